@@ -1,0 +1,106 @@
+#pragma once
+// Text, number and date functions with fixed US-English rules, the clock seam
+// and the cents rounding that every amount goes through.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+#include <optional>
+
+namespace rt {
+
+// ---- Clock seam -------------------------------------------------------------
+// Today() and Now() read the system clock unless a test has fixed them.
+QDate Today();
+QDateTime Now();
+void SetClock(const QDateTime& fixed); // every later call returns `fixed`
+void ResetClock();                     // back to the system clock
+
+// Fixes the clock for the lifetime of the guard (tests).
+class ClockOverride
+{
+public:
+    explicit ClockOverride(const QDateTime& fixed) { SetClock(fixed); }
+    explicit ClockOverride(const QDate& day) { SetClock(QDateTime(day, QTime(12, 0))); }
+    ~ClockOverride() { ResetClock(); }
+    ClockOverride(const ClockOverride&) = delete;
+    ClockOverride& operator=(const ClockOverride&) = delete;
+};
+
+// ---- Rounding ---------------------------------------------------------------
+// floor(x*100 + 0.5)/100, computed on the decimal value so 1.005 -> 1.01,
+// 2.675 -> 2.68, -0.125 -> -0.12.
+double RoundCents(double x);
+// Half-up rounding to `digits` decimals by the same rule.
+double RoundHalfUp(double x, int digits);
+// Banker's rounding (half to even) to `digits` decimals; used where whole
+// numbers are rounded that way (integer conversion).
+double RoundHalfEven(double x, int digits = 0);
+// Integer conversion with half-to-even rounding; throws std::overflow_error
+// outside the 32-bit range.
+long CLng(double x);
+
+// ---- Formatting -------------------------------------------------------------
+// Number formats: "Standard" (1,234.50), "Fixed" (1234.50), "Currency"
+// ($1,234.50, negatives in parentheses), "Percent", and picture formats made of
+// 0 # , . % and literals ("##0.0000", "#0.0000", "##0.00##", "######0", "##0\%",
+// "#,##0.00"), with ';' sections for negative and zero values.
+QString Format(double value, QStringView format);
+// Date formats: "mm/dd/yyyy", "m/d/yyyy", "m/d/yy", "mm/dd/yy", "mm/yyyy",
+// "yyyy", "mmmm yyyy", "mmm d, yyyy", "dddd", "hh:nn:ss", "h:nn AM/PM",
+// "Short Date", "Long Date" and the like: d dd ddd dddd m mm mmm mmmm yy yyyy
+// h hh n nn s ss AM/PM am/pm; `m` after h means minutes as well.
+QString Format(const QDate& value, QStringView format);
+QString Format(const QDateTime& value, QStringView format);
+// Formats a typed value: a number or a date as above, text as itself, null as "".
+QString Format(const QVariant& value, QStringView format);
+
+// ---- Parsing ----------------------------------------------------------------
+// Leading number of a text: blanks skipped, stops at the first character that
+// cannot continue a number ("12abc" -> 12, "abc" -> 0, "1,5" -> 1, "&H1F" -> 31).
+double Val(QStringView text);
+// True when the whole text (trimmed) reads as a number, with an optional sign,
+// "$", thousands separators, decimals, exponent or parentheses for negatives.
+bool IsNumeric(QStringView text);
+// The number such a text holds ("$1,234.5678" -> 1234.5678); nothing when the
+// text is not numeric. An empty text is not numeric.
+std::optional<double> ParseNumber(QStringView text);
+// Dates typed as month/day/year with any separator below the digit zero
+// ("/", "-", ".", blank), two- or four-digit years, month names
+// ("Jan 5, 2026"), and ISO "yyyy-mm-dd". Two-digit years use the 30/70 rule
+// of the platform parser (00..29 -> 2000s, 30..99 -> 1900s).
+std::optional<QDate> ParseDate(QStringView text);
+// As ParseDate with an optional time "hh:nn[:ss] [AM|PM]".
+std::optional<QDateTime> ParseDateTime(QStringView text);
+bool IsDate(QStringView text);
+
+// ---- Date arithmetic --------------------------------------------------------
+// Serial day numbers count from 12/30/1899 = 0.
+long DateToSerial(const QDate& d);
+QDate SerialToDate(long serial);
+
+enum class Interval { Day, Week, Month, Quarter, Year };
+// Adds n intervals; months, quarters and years clamp to the end of a shorter
+// month (1/31 + 1 month = 2/28 or 2/29).
+QDate DateAdd(Interval interval, long n, const QDate& d);
+// b - a counted in whole intervals as the platform counts them: days; weeks
+// as days/7 truncated; months as (year*12+month) differences; years as year
+// differences.
+long DateDiff(Interval interval, const QDate& a, const QDate& b);
+// Day of week with Sunday = 1 .. Saturday = 7.
+int Weekday(const QDate& d);
+// Builds a date from parts that may roll over (month 13 -> January of the next
+// year, day 0 -> last day of the previous month); throws std::out_of_range
+// when the result lies outside 1/1/100 .. 12/31/9999.
+QDate DateSerial(int year, int month, int day);
+// Last day of the date's month.
+QDate MonthEnd(const QDate& d);
+
+// ---- Text -------------------------------------------------------------------
+// Text decoding for files that may come from the old system: UTF-8 when the
+// bytes are valid UTF-8, else Windows-1252.
+QString DecodeLegacyText(const QByteArray& bytes);
+
+} // namespace rt
