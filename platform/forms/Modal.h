@@ -7,6 +7,8 @@
 #include <functional>
 
 class QDialog;
+class QFont;
+class QPrinter;
 class QWidget;
 
 namespace forms {
@@ -44,5 +46,53 @@ QString GetExistingDirectory(const QString& title, const QString& dir);
 
 // Shows a dialog modally and returns its QDialog::exec() code.
 int ShowModal(QDialog& dialog);
+
+// The system font dialog, started from `font`; true and `font` changed when the
+// user confirms.
+bool ChooseFont(QFont& font, const QString& title = QString());
+// The printer dialog for `printer`; true when the user confirms (the printer
+// then carries the choice).
+bool ChoosePrinter(QPrinter& printer, const QString& title = QString());
+
+// ---- The answerer -------------------------------------------------------------
+// Every question above becomes a request handed to the installed handler; with
+// no handler installed the real Qt dialogs answer.
+enum class ModalKind { MessageBox, InputBox, OpenFile, SaveFile, Directory, Font, Printer, Dialog };
+
+struct ModalRequest {
+    ModalKind kind = ModalKind::MessageBox;
+    QString title;          // effective title (the application's name when none was given)
+    QString text;           // message or prompt; empty for the file, font and printer dialogs
+    int style = vbOKOnly;   // message box buttons, icon and default button
+    QString defaultText;    // input box default; start folder of the file dialogs
+    QString filter;         // file dialogs
+    bool masked = false;    // input box hides what is typed
+    QDialog* dialog = nullptr;   // ShowModal
+    QFont* font = nullptr;       // ChooseFont: the handler may change it
+    QPrinter* printer = nullptr; // ChoosePrinter: the handler may change it
+};
+
+struct ModalAnswer {
+    int code = 0; // message box answer, dialog result, or 1/0 for accepted/cancelled
+    QString text; // input box text or chosen path (empty when cancelled)
+};
+
+class ModalHandler
+{
+public:
+    virtual ~ModalHandler() = default;
+    virtual ModalAnswer Answer(ModalRequest& request) = 0;
+};
+
+// Installs `handler` (nullptr: the real dialogs) and returns the previous one.
+ModalHandler* SetModalHandler(ModalHandler* handler);
+ModalHandler* CurrentModalHandler();
+
+// The answers a message box of `style` offers, in button order, and the one its
+// default-button flag picks.
+QList<int> MsgBoxAnswers(int style);
+int MsgBoxDefaultAnswer(int style);
+// A readable name of an answer ("Yes", "Cancel"...), for messages and logs.
+QString MsgBoxAnswerName(int answer);
 
 } // namespace forms

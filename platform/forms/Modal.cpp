@@ -1,0 +1,251 @@
+#include "platform/forms/Modal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace forms {
+namespace {
+
+ModalHandler* g_handler = nullptr;
+
+QWidget* DialogParent()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+QString EffectiveTitle(const QString& title)
+{
+    return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+}
+
+QMessageBox::StandardButton ButtonFor(int answer)
+{
+    switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::Icon IconFor(int style)
+{
+    switch (style & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int RealMsgBox(const ModalRequest& r)
+{
+    QMessageBox box(IconFor(r.style), r.title, r.text, QMessageBox::NoButton, DialogParent());
+    const QList<int> answers = MsgBoxAnswers(r.style);
+    QMap<QAbstractButton*, int> codeOf;
+    for (int a : answers)
+        codeOf.insert(box.addButton(ButtonFor(a)), a);
+    box.setDefaultButton(ButtonFor(MsgBoxDefaultAnswer(r.style)));
+    // Esc answers Cancel where the box offers it and OK on a lone OK box; boxes
+    // with neither (Yes/No, Abort/Retry/Ignore) need a real choice.
+    if (answers.contains(vbCancel))
+        box.setEscapeButton(ButtonFor(vbCancel));
+    else if (answers == QList<int>{vbOK})
+        box.setEscapeButton(ButtonFor(vbOK));
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked && codeOf.contains(clicked))
+        return codeOf.value(clicked);
+    return answers.contains(vbCancel) ? vbCancel : MsgBoxDefaultAnswer(r.style);
+}
+
+ModalAnswer AskReal(ModalRequest& r)
+{
+    ModalAnswer a;
+    switch (r.kind) {
+    case ModalKind::MessageBox:
+        a.code = RealMsgBox(r);
+        break;
+    case ModalKind::InputBox: {
+        bool ok = false;
+        QString t = QInputDialog::getText(DialogParent(), r.title, r.text,
+                                          r.masked ? QLineEdit::Password : QLineEdit::Normal, r.defaultText, &ok);
+        a.code = ok ? vbOK : vbCancel;
+        a.text = ok ? t : QString();
+        break;
+    }
+    case ModalKind::OpenFile:
+        a.text = QFileDialog::getOpenFileName(DialogParent(), r.title, r.defaultText, r.filter);
+        a.code = a.text.isEmpty() ? 0 : 1;
+        break;
+    case ModalKind::SaveFile:
+        a.text = QFileDialog::getSaveFileName(DialogParent(), r.title, r.defaultText, r.filter);
+        a.code = a.text.isEmpty() ? 0 : 1;
+        break;
+    case ModalKind::Directory:
+        a.text = QFileDialog::getExistingDirectory(DialogParent(), r.title, r.defaultText);
+        a.code = a.text.isEmpty() ? 0 : 1;
+        break;
+    case ModalKind::Font: {
+        bool ok = false;
+        QFont f = QFontDialog::getFont(&ok, *r.font, DialogParent(), r.title);
+        if (ok)
+            *r.font = f;
+        a.code = ok ? 1 : 0;
+        break;
+    }
+    case ModalKind::Printer: {
+        QPrintDialog dlg(r.printer, DialogParent());
+        if (!r.title.isEmpty())
+            dlg.setWindowTitle(r.title);
+        a.code = dlg.exec() == QDialog::Accepted ? 1 : 0;
+        break;
+    }
+    case ModalKind::Dialog:
+        a.code = r.dialog->exec();
+        break;
+    }
+    return a;
+}
+
+ModalAnswer Ask(ModalRequest& r)
+{
+    if (g_handler)
+        return g_handler->Answer(r);
+    return AskReal(r);
+}
+
+} // namespace
+
+ModalHandler* SetModalHandler(ModalHandler* handler)
+{
+    ModalHandler* old = g_handler;
+    g_handler = handler;
+    return old;
+}
+
+ModalHandler* CurrentModalHandler() { return g_handler; }
+
+QList<int> MsgBoxAnswers(int style)
+{
+    switch (style & 7) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+int MsgBoxDefaultAnswer(int style)
+{
+    const QList<int> answers = MsgBoxAnswers(style);
+    const int pos = (style >> 8) & 3;
+    return pos < answers.size() ? answers[pos] : answers.first();
+}
+
+QString MsgBoxAnswerName(int answer)
+{
+    switch (answer) {
+    case vbOK: return QStringLiteral("OK");
+    case vbCancel: return QStringLiteral("Cancel");
+    case vbAbort: return QStringLiteral("Abort");
+    case vbRetry: return QStringLiteral("Retry");
+    case vbIgnore: return QStringLiteral("Ignore");
+    case vbYes: return QStringLiteral("Yes");
+    case vbNo: return QStringLiteral("No");
+    }
+    return QStringLiteral("answer %1").arg(answer);
+}
+
+int MsgBox(const QString& prompt, int style, const QString& title)
+{
+    ModalRequest r;
+    r.kind = ModalKind::MessageBox;
+    r.title = EffectiveTitle(title);
+    r.text = prompt;
+    r.style = style;
+    return Ask(r).code;
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool masked)
+{
+    ModalRequest r;
+    r.kind = ModalKind::InputBox;
+    r.title = EffectiveTitle(title);
+    r.text = prompt;
+    r.defaultText = defaultText;
+    r.masked = masked;
+    return Ask(r).text;
+}
+
+static QString AskPath(ModalKind kind, const QString& title, const QString& dir, const QString& filter)
+{
+    ModalRequest r;
+    r.kind = kind;
+    r.title = title;
+    r.defaultText = dir;
+    r.filter = filter;
+    return Ask(r).text;
+}
+
+QString GetOpenFileName(const QString& title, const QString& dir, const QString& filter)
+{
+    return AskPath(ModalKind::OpenFile, title, dir, filter);
+}
+
+QString GetSaveFileName(const QString& title, const QString& dir, const QString& filter)
+{
+    return AskPath(ModalKind::SaveFile, title, dir, filter);
+}
+
+QString GetExistingDirectory(const QString& title, const QString& dir)
+{
+    return AskPath(ModalKind::Directory, title, dir, QString());
+}
+
+int ShowModal(QDialog& dialog)
+{
+    ModalRequest r;
+    r.kind = ModalKind::Dialog;
+    r.title = dialog.windowTitle();
+    r.dialog = &dialog;
+    return Ask(r).code;
+}
+
+bool ChooseFont(QFont& font, const QString& title)
+{
+    ModalRequest r;
+    r.kind = ModalKind::Font;
+    r.title = title;
+    r.font = &font;
+    return Ask(r).code != 0;
+}
+
+bool ChoosePrinter(QPrinter& printer, const QString& title)
+{
+    ModalRequest r;
+    r.kind = ModalKind::Printer;
+    r.title = title;
+    r.printer = &printer;
+    return Ask(r).code != 0;
+}
+
+} // namespace forms

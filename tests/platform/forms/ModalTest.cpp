@@ -1,0 +1,346 @@
+#include "platform/forms/Modal.h"
+#include "support/ModalScript.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+// A small piece of code under test: the "unsaved entries" question before an
+// action, as the frame asks it. Returns what it decided.
+QString BeforeNew(bool& saved)
+{
+    switch (forms::MsgBox("You have not saved your current entries.  Do you want to do so now?",
+                          forms::vbYesNoCancel | forms::vbQuestion, "Unsaved entries...")) {
+    case forms::vbYes: saved = true; return "stop";
+    case forms::vbNo: return "go";
+    default: return "stop";
+    }
+}
+
+TEST(ModalScriptTest, AnswersYesNoCancelInOrderAndRecordsThem)
+{
+    ModalScript script;
+    script.MsgBox("Unsaved entries...", "Do you want to do so now?", forms::vbYes)
+        .MsgBox("Unsaved entries...", "not saved your current entries", forms::vbNo)
+        .MsgBox("Unsaved entries...", "current entries", forms::vbCancel);
+
+    bool saved = false;
+    EXPECT_EQ(BeforeNew(saved), "stop");
+    EXPECT_TRUE(saved);
+    saved = false;
+    EXPECT_EQ(BeforeNew(saved), "go");
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(BeforeNew(saved), "stop");
+    EXPECT_FALSE(saved);
+
+    ASSERT_EQ(script.asked().size(), 3u);
+    EXPECT_EQ(script.asked()[0].code, forms::vbYes);
+    EXPECT_EQ(script.asked()[1].code, forms::vbNo);
+    EXPECT_EQ(script.asked()[2].code, forms::vbCancel);
+    EXPECT_EQ(script.asked()[2].style, forms::vbYesNoCancel | forms::vbQuestion);
+    EXPECT_EQ(script.Remaining(), 0);
+}
+
+TEST(ModalScriptTest, TextMatchesBySubstringOrExactly)
+{
+    struct Case {
+        TextMatch match;
+        QString asked;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"match", "should 'match' the field", true},
+        {"Match", "should 'match' the field", false},
+        {Exact("should 'match' the field"), "should 'match' the field", true},
+        {Exact("should 'match'"), "should 'match' the field", false},
+        {"", "anything", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.match.Matches(c.asked), c.matches) << c.match.text.toStdString();
+}
+
+TEST(ModalScriptTest, DefaultTitleIsTheApplicationName)
+{
+    ModalScript script;
+    script.MsgBox(QGuiApplication::applicationDisplayName(), Exact("Done."), forms::vbOK);
+    EXPECT_EQ(forms::MsgBox("Done."), forms::vbOK);
+}
+
+TEST(ModalScriptTest, UnexpectedMessageBoxFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ModalScript script;
+            forms::MsgBox("Delete everything?", forms::vbYesNo, "CAUTION");
+        },
+        "Unexpected message box titled \"CAUTION\"");
+}
+
+TEST(ModalScriptTest, UnexpectedQuestionGetsTheSafestAnswer)
+{
+    int answer = 0;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ModalScript script;
+            answer = forms::MsgBox("Save?", forms::vbYesNoCancel, "Q");
+        },
+        "Unexpected");
+    EXPECT_EQ(answer, forms::vbCancel);
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ModalScript script;
+            answer = forms::MsgBox("Go on?", forms::vbYesNo | forms::vbDefaultButton2, "Q");
+        },
+        "Unexpected");
+    EXPECT_EQ(answer, forms::vbNo);
+}
+
+// Every failure `f` reports, in order.
+std::vector<std::string> Failures(const std::function<void()>& f)
+{
+    testing::TestPartResultArray results;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        f();
+    }
+    std::vector<std::string> out;
+    for (int i = 0; i < results.size(); ++i)
+        out.push_back(results.GetTestPartResult(i).message());
+    return out;
+}
+
+TEST(ModalScriptTest, WrongTitleOrTextIsUnexpectedAndTheStepStaysUnasked)
+{
+    struct Case {
+        QString title, text;
+        std::string unexpected;
+    };
+    const Case cases[] = {
+        {"Title", "other words", "Unexpected message box titled \"Title\" reading \"other words\""},
+        {"Other title", "expected words", "Unexpected message box titled \"Other title\""},
+    };
+    for (const Case& c : cases) {
+        const auto failures = Failures([&] {
+            ModalScript script;
+            script.MsgBox("Title", "expected words", forms::vbOK);
+            forms::MsgBox(c.text, forms::vbOKOnly, c.title);
+        });
+        ASSERT_EQ(failures.size(), 2u);
+        EXPECT_NE(failures[0].find(c.unexpected), std::string::npos) << failures[0];
+        EXPECT_NE(failures[0].find("expected message box titled \"Title\" with text \"expected words\""),
+                  std::string::npos)
+            << failures[0];
+        EXPECT_NE(failures[1].find("was never asked"), std::string::npos) << failures[1];
+    }
+}
+
+TEST(ModalScriptTest, ExpectedQuestionNeverAskedFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ModalScript script;
+            script.MsgBox("Record was not deleted...", "Please investigate", forms::vbOK);
+        },
+        "titled \"Record was not deleted...\" containing \"Please investigate\" was never asked");
+}
+
+TEST(ModalScriptTest, AnswerTheBoxDoesNotOfferFails)
+{
+    int answer = 0;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ModalScript script;
+            script.MsgBox("T", "text", forms::vbYes);
+            answer = forms::MsgBox("text", forms::vbOKCancel, "T");
+        },
+        "does not offer that button");
+    EXPECT_EQ(answer, forms::vbOK);
+}
+
+TEST(ModalScriptTest, InputAndFileDialogsGetTheirScriptedAnswers)
+{
+    ModalScript script;
+    script.InputBox("Posting year", "Enter the year", "2026")
+        .InputBox("Posting year", "Enter the year", "")
+        .OpenFile("Open data file", "/data/Sample.mdb")
+        .SaveFile("Export report", "")
+        .Directory("Choose folder", "/data");
+
+    EXPECT_EQ(forms::InputBox("Enter the year:", "Posting year", "2025"), "2026");
+    EXPECT_EQ(forms::InputBox("Enter the year:", "Posting year", "2025"), "");
+    EXPECT_EQ(forms::GetOpenFileName("Open data file", "/", "Data files (*.mdb)"), "/data/Sample.mdb");
+    EXPECT_EQ(forms::GetSaveFileName("Export report", "/", "RTF (*.rtf)"), "");
+    EXPECT_EQ(forms::GetExistingDirectory("Choose folder", "/"), "/data");
+}
+
+TEST(ModalScriptTest, FontDialogChangesTheFontOnlyWhenConfirmed)
+{
+    QFont font("Liberation Serif", 10);
+    ModalScript script;
+    script.Font("Report font", QFont("Liberation Sans", 12)).Font("Report font", std::nullopt);
+    EXPECT_TRUE(forms::ChooseFont(font, "Report font"));
+    EXPECT_EQ(font.family(), "Liberation Sans");
+    EXPECT_FALSE(forms::ChooseFont(font, "Report font"));
+    EXPECT_EQ(font.pointSize(), 12);
+}
+
+// A dialog with a name box and OK/Cancel, its answer left in its own state.
+class NameDialog : public QDialog
+{
+public:
+    NameDialog()
+    {
+        setObjectName("frmName");
+        setWindowTitle("Account name");
+        auto* lay = new QVBoxLayout(this);
+        name = new QLineEdit(this);
+        buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        lay->addWidget(name);
+        lay->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+            if (name->text().isEmpty() && forms::MsgBox("A name is required.", forms::vbExclamation, "Invalid Entry")
+                                              == forms::vbOK)
+                return;
+            accept();
+        });
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    }
+    QLineEdit* name;
+    QDialogButtonBox* buttons;
+};
+
+TEST(ModalScriptTest, ShowModalRunsTheActionOnTheLiveDialog)
+{
+    NameDialog dlg;
+    ModalScript script;
+    script.Dialog("frmName", [](QDialog& d) {
+        auto& nd = static_cast<NameDialog&>(d);
+        EXPECT_TRUE(nd.isVisible());
+        Click(nd.buttons->button(QDialogButtonBox::Ok)); // empty name: refused with a message
+        EXPECT_TRUE(nd.isVisible());
+        TypeInto(nd.name, "SMITH");
+        Click(nd.buttons->button(QDialogButtonBox::Ok));
+    });
+    script.MsgBox("Invalid Entry", Exact("A name is required."), forms::vbOK);
+
+    EXPECT_EQ(forms::ShowModal(dlg), QDialog::Accepted);
+    EXPECT_EQ(dlg.name->text(), "SMITH");
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST(ModalScriptTest, DialogLeftOpenFailsAndIsRejected)
+{
+    NameDialog dlg;
+    int code = -1;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ModalScript script;
+            script.Dialog("Account name", [](QDialog&) {});
+            code = forms::ShowModal(dlg);
+        },
+        "still open");
+    EXPECT_EQ(code, QDialog::Rejected);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST(ModalScriptTest, UnexpectedDialogIsNotShown)
+{
+    NameDialog dlg;
+    int code = -1;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ModalScript script;
+            code = forms::ShowModal(dlg);
+        },
+        "Unexpected dialog titled \"Account name\"");
+    EXPECT_EQ(code, QDialog::Rejected);
+}
+
+TEST(ModalScriptTest, ScriptsNestAndRestoreTheOuterAnswerer)
+{
+    ModalScript outer;
+    outer.MsgBox("T", "outer", forms::vbOK);
+    {
+        ModalScript inner;
+        inner.MsgBox("T", "inner", forms::vbOK);
+        forms::MsgBox("inner", forms::vbOKOnly, "T");
+    }
+    EXPECT_EQ(forms::CurrentModalHandler(), &outer);
+    forms::MsgBox("outer", forms::vbOKOnly, "T");
+}
+
+// ---- Without a script, the real message box -------------------------------------
+
+TEST(RealMsgBoxTest, StyleFlagsGiveButtonsIconAndDefault)
+{
+    struct Case {
+        int style;
+        QList<QMessageBox::StandardButton> buttons;
+        QMessageBox::StandardButton def;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButton click;
+        int answer;
+    };
+    using B = QMessageBox;
+    const Case cases[] = {
+        {forms::vbOKOnly, {B::Ok}, B::Ok, B::NoIcon, B::Ok, forms::vbOK},
+        {forms::vbOKCancel | forms::vbCritical, {B::Ok, B::Cancel}, B::Ok, B::Critical, B::Cancel, forms::vbCancel},
+        {forms::vbAbortRetryIgnore | forms::vbDefaultButton2, {B::Abort, B::Retry, B::Ignore}, B::Retry, B::NoIcon,
+         B::Ignore, forms::vbIgnore},
+        {forms::vbYesNoCancel | forms::vbQuestion | forms::vbDefaultButton3, {B::Yes, B::No, B::Cancel}, B::Cancel,
+         B::Question, B::Yes, forms::vbYes},
+        {forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2, {B::Yes, B::No}, B::No, B::Warning, B::No,
+         forms::vbNo},
+        {forms::vbRetryCancel | forms::vbInformation, {B::Retry, B::Cancel}, B::Retry, B::Information, B::Retry,
+         forms::vbRetry},
+    };
+    ASSERT_EQ(forms::CurrentModalHandler(), nullptr);
+    for (const Case& c : cases) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->windowTitle(), "Title");
+            EXPECT_EQ(box->text(), "Text");
+            EXPECT_EQ(box->icon(), c.icon);
+            QList<QMessageBox::StandardButton> have;
+            for (QAbstractButton* b : box->buttons())
+                have << box->standardButton(b);
+            std::sort(have.begin(), have.end());
+            QList<QMessageBox::StandardButton> want = c.buttons;
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(have, want);
+            EXPECT_EQ(box->defaultButton(), box->button(c.def));
+            box->button(c.click)->click();
+        });
+        EXPECT_EQ(forms::MsgBox("Text", c.style, "Title"), c.answer) << c.style;
+        EXPECT_TRUE(seen) << c.style;
+    }
+}
+
+TEST(RealMsgBoxTest, EscapeAnswersCancelWhereOffered)
+{
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(forms::MsgBox("Save?", forms::vbYesNoCancel, "T"), forms::vbCancel);
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+#include "support/ModalScript.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace testing_support {
+namespace {
+
+using forms::ModalKind;
+
+const char* KindName(ModalKind k)
+{
+    switch (k) {
+    case ModalKind::MessageBox: return "message box";
+    case ModalKind::InputBox: return "input box";
+    case ModalKind::OpenFile: return "open-file dialog";
+    case ModalKind::SaveFile: return "save-file dialog";
+    case ModalKind::Directory: return "folder dialog";
+    case ModalKind::Font: return "font dialog";
+    case ModalKind::Printer: return "printer dialog";
+    case ModalKind::Dialog: return "dialog";
+    }
+    return "question";
+}
+
+std::string Str(const QString& s) { return s.toStdString(); }
+
+bool DialogIs(const QDialog* d, const QString& name)
+{
+    return d && (d->windowTitle() == name || d->objectName() == name
+                 || QString::fromLatin1(d->metaObject()->className()) == name);
+}
+
+} // namespace
+
+QString Describe(const forms::ModalRequest& r)
+{
+    QString s = QStringLiteral("%1 titled \"%2\"").arg(QString::fromLatin1(KindName(r.kind)), r.title);
+    if (r.kind == ModalKind::Dialog && r.dialog)
+        s += QStringLiteral(" (%1 \"%2\")")
+                 .arg(QString::fromLatin1(r.dialog->metaObject()->className()), r.dialog->objectName());
+    if (!r.text.isEmpty())
+        s += QStringLiteral(" reading \"%1\"").arg(r.text);
+    return s;
+}
+
+ModalScript::ModalScript() { previous_ = forms::SetModalHandler(this); }
+
+ModalScript::~ModalScript()
+{
+    Verify();
+    forms::SetModalHandler(previous_);
+}
+
+void ModalScript::Verify()
+{
+    for (size_t i = next_; i < steps_.size(); ++i) {
+        const Step& s = steps_[i];
+        ADD_FAILURE() << "Expected " << KindName(s.kind) << " titled \"" << Str(s.title) << "\""
+                      << (s.text.text.isEmpty() ? std::string()
+                                                : (s.text.exact ? " reading \"" : " containing \"")
+                                                      + Str(s.text.text) + "\"")
+                      << " was never asked";
+    }
+    next_ = steps_.size();
+}
+
+ModalScript::Step ModalScript::NewStep(forms::ModalKind kind, const QString& title, const TextMatch& text)
+{
+    Step s;
+    s.kind = kind;
+    s.title = title;
+    s.text = text;
+    return s;
+}
+
+ModalScript& ModalScript::Add(Step step)
+{
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
+ModalScript& ModalScript::MsgBox(const QString& title, const TextMatch& text, int answer)
+{
+    Step s = NewStep(ModalKind::MessageBox, title, text);
+    s.code = answer;
+    return Add(std::move(s));
+}
+
+ModalScript& ModalScript::InputBox(const QString& title, const TextMatch& prompt, const QString& answer)
+{
+    Step s = NewStep(ModalKind::InputBox, title, prompt);
+    s.answer = answer;
+    s.code = answer.isEmpty() ? forms::vbCancel : forms::vbOK;
+    return Add(std::move(s));
+}
+
+ModalScript& ModalScript::OpenFile(const QString& title, const QString& path)
+{
+    Step s = NewStep(ModalKind::OpenFile, title, QString());
+    s.answer = path;
+    s.code = path.isEmpty() ? 0 : 1;
+    return Add(std::move(s));
+}
+
+ModalScript& ModalScript::SaveFile(const QString& title, const QString& path)
+{
+    Step s = NewStep(ModalKind::SaveFile, title, QString());
+    s.answer = path;
+    s.code = path.isEmpty() ? 0 : 1;
+    return Add(std::move(s));
+}
+
+ModalScript& ModalScript::Directory(const QString& title, const QString& path)
+{
+    Step s = NewStep(ModalKind::Directory, title, QString());
+    s.answer = path;
+    s.code = path.isEmpty() ? 0 : 1;
+    return Add(std::move(s));
+}
+
+ModalScript& ModalScript::Font(const QString& title, std::optional<QFont> chosen)
+{
+    Step s = NewStep(ModalKind::Font, title, QString());
+    s.font = std::move(chosen);
+    s.code = s.font ? 1 : 0;
+    return Add(std::move(s));
+}
+
+ModalScript& ModalScript::Printer(const QString& title, bool accept, std::function<void(QPrinter&)> choose)
+{
+    Step s = NewStep(ModalKind::Printer, title, QString());
+    s.code = accept ? 1 : 0;
+    s.printer = std::move(choose);
+    return Add(std::move(s));
+}
+
+ModalScript& ModalScript::Dialog(const QString& name, std::function<void(QDialog&)> act)
+{
+    Step s = NewStep(ModalKind::Dialog, name, QString());
+    s.act = std::move(act);
+    return Add(std::move(s));
+}
+
+bool ModalScript::Matches(const Step& s, const forms::ModalRequest& r) const
+{
+    if (s.kind != r.kind)
+        return false;
+    if (r.kind == ModalKind::Dialog)
+        return DialogIs(r.dialog, s.title);
+    return s.title == r.title && s.text.Matches(r.text);
+}
+
+forms::ModalAnswer ModalScript::Answer(forms::ModalRequest& r)
+{
+    if (next_ >= steps_.size() || !Matches(steps_[next_], r))
+        return Unexpected(r);
+    // Taken before it is answered, so that a question asked from inside a
+    // scripted dialog meets the next step.
+    const Step s = steps_[next_++];
+    return Give(s, r);
+}
+
+forms::ModalAnswer ModalScript::Unexpected(forms::ModalRequest& r)
+{
+    std::string wanted = "no further question";
+    if (next_ < steps_.size()) {
+        const Step& s = steps_[next_];
+        wanted = std::string(KindName(s.kind)) + " titled \"" + Str(s.title) + "\""
+                 + (s.text.text.isEmpty() ? std::string() : " with text \"" + Str(s.text.text) + "\"");
+    }
+    ADD_FAILURE() << "Unexpected " << Str(Describe(r)) << "; the script expected " << wanted;
+
+    // The least harmful answer: Cancel where offered, else the default button;
+    // every other question is cancelled.
+    forms::ModalAnswer a;
+    if (r.kind == ModalKind::MessageBox) {
+        const QList<int> offered = forms::MsgBoxAnswers(r.style);
+        a.code = offered.contains(forms::vbCancel) ? int(forms::vbCancel) : forms::MsgBoxDefaultAnswer(r.style);
+    } else if (r.kind == ModalKind::InputBox) {
+        a.code = forms::vbCancel;
+    } else if (r.kind == ModalKind::Dialog) {
+        a.code = QDialog::Rejected;
+    }
+    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, false});
+    return a;
+}
+
+forms::ModalAnswer ModalScript::Give(const Step& s, forms::ModalRequest& r)
+{
+    forms::ModalAnswer a;
+    a.code = s.code;
+    a.text = s.answer;
+    switch (r.kind) {
+    case ModalKind::MessageBox:
+        if (!forms::MsgBoxAnswers(r.style).contains(s.code)) {
+            ADD_FAILURE() << "The script answers " << Str(forms::MsgBoxAnswerName(s.code)) << " to "
+                          << Str(Describe(r)) << ", which does not offer that button";
+            a.code = forms::MsgBoxDefaultAnswer(r.style);
+        }
+        break;
+    case ModalKind::Font:
+        if (s.font && r.font)
+            *r.font = *s.font;
+        break;
+    case ModalKind::Printer:
+        if (s.code && s.printer && r.printer)
+            s.printer(*r.printer);
+        break;
+    case ModalKind::Dialog: {
+        QDialog& d = *r.dialog;
+        d.setResult(QDialog::Rejected);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QCoreApplication::processEvents();
+        if (s.act)
+            s.act(d);
+        QCoreApplication::processEvents();
+        if (d.isVisible()) {
+            ADD_FAILURE() << "The " << Str(Describe(r)) << " was still open after the script's actions";
+            d.reject();
+        }
+        a.code = d.result();
+        break;
+    }
+    default:
+        break;
+    }
+    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, true});
+    return a;
+}
+
+// ---- Driving widgets --------------------------------------------------------------
+
+void Focus(QWidget* w)
+{
+    QWidget* win = w->window();
+    if (!win->isVisible())
+        win->show();
+    if (QApplication::activeWindow() != win) {
+        QApplication::setActiveWindow(win);
+        QCoreApplication::processEvents();
+    }
+    w->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+void TypeInto(QWidget* w, const QString& text)
+{
+    Focus(w);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->selectAll();
+    QTest::keyClicks(w, text);
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers mods, QWidget* w)
+{
+    QWidget* target = w ? w : QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "no widget has the focus";
+    QTest::keyClick(target, key, mods);
+}
+
+void Click(QWidget* w)
+{
+    QWidget* win = w->window();
+    if (!win->isVisible())
+        win->show();
+    if (QApplication::activeWindow() != win) {
+        QApplication::setActiveWindow(win);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    QCoreApplication::processEvents();
+}
+
+} // namespace testing_support

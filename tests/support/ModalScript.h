@@ -1,0 +1,123 @@
+#pragma once
+// Answers the modal seam in tests: each question the code asks must be the next
+// one the script expects (same kind, same title, matching text); it gets the
+// scripted answer and is recorded. An unexpected question, or an expected one
+// never asked, fails the running test.
+//
+//   ModalScript script;
+//   script.MsgBox("Please confirm entries...", "should 'match'", forms::vbNo)
+//         .MsgBox("Data was not saved...", Exact("Nothing was saved."), forms::vbOK);
+//   ... drive the form ...
+//   (the script checks at its end that both questions came)
+
+#include "platform/forms/Modal.h"
+
+#include <QFont>
+#include <QPoint>
+#include <QString>
+#include <Qt>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+namespace testing_support {
+
+// How an expected text is compared: a plain text matches as a substring,
+// Exact(...) only the whole text.
+struct TextMatch {
+    QString text;
+    bool exact = false;
+
+    TextMatch(const char* t) : text(QString::fromUtf8(t)) {}
+    TextMatch(const QString& t) : text(t) {}
+    TextMatch(const QString& t, bool e) : text(t), exact(e) {}
+    bool Matches(const QString& actual) const { return exact ? actual == text : actual.contains(text); }
+};
+inline TextMatch Exact(const QString& t) { return TextMatch(t, true); }
+inline TextMatch Contains(const QString& t) { return TextMatch(t, false); }
+
+class ModalScript : public forms::ModalHandler
+{
+public:
+    // A question that was asked, with the answer it got.
+    struct Asked {
+        forms::ModalKind kind;
+        QString title;
+        QString text;
+        int style = 0;
+        int code = 0;    // answer code given back
+        QString answer;  // text or path given back
+        bool expected = true;
+    };
+
+    ModalScript();            // installs itself as the answerer
+    ~ModalScript() override;  // puts the previous answerer back and reports unasked questions
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    // Message box with this exact title whose text matches; `answer` must be one
+    // of the box's buttons.
+    ModalScript& MsgBox(const QString& title, const TextMatch& text, int answer);
+    // Input box; an empty answer is Cancel.
+    ModalScript& InputBox(const QString& title, const TextMatch& prompt, const QString& answer);
+    // File dialogs, matched by title; an empty path is Cancel.
+    ModalScript& OpenFile(const QString& title, const QString& path);
+    ModalScript& SaveFile(const QString& title, const QString& path);
+    ModalScript& Directory(const QString& title, const QString& path);
+    // Font dialog: the chosen font, or nullopt to cancel.
+    ModalScript& Font(const QString& title, std::optional<QFont> chosen);
+    // Printer dialog: confirm (after `choose` has set the printer up) or cancel.
+    ModalScript& Printer(const QString& title, bool accept, std::function<void(QPrinter&)> choose = {});
+    // ShowModal of a dialog whose window title, object name or class name is
+    // `name`: `act` runs on the live, shown dialog (fill fields, click a
+    // button). A dialog still open after `act` fails the test and is rejected.
+    ModalScript& Dialog(const QString& name, std::function<void(QDialog&)> act);
+
+    // Reports the expected questions not asked so far and forgets them.
+    void Verify();
+    int Remaining() const { return int(steps_.size() - next_); }
+    const std::vector<Asked>& asked() const { return asked_; }
+
+    forms::ModalAnswer Answer(forms::ModalRequest& request) override;
+
+private:
+    struct Step {
+        forms::ModalKind kind = forms::ModalKind::MessageBox;
+        QString title;
+        TextMatch text{QString()};
+        int code = 0;
+        QString answer;
+        std::optional<QFont> font;
+        std::function<void(QPrinter&)> printer;
+        std::function<void(QDialog&)> act;
+    };
+    static Step NewStep(forms::ModalKind kind, const QString& title, const TextMatch& text);
+    ModalScript& Add(Step step);
+    bool Matches(const Step& s, const forms::ModalRequest& r) const;
+    forms::ModalAnswer Unexpected(forms::ModalRequest& r);
+    forms::ModalAnswer Give(const Step& s, forms::ModalRequest& r);
+
+    forms::ModalHandler* previous_ = nullptr;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    std::vector<Asked> asked_;
+};
+
+// A short description of a request, as failures print it.
+QString Describe(const forms::ModalRequest& r);
+
+// ---- Driving widgets as a user does ---------------------------------------------
+// Gives `w` the focus the way a click or Tab would, so focus handlers run.
+void Focus(QWidget* w);
+// Focuses `w`, selects its whole text and types `text` key by key.
+void TypeInto(QWidget* w, const QString& text);
+// Sends one key to the widget that has the focus (or to `w`).
+void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, QWidget* w = nullptr);
+// Left click in the middle of `w` (the focus moves there first when it takes it).
+void Click(QWidget* w);
+
+} // namespace testing_support
