@@ -28,7 +28,7 @@ function(corvane_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVANE_APPDIR=${CORVANE_APPDIR}"
+    PROPERTIES ENVIRONMENT "CORVANE_APPDIR=${CORVANE_APPDIR}" # the test main sets the offscreen platform
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -1,0 +1,63 @@
+// Build tool: runs the schema script into a fresh database and leaves a single
+// self-contained file (rollback journal, no WAL side files) as the template.
+//   make_template <schema.sql> <output file>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int Fail(sqlite3* db, const std::string& what, const std::string& tmp)
+{
+    std::fprintf(stderr, "make_template: %s: %s\n", what.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    std::remove(tmp.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_template <schema.sql> <output file>\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "make_template: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::stringstream script;
+    script << in.rdbuf();
+
+    // Written beside the target and renamed, so an interrupted build never
+    // leaves a half-made template in the program folder.
+    const std::string out = argv[2];
+    const std::string tmp = out + ".tmp";
+    std::remove(tmp.c_str());
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return Fail(db, "cannot create " + tmp, tmp);
+
+    const std::string all = "PRAGMA journal_mode=DELETE;\nBEGIN;\n" + script.str() + "\nCOMMIT;\nVACUUM;";
+    char* err = nullptr;
+    if (sqlite3_exec(db, all.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "unknown error";
+        sqlite3_free(err);
+        return Fail(db, "schema failed: " + msg, tmp);
+    }
+    if (sqlite3_close(db) != SQLITE_OK)
+        return Fail(db, "cannot close " + tmp, tmp);
+
+    if (std::rename(tmp.c_str(), out.c_str()) != 0) {
+        std::fprintf(stderr, "make_template: cannot write %s\n", out.c_str());
+        std::remove(tmp.c_str());
+        return 1;
+    }
+    return 0;
+}
