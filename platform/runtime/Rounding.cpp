@@ -1,0 +1,149 @@
+// Rounding on the decimal value of a double.
+#include "platform/runtime/Decimal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace rt::detail {
+
+bool Fixed::isZero() const
+{
+    auto allZero = [](const std::string& s) { return std::all_of(s.begin(), s.end(), [](char c) { return c == '0'; }); };
+    return allZero(intDigits) && allZero(fracDigits);
+}
+
+namespace {
+
+// Digits d1..dn (trailing zeros dropped, empty for zero) and exponent e with
+// |x| = d1.d2...dn * 10^e, at 15 significant digits.
+void SignificantDigits(double ax, std::string& digits, int& exp10)
+{
+    digits.clear();
+    exp10 = 0;
+    if (ax == 0.0)
+        return;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, 14);
+    const char* p = buf;
+    for (; p < res.ptr && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9')
+            digits.push_back(*p);
+    }
+    if (p < res.ptr)
+        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exp10);
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+}
+
+// Adds one to a string of decimal digits.
+void Increment(std::string& s)
+{
+    for (auto i = s.size(); i-- > 0;) {
+        if (s[i] != '9') {
+            ++s[i];
+            return;
+        }
+        s[i] = '0';
+    }
+    s.insert(s.begin(), '1');
+}
+
+} // namespace
+
+Fixed ToFixed(double x, int places, Half mode)
+{
+    places = std::clamp(places, 0, 30);
+    Fixed f;
+    f.negative = std::signbit(x) && x != 0.0;
+
+    std::string digits;
+    int e = 0;
+    SignificantDigits(std::fabs(x), digits, e);
+
+    // `point` digits of `digits` lie left of the decimal point of |x|*10^places.
+    const int n = static_cast<int>(digits.size());
+    const int point = digits.empty() ? 0 : e + 1 + places;
+    std::string kept;
+    bool roundUp = false;
+    if (point >= n) {
+        kept = digits + std::string(point - n, '0');
+    } else if (point >= 0) {
+        kept = digits.substr(0, point);
+        // Compare the dropped digits with one half.
+        const char first = digits[point];
+        const bool restNonZero = point + 1 < n; // trailing zeros were stripped
+        int cmp = first > '5' ? 1 : first < '5' ? -1 : (restNonZero ? 1 : 0);
+        if (cmp > 0) {
+            roundUp = true;
+        } else if (cmp == 0) {
+            switch (mode) {
+            case Half::Up: roundUp = !f.negative; break;
+            case Half::AwayFromZero: roundUp = true; break;
+            case Half::Even: roundUp = !kept.empty() && ((kept.back() - '0') % 2 == 1); break;
+            }
+        }
+    } // point < 0: less than a tenth of the last place, rounds to zero
+
+    if (roundUp)
+        Increment(kept);
+    if (static_cast<int>(kept.size()) < places + 1)
+        kept.insert(kept.begin(), places + 1 - kept.size(), '0');
+    f.intDigits = kept.substr(0, kept.size() - places);
+    f.fracDigits = kept.substr(kept.size() - places);
+    const auto nz = f.intDigits.find_first_not_of('0');
+    f.intDigits = nz == std::string::npos ? "0" : f.intDigits.substr(nz);
+    return f;
+}
+
+double ToDouble(const Fixed& f)
+{
+    if (f.isZero())
+        return 0.0;
+    std::string s;
+    s.reserve(f.intDigits.size() + f.fracDigits.size() + 2);
+    if (f.negative)
+        s.push_back('-');
+    s += f.intDigits;
+    s.push_back('.');
+    s += f.fracDigits;
+    double v = 0.0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+} // namespace rt::detail
+
+namespace rt {
+
+using detail::Half;
+
+namespace {
+double RoundTo(double x, int digits, Half mode)
+{
+    if (!std::isfinite(x))
+        return x;
+    return detail::ToDouble(detail::ToFixed(x, digits, mode));
+}
+} // namespace
+
+double RoundCents(double x) { return RoundTo(x, 2, Half::Up); }
+
+double RoundHalfUp(double x, int digits) { return RoundTo(x, digits, Half::Up); }
+
+double RoundHalfEven(double x, int digits) { return RoundTo(x, digits, Half::Even); }
+
+long CLng(double x)
+{
+    if (!std::isfinite(x))
+        throw std::overflow_error("Overflow");
+    const double r = RoundHalfEven(x, 0);
+    if (r < -2147483648.0 || r > 2147483647.0)
+        throw std::overflow_error("Overflow");
+    return static_cast<long>(r);
+}
+
+} // namespace rt
