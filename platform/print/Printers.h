@@ -1,0 +1,159 @@
+#pragma once
+// The printer interface: which printers the system has, which one is chosen,
+// its paper size (by the Windows paper code the settings and reports store) and
+// orientation. Qt's printers in the program; tests install a fixed list.
+
+#include <QList>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QPrinter;
+
+namespace print {
+
+// Paper codes of the Windows printing interface; any other code from 1 to 118
+// maps through QPageSize's own table.
+enum PaperCode : int {
+    pcLetter = 1,
+    pcLegal = 5,
+    pcExecutive = 7, // 7 1/4 x 10 1/2 in
+    pcA3 = 8,
+    pcA4 = 9,
+    pcA5 = 11,
+    pcCustom = 256, // the printer's own custom size
+};
+
+// Orientation codes as the reports store them.
+enum Orientation : int { orPortrait = 0, orLandscape = 1 };
+
+// Error codes of a printer access.
+enum PrinterError : int {
+    peNone = 0,
+    peNotAvailable = 3, // no such printer, or no printer at all
+};
+
+// The Qt page size of a paper code; an invalid QPageSize for unknown codes and
+// for the custom code.
+QPageSize PageSizeForPaperCode(int code);
+// The paper code of a Qt page size; 256 when Windows has no code for it.
+int PaperCodeForPageSize(const QPageSize& size);
+
+// One installed printer.
+struct PrinterInfo {
+    QString name;
+    QString driver;          // make and model; may be empty
+    QString port;            // where it is attached; may be empty
+    QList<int> paperCodes;   // the paper codes it offers, 256 for a custom size
+};
+
+// The printers of the system.
+class PrinterSystem
+{
+public:
+    virtual ~PrinterSystem() = default;
+    virtual QList<PrinterInfo> Printers() const = 0;
+    // Name of the system's default printer; empty when there is none.
+    virtual QString DefaultPrinterName() const = 0;
+};
+
+// The printers Qt reports (CUPS on Linux).
+class QtPrinterSystem : public PrinterSystem
+{
+public:
+    QList<PrinterInfo> Printers() const override;
+    QString DefaultPrinterName() const override;
+};
+
+// A fixed list, for tests.
+class FakePrinterSystem : public PrinterSystem
+{
+public:
+    FakePrinterSystem() = default;
+    FakePrinterSystem(QList<PrinterInfo> printers, QString defaultName)
+        : printers_(std::move(printers)), default_(std::move(defaultName))
+    {
+    }
+    void SetPrinters(QList<PrinterInfo> printers, QString defaultName)
+    {
+        printers_ = std::move(printers);
+        default_ = std::move(defaultName);
+    }
+    QList<PrinterInfo> Printers() const override { return printers_; }
+    QString DefaultPrinterName() const override { return default_; }
+
+private:
+    QList<PrinterInfo> printers_;
+    QString default_;
+};
+
+// The process's printer system: Qt's unless one was installed. Install returns
+// the one it replaces; nullptr goes back to Qt's.
+PrinterSystem& System();
+PrinterSystem* InstallSystem(PrinterSystem* system);
+
+// Installs a printer system for the lifetime of the guard (tests).
+class SystemOverride
+{
+public:
+    explicit SystemOverride(PrinterSystem& system) : previous_(InstallSystem(&system)) {}
+    ~SystemOverride() { InstallSystem(previous_); }
+    SystemOverride(const SystemOverride&) = delete;
+    SystemOverride& operator=(const SystemOverride&) = delete;
+
+private:
+    PrinterSystem* previous_;
+};
+
+// The printer choice a print control holds: device, paper size and
+// orientation, and the error code of the last printer access.
+class PrinterSelection
+{
+public:
+    // Starts on the system's default printer (or none), Letter, portrait.
+    explicit PrinterSelection(const PrinterSystem& system = System());
+
+    // Chooses a printer by name (without regard to case); an empty name chooses
+    // the system default. A printer that is not installed, or no printer at
+    // all, leaves the current choice and sets Error() to peNotAvailable.
+    void SetDevice(const QString& name);
+    QString Device() const { return current_.name; } // empty when none
+    QString Driver() const { return current_.driver; }
+    QString Port() const { return current_.port; }
+    bool HasPrinter() const { return !current_.name.isEmpty(); }
+    int Error() const { return error_; }
+
+    // The stored form of the choice, "device,driver,port" with the printer kept
+    // by its name only: "name,,"; ",," when there is none.
+    QString DeviceString() const;
+
+    // The installed printers, 0-based.
+    int NDevices() const { return int(system_.Printers().size()); }
+    QString Devices(int index) const;
+
+    int PaperSize() const { return paper_; }
+    void SetPaperSize(int code) { paper_ = code; }
+    // Whether the chosen printer offers the paper code (every code Qt knows when
+    // no printer is chosen).
+    bool PaperSizeSupported(int code) const;
+
+    int Orientation() const { return orientation_; }
+    void SetOrientation(int orientation) { orientation_ = orientation == orLandscape ? orLandscape : orPortrait; }
+
+    // Points `printer` at the chosen device with the paper size and orientation.
+    void ApplyTo(QPrinter& printer) const;
+    // Takes the device, paper size and orientation a printer dialog left in
+    // `printer`.
+    void TakeFrom(const QPrinter& printer);
+
+private:
+    const PrinterSystem& system_;
+    PrinterInfo current_;
+    int error_ = peNone;
+    int paper_ = pcLetter;
+    int orientation_ = orPortrait;
+};
+
+} // namespace print

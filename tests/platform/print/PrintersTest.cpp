@@ -1,0 +1,127 @@
+#include "platform/print/Printers.h"
+
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+using namespace print;
+
+TEST(PaperCodes, MapToQtPageSizesAndBack)
+{
+    struct Case {
+        int code;
+        QPageSize::PageSizeId id;
+    } cases[] = {
+        {pcLetter, QPageSize::Letter}, {pcLegal, QPageSize::Legal}, {pcExecutive, QPageSize::ExecutiveStandard},
+        {pcA3, QPageSize::A3},         {pcA4, QPageSize::A4},       {pcA5, QPageSize::A5},
+        {3, QPageSize::Tabloid},       {20, QPageSize::Envelope10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(PageSizeForPaperCode(c.code).id(), c.id);
+        EXPECT_EQ(PaperCodeForPageSize(QPageSize(c.id)), c.code);
+    }
+    for (int unknown : {0, -1, int(pcCustom), 9999}) {
+        SCOPED_TRACE(unknown);
+        EXPECT_FALSE(PageSizeForPaperCode(unknown).isValid());
+    }
+    // A size Windows has no code for is the printer's custom size.
+    EXPECT_EQ(PaperCodeForPageSize(QPageSize(QSizeF(123, 45), QPageSize::Millimeter)), int(pcCustom));
+    EXPECT_EQ(PaperCodeForPageSize(QPageSize()), int(pcCustom));
+}
+
+namespace {
+
+FakePrinterSystem OfficePrinters()
+{
+    return FakePrinterSystem({{"Office Laser", "LaserWriter", "ipp://office", {pcLetter, pcLegal, pcCustom}},
+                              {"Front Desk", "", "", {pcA4}}},
+                             "Front Desk");
+}
+
+} // namespace
+
+TEST(PrinterSelection, StartsOnTheDefaultAndSelectsByName)
+{
+    FakePrinterSystem system = OfficePrinters();
+    PrinterSelection sel(system);
+    EXPECT_EQ(sel.Device(), "Front Desk");
+    EXPECT_EQ(sel.DeviceString(), "Front Desk,,");
+    EXPECT_EQ(sel.Error(), int(peNone));
+    EXPECT_EQ(sel.PaperSize(), int(pcLetter));
+    EXPECT_EQ(sel.Orientation(), int(orPortrait));
+
+    sel.SetDevice("office laser"); // names compare without regard to case
+    EXPECT_EQ(sel.Error(), int(peNone));
+    EXPECT_EQ(sel.Device(), "Office Laser");
+    EXPECT_EQ(sel.Driver(), "LaserWriter");
+    EXPECT_EQ(sel.Port(), "ipp://office");
+    EXPECT_EQ(sel.DeviceString(), "Office Laser,,");
+    EXPECT_TRUE(sel.PaperSizeSupported(pcLegal));
+    EXPECT_TRUE(sel.PaperSizeSupported(pcCustom));
+    EXPECT_FALSE(sel.PaperSizeSupported(pcA4));
+
+    // A printer that is gone: the error code, and the choice stays.
+    sel.SetDevice("Removed Printer");
+    EXPECT_EQ(sel.Error(), int(peNotAvailable));
+    EXPECT_EQ(sel.Device(), "Office Laser");
+
+    sel.SetDevice(QString()); // the system default
+    EXPECT_EQ(sel.Error(), int(peNone));
+    EXPECT_EQ(sel.Device(), "Front Desk");
+
+    ASSERT_EQ(sel.NDevices(), 2);
+    EXPECT_EQ(sel.Devices(0), "Office Laser");
+    EXPECT_EQ(sel.Devices(1), "Front Desk");
+    EXPECT_EQ(sel.Devices(2), QString());
+}
+
+TEST(PrinterSelection, WithoutAnyPrinter)
+{
+    FakePrinterSystem none;
+    PrinterSelection sel(none);
+    EXPECT_FALSE(sel.HasPrinter());
+    EXPECT_EQ(sel.DeviceString(), ",,");
+    sel.SetDevice(QString());
+    EXPECT_EQ(sel.Error(), int(peNotAvailable));
+    sel.SetDevice("Office Laser");
+    EXPECT_EQ(sel.Error(), int(peNotAvailable));
+    EXPECT_EQ(sel.NDevices(), 0);
+    // Printers installed but none the default: asking for the default fails too.
+    FakePrinterSystem noDefault({{"Only", "", "", {pcA4}}}, QString());
+    PrinterSelection other(noDefault);
+    other.SetDevice(QString());
+    EXPECT_EQ(other.Error(), int(peNotAvailable));
+    EXPECT_FALSE(other.HasPrinter());
+    other.SetDevice("Only");
+    EXPECT_EQ(other.DeviceString(), "Only,,");
+}
+
+TEST(PrinterSelection, CarriesPaperAndOrientationToAQPrinter)
+{
+    FakePrinterSystem none;
+    PrinterSelection sel(none);
+    sel.SetPaperSize(pcLegal);
+    sel.SetOrientation(orLandscape);
+    QPrinter printer;
+    sel.ApplyTo(printer);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Legal);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    sel.TakeFrom(printer);
+    EXPECT_EQ(sel.PaperSize(), int(pcA4));
+    EXPECT_EQ(sel.Orientation(), int(orPortrait));
+}
+
+TEST(PrinterSystemOverride, InstallsAndRestores)
+{
+    FakePrinterSystem fake = OfficePrinters();
+    PrinterSystem* before = &System();
+    {
+        SystemOverride guard(fake);
+        EXPECT_EQ(&System(), &fake);
+        EXPECT_EQ(PrinterSelection().Device(), "Front Desk");
+    }
+    EXPECT_EQ(&System(), before);
+}
