@@ -3,7 +3,8 @@
 --
 -- Declared types, read by the database layer to convert values:
 --   TEXT(n)   text of at most n characters
---   MEMO      long text
+--   TEXT      long text (Memo); declared without a size, and not as MEMO,
+--             whose numeric affinity would store "0123" as the number 123
 --   DOUBLE    8-byte float
 --   INTEGER   16-bit signed integer
 --   YESNO     0 or 1
@@ -15,9 +16,10 @@
 --
 -- Account numbers compare trimmed and without regard to case (older rows hold
 -- them padded with blanks to 15 characters), so the indexes that lead with
--- AcctNum are built on upper(trim(AcctNum)); a lookup written as
---   upper(trim(AcctNum)) = upper(trim(?))
--- is answered from them. SQLite keeps index names in one name space with the
+-- AcctNum are built on trim(AcctNum) COLLATE NOCASE; a lookup written as
+--   trim(AcctNum) = trim(?) COLLATE NOCASE
+-- is answered from them, and the unique ones refuse "ABC" beside "abc  ".
+-- SQLite keeps index names in one name space with the
 -- tables, so every index is named <Table>_<Name>.
 --
 -- Relationships, kept by the programs and not enforced here:
@@ -32,7 +34,7 @@ CREATE TABLE LNCUST (
   AcctName   TEXT(30) NOT NULL CONSTRAINT nz_AcctName CHECK (AcctName <> ''),
   Maker1     TEXT(24) DEFAULT '',
   Maker2     TEXT(24) DEFAULT '',
-  Comment    MEMO,
+  Comment    TEXT,
   Officer    TEXT(15),
   OrigAmt    DOUBLE NOT NULL DEFAULT 0,
   CurrBal    DOUBLE NOT NULL DEFAULT 0,
@@ -60,7 +62,7 @@ CREATE TABLE LNCUST (
   EscroBal   DOUBLE DEFAULT 0,
   Notes      YESNO DEFAULT 0
 );
-CREATE UNIQUE INDEX LNCUST_LNCUST ON LNCUST (upper(trim(AcctNum)));
+CREATE UNIQUE INDEX LNCUST_LNCUST ON LNCUST (trim(AcctNum) COLLATE NOCASE);
 CREATE UNIQUE INDEX LNCUST_LNCUSTNM ON LNCUST (AcctName, AcctNum);
 CREATE INDEX LNCUST_LNCUSTFLT ON LNCUST (Floating, AcctName, AcctNum);
 CREATE INDEX LNCUST_LNCUSTOFF ON LNCUST (Officer, AcctName, AcctNum);
@@ -77,18 +79,18 @@ CREATE TABLE CONTACT (
   Phone2    TEXT(25) DEFAULT ''
 );
 -- One unique index stands for both the number index and the primary key.
-CREATE UNIQUE INDEX CONTACT_PrimaryKey ON CONTACT (upper(trim(AcctNum)));
+CREATE UNIQUE INDEX CONTACT_PrimaryKey ON CONTACT (trim(AcctNum) COLLATE NOCASE);
 CREATE INDEX CONTACT_TaxID ON CONTACT (TaxID);
 
 -- Dated notes, any number per account.
 CREATE TABLE Notes (
   AcctNum TEXT(15) NOT NULL CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
   "Date"  DATETIME,
-  Memo    MEMO DEFAULT ''
+  Memo    TEXT DEFAULT ''
 );
 CREATE INDEX Notes_Date ON Notes ("Date");
-CREATE INDEX Notes_NoteDate ON Notes (upper(trim(AcctNum)) ASC, "Date" DESC);
-CREATE INDEX Notes_Notes ON Notes (upper(trim(AcctNum)));
+CREATE INDEX Notes_NoteDate ON Notes (trim(AcctNum) COLLATE NOCASE ASC, "Date" DESC);
+CREATE INDEX Notes_Notes ON Notes (trim(AcctNum) COLLATE NOCASE);
 
 -- One row per transaction; each row carries its predecessor's values.
 CREATE TABLE LNTRAN (
@@ -114,7 +116,7 @@ CREATE TABLE LNTRAN (
   OldEscro  DOUBLE DEFAULT 0
 );
 CREATE INDEX LNTRAN_LNTRANDT ON LNTRAN (TranDate, AcctNum);
-CREATE INDEX LNTRAN_LNTRANLNNUMB ON LNTRAN (upper(trim(AcctNum)));
+CREATE INDEX LNTRAN_LNTRANLNNUMB ON LNTRAN (trim(AcctNum) COLLATE NOCASE);
 CREATE INDEX LNTRAN_LNTRANPOSTED ON LNTRAN (PostDate);
 
 -- Billing instructions, at most one row per account.
@@ -146,7 +148,7 @@ CREATE TABLE BILLING (
   TotEscro  DOUBLE DEFAULT 0,
   EscroDue  DOUBLE DEFAULT 0
 );
-CREATE UNIQUE INDEX BILLING_BILLING ON BILLING (upper(trim(AcctNum)));
+CREATE UNIQUE INDEX BILLING_BILLING ON BILLING (trim(AcctNum) COLLATE NOCASE);
 CREATE INDEX BILLING_BILLAGE ON BILLING (LastDue DESC, AcctNum ASC);
 CREATE INDEX BILLING_BILLNAM ON BILLING (AcctName, AcctNum);
 
@@ -161,8 +163,8 @@ CREATE TABLE BILLSOUT (
   LtFeeAmt  DOUBLE DEFAULT 0,
   BillEscr  DOUBLE DEFAULT 0
 );
-CREATE INDEX BILLSOUT_BILLDATE ON BILLSOUT (upper(trim(AcctNum)), BillDate);
-CREATE INDEX BILLSOUT_BILLSOUT ON BILLSOUT (upper(trim(AcctNum)));
+CREATE INDEX BILLSOUT_BILLDATE ON BILLSOUT (trim(AcctNum) COLLATE NOCASE, BillDate);
+CREATE INDEX BILLSOUT_BILLSOUT ON BILLSOUT (trim(AcctNum) COLLATE NOCASE);
 
 -- Every printed bill while bill history is kept.
 CREATE TABLE BILLHIST (
@@ -181,7 +183,7 @@ CREATE TABLE BILLHIST (
   BillEscr  DOUBLE DEFAULT 0,
   PrevEscr  DOUBLE DEFAULT 0
 );
-CREATE INDEX BILLHIST_AcctNum ON BILLHIST (upper(trim(AcctNum)));
+CREATE INDEX BILLHIST_AcctNum ON BILLHIST (trim(AcctNum) COLLATE NOCASE);
 CREATE INDEX BILLHIST_BILLHIST ON BILLHIST (BillDate);
 
 -- The bills of the last bill run; the same columns as BILLHIST.
@@ -201,7 +203,7 @@ CREATE TABLE BILLPRTD (
   BillEscr  DOUBLE DEFAULT 0,
   PrevEscr  DOUBLE DEFAULT 0
 );
-CREATE INDEX BILLPRTD_AcctNum ON BILLPRTD (upper(trim(AcctNum)));
+CREATE INDEX BILLPRTD_AcctNum ON BILLPRTD (trim(AcctNum) COLLATE NOCASE);
 
 -- Base-rate index: the rate in force is the last row in EffDate order.
 CREATE TABLE FRIndex (

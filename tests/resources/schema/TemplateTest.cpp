@@ -36,7 +36,7 @@ const std::vector<Table>& Expected()
         {"LNCUST",
          {{"AcctNum", "TEXT(15)", R, nullptr},     {"AcctName", "TEXT(30)", R, nullptr},
           {"Maker1", "TEXT(24)", Z, ""},           {"Maker2", "TEXT(24)", Z, ""},
-          {"Comment", "MEMO", Z, nullptr},         {"Officer", "TEXT(15)", Z, nullptr},
+          {"Comment", "TEXT", Z, nullptr},         {"Officer", "TEXT(15)", Z, nullptr},
           {"OrigAmt", "DOUBLE", R, "0"},           {"CurrBal", "DOUBLE", R, "0"},
           {"OrigRate", "DOUBLE", R, "0"},          {"CurrRate", "DOUBLE", R, "0"},
           {"IntBasis", "DOUBLE", R, "0"},          {"NoteDate", "DATETIME", R, "today"},
@@ -60,7 +60,7 @@ const std::vector<Table>& Expected()
           {"Phone1", "TEXT(25)", Z, ""},
           {"Phone2", "TEXT(25)", Z, ""}}},
         {"Notes",
-         {{"AcctNum", "TEXT(15)", R, nullptr}, {"Date", "DATETIME", None, nullptr}, {"Memo", "MEMO", Z, ""}}},
+         {{"AcctNum", "TEXT(15)", R, nullptr}, {"Date", "DATETIME", None, nullptr}, {"Memo", "TEXT", Z, ""}}},
         {"LNTRAN",
          {{"TranDate", "DATETIME", R, nullptr},   {"IntPymt", "DOUBLE", None, "0"},
           {"PrinPymt", "DOUBLE", None, "0"},      {"LtFeePymt", "DOUBLE", None, "0"},
@@ -125,7 +125,7 @@ const std::vector<Table>& Expected()
 
 bool IsText(const Col& c)
 {
-    return std::string(c.type).rfind("TEXT", 0) == 0 || std::string(c.type) == "MEMO";
+    return std::string(c.type).rfind("TEXT", 0) == 0 || std::string(c.type) == "TEXT";
 }
 
 // A value the column takes.
@@ -346,10 +346,23 @@ TEST_F(TemplateTest, AccountLookupsStayIndexed)
     Db db(path());
     for (const char* t : {"LNCUST", "CONTACT", "Notes", "LNTRAN", "BILLING", "BILLSOUT", "BILLHIST", "BILLPRTD"}) {
         auto plan = db.Rows(std::string("EXPLAIN QUERY PLAN SELECT * FROM ") + t +
-                            " WHERE upper(trim(AcctNum)) = upper(trim('abc'))");
+                            " WHERE trim(AcctNum) = trim(?) COLLATE NOCASE");
         ASSERT_FALSE(plan.empty());
         EXPECT_NE(plan[0].back().find("USING INDEX"), std::string::npos) << t << ": " << plan[0].back();
     }
+}
+
+// Text keeps what was written, also where it reads as a number.
+TEST_F(TemplateTest, TextIsStoredAsWritten)
+{
+    Db db(path());
+    ASSERT_EQ(db.Exec("INSERT INTO LNCUST (AcctNum, AcctName, Comment, Officer) VALUES ('007', '1E3', '0123', '1.50');"
+                      "INSERT INTO Notes (AcctNum, Memo) VALUES ('007', '00.10')"),
+              SQLITE_OK);
+    auto cust = db.Rows("SELECT AcctNum, AcctName, Comment, Officer, typeof(Comment) FROM LNCUST");
+    ASSERT_EQ(cust.size(), 1u);
+    EXPECT_EQ(cust[0], (std::vector<std::string>{"007", "1E3", "0123", "1.50", "text"}));
+    EXPECT_EQ(db.Rows("SELECT Memo FROM Notes")[0][0], "00.10");
 }
 
 TEST_F(TemplateTest, IndexesOfTheFormat)
