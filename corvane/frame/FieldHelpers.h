@@ -1,0 +1,58 @@
+#pragma once
+// Helpers the forms share for typed fields and file names: date entry in the
+// program's text forms ("mm/dd/yyyy", "mm/yyyy", "yyyy"), stepping a date field
+// by a day, selecting a field's text, ampersands in captions, file checks.
+
+#include <QString>
+
+class QLineEdit;
+
+namespace CrvnBas {
+
+// Entry modes of FormatDateEntry.
+enum DateEntryMode : int { DateEntryFull = 0, DateEntryMonth = 1, DateEntryYear = 2 };
+
+// The marker a rejected entry comes back as, in every mode.
+inline constexpr const char* kRejectedDate = "xx/xx/xxxx";
+
+// What CheckDateEntry makes of a typed entry.
+struct DateEntry
+{
+    QString result; // "mm/dd/yyyy", "mm/yyyy", "yyyy", or "xx/xx/xxxx"
+    QString text;   // the entry as the routine rewrote it (a short date gains the year)
+    int errNo = 0;  // the run-time error number when rejected, else 0
+};
+
+// The date-entry rules without any message: turns what the user typed into a
+// date, month or year in the mode's form. Two-digit years fall in the hundred
+// years that begin fifty years before the current year (rt::Today()).
+DateEntry CheckDateEntry(const QString& text, int mode);
+
+// CheckDateEntry for the forms: `text` takes the rewritten entry; a rejected
+// entry beeps, says so ("Date Input Error...") and sets errNo, which is left
+// untouched otherwise.
+QString FormatDateEntry(QString& text, int mode, int& errNo);
+
+// The message a rejected entry shows.
+QString DateEntryMessage(int errNo);
+
+// The plus/minus step of a date field's KeyPress: a field without a valid date
+// becomes today; "+" (43, keypad 107) moves it a day later, "-" (45, keypad
+// 109) a day earlier; any other key changes nothing. The whole text ends up
+// selected.
+void Key2DateStep(QLineEdit& field, int key);
+
+// Selects the whole text of the control that has the focus when it is a text
+// field; anything else is left alone.
+void SelectAllText();
+void SelectAllText(QLineEdit& field);
+
+// Doubles each "&" that is followed by a blank so that it shows in a caption
+// ("Smith & Jones" -> "Smith && Jones"); `text` is changed and also returned.
+QString DoubleAmpersands(QString& text);
+
+// True for an existing file of non-zero length; a missing, empty or unreadable
+// file and an empty path are all false.
+bool FileExists(const QString& path);
+
+} // namespace CrvnBas
