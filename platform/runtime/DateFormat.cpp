@@ -91,16 +91,14 @@ bool IsDateFormat(QStringView format)
     return false;
 }
 
-QString FormatDateTimeImpl(const QDateTime& value, QStringView format, bool hasTime)
+QString FormatDateTimeImpl(const QDate& d, const QTime& t, QStringView format, bool hasTime)
 {
-    const QDate d = value.date();
-    const QTime t = value.time();
     if (!d.isValid())
         return {};
     if (format.isEmpty() || format.compare(u"General Date", Qt::CaseInsensitive) == 0) {
-        QString s = FormatDateTimeImpl(value, u"m/d/yyyy", false);
+        QString s = FormatDateTimeImpl(d, t, u"m/d/yyyy", false);
         if (hasTime)
-            s += u' ' + FormatDateTimeImpl(value, u"h:nn:ss AM/PM", true);
+            s += u' ' + FormatDateTimeImpl(d, t, u"h:nn:ss AM/PM", true);
         return s;
     }
     const QString named = NamedDate(format);
@@ -160,8 +158,8 @@ QString FormatDateTimeImpl(const QDateTime& value, QStringView format, bool hasT
             case 2: out += Two(d.day()); break;
             case 3: out += QString::fromLatin1(kDays[d.dayOfWeek() % 7], 3); break;
             case 4: out += QString::fromLatin1(kDays[d.dayOfWeek() % 7]); break;
-            case 5: out += FormatDateTimeImpl(value, u"m/d/yyyy", false); break;
-            default: out += FormatDateTimeImpl(value, u"dddd, mmmm d, yyyy", false); break;
+            case 5: out += FormatDateTimeImpl(d, t, u"m/d/yyyy", false); break;
+            default: out += FormatDateTimeImpl(d, t, u"dddd, mmmm d, yyyy", false); break;
             }
             break;
         case u'm':
@@ -234,12 +232,12 @@ QString FormatDateTimeImpl(const QDateTime& value, QStringView format, bool hasT
 
 QString Format(const QDate& value, QStringView format)
 {
-    return detail::FormatDateTimeImpl(QDateTime(value, QTime(0, 0)), format, false);
+    return detail::FormatDateTimeImpl(value, QTime(0, 0), format, false);
 }
 
 QString Format(const QDateTime& value, QStringView format)
 {
-    return detail::FormatDateTimeImpl(value, format, value.time() != QTime(0, 0));
+    return detail::FormatDateTimeImpl(value.date(), value.time(), format, value.time() != QTime(0, 0));
 }
 
 QString Format(const QVariant& value, QStringView format)

@@ -35,7 +35,7 @@ double ToDouble(const Fixed& f);
 
 // Shared between the number and the date formats: a number shown in a date
 // format reads as a serial day.
-QString FormatDateTimeImpl(const QDateTime& value, QStringView format, bool hasTime);
+QString FormatDateTimeImpl(const QDate& d, const QTime& t, QStringView format, bool hasTime);
 bool IsDateFormat(QStringView format);
 
 } // namespace rt::detail

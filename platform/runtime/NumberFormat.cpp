@@ -243,7 +243,7 @@ QString Format(double value, QStringView format)
         const double day = std::floor(value);
         const QDate d = SerialToDate(static_cast<long>(day));
         const int secs = static_cast<int>(std::lround((value - day) * 86400.0));
-        return detail::FormatDateTimeImpl(QDateTime(d, QTime(0, 0).addSecs(secs)), format, secs != 0);
+        return detail::FormatDateTimeImpl(d, QTime(0, 0).addSecs(secs), format, secs != 0);
     }
 
     const QString named = Named(format);

@@ -289,14 +289,15 @@ std::optional<QDate> ParseDatePart(QStringView s)
         }
     }
 
-    const int thisYear = Today().year();
+    // Only forms without a year ask the clock (it is not free).
+    auto thisYear = [] { return Today().year(); };
     if (monthName != 0) {
         if (count == 2)
             return MakeDate(FullYear(nums[1]), monthName, nums[0].value);
         if (count == 1) {
             // "Jan 5" is a day of this year, "January 2026" the month's first day.
             if (nums[0].digits <= 2 && nums[0].value >= 1 && nums[0].value <= 31)
-                return MakeDate(thisYear, monthName, nums[0].value);
+                return MakeDate(thisYear(), monthName, nums[0].value);
             return MakeDate(FullYear(nums[0]), monthName, 1);
         }
         return std::nullopt;
@@ -312,7 +313,7 @@ std::optional<QDate> ParseDatePart(QStringView s)
         // Month and day of this year when the second part can be a day, else
         // month and year.
         if (nums[1].digits <= 2) {
-            if (auto d = MakeDate(thisYear, nums[0].value, nums[1].value))
+            if (auto d = MakeDate(thisYear(), nums[0].value, nums[1].value))
                 return d;
         }
         return MakeDate(FullYear(nums[1]), nums[0].value, 1);
@@ -360,7 +361,15 @@ std::optional<QTime> ParseTimePart(QStringView s)
 
 } // namespace
 
-std::optional<QDateTime> ParseDateTime(QStringView text)
+namespace {
+
+struct DateAndTime
+{
+    QDate date;
+    QTime time;
+};
+
+std::optional<DateAndTime> ParseDateAndTime(QStringView text)
 {
     const QStringView t = text.trimmed();
     const qsizetype colon = t.indexOf(u':');
@@ -368,7 +377,7 @@ std::optional<QDateTime> ParseDateTime(QStringView text)
         auto d = ParseDatePart(t);
         if (!d)
             return std::nullopt;
-        return QDateTime(*d, QTime(0, 0));
+        return DateAndTime{*d, QTime(0, 0)};
     }
     // The time starts at the digits before the first colon.
     qsizetype start = colon;
@@ -383,16 +392,25 @@ std::optional<QDateTime> ParseDateTime(QStringView text)
     auto tm = ParseTimePart(t.mid(start));
     if (!d || !tm)
         return std::nullopt;
-    return QDateTime(*d, *tm);
+    return DateAndTime{*d, *tm};
+}
+
+} // namespace
+
+std::optional<QDateTime> ParseDateTime(QStringView text)
+{
+    if (auto v = ParseDateAndTime(text))
+        return QDateTime(v->date, v->time);
+    return std::nullopt;
 }
 
 std::optional<QDate> ParseDate(QStringView text)
 {
-    if (auto dt = ParseDateTime(text))
-        return dt->date();
+    if (auto v = ParseDateAndTime(text))
+        return v->date;
     return std::nullopt;
 }
 
-bool IsDate(QStringView text) { return ParseDateTime(text).has_value(); }
+bool IsDate(QStringView text) { return ParseDateAndTime(text).has_value(); }
 
 } // namespace rt
