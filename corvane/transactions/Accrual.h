@@ -1,0 +1,56 @@
+#pragma once
+// The one interest routine of the program: the interest a loan accrues between
+// its previous accrual date and a transaction's effective date, on the
+// account's interest basis.
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+namespace CrvnBas {
+
+// LNCUST IntBasis codes.
+enum IntBasisCode : int {
+    Basis365_365 = 0, // actual days over a 365-day year
+    Basis365_360 = 1, // actual days over a 360-day year
+    Basis360_360 = 2, // whole months of 30 days plus odd days, over 360
+};
+
+// The year divisor of a basis: 365 for 365/365, 360 for the other two.
+int DaysInYearFor(int intBasis);
+
+// What one accrual gives: the interest (rounded to cents), the day count
+// (for 360/360 the odd days, or the number of months when the period ends on
+// a monthly anniversary) and the error number, 0 when it succeeded.
+struct Accrual {
+    double interest = 0.0;
+    int32_t days = 0;
+    int16_t error = 0;
+    bool zeroRates = false; // both rates 0: nothing computed, day count not meaningful
+};
+
+// The computation without messages. `principal` is the balance before the
+// transaction, `principalPaid` what the transaction pays off; rates are in
+// percent. The last day of the period accrues at `newRate` on the principal
+// left after the payment; every earlier day at `oldRate` on `principal`.
+// `daysInYear` is the divisor of the exact-day bases (365/360 ignores the
+// basis and uses it as given, so a caller passes what the account says).
+Accrual ComputeAccrual(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
+                       double oldRate, double newRate, int intBasis, int daysInYear);
+
+// The routine as callers use it. Returns the interest; `daysOut` receives the
+// day count and `errOut` the error number on failure (then the result is 0 and
+// `daysOut` 0, and with `showErrors` a message box says so). When both rates
+// are 0 it returns 0 and leaves both outputs as they were. `errOut` is never
+// cleared on success: callers set both outputs to 0 first.
+double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
+                      double oldRate, double newRate, int intBasis, int daysInYear, bool showErrors,
+                      int32_t& daysOut, int16_t& errOut);
+
+// As above with the dates as typed text ("mm/dd/yyyy", with or without a
+// time); a text that is no date fails with error 13.
+double AccrueInterest(const QString& prevDate, const QString& tranDate, double principal, double principalPaid,
+                      double oldRate, double newRate, int intBasis, int daysInYear, bool showErrors,
+                      int32_t& daysOut, int16_t& errOut);
+
+} // namespace CrvnBas

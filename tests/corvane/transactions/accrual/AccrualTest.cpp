@@ -1,0 +1,168 @@
+// Interest accrual on the three bases: worked figures, splits, back-dated and
+// same-day periods, leap years, rounding halves and the failure paths.
+#include "corvane/transactions/Accrual.h"
+
+#include "support/ModalScript.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace CrvnBas;
+using testing_support::Exact;
+using testing_support::ModalScript;
+
+namespace {
+
+struct Case {
+    const char* name;
+    int basis;
+    const char* prev;
+    const char* tran;
+    double principal;
+    double paid;
+    double oldRate;
+    double newRate;
+    double interest;
+    int32_t days;
+};
+
+// 360/360 figures are on 12,000.00 at 12 % (one month = 120.00, one day = 4.00)
+// unless the row says otherwise.
+const Case kCases[] = {
+    // 360/360: whole months and odd days with the month-end rules.
+    {"m360_two_months_five_days", 2, "01/15/2023", "03/20/2023", 12000, 0, 12, 12, 260.00, 5},
+    {"m360_on_anniversary_counts_months", 2, "01/15/2023", "03/15/2023", 12000, 0, 12, 12, 240.00, 2},
+    {"m360_31st_does_not_count", 2, "03/15/2023", "04/10/2023", 12000, 0, 12, 12, 100.00, 25},
+    {"m360_february_counts_thirty", 2, "02/15/2023", "03/10/2023", 12000, 0, 12, 12, 100.00, 25},
+    {"m360_leap_february_counts_thirty", 2, "02/15/2024", "03/10/2024", 12000, 0, 12, 12, 100.00, 25},
+    {"m360_inner_february_not_padded", 2, "01/30/2023", "03/01/2023", 12000, 0, 12, 12, 116.00, 29},
+    {"m360_one_month_from_15th", 2, "01/15/2023", "02/15/2023", 12000, 0, 12, 12, 120.00, 1},
+    // The cut-back day carries on: 1/31 -> 2/28 -> 3/28, then three odd days less the 31st.
+    {"m360_carried_cut_back_day", 2, "01/31/2023", "03/31/2023", 12000, 0, 12, 12, 248.00, 2},
+    {"m360_back_dated", 2, "03/20/2023", "03/10/2023", 12000, 0, 12, 12, -40.00, -10},
+    {"m360_same_day", 2, "03/10/2023", "03/10/2023", 12000, 0, 12, 12, 0.00, 0},
+    // Split day: old rate on the old principal, last day at the new terms.
+    {"m360_rate_change", 2, "03/01/2023", "03/11/2023", 12000, 0, 12, 6, 38.00, 10},
+    {"m360_paid_on_anniversary", 2, "01/15/2023", "03/15/2023", 12000, 1000, 12, 12, 239.67, 30},
+    // Paid the day after an anniversary: the split day accrues on what is left.
+    {"m360_paid_day_after_anniversary", 2, "01/15/2023", "03/16/2023", 12000, 1000, 12, 12, 243.67, 1},
+    {"m360_paid_after_odd_days", 2, "01/15/2023", "03/20/2023", 12000, 1000, 12, 12, 259.67, 5},
+
+    // 365/360: actual days over 360.
+    {"e360_thirty_days", 1, "01/01/2023", "01/31/2023", 10000, 0, 9, 9, 75.00, 30},
+    {"e360_across_31st", 1, "03/15/2023", "04/10/2023", 12000, 0, 12, 12, 104.00, 26},
+    {"e360_half_cent_up", 1, "05/01/2023", "05/02/2023", 4500, 0, 1, 1, 0.13, 1},
+    {"e360_negative_half_cent_up", 1, "05/01/2023", "05/01/2023", 4500, 4500, 1, 1, -0.12, 0},
+
+    // 365/365: actual days over 365.
+    {"e365_rate_change_splits_last_day", 0, "03/01/2023", "03/11/2023", 10000, 0, 8, 10, 22.47, 10},
+    {"e365_principal_paid", 0, "03/01/2023", "03/11/2023", 10000, 5000, 8, 8, 20.82, 10},
+    {"e365_same_day_no_payment", 0, "03/01/2023", "03/01/2023", 10000, 0, 8, 8, 0.00, 0},
+    {"e365_same_day_payment_is_negative", 0, "03/01/2023", "03/01/2023", 10000, 1000, 8, 8, -0.22, 0},
+    {"e365_back_dated", 0, "03/11/2023", "03/01/2023", 10000, 0, 8, 8, -21.92, -10},
+    {"e365_leap_february", 0, "02/01/2024", "03/01/2024", 36500, 0, 10, 10, 290.00, 29},
+    {"e365_plain_february", 0, "02/01/2023", "03/01/2023", 36500, 0, 10, 10, 280.00, 28},
+    {"e365_full_leap_year", 0, "01/01/2024", "01/01/2025", 10000, 0, 5, 5, 501.37, 366},
+};
+
+class AccrualTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(AccrualTable, InterestAndDays)
+{
+    const Case& c = GetParam();
+    int32_t days = 0;
+    int16_t err = 0;
+    const double got = AccrueInterest(QString::fromLatin1(c.prev), QString::fromLatin1(c.tran), c.principal, c.paid,
+                                      c.oldRate, c.newRate, c.basis, DaysInYearFor(c.basis), true, days, err);
+    EXPECT_DOUBLE_EQ(got, c.interest);
+    EXPECT_EQ(days, c.days);
+    EXPECT_EQ(err, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, AccrualTable, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Accrual, ZeroRatesLeaveOutputsAlone)
+{
+    for (int basis : {0, 1, 2}) {
+        int32_t days = 77;
+        int16_t err = 5;
+        // Even unreadable dates are not looked at.
+        EXPECT_EQ(AccrueInterest(QStringLiteral("bad"), QStringLiteral("01/31/2023"), 1000, 0, 0, 0, basis, 365, true,
+                                 days, err),
+                  0.0);
+        EXPECT_EQ(days, 77);
+        EXPECT_EQ(err, 5);
+    }
+}
+
+TEST(Accrual, SuccessKeepsCallersErrorNumber)
+{
+    int32_t days = 0;
+    int16_t err = 42;
+    AccrueInterest(QDate(2023, 1, 1), QDate(2023, 1, 31), 10000, 0, 9, 9, Basis365_360, 360, false, days, err);
+    EXPECT_EQ(days, 30);
+    EXPECT_EQ(err, 42);
+}
+
+TEST(Accrual, DateTextWithTimeReadsAsItsDay)
+{
+    int32_t days = 0;
+    int16_t err = 0;
+    EXPECT_DOUBLE_EQ(AccrueInterest(QStringLiteral("01/01/2023 18:30:00"), QStringLiteral("01/31/2023"), 10000, 0, 9, 9,
+                                    Basis365_360, 360, false, days, err),
+                     75.00);
+    EXPECT_EQ(days, 30);
+}
+
+struct Failure {
+    const char* name;
+    const char* prev;
+    double principal;
+    int basis;
+    int divisor;
+    int16_t error;
+    const char* text;
+};
+
+const Failure kFailures[] = {
+    {"unreadable_date", "xx/xx/xxxx", 1000, 0, 365, 13, "[13 - Type mismatch]"},
+    {"zero_divisor", "01/01/2023", 1000, 1, 0, 11, "[11 - Division by zero]"},
+    {"overflow", "01/01/2023", std::numeric_limits<double>::max(), 2, 360, 6, "[6 - Overflow]"},
+};
+
+class AccrualFailure : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(AccrualFailure, ReportsAndAccruesNothing)
+{
+    const Failure& f = GetParam();
+    {
+        ModalScript script;
+        script.MsgBox("Error encountered",
+                      Exact(QString::fromLatin1(f.text) + "\n\nNo interest accrued ... please investigate error."),
+                      forms::vbOK);
+        int32_t days = 9;
+        int16_t err = 0;
+        EXPECT_EQ(AccrueInterest(QString::fromLatin1(f.prev), QStringLiteral("12/31/2024"), f.principal, 0, 10, 10,
+                                 f.basis, f.divisor, true, days, err),
+                  0.0);
+        EXPECT_EQ(days, 0);
+        EXPECT_EQ(err, f.error);
+        ASSERT_FALSE(script.asked().empty());
+        EXPECT_EQ(script.asked().front().style & forms::vbCritical, forms::vbCritical);
+    }
+    // Without messages the same failure is silent.
+    ModalScript silent;
+    int32_t days = 9;
+    int16_t err = 0;
+    AccrueInterest(QString::fromLatin1(f.prev), QStringLiteral("12/31/2024"), f.principal, 0, 10, 10, f.basis,
+                   f.divisor, false, days, err);
+    EXPECT_EQ(err, f.error);
+    EXPECT_EQ(days, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, AccrualFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
