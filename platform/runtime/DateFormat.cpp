@@ -71,7 +71,9 @@ bool IsDateFormat(QStringView format)
         return false;
     if (format.compare(u"General Date", Qt::CaseInsensitive) == 0 || !NamedDate(format).isEmpty())
         return true;
-    bool quoted = false;
+    // Digit placeholders make a number picture ("0.00 days"); date letters
+    // otherwise make a date format.
+    bool quoted = false, dateLetter = false;
     for (qsizetype i = 0; i < format.size(); ++i) {
         const QChar c = format[i];
         if (c == u'"') {
@@ -82,13 +84,16 @@ bool IsDateFormat(QStringView format)
             ++i;
         } else {
             switch (c.toLower().unicode()) {
+            case u'0': case u'#':
+                return false;
             case u'd': case u'm': case u'y': case u'h': case u'n': case u's': case u'w': case u'q':
-                return true;
+                dateLetter = true;
+                break;
             default: break;
             }
         }
     }
-    return false;
+    return dateLetter;
 }
 
 QString FormatDateTimeImpl(const QDate& d, const QTime& t, QStringView format, bool hasTime)

@@ -63,13 +63,10 @@ double Val(QStringView text)
     if (auto radix = RadixNumber(text, i))
         return *radix;
 
-    // Blanks inside the number are skipped, as the old runtime did.
     std::string s;
     bool digits = false, point = false, exponent = false;
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (IsBlank(c))
-            continue;
         if (IsDigit(c)) {
             s.push_back(static_cast<char>(c.unicode()));
             digits = true;
@@ -81,20 +78,14 @@ double Val(QStringView text)
         } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && digits && !exponent) {
             // Only an exponent followed by digits counts.
             qsizetype j = i + 1;
-            while (j < text.size() && IsBlank(text[j]))
-                ++j;
             if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
-                ++j;
-            while (j < text.size() && IsBlank(text[j]))
                 ++j;
             if (j >= text.size() || !IsDigit(text[j]))
                 break;
             s.push_back('e');
             exponent = true;
-            for (qsizetype k = i + 1; k < j; ++k) {
-                if (text[k] == u'-')
-                    s.push_back('-');
-            }
+            if (text[j - 1] == u'-')
+                s.push_back('-');
             i = j - 1;
         } else {
             break;
@@ -192,6 +183,15 @@ std::optional<double> ParseNumber(QStringView text)
 }
 
 bool IsNumeric(QStringView text) { return ParseNumber(text).has_value(); }
+
+std::optional<double> ParseCurrency(QStringView text)
+{
+    const auto v = ParseNumber(text);
+    // The range of the old currency type, about nine hundred trillion.
+    if (!v || std::fabs(*v) > 922337203685477.0)
+        return std::nullopt;
+    return RoundHalfUp(*v, 4);
+}
 
 // ---- Dates ------------------------------------------------------------------
 

@@ -58,8 +58,9 @@ QString Format(const QDateTime& value, QStringView format);
 QString Format(const QVariant& value, QStringView format);
 
 // ---- Parsing ----------------------------------------------------------------
-// Leading number of a text: blanks skipped, stops at the first character that
-// cannot continue a number ("12abc" -> 12, "abc" -> 0, "1,5" -> 1, "&H1F" -> 31).
+// Leading number of a text: leading blanks skipped, stops at the first
+// character that cannot continue a number ("12abc" -> 12, "abc" -> 0,
+// "1,5" -> 1, "1 2" -> 1, "&H1F" -> 31).
 double Val(QStringView text);
 // True when the whole text (trimmed) reads as a number, with an optional sign,
 // "$", thousands separators, decimals, exponent or parentheses for negatives.
@@ -67,6 +68,9 @@ bool IsNumeric(QStringView text);
 // The number such a text holds ("$1,234.5678" -> 1234.5678); nothing when the
 // text is not numeric. An empty text is not numeric.
 std::optional<double> ParseNumber(QStringView text);
+// A typed currency amount: ParseNumber rounded half up to four decimals;
+// nothing beyond the currency range (about +-922 trillion).
+std::optional<double> ParseCurrency(QStringView text);
 // Dates typed as month/day/year with any separator below the digit zero
 // ("/", "-", ".", blank), two- or four-digit years, month names
 // ("Jan 5, 2026"), and ISO "yyyy-mm-dd". Two-digit years use the 30/70 rule

@@ -58,7 +58,7 @@ TEST(RuntimeParse, Val)
         double value;
     } cases[] = {
         {"12abc", 12},   {"abc", 0},       {"1,5", 1},     {"&H1F", 31},   {"&HFFFF", -1},   {"&O17", 15},
-        {"  -3.5x", -3.5}, {"1 2 3", 123}, {".5", 0.5},    {"1e3", 1000},  {"2E-2", 0.02},   {"3e", 3},
+        {"  -3.5x", -3.5}, {" 1 2 3", 1}, {".5", 0.5},    {"1e3", 1000},  {"2E-2", 0.02},   {"3e", 3},
         {"", 0},         {"-", 0},         {"+7", 7},      {"30 days", 30}, {"1.2.3", 1.2},  {"1d2", 100},
     };
     for (const auto& c : cases)
@@ -104,6 +104,16 @@ TEST(RuntimeParse, Numbers)
             EXPECT_DOUBLE_EQ(*rt::ParseNumber(text), c.value) << c.text;
         }
     }
+}
+
+TEST(RuntimeParse, Currency)
+{
+    EXPECT_EQ(rt::ParseCurrency(u"$1,234.56785"), 1234.5679);
+    EXPECT_EQ(rt::ParseCurrency(u"1,234.50"), 1234.5);
+    EXPECT_EQ(rt::ParseCurrency(u"-0.00005"), 0.0);
+    EXPECT_EQ(rt::ParseCurrency(u"922337203685477"), 922337203685477.0);
+    EXPECT_FALSE(rt::ParseCurrency(u"1e20").has_value()); // beyond the currency range
+    EXPECT_FALSE(rt::ParseCurrency(u"n/a").has_value());
 }
 
 TEST(RuntimeText, LegacyDecoding)
