@@ -103,11 +103,11 @@ TEST(FieldHelpersDateEntry, RejectionSays)
     testing_support::ModalScript script;
     script.MsgBox("Date Input Error...",
                   Exact("Invalid date or date format ... please try again.\n\n[13]"), forms::vbOK);
-    QString text = "1/5/6";
+    QString text = "13/45/2026";
     int errNo = 0;
     EXPECT_EQ(CrvnBas::FormatDateEntry(text, 0, errNo), "xx/xx/xxxx");
     EXPECT_EQ(errNo, 13);
-    EXPECT_EQ(text, "1/5/6/2026");
+    EXPECT_EQ(text, "13/45/2026");
     script.Verify();
     ASSERT_EQ(script.asked().size(), 1u);
     EXPECT_EQ(script.asked()[0].style & forms::vbInformation, forms::vbInformation);
