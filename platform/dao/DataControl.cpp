@@ -1,0 +1,162 @@
+#include "platform/dao/DataControl.h"
+
+namespace dao {
+
+DataControl::DataControl(QObject* parent) : QObject(parent) {}
+
+DataControl::~DataControl()
+{
+    if (rs_.IsOpen())
+        rs_.SetListener(nullptr);
+}
+
+void DataControl::SetDatabaseName(const QString& path)
+{
+    if (path == databaseName_ && (db_.IsOpen() || path.isEmpty()))
+        return;
+    Close();
+    databaseName_ = path;
+}
+
+void DataControl::SetDatabase(const Database& db)
+{
+    Close();
+    db_ = db;
+    ownsDb_ = false;
+    databaseName_ = db.Name();
+}
+
+void DataControl::SetRecordSource(const QString& source)
+{
+    recordSource_ = source;
+}
+
+void DataControl::Refresh()
+{
+    if (rs_.IsOpen()) {
+        rs_.SetListener(nullptr);
+        rs_.Close();
+    }
+    rs_ = Recordset();
+    boundPending_ = false;
+    if (!db_.IsOpen()) {
+        if (databaseName_.isEmpty()) {
+            emit RowsReset();
+            return;
+        }
+        db_ = Database::Open(databaseName_, OpenOptions{exclusive_, readOnly_});
+        ownsDb_ = true;
+    }
+    if (recordSource_.trimmed().isEmpty()) {
+        emit RowsReset();
+        return;
+    }
+    rs_ = db_.OpenRecordset(recordSource_);
+    rs_.SetListener(this);
+    emit RowsReset();
+    emit Reposition();
+}
+
+void DataControl::Close()
+{
+    if (rs_.IsOpen()) {
+        rs_.SetListener(nullptr);
+        rs_.Close();
+    }
+    rs_ = Recordset();
+    boundPending_ = false;
+    if (ownsDb_)
+        db_.Close();
+    db_ = Database();
+    ownsDb_ = false;
+    emit RowsReset();
+}
+
+void DataControl::SetEnabled(bool on)
+{
+    if (enabled_ == on)
+        return;
+    enabled_ = on;
+    emit EnabledChanged(on);
+}
+
+void DataControl::SetCaption(const QString& caption)
+{
+    if (caption_ == caption)
+        return;
+    caption_ = caption;
+    emit CaptionChanged(caption);
+}
+
+bool DataControl::RunValidate(int action)
+{
+    bool save = boundPending_;
+    emit Validate(action, save);
+    if (action == actionCancel)
+        return false;
+    if (boundPending_) {
+        boundPending_ = false;
+        if (save)
+            rs_.Update();
+        else
+            rs_.CancelUpdate();
+    }
+    return true;
+}
+
+bool DataControl::UserMoveTo(long position)
+{
+    if (!enabled_ || !rs_.IsOpen() || position < 0 || position >= rs_.RecordCount())
+        return false;
+    if (position == rs_.AbsolutePosition())
+        return true;
+    if (!RunValidate(actionBookmark))
+        return false;
+    rs_.SetAbsolutePosition(position);
+    return true;
+}
+
+bool DataControl::UserMove(DataAction action)
+{
+    if (!enabled_ || !rs_.IsOpen() || rs_.RecordCount() == 0)
+        return false;
+    if (!RunValidate(action))
+        return false;
+    switch (action) {
+    case actionMoveFirst: rs_.MoveFirst(); break;
+    case actionMoveLast: rs_.MoveLast(); break;
+    case actionMoveNext:
+        if (!rs_.EOF_())
+            rs_.MoveNext();
+        break;
+    case actionMovePrevious:
+        if (!rs_.BOF())
+            rs_.MovePrevious();
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+void DataControl::SetBoundValue(int column, const QVariant& value)
+{
+    if (!rs_.IsOpen())
+        throw Error::Of(errObjectClosed);
+    if (rs_.GetEditMode() == EditMode::None)
+        rs_.Edit();
+    rs_.Fields(column).SetValue(value);
+    boundPending_ = true;
+}
+
+void DataControl::RowChanged()
+{
+    boundPending_ = false;
+    emit Reposition();
+}
+
+void DataControl::RowsChanged()
+{
+    emit RowsReset();
+}
+
+} // namespace dao

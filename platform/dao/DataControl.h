@@ -1,0 +1,104 @@
+#pragma once
+// The data control: a named data file, a record source and the recordset
+// over them, with the Reposition and Validate events the windows handle.
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+#include <QObject>
+#include <QString>
+
+namespace dao {
+
+// Actions passed to Validate.
+enum DataAction {
+    actionCancel = 0,
+    actionMoveFirst = 1,
+    actionMovePrevious = 2,
+    actionMoveNext = 3,
+    actionMoveLast = 4,
+    actionAddNew = 5,
+    actionUpdate = 6,
+    actionDelete = 7,
+    actionFind = 8,
+    actionBookmark = 9,
+    actionClose = 10,
+};
+
+class DataControl : public QObject, private RecordsetListener
+{
+    Q_OBJECT
+public:
+    explicit DataControl(QObject* parent = nullptr);
+    ~DataControl() override;
+
+    QString DatabaseName() const { return databaseName_; }
+    // Naming another file drops the open recordset; Refresh opens it.
+    void SetDatabaseName(const QString& path);
+    // Shares a database already open (the main window's file) instead of
+    // opening DatabaseName by itself.
+    void SetDatabase(const Database& db);
+    Database GetDatabase() const { return db_; }
+
+    QString RecordSource() const { return recordSource_; }
+    void SetRecordSource(const QString& source); // takes effect at Refresh
+
+    bool Exclusive() const { return exclusive_; }
+    void SetExclusive(bool on) { exclusive_ = on; }
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool on) { readOnly_ = on; }
+
+    // Opens the database when needed and the record source again, on its
+    // first row. An empty record source closes the recordset.
+    void Refresh();
+    // Closes the recordset (and the database when the control opened it).
+    void Close();
+
+    Recordset& GetRecordset() { return rs_; }
+    const Recordset& GetRecordset() const { return rs_; }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+
+    // Moves made by the user (navigation buttons, the grid): each raises
+    // Validate first, which can cancel the move.
+    bool UserMoveTo(long position);
+    bool UserMove(DataAction action);
+
+    // A change made through a bound control (an editable grid cell), saved by
+    // the control itself when it moves on unless Validate says no.
+    void SetBoundValue(int column, const QVariant& value);
+    bool HasBoundChanges() const { return boundPending_; }
+
+signals:
+    // The current row changed.
+    void Reposition();
+    // Before the control moves away from the current row or saves bound
+    // changes by itself: set `action` to actionCancel to stop the move,
+    // `save` to false to drop the bound changes.
+    void Validate(int& action, bool& save);
+    void CaptionChanged(const QString& caption);
+    void EnabledChanged(bool enabled);
+    // The rows were replaced (refresh, requery) or rows were added or deleted.
+    void RowsReset();
+
+private:
+    void RowChanged() override;
+    void RowsChanged() override;
+    bool RunValidate(int action);
+
+    QString databaseName_;
+    QString recordSource_;
+    Database db_;
+    bool ownsDb_ = false;
+    Recordset rs_;
+    bool enabled_ = true;
+    bool exclusive_ = false;
+    bool readOnly_ = false;
+    bool boundPending_ = false;
+    QString caption_;
+};
+
+} // namespace dao

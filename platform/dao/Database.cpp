@@ -1,0 +1,413 @@
+#include "platform/dao/Database.h"
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/Dialect.h"
+#include "platform/dao/RecordsetImpl.h"
+
+#include <QFileInfo>
+
+namespace dao {
+
+namespace detail {
+
+Stmt::Stmt(sqlite3* db, const QString& sql) : db_(db)
+{
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, text.constData(), text.size(), &s_, nullptr);
+    if (rc != SQLITE_OK) {
+        s_ = nullptr;
+        throw FromSqlite(db, rc);
+    }
+}
+
+void Stmt::bind(int index, const QVariant& v)
+{
+    int rc = SQLITE_OK;
+    if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(s_, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(s_, index, v.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+            rc = sqlite3_bind_int64(s_, index, v.toLongLong());
+            break;
+        case QMetaType::Double: case QMetaType::Float:
+            rc = sqlite3_bind_double(s_, index, v.toDouble());
+            break;
+        case QMetaType::QDate:
+            rc = sqlite3_bind_text(s_, index, v.toDate().toString("yyyy-MM-dd").toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QDateTime: {
+            const QDateTime dt = v.toDateTime();
+            const QString s = dt.time() == QTime(0, 0) ? dt.date().toString("yyyy-MM-dd") : dt.toString("yyyy-MM-dd HH:mm:ss");
+            rc = sqlite3_bind_text(s_, index, s.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(s_, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray b = v.toString().toUtf8();
+            rc = sqlite3_bind_text(s_, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_RANGE)
+        throw FromSqlite(db_, rc);
+}
+
+void Stmt::bindAll(const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        bind(i + 1, params[i]);
+}
+
+bool Stmt::step()
+{
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const Error e = FromSqlite(db_, rc);
+    sqlite3_reset(s_);
+    throw e;
+}
+
+QVariant Stmt::column(int i) const
+{
+    switch (sqlite3_column_type(s_, i)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(s_, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s_, i));
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s_, i)), sqlite3_column_bytes(s_, i));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s_, i)), sqlite3_column_bytes(s_, i));
+    default: return QVariant();
+    }
+}
+
+void Connection::close()
+{
+    for (auto& w : recordsets) {
+        if (auto rs = w.lock())
+            rs->detach();
+    }
+    recordsets.clear();
+    if (db) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+}
+
+sqlite3* Connection::handle() const
+{
+    if (!db)
+        throw Error::Of(errObjectClosed);
+    return db;
+}
+
+void Connection::fail(int rc) const
+{
+    throw FromSqlite(db, rc, path);
+}
+
+void Connection::exec(const QString& sql)
+{
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    sqlite3_free(msg);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void Connection::quiesce()
+{
+    auto it = recordsets.begin();
+    while (it != recordsets.end()) {
+        if (auto rs = it->lock()) {
+            rs->endRead();
+            ++it;
+        } else {
+            it = recordsets.erase(it);
+        }
+    }
+}
+
+void Connection::track(const std::shared_ptr<RecordsetImpl>& rs)
+{
+    recordsets.push_back(rs);
+}
+
+std::optional<ObjectName> Connection::findObject(const QString& name) const
+{
+    Stmt s(handle(), "SELECT name, type, sql FROM sqlite_master WHERE type IN ('table','view') "
+                     "AND name = ?1 COLLATE NOCASE AND name NOT LIKE 'sqlite!_%' ESCAPE '!'");
+    s.bind(1, name);
+    if (s.step())
+        return ObjectName{s.column(0).toString(), s.column(1).toString() == "view", s.column(2).toString()};
+    Stmt t(handle(), "SELECT name, type, sql FROM sqlite_temp_master WHERE type IN ('table','view') "
+                     "AND name = ?1 COLLATE NOCASE");
+    t.bind(1, name);
+    if (t.step())
+        return ObjectName{t.column(0).toString(), t.column(1).toString() == "view", t.column(2).toString()};
+    return std::nullopt;
+}
+
+FieldInfos Connection::tableFields(const QString& table)
+{
+    const QString key = table.toLower();
+    if (auto it = fieldCache.find(key); it != fieldCache.end())
+        return it.value();
+    const auto obj = findObject(table);
+    if (!obj)
+        throw Error::Of(errNoSuchObject, table);
+    FieldInfos fields;
+    Stmt s(handle(), QString("PRAGMA table_info(\"%1\")").arg(QString(obj->name).replace('"', "\"\"")));
+    while (s.step()) {
+        FieldInfo f = ParseDeclaredType(s.column(1).toString(), s.column(2).toString());
+        f.required = s.column(3).toInt() != 0;
+        f.table = obj->name;
+        fields.push_back(f);
+    }
+    fieldCache.insert(key, fields);
+    return fields;
+}
+
+} // namespace detail
+
+using detail::Connection;
+using detail::Stmt;
+
+namespace {
+
+std::shared_ptr<Connection> OpenConnection(const QString& path, int flags, OpenOptions options)
+{
+    auto conn = std::make_shared<Connection>();
+    conn->path = path;
+    conn->readOnly = options.readOnly;
+    conn->exclusive = options.exclusive;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &conn->db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const Error e = detail::FromSqlite(conn->db, rc, path);
+        conn->close();
+        throw (rc & 0xff) == SQLITE_CANTOPEN ? Error::Of(errCannotOpen, path) : e;
+    }
+    sqlite3_extended_result_codes(conn->db, 1);
+    // Short wait while opening so that a file held by someone else is
+    // reported at once; longer afterwards for ordinary concurrent writes.
+    sqlite3_busy_timeout(conn->db, 200);
+    detail::RegisterFunctions(conn->db);
+    return conn;
+}
+
+void Prepare(Connection& c, bool create)
+{
+    try {
+        if (c.exclusive)
+            c.exec("PRAGMA locking_mode=EXCLUSIVE");
+        // Reading the schema finds a file that is no database or is damaged.
+        c.exec("SELECT count(*) FROM sqlite_master");
+        if (!c.readOnly) {
+            Stmt mode(c.db, "PRAGMA journal_mode");
+            const QString current = mode.step() ? mode.column(0).toString().toLower() : QString();
+            mode = Stmt();
+            if (current != "wal")
+                c.exec("PRAGMA journal_mode=WAL");
+        }
+        c.exec("PRAGMA synchronous=FULL");
+        if (c.exclusive && !c.readOnly)
+            c.exec("BEGIN EXCLUSIVE; COMMIT");
+    } catch (const Error& e) {
+        if (!create && (e.Number() == errFileInUse || e.Number() == errDamaged || e.Number() == errNotADatabase))
+            throw Error::Of(e.Number(), c.path);
+        throw;
+    }
+    sqlite3_busy_timeout(c.db, 3000);
+}
+
+} // namespace
+
+Database Database::Open(const QString& path, OpenOptions options)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        throw Error::Of(errFileNotFound, path);
+    // A zero-length file is a valid empty SQLite file but no data file.
+    if (fi.size() == 0)
+        throw Error::Of(errNotADatabase, path);
+    const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    auto conn = OpenConnection(path, flags, options);
+    Prepare(*conn, false);
+    return Database(conn);
+}
+
+Database Database::Create(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        throw Error::Of(errDatabaseExists, path);
+    auto conn = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, {});
+    Prepare(*conn, true);
+    return Database(conn);
+}
+
+detail::Connection& Database::conn() const
+{
+    if (!conn_ || !conn_->db)
+        throw Error::Of(errObjectClosed);
+    return *conn_;
+}
+
+bool Database::IsOpen() const { return conn_ && conn_->db; }
+QString Database::Name() const { return conn_ ? conn_->path : QString(); }
+bool Database::ReadOnly() const { return conn_ && conn_->readOnly; }
+sqlite3* Database::Handle() const { return conn().db; }
+
+void Database::Close()
+{
+    if (conn_)
+        conn_->close();
+}
+
+long Database::Execute(const QString& sql, const QVariantList& params)
+{
+    Connection& c = conn();
+    const QString translated = detail::Translate(sql);
+    c.quiesce();
+    Stmt s(c.db, translated);
+    s.bindAll(params);
+    while (s.step()) {
+    }
+    c.wrote();
+    c.fieldCache.clear();
+    return sqlite3_changes(c.db);
+}
+
+void Database::ExecuteScript(const QString& sql)
+{
+    Connection& c = conn();
+    c.quiesce();
+    c.exec(sql);
+    c.wrote();
+    c.fieldCache.clear();
+}
+
+Recordset Database::OpenRecordset(const QString& source, const QVariantList& params)
+{
+    return Recordset(detail::RecordsetImpl::Open(conn_ ? conn_ : throw Error::Of(errObjectClosed), source, params));
+}
+
+QStringList Database::TableNames() const
+{
+    QStringList names;
+    Stmt s(conn().db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY rowid");
+    while (s.step())
+        names << s.column(0).toString();
+    return names;
+}
+
+QStringList Database::QueryNames() const
+{
+    QStringList names;
+    Stmt s(conn().db, "SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY rowid");
+    while (s.step())
+        names << s.column(0).toString();
+    return names;
+}
+
+bool Database::HasTable(const QString& name) const
+{
+    return conn().findObject(name).has_value();
+}
+
+FieldInfos Database::Fields(const QString& tableOrQuery) const
+{
+    return conn().tableFields(tableOrQuery);
+}
+
+void Database::BeginTrans()
+{
+    Connection& c = conn();
+    c.quiesce();
+    if (c.txDepth == 0)
+        c.exec("BEGIN IMMEDIATE");
+    else
+        c.exec(QString("SAVEPOINT corvane_%1").arg(c.txDepth));
+    ++c.txDepth;
+}
+
+void Database::CommitTrans()
+{
+    Connection& c = conn();
+    if (c.txDepth == 0)
+        throw Error::Of(errNoTransaction);
+    c.quiesce();
+    if (c.txDepth == 1)
+        c.exec("COMMIT");
+    else
+        c.exec(QString("RELEASE corvane_%1").arg(c.txDepth - 1));
+    --c.txDepth;
+}
+
+void Database::Rollback()
+{
+    Connection& c = conn();
+    if (c.txDepth == 0)
+        throw Error::Of(errNoTransaction);
+    c.quiesce();
+    if (c.txDepth == 1)
+        c.exec("ROLLBACK");
+    else
+        c.exec(QString("ROLLBACK TO corvane_%1; RELEASE corvane_%1").arg(c.txDepth - 1));
+    --c.txDepth;
+    c.wrote();
+    c.fieldCache.clear();
+}
+
+int Database::TransactionDepth() const { return conn_ ? conn_->txDepth : 0; }
+
+QStringList Database::CheckIntegrity() const
+{
+    Connection& c = conn();
+    QStringList problems;
+    Stmt s(c.db, "PRAGMA integrity_check");
+    while (s.step()) {
+        const QString line = s.column(0).toString();
+        if (line != "ok")
+            problems << line;
+    }
+    return problems;
+}
+
+Transaction::Transaction(Database& db) : db_(db) { db_.BeginTrans(); }
+
+Transaction::~Transaction()
+{
+    if (open_) {
+        try {
+            db_.Rollback();
+        } catch (const Error&) {
+            // The connection is gone; nothing is left to undo.
+        }
+    }
+}
+
+void Transaction::Commit()
+{
+    db_.CommitTrans();
+    open_ = false;
+}
+
+void Transaction::Rollback()
+{
+    open_ = false;
+    db_.Rollback();
+}
+
+} // namespace dao

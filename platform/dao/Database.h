@@ -1,0 +1,108 @@
+#pragma once
+// A data file opened through the database engine.
+//
+// Database is a handle: copies share one connection, which closes when the
+// last handle and the last recordset over it are gone, or at Close().
+// Every failure throws dao::Error with the engine's number.
+
+#include "platform/dao/Error.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Recordset.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+namespace dao {
+
+namespace detail { struct Connection; }
+
+struct OpenOptions
+{
+    bool exclusive = false; // refuse other users while open (and be refused when others have it)
+    bool readOnly = false;
+};
+
+class Database
+{
+public:
+    Database() = default; // not open
+
+    // Opens an existing data file. 3024 when it does not exist, 3343 when it
+    // is not a database, 3049 when it is damaged, 3045 when another user
+    // holds it exclusively (or, opening exclusively, holds it at all), 3051
+    // when it cannot be opened.
+    static Database Open(const QString& path, OpenOptions options = {});
+    // Creates a new, empty data file; 3204 when the file exists.
+    static Database Create(const QString& path);
+
+    bool IsOpen() const;
+    QString Name() const; // the path opened
+    bool ReadOnly() const;
+    void Close();         // recordsets over it fail with 3420 afterwards
+
+    // Runs one statement of the dialect (action query); returns the number
+    // of rows it changed. `params` bind to the '?' of the text in order.
+    long Execute(const QString& sql, const QVariantList& params = {});
+    // Runs statements as SQLite reads them, without translation (schema scripts).
+    void ExecuteScript(const QString& sql);
+
+    // A recordset over a table name, a stored query (view) name or a query
+    // text; rows come in the query's order.
+    Recordset OpenRecordset(const QString& source, const QVariantList& params = {});
+
+    QStringList TableNames() const; // user tables, in the order they were created
+    QStringList QueryNames() const; // stored queries (views)
+    bool HasTable(const QString& name) const; // table or stored query, any letter case
+    // The columns of a table or stored query in order; 3078 when there is none.
+    FieldInfos Fields(const QString& tableOrQuery) const;
+
+    // Transactions nest: the outer level is a real transaction, inner levels
+    // savepoints. Commit at the outer level writes durably (WAL, synchronous=FULL).
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int TransactionDepth() const;
+
+    // Copies `source` into the new file `target` without free space. Refuses
+    // an existing target (3204); the source is never changed. The copy is
+    // checked before this returns; a copy that fails the check is removed.
+    static void Compact(const QString& source, const QString& target);
+
+    // Checks a data file and, when it is damaged, saves every readable row
+    // into a new file that takes the file's name, keeping the damaged file
+    // beside it (`path` + ".damaged", numbered when that exists). Returns the
+    // problems found (empty for a sound file). Throws 3024 for a missing file,
+    // 3343 for a file that is not a database, 3049 when nothing can be saved.
+    static QStringList Repair(const QString& path, QString* keptDamagedCopy = nullptr);
+    // The problems an integrity check finds (empty for a sound file).
+    QStringList CheckIntegrity() const;
+
+    // For benchmarks and diagnostics: the underlying connection.
+    sqlite3* Handle() const;
+
+    bool operator==(const Database& other) const { return conn_ == other.conn_; }
+
+private:
+    explicit Database(std::shared_ptr<detail::Connection> conn) : conn_(std::move(conn)) {}
+    detail::Connection& conn() const;
+    std::shared_ptr<detail::Connection> conn_;
+};
+
+// Runs a block as one transaction: rolled back unless Commit() was called.
+class Transaction
+{
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void Commit();
+    void Rollback();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& db_;
+    bool open_ = true;
+};
+
+} // namespace dao

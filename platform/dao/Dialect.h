@@ -1,0 +1,41 @@
+#pragma once
+// The query dialect of the program's query texts and criteria, and the safe
+// ways to put a value into such a text.
+//
+// Accepted: [bracketed names], 'text' and "text" literals, #m/d/yyyy# date
+// literals (also #m-d-yyyy# and with a time), True/False/Yes/No, & to join
+// texts, <> and the usual comparisons, Like with * ? # [list] [!list],
+// DISTINCTROW, and the functions of the program's queries (Trim, LTrim,
+// RTrim, UCase, LCase, Len, Left, Right, Mid, InStr, Year, Month, Day,
+// DateValue, Date, Now, Format, Val, CDbl, CLng, CInt, CStr, Int, Fix, Nz,
+// IIf, IsNull, Str, Space). Comparisons of account numbers (columns named
+// AcctNum) are made on the trimmed text without regard to case.
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+struct sqlite3;
+
+namespace dao {
+
+// A text literal for a query: 'O''Brien'. The one way a typed text enters a
+// query text when it cannot be bound.
+QString Quote(QStringView text);
+// A Like pattern matching `text` literally, with the wildcard characters
+// bracketed; `prefix`/`suffix` are put around it unescaped ("*").
+QString QuoteLike(QStringView text, QStringView prefix = {}, QStringView suffix = {});
+// A date literal #m/d/yyyy#.
+QString DateLiteral(const QDate& date);
+
+namespace detail {
+
+// The SQLite form of a query text or criteria expression of the dialect.
+// Positional '?' parameters become numbered ones in order.
+QString Translate(const QString& text);
+
+// Registers the dialect's functions and the Like operator on a connection.
+void RegisterFunctions(sqlite3* db);
+
+} // namespace detail
+} // namespace dao

@@ -1,0 +1,393 @@
+// The functions of the query dialect and its Like operator, as SQLite
+// functions of each connection.
+
+#include "platform/dao/Dialect.h"
+
+#include "platform/runtime/Runtime.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace dao::detail {
+
+namespace {
+
+QString ArgText(sqlite3_value* v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+void ResultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
+}
+
+// A stored or typed date ("2003-01-02", "2003-01-02 10:00:00", "1/2/2003") or
+// a serial number.
+std::optional<QDateTime> ArgDate(sqlite3_value* v)
+{
+    if (IsNull(v))
+        return std::nullopt;
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        const double serial = sqlite3_value_double(v);
+        const double day = std::floor(serial);
+        const QDate d = rt::SerialToDate(static_cast<long>(day));
+        return QDateTime(d, QTime(0, 0)).addSecs(std::lround((serial - day) * 86400));
+    }
+    const QString s = ArgText(v).trimmed();
+    static const QRegularExpression iso(R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2}))?)?$)");
+    if (auto m = iso.match(s); m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (d.isValid() && t.isValid())
+            return QDateTime(d, t);
+    }
+    if (auto dt = rt::ParseDateTime(s); dt && dt->isValid())
+        return *dt;
+    if (auto d = rt::ParseDate(s); d && d->isValid())
+        return QDateTime(*d, QTime(0, 0));
+    return std::nullopt;
+}
+
+QString IsoDate(const QDateTime& dt)
+{
+    if (dt.time() == QTime(0, 0))
+        return dt.date().toString("yyyy-MM-dd");
+    return dt.toString("yyyy-MM-dd HH:mm:ss");
+}
+
+double ArgNumber(sqlite3_value* v, bool* ok)
+{
+    *ok = true;
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_value_double(v);
+    if (auto n = rt::ParseNumber(ArgText(v)))
+        return *n;
+    *ok = false;
+    return 0;
+}
+
+// ---- Like: * any run, ? one character, # one digit, [list] [!list] [a-z] ----
+
+bool ClassMatches(QStringView cls, QChar c)
+{
+    bool negate = false;
+    int i = 0;
+    if (!cls.isEmpty() && cls[0] == u'!') {
+        negate = true;
+        i = 1;
+    }
+    bool hit = false;
+    const QChar lc = c.toUpper();
+    for (; i < cls.size(); ++i) {
+        if (i + 2 < cls.size() && cls[i + 1] == u'-') {
+            const QChar lo = cls[i].toUpper(), hi = cls[i + 2].toUpper();
+            if (lc >= lo && lc <= hi)
+                hit = true;
+            i += 2;
+        } else if (cls[i].toUpper() == lc) {
+            hit = true;
+        }
+    }
+    return hit != negate;
+}
+
+// One pattern element starting at p: its length in the pattern, or 0 for '*'.
+bool ElementMatches(QStringView pat, int p, QChar c, int* len)
+{
+    const QChar pc = pat[p];
+    if (pc == u'[') {
+        const int close = pat.indexOf(u']', p + 1);
+        if (close > p) {
+            *len = close - p + 1;
+            return ClassMatches(pat.mid(p + 1, close - p - 1), c);
+        }
+        *len = 1;
+        return c == u'[';
+    }
+    *len = 1;
+    if (pc == u'?')
+        return true;
+    if (pc == u'#')
+        return c.isDigit();
+    return pc.toUpper() == c.toUpper();
+}
+
+bool LikeMatch(QStringView pat, QStringView text)
+{
+    int p = 0, t = 0;
+    int starP = -1, starT = -1;
+    while (t < text.size()) {
+        if (p < pat.size() && pat[p] == u'*') {
+            starP = ++p;
+            starT = t;
+            continue;
+        }
+        int len = 0;
+        if (p < pat.size() && ElementMatches(pat, p, text[t], &len)) {
+            p += len;
+            ++t;
+            continue;
+        }
+        if (starP < 0)
+            return false;
+        p = starP;
+        t = ++starT;
+    }
+    while (p < pat.size() && pat[p] == u'*')
+        ++p;
+    return p == pat.size();
+}
+
+void FnLike(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (IsNull(a[0]) || IsNull(a[1]))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, LikeMatch(ArgText(a[0]), ArgText(a[1])) ? 1 : 0);
+}
+
+// ---- text ----
+
+void FnUCase(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    ResultText(ctx, ArgText(a[0]).toUpper());
+}
+
+void FnLCase(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    ResultText(ctx, ArgText(a[0]).toLower());
+}
+
+void FnLen(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, static_cast<int>(ArgText(a[0]).size()));
+}
+
+void FnLeft(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    ResultText(ctx, ArgText(a[0]).left(std::max(0, sqlite3_value_int(a[1]))));
+}
+
+void FnRight(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    ResultText(ctx, ArgText(a[0]).right(std::max(0, sqlite3_value_int(a[1]))));
+}
+
+void FnMid(sqlite3_context* ctx, int n, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    const QString s = ArgText(a[0]);
+    const int start = std::max(1, sqlite3_value_int(a[1])) - 1;
+    ResultText(ctx, n > 2 ? s.mid(start, std::max(0, sqlite3_value_int(a[2]))) : s.mid(start));
+}
+
+void FnInStr(sqlite3_context* ctx, int n, sqlite3_value** a)
+{
+    int start = 1;
+    int first = 0;
+    if (n == 3) {
+        start = std::max(1, sqlite3_value_int(a[0]));
+        first = 1;
+    }
+    if (IsNull(a[first]) || IsNull(a[first + 1])) return sqlite3_result_null(ctx);
+    const int at = ArgText(a[first]).indexOf(ArgText(a[first + 1]), start - 1);
+    sqlite3_result_int(ctx, at + 1);
+}
+
+void FnSpace(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    ResultText(ctx, QString(std::max(0, sqlite3_value_int(a[0])), u' '));
+}
+
+// ---- dates ----
+
+void FnYear(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (auto d = ArgDate(a[0])) return sqlite3_result_int(ctx, d->date().year());
+    sqlite3_result_null(ctx);
+}
+
+void FnMonth(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (auto d = ArgDate(a[0])) return sqlite3_result_int(ctx, d->date().month());
+    sqlite3_result_null(ctx);
+}
+
+void FnDay(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (auto d = ArgDate(a[0])) return sqlite3_result_int(ctx, d->date().day());
+    sqlite3_result_null(ctx);
+}
+
+void FnDateValue(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (auto d = ArgDate(a[0])) return ResultText(ctx, d->date().toString("yyyy-MM-dd"));
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+}
+
+void FnDate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    ResultText(ctx, rt::Today().toString("yyyy-MM-dd"));
+}
+
+void FnNow(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    ResultText(ctx, IsoDate(rt::Now()));
+}
+
+// ---- numbers and conversion ----
+
+void FnFormat(sqlite3_context* ctx, int n, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return ResultText(ctx, QString());
+    const QString fmt = n > 1 ? ArgText(a[1]) : QString();
+    const int type = sqlite3_value_type(a[0]);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return ResultText(ctx, fmt.isEmpty() ? ArgText(a[0]) : rt::Format(sqlite3_value_double(a[0]), fmt));
+    const QString s = ArgText(a[0]);
+    static const QRegularExpression isoStart(R"(^\d{4}-\d{2}-\d{2})");
+    if (isoStart.match(s).hasMatch()) {
+        if (auto d = ArgDate(a[0]))
+            return ResultText(ctx, d->time() == QTime(0, 0)
+                                       ? rt::Format(d->date(), fmt.isEmpty() ? QStringLiteral("m/d/yyyy") : fmt)
+                                       : rt::Format(*d, fmt.isEmpty() ? QStringLiteral("m/d/yyyy h:nn:ss AM/PM") : fmt));
+    }
+    if (auto num = rt::ParseNumber(s); num && !fmt.isEmpty())
+        return ResultText(ctx, rt::Format(*num, fmt));
+    ResultText(ctx, s);
+}
+
+void FnVal(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, rt::Val(ArgText(a[0])));
+}
+
+void FnCDbl(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    bool ok = false;
+    const double d = ArgNumber(a[0], &ok);
+    if (!ok) return sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+    sqlite3_result_double(ctx, d);
+}
+
+void FnCLng(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    bool ok = false;
+    const double d = ArgNumber(a[0], &ok);
+    if (!ok) return sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(rt::RoundHalfEven(d, 0)));
+}
+
+void FnCStr(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    ResultText(ctx, ArgText(a[0]));
+}
+
+void FnInt(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    bool ok = false;
+    const double d = ArgNumber(a[0], &ok);
+    if (!ok) return sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+    sqlite3_result_double(ctx, std::floor(d));
+}
+
+void FnFix(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    bool ok = false;
+    const double d = ArgNumber(a[0], &ok);
+    if (!ok) return sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+    sqlite3_result_double(ctx, std::trunc(d));
+}
+
+void FnStr(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    bool ok = false;
+    const double d = ArgNumber(a[0], &ok);
+    if (!ok) return sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+    QString s = (d == std::floor(d) && std::fabs(d) < 1e15) ? QString::number(static_cast<qint64>(d))
+                                                            : QString::number(d, 'g', 15);
+    ResultText(ctx, d >= 0 ? " " + s : s);
+}
+
+void FnNz(sqlite3_context* ctx, int n, sqlite3_value** a)
+{
+    if (!IsNull(a[0])) return sqlite3_result_value(ctx, a[0]);
+    if (n > 1) return sqlite3_result_value(ctx, a[1]);
+    ResultText(ctx, QString());
+}
+
+void FnIsNull(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    sqlite3_result_int(ctx, IsNull(a[0]) ? 1 : 0);
+}
+
+struct Fn
+{
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic;
+};
+
+} // namespace
+
+void RegisterFunctions(sqlite3* db)
+{
+    static const Fn fns[] = {
+        {"like", 2, FnLike, true},
+        {"jet_ucase", 1, FnUCase, true},
+        {"jet_lcase", 1, FnLCase, true},
+        {"jet_len", 1, FnLen, true},
+        {"jet_left", 2, FnLeft, true},
+        {"jet_right", 2, FnRight, true},
+        {"jet_mid", 2, FnMid, true},
+        {"jet_mid", 3, FnMid, true},
+        {"jet_instr", 2, FnInStr, true},
+        {"jet_instr", 3, FnInStr, true},
+        {"jet_space", 1, FnSpace, true},
+        {"jet_year", 1, FnYear, true},
+        {"jet_month", 1, FnMonth, true},
+        {"jet_day", 1, FnDay, true},
+        {"jet_datevalue", 1, FnDateValue, true},
+        {"jet_date", 0, FnDate, false},
+        {"jet_now", 0, FnNow, false},
+        {"jet_format", 1, FnFormat, true},
+        {"jet_format", 2, FnFormat, true},
+        {"jet_val", 1, FnVal, true},
+        {"jet_cdbl", 1, FnCDbl, true},
+        {"jet_clng", 1, FnCLng, true},
+        {"jet_cint", 1, FnCLng, true},
+        {"jet_cstr", 1, FnCStr, true},
+        {"jet_int", 1, FnInt, true},
+        {"jet_fix", 1, FnFix, true},
+        {"jet_str", 1, FnStr, true},
+        {"jet_nz", 1, FnNz, true},
+        {"jet_nz", 2, FnNz, true},
+        {"jet_isnull", 1, FnIsNull, true},
+    };
+    for (const Fn& f : fns) {
+        const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+        sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
+    }
+}
+
+} // namespace dao::detail

@@ -1,0 +1,275 @@
+#include "platform/dao/Field.h"
+
+#include "platform/dao/Error.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace dao {
+
+FieldInfo ParseDeclaredType(const QString& name, const QString& declared)
+{
+    FieldInfo f;
+    f.name = name;
+    f.declaredType = declared;
+    static const QRegularExpression sized(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*\))?)");
+    const auto m = sized.match(declared);
+    const QString base = m.hasMatch() ? m.captured(1).toUpper() : QString();
+    if (base == "TEXT" || base == "VARCHAR" || base == "CHAR") {
+        if (!m.captured(2).isEmpty()) {
+            f.type = FieldType::Text;
+            f.size = m.captured(2).toInt();
+        } else {
+            f.type = FieldType::Memo;
+        }
+    } else if (base == "MEMO") {
+        f.type = FieldType::Memo;
+    } else if (base == "DOUBLE" || base == "REAL" || base == "FLOAT") {
+        f.type = FieldType::Double;
+    } else if (base == "INTEGER" || base == "INT" || base == "SHORT") {
+        f.type = FieldType::Integer;
+    } else if (base == "YESNO" || base == "BIT" || base == "BOOLEAN") {
+        f.type = FieldType::YesNo;
+    } else if (base == "DATETIME" || base == "DATE") {
+        f.type = FieldType::DateTime;
+    }
+    return f;
+}
+
+namespace {
+
+bool IsBlankText(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty();
+}
+
+bool IsNumberType(int id)
+{
+    switch (id) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString IsoText(const QDateTime& dt)
+{
+    if (dt.time() == QTime(0, 0))
+        return dt.date().toString("yyyy-MM-dd");
+    return dt.toString("yyyy-MM-dd HH:mm:ss");
+}
+
+// A date and time as the serial number the old engine kept (days since
+// 12/30/1899 with the time as a fraction).
+std::optional<QDateTime> FromSerial(double serial)
+{
+    if (!std::isfinite(serial) || serial < -657434 || serial > 2958465)
+        return std::nullopt;
+    const double day = std::floor(serial);
+    const QDate d = rt::SerialToDate(static_cast<long>(day));
+    const long secs = std::lround((serial - day) * 86400.0);
+    return QDateTime(d, QTime(0, 0)).addSecs(secs);
+}
+
+double ToSerial(const QDateTime& dt)
+{
+    return rt::DateToSerial(dt.date()) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QString NumberText(double d)
+{
+    if (d == std::floor(d) && std::fabs(d) < 1e15)
+        return QString::number(static_cast<qint64>(d));
+    return QString::number(d, 'g', 15);
+}
+
+[[noreturn]] void Refuse() { throw Error::Of(errConversion); }
+
+std::optional<QDateTime> ParseStoredDate(const QString& s)
+{
+    static const QRegularExpression iso(R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2}))?)?$)");
+    const auto m = iso.match(s);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    QTime t(0, 0);
+    if (!m.captured(4).isEmpty())
+        t = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!t.isValid())
+        return std::nullopt;
+    return QDateTime(d, t);
+}
+
+} // namespace
+
+QVariant ToStorage(const FieldInfo& field, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return QVariant();
+    const int id = value.typeId();
+    switch (field.type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        QString s;
+        if (id == QMetaType::Bool)
+            s = value.toBool() ? "True" : "False";
+        else if (id == QMetaType::QDate)
+            s = rt::Format(value.toDate(), u"m/d/yyyy");
+        else if (id == QMetaType::QDateTime)
+            s = rt::Format(value.toDateTime(), u"m/d/yyyy h:nn:ss AM/PM");
+        else if (IsNumberType(id))
+            s = NumberText(value.toDouble());
+        else if (value.canConvert<QString>())
+            s = value.toString();
+        else
+            Refuse();
+        if (field.type == FieldType::Text && field.size > 0 && s.size() > field.size)
+            throw Error::Of(errFieldTooSmall);
+        return s;
+    }
+    case FieldType::Double: {
+        if (id == QMetaType::Bool)
+            return value.toBool() ? -1.0 : 0.0;
+        if (IsNumberType(id))
+            return value.toDouble();
+        if (id == QMetaType::QDate || id == QMetaType::QDateTime)
+            return ToSerial(value.toDateTime());
+        if (IsBlankText(value))
+            return QVariant();
+        if (id == QMetaType::QString) {
+            if (auto n = rt::ParseNumber(value.toString()))
+                return *n;
+        }
+        Refuse();
+    }
+    case FieldType::Integer: {
+        double d = 0;
+        if (id == QMetaType::Bool)
+            d = value.toBool() ? -1 : 0;
+        else if (IsNumberType(id))
+            d = value.toDouble();
+        else if (IsBlankText(value))
+            return QVariant();
+        else if (id == QMetaType::QString) {
+            auto n = rt::ParseNumber(value.toString());
+            if (!n)
+                Refuse();
+            d = *n;
+        } else
+            Refuse();
+        d = rt::RoundHalfEven(d, 0);
+        if (d < -32768 || d > 32767)
+            throw Error::Of(errNumericOverflow);
+        return static_cast<int>(d);
+    }
+    case FieldType::YesNo: {
+        if (id == QMetaType::Bool)
+            return value.toBool() ? 1 : 0;
+        if (IsNumberType(id))
+            return value.toDouble() != 0 ? 1 : 0;
+        if (IsBlankText(value))
+            return QVariant();
+        if (id == QMetaType::QString) {
+            const QString s = value.toString().trimmed();
+            if (s.compare("True", Qt::CaseInsensitive) == 0 || s.compare("Yes", Qt::CaseInsensitive) == 0
+                || s.compare("On", Qt::CaseInsensitive) == 0)
+                return 1;
+            if (s.compare("False", Qt::CaseInsensitive) == 0 || s.compare("No", Qt::CaseInsensitive) == 0
+                || s.compare("Off", Qt::CaseInsensitive) == 0)
+                return 0;
+            if (auto n = rt::ParseNumber(s))
+                return *n != 0 ? 1 : 0;
+        }
+        Refuse();
+    }
+    case FieldType::DateTime: {
+        if (id == QMetaType::QDate)
+            return value.toDate().isValid() ? QVariant(value.toDate().toString("yyyy-MM-dd")) : QVariant();
+        if (id == QMetaType::QDateTime)
+            return value.toDateTime().isValid() ? QVariant(IsoText(value.toDateTime())) : QVariant();
+        if (IsNumberType(id)) {
+            if (auto dt = FromSerial(value.toDouble()))
+                return IsoText(*dt);
+            Refuse();
+        }
+        if (IsBlankText(value))
+            return QVariant();
+        if (id == QMetaType::QString) {
+            const QString s = value.toString().trimmed();
+            if (auto dt = ParseStoredDate(s))
+                return IsoText(*dt);
+            if (auto dt = rt::ParseDateTime(s); dt && dt->isValid())
+                return IsoText(*dt);
+            if (auto d = rt::ParseDate(s); d && d->isValid())
+                return d->toString("yyyy-MM-dd");
+        }
+        Refuse();
+    }
+    case FieldType::Other:
+        if (id == QMetaType::Bool)
+            return value.toBool() ? 1 : 0;
+        if (id == QMetaType::QDate || id == QMetaType::QDateTime)
+            return IsoText(value.toDateTime());
+        return value;
+    }
+    return value;
+}
+
+QVariant FromStorage(const FieldInfo& field, const QVariant& stored)
+{
+    if (stored.isNull() || !stored.isValid())
+        return QVariant();
+    switch (field.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return stored.toString();
+    case FieldType::Double: {
+        bool ok = false;
+        const double d = stored.toDouble(&ok);
+        return ok ? QVariant(d) : stored;
+    }
+    case FieldType::Integer: {
+        bool ok = false;
+        const int i = stored.toInt(&ok);
+        if (ok)
+            return i;
+        const double d = stored.toDouble(&ok);
+        return ok ? QVariant(static_cast<int>(rt::RoundHalfEven(d, 0))) : stored;
+    }
+    case FieldType::YesNo: {
+        if (stored.typeId() == QMetaType::QString) {
+            const QString s = stored.toString().trimmed();
+            if (s.compare("True", Qt::CaseInsensitive) == 0) return true;
+            if (s.compare("False", Qt::CaseInsensitive) == 0) return false;
+        }
+        return stored.toDouble() != 0;
+    }
+    case FieldType::DateTime: {
+        if (stored.typeId() == QMetaType::QString) {
+            if (auto dt = ParseStoredDate(stored.toString())) {
+                if (stored.toString().size() <= 10)
+                    return dt->date();
+                return *dt;
+            }
+            return stored;
+        }
+        if (auto dt = FromSerial(stored.toDouble())) {
+            if (dt->time() == QTime(0, 0))
+                return dt->date();
+            return *dt;
+        }
+        return stored;
+    }
+    case FieldType::Other:
+        return stored;
+    }
+    return stored;
+}
+
+} // namespace dao

@@ -1,0 +1,41 @@
+#pragma once
+// Column definitions and the conversion of values by a column's declared type.
+//
+// Declared types of our data files: TEXT(n) (at most n characters), MEMO,
+// DOUBLE, INTEGER (16-bit), YESNO (0/1) and DATETIME ("YYYY-MM-DD" or
+// "YYYY-MM-DD HH:MM:SS"). Values are handed around as QVariant: null, QString,
+// double, int, bool, QDate (a date without time) or QDateTime.
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace dao {
+
+enum class FieldType { Text, Memo, Double, Integer, YesNo, DateTime, Other };
+
+struct FieldInfo
+{
+    QString name;
+    FieldType type = FieldType::Other;
+    int size = 0;           // Text: the most characters it holds; 0 otherwise
+    bool required = false;  // NOT NULL
+    QString declaredType;   // as written in the schema
+    QString table;          // the table the column comes from, when known
+};
+
+using FieldInfos = std::vector<FieldInfo>;
+
+// The type of a declared column type ("TEXT(15)" -> Text, size 15).
+FieldInfo ParseDeclaredType(const QString& name, const QString& declared);
+
+// The value to store for `value` in a column of `field`'s type. Throws
+// dao::Error 3421 when it does not convert, 3163 when a text is longer than
+// the column, 3349 when a number is too large for an Integer column. Blank
+// text into a number, yes/no or date column stores null.
+QVariant ToStorage(const FieldInfo& field, const QVariant& value);
+
+// The typed value of a stored value.
+QVariant FromStorage(const FieldInfo& field, const QVariant& stored);
+
+} // namespace dao

@@ -1,0 +1,133 @@
+#include "platform/dao/GridModel.h"
+
+#include "platform/runtime/Runtime.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+namespace dao {
+
+GridModel::GridModel(DataControl* control, QObject* parent)
+    : QAbstractTableModel(parent), control_(control)
+{
+    connect(control, &DataControl::RowsReset, this, &GridModel::Reset);
+    connect(control, &DataControl::Reposition, this, &GridModel::FollowControl);
+}
+
+void GridModel::SetColumns(const QList<Column>& columns)
+{
+    beginResetModel();
+    columns_ = columns;
+    endResetModel();
+    FollowControl();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !control_ || !control_->GetRecordset().IsOpen())
+        return 0;
+    return static_cast<int>(control_->GetRecordset().RecordCount());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !control_)
+        return 0;
+    if (!columns_.isEmpty())
+        return static_cast<int>(columns_.size());
+    return control_->GetRecordset().IsOpen() ? control_->GetRecordset().FieldCount() : 0;
+}
+
+int GridModel::FieldOf(int column) const
+{
+    const Recordset& rs = control_->GetRecordset();
+    if (columns_.isEmpty())
+        return column;
+    return rs.FieldIndex(columns_[column].field);
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !control_ || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    const Recordset& rs = control_->GetRecordset();
+    const int field = FieldOf(index.column());
+    if (field < 0)
+        return QVariant();
+    QVariant v;
+    try {
+        v = rs.PeekValue(index.row(), field);
+    } catch (const Error&) {
+        return QVariant(); // a row deleted since the grid was drawn
+    }
+    if (role == Qt::EditRole)
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::QDate: return rt::Format(v.toDate(), u"mm/dd/yyyy");
+    case QMetaType::QDateTime: return rt::Format(v.toDateTime(), u"mm/dd/yyyy hh:nn:ss");
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return v;
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || !control_)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (!columns_.isEmpty())
+        return section < columns_.size() ? QVariant(columns_[section].caption) : QVariant();
+    const Recordset& rs = control_->GetRecordset();
+    if (!rs.IsOpen() || section >= rs.FieldCount())
+        return QVariant();
+    return rs.FieldInfoList()[section].name;
+}
+
+void GridModel::Attach(QTableView* view)
+{
+    view_ = view;
+    view->setModel(this);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) { RowPicked(current); });
+    FollowControl();
+}
+
+void GridModel::Reset()
+{
+    beginResetModel();
+    endResetModel();
+    FollowControl();
+}
+
+void GridModel::FollowControl()
+{
+    if (!view_ || !control_ || !view_->selectionModel())
+        return;
+    const Recordset& rs = control_->GetRecordset();
+    const long pos = rs.IsOpen() ? rs.AbsolutePosition() : -1;
+    syncing_ = true;
+    if (pos >= 0 && pos < rowCount()) {
+        const QModelIndex at = index(static_cast<int>(pos), 0);
+        view_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view_->scrollTo(at);
+    } else {
+        view_->selectionModel()->clearSelection();
+    }
+    syncing_ = false;
+}
+
+void GridModel::RowPicked(const QModelIndex& current)
+{
+    if (syncing_ || !control_ || !current.isValid())
+        return;
+    // The control may refuse (its Validate handler); the grid then goes back.
+    if (!control_->UserMoveTo(current.row()))
+        FollowControl();
+}
+
+} // namespace dao

@@ -1,0 +1,771 @@
+#include "platform/dao/Recordset.h"
+
+#include "platform/dao/Dialect.h"
+#include "platform/dao/DialectTokens.h"
+#include "platform/dao/RecordsetImpl.h"
+
+#include <QtEndian>
+#include <algorithm>
+
+namespace dao {
+
+namespace detail {
+
+namespace {
+
+QString QuoteName(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+bool IsKeyword(const Token& t, const char* word)
+{
+    return t.kind == TokKind::Ident && !t.bracketed && t.value.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool IsOp(const Token& t, const char* op)
+{
+    return t.kind == TokKind::Op && t.text == QLatin1String(op);
+}
+
+// The shape of "SELECT cols FROM table [alias] [WHERE ...] [ORDER BY ...]".
+struct SimpleQuery
+{
+    QString table;
+    QString alias;
+    bool allColumns = false;
+    QStringList columns;
+    QString rest; // untranslated WHERE / ORDER BY text
+};
+
+std::optional<SimpleQuery> ParseSimple(const QString& text, const std::vector<Token>& t)
+{
+    if (t.empty() || !IsKeyword(t[0], "SELECT"))
+        return std::nullopt;
+    size_t i = 1;
+    if (i < t.size() && IsKeyword(t[i], "DISTINCTROW"))
+        ++i;
+    SimpleQuery q;
+    // Select list.
+    if (i < t.size() && IsOp(t[i], "*")) {
+        q.allColumns = true;
+        ++i;
+    } else if (i + 2 < t.size() && t[i].kind == TokKind::Ident && IsOp(t[i + 1], ".") && IsOp(t[i + 2], "*")) {
+        q.allColumns = true;
+        i += 3;
+    } else {
+        while (i < t.size()) {
+            if (t[i].kind != TokKind::Ident || IsKeyword(t[i], "FROM"))
+                return std::nullopt;
+            QString name = t[i].value;
+            ++i;
+            if (i + 1 < t.size() && IsOp(t[i], ".") && t[i + 1].kind == TokKind::Ident) {
+                name = t[i + 1].value;
+                i += 2;
+            }
+            q.columns << name;
+            if (i < t.size() && IsOp(t[i], ",")) {
+                ++i;
+                continue;
+            }
+            break;
+        }
+    }
+    if (i >= t.size() || !IsKeyword(t[i], "FROM"))
+        return std::nullopt;
+    ++i;
+    if (i >= t.size() || t[i].kind != TokKind::Ident)
+        return std::nullopt;
+    q.table = t[i].value;
+    ++i;
+    if (i < t.size() && IsKeyword(t[i], "AS"))
+        ++i;
+    if (i < t.size() && t[i].kind == TokKind::Ident && !IsKeyword(t[i], "WHERE") && !IsKeyword(t[i], "ORDER")) {
+        q.alias = t[i].value;
+        ++i;
+    }
+    if (i < t.size() && !IsKeyword(t[i], "WHERE") && !IsKeyword(t[i], "ORDER") && !IsOp(t[i], ";"))
+        return std::nullopt;
+    int depth = 0;
+    for (size_t k = i; k < t.size(); ++k) {
+        if (IsOp(t[k], "("))
+            ++depth;
+        else if (IsOp(t[k], ")"))
+            --depth;
+        else if (depth == 0
+                 && (IsKeyword(t[k], "GROUP") || IsKeyword(t[k], "HAVING") || IsKeyword(t[k], "UNION")
+                     || IsKeyword(t[k], "JOIN") || IsKeyword(t[k], "LIMIT")))
+            return std::nullopt;
+    }
+    if (i < t.size())
+        q.rest = text.mid(t[i].pos);
+    while (q.rest.trimmed().endsWith(u';'))
+        q.rest = q.rest.trimmed().chopped(1);
+    return q;
+}
+
+QVariant ParseDefault(const FieldInfo& f, const QVariant& dflt)
+{
+    if (dflt.isNull())
+        return QVariant();
+    QString s = dflt.toString().trimmed();
+    if (s.size() >= 2 && s.startsWith(u'\'') && s.endsWith(u'\''))
+        return FromStorage(f, s.mid(1, s.size() - 2).replace("''", "'"));
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    if (ok)
+        return FromStorage(f, d);
+    return QVariant(); // an expression the engine computes when the row is saved
+}
+
+} // namespace
+
+std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connection>& conn, const QString& source,
+                                                   const QVariantList& params)
+{
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->conn = conn;
+    rs->source = source;
+    rs->params = params;
+    Connection& c = *conn;
+    c.handle();
+
+    QString text = source.trimmed();
+    while (text.endsWith(u';'))
+        text = text.chopped(1).trimmed();
+    std::vector<Token> toks = Tokenize(text);
+    if (toks.empty())
+        throw Error::Of(errNoSuchObject, source);
+
+    std::optional<SimpleQuery> simple;
+    if (toks.size() == 1 && toks[0].kind == TokKind::Ident) {
+        const auto obj = c.findObject(toks[0].value);
+        if (!obj)
+            throw Error::Of(errNoSuchObject, toks[0].value);
+        if (!obj->isView) {
+            simple = SimpleQuery{obj->name, {}, true, {}, {}};
+        } else {
+            // A stored query over one table is as updatable as the table.
+            const int as = obj->sql.indexOf(QRegularExpression(R"(\bAS\s+SELECT\b)", QRegularExpression::CaseInsensitiveOption));
+            text = as >= 0 ? obj->sql.mid(as + 2).trimmed() : QString("SELECT * FROM %1").arg(QuoteName(obj->name));
+            toks = Tokenize(text);
+            simple = ParseSimple(text, toks);
+            if (!simple)
+                text = QString("SELECT * FROM %1").arg(QuoteName(obj->name));
+        }
+    } else {
+        simple = ParseSimple(text, toks);
+    }
+
+    std::optional<ObjectName> table;
+    if (simple) {
+        table = c.findObject(simple->table);
+        if (!table)
+            throw Error::Of(errNoSuchObject, simple->table);
+        if (table->isView)
+            simple.reset();
+    }
+
+    if (simple) {
+        rs->tableName = QuoteName(table->name);
+        rs->fromClause = rs->tableName + (simple->alias.isEmpty() ? QString() : " AS " + QuoteName(simple->alias));
+        rs->rest = simple->rest.isEmpty() ? QString() : Translate(simple->rest);
+        const FieldInfos all = c.tableFields(table->name);
+        if (simple->allColumns) {
+            rs->fields = all;
+        } else {
+            for (const QString& name : simple->columns) {
+                auto it = std::find_if(all.begin(), all.end(),
+                                       [&](const FieldInfo& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
+                if (it == all.end())
+                    throw Error::Of(errNoSuchField, name);
+                rs->fields.push_back(*it);
+            }
+        }
+        rs->updatable = !c.readOnly;
+        Stmt d(c.db, QString("PRAGMA table_info(%1)").arg(rs->tableName));
+        QHash<QString, QVariant> dflt;
+        while (d.step())
+            dflt.insert(d.column(1).toString().toLower(), d.column(4));
+        for (const FieldInfo& f : rs->fields)
+            rs->defaults.push_back(ParseDefault(f, dflt.value(f.name.toLower())));
+    } else {
+        // Any other query: a read-only snapshot kept in a temporary table, so
+        // that finds and fetches work the same way.
+        const QString translated = Translate(text);
+        c.quiesce();
+        Stmt probe(c.db, translated);
+        QStringList defs;
+        QStringList names;
+        for (int i = 0; i < probe.columns(); ++i) {
+            QString name = QString::fromUtf8(sqlite3_column_name(probe.get(), i));
+            if (names.contains(name, Qt::CaseInsensitive)) {
+                const char* tbl = sqlite3_column_table_name(probe.get(), i);
+                name = tbl ? QString::fromUtf8(tbl) + "." + name : QString("%1%2").arg(name).arg(i);
+            }
+            names << name;
+            const char* decl = sqlite3_column_decltype(probe.get(), i);
+            FieldInfo f = ParseDeclaredType(name, decl ? QString::fromUtf8(decl) : QString());
+            if (const char* t = sqlite3_column_table_name(probe.get(), i))
+                f.table = QString::fromUtf8(t);
+            rs->fields.push_back(f);
+            rs->defaults.push_back(QVariant());
+            defs << QuoteName(name) + (decl ? " " + QString::fromUtf8(decl) : QString());
+        }
+        probe = Stmt();
+        rs->tempTable = QString("corvane_rs_%1").arg(++c.tempCounter);
+        rs->tableName = "temp." + QuoteName(rs->tempTable);
+        rs->fromClause = rs->tableName;
+        rs->rest = "ORDER BY rowid";
+        c.exec(QString("CREATE TEMP TABLE %1 (%2)").arg(QuoteName(rs->tempTable), defs.join(", ")));
+        Stmt fill(c.db, QString("INSERT INTO %1 %2").arg(rs->tableName, translated));
+        fill.bindAll(params);
+        while (fill.step()) {
+        }
+        rs->params.clear();
+        rs->updatable = false;
+    }
+    QStringList cols;
+    for (int i = 0; i < static_cast<int>(rs->fields.size()); ++i) {
+        cols << QuoteName(rs->fields[i].name.section('.', -1));
+        rs->fieldIndex.insert(rs->fields[i].name.toLower(), i);
+    }
+    rs->columnList = cols.join(", ");
+    rs->runKeys();
+    rs->pos = 0;
+    c.track(rs);
+    return rs;
+}
+
+RecordsetImpl::~RecordsetImpl()
+{
+    seq = Stmt();
+    byKey = Stmt();
+    if (!tempTable.isEmpty() && conn && conn->db) {
+        try {
+            conn->quiesce();
+            conn->exec(QString("DROP TABLE IF EXISTS temp.%1").arg(QuoteName(tempTable)));
+        } catch (const Error&) {
+            // Temporary tables go with the connection in any case.
+        }
+    }
+}
+
+void RecordsetImpl::endRead()
+{
+    seq.rewind();
+    seqPos = -1;
+}
+
+void RecordsetImpl::detach()
+{
+    seq = Stmt();
+    byKey = Stmt();
+    seqPos = -1;
+    keys.clear();
+    cache.clear();
+    conn.reset();
+}
+
+Connection& RecordsetImpl::connection() const
+{
+    if (!conn || !conn->db)
+        throw Error::Of(errObjectClosed);
+    return *conn;
+}
+
+void RecordsetImpl::runKeys()
+{
+    Connection& c = connection();
+    endRead();
+    keys.clear();
+    cache.clear();
+    posIndexValid = false;
+    Stmt s(c.db, QString("SELECT rowid FROM %1 %2").arg(fromClause, rest));
+    s.bindAll(params);
+    while (s.step())
+        keys.push_back(s.int64(0));
+    cacheGen = c.writeGen;
+}
+
+void RecordsetImpl::invalidateIfWritten()
+{
+    if (cacheGen != connection().writeGen) {
+        cache.clear();
+        cacheGen = conn->writeGen;
+    }
+}
+
+bool RecordsetImpl::fetchSequential(long index, std::vector<QVariant>& out)
+{
+    Connection& c = connection();
+    if (seqPos < 0) {
+        if (index != 0)
+            return false;
+        if (!seq)
+            seq = Stmt(c.db, QString("SELECT rowid, %1 FROM %2 %3").arg(columnList, fromClause, rest));
+        seq.rewind();
+        seq.bindAll(params);
+    } else if (seqPos != index - 1) {
+        return false;
+    }
+    if (!seq.step() || seq.int64(0) != keys[index]) {
+        endRead();
+        return false;
+    }
+    seqPos = index;
+    out.resize(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        out[i] = FromStorage(fields[i], seq.column(static_cast<int>(i) + 1));
+    return true;
+}
+
+bool RecordsetImpl::fetchByKey(qint64 key, std::vector<QVariant>& out)
+{
+    Connection& c = connection();
+    if (!byKey)
+        byKey = Stmt(c.db, QString("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columnList, tableName));
+    byKey.rewind();
+    byKey.bind(1, key);
+    const bool found = byKey.step();
+    if (found) {
+        out.resize(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i)
+            out[i] = FromStorage(fields[i], byKey.column(static_cast<int>(i)));
+    }
+    byKey.rewind();
+    return found;
+}
+
+const std::vector<QVariant>& RecordsetImpl::row(long index)
+{
+    invalidateIfWritten();
+    const qint64 key = keys[index];
+    if (auto it = cache.find(key); it != cache.end())
+        return it.value();
+    std::vector<QVariant> values;
+    if (!fetchSequential(index, values) && !fetchByKey(key, values))
+        throw Error::Of(errRecordDeleted);
+    // A small cache: enough for a grid's visible rows and for going back a
+    // little, never the whole recordset.
+    if (cache.size() >= 256)
+        cache.clear();
+    return cache.insert(key, std::move(values)).value();
+}
+
+long RecordsetImpl::positionOf(qint64 key)
+{
+    if (!posIndexValid) {
+        posIndex.clear();
+        posIndex.reserve(static_cast<qsizetype>(keys.size()));
+        for (size_t i = 0; i < keys.size(); ++i)
+            posIndex.insert(keys[i], static_cast<int>(i));
+        posIndexValid = true;
+    }
+    return posIndex.value(key, -1);
+}
+
+void RecordsetImpl::requireCurrent() const
+{
+    if (currentDeleted)
+        throw Error::Of(errRecordDeleted);
+    if (pos < 0 || pos >= static_cast<long>(keys.size()))
+        throw Error::Of(errNoCurrentRecord);
+}
+
+void RecordsetImpl::moved()
+{
+    if (listener)
+        listener->RowChanged();
+}
+
+void RecordsetImpl::setPos(long p)
+{
+    dropEdit();
+    pos = p;
+    currentDeleted = false;
+    moved();
+}
+
+bool RecordsetImpl::find(const QString& criteria, int direction, bool fromEnd)
+{
+    Connection& c = connection();
+    dropEdit();
+    const QString where = Translate(criteria);
+    Stmt s(c.db, QString("SELECT rowid FROM %1 WHERE (%2)").arg(fromClause, where));
+    const long size = static_cast<long>(keys.size());
+    // Where the search starts: before the first row, after the last, or the
+    // current row (a deleted current row stands between its neighbours).
+    double from;
+    if (fromEnd)
+        from = direction > 0 ? -1 : size;
+    else if (currentDeleted)
+        from = direction > 0 ? pos - 1 : pos;
+    else if (pos < 0)
+        from = -1;
+    else if (pos >= size)
+        from = size;
+    else
+        from = pos;
+    long best = -1;
+    while (s.step()) {
+        const long p = positionOf(s.int64(0));
+        if (p < 0)
+            continue;
+        if (direction > 0 && p > from && (best < 0 || p < best))
+            best = p;
+        if (direction < 0 && p < from && (best < 0 || p > best))
+            best = p;
+    }
+    noMatch = best < 0;
+    if (!noMatch)
+        setPos(best);
+    return !noMatch;
+}
+
+QVariant RecordsetImpl::fieldValue(int index)
+{
+    if (index < 0 || index >= static_cast<int>(fields.size()))
+        throw Error::Of(errNoSuchField, QString::number(index));
+    if (mode != EditMode::None) {
+        if (dirty[index])
+            return FromStorage(fields[index], buffer[index]);
+        if (mode == EditMode::Add)
+            return defaults[index];
+    }
+    requireCurrent();
+    return row(pos)[index];
+}
+
+void RecordsetImpl::setFieldValue(int index, const QVariant& value)
+{
+    if (index < 0 || index >= static_cast<int>(fields.size()))
+        throw Error::Of(errNoSuchField, QString::number(index));
+    if (!updatable)
+        throw Error::Of(errReadOnly);
+    if (mode == EditMode::None)
+        throw Error::Of(errUpdateWithoutEdit);
+    buffer[index] = ToStorage(fields[index], value);
+    dirty[index] = true;
+}
+
+void RecordsetImpl::update()
+{
+    Connection& c = connection();
+    if (mode == EditMode::None)
+        throw Error::Of(errUpdateWithoutEdit);
+    QStringList cols;
+    QVariantList values;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (dirty[i]) {
+            cols << QuoteName(fields[i].name);
+            values << buffer[i];
+        }
+    }
+    c.quiesce();
+    if (mode == EditMode::Add) {
+        QString sql;
+        if (cols.isEmpty()) {
+            sql = QString("INSERT INTO %1 DEFAULT VALUES").arg(tableName);
+        } else {
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QString("?%1").arg(i + 1);
+            sql = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, cols.join(", "), marks.join(", "));
+        }
+        Stmt s(c.db, sql);
+        s.bindAll(values);
+        s.step();
+        c.wrote();
+        const qint64 key = sqlite3_last_insert_rowid(c.db);
+        const long oldSize = static_cast<long>(keys.size());
+        keys.push_back(key);
+        if (posIndexValid)
+            posIndex.insert(key, static_cast<int>(keys.size() - 1));
+        // The row current before the add stays current; without one, none is.
+        if (pos >= oldSize)
+            pos = static_cast<long>(keys.size());
+        lastModified = key;
+        hasLastModified = true;
+        mode = EditMode::None;
+        if (listener)
+            listener->RowsChanged();
+        return;
+    }
+    if (!cols.isEmpty()) {
+        QStringList sets;
+        for (int i = 0; i < cols.size(); ++i)
+            sets << QString("%1 = ?%2").arg(cols[i]).arg(i + 1);
+        Stmt s(c.db, QString("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(tableName, sets.join(", ")).arg(cols.size() + 1));
+        values << editKey;
+        s.bindAll(values);
+        s.step();
+        const int changed = sqlite3_changes(c.db);
+        c.wrote();
+        if (changed == 0)
+            throw Error::Of(errRecordDeleted);
+    }
+    lastModified = editKey;
+    hasLastModified = true;
+    mode = EditMode::None;
+}
+
+void RecordsetImpl::remove()
+{
+    Connection& c = connection();
+    if (!updatable)
+        throw Error::Of(errReadOnly);
+    requireCurrent();
+    dropEdit();
+    const qint64 key = keys[pos];
+    c.quiesce();
+    Stmt s(c.db, QString("DELETE FROM %1 WHERE rowid = ?1").arg(tableName));
+    s.bind(1, key);
+    s.step();
+    c.wrote();
+    keys.erase(keys.begin() + pos);
+    posIndexValid = false;
+    cache.remove(key);
+    currentDeleted = true;
+    if (listener)
+        listener->RowsChanged();
+}
+
+} // namespace detail
+
+// ---- Field ------------------------------------------------------------------
+
+QVariant Field::Value() const { return rs_->fieldValue(index_); }
+void Field::SetValue(const QVariant& value) { rs_->setFieldValue(index_, value); }
+const FieldInfo& Field::Info() const { return rs_->fields[index_]; }
+
+// ---- Recordset ----------------------------------------------------------------
+
+detail::RecordsetImpl& Recordset::impl() const
+{
+    if (!impl_ || !impl_->conn || !impl_->conn->db)
+        throw Error::Of(errObjectClosed);
+    return *impl_;
+}
+
+bool Recordset::IsOpen() const { return impl_ && impl_->conn && impl_->conn->db; }
+
+void Recordset::Close()
+{
+    if (impl_) {
+        impl_->listener = nullptr;
+        impl_->detach();
+    }
+}
+
+bool Recordset::BOF() const
+{
+    const auto& r = impl();
+    return r.keys.empty() || r.pos < 0;
+}
+
+bool Recordset::EOF_() const
+{
+    const auto& r = impl();
+    return r.keys.empty() || r.pos >= static_cast<long>(r.keys.size());
+}
+
+void Recordset::MoveFirst()
+{
+    auto& r = impl();
+    if (r.keys.empty())
+        throw Error::Of(errNoCurrentRecord);
+    r.setPos(0);
+}
+
+void Recordset::MoveLast()
+{
+    auto& r = impl();
+    if (r.keys.empty())
+        throw Error::Of(errNoCurrentRecord);
+    r.setPos(static_cast<long>(r.keys.size()) - 1);
+}
+
+void Recordset::MoveNext()
+{
+    auto& r = impl();
+    if (EOF_())
+        throw Error::Of(errNoCurrentRecord);
+    // After a delete the next row already stands at the deleted row's place.
+    r.setPos(r.currentDeleted ? r.pos : r.pos + 1);
+}
+
+void Recordset::MovePrevious()
+{
+    auto& r = impl();
+    if (BOF())
+        throw Error::Of(errNoCurrentRecord);
+    r.setPos(r.pos - 1);
+}
+
+void Recordset::Move(long rows)
+{
+    auto& r = impl();
+    if (rows == 0) {
+        r.requireCurrent();
+        r.setPos(r.pos);
+        return;
+    }
+    if (!r.hasCurrent() && !r.currentDeleted)
+        throw Error::Of(errNoCurrentRecord);
+    const long size = static_cast<long>(r.keys.size());
+    long target = (r.currentDeleted && rows > 0) ? r.pos + rows - 1 : r.pos + rows;
+    target = std::clamp(target, -1L, size);
+    r.setPos(target);
+}
+
+long Recordset::RecordCount() const { return static_cast<long>(impl().keys.size()); }
+
+long Recordset::AbsolutePosition() const
+{
+    const auto& r = impl();
+    return r.hasCurrent() ? r.pos : -1;
+}
+
+void Recordset::SetAbsolutePosition(long position)
+{
+    auto& r = impl();
+    if (position < 0 || position >= static_cast<long>(r.keys.size()))
+        throw Error::Of(errInvalidArgument);
+    r.setPos(position);
+}
+
+Bookmark Recordset::GetBookmark() const
+{
+    const auto& r = impl();
+    r.requireCurrent();
+    Bookmark b(8, '\0');
+    qToBigEndian<qint64>(r.keys[r.pos], b.data());
+    return b;
+}
+
+void Recordset::SetBookmark(const Bookmark& bookmark)
+{
+    auto& r = impl();
+    if (bookmark.size() != 8)
+        throw Error::Of(errNotValidBookmark);
+    const qint64 key = qFromBigEndian<qint64>(bookmark.constData());
+    const long p = r.positionOf(key);
+    if (p < 0) {
+        detail::Stmt s(r.connection().db, QString("SELECT 1 FROM %1 WHERE rowid = ?1").arg(r.tableName));
+        s.bind(1, key);
+        throw Error::Of(s.step() ? errNotValidBookmark : errRecordDeleted);
+    }
+    r.setPos(p);
+}
+
+Bookmark Recordset::LastModified() const
+{
+    const auto& r = impl();
+    if (!r.hasLastModified)
+        throw Error::Of(errNoCurrentRecord);
+    Bookmark b(8, '\0');
+    qToBigEndian<qint64>(r.lastModified, b.data());
+    return b;
+}
+
+bool Recordset::FindFirst(const QString& criteria) { return impl().find(criteria, +1, true); }
+bool Recordset::FindLast(const QString& criteria) { return impl().find(criteria, -1, true); }
+bool Recordset::FindNext(const QString& criteria) { return impl().find(criteria, +1, false); }
+bool Recordset::FindPrevious(const QString& criteria) { return impl().find(criteria, -1, false); }
+bool Recordset::NoMatch() const { return impl().noMatch; }
+
+int Recordset::FieldCount() const { return static_cast<int>(impl().fields.size()); }
+const FieldInfos& Recordset::FieldInfoList() const { return impl().fields; }
+
+int Recordset::FieldIndex(const QString& name) const
+{
+    const auto& r = impl();
+    const QString key = name.toLower();
+    if (auto it = r.fieldIndex.find(key); it != r.fieldIndex.end())
+        return it.value();
+    // "T.Column" and "Column" name the same field of a one-table recordset.
+    for (auto it = r.fieldIndex.begin(); it != r.fieldIndex.end(); ++it) {
+        if (it.key().section('.', -1) == key.section('.', -1))
+            return it.value();
+    }
+    return -1;
+}
+
+Field Recordset::Fields(int position) const
+{
+    if (position < 0 || position >= FieldCount())
+        throw Error::Of(errNoSuchField, QString::number(position));
+    return Field(impl_, position);
+}
+
+Field Recordset::Fields(const QString& name) const
+{
+    const int i = FieldIndex(name);
+    if (i < 0)
+        throw Error::Of(errNoSuchField, name);
+    return Field(impl_, i);
+}
+
+void Recordset::AddNew()
+{
+    auto& r = impl();
+    if (!r.updatable)
+        throw Error::Of(errReadOnly);
+    r.mode = EditMode::Add;
+    r.buffer.assign(r.fields.size(), QVariant());
+    r.dirty.assign(r.fields.size(), false);
+}
+
+void Recordset::Edit()
+{
+    auto& r = impl();
+    if (!r.updatable)
+        throw Error::Of(errReadOnly);
+    r.requireCurrent();
+    r.mode = EditMode::Edit;
+    r.editKey = r.keys[r.pos];
+    r.buffer.assign(r.fields.size(), QVariant());
+    r.dirty.assign(r.fields.size(), false);
+}
+
+void Recordset::Update() { impl().update(); }
+
+void Recordset::CancelUpdate()
+{
+    auto& r = impl();
+    if (r.mode == EditMode::None)
+        throw Error::Of(errUpdateWithoutEdit);
+    r.dropEdit();
+}
+
+void Recordset::Delete() { impl().remove(); }
+
+void Recordset::Requery()
+{
+    auto& r = impl();
+    r.dropEdit();
+    r.runKeys();
+    r.pos = 0;
+    r.currentDeleted = false;
+    if (r.listener)
+        r.listener->RowsChanged();
+    r.moved();
+}
+
+EditMode Recordset::GetEditMode() const { return impl().mode; }
+bool Recordset::Updatable() const { return impl().updatable; }
+QString Recordset::Source() const { return impl_ ? impl_->source : QString(); }
+
+QVariant Recordset::PeekValue(long position, int column) const
+{
+    auto& r = impl();
+    if (position < 0 || position >= static_cast<long>(r.keys.size()) || column < 0
+        || column >= static_cast<int>(r.fields.size()))
+        throw Error::Of(errInvalidArgument);
+    return r.row(position)[column];
+}
+
+void Recordset::SetListener(RecordsetListener* listener) { impl().listener = listener; }
+
+} // namespace dao

@@ -1,0 +1,82 @@
+#pragma once
+// Internal: the state behind a Recordset handle.
+//
+// A recordset holds the keys (rowids) of its rows in query order and fetches
+// a row when it is needed: by stepping one statement over the query while
+// rows are read in order, else by key, with a small cache for grids.
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/Recordset.h"
+
+#include <QHash>
+#include <memory>
+#include <vector>
+
+namespace dao::detail {
+
+struct RecordsetImpl
+{
+    static std::shared_ptr<RecordsetImpl> Open(const std::shared_ptr<Connection>& conn, const QString& source,
+                                               const QVariantList& params);
+    ~RecordsetImpl();
+
+    // Called by the connection.
+    void endRead();
+    void detach();
+
+    Connection& connection() const;
+    void runKeys();
+    const std::vector<QVariant>& row(long index);     // typed values; 3167 when gone
+    bool fetchSequential(long index, std::vector<QVariant>& out);
+    bool fetchByKey(qint64 key, std::vector<QVariant>& out);
+    void invalidateIfWritten();
+    long positionOf(qint64 key);
+    bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < static_cast<long>(keys.size()); }
+    void requireCurrent() const;
+    void moved();
+    void dropEdit() { mode = EditMode::None; }
+    void setPos(long p);
+    bool find(const QString& criteria, int direction, bool fromEnd);
+    QVariant fieldValue(int index);
+    void setFieldValue(int index, const QVariant& value);
+    void update();
+    void remove();
+
+    std::shared_ptr<Connection> conn;
+    QString source;
+    QVariantList params;
+    bool updatable = false;
+    QString tableName;      // quoted table the rows come from
+    QString fromClause;     // FROM ... as the query wrote it (alias included)
+    QString rest;           // WHERE / ORDER BY of the query, translated
+    QString columnList;     // the selected columns, quoted
+    QString tempTable;      // a snapshot's temporary table, dropped at the end
+    FieldInfos fields;
+    QHash<QString, int> fieldIndex; // lower-case name -> position
+
+    std::vector<qint64> keys;
+    long pos = 0;
+    bool currentDeleted = false;
+    bool noMatch = false;
+
+    QHash<qint64, int> posIndex; // key -> position, built on demand
+    bool posIndexValid = false;
+
+    QHash<qint64, std::vector<QVariant>> cache;
+    quint64 cacheGen = 0;
+    Stmt seq;        // the query, stepped while rows are read in order
+    long seqPos = -1;
+    Stmt byKey;      // one row by its key
+
+    EditMode mode = EditMode::None;
+    qint64 editKey = 0;
+    std::vector<QVariant> buffer; // stored values of the pending row
+    std::vector<bool> dirty;
+    std::vector<QVariant> defaults; // typed defaults shown in a new row
+    qint64 lastModified = 0;
+    bool hasLastModified = false;
+
+    RecordsetListener* listener = nullptr;
+};
+
+} // namespace dao::detail
