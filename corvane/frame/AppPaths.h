@@ -1,0 +1,34 @@
+#pragma once
+// Where the program's files are. The program folder (AppDir) holds what is
+// installed with it: the template, help, tips and the other programs. The files
+// the program writes beside itself (the settings file, logs, scratch files) go
+// there too when the folder is writable (a build tree, a portable install), and
+// otherwise into the user's data folder; WritableDir is the one place that
+// decides.
+
+#include <QString>
+
+namespace AppPaths {
+
+inline constexpr const char* kSettingsFileName = "Corvane.ini";
+
+// The folder of the running program, ending in "/".
+QString ProgramDir();
+
+// The user's data folder for Corvane, ending in "/": $XDG_DATA_HOME/Corvane,
+// or ~/.local/share/Corvane when XDG_DATA_HOME is unset or not absolute.
+QString UserDataDir();
+
+// Where files written beside the program go: `programDir` when a file can be
+// created there, else UserDataDir() (created when missing). Ends in "/".
+QString WritableDir(const QString& programDir);
+
+// The settings file: "Corvane.ini" in WritableDir(programDir). When that is
+// the user's folder and it holds no settings file yet, the one installed in the
+// program folder is copied there first, so the installed sections (search
+// fields, custom-report fields) are found.
+QString SettingsPath(const QString& programDir);
+// The same with the writable folder already chosen.
+QString SettingsPathIn(const QString& programDir, const QString& writableDir);
+
+} // namespace AppPaths
