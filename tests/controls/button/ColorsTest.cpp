@@ -1,0 +1,133 @@
+// Colour arithmetic and the working colours of each scheme.
+#include "ButtonHost.h"
+#include "controls/button/ButtonColors.h"
+
+#include <gtest/gtest.h>
+
+using namespace button;
+using button_test::Host;
+
+TEST(ButtonColors, ShiftColorTable)
+{
+    struct Case {
+        Rgb in;
+        int n;
+        bool blueScaled, soft;
+        Rgb out;
+    };
+    const Case cases[] = {
+        {MakeRgb(100, 150, 200), 0, false, false, MakeRgb(100, 150, 200)},
+        {MakeRgb(100, 150, 200), 40, false, false, MakeRgb(140, 190, 240)},
+        {MakeRgb(100, 150, 200), 80, false, false, MakeRgb(180, 230, 255)},   // clamped high
+        {MakeRgb(100, 150, 200), -120, false, false, MakeRgb(0, 30, 80)},    // clamped low
+        {MakeRgb(240, 240, 240), -48, true, false, MakeRgb(192, 192, 180)},  // blue by -48*240/192
+        {MakeRgb(240, 240, 240), -5, true, false, MakeRgb(235, 235, 234)},   // -6.25 drops to -6
+        {MakeRgb(239, 239, 239), 48, true, false, MakeRgb(255, 255, 255)},
+        {MakeRgb(100, 150, 200), 40, false, true, MakeRgb(120, 170, 220)},   // soft halves
+        {MakeRgb(100, 150, 200), -25, false, true, MakeRgb(88, 138, 188)},   // -25/2 drops to -12
+        {MakeRgb(100, 150, 200), 1, false, true, MakeRgb(100, 150, 200)},    // halved to nothing
+        {MakeRgb(200, 200, 200), -192, false, true, MakeRgb(104, 104, 104)}, // dark shadow, soft
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShiftColor(c.in, c.n, c.blueScaled, c.soft), c.out)
+            << std::hex << c.in << " by " << std::dec << c.n << " b=" << c.blueScaled << " soft=" << c.soft;
+}
+
+TEST(ButtonColors, BlendWithWhiteAndRounding)
+{
+    EXPECT_EQ(BlendWithWhite(MakeRgb(0, 0, 0), 176), MakeRgb(176, 176, 176));
+    EXPECT_EQ(BlendWithWhite(MakeRgb(255, 255, 255), 176), MakeRgb(255, 255, 255));
+    // 128 + 51*127/255 = 128 + 25.4 -> 153; 128 + 153*127/255 = 128 + 76.2 -> 204
+    EXPECT_EQ(BlendWithWhite(MakeRgb(51, 153, 255), 128), MakeRgb(153, 204, 255));
+
+    struct Case {
+        int num, den, out;
+    };
+    const Case cases[] = {{25, 23, 1}, {125, 23, 5}, {450, 23, 20}, {25, 2, 12}, {75, 2, 38},
+                          {50, 20, 2}, {70, 20, 4}, {0, 7, 0},     {58 * 3, 23, 8}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundRatioHalfEven(c.num, c.den), c.out) << c.num << "/" << c.den;
+}
+
+TEST(ButtonColors, TranslateColorReadsSystemColoursFromThePalette)
+{
+    const QPalette pal = QGuiApplication::palette();
+    EXPECT_EQ(TranslateColor(0x8000000F), FromQColor(pal.color(QPalette::Active, QPalette::Button)));
+    EXPECT_EQ(TranslateColor(0x80000012), FromQColor(pal.color(QPalette::Active, QPalette::ButtonText)));
+    EXPECT_EQ(TranslateColor(0x8000000D), FromQColor(pal.color(QPalette::Active, QPalette::Highlight)));
+    EXPECT_EQ(TranslateColor(0x00123456), 0x123456u);
+    EXPECT_EQ(TranslateColor(0x800000FE), 0u); // unknown index
+}
+
+TEST(ButtonColors, FixedGreyScheme)
+{
+    Host host;
+    auto* b = host.Add(2, "x");
+    b->setColorScheme(3);
+    EXPECT_EQ(b->FaceColor(), 0xC0C0C0u);
+    EXPECT_EQ(b->FaceOverColor(), 0xC0C0C0u);
+    EXPECT_EQ(b->ShadowColor(), 0x808080u);
+    EXPECT_EQ(b->LightColor(), 0xDFDFDFu);
+    EXPECT_EQ(b->DarkShadowColor(), 0u);
+    EXPECT_EQ(b->HighlightColor(), 0xFFFFFFu);
+    EXPECT_EQ(b->TextColor(), 0u);
+    EXPECT_EQ(b->AccentColor(), 0x800000u);
+    EXPECT_EQ(b->AccentLightColor(), MakeRgb(173, 173, 209));
+    EXPECT_EQ(b->SheenColor(), MakeRgb(240, 240, 240));
+    b->setButtonType(3);
+    b->Refresh(); // the sheen of style 3 is blue-scaled
+    EXPECT_EQ(b->SheenColor(), MakeRgb(240, 240, 240));
+}
+
+TEST(ButtonColors, CustomSchemeDerivesEdgesFromTheFace)
+{
+    Host host;
+    auto* b = host.Add(2, "x");
+    b->setBackColor(MakeRgb(100, 120, 140));
+    b->setForeColor(MakeRgb(1, 2, 3));
+    b->setForeOver(MakeRgb(4, 5, 6));
+    b->setColorScheme(2);
+    EXPECT_EQ(b->FaceColor(), MakeRgb(100, 120, 140));
+    EXPECT_EQ(b->TextColor(), MakeRgb(1, 2, 3));
+    EXPECT_EQ(b->TextOverColor(), MakeRgb(4, 5, 6));
+    EXPECT_EQ(b->ShadowColor(), MakeRgb(36, 56, 76));
+    EXPECT_EQ(b->LightColor(), MakeRgb(131, 151, 171));
+    EXPECT_EQ(b->HighlightColor(), MakeRgb(147, 167, 187));
+    EXPECT_EQ(b->DarkShadowColor(), MakeRgb(0, 0, 0));
+    EXPECT_EQ(b->AccentColor(), MakeRgb(0, 0, 12));
+    EXPECT_EQ(b->AccentLightColor(), b->FaceColor());
+    EXPECT_EQ(b->SheenColor(), MakeRgb(148, 168, 188));
+
+    b->setSoftBevel(true); // every shift halved, the -192 too
+    EXPECT_EQ(b->ShadowColor(), MakeRgb(68, 88, 108));
+    EXPECT_EQ(b->DarkShadowColor(), MakeRgb(4, 24, 44));
+}
+
+TEST(ButtonColors, SystemAndContainerSchemes)
+{
+    Host host;
+    QPalette pal = host.window->palette();
+    pal.setColor(QPalette::Window, QColor(10, 20, 30));
+    pal.setColor(QPalette::WindowText, QColor(200, 210, 220));
+    host.window->setPalette(pal);
+    auto* b = host.Add(2, "x");
+    b->setColorScheme(1);
+    EXPECT_EQ(b->FaceColor(), SystemColor(SysButtonFace));
+    EXPECT_EQ(b->ShadowColor(), SystemColor(SysButtonShadow));
+    EXPECT_EQ(b->LightColor(), SystemColor(Sys3DLight));
+    EXPECT_EQ(b->DarkShadowColor(), SystemColor(Sys3DDarkShadow));
+    EXPECT_EQ(b->HighlightColor(), SystemColor(SysButtonHighlight));
+    EXPECT_EQ(b->TextColor(), SystemColor(SysButtonText));
+    EXPECT_EQ(b->AccentColor(), SystemColor(SysHighlight));
+    EXPECT_EQ(b->AccentLightColor(), BlendWithWhite(SystemColor(SysHighlight), 176));
+
+    b->setColorScheme(4);
+    EXPECT_EQ(b->FaceColor(), MakeRgb(10, 20, 30));
+    EXPECT_EQ(b->TextColor(), MakeRgb(200, 210, 220));
+    EXPECT_EQ(b->ShadowColor(), MakeRgb(0, 0, 0));
+    EXPECT_EQ(b->HighlightColor(), MakeRgb(57, 67, 77));
+    EXPECT_EQ(b->AccentLightColor(), BlendWithWhite(SystemColor(SysHighlight), 176));
+
+    b->setColorScheme(7); // unknown schemes take the system colours
+    EXPECT_EQ(b->FaceColor(), SystemColor(SysButtonFace));
+}

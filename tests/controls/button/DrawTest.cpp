@@ -1,0 +1,191 @@
+// Pixel probes of drawn looks against the colours the styles are made of.
+#include "ButtonHost.h"
+
+#include <gtest/gtest.h>
+
+using namespace button;
+using button_test::Host;
+using button_test::PixelAt;
+
+namespace {
+
+// A fixed-grey button with no caption, so probes meet no text.
+class ButtonDraw : public ::testing::Test {
+protected:
+    styledButton* Make(int style, int w = 75, int h = 23)
+    {
+        auto* b = host.Add(style, "", 10, 10, w, h);
+        b->setColorScheme(styledButton::FixedGrey);
+        return b;
+    }
+    void SetUp() override { host.Show(); }
+    Host host;
+};
+
+constexpr Rgb kSheen = MakeRgb(240, 240, 240); // 0xC0C0C0 + 48
+
+} // namespace
+
+TEST_F(ButtonDraw, GlossyRoundedUpLooks)
+{
+    auto* b = Make(styledButton::GlossyRounded);
+    const int H = 23, W = 75;
+    // The gradient row 5 is Sheen - r(125/23) = Sheen - 5, blue-scaled.
+    EXPECT_EQ(PixelAt(*b, 10, 5), MakeRgb(235, 235, 234));
+    EXPECT_EQ(PixelAt(*b, 10, 15), ShiftColor(kSheen, -RoundRatioHalfEven(25 * 15, H), true, false));
+    EXPECT_EQ(PixelAt(*b, 0, 5), MakeRgb(0, 60, 115));   // frame
+    EXPECT_EQ(PixelAt(*b, 1, 1), MakeRgb(16, 77, 123));  // inner corners
+    EXPECT_EQ(PixelAt(*b, W - 2, H - 2), MakeRgb(16, 77, 123));
+    // Plain trim: bottom line Sheen-48 (b), top line Sheen+16.
+    EXPECT_EQ(PixelAt(*b, 10, H - 2), MakeRgb(192, 192, 180));
+    EXPECT_EQ(PixelAt(*b, 10, 1), MakeRgb(255, 255, 255));
+    EXPECT_FALSE(b->mask().contains(QPoint(0, 0)));
+
+    b->setFocus(); // focused: the cool trim
+    EXPECT_EQ(PixelAt(*b, 10, 1), MakeRgb(206, 231, 255));
+    EXPECT_EQ(PixelAt(*b, 10, H - 2), MakeRgb(107, 130, 239));
+    EXPECT_EQ(PixelAt(*b, 2, 10), MakeRgb(181, 209, 240));
+
+    b->setShowFocusRect(false); // no focus look without the focus mark
+    EXPECT_EQ(PixelAt(*b, 10, 1), MakeRgb(255, 255, 255));
+}
+
+TEST_F(ButtonDraw, GlossyRoundedHotDownAndDisabled)
+{
+    auto* b = Make(styledButton::GlossyRounded);
+    const int H = 23;
+    QCursor::setPos(b->mapToGlobal(QPoint(30, 10)));
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 10), b->mapToGlobal(QPointF(30, 10)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &move);
+    ASSERT_TRUE(b->IsOver());
+    EXPECT_EQ(PixelAt(*b, 10, 1), MakeRgb(255, 243, 206)); // warm top
+    EXPECT_EQ(PixelAt(*b, 10, H - 2), MakeRgb(231, 150, 0));
+    EXPECT_EQ(PixelAt(*b, 1, 10), MakeRgb(255, 178, 49)); // warm frame
+
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(30, 10));
+    // Down: B = Sheen-32 (b) = (208,208,200); row 5 is i = 18: B - r(450/23) = B - 20 (b).
+    EXPECT_EQ(PixelAt(*b, 10, 5), MakeRgb(188, 188, 180));
+    EXPECT_EQ(PixelAt(*b, 10, 1), ShiftColor(MakeRgb(208, 208, 200), -32, true, false));
+    EXPECT_EQ(PixelAt(*b, 0, 5), MakeRgb(0, 60, 115));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(30, 10));
+
+    b->setEnabled(false);
+    EXPECT_EQ(PixelAt(*b, 10, 5), MakeRgb(216, 216, 210)); // Sheen-24 (b)
+    EXPECT_EQ(PixelAt(*b, 0, 5), MakeRgb(156, 156, 135));  // Sheen-84 (b)
+    EXPECT_EQ(PixelAt(*b, 1, 1), MakeRgb(168, 168, 150));  // Sheen-72 (b)
+}
+
+TEST_F(ButtonDraw, BevelStylesEdges)
+{
+    // Probes on the top edge, the bottom edge and the inner ring of the up look.
+    struct Case {
+        int style;
+        QPoint p;
+        Rgb colour;
+    };
+    const Rgb hi = 0xFFFFFF, sh = 0x808080, ds = 0, li = 0xDFDFDF, face = 0xC0C0C0;
+    const Case cases[] = {
+        {styledButton::FramedBevel, {10, 0}, ds},  {styledButton::FramedBevel, {10, 1}, hi},
+        {styledButton::FramedBevel, {10, 21}, sh}, {styledButton::Standard3D, {10, 0}, hi},
+        {styledButton::Standard3D, {10, 22}, ds},  {styledButton::Standard3D, {10, 1}, li},
+        {styledButton::Standard3D, {10, 21}, sh},  {styledButton::Standard3D, {74, 10}, ds},
+        {styledButton::LightBevel, {10, 0}, MakeRgb(231, 231, 231)},
+        {styledButton::ThinBevel, {10, 0}, hi},    {styledButton::ThinBevel, {10, 22}, sh},
+        {styledButton::ThinBevel, {10, 1}, face},  {styledButton::FlatHot, {10, 0}, face},
+        {styledButton::FlatHot3D, {10, 0}, face},  {styledButton::Bare, {0, 0}, face},
+        {styledButton::AccentHot, {0, 0}, face},   {styledButton::RoundedPanel, {10, 0}, ds},
+        {styledButton::RoundedPanel, {10, 2}, hi}, {styledButton::RoundedPanel, {10, 10}, li},
+        {styledButton::RoundedPanel, {10, 21}, sh}, {styledButton::FlatFramed, {10, 0}, MakeRgb(102, 102, 102)},
+        {styledButton::FlatFramed, {10, 1}, hi},   {styledButton::FlatFramed, {10, 10}, MakeRgb(204, 204, 204)},
+        {styledButton::GradientFace, {10, 0}, MakeRgb(78, 78, 78)},
+        {styledButton::GradientFace, {10, 1}, MakeRgb(183, 183, 183)},
+        {styledButton::GradientFace, {10, 2}, hi},
+        {styledButton::GradientFace, {10, 10}, ShiftColor(hi, -RoundRatioHalfEven(580, 23), false, false)},
+        {99, {10, 0}, face},
+    };
+    for (const Case& c : cases) {
+        auto* b = Make(c.style);
+        EXPECT_EQ(PixelAt(*b, c.p.x(), c.p.y()), c.colour)
+            << "style " << c.style << " at (" << c.p.x() << "," << c.p.y() << ")";
+        delete b;
+    }
+}
+
+TEST_F(ButtonDraw, DownLooksOfTheBevelStyles)
+{
+    struct Case {
+        int style;
+        QPoint p;
+        Rgb colour;
+    };
+    const Rgb hi = 0xFFFFFF, sh = 0x808080, ds = 0;
+    const Case cases[] = {
+        {styledButton::FramedBevel, {10, 1}, sh},  {styledButton::FramedBevel, {10, 21}, hi},
+        {styledButton::Standard3D, {10, 0}, ds},   {styledButton::Standard3D, {10, 1}, sh},
+        {styledButton::Standard3D, {10, 22}, hi},  {styledButton::ThinBevel, {10, 0}, sh},
+        {styledButton::FlatHot, {10, 22}, hi},     {styledButton::FlatHot3D, {10, 0}, ds},
+        {styledButton::AccentHot, {10, 0}, MakeRgb(0, 0, 128)},
+        {styledButton::Oval, {37, 11}, MakeRgb(160, 160, 160)},
+        {styledButton::GradientFace, {10, 10}, MakeRgb(183, 183, 183)},
+        {styledButton::GradientFace, {10, 21}, hi},
+    };
+    for (const Case& c : cases) {
+        auto* b = Make(c.style);
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(37, 11));
+        EXPECT_EQ(PixelAt(*b, c.p.x(), c.p.y()), c.colour)
+            << "style " << c.style << " at (" << c.p.x() << "," << c.p.y() << ")";
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(37, 11));
+        delete b;
+    }
+}
+
+TEST_F(ButtonDraw, FocusMarkAndDefaultLook)
+{
+    auto* b = Make(styledButton::ThinBevel);
+    const int dotX = 3 + 4, dotY = 3; // focus rectangle of style 7 starts at (3, 3)
+    EXPECT_EQ(PixelAt(*b, dotX, dotY), 0xC0C0C0u);
+    b->setFocus();
+    EXPECT_EQ(PixelAt(*b, dotX, dotY), 0u);
+    EXPECT_EQ(PixelAt(*b, dotX + 1, dotY), 0xC0C0C0u); // dotted
+
+    b->clearFocus(); // a focused button would take the default look
+    auto* d = Make(styledButton::Standard3D);
+    d->move(100, 10);
+    d->setDefault(true);
+    EXPECT_EQ(PixelAt(*d, 10, 0), 0u);        // the black frame of the default button
+    EXPECT_EQ(PixelAt(*d, 10, 1), 0xFFFFFFu); // bevel inset by one
+}
+
+TEST_F(ButtonDraw, CustomHotColoursComeFromBackOver)
+{
+    auto* b = Make(styledButton::ThinBevel);
+    b->setBackColor(MakeRgb(100, 100, 100));
+    b->setBackOver(MakeRgb(50, 150, 200));
+    b->setColorScheme(styledButton::CustomColors);
+    EXPECT_EQ(PixelAt(*b, 10, 10), MakeRgb(100, 100, 100));
+    QCursor::setPos(b->mapToGlobal(QPoint(30, 10)));
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 10), b->mapToGlobal(QPointF(30, 10)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &move);
+    EXPECT_EQ(PixelAt(*b, 10, 10), MakeRgb(50, 150, 200));
+    EXPECT_EQ(PixelAt(*b, 10, 0), MakeRgb(97, 197, 247)); // highlight of the hover face
+    EXPECT_EQ(b->BackColor(), MakeRgb(100, 100, 100));
+    EXPECT_EQ(b->FaceColor(), MakeRgb(100, 100, 100));
+}
+
+TEST_F(ButtonDraw, NothingIsDrawnBeforeTheFirstSizeOrWhileRefreshIsOff)
+{
+    styledButton fresh;
+    EXPECT_TRUE(fresh.Surface().isNull());
+    fresh.setCaption("x");
+    EXPECT_EQ(fresh.LastState(), 0);
+
+    auto* b = Make(styledButton::ThinBevel);
+    b->DisableRefresh();
+    const QImage before = b->Surface();
+    b->setColorScheme(styledButton::CustomColors);
+    EXPECT_EQ(b->Surface(), before);
+    b->Refresh();
+    EXPECT_NE(b->Surface(), before);
+}
