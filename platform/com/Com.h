@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -151,6 +152,41 @@ Result QueryOne(I* self, const Guid& iid, void** object)
     *object = nullptr;
     return kNoInterface;
 }
+
+// The class object of a library: makes objects of Impl (which start with one
+// reference) and lives as long as the library, so its counts free nothing.
+template <class Impl>
+class ClassObject final : public ClassFactory
+{
+public:
+    Result QueryInterface(const Guid& iid, void** object) override
+    {
+        return QueryOne<ClassFactory>(this, iid, object);
+    }
+    std::uint32_t AddRef() override { return 2; }
+    std::uint32_t Release() override { return 1; }
+    Result CreateInstance(const Guid& iid, void** object) override
+    {
+        if (!object)
+            return kPointer;
+        *object = nullptr;
+        Impl* created = new (std::nothrow) Impl;
+        if (!created)
+            return kFail;
+        const Result r = created->QueryInterface(iid, object);
+        created->Release();
+        return r;
+    }
+    Result LockServer(bool lock) override
+    {
+        locks_ += lock ? 1 : -1;
+        return kOk;
+    }
+    int Locks() const { return locks_; }
+
+private:
+    int locks_ = 0;
+};
 
 // ---- Library entry points ---------------------------------------------------
 // A component library exports these with C linkage:

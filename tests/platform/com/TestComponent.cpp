@@ -35,24 +35,7 @@ private:
     std::uint32_t refs_ = 1;
 };
 
-class Factory final : public com::ClassFactory
-{
-public:
-    com::Result QueryInterface(const com::Guid& iid, void** object) override
-    {
-        return com::QueryOne<com::ClassFactory>(this, iid, object);
-    }
-    std::uint32_t AddRef() override { return 2; }
-    std::uint32_t Release() override { return 1; }
-    com::Result CreateInstance(const com::Guid& iid, void** object) override
-    {
-        auto* adder = new AdderImpl;
-        const com::Result r = adder->QueryInterface(iid, object);
-        adder->Release();
-        return r;
-    }
-    com::Result LockServer(bool) override { return com::kOk; }
-} g_factory;
+com::ClassObject<AdderImpl> g_factory;
 
 } // namespace
 
