@@ -1,6 +1,7 @@
 #include "corvane/frame/Inifiles.h"
 #include "corvane/frame/Prefs.h"
 #include "platform/print/Printers.h"
+#include "platform/profile/Profile.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
@@ -434,4 +435,100 @@ TEST(IniFiles, ReadAndWriteOneKey)
                   forms::vbOK);
     EXPECT_EQ(INIFILES::WriteIniKey("DEFS", "dstod", "0", path), 0);
     EXPECT_EQ(INIFILES::ReadIniKey("DEFS", "dstod", path), "1");
+}
+
+// ---- The settings file installed with the program ---------------------------------
+
+namespace {
+
+QString InstalledIni()
+{
+    return testing_support::BuildAppDir() + "/Corvane.ini";
+}
+
+// Where a table keeps its date and yes/no columns, by position.
+struct TableColumns {
+    int count;
+    QList<int> dates;
+    QList<int> yesNo;
+};
+const TableColumns kLnCust{31, {11, 12, 13, 14}, {24, 26, 27, 28, 30}};
+const TableColumns kLnTran{20, {0, 10, 14}, {15, 17}};
+const TableColumns kBilling{26, {8, 12, 13}, {9, 11, 19}};
+const TableColumns kBillsOut{8, {1, 5}, {}};
+
+// Checks one "caption + two-digit position" item against its table: the
+// captions that choose a value kind must sit on columns of that kind.
+void CheckItem(const QString& item, const TableColumns& table, const QStringList& yesNoCaptions,
+               const QStringList& dueDayCaptions)
+{
+    SCOPED_TRACE(item.toStdString());
+    ASSERT_GT(item.size(), 2);
+    const QString caption = item.left(item.size() - 2);
+    bool ok = false;
+    const int pos = item.right(2).toInt(&ok);
+    ASSERT_TRUE(ok && item.right(2).at(0).isDigit());
+    EXPECT_LT(pos, table.count);
+    if (dueDayCaptions.contains(caption))
+        EXPECT_EQ(pos, 7); // BILLING DueDate
+    else if (caption.endsWith("Date"))
+        EXPECT_TRUE(table.dates.contains(pos));
+    if (yesNoCaptions.contains(caption))
+        EXPECT_TRUE(table.yesNo.contains(pos));
+    if (caption == "Interest Basis")
+        EXPECT_EQ(pos, 10);
+    if (caption == "Pymt Frequency" || caption == "Payment Frequency")
+        EXPECT_EQ(pos, 6);
+}
+
+} // namespace
+
+// The installed file holds the same preferences the program sets when the file
+// is missing.
+TEST(InstalledSettings, HoldTheDefaults)
+{
+    TempDir dir;
+    ASSERT_TRUE(QFile::copy(InstalledIni(), dir.file("Corvane.ini"))) << InstalledIni().toStdString();
+    print::FakePrinterSystem printers = OfficePrinters();
+    print::PrinterSelection printer(printers);
+    ASSERT_TRUE(LoadPrefsFrom(dir.file("Corvane.ini"), kAppDir, printer).fileFound);
+    const QStringList installed = Snapshot();
+    LoadDefaultPrefs(dir.file("defaults.ini"), kAppDir, printer);
+    EXPECT_EQ(installed, Snapshot());
+}
+
+TEST(InstalledSettings, SearchAndCustomReportFieldsFitTheirTables)
+{
+    const profile::IniFile ini = profile::IniFile::Load(InstalledIni());
+    ASSERT_TRUE(ini.existed());
+    const QStringList searchYesNo = {"Floating Rate", "Active Account", "Escrow Pymts", "Collateral Position",
+                                     "Bill Int Only", "Includes Interest", "Charge Late Fees"};
+    const std::pair<const char*, const TableColumns*> search[] = {
+        {"SrchCustFlds", &kLnCust}, {"SrchTranFlds", &kLnTran}, {"SrchBInfoFlds", &kBilling},
+        {"SrchBOutFlds", &kBillsOut}};
+    for (const auto& [section, table] : search) {
+        SCOPED_TRACE(section);
+        const int nbr = INIFILES::ReadIniKey(section, "nbr", InstalledIni()).toInt();
+        EXPECT_GT(nbr, 0);
+        EXPECT_EQ(ini.keys(section).size(), nbr + 2); // nbr and the items 0..nbr
+        for (int i = 0; i <= nbr; ++i)
+            CheckItem(INIFILES::ReadIniKey(section, QString::number(i), InstalledIni()), *table, searchYesNo,
+                      {"Pymt Due Date"});
+    }
+
+    const QStringList customYesNo = {"Collateral Position", "Floating Rate", "Active Account",
+                                     "Escrow Account",      "Interest Only", "Charge Late Fees"};
+    const QStringList pastDueAccountFields = {"Branch/Office/Dept", "Servicing Officer", "Collateral Position",
+                                              "Last Payment Date"};
+    for (const char* key : {"0", "1", "2"}) {
+        SCOPED_TRACE(key);
+        const QString value = INIFILES::ReadIniKey("CustomRept", key, InstalledIni());
+        EXPECT_EQ(value, ini.value("CustomRept", key)); // nothing cut at 254 characters
+        ASSERT_TRUE(value.endsWith(";"));
+        for (const QString& item : value.split(";", Qt::SkipEmptyParts)) {
+            const QString caption = item.left(item.size() - 2);
+            const bool account = QString(key) == "0" || (QString(key) == "2" && pastDueAccountFields.contains(caption));
+            CheckItem(item, account ? kLnCust : kBilling, customYesNo, {"Due Date"});
+        }
+    }
 }
