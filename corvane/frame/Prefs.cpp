@@ -24,19 +24,6 @@ const QString kFKeys = QStringLiteral("FKEYS");
 // Each gives nothing for a text that does not convert, so the variable keeps
 // its default.
 
-// "True"/"False" in any case, or a number (non-zero is true).
-std::optional<bool> ToBool(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (const auto n = rt::ParseNumber(t))
-        return *n != 0;
-    return std::nullopt;
-}
-
 // The leading-number rule: the number at the start of the text ("12abc" is
 // 12); a text that does not start with one does not convert.
 std::optional<double> ToNumber(const QString& text)
@@ -104,7 +91,7 @@ public:
     }
     void Read(const QString& section, const QString& key, bool& var) const
     {
-        if (const auto v = ToBool(Text(section, key)))
+        if (const auto v = YesNoValue(Text(section, key)))
             var = *v;
     }
     void Read(const QString& section, const QString& key, int& var) const
@@ -246,8 +233,9 @@ void LoadPrinter(const Reader& in, const QString& iniPath, print::PrinterSelecti
 {
     DefPrinter = in.Text(kDefs, "dprtr");
     const QString saved = DefPrinter.trimmed();
-    if (!saved.isEmpty() && saved != QLatin1String("0") && saved != QLatin1String(",,")) {
-        printer.SetDevice(saved.section(QLatin1Char(','), 0, 0));
+    const QString device = saved.section(QLatin1Char(','), 0, 0).trimmed();
+    if (!device.isEmpty() && saved != QLatin1String("0")) {
+        printer.SetDevice(device);
         if (printer.Error() != print::peNotAvailable)
             return;
         DefPrinter = QStringLiteral(",,");
@@ -379,7 +367,7 @@ PrefsLoad LoadPrefsFrom(const QString& iniPath, const QString& appDir, print::Pr
     const auto zoom = ToNumber(in.Text(kDefs, "zoom"));
     DefZoom = zoom && *zoom >= 1 && *zoom <= 4 ? int(std::nearbyint(*zoom)) : 3;
 
-    if (const auto v = ToBool(in.TextOr(kDefs, "drtindx", "0")))
+    if (const auto v = YesNoValue(in.TextOr(kDefs, "drtindx", "0")))
         FloatRateOn = *v;
     if (!FloatRateOn)
         BaseRateText.clear();
@@ -389,7 +377,7 @@ PrefsLoad LoadPrefsFrom(const QString& iniPath, const QString& appDir, print::Pr
         BaseRateText.clear();
         BaseRate = -99;
     }
-    if (const auto v = ToBool(in.TextOr(kDefs, "ddtxt", "0")))
+    if (const auto v = YesNoValue(in.TextOr(kDefs, "ddtxt", "0")))
         UseLoanNumber = *v;
     in.Read(kDefs, "dminusesc", PayoffMinusEscrow);
     in.Read(kFiles, "autol", AutoLoad);
@@ -414,7 +402,7 @@ PrefsLoad LoadPrefsFrom(const QString& iniPath, const QString& appDir, print::Pr
 
     LoadFKeys(in);
 
-    if (const auto v = ToBool(in.TextOr(kDefs, "last", "-1")))
+    if (const auto v = YesNoValue(in.TextOr(kDefs, "last", "-1")))
         ScrollToLast = *v;
     in.Read(kDefs, "clr", ClearBelowAmt);
     in.Read(kDefs, "del", AutoDelPaidBills);
@@ -427,6 +415,18 @@ PrefsLoad LoadPrefsFrom(const QString& iniPath, const QString& appDir, print::Pr
     in.Read(kDefs, "bautob", AutoPastDue);
     LoadLateFees(in);
     return PrefsLoad{true};
+}
+
+std::optional<bool> YesNoValue(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const auto n = rt::ParseNumber(t))
+        return *n != 0;
+    return std::nullopt;
 }
 
 QString PrinterDeviceName(const QString& printer)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace print {
 class PrinterSelection;
@@ -100,6 +101,10 @@ void LoadDefaultPrefs(const QString& iniPath, const QString& appDir, print::Prin
 
 // The sixteen default function-key texts.
 void SetFKeyDefaults();
+
+// A stored yes/no text: "True" or "False" in any case, or a number (non-zero
+// is true); nothing for any other text.
+std::optional<bool> YesNoValue(const QString& text);
 
 // The parts of a stored printer "device,driver,port": the device before the
 // first comma, the port after the second; empty where they are missing.

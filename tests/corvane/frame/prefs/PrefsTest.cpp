@@ -368,6 +368,8 @@ TEST(PrefsPrinter, FallsBackToTheSystemDefault)
         {"saved as 0", OfficePrinters().Printers(), "Front Desk", "dprtr=0", "Front Desk", "Front Desk,,",
          "dprtr=Front Desk,,"},
         {"saved as none, no printer", {}, "", "dprtr=,,", "", ",,", "dprtr=,,"},
+        {"saved without a device", OfficePrinters().Printers(), "Front Desk", "dprtr=,winspool,LPT1:", "Front Desk",
+         "Front Desk,,", "dprtr=Front Desk,,"},
         {"printers but no default", OfficePrinters().Printers(), "", "dprtr=,,", "", ",,", "dprtr=,,"},
     };
     for (const Case& c : cases) {
