@@ -5,6 +5,7 @@
 // last handle and the last recordset over it are gone, or at Close().
 // Every failure throws dao::Error with the engine's number.
 
+#include "platform/dao/Dialect.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"

@@ -321,11 +321,11 @@ QString Translate(const QString& text)
                     const QString col = refText(i, refLen);
                     const QString op = t[opAt].kind == TokKind::Op ? t[opAt].text : QString("LIKE");
                     const QString v = otherRef > 0 ? refText(valAt, otherRef) : t[valAt].text;
-                    // upper(trim(AcctNum)) is the expression the data file indexes.
+                    // trim(AcctNum) COLLATE NOCASE is what the data file indexes.
                     if (op == "LIKE")
                         w.put(QString("trim(%1) LIKE %2").arg(col, v));
                     else
-                        w.put(QString("upper(trim(%1)) %2 upper(trim(%3))").arg(col, op, v));
+                        w.put(QString("trim(%1) %2 trim(%3) COLLATE NOCASE").arg(col, op, v));
                     i = valAt + (otherRef > 0 ? otherRef : 1) - 1;
                     continue;
                 }
@@ -333,7 +333,7 @@ QString Translate(const QString& text)
             if (isValue(i) && i + 2 < t.size() && IsComparison(t[i + 1])) {
                 const int ref2 = AcctRefLength(t, i + 2);
                 if (ref2 > 0) {
-                    w.put(QString("upper(trim(%1)) %2 upper(trim(%3))").arg(t[i].text, t[i + 1].text, refText(i + 2, ref2)));
+                    w.put(QString("trim(%1) %2 trim(%3) COLLATE NOCASE").arg(t[i].text, t[i + 1].text, refText(i + 2, ref2)));
                     i = i + 2 + ref2 - 1;
                     continue;
                 }

@@ -89,21 +89,51 @@ QString NumberText(double d)
 
 [[noreturn]] void Refuse() { throw Error::Of(errConversion); }
 
-std::optional<QDateTime> ParseStoredDate(const QString& s)
+// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM[:SS]", read by hand: it runs for every
+// date of every row read.
+struct StoredDate
 {
-    static const QRegularExpression iso(R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2}))?)?$)");
-    const auto m = iso.match(s);
-    if (!m.hasMatch())
+    QDate date;
+    QTime time;
+    bool hasTime = false;
+    QVariant typed() const { return hasTime ? QVariant(QDateTime(date, time)) : QVariant(date); }
+    QString iso() const
+    {
+        return hasTime && time != QTime(0, 0) ? date.toString("yyyy-MM-dd") + " " + time.toString("HH:mm:ss")
+                                              : date.toString("yyyy-MM-dd");
+    }
+};
+
+std::optional<StoredDate> ParseStoredDate(const QString& s)
+{
+    const int n = static_cast<int>(s.size());
+    if (n != 10 && n != 16 && n != 19)
         return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid())
+    auto num = [&](int at, int len, int* out) {
+        int v = 0;
+        for (int i = at; i < at + len; ++i) {
+            const QChar c = s[i];
+            if (c < u'0' || c > u'9')
+                return false;
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        *out = v;
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, sec = 0;
+    if (!num(0, 4, &y) || s[4] != u'-' || !num(5, 2, &mo) || s[7] != u'-' || !num(8, 2, &d))
         return std::nullopt;
-    QTime t(0, 0);
-    if (!m.captured(4).isEmpty())
-        t = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!t.isValid())
+    if (n > 10) {
+        if ((s[10] != u' ' && s[10] != u'T') || !num(11, 2, &h) || s[13] != u':' || !num(14, 2, &mi))
+            return std::nullopt;
+        if (n == 19 && (s[16] != u':' || !num(17, 2, &sec)))
+            return std::nullopt;
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec);
+    if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(d, t);
+    return StoredDate{date, time, n > 10};
 }
 
 } // namespace
@@ -203,7 +233,7 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
         if (id == QMetaType::QString) {
             const QString s = value.toString().trimmed();
             if (auto dt = ParseStoredDate(s))
-                return IsoText(*dt);
+                return dt->iso();
             if (auto dt = rt::ParseDateTime(s); dt && dt->isValid())
                 return IsoText(*dt);
             if (auto d = rt::ParseDate(s); d && d->isValid())
@@ -252,11 +282,8 @@ QVariant FromStorage(const FieldInfo& field, const QVariant& stored)
     }
     case FieldType::DateTime: {
         if (stored.typeId() == QMetaType::QString) {
-            if (auto dt = ParseStoredDate(stored.toString())) {
-                if (stored.toString().size() <= 10)
-                    return dt->date();
-                return *dt;
-            }
+            if (auto dt = ParseStoredDate(stored.toString()))
+                return dt->typed();
             return stored;
         }
         if (auto dt = FromSerial(stored.toDouble())) {

@@ -296,7 +296,7 @@ void RecordsetImpl::invalidateIfWritten()
     }
 }
 
-bool RecordsetImpl::fetchSequential(long index, std::vector<QVariant>& out)
+bool RecordsetImpl::stepTo(long index)
 {
     Connection& c = connection();
     if (seqPos < 0) {
@@ -314,10 +314,27 @@ bool RecordsetImpl::fetchSequential(long index, std::vector<QVariant>& out)
         return false;
     }
     seqPos = index;
+    return true;
+}
+
+bool RecordsetImpl::fetchSequential(long index, std::vector<QVariant>& out)
+{
+    if (!stepTo(index))
+        return false;
     out.resize(fields.size());
     for (size_t i = 0; i < fields.size(); ++i)
         out[i] = FromStorage(fields[i], seq.column(static_cast<int>(i) + 1));
     return true;
+}
+
+QVariant RecordsetImpl::cell(long index, int column)
+{
+    invalidateIfWritten();
+    // Rows read in order come straight from the statement stepping through
+    // the query, converting only the columns asked for.
+    if (seqPos == index || (!cache.contains(keys[index]) && stepTo(index)))
+        return FromStorage(fields[column], seq.column(column + 1));
+    return row(index)[column];
 }
 
 bool RecordsetImpl::fetchByKey(qint64 key, std::vector<QVariant>& out)
@@ -434,7 +451,7 @@ QVariant RecordsetImpl::fieldValue(int index)
             return defaults[index];
     }
     requireCurrent();
-    return row(pos)[index];
+    return cell(pos, index);
 }
 
 void RecordsetImpl::setFieldValue(int index, const QVariant& value)

@@ -27,6 +27,8 @@ struct RecordsetImpl
     Connection& connection() const;
     void runKeys();
     const std::vector<QVariant>& row(long index);     // typed values; 3167 when gone
+    QVariant cell(long index, int column);           // one typed value; 3167 when gone
+    bool stepTo(long index);                          // the in-order read onto row `index`
     bool fetchSequential(long index, std::vector<QVariant>& out);
     bool fetchByKey(qint64 key, std::vector<QVariant>& out);
     void invalidateIfWritten();

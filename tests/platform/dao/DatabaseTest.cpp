@@ -1,20 +1,168 @@
+// Opening, the schema lists, statements and transactions.
 #include "Fixture.h"
 
 #include "platform/dao/Recordset.h"
 
+#include <QFile>
+#include <sqlite3.h>
+
 using namespace dao;
 using namespace dao_test;
 
-TEST_F(DaoTest, OpensTableAndMovesThroughRows)
+namespace {
+
+QString Pragma(Database& db, const char* name)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db.Handle(), (QByteArray("PRAGMA ") + name).constData(), -1, &s, nullptr);
+    QString value;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return value;
+}
+
+} // namespace
+
+TEST_F(DaoTest, OpenRefusesWhatIsNotADataFile)
+{
+    MakeFile().Close();
+    dir_.write("empty.mdb", QByteArray());
+    dir_.write("text.mdb", QByteArray("These are not the pages of a database, only words.").repeated(100));
+    EXPECT_EQ(ErrorOf([&] { Database::Open(Path("missing.mdb")); }), errFileNotFound);
+    EXPECT_EQ(ErrorOf([&] { Database::Open(Path("empty.mdb")); }), errNotADatabase);
+    EXPECT_EQ(ErrorOf([&] { Database::Open(Path("text.mdb")); }), errNotADatabase);
+    EXPECT_EQ(ErrorOf([&] { Database::Create(Path()); }), errDatabaseExists);
+    try {
+        Database::Open(Path("missing.mdb"));
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.Description().contains("missing.mdb"));
+    }
+}
+
+TEST_F(DaoTest, OpenReportsADamagedSchema)
+{
+    MakeFile().Close();
+    QFile f(Path());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    // The first page holds the schema; garble its b-tree header.
+    f.seek(100);
+    f.write(QByteArray(200, '\xA5'));
+    f.close();
+    EXPECT_EQ(ErrorOf([&] { Database::Open(Path()).OpenRecordset("LNCUST"); }), errDamaged);
+}
+
+TEST_F(DaoTest, FilesRunInWalModeWithFullSync)
 {
     Database db = MakeFile();
-    Recordset rs = db.OpenRecordset("Select * FROM LNCUST ORDER BY AcctName;");
-    EXPECT_EQ(rs.RecordCount(), 3);
-    EXPECT_EQ(rs.Fields(0).Value().toString(), "C300");
-    rs.MoveNext();
-    EXPECT_EQ(rs.Fields("AcctNum").Value().toString(), "B200");
-    rs.MoveLast();
-    EXPECT_EQ(rs.AbsolutePosition(), 2);
-    rs.MoveNext();
-    EXPECT_TRUE(rs.EOF_());
+    EXPECT_EQ(Pragma(db, "journal_mode"), "wal");
+    EXPECT_EQ(Pragma(db, "synchronous"), "2");
+}
+
+TEST_F(DaoTest, ExclusiveOpenKeepsOthersOutAndIsKeptOut)
+{
+    MakeFile().Close();
+    {
+        Database holder = Database::Open(Path(), OpenOptions{true, false});
+        EXPECT_EQ(ErrorOf([&] { Database::Open(Path()).OpenRecordset("LNCUST"); }), errFileInUse);
+    }
+    Database shared = Database::Open(Path());
+    shared.OpenRecordset("LNCUST");
+    Database second = Database::Open(Path());
+    EXPECT_EQ(ErrorOf([&] { Database::Open(Path(), OpenOptions{true, false}); }), errFileInUse);
+}
+
+TEST_F(DaoTest, ReadOnlyFileRefusesWrites)
+{
+    MakeFile().Close();
+    Database db = Database::Open(Path(), OpenOptions{false, true});
+    EXPECT_EQ(ErrorOf([&] { db.Execute("DELETE FROM LNCUST"); }), errReadOnly);
+    Recordset rs = db.OpenRecordset("LNCUST");
+    EXPECT_FALSE(rs.Updatable());
+    EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }), errReadOnly);
+}
+
+TEST_F(DaoTest, ListsTablesQueriesAndColumnsInOrder)
+{
+    Database db = MakeFile();
+    EXPECT_EQ(db.TableNames(), QStringList({"LNCUST", "LNTRAN"}));
+    EXPECT_EQ(db.QueryNames(), QStringList({"NameSort"}));
+    EXPECT_TRUE(db.HasTable("lncust"));
+    EXPECT_FALSE(db.HasTable("STATS"));
+    const FieldInfos f = db.Fields("LNCUST");
+    ASSERT_EQ(f.size(), 8u);
+    EXPECT_EQ(f[0].name, "AcctNum");
+    EXPECT_EQ(f[0].type, FieldType::Text);
+    EXPECT_EQ(f[0].size, 15);
+    EXPECT_TRUE(f[0].required);
+    EXPECT_EQ(f[3].type, FieldType::Double);
+    EXPECT_EQ(f[4].type, FieldType::Integer);
+    EXPECT_EQ(f[5].type, FieldType::DateTime);
+    EXPECT_EQ(f[6].type, FieldType::YesNo);
+    EXPECT_EQ(f[7].type, FieldType::Memo);
+    EXPECT_EQ(db.Fields("NameSort").size(), 8u);
+    EXPECT_EQ(ErrorOf([&] { db.Fields("NOSUCH"); }), errNoSuchObject);
+    EXPECT_EQ(ErrorOf([&] { db.OpenRecordset("NOSUCH"); }), errNoSuchObject);
+    EXPECT_EQ(ErrorOf([&] { db.OpenRecordset("Select * FROM NOSUCH WHERE X = 1"); }), errNoSuchObject);
+}
+
+TEST_F(DaoTest, ExecuteBindsValuesAndCountsRows)
+{
+    Database db = MakeFile();
+    EXPECT_EQ(db.Execute("UPDATE LNCUST SET Officer = ? WHERE CurrBal > ?", {"O'Neil", 100}), 2);
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE Officer = 'O''Neil' ORDER BY AcctNum", "AcctNum"),
+              QStringList({"A100", "B200"}));
+    // An assignment to AcctNum is not read as a comparison.
+    EXPECT_EQ(db.Execute("UPDATE LNTRAN SET AcctNum = 'Z9' WHERE AcctNum = 'b200'"), 1);
+    EXPECT_EQ(Column(db, "Select * FROM LNTRAN WHERE AcctNum = 'z9'", "AcctNum"), QStringList({"Z9"}));
+}
+
+TEST_F(DaoTest, TransactionsNestAndRollBack)
+{
+    Database db = MakeFile();
+    db.BeginTrans();
+    db.Execute("DELETE FROM LNTRAN WHERE TranDescr = 'ADVANCE'");
+    db.BeginTrans();
+    db.Execute("DELETE FROM LNTRAN");
+    EXPECT_EQ(db.TransactionDepth(), 2);
+    db.Rollback(); // the inner level only
+    EXPECT_EQ(db.OpenRecordset("LNTRAN").RecordCount(), 3);
+    db.CommitTrans();
+    EXPECT_EQ(db.TransactionDepth(), 0);
+    EXPECT_EQ(ErrorOf([&] { db.CommitTrans(); }), errNoTransaction);
+    {
+        Transaction t(db);
+        db.Execute("DELETE FROM LNTRAN");
+    } // not committed: rolled back
+    EXPECT_EQ(db.OpenRecordset("LNTRAN").RecordCount(), 3);
+    {
+        Transaction t(db);
+        db.Execute("DELETE FROM LNTRAN WHERE PrinPymt = 100");
+        t.Commit();
+    }
+    // A second connection sees only what was committed.
+    Database other = Database::Open(Path());
+    EXPECT_EQ(other.OpenRecordset("LNTRAN").RecordCount(), 2);
+}
+
+TEST_F(DaoTest, WritesWhileARecordsetIsReadReachOtherConnections)
+{
+    Database db = MakeFile();
+    Recordset rs = db.OpenRecordset("Select * FROM LNCUST ORDER BY AcctNum");
+    rs.MoveNext(); // the recordset reads in order
+    db.Execute("UPDATE LNCUST SET Officer = 'X'");
+    Database other = Database::Open(Path());
+    EXPECT_EQ(Column(other, "LNCUST", "Officer"), QStringList({"X", "X", "X"}));
+    EXPECT_EQ(rs.Value("Officer").toString(), "X");
+}
+
+TEST_F(DaoTest, ClosedDatabaseFailsCleanly)
+{
+    Database db = MakeFile();
+    Recordset rs = db.OpenRecordset("LNCUST");
+    db.Close();
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_FALSE(rs.IsOpen());
+    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), errObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { db.Execute("DELETE FROM LNCUST"); }), errObjectClosed);
 }

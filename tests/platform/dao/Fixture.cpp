@@ -13,9 +13,9 @@ CREATE TABLE LNCUST (
   IntBasis  INTEGER DEFAULT 0,
   NoteDate  DATETIME,
   Floating  YESNO DEFAULT 0,
-  Comment   MEMO
+  Comment   TEXT
 );
-CREATE UNIQUE INDEX LNCUST_LNCUST ON LNCUST (upper(trim(AcctNum)));
+CREATE UNIQUE INDEX LNCUST_LNCUST ON LNCUST (trim(AcctNum) COLLATE NOCASE);
 CREATE TABLE LNTRAN (
   TranDate  DATETIME NOT NULL,
   PrinPymt  DOUBLE DEFAULT 0,
@@ -23,7 +23,7 @@ CREATE TABLE LNTRAN (
   AcctNum   TEXT(15) NOT NULL,
   PostDate  DATETIME
 );
-CREATE INDEX LNTRAN_LNTRANLNNUMB ON LNTRAN (upper(trim(AcctNum)));
+CREATE INDEX LNTRAN_LNTRANLNNUMB ON LNTRAN (trim(AcctNum) COLLATE NOCASE);
 CREATE VIEW NameSort AS SELECT * FROM LNCUST ORDER BY LNCUST.AcctName, LNCUST.AcctNum;
 )";
 
@@ -43,6 +43,16 @@ INSERT INTO LNTRAN VALUES ('2004-07-01', 50, 'ADVANCE', 'B200           ', '2004
 )");
     }
     return db;
+}
+
+long ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const dao::Error& e) {
+        return e.Number();
+    }
+    return 0;
 }
 
 QStringList Column(dao::Database& db, const QString& source, const QString& field)

@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace dao_test {
 
@@ -22,6 +23,9 @@ protected:
 
     testing_support::TempDir dir_;
 };
+
+// The engine number of the dao::Error `f` throws; 0 when it throws none.
+long ErrorOf(const std::function<void()>& f);
 
 // Every value of one column of a query, in order, as text.
 QStringList Column(dao::Database& db, const QString& source, const QString& field);

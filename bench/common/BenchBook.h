@@ -1,0 +1,27 @@
+#pragma once
+// A generated book of accounts and transactions for benchmarks.
+//
+// The book is made once per size and kept in the build folder (bench/data),
+// so reruns start at once. Its tables come from the data-file schema
+// (resources/schema/schema.sql) when that exists, else from a small schema of
+// the two tables with the same column names and types.
+
+#include <QString>
+
+namespace bench {
+
+struct BookSize
+{
+    int accounts = 100'000;
+    int transactions = 1'000'000;
+};
+
+// The path of the book of that size, generated when it is not there yet.
+QString BookPath(BookSize size = {});
+
+// The account number of account i (0-based): "A" and six digits. Every tenth
+// account's transactions hold it padded with blanks to 15 characters, as
+// older rows do.
+QString AccountNumber(int i);
+
+} // namespace bench

@@ -1,0 +1,144 @@
+// The database layer against the raw SQLite cost of the same reads, on a book
+// of 100,000 accounts and 1,000,000 transactions. Each benchmark times both
+// per iteration and reports raw_us, dao_us and their ratio (aim: at most 2).
+
+#include "bench/common/BenchBook.h"
+#include "platform/dao/Database.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+const QString& Book()
+{
+    static const QString path = bench::BookPath();
+    return path;
+}
+
+// Steps a statement to its end, touching the given columns as text.
+long RawScan(sqlite3* db, const char* sql, std::initializer_list<int> columns, const char* param = nullptr)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (param)
+        sqlite3_bind_text(s, 1, param, -1, SQLITE_STATIC);
+    long rows = 0;
+    size_t bytes = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c : columns)
+            bytes += static_cast<size_t>(sqlite3_column_bytes(s, c)) + (sqlite3_column_text(s, c) != nullptr);
+        ++rows;
+    }
+    sqlite3_finalize(s);
+    benchmark::DoNotOptimize(bytes);
+    return rows;
+}
+
+void Report(benchmark::State& state, double raw, double dao)
+{
+    const double n = static_cast<double>(state.iterations());
+    state.counters["raw_us"] = raw / n;
+    state.counters["dao_us"] = dao / n;
+    state.counters["ratio"] = raw > 0 ? dao / raw : 0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
+}
+
+// The account list ordered by name, moved through from first to last.
+void BM_AccountListByName(benchmark::State& state)
+{
+    dao::Database db = dao::Database::Open(Book());
+    double raw = 0, dao = 0;
+    long rows = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        RawScan(db.Handle(), "SELECT * FROM LNCUST ORDER BY AcctName", {0, 1});
+        auto t1 = Clock::now();
+        dao::Recordset rs = db.OpenRecordset("Select * FROM LNCUST ORDER BY AcctName;");
+        rows = 0;
+        while (!rs.EOF_()) {
+            benchmark::DoNotOptimize(rs.Value(0));
+            benchmark::DoNotOptimize(rs.Value(1));
+            rs.MoveNext();
+            ++rows;
+        }
+        auto t2 = Clock::now();
+        raw += Micros(t1 - t0);
+        dao += Micros(t2 - t1);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    Report(state, raw, dao);
+}
+BENCHMARK(BM_AccountListByName)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// FindFirst on an account number in the open account list.
+void BM_FindAccountNumber(benchmark::State& state)
+{
+    dao::Database db = dao::Database::Open(Book());
+    dao::Recordset rs = db.OpenRecordset("Select * FROM LNCUST ORDER BY AcctName;");
+    double raw = 0, dao = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const QString acct = bench::AccountNumber((i++ * 7919) % 100'000);
+        const QByteArray a = acct.toUtf8();
+        auto t0 = Clock::now();
+        RawScan(db.Handle(), "SELECT * FROM LNCUST WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE", {0, 1}, a.constData());
+        auto t1 = Clock::now();
+        if (!rs.FindFirst("[AcctNum] = " + dao::Quote(acct)))
+            state.SkipWithError("account not found");
+        benchmark::DoNotOptimize(rs.Value(0));
+        benchmark::DoNotOptimize(rs.Value(1));
+        auto t2 = Clock::now();
+        raw += Micros(t1 - t0);
+        dao += Micros(t2 - t1);
+    }
+    Report(state, raw, dao);
+}
+BENCHMARK(BM_FindAccountNumber)->Unit(benchmark::kMicrosecond);
+
+// One account's transactions ordered by posting date, read through.
+void BM_AccountTransactions(benchmark::State& state)
+{
+    dao::Database db = dao::Database::Open(Book());
+    double raw = 0, dao = 0;
+    int i = 0;
+    long rows = 0;
+    for (auto _ : state) {
+        const QString acct = bench::AccountNumber((i++ * 7919) % 100'000);
+        const QByteArray a = acct.toUtf8();
+        auto t0 = Clock::now();
+        RawScan(db.Handle(), "SELECT * FROM LNTRAN WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE ORDER BY PostDate",
+                {0, 2, 5}, a.constData());
+        auto t1 = Clock::now();
+        dao::Recordset rs = db.OpenRecordset("Select * FROM LNTRAN WHERE AcctNum = " + dao::Quote(acct) + " ORDER BY PostDate;");
+        rows = 0;
+        while (!rs.EOF_()) {
+            benchmark::DoNotOptimize(rs.Value(0));
+            benchmark::DoNotOptimize(rs.Value(2));
+            benchmark::DoNotOptimize(rs.Value(5));
+            rs.MoveNext();
+            ++rows;
+        }
+        auto t2 = Clock::now();
+        raw += Micros(t1 - t0);
+        dao += Micros(t2 - t1);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    Report(state, raw, dao);
+}
+BENCHMARK(BM_AccountTransactions)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

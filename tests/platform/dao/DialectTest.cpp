@@ -1,0 +1,94 @@
+// The query dialect: literals, wildcards, functions and account-number
+// comparisons, each against the fixture's rows.
+#include "Fixture.h"
+
+#include "platform/dao/Dialect.h"
+#include "platform/dao/Recordset.h"
+#include "platform/runtime/Runtime.h"
+
+using namespace dao;
+using namespace dao_test;
+
+namespace {
+
+struct QueryCase
+{
+    const char* query;
+    QStringList accounts; // AcctNum of the rows, in order
+};
+
+class DaoDialect : public DaoTest, public ::testing::WithParamInterface<QueryCase>
+{
+};
+
+} // namespace
+
+TEST_P(DaoDialect, QueryReturnsTheRows)
+{
+    Database db = MakeFile();
+    rt::ClockOverride clock(QDate(2004, 6, 30));
+    EXPECT_EQ(Column(db, GetParam().query, "AcctNum"), GetParam().accounts) << GetParam().query;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, DaoDialect,
+    ::testing::Values(
+        QueryCase{"LNCUST", {"A100", "B200", "C300"}},
+        QueryCase{"NameSort", {"C300", "B200", "A100"}},
+        QueryCase{"Select * FROM [LNCUST] ORDER BY [AcctNum] DESC;", {"C300", "B200", "A100"}},
+        QueryCase{"Select * FROM LNCUST WHERE NoteDate = #1/2/2003#", {"A100"}},
+        QueryCase{"Select * FROM LNCUST WHERE [NoteDate] >= #1-2-2003# ORDER BY AcctNum", {"A100", "B200"}},
+        QueryCase{"Select * FROM LNCUST WHERE NoteDate < #12/31/2001 10:00:00 PM#", {"C300"}},
+        QueryCase{"Select * FROM LNCUST WHERE AcctName Like 'smith*'", {"A100"}},
+        QueryCase{"Select * FROM LNCUST WHERE AcctName Like '?DAMS*'", {"C300"}},
+        QueryCase{"Select * FROM LNCUST WHERE AcctNum Like '[AB]#0#'", {"A100", "B200"}},
+        QueryCase{"Select * FROM LNCUST WHERE AcctNum Like '[!AB]*'", {"C300"}},
+        QueryCase{"Select * FROM LNCUST WHERE AcctName Like '*[*]*'", {}},
+        QueryCase{"Select * FROM LNCUST WHERE Floating = True", {"B200"}},
+        QueryCase{"Select * FROM LNCUST WHERE Floating = False ORDER BY AcctNum", {"A100", "C300"}},
+        QueryCase{"Select * FROM LNCUST WHERE AcctNum & '-' & Officer = 'B200-JONES'", {"B200"}},
+        QueryCase{"Select * FROM LNCUST WHERE UCase(Officer) = 'JONES' AND LCase(AcctNum) = 'a100'", {"A100"}},
+        QueryCase{"Select * FROM LNCUST WHERE Year(NoteDate) = 2004 AND Month(NoteDate) = 6", {"B200"}},
+        QueryCase{"Select * FROM LNCUST WHERE Day([NoteDate]) = 31", {"C300"}},
+        QueryCase{"Select * FROM LNCUST WHERE DateValue(NoteDate) = DateValue('6/30/2004')", {"B200"}},
+        QueryCase{"Select * FROM LNCUST WHERE NoteDate = Date()", {"B200"}},
+        QueryCase{"Select * FROM LNCUST WHERE Format(CurrBal, 'Standard') = '1,000.50'", {"A100"}},
+        QueryCase{"Select * FROM LNCUST WHERE Format(NoteDate, 'mm/dd/yyyy') = '01/02/2003'", {"A100"}},
+        QueryCase{"Select * FROM LNCUST WHERE Left(AcctName, 3) = 'ADA' OR Right(AcctNum, 2) = '00' "
+                  "ORDER BY AcctNum", {"A100", "B200", "C300"}},
+        QueryCase{"Select * FROM LNCUST WHERE Mid(AcctName, 3, 3) = 'BRI' AND Len(AcctNum) = 4", {"B200"}},
+        QueryCase{"Select * FROM LNCUST WHERE Trim(' ' & AcctNum & ' ') = 'C300'", {"C300"}},
+        QueryCase{"Select * FROM LNCUST WHERE Nz(Comment, 'none') = 'owes'", {"B200"}},
+        QueryCase{"Select * FROM LNCUST WHERE IIf(CurrBal > 500, 'big', 'small') = 'big'", {"A100"}},
+        QueryCase{"Select * FROM LNCUST WHERE Int(CurrBal) = 1000 AND Val('12abc') = 12", {"A100"}},
+        QueryCase{"Select * FROM LNCUST WHERE AcctName = \"O'BRIEN, PAT\"", {"B200"}},
+        QueryCase{"Select DISTINCTROW * FROM LNCUST WHERE AcctName = 'adams, ann'", {"C300"}},
+        QueryCase{"Select LNTRAN.* FROM LNTRAN WHERE AcctNum = 'A100' ORDER BY PostDate",
+                  {"A100", "A100         ", "a100"}},
+        QueryCase{"Select AcctNum, PrinPymt FROM LNTRAN WHERE LNTRAN.AcctNum = 'b200 '",
+                  {"B200           "}},
+        QueryCase{"Select * FROM LNTRAN WHERE [AcctNum] Like 'A1*' ORDER BY PostDate",
+                  {"A100", "A100         ", "a100"}}));
+
+TEST(DaoQuote, EscapesTextAndWildcards)
+{
+    EXPECT_EQ(Quote(u"O'Brien"), "'O''Brien'");
+    EXPECT_EQ(Quote(u""), "''");
+    EXPECT_EQ(QuoteLike(u"50*[?]#", u"*", u"*"), "'*50[*][[][?]][#]*'");
+    EXPECT_EQ(DateLiteral(QDate(2003, 1, 2)), "#1/2/2003#");
+}
+
+TEST_F(DaoTest, QuotedLikeMatchesOnlyTheLiteralText)
+{
+    Database db = MakeFile();
+    db.Execute("INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('W1', 'A*B?C#D[E]')");
+    db.Execute("INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('W2', 'AXBYC1DE')");
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctName Like " + QuoteLike(u"*B?C#D[E", u"*", u"*"), "AcctNum"),
+              QStringList({"W1"}));
+}
+
+TEST_F(DaoTest, BadDateLiteralIsASyntaxError)
+{
+    Database db = MakeFile();
+    EXPECT_EQ(ErrorOf([&] { db.OpenRecordset("Select * FROM LNCUST WHERE NoteDate = #13/45/2003#"); }), errSyntax);
+}

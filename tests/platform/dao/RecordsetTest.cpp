@@ -1,0 +1,227 @@
+// Moves, positions, bookmarks, finds and writes of recordsets.
+#include "Fixture.h"
+
+#include "platform/dao/Recordset.h"
+
+using namespace dao;
+using namespace dao_test;
+
+class DaoRecordset : public DaoTest
+{
+protected:
+    void SetUp() override { db = MakeFile(); }
+    Recordset ByName() { return db.OpenRecordset("Select * FROM LNCUST ORDER BY AcctName;"); }
+    Database db;
+};
+
+TEST_F(DaoRecordset, MovesAndEnds)
+{
+    Recordset rs = ByName(); // ADAMS, O'BRIEN, SMITH
+    EXPECT_FALSE(rs.BOF());
+    EXPECT_EQ(rs.AbsolutePosition(), 0);
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.BOF());
+    EXPECT_EQ(rs.AbsolutePosition(), -1);
+    EXPECT_EQ(ErrorOf([&] { rs.Value(0); }), errNoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.MovePrevious(); }), errNoCurrentRecord);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "C300");
+    rs.Move(2);
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "A100");
+    rs.Move(-1);
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "B200");
+    rs.Move(5);
+    EXPECT_TRUE(rs.EOF_());
+    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), errNoCurrentRecord);
+    rs.SetAbsolutePosition(1);
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "B200");
+    EXPECT_EQ(ErrorOf([&] { rs.SetAbsolutePosition(3); }), errInvalidArgument);
+
+    Recordset empty = db.OpenRecordset("Select * FROM LNCUST WHERE AcctNum = 'none'");
+    EXPECT_TRUE(empty.BOF());
+    EXPECT_TRUE(empty.EOF_());
+    EXPECT_EQ(empty.RecordCount(), 0);
+    EXPECT_EQ(ErrorOf([&] { empty.MoveFirst(); }), errNoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { empty.Edit(); }), errNoCurrentRecord);
+}
+
+TEST_F(DaoRecordset, FieldsByPositionAndNameAreTyped)
+{
+    Recordset rs = db.OpenRecordset("Select * FROM LNCUST WHERE AcctNum = 'B200'");
+    EXPECT_EQ(rs.Fields(1).Value(), QVariant(QString("O'BRIEN, PAT")));
+    EXPECT_EQ(rs.Fields("currbal").Value().typeId(), QMetaType::Double);
+    EXPECT_EQ(rs.Fields("IntBasis").Value(), QVariant(1));
+    EXPECT_EQ(rs.Fields("NoteDate").Value(), QVariant(QDate(2004, 6, 30)));
+    EXPECT_EQ(rs.Fields("Floating").Value(), QVariant(true));
+    EXPECT_EQ(rs.Fields("LNCUST.AcctNum").Value().toString(), "B200");
+    EXPECT_EQ(ErrorOf([&] { rs.Fields("Nope"); }), errNoSuchField);
+    EXPECT_EQ(ErrorOf([&] { rs.Fields(8); }), errNoSuchField);
+    Recordset tran = db.OpenRecordset("Select * FROM LNTRAN ORDER BY PostDate");
+    EXPECT_EQ(tran.Value("PostDate"), QVariant(QDateTime(QDate(2003, 2, 1), QTime(10, 0))));
+    EXPECT_TRUE(db.OpenRecordset("Select * FROM LNCUST WHERE AcctNum = 'A100'").Fields("Comment").IsNull());
+}
+
+TEST_F(DaoRecordset, AddKeepsTheCurrentRowAndAppendsTheNewOne)
+{
+    Recordset rs = ByName();
+    rs.MoveNext(); // O'BRIEN
+    rs.AddNew();
+    rs.Fields(0) = "D400";
+    rs.Fields("AcctName") = "BAKER, BO";
+    EXPECT_EQ(rs.Fields(0).Value().toString(), "D400");
+    EXPECT_EQ(rs.Fields("CurrBal").Value(), QVariant(0.0)); // the column's default
+    rs.Update();
+    EXPECT_EQ(rs.GetEditMode(), EditMode::None);
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "B200");
+    EXPECT_EQ(rs.RecordCount(), 4);
+    rs.SetBookmark(rs.LastModified());
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "D400");
+    EXPECT_EQ(rs.AbsolutePosition(), 3);
+    EXPECT_EQ(Column(db, "NameSort", "AcctName").first(), "ADAMS, ANN");
+    EXPECT_EQ(Column(db, "NameSort", "AcctName")[1], "BAKER, BO");
+}
+
+TEST_F(DaoRecordset, EditUpdateAndCancel)
+{
+    Recordset rs = ByName();
+    rs.Edit();
+    rs.Fields("Officer") = "Lee";
+    EXPECT_EQ(rs.Value("Officer").toString(), "Lee");
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.Value("Officer").toString(), "Smith");
+    rs.Edit();
+    rs.Fields("Officer") = "Lee";
+    rs.MoveNext(); // a move drops the pending edit
+    rs.MovePrevious();
+    EXPECT_EQ(rs.Value("Officer").toString(), "Smith");
+    rs.Edit();
+    rs.Fields("Officer") = "Lee";
+    rs.Update();
+    EXPECT_EQ(rs.Value("Officer").toString(), "Lee");
+    EXPECT_EQ(rs.AbsolutePosition(), 0);
+    EXPECT_EQ(ErrorOf([&] { rs.Update(); }), errUpdateWithoutEdit);
+    EXPECT_EQ(ErrorOf([&] { rs.Fields(0) = "X"; }), errUpdateWithoutEdit);
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctNum = 'C300'", "Officer"), QStringList({"Lee"}));
+}
+
+TEST_F(DaoRecordset, DeleteLeavesNoCurrentRowUntilTheNextMove)
+{
+    Recordset rs = ByName();
+    rs.MoveNext();
+    const Bookmark deleted = rs.GetBookmark();
+    rs.MoveNext();
+    const Bookmark smith = rs.GetBookmark();
+    rs.MovePrevious();
+    rs.Delete();
+    EXPECT_EQ(ErrorOf([&] { rs.Value(0); }), errRecordDeleted);
+    EXPECT_EQ(ErrorOf([&] { rs.GetBookmark(); }), errRecordDeleted);
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "A100");
+    EXPECT_EQ(ErrorOf([&] { rs.SetBookmark(deleted); }), errRecordDeleted);
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "A100"); // a failed bookmark leaves the row
+    rs.MoveFirst();
+    rs.SetBookmark(smith);
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+    // Deleted by another statement: the row is gone when it is read.
+    Recordset other = ByName();
+    db.Execute("DELETE FROM LNCUST WHERE AcctNum = 'C300'");
+    EXPECT_EQ(ErrorOf([&] { other.Value(0); }), errRecordDeleted);
+    other.Requery();
+    EXPECT_EQ(other.RecordCount(), 1);
+    EXPECT_EQ(ErrorOf([&] { other.SetBookmark(QByteArray("junk")); }), errNotValidBookmark);
+}
+
+TEST_F(DaoRecordset, FindsMoveToMatchesInRecordsetOrder)
+{
+    db.Execute("INSERT INTO LNCUST (AcctNum, AcctName, Officer) VALUES ('E500', 'O''BRIEN, SEAN', 'Kim')");
+    Recordset rs = ByName(); // ADAMS, O'BRIEN PAT, O'BRIEN SEAN, SMITH
+    EXPECT_TRUE(rs.FindFirst("[AcctName] Like '*O''BRIEN*'"));
+    EXPECT_EQ(rs.Value(0).toString(), "B200");
+    EXPECT_TRUE(rs.FindNext("[AcctName] Like " + QuoteLike(u"O'BRIEN", u"*", u"*")));
+    EXPECT_EQ(rs.Value(0).toString(), "E500");
+    EXPECT_FALSE(rs.FindNext("[AcctName] Like '*O''BRIEN*'"));
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rs.Value(0).toString(), "E500"); // no match leaves the row
+    EXPECT_TRUE(rs.FindPrevious("[Officer] = 'JONES'"));
+    EXPECT_EQ(rs.Value(0).toString(), "B200");
+    EXPECT_FALSE(rs.NoMatch());
+    EXPECT_TRUE(rs.FindLast("[Officer] = 'jones'"));
+    EXPECT_EQ(rs.Value(0).toString(), "A100");
+    EXPECT_TRUE(rs.FindFirst("[CurrBal] > 200 AND [Floating] = True"));
+    EXPECT_EQ(rs.Value(0).toString(), "B200");
+    EXPECT_FALSE(rs.FindFirst("[AcctName] = " + Quote(u"X' OR 'a'='a")));
+    EXPECT_EQ(ErrorOf([&] { rs.FindFirst("[AcctName] = 'unclosed"); }), errSyntax);
+}
+
+TEST_F(DaoRecordset, AccountNumbersMatchTrimmedAndWithoutCase)
+{
+    Recordset tran = db.OpenRecordset("Select * FROM LNTRAN WHERE AcctNum = 'A100' ORDER BY PostDate");
+    EXPECT_EQ(tran.RecordCount(), 3);
+    tran = db.OpenRecordset("Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY PostDate", {" b200 "});
+    EXPECT_EQ(tran.RecordCount(), 1);
+    Recordset all = db.OpenRecordset("Select * FROM LNTRAN ORDER BY PostDate");
+    EXPECT_TRUE(all.FindFirst("[AcctNum] = " + Quote(u"B200")));
+    EXPECT_EQ(all.AbsolutePosition(), 3);
+    EXPECT_TRUE(all.FindFirst("'a100' = AcctNum"));
+    EXPECT_EQ(all.AbsolutePosition(), 0);
+    EXPECT_TRUE(all.FindNext("LNTRAN.AcctNum <> 'A100'"));
+    EXPECT_EQ(all.AbsolutePosition(), 3);
+}
+
+TEST_F(DaoRecordset, RequeryRunsTheQueryAgain)
+{
+    Recordset rs = db.OpenRecordset("Select * FROM LNCUST WHERE CurrBal > 100 ORDER BY AcctNum");
+    EXPECT_EQ(rs.RecordCount(), 2);
+    db.Execute("UPDATE LNCUST SET CurrBal = 500 WHERE AcctNum = 'C300'");
+    rs.MoveLast();
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.AbsolutePosition(), 0);
+}
+
+TEST_F(DaoRecordset, StoredQueriesAreUpdatableOtherQueriesAreSnapshots)
+{
+    Recordset byName = db.OpenRecordset("NameSort");
+    EXPECT_TRUE(byName.Updatable());
+    EXPECT_EQ(byName.Value("AcctName").toString(), "ADAMS, ANN");
+    byName.Edit();
+    byName.Fields("Officer") = "Ng";
+    byName.Update();
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctNum = 'C300'", "Officer"), QStringList({"Ng"}));
+
+    Recordset joined = db.OpenRecordset(
+        "Select LNCUST.AcctNum, LNCUST.AcctName, Sum(LNTRAN.PrinPymt) AS Paid FROM LNCUST INNER JOIN LNTRAN "
+        "ON LNCUST.AcctNum = LNTRAN.AcctNum GROUP BY LNCUST.AcctNum, LNCUST.AcctName ORDER BY LNCUST.AcctNum");
+    EXPECT_FALSE(joined.Updatable());
+    ASSERT_EQ(joined.RecordCount(), 2);
+    EXPECT_EQ(joined.Value("Paid").toDouble(), 330);
+    EXPECT_EQ(joined.Value("AcctName").toString(), "SMITH, JOHN");
+    EXPECT_TRUE(joined.FindFirst("[Paid] < 100"));
+    EXPECT_EQ(joined.Value("AcctNum").toString(), "B200");
+    EXPECT_EQ(ErrorOf([&] { joined.Edit(); }), errReadOnly);
+    EXPECT_EQ(ErrorOf([&] { joined.Delete(); }), errReadOnly);
+}
+
+TEST_F(DaoRecordset, RowsAreFetchedOnDemand)
+{
+    db.BeginTrans();
+    for (int i = 0; i < 3000; ++i)
+        db.Execute("INSERT INTO LNTRAN (TranDate, PrinPymt, AcctNum) VALUES ('2005-01-01', ?, 'Q1')", {i});
+    db.CommitTrans();
+    Recordset rs = db.OpenRecordset("Select * FROM LNTRAN WHERE AcctNum = 'Q1' ORDER BY PrinPymt DESC");
+    ASSERT_EQ(rs.RecordCount(), 3000);
+    double expected = 2999;
+    while (!rs.EOF_()) {
+        ASSERT_EQ(rs.Value("PrinPymt").toDouble(), expected--);
+        rs.MoveNext();
+    }
+    // Going back and jumping read rows by key.
+    rs.MovePrevious();
+    rs.MovePrevious();
+    EXPECT_EQ(rs.Value("PrinPymt").toDouble(), 1);
+    rs.SetAbsolutePosition(1500);
+    EXPECT_EQ(rs.Value("PrinPymt").toDouble(), 1499);
+    EXPECT_EQ(rs.PeekValue(10, 1).toDouble(), 2989);
+    EXPECT_EQ(rs.AbsolutePosition(), 1500);
+}
