@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QShortcutEvent>
 #include <QTimer>
+#include <utility>
 
 using namespace button;
 
@@ -613,6 +614,7 @@ void styledButton::MouseDownStep(short button, short shift, float x, float y)
 void styledButton::mousePressEvent(QMouseEvent* e)
 {
     const QPointF p = e->position();
+    pressHeld_ = true;
     MouseDownStep(ButtonsOf(e->button()), ShiftOf(e->modifiers()), float(p.x()), float(p.y()));
 }
 
@@ -621,12 +623,14 @@ void styledButton::mouseReleaseEvent(QMouseEvent* e)
     short button = ButtonsOf(e->button()), shift = ShiftOf(e->modifiers());
     const QPointF p = e->position();
     float x = float(p.x()), y = float(p.y());
+    pressHeld_ = e->buttons() != Qt::NoButton;
     emit MouseUp(button, shift, x, y);
     if (button != 2)
         Redraw(Up, false);
     // The host reports a click when the button is released over the control.
     const QPoint ip = p.toPoint();
-    if (rect().contains(ip) && (mask().isEmpty() || mask().contains(ip)))
+    const bool doubleClick = std::exchange(noClickOnRelease_, false);
+    if (!doubleClick && rect().contains(ip) && (mask().isEmpty() || mask().contains(ip)))
         ClickStep();
 }
 
@@ -656,8 +660,12 @@ void styledButton::mouseDoubleClickEvent(QMouseEvent* e)
 {
     if (lastButton_ != 1 || e->button() != Qt::LeftButton)
         return;
-    // Qt already holds the mouse for this widget until the release that follows.
-    MouseDownStep(1, 0, 0.0f, 0.0f);
+    // The second press of a double click is a press without a click. Qt has
+    // usually delivered it as a press already; Qt keeps the mouse on this
+    // widget until the release that follows.
+    if (!pressHeld_)
+        MouseDownStep(1, 0, 0.0f, 0.0f);
+    noClickOnRelease_ = true;
 }
 
 void styledButton::ClickStep()

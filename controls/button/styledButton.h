@@ -275,6 +275,8 @@ private:
     // Input state.
     int lastButton_ = 0;
     int lastKeyDown_ = 0;
+    bool pressHeld_ = false;
+    bool noClickOnRelease_ = false;
     bool isOver_ = false;
     bool hasFocus_ = false;
     bool defaultShown_ = false;

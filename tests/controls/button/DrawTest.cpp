@@ -189,3 +189,47 @@ TEST_F(ButtonDraw, NothingIsDrawnBeforeTheFirstSizeOrWhileRefreshIsOff)
     b->Refresh();
     EXPECT_NE(b->Surface(), before);
 }
+
+TEST_F(ButtonDraw, TransparentStyleShowsTheContainerUnderIt)
+{
+    QPalette pal = host.window->palette();
+    pal.setColor(QPalette::Window, QColor(1, 200, 3));
+    host.window->setPalette(pal);
+    host.window->setAutoFillBackground(true);
+    auto* b = Make(styledButton::Transparent);
+    b->Refresh();
+    EXPECT_EQ(PixelAt(*b, 37, 11), MakeRgb(1, 200, 3));
+    EXPECT_EQ(b->height(), 23); // the capture gives the height back
+
+    // Style 11 chosen later captures too, as long as drawing is on.
+    auto* c = Make(styledButton::ThinBevel);
+    c->move(100, 10);
+    c->setButtonType(styledButton::Transparent);
+    EXPECT_EQ(PixelAt(*c, 37, 11), MakeRgb(1, 200, 3));
+}
+
+TEST_F(ButtonDraw, GradientFaceDefaultCaptionIsBoldWithoutChangingTheFont)
+{
+    auto* b = host.Add(styledButton::GradientFace, "&Save", 10, 10, 90, 25);
+    b->setColorScheme(styledButton::FixedGrey);
+    const QImage plain = b->Surface();
+    const button::Layout layout = b->CurrentLayout();
+    b->setDefault(true);
+    ASSERT_TRUE(b->IsDefaultShown());
+    EXPECT_NE(b->Surface(), plain);
+    EXPECT_FALSE(b->FontBold());
+    EXPECT_EQ(b->CurrentLayout().caption, layout.caption);
+    b->setDefault(false);
+    EXPECT_EQ(b->Surface(), plain);
+}
+
+TEST_F(ButtonDraw, ContainerSchemeFollowsTheContainersPalette)
+{
+    auto* b = Make(styledButton::ThinBevel);
+    b->setColorScheme(styledButton::ContainerColors);
+    QPalette pal = host.window->palette();
+    pal.setColor(QPalette::Window, QColor(90, 80, 70));
+    host.window->setPalette(pal);
+    EXPECT_EQ(b->FaceColor(), MakeRgb(90, 80, 70));
+    EXPECT_EQ(PixelAt(*b, 37, 11), MakeRgb(90, 80, 70));
+}

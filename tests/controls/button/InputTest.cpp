@@ -70,6 +70,39 @@ TEST_F(ButtonInput, RightButtonAndCancelledPressDoNotClick)
     QObject::disconnect(c);
 }
 
+TEST_F(ButtonInput, DoubleClickIsOneClickAndTwoPresses)
+{
+    QSignalSpy clicks(btn, &styledButton::Click);
+    int downs = 0;
+    QObject::connect(btn, &styledButton::MouseDown, [&downs](short&, short&, float&, float&) { ++downs; });
+    // What Qt delivers for a double click: press, release, press, double click, release.
+    const QPointF p(20, 10);
+    auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent e(type, p, btn->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(btn, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    EXPECT_EQ(btn->LastState(), styledButton::Down);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(btn->LastState(), styledButton::Up);
+
+    // A double click without the press before it still presses the button.
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    EXPECT_EQ(downs, 3);
+    EXPECT_EQ(btn->LastState(), styledButton::Down);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(clicks.count(), 1);
+
+    send(QEvent::MouseButtonPress, Qt::LeftButton); // the next click counts again
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(clicks.count(), 2);
+}
+
 TEST_F(ButtonInput, MouseEventsCarryButtonShiftAndPosition)
 {
     short button = 0, shift = 0;
@@ -258,4 +291,21 @@ TEST_F(ButtonInput, HoverMovesFromOneButtonToTheNext)
     EXPECT_TRUE(outs.wait(500));
     EXPECT_FALSE(btn->IsOver());
     EXPECT_TRUE(next->IsOver());
+}
+
+TEST_F(ButtonInput, EnabledFollowsTheWidgetButNotItsContainer)
+{
+    QWidget* asWidget = btn;
+    asWidget->setEnabled(false); // through the plain widget interface
+    EXPECT_FALSE(btn->Enabled());
+    const QImage disabled = btn->Surface();
+    asWidget->setEnabled(true);
+    EXPECT_TRUE(btn->Enabled());
+    EXPECT_NE(btn->Surface(), disabled);
+
+    host.window->setEnabled(false); // the form is disabled, the button keeps its own state
+    EXPECT_TRUE(btn->Enabled());
+    EXPECT_FALSE(btn->isEnabled());
+    host.window->setEnabled(true);
+    EXPECT_TRUE(btn->isEnabled());
 }
