@@ -55,7 +55,7 @@ long ErrorOf(const std::function<void()>& f)
     return 0;
 }
 
-QStringList Column(dao::Database& db, const QString& source, const QString& field)
+QStringList Column(dao::Database db, const QString& source, const QString& field)
 {
     QStringList out;
     dao::Recordset rs = db.OpenRecordset(source);

@@ -28,6 +28,6 @@ protected:
 long ErrorOf(const std::function<void()>& f);
 
 // Every value of one column of a query, in order, as text.
-QStringList Column(dao::Database& db, const QString& source, const QString& field);
+QStringList Column(dao::Database db, const QString& source, const QString& field);
 
 } // namespace dao_test

@@ -1,0 +1,125 @@
+// Compaction into a new file and repair of damaged files.
+#include "Fixture.h"
+
+#include "platform/dao/Recordset.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+using namespace dao;
+using namespace dao_test;
+
+namespace {
+
+// A file with one table of many rows over many pages.
+void MakeBigFile(const QString& path, int rows)
+{
+    Database db = Database::Create(path);
+    db.ExecuteScript("CREATE TABLE T (N INTEGER NOT NULL, Name TEXT(60)); CREATE UNIQUE INDEX T_N ON T (N);");
+    db.BeginTrans();
+    for (int i = 0; i < rows; ++i)
+        db.Execute("INSERT INTO T VALUES (?, ?)", {i, QString("row %1 ").arg(i).leftJustified(60, 'x')});
+    db.CommitTrans();
+    db.Close(); // the log is copied into the file
+}
+
+int PageSize(const QString& path)
+{
+    Database db = Database::Open(path, OpenOptions{false, true});
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db.Handle(), "PRAGMA page_size", -1, &s, nullptr);
+    sqlite3_step(s);
+    const int size = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    return size;
+}
+
+void Garble(const QString& path, qint64 offset, int bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(offset);
+    f.write(QByteArray(bytes, '\x5A'));
+}
+
+} // namespace
+
+TEST_F(DaoTest, CompactWritesASmallerCopyWithTheSameRows)
+{
+    MakeBigFile(Path(), 3000);
+    {
+        Database db = Database::Open(Path());
+        db.Execute("DELETE FROM T WHERE N >= 1000");
+        db.Close();
+    }
+    Database::Compact(Path(), Path("copy.mdb"));
+    EXPECT_LT(QFileInfo(Path("copy.mdb")).size(), QFileInfo(Path()).size() / 2);
+    Database copy = Database::Open(Path("copy.mdb"));
+    EXPECT_EQ(copy.OpenRecordset("T").RecordCount(), 1000);
+    EXPECT_TRUE(copy.CheckIntegrity().isEmpty());
+    EXPECT_EQ(Column(copy, "Select * FROM T WHERE N = 999", "N"), QStringList({"999"}));
+    // An existing target is never overwritten, the source never changed.
+    const qint64 before = QFileInfo(Path()).size();
+    EXPECT_EQ(ErrorOf([&] { Database::Compact(Path(), Path("copy.mdb")); }), errDatabaseExists);
+    EXPECT_EQ(ErrorOf([&] { Database::Compact(Path("none.mdb"), Path("x.mdb")); }), errFileNotFound);
+    EXPECT_EQ(QFileInfo(Path()).size(), before);
+}
+
+TEST_F(DaoTest, RepairOfASoundFileChangesNothing)
+{
+    MakeFile().Close();
+    QString kept;
+    EXPECT_TRUE(Database::Repair(Path(), &kept).isEmpty());
+    EXPECT_TRUE(kept.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Path() + ".damaged"));
+}
+
+TEST_F(DaoTest, RepairSavesTheReadableRowsOfADamagedPage)
+{
+    const int rows = 3000;
+    MakeBigFile(Path(), rows);
+    const int page = PageSize(Path());
+    const qint64 pages = QFileInfo(Path()).size() / page;
+    // A page in the middle of the table: its rows are lost, the rest are not.
+    Garble(Path(), (pages / 3) * page, page);
+    const QByteArray damagedBytes = [&] {
+        QFile f(Path());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    QString kept;
+    const QStringList problems = Database::Repair(Path(), &kept);
+    EXPECT_FALSE(problems.isEmpty());
+    ASSERT_EQ(kept, Path() + ".damaged");
+    // The damaged original is kept, byte for byte.
+    QFile k(kept);
+    ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+    EXPECT_EQ(k.readAll(), damagedBytes);
+
+    Database db = Database::Open(Path());
+    EXPECT_TRUE(db.CheckIntegrity().isEmpty());
+    const long saved = db.OpenRecordset("T").RecordCount();
+    EXPECT_GT(saved, rows * 8 / 10);
+    EXPECT_LT(saved, rows);
+    // The rows after the damaged page came back too.
+    EXPECT_EQ(Column(db, "Select * FROM T WHERE N = 2999", "N"), QStringList({"2999"}));
+    // The rebuilt file keeps its indexes.
+    EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO T VALUES (2999, 'again')"); }), errDuplicateKey);
+
+    // A second repair keeps the first damaged copy and numbers the next one.
+    db.Close();
+    Garble(Path(), (QFileInfo(Path()).size() / page / 2) * page, page);
+    Database::Repair(Path(), &kept);
+    EXPECT_EQ(kept, Path() + ".damaged.2");
+    EXPECT_TRUE(QFileInfo::exists(Path() + ".damaged"));
+}
+
+TEST_F(DaoTest, RepairRefusesWhatIsNotADatabase)
+{
+    dir_.write("words.mdb", QByteArray("not a database at all ").repeated(200));
+    EXPECT_EQ(ErrorOf([&] { Database::Repair(Path("words.mdb")); }), errNotADatabase);
+    EXPECT_EQ(ErrorOf([&] { Database::Repair(Path("none.mdb")); }), errFileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(Path("words.mdb.damaged")));
+}

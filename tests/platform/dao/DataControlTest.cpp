@@ -1,0 +1,146 @@
+// The data control and the grid model over it.
+#include "Fixture.h"
+
+#include "platform/dao/DataControl.h"
+#include "platform/dao/GridModel.h"
+
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+using namespace dao;
+using namespace dao_test;
+
+class DaoControl : public DaoTest
+{
+protected:
+    void SetUp() override
+    {
+        MakeFile().Close();
+        control.SetDatabaseName(Path());
+        control.SetRecordSource("Select * FROM LNCUST ORDER BY AcctName;");
+        control.Refresh();
+    }
+    long Pos() const { return control.GetRecordset().AbsolutePosition(); }
+
+    DataControl control;
+};
+
+TEST_F(DaoControl, RefreshOpensTheSourceOnItsFirstRowAndRepositionFollowsMoves)
+{
+    QSignalSpy reposition(&control, &DataControl::Reposition);
+    Recordset& rs = control.GetRecordset();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "C300");
+    rs.MoveLast();
+    rs.FindFirst("[AcctNum] = 'B200'");
+    EXPECT_EQ(reposition.count(), 2);
+    control.SetRecordSource("Select * FROM LNCUST WHERE AcctNum = 'A100'");
+    control.Refresh();
+    EXPECT_EQ(control.GetRecordset().RecordCount(), 1);
+    EXPECT_EQ(reposition.count(), 3);
+    control.SetRecordSource("");
+    control.Refresh();
+    EXPECT_FALSE(control.GetRecordset().IsOpen());
+}
+
+TEST_F(DaoControl, SharesAnOpenDatabase)
+{
+    Database db = Database::Open(Path());
+    DataControl other;
+    other.SetDatabase(db);
+    other.SetRecordSource("LNTRAN");
+    other.Refresh();
+    EXPECT_EQ(other.GetRecordset().RecordCount(), 4);
+    other.Close();
+    EXPECT_TRUE(db.IsOpen()); // the control closes only what it opened
+}
+
+TEST_F(DaoControl, MissingFileFailsAtRefresh)
+{
+    DataControl c;
+    c.SetDatabaseName(Path("missing.mdb"));
+    c.SetRecordSource("LNCUST");
+    EXPECT_EQ(ErrorOf([&] { c.Refresh(); }), errFileNotFound);
+}
+
+TEST_F(DaoControl, ValidateCanCancelAMoveOrDropTheControlsOwnSave)
+{
+    int actionSeen = -1;
+    bool saveSeen = false;
+    bool cancelMove = false;
+    bool allowSave = false;
+    QObject::connect(&control, &DataControl::Validate, [&](int& action, bool& save) {
+        actionSeen = action;
+        saveSeen = save;
+        if (cancelMove)
+            action = actionCancel;
+        if (!allowSave)
+            save = false;
+    });
+    EXPECT_TRUE(control.UserMove(actionMoveNext));
+    EXPECT_EQ(actionSeen, actionMoveNext);
+    EXPECT_FALSE(saveSeen);
+
+    cancelMove = true;
+    EXPECT_FALSE(control.UserMoveTo(2));
+    EXPECT_EQ(Pos(), 1);
+
+    // A change made through a bound cell: Validate says no, so it is dropped.
+    cancelMove = false;
+    control.SetBoundValue(2, "Bound");
+    EXPECT_TRUE(control.UserMoveTo(2));
+    EXPECT_TRUE(saveSeen);
+    EXPECT_EQ(Column(control.GetDatabase(), "Select * FROM LNCUST WHERE AcctNum = 'B200'", "Officer"),
+              QStringList({"jones"}));
+    // Allowed, the control saves it itself.
+    allowSave = true;
+    control.SetBoundValue(2, "Bound");
+    EXPECT_TRUE(control.UserMove(actionMoveFirst));
+    EXPECT_EQ(Column(control.GetDatabase(), "Select * FROM LNCUST WHERE AcctNum = 'A100'", "Officer"),
+              QStringList({"Bound"}));
+}
+
+TEST_F(DaoControl, GridFollowsTheControlAndMovesItWhenARowIsPicked)
+{
+    GridModel model(&control);
+    model.SetColumns({{"AcctName", "Account Name"}, {"AcctNum", "Acct. Number"}, {"NoteDate", "Date"}});
+    QTableView view;
+    model.Attach(&view);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Account Name");
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), "A100");
+    EXPECT_EQ(model.data(model.index(2, 2)).toString(), "01/02/2003");
+    EXPECT_EQ(view.currentIndex().row(), 0);
+
+    control.GetRecordset().MoveLast();
+    EXPECT_EQ(view.currentIndex().row(), 2);
+
+    QSignalSpy reposition(&control, &DataControl::Reposition);
+    const QRect cell = view.visualRect(model.index(1, 0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(Pos(), 1);
+    EXPECT_EQ(reposition.count(), 1);
+    EXPECT_EQ(control.GetRecordset().Value("AcctNum").toString(), "B200");
+
+    // A refused move puts the grid back on the control's row.
+    QObject::connect(&control, &DataControl::Validate, [](int& action, bool&) { action = actionCancel; });
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(0, 0)).center());
+    EXPECT_EQ(Pos(), 1);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+
+    // Rows added and deleted through the recordset reach the grid.
+    Recordset& rs = control.GetRecordset();
+    rs.AddNew();
+    rs.Fields("AcctNum") = "D400";
+    rs.Fields("AcctName") = "ZED";
+    rs.Update();
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    rs.MoveFirst();
+    rs.Delete();
+    EXPECT_EQ(model.rowCount(), 3);
+}
