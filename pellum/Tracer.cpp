@@ -115,15 +115,15 @@ std::uint32_t TraceProc::Release()
 {
     if (--refs_ > 0)
         return refs_;
-    // The exit line has nobody to report a failure to; it is dropped.
-    Owner->ExitProc(errNumber_, errDescription_);
     Tracer* owner = std::exchange(Owner, nullptr);
-    owner->Recycle(this); // may delete this token
-    owner->Release();     // may delete the tracer and its kept tokens
+    // The exit line has nobody to report a failure to; it is dropped.
+    owner->ExitProc(errNumber_, errDescription_);
+    owner->Recycle(this);
+    owner->Release(); // may delete the tracer and its kept tokens, this one too
     return 0;
 }
 
-void TraceProc::Init(Tracer* tracer, int level)
+inline void TraceProc::Init(Tracer* tracer, int level)
 {
     Owner = tracer;
     Owner->AddRef();
@@ -169,8 +169,10 @@ Tracer::Tracer(Clock clock) : clock_(clock ? std::move(clock) : Clock(SystemMill
 Tracer::~Tracer()
 {
     LogFile("");
-    for (TraceProc* t : pool_)
+    while (TraceProc* t = pool_) {
+        pool_ = t->next_;
         delete t;
+    }
     --g_liveObjects;
 }
 
@@ -261,28 +263,23 @@ std::string Tracer::DefaultLogFile()
     return (folder + "/" + self.completeBaseName() + ".LOG").toStdString();
 }
 
-TraceProc* Tracer::NewToken(int level)
+inline TraceProc* Tracer::NewToken(int level)
 {
-    TraceProc* t;
-    if (!pool_.empty()) {
-        t = pool_.back();
-        pool_.pop_back();
-    } else {
+    TraceProc* t = pool_;
+    if (t)
+        pool_ = t->next_;
+    else
         t = new TraceProc;
-    }
     t->Init(this, level);
     ++g_liveObjects;
     return t;
 }
 
-void Tracer::Recycle(TraceProc* token)
+inline void Tracer::Recycle(TraceProc* token)
 {
     --g_liveObjects;
-    try {
-        pool_.push_back(token);
-    } catch (...) {
-        delete token;
-    }
+    token->next_ = pool_;
+    pool_ = token;
 }
 
 com::Result Tracer::EnterProc(const char* procname, const TraceArg* args, std::int32_t argCount,

@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pellum::impl {
 
@@ -51,13 +50,15 @@ public:
     void SetPendingError(std::int32_t number, const char* description) override;
 
     // Binds a fresh or recycled token to its call.
-    void Init(Tracer* tracer, int level);
+    inline void Init(Tracer* tracer, int level);
     int Level() const { return Level_; }
 
 private:
     std::string NumberedText(const char* msgText);
 
-    Tracer* Owner = nullptr; // counted while the token is alive
+    friend class Tracer;
+    Tracer* Owner = nullptr;     // counted while the token is alive
+    TraceProc* next_ = nullptr; // next kept token while released
     std::int16_t Level_ = 0;
     std::int32_t Counter = 0;
     std::uint32_t refs_ = 0;
@@ -108,8 +109,8 @@ private:
     com::Result WriteLine(std::string_view text);
     // Nothing to record and nobody to tell: the calls only count the nesting.
     bool Quiet() const { return mode_ == traLogModeNone && !Sink; }
-    TraceProc* NewToken(int level);
-    void Recycle(TraceProc* token);
+    inline TraceProc* NewToken(int level);
+    inline void Recycle(TraceProc* token);
     const std::string& NameAt(int level) const;
 
     std::uint32_t refs_ = 1;
@@ -123,7 +124,7 @@ private:
     std::string openPath_; // absolute path of the open file, for its deletion
     std::FILE* LogFileNumber = nullptr;
     com::Ptr<LogMessageSvr> Sink;
-    std::vector<TraceProc*> pool_; // released tokens kept for reuse
+    TraceProc* pool_ = nullptr; // released tokens kept for reuse, a linked list
 };
 
 } // namespace pellum::impl
