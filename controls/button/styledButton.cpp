@@ -696,7 +696,7 @@ void styledButton::keyPressEvent(QKeyEvent* e)
     case kUp: focusNextPrevChild(false); break;
     case kRight:
     case kDown: focusNextPrevChild(true); break;
-    default: break;
+    default: e->ignore(); break; // the form may want the key (F1, Esc ...)
     }
     if (!e->text().isEmpty()) {
         short ascii = short(e->text().at(0).unicode());
@@ -710,6 +710,8 @@ void styledButton::keyReleaseEvent(QKeyEvent* e)
         return; // a held key comes up once, when it is let go
     short code = KeyCodeOf(e->key()), shift = ShiftOf(e->modifiers());
     emit KeyUp(code, shift);
+    if (code != kSpace)
+        e->ignore();
     if (code == kSpace && lastKeyDown_ == kSpace) {
         if (checkBoxBehaviour_)
             value_ = !value_;

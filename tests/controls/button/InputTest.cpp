@@ -1,6 +1,7 @@
 // Mouse, keys, access keys, default button, check-box behaviour and hover.
 #include "ButtonHost.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -308,4 +309,21 @@ TEST_F(ButtonInput, EnabledFollowsTheWidgetButNotItsContainer)
     EXPECT_FALSE(btn->isEnabled());
     host.window->setEnabled(true);
     EXPECT_TRUE(btn->isEnabled());
+}
+
+TEST(ButtonKeys, KeysTheButtonDoesNotUseReachTheForm)
+{
+    QDialog dialog;
+    auto* b = new styledButton(&dialog);
+    b->setGeometry(10, 10, 75, 23);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    b->setFocus();
+    short seen = 0;
+    QObject::connect(b, &styledButton::KeyDown, [&seen](short& code, short&) { seen = code; });
+    QTest::keyClick(b, Qt::Key_Escape);
+    EXPECT_EQ(seen, 27);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
