@@ -44,6 +44,20 @@ long RawScan(sqlite3* db, const char* sql, std::initializer_list<int> columns, c
     return rows;
 }
 
+// Moves through a recordset from its first row to its end, reading the given
+// columns of each row, as a report producer does.
+long ReadThrough(dao::Recordset& rs, std::initializer_list<int> columns)
+{
+    long rows = 0;
+    while (!rs.EOF_()) {
+        for (int c : columns)
+            benchmark::DoNotOptimize(rs.Value(c));
+        rs.MoveNext();
+        ++rows;
+    }
+    return rows;
+}
+
 void Report(benchmark::State& state, double raw, double dao)
 {
     const double n = static_cast<double>(state.iterations());
@@ -66,13 +80,7 @@ void BM_AccountListByName(benchmark::State& state)
         RawScan(db.Handle(), "SELECT * FROM LNCUST ORDER BY AcctName", {0, 1});
         auto t1 = Clock::now();
         dao::Recordset rs = db.OpenRecordset("Select * FROM LNCUST ORDER BY AcctName;");
-        rows = 0;
-        while (!rs.EOF_()) {
-            benchmark::DoNotOptimize(rs.Value(0));
-            benchmark::DoNotOptimize(rs.Value(1));
-            rs.MoveNext();
-            ++rows;
-        }
+        rows = ReadThrough(rs, {0, 1});
         auto t2 = Clock::now();
         raw += Micros(t1 - t0);
         dao += Micros(t2 - t1);
@@ -122,14 +130,7 @@ void BM_AccountTransactions(benchmark::State& state)
                 {0, 2, 5}, a.constData());
         auto t1 = Clock::now();
         dao::Recordset rs = db.OpenRecordset("Select * FROM LNTRAN WHERE AcctNum = " + dao::Quote(acct) + " ORDER BY PostDate;");
-        rows = 0;
-        while (!rs.EOF_()) {
-            benchmark::DoNotOptimize(rs.Value(0));
-            benchmark::DoNotOptimize(rs.Value(2));
-            benchmark::DoNotOptimize(rs.Value(5));
-            rs.MoveNext();
-            ++rows;
-        }
+        rows = ReadThrough(rs, {0, 2, 5});
         auto t2 = Clock::now();
         raw += Micros(t1 - t0);
         dao += Micros(t2 - t1);

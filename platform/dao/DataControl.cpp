@@ -31,7 +31,7 @@ void DataControl::SetRecordSource(const QString& source)
     recordSource_ = source;
 }
 
-void DataControl::Refresh()
+void DataControl::DropRecordset()
 {
     if (rs_.IsOpen()) {
         rs_.SetListener(nullptr);
@@ -39,6 +39,11 @@ void DataControl::Refresh()
     }
     rs_ = Recordset();
     boundPending_ = false;
+}
+
+void DataControl::Refresh()
+{
+    DropRecordset();
     if (!db_.IsOpen()) {
         if (databaseName_.isEmpty()) {
             emit RowsReset();
@@ -59,12 +64,7 @@ void DataControl::Refresh()
 
 void DataControl::Close()
 {
-    if (rs_.IsOpen()) {
-        rs_.SetListener(nullptr);
-        rs_.Close();
-    }
-    rs_ = Recordset();
-    boundPending_ = false;
+    DropRecordset();
     if (ownsDb_)
         db_.Close();
     db_ = Database();

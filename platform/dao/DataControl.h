@@ -88,6 +88,7 @@ private:
     void RowChanged() override;
     void RowsChanged() override;
     bool RunValidate(int action);
+    void DropRecordset();
 
     QString databaseName_;
     QString recordSource_;
