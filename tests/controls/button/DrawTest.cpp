@@ -233,3 +233,14 @@ TEST_F(ButtonDraw, ContainerSchemeFollowsTheContainersPalette)
     EXPECT_EQ(b->FaceColor(), MakeRgb(90, 80, 70));
     EXPECT_EQ(PixelAt(*b, 37, 11), MakeRgb(90, 80, 70));
 }
+
+TEST_F(ButtonDraw, SoftBevelHalvesTheGradientSteps)
+{
+    auto* b = Make(styledButton::GlossyRounded);
+    b->setSoftBevel(true);
+    // Sheen = Face + 24 = 216; row 5 steps by -5/2 = -2, blue-scaled.
+    EXPECT_EQ(b->SheenColor(), MakeRgb(216, 216, 216));
+    EXPECT_EQ(PixelAt(*b, 10, 5), MakeRgb(214, 214, 214));
+    // Row 15 steps by -r(375/23) / 2 = -8, blue by -8*216/192 = -9.
+    EXPECT_EQ(PixelAt(*b, 10, 15), MakeRgb(208, 208, 207));
+}
