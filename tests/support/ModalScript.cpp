@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace testing_support {
 namespace {
@@ -34,6 +35,21 @@ bool DialogIs(const QDialog* d, const QString& name)
     return d && (d->windowTitle() == name || d->objectName() == name
                  || QString::fromLatin1(d->metaObject()->className()) == name);
 }
+
+// Outside any script, a test that asks the user anything fails at once rather
+// than waiting on a real dialog nobody answers.
+class NoQuestionsEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { baseline_ = std::make_unique<ModalScript>(); }
+    void TearDown() override { baseline_.reset(); }
+
+private:
+    std::unique_ptr<ModalScript> baseline_;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_noQuestions =
+    ::testing::AddGlobalTestEnvironment(new NoQuestionsEnvironment);
 
 } // namespace
 

@@ -2,7 +2,8 @@
 // Answers the modal seam in tests: each question the code asks must be the next
 // one the script expects (same kind, same title, matching text); it gets the
 // scripted answer and is recorded. An unexpected question, or an expected one
-// never asked, fails the running test.
+// never asked, fails the running test. Outside any script every question fails
+// the test (and gets the least harmful answer): no test waits on a real dialog.
 //
 //   ModalScript script;
 //   script.MsgBox("Please confirm entries...", "should 'match'", forms::vbNo)

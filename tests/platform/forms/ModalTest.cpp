@@ -285,6 +285,24 @@ TEST(ModalScriptTest, ScriptsNestAndRestoreTheOuterAnswerer)
 
 // ---- Without a script, the real message box -------------------------------------
 
+TEST(ModalScriptTest, QuestionsOutsideAnyScriptFail)
+{
+    int answer = 0;
+    EXPECT_NONFATAL_FAILURE(answer = forms::MsgBox("Save?", forms::vbYesNo, "Q"), "Unexpected message box");
+    EXPECT_EQ(answer, forms::vbYes);
+}
+
+// The real dialogs answer while it lives (the test run installs a refusing answerer).
+class RealDialogs
+{
+public:
+    RealDialogs() : previous_(forms::SetModalHandler(nullptr)) {}
+    ~RealDialogs() { forms::SetModalHandler(previous_); }
+
+private:
+    forms::ModalHandler* previous_;
+};
+
 TEST(RealMsgBoxTest, StyleFlagsGiveButtonsIconAndDefault)
 {
     struct Case {
@@ -308,7 +326,7 @@ TEST(RealMsgBoxTest, StyleFlagsGiveButtonsIconAndDefault)
         {forms::vbRetryCancel | forms::vbInformation, {B::Retry, B::Cancel}, B::Retry, B::Information, B::Retry,
          forms::vbRetry},
     };
-    ASSERT_EQ(forms::CurrentModalHandler(), nullptr);
+    RealDialogs real;
     for (const Case& c : cases) {
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -335,6 +353,7 @@ TEST(RealMsgBoxTest, StyleFlagsGiveButtonsIconAndDefault)
 
 TEST(RealMsgBoxTest, EscapeAnswersCancelWhereOffered)
 {
+    RealDialogs real;
     QTimer::singleShot(0, [] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);

@@ -1,0 +1,399 @@
+#include "platform/forms/Events.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaMethod>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTextEdit>
+
+namespace forms {
+namespace {
+
+// The control whose focus RestoreFocus is putting back; focus events on the way
+// there are not the user's.
+QPointer<QWidget> g_restoring;
+
+bool IsWindowOrPopupReason(Qt::FocusReason r)
+{
+    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+}
+
+// Connects `signal` of `sender` (by its normalized signature) to `slot` of `receiver`.
+bool ConnectBySignature(QObject* sender, const char* signal, QObject* receiver, const char* slot)
+{
+    const QMetaObject* mo = sender->metaObject();
+    const int si = mo->indexOfSignal(signal);
+    if (si < 0)
+        return false;
+    const int ri = receiver->metaObject()->indexOfSlot(slot);
+    return QObject::connect(sender, mo->method(si), receiver, receiver->metaObject()->method(ri));
+}
+
+class KeyPreviewFilter : public QObject
+{
+public:
+    KeyPreviewFilter(QWidget* form, std::function<void(int&, int)> h) : QObject(form), form_(form), h_(std::move(h))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType())
+            return false;
+        // Only the first delivery (to the focus widget), not the propagation to parents.
+        QWidget* w = static_cast<QWidget*>(o);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus ? w != focus : w != form_)
+            return false;
+        if (w != form_ && !form_->isAncestorOf(w))
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        int code = KeyCodeOf(ke);
+        if (code == 0)
+            return false;
+        h_(code, ShiftOf(ke->modifiers()));
+        return code == 0;
+    }
+
+private:
+    QWidget* form_;
+    std::function<void(int&, int)> h_;
+};
+
+} // namespace
+
+int ShiftOf(Qt::KeyboardModifiers mods)
+{
+    return (mods & Qt::ShiftModifier ? kShiftMask : 0) | (mods & Qt::ControlModifier ? kCtrlMask : 0)
+           | (mods & Qt::AltModifier ? kAltMask : 0);
+}
+
+int KeyCodeOf(const QKeyEvent* e)
+{
+    const int k = e->key();
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return keypad ? 96 + (k - Qt::Key_0) : k;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return key::F1 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return key::Back;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return key::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return key::Return;
+    case Qt::Key_Shift: return key::Shift;
+    case Qt::Key_Control: return key::Control;
+    case Qt::Key_Alt: return key::Menu;
+    case Qt::Key_Escape: return key::Escape;
+    case Qt::Key_Space: return key::Space;
+    case Qt::Key_PageUp: return key::PageUp;
+    case Qt::Key_PageDown: return key::PageDown;
+    case Qt::Key_End: return key::End;
+    case Qt::Key_Home: return key::Home;
+    case Qt::Key_Left: return key::Left;
+    case Qt::Key_Up: return key::Up;
+    case Qt::Key_Right: return key::Right;
+    case Qt::Key_Down: return key::Down;
+    case Qt::Key_Insert: return key::Insert;
+    case Qt::Key_Delete: return key::Delete;
+    case Qt::Key_Asterisk: return keypad ? key::Multiply : 0;
+    case Qt::Key_Plus: return keypad ? key::Add : 187;
+    case Qt::Key_Minus: return keypad ? key::Subtract : 189;
+    case Qt::Key_Period: return keypad ? key::Decimal : 190;
+    case Qt::Key_Slash: return keypad ? key::Divide : 191;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_QuoteLeft: return 192;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_Backslash: return 220;
+    case Qt::Key_BracketRight: return 221;
+    case Qt::Key_Apostrophe: return 222;
+    }
+    return 0;
+}
+
+int KeyAsciiOf(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 0;
+    }
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if (mods & Qt::AltModifier)
+        return 0; // access keys, not typing
+    if ((mods & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+        return e->key() - Qt::Key_A + 1;
+    const QString t = e->text();
+    if (t.isEmpty() || t.at(0).isSurrogate())
+        return 0;
+    return t.at(0).unicode();
+}
+
+ControlEvents::ControlEvents(QWidget* control) : QObject(control), control_(control)
+{
+    setObjectName(QStringLiteral("forms_ControlEvents"));
+    hasFocus_ = control->hasFocus();
+    control->installEventFilter(this);
+}
+
+ControlEvents* ControlEvents::Of(QWidget* control)
+{
+    Q_ASSERT(control);
+    if (auto* e = control->findChild<ControlEvents*>(QStringLiteral("forms_ControlEvents"),
+                                                     Qt::FindDirectChildrenOnly))
+        return e;
+    return new ControlEvents(control);
+}
+
+void ControlEvents::OnClick(std::function<void()> h)
+{
+    click_.push_back(std::move(h));
+    ConnectClick();
+}
+
+void ControlEvents::OnChange(std::function<void()> h)
+{
+    change_.push_back(std::move(h));
+    ConnectChange();
+}
+
+void ControlEvents::OnGotFocus(std::function<void()> h) { gotFocus_.push_back(std::move(h)); }
+void ControlEvents::OnLostFocus(std::function<void()> h) { lostFocus_.push_back(std::move(h)); }
+void ControlEvents::OnKeyDown(std::function<void(int&, int)> h) { keyDown_.push_back(std::move(h)); }
+void ControlEvents::OnKeyPress(std::function<void(int&)> h) { keyPress_.push_back(std::move(h)); }
+void ControlEvents::OnValidate(std::function<void(bool&)> h) { validate_.push_back(std::move(h)); }
+
+void ControlEvents::ConnectClick()
+{
+    if (clickConnected_)
+        return;
+    clickConnected_ = true;
+    QWidget* c = control_;
+    // Check boxes, option buttons and lists click whenever their value changes,
+    // also when code sets it.
+    if (auto* cb = qobject_cast<QCheckBox*>(c))
+        connect(cb, &QCheckBox::stateChanged, this, &ControlEvents::FireClick);
+    else if (auto* rb = qobject_cast<QRadioButton*>(c))
+        connect(rb, &QRadioButton::toggled, this, &ControlEvents::FireRadioToggled);
+    else if (auto* b = qobject_cast<QAbstractButton*>(c))
+        connect(b, &QAbstractButton::clicked, this, &ControlEvents::FireClick);
+    else if (auto* combo = qobject_cast<QComboBox*>(c))
+        connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &ControlEvents::FireClick);
+    else if (auto* list = qobject_cast<QListWidget*>(c))
+        connect(list, &QListWidget::currentRowChanged, this, &ControlEvents::FireClick);
+    else if (!ConnectBySignature(c, "clicked()", this, "FireClick()")
+             && !ConnectBySignature(c, "clicked(bool)", this, "FireClick()"))
+        ConnectBySignature(c, "Click()", this, "FireClick()");
+}
+
+void ControlEvents::ConnectChange()
+{
+    if (changeConnected_)
+        return;
+    changeConnected_ = true;
+    QWidget* c = control_;
+    if (auto* e = qobject_cast<QLineEdit*>(c))
+        connect(e, &QLineEdit::textChanged, this, &ControlEvents::FireChange);
+    else if (auto* combo = qobject_cast<QComboBox*>(c))
+        connect(combo, &QComboBox::editTextChanged, this, &ControlEvents::FireChange);
+    else if (auto* sb = qobject_cast<QSpinBox*>(c))
+        connect(sb, &QSpinBox::valueChanged, this, &ControlEvents::FireChange);
+    else if (auto* dsb = qobject_cast<QDoubleSpinBox*>(c))
+        connect(dsb, &QDoubleSpinBox::valueChanged, this, &ControlEvents::FireChange);
+    else if (auto* dt = qobject_cast<QDateTimeEdit*>(c))
+        connect(dt, &QDateTimeEdit::dateTimeChanged, this, &ControlEvents::FireChange);
+    else if (auto* sl = qobject_cast<QAbstractSlider*>(c))
+        connect(sl, &QAbstractSlider::valueChanged, this, &ControlEvents::FireChange);
+    else if (auto* pt = qobject_cast<QPlainTextEdit*>(c))
+        connect(pt, &QPlainTextEdit::textChanged, this, &ControlEvents::FireChange);
+    else if (auto* te = qobject_cast<QTextEdit*>(c))
+        connect(te, &QTextEdit::textChanged, this, &ControlEvents::FireChange);
+    else if (!ConnectBySignature(c, "changed()", this, "FireChange()"))
+        ConnectBySignature(c, "Change()", this, "FireChange()");
+}
+
+void ControlEvents::FireClick()
+{
+    const auto handlers = click_; // a handler may bind more
+    for (auto& h : handlers)
+        h();
+}
+
+void ControlEvents::FireRadioToggled(bool on)
+{
+    if (on)
+        FireClick();
+}
+
+void ControlEvents::FireChange()
+{
+    const auto handlers = change_;
+    for (auto& h : handlers)
+        h();
+}
+
+void ControlEvents::RaiseGotFocus()
+{
+    QPointer<ControlEvents> self(this);
+    if (conventions_.beforeGotFocus)
+        conventions_.beforeGotFocus();
+    const auto handlers = gotFocus_;
+    for (auto& h : handlers) {
+        if (!self)
+            return;
+        h();
+    }
+    if (self && conventions_.afterGotFocus)
+        conventions_.afterGotFocus();
+}
+
+void ControlEvents::TypeKey(int keyAscii)
+{
+    int k = 0;
+    switch (keyAscii) {
+    case 8: k = Qt::Key_Backspace; break;
+    case 13: k = Qt::Key_Return; break;
+    case 27: k = Qt::Key_Escape; break;
+    default: k = QChar(keyAscii).toUpper().unicode(); break;
+    }
+    QKeyEvent ev(QEvent::KeyPress, k, Qt::NoModifier, QString(QChar(keyAscii)));
+    retyping_ = true;
+    QCoreApplication::sendEvent(control_, &ev);
+    retyping_ = false;
+}
+
+bool ControlEvents::HandleKey(QKeyEvent* e)
+{
+    if (!keyDown_.empty()) {
+        int code = KeyCodeOf(e);
+        if (code != 0) {
+            const int shift = ShiftOf(e->modifiers());
+            const auto handlers = keyDown_;
+            for (auto& h : handlers) {
+                h(code, shift);
+                if (code == 0)
+                    return true;
+            }
+        }
+    }
+    int ascii = KeyAsciiOf(e);
+    if (ascii == 0)
+        return false;
+    const int typed = ascii;
+    QPointer<ControlEvents> self(this);
+    const auto handlers = keyPress_;
+    for (auto& h : handlers) {
+        h(ascii);
+        if (ascii == 0 || !self)
+            return true;
+    }
+    if (conventions_.keyPress)
+        conventions_.keyPress(ascii);
+    if (!self || ascii == 0)
+        return true;
+    if (ascii != typed) {
+        TypeKey(ascii);
+        return true;
+    }
+    return false;
+}
+
+bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != control_)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return !retyping_ && HandleKey(static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn: {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+        if (g_restoring) {
+            if (g_restoring == control_) {
+                hasFocus_ = true;
+                away_ = false;
+            }
+            return false;
+        }
+        if (away_ && IsWindowOrPopupReason(r)) {
+            away_ = false;
+            return false;
+        }
+        away_ = false;
+        hasFocus_ = true;
+        // The control handles its own focus first (cursor, selection), then the handlers run.
+        static_cast<QObject*>(control_)->event(event);
+        RaiseGotFocus();
+        return true;
+    }
+    case QEvent::FocusOut: {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+        if (IsWindowOrPopupReason(r)) {
+            if (hasFocus_)
+                away_ = true;
+            return false;
+        }
+        if (g_restoring)
+            return false;
+        QPointer<ControlEvents> self(this);
+        static_cast<QObject*>(control_)->event(event);
+        bool cancel = false;
+        const auto validators = validate_;
+        for (auto& h : validators)
+            h(cancel);
+        if (!self)
+            return true;
+        if (cancel) {
+            RestoreFocus(control_);
+            return true;
+        }
+        hasFocus_ = false;
+        const auto handlers = lostFocus_;
+        for (auto& h : handlers) {
+            if (!self)
+                break;
+            h();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void RestoreFocus(QWidget* control)
+{
+    if (!control)
+        return;
+    QPointer<QWidget> previous = g_restoring;
+    g_restoring = control;
+    control->setFocus(Qt::OtherFocusReason);
+    g_restoring = previous;
+}
+
+void SetKeyPreview(QWidget* form, std::function<void(int&, int)> h) { new KeyPreviewFilter(form, std::move(h)); }
+
+void OnClick(QAction* item, std::function<void()> h) { QObject::connect(item, &QAction::triggered, item, h); }
+
+} // namespace forms

@@ -1,0 +1,260 @@
+#include "platform/forms/FieldEditing.h"
+
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+
+namespace forms {
+namespace {
+
+constexpr int kQuote = 34, kApostrophe = 39, kPlus = 43, kMinus = 45, kPoint = 46;
+
+bool IsMultiLine(const QWidget* w) { return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w); }
+
+// Parts of compound controls (a combo's edit line, a spin box's editor) are
+// not fields of their own.
+bool IsInnerPart(const QWidget* w, const QWidget* root)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+void SendTab(QWidget* w)
+{
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &tab);
+}
+
+} // namespace
+
+FieldEditing::FieldEditing(QWidget* form) : QObject(form), form_(form) {}
+
+void FieldEditing::Attach(QWidget* control, FieldKind kind, bool selectOnFocus)
+{
+    const bool known = fields_.contains(control);
+    fields_.insert(control, Field{kind, selectOnFocus});
+    if (known)
+        return;
+    QPointer<FieldEditing> self(this);
+    ControlEvents::Conventions c;
+    c.beforeGotFocus = [self, control] {
+        if (self)
+            self->BeforeGotFocus(control);
+    };
+    c.afterGotFocus = [self, control] {
+        if (self)
+            self->AfterGotFocus(control);
+    };
+    c.keyPress = [self, control](int& key) {
+        if (self)
+            self->KeyPress(control, key);
+    };
+    Events(control)->SetConventions(std::move(c));
+    connect(control, &QObject::destroyed, this, [this, control] {
+        fields_.remove(control);
+        entry_.remove(control);
+    });
+}
+
+void FieldEditing::AttachAll(QWidget* root)
+{
+    const auto widgets = root->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (w->focusPolicy() == Qt::NoFocus || IsInnerPart(w, root) || fields_.contains(w))
+            continue;
+        Attach(w, qobject_cast<QLineEdit*>(w) ? FieldKind::Text : FieldKind::Control);
+    }
+}
+
+FieldKind FieldEditing::KindOf(const QWidget* control) const { return fields_.value(control).kind; }
+
+void FieldEditing::BeforeGotFocus(QWidget* c)
+{
+    if (status_)
+        status_(TagHelpText(Tag(c)));
+}
+
+void FieldEditing::AfterGotFocus(QWidget* c)
+{
+    auto* e = qobject_cast<QLineEdit*>(c);
+    if (!e)
+        return;
+    lastEntry_ = e->text().trimmed();
+    entry_.insert(c, lastEntry_);
+    if (fields_.value(c).selectOnFocus)
+        SelectAllText(e);
+}
+
+void FieldEditing::KeyPress(QWidget* c, int& key)
+{
+    const Field f = fields_.value(c);
+    if (key == 13) {
+        if (qobject_cast<QAbstractButton*>(c) || IsMultiLine(c))
+            return;
+        key = 0;
+        SendTab(c);
+        return;
+    }
+    auto* e = qobject_cast<QLineEdit*>(c);
+    if (!e)
+        return;
+    if (key == 27) {
+        key = 0;
+        e->setText(entry_.value(c));
+        Events(c)->RaiseGotFocus();
+        return;
+    }
+    switch (f.kind) {
+    case FieldKind::Number:
+    case FieldKind::SignedNumber:
+        NumberKey(e, f.kind, key);
+        return;
+    case FieldKind::Date:
+        if (key == kPlus || key == kMinus) {
+            e->setText(StepDate(e->text(), key));
+            key = 0;
+            SelectAllText(e);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (key == kQuote)
+        key = kApostrophe;
+}
+
+void FieldEditing::NumberKey(QLineEdit* e, FieldKind kind, int& key)
+{
+    if (key < 32 || (key >= '0' && key <= '9'))
+        return; // Backspace and the editing keys (copy, paste, undo) pass
+    if (key == kPoint) {
+        const QString t = e->text();
+        if (!t.contains(QLatin1Char('.')) || (e->hasSelectedText() && e->selectedText() == t))
+            return;
+    }
+    if (kind == FieldKind::SignedNumber && (key == kPlus || key == kMinus))
+        return;
+    Beep();
+    key = 0;
+}
+
+QString FieldEditing::StepDate(const QString& text, int keyAscii)
+{
+    const int step = keyAscii == kPlus ? 1 : keyAscii == kMinus ? -1 : 0;
+    const std::optional<QDate> read = rt::ParseDate(text);
+    if (step == 0 && read)
+        return text;
+    QDate d = read ? *read : rt::Today();
+    try {
+        d = rt::DateAdd(rt::Interval::Day, step, d);
+    } catch (const std::out_of_range&) {
+        // The calendar's first or last day: the date stays.
+    }
+    return rt::Format(d, u"mm/dd/yyyy");
+}
+
+void SelectAllText(QWidget* w)
+{
+    auto* e = qobject_cast<QLineEdit*>(w);
+    if (!e)
+        return;
+    e->setCursorPosition(0);
+    if (!e->text().isEmpty())
+        e->setSelection(e->text().size(), -e->text().size());
+}
+
+// ---- Lost-focus checks ------------------------------------------------------------
+
+namespace {
+constexpr const char* kPanelProperty = "formsPanel";
+constexpr const char* kPanelButtonProperty = "formsPanelButton";
+} // namespace
+
+void MarkPanel(QWidget* w, bool isButton)
+{
+    w->setProperty(kPanelProperty, true);
+    w->setProperty(kPanelButtonProperty, isButton);
+}
+
+bool IsPanel(const QWidget* w) { return w && w->property(kPanelProperty).toBool(); }
+bool IsPanelButton(const QWidget* w) { return w && w->property(kPanelButtonProperty).toBool(); }
+
+QString CaptionOf(const QWidget* w)
+{
+    if (!w)
+        return QString();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    for (const char* name : {"Caption", "caption"}) {
+        const QVariant v = w->property(name);
+        if (v.isValid())
+            return v.toString();
+    }
+    return QString();
+}
+
+LostFocusVerdict GuardLostFocus(EditFlags& flags, QWidget* field, std::initializer_list<const QWidget*> skipFor)
+{
+    if (flags.FieldChanged) {
+        flags.FieldChanged = false;
+        return LostFocusVerdict::Skip;
+    }
+    if (flags.SkipLostFocus) {
+        flags.SkipLostFocus = false;
+        return LostFocusVerdict::Skip;
+    }
+    QWidget* to = QApplication::focusWidget();
+    if (IsPanel(to) && !IsPanelButton(to)) {
+        RestoreFocus(field);
+        return LostFocusVerdict::Refocused;
+    }
+    const QString caption = CaptionOf(to);
+    if (to && (caption == QLatin1String("&Cancel") || caption == QLatin1String("&Close")))
+        return LostFocusVerdict::Skip;
+    if (to && std::find(skipFor.begin(), skipFor.end(), to) != skipFor.end())
+        return LostFocusVerdict::Skip;
+    if (!to || to->window() != field->window()) {
+        RestoreFocus(field);
+        return LostFocusVerdict::Refocused;
+    }
+    return LostFocusVerdict::Check;
+}
+
+// ---- Tool tips ----------------------------------------------------------------------
+
+QString TagToolTips::Padded(const QWidget* w) { return QLatin1Char(' ') + Tag(w) + QLatin1Char(' '); }
+
+void TagToolTips::Add(QWidget* w, std::function<QString(const QWidget*)> text)
+{
+    items_.emplace_back(w, std::move(text));
+    w->setToolTip(on_ ? items_.back().second(w) : QString());
+}
+
+void TagToolTips::SetOn(bool on)
+{
+    on_ = on;
+    for (auto& [w, text] : items_)
+        if (w)
+            w->setToolTip(on ? text(w) : QString());
+}
+
+} // namespace forms

@@ -1,0 +1,86 @@
+#pragma once
+// The small services every form leans on: the Tag of a control, twips, beep,
+// the clipboard, per-user settings, the shell's open verb, the wait cursor and
+// window shapes.
+
+#include <QString>
+#include <QStringList>
+#include <Qt>
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace forms {
+
+// ---- Tag --------------------------------------------------------------------
+// Free text kept with any widget, form or menu action (empty when never set).
+QString Tag(const QObject* o);
+void SetTag(QObject* o, const QString& tag);
+// The help text a Tag carries: the part after the first "|", or the whole Tag
+// when it holds no "|".
+QString TagHelpText(const QString& tag);
+
+// ---- Focus ------------------------------------------------------------------
+// The control that has the focus now (inside a LostFocus handler: the one that
+// receives it), and the window it belongs to.
+QWidget* ActiveControl();
+QWidget* ActiveForm();
+
+// ---- Twips ------------------------------------------------------------------
+// Forms are laid out in twips: 1440 a inch, 15 a pixel at 96 dpi.
+constexpr int kTwipsPerPixel = 15;
+int TwipsToPixels(int twips);
+int PixelsToTwips(int pixels);
+// Places and sizes a widget at a twips rectangle (left, top, width, height).
+void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height);
+void SetTwipsSize(QWidget* w, int width, int height);
+
+// ---- Beep -------------------------------------------------------------------
+// The system beep. BeepCount() counts the beeps of this process, so that tests
+// can see that a refused key or entry was signalled.
+void Beep();
+int BeepCount();
+
+// ---- Clipboard --------------------------------------------------------------
+QString ClipboardText();
+void SetClipboardText(const QString& text);
+void ClearClipboard();
+
+// ---- Per-user settings ----------------------------------------------------------
+// Values kept per user by application, section and key (the window positions).
+// They live in the user's configuration folder in an INI file per application;
+// tests point that folder elsewhere with QSettings::setPath.
+QString GetSetting(const QString& app, const QString& section, const QString& key,
+                   const QString& defaultValue = QString());
+void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+// Without a key the whole section goes.
+void DeleteSetting(const QString& app, const QString& section, const QString& key = QString());
+
+// ---- Shell -------------------------------------------------------------------
+// Opens a document, folder or web address with the user's program for it, or
+// starts a program file; false when nothing could be started.
+bool ShellOpen(const QString& target, const QStringList& args = {});
+// Tests replace the shell with `handler` (an empty function puts it back).
+void SetShellOpenHandler(std::function<bool(const QString& target, const QStringList& args)> handler);
+
+// ---- Cursor ------------------------------------------------------------------
+// Shows `shape` over the whole application while it lives.
+class WaitCursor
+{
+public:
+    explicit WaitCursor(Qt::CursorShape shape = Qt::WaitCursor);
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// ---- Window shapes --------------------------------------------------------------
+// Cuts the window to a rectangle with rounded corners (radius in pixels), or to
+// the ellipse of its size; the shape follows later resizes. ClearRegion gives
+// the full rectangle back.
+void SetRoundedRegion(QWidget* w, int radius);
+void SetEllipticRegion(QWidget* w);
+void ClearRegion(QWidget* w);
+
+} // namespace forms

@@ -1,0 +1,74 @@
+#include "platform/forms/MenuHelp.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace forms {
+
+MenuHelpHook::MenuHelpHook(QMenuBar* bar, std::function<QString(const QString&)> lookup,
+                           std::function<void(const QString&)> show)
+    : QObject(bar), bar_(bar), lookup_(std::move(lookup)), show_(std::move(show))
+{
+    bar->installEventFilter(this);
+    for (QAction* a : bar->actions())
+        if (a->menu())
+            Hook(a->menu(), true);
+}
+
+QString MenuHelpHook::Caption(const QAction* item)
+{
+    const QString text = item->text();
+    if (text.contains(QLatin1Char('\t')) || item->shortcut().isEmpty())
+        return text;
+    return text + QLatin1Char('\t') + item->shortcut().toString(QKeySequence::NativeText);
+}
+
+void MenuHelpHook::Hook(QMenu* menu, bool topLevel)
+{
+    if (hooked_.contains(menu))
+        return;
+    hooked_.insert(menu);
+    connect(menu, &QObject::destroyed, this, [this, menu] { hooked_.remove(menu); });
+    connect(menu, &QMenu::hovered, this, &MenuHelpHook::Hovered);
+    if (topLevel) {
+        connect(menu, &QMenu::aboutToShow, this, [this] { Show(QString()); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { Show(QString()); });
+    }
+    menu->installEventFilter(this);
+    for (QAction* a : menu->actions())
+        if (a->menu())
+            Hook(a->menu(), false);
+}
+
+bool MenuHelpHook::eventFilter(QObject* watched, QEvent* event)
+{
+    // Menus added after the hook was installed are hooked as they arrive.
+    if (event->type() == QEvent::ActionAdded) {
+        QAction* a = static_cast<QActionEvent*>(event)->action();
+        if (a->menu())
+            Hook(a->menu(), watched == bar_);
+    }
+    return false;
+}
+
+void MenuHelpHook::Hovered(QAction* item)
+{
+    if (!active_)
+        return;
+    if (item->isSeparator() || item->menu()) {
+        Show(QString());
+        return;
+    }
+    Show(lookup_ ? lookup_(Caption(item)) : QString());
+}
+
+void MenuHelpHook::Show(const QString& text)
+{
+    if (active_ && show_)
+        show_(text);
+}
+
+} // namespace forms
