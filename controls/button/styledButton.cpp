@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QShortcutEvent>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 using namespace button;
@@ -421,6 +422,16 @@ void styledButton::Refresh()
 }
 
 void styledButton::DisableRefresh() { redrawOn_ = false; }
+
+QSize styledButton::sizeHint() const
+{
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, caption_);
+    const bool beside = picturePosition_ == PicLeft || picturePosition_ == PicRight;
+    const bool stacked = picturePosition_ == PicTop || picturePosition_ == PicBottom;
+    const int w = text.width() + (beside && pictureWidth_ > 0 ? pictureWidth_ + 4 : 0);
+    const int h = stacked ? text.height() + pictureHeight_ + 2 : std::max(text.height(), pictureHeight_);
+    return QSize(std::max(75, w + 16), std::max(23, h + 8));
+}
 
 // ---- Persistence -------------------------------------------------------------------
 

@@ -127,6 +127,10 @@ public:
     void Refresh();
     void DisableRefresh();
 
+    // For forms laid out by Qt layouts: at least a standard 75 x 23 button,
+    // wide and tall enough for the caption and the picture.
+    QSize sizeHint() const override;
+
     // The host's steps for a new instance and for stored ones.
     void InitProperties(const QString& displayName);
     void ReadProperties(const button::PropertyBag& bag);

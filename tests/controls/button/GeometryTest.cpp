@@ -1,5 +1,6 @@
 // Caption and picture layout, focus rectangles, regions and access keys.
 #include "controls/button/ButtonGeometry.h"
+#include "controls/button/styledButton.h"
 
 #include <gtest/gtest.h>
 
@@ -136,4 +137,18 @@ TEST(ButtonGeometry, AccessKeysFromCaptions)
     };
     for (const auto& [caption, key] : cases)
         EXPECT_EQ(AccessKeyOf(QString::fromUtf8(caption)), key) << caption;
+}
+
+TEST(ButtonGeometry, SizeHintFitsCaptionAndPicture)
+{
+    styledButton b;
+    EXPECT_EQ(b.sizeHint(), QSize(75, 23));
+    b.setCaption("A &much longer caption than usual");
+    const QSize text = b.fontMetrics().size(Qt::TextShowMnemonic, b.Caption());
+    EXPECT_EQ(b.sizeHint().width(), text.width() + 16);
+    QImage img(40, 40, QImage::Format_RGB32);
+    b.setPictureNormal(Picture::FromBitmap(img));
+    EXPECT_EQ(b.sizeHint(), QSize(text.width() + 40 + 4 + 16, 48));
+    b.setPicturePosition(PicTop);
+    EXPECT_EQ(b.sizeHint(), QSize(text.width() + 16, text.height() + 40 + 2 + 8));
 }
