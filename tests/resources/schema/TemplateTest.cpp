@@ -34,21 +34,36 @@ const std::vector<Table>& Expected()
 {
     static const std::vector<Table> tables = {
         {"LNCUST",
-         {{"AcctNum", "TEXT(15)", R, nullptr},     {"AcctName", "TEXT(30)", R, nullptr},
-          {"Maker1", "TEXT(24)", Z, ""},           {"Maker2", "TEXT(24)", Z, ""},
-          {"Comment", "TEXT", Z, nullptr},         {"Officer", "TEXT(15)", Z, nullptr},
-          {"OrigAmt", "DOUBLE", R, "0"},           {"CurrBal", "DOUBLE", R, "0"},
-          {"OrigRate", "DOUBLE", R, "0"},          {"CurrRate", "DOUBLE", R, "0"},
-          {"IntBasis", "DOUBLE", R, "0"},          {"NoteDate", "DATETIME", R, "today"},
-          {"LastPayDt", "DATETIME", None, nullptr}, {"LastTranDt", "DATETIME", None, nullptr},
-          {"LastUpdt", "DATETIME", R, "today"},    {"UnpdInt", "DOUBLE", R, "0"},
-          {"IntPdLf", "DOUBLE", None, nullptr},    {"IntPdYTD", "DOUBLE", None, nullptr},
-          {"OtherDue", "DOUBLE", None, nullptr},   {"OtherPdLf", "DOUBLE", None, nullptr},
-          {"RateIndx", "DOUBLE", None, "0"},       {"LFDue", "DOUBLE", None, "0"},
-          {"LFPdYTD", "DOUBLE", None, "0"},        {"LFPdLf", "DOUBLE", None, "0"},
-          {"Floating", "YESNO", None, nullptr},    {"BrOffice", "TEXT(15)", Z, ""},
-          {"Secured", "YESNO", R, "0"},            {"ActiveAC", "YESNO", R, "1"},
-          {"EscrowAC", "YESNO", None, "0"},        {"EscroBal", "DOUBLE", None, "0"},
+         {{"AcctNum", "TEXT(15)", R, nullptr},
+          {"AcctName", "TEXT(30)", R, nullptr},
+          {"Maker1", "TEXT(24)", Z, ""},
+          {"Maker2", "TEXT(24)", Z, ""},
+          {"Comment", "TEXT", Z, nullptr},
+          {"Officer", "TEXT(15)", Z, nullptr},
+          {"OrigAmt", "DOUBLE", R, "0"},
+          {"CurrBal", "DOUBLE", R, "0"},
+          {"OrigRate", "DOUBLE", R, "0"},
+          {"CurrRate", "DOUBLE", R, "0"},
+          {"IntBasis", "DOUBLE", R, "0"},
+          {"NoteDate", "DATETIME", R, "today"},
+          {"LastPayDt", "DATETIME", None, nullptr},
+          {"LastTranDt", "DATETIME", None, nullptr},
+          {"LastUpdt", "DATETIME", R, "today"},
+          {"UnpdInt", "DOUBLE", R, "0"},
+          {"IntPdLf", "DOUBLE", None, nullptr},
+          {"IntPdYTD", "DOUBLE", None, nullptr},
+          {"OtherDue", "DOUBLE", None, nullptr},
+          {"OtherPdLf", "DOUBLE", None, nullptr},
+          {"RateIndx", "DOUBLE", None, "0"},
+          {"LFDue", "DOUBLE", None, "0"},
+          {"LFPdYTD", "DOUBLE", None, "0"},
+          {"LFPdLf", "DOUBLE", None, "0"},
+          {"Floating", "YESNO", None, nullptr},
+          {"BrOffice", "TEXT(15)", Z, ""},
+          {"Secured", "YESNO", R, "0"},
+          {"ActiveAC", "YESNO", R, "1"},
+          {"EscrowAC", "YESNO", None, "0"},
+          {"EscroBal", "DOUBLE", None, "0"},
           {"Notes", "YESNO", None, "0"}}},
         {"CONTACT",
          {{"AcctNum", "TEXT(15)", R, "0"},
@@ -61,31 +76,29 @@ const std::vector<Table>& Expected()
           {"Phone2", "TEXT(25)", Z, ""}}},
         {"Notes",
          {{"AcctNum", "TEXT(15)", R, nullptr}, {"Date", "DATETIME", None, nullptr}, {"Memo", "TEXT", Z, ""}}},
-        {"LNTRAN",
-         {{"TranDate", "DATETIME", R, nullptr},   {"IntPymt", "DOUBLE", None, "0"},
-          {"PrinPymt", "DOUBLE", None, "0"},      {"LtFeePymt", "DOUBLE", None, "0"},
-          {"OtherPymt", "DOUBLE", None, "0"},     {"TranDescr", "TEXT(30)", Z, ""},
-          {"TranRate", "DOUBLE", R, "0"},         {"DaysAccr", "INTEGER", None, "0"},
-          {"IntAccr", "DOUBLE", None, nullptr},   {"AcctNum", "TEXT(15)", R, nullptr},
-          {"LastUpdt", "DATETIME", None, nullptr}, {"UnpdInt", "DOUBLE", None, "0"},
-          {"OldRate", "DOUBLE", None, "0"},       {"OldPrin", "DOUBLE", None, "0"},
-          {"PostDate", "DATETIME", None, nullptr}, {"Floating", "YESNO", None, "0"},
-          {"FloatIndx", "DOUBLE", None, "0"},     {"NoFloat", "YESNO", None, "0"},
-          {"EscroPmt", "DOUBLE", None, "0"},      {"OldEscro", "DOUBLE", None, "0"}}},
-        {"BILLING",
-         {{"AcctNum", "TEXT(15)", R, "0"},       {"AcctName", "TEXT(30)", R, nullptr},
-          {"BillName", "TEXT(30)", R, nullptr},  {"Addr1", "TEXT(30)", Z, nullptr},
-          {"Addr2", "TEXT(30)", Z, nullptr},     {"CityStZip", "TEXT(30)", Z, nullptr},
-          {"BillFreq", "INTEGER", R, "2"},       {"DueDate", "INTEGER", R, "0"},
-          {"MatyDate", "DATETIME", None, nullptr}, {"IntOnly", "YESNO", R, "0"},
-          {"BillAmt", "DOUBLE", None, "0"},      {"InclInt", "YESNO", R, "0"},
-          {"NextDue", "DATETIME", R, nullptr},   {"LastDue", "DATETIME", None, nullptr},
-          {"SchdBal", "DOUBLE", None, "0"},      {"IntDue", "DOUBLE", None, "0"},
-          {"PrinDue", "DOUBLE", None, "0"},      {"OtherDue", "DOUBLE", None, "0"},
-          {"LtFeeDue", "DOUBLE", None, "0"},     {"ChgLtFees", "YESNO", None, nullptr},
-          {"PerPymt", "DOUBLE", None, "0"},      {"InsEscro", "DOUBLE", None, "0"},
-          {"TaxEscro", "DOUBLE", None, "0"},     {"OthEscro", "DOUBLE", None, "0"},
-          {"TotEscro", "DOUBLE", None, "0"},     {"EscroDue", "DOUBLE", None, "0"}}},
+        {"LNTRAN", {{"TranDate", "DATETIME", R, nullptr},    {"IntPymt", "DOUBLE", None, "0"},
+                    {"PrinPymt", "DOUBLE", None, "0"},       {"LtFeePymt", "DOUBLE", None, "0"},
+                    {"OtherPymt", "DOUBLE", None, "0"},      {"TranDescr", "TEXT(30)", Z, ""},
+                    {"TranRate", "DOUBLE", R, "0"},          {"DaysAccr", "INTEGER", None, "0"},
+                    {"IntAccr", "DOUBLE", None, nullptr},    {"AcctNum", "TEXT(15)", R, nullptr},
+                    {"LastUpdt", "DATETIME", None, nullptr}, {"UnpdInt", "DOUBLE", None, "0"},
+                    {"OldRate", "DOUBLE", None, "0"},        {"OldPrin", "DOUBLE", None, "0"},
+                    {"PostDate", "DATETIME", None, nullptr}, {"Floating", "YESNO", None, "0"},
+                    {"FloatIndx", "DOUBLE", None, "0"},      {"NoFloat", "YESNO", None, "0"},
+                    {"EscroPmt", "DOUBLE", None, "0"},       {"OldEscro", "DOUBLE", None, "0"}}},
+        {"BILLING", {{"AcctNum", "TEXT(15)", R, "0"},         {"AcctName", "TEXT(30)", R, nullptr},
+                     {"BillName", "TEXT(30)", R, nullptr},    {"Addr1", "TEXT(30)", Z, nullptr},
+                     {"Addr2", "TEXT(30)", Z, nullptr},       {"CityStZip", "TEXT(30)", Z, nullptr},
+                     {"BillFreq", "INTEGER", R, "2"},         {"DueDate", "INTEGER", R, "0"},
+                     {"MatyDate", "DATETIME", None, nullptr}, {"IntOnly", "YESNO", R, "0"},
+                     {"BillAmt", "DOUBLE", None, "0"},        {"InclInt", "YESNO", R, "0"},
+                     {"NextDue", "DATETIME", R, nullptr},     {"LastDue", "DATETIME", None, nullptr},
+                     {"SchdBal", "DOUBLE", None, "0"},        {"IntDue", "DOUBLE", None, "0"},
+                     {"PrinDue", "DOUBLE", None, "0"},        {"OtherDue", "DOUBLE", None, "0"},
+                     {"LtFeeDue", "DOUBLE", None, "0"},       {"ChgLtFees", "YESNO", None, nullptr},
+                     {"PerPymt", "DOUBLE", None, "0"},        {"InsEscro", "DOUBLE", None, "0"},
+                     {"TaxEscro", "DOUBLE", None, "0"},       {"OthEscro", "DOUBLE", None, "0"},
+                     {"TotEscro", "DOUBLE", None, "0"},       {"EscroDue", "DOUBLE", None, "0"}}},
         {"BILLSOUT",
          {{"AcctNum", "TEXT(15)", R, "0"},
           {"BillDate", "DATETIME", R, nullptr},
@@ -97,13 +110,13 @@ const std::vector<Table>& Expected()
           {"BillEscr", "DOUBLE", None, "0"}}},
     };
     static const std::vector<Col> printed = {
-        {"AcctNum", "TEXT(15)", R, "0"},     {"AcctName", "TEXT(30)", R, nullptr},
+        {"AcctNum", "TEXT(15)", R, "0"},      {"AcctName", "TEXT(30)", R, nullptr},
         {"BillDate", "DATETIME", R, nullptr}, {"BillInt", "DOUBLE", None, "0"},
-        {"BillPrin", "DOUBLE", None, "0"},   {"BillOther", "DOUBLE", None, "0"},
-        {"PrevInt", "DOUBLE", None, "0"},    {"PrevPrin", "DOUBLE", None, "0"},
-        {"PrevOther", "DOUBLE", None, "0"},  {"LtFeeDate", "DATETIME", None, nullptr},
-        {"LtFeeAmt", "DOUBLE", None, "0"},   {"PrevLtFee", "DOUBLE", None, "0"},
-        {"BillEscr", "DOUBLE", None, "0"},   {"PrevEscr", "DOUBLE", None, "0"},
+        {"BillPrin", "DOUBLE", None, "0"},    {"BillOther", "DOUBLE", None, "0"},
+        {"PrevInt", "DOUBLE", None, "0"},     {"PrevPrin", "DOUBLE", None, "0"},
+        {"PrevOther", "DOUBLE", None, "0"},   {"LtFeeDate", "DATETIME", None, nullptr},
+        {"LtFeeAmt", "DOUBLE", None, "0"},    {"PrevLtFee", "DOUBLE", None, "0"},
+        {"BillEscr", "DOUBLE", None, "0"},    {"PrevEscr", "DOUBLE", None, "0"},
     };
     static const std::vector<Table> all = [&] {
         std::vector<Table> t = tables;
@@ -229,7 +242,8 @@ TEST_F(TemplateTest, RequiredAndZeroLengthRules)
                     vals += std::string(k ? "," : "") + (k == i ? value : Sample(t.cols[k]));
                 }
                 db.Exec("SAVEPOINT probe");
-                int rc = db.Exec(std::string("INSERT INTO \"") + t.name + "\" (" + cols + ") VALUES (" + vals + ")");
+                int rc = db.Exec(std::string("INSERT INTO \"") + t.name + "\" (" + cols + ") VALUES (" +
+                                 vals + ")");
                 db.Exec("ROLLBACK TO probe; RELEASE probe");
                 return rc;
             };
@@ -257,9 +271,9 @@ TEST_F(TemplateTest, DefaultsOfANewRow)
             }
         }
         db.Exec(std::string("DELETE FROM ") + t.name);
-        const std::string insert = cols.empty() ? std::string("INSERT INTO ") + t.name + " DEFAULT VALUES"
-                                                : std::string("INSERT INTO ") + t.name + " (" + cols +
-                                                      ") VALUES (" + vals + ")";
+        const std::string insert =
+            cols.empty() ? std::string("INSERT INTO ") + t.name + " DEFAULT VALUES"
+                         : std::string("INSERT INTO ") + t.name + " (" + cols + ") VALUES (" + vals + ")";
         ASSERT_EQ(db.Exec(insert), SQLITE_OK) << db.Error();
         auto row = db.Rows(std::string("SELECT * FROM ") + t.name);
         ASSERT_EQ(row.size(), 1u);
@@ -320,10 +334,11 @@ TEST_F(TemplateTest, UniqueKeys)
          "INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('ABC', 'B')", true},
         {"INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('A1', 'A')",
          "INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('A2', 'A')", false},
-        {"INSERT INTO CONTACT (AcctNum) VALUES ('X1             ')", "INSERT INTO CONTACT (AcctNum) VALUES ('x1')",
-         true},
+        {"INSERT INTO CONTACT (AcctNum) VALUES ('X1             ')",
+         "INSERT INTO CONTACT (AcctNum) VALUES ('x1')", true},
         {"INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue) VALUES ('B1', 'N', 'N', '2026-01-01')",
-         "INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue) VALUES (' b1 ', 'M', 'M', '2026-02-01')", true},
+         "INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue) VALUES (' b1 ', 'M', 'M', '2026-02-01')",
+         true},
         {"INSERT INTO FRIndex (EffDate, IndxRate) VALUES ('2026-01-01', 5)",
          "INSERT INTO FRIndex (EffDate, IndxRate) VALUES ('2026-01-01', 6)", true},
         {"INSERT INTO BILLSOUT (AcctNum, BillDate) VALUES ('B1', '2026-01-01')",
@@ -344,7 +359,8 @@ TEST_F(TemplateTest, UniqueKeys)
 TEST_F(TemplateTest, AccountLookupsStayIndexed)
 {
     Db db(path());
-    for (const char* t : {"LNCUST", "CONTACT", "Notes", "LNTRAN", "BILLING", "BILLSOUT", "BILLHIST", "BILLPRTD"}) {
+    for (const char* t :
+         {"LNCUST", "CONTACT", "Notes", "LNTRAN", "BILLING", "BILLSOUT", "BILLHIST", "BILLPRTD"}) {
         auto plan = db.Rows(std::string("EXPLAIN QUERY PLAN SELECT * FROM ") + t +
                             " WHERE trim(AcctNum) = trim(?) COLLATE NOCASE");
         ASSERT_FALSE(plan.empty());
@@ -356,9 +372,11 @@ TEST_F(TemplateTest, AccountLookupsStayIndexed)
 TEST_F(TemplateTest, TextIsStoredAsWritten)
 {
     Db db(path());
-    ASSERT_EQ(db.Exec("INSERT INTO LNCUST (AcctNum, AcctName, Comment, Officer) VALUES ('007', '1E3', '0123', '1.50');"
-                      "INSERT INTO Notes (AcctNum, Memo) VALUES ('007', '00.10')"),
-              SQLITE_OK);
+    ASSERT_EQ(
+        db.Exec(
+            "INSERT INTO LNCUST (AcctNum, AcctName, Comment, Officer) VALUES ('007', '1E3', '0123', '1.50');"
+            "INSERT INTO Notes (AcctNum, Memo) VALUES ('007', '00.10')"),
+        SQLITE_OK);
     auto cust = db.Rows("SELECT AcctNum, AcctName, Comment, Officer, typeof(Comment) FROM LNCUST");
     ASSERT_EQ(cust.size(), 1u);
     EXPECT_EQ(cust[0], (std::vector<std::string>{"007", "1E3", "0123", "1.50", "text"}));
@@ -371,7 +389,10 @@ TEST_F(TemplateTest, IndexesOfTheFormat)
     // table -> (index, unique)
     const std::map<std::string, std::map<std::string, std::string>> expected = {
         {"LNCUST",
-         {{"LNCUST_LNCUST", "1"}, {"LNCUST_LNCUSTNM", "1"}, {"LNCUST_LNCUSTFLT", "0"}, {"LNCUST_LNCUSTOFF", "0"}}},
+         {{"LNCUST_LNCUST", "1"},
+          {"LNCUST_LNCUSTNM", "1"},
+          {"LNCUST_LNCUSTFLT", "0"},
+          {"LNCUST_LNCUSTOFF", "0"}}},
         {"CONTACT", {{"CONTACT_PrimaryKey", "1"}, {"CONTACT_TaxID", "0"}}},
         {"Notes", {{"Notes_Date", "0"}, {"Notes_NoteDate", "0"}, {"Notes_Notes", "0"}}},
         {"LNTRAN", {{"LNTRAN_LNTRANDT", "0"}, {"LNTRAN_LNTRANLNNUMB", "0"}, {"LNTRAN_LNTRANPOSTED", "0"}}},
