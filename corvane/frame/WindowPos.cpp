@@ -129,44 +129,54 @@ void SavePreviewPlace(const QRect& rect)
     Save("PrvuHeight", rect.height());
 }
 
-bool ToggleMainWinpos(bool ticked, const std::function<QPoint()>& centreWindow)
+namespace {
+
+// A remember-position item: ticking it only explains; removing the tick asks
+// first and then puts the default back with `reset`. Gives the new tick.
+bool ToggleRemember(bool ticked, const QString& explain, const QString& confirm, const std::function<void()>& reset)
 {
     if (!ticked) {
-        forms::MsgBox("Your main window postition setting will be saved when you exit the program and restored at "
-                      "next startup.\n\nTo revert to the program's default window position (centered on your "
-                      "screen) click this menu option again to remove the checkmark.\n\n(Note: A 'minimized' "
-                      "window's settings will not be saved when you exit the program.)",
-                      forms::vbInformation, "For your information...");
+        forms::MsgBox(explain, forms::vbInformation, "For your information...");
         return true;
     }
-    if (forms::MsgBox("The 'default' window position (centered on screen) will be restored ...\n\nPlease click the "
-                      "OK button if you want to proceed with this action.",
-                      forms::vbOKCancel | forms::vbQuestion, "Please confirm action...") != forms::vbOK)
+    if (forms::MsgBox(confirm, forms::vbOKCancel | forms::vbQuestion, "Please confirm action...") != forms::vbOK)
         return true;
-    SaveMainPlace(false, centreWindow());
+    reset();
     return false;
+}
+
+} // namespace
+
+bool ToggleMainWinpos(bool ticked, const std::function<QPoint()>& centreWindow)
+{
+    return ToggleRemember(
+        ticked,
+        "Your main window postition setting will be saved when you exit the program and restored at next "
+        "startup.\n\nTo revert to the program's default window position (centered on your screen) click this menu "
+        "option again to remove the checkmark.\n\n(Note: A 'minimized' window's settings will not be saved when "
+        "you exit the program.)",
+        "The 'default' window position (centered on screen) will be restored ...\n\nPlease click the OK button if "
+        "you want to proceed with this action.",
+        [&] { SaveMainPlace(false, centreWindow()); });
 }
 
 bool TogglePreviewWinpos(bool ticked, const QSize& screen)
 {
-    if (!ticked) {
-        forms::MsgBox("Your Print Preview window postition and size settings will be saved the next time you "
-                      "display and re-size that window.\n\nTo revert to the Print Preview's default window size "
-                      "(maximized on your screen) click this menu option again to remove the checkmark.(Note: A "
-                      "'minimized' Print Preview window's settings will not be saved.)",
-                      forms::vbInformation, "For your information...");
-        return true;
-    }
-    if (forms::MsgBox("The 'default' Print Preview window position and size will be restored then next time it is "
-                      "displayed...\n\nPlease click the OK button if you want to confirm this action.",
-                      forms::vbOKCancel | forms::vbQuestion, "Please confirm action...") != forms::vbOK)
-        return true;
-    Save("WinposPrvu", QStringLiteral("0"));
-    Save("PrvuLeft", 0);
-    Save("PrvuTop", 0);
-    Save("PrvuWidth", screen.width());
-    Save("PrvuHeight", screen.height());
-    return false;
+    return ToggleRemember(
+        ticked,
+        "Your Print Preview window postition and size settings will be saved the next time you display and "
+        "re-size that window.\n\nTo revert to the Print Preview's default window size (maximized on your screen) "
+        "click this menu option again to remove the checkmark.(Note: A 'minimized' Print Preview window's settings "
+        "will not be saved.)",
+        "The 'default' Print Preview window position and size will be restored then next time it is "
+        "displayed...\n\nPlease click the OK button if you want to confirm this action.",
+        [&] {
+            Save("WinposPrvu", QStringLiteral("0"));
+            Save("PrvuLeft", 0);
+            Save("PrvuTop", 0);
+            Save("PrvuWidth", screen.width());
+            Save("PrvuHeight", screen.height());
+        });
 }
 
 } // namespace WindowPos
