@@ -1,7 +1,7 @@
 #include "TracerTest.h"
-#include "pellum/Dialog.h"
 #include "pellum/Tracer.h"
 #include "platform/com/Component.h"
+#include "platform/forms/Modal.h"
 #include "sink/TestSink.h"
 #include "support/TempDir.h"
 
@@ -23,7 +23,22 @@ namespace {
 struct Shown
 {
     std::string text, title;
-    pellum::impl::MessageIcon icon;
+    int style;
+};
+
+// Answers the library's message boxes and keeps what they said.
+class Recorder : public forms::ModalHandler
+{
+public:
+    forms::ModalAnswer Answer(forms::ModalRequest& r) override
+    {
+        shown.push_back({r.text.toStdString(), r.title.toStdString(), r.style});
+        if (onMessage)
+            onMessage();
+        return {forms::vbOK, {}};
+    }
+    std::vector<Shown> shown;
+    std::function<void()> onMessage;
 };
 
 class TracerTest : public ::testing::Test
@@ -32,15 +47,11 @@ protected:
     void SetUp() override
     {
         com::SetRegistryPath(dir.file("registry.ini"));
-        pellum::impl::SetMessageHandler([this](const std::string& text, const std::string& title, auto icon) {
-            shown.push_back({text, title, icon});
-            if (onMessage)
-                onMessage();
-        });
+        forms::SetModalHandler(&recorder);
     }
     void TearDown() override
     {
-        pellum::impl::SetMessageHandler({});
+        forms::SetModalHandler(nullptr);
         com::SetRegistryPath(QString());
     }
 
@@ -66,8 +77,9 @@ protected:
     testing_support::TempDir dir;
     QString log = dir.file("log.txt");
     std::uint32_t now = 5000; // the system count at the tracer's creation
-    std::vector<Shown> shown;
-    std::function<void()> onMessage;
+    Recorder recorder;
+    std::vector<Shown>& shown = recorder.shown;
+    std::function<void()>& onMessage = recorder.onMessage;
 };
 
 // Loads the stand-in sink and registers it as LogMessageSvr.
@@ -341,7 +353,7 @@ TEST_F(TracerTest, ExternalStartKeepsTheFileOpenButSilent)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Unable to connect to LogMessageSvr server object");
     EXPECT_EQ(shown[0].title, "Tracer Error");
-    EXPECT_EQ(shown[0].icon, pellum::impl::MessageIcon::Stop);
+    EXPECT_EQ(shown[0].style, forms::vbOKOnly | forms::vbCritical);
 }
 
 TEST_F(TracerTest, DefaultLogFileIsBesideTheLibraryNamedAfterIt)
@@ -416,9 +428,9 @@ TEST_F(TracerTest, DumpShowsTheOpenCallsAndItsTimeCountsNowhere)
         now += 6;
     }
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "A(\"x\")\r\nB()\r\n");
+    EXPECT_EQ(shown[0].text, "A(\"x\")\nB()\n");
     EXPECT_EQ(shown[0].title, "Tracer: Dump Procedure Stack");
-    EXPECT_EQ(shown[0].icon, pellum::impl::MessageIcon::Information);
+    EXPECT_EQ(shown[0].style, forms::vbOKOnly | forms::vbInformation);
     const auto lines = LogLines(log);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2].substr(11), "2--   EXIT B [TotalTime=1010, ExecTime=10]");
