@@ -1,0 +1,272 @@
+#include "platform/forms/Forms.h"
+#include "platform/forms/Instance.h"
+#include "platform/forms/MenuHelp.h"
+#include "support/ModalScript.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTest>
+#include <QWidget>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace {
+
+TEST(TagTest, AnyObjectCarriesATag)
+{
+    QWidget w;
+    QAction a("x");
+    EXPECT_EQ(forms::Tag(&w), "");
+    forms::SetTag(&w, "CANCEL");
+    forms::SetTag(&a, "PD-EOY");
+    EXPECT_EQ(forms::Tag(&w), "CANCEL");
+    EXPECT_EQ(forms::Tag(&a), "PD-EOY");
+    EXPECT_EQ(forms::Tag(nullptr), "");
+}
+
+TEST(TwipsTest, FifteenTwipsAPixel)
+{
+    struct Case {
+        int twips, pixels;
+    };
+    for (const Case c : {Case{1440, 96}, Case{15, 1}, Case{11970, 798}, Case{8, 1}, Case{7, 0}, Case{0, 0}})
+        EXPECT_EQ(forms::TwipsToPixels(c.twips), c.pixels) << c.twips;
+    EXPECT_EQ(forms::PixelsToTwips(798), 11970);
+    QWidget w;
+    forms::SetTwipsGeometry(&w, 120, 1575, 1005, 255);
+    EXPECT_EQ(w.geometry(), QRect(8, 105, 67, 17));
+}
+
+TEST(RegionTest, RoundedAndEllipticWindowsFollowResizes)
+{
+    QWidget w;
+    w.resize(100, 60);
+    forms::SetRoundedRegion(&w, 12);
+    EXPECT_TRUE(w.mask().contains(QPoint(50, 30)));
+    EXPECT_TRUE(w.mask().contains(QPoint(50, 0)));
+    EXPECT_FALSE(w.mask().contains(QPoint(0, 0)));
+    EXPECT_FALSE(w.mask().contains(QPoint(99, 59)));
+
+    forms::SetEllipticRegion(&w);
+    w.show();
+    w.resize(200, 100);
+    EXPECT_TRUE(w.mask().contains(QPoint(190, 50)));
+    EXPECT_FALSE(w.mask().contains(QPoint(10, 10)));
+
+    forms::ClearRegion(&w);
+    EXPECT_TRUE(w.mask().isEmpty());
+}
+
+TEST(SettingsTest, SaveGetAndDeleteByApplicationSectionAndKey)
+{
+    TempDir dir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+
+    EXPECT_EQ(forms::GetSetting("Corvane", "Settings", "MainLeft", "-1"), "-1");
+    forms::SaveSetting("Corvane", "Settings", "MainLeft", "1200");
+    forms::SaveSetting("Corvane", "Settings", "MainTop", "300");
+    forms::SaveSetting("Corvane", "Other", "WinposMain", "True");
+    EXPECT_EQ(forms::GetSetting("Corvane", "Settings", "MainLeft"), "1200");
+    EXPECT_EQ(forms::GetSetting("Vaultry", "Settings", "MainLeft"), ""); // another application's settings
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/" + QCoreApplication::organizationName() + "/Corvane.ini"));
+
+    forms::DeleteSetting("Corvane", "Settings", "MainLeft");
+    EXPECT_EQ(forms::GetSetting("Corvane", "Settings", "MainLeft", "gone"), "gone");
+    EXPECT_EQ(forms::GetSetting("Corvane", "Settings", "MainTop"), "300");
+    forms::DeleteSetting("Corvane", "Settings");
+    EXPECT_EQ(forms::GetSetting("Corvane", "Settings", "MainTop", "gone"), "gone");
+    EXPECT_EQ(forms::GetSetting("Corvane", "Other", "WinposMain"), "True");
+}
+
+TEST(ClipboardTest, SetReadAndClear)
+{
+    forms::SetClipboardText("12");
+    EXPECT_EQ(forms::ClipboardText(), "12");
+    forms::ClearClipboard();
+    EXPECT_EQ(forms::ClipboardText(), "");
+}
+
+TEST(ShellTest, OpenGoesThroughTheReplaceableShell)
+{
+    QStringList opened;
+    forms::SetShellOpenHandler([&](const QString& target, const QStringList&) {
+        opened << target;
+        return true;
+    });
+    EXPECT_TRUE(forms::ShellOpen("/tmp/report.rtf"));
+    forms::SetShellOpenHandler({});
+    EXPECT_EQ(opened, QStringList({"/tmp/report.rtf"}));
+}
+
+TEST(ShellTest, StartsAProgramFile)
+{
+    TempDir dir;
+    const QString marker = dir.file("ran");
+    const QString script = dir.write("prog.sh", ("#!/bin/sh\ntouch '" + marker + "'\n").toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(forms::ShellOpen(script));
+    for (int i = 0; i < 100 && !QFileInfo::exists(marker); ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
+TEST(WaitCursorTest, HoldsTheCursorWhileItLives)
+{
+    {
+        forms::WaitCursor wait;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(BeepTest, BeepsAreCounted)
+{
+    const int before = forms::BeepCount();
+    forms::Beep();
+    EXPECT_EQ(forms::BeepCount(), before + 1);
+}
+
+// ---- Locks between processes ----------------------------------------------------
+
+QString UniqueName(const char* what) { return QString("formsTest_%1_%2").arg(what).arg(::getpid()); }
+
+TEST(NamedMutexTest, OneHolderAtATime)
+{
+    const QString name = UniqueName("mutex");
+    forms::NamedMutex first(name);
+    ASSERT_TRUE(first.Owned());
+    {
+        forms::NamedMutex second(name);
+        EXPECT_FALSE(second.Owned());
+        EXPECT_TRUE(second.Busy());
+    }
+    first.Release();
+    forms::NamedMutex third(name);
+    EXPECT_TRUE(third.Owned());
+}
+
+TEST(NamedMutexTest, ALockOfAKilledProcessIsFreeAgain)
+{
+    const QString name = UniqueName("crash");
+    const QByteArray path = QFile::encodeName(forms::LockFolder() + "/" + name + ".lock");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
+        ::flock(fd, LOCK_EX);
+        (void)!::write(ready[1], "x", 1);
+        for (;;)
+            ::pause();
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    {
+        forms::NamedMutex held(name);
+        EXPECT_TRUE(held.Busy());
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    forms::NamedMutex after(name);
+    EXPECT_TRUE(after.Owned()); // the lock file is still there, but nothing holds it
+    EXPECT_TRUE(QFileInfo::exists(after.Path()));
+}
+
+TEST(PrevInstanceTest, TheFirstCopyTakesTheInstanceLock)
+{
+    const QString app = UniqueName("app");
+    EXPECT_FALSE(forms::PrevInstance(app));
+    EXPECT_FALSE(forms::PrevInstance(app)); // this process holds it
+    forms::NamedMutex other(app + ".instance");
+    EXPECT_TRUE(other.Busy());
+}
+
+// ---- Menu help ---------------------------------------------------------------------
+
+TEST(MenuHelpTest, HighlightedItemsShowTheirHelpText)
+{
+    QWidget window;
+    QMenuBar bar(&window);
+    QMenu* file = bar.addMenu("&File");
+    QAction* newFile = file->addAction("&New file...");
+    newFile->setShortcut(QKeySequence("Ctrl+N"));
+    QMenu* winpos = file->addMenu("Remember &window position/size");
+    QAction* mainPos = winpos->addAction("Main window position");
+    QAction* recent = file->addAction("&1 C:/data/Sample.mdb");
+
+    QString status = "start";
+    QStringList captions;
+    forms::MenuHelpHook hook(
+        &bar,
+        [&](const QString& caption) {
+            captions << caption;
+            if (caption.startsWith("&1 "))
+                return QString("Open and load the selected data file");
+            if (caption == "&New file...\tCtrl+N")
+                return QString("Create a NEW Corvane data file");
+            if (caption == "Main window position")
+                return QString("Mark to remember this window's position on the screen");
+            return QString();
+        },
+        [&](const QString& t) { status = t; });
+
+    // A menu added after the hook is hooked too.
+    QMenu* help = bar.addMenu("Help");
+    QAction* tips = help->addAction("Show &Tool Tips");
+
+    struct Case {
+        QMenu* menu;
+        QAction* item;
+        QString status;
+    };
+    const Case cases[] = {
+        {file, newFile, "Create a NEW Corvane data file"},
+        {file, winpos->menuAction(), ""},
+        {winpos, mainPos, "Mark to remember this window's position on the screen"},
+        {file, recent, "Open and load the selected data file"},
+        {help, tips, ""},
+    };
+    for (const Case& c : cases) {
+        status = "stale";
+        emit c.menu->hovered(c.item);
+        EXPECT_EQ(status, c.status) << c.item->text().toStdString();
+    }
+    EXPECT_TRUE(captions.contains("Show &Tool Tips"));
+
+    status = "stale";
+    emit file->aboutToHide();
+    EXPECT_EQ(status, "");
+
+    hook.SetActive(false); // closing: the status line is left alone
+    status = "kept";
+    emit file->hovered(newFile);
+    emit file->aboutToShow();
+    EXPECT_EQ(status, "kept");
+}
+
+TEST(MenuHelpTest, CaptionCarriesTheShortcut)
+{
+    QAction plain("E&xit"), withKey("&Open file..."), typed("&New\tCtrl+N");
+    withKey.setShortcut(QKeySequence("Ctrl+O"));
+    EXPECT_EQ(forms::MenuHelpHook::Caption(&plain), "E&xit");
+    EXPECT_EQ(forms::MenuHelpHook::Caption(&withKey), "&Open file...\tCtrl+O");
+    EXPECT_EQ(forms::MenuHelpHook::Caption(&typed), "&New\tCtrl+N");
+}
+
+} // namespace
