@@ -17,6 +17,11 @@ struct Conversion
     long error;
 };
 
+void PrintTo(const Conversion&, std::ostream* os)
+{
+    *os << "value";
+}
+
 class DaoConversion : public DaoTest, public ::testing::WithParamInterface<Conversion>
 {
 };
@@ -65,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"Officer", 7.5, "7.5", 0},
         Conversion{"Comment", "007", "007", 0},
         Conversion{"Comment", "1.50", "1.50", 0},
-        Conversion{"Comment", QString(5000, 'x'), QString(5000, 'x'), 0}));
+        Conversion{"Comment", QString(5000, 'x'), QString(5000, 'x'), 0}),
+    [](const ::testing::TestParamInfo<Conversion>& info) {
+        return std::string(info.param.field) + "_" + std::to_string(info.index);
+    });
 
 TEST_F(DaoTest, EngineRefusalsCarryTheirNumbers)
 {

@@ -17,6 +17,12 @@ struct QueryCase
     QStringList accounts; // AcctNum of the rows, in order
 };
 
+// Short names for the test list; a failure shows the query.
+void PrintTo(const QueryCase&, std::ostream* os)
+{
+    *os << "query";
+}
+
 class DaoDialect : public DaoTest, public ::testing::WithParamInterface<QueryCase>
 {
 };
@@ -68,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"Select AcctNum, PrinPymt FROM LNTRAN WHERE LNTRAN.AcctNum = 'b200 '",
                   {"B200           "}},
         QueryCase{"Select * FROM LNTRAN WHERE [AcctNum] Like 'A1*' ORDER BY PostDate",
-                  {"A100", "A100         ", "a100"}}));
+                  {"A100", "A100         ", "a100"}}),
+    [](const ::testing::TestParamInfo<QueryCase>& info) { return "q" + std::to_string(info.index); });
 
 TEST(DaoQuote, EscapesTextAndWildcards)
 {
