@@ -1,5 +1,6 @@
 #include "corvane/frame/FieldHelpers.h"
 
+#include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -141,7 +142,7 @@ QString FormatDateEntry(QString& text, int mode, int& errNo)
     const DateEntry entry = CheckDateEntry(text, mode);
     text = entry.text;
     if (entry.errNo != 0) {
-        QApplication::beep();
+        forms::Beep();
         forms::MsgBox(DateEntryMessage(entry.errNo), forms::vbInformation, QStringLiteral("Date Input Error..."));
         errNo = entry.errNo;
     }

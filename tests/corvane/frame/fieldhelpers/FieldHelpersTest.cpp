@@ -1,5 +1,6 @@
 #include "corvane/frame/FieldHelpers.h"
 
+#include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -97,17 +98,19 @@ TEST(FieldHelpersDateEntry, WindowFollowsTheCurrentYear)
     }
 }
 
-TEST(FieldHelpersDateEntry, RejectionSays)
+TEST(FieldHelpersDateEntry, RejectionBeepsAndSays)
 {
     rt::ClockOverride clock(QDate(2026, 6, 15));
     testing_support::ModalScript script;
     script.MsgBox("Date Input Error...",
                   Exact("Invalid date or date format ... please try again.\n\n[13]"), forms::vbOK);
+    const int beeps = forms::BeepCount();
     QString text = "13/45/2026";
     int errNo = 0;
     EXPECT_EQ(CrvnBas::FormatDateEntry(text, 0, errNo), "xx/xx/xxxx");
     EXPECT_EQ(errNo, 13);
     EXPECT_EQ(text, "13/45/2026");
+    EXPECT_EQ(forms::BeepCount(), beeps + 1);
     script.Verify();
     ASSERT_EQ(script.asked().size(), 1u);
     EXPECT_EQ(script.asked()[0].style & forms::vbInformation, forms::vbInformation);
@@ -118,6 +121,7 @@ TEST(FieldHelpersDateEntry, RejectionSays)
     EXPECT_EQ(CrvnBas::FormatDateEntry(text, 0, errNo), "01/05/2026");
     EXPECT_EQ(text, "1/5/2026");
     EXPECT_EQ(errNo, -7);
+    EXPECT_EQ(forms::BeepCount(), beeps + 1);
 }
 
 TEST(FieldHelpersKey2Date, StepsAndSelects)
