@@ -218,3 +218,16 @@ TEST(ProfileWrite, ReplacesTheFileWholeAndKeepsItsPermissions)
     EXPECT_EQ(doc.value("Many", "49"), QString(49, QLatin1Char('v')));
     EXPECT_EQ(doc.sections(), QStringList({"Comp", "DEFS", "Mine", "Many"}));
 }
+
+// A settings file kept elsewhere through a link: the file it points at is
+// replaced, the link stays.
+TEST(ProfileWrite, WritesThroughALink)
+{
+    TempDir dir;
+    const QString target = dir.write("real.ini", "[S]\nk=1\n");
+    const QString link = dir.file("Corvane.ini");
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(profile::WriteString(link, "S", "k", "2"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(target), "[S]\nk=2\n");
+}
