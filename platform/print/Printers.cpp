@@ -19,19 +19,23 @@ int PaperCodeForPageSize(const QPageSize& size)
     return code > 0 && code != pcCustom && PageSizeForPaperCode(code).isValid() ? code : int(pcCustom);
 }
 
-QList<PrinterInfo> QtPrinterSystem::Printers() const
+QStringList QtPrinterSystem::PrinterNames() const
 {
-    QList<PrinterInfo> list;
-    for (const QPrinterInfo& qt : QPrinterInfo::availablePrinters()) {
-        PrinterInfo info{qt.printerName(), qt.makeAndModel(), qt.location(), {}};
-        for (const QPageSize& size : qt.supportedPageSizes()) {
-            const int code = PaperCodeForPageSize(size);
-            if (!info.paperCodes.contains(code))
-                info.paperCodes.append(code);
-        }
-        list.append(std::move(info));
+    return QPrinterInfo::availablePrinterNames();
+}
+
+std::optional<PrinterInfo> QtPrinterSystem::Info(const QString& name) const
+{
+    const QPrinterInfo qt = QPrinterInfo::printerInfo(name);
+    if (qt.isNull())
+        return std::nullopt;
+    PrinterInfo info{qt.printerName(), qt.makeAndModel(), qt.location(), {}};
+    for (const QPageSize& size : qt.supportedPageSizes()) {
+        const int code = PaperCodeForPageSize(size);
+        if (!info.paperCodes.contains(code))
+            info.paperCodes.append(code);
     }
-    return list;
+    return info;
 }
 
 QString QtPrinterSystem::DefaultPrinterName() const
@@ -62,24 +66,43 @@ PrinterSelection::PrinterSelection(const PrinterSystem& system) : system_(system
     error_ = peNone;
 }
 
+QStringList FakePrinterSystem::PrinterNames() const
+{
+    QStringList names;
+    for (const PrinterInfo& p : printers_)
+        names.append(p.name);
+    return names;
+}
+
+std::optional<PrinterInfo> FakePrinterSystem::Info(const QString& name) const
+{
+    for (const PrinterInfo& p : printers_) {
+        if (p.name == name)
+            return p;
+    }
+    return std::nullopt;
+}
+
 void PrinterSelection::SetDevice(const QString& name)
 {
     const QString wanted = name.trimmed().isEmpty() ? system_.DefaultPrinterName() : name.trimmed();
-    const QList<PrinterInfo> printers = system_.Printers();
-    const PrinterInfo* match = nullptr;
-    for (const PrinterInfo& p : printers) {
-        if (p.name == wanted) {
-            match = &p;
+    // The exact name first, else one that differs only in case.
+    QString match;
+    for (const QString& n : system_.PrinterNames()) {
+        if (n == wanted) {
+            match = n;
             break;
         }
-        if (!match && p.name.compare(wanted, Qt::CaseInsensitive) == 0)
-            match = &p;
+        if (match.isEmpty() && n.compare(wanted, Qt::CaseInsensitive) == 0)
+            match = n;
     }
-    if (wanted.isEmpty() || !match) {
+    const std::optional<PrinterInfo> info =
+        wanted.isEmpty() || match.isEmpty() ? std::nullopt : system_.Info(match);
+    if (!info) {
         error_ = peNotAvailable;
         return;
     }
-    current_ = *match;
+    current_ = *info;
     error_ = peNone;
 }
 
@@ -90,8 +113,8 @@ QString PrinterSelection::DeviceString() const
 
 QString PrinterSelection::Devices(int index) const
 {
-    const QList<PrinterInfo> printers = system_.Printers();
-    return index >= 0 && index < printers.size() ? printers[index].name : QString();
+    const QStringList names = system_.PrinterNames();
+    return index >= 0 && index < names.size() ? names[index] : QString();
 }
 
 bool PrinterSelection::PaperSizeSupported(int code) const

@@ -8,7 +8,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
-#include <memory>
+#include <optional>
 
 class QPrinter;
 
@@ -54,7 +54,10 @@ class PrinterSystem
 {
 public:
     virtual ~PrinterSystem() = default;
-    virtual QList<PrinterInfo> Printers() const = 0;
+    // Names of the installed printers (cheap: no printer is asked anything).
+    virtual QStringList PrinterNames() const = 0;
+    // What one printer offers; nothing when no printer has exactly that name.
+    virtual std::optional<PrinterInfo> Info(const QString& name) const = 0;
     // Name of the system's default printer; empty when there is none.
     virtual QString DefaultPrinterName() const = 0;
 };
@@ -63,7 +66,8 @@ public:
 class QtPrinterSystem : public PrinterSystem
 {
 public:
-    QList<PrinterInfo> Printers() const override;
+    QStringList PrinterNames() const override;
+    std::optional<PrinterInfo> Info(const QString& name) const override;
     QString DefaultPrinterName() const override;
 };
 
@@ -76,12 +80,9 @@ public:
         : printers_(std::move(printers)), default_(std::move(defaultName))
     {
     }
-    void SetPrinters(QList<PrinterInfo> printers, QString defaultName)
-    {
-        printers_ = std::move(printers);
-        default_ = std::move(defaultName);
-    }
-    QList<PrinterInfo> Printers() const override { return printers_; }
+    QList<PrinterInfo> Printers() const { return printers_; }
+    QStringList PrinterNames() const override;
+    std::optional<PrinterInfo> Info(const QString& name) const override;
     QString DefaultPrinterName() const override { return default_; }
 
 private:
@@ -130,7 +131,7 @@ public:
     QString DeviceString() const;
 
     // The installed printers, 0-based.
-    int NDevices() const { return int(system_.Printers().size()); }
+    int NDevices() const { return int(system_.PrinterNames().size()); }
     QString Devices(int index) const;
 
     int PaperSize() const { return paper_; }
