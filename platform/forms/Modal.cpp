@@ -62,12 +62,8 @@ int RealMsgBox(const ModalRequest& r)
     for (int a : answers)
         codeOf.insert(box.addButton(ButtonFor(a)), a);
     box.setDefaultButton(ButtonFor(MsgBoxDefaultAnswer(r.style)));
-    // Esc answers Cancel where the box offers it and OK on a lone OK box; boxes
-    // with neither (Yes/No, Abort/Retry/Ignore) need a real choice.
-    if (answers.contains(vbCancel))
-        box.setEscapeButton(ButtonFor(vbCancel));
-    else if (answers == QList<int>{vbOK})
-        box.setEscapeButton(ButtonFor(vbOK));
+    // Esc gives the box's escape answer: Cancel where it offers one, OK on a lone
+    // OK box, No on a Yes/No box, Abort on Abort/Retry/Ignore.
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && codeOf.contains(clicked))

@@ -115,28 +115,27 @@ ModalScript& ModalScript::InputBox(const QString& title, const TextMatch& prompt
     return Add(std::move(s));
 }
 
-ModalScript& ModalScript::OpenFile(const QString& title, const QString& path)
+ModalScript& ModalScript::AddPath(forms::ModalKind kind, const QString& title, const QString& path)
 {
-    Step s = NewStep(ModalKind::OpenFile, title, QString());
+    Step s = NewStep(kind, title, QString());
     s.answer = path;
     s.code = path.isEmpty() ? 0 : 1;
     return Add(std::move(s));
+}
+
+ModalScript& ModalScript::OpenFile(const QString& title, const QString& path)
+{
+    return AddPath(ModalKind::OpenFile, title, path);
 }
 
 ModalScript& ModalScript::SaveFile(const QString& title, const QString& path)
 {
-    Step s = NewStep(ModalKind::SaveFile, title, QString());
-    s.answer = path;
-    s.code = path.isEmpty() ? 0 : 1;
-    return Add(std::move(s));
+    return AddPath(ModalKind::SaveFile, title, path);
 }
 
 ModalScript& ModalScript::Directory(const QString& title, const QString& path)
 {
-    Step s = NewStep(ModalKind::Directory, title, QString());
-    s.answer = path;
-    s.code = path.isEmpty() ? 0 : 1;
-    return Add(std::move(s));
+    return AddPath(ModalKind::Directory, title, path);
 }
 
 ModalScript& ModalScript::Font(const QString& title, std::optional<QFont> chosen)

@@ -98,6 +98,7 @@ private:
     };
     static Step NewStep(forms::ModalKind kind, const QString& title, const TextMatch& text);
     ModalScript& Add(Step step);
+    ModalScript& AddPath(forms::ModalKind kind, const QString& title, const QString& path);
     bool Matches(const Step& s, const forms::ModalRequest& r) const;
     forms::ModalAnswer Unexpected(forms::ModalRequest& r);
     forms::ModalAnswer Give(const Step& s, forms::ModalRequest& r);

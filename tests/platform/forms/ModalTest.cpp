@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -351,15 +352,47 @@ TEST(RealMsgBoxTest, StyleFlagsGiveButtonsIconAndDefault)
     }
 }
 
-TEST(RealMsgBoxTest, EscapeAnswersCancelWhereOffered)
+TEST(RealMsgBoxTest, EscapeGivesTheSafeAnswer)
+{
+    RealDialogs real;
+    struct Case {
+        int style, answer;
+    };
+    for (const Case c : {Case{forms::vbYesNoCancel | forms::vbDefaultButton1, forms::vbCancel},
+                         Case{forms::vbOKOnly, forms::vbOK}, Case{forms::vbYesNo, forms::vbNo},
+                         Case{forms::vbAbortRetryIgnore, forms::vbAbort}}) {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(forms::MsgBox("Go on?", c.style, "T"), c.answer) << c.style;
+    }
+}
+
+TEST(RealDialogTest, InputBoxAndShowModal)
 {
     RealDialogs real;
     QTimer::singleShot(0, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        QTest::keyClick(box, Qt::Key_Escape);
+        auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->labelText(), "Enter the year:");
+        EXPECT_EQ(dlg->textValue(), "2025");
+        EXPECT_EQ(dlg->textEchoMode(), QLineEdit::Password);
+        dlg->setTextValue("2026");
+        dlg->accept();
     });
-    EXPECT_EQ(forms::MsgBox("Save?", forms::vbYesNoCancel, "T"), forms::vbCancel);
+    EXPECT_EQ(forms::InputBox("Enter the year:", "Posting year", "2025", true), "2026");
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(forms::InputBox("Enter the year:", "Posting year", "2025"), "");
+
+    NameDialog dlg;
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(QApplication::activeModalWidget(), &dlg);
+        dlg.name->setText("SMITH");
+        dlg.buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(forms::ShowModal(dlg), QDialog::Accepted);
 }
 
 } // namespace
