@@ -2,6 +2,7 @@
 
 #include "platform/dao/DialectTokens.h"
 #include "platform/dao/Error.h"
+#include "platform/runtime/Runtime.h"
 
 #include <QRegularExpression>
 
@@ -78,6 +79,9 @@ QString DateLiteralToIso(const QString& inner, const QString& whole)
         h = m2.captured(4).toInt();
         mi = m2.captured(5).toInt();
         s = m2.captured(6).toInt();
+    } else if (auto dt = rt::ParseDateTime(inner); dt && dt->isValid()) {
+        // Other spellings the date parser knows ("Jan 5, 2003").
+        return dt->time() == QTime(0, 0) ? dt->date().toString("yyyy-MM-dd") : dt->toString("yyyy-MM-dd HH:mm:ss");
     } else {
         throw Error::Of(errSyntax, whole);
     }

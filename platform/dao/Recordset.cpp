@@ -4,6 +4,9 @@
 #include "platform/dao/DialectTokens.h"
 #include "platform/dao/RecordsetImpl.h"
 
+#include "platform/runtime/Runtime.h"
+
+#include <QRegularExpression>
 #include <QtEndian>
 #include <algorithm>
 
@@ -118,6 +121,15 @@ QVariant ParseDefault(const FieldInfo& f, const QVariant& dflt)
     return QVariant(); // an expression the engine computes when the row is saved
 }
 
+// A default of today's date ("date('now', 'localtime')"): a new row takes
+// today from the program's clock, so that a fixed clock holds for it too.
+bool IsTodayDefault(const QVariant& dflt)
+{
+    static const QRegularExpression today(R"(^\(?\s*date\s*\(\s*'now'\s*(,\s*'localtime'\s*)?\)\s*\)?$)",
+                                          QRegularExpression::CaseInsensitiveOption);
+    return !dflt.isNull() && today.match(dflt.toString().trimmed()).hasMatch();
+}
+
 } // namespace
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connection>& conn, const QString& source,
@@ -187,8 +199,11 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         QHash<QString, QVariant> dflt;
         while (d.step())
             dflt.insert(d.column(1).toString().toLower(), d.column(4));
-        for (const FieldInfo& f : rs->fields)
-            rs->defaults.push_back(ParseDefault(f, dflt.value(f.name.toLower())));
+        for (const FieldInfo& f : rs->fields) {
+            const QVariant d = dflt.value(f.name.toLower());
+            rs->defaults.push_back(ParseDefault(f, d));
+            rs->defaultsToday.push_back(IsTodayDefault(d));
+        }
     } else {
         // Any other query: a read-only snapshot kept in a temporary table, so
         // that finds and fetches work the same way.
@@ -210,6 +225,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
                 f.table = QString::fromUtf8(t);
             rs->fields.push_back(f);
             rs->defaults.push_back(QVariant());
+            rs->defaultsToday.push_back(false);
             defs << QuoteName(name) + (decl ? " " + QString::fromUtf8(decl) : QString());
         }
         probe = Stmt();
@@ -732,6 +748,12 @@ void Recordset::AddNew()
     r.mode = EditMode::Add;
     r.buffer.assign(r.fields.size(), QVariant());
     r.dirty.assign(r.fields.size(), false);
+    for (size_t i = 0; i < r.fields.size(); ++i) {
+        if (r.defaultsToday[i]) {
+            r.buffer[i] = ToStorage(r.fields[i], rt::Today());
+            r.dirty[i] = true;
+        }
+    }
 }
 
 void Recordset::Edit()

@@ -75,6 +75,7 @@ struct RecordsetImpl
     std::vector<QVariant> buffer; // stored values of the pending row
     std::vector<bool> dirty;
     std::vector<QVariant> defaults; // typed defaults shown in a new row
+    std::vector<bool> defaultsToday; // columns whose default is today's date
     qint64 lastModified = 0;
     bool hasLastModified = false;
 

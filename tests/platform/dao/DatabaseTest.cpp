@@ -85,7 +85,7 @@ TEST_F(DaoTest, ReadOnlyFileRefusesWrites)
 TEST_F(DaoTest, ListsTablesQueriesAndColumnsInOrder)
 {
     Database db = MakeFile();
-    EXPECT_EQ(db.TableNames(), QStringList({"LNCUST", "LNTRAN"}));
+    EXPECT_EQ(db.TableNames(), QStringList({"LNCUST", "LNTRAN", "Notes"}));
     EXPECT_EQ(db.QueryNames(), QStringList({"NameSort"}));
     EXPECT_TRUE(db.HasTable("lncust"));
     EXPECT_FALSE(db.HasTable("STATS"));

@@ -74,7 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"Select AcctNum, PrinPymt FROM LNTRAN WHERE LNTRAN.AcctNum = 'b200 '",
                   {"B200           "}},
         QueryCase{"Select * FROM LNTRAN WHERE [AcctNum] Like 'A1*' ORDER BY PostDate",
-                  {"A100", "A100         ", "a100"}}),
+                  {"A100", "A100         ", "a100"}},
+        QueryCase{"Select * FROM LNCUST WHERE NoteDate Between #1/1/2003#  And #12/31/2004# ORDER BY AcctNum",
+                  {"A100", "B200"}},
+        QueryCase{"Select * FROM LNCUST WHERE NoteDate = #Jan 2, 2003#", {"A100"}},
+        QueryCase{"Select * FROM NOTES WHERE AcctNum = 'A100' ORDER BY Date DESC;", {"A100", "A100"}},
+        QueryCase{"Select * FROM LNTRAN WHERE PostDate >= #3/1/2003# And PostDate <= #4/1/2003 23:59:59# "
+                  "ORDER BY PostDate", {"A100         ", "a100"}}),
     [](const ::testing::TestParamInfo<QueryCase>& info) { return "q" + std::to_string(info.index); });
 
 TEST(DaoQuote, EscapesTextAndWildcards)
@@ -92,6 +98,13 @@ TEST_F(DaoTest, QuotedLikeMatchesOnlyTheLiteralText)
     db.Execute("INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('W2', 'AXBYC1DE')");
     EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctName Like " + QuoteLike(u"*B?C#D[E", u"*", u"*"), "AcctNum"),
               QStringList({"W1"}));
+}
+
+TEST_F(DaoTest, NotesComeNewestFirst)
+{
+    Database db = MakeFile();
+    EXPECT_EQ(Column(db, "Select * FROM NOTES WHERE AcctNum = 'A100' ORDER BY Date DESC;", "Memo"),
+              QStringList({"second", "first"}));
 }
 
 TEST_F(DaoTest, BadDateLiteralIsASyntaxError)

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "platform/dao/Recordset.h"
+#include "platform/runtime/Runtime.h"
 
 using namespace dao;
 using namespace dao_test;
@@ -79,6 +80,17 @@ TEST_F(DaoRecordset, AddKeepsTheCurrentRowAndAppendsTheNewOne)
     EXPECT_EQ(rs.AbsolutePosition(), 3);
     EXPECT_EQ(Column(db, "NameSort", "AcctName").first(), "ADAMS, ANN");
     EXPECT_EQ(Column(db, "NameSort", "AcctName")[1], "BAKER, BO");
+}
+
+TEST_F(DaoRecordset, NewRowTakesTodayFromTheProgramClock)
+{
+    rt::ClockOverride clock(QDate(2026, 2, 28));
+    Recordset notes = db.OpenRecordset("Notes");
+    notes.AddNew();
+    EXPECT_EQ(notes.Value("Date"), QVariant(QDate(2026, 2, 28)));
+    notes.Fields("AcctNum") = "B200";
+    notes.Update();
+    EXPECT_EQ(Column(db, "Select * FROM Notes WHERE AcctNum = 'B200'", "Date"), QStringList({"2026-02-28"}));
 }
 
 TEST_F(DaoRecordset, EditUpdateAndCancel)
