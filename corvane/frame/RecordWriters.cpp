@@ -2,14 +2,14 @@
 
 #include "corvane/frame/Globals.h"
 #include "corvane/frame/RecordBuffers.h"
+#include "corvane/frame/Trace.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Dialect.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
-
-#include <QApplication>
 
 #include <functional>
 #include <optional>
@@ -55,7 +55,7 @@ QString FailureText(const QString& lead, long number, const QString& description
 
 void ShowFailure(const QString& title, const QString& text)
 {
-    QApplication::beep();
+    forms::Beep();
     forms::MsgBox(text, forms::vbCritical, title);
 }
 
@@ -221,7 +221,7 @@ long RecoverAccount(int& action, long error, const QString& acct)
 // stamp, in one transaction; a failure is reported under `title`, its text
 // beginning with `lead`.
 bool ChangeRow(const std::function<void()>& write, int statsCol, const QString& title, const QString& lead,
-               bool showErrors, int& errNum)
+               bool showErrors, int& errNum, TraceGuard* trace = nullptr)
 {
     const int postYear = CurrPostYr;
     try {
@@ -233,6 +233,8 @@ bool ChangeRow(const std::function<void()>& write, int statsCol, const QString& 
     } catch (const dao::Error& e) {
         CurrPostYr = postYear;
         errNum = int(e.Number());
+        if (trace)
+            trace->SetError(e.Number(), e.Description());
         if (showErrors)
             ShowFailure(title, FailureText(lead, e.Number(), e.Description()));
         ReleaseDates();
@@ -241,10 +243,10 @@ bool ChangeRow(const std::function<void()>& write, int statsCol, const QString& 
 }
 
 bool SaveRow(dao::DataControl* control, const RecordBuffer& buf, int acctNumCol, int statsCol, int action,
-             bool showErrors, int& errNum)
+             bool showErrors, int& errNum, TraceGuard& trace)
 {
     return ChangeRow([&] { WriteRow(Control(control).GetRecordset(), action == saveAdd, buf, acctNumCol); },
-                     statsCol, kNotSaved, kSavingRecord, showErrors, errNum);
+                     statsCol, kNotSaved, kSavingRecord, showErrors, errNum, &trace);
 }
 
 bool DeleteRow(dao::DataControl* control, int statsCol, bool showErrors, int& errNum)
@@ -258,6 +260,7 @@ bool DeleteRow(dao::DataControl* control, int statsCol, bool showErrors, int& er
 
 bool SaveCustRec(int& action, bool showErrors, int& errNum)
 {
+    TraceGuard trace("CrvnBas!Func SaveCustRec", action, showErrors, errNum);
     const int requested = action;
     const int postYear = CurrPostYr;
     ContactStep contact{CustRec.Working()[col::LNCUST::AcctNum].toString().trimmed()};
@@ -300,6 +303,7 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
         tx.reset(); // nothing of the account and its contact stays written
         CurrPostYr = postYear;
         errNum = int(e.Number());
+        trace.SetError(e.Number(), e.Description());
         if (showErrors) {
             if (inContact)
                 ShowFailure(
@@ -320,20 +324,23 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
 
 bool SaveTranRec(int action, bool showErrors, int& errNum)
 {
+    TraceGuard trace("CrvnBas!Func SaveTranRec", action, showErrors, errNum);
     return SaveRow(MainWindowData().dcTran, TranRec, col::LNTRAN::AcctNum, col::STATS::TranTabl, action,
-                   showErrors, errNum);
+                   showErrors, errNum, trace);
 }
 
 bool SaveBInfRec(int action, bool showErrors, int& errNum)
 {
+    TraceGuard trace("CrvnBas!Func SaveBInfRec", action, showErrors, errNum);
     return SaveRow(MainWindowData().dcBillInfo, BInfRec, col::BILLING::AcctNum, col::STATS::BillTabl, action,
-                   showErrors, errNum);
+                   showErrors, errNum, trace);
 }
 
 bool SaveBOutRec(int action, bool showErrors, int& errNum)
 {
+    TraceGuard trace("CrvnBas!Func SaveBOutRec", action, showErrors, errNum);
     return SaveRow(MainWindowData().dcBillOut, BOutRec, col::BILLSOUT::AcctNum, col::STATS::BoutTabl, action,
-                   showErrors, errNum);
+                   showErrors, errNum, trace);
 }
 
 bool DelBInfRec(bool showErrors, int& errNum)

@@ -2,6 +2,11 @@
 // its recoveries and its failures.
 #include "WritersFixture.h"
 
+#include "corvane/frame/Trace.h"
+#include "pellum/Tracer.h"
+
+#include <gmock/gmock.h>
+
 namespace writers_test {
 namespace {
 
@@ -210,9 +215,11 @@ TEST_F(CustWriterTest, AddOfAnExistingNumberIsRefused)
         ModalScript script;
         if (show)
             script.MsgBox("Data was not saved...", Exact(SaveFailure(3022)), forms::vbOK);
+        const int beeps = forms::BeepCount();
         int action = saveAdd, err = 0;
         EXPECT_FALSE(SaveCustRec(action, show, err));
         EXPECT_EQ(err, 3022);
+        EXPECT_EQ(forms::BeepCount() - beeps, show ? 1 : 0);
         EXPECT_EQ(Count("LNCUST"), 1);
         EXPECT_EQ(CustValue("abc", "AcctName"), QVariant("FIRST"));
         EXPECT_EQ(ContactValue("abc", "Addr1"), QVariant("first's"));
@@ -310,6 +317,32 @@ TEST_F(CustWriterTest, NoOpenFileFails)
     int action = saveAdd, err = 0;
     EXPECT_FALSE(SaveCustRec(action, false, err));
     EXPECT_EQ(err, 3420);
+}
+
+// The savers enter the tracer with their arguments; a failure's exit line
+// carries the engine's error.
+TEST_F(CustWriterTest, SaversAreTracedWithTheirArguments)
+{
+    const QString log = tmp_.file("CVNTrace.log");
+    AppTracer.Reset(com::Ptr<pellum::_Tracer>::Adopt(new pellum::impl::Tracer([] { return 0u; })));
+    AppTracer->StartTrace(pellum::traLogModeFile, log.toUtf8().constData());
+    SeedAccount("A1", "SMITH");
+    BindAll();
+    FillCust("A1", "SMITH");
+    int action = saveAdd, err = 0;
+    EXPECT_FALSE(SaveCustRec(action, false, err));
+    TranRec.Size();
+    EXPECT_FALSE(SaveTranRec(saveAdd, false, err));
+    AppTracer.Release();
+
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    using testing::HasSubstr;
+    EXPECT_THAT(text.toStdString(), HasSubstr("ENTER CrvnBas!Func SaveCustRec(2, False, 0)"));
+    EXPECT_THAT(text.toStdString(), HasSubstr("EXIT CrvnBas!Func SaveCustRec(2, False, 0) (ERR=3022 "));
+    EXPECT_THAT(text.toStdString(), HasSubstr("ENTER CrvnBas!Func SaveTranRec(2, False, 3022)"));
+    EXPECT_THAT(text.toStdString(), HasSubstr("EXIT CrvnBas!Func SaveTranRec(2, False, 3022) (ERR=3314 "));
 }
 
 } // namespace

@@ -134,9 +134,11 @@ TEST_F(RowWritersTest, FailureReportsTheEngineError)
             if (show)
                 script.MsgBox("Data was not saved...",
                               "An error has occurred while saving this record:\nError #3315 - ", forms::vbOK);
+            const int beeps = forms::BeepCount();
             int err = 0;
             EXPECT_FALSE(w.save(saveAdd, show, err));
             EXPECT_EQ(err, 3315);
+            EXPECT_EQ(forms::BeepCount() - beeps, show ? 1 : 0);
             EXPECT_EQ(Count(w.table), 0);
             EXPECT_TRUE(Stat(w.statsCol).isNull());
         }

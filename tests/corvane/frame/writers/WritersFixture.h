@@ -8,6 +8,7 @@
 #include "corvane/frame/RecordWriters.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
+#include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
