@@ -17,16 +17,6 @@ constexpr int16_t kOverflow = 6;
 constexpr int16_t kDivisionByZero = 11;
 constexpr int16_t kTypeMismatch = 13;
 
-QString ErrorText(int16_t number)
-{
-    switch (number) {
-    case kOverflow: return QStringLiteral("Overflow");
-    case kDivisionByZero: return QStringLiteral("Division by zero");
-    case kTypeMismatch: return QStringLiteral("Type mismatch");
-    default: return QStringLiteral("Application-defined or object-defined error");
-    }
-}
-
 Accrual Failed(int16_t number)
 {
     Accrual a;
@@ -125,6 +115,16 @@ int DaysInYearFor(int intBasis)
     return intBasis == Basis365_365 ? 365 : 360;
 }
 
+QString AccrualErrorText(int16_t number)
+{
+    switch (number) {
+    case kOverflow: return QStringLiteral("Overflow");
+    case kDivisionByZero: return QStringLiteral("Division by zero");
+    case kTypeMismatch: return QStringLiteral("Type mismatch");
+    default: return QStringLiteral("Application-defined or object-defined error");
+    }
+}
+
 Accrual ComputeAccrual(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
                        double oldRate, double newRate, int intBasis, int daysInYear)
 {
@@ -150,7 +150,7 @@ double Report(const Accrual& a, bool showErrors, int32_t& daysOut, int16_t& errO
         errOut = a.error;
         daysOut = 0;
         if (showErrors)
-            forms::MsgBox(QStringLiteral("[") + QString::number(a.error) + QStringLiteral(" - ") + ErrorText(a.error) +
+            forms::MsgBox(QStringLiteral("[") + QString::number(a.error) + QStringLiteral(" - ") + AccrualErrorText(a.error) +
                               QStringLiteral("]\n\nNo interest accrued ... please investigate error."),
                           forms::vbCritical, QStringLiteral("Error encountered"));
         return 0.0;

@@ -19,6 +19,9 @@ enum IntBasisCode : int {
 // The year divisor of a basis: 365 for 365/365, 360 for the other two.
 int DaysInYearFor(int intBasis);
 
+// The description of an error number an accrual gives back.
+QString AccrualErrorText(int16_t number);
+
 // What one accrual gives: the interest (rounded to cents), the day count
 // (for 360/360 the odd days, or the number of months when the period ends on
 // a monthly anniversary) and the error number, 0 when it succeeded.

@@ -66,6 +66,8 @@ const Case kCases[] = {
     {"e365_full_leap_year", 0, "01/01/2024", "01/01/2025", 10000, 0, 5, 5, 501.37, 366},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class AccrualTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AccrualTable, InterestAndDays)
@@ -131,6 +133,8 @@ const Failure kFailures[] = {
     {"zero_divisor", "01/01/2023", 1000, 1, 0, 11, "[11 - Division by zero]"},
     {"overflow", "01/01/2023", std::numeric_limits<double>::max(), 2, 360, 6, "[6 - Overflow]"},
 };
+
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
 
 class AccrualFailure : public ::testing::TestWithParam<Failure> {};
 

@@ -1,0 +1,135 @@
+#include "corvane/transactions/Accruals.h"
+
+#include "corvane/frame/Globals.h"
+#include "corvane/frame/RecordBuffers.h"
+#include "corvane/frame/RecordWriters.h"
+#include "corvane/frame/Trace.h"
+#include "corvane/transactions/Accrual.h"
+#include "corvane/transactions/Chain.h"
+
+#include "platform/dao/Database.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <optional>
+
+namespace CrvnBas {
+
+namespace {
+
+namespace T = col::LNTRAN;
+namespace C = col::LNCUST;
+
+const QString kPleaseNote = QStringLiteral("Please note...");
+
+void SaveFailed(const QString& what, const QString& acct, const QString& name)
+{
+    forms::MsgBox(what + "\n" + acct + " - " + name + "\n\nManual adjustments to this account may be required.",
+                  forms::vbExclamation, kPleaseNote);
+}
+
+// The note that records the inactivation. Written as the date itself, never as
+// a two-digit-year text that a later reading would put in another century. A
+// note that cannot be written is left out; the rest still stands.
+void AddInactiveNote(dao::Database& db, const QString& acct, const QDate& day)
+{
+    try {
+        dao::Transaction note(db);
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM Notes WHERE AcctNum = ?"), {acct});
+        rs.AddNew();
+        rs.Fields(col::Notes::AcctNum) = acct;
+        rs.Fields(col::Notes::Date) = day;
+        rs.Fields(col::Notes::Memo) = QStringLiteral("Account placed in INACTIVE status this date.");
+        rs.Update();
+        note.Commit();
+    } catch (const dao::Error&) {
+    }
+}
+
+} // namespace
+
+bool UpdtAccruals(const QString& which, const QString& effectiveDate, int daysInYear, int& error)
+{
+    TraceGuard trace("Corvane!Sub UpdtAccruals", which, effectiveDate, error);
+    struct ModeGuard {
+        int mode = RecMode;
+        ~ModeGuard() { RecMode = mode; }
+    } modeGuard;
+
+    QVariantList& cust = CustRec.Working();
+    const QVariantList custBefore = cust;
+    const int postYear = CurrPostYr;
+    const bool inactive = which == kAccrInactive;
+    const QString acct = cust[C::AcctNum].toString().trimmed();
+    const QString name = cust[C::AcctName].toString().trimmed();
+
+    TranRec.Size();
+    const QDate tranDate = DateValue(effectiveDate);
+    QVariantList tran = NewLink(cust, tranDate.isValid() ? QVariant(tranDate) : QVariant(effectiveDate), rt::Now());
+    tran[T::TranDescr] = inactive ? QStringLiteral("* PLACED IN INACTIVE STATUS *") : "UPDATE ACCR INT " + which;
+
+    const Accrual accrual = AccrueLink(tran, int(AmountValue(cust[C::IntBasis])), daysInYear);
+    if (accrual.error != 0) {
+        error = accrual.error;
+        forms::MsgBox("Unable to update interest accrual for account " + acct + "..." +
+                          "manual adjustments to this Customer account may be required.\n\n[Error #" +
+                          QString::number(accrual.error) + " - " + AccrualErrorText(accrual.error) +
+                          "\n\nClick OK to continue.",
+                      forms::vbExclamation, kPleaseNote);
+        return false;
+    }
+    tran[T::DaysAccr] = accrual.days;
+    tran[T::IntAccr] = accrual.interest;
+    TranRec.Working() = tran;
+
+    // The transaction row and the account move together: a failure of either
+    // leaves both as they were.
+    dao::Database* db = MainWindowData().db;
+    std::optional<dao::Transaction> tx;
+    auto undo = [&](int number, const QString& what) {
+        tx.reset();
+        cust = custBefore;
+        CurrPostYr = postYear;
+        error = number;
+        SaveFailed(what, acct, name);
+        return false;
+    };
+    const QString tranFailed = QStringLiteral("Unable to save a new Transaction record for");
+    const QString custFailed = QStringLiteral("Unable to save the updated Customer record for");
+
+    try {
+        if (db && db->IsOpen())
+            tx.emplace(*db);
+    } catch (const dao::Error& e) {
+        return undo(int(e.Number()), tranFailed);
+    }
+
+    int err = 0;
+    RecMode = RecModeAdd;
+    if (!SaveTranRec(saveAdd, false, err))
+        return undo(err, tranFailed);
+
+    const ChainState after = StateAfter(tran);
+    cust[C::LastUpdt] = after.lastUpdt;
+    cust[C::UnpdInt] = after.unpdInt;
+    if (inactive) {
+        cust[C::ActiveAC] = false;
+        cust[C::Notes] = true;
+    }
+    RecMode = RecModeEdit;
+    int action = saveAccountOnly;
+    if (!SaveCustRec(action, false, err))
+        return undo(err, custFailed);
+    if (inactive && db)
+        AddInactiveNote(*db, NormalAcctNum(acct), tranDate);
+
+    try {
+        if (tx)
+            tx->Commit();
+    } catch (const dao::Error& e) {
+        return undo(int(e.Number()), custFailed);
+    }
+    return true;
+}
+
+} // namespace CrvnBas

@@ -1,0 +1,185 @@
+#include "corvane/transactions/Chain.h"
+
+#include "corvane/frame/RecordBuffers.h"
+#include "platform/runtime/Runtime.h"
+
+#include <cmath>
+
+namespace CrvnBas {
+
+namespace T = col::LNTRAN;
+namespace C = col::LNCUST;
+
+QDate DateValue(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate();
+    case QMetaType::QDateTime: return v.toDateTime().date();
+    default: break;
+    }
+    const QString text = v.toString();
+    if (auto d = rt::ParseDate(text))
+        return *d;
+    if (auto dt = rt::ParseDateTime(text))
+        return dt->date();
+    return {};
+}
+
+double AmountValue(const QVariant& v)
+{
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+namespace {
+
+double At(const QVariantList& row, int column)
+{
+    return column < row.size() ? AmountValue(row[column]) : 0.0;
+}
+
+QVariant Get(const QVariantList& row, int column)
+{
+    return column < row.size() ? row[column] : QVariant();
+}
+
+void Put(QVariantList& row, int column, const QVariant& value)
+{
+    if (row.size() <= column)
+        row.resize(column + 1);
+    row[column] = value;
+}
+
+} // namespace
+
+ChainState AccountState(const QVariantList& cust)
+{
+    ChainState s;
+    s.lastUpdt = DateValue(Get(cust, C::LastUpdt));
+    if (!s.lastUpdt.isValid())
+        s.lastUpdt = DateValue(Get(cust, C::NoteDate));
+    s.unpdInt = At(cust, C::UnpdInt);
+    s.rate = At(cust, C::CurrRate);
+    s.principal = At(cust, C::CurrBal);
+    s.escrow = At(cust, C::EscroBal);
+    return s;
+}
+
+ChainState StateAfter(const QVariantList& tran)
+{
+    ChainState s;
+    s.lastUpdt = DateValue(Get(tran, T::TranDate));
+    s.unpdInt = rt::RoundCents(At(tran, T::UnpdInt) + At(tran, T::IntAccr) - At(tran, T::IntPymt));
+    s.rate = At(tran, T::TranRate);
+    s.principal = rt::RoundCents(At(tran, T::OldPrin) - At(tran, T::PrinPymt));
+    s.escrow = rt::RoundCents(At(tran, T::OldEscro) + At(tran, T::EscroPmt));
+    return s;
+}
+
+void SetPredecessor(QVariantList& tran, const ChainState& s)
+{
+    Put(tran, T::LastUpdt, s.lastUpdt.isValid() ? QVariant(s.lastUpdt) : QVariant());
+    Put(tran, T::UnpdInt, s.unpdInt);
+    Put(tran, T::OldRate, s.rate);
+    Put(tran, T::OldPrin, s.principal);
+    Put(tran, T::OldEscro, s.escrow);
+}
+
+void SetAccountState(QVariantList& cust, const ChainState& s)
+{
+    if (s.lastUpdt.isValid())
+        Put(cust, C::LastUpdt, s.lastUpdt);
+    Put(cust, C::UnpdInt, s.unpdInt);
+    Put(cust, C::CurrRate, s.rate);
+    Put(cust, C::CurrBal, s.principal);
+    Put(cust, C::EscroBal, s.escrow);
+}
+
+QVariantList NewLink(const QVariantList& cust, const QVariant& tranDate, const QDateTime& postDate)
+{
+    QVariantList tran(T::Count);
+    tran[T::TranDate] = tranDate;
+    for (int c : {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::EscroPmt, T::IntAccr})
+        tran[c] = 0.0;
+    tran[T::DaysAccr] = 0;
+    tran[T::TranDescr] = QString();
+    tran[T::TranRate] = At(cust, C::CurrRate);
+    tran[T::AcctNum] = NormalAcctNum(Get(cust, C::AcctNum));
+    tran[T::PostDate] = rt::Format(postDate, u"mm/dd/yyyy hh:nn:ss");
+    tran[T::Floating] = Get(cust, C::Floating).toBool();
+    tran[T::FloatIndx] = At(cust, C::RateIndx);
+    tran[T::NoFloat] = false;
+    SetPredecessor(tran, AccountState(cust));
+    return tran;
+}
+
+Accrual AccrueLink(const QVariantList& tran, int intBasis, int daysInYear)
+{
+    return ComputeAccrual(DateValue(Get(tran, T::LastUpdt)), DateValue(Get(tran, T::TranDate)), At(tran, T::OldPrin),
+                          At(tran, T::PrinPymt), At(tran, T::OldRate), At(tran, T::TranRate), intBasis, daysInYear);
+}
+
+namespace {
+
+bool SameAmount(double a, double b)
+{
+    return std::fabs(a - b) < 0.005;
+}
+
+struct Checker {
+    std::vector<ChainFault>& faults;
+
+    void Date(int link, int column, const QDate& expected, const QVariant& found)
+    {
+        if (DateValue(found) != expected)
+            faults.push_back({link, column, expected.isValid() ? QVariant(expected) : QVariant(), found});
+    }
+    void Amount(int link, int column, double expected, const QVariant& found)
+    {
+        if (!SameAmount(expected, AmountValue(found)))
+            faults.push_back({link, column, expected, found});
+    }
+};
+
+} // namespace
+
+std::vector<ChainFault> CheckChain(const std::vector<QVariantList>& links, const QVariantList& cust,
+                                   bool checkAccruals, int intBasis, int daysInYear)
+{
+    std::vector<ChainFault> faults;
+    Checker check{faults};
+    for (size_t i = 0; i < links.size(); ++i) {
+        const QVariantList& link = links[i];
+        const int n = int(i);
+        if (i > 0) {
+            const ChainState s = StateAfter(links[i - 1]);
+            check.Date(n, T::LastUpdt, s.lastUpdt, Get(link, T::LastUpdt));
+            check.Amount(n, T::UnpdInt, s.unpdInt, Get(link, T::UnpdInt));
+            check.Amount(n, T::OldRate, s.rate, Get(link, T::OldRate));
+            check.Amount(n, T::OldPrin, s.principal, Get(link, T::OldPrin));
+            check.Amount(n, T::OldEscro, s.escrow, Get(link, T::OldEscro));
+        }
+        if (checkAccruals) {
+            const Accrual a = AccrueLink(link, intBasis, daysInYear);
+            if (a.error == 0) {
+                if (Get(link, T::DaysAccr).toInt() != a.days)
+                    faults.push_back({n, T::DaysAccr, a.days, Get(link, T::DaysAccr)});
+                check.Amount(n, T::IntAccr, a.interest, Get(link, T::IntAccr));
+            } else {
+                faults.push_back({n, T::IntAccr, QVariant(), Get(link, T::IntAccr)});
+            }
+        }
+    }
+    if (!links.empty()) {
+        const ChainState s = StateAfter(links.back());
+        check.Date(-1, C::LastUpdt, s.lastUpdt, Get(cust, C::LastUpdt));
+        check.Amount(-1, C::UnpdInt, s.unpdInt, Get(cust, C::UnpdInt));
+        check.Amount(-1, C::CurrRate, s.rate, Get(cust, C::CurrRate));
+        check.Amount(-1, C::CurrBal, s.principal, Get(cust, C::CurrBal));
+        check.Amount(-1, C::EscroBal, s.escrow, Get(cust, C::EscroBal));
+    }
+    return faults;
+}
+
+} // namespace CrvnBas

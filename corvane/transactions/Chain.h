@@ -1,0 +1,76 @@
+#pragma once
+// The transaction chain: every LNTRAN row carries the state of its account
+// just before it (accrual date, unpaid interest, rate, principal, escrow), so
+// the rows of an account, in the order they were entered (PostDate), form a
+// chain whose last link agrees with the LNCUST row. Every writer of a
+// transaction builds its link here and keeps these rules.
+//
+// Rows are record-buffer rows: values in the table's column order.
+
+#include "corvane/transactions/Accrual.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QVariant>
+#include <QVariantList>
+#include <vector>
+
+namespace CrvnBas {
+
+// The state a link takes over from its predecessor.
+struct ChainState {
+    QDate lastUpdt;        // start of the accrual period; invalid when unknown
+    double unpdInt = 0.0;  // accrued unpaid interest
+    double rate = 0.0;     // rate in force
+    double principal = 0.0;
+    double escrow = 0.0;
+};
+
+// The state of an account as the next link starts from it: LastUpdt (its
+// NoteDate when it has no accrual date), UnpdInt, CurrRate, CurrBal, EscroBal.
+ChainState AccountState(const QVariantList& cust);
+
+// The state a link leaves behind: its TranDate; UnpdInt + IntAccr - IntPymt;
+// TranRate; OldPrin - PrinPymt; OldEscro + EscroPmt (amounts in cents).
+ChainState StateAfter(const QVariantList& tran);
+
+// Writes `s` into the predecessor columns of a link (LastUpdt, UnpdInt,
+// OldRate, OldPrin, OldEscro).
+void SetPredecessor(QVariantList& tran, const ChainState& s);
+
+// Brings the account into agreement with the state after its last link
+// (LastUpdt, UnpdInt, CurrBal, CurrRate, EscroBal).
+void SetAccountState(QVariantList& cust, const ChainState& s);
+
+// A new link of the account dated `tranDate` and stamped `postDate`: no
+// amounts, no accrual, empty description; rate, floating flag and spread
+// from the account ("Use FIXED rate" off); predecessor columns from
+// AccountState.
+QVariantList NewLink(const QVariantList& cust, const QVariant& tranDate, const QDateTime& postDate);
+
+// The accrual of a link from its LastUpdt to its TranDate, on OldPrin with
+// PrinPymt paid, from OldRate to TranRate.
+Accrual AccrueLink(const QVariantList& tran, int intBasis, int daysInYear);
+
+// A value that breaks the chain.
+struct ChainFault {
+    int link = -1;      // index of the link, -1 for the account row
+    int column = 0;     // LNTRAN column of the link, or LNCUST column of the account
+    QVariant expected;
+    QVariant found;
+};
+
+// Checks links (in PostDate order) against each other and the account
+// against the last link. Each link after the first must carry its
+// predecessor's state; with `checkAccruals` each link's DaysAccr and IntAccr
+// must be its accrual on the given basis. Amounts agree within half a cent.
+// An account without links is not checked.
+std::vector<ChainFault> CheckChain(const std::vector<QVariantList>& links, const QVariantList& cust,
+                                   bool checkAccruals, int intBasis, int daysInYear);
+
+// Reading row values: a date from a QDate, QDateTime or date text (invalid
+// when there is none); a number with null as 0.
+QDate DateValue(const QVariant& v);
+double AmountValue(const QVariant& v);
+
+} // namespace CrvnBas

@@ -1,0 +1,222 @@
+// Accrual-only transactions on a data file made from the template: the row
+// each kind writes, the account brought up to date, the inactivation with its
+// note, and failures that leave the file and the account as they were.
+#include "corvane/frame/writers/WritersFixture.h"
+#include "corvane/transactions/Accruals.h"
+#include "corvane/transactions/Chain.h"
+
+using namespace CrvnBas;
+using testing_support::Exact;
+using testing_support::ModalScript;
+namespace T = col::LNTRAN;
+namespace C = col::LNCUST;
+
+namespace {
+
+struct AccountSpec {
+    int basis = 0;
+    double rate = 8.0;
+    QDate lastUpdt{2023, 1, 1};
+    double currBal = 36500.0;
+    double unpdInt = 17.25;
+};
+
+class UpdtAccrualsTest : public writers_test::WritersFixture
+{
+protected:
+    // Adds the account and loads it as the runs do: the account list on its
+    // row, all columns in CustRec's working copy.
+    void Load(const AccountSpec& a)
+    {
+        dao::Recordset rs = db_.OpenRecordset("LNCUST");
+        rs.AddNew();
+        rs.Fields("AcctNum") = "LN-1";
+        rs.Fields("AcctName") = "ACME TOOL & DIE";
+        rs.Fields("CurrBal") = a.currBal;
+        rs.Fields("OrigAmt") = a.currBal;
+        rs.Fields("CurrRate") = a.rate;
+        rs.Fields("IntBasis") = a.basis;
+        rs.Fields("NoteDate") = QDate(2022, 6, 1);
+        rs.Fields("LastUpdt") = a.lastUpdt;
+        rs.Fields("UnpdInt") = a.unpdInt;
+        rs.Fields("Floating") = true;
+        rs.Fields("RateIndx") = 1.5;
+        rs.Fields("EscroBal") = 410.0;
+        rs.Update();
+        BindAll("LN-1");
+        for (int i = 0; i < C::Count; ++i)
+            CustRec.Working()[i] = dcCust_.GetRecordset().Value(i);
+        CustRec.CopyWorkingToSaved();
+    }
+
+    std::vector<QVariantList> Rows(const QString& source)
+    {
+        std::vector<QVariantList> rows;
+        dao::Recordset rs = db_.OpenRecordset(source);
+        while (rs.RecordCount() > 0 && !rs.EOF_()) {
+            QVariantList row;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                row << rs.Value(i);
+            rows.push_back(row);
+            rs.MoveNext();
+        }
+        return rows;
+    }
+    std::vector<QVariantList> Trans() { return Rows("Select * FROM LNTRAN ORDER BY PostDate"); }
+    QVariantList Account() { return Rows("LNCUST").at(0); }
+    std::vector<QVariantList> Notes() { return Rows("Notes"); }
+};
+
+struct Kind {
+    const char* name;
+    const char* which;
+    AccountSpec account;
+    const char* date;
+    const char* descr;
+    int days;
+    double interest;
+};
+
+const Kind kKinds[] = {
+    {"end_of_day", "(EOD)", {0, 8.0, {2023, 1, 1}}, "01/31/2023", "UPDATE ACCR INT (EOD)", 30, 240.00},
+    {"end_of_month_360_anniversary", "(EOM)", {2, 12.0, {2023, 1, 15}, 12000.0}, "02/15/2023",
+     "UPDATE ACCR INT (EOM)", 1, 120.00},
+    {"end_of_quarter_365_360", "(EOQ)", {1, 9.0, {2023, 2, 28}, 10000.0}, "03/30/2023", "UPDATE ACCR INT (EOQ)", 30,
+     75.00},
+    {"end_of_year_leap", "(EOY)", {0, 10.0, {2023, 12, 31}}, "12/31/2024", "UPDATE ACCR INT (EOY)", 366, 3660.00},
+    {"already_accrued_to_date", "(EOD)", {0, 8.0, {2024, 3, 5}}, "03/05/2024", "UPDATE ACCR INT (EOD)", 0, 0.00},
+    {"zero_rate", "(EOM)", {0, 0.0, {2023, 1, 1}}, "01/31/2023", "UPDATE ACCR INT (EOM)", 0, 0.00},
+    {"inactive", "INACTIVE", {0, 8.0, {2023, 1, 1}}, "1/31/2023", "* PLACED IN INACTIVE STATUS *", 30, 240.00},
+};
+
+void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
+
+class UpdtAccrualsKinds : public UpdtAccrualsTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(UpdtAccrualsKinds, WritesTheLinkAndAccruesTheAccount)
+{
+    const Kind& k = GetParam();
+    Load(k.account);
+    const QDate day = *rt::ParseDate(QString::fromLatin1(k.date));
+    RecMode = RecModeEdit;
+    ModalScript noQuestions;
+
+    int error = 0;
+    EXPECT_TRUE(UpdtAccruals(QString::fromLatin1(k.which), QString::fromLatin1(k.date),
+                             DaysInYearFor(k.account.basis), error));
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(RecMode, RecModeEdit);
+
+    const auto trans = Trans();
+    ASSERT_EQ(trans.size(), 1u);
+    const QVariantList& t = trans[0];
+    EXPECT_EQ(t[T::TranDate].toDate(), day);
+    for (int c : {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::EscroPmt})
+        EXPECT_EQ(t[c].toDouble(), 0.0) << c;
+    EXPECT_EQ(t[T::TranDescr].toString(), k.descr);
+    EXPECT_EQ(t[T::TranRate].toDouble(), k.account.rate);
+    EXPECT_EQ(t[T::OldRate].toDouble(), k.account.rate);
+    EXPECT_EQ(t[T::DaysAccr].toInt(), k.days);
+    EXPECT_DOUBLE_EQ(t[T::IntAccr].toDouble(), k.interest);
+    EXPECT_EQ(t[T::AcctNum].toString(), "LN-1");
+    EXPECT_EQ(t[T::LastUpdt].toDate(), k.account.lastUpdt);
+    EXPECT_DOUBLE_EQ(t[T::UnpdInt].toDouble(), k.account.unpdInt);
+    EXPECT_DOUBLE_EQ(t[T::OldPrin].toDouble(), k.account.currBal);
+    EXPECT_EQ(t[T::PostDate].toDateTime(), rt::Now());
+    EXPECT_TRUE(t[T::Floating].toBool());
+    EXPECT_DOUBLE_EQ(t[T::FloatIndx].toDouble(), 1.5);
+    EXPECT_FALSE(t[T::NoFloat].toBool());
+    EXPECT_DOUBLE_EQ(t[T::OldEscro].toDouble(), 410.0);
+
+    const QVariantList acct = Account();
+    EXPECT_EQ(acct[C::LastUpdt].toDate(), day);
+    EXPECT_DOUBLE_EQ(acct[C::UnpdInt].toDouble(), k.account.unpdInt + k.interest);
+    EXPECT_DOUBLE_EQ(acct[C::CurrBal].toDouble(), k.account.currBal);
+    EXPECT_DOUBLE_EQ(acct[C::CurrRate].toDouble(), k.account.rate);
+    EXPECT_DOUBLE_EQ(acct[C::RateIndx].toDouble(), 1.5);
+    EXPECT_TRUE(CheckChain(trans, acct, true, k.account.basis, DaysInYearFor(k.account.basis)).empty());
+    EXPECT_EQ(CustRec.Working()[C::LastUpdt].toDate(), day);
+
+    const bool inactive = QString::fromLatin1(k.which) == "INACTIVE";
+    EXPECT_EQ(acct[C::ActiveAC].toBool(), !inactive);
+    EXPECT_EQ(acct[C::Notes].toBool(), inactive);
+    const auto notes = Notes();
+    ASSERT_EQ(notes.size(), inactive ? 1u : 0u);
+    if (inactive) {
+        EXPECT_EQ(notes[0][col::Notes::AcctNum].toString(), "LN-1");
+        EXPECT_EQ(notes[0][col::Notes::Date].toDate(), day);
+        EXPECT_EQ(notes[0][col::Notes::Memo].toString(), "Account placed in INACTIVE status this date.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Accruals, UpdtAccrualsKinds, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An inactivation dated in the 2030s keeps its century in the note.
+TEST_F(UpdtAccrualsTest, InactiveNoteKeepsTheCentury)
+{
+    Load({0, 8.0, {2034, 12, 31}});
+    ModalScript noQuestions;
+    int error = 0;
+    ASSERT_TRUE(UpdtAccruals("INACTIVE", "01/31/2035", 365, error));
+    ASSERT_EQ(Notes().size(), 1u);
+    EXPECT_EQ(Notes()[0][col::Notes::Date].toDate(), QDate(2035, 1, 31));
+}
+
+struct Refusal {
+    const char* name;
+    AccountSpec account;
+    const char* date;
+    bool refuseAccount; // the account row cannot be rewritten
+    const char* title;
+    const char* text;
+};
+
+const Refusal kRefusals[] = {
+    {"date_not_readable", {}, "02/30/2023", false, "Please note...",
+     "Unable to update interest accrual for account LN-1...manual adjustments to this Customer account may be "
+     "required.\n\n[Error #13 - Type mismatch\n\nClick OK to continue."},
+    // More days than the transaction's day column holds.
+    {"transaction_row_refused", {0, 8.0, {1900, 1, 1}}, "01/31/2023", false, "Please note...",
+     "Unable to save a new Transaction record for\nLN-1 - ACME TOOL & DIE\n\nManual adjustments to this account may "
+     "be required."},
+    {"account_row_refused", {}, "01/31/2023", true, "Please note...",
+     "Unable to save the updated Customer record for\nLN-1 - ACME TOOL & DIE\n\nManual adjustments to this account "
+     "may be required."},
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class UpdtAccrualsRefusals : public UpdtAccrualsTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(UpdtAccrualsRefusals, LeaveFileAndAccountAsTheyWere)
+{
+    const Refusal& r = GetParam();
+    Load(r.account);
+    if (r.refuseAccount)
+        db_.ExecuteScript("CREATE TRIGGER refuse_cust BEFORE UPDATE ON LNCUST BEGIN SELECT RAISE(ABORT, 'locked'); END;");
+    const QVariantList before = Account();
+    const QVariantList custBefore = CustRec.Working();
+    const int postYear = CurrPostYr;
+
+    ModalScript script;
+    script.MsgBox(r.title, Exact(QString::fromUtf8(r.text)), forms::vbOK);
+    int error = 0;
+    RecMode = RecModeView;
+    EXPECT_FALSE(UpdtAccruals("INACTIVE", QString::fromLatin1(r.date), 365, error));
+    script.Verify();
+    EXPECT_NE(error, 0);
+    EXPECT_EQ(script.asked().at(0).style & forms::vbExclamation, forms::vbExclamation);
+    EXPECT_EQ(RecMode, RecModeView);
+
+    EXPECT_TRUE(Trans().empty());
+    EXPECT_TRUE(Notes().empty());
+    EXPECT_EQ(Account(), before);
+    EXPECT_EQ(CustRec.Working(), custBefore);
+    EXPECT_EQ(CurrPostYr, postYear);
+}
+
+INSTANTIATE_TEST_SUITE_P(Accruals, UpdtAccrualsRefusals, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
