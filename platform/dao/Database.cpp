@@ -200,6 +200,8 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, int flags, OpenO
         throw (rc & 0xff) == SQLITE_CANTOPEN ? Error::Of(errCannotOpen, path) : e;
     }
     sqlite3_extended_result_codes(conn->db, 1);
+    // A misspelt [Name] must fail, not turn into a text literal.
+    sqlite3_db_config(conn->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     // Short wait while opening so that a file held by someone else is
     // reported at once; longer afterwards for ordinary concurrent writes.
     sqlite3_busy_timeout(conn->db, 200);

@@ -2,6 +2,7 @@
 // functions of each connection.
 
 #include "platform/dao/Dialect.h"
+#include "platform/dao/Error.h"
 
 #include "platform/runtime/Runtime.h"
 
@@ -19,6 +20,12 @@ QString ArgText(sqlite3_value* v)
 }
 
 bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+// A value the function cannot take; reaches the program as error 3464.
+void Mismatch(sqlite3_context* ctx)
+{
+    sqlite3_result_error(ctx, Error::Message(errTypeMismatch).toUtf8().constData(), -1);
+}
 
 void ResultText(sqlite3_context* ctx, const QString& s)
 {
@@ -234,7 +241,7 @@ void FnDateValue(sqlite3_context* ctx, int, sqlite3_value** a)
 {
     if (auto d = ArgDate(a[0])) return ResultText(ctx, d->date().toString("yyyy-MM-dd"));
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
-    sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+    Mismatch(ctx);
 }
 
 void FnDate(sqlite3_context* ctx, int, sqlite3_value**)
@@ -280,7 +287,7 @@ void FnCDbl(sqlite3_context* ctx, int, sqlite3_value** a)
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
     bool ok = false;
     const double d = ArgNumber(a[0], &ok);
-    if (!ok) return sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+    if (!ok) return Mismatch(ctx);
     sqlite3_result_double(ctx, d);
 }
 
@@ -289,7 +296,7 @@ void FnCLng(sqlite3_context* ctx, int, sqlite3_value** a)
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
     bool ok = false;
     const double d = ArgNumber(a[0], &ok);
-    if (!ok) return sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+    if (!ok) return Mismatch(ctx);
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(rt::RoundHalfEven(d, 0)));
 }
 
@@ -304,7 +311,7 @@ void FnInt(sqlite3_context* ctx, int, sqlite3_value** a)
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
     bool ok = false;
     const double d = ArgNumber(a[0], &ok);
-    if (!ok) return sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+    if (!ok) return Mismatch(ctx);
     sqlite3_result_double(ctx, std::floor(d));
 }
 
@@ -313,7 +320,7 @@ void FnFix(sqlite3_context* ctx, int, sqlite3_value** a)
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
     bool ok = false;
     const double d = ArgNumber(a[0], &ok);
-    if (!ok) return sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+    if (!ok) return Mismatch(ctx);
     sqlite3_result_double(ctx, std::trunc(d));
 }
 
@@ -322,7 +329,7 @@ void FnStr(sqlite3_context* ctx, int, sqlite3_value** a)
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
     bool ok = false;
     const double d = ArgNumber(a[0], &ok);
-    if (!ok) return sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+    if (!ok) return Mismatch(ctx);
     QString s = (d == std::floor(d) && std::fabs(d) < 1e15) ? QString::number(static_cast<qint64>(d))
                                                             : QString::number(d, 'g', 15);
     ResultText(ctx, d >= 0 ? " " + s : s);

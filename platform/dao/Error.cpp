@@ -34,6 +34,8 @@ QString Error::Message(long number, const QString& name)
         return QString("The database engine cannot open the file '%1'.  It is already opened "
                        "exclusively by another user, or you need permission to view its data.")
             .arg(name);
+    case errUnknownName:
+        return QString("The database engine does not recognize '%1' as a valid field name or expression.").arg(name);
     case errSyntax: return QString("Syntax error in query expression '%1'.").arg(name);
     case errNoSuchObject:
         return QString("The database engine cannot find the input table or query '%1'.  Make "
@@ -83,8 +85,6 @@ Error FromSqlite(sqlite3* db, int rc, const QString& context)
         if (ext == SQLITE_CONSTRAINT_CHECK) {
             if (what.startsWith("nz_", Qt::CaseInsensitive))
                 return Error::Of(errZeroLength, what.mid(3));
-            if (what.startsWith("len_", Qt::CaseInsensitive))
-                return Error::Of(errFieldTooSmall);
         }
         return Error(errGeneral, text);
     }
@@ -110,8 +110,10 @@ Error FromSqlite(sqlite3* db, int rc, const QString& context)
     case SQLITE_ERROR:
         if (text.startsWith("no such table:"))
             return Error::Of(errNoSuchObject, text.mid(14).trimmed());
+        if (text == Error::Message(errTypeMismatch))
+            return Error::Of(errTypeMismatch);
         if (text.startsWith("no such column:"))
-            return Error(errNoSuchField, text);
+            return Error::Of(errUnknownName, text.mid(15).trimmed());
         if (text.contains("syntax error") || text.contains("unrecognized token"))
             return Error(errSyntax, Error::Message(errSyntax, text));
         return Error(errGeneral, text);

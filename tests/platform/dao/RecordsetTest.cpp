@@ -164,6 +164,8 @@ TEST_F(DaoRecordset, FindsMoveToMatchesInRecordsetOrder)
     EXPECT_EQ(rs.Value(0).toString(), "B200");
     EXPECT_FALSE(rs.FindFirst("[AcctName] = " + Quote(u"X' OR 'a'='a")));
     EXPECT_EQ(ErrorOf([&] { rs.FindFirst("[AcctName] = 'unclosed"); }), errSyntax);
+    EXPECT_EQ(ErrorOf([&] { rs.FindFirst("DateValue([AcctName]) = #1/1/2003#"); }), errTypeMismatch);
+    EXPECT_EQ(ErrorOf([&] { rs.FindFirst("[NoSuchColumn] = 1"); }), errUnknownName);
 }
 
 TEST_F(DaoRecordset, AccountNumbersMatchTrimmedAndWithoutCase)
