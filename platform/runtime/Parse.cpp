@@ -361,15 +361,7 @@ std::optional<QTime> ParseTimePart(QStringView s)
 
 } // namespace
 
-namespace {
-
-struct DateAndTime
-{
-    QDate date;
-    QTime time;
-};
-
-std::optional<DateAndTime> ParseDateAndTime(QStringView text)
+std::optional<DateTimeParts> ParseDateTimeParts(QStringView text)
 {
     const QStringView t = text.trimmed();
     const qsizetype colon = t.indexOf(u':');
@@ -377,7 +369,7 @@ std::optional<DateAndTime> ParseDateAndTime(QStringView text)
         auto d = ParseDatePart(t);
         if (!d)
             return std::nullopt;
-        return DateAndTime{*d, QTime(0, 0)};
+        return DateTimeParts{*d, QTime(0, 0)};
     }
     // The time starts at the digits before the first colon.
     qsizetype start = colon;
@@ -392,25 +384,23 @@ std::optional<DateAndTime> ParseDateAndTime(QStringView text)
     auto tm = ParseTimePart(t.mid(start));
     if (!d || !tm)
         return std::nullopt;
-    return DateAndTime{*d, *tm};
+    return DateTimeParts{*d, *tm};
 }
-
-} // namespace
 
 std::optional<QDateTime> ParseDateTime(QStringView text)
 {
-    if (auto v = ParseDateAndTime(text))
+    if (auto v = ParseDateTimeParts(text))
         return QDateTime(v->date, v->time);
     return std::nullopt;
 }
 
 std::optional<QDate> ParseDate(QStringView text)
 {
-    if (auto v = ParseDateAndTime(text))
+    if (auto v = ParseDateTimeParts(text))
         return v->date;
     return std::nullopt;
 }
 
-bool IsDate(QStringView text) { return ParseDateAndTime(text).has_value(); }
+bool IsDate(QStringView text) { return ParseDateTimeParts(text).has_value(); }
 
 } // namespace rt

@@ -78,6 +78,14 @@ std::optional<double> ParseCurrency(QStringView text);
 std::optional<QDate> ParseDate(QStringView text);
 // As ParseDate with an optional time "hh:nn[:ss] [AM|PM]".
 std::optional<QDateTime> ParseDateTime(QStringView text);
+// The same as a date and a time of day, without building a QDateTime (whose
+// local-time work costs microseconds): for code that converts many values.
+struct DateTimeParts
+{
+    QDate date;
+    QTime time;
+};
+std::optional<DateTimeParts> ParseDateTimeParts(QStringView text);
 bool IsDate(QStringView text);
 
 // ---- Date arithmetic --------------------------------------------------------

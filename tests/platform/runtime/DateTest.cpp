@@ -74,6 +74,12 @@ TEST_F(RuntimeDates, ParseDateTime)
     EXPECT_EQ(rt::ParseDateTime(u"3/5/2026 12:00 am"), QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
     EXPECT_EQ(rt::ParseDateTime(u"2026-03-05T08:00:00"), QDateTime(QDate(2026, 3, 5), QTime(8, 0)));
     EXPECT_EQ(rt::ParseDateTime(u"3/5/2026"), QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+    EXPECT_FALSE(rt::ParseDateTime(u"3/5/2026 14:07 PM").has_value());
+
+    const auto parts = rt::ParseDateTimeParts(u"2026-03-05 14:07:09");
+    ASSERT_TRUE(parts.has_value());
+    EXPECT_EQ(parts->date, QDate(2026, 3, 5));
+    EXPECT_EQ(parts->time, QTime(14, 7, 9));
 }
 
 TEST_F(RuntimeDates, Serials)
