@@ -181,9 +181,11 @@ QString FormatDateTimeImpl(const QDate& d, const QTime& t, QStringView format, b
             }
             break;
         case u'y':
-            if (run >= 3) {
+            if (run >= 4) {
                 used = 4;
                 out += QString::number(d.year()).rightJustified(4, u'0');
+            } else if (run == 3) { // "yy" then "y"
+                out += Two(d.year() % 100) + QString::number(d.dayOfYear());
             } else if (run == 2) {
                 out += Two(d.year() % 100);
             } else {

@@ -101,6 +101,7 @@ TEST(RuntimeFormat, Dates)
         {"\"Due \"m/d", "Due 3/5"},
         {"q", "1"},
         {"w", "5"},
+        {"yyyy \"day\" y", "2026 day 64"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::Format(when, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected)) << c.format;
