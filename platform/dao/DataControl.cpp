@@ -33,12 +33,16 @@ void DataControl::SetRecordSource(const QString& source)
 
 void DataControl::DropRecordset()
 {
-    if (rs_.IsOpen()) {
+    const bool had = rs_.IsOpen();
+    if (had) {
         rs_.SetListener(nullptr);
         rs_.Close();
     }
     rs_ = Recordset();
     boundPending_ = false;
+    // Grids drop their rows now, also when opening the next source fails.
+    if (had)
+        emit RowsReset();
 }
 
 void DataControl::Refresh()

@@ -125,8 +125,15 @@ void GridModel::RowPicked(const QModelIndex& current)
 {
     if (syncing_ || !control_ || !current.isValid())
         return;
-    // The control may refuse (its Validate handler); the grid then goes back.
-    if (!control_->UserMoveTo(current.row()))
+    // The control may refuse (its Validate handler) or fail to save a bound
+    // change; the grid then goes back to the control's row.
+    bool moved = false;
+    try {
+        moved = control_->UserMoveTo(current.row());
+    } catch (const Error&) {
+        moved = false;
+    }
+    if (!moved)
         FollowControl();
 }
 
