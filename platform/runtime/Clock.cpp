@@ -6,7 +6,7 @@
 namespace rt {
 
 namespace {
-std::optional<QDateTime>& FixedClock()
+std::optional<QDateTime>& Fixed()
 {
     static std::optional<QDateTime> fixed;
     return fixed;
@@ -15,18 +15,20 @@ std::optional<QDateTime>& FixedClock()
 
 QDate Today()
 {
-    const auto& fixed = FixedClock();
+    const auto& fixed = Fixed();
     return fixed ? fixed->date() : QDate::currentDate();
 }
 
 QDateTime Now()
 {
-    const auto& fixed = FixedClock();
+    const auto& fixed = Fixed();
     return fixed ? *fixed : QDateTime::currentDateTime();
 }
 
-void SetClock(const QDateTime& fixed) { FixedClock() = fixed; }
+void SetClock(const QDateTime& fixed) { Fixed() = fixed; }
 
-void ResetClock() { FixedClock().reset(); }
+void ResetClock() { Fixed().reset(); }
+
+std::optional<QDateTime> FixedClock() { return Fixed(); }
 
 } // namespace rt

@@ -17,16 +17,28 @@ QDate Today();
 QDateTime Now();
 void SetClock(const QDateTime& fixed); // every later call returns `fixed`
 void ResetClock();                     // back to the system clock
+// The time the clock is fixed at, or nothing while it follows the system.
+std::optional<QDateTime> FixedClock();
 
-// Fixes the clock for the lifetime of the guard (tests).
+// Fixes the clock for the lifetime of the guard (tests); guards nest, each
+// putting back the clock it found.
 class ClockOverride
 {
 public:
-    explicit ClockOverride(const QDateTime& fixed) { SetClock(fixed); }
-    explicit ClockOverride(const QDate& day) { SetClock(QDateTime(day, QTime(12, 0))); }
-    ~ClockOverride() { ResetClock(); }
+    explicit ClockOverride(const QDateTime& fixed) : previous_(FixedClock()) { SetClock(fixed); }
+    explicit ClockOverride(const QDate& day) : ClockOverride(QDateTime(day, QTime(12, 0))) {}
+    ~ClockOverride()
+    {
+        if (previous_)
+            SetClock(*previous_);
+        else
+            ResetClock();
+    }
     ClockOverride(const ClockOverride&) = delete;
     ClockOverride& operator=(const ClockOverride&) = delete;
+
+private:
+    std::optional<QDateTime> previous_;
 };
 
 // ---- Rounding ---------------------------------------------------------------

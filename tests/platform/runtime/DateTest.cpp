@@ -22,8 +22,14 @@ TEST_F(RuntimeDates, ClockSeam)
         rt::ClockOverride inner(QDateTime(QDate(2030, 1, 2), QTime(8, 30)));
         EXPECT_EQ(rt::Now().time(), QTime(8, 30));
     }
-    // The inner guard hands back the system clock.
-    EXPECT_EQ(rt::Today(), QDate::currentDate());
+    // The inner guard hands back the clock it found.
+    EXPECT_EQ(rt::Today(), QDate(2026, 6, 15));
+    rt::ResetClock();
+    EXPECT_FALSE(rt::FixedClock().has_value());
+    const QDate before = QDate::currentDate();
+    const QDate today = rt::Today(); // the system clock again
+    EXPECT_TRUE(before <= today && today <= QDate::currentDate());
+    rt::SetClock(QDateTime(QDate(2026, 6, 15), QTime(12, 0)));
 }
 
 TEST_F(RuntimeDates, Parse)
