@@ -243,7 +243,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
     }
     QStringList cols;
     for (int i = 0; i < static_cast<int>(rs->fields.size()); ++i) {
-        cols << QuoteName(rs->fields[i].name.section('.', -1));
+        cols << QuoteName(rs->fields[i].name);
         rs->fieldIndex.insert(rs->fields[i].name.toLower(), i);
     }
     rs->columnList = cols.join(", ");

@@ -214,6 +214,12 @@ TEST_F(DaoRecordset, StoredQueriesAreUpdatableOtherQueriesAreSnapshots)
     EXPECT_TRUE(joined.FindFirst("[Paid] < 100"));
     EXPECT_EQ(joined.Value("AcctNum").toString(), "B200");
     EXPECT_EQ(ErrorOf([&] { joined.Edit(); }), errReadOnly);
+    // Columns of the same name from two tables keep apart.
+    Recordset both = db.OpenRecordset("Select LNCUST.AcctNum, LNTRAN.AcctNum, LNTRAN.PrinPymt FROM LNCUST, LNTRAN "
+                                      "WHERE LNCUST.AcctNum = LNTRAN.AcctNum AND LNTRAN.PrinPymt = 110");
+    ASSERT_EQ(both.RecordCount(), 1);
+    EXPECT_EQ(both.Value(0).toString(), "A100");
+    EXPECT_EQ(both.Value("LNTRAN.AcctNum").toString(), "A100         ");
     EXPECT_EQ(ErrorOf([&] { joined.Delete(); }), errReadOnly);
 }
 
