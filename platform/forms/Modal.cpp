@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -108,6 +109,13 @@ ModalAnswer AskReal(ModalRequest& r)
     }
     case ModalKind::Printer: {
         QPrintDialog dlg(r.printer, DialogParent());
+        if (!r.title.isEmpty())
+            dlg.setWindowTitle(r.title);
+        a.code = dlg.exec() == QDialog::Accepted ? 1 : 0;
+        break;
+    }
+    case ModalKind::PageSetup: {
+        QPageSetupDialog dlg(r.printer, DialogParent());
         if (!r.title.isEmpty())
             dlg.setWindowTitle(r.title);
         a.code = dlg.exec() == QDialog::Accepted ? 1 : 0;
@@ -235,13 +243,20 @@ bool ChooseFont(QFont& font, const QString& title)
     return Ask(r).code != 0;
 }
 
-bool ChoosePrinter(QPrinter& printer, const QString& title)
+static bool AskPrinter(ModalKind kind, QPrinter& printer, const QString& title)
 {
     ModalRequest r;
-    r.kind = ModalKind::Printer;
+    r.kind = kind;
     r.title = title;
     r.printer = &printer;
     return Ask(r).code != 0;
+}
+
+bool ChoosePrinter(QPrinter& printer, const QString& title) { return AskPrinter(ModalKind::Printer, printer, title); }
+
+bool ChoosePageSetup(QPrinter& printer, const QString& title)
+{
+    return AskPrinter(ModalKind::PageSetup, printer, title);
 }
 
 } // namespace forms

@@ -53,11 +53,13 @@ bool ChooseFont(QFont& font, const QString& title = QString());
 // The printer dialog for `printer`; true when the user confirms (the printer
 // then carries the choice).
 bool ChoosePrinter(QPrinter& printer, const QString& title = QString());
+// The page set-up dialog (paper, orientation, margins) for `printer`.
+bool ChoosePageSetup(QPrinter& printer, const QString& title = QString());
 
 // ---- The answerer -------------------------------------------------------------
 // Every question above becomes a request handed to the installed handler; with
 // no handler installed the real Qt dialogs answer.
-enum class ModalKind { MessageBox, InputBox, OpenFile, SaveFile, Directory, Font, Printer, Dialog };
+enum class ModalKind { MessageBox, InputBox, OpenFile, SaveFile, Directory, Font, Printer, PageSetup, Dialog };
 
 struct ModalRequest {
     ModalKind kind = ModalKind::MessageBox;
@@ -69,7 +71,7 @@ struct ModalRequest {
     bool masked = false;    // input box hides what is typed
     QDialog* dialog = nullptr;   // ShowModal
     QFont* font = nullptr;       // ChooseFont: the handler may change it
-    QPrinter* printer = nullptr; // ChoosePrinter: the handler may change it
+    QPrinter* printer = nullptr; // ChoosePrinter, ChoosePageSetup: the handler may change it
 };
 
 struct ModalAnswer {

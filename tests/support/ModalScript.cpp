@@ -23,6 +23,7 @@ const char* KindName(ModalKind k)
     case ModalKind::Directory: return "folder dialog";
     case ModalKind::Font: return "font dialog";
     case ModalKind::Printer: return "printer dialog";
+    case ModalKind::PageSetup: return "page set-up dialog";
     case ModalKind::Dialog: return "dialog";
     }
     return "question";
@@ -146,12 +147,23 @@ ModalScript& ModalScript::Font(const QString& title, std::optional<QFont> chosen
     return Add(std::move(s));
 }
 
-ModalScript& ModalScript::Printer(const QString& title, bool accept, std::function<void(QPrinter&)> choose)
+ModalScript& ModalScript::AddPrinter(forms::ModalKind kind, const QString& title, bool accept,
+                                     std::function<void(QPrinter&)> choose)
 {
-    Step s = NewStep(ModalKind::Printer, title, QString());
+    Step s = NewStep(kind, title, QString());
     s.code = accept ? 1 : 0;
     s.printer = std::move(choose);
     return Add(std::move(s));
+}
+
+ModalScript& ModalScript::Printer(const QString& title, bool accept, std::function<void(QPrinter&)> choose)
+{
+    return AddPrinter(ModalKind::Printer, title, accept, std::move(choose));
+}
+
+ModalScript& ModalScript::PageSetup(const QString& title, bool accept, std::function<void(QPrinter&)> choose)
+{
+    return AddPrinter(ModalKind::PageSetup, title, accept, std::move(choose));
 }
 
 ModalScript& ModalScript::Dialog(const QString& name, std::function<void(QDialog&)> act)
@@ -223,6 +235,7 @@ forms::ModalAnswer ModalScript::Give(const Step& s, forms::ModalRequest& r)
             *r.font = *s.font;
         break;
     case ModalKind::Printer:
+    case ModalKind::PageSetup:
         if (s.code && s.printer && r.printer)
             s.printer(*r.printer);
         break;

@@ -73,6 +73,8 @@ public:
     ModalScript& Font(const QString& title, std::optional<QFont> chosen);
     // Printer dialog: confirm (after `choose` has set the printer up) or cancel.
     ModalScript& Printer(const QString& title, bool accept, std::function<void(QPrinter&)> choose = {});
+    // Page set-up dialog: the same, for paper, orientation and margins.
+    ModalScript& PageSetup(const QString& title, bool accept, std::function<void(QPrinter&)> choose = {});
     // ShowModal of a dialog whose window title, object name or class name is
     // `name`: `act` runs on the live, shown dialog (fill fields, click a
     // button). A dialog still open after `act` fails the test and is rejected.
@@ -99,6 +101,8 @@ private:
     static Step NewStep(forms::ModalKind kind, const QString& title, const TextMatch& text);
     ModalScript& Add(Step step);
     ModalScript& AddPath(forms::ModalKind kind, const QString& title, const QString& path);
+    ModalScript& AddPrinter(forms::ModalKind kind, const QString& title, bool accept,
+                            std::function<void(QPrinter&)> choose);
     bool Matches(const Step& s, const forms::ModalRequest& r) const;
     forms::ModalAnswer Unexpected(forms::ModalRequest& r);
     forms::ModalAnswer Give(const Step& s, forms::ModalRequest& r);

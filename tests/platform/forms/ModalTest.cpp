@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -197,6 +198,19 @@ TEST(ModalScriptTest, FontDialogChangesTheFontOnlyWhenConfirmed)
     EXPECT_EQ(font.family(), "Liberation Sans");
     EXPECT_FALSE(forms::ChooseFont(font, "Report font"));
     EXPECT_EQ(font.pointSize(), 12);
+}
+
+TEST(ModalScriptTest, PrinterDialogsApplyTheScriptedChoiceOnlyWhenConfirmed)
+{
+    QPrinter printer;
+    printer.setPageOrientation(QPageLayout::Portrait);
+    ModalScript script;
+    script.Printer("Select Printer", false, [](QPrinter& p) { p.setCopyCount(9); })
+        .PageSetup("Page Setup", true, [](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); });
+    EXPECT_FALSE(forms::ChoosePrinter(printer, "Select Printer"));
+    EXPECT_EQ(printer.copyCount(), 1);
+    EXPECT_TRUE(forms::ChoosePageSetup(printer, "Page Setup"));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 // A dialog with a name box and OK/Cancel, its answer left in its own state.
