@@ -263,6 +263,7 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
     TraceGuard trace("CrvnBas!Func SaveCustRec", action, showErrors, errNum);
     const int requested = action;
     const int postYear = CurrPostYr;
+    const QVariant bookmark = CustBookmark;
     ContactStep contact{CustRec.Working()[col::LNCUST::AcctNum].toString().trimmed()};
     bool inContact = false;
 
@@ -302,6 +303,7 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
     } catch (const dao::Error& e) {
         tx.reset(); // nothing of the account and its contact stays written
         CurrPostYr = postYear;
+        CustBookmark = bookmark;
         errNum = int(e.Number());
         trace.SetError(e.Number(), e.Description());
         if (showErrors) {

@@ -295,6 +295,7 @@ TEST_F(CustWriterTest, FailedContactSavesNothing)
     EXPECT_TRUE(Stat(C::STATS::CustTabl).isNull());
     EXPECT_TRUE(Stat(C::STATS::CurrYear).isNull());
     EXPECT_EQ(CurrPostYr, 0);
+    EXPECT_TRUE(CustBookmark.isNull());
 }
 
 TEST_F(CustWriterTest, RequiredNameMissing)
