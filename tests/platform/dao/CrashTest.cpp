@@ -24,7 +24,9 @@ TEST_F(DaoTest, KilledWriterLeavesWholeTransactionsOnly)
         QProcess writer;
         writer.start(QStringLiteral(DAO_CRASH_WRITER), {Path(), QString::number(next)});
         ASSERT_TRUE(writer.waitForStarted());
-        QThread::msleep(20 + random.bounded(80));
+        // Once a batch is in, kill it at a random moment of the batches after.
+        ASSERT_TRUE(writer.waitForReadyRead(30000)) << "round " << round;
+        QThread::msleep(random.bounded(60));
         writer.kill(); // SIGKILL: no chance to finish a transaction
         writer.waitForFinished();
 
@@ -35,7 +37,7 @@ TEST_F(DaoTest, KilledWriterLeavesWholeTransactionsOnly)
         ASSERT_EQ(partial.RecordCount(), 0) << "round " << round;
         Recordset rows = db.OpenRecordset("Select Max(Batch) AS Last, Count(*) AS N FROM Batches");
         const long count = rows.Value("N").toLongLong();
-        EXPECT_GE(count, previousRows);
+        EXPECT_GT(count, previousRows);
         previousRows = count;
         next = rows.Value("Last").toLongLong() + 1;
     }

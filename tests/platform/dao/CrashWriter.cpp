@@ -16,7 +16,8 @@ int main(int argc, char** argv)
                 db.Execute("INSERT INTO Batches (Batch, Item, Filler) VALUES (?, ?, ?)",
                            {qlonglong(batch), i, QString(200, QChar('a' + i))});
             t.Commit();
-            if (batch % 20 == 0) {
+            // The test kills us only after the first batch is in.
+            if (batch == std::atol(argv[2])) {
                 std::printf("%ld\n", batch);
                 std::fflush(stdout);
             }
