@@ -155,6 +155,9 @@ ControlEvents::ControlEvents(QWidget* control) : QObject(control), control_(cont
 {
     setObjectName(QStringLiteral("forms_ControlEvents"));
     hasFocus_ = control->hasFocus();
+    controlClass_ = control->metaObject();
+    window_ = control->window();
+    windowClass_ = window_->metaObject();
     control->installEventFilter(this);
 }
 
@@ -254,6 +257,19 @@ void ControlEvents::FireChange()
         h();
 }
 
+bool ControlEvents::Closing() const
+{
+    // A control or window on its way out: hidden, or already past its own
+    // class's destructor (its class reads as a base class then). Handlers of
+    // such a form must not run.
+    if (control_->metaObject() != controlClass_)
+        return true;
+    QWidget* w = control_->window();
+    if (!w->isVisible())
+        return true;
+    return w == window_ && w->metaObject() != windowClass_;
+}
+
 void ControlEvents::RaiseGotFocus()
 {
     QPointer<ControlEvents> self(this);
@@ -342,6 +358,8 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         }
         away_ = false;
         hasFocus_ = true;
+        window_ = control_->window();
+        windowClass_ = window_->metaObject();
         // The control handles its own focus first (cursor, selection), then the handlers run.
         static_cast<QObject*>(control_)->event(event);
         RaiseGotFocus();
@@ -356,6 +374,10 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         }
         if (g_restoring)
             return false;
+        if (Closing()) {
+            hasFocus_ = false;
+            return false;
+        }
         QPointer<ControlEvents> self(this);
         static_cast<QObject*>(control_)->event(event);
         bool cancel = false;

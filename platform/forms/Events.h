@@ -88,8 +88,12 @@ private:
     void ConnectClick();
     void ConnectChange();
     bool HandleKey(QKeyEvent* e);
+    bool Closing() const;
 
     QWidget* control_;
+    const QMetaObject* controlClass_ = nullptr;
+    QPointer<QWidget> window_;
+    const QMetaObject* windowClass_ = nullptr;
     bool clickConnected_ = false;
     bool changeConnected_ = false;
     bool retyping_ = false;

@@ -189,6 +189,47 @@ TEST_F(EventsTest, LostFocusKnowsWhereTheFocusWent)
     EXPECT_EQ(form.log, QStringList({"txtA_GotFocus", "txtA_LostFocus to txtB"}));
 }
 
+// A form whose lost-focus handler reads its own members.
+class DyingForm : public QWidget
+{
+public:
+    DyingForm()
+    {
+        auto* lay = new QVBoxLayout(this);
+        lay->addWidget(txtA = new QLineEdit(this));
+        lay->addWidget(txtB = new QLineEdit(this));
+        forms::OnLostFocus(txtA, this, &DyingForm::txtA_LostFocus);
+    }
+    ~DyingForm() override { alive = false; }
+    void txtA_LostFocus() { calls << (alive ? "alive" : "after destructor"); }
+
+    QLineEdit *txtA, *txtB;
+    bool alive = true;
+    static inline QStringList calls;
+};
+
+TEST(LostFocusTest, NoHandlerRunsForAFormOrControlOnItsWayOut)
+{
+    DyingForm::calls.clear();
+    auto* form = new DyingForm;
+    Focus(form->txtA);
+    delete form;
+    EXPECT_TRUE(DyingForm::calls.isEmpty());
+
+    form = new DyingForm;
+    Focus(form->txtA);
+    delete form->txtA; // a control removed while it has the focus
+    EXPECT_TRUE(DyingForm::calls.isEmpty());
+    form->txtA = new QLineEdit(form);
+    delete form;
+
+    form = new DyingForm;
+    Focus(form->txtA);
+    form->hide();
+    EXPECT_TRUE(DyingForm::calls.isEmpty());
+    delete form;
+}
+
 TEST_F(EventsTest, ValidateCancelKeepsTheFocusWithoutFocusEvents)
 {
     Focus(form.txtB);
