@@ -591,16 +591,18 @@ void Recordset::Close()
     }
 }
 
+// A deleted row stays current, without values, until the next move: neither
+// end is reached yet.
 bool Recordset::BOF() const
 {
     const auto& r = impl();
-    return r.keys.empty() || r.pos < 0;
+    return !r.currentDeleted && (r.keys.empty() || r.pos < 0);
 }
 
 bool Recordset::EOF_() const
 {
     const auto& r = impl();
-    return r.keys.empty() || r.pos >= static_cast<long>(r.keys.size());
+    return !r.currentDeleted && (r.keys.empty() || r.pos >= static_cast<long>(r.keys.size()));
 }
 
 void Recordset::MoveFirst()

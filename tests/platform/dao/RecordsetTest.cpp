@@ -142,6 +142,13 @@ TEST_F(DaoRecordset, DeleteLeavesNoCurrentRowUntilTheNextMove)
     other.Requery();
     EXPECT_EQ(other.RecordCount(), 1);
     EXPECT_EQ(ErrorOf([&] { other.SetBookmark(QByteArray("junk")); }), errNotValidBookmark);
+    // Deleting the last row: the next move reaches the end without an error.
+    other.MoveLast();
+    other.Delete();
+    EXPECT_FALSE(other.EOF_());
+    other.MoveNext();
+    EXPECT_TRUE(other.EOF_());
+    EXPECT_TRUE(other.BOF());
 }
 
 TEST_F(DaoRecordset, FindsMoveToMatchesInRecordsetOrder)
