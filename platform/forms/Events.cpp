@@ -239,6 +239,8 @@ void ControlEvents::ConnectChange()
 
 void ControlEvents::FireClick()
 {
+    if (Dying())
+        return;
     const auto handlers = click_; // a handler may bind more
     for (auto& h : handlers)
         h();
@@ -252,23 +254,24 @@ void ControlEvents::FireRadioToggled(bool on)
 
 void ControlEvents::FireChange()
 {
+    if (Dying())
+        return;
     const auto handlers = change_;
     for (auto& h : handlers)
         h();
 }
 
-bool ControlEvents::Closing() const
+bool ControlEvents::Dying() const
 {
-    // A control or window on its way out: hidden, or already past its own
-    // class's destructor (its class reads as a base class then). Handlers of
-    // such a form must not run.
+    // Past its own class's destructor, a control or window reads as a base
+    // class; handlers of such a form must not run.
     if (control_->metaObject() != controlClass_)
         return true;
     QWidget* w = control_->window();
-    if (!w->isVisible())
-        return true;
     return w == window_ && w->metaObject() != windowClass_;
 }
+
+bool ControlEvents::Closing() const { return Dying() || !control_->window()->isVisible(); }
 
 void ControlEvents::RaiseGotFocus()
 {

@@ -88,6 +88,7 @@ private:
     void ConnectClick();
     void ConnectChange();
     bool HandleKey(QKeyEvent* e);
+    bool Dying() const;
     bool Closing() const;
 
     QWidget* control_;

@@ -198,12 +198,17 @@ public:
         auto* lay = new QVBoxLayout(this);
         lay->addWidget(txtA = new QLineEdit(this));
         lay->addWidget(txtB = new QLineEdit(this));
+        lay->addWidget(cbo = new QComboBox(this));
+        cbo->addItems({"a", "b"});
         forms::OnLostFocus(txtA, this, &DyingForm::txtA_LostFocus);
+        forms::OnChange(txtB, this, &DyingForm::txtA_LostFocus);
+        forms::OnClick(cbo, this, &DyingForm::txtA_LostFocus);
     }
     ~DyingForm() override { alive = false; }
     void txtA_LostFocus() { calls << (alive ? "alive" : "after destructor"); }
 
     QLineEdit *txtA, *txtB;
+    QComboBox* cbo;
     bool alive = true;
     static inline QStringList calls;
 };
