@@ -264,7 +264,8 @@ forms::ModalAnswer ModalScript::Give(const Step& s, forms::ModalRequest& r)
 
 // ---- Driving widgets --------------------------------------------------------------
 
-void Focus(QWidget* w)
+// Shows the window of `w` and makes it the active one, as the user's click would.
+static void Activate(QWidget* w)
 {
     QWidget* win = w->window();
     if (!win->isVisible())
@@ -273,6 +274,11 @@ void Focus(QWidget* w)
         QApplication::setActiveWindow(win);
         QCoreApplication::processEvents();
     }
+}
+
+void Focus(QWidget* w)
+{
+    Activate(w);
     w->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
 }
@@ -294,13 +300,7 @@ void Press(Qt::Key key, Qt::KeyboardModifiers mods, QWidget* w)
 
 void Click(QWidget* w)
 {
-    QWidget* win = w->window();
-    if (!win->isVisible())
-        win->show();
-    if (QApplication::activeWindow() != win) {
-        QApplication::setActiveWindow(win);
-        QCoreApplication::processEvents();
-    }
+    Activate(w);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
     QCoreApplication::processEvents();
 }
