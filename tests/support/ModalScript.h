@@ -117,6 +117,8 @@ private:
 QString Describe(const forms::ModalRequest& r);
 
 // ---- Driving widgets as a user does ---------------------------------------------
+// (Fix today's date for a test with rt::ClockOverride from platform/runtime/Runtime.h,
+// and make temporary folders with TempDir from support/TempDir.h.)
 // Gives `w` the focus the way a click or Tab would, so focus handlers run.
 void Focus(QWidget* w);
 // Focuses `w`, selects its whole text and types `text` key by key.
