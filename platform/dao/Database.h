@@ -74,7 +74,8 @@ public:
     // into a new file that takes the file's name, keeping the damaged file
     // beside it (`path` + ".damaged", numbered when that exists). Returns the
     // problems found (empty for a sound file). Throws 3024 for a missing file,
-    // 3343 for a file that is not a database, 3049 when nothing can be saved.
+    // 3343 for a file that is not a database, 3045 when someone has it open,
+    // 3049 when nothing can be saved.
     static QStringList Repair(const QString& path, QString* keptDamagedCopy = nullptr);
     // The problems an integrity check finds (empty for a sound file).
     QStringList CheckIntegrity() const;

@@ -193,6 +193,20 @@ QStringList Database::Repair(const QString& path, QString* keptDamagedCopy)
     if (fi.size() == 0)
         throw Error::Of(errNotADatabase, path);
 
+    // Someone else working in the file would keep writing into the damaged
+    // copy after it is moved aside.
+    // The test changes nothing in the file, not even its journal mode.
+    {
+        RawDb probe;
+        if (probe.open(path, SQLITE_OPEN_READWRITE) == SQLITE_OK) {
+            sqlite3_busy_timeout(probe.db, 200);
+            probe.exec("PRAGMA locking_mode=EXCLUSIVE");
+            const int rc = probe.exec("BEGIN EXCLUSIVE; COMMIT");
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+                throw Error::Of(errFileInUse, path);
+        }
+    }
+
     QStringList problems;
     QList<std::pair<QString, QString>> objects; // (type, sql) in schema order
     QStringList tables;

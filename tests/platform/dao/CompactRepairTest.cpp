@@ -116,6 +116,18 @@ TEST_F(DaoTest, RepairSavesTheReadableRowsOfADamagedPage)
     EXPECT_TRUE(QFileInfo::exists(Path() + ".damaged"));
 }
 
+TEST_F(DaoTest, RepairRefusesAFileInUse)
+{
+    MakeBigFile(Path(), 3000);
+    const int page = PageSize(Path());
+    Garble(Path(), (QFileInfo(Path()).size() / page / 3) * page, page);
+    Database user = Database::Open(Path());
+    EXPECT_EQ(ErrorOf([&] { Database::Repair(Path()); }), errFileInUse);
+    EXPECT_FALSE(QFileInfo::exists(Path() + ".damaged"));
+    user.Close();
+    EXPECT_FALSE(Database::Repair(Path()).isEmpty());
+}
+
 TEST_F(DaoTest, RepairRefusesWhatIsNotADatabase)
 {
     dir_.write("words.mdb", QByteArray("not a database at all ").repeated(200));
