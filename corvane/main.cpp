@@ -1,14 +1,14 @@
 // Corvane: the loan-servicing program.
+#include "corvane/frame/CrvnBas.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvane");
-    QMainWindow window;
-    window.setWindowTitle("Corvane");
-    window.resize(798, 598);
-    window.show();
-    return app.exec();
+    QApplication::setOrganizationName("Corvane");
+    CrvnBas::Main(argc, argv);
+    // The program ends when its last window is gone.
+    return QApplication::topLevelWidgets().isEmpty() ? 0 : app.exec();
 }

@@ -1,0 +1,322 @@
+#pragma once
+// The main window: the one window in which the user works with a data file.
+// Its frame (menus, toolbar, search panel, account list, tab strip, status
+// line) is built here; each subsystem defines its own members in its folder.
+
+#include "platform/dao/Database.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <functional>
+
+class QAbstractItemModel;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class styledButton;
+
+namespace print {
+class PrinterSelection;
+}
+
+namespace dao {
+class DataControl;
+}
+
+class Corvane : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Fixed outer size of the window, in twips.
+    static constexpr int kWidthTwips = 11970;
+    static constexpr int kHeightTwips = 8970;
+    static constexpr int kTabCount = 6;
+
+    explicit Corvane(QWidget* parent = nullptr);
+    ~Corvane() override;
+
+    // The one main window of the process, or null before it is made.
+    static Corvane* Instance();
+
+    // ---- Toolbar panel ----------------------------------------------------------
+    QFrame* pnlTbar = nullptr;
+    QLabel* pnlTbarCaption = nullptr; // "File loaded: ..."
+    std::array<QToolButton*, 7> btnTBar{};
+    std::array<QFrame*, 3> btnTBSep{};
+    QLabel* lblInactive = nullptr;
+    // Report hand-over labels, never shown.
+    QLabel* lblHideEscro = nullptr;
+    QLabel* lblPnum = nullptr;
+    QLabel* lblStyle = nullptr;
+
+    // ---- Sort and search panel --------------------------------------------------
+    QFrame* pnlSortSrch = nullptr;
+    QComboBox* cboSort = nullptr;
+    std::array<QComboBox*, 3> cboSrch{};
+    QLineEdit* txtSrch = nullptr;
+    std::array<styledButton*, 3> cmdSrch{};
+    std::array<QLabel*, 3> lblSortSrch{};
+
+    // ---- Account list and tabs ----------------------------------------------------
+    QWidget* vseMainForm = nullptr;
+    QFrame* vsListLeft = nullptr;
+    QLabel* vsListLeftCaption = nullptr; // the no-file hint behind the list
+    QTableView* dbgListing = nullptr;
+    QTabWidget* vsIndexTab1 = nullptr;
+    std::array<QWidget*, kTabCount> vseMain{};
+    std::array<styledButton*, kTabCount> cmdNewCan{};
+    std::array<styledButton*, kTabCount> cmdEditSave{};
+    std::array<styledButton*, kTabCount> cmdAcctNotes{};
+    std::array<QLabel*, kTabCount> lblRecMode{};
+    QLabel* lblFKeys = nullptr;
+
+    // ---- Status line ------------------------------------------------------------
+    QFrame* pnlStatus = nullptr;
+    QLabel* pnlStatusCaption = nullptr;
+    QFrame* pnlStatRt = nullptr;
+    std::array<QLabel*, 2> lblBillsPrtd{};
+    std::array<QLabel*, 2> vseBillsPrtd{};
+
+    // ---- Data controls ----------------------------------------------------------
+    dao::DataControl* dcCust = nullptr;
+    dao::DataControl* dcContact = nullptr;
+    dao::DataControl* dcTran = nullptr;
+    dao::DataControl* dcBillInfo = nullptr;
+    dao::DataControl* dcBillOut = nullptr;
+    dao::DataControl* dcFltRate = nullptr;
+    dao::DataControl* dcDates = nullptr;
+    // The grid model of the account list over dcCust.
+    QAbstractItemModel* dbgListingModel = nullptr;
+    // The printer the preview prints on; preferences select it.
+    print::PrinterSelection* VSPrinter1 = nullptr;
+
+    // ---- Menus ------------------------------------------------------------------
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileClose = nullptr;
+    QMenu* mnuFileWinpos = nullptr;
+    QAction* mnuFileWinposMain = nullptr;
+    QAction* mnuFileWinposPPrvu = nullptr;
+    std::array<QAction*, 6> mnuFileMRU{};
+    QAction* mnuFileExit = nullptr;
+
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuEditCust = nullptr;
+    QAction* mnuEditCustAdd = nullptr;
+    QAction* mnuEditCustEdit = nullptr;
+    QAction* mnuEditCustDelete = nullptr;
+    QMenu* mnuEditTran = nullptr;
+    QAction* mnuEditTranAdd = nullptr;
+    QAction* mnuEditTranEdit = nullptr;
+    QAction* mnuEditTranDelete = nullptr;
+    QMenu* mnuEditBill = nullptr;
+    QAction* mnuEditBillAdd = nullptr;
+    QAction* mnuEditBillEdit = nullptr;
+    QAction* mnuEditBillDelete = nullptr;
+    QMenu* mnuEditOut = nullptr;
+    QAction* mnuEditOutAdd = nullptr;
+    QAction* mnuEditOutEdit = nullptr;
+    QAction* mnuEditOutDelete = nullptr;
+    QAction* mnuEditLateFees = nullptr;
+    QAction* mnuEditPrefs = nullptr;
+
+    QMenu* mnuRept = nullptr;
+    QMenu* mnuReptList = nullptr;
+    QAction* mnuReptListCust = nullptr;
+    QAction* mnuReptListNum = nullptr;
+    QAction* mnuReptListBr = nullptr;
+    QAction* mnuReptListOff = nullptr;
+    QMenu* mnuReptListFlt = nullptr;
+    QAction* mnuReptListFltCust = nullptr;
+    QAction* mnuReptListFltNum = nullptr;
+    QAction* mnuReptListFltBr = nullptr;
+    QAction* mnuReptListFltOff = nullptr;
+    QAction* mnuReptListCustomize = nullptr;
+    QMenu* mnuReptPost = nullptr;
+    QAction* mnuReptPostToday = nullptr;
+    QAction* mnuReptPostDefine = nullptr;
+    QMenu* mnuReptTrl = nullptr;
+    QAction* mnuReptTrlCust = nullptr;
+    QAction* mnuReptTrlNum = nullptr;
+    QAction* mnuReptTrlBr = nullptr;
+    QAction* mnuReptTrlOff = nullptr;
+    QAction* mnuReptTrlCustomize = nullptr;
+    QAction* mnuReptListTran = nullptr;
+    QMenu* mnuReptBSumry = nullptr;
+    QAction* mnuReptBSumryAll = nullptr;
+    QAction* mnuReptBSumryCustomize = nullptr;
+    QAction* mnuReptLastBills = nullptr;
+    QMenu* mnuReptBout = nullptr;
+    QAction* mnuReptBoutCust = nullptr;
+    QAction* mnuReptBoutAll = nullptr;
+    QMenu* mnuReptPD = nullptr;
+    std::array<QAction*, 5> mnuReptPDType{};
+    QAction* mnuReptPDCustomize = nullptr;
+    QMenu* mnuReptBills = nullptr;
+    QAction* mnuReptBillsNew = nullptr;
+    QAction* mnuReptBillsLast = nullptr;
+    QAction* mnuReptBillsOld = nullptr;
+    QAction* mnuReptBillsPD = nullptr;
+    QMenu* mnuReptInt = nullptr;
+    QAction* mnuReptIntCust = nullptr;
+    QAction* mnuReptIntNum = nullptr;
+
+    QMenu* mnuEOP = nullptr;
+    QAction* mnuEOPDay = nullptr;
+    QAction* mnuEOPMonth = nullptr;
+    QAction* mnuEOPQtr = nullptr;
+    QAction* mnuEOPYear = nullptr;
+
+    QMenu* mnuUtil = nullptr;
+    QAction* mnuUtilRtIndx = nullptr;
+    QMenu* mnuUtilDelb = nullptr;
+    QAction* mnuUtilDelbPaid = nullptr;
+    QAction* mnuUtilDelbHistory = nullptr;
+    QAction* mnuUtilBackup = nullptr;
+    QMenu* mnuUtilDBUtil = nullptr;
+    QAction* mnuUtilDBUtilPack = nullptr;
+    QAction* mnuUtilDBUtilRepair = nullptr;
+    QAction* mnuUtilCurrYr = nullptr;
+    QAction* mnuUtilFileStat = nullptr;
+
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpContents = nullptr;
+    QAction* mnuHelpSrch = nullptr;
+    QAction* mnuHelpWhatsThis = nullptr;
+    QAction* mnuHelpTipofDay = nullptr;
+    QAction* mnuHelpOvrvu = nullptr;
+    QAction* mnuHelpMain = nullptr;
+    QAction* mnuHelpData = nullptr;
+    QAction* mnuHelpFAQs = nullptr;
+    QAction* mnuHelpUseSample = nullptr;
+    QAction* mnuHelpTips = nullptr;
+    QAction* mnuHelpUpdts = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+
+    // ---- Main-window variables -------------------------------------------------
+    int CurTab = 0;
+    bool Populating = false;
+    QWidget* FocusCtl = nullptr;
+    bool FindNextOn = false;
+    int ListGridRow = 0;
+    std::array<QString, 3> ModeBanner{};
+
+    // ---- Start-up and shutdown ----------------------------------------------------
+    void Form_Load();
+    void Form_QueryUnload(bool& cancel, int unloadMode);
+    void Form_Unload(bool& cancel);
+    void mnuFileExit_Click();
+    // Reads the preferences (or writes the defaults) and sets the menu ticks
+    // and the recent-files list that follow them.
+    void LoadPrefs();
+    // The tip-of-the-day window, shown at start-up when DEFS "dstod" is 1;
+    // the tips window registers itself here.
+    static std::function<void(QWidget*)>& TipOfTheDay();
+
+    // ---- Data files -------------------------------------------------------------
+    bool LoadDataFiles(bool progStart);
+    bool Chk4Records();
+    // The base-rate read and the sample-file offer that the opening commands
+    // run before the load. The read throws dao::Error when FRIndex cannot be read.
+    void ReadBaseRate(bool emptyRateIsZero = false);
+    void OfferSampleSettings(const QString& fileName);
+    // Shows the window without a file: list hidden, tabs and search disabled.
+    void ShowNoFile();
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileClose_Click();
+    void LoadMRU();
+    void SaveMRU();
+    void mnuFileMRU_Click(int index);
+    void mnuUtilFileStat_Click();
+    // Opens the recent file at position 1 at start-up when AutoLoad is on;
+    // false when that file is missing or unreadable.
+    bool AutoLoadLastFile();
+
+    // The text of Tools > File statistics for the open file.
+    QString FileStatisticsText();
+    // Closes every data control and the open database.
+    void CloseDatabase();
+    // The open data file, shared by the data controls.
+    dao::Database& Db() { return db_; }
+
+    // ---- Loaders of the tabs ------------------------------------------------------
+    // The account, transaction and billing tabs fill these in their folders.
+    void PopCust(int mode);
+    void PopSrchVals(int mode);
+    void PopTran(int mode);
+    void PopBillInfo(int mode);
+    void PopBillOut(int mode);
+    void Check4Bills(int mode, const QString& acctNum, bool force);
+    // Texts the tabs show once they are built: the transaction grid's caption
+    // and the payoff panel of an empty file.
+    QString TranGridCaption;
+    QString PayoffDateText;
+    QString PayoffText;
+    QString PerDiemText;
+
+    // ---- Frame (menus, keys, tabs) -------------------------------------------------
+    void ResetToolTips();
+    void mnuFileWinposMain_Click();
+    void mnuFileWinposPPrvu_Click();
+    void mnuHelpTips_Click();
+    void btnTBar_Click(int index);
+    void Form_KeyDown(int& keyCode, int& shift);
+    void vsIndexTab1_BeforeSwitch(int newTab, bool& cancel);
+    void vsIndexTab1_Switch(int newTab);
+    void Form_Resize();
+    void Form_LostFocus();
+    // The F1 help topic for the shown tab and record mode.
+    int HelpContextForState() const;
+    // Shows a help topic by context number (F1, toolbar help button).
+    void ShowHelpContext(int context);
+
+    // The status line text and the program's banner line.
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+    static QString BannerLine();
+
+    // Unload reasons told apart by the close question.
+    static constexpr int vbFormControlMenu = 0;
+    static constexpr int vbAppWindows = 2;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolbar(QWidget* parent);
+    void BuildSortSearch(QWidget* parent);
+    void BuildMainArea(QWidget* parent);
+    void BuildStatusLine(QWidget* parent);
+    void BuildDataControls();
+    void ConnectFrameHandlers();
+    void ReadWindowPosition();
+    void OfferTipOfTheDay();
+    void ShowEmptyFile();
+    void ClearTabs();
+    void RebindListing();
+    QString ChooseDataFile(bool forNew);
+    void ShowWait(const QString& message);
+    void HideWait();
+
+    dao::Database db_;
+    void SaveWindowPosition();
+
+    bool unloading_ = false;
+    bool unloaded_ = false;
+    int closeReason_ = vbFormControlMenu;
+};

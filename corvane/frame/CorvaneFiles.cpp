@@ -1,0 +1,646 @@
+// The File menu's data-file commands: New, Open, Close, the recent-files
+// list and the file statistics.
+#include "corvane/frame/AppState.h"
+#include "corvane/frame/Corvane.h"
+#include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/FieldHelpers.h"
+#include "corvane/frame/Globals.h"
+#include "corvane/frame/Inifiles.h"
+#include "corvane/frame/Prefs.h"
+#include "corvane/frame/Splash.h"
+#include "corvane/frame/Trace.h"
+
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Error.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+
+namespace {
+
+const QString kUnsavedEntries = u"You have not saved your current entries.  Do you want to do so now?"_s;
+const QString kFileFilter = u"Corvane Files (*.mdb);;All Files (*.*)"_s;
+
+// Asks about unsaved entries; true when the command may go on (the user
+// answered No and the entries are dropped).
+bool DropUnsavedEntries()
+{
+    if (!EditChanged)
+        return true;
+    return forms::MsgBox(kUnsavedEntries, forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s) == forms::vbNo;
+}
+
+void ClearChangeFlags()
+{
+    EditChanged = false;
+    TranChanged = false;
+    BInfChanged = false;
+}
+
+QString FolderOf(const QString& path)
+{
+    const int slash = path.lastIndexOf(u'/');
+    return slash < 0 ? AppDir : path.left(slash);
+}
+
+QString NameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+namespace CrvnBas {
+
+QString RecentFileDisplay(const QString& path)
+{
+    constexpr int kWhole = 40;
+    constexpr int kTail = 25;
+    if (path.size() <= kWhole)
+        return path;
+    const int last = path.lastIndexOf(u'/');
+    if (last < 0 || path.size() - last > kTail)
+        return path;
+    // The longest tail that begins at a "/" and fits.
+    int start = last;
+    for (int i = last - 1; i > 0; --i) {
+        if (path[i] == u'/') {
+            if (path.size() - i > kTail)
+                break;
+            start = i;
+        }
+    }
+    const int firstEnd = path.indexOf(u'/', 1);
+    const QString head = firstEnd > 0 ? path.left(firstEnd) : QString();
+    return head + u"/..."_s + path.mid(start);
+}
+
+bool RepairDatabaseX(const QString& path, int& status)
+{
+    status = 0;
+    try {
+        QString kept;
+        const QStringList problems = dao::Database::Repair(path, &kept);
+        dao::Database::Open(path).Close();
+        if (!problems.isEmpty()) {
+            forms::MsgBox(u"The file was repaired.  The damaged original was kept as:\n"_s + kept,
+                          forms::vbInformation, u"Repair complete"_s);
+        }
+        return true;
+    } catch (const dao::Error& e) {
+        status = int(e.Number());
+        forms::MsgBox(u"Unable to repair "_s + path + u"\n\nError #"_s + QString::number(e.Number()) + u" - "_s +
+                          e.Description(),
+                      forms::vbExclamation, u"Repair failed..."_s);
+        return false;
+    }
+}
+
+} // namespace CrvnBas
+
+void Corvane::ClearTabs()
+{
+    if (vsIndexTab1->currentIndex() != 0)
+        vsIndexTab1->setCurrentIndex(0);
+    PopCust(0);
+    PopTran(0);
+    PopBillInfo(0);
+    PopBillOut(0);
+    for (int tab = 0; tab < kTabCount; ++tab)
+        vsIndexTab1->setTabEnabled(tab, true);
+}
+
+void Corvane::RebindListing()
+{
+    dbgListing->setModel(nullptr);
+    dbgListing->setModel(dbgListingModel);
+}
+
+QString Corvane::ChooseDataFile(bool forNew)
+{
+    QString start = AppDir;
+    const QString dir = DefDataDir.trimmed();
+    if (!dir.isEmpty()) {
+        if (QFileInfo(dir).isDir()) {
+            start = dir;
+        } else if (forNew) {
+            forms::MsgBox(u"Path not found: "_s + dir + u"\n[#76]"_s, forms::vbInformation,
+                          u"Error accessing default path..."_s);
+        } else {
+            // Open falls back to the program folder without a word.
+            DefDataDir = AppDir;
+        }
+    }
+    return forNew ? forms::GetSaveFileName(u"Create New File"_s, start, kFileFilter)
+                  : forms::GetOpenFileName(u"Open"_s, start, kFileFilter);
+}
+
+void Corvane::mnuFileClose_Click()
+{
+    const bool working = forms::Tag(mnuUtilDBUtil) == u"WORKING"_s;
+    TraceGuard trace([this] { return objectName() + u"!Sub mnuFileClose_Click <"_s + forms::Tag(mnuUtilDBUtil) + u">"_s; });
+    if (!DropUnsavedEntries()) {
+        if (working)
+            forms::SetTag(mnuUtilDBUtil, u"-99"_s);
+        return;
+    }
+    RecMode = 0;
+    ClearChangeFlags();
+    const QString closing = DataFileName;
+
+    ClearTabs();
+    pnlTbarCaption->setText(u"File loaded: (none)"_s);
+    dcCust->SetCaption(u"(n/a)"_s);
+    ShowNoFile();
+    BaseRate = -99;
+    BaseRateText.clear();
+
+    SaveMRU();
+    DataFileName.clear();
+    SetStatusText(BannerLine());
+    SetMenus();
+    ReadFileStats();
+
+    long failure = 0;
+    QString description;
+    try {
+        CloseDatabase();
+    } catch (const dao::Error& e) {
+        failure = e.Number();
+        description = e.Description();
+    }
+    RebindListing();
+    if (working) {
+        forms::SetTag(mnuUtilDBUtil, QString::number(failure));
+    } else if (failure != 0) {
+        forms::MsgBox(u"Unable to close the currently opened file:\n"_s + closing +
+                          u"\n\nPlease investigate the error shown and try again.\nError #"_s +
+                          QString::number(failure) + u" - "_s + description,
+                      forms::vbExclamation, u"Aborting procedure..."_s);
+    }
+}
+
+void Corvane::mnuFileOpen_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuFileOpen_Click");
+    if (OpenFlags[0] && !DropUnsavedEntries())
+        return;
+    ClearChangeFlags();
+    if (!DataFileName.isEmpty()) {
+        SaveMRU();
+        DataFileName.clear();
+        raise();
+        for (QLabel* l : vseBillsPrtd)
+            l->clear();
+        ClearTabs();
+        CloseDatabase();
+        RebindListing();
+        BaseRate = -99;
+        BaseRateText.clear();
+    }
+    DataFileName.clear();
+    SetStatusText(BannerLine());
+    SetMenus();
+    ReadFileStats();
+
+    std::unique_ptr<forms::WaitCursor> busy;
+    try {
+        for (;;) {
+            const QString chosen = ChooseDataFile(false);
+            if (chosen.isEmpty())
+                break;
+            DataFileName = chosen;
+            if (DataFileName.right(3).toUpper() != u"MDB"_s) {
+                forms::MsgBox(u"The selected file - "_s + NameOf(DataFileName) +
+                                  u" - is not a Corvane (.mdb) file.  Please try again."_s,
+                              forms::vbExclamation, u"Invalid File Type"_s);
+                DataFileName.clear();
+                continue;
+            }
+            if (!FileExists(DataFileName)) {
+                forms::MsgBox(u"Cannot find '"_s + DataFileName.toUpper() + u"'"_s, forms::vbExclamation,
+                              u"UNABLE TO OPEN FILE"_s);
+                DataFileName.clear();
+                RebindListing();
+                ShowNoFile();
+                break;
+            }
+            DataDir = FolderOf(DataFileName);
+            const QString name = NameOf(DataFileName);
+            busy = std::make_unique<forms::WaitCursor>();
+            ShowWait(u"\n\n...Loading Data..."_s);
+            forms::SetTag(mnuFileOpen, u"opening"_s);
+            ReadBaseRate();
+            OfferSampleSettings(name);
+            if (!FloatRateOn) {
+                BaseRate = -99;
+                BaseRateText.clear();
+            }
+            Populating = true;
+            if (LoadDataFiles(false)) {
+                dbgListing->show();
+                vsIndexTab1->setEnabled(true);
+                pnlSortSrch->setEnabled(true);
+            } else {
+                DataFileName.clear();
+                RebindListing();
+                ShowNoFile();
+            }
+            Populating = false;
+            ReadFileStats();
+            break;
+        }
+    } catch (const dao::Error& e) {
+        Populating = false;
+        busy.reset();
+        HideWait();
+        forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly,
+                      u"Error During File Open"_s);
+        DataFileName.clear();
+        CloseDatabase();
+        ShowNoFile();
+        pnlTbarCaption->setText(u"File loaded:  (error during file open)"_s);
+    }
+    HideWait();
+    SetMenus();
+    forms::SetTag(mnuFileOpen, QString());
+}
+
+void Corvane::mnuFileNew_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuFileNew_Click");
+    if (!DropUnsavedEntries())
+        return;
+    if (!DataFileName.isEmpty()) {
+        const int answer = forms::MsgBox(u"The currently loaded file...\n"_s + DataFileName +
+                                             u"\n...must be closed before creating a new data file.\n\n"
+                                             u"Select OK to close this file and continue with this operation."_s,
+                                         forms::vbExclamation | forms::vbOKCancel, u"File must be closed..."_s);
+        if (answer != forms::vbOK)
+            return;
+        const QString kept = DataFileName;
+        DataFileName.clear();
+        raise();
+        forms::SetTag(mnuUtilDBUtil, u"WORKING"_s);
+        mnuFileClose_Click();
+        const QString answerTag = forms::Tag(mnuUtilDBUtil);
+        forms::SetTag(mnuUtilDBUtil, QString());
+        if (answerTag == u"-99"_s) {
+            DataFileName = kept;
+            return;
+        }
+        // A close that never answered counts as failed: nothing may replace the file.
+        const long number = answerTag == u"WORKING"_s ? long(dao::errGeneral) : answerTag.toLong();
+        if (number != 0) {
+            forms::MsgBox(u"Unable to close the currently opened file:\n"_s + kept +
+                              u"\n\nPlease investigate the error shown and try again (or manually close the file).\n"
+                              u"Error #"_s +
+                              QString::number(number) + u" - "_s + dao::Error::Message(number),
+                          forms::vbExclamation, u"Aborting procedure..."_s);
+            return;
+        }
+        for (QLabel* l : vseBillsPrtd)
+            l->clear();
+    }
+
+    {
+        forms::WaitCursor busy;
+        Populating = true;
+        ClearChangeFlags();
+        DataFileName.clear();
+        SetMenus();
+        ReadFileStats();
+        for (QLabel* l : vseBillsPrtd)
+            l->clear();
+        ClearTabs();
+        CloseDatabase();
+        RebindListing();
+        Populating = false;
+    }
+
+    for (;;) {
+        QString chosen = ChooseDataFile(true);
+        if (chosen.isEmpty())
+            break;
+        QString name = NameOf(chosen);
+        const QString folder = chosen.left(chosen.size() - name.size());
+        if (!name.contains(u'.'))
+            name += u".mdb"_s;
+        else if (name.endsWith(u'.'))
+            name += u"mdb"_s;
+        if (name.right(3).toUpper() != u"MDB"_s) {
+            const int answer = forms::MsgBox(u"The new filename - "_s + name +
+                                                 u" - MUST use the '.mdb' extension.\n\nDo you want me to change the "
+                                                 u"extension and continue with the new file creation?"_s,
+                                             forms::vbQuestion | forms::vbYesNo, u"Invalid File Extension"_s);
+            if (answer != forms::vbYes) {
+                DataFileName.clear();
+                continue;
+            }
+            name = name.left(name.lastIndexOf(u'.') + 1) + u"mdb"_s;
+        }
+        DataFileName = folder + name;
+
+        if (FileExists(DataFileName)) {
+            const int answer = forms::MsgBox(u"The file '"_s + DataFileName.toUpper() +
+                                                 u"' already exists.\n\nDo you want to delete the existing file of "
+                                                 u"the same name?"_s,
+                                             forms::vbQuestion | forms::vbYesNo, u"File Already Exists"_s);
+            if (answer != forms::vbYes) {
+                DataFileName.clear();
+                ShowNoFile();
+                break;
+            }
+            QFile existing(DataFileName);
+            if (!existing.remove() && existing.exists()) {
+                forms::MsgBox(existing.errorString() + u": 70\n\nPlease investigate and try again."_s, forms::vbOKOnly,
+                              u"Unable to delete existing file..."_s);
+                DataFileName.clear();
+                ShowNoFile();
+                break;
+            }
+        }
+
+        forms::WaitCursor busy;
+        ShowWait(u"\n\n...Creating and loading file..."_s);
+        Populating = true;
+        const QString blank = AppDir + u"Blank5.cvn"_s;
+        QFile::remove(DataFileName); // a zero-byte file of that name counts as absent
+        if (!QFile::copy(blank, DataFileName)) {
+            const bool noTemplate = !QFileInfo::exists(blank);
+            forms::MsgBox(u"Unable to create the new file:\n"_s + DataFileName + u"\n\nError #"_s +
+                              (noTemplate ? u"53 - File not found"_s : u"75 - Path/File access error"_s) +
+                              u"\n\nInvestigate error and try again. (Note: The file named 'Blank5.cvn' must be present "
+                              u"in your Corvane folder and the folder selected for your new file must not be marked as "
+                              u"'Read Only.')"_s,
+                          forms::vbCritical, u"Error creating file..."_s);
+            DataFileName.clear();
+            Populating = false;
+            break;
+        }
+        QFile::setPermissions(DataFileName, QFile::permissions(DataFileName) | QFileDevice::WriteOwner);
+        ReadFileStats();
+        forms::SetTag(mnuFileOpen, u"opening"_s);
+        DataDir = FolderOf(DataFileName);
+        Populating = true;
+        if (LoadDataFiles(false)) {
+            dbgListing->show();
+            vsIndexTab1->setEnabled(true);
+            pnlSortSrch->setEnabled(true);
+        } else {
+            DataFileName.clear();
+            RebindListing();
+            ShowNoFile();
+        }
+        Populating = false;
+        break;
+    }
+    HideWait();
+    ReadFileStats();
+    SetMenus();
+    forms::SetTag(mnuFileOpen, QString());
+}
+
+void Corvane::LoadMRU()
+{
+    TraceGuard trace(*this, "!Sub LoadMRU");
+    for (QAction* a : mnuFileMRU)
+        a->setVisible(false);
+    if (!FileExists(IniPath)) {
+        RecentFiles.fill(QString());
+        AutoLoad = false;
+        return;
+    }
+    std::array<QString, 4> read;
+    for (int i = 0; i < 4; ++i)
+        read[i] = INIFILES::ReadIniKey(u"Files"_s, u"recf%1"_s.arg(i + 1), IniPath).trimmed();
+    RecentFiles.fill(QString());
+    int n = 0;
+    for (const QString& path : read) {
+        if (!path.isEmpty())
+            RecentFiles[n++] = path;
+    }
+    for (int i = 0; i < n; ++i) {
+        QString shown = RecentFileDisplay(RecentFiles[i]);
+        shown.replace(u"&"_s, u"&&"_s); // show "&" in a path as itself
+        mnuFileMRU[i + 1]->setText(u"&%1 "_s.arg(i + 1) + shown);
+        mnuFileMRU[i + 1]->setVisible(true);
+    }
+    mnuFileMRU[5]->setVisible(n > 0);
+}
+
+void Corvane::SaveMRU()
+{
+    TraceGuard trace(*this, "!Sub SaveMRU");
+    const QString name = DataFileName.trimmed();
+    if (name.isEmpty() || name == RecentFiles[0])
+        return;
+    for (int i = 1; i < 4; ++i) {
+        if (RecentFiles[i] == name) {
+            for (int j = i; j < 3; ++j)
+                RecentFiles[j] = RecentFiles[j + 1];
+            RecentFiles[3].clear();
+            break;
+        }
+    }
+    for (int i = 3; i > 0; --i)
+        RecentFiles[i] = RecentFiles[i - 1];
+    RecentFiles[0] = name;
+    for (int i = 0; i < 4; ++i) {
+        if (INIFILES::WriteIniKey(u"Files"_s, u"recf%1"_s.arg(i + 1), RecentFiles[i], IniPath) == 0) {
+            forms::MsgBox(u"Can't write to Corvane.ini file...\n#75: Path/File access error"_s, forms::vbExclamation,
+                          u"Error ... please investigate"_s);
+            return;
+        }
+    }
+    LoadMRU();
+}
+
+void Corvane::mnuFileMRU_Click(int index)
+{
+    TraceGuard trace([this, index] { return objectName() + u"!Sub mnuFileMRU_Click(%1)"_s.arg(index); });
+    const QString path = RecentFiles[index - 1];
+    if (path == DataFileName && OpenFlags[0]) {
+        forms::MsgBox(u"That file is currently open."_s, forms::vbInformation, u"Information..."_s);
+        return;
+    }
+    if (!DropUnsavedEntries())
+        return;
+    std::optional<forms::WaitCursor> busy(std::in_place);
+    ClearChangeFlags();
+    const bool wasOpen = !DataFileName.isEmpty();
+    if (wasOpen) {
+        SaveMRU();
+        DataFileName.clear();
+        raise();
+        for (QLabel* l : vseBillsPrtd)
+            l->clear();
+        CloseDatabase();
+        BaseRate = -99;
+        BaseRateText.clear();
+        DataFileName = path;
+    }
+    forms::SetTag(mnuFileOpen, u"opening"_s);
+    SaveMRU();
+    DataFileName.clear();
+    ClearTabs();
+    SetStatusText(BannerLine());
+    SetMenus();
+    ReadFileStats();
+
+    if (!FileExists(path)) {
+        busy.reset();
+        forms::MsgBox(u"Cannot find '"_s + path.toUpper() + u"'"_s, forms::vbExclamation, u"Unable to Open File"_s);
+        DataFileName.clear();
+        forms::SetTag(mnuFileOpen, QString());
+        ShowNoFile();
+        return;
+    }
+
+    try {
+        ShowWait(u"\n\n...Loading Data..."_s);
+        DataFileName = path;
+        DataDir = FolderOf(path);
+        ReadFileStats();
+        ReadBaseRate(true);
+        OfferSampleSettings(NameOf(path));
+        if (!FloatRateOn) {
+            BaseRate = -99;
+            BaseRateText.clear();
+        }
+        Populating = true;
+        if (LoadDataFiles(false)) {
+            dbgListing->show();
+            vsIndexTab1->setEnabled(true);
+            pnlSortSrch->setEnabled(true);
+            pnlTbarCaption->setText(u"File loaded:  "_s + DataFileName);
+        } else {
+            DataFileName.clear();
+            RebindListing();
+            ShowNoFile();
+            pnlTbarCaption->setText(u"File loaded:  (none)"_s);
+        }
+    } catch (const dao::Error& e) {
+        HideWait();
+        busy.reset();
+        forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly,
+                      u"Error During File Open"_s);
+        DataFileName.clear();
+        CloseDatabase();
+        ShowNoFile();
+        pnlTbarCaption->setText(u"File loaded:  (error during file open)"_s);
+    }
+    Populating = false;
+    HideWait();
+    forms::SetTag(mnuFileOpen, QString());
+    SetMenus();
+}
+
+QString Corvane::FileStatisticsText()
+{
+    dao::Database db = db_.IsOpen() ? db_ : dao::Database::Open(DataFileName);
+    const auto count = [&db](const QString& table) -> long {
+        try {
+            dao::Recordset rs = db.OpenRecordset(u"SELECT COUNT(*) FROM "_s + table);
+            return rs.Value(0).toLongLong();
+        } catch (const dao::Error&) {
+            return 0;
+        }
+    };
+    std::array<QVariant, 4> stamps{};
+    try {
+        dao::Recordset stats = db.OpenRecordset(u"STATS"_s);
+        if (!(stats.BOF() && stats.EOF_())) {
+            stats.MoveLast();
+            for (int i = 0; i < 4; ++i)
+                stamps[i] = stats.Value(i);
+        }
+    } catch (const dao::Error&) {
+    }
+    const auto dateText = [](const QVariant& v) {
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return u"(none)"_s;
+        const QString text = rt::Format(d, u"mm/dd/yyyy");
+        return text == u"01/01/1980"_s ? u"(none)"_s : text;
+    };
+
+    QString text = u"Total records in each table:\tLast modified:\n"_s + QString(32, u'-') + u'\t' +
+                   QString(16, u'-') + u'\n';
+    const std::array<std::pair<QString, QString>, 4> rows = {{{u"   Customers:"_s, u"LNCUST"_s},
+                                                              {u"   Transactions:"_s, u"LNTRAN"_s},
+                                                              {u"   Billing Info:"_s, u"BILLING"_s},
+                                                              {u"   Bills Outstanding:"_s, u"BILLSOUT"_s}}};
+    for (int i = 0; i < 4; ++i)
+        text += rows[i].first + u'\t' + QString::number(count(rows[i].second)) + u'\t' + dateText(stamps[i]) + u'\n';
+    if (KeepBillHist)
+        text += u"   Bill History:\t"_s + QString::number(count(u"BILLHIST"_s)) + u"\t\n"_s;
+    text += QString(35, u'_') + u"\n\n"_s;
+    text += u"\u00b7  Bills last printed "_s + vseBillsPrtd[0]->text() + u" thru "_s + vseBillsPrtd[1]->text() +
+            u"  \u00b7"_s;
+    if (CurrPostYr > 0)
+        text += u'\n' + QString(35, u'_') + u"\n\nCurrent 'posting year' (for YTD fields) : "_s +
+                QString::number(CurrPostYr);
+    return text;
+}
+
+void Corvane::mnuUtilFileStat_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuUtilFileStat_Click");
+    if (DataFileName.isEmpty()) {
+        forms::Beep();
+        return;
+    }
+    forms::MsgBox(FileStatisticsText(), forms::vbInformation, u"Statistics for "_s + DataFileName);
+    activateWindow();
+}
+
+bool Corvane::AutoLoadLastFile()
+{
+    if (!AutoLoad || RecentFiles[0].trimmed().isEmpty())
+        return true;
+    frmSplash::SetStatus(u"Loading last file used ... please wait"_s);
+    TraceLogLine(u"  - Loading last file used... *"_s);
+    forms::WaitCursor busy;
+    DataFileName = RecentFiles[0];
+    if (!FileExists(DataFileName)) {
+        forms::MsgBox(u"Unable to locate last file used:\n"_s + DataFileName, forms::vbInformation,
+                      u"File auto-load failed"_s);
+        DataFileName.clear();
+        SetStatusText(BannerLine());
+        return false;
+    }
+    DataDir = FolderOf(DataFileName);
+    if (!ReadFileStats()) {
+        DataFileName.clear();
+        DataDir = AppDir;
+        SetStatusText(BannerLine());
+        return true;
+    }
+    try {
+        ReadBaseRate();
+        OfferSampleSettings(NameOf(DataFileName));
+        if (!FloatRateOn) {
+            BaseRate = -99;
+            BaseRateText.clear();
+        }
+    } catch (const dao::Error& e) {
+        forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly,
+                      u"Error During File Open"_s);
+        DataFileName.clear();
+        CloseDatabase();
+    }
+    return true;
+}

@@ -1,0 +1,481 @@
+// The main window's frame behaviour: construction, the keys the window
+// handles itself, the tab strip rules, the toolbar, tool tips, the fixed size
+// and the status line.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/frame/AppState.h"
+#include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/Globals.h"
+#include "corvane/frame/MenuStatus.h"
+#include "corvane/frame/Prefs.h"
+#include "corvane/frame/WindowPos.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/print/Printers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+
+namespace {
+Corvane* g_instance = nullptr;
+}
+
+Corvane* Corvane::Instance()
+{
+    return g_instance;
+}
+
+Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
+{
+    g_instance = this;
+    setObjectName(u"Corvane"_s);
+    setWindowTitle(u"Corvane"_s);
+    // A fixed single border with a minimize button and no maximize button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    BuildMenus();
+    auto* central = new QWidget(this);
+    central->setObjectName(u"vseCentral"_s);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+    BuildToolbar(central);
+    BuildSortSearch(central);
+    BuildMainArea(central);
+    BuildStatusLine(central);
+    lblFKeys = new QLabel(central);
+    lblFKeys->setObjectName(u"lblFKeys"_s);
+    column->addWidget(pnlTbar);
+    column->addWidget(pnlSortSrch);
+    column->addWidget(vseMainForm, 1);
+    column->addWidget(lblFKeys);
+    column->addWidget(pnlStatus);
+    setCentralWidget(central);
+    BuildDataControls();
+
+    VSPrinter1 = new print::PrinterSelection();
+
+    setFixedSize(forms::TwipsToPixels(kWidthTwips), forms::TwipsToPixels(kHeightTwips));
+    ConnectFrameHandlers();
+    // The window sees every key before its controls.
+    qApp->installEventFilter(this);
+}
+
+Corvane::~Corvane()
+{
+    qApp->removeEventFilter(this);
+    delete VSPrinter1;
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+void Corvane::ConnectFrameHandlers()
+{
+    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
+    connect(mnuFileNew, &QAction::triggered, this, [this] { mnuFileNew_Click(); });
+    connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpen_Click(); });
+    connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
+    for (int i = 1; i <= 4; ++i)
+        connect(mnuFileMRU[i], &QAction::triggered, this, [this, i] { mnuFileMRU_Click(i); });
+    connect(mnuUtilFileStat, &QAction::triggered, this, [this] { mnuUtilFileStat_Click(); });
+    connect(mnuFileWinposMain, &QAction::triggered, this, [this] { mnuFileWinposMain_Click(); });
+    connect(mnuFileWinposPPrvu, &QAction::triggered, this, [this] { mnuFileWinposPPrvu_Click(); });
+    connect(mnuHelpTips, &QAction::triggered, this, [this] { mnuHelpTips_Click(); });
+    for (int i = 0; i < int(btnTBar.size()); ++i)
+        connect(btnTBar[i], &QToolButton::clicked, this, [this, i] { btnTBar_Click(i); });
+
+    // Before-switch: QTabWidget has no cancellable event, so the tab bar's
+    // click is checked first and a refused switch puts the old tab back.
+    connect(vsIndexTab1, &QTabWidget::currentChanged, this, [this](int tab) {
+        static bool reverting = false;
+        if (reverting)
+            return;
+        bool cancel = false;
+        vsIndexTab1_BeforeSwitch(tab, cancel);
+        if (cancel) {
+            reverting = true;
+            vsIndexTab1->setCurrentIndex(CurTab);
+            reverting = false;
+            return;
+        }
+        vsIndexTab1_Switch(tab);
+    });
+
+}
+
+void Corvane::mnuFileWinposMain_Click()
+{
+    // The action has flipped its tick already; the rule wants the tick before the click.
+    const bool before = !mnuFileWinposMain->isChecked();
+    mnuFileWinposMain->setChecked(WindowPos::ToggleMainWinpos(before, [this] {
+        CrvnBas::CenterForm(this);
+        return QPoint(forms::PixelsToTwips(x()), forms::PixelsToTwips(y()));
+    }));
+}
+
+void Corvane::mnuFileWinposPPrvu_Click()
+{
+    const bool before = !mnuFileWinposPPrvu->isChecked();
+    const QSize screenSize = screen() != nullptr ? screen()->size() : QSize(1024, 768);
+    mnuFileWinposPPrvu->setChecked(WindowPos::TogglePreviewWinpos(
+        before, QSize(forms::PixelsToTwips(screenSize.width()), forms::PixelsToTwips(screenSize.height()))));
+}
+
+void Corvane::SetStatusText(const QString& text)
+{
+    pnlStatusCaption->setText(text);
+}
+
+QString Corvane::StatusText() const
+{
+    return pnlStatusCaption->text();
+}
+
+QString Corvane::BannerLine()
+{
+    return u"Corvane - loan servicing for your book of loans"_s;
+}
+
+int Corvane::HelpContextForState() const
+{
+    const int mode = RecMode;
+    const auto pick = [mode](int view, int add, int edit) { return mode == 0 ? view : mode == 2 ? add : edit; };
+    switch (CurTab) {
+    case 0:
+    case 1:
+        return pick(130, 140, 160);
+    case 2:
+    case 3:
+        return pick(200, 220, 240);
+    case 4:
+        return pick(250, 252, 254);
+    case 5:
+        return pick(130, 262, 262);
+    default:
+        return 120;
+    }
+}
+
+void Corvane::Form_KeyDown(int& keyCode, int& shift)
+{
+    if (Populating)
+        return;
+    if (keyCode == Qt::Key_F1) {
+        keyCode = 0;
+        ShowHelpContext(HelpContextForState());
+        return;
+    }
+    if (RecMode != 0)
+        return;
+    if (keyCode == Qt::Key_F3 && FindNextOn && cmdSrch[1]->Enabled()) {
+        keyCode = 0;
+        emit cmdSrch[1]->Click();
+        return;
+    }
+    QWidget* active = forms::ActiveControl();
+    const std::array<QWidget*, 9> own = {cboSort, cboSrch[0], cboSrch[1], cboSrch[2], txtSrch,
+                                         cmdSrch[0], cmdSrch[1], cmdSrch[2], findChild<QWidget*>(u"txtPayoffDate"_s)};
+    for (QWidget* w : own) {
+        if (w != nullptr && active == w)
+            return;
+    }
+
+    const bool ctrlOnly = shift == int(Qt::ControlModifier);
+    const auto moveAccounts = [this](dao::DataAction action) {
+        if (dcCust->GetRecordset().IsOpen())
+            dcCust->UserMove(action);
+    };
+    switch (CurTab) {
+    case 0:
+    case 1:
+    case 4: {
+        dao::DataAction action = dao::actionCancel;
+        if (ctrlOnly && keyCode == Qt::Key_PageUp)
+            action = dao::actionMoveFirst;
+        else if (ctrlOnly && keyCode == Qt::Key_PageDown)
+            action = dao::actionMoveLast;
+        else if (!ctrlOnly && (keyCode == Qt::Key_PageUp || keyCode == Qt::Key_Up))
+            action = dao::actionMovePrevious;
+        else if (!ctrlOnly && (keyCode == Qt::Key_PageDown || keyCode == Qt::Key_Down))
+            action = dao::actionMoveNext;
+        if (action != dao::actionCancel) {
+            moveAccounts(action);
+            keyCode = 0;
+            shift = 0;
+            dbgListing->setFocus();
+        }
+        break;
+    }
+    case 2:
+    case 3:
+    case 5: {
+        dao::DataControl* dc = CurTab == 5 ? dcBillOut : dcTran;
+        if (!dc->GetRecordset().IsOpen())
+            break;
+        if (ctrlOnly && keyCode == Qt::Key_PageUp) {
+            dc->UserMove(dao::actionMoveFirst);
+            keyCode = CurTab == 5 ? keyCode : 0;
+        } else if (ctrlOnly && keyCode == Qt::Key_PageDown) {
+            dc->UserMove(dao::actionMoveLast);
+            keyCode = CurTab == 5 ? keyCode : 0;
+        } else if (CurTab == 3 && !ctrlOnly) {
+            if (keyCode == Qt::Key_PageUp || keyCode == Qt::Key_Up) {
+                dc->UserMove(dao::actionMovePrevious);
+                keyCode = 0;
+            } else if (keyCode == Qt::Key_PageDown || keyCode == Qt::Key_Down) {
+                dc->UserMove(dao::actionMoveNext);
+                keyCode = 0;
+            }
+        } else if (ctrlOnly && CurTab != 5) {
+            keyCode = 0;
+        }
+        if (!ctrlOnly)
+            shift = 0;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Corvane::vsIndexTab1_BeforeSwitch(int newTab, bool& cancel)
+{
+    if (Populating)
+        return;
+    if (RecMode != 0) {
+        const bool allowed = newTab == 0 || newTab == 1 || (RecMode == 2 && (newTab == 3 || newTab == 5));
+        if (!allowed) {
+            forms::Beep();
+            cancel = true;
+        }
+        return;
+    }
+    const auto empty = [](dao::DataControl* dc) {
+        const dao::Recordset& rs = dc->GetRecordset();
+        return !rs.IsOpen() || rs.RecordCount() == 0;
+    };
+    if ((newTab == 3 && empty(dcTran)) || (newTab == 5 && empty(dcBillOut))) {
+        cancel = true;
+        vsIndexTab1->setTabEnabled(newTab, false);
+    }
+}
+
+void Corvane::vsIndexTab1_Switch(int newTab)
+{
+    if (Populating || DataFileName.isEmpty()) {
+        CurTab = newTab;
+        return;
+    }
+    if (RecMode != 0 && CurTab >= 2)
+        return;
+    if (RecMode != 0) {
+        if (newTab != CurTab) {
+            QWidget* target = findChild<QWidget*>(newTab == 1 ? u"chkAcctActive"_s : u"txtCust1"_s);
+            if (target != nullptr)
+                target->setFocus();
+        }
+        CurTab = newTab;
+        return;
+    }
+    const auto focusByName = [this](const QString& name) {
+        if (QWidget* w = findChild<QWidget*>(name))
+            w->setFocus();
+    };
+    switch (newTab) {
+    case 0:
+    case 1:
+        dbgListing->setFocus();
+        break;
+    case 2:
+        focusByName(u"dbgTran"_s);
+        break;
+    case 3:
+        focusByName(u"txtCust0_3"_s);
+        break;
+    case 4:
+        focusByName(u"txtBInfo0"_s);
+        break;
+    case 5:
+        focusByName(u"dbgBOut"_s);
+        break;
+    default:
+        break;
+    }
+    CurTab = newTab;
+}
+
+void Corvane::btnTBar_Click(int index)
+{
+    if (index <= 4 && RecMode != 0) {
+        forms::Beep();
+        return;
+    }
+    switch (index) {
+    case 0:
+        mnuFileNew->trigger();
+        break;
+    case 1:
+        mnuFileOpen->trigger();
+        break;
+    case 2:
+    case 3: {
+        const int tab = index == 2 ? 0 : 3;
+        const int shown = vsIndexTab1->currentIndex();
+        vsIndexTab1->setCurrentIndex(tab);
+        CurTab = tab;
+        if (cmdNewCan[tab]->Enabled()) {
+            emit cmdNewCan[tab]->Click();
+        } else {
+            forms::Beep();
+            vsIndexTab1->setCurrentIndex(shown);
+            CurTab = shown;
+        }
+        break;
+    }
+    case 4:
+        mnuRept->popup(btnTBar[4]->mapToGlobal(QPoint(0, btnTBar[4]->height())));
+        break;
+    case 5:
+        if (FocusCtl != nullptr)
+            FocusCtl->setFocus();
+        QWhatsThis::enterWhatsThisMode();
+        break;
+    case 6:
+        if (FocusCtl != nullptr)
+            FocusCtl->setFocus();
+        ShowHelpContext(HelpContextForState());
+        break;
+    default:
+        break;
+    }
+}
+
+void Corvane::ResetToolTips()
+{
+    const bool on = mnuHelpTips->isChecked();
+    const auto padded = [](const QString& s) { return u" "_s + s + u" "_s; };
+    for (int i = 0; i < kTabCount; ++i) {
+        for (styledButton* b : {cmdEditSave[i], cmdNewCan[i]})
+            b->setToolTip(on ? padded(forms::Tag(b)) : QString());
+        cmdAcctNotes[i]->setToolTip(on ? u" Click to enter or display notes/reminders for this Account "_s : QString());
+    }
+    for (int i = 0; i < 2; ++i)
+        cmdSrch[i]->setToolTip(on ? padded(forms::Tag(cmdSrch[i])) : QString());
+    // Buttons of the tabs, found by name as their subsystems add them.
+    const auto byName = [this](const QString& name, const QString& tip) {
+        for (QWidget* w : findChildren<QWidget*>(name))
+            w->setToolTip(tip);
+    };
+    for (const QString& name : {u"cmdRtn2Info"_s, u"cmd2TranDetail"_s}) {
+        if (QWidget* w = findChild<QWidget*>(name))
+            w->setToolTip(on ? padded(forms::Tag(w)) : QString());
+    }
+    for (const QString& name : {u"cmdDelBOut"_s, u"cmdCalcLtFee"_s, u"cmdDelTran"_s, u"cmdPrtRecpt"_s, u"cmdEscroBal"_s,
+                                u"cmdCalcPymt"_s, u"cmdDelBInfo"_s}) {
+        if (QWidget* w = findChild<QWidget*>(name))
+            w->setToolTip(on ? padded(forms::Tag(w).mid(1)) : QString());
+    }
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->objectName().startsWith(u"cmdCalndr"_s))
+            w->setToolTip(on ? u" Click to display a Calendar "_s : QString());
+    }
+    byName(u"cmdBT"_s, on ? u" Select outstanding bill(s) to be paid "_s : QString());
+    byName(u"cmdPost"_s, on ? u" Automatically split a total payment to interest & principal paid "_s : QString());
+    byName(u"cmdWizard"_s, on ? u" Use the New Account Wizard to simplify an account setup "_s : QString());
+    byName(u"cmdWizardB"_s, on ? u" Use the New Billing Info Wizard to simplify the billing setup "_s : QString());
+}
+
+void Corvane::mnuHelpTips_Click()
+{
+    // QAction toggles its own tick before `triggered`; keep it as toggled.
+    ResetToolTips();
+}
+
+void Corvane::Form_Resize()
+{
+    if (Populating || RecMode != 0 || !isEnabled())
+        return;
+    const QSize fixed(forms::TwipsToPixels(kWidthTwips), forms::TwipsToPixels(kHeightTwips));
+    if (!isMinimized() && (width() < fixed.width() || height() < fixed.height()))
+        resize(fixed);
+    if (ListGridRow > 0 && dbgListing->model() != nullptr)
+        dbgListing->scrollTo(dbgListing->model()->index(std::max(0, dbgListing->currentIndex().row()), 0));
+}
+
+void Corvane::Form_LostFocus()
+{
+    if (RecMode == 0)
+        return;
+    forms::Beep();
+    forms::MsgBox(RecMode == 2 ? u"Please complete or cancel the new record in process before leaving this Window."_s
+                               : u"Please complete or cancel the record edit in process before leaving this Window."_s,
+                  forms::vbExclamation, u"Corvane: Unable to Proceed"_s);
+    raise();
+    activateWindow();
+}
+
+bool Corvane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w != nullptr && w->window() == this && !unloaded_) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            int key = ke->key();
+            int shift = int(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+            Form_KeyDown(key, shift);
+            if (key == 0)
+                return true;
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w != nullptr && w->window() == this && !Populating) {
+            const QString help = forms::TagHelpText(forms::Tag(w));
+            if (!help.isEmpty())
+                SetStatusText(help);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Corvane::keyPressEvent(QKeyEvent* event)
+{
+    QMainWindow::keyPressEvent(event);
+}
+
+void Corvane::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void Corvane::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !unloaded_ && OpenFlags[0]) {
+        // Leaving the window for another of this program's windows is fine
+        // (dialogs, message boxes); leaving the program is not.
+        if (QApplication::activeWindow() == nullptr && RecMode != 0)
+            Form_LostFocus();
+    }
+}

@@ -1,0 +1,493 @@
+// Binding a data file to the main window: the load and its validation, the
+// statistics read, the empty-file check, the base-rate read and the
+// sample-file offer.
+#include "corvane/frame/AppState.h"
+#include "corvane/frame/Corvane.h"
+#include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/FieldHelpers.h"
+#include "corvane/frame/Globals.h"
+#include "corvane/frame/Inifiles.h"
+#include "corvane/frame/Prefs.h"
+#include "corvane/frame/RecordBuffers.h"
+#include "corvane/frame/RecordWriters.h"
+#include "corvane/frame/Trace.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Dialect.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/GridModel.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <cstdlib>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+
+namespace {
+
+const QString kNone = u"(none)"_s;
+
+// The posting year held by STATS CurrYear: 0 for no date or 1/1/1980.
+int PostingYear(const QVariant& value)
+{
+    if (value.isNull())
+        return 0;
+    QDate d = value.toDate();
+    if (!d.isValid()) {
+        const auto parsed = rt::ParseDate(value.toString());
+        if (!parsed)
+            return 0;
+        d = *parsed;
+    }
+    if (rt::Format(d, u"m/d/yyyy") == u"1/1/1980"_s)
+        return 0;
+    return d.year();
+}
+
+// A STATS bill-run date as shown in the status line.
+QString BillDateText(const QVariant& value)
+{
+    if (value.isNull())
+        return u"N/A"_s;
+    QDate d = value.toDate();
+    if (!d.isValid()) {
+        const auto parsed = rt::ParseDate(value.toString());
+        if (!parsed)
+            return u"N/A"_s;
+        d = *parsed;
+    }
+    const QString text = rt::Format(d, u"m/d/yy");
+    return text == u"1/1/80"_s ? u"N/A"_s : text;
+}
+
+void SetPastDueLook(QLabel* label, bool pastDue)
+{
+    label->setAutoFillBackground(pastDue);
+    label->setStyleSheet(pastDue ? u"background-color: #ff0000; color: #ffffff;"_s : QString());
+}
+
+void Unbind(dao::DataControl* dc)
+{
+    dc->Close();
+    dc->SetEnabled(false);
+    dc->SetRecordSource(QString());
+    dc->SetDatabaseName(QString());
+}
+
+QString PositionCaption(const dao::Recordset& rs)
+{
+    return u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount());
+}
+
+} // namespace
+
+namespace CrvnBas {
+
+bool ReadFileStats()
+{
+    Corvane* w = Corvane::Instance();
+    if (w == nullptr)
+        return false;
+    if (DataFileName.isEmpty()) {
+        for (QLabel* l : w->vseBillsPrtd)
+            l->clear();
+        CurrPostYr = 0;
+        SetPastDueLook(w->vseBillsPrtd[1], false);
+        Unbind(w->dcDates);
+        w->SetStatusText(Corvane::BannerLine());
+        return false;
+    }
+
+    bool repaired = false;
+    for (;;) {
+        try {
+            w->dcDates->SetDatabaseName(DataFileName);
+            w->dcDates->SetRecordSource(u"STATS"_s);
+            w->dcDates->SetEnabled(true);
+            w->dcDates->Refresh();
+            dao::Recordset& rs = w->dcDates->GetRecordset();
+            try {
+                rs.MoveLast();
+                rs.MoveFirst();
+            } catch (const dao::Error&) {
+            }
+            const bool hasRow = !(rs.BOF() && rs.EOF_());
+            for (int i = 0; i < 2; ++i)
+                w->vseBillsPrtd[i]->setText(hasRow ? BillDateText(rs.Value(4 + i)) : u"N/A"_s);
+            const auto thru = rt::ParseDate(w->vseBillsPrtd[1]->text());
+            SetPastDueLook(w->vseBillsPrtd[1], thru && *thru < rt::Today());
+            CurrPostYr = hasRow ? PostingYear(rs.Value(6)) : 0;
+            Unbind(w->dcDates);
+            return true;
+        } catch (const dao::Error& e) {
+            Unbind(w->dcDates);
+            if (e.Number() == dao::errDiskError) {
+                // Report, close the file and keep running: nothing else is read from it.
+                forms::MsgBox(u"Error opening "_s + DataFileName + u".\n#"_s + QString::number(e.Number()) + u" - "_s +
+                                  e.Description(),
+                              forms::vbExclamation, u"Unable to open file..."_s);
+                DataFileName.clear();
+                w->CloseDatabase();
+                return false;
+            }
+            if (repaired)
+                return false;
+            const int answer = forms::MsgBox(u"Unable to open "_s + DataFileName + u"...\n#"_s +
+                                                 QString::number(e.Number()) + u": "_s + e.Description() +
+                                                 u"\n\nDo you want me to try to repair the file?"_s,
+                                             forms::vbQuestion | forms::vbYesNo, u"Error"_s);
+            if (answer != forms::vbYes) {
+                DataFileName.clear();
+                return false;
+            }
+            int status = 0;
+            if (!RepairDatabaseX(DataFileName, status))
+                return false;
+            repaired = true;
+        }
+    }
+}
+
+} // namespace CrvnBas
+
+void Corvane::ReadBaseRate(bool emptyRateIsZero)
+{
+    dcFltRate->SetDatabaseName(DataFileName);
+    dcFltRate->SetRecordSource(u"Select * FROM FRIndex ORDER BY EffDate;"_s);
+    dcFltRate->SetEnabled(true);
+    dcFltRate->Refresh();
+    dao::Recordset& rs = dcFltRate->GetRecordset();
+    BaseRate = -99;
+    BaseRateText.clear();
+    if (rs.BOF() && rs.EOF_())
+        return;
+    rs.MoveLast();
+    const QVariant rate = rs.Value(1);
+    if (rate.isNull() && !emptyRateIsZero)
+        throw dao::Error(94, u"Invalid use of Null"_s);
+    const double value = rate.isNull() ? 0.0 : rate.toDouble();
+    if (value > 0) {
+        BaseRate = value;
+        BaseRateText = rt::Format(value, u"##0.0000");
+    }
+}
+
+void Corvane::OfferSampleSettings(const QString& fileName)
+{
+    if (fileName.toUpper() != u"SAMPLE.MDB"_s || (FloatRateOn && LateFeesOn))
+        return;
+    const bool floatOff = !FloatRateOn;
+    const bool feesOff = !LateFeesOn;
+    QString phrase;
+    if (floatOff)
+        phrase = u"'Floating Rate' "_s;
+    if (!feesOff)
+        phrase += u"option "_s;
+    else
+        phrase += phrase.isEmpty() ? u"'Late Fees' option "_s : u" and 'Late Fees' options "_s;
+
+    forms::Beep();
+    const int answer = forms::MsgBox(
+        u"You do not currently have the "_s + phrase + u"enabled in your Program Preferences.\n\n"_s +
+            u"The Sample file will be loaded but you will receive error messages until you change your settings to "
+            u"enable this option.  (Use the Edit | Preferences... menu option to do this.)\n\n"
+            u"IF you want me to modify your program Preferences and 'enable' the necessary option(s) please click the "
+            u"YES button (recommended) ... otherwise click the NO button to continue loading the file with your current "
+            u"settings intact."_s,
+        forms::vbQuestion | forms::vbYesNo, u"Please note..."_s);
+    if (answer != forms::vbYes)
+        return;
+    if (floatOff) {
+        FloatRateOn = true;
+        INIFILES::WriteIniKey(u"DEFS"_s, u"drtindx"_s, u"True"_s, IniPath);
+    }
+    if (feesOff) {
+        LateFeesOn = true;
+        LateFeeAmt = 5;
+        LateFeePct = false;
+        LateFeeOnPrin = true;
+        LateFeeOnInt = false;
+        LateFeeMinOn = false;
+        LateFeeMinAmt = 0;
+        LateFeeAsInt = false;
+        const std::array<std::pair<QString, QString>, 7> keys = {{{u"bltfee"_s, u"True"_s},
+                                                                  {u"blfamt"_s, u"5.00"_s},
+                                                                  {u"blfpct"_s, u"False"_s},
+                                                                  {u"blfprn"_s, u"-1"_s},
+                                                                  {u"blfint"_s, u"0"_s},
+                                                                  {u"blfmin"_s, u"False"_s},
+                                                                  {u"blfmamt"_s, u"0"_s}}};
+        for (const auto& [key, value] : keys)
+            INIFILES::WriteIniKey(u"DEFS"_s, key, value, IniPath);
+    }
+    forms::MsgBox(u"Your program Preferences have been modified to allow error-free navigation of the Sample file's "
+                  u"accounts...\n\nOnce you no longer need to work with the Sample file you can review/modify these "
+                  u"'defaults' as needed by selecting 'Edit | Preferences...' from the main menu."_s,
+                  forms::vbInformation, u"Preferences updated!"_s);
+}
+
+bool Corvane::LoadDataFiles(bool progStart)
+{
+    TraceGuard trace([this] { return objectName() + u"!Func LoadDataFiles : "_s + DataFileName; });
+    if (DataFileName.trimmed().isEmpty()) {
+        pnlTbarCaption->setText(u"File loaded: (none)"_s);
+        return false;
+    }
+    if (!FileExists(DataFileName)) {
+        forms::MsgBox(u"Unable to locate the data file: "_s + DataFileName +
+                          u"\n\nUse the File | Open menu option to locate this file manually."_s,
+                      forms::vbInformation, u"File not found..."_s);
+        pnlTbarCaption->setText(u"File loaded: (none)"_s);
+        return false;
+    }
+    forms::SetTag(mnuFileOpen, u"opening"_s);
+
+    MainSortField = SortPref == 1 ? u"AcctNum"_s : u"AcctName"_s;
+    {
+        const QSignalBlocker block(cboSort);
+        cboSort->setCurrentIndex(SortPref);
+    }
+    SortIndex = SortPref;
+
+    // Open the file once; every data control of the window shares it.
+    int columns = 0;
+    try {
+        db_ = dao::Database::Open(DataFileName);
+        for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut})
+            dc->SetDatabase(db_);
+        dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + MainSortField + u";"_s);
+        dcCust->SetEnabled(true);
+        dcCust->Refresh();
+        dao::Recordset& rs = dcCust->GetRecordset();
+        if (!(rs.BOF() && rs.EOF_())) {
+            rs.MoveLast();
+            rs.MoveFirst();
+        }
+        columns = rs.FieldCount();
+    } catch (const dao::Error&) {
+        columns = 0;
+    }
+
+    if (columns != 31) {
+        dcCust->Close();
+        dcCust->SetRecordSource(QString());
+        dcCust->SetCaption(u"(n/a)"_s);
+        forms::MsgBox(u"The file being opened does not appear to be a valid Corvane v5 data file. (It does not contain the "
+                      u"required number of fields in the 'master' Account table.)\n\nIf you're sure that this file "
+                      u"is/was a version 5 file you can try running the Corvane Database Utilities program or, if that "
+                      u"fails to repair the file, restore the last v5 backup of this file."_s,
+                      forms::vbExclamation, u"File load error..."_s);
+        CurAcctNum = kNone;
+        CurAcctName = kNone;
+        dbgListing->hide();
+        vsIndexTab1->setEnabled(false);
+        pnlSortSrch->setEnabled(false);
+        DataFileName.clear();
+        CloseDatabase();
+        pnlTbarCaption->setText(u"File loaded: (none)"_s);
+        SetStatusText(BannerLine());
+        forms::SetTag(mnuFileOpen, QString());
+        ReadFileStats();
+        SetMenus();
+        return false;
+    }
+
+    bool result = false;
+    try {
+        dao::Recordset& cust = dcCust->GetRecordset();
+        const bool hasAccounts = !(cust.BOF() && cust.EOF_());
+        if (hasAccounts) {
+            CurAcctNum = cust.Value(0).toString().trimmed();
+            CurAcctName = cust.Value(1).toString();
+            dcCust->SetCaption(PositionCaption(cust));
+        } else {
+            CurAcctNum = kNone;
+            CurAcctName = kNone;
+            dcCust->SetCaption(u"(file is empty)"_s);
+        }
+        if (!hasAccounts && !progStart && forms::Tag(mnuFileOpen) == u"opening"_s) {
+            forms::MsgBox(u"The current file is empty...\n\nClick the 'New' button to add a customer Account to your "
+                          u"file \nor select the 'File | Close file' menu option to close this file."_s,
+                          forms::vbInformation, u"No records in file"_s);
+            cmdNewCan[0]->setFocus();
+        }
+
+        if (hasAccounts) {
+            try {
+                dao::Recordset stats = db_.OpenRecordset(u"STATS"_s);
+                CurrPostYr = stats.EOF_() ? 0 : PostingYear(stats.Value(6));
+            } catch (const dao::Error&) {
+                // The statistics read has already set the year.
+            }
+        } else {
+            CurrPostYr = 0;
+        }
+
+        dbgListing->show();
+        if (dbgListingModel == nullptr)
+            dbgListingModel = new dao::GridModel(dcCust, this);
+        dbgListing->setModel(dbgListingModel);
+        vsIndexTab1->setEnabled(true);
+
+        dcContact->SetRecordSource(u"Select * FROM CONTACT ORDER BY AcctNum;"_s);
+        dcContact->SetEnabled(true);
+        dcContact->Refresh();
+        ContactRec.Working()[0] = QString();
+        if (!(dcContact->GetRecordset().BOF() && dcContact->GetRecordset().EOF_())) {
+            dao::Recordset& contact = dcContact->GetRecordset();
+            if (contact.FindFirst(u"AcctNum = "_s + dao::Quote(CurAcctNum)))
+                ContactRec.Working()[0] = contact.Value(0);
+        }
+
+        PopCust(hasAccounts ? 1 : 0);
+        PopSrchVals(0);
+
+        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = "_s + dao::Quote(CurAcctNum) +
+                                u" ORDER BY PostDate;"_s);
+        dcTran->Refresh();
+        dao::Recordset& tran = dcTran->GetRecordset();
+        const long tranCount = tran.RecordCount();
+        if (tranCount > 0)
+            tran.MoveLast();
+        dcTran->SetEnabled(true);
+        dcTran->SetCaption(tranCount > 0 ? PositionCaption(tran) : u"0 of 0"_s);
+        mnuEditTranEdit->setEnabled(tranCount > 0);
+        TranGridCaption = rt::Format(double(tranCount), u"######0") +
+                          (tranCount == 1 ? u" transaction "_s : u" transactions "_s) + u"for Acct. "_s +
+                          CurAcctNum.trimmed() + u" - "_s + CurAcctName;
+        if (tranCount > 0)
+            PopTran(1);
+
+        mnuRept->setTitle(u"&Reports/Bills"_s);
+
+        dcBillInfo->SetRecordSource(u"Select * FROM BILLING ORDER BY "_s + MainSortField + u";"_s);
+        dcBillInfo->SetEnabled(true);
+        dcBillInfo->Refresh();
+        dao::Recordset& bill = dcBillInfo->GetRecordset();
+        bool billFound = false;
+        if (bill.RecordCount() > 0) {
+            bill.MoveLast();
+            billFound = bill.FindFirst(u"AcctNum = "_s + dao::Quote(CurAcctNum));
+        }
+        dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT"_s);
+        dcBillOut->SetEnabled(true);
+        dcBillOut->Refresh();
+        if (billFound) {
+            PopBillInfo(1);
+            cmdEditSave[4]->setEnabled(true);
+            cmdNewCan[4]->setEnabled(false);
+            mnuEditBillEdit->setEnabled(true);
+            mnuEditBillAdd->setEnabled(false);
+            dcBillInfo->SetCaption(PositionCaption(bill));
+            if (dcBillOut->GetRecordset().RecordCount() > 0) {
+                Check4Bills(2, CurAcctNum, false);
+            } else {
+                mnuEditOutEdit->setEnabled(false);
+                mnuEditOutAdd->setEnabled(true);
+                vsIndexTab1->setTabEnabled(5, false);
+            }
+        } else {
+            dcBillInfo->SetCaption(u"%1 Records"_s.arg(bill.RecordCount()));
+            PopBillInfo(0);
+            cmdEditSave[4]->setEnabled(false);
+            cmdNewCan[4]->setEnabled(true);
+            mnuEditBillEdit->setEnabled(false);
+            mnuEditBillAdd->setEnabled(true);
+            vsIndexTab1->setTabEnabled(5, false);
+            mnuEditOutEdit->setEnabled(false);
+            mnuEditOutAdd->setEnabled(false);
+        }
+
+        pnlTbarCaption->setText(u"File loaded:  "_s + DataFileName);
+        dbgListing->show();
+        vsIndexTab1->setEnabled(true);
+        pnlSortSrch->setEnabled(true);
+        result = true;
+
+        if (!hasAccounts)
+            ShowEmptyFile();
+    } catch (const dao::Error& e) {
+        // A failure while binding the working tables: nothing stays half bound.
+        TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" loading file: "_s + DataFileName + u" *"_s);
+        forms::MsgBox(u"Error encountered while opening file: "_s + DataFileName + u"\n\nError #"_s +
+                          QString::number(e.Number()) + u" - "_s + e.Description() +
+                          u"\n\nPlease investigate and try again."_s,
+                      forms::vbExclamation, u"File error..."_s);
+        vsIndexTab1->setCurrentIndex(0);
+        pnlTbarCaption->setText(u"File loaded:  (error during file open)"_s);
+        SetStatusText(BannerLine());
+        dcCust->SetCaption(u"(n/a)"_s);
+        CurAcctNum = kNone;
+        CurAcctName = kNone;
+        dbgListing->hide();
+        vsIndexTab1->setEnabled(false);
+        pnlSortSrch->setEnabled(false);
+        DataFileName.clear();
+        CloseDatabase();
+        ReadFileStats();
+        SetMenus();
+        result = false;
+    }
+    forms::SetTag(mnuFileOpen, QString());
+    return result;
+}
+
+void Corvane::ShowEmptyFile()
+{
+    for (int tab = 2; tab <= 5; ++tab)
+        vsIndexTab1->setTabEnabled(tab, false);
+    cmdEditSave[0]->setEnabled(false);
+    dcCust->SetCaption(u"(file is empty)"_s);
+    PayoffDateText = rt::Format(rt::Today(), u"m/d/yyyy");
+    PayoffText = u"$0.00"_s;
+    PerDiemText = u"\u2014[ Interest PerDiem = $0.00 ]\u2014"_s;
+}
+
+bool Corvane::Chk4Records()
+{
+    TraceGuard trace(*this, "!Func Chk4Records");
+    if (DataFileName.isEmpty())
+        return false;
+    const dao::Recordset& cust = dcCust->GetRecordset();
+    if (cust.IsOpen() && cust.RecordCount() > 0) {
+        for (int tab : {0, 1, 2, 4})
+            vsIndexTab1->setTabEnabled(tab, true);
+        const dao::Recordset& tran = dcTran->GetRecordset();
+        vsIndexTab1->setTabEnabled(3, tran.IsOpen() && tran.RecordCount() > 0);
+        cmdEditSave[0]->setEnabled(true);
+        return true;
+    }
+    ShowEmptyFile();
+    if (Populating && forms::Tag(mnuFileOpen) != u"opening"_s) {
+        update();
+    } else {
+        forms::MsgBox(u"The current file is empty...\n\nClick the 'New' button to add a customer Account to your file "
+                      u"\nor select the 'File | Close file' menu option to close this file."_s,
+                      forms::vbInformation, u"No records in file"_s);
+        cmdNewCan[0]->setFocus();
+    }
+    return false;
+}
+
+void Corvane::CloseDatabase()
+{
+    for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut, dcFltRate, dcDates}) {
+        dc->Close();
+        dc->SetRecordSource(QString());
+    }
+    if (db_.IsOpen())
+        db_.Close();
+    db_ = dao::Database();
+}

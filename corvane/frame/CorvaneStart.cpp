@@ -1,0 +1,421 @@
+// The life of the program: entry, splash window, the main window's load step,
+// the close questions, the unload step and the last step.
+#include "corvane/frame/AppPaths.h"
+#include "corvane/frame/AppState.h"
+#include "corvane/frame/Corvane.h"
+#include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/FieldHelpers.h"
+#include "corvane/frame/Globals.h"
+#include "corvane/frame/Inifiles.h"
+#include "corvane/frame/MenuStatus.h"
+#include "corvane/frame/Prefs.h"
+#include "corvane/frame/RecordBuffers.h"
+#include "corvane/frame/Splash.h"
+#include "corvane/frame/Trace.h"
+#include "corvane/frame/WindowPos.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Instance.h"
+#include "platform/forms/MenuHelp.h"
+#include "platform/forms/Modal.h"
+#include "platform/print/Printers.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+
+namespace {
+
+const QString kMutexName = u"dralmCorvane5"_s;
+
+void TraceLog(const QString& text)
+{
+    TraceLogLine(text);
+}
+
+QString VersionText()
+{
+    return u"%1.%2.%3"_s.arg(PROJECT_VERSION_MAJOR).arg(PROJECT_VERSION_MINOR).arg(PROJECT_VERSION_PATCH);
+}
+
+QString Banner(const QString& word)
+{
+    return u"*** Log %1 "_s.arg(word) + rt::Format(rt::Now(), u"mm/dd/yy @ hh:nn") + u" - CVN version "_s +
+           VersionText() + u" ***"_s;
+}
+
+std::unique_ptr<forms::NamedMutex> g_mutex;
+std::unique_ptr<forms::MenuHelpHook> g_menuHook;
+
+} // namespace
+
+namespace CrvnBas {
+
+void TraceLogLine(const QString& text)
+{
+    if (TraceOn)
+        AppTracer->LogMessage(text.toUtf8().constData());
+}
+
+// The hook for F1 and the Help menu: the help window registers itself here.
+std::function<void(int)>& HelpViewer()
+{
+    static std::function<void(int)> viewer;
+    return viewer;
+}
+
+void CenterForm(QWidget* form)
+{
+    const QScreen* screen = form->screen() != nullptr ? form->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect work = screen->availableGeometry();
+    const QSize size = form->frameGeometry().size();
+    int left = (work.width() - size.width()) / 2 + work.left();
+    int top = (work.height() - size.height()) / 2 + work.top();
+    if (top < 0)
+        top = 0;
+    form->move(left, top);
+}
+
+int Main(int argc, char** argv)
+{
+    TraceGuard trace("CrvnBas!Sub Main");
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    AppDir = AppPaths::ProgramDir();
+    if (!AppDir.endsWith(u'/'))
+        AppDir += u'/';
+    if (args.join(u' ').toUpper() == u"TRACE"_s) {
+        TraceOn = true;
+        const QString log = QDir(AppPaths::WritableDir(AppDir)).filePath(u"CVNTrace.log"_s);
+        AppTracer->StartTrace(pellum::traLogModeFile, log.toUtf8().constData());
+        TraceLog(Banner(u"started"_s));
+    } else {
+        TraceOn = false;
+        AppTracer->LogMode(pellum::traLogModeNone);
+    }
+
+    auto* splash = new frmSplash;
+    splash->show();
+    QApplication::processEvents();
+
+    g_mutex = std::make_unique<forms::NamedMutex>(kMutexName);
+
+    auto* main = new Corvane;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->Form_Load();
+    return 0;
+}
+
+void ShutDown()
+{
+    TraceGuard trace("CrvnBas!Sub ShutDown");
+    AppClosing = true;
+    TraceLog(u"* Shutdown-Formsunld... *"_s);
+    QApplication::restoreOverrideCursor();
+    if (TraceOn) {
+        TraceOn = false;
+        AppTracer->LogMessage(Banner(u"closed"_s).toUtf8().constData());
+        AppTracer->LogMode(pellum::traLogModeNone);
+    }
+    g_menuHook.reset();
+    AppTracer.Release();
+}
+
+} // namespace CrvnBas
+
+void Corvane::ShowHelpContext(int context)
+{
+    if (HelpViewer())
+        HelpViewer()(context);
+}
+
+void Corvane::ReadWindowPosition()
+{
+    const WindowPos::MainPlace place = WindowPos::ReadMainPlace(WindowPos::ScreenWorkAreas());
+    mnuFileWinposMain->setChecked(place.rememberMain);
+    mnuFileWinposPPrvu->setChecked(place.rememberPreview);
+    if (place.centre)
+        CenterForm(this);
+    else
+        move(forms::TwipsToPixels(place.topLeft.x()), forms::TwipsToPixels(place.topLeft.y()));
+}
+
+void Corvane::SaveWindowPosition()
+{
+    WindowPos::SaveMainPlace(mnuFileWinposMain->isChecked(), QPoint(forms::PixelsToTwips(x()), forms::PixelsToTwips(y())));
+}
+
+void Corvane::Form_Load()
+{
+    TraceGuard trace(*this, "!Sub Form_Load");
+    Populating = true;
+    if (AppDir.isEmpty()) {
+        AppDir = AppPaths::ProgramDir();
+        if (!AppDir.endsWith(u'/'))
+            AppDir += u'/';
+    }
+    QDir::setCurrent(AppDir);
+
+    TraceLog(u"* Hook routine ... *"_s);
+    g_menuHook = std::make_unique<forms::MenuHelpHook>(menuBar(), &MenuStatus::TextForCaption,
+                                                       [this](const QString& text) { SetStatusText(text); });
+
+    HelpFile = AppDir + u"Corvane.chm"_s;
+    HelpPopFile = AppDir + u"CVN5pops.hlp"_s;
+    forms::WaitCursor wait;
+
+    vsListLeftCaption->setText(u"\u00b7 NO FILE CURRENTLY LOADED \u00b7\nSelect the File | Open file...\n"
+                               u"menu option to load an existing\nCorvane data file."_s);
+    IniPath = AppPaths::SettingsPath(AppDir);
+
+    TraceLog(u"* ProgDir = "_s + AppDir + u" *"_s);
+    RegAppName = u"Corvane"_s;
+    TraceLog(u"* Get winpos... *"_s);
+    ReadWindowPosition();
+
+    TraceLog(u"* Mainload-block00... *"_s);
+    TraceLog(u"* Mainload-block01... *"_s);
+    TraceLog(u"* Mainload-block02... *"_s);
+    AppClosing = false;
+    setWindowTitle(u"Corvane"_s);
+    TraceLog(u"* Mainload-block03... *"_s);
+
+    if (forms::PrevInstance(u"Corvane"_s)) {
+        QApplication::restoreOverrideCursor();
+        forms::MsgBox(u"Corvane is already running.  Please press Ctrl-ESC to activate the Windows 'Task Bar' (if not "
+                      u"visible) -OR- press Ctrl-Alt-Delete (only ONCE!) to activate the Windows Task Manager where you "
+                      u"can use the 'End Task' button to terminate the copy already active."_s,
+                      forms::vbExclamation, u"PROGRAM CURRENTLY LOADED!"_s);
+        AppClosing = true;
+        frmSplash::UnloadAll();
+        bool cancel = false;
+        Form_Unload(cancel);
+        return;
+    }
+
+    forms::SetTag(this, u"START"_s);
+    TraceLog(u"* Mainload-block04... *"_s);
+    frmSplash::SetStatus(u"Loading program defaults ... please wait"_s);
+
+    LoadPrefs();
+
+    QStringList keys;
+    for (int n = 2; n <= 9; ++n)
+        keys << u"F%1=%2"_s.arg(n).arg(FKeyText[n - 2][0]);
+    // A label shows a doubled "&" as one.
+    lblFKeys->setText(keys.join(u"  "_s).replace(u"&&"_s, u"&"_s));
+
+    MainSortField = SortPref == 1 ? u"AcctNum"_s : u"AcctName"_s;
+    cboSort->setCurrentIndex(SortPref);
+    SortIndex = cboSort->currentIndex();
+
+    OpenFlags[0] = false;
+    SetMenus();
+    forms::SetTag(this, QString());
+    RecMode = 0;
+    forms::SetTag(vsListLeft, u"0"_s);
+    CurTab = 0;
+    ListGridRow = 0;
+    for (RecordBuffer* buffer : {&CustRec, &ContactRec, &TranRec, &BInfRec, &BOutRec})
+        buffer->Size();
+    ModeBanner = {u"V I E W   R E C O R D S"_s, u"E D I T   R E C O R D"_s, u"A D D   R E C O R D S"_s};
+    for (QLabel* l : lblRecMode)
+        l->setText(ModeBanner[0]);
+    QApplication::processEvents();
+    TraceLog(u"* Mainload-block05... *"_s);
+
+    const bool lastFileMissing = !AutoLoadLastFile();
+    if (!lastFileMissing)
+        TraceLog(u"* Mainload-block06... *"_s);
+    if (DataFileName.trimmed().isEmpty()) {
+        pnlTbarCaption->setText(u"File loaded: (none)"_s);
+        ShowNoFile();
+    } else if (LoadDataFiles(true)) {
+        dbgListing->show();
+        vsIndexTab1->setEnabled(true);
+        pnlSortSrch->setEnabled(true);
+    } else {
+        DataFileName.clear();
+        ShowNoFile();
+    }
+
+    TraceLog(u"* Mainload-block07... *"_s);
+    SetMenus();
+    ResetToolTips();
+    vsIndexTab1->setCurrentIndex(0);
+    CurTab = 0;
+    dbgListing->setFocus();
+
+    TraceLog(u"* Mainload-block08... *"_s);
+    frmSplash::UnloadAll();
+
+    forms::SetTag(mnuFileOpen, QString());
+    OpenFlags[0] = true;
+    SetMenus();
+    QDir::setCurrent(AppDir);
+    Populating = false;
+
+    if (!isVisible()) {
+        show();
+        activateWindow();
+        QApplication::processEvents();
+    }
+
+    OfferTipOfTheDay();
+
+    forms::SetTag(this, QString());
+    if (!DataFileName.isEmpty())
+        Chk4Records();
+    for (styledButton* b : findChildren<styledButton*>())
+        b->Refresh();
+}
+
+void Corvane::ShowNoFile()
+{
+    dbgListing->hide();
+    vsIndexTab1->setEnabled(false);
+    pnlSortSrch->setEnabled(false);
+    SetStatusText(BannerLine());
+}
+
+void Corvane::OfferTipOfTheDay()
+{
+    QString show = INIFILES::ReadIniKey(u"DEFS"_s, u"dstod"_s, IniPath).trimmed();
+    if (show.isEmpty()) {
+        show = u"1"_s;
+        INIFILES::WriteIniKey(u"DEFS"_s, u"dstod"_s, show, IniPath);
+    }
+    if (rt::Val(show) == 1 && TipOfTheDay())
+        TipOfTheDay()(this);
+}
+
+std::function<void(QWidget*)>& Corvane::TipOfTheDay()
+{
+    static std::function<void(QWidget*)> tip;
+    return tip;
+}
+
+void Corvane::mnuFileExit_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuFileExit_Click");
+    if (EditChanged && OpenFlags[0]) {
+        const int answer = forms::MsgBox(u"You have not saved your current entries.  Do you want to do so now?"_s,
+                                         forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s);
+        if (answer != forms::vbNo)
+            return;
+    }
+    RecMode = 0;
+    EditChanged = false;
+    TranChanged = false;
+    BInfChanged = false;
+    SaveMRU();
+    DataFileName.clear();
+    close();
+}
+
+void Corvane::closeEvent(QCloseEvent* event)
+{
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    bool cancel = false;
+    Form_QueryUnload(cancel, closeReason_);
+    if (!cancel)
+        Form_Unload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void Corvane::Form_QueryUnload(bool& cancel, int unloadMode)
+{
+    const QString windowsLine =
+        unloadMode == vbAppWindows ? u"Windows is attempting to close the Corvane program...\n\n"_s : QString();
+    if (EditChanged) {
+        const int answer =
+            forms::MsgBox(windowsLine + u"You have not saved your current input.  Do you want to do so now?"_s,
+                          forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s);
+        if (answer == forms::vbNo) {
+            EditChanged = false;
+            return;
+        }
+        cancel = true;
+    } else if (RecMode == 0) {
+        return;
+    } else {
+        forms::MsgBox(windowsLine + u"You are in the process of "_s +
+                          (RecMode == 2 ? u"adding a new record"_s : u"editing a record"_s) +
+                          u".  Please Save (or Cancel) your entries before exiting the program."_s,
+                      forms::vbExclamation, u"CAUTION"_s);
+        cancel = true;
+    }
+    raise();
+    activateWindow();
+}
+
+void Corvane::Form_Unload(bool& cancel)
+{
+    TraceGuard trace(*this, "!Sub Form_Unload");
+    Populating = true;
+    TraceLog(u"* Starting the shutdown routines ... *"_s);
+    if (EditChanged) {
+        const int answer = forms::MsgBox(u"You have not saved your current entries.  Do you want to do so now?"_s,
+                                         forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s);
+        if (answer != forms::vbNo) {
+            cancel = true;
+            Populating = false;
+            return;
+        }
+    }
+    RecMode = 0;
+
+    TraceLog(u"* Unhook routine... *"_s);
+    g_menuHook.reset();
+    if (!isMinimized()) {
+        TraceLog(u"* Winpos routine... *"_s);
+        SaveWindowPosition();
+    }
+    AppClosing = true;
+    OpenFlags[0] = false;
+    if (!DataFileName.isEmpty()) {
+        SaveMRU();
+        DataFileName.clear();
+    }
+    for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut}) {
+        if (!dc->RecordSource().isEmpty()) {
+            dc->Close();
+            dc->SetRecordSource(QString());
+            dc->SetDatabaseName(QString());
+        }
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible())
+            w->close();
+    }
+    hide();
+    QApplication::processEvents();
+    unloaded_ = true;
+    TraceLog(u"* Corvane5_Unload: Call Shutdown routine ... *"_s);
+    ShutDown();
+    if (testAttribute(Qt::WA_DeleteOnClose))
+        deleteLater();
+}
