@@ -344,12 +344,19 @@ void Database::BeginTrans()
     ++c.txDepth;
 }
 
-void Database::CommitTrans()
+// The connection of a transaction about to end; 3034 without one.
+detail::Connection& Database::openTransaction() const
 {
     Connection& c = conn();
     if (c.txDepth == 0)
         throw Error::Of(errNoTransaction);
     c.quiesce();
+    return c;
+}
+
+void Database::CommitTrans()
+{
+    Connection& c = openTransaction();
     if (c.txDepth == 1)
         c.exec("COMMIT");
     else
@@ -359,10 +366,7 @@ void Database::CommitTrans()
 
 void Database::Rollback()
 {
-    Connection& c = conn();
-    if (c.txDepth == 0)
-        throw Error::Of(errNoTransaction);
-    c.quiesce();
+    Connection& c = openTransaction();
     if (c.txDepth == 1)
         c.exec("ROLLBACK");
     else

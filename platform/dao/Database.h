@@ -88,6 +88,7 @@ public:
 private:
     explicit Database(std::shared_ptr<detail::Connection> conn) : conn_(std::move(conn)) {}
     detail::Connection& conn() const;
+    detail::Connection& openTransaction() const;
     std::shared_ptr<detail::Connection> conn_;
 };
 

@@ -68,16 +68,21 @@ QString IsoDate(const QDateTime& dt)
     return dt.toString("yyyy-MM-dd HH:mm:ss");
 }
 
-double ArgNumber(sqlite3_value* v, bool* ok)
+// The number an argument holds; a null argument gives a null result and a
+// text that is no number the type-mismatch error, and nothing is returned.
+std::optional<double> NumberArg(sqlite3_context* ctx, sqlite3_value* v)
 {
-    *ok = true;
     const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return std::nullopt;
+    }
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
         return sqlite3_value_double(v);
     if (auto n = rt::ParseNumber(ArgText(v)))
         return *n;
-    *ok = false;
-    return 0;
+    Mismatch(ctx);
+    return std::nullopt;
 }
 
 // ---- Like: * any run, ? one character, # one digit, [list] [!list] [a-z] ----
@@ -284,19 +289,19 @@ void FnVal(sqlite3_context* ctx, int, sqlite3_value** a)
 
 void FnCDbl(sqlite3_context* ctx, int, sqlite3_value** a)
 {
-    if (IsNull(a[0])) return sqlite3_result_null(ctx);
-    bool ok = false;
-    const double d = ArgNumber(a[0], &ok);
-    if (!ok) return Mismatch(ctx);
+    const auto n = NumberArg(ctx, a[0]);
+    if (!n)
+        return;
+    const double d = *n;
     sqlite3_result_double(ctx, d);
 }
 
 void FnCLng(sqlite3_context* ctx, int, sqlite3_value** a)
 {
-    if (IsNull(a[0])) return sqlite3_result_null(ctx);
-    bool ok = false;
-    const double d = ArgNumber(a[0], &ok);
-    if (!ok) return Mismatch(ctx);
+    const auto n = NumberArg(ctx, a[0]);
+    if (!n)
+        return;
+    const double d = *n;
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(rt::RoundHalfEven(d, 0)));
 }
 
@@ -308,28 +313,28 @@ void FnCStr(sqlite3_context* ctx, int, sqlite3_value** a)
 
 void FnInt(sqlite3_context* ctx, int, sqlite3_value** a)
 {
-    if (IsNull(a[0])) return sqlite3_result_null(ctx);
-    bool ok = false;
-    const double d = ArgNumber(a[0], &ok);
-    if (!ok) return Mismatch(ctx);
+    const auto n = NumberArg(ctx, a[0]);
+    if (!n)
+        return;
+    const double d = *n;
     sqlite3_result_double(ctx, std::floor(d));
 }
 
 void FnFix(sqlite3_context* ctx, int, sqlite3_value** a)
 {
-    if (IsNull(a[0])) return sqlite3_result_null(ctx);
-    bool ok = false;
-    const double d = ArgNumber(a[0], &ok);
-    if (!ok) return Mismatch(ctx);
+    const auto n = NumberArg(ctx, a[0]);
+    if (!n)
+        return;
+    const double d = *n;
     sqlite3_result_double(ctx, std::trunc(d));
 }
 
 void FnStr(sqlite3_context* ctx, int, sqlite3_value** a)
 {
-    if (IsNull(a[0])) return sqlite3_result_null(ctx);
-    bool ok = false;
-    const double d = ArgNumber(a[0], &ok);
-    if (!ok) return Mismatch(ctx);
+    const auto n = NumberArg(ctx, a[0]);
+    if (!n)
+        return;
+    const double d = *n;
     QString s = (d == std::floor(d) && std::fabs(d) < 1e15) ? QString::number(static_cast<qint64>(d))
                                                             : QString::number(d, 'g', 15);
     ResultText(ctx, d >= 0 ? " " + s : s);
