@@ -21,6 +21,10 @@ inline QString MainSortField = QStringLiteral("AcctName");
 inline int CurrPostYr = 0;
 
 // The account selected in the main window.
+// Year divisor of the account on screen: 365 for basis 365/365, 360 for
+// 365/360 and 360/360; set whenever an account is shown.
+inline int DaysInYear = 365;
+
 inline QString CurAcctNum;
 inline QString CurAcctName;
 

@@ -1,5 +1,7 @@
 #include "corvane/transactions/Accrual.h"
 
+#include "corvane/frame/Globals.h"
+#include "corvane/frame/RecordBuffers.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -167,6 +169,14 @@ double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double princ
 {
     return Report(ComputeAccrual(prevDate, tranDate, principal, principalPaid, oldRate, newRate, intBasis, daysInYear),
                   showErrors, daysOut, errOut);
+}
+
+double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
+                      double oldRate, double newRate, bool showErrors, int32_t& daysOut, int16_t& errOut)
+{
+    const int basis = CustRec.Working().value(col::LNCUST::IntBasis).toInt();
+    return AccrueInterest(prevDate, tranDate, principal, principalPaid, oldRate, newRate, basis, DaysInYear, showErrors,
+                          daysOut, errOut);
 }
 
 double AccrueInterest(const QString& prevDate, const QString& tranDate, double principal, double principalPaid,

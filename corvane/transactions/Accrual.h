@@ -56,4 +56,9 @@ double AccrueInterest(const QString& prevDate, const QString& tranDate, double p
                       double oldRate, double newRate, int intBasis, int daysInYear, bool showErrors,
                       int32_t& daysOut, int16_t& errOut);
 
+// As above for the account loaded in the main window: the basis is IntBasis
+// of the CustRec working copy and the divisor DaysInYear.
+double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
+                      double oldRate, double newRate, bool showErrors, int32_t& daysOut, int16_t& errOut);
+
 } // namespace CrvnBas
