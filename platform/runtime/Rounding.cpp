@@ -124,7 +124,9 @@ using detail::Half;
 namespace {
 double RoundTo(double x, int digits, Half mode)
 {
-    if (!std::isfinite(x))
+    // From 1e15 up a double holds no cents (nor all of its 15-digit decimal
+    // form): nothing to round.
+    if (!std::isfinite(x) || std::fabs(x) >= 1e15)
         return x;
     return detail::ToDouble(detail::ToFixed(x, digits, mode));
 }
