@@ -58,7 +58,9 @@ long CLng(double x);
 // Number formats: "Standard" (1,234.50), "Fixed" (1234.50), "Currency"
 // ($1,234.50, negatives in parentheses), "Percent", and picture formats made of
 // 0 # , . % and literals ("##0.0000", "#0.0000", "##0.00##", "######0", "##0\%",
-// "#,##0.00"), with ';' sections for negative and zero values.
+// "#,##0.00"), with ';' sections for negative and zero values. Digits round
+// half away from zero on the decimal value; a negative value that rounds to
+// zero shows no sign. A number in a date format is a serial day.
 QString Format(double value, QStringView format);
 // Date formats: "mm/dd/yyyy", "m/d/yyyy", "m/d/yy", "mm/dd/yy", "mm/yyyy",
 // "yyyy", "mmmm yyyy", "mmm d, yyyy", "dddd", "hh:nn:ss", "h:nn AM/PM",
@@ -85,8 +87,11 @@ std::optional<double> ParseNumber(QStringView text);
 std::optional<double> ParseCurrency(QStringView text);
 // Dates typed as month/day/year with any separator below the digit zero
 // ("/", "-", ".", blank), two- or four-digit years, month names
-// ("Jan 5, 2026"), and ISO "yyyy-mm-dd". Two-digit years use the 30/70 rule
-// of the platform parser (00..29 -> 2000s, 30..99 -> 1900s).
+// ("Jan 5, 2026"; a weekday name is ignored), and ISO "yyyy-mm-dd". Two parts
+// read as month and day of this year when the second can be that day, else as
+// month and year ("12/2026" -> 12/1/2026). Two-digit years use the 30/70 rule
+// of the platform parser (00..29 -> 2000s, 30..99 -> 1900s). An impossible
+// date is refused, never rolled or swapped into another one.
 std::optional<QDate> ParseDate(QStringView text);
 // As ParseDate with an optional time "hh:nn[:ss] [AM|PM]".
 std::optional<QDateTime> ParseDateTime(QStringView text);
@@ -107,7 +112,8 @@ QDate SerialToDate(long serial);
 
 enum class Interval { Day, Week, Month, Quarter, Year };
 // Adds n intervals; months, quarters and years clamp to the end of a shorter
-// month (1/31 + 1 month = 2/28 or 2/29).
+// month (1/31 + 1 month = 2/28 or 2/29); throws std::out_of_range when the
+// result lies outside 1/1/100 .. 12/31/9999.
 QDate DateAdd(Interval interval, long n, const QDate& d);
 // b - a counted in whole intervals as the platform counts them: days; weeks
 // as days/7 truncated; months as (year*12+month) differences; years as year
