@@ -1,7 +1,6 @@
 #include "platform/forms/PercentPanel.h"
 
 #include <QPainter>
-#include <QStyleOptionFrame>
 #include <algorithm>
 
 namespace forms {
