@@ -1,0 +1,194 @@
+#include "platform/help/HelpWindow.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace help {
+namespace {
+
+QPointer<HelpWindow> g_window;
+constexpr int kContextRole = Qt::UserRole;
+constexpr int kTopicsRole = Qt::UserRole + 1;
+
+} // namespace
+
+HelpWindow& HelpWindow::Instance()
+{
+    if (!g_window)
+        g_window = new HelpWindow();
+    return *g_window;
+}
+
+HelpWindow* HelpWindow::Existing() { return g_window; }
+
+HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Corvane Help"));
+
+    tabs_ = new QTabWidget;
+    contents_ = new QListWidget;
+    contents_->setObjectName(QStringLiteral("contents"));
+    tabs_->addTab(contents_, QStringLiteral("&Contents"));
+
+    auto* indexPage = new QWidget;
+    auto* indexLayout = new QVBoxLayout(indexPage);
+    indexLayout->setContentsMargins(4, 4, 4, 4);
+    indexFilter_ = new QLineEdit;
+    indexFilter_->setObjectName(QStringLiteral("indexFilter"));
+    indexFilter_->setPlaceholderText(QStringLiteral("Type a keyword"));
+    index_ = new QListWidget;
+    index_->setObjectName(QStringLiteral("index"));
+    indexLayout->addWidget(indexFilter_);
+    indexLayout->addWidget(index_);
+    tabs_->addTab(indexPage, QStringLiteral("I&ndex"));
+
+    browser_ = new QTextBrowser;
+    browser_->setObjectName(QStringLiteral("topic"));
+    browser_->setOpenLinks(false);
+
+    auto* split = new QSplitter;
+    split->addWidget(tabs_);
+    split->addWidget(browser_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({260, 500});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(split);
+    resize(760, 520);
+
+    connect(contents_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { ShowTopic(item->data(kContextRole).toInt()); });
+    connect(contents_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ShowTopic(item->data(kContextRole).toInt()); });
+    connect(indexFilter_, &QLineEdit::textChanged, this, &HelpWindow::FilterIndex);
+    connect(indexFilter_, &QLineEdit::returnPressed, this, [this] {
+        if (QListWidgetItem* item = index_->currentItem())
+            IndexChosen(item);
+    });
+    connect(index_, &QListWidget::itemActivated, this, &HelpWindow::IndexChosen);
+    connect(index_, &QListWidget::itemClicked, this, &HelpWindow::IndexChosen);
+    connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::LinkFollowed);
+}
+
+bool HelpWindow::Open(const QString& folder)
+{
+    if (catalog_.Folder() == folder && !catalog_.IsEmpty())
+        return true;
+    current_ = 0;
+    if (!catalog_.Load(folder) || catalog_.IsEmpty()) {
+        Fill();
+        return false;
+    }
+    browser_->setSearchPaths({folder});
+    Fill();
+    return true;
+}
+
+void HelpWindow::Fill()
+{
+    contents_->clear();
+    for (const Topic& t : catalog_.Contents()) {
+        auto* item = new QListWidgetItem(t.title, contents_);
+        item->setData(kContextRole, t.context);
+    }
+    index_->clear();
+    for (const auto& [keyword, contexts] : catalog_.Index()) {
+        auto* item = new QListWidgetItem(keyword, index_);
+        QVariantList list;
+        for (int c : contexts)
+            list.append(c);
+        item->setData(kTopicsRole, list);
+    }
+    FilterIndex(indexFilter_->text());
+}
+
+void HelpWindow::FilterIndex(const QString& text)
+{
+    // The list moves to the first keyword that starts with what is typed.
+    for (int i = 0; i < index_->count(); ++i) {
+        if (index_->item(i)->text().startsWith(text.trimmed(), Qt::CaseInsensitive)) {
+            index_->setCurrentRow(i);
+            index_->scrollToItem(index_->item(i), QAbstractItemView::PositionAtTop);
+            return;
+        }
+    }
+}
+
+void HelpWindow::IndexChosen(QListWidgetItem* item)
+{
+    const QVariantList topics = item->data(kTopicsRole).toList();
+    if (!topics.isEmpty())
+        ShowTopic(topics.front().toInt());
+}
+
+void HelpWindow::LinkFollowed(const QUrl& url)
+{
+    if (!url.scheme().isEmpty() && url.scheme() != QLatin1String("file")) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    const QString name = QFileInfo(url.path()).fileName();
+    for (const Topic& t : catalog_.Contents()) {
+        if (QFileInfo(t.file).fileName() == name) {
+            ShowTopic(t.context);
+            return;
+        }
+    }
+}
+
+void HelpWindow::ShowContents()
+{
+    tabs_->setCurrentIndex(0);
+    if (current_ == 0 && contents_->count() > 0)
+        ShowTopic(contents_->item(0)->data(kContextRole).toInt());
+    Bring();
+    contents_->setFocus();
+}
+
+void HelpWindow::ShowIndex()
+{
+    tabs_->setCurrentIndex(1);
+    Bring();
+    indexFilter_->setFocus();
+    indexFilter_->selectAll();
+}
+
+bool HelpWindow::ShowTopic(int context)
+{
+    const Topic* t = catalog_.Find(context);
+    if (!t)
+        return false;
+    current_ = context;
+    browser_->setSource(QUrl::fromLocalFile(t->file));
+    setWindowTitle(QStringLiteral("Corvane Help - ") + t->title);
+    for (int i = 0; i < contents_->count(); ++i) {
+        if (contents_->item(i)->data(kContextRole).toInt() == context) {
+            contents_->setCurrentRow(i);
+            break;
+        }
+    }
+    Bring();
+    return true;
+}
+
+void HelpWindow::Bring()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace help

@@ -1,0 +1,172 @@
+// Help topics by context number: reading the topics, the help window's
+// commands, What's This texts, and the installed topics.
+#include "platform/help/Help.h"
+#include "platform/help/HelpWindow.h"
+
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using testing_support::TempDir;
+
+namespace {
+
+QByteArray Page(int context, const char* title, const char* keywords, const char* summary, const char* body = "",
+                const char* extraHead = "")
+{
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>\n"
+                          "<meta name=\"context\" content=\"%2\">%5\n<meta name=\"keywords\" content=\"%3\">\n"
+                          "</head><body><h1>%1</h1>\n<p class=\"summary\">%4</p>%6</body></html>")
+        .arg(QString::fromUtf8(title))
+        .arg(context)
+        .arg(QString::fromUtf8(keywords), QString::fromUtf8(summary), QString::fromUtf8(extraHead),
+             QString::fromUtf8(body))
+        .toUtf8();
+}
+
+struct Folder : ::testing::Test {
+    TempDir dir;
+    void SetUp() override
+    {
+        dir.write("b.html", Page(130, "Account Info tab", "account; Borrower", "The borrower and the loan.",
+                                 "<p><a href=\"a.html\">Main window</a></p>"));
+        dir.write("a.html", Page(120, "The main window", "tabs; borrower", "Six tabs &amp; a list."));
+        dir.write("c.html", Page(35, "Criteria", "criteria", "Up to four criteria.", "",
+                                 "<meta name=\"order\" content=\"500\">"));
+        dir.write("notes.txt", "not a topic");
+        dir.write("orphan.html", "<html><head><title>No number</title></head></html>");
+    }
+    void TearDown() override { delete help::HelpWindow::Existing(); }
+};
+
+} // namespace
+
+TEST_F(Folder, TopicsAreReadFromTheirHeads)
+{
+    help::Catalog c;
+    ASSERT_TRUE(c.Load(dir.path()));
+    const help::Topic* t = c.Find(120);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->title, QStringLiteral("The main window"));
+    EXPECT_EQ(t->summary, QStringLiteral("Six tabs & a list."));
+    EXPECT_EQ(t->keywords, QStringList({"tabs", "borrower"}));
+    EXPECT_EQ(c.Find(999), nullptr);
+
+    QStringList order;
+    for (const help::Topic& topic : c.Contents())
+        order << QString::number(topic.context);
+    EXPECT_EQ(order, QStringList({"120", "130", "35"})); // 35 placed last by its order
+
+    // One index entry per keyword, case ignored, with every topic it leads to.
+    const auto index = c.Index();
+    QStringList keys;
+    for (const auto& [k, topics] : index) {
+        keys << k;
+        if (k.compare("borrower", Qt::CaseInsensitive) == 0) {
+            EXPECT_EQ(topics.size(), 2);
+        }
+    }
+    EXPECT_EQ(keys.size(), 4);
+    EXPECT_EQ(keys.first(), QStringLiteral("account"));
+
+    help::Catalog missing;
+    EXPECT_FALSE(missing.Load(dir.file("nowhere")));
+    EXPECT_TRUE(missing.IsEmpty());
+}
+
+TEST_F(Folder, CommandsOpenTheWindowWhereAsked)
+{
+    EXPECT_EQ(help::ShowHelp(dir.path(), help::DisplayContext, 130), QString());
+    help::HelpWindow* w = help::HelpWindow::Existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->CurrentContext(), 130);
+    EXPECT_TRUE(w->Browser()->toPlainText().contains("The borrower and the loan."));
+    EXPECT_EQ(w->ContentsList()->currentItem()->text(), QStringLiteral("Account Info tab"));
+
+    // A link between topics follows to the topic it names.
+    emit w->Browser()->anchorClicked(QUrl(QStringLiteral("a.html")));
+    EXPECT_EQ(w->CurrentContext(), 120);
+
+    EXPECT_EQ(help::ShowHelp(dir.path(), help::DisplayIndex), QString());
+    EXPECT_EQ(w->Tabs()->currentIndex(), 1);
+    QTest::keyClicks(w->IndexFilter(), QStringLiteral("crit"));
+    ASSERT_NE(w->IndexList()->currentItem(), nullptr);
+    EXPECT_EQ(w->IndexList()->currentItem()->text(), QStringLiteral("criteria"));
+    QTest::keyClick(w->IndexFilter(), Qt::Key_Return);
+    EXPECT_EQ(w->CurrentContext(), 35);
+
+    EXPECT_EQ(help::ShowHelp(dir.path(), help::DisplayContents), QString());
+    EXPECT_EQ(w->Tabs()->currentIndex(), 0);
+    EXPECT_EQ(help::HelpWindow::Existing(), w); // one window serves every request
+}
+
+TEST_F(Folder, FailuresSayWhatWentWrong)
+{
+    EXPECT_TRUE(help::ShowHelp(dir.file("nowhere"), help::DisplayContents).contains("were not found"));
+    EXPECT_EQ(help::ShowHelp(dir.path(), help::DisplayContext, 777), QStringLiteral("There is no help topic number 777."));
+    TempDir empty;
+    EXPECT_TRUE(help::ShowHelp(empty.path(), help::DisplayContents).contains("holds no topics"));
+}
+
+TEST_F(Folder, WhatsThisTextsAreTheSummaries)
+{
+    EXPECT_EQ(help::WhatsThisText(dir.path(), 35), QStringLiteral("Up to four criteria."));
+    EXPECT_EQ(help::WhatsThisText(dir.path(), 1), QString());
+    help::SetHelpFolder(dir.path());
+    QWidget field;
+    help::SetWhatsThis(&field, 130);
+    EXPECT_EQ(field.whatsThis(), QStringLiteral("The borrower and the loan."));
+    help::SetHelpFolder(QString());
+}
+
+// Every context number that a window, tab, mode or Help button of the system
+// opens has a topic with a title and a summary, and the topics' links lead to
+// topics that exist.
+TEST(InstalledTopics, EveryContextNumberInUseHasATopic)
+{
+    const QString folder = testing_support::BuildAppDir() + QStringLiteral("/help");
+    help::Catalog c;
+    ASSERT_TRUE(c.Load(folder)) << folder.toStdString();
+    const int used[] = {
+        100, 110, 120, 330, 400,                      // Help menu
+        120, 130, 140, 160, 200, 220, 240, 250, 252, 254, 262, // main window tabs and modes (F1)
+        130,                                          // New Account Wizard
+        132,                                          // base-rate index window
+        190,                                          // end of year
+        256,                                          // loan renewal
+        250,                                          // New Billing Info Wizard
+        35, 282,                                      // Customize Report (F1, Help)
+        290,                                          // print preview
+        310,                                          // Preferences
+        320,                                          // Convert
+        302,                                          // backup and restore
+    };
+    for (int context : used) {
+        const help::Topic* t = c.Find(context);
+        ASSERT_NE(t, nullptr) << "no topic " << context;
+        EXPECT_FALSE(t->title.isEmpty()) << context;
+        EXPECT_FALSE(t->summary.isEmpty()) << context;
+        EXPECT_FALSE(t->keywords.isEmpty()) << context;
+    }
+    const QRegularExpression link(QStringLiteral("href=\"([^\"#:]+\\.html)\""));
+    for (const help::Topic& t : c.Contents()) {
+        QFile f(t.file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(target))) << t.file.toStdString() << " -> "
+                                                                          << target.toStdString();
+        }
+    }
+}
