@@ -1,0 +1,60 @@
+#pragma once
+// CListBoxEx: the list-box operations the windows need beyond the list's own:
+// tab stops in dialog units (a negative stop right-aligns its column at that
+// place), item height, horizontal extent, visible items, the item under a
+// point, selecting a range, searching and reading the selection.
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+class QListWidget;
+
+class CListBoxEx
+{
+public:
+    // The list served; set before any other member is used.
+    QListWidget* ctrl() const { return ctrl_; }
+    void setCtrl(QListWidget* list);
+
+    // Tab stops in dialog units (a quarter of the list font's average
+    // character width). No stops: every 32 units; one stop n: every |n| units.
+    void SetTabStops(const std::vector<int>& tabStops);
+    // The stops in pixels (negative: right-aligned), as the list draws them.
+    QList<int> TabStopPixels() const;
+
+    int itemHeight() const;
+    void setItemHeight(int newHeight); // the low 16 bits count
+
+    // The width in pixels the list scrolls over sideways (0: the items' own).
+    int HorizontalExtent() const;
+    void setHorizontalExtent(int newWidth);
+
+    // Whole items the list's client area shows.
+    int VisibleItems() const;
+
+    // Low 16 bits: the item nearest the point (client pixels); high 16 bits: 1
+    // when the point lies outside the client area. 0xFFFF as the item when the
+    // list is empty.
+    int ItemFromPoint(int x, int y) const;
+
+    // Selects (true) or clears items firstItem..lastItem of a multi-selection
+    // list; a negative lastItem means the last item and is handed back. -1 when
+    // the list allows one selection only, else 0.
+    int SelItemRange(bool newState, int firstItem, int& lastItem);
+
+    // The first item after startIndex (-1: from the top), wrapping round,
+    // whose text starts with `search` (or equals it when ExactMatch), case
+    // ignored; -1 when none.
+    int FindString(const QString& search, int startIndex = -1, bool ExactMatch = false) const;
+
+    // The selected rows in order into `Result` and their count; with none
+    // selected, 0 and `Result` left as it was.
+    int GetSelectedItems(std::vector<int>& Result) const;
+
+private:
+    class Delegate;
+    Delegate* delegate() const;
+    QPointer<QListWidget> ctrl_;
+};
