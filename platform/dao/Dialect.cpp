@@ -191,7 +191,7 @@ std::vector<Token> Tokenize(const QString& text)
                     break;
                 }
             }
-            // Jet's table!column separator.
+            // The old engine's table!column separator.
             if (op == "!")
                 op = ".";
             t.text = op;
@@ -228,15 +228,15 @@ bool IsComparison(const Token& t)
 QString MapFunction(const QString& name)
 {
     static const QHash<QString, QString> map = {
-        {"trim", "trim"}, {"ltrim", "ltrim"}, {"rtrim", "rtrim"}, {"ucase", "jet_ucase"},
-        {"lcase", "jet_lcase"}, {"len", "jet_len"}, {"left", "jet_left"}, {"right", "jet_right"},
-        {"mid", "jet_mid"}, {"instr", "jet_instr"}, {"year", "jet_year"}, {"month", "jet_month"},
-        {"day", "jet_day"}, {"datevalue", "jet_datevalue"}, {"date", "jet_date"}, {"now", "jet_now"},
-        {"format", "jet_format"}, {"val", "jet_val"}, {"cdbl", "jet_cdbl"}, {"clng", "jet_clng"},
-        {"cint", "jet_cint"}, {"cstr", "jet_cstr"}, {"int", "jet_int"}, {"fix", "jet_fix"},
-        {"nz", "jet_nz"}, {"iif", "iif"}, {"isnull", "jet_isnull"}, {"str", "jet_str"},
-        {"space", "jet_space"}, {"cdate", "jet_datevalue"}, {"ucase$", "jet_ucase"},
-        {"trim$", "trim"}, {"format$", "jet_format"},
+        {"trim", "trim"}, {"ltrim", "ltrim"}, {"rtrim", "rtrim"}, {"ucase", "dialect_ucase"},
+        {"lcase", "dialect_lcase"}, {"len", "dialect_len"}, {"left", "dialect_left"}, {"right", "dialect_right"},
+        {"mid", "dialect_mid"}, {"instr", "dialect_instr"}, {"year", "dialect_year"}, {"month", "dialect_month"},
+        {"day", "dialect_day"}, {"datevalue", "dialect_datevalue"}, {"date", "dialect_date"}, {"now", "dialect_now"},
+        {"format", "dialect_format"}, {"val", "dialect_val"}, {"cdbl", "dialect_cdbl"}, {"clng", "dialect_clng"},
+        {"cint", "dialect_cint"}, {"cstr", "dialect_cstr"}, {"int", "dialect_int"}, {"fix", "dialect_fix"},
+        {"nz", "dialect_nz"}, {"iif", "iif"}, {"isnull", "dialect_isnull"}, {"str", "dialect_str"},
+        {"space", "dialect_space"}, {"cdate", "dialect_datevalue"}, {"ucase$", "dialect_ucase"},
+        {"trim$", "trim"}, {"format$", "dialect_format"},
     };
     const auto it = map.find(name.toLower());
     return it == map.end() ? QString() : it.value();
