@@ -264,6 +264,11 @@ public:
     QString PayoffText;
     QString PerDiemText;
 
+    // ---- Transactions -------------------------------------------------------------
+    // Writes the accrual-only transaction `which` ("(EOD)", "(EOM)", "(EOQ)",
+    // "(EOY)", "INACTIVE") for the account in CustRec; error is 0 on success.
+    void UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
+
     // ---- Frame (menus, keys, tabs) -------------------------------------------------
     void ResetToolTips();
     void mnuFileWinposMain_Click();

@@ -1,0 +1,35 @@
+// The main window's side of an accrual-only transaction: after an account is
+// placed in inactive status its new transaction is the one shown.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/frame/Globals.h"
+#include "corvane/transactions/Accruals.h"
+
+#include "platform/dao/DataControl.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+void Corvane::UpdtAccruals(const QString& which, const QString& effectiveDate, int& error)
+{
+    error = 0;
+    if (!CrvnBas::UpdtAccruals(which, effectiveDate, CrvnBas::DaysInYear, error) || which != CrvnBas::kAccrInactive)
+        return;
+    dao::Recordset& tran = dcTran->GetRecordset();
+    if (!tran.IsOpen())
+        return;
+    const bool wasPopulating = Populating;
+    Populating = true;
+    tran.Requery();
+    if (tran.RecordCount() > 0) {
+        tran.MoveLast();
+        // Transactions list by posting date, so the newest row is the last; find
+        // it by its bookmark when the data control kept one.
+        try {
+            tran.SetBookmark(tran.LastModified());
+        } catch (const dao::Error&) {
+        }
+        dcTran->SetCaption(u"%1 of %2"_s.arg(tran.AbsolutePosition() + 1).arg(tran.RecordCount()));
+        PopTran(1);
+    }
+    Populating = wasPopulating;
+}
