@@ -1,0 +1,94 @@
+// Opening a data file of 100,000 accounts in the main window up to the first
+// account shown, beside the raw SQLite cost of opening the file and reading
+// the first page of the account list.
+
+#include "bench/common/BenchBook.h"
+#include "corvane/frame/AppState.h"
+#include "corvane/frame/Corvane.h"
+#include "corvane/frame/Prefs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <sqlite3.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// One screen of the account list.
+constexpr int kFirstPage = 30;
+
+long RawFirstPage(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM LNCUST ORDER BY AcctName", -1, &s, nullptr);
+    long rows = 0;
+    size_t bytes = 0;
+    while (rows < kFirstPage && sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            bytes += size_t(sqlite3_column_bytes(s, c));
+        ++rows;
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(bytes);
+    return rows;
+}
+
+void BM_OpenDataFile(benchmark::State& state)
+{
+    const QString book = bench::BookPath();
+    QTemporaryDir app;
+    QFile::copy(QStringLiteral(CORVANE_APPDIR "/Corvane.ini"), app.filePath("Corvane.ini"));
+    CrvnBas::AppDir = app.path() + '/';
+    CrvnBas::IniPath = app.filePath("Corvane.ini");
+    Corvane window;
+    window.Form_Load();
+
+    double raw = 0, ours = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        RawFirstPage(book);
+        auto t1 = Clock::now();
+        CrvnBas::DataFileName = book;
+        window.Populating = true;
+        const bool loaded = window.LoadDataFiles(false);
+        window.Populating = false;
+        auto t2 = Clock::now();
+        if (!loaded)
+            state.SkipWithError("the book did not load");
+        state.PauseTiming();
+        window.CloseDatabase();
+        state.ResumeTiming();
+        raw += Micros(t1 - t0);
+        ours += Micros(t2 - t1);
+    }
+    const double n = double(state.iterations());
+    state.counters["raw_us"] = raw / n;
+    state.counters["corvane_us"] = ours / n;
+    state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+}
+BENCHMARK(BM_OpenDataFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
