@@ -94,10 +94,14 @@ void CenterForm(QWidget* form)
 
 int Main(int argc, char** argv)
 {
-    TraceGuard trace("CrvnBas!Sub Main");
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    // With TRACE the tracer records this procedure from its entry, writing
+    // nothing until the log starts, so that its exit line carries its name.
+    if (args.join(u' ').toUpper() == u"TRACE"_s)
+        AppTracer->LogMode(pellum::traLogModeDebug);
+    TraceGuard trace("CrvnBas!Sub Main");
     AppDir = AppPaths::ProgramDir();
     if (!AppDir.endsWith(u'/'))
         AppDir += u'/';
