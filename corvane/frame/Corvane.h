@@ -309,6 +309,7 @@ private:
     void BuildStatusLine(QWidget* parent);
     void BuildDataControls();
     void ConnectFrameHandlers();
+    void ConnectHelpMenu();
     void ReadWindowPosition();
     void OfferTipOfTheDay();
     void ShowEmptyFile();

@@ -78,6 +78,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
 
     setFixedSize(forms::TwipsToPixels(kWidthTwips), forms::TwipsToPixels(kHeightTwips));
     ConnectFrameHandlers();
+    ConnectHelpMenu();
     // The window sees every key before its controls.
     qApp->installEventFilter(this);
 }

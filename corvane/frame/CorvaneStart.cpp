@@ -181,7 +181,8 @@ void Corvane::Form_Load()
     g_menuHook = std::make_unique<forms::MenuHelpHook>(menuBar(), &MenuStatus::TextForCaption,
                                                        [this](const QString& text) { SetStatusText(text); });
 
-    HelpFile = AppDir + u"Corvane.chm"_s;
+    // The help topics live in the program folder's "help" folder.
+    HelpFile = AppDir + u"help"_s;
     HelpPopFile = AppDir + u"CVN5pops.hlp"_s;
     forms::WaitCursor wait;
 

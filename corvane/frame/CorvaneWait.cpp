@@ -1,15 +1,20 @@
-// The wait message of the file commands.
+// The wait window of the file commands: a message line, no percent bar.
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/HoldIt.h"
 
 #include <QApplication>
 
 void Corvane::ShowWait(const QString& message)
 {
-    SetStatusText(message.trimmed());
+    HoldIt& wait = HoldIt::Form();
+    wait.SetMessage(message);
+    wait.HideBar();
+    wait.ShowOn(this);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Corvane::HideWait()
 {
-    SetStatusText(QString());
+    if (HoldIt::IsLoaded())
+        HoldIt::Unload();
 }
