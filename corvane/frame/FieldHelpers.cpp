@@ -1,5 +1,6 @@
 #include "corvane/frame/FieldHelpers.h"
 
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -151,31 +152,15 @@ QString FormatDateEntry(QString& text, int mode, int& errNo)
 
 void Key2DateStep(QLineEdit& field, int key)
 {
-    auto date = rt::ParseDate(field.text());
-    if (!date) {
-        date = rt::Today();
-        field.setText(rt::Format(*date, u"mm/dd/yyyy"));
-    }
-    int step = 0;
-    if (key == 43 || key == 107)
-        step = 1;
-    else if (key == 45 || key == 109)
-        step = -1;
-    if (step != 0) {
-        try {
-            field.setText(rt::Format(rt::DateAdd(rt::Interval::Day, step, *date), u"mm/dd/yyyy"));
-        } catch (const std::out_of_range&) {
-            // The first or last day the calendar holds: the field stays.
-        }
-    }
+    // The keypad's plus and minus arrive as key codes 107 and 109.
+    const int ascii = key == 107 ? 43 : key == 109 ? 45 : key;
+    field.setText(forms::FieldEditing::StepDate(field.text(), ascii));
     SelectAllText(field);
 }
 
 void SelectAllText(QLineEdit& field)
 {
-    field.setCursorPosition(0);
-    if (!field.text().isEmpty())
-        field.setSelection(0, static_cast<int>(field.text().size()));
+    forms::SelectAllText(&field);
 }
 
 void SelectAllText()
