@@ -74,12 +74,14 @@ QString TraceNumber(double value)
     return text;
 }
 
-bool TraceGuard::Recording() { return AppTracer->LogMode() != pellum::traLogModeNone; }
+bool TraceGuard::Recording() { return !AppTracer.Quiet(); }
 
 void TraceGuard::Enter(const char* traceName)
 {
+    if (AppTracer.Quiet())
+        return;
     // A refused entry (too deep) leaves no token and so no exit to write.
-    if (com::Failed(AppTracer->EnterProc(traceName, nullptr, 0, &token_)))
+    if (com::Failed(AppTracer.Get()->EnterProc(traceName, nullptr, 0, &token_)))
         token_ = nullptr;
 }
 

@@ -28,17 +28,43 @@ class TracerSlot
 {
 public:
     pellum::_Tracer* Get() { return tracer_ ? tracer_.Get() : Create(); }
-    pellum::_Tracer* operator->() { return Get(); }
+    // A use from outside may change the log mode, so the slot forgets it.
+    pellum::_Tracer* operator->()
+    {
+        modeKnown_ = false;
+        return Get();
+    }
     // Drops the program's reference; tokens still alive keep the tracer (and its
     // log file) until they go. A later use creates a new tracer.
-    void Release() { tracer_.Reset(); }
+    void Release()
+    {
+        tracer_.Reset();
+        modeKnown_ = false;
+    }
     // Puts a tracer in place (tests).
-    void Reset(com::Ptr<pellum::_Tracer> tracer) { tracer_ = std::move(tracer); }
+    void Reset(com::Ptr<pellum::_Tracer> tracer)
+    {
+        tracer_ = std::move(tracer);
+        modeKnown_ = false;
+    }
     bool Exists() const { return static_cast<bool>(tracer_); }
+    // True while the tracer records nothing (log mode none). Traced procedures
+    // then leave the tracer alone, which keeps an untraced run at the cost of
+    // one test a call; the program starts its log before any such procedure.
+    bool Quiet()
+    {
+        if (!modeKnown_) {
+            quiet_ = Get()->LogMode() == pellum::traLogModeNone;
+            modeKnown_ = true;
+        }
+        return quiet_;
+    }
 
 private:
     pellum::_Tracer* Create();
     com::Ptr<pellum::_Tracer> tracer_;
+    bool modeKnown_ = false;
+    bool quiet_ = false;
 };
 
 extern TracerSlot AppTracer;

@@ -98,7 +98,7 @@ TEST(TraceArgs, ValuesAsTraceNamesShowThem)
     EXPECT_EQ(CrvnBas::TraceArgs(), "()");
 }
 
-TEST_F(TraceGuardTest, TracingOffBuildsNoNameAndWritesNothing)
+TEST_F(TraceGuardTest, TracingOffLeavesTheTracerAloneAndWritesNothing)
 {
     int built = 0;
     {
@@ -107,7 +107,8 @@ TEST_F(TraceGuardTest, TracingOffBuildsNoNameAndWritesNothing)
             return QString("Corvane!Func LoadDataFiles : /data/x.mdb");
         });
         PopCust(1, now);
-        EXPECT_EQ(static_cast<pellum::impl::Tracer*>(AppTracer.Get())->Depth(), 1) << "the nesting is counted";
+        // A quiet tracer is not called at all, so an untraced run costs one test.
+        EXPECT_EQ(static_cast<pellum::impl::Tracer*>(AppTracer.Get())->Depth(), 0);
     }
     EXPECT_EQ(built, 0);
     EXPECT_TRUE(AppTracer->LogFile().empty());
