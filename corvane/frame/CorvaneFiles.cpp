@@ -82,9 +82,11 @@ QString RecentFileDisplay(const QString& path)
             start = i;
         }
     }
+    // A tail that reaches back to the first folder leaves nothing out.
     const int firstEnd = path.indexOf(u'/', 1);
-    const QString head = firstEnd > 0 ? path.left(firstEnd) : QString();
-    return head + u"/..."_s + path.mid(start);
+    if (firstEnd < 0 || start <= firstEnd)
+        return path;
+    return path.left(firstEnd) + u"/..."_s + path.mid(start);
 }
 
 bool RepairDatabaseX(const QString& path, int& status)
@@ -209,6 +211,9 @@ void Corvane::mnuFileOpen_Click()
         RebindListing();
         BaseRate = -99;
         BaseRateText.clear();
+        // The earlier file is closed now, whatever the dialog brings.
+        pnlTbarCaption->setText(u"File loaded: (none)"_s);
+        ShowNoFile();
     }
     DataFileName.clear();
     SetStatusText(BannerLine());
@@ -301,9 +306,13 @@ void Corvane::mnuFileNew_Click()
             DataFileName = kept;
             return;
         }
-        // A close that never answered counts as failed: nothing may replace the file.
-        const long number = answerTag == u"WORKING"_s ? long(dao::errGeneral) : answerTag.toLong();
-        if (number != 0) {
+        // Only "0" means closed. A close that never answered ("WORKING") or
+        // answered anything else counts as failed: nothing may replace the file.
+        bool isNumber = false;
+        long number = answerTag.toLong(&isNumber);
+        if (answerTag != u"0"_s && (!isNumber || number == 0))
+            number = long(dao::errGeneral);
+        if (answerTag != u"0"_s) {
             forms::MsgBox(u"Unable to close the currently opened file:\n"_s + kept +
                               u"\n\nPlease investigate the error shown and try again (or manually close the file).\n"
                               u"Error #"_s +
@@ -505,6 +514,7 @@ void Corvane::mnuFileMRU_Click(int index)
         forms::MsgBox(u"Cannot find '"_s + path.toUpper() + u"'"_s, forms::vbExclamation, u"Unable to Open File"_s);
         DataFileName.clear();
         forms::SetTag(mnuFileOpen, QString());
+        pnlTbarCaption->setText(u"File loaded: (none)"_s);
         ShowNoFile();
         return;
     }

@@ -140,6 +140,10 @@ bool ReadFileStats()
                               forms::vbExclamation, u"Unable to open file..."_s);
                 DataFileName.clear();
                 w->CloseDatabase();
+                // Also when the file was open already: the window must not go on showing it.
+                w->pnlTbarCaption->setText(u"File loaded: (none)"_s);
+                w->ShowNoFile();
+                SetMenus();
                 return false;
             }
             if (repaired)

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace CrvnBas {
@@ -33,5 +35,9 @@ void TraceLogLine(const QString& text);
 
 // Moves a window to the centre of the desktop work area.
 void CenterForm(QWidget* form);
+
+// Shows a help topic by its context number (F1, the Help menu); the help
+// window registers itself here, and tests listen on it.
+std::function<void(int)>& HelpViewer();
 
 } // namespace CrvnBas
