@@ -438,7 +438,10 @@ void Corvane::Form_LostFocus()
 
 bool Corvane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    // The no-file hint lies behind the account list: seen only while the list is not.
+    if (watched == dbgListing && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        vsListLeftCaption->setVisible(event->type() == QEvent::Hide);
+    } else if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w != nullptr && w->window() == this && !unloaded_) {
             auto* ke = static_cast<QKeyEvent*>(event);

@@ -203,12 +203,17 @@ protected:
 
     // What the window shows of the open file.
     QString Toolbar() const { return w_->pnlTbarCaption->text(); }
+    // The list hidden with the no-file hint behind it in sight, tabs and search off.
     bool ShowsNoFile() const
     {
-        return w_->dbgListing->isHidden() && !w_->vsIndexTab1->isEnabled() && !w_->pnlSortSrch->isEnabled();
+        return w_->dbgListing->isHidden() && w_->vsListLeftCaption->isVisible() && !w_->vsIndexTab1->isEnabled() &&
+               !w_->pnlSortSrch->isEnabled();
     }
-    // The search panel follows the account count too (SetMenus).
-    bool ShowsFile() const { return !w_->dbgListing->isHidden() && w_->vsIndexTab1->isEnabled(); }
+    // The list over the hint; the search panel follows the account count too (SetMenus).
+    bool ShowsFile() const
+    {
+        return w_->dbgListing->isVisible() && !w_->vsListLeftCaption->isVisible() && w_->vsIndexTab1->isEnabled();
+    }
 
     TempDir app_;  // the program folder
     TempDir user_; // per-user settings and the lock folder
