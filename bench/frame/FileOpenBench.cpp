@@ -27,12 +27,13 @@ double Micros(Clock::duration d)
 // One screen of the account list.
 constexpr int kFirstPage = 30;
 
-long RawFirstPage(const QString& path)
+long RawFirstPage(const QString& path, const QString& sortField)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM LNCUST ORDER BY AcctName", -1, &s, nullptr);
+    const QByteArray sql = ("SELECT * FROM LNCUST ORDER BY " + sortField).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
     long rows = 0;
     size_t bytes = 0;
     while (rows < kFirstPage && sqlite3_step(s) == SQLITE_ROW) {
@@ -59,7 +60,7 @@ void BM_OpenDataFile(benchmark::State& state)
     double raw = 0, ours = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        RawFirstPage(book);
+        RawFirstPage(book, CrvnBas::SortPref == 1 ? QStringLiteral("AcctNum") : QStringLiteral("AcctName"));
         auto t1 = Clock::now();
         CrvnBas::DataFileName = book;
         window.Populating = true;

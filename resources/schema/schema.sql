@@ -66,6 +66,8 @@ CREATE UNIQUE INDEX LNCUST_LNCUST ON LNCUST (trim(AcctNum) COLLATE NOCASE);
 CREATE UNIQUE INDEX LNCUST_LNCUSTNM ON LNCUST (AcctName, AcctNum);
 CREATE INDEX LNCUST_LNCUSTFLT ON LNCUST (Floating, AcctName, AcctNum);
 CREATE INDEX LNCUST_LNCUSTOFF ON LNCUST (Officer, AcctName, AcctNum);
+-- The account list in number order reads this index instead of sorting the book.
+CREATE INDEX LNCUST_ByNumber ON LNCUST (AcctNum);
 
 -- At most one row per account.
 CREATE TABLE CONTACT (
@@ -81,6 +83,7 @@ CREATE TABLE CONTACT (
 -- One unique index stands for both the number index and the primary key.
 CREATE UNIQUE INDEX CONTACT_PrimaryKey ON CONTACT (trim(AcctNum) COLLATE NOCASE);
 CREATE INDEX CONTACT_TaxID ON CONTACT (TaxID);
+CREATE INDEX CONTACT_ByNumber ON CONTACT (AcctNum);
 
 -- Dated notes, any number per account.
 CREATE TABLE Notes (
@@ -151,6 +154,7 @@ CREATE TABLE BILLING (
 CREATE UNIQUE INDEX BILLING_BILLING ON BILLING (trim(AcctNum) COLLATE NOCASE);
 CREATE INDEX BILLING_BILLAGE ON BILLING (LastDue DESC, AcctNum ASC);
 CREATE INDEX BILLING_BILLNAM ON BILLING (AcctName, AcctNum);
+CREATE INDEX BILLING_ByNumber ON BILLING (AcctNum);
 
 -- Outstanding bills.
 CREATE TABLE BILLSOUT (
