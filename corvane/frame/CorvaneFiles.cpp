@@ -159,6 +159,7 @@ void Corvane::mnuFileClose_Click()
         return;
     }
     RecMode = 0;
+    forms::SetTag(vsListLeft, u"0"_s);
     ClearChangeFlags();
     const QString closing = DataFileName;
 

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -102,6 +103,20 @@ void Corvane::ConnectFrameHandlers()
     connect(mnuUtilFileStat, &QAction::triggered, this, [this] { mnuUtilFileStat_Click(); });
     connect(mnuFileWinposMain, &QAction::triggered, this, [this] { mnuFileWinposMain_Click(); });
     connect(mnuFileWinposPPrvu, &QAction::triggered, this, [this] { mnuFileWinposPPrvu_Click(); });
+    // Logging off or shutting down asks the close questions with the
+    // system's wording; a refusal keeps the session open.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (unloaded_)
+            return;
+        bool cancel = false;
+        Form_QueryUnload(cancel, vbAppWindows);
+        if (cancel) {
+            manager.cancel();
+            return;
+        }
+        closeReason_ = vbAppWindows;
+        close();
+    });
     connect(mnuHelpTips, &QAction::triggered, this, [this] { mnuHelpTips_Click(); });
     for (int i = 0; i < int(btnTBar.size()); ++i)
         connect(btnTBar[i], &QToolButton::clicked, this, [this, i] { btnTBar_Click(i); });
@@ -355,7 +370,9 @@ void Corvane::btnTBar_Click(int index)
         break;
     }
     case 4:
-        mnuRept->popup(btnTBar[4]->mapToGlobal(QPoint(0, btnTBar[4]->height())));
+        // A disabled Reports menu has nothing to offer.
+        if (mnuRept->menuAction()->isEnabled())
+            mnuRept->popup(btnTBar[4]->mapToGlobal(QPoint(0, btnTBar[4]->height())));
         break;
     case 5:
         if (FocusCtl != nullptr)

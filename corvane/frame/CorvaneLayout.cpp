@@ -166,7 +166,7 @@ void Corvane::BuildMainArea(QWidget* parent)
     row->setSpacing(4);
 
     vsListLeft = Panel(vseMainForm, u"vsListLeft"_s, QFrame::Panel);
-    vsListLeft->setFixedWidth(forms::TwipsToPixels(3300));
+    vsListLeft->setFixedWidth(forms::TwipsToPixels(3000));
     auto* listLayout = new QVBoxLayout(vsListLeft);
     listLayout->setContentsMargins(2, 2, 2, 2);
     vsListLeftCaption = new QLabel(vsListLeft);
@@ -189,7 +189,7 @@ void Corvane::BuildMainArea(QWidget* parent)
     vsIndexTab1 = new QTabWidget(vseMainForm);
     vsIndexTab1->setObjectName(u"vsIndexTab1"_s);
     // Six captions side by side, as on the strip the staff know.
-    vsIndexTab1->setStyleSheet(u"QTabBar::tab { padding: 3px 5px; }"_s);
+    vsIndexTab1->setStyleSheet(u"QTabBar::tab { padding: 3px 3px; }"_s);
     vsIndexTab1->tabBar()->setUsesScrollButtons(false);
     const QStringList captions = u"Account Info|Account Status|Transactions List|Transaction Detail|Billing Info|Bills Outstanding"_s
                                      .split(u'|');

@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QSessionManager>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
@@ -59,7 +61,13 @@ QString Banner(const QString& word)
 }
 
 std::unique_ptr<forms::NamedMutex> g_mutex;
-std::unique_ptr<forms::MenuHelpHook> g_menuHook;
+// The hook is a child of the menu bar, which may take it down first.
+QPointer<forms::MenuHelpHook> g_menuHook;
+
+void RemoveMenuHook()
+{
+    delete g_menuHook.data();
+}
 
 } // namespace
 
@@ -138,7 +146,7 @@ void ShutDown()
         AppTracer->LogMessage(Banner(u"closed"_s).toUtf8().constData());
         AppTracer->LogMode(pellum::traLogModeNone);
     }
-    g_menuHook.reset();
+    RemoveMenuHook();
     AppTracer.Release();
 }
 
@@ -178,7 +186,7 @@ void Corvane::Form_Load()
     QDir::setCurrent(AppDir);
 
     TraceLog(u"* Hook routine ... *"_s);
-    g_menuHook = std::make_unique<forms::MenuHelpHook>(menuBar(), &MenuStatus::TextForCaption,
+    g_menuHook = new forms::MenuHelpHook(menuBar(), &MenuStatus::TextForCaption,
                                                        [this](const QString& text) { SetStatusText(text); });
 
     // The help topics live in the program folder's "help" folder.
@@ -327,6 +335,7 @@ void Corvane::mnuFileExit_Click()
             return;
     }
     RecMode = 0;
+    forms::SetTag(vsListLeft, u"0"_s);
     EditChanged = false;
     TranChanged = false;
     BInfChanged = false;
@@ -392,9 +401,10 @@ void Corvane::Form_Unload(bool& cancel)
         }
     }
     RecMode = 0;
+    forms::SetTag(vsListLeft, u"0"_s);
 
     TraceLog(u"* Unhook routine... *"_s);
-    g_menuHook.reset();
+    RemoveMenuHook();
     if (!isMinimized()) {
         TraceLog(u"* Winpos routine... *"_s);
         SaveWindowPosition();
