@@ -314,6 +314,10 @@ private:
     void OfferTipOfTheDay();
     void ShowEmptyFile();
     void ClearTabs();
+    // The base-rate read and the sample-file offer of the opening commands.
+    void ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero);
+    // Loads DataFileName into the window; on failure the window shows no file.
+    bool LoadIntoWindow();
     void RebindListing();
     QString ChooseDataFile(bool forNew);
     void ShowWait(const QString& message);

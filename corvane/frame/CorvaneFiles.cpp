@@ -112,6 +112,34 @@ bool RepairDatabaseX(const QString& path, int& status)
 
 } // namespace CrvnBas
 
+void Corvane::ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero)
+{
+    ReadBaseRate(emptyRateIsZero);
+    OfferSampleSettings(fileName);
+    // A file opened with floating rates off has no base rate.
+    if (!FloatRateOn) {
+        BaseRate = -99;
+        BaseRateText.clear();
+    }
+}
+
+bool Corvane::LoadIntoWindow()
+{
+    Populating = true;
+    const bool loaded = LoadDataFiles(false);
+    if (loaded) {
+        dbgListing->show();
+        vsIndexTab1->setEnabled(true);
+        pnlSortSrch->setEnabled(true);
+    } else {
+        DataFileName.clear();
+        RebindListing();
+        ShowNoFile();
+    }
+    Populating = false;
+    return loaded;
+}
+
 void Corvane::ClearTabs()
 {
     if (vsIndexTab1->currentIndex() != 0)
@@ -248,23 +276,8 @@ void Corvane::mnuFileOpen_Click()
             busy = std::make_unique<forms::WaitCursor>();
             ShowWait(u"\n\n...Loading Data..."_s);
             forms::SetTag(mnuFileOpen, u"opening"_s);
-            ReadBaseRate();
-            OfferSampleSettings(name);
-            if (!FloatRateOn) {
-                BaseRate = -99;
-                BaseRateText.clear();
-            }
-            Populating = true;
-            if (LoadDataFiles(false)) {
-                dbgListing->show();
-                vsIndexTab1->setEnabled(true);
-                pnlSortSrch->setEnabled(true);
-            } else {
-                DataFileName.clear();
-                RebindListing();
-                ShowNoFile();
-            }
-            Populating = false;
+            ReadBaseRateAndOffer(name, false);
+            LoadIntoWindow();
             ReadFileStats();
             break;
         }
@@ -404,17 +417,7 @@ void Corvane::mnuFileNew_Click()
         ReadFileStats();
         forms::SetTag(mnuFileOpen, u"opening"_s);
         DataDir = FolderOf(DataFileName);
-        Populating = true;
-        if (LoadDataFiles(false)) {
-            dbgListing->show();
-            vsIndexTab1->setEnabled(true);
-            pnlSortSrch->setEnabled(true);
-        } else {
-            DataFileName.clear();
-            RebindListing();
-            ShowNoFile();
-        }
-        Populating = false;
+        LoadIntoWindow();
         break;
     }
     HideWait();
@@ -525,24 +528,11 @@ void Corvane::mnuFileMRU_Click(int index)
         DataFileName = path;
         DataDir = FolderOf(path);
         ReadFileStats();
-        ReadBaseRate(true);
-        OfferSampleSettings(NameOf(path));
-        if (!FloatRateOn) {
-            BaseRate = -99;
-            BaseRateText.clear();
-        }
-        Populating = true;
-        if (LoadDataFiles(false)) {
-            dbgListing->show();
-            vsIndexTab1->setEnabled(true);
-            pnlSortSrch->setEnabled(true);
+        ReadBaseRateAndOffer(NameOf(path), true);
+        if (LoadIntoWindow())
             pnlTbarCaption->setText(u"File loaded:  "_s + DataFileName);
-        } else {
-            DataFileName.clear();
-            RebindListing();
-            ShowNoFile();
+        else
             pnlTbarCaption->setText(u"File loaded:  (none)"_s);
-        }
     } catch (const dao::Error& e) {
         HideWait();
         busy.reset();
@@ -641,12 +631,7 @@ bool Corvane::AutoLoadLastFile()
         return true;
     }
     try {
-        ReadBaseRate();
-        OfferSampleSettings(NameOf(DataFileName));
-        if (!FloatRateOn) {
-            BaseRate = -99;
-            BaseRateText.clear();
-        }
+        ReadBaseRateAndOffer(NameOf(DataFileName), false);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly,
                       u"Error During File Open"_s);
