@@ -68,7 +68,10 @@ protected:
 
         const QString build = testing_support::BuildAppDir();
         ASSERT_TRUE(QFile::copy(build + "/Blank5.cvn", app_.file("Blank5.cvn")));
-        ASSERT_TRUE(QFile::copy(build + "/Corvane.ini", app_.file("Corvane.ini")));
+        // The installed settings as shipped: the build's copy may carry what a
+        // run of the program saved into it.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_SOURCE_DIR "/resources/appdir/Corvane.ini"),
+                                app_.file("Corvane.ini")));
         for (const char* name : {"Blank5.cvn", "Corvane.ini"})
             QFile::setPermissions(app_.file(name), QFile::ReadOwner | QFile::WriteOwner);
         // No tip window at start-up.
