@@ -271,6 +271,15 @@ bool Corvane::LoadDataFiles(bool progStart)
         db_ = dao::Database::Open(DataFileName);
         for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut})
             dc->SetDatabase(db_);
+        // The record writers save through these controls.
+        MainData& data = MainWindowData();
+        data.db = &db_;
+        data.dcCust = dcCust;
+        data.dcContact = dcContact;
+        data.dcTran = dcTran;
+        data.dcBillInfo = dcBillInfo;
+        data.dcBillOut = dcBillOut;
+        data.dcDates = dcDates;
         dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + MainSortField + u";"_s);
         dcCust->SetEnabled(true);
         dcCust->Refresh();
@@ -494,4 +503,5 @@ void Corvane::CloseDatabase()
     if (db_.IsOpen())
         db_.Close();
     db_ = dao::Database();
+    MainWindowData() = MainData{};
 }
