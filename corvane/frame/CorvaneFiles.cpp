@@ -8,6 +8,7 @@
 #include "corvane/frame/Inifiles.h"
 #include "corvane/frame/Prefs.h"
 #include "corvane/frame/Splash.h"
+#include "corvane/frame/frmFileStats.h"
 #include "corvane/frame/Trace.h"
 
 #include "platform/dao/DataControl.h"
@@ -604,7 +605,8 @@ void Corvane::mnuUtilFileStat_Click()
         forms::Beep();
         return;
     }
-    forms::MsgBox(FileStatisticsText(), forms::vbInformation, u"Statistics for "_s + DataFileName);
+    frmFileStats stats(u"Statistics for "_s + DataFileName, FileStatisticsText(), this);
+    forms::ShowModal(stats);
     activateWindow();
 }
 

@@ -3,6 +3,8 @@
 // start-up auto-load.
 #include "FrameFixture.h"
 
+#include "corvane/frame/frmFileStats.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
@@ -452,12 +454,19 @@ TEST_F(FileCommandsTest, StatisticsOfASmallFile)
     OpenWithMenu(plain);
     KeepBillHist = false;
     ModalScript script;
-    script.MsgBox("Statistics for " + plain,
-                  Exact(head +
-                        "   Customers:\t1\t(none)\n   Transactions:\t0\t(none)\n   Billing Info:\t0\t(none)\n"
-                        "   Bills Outstanding:\t0\t(none)\n" +
-                        rule + "\n\n\u00b7  Bills last printed N/A thru N/A  \u00b7"),
-                  forms::vbOK);
+    script.Dialog("Statistics for " + plain, [&](QDialog& d) {
+        auto& stats = dynamic_cast<frmFileStats&>(d);
+        EXPECT_EQ(stats.Text(), head +
+                                    "   Customers:\t1\t(none)\n   Transactions:\t0\t(none)\n   Billing Info:\t0\t(none)\n"
+                                    "   Bills Outstanding:\t0\t(none)\n" +
+                                    rule + "\n\n\u00b7  Bills last printed N/A thru N/A  \u00b7");
+        // Each count stands in the column of counts, whatever its label's width.
+        EXPECT_EQ(stats.Cell(2, 0), "   Customers:");
+        EXPECT_EQ(stats.Cell(2, 1), "1");
+        EXPECT_EQ(stats.Cell(4, 1), "0");
+        EXPECT_EQ(stats.Cell(4, 2), "(none)");
+        d.accept();
+    });
     W().mnuUtilFileStat->trigger();
 }
 
