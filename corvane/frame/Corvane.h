@@ -314,6 +314,13 @@ private:
     void OfferTipOfTheDay();
     void ShowEmptyFile();
     void ClearTabs();
+    // No base rate: BaseRate -99 and an empty text.
+    void ClearBaseRate();
+    // Lets the open file go before another is opened: it goes to the head of
+    // the recent files and every control and the database are closed.
+    void ReleaseOpenFile();
+    // A load that failed leaves no file, no account and the no-file window.
+    void AbandonLoad();
     // The base-rate read and the sample-file offer of the opening commands.
     void ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero);
     // Loads DataFileName into the window; on failure the window shows no file.

@@ -31,17 +31,8 @@ using namespace CrvnBas;
 
 namespace {
 
-const QString kUnsavedEntries = u"You have not saved your current entries.  Do you want to do so now?"_s;
 const QString kFileFilter = u"Corvane Files (*.mdb);;All Files (*.*)"_s;
 
-// Asks about unsaved entries; true when the command may go on (the user
-// answered No and the entries are dropped).
-bool DropUnsavedEntries()
-{
-    if (!EditChanged)
-        return true;
-    return forms::MsgBox(kUnsavedEntries, forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s) == forms::vbNo;
-}
 
 void ClearChangeFlags()
 {
@@ -118,10 +109,8 @@ void Corvane::ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero
     ReadBaseRate(emptyRateIsZero);
     OfferSampleSettings(fileName);
     // A file opened with floating rates off has no base rate.
-    if (!FloatRateOn) {
-        BaseRate = -99;
-        BaseRateText.clear();
-    }
+    if (!FloatRateOn)
+        ClearBaseRate();
 }
 
 bool Corvane::LoadIntoWindow()
@@ -139,6 +128,23 @@ bool Corvane::LoadIntoWindow()
     }
     Populating = false;
     return loaded;
+}
+
+void Corvane::ClearBaseRate()
+{
+    BaseRate = -99;
+    BaseRateText.clear();
+}
+
+void Corvane::ReleaseOpenFile()
+{
+    SaveMRU();
+    DataFileName.clear();
+    raise();
+    for (QLabel* l : vseBillsPrtd)
+        l->clear();
+    CloseDatabase();
+    ClearBaseRate();
 }
 
 void Corvane::ClearTabs()
@@ -196,8 +202,7 @@ void Corvane::mnuFileClose_Click()
     pnlTbarCaption->setText(u"File loaded: (none)"_s);
     dcCust->SetCaption(u"(n/a)"_s);
     ShowNoFile();
-    BaseRate = -99;
-    BaseRateText.clear();
+    ClearBaseRate();
 
     SaveMRU();
     DataFileName.clear();
@@ -231,16 +236,9 @@ void Corvane::mnuFileOpen_Click()
         return;
     ClearChangeFlags();
     if (!DataFileName.isEmpty()) {
-        SaveMRU();
-        DataFileName.clear();
-        raise();
-        for (QLabel* l : vseBillsPrtd)
-            l->clear();
+        ReleaseOpenFile();
         ClearTabs();
-        CloseDatabase();
         RebindListing();
-        BaseRate = -99;
-        BaseRateText.clear();
         // The earlier file is closed now, whatever the dialog brings.
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
         ShowNoFile();
@@ -496,14 +494,7 @@ void Corvane::mnuFileMRU_Click(int index)
     ClearChangeFlags();
     const bool wasOpen = !DataFileName.isEmpty();
     if (wasOpen) {
-        SaveMRU();
-        DataFileName.clear();
-        raise();
-        for (QLabel* l : vseBillsPrtd)
-            l->clear();
-        CloseDatabase();
-        BaseRate = -99;
-        BaseRateText.clear();
+        ReleaseOpenFile();
         DataFileName = path;
     }
     forms::SetTag(mnuFileOpen, u"opening"_s);

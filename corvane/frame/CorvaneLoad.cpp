@@ -173,8 +173,7 @@ void Corvane::ReadBaseRate(bool emptyRateIsZero)
     dcFltRate->SetEnabled(true);
     dcFltRate->Refresh();
     dao::Recordset& rs = dcFltRate->GetRecordset();
-    BaseRate = -99;
-    BaseRateText.clear();
+    ClearBaseRate();
     if (rs.BOF() && rs.EOF_())
         return;
     rs.MoveLast();
@@ -302,15 +301,8 @@ bool Corvane::LoadDataFiles(bool progStart)
                       u"is/was a version 5 file you can try running the Corvane Database Utilities program or, if that "
                       u"fails to repair the file, restore the last v5 backup of this file."_s,
                       forms::vbExclamation, u"File load error..."_s);
-        CurAcctNum = kNone;
-        CurAcctName = kNone;
-        dbgListing->hide();
-        vsIndexTab1->setEnabled(false);
-        pnlSortSrch->setEnabled(false);
-        DataFileName.clear();
-        CloseDatabase();
+        AbandonLoad();
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
-        SetStatusText(BannerLine());
         forms::SetTag(mnuFileOpen, QString());
         ReadFileStats();
         SetMenus();
@@ -440,15 +432,8 @@ bool Corvane::LoadDataFiles(bool progStart)
                       forms::vbExclamation, u"File error..."_s);
         vsIndexTab1->setCurrentIndex(0);
         pnlTbarCaption->setText(u"File loaded:  (error during file open)"_s);
-        SetStatusText(BannerLine());
         dcCust->SetCaption(u"(n/a)"_s);
-        CurAcctNum = kNone;
-        CurAcctName = kNone;
-        dbgListing->hide();
-        vsIndexTab1->setEnabled(false);
-        pnlSortSrch->setEnabled(false);
-        DataFileName.clear();
-        CloseDatabase();
+        AbandonLoad();
         ReadFileStats();
         SetMenus();
         result = false;
@@ -492,6 +477,15 @@ bool Corvane::Chk4Records()
         cmdNewCan[0]->setFocus();
     }
     return false;
+}
+
+void Corvane::AbandonLoad()
+{
+    CurAcctNum = kNone;
+    CurAcctName = kNone;
+    DataFileName.clear();
+    CloseDatabase();
+    ShowNoFile();
 }
 
 void Corvane::CloseDatabase()

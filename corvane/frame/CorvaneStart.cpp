@@ -44,10 +44,6 @@ namespace {
 
 const QString kMutexName = u"dralmCorvane5"_s;
 
-void TraceLog(const QString& text)
-{
-    TraceLogLine(text);
-}
 
 QString VersionText()
 {
@@ -72,6 +68,14 @@ void RemoveMenuHook()
 } // namespace
 
 namespace CrvnBas {
+
+bool DropUnsavedEntries()
+{
+    if (!EditChanged)
+        return true;
+    return forms::MsgBox(u"You have not saved your current entries.  Do you want to do so now?"_s,
+                         forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s) == forms::vbNo;
+}
 
 void TraceLogLine(const QString& text)
 {
@@ -117,7 +121,7 @@ int Main(int argc, char** argv)
         TraceOn = true;
         const QString log = QDir(AppPaths::WritableDir(AppDir)).filePath(u"CVNTrace.log"_s);
         AppTracer->StartTrace(pellum::traLogModeFile, log.toUtf8().constData());
-        TraceLog(Banner(u"started"_s));
+        TraceLogLine(Banner(u"started"_s));
     } else {
         TraceOn = false;
         AppTracer->LogMode(pellum::traLogModeNone);
@@ -139,7 +143,7 @@ void ShutDown()
 {
     TraceGuard trace("CrvnBas!Sub ShutDown");
     AppClosing = true;
-    TraceLog(u"* Shutdown-Formsunld... *"_s);
+    TraceLogLine(u"* Shutdown-Formsunld... *"_s);
     QApplication::restoreOverrideCursor();
     if (TraceOn) {
         TraceOn = false;
@@ -185,7 +189,7 @@ void Corvane::Form_Load()
     }
     QDir::setCurrent(AppDir);
 
-    TraceLog(u"* Hook routine ... *"_s);
+    TraceLogLine(u"* Hook routine ... *"_s);
     g_menuHook = new forms::MenuHelpHook(menuBar(), &MenuStatus::TextForCaption,
                                                        [this](const QString& text) { SetStatusText(text); });
 
@@ -198,17 +202,17 @@ void Corvane::Form_Load()
                                u"menu option to load an existing\nCorvane data file."_s);
     IniPath = AppPaths::SettingsPath(AppDir);
 
-    TraceLog(u"* ProgDir = "_s + AppDir + u" *"_s);
+    TraceLogLine(u"* ProgDir = "_s + AppDir + u" *"_s);
     RegAppName = u"Corvane"_s;
-    TraceLog(u"* Get winpos... *"_s);
+    TraceLogLine(u"* Get winpos... *"_s);
     ReadWindowPosition();
 
-    TraceLog(u"* Mainload-block00... *"_s);
-    TraceLog(u"* Mainload-block01... *"_s);
-    TraceLog(u"* Mainload-block02... *"_s);
+    TraceLogLine(u"* Mainload-block00... *"_s);
+    TraceLogLine(u"* Mainload-block01... *"_s);
+    TraceLogLine(u"* Mainload-block02... *"_s);
     AppClosing = false;
     setWindowTitle(u"Corvane"_s);
-    TraceLog(u"* Mainload-block03... *"_s);
+    TraceLogLine(u"* Mainload-block03... *"_s);
 
     if (forms::PrevInstance(u"Corvane"_s)) {
         QApplication::restoreOverrideCursor();
@@ -224,7 +228,7 @@ void Corvane::Form_Load()
     }
 
     forms::SetTag(this, u"START"_s);
-    TraceLog(u"* Mainload-block04... *"_s);
+    TraceLogLine(u"* Mainload-block04... *"_s);
     frmSplash::SetStatus(u"Loading program defaults ... please wait"_s);
 
     LoadPrefs();
@@ -252,11 +256,11 @@ void Corvane::Form_Load()
     for (QLabel* l : lblRecMode)
         l->setText(ModeBanner[0]);
     QApplication::processEvents();
-    TraceLog(u"* Mainload-block05... *"_s);
+    TraceLogLine(u"* Mainload-block05... *"_s);
 
     const bool lastFileMissing = !AutoLoadLastFile();
     if (!lastFileMissing)
-        TraceLog(u"* Mainload-block06... *"_s);
+        TraceLogLine(u"* Mainload-block06... *"_s);
     if (DataFileName.trimmed().isEmpty()) {
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
         ShowNoFile();
@@ -269,14 +273,14 @@ void Corvane::Form_Load()
         ShowNoFile();
     }
 
-    TraceLog(u"* Mainload-block07... *"_s);
+    TraceLogLine(u"* Mainload-block07... *"_s);
     SetMenus();
     ResetToolTips();
     vsIndexTab1->setCurrentIndex(0);
     CurTab = 0;
     dbgListing->setFocus();
 
-    TraceLog(u"* Mainload-block08... *"_s);
+    TraceLogLine(u"* Mainload-block08... *"_s);
     frmSplash::UnloadAll();
 
     forms::SetTag(mnuFileOpen, QString());
@@ -328,12 +332,8 @@ std::function<void(QWidget*)>& Corvane::TipOfTheDay()
 void Corvane::mnuFileExit_Click()
 {
     TraceGuard trace(*this, "!Sub mnuFileExit_Click");
-    if (EditChanged && OpenFlags[0]) {
-        const int answer = forms::MsgBox(u"You have not saved your current entries.  Do you want to do so now?"_s,
-                                         forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s);
-        if (answer != forms::vbNo)
-            return;
-    }
+    if (OpenFlags[0] && !DropUnsavedEntries())
+        return;
     RecMode = 0;
     forms::SetTag(vsListLeft, u"0"_s);
     EditChanged = false;
@@ -390,23 +390,19 @@ void Corvane::Form_Unload(bool& cancel)
 {
     TraceGuard trace(*this, "!Sub Form_Unload");
     Populating = true;
-    TraceLog(u"* Starting the shutdown routines ... *"_s);
-    if (EditChanged) {
-        const int answer = forms::MsgBox(u"You have not saved your current entries.  Do you want to do so now?"_s,
-                                         forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s);
-        if (answer != forms::vbNo) {
-            cancel = true;
-            Populating = false;
-            return;
-        }
+    TraceLogLine(u"* Starting the shutdown routines ... *"_s);
+    if (!DropUnsavedEntries()) {
+        cancel = true;
+        Populating = false;
+        return;
     }
     RecMode = 0;
     forms::SetTag(vsListLeft, u"0"_s);
 
-    TraceLog(u"* Unhook routine... *"_s);
+    TraceLogLine(u"* Unhook routine... *"_s);
     RemoveMenuHook();
     if (!isMinimized()) {
-        TraceLog(u"* Winpos routine... *"_s);
+        TraceLogLine(u"* Winpos routine... *"_s);
         SaveWindowPosition();
     }
     AppClosing = true;
@@ -429,7 +425,7 @@ void Corvane::Form_Unload(bool& cancel)
     hide();
     QApplication::processEvents();
     unloaded_ = true;
-    TraceLog(u"* Corvane5_Unload: Call Shutdown routine ... *"_s);
+    TraceLogLine(u"* Corvane5_Unload: Call Shutdown routine ... *"_s);
     ShutDown();
     if (testAttribute(Qt::WA_DeleteOnClose))
         deleteLater();

@@ -30,6 +30,10 @@ bool RepairDatabaseX(const QString& path, int& status);
 // The text a recent file is listed by in the File menu.
 QString RecentFileDisplay(const QString& path);
 
+// Asks about unsaved entries when there are any; true when the command may go
+// on (none, or the user answered No and the entries are dropped).
+bool DropUnsavedEntries();
+
 // Writes a line to the trace log while tracing is on.
 void TraceLogLine(const QString& text);
 
