@@ -1,6 +1,8 @@
-// Build tool: runs the schema script into a fresh database and leaves a single
-// self-contained file (rollback journal, no WAL side files) as the template.
-//   make_template <schema.sql> <output file>
+// Build tool: runs SQL scripts, in the order given, into a fresh database and
+// leaves a single self-contained file (rollback journal, no WAL side files):
+// the schema alone makes the template, the schema and the sample rows the
+// sample book.
+//   make_template <script.sql>... <output file>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -22,21 +24,23 @@ int Fail(sqlite3* db, const std::string& what, const std::string& tmp)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_template <schema.sql> <output file>\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: make_template <script.sql>... <output file>\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "make_template: cannot read %s\n", argv[1]);
-        return 1;
-    }
     std::stringstream script;
-    script << in.rdbuf();
+    for (int i = 1; i < argc - 1; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "make_template: cannot read %s\n", argv[i]);
+            return 1;
+        }
+        script << in.rdbuf() << "\n";
+    }
 
     // Written beside the target and renamed, so an interrupted build never
     // leaves a half-made template in the program folder.
-    const std::string out = argv[2];
+    const std::string out = argv[argc - 1];
     const std::string tmp = out + ".tmp";
     std::remove(tmp.c_str());
 
@@ -49,7 +53,7 @@ int main(int argc, char** argv)
     if (sqlite3_exec(db, all.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : "unknown error";
         sqlite3_free(err);
-        return Fail(db, "schema failed: " + msg, tmp);
+        return Fail(db, "script failed: " + msg, tmp);
     }
     if (sqlite3_close(db) != SQLITE_OK)
         return Fail(db, "cannot close " + tmp, tmp);
