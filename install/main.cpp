@@ -1,0 +1,12 @@
+#include "install/Install.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Install"));
+    // The payload is read from the program file by its full path, so the
+    // installer works whatever the current folder is.
+    return Install::Main(QApplication::applicationFilePath());
+}

@@ -1,0 +1,283 @@
+// The installer's window driven as a user does: the target folder, Install
+// with its progress and messages, and the temporary files it leaves behind.
+#include "install/Install.h"
+#include "install/frmInstall.h"
+#include "support/ModalScript.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace Install;
+using namespace testing_support;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Corvane v5 Sample File Installation");
+const QString kDone = QStringLiteral("Installation complete!  Select 'File | Open...' on the Corvane menu bar to load "
+                                     "the Sample.mdb file.");
+
+// A program file of its own in `dir`: a stub image and a payload with the
+// given commands and entries.
+QString MakeProgram(const TempDir& dir, const QStringList& commands, const QList<QByteArray>& entries,
+                    const QByteArray& icon = QByteArray())
+{
+    Payload p;
+    for (const QByteArray& e : entries)
+        p.pack += PackEntry(e);
+    QStringList lines = {kTitle, QStringLiteral("NOTE:  Any existing Sample.mdb file will be replaced."), kDone,
+                         QStringLiteral("Data\\")};
+    lines += commands;
+    p.script = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    p.icon = icon;
+    QDir().mkpath(dir.file(QStringLiteral("prog")));
+    return dir.write(QStringLiteral("prog/Install"), QByteArray(256, '\x7f') + BuildPayload(p));
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Session {
+    explicit Session(const QString& program) : installer(program)
+    {
+        installer.Start();
+        window = installer.OpenMainWindow();
+        window->show();
+        QObject::connect(window->prgInstall, &QProgressBar::valueChanged, [this](int v) { progress << v; });
+    }
+    // Chooses `folder` through the browse button.
+    void Choose(const QString& folder)
+    {
+        ModalScript script;
+        script.Directory(QStringLiteral("\nSelect a folder for installation of the Sample file(s):"), folder);
+        Click(window->cmdBrowse);
+    }
+    Installer installer;
+    frmInstall* window = nullptr;
+    QList<int> progress;
+};
+
+const QByteArray kBook = QByteArray(20000, 'b') + "end of book";
+const QByteArray kBills = "0000000000\r\n";
+
+} // namespace
+
+TEST(InstallWindow, OpensWithScriptTitleAndDefaultTarget)
+{
+    TempDir dir;
+    Session run(MakeProgram(dir, {QStringLiteral("INSTALL|Sample.mdb|")}, {kBook}));
+    EXPECT_EQ(run.window->windowTitle(), kTitle);
+    EXPECT_EQ(run.window->size(), QSize(500, 390));
+    EXPECT_EQ(run.window->txtTarget->text(), QDir(dir.file("prog")).absolutePath() + "/Data/");
+    EXPECT_TRUE(run.window->txtTarget->isReadOnly());
+    EXPECT_EQ(run.window->cmdInstall->toolTip(), "Install the Sample files to the target folder");
+    EXPECT_EQ(run.window->prgInstall->value(), 0);
+    EXPECT_TRUE(run.installer.PayloadProblem().isEmpty());
+}
+
+TEST(InstallWindow, ProgressStepsWithEveryCommand)
+{
+    struct Case {
+        const char* name;
+        QStringList commands;
+        QList<QByteArray> entries;
+        QList<int> progress;
+        QStringList files; // relative to the target folder, with the entry they hold
+    };
+    const Case cases[] = {
+        {"two files", {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook, kBills}, {50, 100},
+         {"Sample.mdb", "~pbSample.tmp"}},
+        {"a folder, a skipped line and a file in the folder",
+         {"MAKEDIR|Old\\|", "REM|not a command|", "INSTALL|~pbSample.tmp|Old\\|"}, {kBills}, {33, 67, 100},
+         {"Old/~pbSample.tmp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        {
+            Session run(MakeProgram(dir, c.commands, c.entries));
+            ModalScript script;
+            script.MsgBox(kTitle, Exact(kDone), forms::vbOK);
+            Click(run.window->cmdInstall);
+            script.Verify();
+            EXPECT_EQ(run.progress, c.progress);
+            EXPECT_TRUE(run.installer.Quit());
+            EXPECT_EQ(script.asked().at(0).style & 0x70, int(forms::vbInformation));
+        }
+        for (int i = 0; i < c.files.size(); ++i)
+            EXPECT_EQ(Contents(dir.file("prog/Data/" + c.files[i])), c.entries[i]) << c.files[i].toStdString();
+    }
+}
+
+TEST(InstallWindow, ExistingFileIsReplacedInAnExistingFolder)
+{
+    TempDir dir;
+    const QString program = MakeProgram(dir, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook, kBills});
+    QDir().mkpath(dir.file("prog/Data"));
+    dir.write("prog/Data/Sample.mdb", QByteArray(100000, 'o'));
+    {
+        Session run(program);
+        ModalScript script;
+        script.MsgBox(kTitle, Exact(kDone), forms::vbOK);
+        Click(run.window->cmdInstall);
+    }
+    EXPECT_EQ(Contents(dir.file("prog/Data/Sample.mdb")), kBook);
+    EXPECT_EQ(Contents(dir.file("prog/Data/~pbSample.tmp")), kBills);
+}
+
+TEST(InstallWindow, BrowseSetsTheFolderWithTheSuffixOrEmptiesIt)
+{
+    TempDir dir;
+    Session run(MakeProgram(dir, {"INSTALL|Sample.mdb|"}, {kBook}));
+    run.Choose(dir.path());
+    EXPECT_EQ(run.window->txtTarget->text(), dir.path() + "/Data/");
+    run.Choose(dir.path() + "/");
+    EXPECT_EQ(run.window->txtTarget->text(), dir.path() + "/Data/");
+
+    // Cancelled: the box is empty and Install is refused without writing.
+    run.Choose(QString());
+    EXPECT_EQ(run.window->txtTarget->text(), "");
+    ModalScript script;
+    script.MsgBox(kTitle, Exact("Please select a target folder first (click the \"...\" button)."), forms::vbOK);
+    Click(run.window->cmdInstall);
+    script.Verify();
+    EXPECT_FALSE(run.installer.Quit());
+    EXPECT_TRUE(run.progress.isEmpty());
+
+    // Installs into the chosen folder.
+    run.Choose(dir.path());
+    script.MsgBox(kTitle, Exact(kDone), forms::vbOK);
+    Click(run.window->cmdInstall);
+    EXPECT_EQ(Contents(dir.file("Data/Sample.mdb")), kBook);
+}
+
+TEST(InstallWindow, MissingParentFolderCannotBeCreated)
+{
+    TempDir dir;
+    Session run(MakeProgram(dir, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook, kBills}));
+    run.Choose(dir.file("missing/deeper"));
+    const QString path = dir.file("missing/deeper/Data/Sample.mdb");
+    ModalScript script;
+    script.MsgBox(kTitle, Exact("Can't create this file:\n" + path), forms::vbOK);
+    Click(run.window->cmdInstall);
+    script.Verify();
+    EXPECT_EQ(script.asked().at(0).style & 0x70, int(forms::vbExclamation));
+    EXPECT_TRUE(run.installer.Quit());
+    EXPECT_TRUE(run.progress.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.file("missing")));
+}
+
+TEST(InstallWindow, DamagedPayloadWritesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(const TempDir&)> program;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a compressed entry fails its checksum",
+         [](const TempDir& d) {
+             const QString p = MakeProgram(d, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook, kBills});
+             QByteArray bytes = Contents(p);
+             bytes[256 + 8 + 6] = char(bytes[256 + 8 + 6] ^ 0x01); // the first entry's checksum
+             return d.write("prog/Install", bytes);
+         },
+         "fails its checksum"},
+        {"the script names more files than the pack holds",
+         [](const TempDir& d) { return MakeProgram(d, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook}); },
+         "names more files than the pack holds"},
+        {"the trailer does not fit the file",
+         [](const TempDir& d) {
+             QDir().mkpath(d.file("prog"));
+             return d.write("prog/Install", QByteArray(300, 'x') + QByteArray("\xff\xff\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12));
+         },
+         "do not fit its length"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Session run(c.program(dir));
+        ModalScript script;
+        // Without a script the message carries the program's name.
+        const QString title = run.installer.Script().title;
+        script.MsgBox(title.isEmpty() ? QCoreApplication::applicationName() : title,
+                      Contains(QStringLiteral("The installation data in this program is damaged:\n")), forms::vbOK);
+        Click(run.window->cmdInstall);
+        script.Verify();
+        ASSERT_EQ(script.asked().size(), 1u);
+        EXPECT_TRUE(script.asked().at(0).text.contains(QString::fromUtf8(c.message))) << script.asked().at(0).text.toStdString();
+        EXPECT_TRUE(script.asked().at(0).text.endsWith("Nothing was installed."));
+        EXPECT_TRUE(run.installer.Quit());
+        EXPECT_FALSE(QFileInfo::exists(dir.file("prog/Data")));
+    }
+}
+
+TEST(InstallWindow, TemporaryFilesLiveFromStartToEnd)
+{
+    TempDir dir;
+    QStringList temps;
+    {
+        Session run(MakeProgram(dir, {"INSTALL|Sample.mdb|"}, {kBook}, QByteArray("BM", 2)));
+        temps = run.installer.TempFiles();
+        ASSERT_EQ(temps.size(), 3);
+        for (const QString& t : temps) {
+            EXPECT_TRUE(QFileInfo(t).fileName().startsWith("KPD")) << t.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(t)) << t.toStdString();
+        }
+        EXPECT_EQ(Contents(temps[2]), QByteArray("BM", 2));
+        Click(run.window->cmdExit);
+        EXPECT_TRUE(run.installer.Quit());
+    }
+    for (const QString& t : temps)
+        EXPECT_FALSE(QFileInfo::exists(t)) << t.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.file("prog/Data")));
+}
+
+TEST(InstallWindow, ClosingTheWindowEnds)
+{
+    TempDir dir;
+    Session run(MakeProgram(dir, {"INSTALL|Sample.mdb|"}, {kBook}));
+    run.window->close();
+    EXPECT_TRUE(run.installer.Quit());
+}
+
+TEST(InstallWindow, IconFromThePayloadOrTheProgramFolder)
+{
+    const QString appIcon = BuildAppDir() + "/Corvane1Sml.ICO";
+    ASSERT_TRUE(QFileInfo::exists(appIcon));
+    const QByteArray ico = Contents(appIcon);
+
+    TempDir withIcon;
+    Session a(MakeProgram(withIcon, {"INSTALL|Sample.mdb|"}, {kBook}, ico));
+    EXPECT_FALSE(a.installer.Icon().isNull());
+
+    // No icon block: the program folder's icon, and none when that is missing too.
+    TempDir without;
+    Session b(MakeProgram(without, {"INSTALL|Sample.mdb|"}, {kBook}));
+    EXPECT_TRUE(b.installer.Icon().isNull());
+    QFile::copy(appIcon, without.file("prog/Corvane1Sml.ICO"));
+    Session c(without.file("prog/Install"));
+    EXPECT_EQ(c.installer.Icon().size(), QSize(32, 32));
+}
+
+// The installer finds its payload by the program file's full path, whatever
+// the current folder (the shipped program passes the path the system gives).
+TEST(InstallWindow, ReadsItsOwnFileFromAnyFolder)
+{
+    TempDir dir, elsewhere;
+    const QString program = MakeProgram(dir, {"INSTALL|Sample.mdb|"}, {kBook});
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    Session run(program);
+    QDir::setCurrent(before);
+    EXPECT_EQ(run.installer.Script().title, kTitle);
+    EXPECT_TRUE(run.installer.PayloadProblem().isEmpty());
+}
