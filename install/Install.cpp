@@ -76,7 +76,8 @@ void Installer::Start()
     QFile scriptFile(scriptFile_);
     if (!scriptFile_.isEmpty() && scriptFile.open(QIODevice::ReadOnly))
         script_ = ParseScript(scriptFile.readAll());
-    targetFolder_ = programFolder_ + FromScript(script_.suffix.isEmpty() ? QStringLiteral("Data\\") : script_.suffix);
+    targetFolder_ =
+        programFolder_ + FromScript(script_.suffix.isEmpty() ? QStringLiteral("Data\\") : script_.suffix);
 
     const QString iconPath = iconSize_ > 0 ? iconFile_ : programFolder_ + kFallbackIcon;
     icon_.load(iconPath);
@@ -91,10 +92,11 @@ void Installer::CopyPayload()
     switch (ReadPayload(programPath_, payload, &problem)) {
     case PayloadStatus::Unreadable:
         payloadProblem_ = problem;
+        payloadUnreadable_ = true;
         return; // no temporary file is made
     case PayloadStatus::Damaged:
         payloadProblem_ = problem;
-        break;  // empty blocks: the window opens, Install refuses
+        break; // empty blocks: the window opens, Install refuses
     case PayloadStatus::Ok:
         break;
     }
@@ -105,7 +107,8 @@ void Installer::CopyPayload()
     if (!WriteFile(packFile_, payload.pack) || !WriteFile(scriptFile_, payload.script) ||
         !WriteFile(iconFile_, payload.icon)) {
         if (payloadProblem_.isEmpty())
-            payloadProblem_ = QStringLiteral("The installation data cannot be copied to the temporary folder.");
+            payloadProblem_ =
+                QStringLiteral("The installation data cannot be copied to the temporary folder.");
     }
 }
 
@@ -159,8 +162,10 @@ void Installer::InstallClicked()
         }
     }
     if (!problem.isEmpty()) {
-        ShowProblem(QStringLiteral("The installation data in this program is damaged:\n") + problem +
-                    QStringLiteral("\n\nNothing was installed."));
+        const QString lead = payloadUnreadable_
+                                 ? QString()
+                                 : QStringLiteral("The installation data in this program is damaged:\n");
+        ShowProblem(lead + problem + QStringLiteral("\n\nNothing was installed."));
         quit_ = true;
         return;
     }
@@ -202,7 +207,8 @@ bool Installer::WriteNextPackEntry(const QString& path)
     if (!read)
         ShowProblem(QStringLiteral("The installation data in this program is damaged:\n") + problem);
     else
-        forms::MsgBox(QStringLiteral("Can't create this file:\n") + path, forms::vbExclamation, script_.title);
+        forms::MsgBox(QStringLiteral("Can't create this file:\n") + path, forms::vbExclamation,
+                      script_.title);
     quit_ = true;
     return false;
 }

@@ -76,6 +76,7 @@ private:
     QString targetFolder_;
     QPixmap icon_;
     QString payloadProblem_;
+    bool payloadUnreadable_ = false;
     bool quit_ = false;
     bool ended_ = false;
     PackReader pack_;

@@ -29,7 +29,8 @@ void AppendU32(QByteArray& out, uint32_t v)
 
 uint32_t Crc(const QByteArray& data)
 {
-    return uint32_t(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+    return uint32_t(
+        crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
 }
 
 // Inflates a zlib stream that must give exactly `size` bytes and use all of `in`.
@@ -39,7 +40,8 @@ bool Inflate(const char* in, qint64 inSize, uint32_t size, QByteArray& out)
     QByteArray buf(qsizetype(size) + 1, Qt::Uninitialized);
     uLongf outLen = uLongf(buf.size());
     uLong inLen = uLong(inSize);
-    if (uncompress2(reinterpret_cast<Bytef*>(buf.data()), &outLen, reinterpret_cast<const Bytef*>(in), &inLen) != Z_OK)
+    if (uncompress2(reinterpret_cast<Bytef*>(buf.data()), &outLen, reinterpret_cast<const Bytef*>(in),
+                    &inLen) != Z_OK)
         return false;
     if (outLen != size || qint64(inLen) != inSize)
         return false;
@@ -104,8 +106,9 @@ QByteArray PackEntry(const QByteArray& data, bool compress)
     if (compress && !data.isEmpty()) {
         uLongf zlen = compressBound(uLong(data.size()));
         QByteArray z(qsizetype(zlen), Qt::Uninitialized);
-        if (compress2(reinterpret_cast<Bytef*>(z.data()), &zlen, reinterpret_cast<const Bytef*>(data.constData()),
-                      uLong(data.size()), Z_BEST_COMPRESSION) == Z_OK &&
+        if (compress2(reinterpret_cast<Bytef*>(z.data()), &zlen,
+                      reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()),
+                      Z_BEST_COMPRESSION) == Z_OK &&
             kCompressedHeaderSize + qint64(zlen) < qint64(data.size())) {
             stored = QByteArrayLiteral("JC");
             AppendU32(stored, size);
@@ -155,8 +158,10 @@ bool ReadEntry(QIODevice& pack, QByteArray& data, QString* error)
         return false;
     }
     QByteArray out;
-    if (!Inflate(bytes.constData() + kCompressedHeaderSize, bytes.size() - kCompressedHeaderSize, unpacked, out)) {
-        SetError(error, QStringLiteral("A compressed entry does not unpack to its size of %1 bytes.").arg(unpacked));
+    if (!Inflate(bytes.constData() + kCompressedHeaderSize, bytes.size() - kCompressedHeaderSize, unpacked,
+                 out)) {
+        SetError(error,
+                 QStringLiteral("A compressed entry does not unpack to its size of %1 bytes.").arg(unpacked));
         return false;
     }
     if (Crc(out) != U32At(bytes.constData() + 6)) {

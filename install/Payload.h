@@ -29,7 +29,8 @@ inline constexpr int kTrailerSize = 12;
 inline constexpr int kEntryHeaderSize = 8;
 inline constexpr int kCompressedHeaderSize = 10; // "JC", size, checksum
 
-struct Payload {
+struct Payload
+{
     QByteArray pack;
     QByteArray script;
     QByteArray icon;
@@ -76,7 +77,8 @@ private:
 };
 
 // The setup script: lines ended by CR LF (a bare LF is taken too).
-struct SetupScript {
+struct SetupScript
+{
     QString title;      // window caption, frame caption, caption of the messages
     QString note;       // read and not shown
     QString completion; // shown when the installation has run
@@ -86,7 +88,8 @@ struct SetupScript {
 SetupScript ParseScript(const QByteArray& text);
 
 // A command line split at "|": INSTALL|file|subfolder| or MAKEDIR|subfolder|.
-struct Command {
+struct Command
+{
     enum Kind { Other, InstallFile, MakeDir } kind = Other;
     QString file;      // INSTALL: the file name
     QString subfolder; // INSTALL: may be empty; MAKEDIR: the folder to create

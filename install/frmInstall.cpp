@@ -21,8 +21,7 @@ QFont Font(int size, bool bold)
     return f;
 }
 
-template <class W>
-W* Place(W* w, int left, int top, int width, int height)
+template <class W> W* Place(W* w, int left, int top, int width, int height)
 {
     w->setGeometry(left, top, width, height);
     return w;
@@ -56,18 +55,21 @@ frmInstall::frmInstall(Install::Installer& installer) : installer_(installer)
     tabInstall->addTab(page, QStringLiteral("Install Tab"));
     tabInstall->setDocumentMode(true);
 
-    lblHeading = Place(new QLabel(QStringLiteral("Verify (or select) the Destination Folder"), page), 19, 11, 225, 20);
+    lblHeading =
+        Place(new QLabel(QStringLiteral("Verify (or select) the Destination Folder"), page), 19, 11, 225, 20);
     lblHeading->setFont(fontA);
-    lblSubHeading = Place(new QLabel(QStringLiteral("Where should the Sample file be installed?"), page), 39, 34, 209, 15);
+    lblSubHeading = Place(new QLabel(QStringLiteral("Where should the Sample file be installed?"), page), 39,
+                          34, 209, 15);
     lblSubHeading->setFont(fontC);
     imgIcon = Place(new QLabel(page), 436, 12, 32, 32);
     if (!installer.Icon().isNull())
         imgIcon->setPixmap(installer.Icon().scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
-    lblNotes = Place(new QLabel(QStringLiteral("NOTES:  [1] The program files must already be present on this computer.\n"
-                                               "[2] Any existing 'Sample' files in the target folder will be replaced!"),
-                                this),
-                     20, 91, 459, 35);
+    lblNotes = Place(
+        new QLabel(QStringLiteral("NOTES:  [1] The program files must already be present on this computer.\n"
+                                  "[2] Any existing 'Sample' files in the target folder will be replaced!"),
+                   this),
+        20, 91, 459, 35);
     lblNotes->setFont(fontB);
     lblNotes->setAlignment(Qt::AlignCenter);
     lblNotes->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -94,18 +96,20 @@ frmInstall::frmInstall(Install::Installer& installer) : installer_(installer)
     prgInstall->setValue(0);
 
     const QString bullet = QString(QChar(0x2022));
-    lblAfter = Place(new QLabel(QStringLiteral("After installation is complete...   ") + bullet +
-                                    QStringLiteral(" Launch Corvane    ") + bullet +
-                                    QStringLiteral(" Select \"File | Open...\" from the main menu.  At the dialog that "
-                                                   "will appear select the \"Sample.MDB\" file in the target folder "
-                                                   "shown above and click 'Okay' to load the sample file and its data."),
-                                this),
-                     22, 332, 455, 46);
+    lblAfter = Place(
+        new QLabel(QStringLiteral("After installation is complete...   ") + bullet +
+                       QStringLiteral(" Launch Corvane    ") + bullet +
+                       QStringLiteral(" Select \"File | Open...\" from the main menu.  At the dialog that "
+                                      "will appear select the \"Sample.MDB\" file in the target folder "
+                                      "shown above and click 'Okay' to load the sample file and its data."),
+                   this),
+        22, 332, 455, 46);
     lblAfter->setFont(fontC);
     lblAfter->setWordWrap(true);
     lblAfter->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    connect(txtTarget, &QLineEdit::textChanged, this, [this](const QString& t) { installer_.TargetChanged(t); });
+    connect(txtTarget, &QLineEdit::textChanged, this,
+            [this](const QString& t) { installer_.TargetChanged(t); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { installer_.Browse(); });
     connect(cmdInstall, &QPushButton::clicked, this, [this] { installer_.InstallClicked(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { installer_.RequestQuit(); });

@@ -11,7 +11,9 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
-namespace Install { class Installer; }
+namespace Install {
+class Installer;
+}
 
 class frmInstall : public QWidget
 {

@@ -53,7 +53,8 @@ int main(int argc, char** argv)
     QFile original(QString::fromLocal8Bit(argv[1]));
     const QFile::Permissions permissions = original.permissions();
     QSaveFile out(original.fileName());
-    if (!out.open(QIODevice::WriteOnly) || out.write(program + Install::BuildPayload(payload)) < 0 || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(program + Install::BuildPayload(payload)) < 0 ||
+        !out.commit()) {
         std::fprintf(stderr, "install_pack: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -19,8 +19,9 @@ using namespace testing_support;
 namespace {
 
 const QString kTitle = QStringLiteral("Corvane v5 Sample File Installation");
-const QString kDone = QStringLiteral("Installation complete!  Select 'File | Open...' on the Corvane menu bar to load "
-                                     "the Sample.mdb file.");
+const QString kDone =
+    QStringLiteral("Installation complete!  Select 'File | Open...' on the Corvane menu bar to load "
+                   "the Sample.mdb file.");
 
 // A program file of its own in `dir`: a stub image and a payload with the
 // given commands and entries.
@@ -30,8 +31,8 @@ QString MakeProgram(const TempDir& dir, const QStringList& commands, const QList
     Payload p;
     for (const QByteArray& e : entries)
         p.pack += PackEntry(e);
-    QStringList lines = {kTitle, QStringLiteral("NOTE:  Any existing Sample.mdb file will be replaced."), kDone,
-                         QStringLiteral("Data\\")};
+    QStringList lines = {kTitle, QStringLiteral("NOTE:  Any existing Sample.mdb file will be replaced."),
+                         kDone, QStringLiteral("Data\\")};
     lines += commands;
     p.script = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     p.icon = icon;
@@ -45,7 +46,8 @@ QByteArray Contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-struct Session {
+struct Session
+{
     explicit Session(const QString& program) : installer(program)
     {
         installer.Start();
@@ -85,7 +87,8 @@ TEST(InstallWindow, OpensWithScriptTitleAndDefaultTarget)
 
 TEST(InstallWindow, ProgressStepsWithEveryCommand)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         QStringList commands;
         QList<QByteArray> entries;
@@ -93,10 +96,15 @@ TEST(InstallWindow, ProgressStepsWithEveryCommand)
         QStringList files; // relative to the target folder, with the entry they hold
     };
     const Case cases[] = {
-        {"two files", {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook, kBills}, {50, 100},
+        {"two files",
+         {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"},
+         {kBook, kBills},
+         {50, 100},
          {"Sample.mdb", "~pbSample.tmp"}},
         {"a folder, a skipped line and a file in the folder",
-         {"MAKEDIR|Old\\|", "REM|not a command|", "INSTALL|~pbSample.tmp|Old\\|"}, {kBills}, {33, 67, 100},
+         {"MAKEDIR|Old\\|", "REM|not a command|", "INSTALL|~pbSample.tmp|Old\\|"},
+         {kBills},
+         {33, 67, 100},
          {"Old/~pbSample.tmp"}},
     };
     for (const Case& c : cases) {
@@ -113,14 +121,16 @@ TEST(InstallWindow, ProgressStepsWithEveryCommand)
             EXPECT_EQ(script.asked().at(0).style & 0x70, int(forms::vbInformation));
         }
         for (int i = 0; i < c.files.size(); ++i)
-            EXPECT_EQ(Contents(dir.file("prog/Data/" + c.files[i])), c.entries[i]) << c.files[i].toStdString();
+            EXPECT_EQ(Contents(dir.file("prog/Data/" + c.files[i])), c.entries[i])
+                << c.files[i].toStdString();
     }
 }
 
 TEST(InstallWindow, ExistingFileIsReplacedInAnExistingFolder)
 {
     TempDir dir;
-    const QString program = MakeProgram(dir, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook, kBills});
+    const QString program =
+        MakeProgram(dir, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook, kBills});
     QDir().mkpath(dir.file("prog/Data"));
     dir.write("prog/Data/Sample.mdb", QByteArray(100000, 'o'));
     {
@@ -146,7 +156,8 @@ TEST(InstallWindow, BrowseSetsTheFolderWithTheSuffixOrEmptiesIt)
     run.Choose(QString());
     EXPECT_EQ(run.window->txtTarget->text(), "");
     ModalScript script;
-    script.MsgBox(kTitle, Exact("Please select a target folder first (click the \"...\" button)."), forms::vbOK);
+    script.MsgBox(kTitle, Exact("Please select a target folder first (click the \"...\" button)."),
+                  forms::vbOK);
     Click(run.window->cmdInstall);
     script.Verify();
     EXPECT_FALSE(run.installer.Quit());
@@ -177,7 +188,8 @@ TEST(InstallWindow, MissingParentFolderCannotBeCreated)
 
 TEST(InstallWindow, DamagedPayloadWritesNothing)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<QString(const TempDir&)> program;
         const char* message;
@@ -185,21 +197,28 @@ TEST(InstallWindow, DamagedPayloadWritesNothing)
     const Case cases[] = {
         {"a compressed entry fails its checksum",
          [](const TempDir& d) {
-             const QString p = MakeProgram(d, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook, kBills});
+             const QString p =
+                 MakeProgram(d, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook, kBills});
              QByteArray bytes = Contents(p);
              bytes[256 + 8 + 6] = char(bytes[256 + 8 + 6] ^ 0x01); // the first entry's checksum
              return d.write("prog/Install", bytes);
          },
          "fails its checksum"},
         {"the script names more files than the pack holds",
-         [](const TempDir& d) { return MakeProgram(d, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook}); },
+         [](const TempDir& d) {
+             return MakeProgram(d, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook});
+         },
          "names more files than the pack holds"},
         {"the trailer does not fit the file",
          [](const TempDir& d) {
              QDir().mkpath(d.file("prog"));
-             return d.write("prog/Install", QByteArray(300, 'x') + QByteArray("\xff\xff\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12));
+             return d.write("prog/Install",
+                            QByteArray(300, 'x') +
+                                QByteArray("\xff\xff\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12));
          },
          "do not fit its length"},
+        {"the program file cannot be read", [](const TempDir& d) { return d.file("prog/Install"); },
+         "The program file cannot be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,11 +228,10 @@ TEST(InstallWindow, DamagedPayloadWritesNothing)
         // Without a script the message carries the program's name.
         const QString title = run.installer.Script().title;
         script.MsgBox(title.isEmpty() ? QCoreApplication::applicationName() : title,
-                      Contains(QStringLiteral("The installation data in this program is damaged:\n")), forms::vbOK);
+                      Contains(QString::fromUtf8(c.message)), forms::vbOK);
         Click(run.window->cmdInstall);
         script.Verify();
         ASSERT_EQ(script.asked().size(), 1u);
-        EXPECT_TRUE(script.asked().at(0).text.contains(QString::fromUtf8(c.message))) << script.asked().at(0).text.toStdString();
         EXPECT_TRUE(script.asked().at(0).text.endsWith("Nothing was installed."));
         EXPECT_TRUE(run.installer.Quit());
         EXPECT_FALSE(QFileInfo::exists(dir.file("prog/Data")));

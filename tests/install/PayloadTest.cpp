@@ -75,7 +75,8 @@ TEST(InstallPayload, PackedEntryRoundTrip)
     for (int i = 0; i < 2000; ++i)
         book += "\"_newb\",\"_newb\",\"_newb\",\" \"\r\n" + QByteArray::number(i);
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         QByteArray data;
         bool compressed; // whether the packer chose the "JC" form
@@ -111,7 +112,8 @@ TEST(InstallPayload, DamagedEntriesAreRefused)
     ASSERT_TRUE(good.mid(kEntryHeaderSize).startsWith("JC"));
     const int jc = kEntryHeaderSize;
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(QByteArray&)> damage;
         const char* message;
@@ -121,7 +123,8 @@ TEST(InstallPayload, DamagedEntriesAreRefused)
         {"stored size beyond the pack", [](QByteArray& e) { e.chop(1); }, "runs past the end of the pack"},
         {"no JC mark", [jc](QByteArray& e) { e[jc] = 'X'; }, "lacks its \"JC\" header"},
         {"JC size differs", [jc](QByteArray& e) { e[jc + 2] = char(e[jc + 2] + 1); }, "another size"},
-        {"checksum differs", [jc](QByteArray& e) { e[jc + 6] = char(e[jc + 6] ^ 0x55); }, "fails its checksum"},
+        {"checksum differs", [jc](QByteArray& e) { e[jc + 6] = char(e[jc + 6] ^ 0x55); },
+         "fails its checksum"},
         {"stream corrupted", [](QByteArray& e) { e[e.size() - 20] = char(e[e.size() - 20] ^ 0xff); },
          "does not unpack"},
         {"entry's size too large", [](QByteArray& e) { e[0] = char(e[0] + 1); }, "another size"},
@@ -146,7 +149,8 @@ TEST(InstallPayload, TrailerMustFitTheFile)
     p.script = "T\r\n";
     const QByteArray file = QByteArray(64, 'X') + BuildPayload(p);
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         QByteArray bytes;
         PayloadStatus status;
@@ -159,7 +163,9 @@ TEST(InstallPayload, TrailerMustFitTheFile)
     const Case cases[] = {
         {"sound", file, PayloadStatus::Ok},
         {"shorter than a trailer", "MZ", PayloadStatus::Damaged},
-        {"plain program without payload", QByteArray(4096, '\0') + QByteArray("\x01\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\x00", 12), PayloadStatus::Damaged},
+        {"plain program without payload",
+         QByteArray(4096, '\0') + QByteArray("\x01\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\x00", 12),
+         PayloadStatus::Damaged},
         {"pack size beyond the file", tooLarge, PayloadStatus::Damaged},
         {"icon size near 4 GB", wraps, PayloadStatus::Damaged},
     };
@@ -178,8 +184,9 @@ TEST(InstallPayload, TrailerMustFitTheFile)
 
 TEST(InstallPayload, ScriptLinesAndCommands)
 {
-    const SetupScript s = ParseScript("Corvane v5 Sample File Installation\r\nNOTE\r\nDone!\r\nData\\\r\n"
-                                      "INSTALL|Sample.mdb|\r\nMAKEDIR|Old\\|\r\nREM|x|\r\nINSTALL|~pbSample.tmp|Old\\|\r\n");
+    const SetupScript s =
+        ParseScript("Corvane v5 Sample File Installation\r\nNOTE\r\nDone!\r\nData\\\r\n"
+                    "INSTALL|Sample.mdb|\r\nMAKEDIR|Old\\|\r\nREM|x|\r\nINSTALL|~pbSample.tmp|Old\\|\r\n");
     EXPECT_EQ(s.title, "Corvane v5 Sample File Installation");
     EXPECT_EQ(s.completion, "Done!");
     EXPECT_EQ(s.suffix, "Data\\");

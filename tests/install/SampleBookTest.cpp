@@ -56,10 +56,13 @@ protected:
         frmInstall* w = installer.OpenMainWindow();
         w->show();
         ModalScript script;
-        script.Directory(QStringLiteral("\nSelect a folder for installation of the Sample file(s):"), target_->path())
+        script
+            .Directory(QStringLiteral("\nSelect a folder for installation of the Sample file(s):"),
+                       target_->path())
             .MsgBox(QStringLiteral("Corvane v5 Sample File Installation"),
-                    Exact(QStringLiteral("Installation complete!  Select 'File | Open...' on the Corvane menu bar to "
-                                         "load the Sample.mdb file.")),
+                    Exact(QStringLiteral(
+                        "Installation complete!  Select 'File | Open...' on the Corvane menu bar to "
+                        "load the Sample.mdb file.")),
                     forms::vbOK);
         Click(w->cmdBrowse);
         Click(w->cmdInstall);
@@ -93,9 +96,9 @@ TEST_F(SampleBook, OpensWithTheTablesOfADataFile)
     EXPECT_EQ(db_.OpenRecordset("Select * FROM LNCUST ORDER BY AcctName;").FieldCount(), 31);
     EXPECT_TRUE(db_.CheckIntegrity().isEmpty());
 
-    const std::map<QString, long> counts = {{"LNCUST", 7},    {"CONTACT", 7},  {"Notes", 7},    {"LNTRAN", 160},
-                                            {"BILLING", 5},   {"BILLSOUT", 6}, {"BILLHIST", 63}, {"BILLPRTD", 4},
-                                            {"FRIndex", 5},   {"STATS", 1}};
+    const std::map<QString, long> counts = {
+        {"LNCUST", 7},   {"CONTACT", 7},   {"Notes", 7},    {"LNTRAN", 160}, {"BILLING", 5},
+        {"BILLSOUT", 6}, {"BILLHIST", 63}, {"BILLPRTD", 4}, {"FRIndex", 5},  {"STATS", 1}};
     for (const auto& [table, n] : counts)
         EXPECT_EQ(long(Rows(db_, table).size()), n) << table.toStdString();
 }
@@ -165,7 +168,8 @@ TEST_F(SampleBook, TransactionChainsAgreeWithTheAccounts)
         const int basis = cust[C::IntBasis].toInt();
         for (const ChainFault& f : CheckChain(links, cust, true, basis, DaysInYearFor(basis)))
             ADD_FAILURE() << "link " << f.link << " column " << f.column << ": expected "
-                          << f.expected.toString().toStdString() << ", found " << f.found.toString().toStdString();
+                          << f.expected.toString().toStdString() << ", found "
+                          << f.found.toString().toStdString();
 
         // The first link starts from the new loan.
         const QVariantList& first = links.front();
@@ -217,7 +221,8 @@ TEST_F(SampleBook, BillingAgreesWithTheOutstandingBills)
         EXPECT_NEAR(b[B::PrinDue].toDouble(), principal, 0.005);
         EXPECT_NEAR(b[B::EscroDue].toDouble(), escrow, 0.005);
         EXPECT_NEAR(b[B::LtFeeDue].toDouble(), fees, 0.005);
-        const QDate lastDue = bills[acct].empty() ? DateValue(b[B::NextDue]) : DateValue(bills[acct].front()[O::BillDate]);
+        const QDate lastDue =
+            bills[acct].empty() ? DateValue(b[B::NextDue]) : DateValue(bills[acct].front()[O::BillDate]);
         EXPECT_EQ(DateValue(b[B::LastDue]), lastDue);
     }
 }
@@ -240,7 +245,8 @@ TEST_F(SampleBook, BillsFileHoldsTheLastRun)
     EXPECT_EQ(lines.at(0), QByteArray::number(qlonglong(printed.size())).rightJustified(10, '0'));
 
     // Every line has four quoted fields; each slot shows one printed bill.
-    const QRegularExpression fourFields(QStringLiteral("^\"([^\"]*)\",\"([^\"]*)\",\"([^\"]*)\",\"([^\"]*)\"$"));
+    const QRegularExpression fourFields(
+        QStringLiteral("^\"([^\"]*)\",\"([^\"]*)\",\"([^\"]*)\",\"([^\"]*)\"$"));
     QStringList accounts, interest;
     int slotCount = 0;
     for (int i = 1; i < lines.size(); ++i) {
