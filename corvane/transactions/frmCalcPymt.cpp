@@ -421,6 +421,30 @@ void frmCalcPymt::NoteRefusal()
     SkipCheck = forms::ActiveControl() == cmdCalc;
 }
 
+bool frmCalcPymt::TextLeaveChecksRun()
+{
+    if (SkipCheck) {
+        SkipCheck = false;
+        return false;
+    }
+    return LeaveChecksRun();
+}
+
+void frmCalcPymt::KeepOrRestore(QLineEdit* field, const QString& entry, const QString& accountWhat,
+                                const QString& accountText, double& taken)
+{
+    if (field->text() != accountText &&
+        forms::MsgBox(u"Your "_s + entry + u" entry - "_s + field->text() + u" - does not equal this Account's current "_s +
+                          accountWhat + u" ("_s + accountText + u")... "_s + kCrlf + kCrlf +
+                          u"Do you want to continue anyway?"_s,
+                      kAsk, kVerifyTitle) != forms::vbYes)
+        field->setText(accountText);
+    const double value = Number(WithoutPercent(field->text()));
+    if (value != taken)
+        WithdrawPayment();
+    taken = value;
+}
+
 bool frmCalcPymt::LeaveChecksRun() const
 {
     QWidget* to = forms::ActiveControl();
@@ -739,25 +763,12 @@ void frmCalcPymt::txtLCAmount_Validate(bool& Cancel)
 
 void frmCalcPymt::txtLCAmount_LostFocus()
 {
-    if (SkipCheck) {
-        SkipCheck = false;
-        return;
-    }
-    if (!LeaveChecksRun())
+    if (!TextLeaveChecksRun())
         return;
     if (!Numeric(txtLCAmount->text()))
         txtLCAmount->setText(u"0"_s);
     txtLCAmount->setText(rt::Format(rt::ParseCurrency(txtLCAmount->text()).value_or(0), u"Standard"));
-    if (txtLCAmount->text() != defaults_.balanceText &&
-        forms::MsgBox(u"Your Loan Amount entry - "_s + txtLCAmount->text() +
-                          u" - does not equal this Account's current principal balance ("_s + defaults_.balanceText +
-                          u")... "_s + kCrlf + kCrlf + u"Do you want to continue anyway?"_s,
-                      kAsk, kVerifyTitle) != forms::vbYes)
-        txtLCAmount->setText(defaults_.balanceText);
-    const double value = Number(txtLCAmount->text());
-    if (value != CalcAmount)
-        WithdrawPayment();
-    CalcAmount = value;
+    KeepOrRestore(txtLCAmount, u"Loan Amount"_s, u"principal balance"_s, defaults_.balanceText, CalcAmount);
 }
 
 void frmCalcPymt::txtLCAmount_KeyPress(int& KeyAscii)
@@ -815,26 +826,13 @@ void frmCalcPymt::txtLCRate_Validate(bool& Cancel)
 
 void frmCalcPymt::txtLCRate_LostFocus()
 {
-    if (SkipCheck) {
-        SkipCheck = false;
-        return;
-    }
-    if (!LeaveChecksRun())
+    if (!TextLeaveChecksRun())
         return;
     QString t = WithoutPercent(txtLCRate->text());
     if (!Numeric(t))
         t = u"0.0000"_s;
     txtLCRate->setText(rt::Format(std::fabs(Number(t)), u"##0.0000"));
-    if (txtLCRate->text() != defaults_.rateText &&
-        forms::MsgBox(u"Your Interest Rate entry - "_s + txtLCRate->text() +
-                          u" - does not equal this Account's current interest rate ("_s + defaults_.rateText +
-                          u")... "_s + kCrlf + kCrlf + u"Do you want to continue anyway?"_s,
-                      kAsk, kVerifyTitle) != forms::vbYes)
-        txtLCRate->setText(defaults_.rateText);
-    const double value = Number(WithoutPercent(txtLCRate->text()));
-    if (value != CalcRate)
-        WithdrawPayment();
-    CalcRate = value;
+    KeepOrRestore(txtLCRate, u"Interest Rate"_s, u"interest rate"_s, defaults_.rateText, CalcRate);
 }
 
 void frmCalcPymt::txtLCRate_KeyPress(int& KeyAscii)
@@ -886,11 +884,7 @@ void frmCalcPymt::txtLCTerm_Validate(int Index, bool& Cancel)
 
 void frmCalcPymt::txtLCTerm_LostFocus(int Index)
 {
-    if (SkipCheck) {
-        SkipCheck = false;
-        return;
-    }
-    if (!LeaveChecksRun())
+    if (!TextLeaveChecksRun())
         return;
     QLineEdit* e = txtLCTerm(Index);
     if (!Numeric(e->text()))

@@ -136,6 +136,11 @@ private:
     QLineEdit* TermField() const; // weeks when enabled, else years
     void FocusTermField();
     bool LeaveChecksRun() const;
+    bool TextLeaveChecksRun(); // a pending SkipCheck is cleared and stops the check
+    // An entry that departs from the account's text is confirmed or replaced by
+    // it; a value other than the one last taken withdraws the payment.
+    void KeepOrRestore(QLineEdit* field, const QString& entry, const QString& accountWhat, const QString& accountText,
+                       double& taken);
     // A refused entry keeps the focus: SkipCheck then only swallows a pending Calculate click.
     void NoteRefusal();
     void TakeFocusBack(QWidget* field);  // false when the focus went to Cancel or to another window
