@@ -414,122 +414,58 @@ bool Conversion::LoadTable(const TableSpec& spec)
     return true;
 }
 
-bool Conversion::TranLoad()
-{
-    TableSpec s;
-    s.oldTable = s.newTable = s.logName = QStringLiteral("LNTRAN");
-    s.orderBy = {QStringLiteral("AcctNum")};
-    s.oldColumns = 18;
-    s.statusStart = QStringLiteral("Converting Transactions data...");
-    s.statusEnd = QStringLiteral("Converting Transactions data...... DONE!");
-    s.saveFails = QStringLiteral("An error occurred while saving the Transaction record for account ");
-    s.accountColumn = 9;
-    s.keyColumn = 0;
-    s.trimKeyInBox = false;
-    s.checkAccounts = true;
-    s.orphanTitle = QStringLiteral("Transactions error...");
-    s.orphanNote = QStringLiteral("This Transaction record will NOT be saved to the new file.");
-    s.lastRowNote = QStringLiteral("(This is the last record in your old Transactions table.)");
-    s.addColumns = [](QVariantList& r) { AddZeros(r, 2); };
-    s.stats = {{1, 1, QDate()}};
-    return LoadTable(s);
-}
+namespace {
 
-bool Conversion::BillLoad()
+// The six tables after the accounts, in the order they are converted.
+enum Loader { Tran, Bill, Bout, BHist, Bprtd, FRIndex };
+
+const std::vector<TableSpec>& LoaderSpecs()
 {
-    TableSpec s;
-    s.oldTable = s.newTable = s.logName = QStringLiteral("BILLING");
-    s.orderBy = {QStringLiteral("AcctNum")};
-    s.oldColumns = 20;
-    s.statusStart = QStringLiteral("Converting BillingInfo table...");
-    s.statusEnd = QStringLiteral("Converting BillingInfo table... DONE!");
-    s.saveFails = QStringLiteral("An error occurred while saving the Billing info record for account ");
-    s.accountColumn = 0;
-    s.keyColumn = 1;
-    s.trimKeyInBox = true;
-    s.checkAccounts = true;
-    s.orphanTitle = QStringLiteral("BillingInfo error...");
-    s.lastRowNote = QStringLiteral("(This is the last record in your old BillingInfo table.)");
+    const auto zeros = [](int n) { return [n](QVariantList& r) { AddZeros(r, n); }; };
     // The periodic payment starts as the old bill amount; escrow starts empty.
-    s.addColumns = [](QVariantList& r) {
+    const auto billing = [](QVariantList& r) {
         r.append(r.value(10).isNull() ? QVariant(0.0) : r.value(10));
         AddZeros(r, 5);
     };
-    s.stats = {{2, 2, QDate()}};
-    return LoadTable(s);
+    const QString history = "Converting BillHistory table...";
+    const QString printed = "Converting BillsPrinted table...";
+    const QString rates = "Converting Floating Rate Index table...";
+    static const std::vector<TableSpec> specs = {
+        {"LNTRAN", {"AcctNum"}, 18, "LNTRAN", "Converting Transactions data...",
+         "Converting Transactions data...... DONE!", "LNTRAN",
+         "An error occurred while saving the Transaction record for account ", 9, 0, false, true,
+         "Transactions error...", "This Transaction record will NOT be saved to the new file.",
+         "(This is the last record in your old Transactions table.)", zeros(2), {{1, 1, QDate()}}},
+        {"BILLING", {"AcctNum"}, 20, "BILLING", "Converting BillingInfo table...",
+         "Converting BillingInfo table... DONE!", "BILLING",
+         "An error occurred while saving the Billing info record for account ", 0, 1, true, true,
+         "BillingInfo error...", "", "(This is the last record in your old BillingInfo table.)", billing,
+         {{2, 2, QDate()}}},
+        {"BILLSOUT", {"AcctNum", "BillDate"}, 7, "BILLSOUT", "Converting BillsOut table...",
+         "Converting BillsOut table... DONE!", "BILLSOUT",
+         "An error occurred while saving the Bills Out record for account ", 0, 1, true, true, "BillsOut error...", "",
+         "(This is the last record in your old BillsOut table.)", zeros(1), {{3, 3, QDate()}}},
+        // Bills keep their history whether or not their account came over.
+        {"BILLHIST", {"BillDate", "AcctNum"}, 12, "BILLHIST", history, history + "... DONE!", "BILLHIST",
+         "An error occurred while saving the Bill History record for account ", 0, 1, true, false, "", "", "",
+         zeros(2), {}},
+        {"BILLPRTD", {"BillDate", "AcctNum"}, 12, "BILLPRTD", printed, printed + " DONE!", "BILLPRTD",
+         "An error occurred while saving the Bills Printed record for account ", 0, 1, true, false, "", "", "",
+         zeros(2), {{4, 4, kJan1st1980}, {5, 5, kJan1st1980}}},
+        {"FRIndex", {"EffDate"}, 2, "FRIndex", rates, rates + " DONE!", "FRINDEX",
+         "An error occurred while saving the Floating Rate Index record for ", -1, 0, true, false, "", "", "",
+         zeros(0), {}},
+    };
+    return specs;
 }
 
-bool Conversion::BoutLoad()
-{
-    TableSpec s;
-    s.oldTable = s.newTable = s.logName = QStringLiteral("BILLSOUT");
-    s.orderBy = {QStringLiteral("AcctNum"), QStringLiteral("BillDate")};
-    s.oldColumns = 7;
-    s.statusStart = QStringLiteral("Converting BillsOut table...");
-    s.statusEnd = QStringLiteral("Converting BillsOut table... DONE!");
-    s.saveFails = QStringLiteral("An error occurred while saving the Bills Out record for account ");
-    s.accountColumn = 0;
-    s.keyColumn = 1;
-    s.trimKeyInBox = true;
-    s.checkAccounts = true;
-    s.orphanTitle = QStringLiteral("BillsOut error...");
-    s.lastRowNote = QStringLiteral("(This is the last record in your old BillsOut table.)");
-    s.addColumns = [](QVariantList& r) { AddZeros(r, 1); };
-    s.stats = {{3, 3, QDate()}};
-    return LoadTable(s);
-}
-
-namespace {
-TableSpec BillHistorySpec(const QString& table)
-{
-    TableSpec s;
-    s.oldTable = s.newTable = s.logName = table;
-    s.orderBy = {QStringLiteral("BillDate"), QStringLiteral("AcctNum")};
-    s.oldColumns = 12;
-    s.accountColumn = 0;
-    s.keyColumn = 1;
-    s.trimKeyInBox = true;
-    s.checkAccounts = false; // bills keep their history whether or not the account came over
-    s.addColumns = [](QVariantList& r) { AddZeros(r, 2); };
-    return s;
-}
 } // namespace
 
-bool Conversion::BHistLoad()
-{
-    TableSpec s = BillHistorySpec(QStringLiteral("BILLHIST"));
-    s.statusStart = QStringLiteral("Converting BillHistory table...");
-    s.statusEnd = QStringLiteral("Converting BillHistory table...... DONE!");
-    s.saveFails = QStringLiteral("An error occurred while saving the Bill History record for account ");
-    return LoadTable(s);
-}
-
-bool Conversion::BprtdLoad()
-{
-    TableSpec s = BillHistorySpec(QStringLiteral("BILLPRTD"));
-    s.statusStart = QStringLiteral("Converting BillsPrinted table...");
-    s.statusEnd = QStringLiteral("Converting BillsPrinted table... DONE!");
-    s.saveFails = QStringLiteral("An error occurred while saving the Bills Printed record for account ");
-    s.stats = {{4, 4, kJan1st1980}, {5, 5, kJan1st1980}};
-    return LoadTable(s);
-}
-
-bool Conversion::FRIndexLoad()
-{
-    TableSpec s;
-    s.oldTable = s.newTable = QStringLiteral("FRIndex");
-    s.logName = QStringLiteral("FRINDEX");
-    s.orderBy = {QStringLiteral("EffDate")};
-    s.oldColumns = 2;
-    s.statusStart = QStringLiteral("Converting Floating Rate Index table...");
-    s.statusEnd = QStringLiteral("Converting Floating Rate Index table... DONE!");
-    s.saveFails = QStringLiteral("An error occurred while saving the Floating Rate Index record for ");
-    s.accountColumn = -1;
-    s.keyColumn = 0;
-    s.trimKeyInBox = true;
-    s.checkAccounts = false;
-    s.addColumns = [](QVariantList&) {};
-    return LoadTable(s);
-}
+bool Conversion::TranLoad() { return LoadTable(LoaderSpecs()[Tran]); }
+bool Conversion::BillLoad() { return LoadTable(LoaderSpecs()[Bill]); }
+bool Conversion::BoutLoad() { return LoadTable(LoaderSpecs()[Bout]); }
+bool Conversion::BHistLoad() { return LoadTable(LoaderSpecs()[BHist]); }
+bool Conversion::BprtdLoad() { return LoadTable(LoaderSpecs()[Bprtd]); }
+bool Conversion::FRIndexLoad() { return LoadTable(LoaderSpecs()[FRIndex]); }
 
 } // namespace convert

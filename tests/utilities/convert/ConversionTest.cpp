@@ -8,6 +8,23 @@ namespace {
 
 class ConversionTest : public ConvertFixture
 {
+protected:
+    // Runs a conversion that the script's answers stop; checks that no new
+    // file is left under any name and that the screen says so. The log lines.
+    QStringList RunStopped(const V4File& old, ModalScript& script)
+    {
+        Choose(old.path(), Data("new.mdb"));
+        Start();
+        script.Verify();
+        EXPECT_EQ(w->LastOutcome(), convert::Convert::Outcome::Stopped);
+        EXPECT_EQ(DataFiles(), QStringList{"old.mdb"});
+        EXPECT_TRUE(w->Label1->text().contains("was not created"));
+        EXPECT_EQ(w->cmdCancel->Caption(), "E&xit");
+        EXPECT_TRUE(w->cmdCancel->Enabled());
+        const QStringList log = LogLines();
+        EXPECT_FALSE(log.join("\n").contains("*** Procedure Finished"));
+        return log;
+    }
 };
 
 TEST_F(ConversionTest, SmallFileConvertsWithTheLogInItsFormat)
@@ -120,21 +137,11 @@ TEST_F(ConversionTest, RowWithoutAnAccountAnsweredNoStopsAndLeavesNoNewFile)
     old.Transaction("0RPH", "2026-02-11", 75);
     ModalScript script;
     script.MsgBox("Transactions error...", "account number 0RPH!", forms::vbNo);
-    Choose(old.path(), Data("new.mdb"));
-    Start();
-    script.Verify();
-    EXPECT_EQ(w->LastOutcome(), convert::Convert::Outcome::Stopped);
-    const QStringList log = LogLines();
+    const QStringList log = RunStopped(old, script);
     ASSERT_GE(log.size(), 2);
     EXPECT_EQ(log.mid(log.size() - 2),
               (QStringList{"... No Customer acct. for 0RPH", "... Conversion process aborted by user!"}));
-    EXPECT_FALSE(log.join("\n").contains("::BILLING"));
-    EXPECT_FALSE(log.join("\n").contains("*** Procedure Finished"));
-    // No half-converted file under any name, and the screen says so.
-    EXPECT_EQ(DataFiles(), QStringList{"old.mdb"});
-    EXPECT_TRUE(w->Label1->text().contains("was not created"));
-    EXPECT_EQ(w->cmdCancel->Caption(), "E&xit");
-    EXPECT_TRUE(w->cmdCancel->Enabled());
+    EXPECT_FALSE(log.join("\n").contains("::BILLING")); // no later table
 }
 
 TEST_F(ConversionTest, FailedSaveRetriedThenRefusedStopsTheConversion)
@@ -145,15 +152,10 @@ TEST_F(ConversionTest, FailedSaveRetriedThenRefusedStopsTheConversion)
     script.MsgBox("Data was not saved...", "An error occurred while saving the Customer record for account B2 - :\nError #",
                   forms::vbYes)
         .MsgBox("Data was not saved...", "Click 'Yes' to try again or 'No' to exit the conversion procedure.", forms::vbNo);
-    Choose(old.path(), Data("new.mdb"));
-    Start();
-    script.Verify();
-    EXPECT_EQ(w->LastOutcome(), convert::Convert::Outcome::Stopped);
-    const QStringList log = LogLines();
+    const QStringList log = RunStopped(old, script);
     ASSERT_GE(log.size(), 2);
     EXPECT_TRUE(log[log.size() - 2].startsWith("... Unable to save acct. B2(Customer) : Error #")) << log.join("\n").toStdString();
     EXPECT_EQ(log.last(), "... Conversion process aborted!");
-    EXPECT_EQ(DataFiles(), QStringList{"old.mdb"});
 }
 
 // The version 3 marker: taken out of the comment into a note of its own when
