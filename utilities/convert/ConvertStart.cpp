@@ -88,6 +88,18 @@ void Convert::cmdStart_Click()
         forms::RestoreFocus(oldBox);
         return;
     }
+    // A file another program holds, or one that is no data file, is named as such
+    // rather than reported as a file without accounts.
+    try {
+        OpenSource(oldPath);
+    } catch (const dao::Error& e) {
+        MsgBox(QStringLiteral("The version 4 file cannot be opened:\n") + oldPath + QStringLiteral("\n\nError #")
+                   + QString::number(e.Number()) + QStringLiteral(" - ") + e.Description()
+                   + QStringLiteral("\n\nClose it in any other program, or choose a Corvane version 4 file."),
+               forms::vbOKOnly | forms::vbExclamation, kUnable);
+        forms::RestoreFocus(oldBox);
+        return;
+    }
     lblNbrAccts(1)->setText(AccountCountText(oldPath)); // the count of the file named now
     if (rt::Val(lblNbrAccts(1)->text()) < 1) {
         MsgBox(QStringLiteral("There are no 'master' Accounts in this file that can be converted.\n\nSelect the 'File | "
@@ -202,6 +214,8 @@ void Convert::cmdStart_Click()
             ConversionHooks hooks;
             hooks.status = [this](const QString& text) { ShowStatus(text); };
             hooks.gauge = [this](int percent, const QString& caption) {
+                if (percent == vseGaugeStat->FloodPercent() && caption == vseGaugeStat->Caption())
+                    return; // nothing new to draw for this row
                 vseGaugeStat->setFloodPercent(percent);
                 vseGaugeStat->setCaption(caption);
                 vseGaugeStat->Refresh();

@@ -11,7 +11,10 @@ namespace convert {
 namespace {
 
 // A version 4 file kept by SQLite: columns typed by their declared types,
-// read through the database layer, opened read-only.
+// read through the database layer, opened read-only. (Not in exclusive
+// locking mode: a read-only connection cannot take it on a file in WAL mode,
+// the mode of every file of the current version. A file that another program
+// holds exclusively is still refused, with 3045.)
 class SqliteSource : public SourceReader
 {
 public:

@@ -51,6 +51,28 @@ TEST_F(StartTest, MissingOldFileIsRefused)
     script.Verify();
 }
 
+// An old file that is no data file, or that another program holds, is named
+// as such and left alone.
+TEST_F(StartTest, OldFileThatCannotBeOpenedIsRefused)
+{
+    const QString text = dir.write("data/notes.mdb", "plain text, not a data file");
+    Choose(text, Data("new.mdb"));
+    ModalScript script;
+    script.MsgBox("Unable to proceed...", "Error #3343", forms::vbOK);
+    Start();
+    script.Verify();
+
+    const V4File old = SmallFile();
+    dao::Database holder = dao::Database::Open(old.path(), {true, false});
+    Choose(old.path(), Data("new.mdb"));
+    script.MsgBox("Unable to proceed...", "Error #3045", forms::vbOK);
+    Start();
+    script.Verify();
+    holder.Close();
+    EXPECT_EQ(DataFiles().filter(".mdb"), (QStringList{"notes.mdb", "old.mdb"}));
+    EXPECT_FALSE(QFileInfo::exists(Data("new.mdb")));
+}
+
 // A file of the current layout (31 account columns) asks first; No clears
 // the old path, Yes converts its first 25 columns.
 TEST_F(StartTest, CurrentVersionFileAsksBeforeConverting)
