@@ -285,7 +285,9 @@ void Convert::txtFilePath_KeyPress(int Index, int& KeyAscii)
 void Convert::txtFilePath_Change(int Index)
 {
     const bool any = !txtFilePath(0)->text().isEmpty() || !txtFilePath(1)->text().isEmpty();
-    if (Label5->text() == QStringLiteral("Conversion Complete!") && any)
+    const bool ended = Label5->text() == QStringLiteral("Conversion Complete!")
+                       || Label5->text() == QStringLiteral("Conversion Stopped!");
+    if (ended && any)
         ShowInstructions();
     cmdStart->setEnabled(!txtFilePath(0)->text().trimmed().isEmpty() && !txtFilePath(1)->text().trimmed().isEmpty());
     if (Index == 0 && txtFilePath(0)->text().isEmpty())

@@ -93,6 +93,20 @@ TEST_F(ConversionTest, SmallFileConvertsWithTheLogInItsFormat)
     EXPECT_EQ(w->Label5->text(), "Conversion Complete!");
     EXPECT_EQ(w->cmdCancel->Caption(), "E&xit");
     EXPECT_FALSE(w->cmdStart->Enabled());
+
+    // Typing brings the instructions back; a second conversion in the same run
+    // settles its own posting year.
+    testing_support::TypeInto(w->txtFilePath(0), old.path());
+    EXPECT_EQ(w->Label5->text(), "How to convert your old Corvane version 4.x data files:");
+    Choose(old.path(), Data("again.mdb"));
+    {
+        ModalScript none;
+        Start();
+    }
+    ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+    EXPECT_EQ(Rows(Data("again.mdb"), "SELECT CurrYear FROM STATS"), (QList<QVariantList>{{QDate(2026, 2, 1)}}));
+    EXPECT_EQ(LogLines().size(), expected.size()); // the log of the first run was replaced
+
     ModalScript exit;
     exit.MsgBox("For your information...", Contains(w->LogPath), forms::vbOK);
     testing_support::Click(w->cmdCancel);
@@ -142,6 +156,9 @@ TEST_F(ConversionTest, RowWithoutAnAccountAnsweredNoStopsAndLeavesNoNewFile)
     EXPECT_EQ(log.mid(log.size() - 2),
               (QStringList{"... No Customer acct. for 0RPH", "... Conversion process aborted by user!"}));
     EXPECT_FALSE(log.join("\n").contains("::BILLING")); // no later table
+    testing_support::TypeInto(w->txtFilePath(1), Data("again.mdb"));
+    EXPECT_EQ(w->Label5->text(), "How to convert your old Corvane version 4.x data files:");
+    EXPECT_TRUE(w->cmdStart->Enabled());
 }
 
 TEST_F(ConversionTest, FailedSaveRetriedThenRefusedStopsTheConversion)
