@@ -1,0 +1,321 @@
+// End-to-end conversions of version 4 files in the SQLite layout: the log, the
+// rows of the new file, rows without an account, the version 3 marker, the
+// posting year and the STATS carry-over.
+#include "ConvertFixture.h"
+
+namespace convert_test {
+namespace {
+
+class ConversionTest : public ConvertFixture
+{
+protected:
+    // Runs a conversion that the script's answers stop; checks that no new
+    // file is left under any name and that the screen says so. The log lines.
+    QStringList RunStopped(const V4File& old, ModalScript& script)
+    {
+        Choose(old.path(), Data("new.mdb"));
+        Start();
+        script.Verify();
+        EXPECT_EQ(w->LastOutcome(), convert::Convert::Outcome::Stopped);
+        EXPECT_EQ(DataFiles(), QStringList{"old.mdb"});
+        EXPECT_TRUE(w->Label1->text().contains("was not created"));
+        EXPECT_EQ(w->cmdCancel->Caption(), "E&xit");
+        EXPECT_TRUE(w->cmdCancel->Enabled());
+        const QStringList log = LogLines();
+        EXPECT_FALSE(log.join("\n").contains("*** Procedure Finished"));
+        return log;
+    }
+};
+
+TEST_F(ConversionTest, SmallFileConvertsWithTheLogInItsFormat)
+{
+    const V4File old = SmallFile();
+    const QString target = Data("new.mdb");
+    Choose(old.path(), target);
+    EXPECT_EQ(w->lblNbrAccts(1)->text(), "1)");
+    {
+        ModalScript none;
+        Start();
+    }
+    ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+    // The new file took its name whole; no working copy is left beside it.
+    EXPECT_EQ(DataFiles(), (QStringList{"new.mdb", "old.mdb"}));
+    const QString up = old.path().toUpper();
+    const QStringList expected = {
+        "*** Procedure Started 3/14/2026 02:05:09 pm ***",
+        "Title: Corvane v5 File Conversion Utility",
+        "Source file: " + old.path(),
+        "Target file: " + target,
+        "Table Converted: " + up + "::LNCUST",
+        "... storage of 'conversion memo' entries is enabled.",
+        "... 1 records converted/saved to new file.",
+        "... 'conversion memo' entries to new Notes table were saved.",
+        "Table Converted: " + up + "::LNTRAN",
+        "... 1 records converted/saved to new file.",
+        "Table Converted: " + up + "::BILLING",
+        "... 1 records converted/saved to new file.",
+        "Table Converted: " + up + "::BILLSOUT",
+        "... No active records in table!",
+        "... 0 records converted/saved to new file.",
+        "Table Converted: " + up + "::BILLHIST",
+        "... 1 records converted/saved to new file.",
+        "Table Converted: " + up + "::BILLPRTD",
+        "... 1 records converted/saved to new file.",
+        "Table Converted: " + up + "::FRINDEX",
+        "... 1 records converted/saved to new file.",
+        "*** Procedure Finished 3/14/2026 02:05:09 pm ***",
+    };
+    EXPECT_EQ(LogLines(), expected);
+    EXPECT_EQ(QFileInfo(w->LogPath).absolutePath(), QFileInfo(app).absoluteFilePath());
+
+    // The columns version 5 added, with their fixed values.
+    const auto cust = Rows(target, "SELECT AcctNum, AcctName, Comment, BrOffice, Secured, ActiveAC, EscrowAC, "
+                                   "EscroBal, Notes FROM LNCUST");
+    ASSERT_EQ(cust.size(), 1);
+    EXPECT_EQ(cust[0], (QVariantList{"A1", "First Account", "Good payer", "", false, true, false, 0.0, true}));
+    const auto bill = Rows(target, "SELECT BillAmt, PerPymt, InsEscro, TaxEscro, OthEscro, TotEscro, EscroDue FROM BILLING");
+    ASSERT_EQ(bill.size(), 1);
+    EXPECT_EQ(bill[0], (QVariantList{125.0, 125.0, 0.0, 0.0, 0.0, 0.0, 0.0}));
+    const auto tran = Rows(target, "SELECT TranDate, PrinPymt, AcctNum, EscroPmt, OldEscro FROM LNTRAN");
+    ASSERT_EQ(tran.size(), 1);
+    EXPECT_EQ(tran[0], (QVariantList{QDate(2026, 1, 31), 100.0, "A1", 0.0, 0.0}));
+    EXPECT_EQ(Rows(target, "SELECT Addr1, CityStZip FROM CONTACT")[0], (QVariantList{"1 Main St", "Town"}));
+    EXPECT_EQ(Rows(target, "SELECT AcctNum, Date, Memo FROM Notes")[0],
+              (QVariantList{"A1", QDate(2026, 3, 14), "Version 4 data converted to version 5 format this date."}));
+    EXPECT_EQ(Rows(target, "SELECT EffDate, IndxRate FROM FRIndex")[0], (QVariantList{QDate(2025, 7, 1), 0.0725}));
+    // STATS: each table's date carried over; the posting year is the customer table's.
+    EXPECT_EQ(Rows(target, "SELECT * FROM STATS"),
+              (QList<QVariantList>{{QDate(2026, 2, 1), QDate(2026, 2, 2), QDate(2026, 2, 3), QDate(2026, 2, 4),
+                                    QDate(2026, 2, 5), QDate(2026, 2, 28), QDate(2026, 2, 1)}}));
+    EXPECT_EQ(w->PostYear, 2026);
+
+    // The window's end state.
+    EXPECT_EQ(w->Label5->text(), "Conversion Complete!");
+    EXPECT_EQ(w->cmdCancel->Caption(), "E&xit");
+    EXPECT_FALSE(w->cmdStart->Enabled());
+
+    // Typing brings the instructions back; a second conversion in the same run
+    // settles its own posting year.
+    testing_support::TypeInto(w->txtFilePath(0), old.path());
+    EXPECT_EQ(w->Label5->text(), "How to convert your old Corvane version 4.x data files:");
+    Choose(old.path(), Data("again.mdb"));
+    {
+        ModalScript none;
+        Start();
+    }
+    ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+    EXPECT_EQ(Rows(Data("again.mdb"), "SELECT CurrYear FROM STATS"), (QList<QVariantList>{{QDate(2026, 2, 1)}}));
+    EXPECT_EQ(LogLines().size(), expected.size()); // the log of the first run was replaced
+
+    ModalScript exit;
+    exit.MsgBox("For your information...", Contains(w->LogPath), forms::vbOK);
+    testing_support::Click(w->cmdCancel);
+}
+
+// Rows whose account was not converted: asked about in the middle of a table,
+// only reported on its last row; account numbers match without regard to
+// case or surrounding blanks.
+TEST_F(ConversionTest, RowsWithoutAnAccountAnsweredYesAreSkippedAndCounted)
+{
+    V4File old = SmallFile();
+    old.Transaction(" a1 ", "2026-02-10", 50)   // the same account, spelled another way
+        .Transaction("0RPH", "2026-02-11", 75)  // sorts first: not the last row
+        .Billing("ZZ9", "Nobody", 10);          // sorts last
+    ModalScript script;
+    script.MsgBox("Transactions error...",
+                  Exact("No 'master' Account record found for account number 0RPH!  This Transaction record will NOT "
+                        "be saved to the new file.\n\nClick 'Yes' to continue converting records or 'No' to stop the "
+                        "conversion procedure now."),
+                  forms::vbYes)
+        .MsgBox("BillingInfo error...",
+                Exact("No 'master' Account record found for account number ZZ9!  \n\n(This is the last record in your "
+                      "old BillingInfo table.)"),
+                forms::vbOK);
+    Choose(old.path(), Data("new.mdb"));
+    Start();
+    script.Verify();
+    ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+    const QStringList log = LogLines();
+    const int tran = log.indexOf("Table Converted: " + old.path().toUpper() + "::LNTRAN");
+    ASSERT_GE(tran, 0);
+    EXPECT_EQ(log.mid(tran + 1, 3), (QStringList{"... No Customer acct. for 0RPH", "... 2 records converted/saved to new file.",
+                                                 "... 1 records NOT converted."}));
+    EXPECT_TRUE(log.contains("... No Customer acct. for ZZ9"));
+    EXPECT_EQ(Rows(Data("new.mdb"), "SELECT AcctNum FROM LNTRAN ORDER BY TranDate").size(), 2);
+    EXPECT_TRUE(Rows(Data("new.mdb"), "SELECT * FROM BILLING WHERE AcctNum = 'ZZ9'").isEmpty());
+}
+
+TEST_F(ConversionTest, RowWithoutAnAccountAnsweredNoStopsAndLeavesNoNewFile)
+{
+    V4File old = SmallFile();
+    old.Transaction("0RPH", "2026-02-11", 75);
+    ModalScript script;
+    script.MsgBox("Transactions error...", "account number 0RPH!", forms::vbNo);
+    const QStringList log = RunStopped(old, script);
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.mid(log.size() - 2),
+              (QStringList{"... No Customer acct. for 0RPH", "... Conversion process aborted by user!"}));
+    EXPECT_FALSE(log.join("\n").contains("::BILLING")); // no later table
+    testing_support::TypeInto(w->txtFilePath(1), Data("again.mdb"));
+    EXPECT_EQ(w->Label5->text(), "How to convert your old Corvane version 4.x data files:");
+    EXPECT_TRUE(w->cmdStart->Enabled());
+}
+
+TEST_F(ConversionTest, FailedSaveRetriedThenRefusedStopsTheConversion)
+{
+    V4File old = SmallFile();
+    old.Account("B2", ""); // the new layout refuses an account without a name
+    ModalScript script;
+    script.MsgBox("Data was not saved...", "An error occurred while saving the Customer record for account B2 - :\nError #",
+                  forms::vbYes)
+        .MsgBox("Data was not saved...", "Click 'Yes' to try again or 'No' to exit the conversion procedure.", forms::vbNo);
+    const QStringList log = RunStopped(old, script);
+    ASSERT_GE(log.size(), 2);
+    EXPECT_TRUE(log[log.size() - 2].startsWith("... Unable to save acct. B2(Customer) : Error #")) << log.join("\n").toStdString();
+    EXPECT_EQ(log.last(), "... Conversion process aborted!");
+}
+
+// The version 3 marker: taken out of the comment into a note of its own when
+// the memo option is on; left alone when it is off.
+TEST_F(ConversionTest, VersionThreeMarkerBecomesANoteBesideTheConversionNote)
+{
+    V4File old(Data("old.mdb"));
+    old.Account("M1", "Marker only", "* File converted from v3 format on 06/15/01*", "2026-02-01", 5)
+        .Account("M2", "Marker inside", "Pays late. * File converted from v3 format on xx/yy/zz*  Call first",
+                 "2026-02-01", 5)
+        .Account("M3", "No closing star", "* File converted from v3 format on 06/15/01", "2026-02-01", 5)
+        .Stats({"2026-02-01", QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    Choose(old.path(), Data("new.mdb"));
+    {
+        ModalScript none;
+        Start();
+    }
+    ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+    const QString file = Data("new.mdb");
+    EXPECT_EQ(Rows(file, "SELECT AcctNum, Comment, Notes FROM LNCUST ORDER BY AcctNum"),
+              (QList<QVariantList>{{"M1", "", true},
+                                   {"M2", "Pays late. Call first", true},
+                                   {"M3", "* File converted from v3 format on 06/15/01", true}}));
+    const QString conv = "Version 4 data converted to version 5 format this date.";
+    EXPECT_EQ(Rows(file, "SELECT AcctNum, Date, Memo FROM Notes ORDER BY AcctNum, Date"),
+              (QList<QVariantList>{{"M1", QDate(2001, 6, 15), "* File converted from v3 format on 06/15/01*"},
+                                   {"M1", QDate(2026, 3, 14), conv},
+                                   {"M2", QDate(2001, 6, 30), "* File converted from v3 format on xx/yy/zz*"},
+                                   {"M2", QDate(2026, 3, 14), conv},
+                                   {"M3", QDate(2026, 3, 14), conv}}));
+}
+
+TEST_F(ConversionTest, MemoOptionOffKeepsCommentsAndWritesNoNotes)
+{
+    V4File old(Data("old.mdb"));
+    old.Account("M1", "Marker only", "* File converted from v3 format on 06/15/01*", "2026-02-01", 5)
+        .Stats({"2026-02-01", QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    Choose(old.path(), Data("new.mdb"));
+    testing_support::Click(w->chkCnvtMemo);
+    ASSERT_FALSE(w->chkCnvtMemo->isChecked());
+    {
+        ModalScript none;
+        Start();
+    }
+    const QString file = Data("new.mdb");
+    EXPECT_EQ(Rows(file, "SELECT Comment, Notes FROM LNCUST"),
+              (QList<QVariantList>{{"* File converted from v3 format on 06/15/01*", false}}));
+    EXPECT_TRUE(Rows(file, "SELECT * FROM Notes").isEmpty());
+    EXPECT_TRUE(LogLines().contains("... storage of 'conversion memo' entries was disabled by user."));
+    EXPECT_TRUE(w->Label1->text().contains("('Conversion memos' were NOT stored since that option was turned off.)"));
+}
+
+TEST_F(ConversionTest, MissingStatsRowGivesTodayAndJanuaryFirst1980)
+{
+    V4File old(Data("old.mdb"));
+    old.Account("A1", "First", "", "2026-02-01", 40).Transaction("A1", "2026-01-31", 100);
+    Choose(old.path(), Data("new.mdb"));
+    {
+        ModalScript none;
+        Start();
+    }
+    ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+    const QDate today(2026, 3, 14), jan1980(1980, 1, 1);
+    EXPECT_EQ(Rows(Data("new.mdb"), "SELECT * FROM STATS"),
+              (QList<QVariantList>{{today, today, today, today, jan1980, jan1980, today}}));
+    // An account without a contact row gets one holding only its number.
+    EXPECT_EQ(Rows(Data("new.mdb"), "SELECT * FROM CONTACT"), (QList<QVariantList>{{"A1", "", "", "", "", "", "", ""}}));
+}
+
+// The posting year from the latest accrual date L, the customer table's date S
+// and the year-to-date interest total T.
+struct YearCase {
+    const char* name;
+    QVariant lastUpdt; // L (null: no account holds one)
+    const char* custTabl; // S
+    double intPdYtd;   // T
+    const char* prompt; // the input box's distinctive words; null: no question (Cancel takes the proposal)
+    QDate currYear;    // CurrYear of the new STATS row
+};
+
+class PostingYearTest : public ConvertFixture, public ::testing::WithParamInterface<YearCase>
+{
+};
+
+TEST_P(PostingYearTest, ProposesAndKeepsTheYear)
+{
+    const YearCase& c = GetParam();
+    V4File old(Data("old.mdb"));
+    old.Account("A1", "First", "", c.lastUpdt, c.intPdYtd)
+        .Stats({c.custTabl, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    ModalScript script;
+    if (c.prompt)
+        script.InputBox("Confirmation needed...", Contains(c.prompt), ""); // Cancel takes the proposed year
+    Choose(old.path(), Data("new.mdb"));
+    Start();
+    script.Verify();
+    ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+    if (c.prompt) {
+        ASSERT_EQ(script.asked().size(), 1u);
+        EXPECT_TRUE(script.asked()[0].text.startsWith("The version 5 edition stores the 'Current Posting Year'"));
+    }
+    EXPECT_EQ(Rows(Data("new.mdb"), "SELECT CurrYear FROM STATS"), (QList<QVariantList>{{c.currYear}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FiveRows, PostingYearTest,
+    ::testing::Values(
+        YearCase{"A_YearsDifferWithInterest", "2000-06-15", "2001-01-10", 250,
+                 "is 06/15/2000, but the date recorded for the last Customer table update is 01/10/2001.",
+                 QDate(2000, 1, 1)},
+        YearCase{"B1_YearsDifferNoInterest", "2000-06-15", "2001-01-10", 0,
+                 "table is 01/10/2001.\n\nPlease verify (or correct) the year shown below to be used as the 'CURRENT "
+                 "POSTING YEAR' for the version 5 file. (Note: If you've ALREADY closed out the year 2000 - using the "
+                 "v4 'End of Period | End of year' menu option - the v5 current posting year should be 2001.)",
+                 QDate(2000, 1, 1)},
+        YearCase{"B2_YearEndNoInterest", "2000-12-31", "2000-12-31", 0,
+                 "is 12/31/2000 and all accounts have Interest Paid - Year to Date amounts of $0.00, which suggests "
+                 "that year may have been 'closed out.'",
+                 QDate(2001, 1, 1)},
+        YearCase{"NoMessage_YearEndWithInterest", "2000-12-31", "2000-11-30", 10, nullptr, QDate(2000, 11, 30)},
+        YearCase{"NoMessage_NoAccrualDate", QVariant(), "1999-05-05", 0, nullptr, QDate(1999, 5, 5)}),
+    [](const ::testing::TestParamInfo<YearCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConversionTest, PostingYearAnswersOutsideTheRangeAreAskedAgain)
+{
+    V4File old(Data("old.mdb"));
+    old.Account("A1", "First", "", "2000-12-31", 0)
+        .Stats({"2000-12-31", QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    const QString range = "Please enter a valid FOUR digit year between 1981 and 2027 for the 'current posting year'";
+    ModalScript script;
+    script.InputBox("Confirmation needed...", "", "1980")
+        .MsgBox("Try again...", Exact(range), forms::vbOK)
+        .InputBox("Confirmation needed...", "", "99")
+        .MsgBox("Try again...", Exact("Please enter a FOUR digit year for the 'current posting year'"), forms::vbOK)
+        .InputBox("Confirmation needed...", "", "2028")
+        .MsgBox("Try again...", Exact(range), forms::vbOK)
+        .InputBox("Confirmation needed...", "", "2027");
+    Choose(old.path(), Data("new.mdb"));
+    Start();
+    script.Verify();
+    EXPECT_EQ(w->PostYear, 2027);
+    EXPECT_EQ(Rows(Data("new.mdb"), "SELECT CurrYear FROM STATS"), (QList<QVariantList>{{QDate(2027, 1, 1)}}));
+}
+
+} // namespace
+} // namespace convert_test

@@ -1,0 +1,25 @@
+// The conversion program: one window, one copy at a time.
+#include "utilities/convert/Convert.h"
+
+#include "platform/forms/Instance.h"
+#include "platform/forms/Modal.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Convert"));
+    if (forms::PrevInstance(QStringLiteral("Convert"))) {
+        forms::MsgBox(convert::Convert::AlreadyRunningText(), forms::vbOKOnly, QStringLiteral("PROGRAM ALREADY ACTIVE"));
+        return 0;
+    }
+    convert::Convert window(QCoreApplication::applicationDirPath());
+    const QRect screen = window.screen()->availableGeometry();
+    window.move(screen.center() - window.rect().center());
+    window.show();
+    window.txtFilePath(0)->setFocus();
+    return app.exec();
+}
