@@ -41,6 +41,8 @@ private:
             cb_.print(line + QLatin1Char('\n'));
     }
     int OpenArchive();
+    // The entry's time: its extended timestamp when it has one (exact seconds), else its DOS time.
+    time_t ModifiedTime(zip_uint64_t index, const zip_stat_t& st) const;
     Entry Describe(zip_uint64_t index, const zip_stat_t& st) const;
     // The file an entry goes to, or empty (with the reason) when it may not be written.
     QString Target(const Entry& e, QString* why) const;
@@ -86,6 +88,15 @@ int Run_::OpenArchive()
     }
 }
 
+time_t Run_::ModifiedTime(zip_uint64_t index, const zip_stat_t& st) const
+{
+    zip_uint16_t length = 0;
+    const zip_uint8_t* data = zip_file_extra_field_get_by_id(za_, index, 0x5455, 0, &length, ZIP_FL_CENTRAL);
+    if (data && length >= 5 && (data[0] & 1))
+        return time_t(quint32(data[1]) | quint32(data[2]) << 8 | quint32(data[3]) << 16 | quint32(data[4]) << 24);
+    return st.mtime;
+}
+
 Entry Run_::Describe(zip_uint64_t index, const zip_stat_t& st) const
 {
     Entry e;
@@ -93,7 +104,7 @@ Entry Run_::Describe(zip_uint64_t index, const zip_stat_t& st) const
     e.size = qint64(st.size);
     e.compressedSize = qint64(st.comp_size);
     e.factor = Percent(e.compressedSize, e.size);
-    e.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
+    e.modified = QDateTime::fromSecsSinceEpoch(ModifiedTime(index, st));
     e.encrypted = st.encryption_method != ZIP_EM_NONE;
     e.directory = e.name.endsWith(QLatin1Char('/')) || e.name.endsWith(QLatin1Char('\\'));
     zip_uint8_t opsys = 0;
@@ -277,7 +288,8 @@ bool Run_::ExtractEntry(zip_uint64_t index, const Entry& e, const zip_stat_t& st
         Worse(result_, WriteError);
         return true;
     }
-    const struct timespec times[2] = {{st.mtime, 0}, {st.mtime, 0}};
+    const time_t when = e.modified.toSecsSinceEpoch();
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
     ::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, AT_SYMLINK_NOFOLLOW);
     ++written_;
     Print(QStringLiteral("%1: %2").arg(st.comp_method == ZIP_CM_STORE ? QStringLiteral(" extracting")

@@ -11,6 +11,8 @@
 namespace zipfile {
 namespace {
 
+const zip_uint16_t kExtendedTimestamp = 0x5455;
+
 // Turns libzip's overall progress (a share of the entries written) into
 // per-file events: entry j is being written while the share lies in
 // [j/n, (j+1)/n).
@@ -100,6 +102,12 @@ int Writer::Make(const QString& archive, QString* error)
             return fail(WriteError, path);
         }
         zip_file_set_mtime(za, zip_uint64_t(index), st.st_mtime, 0);
+        // The DOS time of the entry keeps only even seconds in local time; the
+        // extended timestamp keeps the exact second.
+        const quint32 t = quint32(st.st_mtime);
+        const zip_uint8_t stamp[5] = {1, zip_uint8_t(t), zip_uint8_t(t >> 8), zip_uint8_t(t >> 16), zip_uint8_t(t >> 24)};
+        zip_file_extra_field_set(za, zip_uint64_t(index), kExtendedTimestamp, ZIP_EXTRA_FIELD_NEW, stamp, sizeof stamp,
+                                 ZIP_FL_LOCAL | ZIP_FL_CENTRAL);
         zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                          zip_uint32_t(S_IFREG | (st.st_mode & 0777)) << 16);
     }
