@@ -551,7 +551,8 @@ void frmBakup::RunBackup(const QString& archive)
                 status = QStringLiteral("Backup error: ") + ZipErrorText(zipfile::TempFileError);
             } else {
                 temp.setAutoRemove(false);
-                SetStatus(0, QStringLiteral("Successfully created: ") + archive);
+                status = QStringLiteral("Successfully created: ") + archive;
+                SetStatus(0, status);
                 ClearAll();
                 ReplaceConfirmed = false;
                 ConfirmedPath.clear();

@@ -160,8 +160,10 @@ void frmBakup::ListOrRestoreZip(bool extract)
     RestoredCount = EntryCount;
     MessageText.clear();
     EntryCount = 0;
-    // A listing shows only this archive's entries, also when it delivers none.
-    ListingText.clear();
+    // A listing shows only this archive's entries, also when it delivers none; a
+    // restore shows the listing it was started from above its results.
+    if (!extract)
+        ListingText.clear();
     if (ZipFName->text() != LastArchive) {
         MsgOut->clear();
         MsgOut->repaint();
@@ -197,7 +199,8 @@ int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBack
     o.overwriteAlways = false;
     zipfile::Callbacks cb;
     cb.print = [this](const QString& s) { UnzipPrintCb(s); };
-    cb.listed = [this](const zipfile::Entry& e) { UnzipListCb(e); };
+    if (mode != zipfile::Mode::Extract)
+        cb.listed = [this](const zipfile::Entry& e) { UnzipListCb(e); };
     cb.replace = [this](const QString& name) { return UnzipReplaceCb(name); };
     cb.password = [this](const QString&, const QString&) { return UnzipPasswordCb(); };
     lastTotals_ = {};
