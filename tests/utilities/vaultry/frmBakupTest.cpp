@@ -6,6 +6,8 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/forms/Forms.h"
+#include "platform/help/Help.h"
+#include "platform/help/HelpWindow.h"
 #include "platform/profile/Profile.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -19,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -143,6 +146,71 @@ TEST_F(VaultryWindow, CountFollowsTheTicksAndLeavesOutTheSettingsFileAlone)
     Click(w->cmdBkup[1]);
     EXPECT_EQ(Count(), "0");
     EXPECT_FALSE(w->cmdBkup[0]->isEnabled());
+}
+
+TEST_F(VaultryWindow, GoRefusesABadArchiveName)
+{
+    Open();
+    struct Case {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"  ", "You must furnish a path & filename for the Backup file to be created."},
+        {"/tmp/backup.zap", "The backup file's name must end with the '.zip' extension"},
+    };
+    for (const Case& c : cases) {
+        ModalScript script;
+        script.MsgBox("Unable to proceed...", Exact(c.message), forms::vbOK);
+        w->txtBkupPath->setText(c.typed);
+        Click(w->cmdBkup[0]);
+        EXPECT_EQ(QApplication::focusWidget(), w->txtBkupPath);
+    }
+}
+
+TEST_F(VaultryWindow, BrowseFixesTheArchiveNameAndAsksBeforeReplacing)
+{
+    Open();
+    const QString title = "Backup File - Path and Filename";
+    {
+        ModalScript script;
+        script.SaveFile(title, data + "/weekly.txt")
+            .MsgBox("Invalid File Extension", Exact("The Backup file name - weekly.txt - MUST use the '.zip' extension."),
+                    forms::vbOK)
+            .SaveFile(title, data + "/weekly.");
+        Click(w->cmdBrowse[0]);
+    }
+    EXPECT_EQ(w->txtBkupPath->text(), data + "/weekly.zip");
+
+    Write(data + "/monthly.zip", "previous backup", when);
+    {
+        ModalScript script;
+        script.SaveFile(title, data + "/monthly")
+            .MsgBox("Replace file?", "The file name you selected (" + data + "/monthly.zip) already exists.", forms::vbYes);
+        Click(w->cmdBrowse[0]);
+    }
+    EXPECT_EQ(Read(data + "/monthly.zip"), "previous backup") << "the old backup stays until the new one is made";
+    Backup(3); // no second question
+    EXPECT_EQ(profile::ReadString(ini, "System", "LstBkup"), data + "/monthly.zip");
+    EXPECT_NE(Read(data + "/monthly.zip"), "previous backup");
+}
+
+TEST_F(VaultryWindow, HelpShowsTheBackupTopicAndEscapeUndoesTyping)
+{
+    help::SetHelpFolder(BuildAppDir() + "/help");
+    Open();
+    Click(w->cmdBkup[2]);
+    EXPECT_TRUE(help::HelpWindow::Instance().isVisible());
+    EXPECT_EQ(help::HelpWindow::Instance().CurrentContext(), 302);
+    help::HelpWindow::Instance().close();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    ShowRestoreTab();
+    EXPECT_EQ(QApplication::focusWidget(), w->ZipFName) << "a tab puts the focus in its name box";
+    EXPECT_EQ(w->lblStatus[1]->text(), "Click the 'Browse' button to select an existing backup file's location/filename");
+    QTest::keyClicks(w->ZipFName, "/tmp/abc");
+    Press(Qt::Key_Escape, Qt::NoModifier, w->ZipFName);
+    EXPECT_EQ(w->ZipFName->text(), "");
 }
 
 TEST_F(VaultryWindow, OneAdditionalFileIsABackupWithoutASettingsFile)
