@@ -216,6 +216,7 @@ void frmBakup::Form_Load()
 {
     Loading = true;
     forms::SetTag(this, QStringLiteral("START"));
+    const QString settingsLookedFor = SettingsPath;
     if (!FileExists(SettingsPath)) {
         SettingsPath.clear();
         lstDefaultFiles->clear();
@@ -252,7 +253,7 @@ void frmBakup::Form_Load()
         b->Refresh();
 
     if (SettingsPath.isEmpty()) {
-        MsgBox(QStringLiteral("Unable to locate file:") + QDir(ProgramFolder).filePath(QStringLiteral("Corvane.ini")) +
+        MsgBox(QStringLiteral("Unable to locate file:") + settingsLookedFor +
                    QStringLiteral("\n\nPlease use the 'Browse for Additional Files' button to manually select the "
                                   "files you want to back up, or Restore the missing file from a previous backup."),
                forms::vbInformation, QStringLiteral("Please note..."));

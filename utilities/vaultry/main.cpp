@@ -4,6 +4,7 @@
 #include "utilities/vaultry/frmBakup.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Vaultry"));
     VaultrySetup setup;
     setup.programFolder = vaultry::ProgramFolder();
+    // Names typed without a folder are taken from the program folder.
+    QDir::setCurrent(setup.programFolder);
     setup.settingsFile = vaultry::SettingsFileFor(setup.programFolder);
     frmBakup window(setup);
     window.Form_Load();

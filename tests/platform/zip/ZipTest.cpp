@@ -4,6 +4,7 @@
 #include "platform/zip/Zip.h"
 
 #include "support/TempDir.h"
+#include "tests/platform/zip/ArchiveFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,66 +16,13 @@
 #include <sys/stat.h>
 
 using testing_support::TempDir;
+using namespace archive_files;
 using namespace zipfile;
 
 namespace {
 
 // An odd second, which only the extended timestamp keeps.
 const QDateTime kWhen(QDate(2024, 3, 7), QTime(9, 5, 43));
-
-QString WriteFile(const QString& path, const QByteArray& bytes, const QDateTime& when = kWhen)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.flush();
-    f.setFileTime(when, QFileDevice::FileModificationTime);
-    f.close();
-    return path;
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every file and link below `dir`, as relative paths.
-QStringList Tree(const QString& dir)
-{
-    QStringList out;
-    QDirIterator it(dir, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(dir).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
-
-struct RawEntry {
-    QByteArray name;
-    QByteArray data;
-    bool symlink = false;
-    const char* password = nullptr;
-};
-
-// An archive made entry by entry with libzip, names taken as given.
-void MakeRaw(const QString& archive, const std::vector<RawEntry>& entries)
-{
-    int err = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(za, nullptr);
-    for (const RawEntry& e : entries) {
-        zip_source_t* src = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
-        const zip_int64_t i = zip_file_add(za, e.name.constData(), src, ZIP_FL_ENC_RAW);
-        ASSERT_GE(i, 0) << e.name.constData();
-        if (e.symlink)
-            zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFLNK | 0777) << 16);
-        if (e.password)
-            zip_file_set_encryption(za, zip_uint64_t(i), ZIP_EM_AES_256, e.password);
-    }
-    ASSERT_EQ(zip_close(za), 0) << zip_strerror(za);
-}
 
 // Sets the uncompressed size stated for the first entry, in its local header and
 // in the central directory alike, so that the archive stays consistent.
@@ -145,9 +93,9 @@ TEST_F(ZipTest, BackupThenRestoreKeepsBytesDatesAndPaths)
     QByteArray big;
     for (int i = 0; i < 200000; ++i)
         big.append(char('a' + i % 7));
-    const QString a = WriteFile(src() + "/Data/Loans.mdb", big);
-    const QString b = WriteFile(src() + "/Data/Empty.mdb", QByteArray(), kWhen.addDays(-400));
-    const QString c = WriteFile(src() + "/Other folder/Corvane.ini", "[System]\r\nLstBkup=x\r\n", kWhen.addSecs(3600 * 5));
+    const QString a = Write(src() + "/Data/Loans.mdb", big, kWhen);
+    const QString b = Write(src() + "/Data/Empty.mdb", QByteArray(), kWhen.addDays(-400));
+    const QString c = Write(src() + "/Other folder/Corvane.ini", "[System]\r\nLstBkup=x\r\n", kWhen.addSecs(3600 * 5));
 
     Writer w;
     QStringList events;
@@ -197,16 +145,16 @@ TEST_F(ZipTest, BackupThenRestoreKeepsBytesDatesAndPaths)
 
 TEST_F(ZipTest, ExistingTargetsAreReplacedOnlyOnYes)
 {
-    const QString a = WriteFile(src() + "/a.mdb", "new a");
-    const QString b = WriteFile(src() + "/b.mdb", "new b");
-    const QString c = WriteFile(src() + "/c.mdb", "new c");
+    const QString a = Write(src() + "/a.mdb", "new a");
+    const QString b = Write(src() + "/b.mdb", "new b");
+    const QString c = Write(src() + "/c.mdb", "new c");
     Writer w;
     for (const QString& p : {a, b, c})
         w.AddFile(p);
     const QString archive = tmp.file("x.zip");
     ASSERT_EQ(w.Make(archive), Ok);
     for (const QString& p : {a, b, c})
-        WriteFile(root() + p, "old");
+        Write(root() + p, "old");
 
     Recorder rec;
     rec.answers = {Replace::No, Replace::Yes, Replace::No};
@@ -320,8 +268,8 @@ TEST_F(ZipTest, FalseSizesCutArchivesAndNonArchivesAreReported)
              f.resize(f.size() / 2);
          },
          UnexpectedEnd},
-        {"not an archive", [&](const QString& p) { WriteFile(p, "This is not a zip file at all."); }, FormatError},
-        {"empty file", [&](const QString& p) { WriteFile(p, ""); }, MissingArchive},
+        {"not an archive", [&](const QString& p) { Write(p, "This is not a zip file at all."); }, FormatError},
+        {"empty file", [&](const QString& p) { Write(p, ""); }, MissingArchive},
         {"missing file", [&](const QString&) {}, MissingArchive},
     };
     for (const Case& c : cases) {
@@ -384,8 +332,8 @@ TEST_F(ZipTest, WriterRefusesWhatItCannotRead)
 {
     Writer w;
     EXPECT_EQ(w.Make(tmp.file("none.zip")), NothingToDo);
-    const QString old = WriteFile(tmp.file("old.zip"), "previous backup");
-    w.AddFile(WriteFile(src() + "/a.mdb", "a"));
+    const QString old = Write(tmp.file("old.zip"), "previous backup");
+    w.AddFile(Write(src() + "/a.mdb", "a"));
     w.AddFile(src() + "/gone.mdb");
     QString why;
     EXPECT_EQ(w.Make(old, &why), OpenReadError);

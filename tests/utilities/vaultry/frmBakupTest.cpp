@@ -11,6 +11,7 @@
 #include "platform/profile/Profile.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
+#include "tests/platform/zip/ArchiveFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,51 +30,9 @@
 #include <memory>
 
 using namespace testing_support;
+using namespace archive_files;
 
 namespace {
-
-QString Write(const QString& path, const QByteArray& bytes, const QDateTime& when)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.flush();
-    f.setFileTime(when, QFileDevice::FileModificationTime);
-    return path;
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList Tree(const QString& dir)
-{
-    QStringList out;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(dir).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
-
-// An archive whose entry names are taken as given; `password` locks every entry.
-void MakeRaw(const QString& archive, const QList<QPair<QByteArray, QByteArray>>& entries, const char* password = nullptr)
-{
-    int err = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(za, nullptr);
-    for (const auto& e : entries) {
-        zip_source_t* src = zip_source_buffer(za, e.second.constData(), zip_uint64_t(e.second.size()), 0);
-        const zip_int64_t i = zip_file_add(za, e.first.constData(), src, ZIP_FL_ENC_RAW);
-        ASSERT_GE(i, 0);
-        if (password)
-            zip_file_set_encryption(za, zip_uint64_t(i), ZIP_EM_AES_256, password);
-    }
-    ASSERT_EQ(zip_close(za), 0);
-}
 
 class VaultryWindow : public ::testing::Test
 {
@@ -405,7 +364,7 @@ TEST_F(VaultryWindow, PasswordIsMaskedAndNotAskedAgainAfterNone)
     if (!zip_encryption_method_supported(ZIP_EM_AES_256, 1))
         GTEST_SKIP() << "this libzip cannot encrypt";
     const QString archive = tmp.file("locked.zip");
-    MakeRaw(archive, {{"a.txt", "secret"}, {"b.txt", "secret"}}, "right");
+    MakeRaw(archive, {{"a.txt", "secret", false, "right"}, {"b.txt", "secret", false, "right"}});
     Open();
     ShowRestoreTab();
     TypeInto(w->ZipFName, archive);
@@ -427,17 +386,6 @@ TEST_F(VaultryWindow, PasswordIsMaskedAndNotAskedAgainAfterNone)
         EXPECT_EQ(w->UnzipPasswordCb(), std::nullopt);
         EXPECT_EQ(none.asked, 1) << "after no password, none is asked for again";
     }
-}
-
-// Run by hand with --gtest_also_run_disabled_tests: writes both tabs to /tmp.
-TEST_F(VaultryWindow, DISABLED_Screenshots)
-{
-    Open();
-    Backup(3);
-    w->lstDefaultFiles->item(0)->setCheckState(Qt::Checked);
-    w->grab().save("/tmp/vaultry-backup.png");
-    ShowRestoreTab();
-    w->grab().save("/tmp/vaultry-restore.png");
 }
 
 } // namespace
