@@ -1,0 +1,383 @@
+#include "platform/zip/Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <zip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace zipfile {
+namespace {
+
+int Percent(qint64 compressed, qint64 size)
+{
+    if (size <= 0)
+        return 0;
+    return int(((size - compressed) * 100 + size / 2) / size);
+}
+
+// The worse of two results: the first failure is kept.
+void Worse(int& result, int code)
+{
+    if (result == Ok)
+        result = code;
+}
+
+class Run_
+{
+public:
+    Run_(const Options& o, const Callbacks& c) : opt_(o), cb_(c) {}
+
+    int Go(Totals* totals);
+
+private:
+    void Print(const QString& line)
+    {
+        if (cb_.print)
+            cb_.print(line + QLatin1Char('\n'));
+    }
+    int OpenArchive();
+    // The entry's time: its extended timestamp when it has one (exact seconds), else its DOS time.
+    time_t ModifiedTime(zip_uint64_t index, const zip_stat_t& st) const;
+    Entry Describe(zip_uint64_t index, const zip_stat_t& st) const;
+    // The file an entry goes to, or empty (with the reason) when it may not be written.
+    QString Target(const Entry& e, QString* why) const;
+    zip_file_t* OpenEntry(zip_uint64_t index, const Entry& e);
+    // Reads the entry to `out` (nullptr: only checked). False with `result` set on failure.
+    bool Copy(zip_file_t* f, const Entry& e, QIODevice* out);
+    void TestEntry(zip_uint64_t index, const Entry& e);
+    // False when the run is to stop (Cancel).
+    bool ExtractEntry(zip_uint64_t index, const Entry& e, const zip_stat_t& st);
+    bool RoomFor(const QList<Entry>& entries);
+
+    const Options& opt_;
+    const Callbacks& cb_;
+    zip_t* za_ = nullptr;
+    int result_ = Ok;
+    int written_ = 0;
+    std::optional<QString> password_;
+    QString canonicalRoot_;
+};
+
+int Run_::OpenArchive()
+{
+    const QFileInfo fi(opt_.archive);
+    if (!fi.isFile() || fi.size() == 0)
+        return MissingArchive;
+    int err = 0;
+    za_ = zip_open(QFile::encodeName(opt_.archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (za_)
+        return Ok;
+    switch (err) {
+    case ZIP_ER_INCONS: return FormatError;
+    case ZIP_ER_NOZIP: {
+        // A file that starts as an archive but has no directory at its end was cut short.
+        QFile f(opt_.archive);
+        if (f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("PK\x03\x04", 4))
+            return UnexpectedEnd;
+        return FormatError;
+    }
+    case ZIP_ER_MEMORY: return 4;
+    case ZIP_ER_OPEN:
+    case ZIP_ER_NOENT: return MissingArchive;
+    default: return ReadError;
+    }
+}
+
+time_t Run_::ModifiedTime(zip_uint64_t index, const zip_stat_t& st) const
+{
+    zip_uint16_t length = 0;
+    const zip_uint8_t* data = zip_file_extra_field_get_by_id(za_, index, 0x5455, 0, &length, ZIP_FL_CENTRAL);
+    if (data && length >= 5 && (data[0] & 1))
+        return time_t(quint32(data[1]) | quint32(data[2]) << 8 | quint32(data[3]) << 16 | quint32(data[4]) << 24);
+    return st.mtime;
+}
+
+Entry Run_::Describe(zip_uint64_t index, const zip_stat_t& st) const
+{
+    Entry e;
+    e.name = QString::fromUtf8(st.name);
+    e.size = qint64(st.size);
+    e.compressedSize = qint64(st.comp_size);
+    e.factor = Percent(e.compressedSize, e.size);
+    e.modified = QDateTime::fromSecsSinceEpoch(ModifiedTime(index, st));
+    e.encrypted = st.encryption_method != ZIP_EM_NONE;
+    e.directory = e.name.endsWith(QLatin1Char('/')) || e.name.endsWith(QLatin1Char('\\'));
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za_, index, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX)
+        e.symlink = S_ISLNK(attributes >> 16);
+    return e;
+}
+
+QString Run_::Target(const Entry& e, QString* why) const
+{
+    if (!IsSafeEntryName(e.name)) {
+        *why = QStringLiteral("refused: its path leads outside the restore folder");
+        return {};
+    }
+    if (e.symlink) {
+        *why = QStringLiteral("refused: it is a symbolic link");
+        return {};
+    }
+    QString name = e.name;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString target = QDir::cleanPath(canonicalRoot_ + QLatin1Char('/') + name);
+    // Folders on the way that exist already must not lead out of the root through a link.
+    QString probe = QFileInfo(target).absolutePath();
+    while (!QFileInfo::exists(probe) && probe.size() > canonicalRoot_.size())
+        probe = QFileInfo(probe).absolutePath();
+    const QString real = QFileInfo(probe).canonicalFilePath();
+    const QString rootWithSlash = canonicalRoot_.endsWith(QLatin1Char('/')) ? canonicalRoot_ : canonicalRoot_ + QLatin1Char('/');
+    if (real.isEmpty() || (real != canonicalRoot_ && !real.startsWith(rootWithSlash))) {
+        *why = QStringLiteral("refused: a link on its path leads outside the restore folder");
+        return {};
+    }
+    if (QFileInfo(target).isSymLink()) {
+        *why = QStringLiteral("refused: the file there is a symbolic link");
+        return {};
+    }
+    return target;
+}
+
+zip_file_t* Run_::OpenEntry(zip_uint64_t index, const Entry& e)
+{
+    if (!e.encrypted) {
+        zip_file_t* f = zip_fopen_index(za_, index, 0);
+        if (!f) {
+            Print(QStringLiteral("  error:  %1  %2").arg(e.name, QString::fromUtf8(zip_strerror(za_))));
+            Worse(result_, ReadError);
+        }
+        return f;
+    }
+    // A password given for an entry before is tried first, as one archive usually has one.
+    if (!password_ && cb_.password)
+        password_ = cb_.password(QStringLiteral("[%1] %2 password: ").arg(opt_.archive, e.name), e.name);
+    if (!password_) {
+        Print(QStringLiteral("   skipping: %1  unable to get password").arg(e.name));
+        Worse(result_, ReadError);
+        return nullptr;
+    }
+    const QByteArray pw = password_->toLatin1();
+    zip_file_t* f = zip_fopen_index_encrypted(za_, index, 0, pw.constData());
+    if (!f) {
+        const bool wrong = zip_error_code_zip(zip_get_error(za_)) == ZIP_ER_WRONGPASSWD;
+        Print(QStringLiteral("   skipping: %1  %2")
+                  .arg(e.name, wrong ? QStringLiteral("incorrect password") : QString::fromUtf8(zip_strerror(za_))));
+        if (wrong)
+            password_.reset();
+        Worse(result_, ReadError);
+    }
+    return f;
+}
+
+bool Run_::Copy(zip_file_t* f, const Entry& e, QIODevice* out)
+{
+    char buffer[64 * 1024];
+    qint64 total = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, buffer, sizeof buffer);
+        if (n < 0) {
+            const bool wrong = zip_error_code_zip(zip_file_get_error(f)) == ZIP_ER_CRC && e.encrypted;
+            Print(QStringLiteral("  error:  %1  %2").arg(
+                e.name, wrong ? QStringLiteral("bad check value (incorrect password?)")
+                              : QString::fromUtf8(zip_file_strerror(f))));
+            Worse(result_, e.encrypted ? ReadError : SevereFormatError);
+            return false;
+        }
+        if (n == 0)
+            break;
+        total += n;
+        // Never more than the entry declares: a stream that runs on is damaged or hostile.
+        if (total > e.size) {
+            Print(QStringLiteral("  error:  %1  holds more data than its stated size").arg(e.name));
+            Worse(result_, SevereFormatError);
+            return false;
+        }
+        if (out && out->write(buffer, n) != n) {
+            Print(QStringLiteral("  error:  %1  could not be written").arg(e.name));
+            Worse(result_, WriteError);
+            return false;
+        }
+    }
+    if (total != e.size) {
+        Print(QStringLiteral("  error:  %1  holds less data than its stated size").arg(e.name));
+        Worse(result_, SevereFormatError);
+        return false;
+    }
+    return true;
+}
+
+void Run_::TestEntry(zip_uint64_t index, const Entry& e)
+{
+    if (e.directory)
+        return;
+    zip_file_t* f = OpenEntry(index, e);
+    if (!f)
+        return;
+    if (Copy(f, e, nullptr))
+        Print(QStringLiteral("    testing: %1   OK").arg(e.name));
+    zip_fclose(f);
+}
+
+bool Run_::ExtractEntry(zip_uint64_t index, const Entry& e, const zip_stat_t& st)
+{
+    QString why;
+    const QString target = Target(e, &why);
+    if (target.isEmpty()) {
+        Print(QStringLiteral("   skipping: %1  %2").arg(e.name, why));
+        Worse(result_, FormatError);
+        return true;
+    }
+    if (e.directory) {
+        if (!QDir().mkpath(target)) {
+            Print(QStringLiteral("  error:  cannot create %1").arg(target));
+            Worse(result_, CreateError);
+        }
+        return true;
+    }
+    const QFileInfo existing(target);
+    if (existing.exists()) {
+        if (existing.isDir()) {
+            Print(QStringLiteral("  error:  %1  is a folder").arg(target));
+            Worse(result_, CreateError);
+            return true;
+        }
+        Replace answer = Replace::No;
+        if (opt_.overwriteAlways)
+            answer = Replace::Yes;
+        else if (opt_.askBeforeOverwrite && cb_.replace)
+            answer = cb_.replace(target);
+        if (answer == Replace::Cancel) {
+            Worse(result_, UserAborted);
+            return false;
+        }
+        if (answer == Replace::No) {
+            Print(QStringLiteral("   skipping: %1  Target file exists.").arg(e.name));
+            return true;
+        }
+    }
+    if (!QDir().mkpath(existing.absolutePath())) {
+        Print(QStringLiteral("  error:  cannot create %1").arg(existing.absolutePath()));
+        Worse(result_, CreateError);
+        return true;
+    }
+    zip_file_t* f = OpenEntry(index, e);
+    if (!f)
+        return true;
+    QSaveFile out(target);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly)) {
+        zip_fclose(f);
+        Print(QStringLiteral("  error:  cannot create %1").arg(target));
+        Worse(result_, CreateError);
+        return true;
+    }
+    const bool copied = Copy(f, e, &out);
+    zip_fclose(f);
+    if (!copied) {
+        out.cancelWriting();
+        return true;
+    }
+    if (!out.commit()) {
+        Print(QStringLiteral("  error:  %1  could not be written").arg(target));
+        Worse(result_, WriteError);
+        return true;
+    }
+    const time_t when = e.modified.toSecsSinceEpoch();
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, AT_SYMLINK_NOFOLLOW);
+    ++written_;
+    Print(QStringLiteral("%1: %2").arg(st.comp_method == ZIP_CM_STORE ? QStringLiteral(" extracting")
+                                                                       : QStringLiteral("  inflating"),
+                                       e.name));
+    return true;
+}
+
+bool Run_::RoomFor(const QList<Entry>& entries)
+{
+    qint64 needed = 0;
+    for (const Entry& e : entries)
+        if (!e.directory)
+            needed += e.size;
+    const QStorageInfo storage(canonicalRoot_);
+    const qint64 free = storage.bytesAvailable();
+    if (free < 0 || needed <= free)
+        return true;
+    Print(QStringLiteral("  error:  the entries need %1 bytes but only %2 are free in %3; nothing was restored")
+              .arg(needed)
+              .arg(free)
+              .arg(canonicalRoot_));
+    Worse(result_, WriteError);
+    return false;
+}
+
+int Run_::Go(Totals* totals)
+{
+    Totals t;
+    const int opened = OpenArchive();
+    if (opened != Ok) {
+        if (totals)
+            *totals = t;
+        return opened;
+    }
+    if (opt_.mode == Mode::Extract) {
+        canonicalRoot_ = QFileInfo(opt_.root).canonicalFilePath();
+        if (canonicalRoot_.isEmpty()) {
+            zip_discard(za_);
+            return CreateError;
+        }
+    }
+    const zip_int64_t count = zip_get_num_entries(za_, 0);
+    QList<Entry> entries;
+    QList<zip_stat_t> stats;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za_, zip_uint64_t(i), 0, &st) != 0)
+            continue;
+        const Entry e = Describe(zip_uint64_t(i), st);
+        entries.append(e);
+        stats.append(st);
+        t.compressed += e.compressedSize;
+        t.uncompressed += e.size;
+        ++t.entries;
+        if (cb_.listed)
+            cb_.listed(e);
+        if (opt_.mode != Mode::Extract) {
+            if (!IsSafeEntryName(e.name))
+                Print(QStringLiteral("  warning:  %1  leads outside the restore folder and will not be restored").arg(e.name));
+            else if (e.symlink)
+                Print(QStringLiteral("  warning:  %1  is a symbolic link and will not be restored").arg(e.name));
+        }
+    }
+    t.factor = Percent(t.compressed, t.uncompressed);
+
+    if (opt_.mode == Mode::Test) {
+        for (int i = 0; i < entries.size(); ++i)
+            TestEntry(zip_uint64_t(stats[i].index), entries[i]);
+    } else if (opt_.mode == Mode::Extract && RoomFor(entries)) {
+        for (int i = 0; i < entries.size(); ++i)
+            if (!ExtractEntry(zip_uint64_t(stats[i].index), entries[i], stats[i]))
+                break;
+    }
+    zip_discard(za_);
+    t.filesWritten = written_;
+    if (totals)
+        *totals = t;
+    return result_;
+}
+
+} // namespace
+
+int Run(const Options& options, const Callbacks& callbacks, Totals* totals)
+{
+    Run_ run(options, callbacks);
+    return run.Go(totals);
+}
+
+} // namespace zipfile

@@ -1,0 +1,127 @@
+#pragma once
+// Zip archives over libzip: writing an archive from files with progress events,
+// and one run over an archive that lists, tests or extracts every entry while
+// calling its owner back for printed lines, listed entries, overwrite
+// questions and passwords.
+//
+// Extraction never writes outside the chosen root folder: an entry whose name
+// holds "..", starts at "/" or a drive name ("C:"), or that is a symbolic link,
+// or whose target would be reached through a link leading out of the root, is
+// refused with a printed line and nothing is written for it. Every file is
+// written beside its target under a temporary name and renamed over it only
+// when its bytes and check value are complete, so a failed entry leaves the
+// existing file as it was.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace zipfile {
+
+// Result codes of a run and of writing (0 is success).
+enum Code : int {
+    Ok = 0,
+    UnexpectedEnd = 2,      // the archive is cut short
+    FormatError = 3,        // not a zip archive, or an entry refused for its name or kind
+    SevereFormatError = 5,  // an entry's data is damaged (check value, sizes)
+    UserAborted = 9,        // Cancel at an overwrite question
+    TempFileError = 10,     // the temporary file could not be made or renamed
+    ReadError = 11,         // an entry could not be read (also a wrong or missing password)
+    NothingToDo = 12,       // no file to write
+    MissingArchive = 13,    // the archive is missing or empty
+    WriteError = 14,        // a file could not be written (also no room for the entries)
+    CreateError = 15,       // a file or folder could not be created
+    OpenReadError = 18,     // a file to add could not be opened
+};
+
+// ---- Writing ------------------------------------------------------------------
+// Collects files, then writes them into one archive. Each entry is named by the
+// file's absolute path without its leading "/", so that extracting into "/"
+// puts it back where it was; it keeps the file's modification time.
+class Writer
+{
+public:
+    // Adds a file by path; an empty name is ignored and a path added before is
+    // kept once.
+    void AddFile(const QString& path);
+    int FileCount() const { return int(files_.size()); }
+    const QStringList& Files() const { return files_; }
+    // Forgets the files added.
+    void Clear() { files_.clear(); }
+
+    // Progress: `processing` before a file is compressed, `finished` after.
+    std::function<void(const QString& path)> processing;
+    std::function<void(const QString& path)> finished;
+
+    // Writes every added file into a new archive at `archive` (an existing file
+    // there is replaced only when the whole archive was written). Returns a
+    // Code; on failure `error` (when given) names the file or the cause.
+    int Make(const QString& archive, QString* error = nullptr);
+
+private:
+    QStringList files_;
+};
+
+// ---- Reading --------------------------------------------------------------------
+enum class Mode { List, Test, Extract };
+
+// One entry as the listing callback receives it.
+struct Entry {
+    QString name;
+    qint64 size = 0;            // uncompressed
+    qint64 compressedSize = 0;
+    int factor = 0;             // percent saved
+    QDateTime modified;         // local time
+    bool encrypted = false;
+    bool directory = false;
+    bool symlink = false;
+};
+
+// Totals of the entries of a run.
+struct Totals {
+    qint64 compressed = 0;
+    qint64 uncompressed = 0;
+    int factor = 0;             // percent saved over all entries
+    int entries = 0;
+    int filesWritten = 0;       // Extract: files actually written
+};
+
+// Answers to an overwrite question.
+enum class Replace { Yes, No, Cancel };
+
+struct Callbacks {
+    // Printed text, one line at a time, each ending in "\n".
+    std::function<void(const QString& text)> print;
+    // Every entry of the archive, in archive order (all modes).
+    std::function<void(const Entry& entry)> listed;
+    // A target file exists (Extract, when asking before overwriting); absent: No.
+    std::function<Replace(const QString& path)> replace;
+    // A password for an encrypted entry; nullopt for none. Absent: none.
+    std::function<std::optional<QString>(const QString& prompt, const QString& entry)> password;
+};
+
+struct Options {
+    QString archive;
+    Mode mode = Mode::List;
+    // Extract: the folder the stored paths are taken from.
+    QString root;
+    bool askBeforeOverwrite = true;
+    bool overwriteAlways = false;
+};
+
+// Lists, tests (reads every entry and checks its data) or extracts the archive.
+// The return is a Code: the worst failure met; the run goes on past entries
+// that fail or are refused, stops at Cancel.
+int Run(const Options& options, const Callbacks& callbacks, Totals* totals = nullptr);
+
+// Whether an entry name may be extracted under a root: relative, no ".."
+// part, no drive name. Backslashes count as separators.
+bool IsSafeEntryName(const QString& name);
+
+// The entry name a file is stored under: its absolute, cleaned path without the
+// leading "/".
+QString EntryNameFor(const QString& path);
+
+} // namespace zipfile

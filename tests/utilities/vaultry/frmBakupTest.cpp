@@ -1,0 +1,391 @@
+// The backup utility's window driven as a user does: the file count, a backup
+// and its restore in a temporary root, the replace questions, hostile and
+// locked archives, and the screenshots of both tabs.
+#include "utilities/vaultry/VaultryText.h"
+#include "utilities/vaultry/frmBakup.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/forms/Forms.h"
+#include "platform/help/Help.h"
+#include "platform/help/HelpWindow.h"
+#include "platform/profile/Profile.h"
+#include "support/ModalScript.h"
+#include "support/TempDir.h"
+#include "tests/platform/zip/ArchiveFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <memory>
+
+using namespace testing_support;
+using namespace archive_files;
+
+namespace {
+
+class VaultryWindow : public ::testing::Test
+{
+protected:
+    TempDir tmp;
+    QString prog, data, ini, root;
+    std::unique_ptr<frmBakup> w;
+    const QDateTime when{QDate(2025, 11, 3), QTime(16, 41, 7)};
+
+    void SetUp() override
+    {
+        prog = tmp.file("Corvane5");
+        data = prog + "/Data";
+        ini = prog + "/Corvane.ini";
+        root = tmp.file("restore");
+        QDir().mkpath(root);
+        Write(data + "/Loans.mdb", QByteArray(50000, 'L') + "end", when);
+        Write(data + "/Sample.mdb", "sample book", when.addDays(-30));
+        Write(data + "/notes.txt", "not a data file", when);
+        Write(ini, "[DEFS]\r\nddir=" + data.toUtf8() + "\r\n", when.addSecs(-3));
+    }
+
+    void Open()
+    {
+        VaultrySetup s;
+        s.programFolder = prog;
+        s.settingsFile = ini;
+        s.restoreRoot = root;
+        w = std::make_unique<frmBakup>(s);
+        w->Form_Load();
+    }
+    QString Count() const { return w->txtNbrOfFiles[0]->text(); }
+    QString Archive() const { return data + "/CVN5Bkup.zip"; }
+    QString Info() const { return w->MsgOut->toPlainText(); }
+
+    // A backup of what is ticked, answered with the success box.
+    void Backup(int files)
+    {
+        ModalScript script;
+        script.MsgBox("Operation successful!", QString("Number Of Files  :  %1").arg(files), forms::vbOK);
+        Click(w->cmdBkup[0]);
+    }
+    void ShowRestoreTab()
+    {
+        w->tabBakup->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(VaultryWindow, CountFollowsTheTicksAndLeavesOutTheSettingsFileAlone)
+{
+    Open();
+    ASSERT_EQ(w->lstDefaultFiles->count(), 2) << "only *.mdb files are offered";
+    EXPECT_EQ(w->txtBkupPath->text(), Archive());
+    EXPECT_EQ(Count(), "3");
+    EXPECT_TRUE(w->cmdBkup[0]->isEnabled());
+
+    Focus(w->lstDefaultFiles);
+    w->lstDefaultFiles->setCurrentRow(0);
+    Press(Qt::Key_Space, Qt::NoModifier, w->lstDefaultFiles);
+    EXPECT_EQ(Count(), "2");
+    w->lstDefaultFiles->setCurrentRow(1);
+    Press(Qt::Key_Space, Qt::NoModifier, w->lstDefaultFiles);
+    EXPECT_EQ(Count(), "0") << "the settings file alone is no backup";
+    EXPECT_FALSE(w->cmdBkup[0]->isEnabled());
+    EXPECT_FALSE(w->cmdBkup[1]->isEnabled());
+    Press(Qt::Key_Space, Qt::NoModifier, w->lstDefaultFiles);
+    EXPECT_EQ(Count(), "2");
+
+    Click(w->cmdBkup[1]);
+    EXPECT_EQ(Count(), "0");
+    EXPECT_FALSE(w->cmdBkup[0]->isEnabled());
+}
+
+TEST_F(VaultryWindow, GoRefusesABadArchiveName)
+{
+    Open();
+    struct Case {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"  ", "You must furnish a path & filename for the Backup file to be created."},
+        {"/tmp/backup.zap", "The backup file's name must end with the '.zip' extension"},
+    };
+    for (const Case& c : cases) {
+        ModalScript script;
+        script.MsgBox("Unable to proceed...", Exact(c.message), forms::vbOK);
+        w->txtBkupPath->setText(c.typed);
+        Click(w->cmdBkup[0]);
+        EXPECT_EQ(QApplication::focusWidget(), w->txtBkupPath);
+    }
+}
+
+TEST_F(VaultryWindow, BrowseFixesTheArchiveNameAndAsksBeforeReplacing)
+{
+    Open();
+    const QString title = "Backup File - Path and Filename";
+    {
+        ModalScript script;
+        script.SaveFile(title, data + "/weekly.txt")
+            .MsgBox("Invalid File Extension", Exact("The Backup file name - weekly.txt - MUST use the '.zip' extension."),
+                    forms::vbOK)
+            .SaveFile(title, data + "/weekly.");
+        Click(w->cmdBrowse[0]);
+    }
+    EXPECT_EQ(w->txtBkupPath->text(), data + "/weekly.zip");
+
+    Write(data + "/monthly.zip", "previous backup", when);
+    {
+        ModalScript script;
+        script.SaveFile(title, data + "/monthly")
+            .MsgBox("Replace file?", "The file name you selected (" + data + "/monthly.zip) already exists.", forms::vbYes);
+        Click(w->cmdBrowse[0]);
+    }
+    EXPECT_EQ(Read(data + "/monthly.zip"), "previous backup") << "the old backup stays until the new one is made";
+    Backup(3); // no second question
+    EXPECT_EQ(profile::ReadString(ini, "System", "LstBkup"), data + "/monthly.zip");
+    EXPECT_NE(Read(data + "/monthly.zip"), "previous backup");
+}
+
+TEST_F(VaultryWindow, HelpShowsTheBackupTopicAndEscapeUndoesTyping)
+{
+    help::SetHelpFolder(BuildAppDir() + "/help");
+    Open();
+    Click(w->cmdBkup[2]);
+    EXPECT_TRUE(help::HelpWindow::Instance().isVisible());
+    EXPECT_EQ(help::HelpWindow::Instance().CurrentContext(), 302);
+    help::HelpWindow::Instance().close();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    ShowRestoreTab();
+    EXPECT_EQ(QApplication::focusWidget(), w->ZipFName) << "a tab puts the focus in its name box";
+    EXPECT_EQ(w->lblStatus[1]->text(), "Click the 'Browse' button to select an existing backup file's location/filename");
+    QTest::keyClicks(w->ZipFName, "/tmp/abc");
+    Press(Qt::Key_Escape, Qt::NoModifier, w->ZipFName);
+    EXPECT_EQ(w->ZipFName->text(), "");
+}
+
+TEST_F(VaultryWindow, OneAdditionalFileIsABackupWithoutASettingsFile)
+{
+    QFile::remove(ini);
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", "Unable to locate file:" + ini, forms::vbOK);
+        Open();
+    }
+    EXPECT_EQ(w->lstDefaultFiles->count(), 0);
+    EXPECT_FALSE(w->lstDefaultFiles->isEnabled());
+    EXPECT_EQ(Count(), "0");
+    const QString notes = data + "/notes.txt";
+    {
+        ModalScript script;
+        script.OpenFile("Select Additional Files To Backup", notes)
+            .OpenFile("Select Additional Files To Backup", notes)
+            .MsgBox("For your information...", "has already been selected for backup...", forms::vbOK);
+        Click(w->cmdBrowse[1]);
+        Click(w->cmdBrowse[1]);
+    }
+    ASSERT_EQ(w->lstAddlFiles->count(), 1);
+    EXPECT_EQ(Count(), "1");
+    ASSERT_TRUE(w->cmdBkup[0]->isEnabled());
+    Backup(1);
+    EXPECT_TRUE(QFileInfo::exists(Archive()));
+    EXPECT_FALSE(QFileInfo::exists(ini)) << "no settings file is made to record the backup";
+    EXPECT_TRUE(Info().contains(zipfile::EntryNameFor(notes)));
+}
+
+TEST_F(VaultryWindow, BackupThenRestoreInATemporaryRoot)
+{
+    Open();
+    const QByteArray iniAtBackup = Read(ini);
+    Backup(3);
+    EXPECT_EQ(w->lblStatus[0]->text().toStdString(), ("Successfully created: " + Archive()).toStdString());
+    EXPECT_EQ(profile::ReadString(ini, "System", "LstBkup"), Archive());
+    EXPECT_EQ(Count(), "0") << "a successful backup unticks everything";
+    EXPECT_EQ(Tree(data), QStringList({"CVN5Bkup.zip", "Loans.mdb", "Sample.mdb", "notes.txt"}))
+        << "no temporary archive is left";
+
+    // The restore tab lists the new archive: summary, header, one line an entry, the last-backup line.
+    EXPECT_EQ(w->ZipFName->text(), Archive());
+    const QString info = Info();
+    EXPECT_TRUE(info.contains("Number Of Files    : 3\n")) << info.toStdString();
+    EXPECT_TRUE(info.contains("File Path & Name   : " + Archive()));
+    EXPECT_TRUE(info.contains(vaultry::HeaderLine() + "\n"));
+    EXPECT_TRUE(info.contains(vaultry::ListingLine(zipfile::EntryNameFor(data + "/Loans.mdb"), 50003, when) + "\n"));
+    EXPECT_TRUE(info.contains(vaultry::LastBackupLine(QDate::currentDate())));
+    EXPECT_TRUE(w->cmdRstor[0]->isEnabled());
+
+    ShowRestoreTab();
+    {
+        ModalScript script;
+        script.MsgBox("Restore complete!", Exact("Number of files restored:  3\n\n(See the 'Backup File Information' "
+                                                 "box for details)\n"),
+                      forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    for (const QString& p : {data + "/Loans.mdb", data + "/Sample.mdb"}) {
+        EXPECT_EQ(Read(root + p), Read(p)) << p.toStdString();
+        EXPECT_EQ(QFileInfo(root + p).lastModified().toSecsSinceEpoch(), QFileInfo(p).lastModified().toSecsSinceEpoch());
+    }
+    EXPECT_EQ(Read(root + ini), iniAtBackup);
+    EXPECT_TRUE(Info().contains("· Number Of Files Restored:  3"));
+    EXPECT_FALSE(w->cmdRstor[0]->isEnabled()) << "Go waits for the archive to be listed again";
+
+    // Existing targets: each is asked about, and only Yes replaces.
+    TypeInto(w->ZipFName, Archive());
+    ASSERT_TRUE(w->cmdRstor[0]->isEnabled());
+    Write(root + data + "/Loans.mdb", "changed", when);
+    {
+        ModalScript script;
+        script.MsgBox("File Already Exists!", Exact("Overwrite " + root + data + "/Loans.mdb?"), forms::vbYes)
+            .MsgBox("File Already Exists!", "Sample.mdb?", forms::vbNo)
+            .MsgBox("File Already Exists!", "Corvane.ini?", forms::vbNo)
+            .MsgBox("Restore complete!", "Number of files restored:  1\n", forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    EXPECT_EQ(Read(root + data + "/Loans.mdb"), Read(data + "/Loans.mdb"));
+    EXPECT_TRUE(Info().contains("Sample.mdb  Target file exists...")) << Info().toStdString();
+
+    TypeInto(w->ZipFName, Archive());
+    {
+        ModalScript script;
+        script.MsgBox("File Already Exists!", "Loans.mdb?", forms::vbNo)
+            .MsgBox("File Already Exists!", "Sample.mdb?", forms::vbNo)
+            .MsgBox("File Already Exists!", "Corvane.ini?", forms::vbNo)
+            .MsgBox("Results of Restore procedure...", "Number of files restored:  0\n", forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+}
+
+TEST_F(VaultryWindow, TheOldBackupStaysUntilTheNewOneIsComplete)
+{
+    Write(Archive(), "previous backup", when);
+    Open();
+    w->txtBkupPath->setText("CVN5Bkup.zip"); // a bare name goes into the Data folder
+    {
+        ModalScript script;
+        script.MsgBox("Replace file?", "(" + Archive() + ") already exists.", forms::vbNo);
+        Click(w->cmdBkup[0]);
+    }
+    EXPECT_EQ(Read(Archive()), "previous backup");
+
+    QFile::remove(data + "/Sample.mdb"); // gone after the list was made
+    {
+        ModalScript script;
+        script.MsgBox("Replace file?", "(" + Archive() + ") already exists.", forms::vbYes);
+        Click(w->cmdBkup[0]);
+    }
+    EXPECT_EQ(w->lblStatus[0]->text().toStdString(),
+              ("Backup error: Zip could not open a specified file to read (" + data + "/Sample.mdb)").toStdString());
+    EXPECT_EQ(Read(Archive()), "previous backup");
+    EXPECT_EQ(Tree(data), QStringList({"CVN5Bkup.zip", "Loans.mdb", "notes.txt"})) << "no temporary archive is left";
+}
+
+TEST_F(VaultryWindow, HostileArchiveIsRefusedAndTheRestoreTitledAFailure)
+{
+    const QString outside = tmp.file("outside");
+    QDir().mkpath(outside);
+    const QString archive = tmp.file("hostile.zip");
+    MakeRaw(archive, {{"../outside/evil.txt", "x"}, {QFile::encodeName(outside) + "/abs.txt", "x"}, {"ok.txt", "fine"}});
+    Open();
+    ShowRestoreTab();
+    TypeInto(w->ZipFName, archive);
+    EXPECT_TRUE(Info().contains("Additional Information:")) << Info().toStdString();
+    EXPECT_TRUE(Info().contains("../outside/evil.txt  leads outside the restore folder"));
+    {
+        ModalScript script;
+        script.MsgBox("Restore failed...", Exact("Error #3: A generic error in the zipfile format was detected"),
+                      forms::vbOK)
+            .MsgBox("Restore failed...", "Number of files restored:  1\n", forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    EXPECT_TRUE(Tree(outside).isEmpty());
+    EXPECT_EQ(Tree(root), QStringList({"ok.txt"}));
+    EXPECT_TRUE(Info().startsWith("Error encountered during Restore procedure...\nError #3: "));
+}
+
+TEST_F(VaultryWindow, MissingAndCutArchivesAreReported)
+{
+    Open();
+    ShowRestoreTab();
+    const int beeps = forms::BeepCount();
+    TypeInto(w->ZipFName, tmp.file("none.zip"));
+    EXPECT_EQ(Info(), "*** Unable to locate the file: " + tmp.file("none.zip"));
+    EXPECT_EQ(forms::BeepCount(), beeps + 1) << "one beep, when the name first ends in .zip";
+    EXPECT_FALSE(w->cmdRstor[0]->isEnabled());
+
+    QByteArray half = Read(data + "/Loans.mdb");
+    const QString cut = tmp.file("cut.zip");
+    MakeRaw(cut, {{"a.mdb", half}, {"b.mdb", half}});
+    QFile f(cut);
+    f.resize(f.size() / 2);
+    {
+        ModalScript script;
+        script.MsgBox("Restore failed...", Exact("Error #2: Unexpected end of zip file"), forms::vbOK);
+        TypeInto(w->ZipFName, cut);
+    }
+    EXPECT_TRUE(Info().startsWith("Error encountered during Restore procedure...\nError #2: "));
+    EXPECT_FALSE(Info().contains("FILENAME")) << "no listing of an archive shown before";
+}
+
+// Answers the password question, remembering whether it was masked.
+class PasswordAnswer : public forms::ModalHandler
+{
+public:
+    explicit PasswordAnswer(QString answer) : answer_(std::move(answer)) { previous_ = forms::SetModalHandler(this); }
+    ~PasswordAnswer() override { forms::SetModalHandler(previous_); }
+    forms::ModalAnswer Answer(forms::ModalRequest& r) override
+    {
+        if (r.kind != forms::ModalKind::InputBox)
+            return previous_ ? previous_->Answer(r) : forms::ModalAnswer{};
+        ++asked;
+        masked = r.masked;
+        prompt = r.text;
+        return {answer_.isEmpty() ? forms::vbCancel : forms::vbOK, answer_};
+    }
+    int asked = 0;
+    bool masked = false;
+    QString prompt;
+
+private:
+    QString answer_;
+    forms::ModalHandler* previous_ = nullptr;
+};
+
+TEST_F(VaultryWindow, PasswordIsMaskedAndNotAskedAgainAfterNone)
+{
+    if (!zip_encryption_method_supported(ZIP_EM_AES_256, 1))
+        GTEST_SKIP() << "this libzip cannot encrypt";
+    const QString archive = tmp.file("locked.zip");
+    MakeRaw(archive, {{"a.txt", "secret", false, "right"}, {"b.txt", "secret", false, "right"}});
+    Open();
+    ShowRestoreTab();
+    TypeInto(w->ZipFName, archive);
+    {
+        ModalScript script;
+        script.MsgBox("Restore failed...", "Error #11: Read or seek error", forms::vbOK)
+            .MsgBox("Restore failed...", "Number of files restored:  0\n", forms::vbOK);
+        PasswordAnswer wrong("wrong");
+        Click(w->cmdRstor[0]);
+        EXPECT_EQ(wrong.asked, 2) << "a wrong password is asked again for the next entry";
+        EXPECT_TRUE(wrong.masked);
+        EXPECT_EQ(wrong.prompt, "Please Enter The Password!");
+    }
+    EXPECT_TRUE(Info().contains("incorrect password"));
+    EXPECT_TRUE(Tree(root).isEmpty());
+    {
+        PasswordAnswer none("");
+        EXPECT_EQ(w->UnzipPasswordCb(), std::nullopt);
+        EXPECT_EQ(w->UnzipPasswordCb(), std::nullopt);
+        EXPECT_EQ(none.asked, 1) << "after no password, none is asked for again";
+    }
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#pragma once
+// frmBakup: the window of the backup utility, with a tab that writes chosen
+// data files, other files and the settings file into a zip archive, and a tab
+// that lists an archive and puts its files back where they were taken from.
+//
+// A new archive is written under a temporary name beside the chosen one, read
+// back in full, and only then renamed over the old backup, which is never
+// deleted first. A restore writes only inside its root folder (the root of the
+// program's drive, "/", unless a caller chooses another).
+
+#include "platform/zip/Zip.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QTabWidget;
+class styledButton;
+
+struct VaultrySetup {
+    QString programFolder;  // the folder of the program
+    QString settingsFile;   // where "Corvane.ini" is kept
+    QString restoreRoot = QStringLiteral("/");
+};
+
+class frmBakup : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmBakup(const VaultrySetup& setup, QWidget* parent = nullptr);
+    ~frmBakup() override;
+
+    // The start-up step: fills both tabs, shows the window and, without a
+    // settings file, says so.
+    void Form_Load();
+
+    // ---- Controls (public so that tests can drive them as a user does) ----------
+    QTabWidget* tabBakup = nullptr;
+    std::array<QLabel*, 2> lblStatus{};
+    // Backup tab
+    QLineEdit* txtBkupPath = nullptr;
+    std::array<styledButton*, 3> cmdBrowse{};
+    QListWidget* lstDefaultFiles = nullptr;
+    QListWidget* lstAddlFiles = nullptr;
+    std::array<QLineEdit*, 1> txtNbrOfFiles{};
+    std::array<styledButton*, 4> cmdBkup{};
+    // Restore tab
+    QLineEdit* ZipFName = nullptr;
+    QPlainTextEdit* MsgOut = nullptr;
+    std::array<styledButton*, 3> cmdRstor{};
+
+    // ---- State ------------------------------------------------------------------
+    QString ProgramFolder;
+    QString SettingsPath;     // empty when the settings file was missing at start-up
+    QString RestoreRoot;
+    QString LastArchive;
+    QString ListingText;
+    QString MessageText;
+    int EntryCount = 0;
+    int RestoredCount = 0;
+    QString BackupSummary;
+    bool NoPassword = false;
+    bool Loading = false;
+    bool ReplaceConfirmed = false;
+    QString ConfirmedPath;    // the archive the replace answer was given for
+    QString TextAtFocus;
+    int CurrentTab = 0;
+    zipfile::Writer goZip;
+
+    // ---- Procedures ---------------------------------------------------------------
+    void LoadDefaults();
+    void GetFileCount();
+    void cmdBrowse_Click(int Index);
+    void cmdBkup_Click(int Index);
+    void cmdRstor_Click(int Index);
+    void ZipFName_Change();
+    // The file dialog: kind 0 an archive for the current tab, 1 additional files.
+    void FileOpen(const QString& name, int kind);
+    // 0 a ticked data file, 1 a ticked additional file, 2 the settings file, -1 not listed.
+    int FileInList(const QString& path) const;
+    // The files a backup writes, in order; empty (after a message) when none is chosen.
+    QStringList AddFilesToZip();
+    void RunBackup(const QString& archive);
+    // Lists (extract false) or restores the archive named in ZipFName.
+    void ListOrRestoreZip(bool extract);
+    // One run of the archive reader; the result code. `fromBackup`: the check of a
+    // new archive on the backup tab.
+    int RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBackup);
+    bool WriteIniKey(const QString& section, const QString& key, const QString& value, const QString& file);
+
+    // The reader's callbacks.
+    void UnzipPrintCb(const QString& text);
+    zipfile::Replace UnzipReplaceCb(const QString& name);
+    std::optional<QString> UnzipPasswordCb();
+    void UnzipListCb(const zipfile::Entry& entry);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildBackupTab(QWidget* page);
+    void BuildRestoreTab(QWidget* page);
+    styledButton* MakeButton(const QString& caption, const QString& help, int tab);
+    void SetStatus(int tab, const QString& text);
+    void ShowLastBackupLine(const QString& archive);
+    void TabChanged(int index);
+    void ListItemChanged(QListWidgetItem* item);
+    void ClearAll();
+
+    zipfile::Totals lastTotals_;
+    bool lastRunFailed_ = false;
+};

@@ -1,0 +1,261 @@
+// The restore tab: listing an archive, restoring it, and the reader's callbacks.
+#include "utilities/vaultry/frmBakup.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/help/Help.h"
+#include "utilities/vaultry/VaultryText.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+using forms::MsgBox;
+using namespace vaultry;
+
+namespace {
+const QString kNl = QStringLiteral("\n");
+}
+
+void frmBakup::BuildRestoreTab(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(new QLabel(QStringLiteral("Complete path of the Corvane backup file to be restored:"), page), 0, 0, 1, 2);
+    ZipFName = new QLineEdit(page);
+    ZipFName->setProperty("vaultryHelp", QStringLiteral("Click the 'Browse' button to select an existing backup file's "
+                                                        "location/filename"));
+    ZipFName->setProperty("vaultryTab", 1);
+    ZipFName->installEventFilter(this);
+    grid->addWidget(ZipFName, 1, 0);
+    cmdBrowse[2] = MakeButton(QStringLiteral("&Browse..."), QStringLiteral("Choose an existing Backup file to restore"), 1);
+    grid->addWidget(cmdBrowse[2], 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Backup File Information:"), page), 2, 0, 1, 2);
+    MsgOut = new QPlainTextEdit(page);
+    MsgOut->setReadOnly(true);
+    MsgOut->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MsgOut->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MsgOut->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont mono(QStringLiteral("Courier New"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSizeF(8.25);
+    MsgOut->setFont(mono);
+    grid->addWidget(MsgOut, 3, 0, 1, 2);
+    auto* note = new QLabel(QStringLiteral("All files shown above will be restored to their ORIGINAL path on the current "
+                                           "drive when you click the 'Go' button.  (You will be prompted for "
+                                           "'Overwrite' permission if a file of the same name exists.)"),
+                            page);
+    note->setWordWrap(true);
+    grid->addWidget(note, 4, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    cmdRstor[0] = MakeButton(QStringLiteral("&Go"), QStringLiteral("Restore the file(s) from the currently selected .Zip file"), 1);
+    cmdRstor[1] = MakeButton(QStringLiteral("&Help"), QStringLiteral("View the Help topic pertaining to this form"), 1);
+    cmdRstor[2] = MakeButton(QStringLiteral("E&xit"), QStringLiteral("Close and exit the Backup/Restore Utility"), 1);
+    cmdRstor[0]->setEnabled(false);
+    buttons->addStretch();
+    for (styledButton* b : cmdRstor)
+        buttons->addWidget(b);
+    grid->addLayout(buttons, 5, 0, 1, 2);
+    lblStatus[1] = new QLabel(QStringLiteral("Select files to restore and click 'Go' to start"), page);
+    lblStatus[1]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    grid->addWidget(lblStatus[1], 6, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+
+    connect(cmdBrowse[2], &styledButton::Click, this, [this] { cmdBrowse_Click(2); });
+    for (int i = 0; i < 3; ++i)
+        connect(cmdRstor[i], &styledButton::Click, this, [this, i] { cmdRstor_Click(i); });
+    connect(ZipFName, &QLineEdit::textChanged, this, [this] { ZipFName_Change(); });
+}
+
+void frmBakup::ZipFName_Change()
+{
+    const QString text = ZipFName->text();
+    if (!HasZipExtension(text)) {
+        MsgOut->clear();
+        EntryCount = 0;
+        cmdRstor[0]->setEnabled(false);
+        return;
+    }
+    if (text != text.trimmed()) {
+        ZipFName->setText(text.trimmed()); // runs this step again
+        return;
+    }
+    if (FileExists(text)) {
+        forms::WaitCursor wait;
+        ListOrRestoreZip(false);
+        cmdRstor[0]->setEnabled(true);
+        return;
+    }
+    MsgOut->setPlainText(QStringLiteral("*** Unable to locate the file: ") + text);
+    forms::Beep();
+    EntryCount = 0;
+    cmdRstor[0]->setEnabled(false);
+    ZipFName->setFocus();
+    ZipFName->selectAll();
+}
+
+void frmBakup::cmdRstor_Click(int Index)
+{
+    if (Index == 1) {
+        const QString why = help::ShowHelp(help::HelpFolder(), help::DisplayContext, 302);
+        if (!why.isEmpty())
+            MsgBox(why, forms::vbExclamation, QStringLiteral("Help"));
+        return;
+    }
+    if (Index == 2) {
+        close();
+        return;
+    }
+    const QString name = ZipFName->text().trimmed();
+    if (name.isEmpty()) {
+        MsgBox(QStringLiteral("You must furnish a valid Corvane backup file name before clicking 'Go'\n"),
+               forms::vbExclamation, QStringLiteral("Missing backup file name..."));
+        ZipFName->setFocus();
+        cmdRstor[0]->setEnabled(false);
+        return;
+    }
+    if (!HasZipExtension(name)) {
+        MsgBox(QStringLiteral("A Corvane backup filename MUST contain the '.ZIP' extension to be processed.\n"),
+               forms::vbExclamation, QStringLiteral("Invalid backup file name..."));
+        ZipFName->setFocus();
+        return;
+    }
+    if (!name.contains(QLatin1Char('/'))) {
+        MsgBox(QStringLiteral("You must furnish a FULL path and filename for the backup file to be processed. "
+                              "(e.g.: /home/user/Corvane5/Data/CVN5Bkup.zip)\n"),
+               forms::vbExclamation, QStringLiteral("Missing file path..."));
+        ZipFName->setFocus();
+        return;
+    }
+    if (MsgOut->toPlainText().isEmpty()) {
+        ZipFName_Change();
+        MsgBox(QStringLiteral("Please review this backup file's information and then click 'Go' if you still want "
+                              "to proceed with the Restore.\n"),
+               forms::vbExclamation, QStringLiteral("Review file info..."));
+        ZipFName->setFocus();
+        return;
+    }
+    ListOrRestoreZip(true);
+    if (RestoredCount < 0)
+        RestoredCount = 0;
+    const QString title = lastRunFailed_      ? QStringLiteral("Restore failed...")
+                          : RestoredCount > 0 ? QStringLiteral("Restore complete!")
+                                              : QStringLiteral("Results of Restore procedure...");
+    MsgBox(QStringLiteral("Number of files restored:  %1\n\n(See the 'Backup File Information' box for details)\n")
+               .arg(RestoredCount),
+           lastRunFailed_ ? forms::vbExclamation : forms::vbInformation, title);
+    cmdRstor[2]->setFocus();
+}
+
+void frmBakup::ListOrRestoreZip(bool extract)
+{
+    MsgOut->clear();
+    RestoredCount = EntryCount;
+    MessageText.clear();
+    EntryCount = 0;
+    // A listing shows only this archive's entries, also when it delivers none; a
+    // restore shows the listing it was started from above its results.
+    if (!extract)
+        ListingText.clear();
+    if (ZipFName->text() != LastArchive) {
+        MsgOut->clear();
+        MsgOut->repaint();
+    }
+    LastArchive = ZipFName->text();
+    RunUnzip(extract ? zipfile::Mode::Extract : zipfile::Mode::List, LastArchive, false);
+    if (extract)
+        RestoredCount = lastTotals_.filesWritten; // only files really written count
+
+    QString t = ListingText;
+    if (!MessageText.isEmpty()) {
+        if (!extract)
+            t += kNl + QStringLiteral("Additional Information:") + kNl + MessageText;
+        else
+            t += kNl + QString(70, QLatin1Char('=')) + kNl + QStringLiteral("Restore results:") + kNl + MessageText;
+    }
+    if (extract && RestoredCount > 0)
+        t += kNl + QStringLiteral("· Number Of Files Restored:  %1").arg(RestoredCount);
+    MsgOut->setPlainText(MsgOut->toPlainText() + t + kNl);
+    if (extract)
+        MsgOut->moveCursor(QTextCursor::End);
+    MsgOut->repaint();
+    cmdRstor[0]->setEnabled(EntryCount > 0);
+}
+
+int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBackup)
+{
+    zipfile::Options o;
+    o.archive = archive;
+    o.mode = mode;
+    o.root = RestoreRoot;
+    o.askBeforeOverwrite = true;
+    o.overwriteAlways = false;
+    zipfile::Callbacks cb;
+    cb.print = [this](const QString& s) { UnzipPrintCb(s); };
+    if (mode != zipfile::Mode::Extract)
+        cb.listed = [this](const zipfile::Entry& e) { UnzipListCb(e); };
+    cb.replace = [this](const QString& name) { return UnzipReplaceCb(name); };
+    cb.password = [this](const QString&, const QString&) { return UnzipPasswordCb(); };
+    lastTotals_ = {};
+    const int r = zipfile::Run(o, cb, &lastTotals_);
+    lastRunFailed_ = r != zipfile::Ok;
+    const int tab = fromBackup ? 0 : 1;
+    if (r != zipfile::Ok) {
+        SetStatus(tab, QStringLiteral("Error encountered!"));
+        const QString line = QStringLiteral("Error #%1: ").arg(r) + ZipErrorText(r);
+        MsgBox(line, forms::vbExclamation,
+               fromBackup ? QStringLiteral("Backup file test failed...") : QStringLiteral("Restore failed..."));
+        if (!fromBackup) {
+            MsgOut->setPlainText(QStringLiteral("Error encountered during Restore procedure...") + kNl + line + kNl);
+            ZipFName->setFocus();
+        } else {
+            txtBkupPath->setFocus();
+        }
+        return r;
+    }
+    if (!fromBackup) {
+        MsgOut->setPlainText(MsgOut->toPlainText() + SummaryBlock(LastArchive, lastTotals_, mode == zipfile::Mode::List) + kNl);
+    } else {
+        BackupSummary = BackupSummaryText(lastTotals_);
+    }
+    return r;
+}
+
+void frmBakup::UnzipPrintCb(const QString& text)
+{
+    MessageText += PrintedText(text);
+}
+
+zipfile::Replace frmBakup::UnzipReplaceCb(const QString& name)
+{
+    const int answer = MsgBox(QStringLiteral("Overwrite ") + name.left(256) + QStringLiteral("?"),
+                              forms::vbQuestion | forms::vbYesNoCancel, QStringLiteral("File Already Exists!"));
+    return answer == forms::vbYes ? zipfile::Replace::Yes : answer == forms::vbNo ? zipfile::Replace::No : zipfile::Replace::Cancel;
+}
+
+std::optional<QString> frmBakup::UnzipPasswordCb()
+{
+    if (NoPassword)
+        return std::nullopt;
+    const QString answer = forms::InputBox(QStringLiteral("Please Enter The Password!"), windowTitle(), QString(), true);
+    if (answer.isEmpty()) {
+        NoPassword = true;
+        return std::nullopt;
+    }
+    return answer;
+}
+
+void frmBakup::UnzipListCb(const zipfile::Entry& e)
+{
+    if (EntryCount == 0)
+        ListingText = HeaderLine() + kNl;
+    ListingText += ListingLine(e.name, e.size, e.modified) + kNl;
+    ++EntryCount;
+}
