@@ -246,6 +246,11 @@ bool Conversion::CustLoad()
             ytdTotal += row[17].toDouble();
         if (const auto d = AsDate(row[14]); d && *d > latestDate)
             latestDate = *d;
+        // The new layout requires a last accrual date. Without one, interest has
+        // accrued from nothing yet, so it starts from the note date; the column's
+        // default (today) would drop the interest since the note date.
+        if (!AsDate(row[14]) && AsDate(row[11]))
+            row[14] = row[11];
 
         QVariantList contactRow;
         if (const QVariantList* c = contactOf.value(AccountKey(row[0])))

@@ -242,6 +242,24 @@ TEST_F(ConversionTest, MissingStatsRowGivesTodayAndJanuaryFirst1980)
     EXPECT_EQ(Rows(Data("new.mdb"), "SELECT * FROM CONTACT"), (QList<QVariantList>{{"A1", "", "", "", "", "", "", ""}}));
 }
 
+// An account that never accrued keeps accruing from its note date, not from
+// the day of the conversion; a dated account keeps its own date.
+TEST_F(ConversionTest, MissingLastAccrualDateStartsFromTheNoteDate)
+{
+    V4File old(Data("old.mdb"));
+    old.Account("A1", "Never accrued").Account("A2", "Accrued", "", "2026-02-01");
+    old.Sql("UPDATE LNCUST SET NoteDate = '2025-06-15'");
+    Choose(old.path(), Data("new.mdb"));
+    {
+        ModalScript none;
+        Start();
+    }
+    ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+    EXPECT_EQ(Rows(Data("new.mdb"), "SELECT AcctNum, NoteDate, LastUpdt FROM LNCUST ORDER BY AcctNum"),
+              (QList<QVariantList>{{"A1", QDate(2025, 6, 15), QDate(2025, 6, 15)},
+                                   {"A2", QDate(2025, 6, 15), QDate(2026, 2, 1)}}));
+}
+
 // The posting year from the latest accrual date L, the customer table's date S
 // and the year-to-date interest total T.
 struct YearCase {
