@@ -1,6 +1,6 @@
 #pragma once
 // The library's own message boxes (the stack dump, the sink failure), asked
-// through the program's modal seam.
+// through the modal seam its host offers (forms::ModalSite).
 
 #include <string>
 

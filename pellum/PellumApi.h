@@ -30,7 +30,7 @@ inline constexpr char kLibraryFileName[] = "libpellum.so";
 // ---- Types ------------------------------------------------------------------
 // Log modes, 32-bit bit flags.
 enum traLogMode : std::int32_t {
-    traLogModeNone = 0,     // nothing is recorded or written; only the nesting is counted
+    traLogModeNone = 0,     // nothing is recorded or written; only the nesting and laps are kept
     traLogModeDebug = 1,    // entries are recorded and lines built, but written nowhere
     traLogModeFile = 2,     // lines go to the log file
     traLogModeExternal = 4, // the outside sink is connected and gets every line

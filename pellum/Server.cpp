@@ -40,6 +40,9 @@ COM_EXPORT com::Result DllGetClassObject(const com::Guid* clsid, const com::Guid
     return g_factory.QueryInterface(*iid, object);
 }
 
+// The host's services, its modal seam among them.
+COM_EXPORT void DllSetHostSite(com::Unknown* site) { com::SetHostSite(site); }
+
 COM_EXPORT com::Result DllCanUnloadNow()
 {
     return pellum::impl::LiveObjects() == 0 && g_factory.Locks() == 0 ? com::kOk : com::kFalse;

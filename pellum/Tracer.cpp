@@ -297,8 +297,9 @@ com::Result Tracer::EnterProc(const char* procname, const TraceArg* args, std::i
     } catch (...) {
         return com::kFail;
     }
-    if (!Quiet())
-        Stack[Depth_].OwnTime = Plus(Stack[Depth_].OwnTime, GetLapTime());
+    // The lap is taken in every mode, so that own times stay right across a
+    // change of mode.
+    Stack[Depth_].OwnTime = Plus(Stack[Depth_].OwnTime, GetLapTime());
     ++Depth_;
     *token = t;
     if (mode_ == traLogModeNone)
@@ -321,7 +322,10 @@ com::Result Tracer::ExitProc(std::int32_t errNumber, std::string_view errDescrip
     if (Depth_ <= 0)
         return com::kOk;
     if (Quiet()) {
+        // No line to build: the callee's last lap is dropped all the same, so
+        // it never counts in the caller's own time.
         --Depth_;
+        GetLapTime();
         return com::kOk;
     }
     com::Result r = com::kOk;

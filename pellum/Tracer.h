@@ -107,7 +107,8 @@ public:
 private:
     friend class TraceProc;
     com::Result WriteLine(std::string_view text);
-    // Nothing to record and nobody to tell: the calls only count the nesting.
+    // Nothing to record and nobody to tell: the calls only count the nesting
+    // and take their laps.
     bool Quiet() const { return mode_ == traLogModeNone && !Sink; }
     inline TraceProc* NewToken(int level);
     inline void Recycle(TraceProc* token);

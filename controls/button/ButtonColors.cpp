@@ -38,7 +38,7 @@ constexpr SystemRole kSystemRoles[] = {
     {19, QPalette::Disabled, QPalette::WindowText},    // inactive caption text
     {20, QPalette::Active, QPalette::Light},           // button highlight
     {21, QPalette::Active, QPalette::Shadow},          // 3D dark shadow
-    {22, QPalette::Active, QPalette::Midlight},        // 3D light
+    // 22, 3D light: see ThreeDLight
     {23, QPalette::Active, QPalette::ToolTipText},     // tool tip text
     {24, QPalette::Active, QPalette::ToolTipBase},     // tool tip face
     {26, QPalette::Active, QPalette::Link},            // hot-tracked item
@@ -50,11 +50,28 @@ constexpr SystemRole kSystemRoles[] = {
 
 int ClampChannel(int x) { return std::clamp(x, 0, 255); }
 
+// The 3D light edge lies between the button face and the button highlight.
+// Palettes disagree on Midlight (some derive it from Mid, darker than the
+// face), so it is taken only where it lies between the two, else halfway.
+Rgb ThreeDLight(const QPalette& pal)
+{
+    const Rgb face = FromQColor(pal.color(QPalette::Active, QPalette::Button));
+    const Rgb high = FromQColor(pal.color(QPalette::Active, QPalette::Light));
+    const Rgb mid = FromQColor(pal.color(QPalette::Active, QPalette::Midlight));
+    auto between = [](int x, int a, int b) { return std::min(a, b) <= x && x <= std::max(a, b); };
+    if (between(Red(mid), Red(face), Red(high)) && between(Green(mid), Green(face), Green(high)) &&
+        between(Blue(mid), Blue(face), Blue(high)))
+        return mid;
+    return MakeRgb((Red(face) + Red(high)) / 2, (Green(face) + Green(high)) / 2, (Blue(face) + Blue(high)) / 2);
+}
+
 } // namespace
 
 Rgb SystemColor(int index)
 {
     const QPalette pal = QGuiApplication::palette();
+    if (index == Sys3DLight)
+        return ThreeDLight(pal);
     for (const SystemRole& r : kSystemRoles)
         if (r.index == index)
             return FromQColor(pal.color(r.group, r.role));

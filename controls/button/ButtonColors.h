@@ -38,8 +38,8 @@ enum SystemColorIndex : int {
 constexpr OleColor SystemColorRef(int index) { return 0x80000000u | OleColor(index & 0xFF); }
 
 // The system colour of a Windows colour index, taken from the application's
-// palette (the desktop's colour settings on this platform). Unknown indices
-// give black.
+// palette (the desktop's colour settings on this platform). The 3D light lies
+// between the button face and the button highlight. Unknown indices give black.
 Rgb SystemColor(int index);
 
 // A stored colour as RGB: system references through SystemColor, others as is.

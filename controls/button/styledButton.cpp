@@ -393,9 +393,13 @@ void styledButton::setDefault(bool v)
 
 bool styledButton::IsDefaultShown() const
 {
+    // The host shows a focused command button as the default while it has the
+    // focus; the form's default button takes the look back when no other
+    // command button of its window has the focus.
+    if (hasFocus_)
+        return true;
     if (!default_)
         return false;
-    // Another focused command button takes the default look while it has the focus.
     auto* other = qobject_cast<styledButton*>(QApplication::focusWidget());
     return !(other && other != this && other->window() == window());
 }

@@ -142,6 +142,8 @@ public:
     bool IsOver() const { return isOver_; }
     bool HasFocus() const { return hasFocus_; }
     bool RedrawOn() const { return redrawOn_; }
+    // Shown as the form's default button: focused, or the default while no
+    // other command button of its window has the focus.
     bool IsDefaultShown() const;
     const QImage& Surface() const { return surface_; }
     const button::Layout& CurrentLayout() const { return layout_; }

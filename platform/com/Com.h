@@ -194,10 +194,14 @@ private:
 //   Result DllUnregisterServer();    removes them
 //   Result DllGetClassObject(const Guid* clsid, const Guid* iid, void** object);
 //   Result DllCanUnloadNow();        kOk when no object of it is alive, else kFalse
+// and may export
+//   void DllSetHostSite(Unknown* site);   takes the services its host offers
+//                                          (com::SetHostSite), before its first object is made
 using RegisterServerFn = Result (*)();
 using UnregisterServerFn = Result (*)();
 using GetClassObjectFn = Result (*)(const Guid* clsid, const Guid* iid, void** object);
 using CanUnloadNowFn = Result (*)();
+using SetHostSiteFn = void (*)(Unknown* site);
 
 #define COM_EXPORT extern "C" __attribute__((visibility("default")))
 

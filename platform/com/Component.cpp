@@ -1,13 +1,16 @@
 #include "platform/com/Component.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cctype>
 #include <cstdio>
 #include <dlfcn.h>
+#include <vector>
 
 namespace com {
 
@@ -108,22 +111,94 @@ void RunServerEntry(const QString& library, const char* name)
                            .arg(r));
 }
 
+struct Offer {
+    Guid iid;
+    Unknown* service;
+};
+
+std::vector<Offer>& Offers()
+{
+    static std::vector<Offer> offers;
+    return offers;
+}
+
+// The host's own site: hands out what was offered in this process.
+class OwnSite final : public Unknown
+{
+public:
+    Result QueryInterface(const Guid& iid, void** object) override
+    {
+        if (!object)
+            return kPointer;
+        *object = nullptr;
+        if (iid == Unknown::kIid) {
+            *object = this;
+            return kOk;
+        }
+        for (const Offer& o : Offers())
+            if (o.iid == iid)
+                return o.service->QueryInterface(iid, object);
+        return kNoInterface;
+    }
+    std::uint32_t AddRef() override { return 2; }
+    std::uint32_t Release() override { return 1; }
+};
+
+OwnSite g_ownSite;
+Unknown* g_handedSite = nullptr; // in a library: its host's site
+
+// Hands a library the host's site when it takes one.
+void HandSite(void* handle)
+{
+    if (const auto fn = reinterpret_cast<SetHostSiteFn>(dlsym(handle, "DllSetHostSite")))
+        fn(HostSite());
+}
+
+// The program names its organisation at start-up; without one, its own name.
+QString Organization()
+{
+    const QString org = QCoreApplication::organizationName();
+    return org.isEmpty() ? QCoreApplication::applicationName() : org;
+}
+
 } // namespace
+
+void OfferHostService(const Guid& iid, Unknown* service)
+{
+    std::vector<Offer>& offers = Offers();
+    std::erase_if(offers, [&](const Offer& o) { return o.iid == iid; });
+    if (service)
+        offers.push_back({iid, service});
+}
+
+Unknown* HostSite() { return g_handedSite ? g_handedSite : &g_ownSite; }
+
+void SetHostSite(Unknown* site) { g_handedSite = site; }
+
+QByteArray RegistryVariable()
+{
+    QByteArray name = Organization().toUpper().toLatin1();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name + "_COM_REGISTRY";
+}
 
 QString RegistryPath()
 {
-    const QString overridden = qEnvironmentVariable(kRegistryVariable);
+    const QString overridden = qEnvironmentVariable(RegistryVariable().constData());
     if (!overridden.isEmpty())
         return overridden;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Corvane/com-registry.ini";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + Organization() +
+           QStringLiteral("/com-registry.ini");
 }
 
 void SetRegistryPath(const QString& path)
 {
     if (path.isEmpty())
-        qunsetenv(kRegistryVariable);
+        qunsetenv(RegistryVariable().constData());
     else
-        qputenv(kRegistryVariable, QFile::encodeName(path));
+        qputenv(RegistryVariable().constData(), QFile::encodeName(path));
 }
 
 bool RegisterClass(const Guid& clsid, const QString& name, const QString& library)
@@ -167,8 +242,9 @@ void CreateInstanceFrom(const QString& library, const Guid& clsid, const Guid& i
     if (!object)
         throw Error(kPointer, QStringLiteral("No place was given for the new object."));
     *object = nullptr;
-    const auto getClassObject =
-        reinterpret_cast<GetClassObjectFn>(Entry(Load(library), library, "DllGetClassObject"));
+    void* handle = Load(library);
+    const auto getClassObject = reinterpret_cast<GetClassObjectFn>(Entry(handle, library, "DllGetClassObject"));
+    HandSite(handle);
     Ptr<ClassFactory> factory;
     Result r = getClassObject(&clsid, &ClassFactory::kIid, factory.PutVoid());
     if (Failed(r) || !factory)

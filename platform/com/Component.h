@@ -4,10 +4,13 @@
 // serves it; creating the class loads that library and asks its class object.
 //
 // The registry is an INI file, by default
-// "<config folder>/Corvane/com-registry.ini"; the environment variable
-// CORVANE_COM_REGISTRY names another file (tests, portable installs). The
-// variable is read at every use so that a component library, which carries its
-// own copy of this code, sees the same file as its host.
+// "<config folder>/<organisation>/com-registry.ini", the organisation being the
+// one the program names at start-up (QCoreApplication::organizationName, else
+// its application name); the environment variable "<ORGANISATION>_COM_REGISTRY"
+// (upper case, other characters than letters and digits as "_") names another
+// file (tests, portable installs). Both are read at every use, from the one Qt
+// the library shares with its host, so that a component library, which carries
+// its own copy of this code, sees the same file as its host.
 //
 // Libraries stay loaded until the process ends, so an object never outlives
 // its code.
@@ -19,7 +22,8 @@
 
 namespace com {
 
-inline constexpr char kRegistryVariable[] = "CORVANE_COM_REGISTRY";
+// The name of the environment variable that overrides the registry file.
+QByteArray RegistryVariable();
 
 // A failed registration or creation, with its Result code and a message that
 // names the class and the library.
@@ -93,6 +97,32 @@ Ptr<T> CreateInstance(const Guid& clsid)
 template <class T>
 Ptr<T> CreateInstanceRegistering(const Guid& clsid, const QString& library);
 void CreateInstanceRegistering(const Guid& clsid, const QString& library, const Guid& iid, void** object);
+
+// ---- Host services ----------------------------------------------------------
+// The services a host offers the component libraries it loads (its modal
+// seam, ...), so that a library asks through the host's one implementation
+// instead of carrying a copy of its own. The host offers each service under its
+// interface identity; creating a class hands the library the host's site, from
+// which the library's HostService<T>() takes the service.
+
+// Offers `service` (not counted: it must live as long as the process) under
+// `iid`; nullptr withdraws the offer.
+void OfferHostService(const Guid& iid, Unknown* service);
+// The site whose QueryInterface hands out the offered services: the host's own,
+// or in a library the one its host handed over.
+Unknown* HostSite();
+// In a library's DllSetHostSite: keeps the host's site (not counted: the host
+// outlives the library's objects).
+void SetHostSite(Unknown* site);
+
+// The service of interface T, empty when the host offers none.
+template <class T>
+Ptr<T> HostService()
+{
+    Ptr<T> p;
+    HostSite()->QueryInterface(T::kIid, p.PutVoid());
+    return p;
+}
 
 template <class T>
 Ptr<T> CreateInstanceRegistering(const Guid& clsid, const QString& library)

@@ -3,7 +3,7 @@
 // GotFocus, LostFocus, KeyDown, KeyPress and Validate.
 //
 //   forms::OnClick(cmdOK, this, &frmX::cmdOK_Click);
-//   forms::OnKeyPress(txtCust, this, &Corvane::txtCust_KeyPress);   // a control array
+//   forms::OnKeyPress(txtCust, this, &frmX::txtCust_KeyPress);   // a control array
 //
 // Key handlers receive the key by reference: set it to 0 to drop the key, or to
 // another character code to type that one instead. A LostFocus handler can ask

@@ -22,10 +22,11 @@ constexpr const char* kTagProperty = "Tag";
 std::atomic<int> g_beeps{0};
 std::function<bool(const QString&, const QStringList&)> g_shell;
 
+// The program names its organisation at start-up; without one, its own name.
 QString SettingsOrganization()
 {
     const QString org = QCoreApplication::organizationName();
-    return org.isEmpty() ? QStringLiteral("Corvane") : org;
+    return org.isEmpty() ? QCoreApplication::applicationName() : org;
 }
 
 // Keeps a widget's mask in step with its size.

@@ -1,5 +1,8 @@
 #include "platform/forms/Modal.h"
 
+#include "platform/com/Component.h"
+#include "platform/forms/ModalSite.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -24,6 +27,30 @@ QWidget* DialogParent()
         return w;
     return QApplication::activeWindow();
 }
+
+// The seam offered to the component libraries the program loads.
+class HostModalSite final : public ModalSite
+{
+public:
+    com::Result QueryInterface(const com::Guid& iid, void** object) override
+    {
+        return com::QueryOne<ModalSite>(this, iid, object);
+    }
+    std::uint32_t AddRef() override { return 2; }
+    std::uint32_t Release() override { return 1; }
+    com::Result MsgBox(const char* prompt, std::int32_t style, const char* title, std::int32_t* answer) override
+    {
+        const int a = forms::MsgBox(QString::fromUtf8(prompt ? prompt : ""), style,
+                                    QString::fromUtf8(title ? title : ""));
+        if (answer)
+            *answer = a;
+        return com::kOk;
+    }
+};
+
+HostModalSite g_site;
+// Offered as the program starts, before any library can be loaded.
+const bool g_siteOffered = (com::OfferHostService(ModalSite::kIid, &g_site), true);
 
 QString EffectiveTitle(const QString& title)
 {

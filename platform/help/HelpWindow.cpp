@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,9 @@ QPointer<HelpWindow> g_window;
 constexpr int kContextRole = Qt::UserRole;
 constexpr int kTopicsRole = Qt::UserRole + 1;
 
+// Named after the program, as it names itself at start-up.
+QString BaseTitle() { return QGuiApplication::applicationDisplayName() + QStringLiteral(" Help"); }
+
 } // namespace
 
 HelpWindow& HelpWindow::Instance()
@@ -34,7 +38,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Corvane Help"));
+    setWindowTitle(BaseTitle());
 
     tabs_ = new QTabWidget;
     contents_ = new QListWidget;
@@ -171,7 +175,7 @@ bool HelpWindow::ShowTopic(int context)
         return false;
     current_ = context;
     browser_->setSource(QUrl::fromLocalFile(t->file));
-    setWindowTitle(QStringLiteral("Corvane Help - ") + t->title);
+    setWindowTitle(BaseTitle() + QStringLiteral(" - ") + t->title);
     for (int i = 0; i < contents_->count(); ++i) {
         if (contents_->item(i)->data(kContextRole).toInt() == context) {
             contents_->setCurrentRow(i);

@@ -2,6 +2,7 @@
 #include "TracerTest.h"
 #include "pellum/PellumApi.h"
 #include "platform/com/Component.h"
+#include "support/ModalScript.h"
 #include "support/TempDir.h"
 
 #include <QFileInfo>
@@ -69,6 +70,28 @@ TEST_F(PellumLibrary, RegistersItselfAndTracesThroughItsInterface)
         EXPECT_EQ(e.code(), com::kNotRegistered);
     }
     dlclose(handle);
+}
+
+TEST_F(PellumLibrary, AsksThroughTheHostsModalSeam)
+{
+    // The library has no forms layer of its own: its message boxes are the
+    // host's, answered here by the test's script.
+    com::RegisterServer(PELLUM_LIBRARY);
+    testing_support::ModalScript script;
+    script.MsgBox("Tracer: Dump Procedure Stack", testing_support::Exact("Corvane!Sub Main()\n"), forms::vbOK)
+        .MsgBox("Tracer Error", testing_support::Exact("Unable to connect to LogMessageSvr server object"), forms::vbOK);
+    auto tracer = com::CreateInstance<pellum::_Tracer>(pellum::CLSID_Tracer);
+    ASSERT_TRUE(tracer);
+    tracer->LogMode(pellum::traLogModeDebug);
+    {
+        com::Ptr<pellum::TraceProc> token;
+        ASSERT_EQ(tracer->EnterProc("Corvane!Sub Main", nullptr, 0, token.Put()), com::kOk);
+        EXPECT_EQ(tracer->DumpProcedureStack(), com::kOk);
+    }
+    tracer->LogMode(pellum::traLogModeExternal); // no sink is registered
+    ASSERT_EQ(script.asked().size(), 2u);
+    EXPECT_EQ(script.asked()[0].style, forms::vbOKOnly | forms::vbInformation);
+    EXPECT_EQ(script.asked()[1].style, forms::vbOKOnly | forms::vbCritical);
 }
 
 } // namespace

@@ -165,6 +165,40 @@ TEST_F(TracerTest, NestedCallsGetTotalAndOwnTime)
                                            "[00000067] 1--  EXIT A [TotalTime=67, ExecTime=17]"));
 }
 
+TEST_F(TracerTest, OwnTimeStaysRightAcrossAModeSwitch)
+{
+    // A is traced to the file; its callee B runs 30 ms while the mode is none.
+    // Whether the switch comes before B's entry or before its exit, A's own
+    // time is the 10 + 5 ms spent outside B.
+    struct Case {
+        const char* name;
+        bool offBeforeEnter; // else off between B's entry and its exit
+    };
+    const Case cases[] = {{"switched off around the whole call", true}, {"switched off inside the call", false}};
+    for (const Case& c : cases) {
+        {
+            auto t = FileTracer();
+            auto a = Enter(*t, "A");
+            now += 10;
+            if (c.offBeforeEnter)
+                t->LogMode(pellum::traLogModeNone);
+            auto b = Enter(*t, "B");
+            if (!c.offBeforeEnter)
+                t->LogMode(pellum::traLogModeNone);
+            now += 30;
+            b.Reset();
+            now += 5;
+            t->LogMode(pellum::traLogModeFile);
+            a.Reset();
+            EXPECT_EQ(t->Depth(), 0) << c.name;
+        }
+        const auto lines = LogLines(log);
+        ASSERT_FALSE(lines.empty()) << c.name;
+        EXPECT_EQ(lines.back(), "[00000045] 1--  EXIT A [TotalTime=45, ExecTime=15]") << c.name;
+        now = 5000;
+    }
+}
+
 TEST_F(SinkTest, TheTracersOwnWorkCountsInNoOwnTime)
 {
     // Every line handed to the sink takes 7 ms.

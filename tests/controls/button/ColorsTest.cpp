@@ -131,3 +131,70 @@ TEST(ButtonColors, SystemAndContainerSchemes)
     b->setColorScheme(7); // unknown schemes take the system colours
     EXPECT_EQ(b->FaceColor(), SystemColor(SysButtonFace));
 }
+
+namespace {
+
+// Every channel of `a` at least that of `b`, one of them above.
+bool Lighter(Rgb a, Rgb b)
+{
+    return Red(a) >= Red(b) && Green(a) >= Green(b) && Blue(a) >= Blue(b) && a != b;
+}
+
+// Sets the application's palette for one test and puts the old one back.
+class PaletteScope
+{
+public:
+    explicit PaletteScope(const QPalette& pal) : saved_(QGuiApplication::palette()) { QGuiApplication::setPalette(pal); }
+    ~PaletteScope() { QGuiApplication::setPalette(saved_); }
+
+private:
+    QPalette saved_;
+};
+
+QPalette Desktop(QRgb button, QRgb light, QRgb midlight, QRgb dark, QRgb shadow)
+{
+    QPalette pal = QGuiApplication::palette();
+    pal.setColor(QPalette::Button, QColor::fromRgb(button));
+    pal.setColor(QPalette::Light, QColor::fromRgb(light));
+    pal.setColor(QPalette::Midlight, QColor::fromRgb(midlight));
+    pal.setColor(QPalette::Dark, QColor::fromRgb(dark));
+    pal.setColor(QPalette::Shadow, QColor::fromRgb(shadow));
+    return pal;
+}
+
+} // namespace
+
+TEST(ButtonColors, SystemSchemeEdgesKeepTheirOrder)
+{
+    // Dark shadow, shadow, face, light, highlight: each lighter than the one
+    // before, whatever the desktop's palette makes of its midlight.
+    struct Case {
+        const char* name;
+        QPalette palette;
+        Rgb light; // expected light edge, 0 where only the order is checked
+    };
+    const Case cases[] = {
+        {"the application's palette", QGuiApplication::palette(), 0},
+        {"midlight darker than the face", Desktop(0xd4d0c8, 0xffffff, 0xa0a0a0, 0x808080, 0x404040),
+         MakeRgb(233, 231, 227)}, // halfway between face and highlight
+        {"midlight between face and highlight", Desktop(0xc0c0c0, 0xffffff, 0xdfdfdf, 0x808080, 0x000000),
+         MakeRgb(223, 223, 223)},
+        {"midlight lighter than the highlight", Desktop(0xc0c0c0, 0xe0e0e0, 0xf0f0f0, 0x808080, 0x000000),
+         MakeRgb(208, 208, 208)},
+    };
+    for (const Case& c : cases) {
+        PaletteScope scope(c.palette);
+        Host host;
+        auto* b = host.Add(styledButton::Standard3D, "x");
+        b->setColorScheme(styledButton::SystemColors);
+        const Rgb order[] = {b->DarkShadowColor(), b->ShadowColor(), b->FaceColor(), b->LightColor(),
+                             b->HighlightColor()};
+        for (int i = 1; i < 5; ++i) {
+            EXPECT_TRUE(Lighter(order[i], order[i - 1]))
+                << c.name << ": edge " << i << " " << std::hex << order[i] << " after " << order[i - 1];
+        }
+        if (c.light) {
+            EXPECT_EQ(b->LightColor(), c.light) << c.name;
+        }
+    }
+}

@@ -118,12 +118,17 @@ TEST_F(ButtonDraw, DownLooksOfTheBevelStyles)
         int style;
         QPoint p;
         Rgb colour;
+        bool focusRect = true;
     };
     const Rgb hi = 0xFFFFFF, sh = 0x808080, ds = 0;
+    // The click focuses the button, so style 2 shows its default down look
+    // (two frames) unless it draws no focus mark (a sunken bevel).
     const Case cases[] = {
         {styledButton::FramedBevel, {10, 1}, sh},  {styledButton::FramedBevel, {10, 21}, hi},
         {styledButton::Standard3D, {10, 0}, ds},   {styledButton::Standard3D, {10, 1}, sh},
-        {styledButton::Standard3D, {10, 22}, hi},  {styledButton::ThinBevel, {10, 0}, sh},
+        {styledButton::Standard3D, {10, 22}, ds},  {styledButton::Standard3D, {10, 21}, sh},
+        {styledButton::Standard3D, {10, 0}, ds, false}, {styledButton::Standard3D, {10, 1}, sh, false},
+        {styledButton::Standard3D, {10, 22}, hi, false}, {styledButton::ThinBevel, {10, 0}, sh},
         {styledButton::FlatHot, {10, 22}, hi},     {styledButton::FlatHot3D, {10, 0}, ds},
         {styledButton::AccentHot, {10, 0}, MakeRgb(0, 0, 128)},
         {styledButton::Oval, {37, 11}, MakeRgb(160, 160, 160)},
@@ -132,9 +137,10 @@ TEST_F(ButtonDraw, DownLooksOfTheBevelStyles)
     };
     for (const Case& c : cases) {
         auto* b = Make(c.style);
+        b->setShowFocusRect(c.focusRect);
         QTest::mousePress(b, Qt::LeftButton, {}, QPoint(37, 11));
         EXPECT_EQ(PixelAt(*b, c.p.x(), c.p.y()), c.colour)
-            << "style " << c.style << " at (" << c.p.x() << "," << c.p.y() << ")";
+            << "style " << c.style << " at (" << c.p.x() << "," << c.p.y() << ") focus mark " << c.focusRect;
         QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(37, 11));
         delete b;
     }
@@ -155,6 +161,34 @@ TEST_F(ButtonDraw, FocusMarkAndDefaultLook)
     d->setDefault(true);
     EXPECT_EQ(PixelAt(*d, 10, 0), 0u);        // the black frame of the default button
     EXPECT_EQ(PixelAt(*d, 10, 1), 0xFFFFFFu); // bevel inset by one
+}
+
+TEST_F(ButtonDraw, FocusedCommandButtonTakesTheDefaultLook)
+{
+    // Style 2 marks only the button shown as default; a focused one is shown so.
+    auto* d = Make(styledButton::Standard3D);
+    d->setDefault(true);
+    auto* b = Make(styledButton::Standard3D);
+    b->move(100, 10);
+    const int dotX = 4 + 4, dotY = 4; // focus rectangle of style 2 starts at (4, 4)
+    EXPECT_EQ(PixelAt(*b, 10, 0), 0xFFFFFFu) << "plain bevel";
+    EXPECT_EQ(PixelAt(*b, dotX, dotY), 0xC0C0C0u);
+
+    b->setFocus();
+    EXPECT_TRUE(b->IsDefaultShown());
+    EXPECT_EQ(PixelAt(*b, 10, 0), 0u) << "the default frame";
+    EXPECT_EQ(PixelAt(*b, 10, 1), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(*b, dotX, dotY), 0u) << "the focus mark";
+    EXPECT_EQ(PixelAt(*b, dotX + 1, dotY), 0xC0C0C0u);
+    EXPECT_FALSE(d->IsDefaultShown()) << "the form's default gives the look up meanwhile";
+    EXPECT_EQ(PixelAt(*d, 10, 0), 0xFFFFFFu);
+
+    d->setFocus(); // back to the default button
+    EXPECT_FALSE(b->IsDefaultShown());
+    EXPECT_EQ(PixelAt(*b, 10, 0), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(*b, dotX, dotY), 0xC0C0C0u);
+    EXPECT_EQ(PixelAt(*d, 10, 0), 0u);
+    EXPECT_EQ(PixelAt(*d, dotX, dotY), 0u);
 }
 
 TEST_F(ButtonDraw, CustomHotColoursComeFromBackOver)

@@ -2,6 +2,7 @@
 #include "platform/com/Component.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <dlfcn.h>
@@ -68,7 +69,19 @@ TEST_F(ComTest, RegistryFileFollowsTheOverride)
 {
     EXPECT_EQ(com::RegistryPath(), dir.file("registry.ini"));
     com::SetRegistryPath(QString());
-    EXPECT_TRUE(com::RegistryPath().endsWith("/Corvane/com-registry.ini"));
+    EXPECT_TRUE(com::RegistryPath().endsWith("/" + QCoreApplication::organizationName() + "/com-registry.ini"));
+
+    // The default and the variable follow the organisation the program names.
+    const QString saved = QCoreApplication::organizationName();
+    QCoreApplication::setOrganizationName("Corvane");
+    EXPECT_EQ(com::RegistryVariable(), "CORVANE_COM_REGISTRY");
+    EXPECT_TRUE(com::RegistryPath().endsWith("/Corvane/com-registry.ini")) << com::RegistryPath().toStdString();
+    qputenv("CORVANE_COM_REGISTRY", QFile::encodeName(dir.file("portable.ini")));
+    EXPECT_EQ(com::RegistryPath(), dir.file("portable.ini"));
+    qunsetenv("CORVANE_COM_REGISTRY");
+    QCoreApplication::setOrganizationName("Lakeside Lending, Inc.");
+    EXPECT_EQ(com::RegistryVariable(), "LAKESIDE_LENDING__INC__COM_REGISTRY");
+    QCoreApplication::setOrganizationName(saved);
 }
 
 TEST_F(ComTest, CreatesARegisteredClassByItsIdentity)
@@ -84,6 +97,34 @@ TEST_F(ComTest, CreatesARegisteredClassByItsIdentity)
     EXPECT_EQ(adder->Add(2, 3), 5);
     EXPECT_FALSE(adder.As<comtest::Other>());
     EXPECT_TRUE(adder.As<com::Unknown>());
+}
+
+TEST_F(ComTest, LibrariesReachTheServicesTheirHostOffers)
+{
+    // The library has its own copy of this layer; only the site handed over
+    // at creation leads it to what the host offered.
+    class HostOffset final : public comtest::Offset
+    {
+    public:
+        com::Result QueryInterface(const com::Guid& iid, void** object) override
+        {
+            return com::QueryOne<comtest::Offset>(this, iid, object);
+        }
+        std::uint32_t AddRef() override { return 2; }
+        std::uint32_t Release() override { return 1; }
+        int Value() override { return 40; }
+    } offset;
+
+    com::RegisterServer(kComponent);
+    const auto adder = com::CreateInstance<comtest::Adder>(comtest::CLSID_Adder);
+    ASSERT_TRUE(adder);
+    EXPECT_EQ(adder->HostOffset(), -1) << "nothing offered yet";
+    com::OfferHostService(comtest::Offset::kIid, &offset);
+    EXPECT_EQ(adder->HostOffset(), 40);
+    EXPECT_EQ(com::HostService<comtest::Offset>()->Value(), 40) << "the host reaches its own offers too";
+    com::OfferHostService(comtest::Offset::kIid, nullptr);
+    EXPECT_EQ(adder->HostOffset(), -1) << "withdrawn";
+    EXPECT_FALSE(com::HostService<comtest::Offset>());
 }
 
 TEST_F(ComTest, ClearErrorsWhenAClassCannotBeCreated)

@@ -30,6 +30,11 @@ public:
         return refs_;
     }
     int Add(int a, int b) override { return a + b; }
+    int HostOffset() override
+    {
+        const auto offset = com::HostService<comtest::Offset>();
+        return offset ? offset->Value() : -1;
+    }
 
 private:
     std::uint32_t refs_ = 1;
@@ -61,5 +66,7 @@ COM_EXPORT com::Result DllGetClassObject(const com::Guid* clsid, const com::Guid
         return com::kClassNotAvailable;
     return g_factory.QueryInterface(*iid, object);
 }
+
+COM_EXPORT void DllSetHostSite(com::Unknown* site) { com::SetHostSite(site); }
 
 COM_EXPORT com::Result DllCanUnloadNow() { return g_alive == 0 ? com::kOk : com::kFalse; }

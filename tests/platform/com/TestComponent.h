@@ -13,9 +13,22 @@ class Adder : public com::Unknown
 public:
     static constexpr com::Guid kIid = com::Guid::Parse("{9A3C2B1D-4E5F-4061-8273-94A5B6C7D8E9}");
     virtual int Add(int a, int b) = 0;
+    // The value of the host's Offset service, -1 when the host offers none.
+    virtual int HostOffset() = 0;
 
 protected:
     ~Adder() = default;
+};
+
+// A service the test host offers its components.
+class Offset : public com::Unknown
+{
+public:
+    static constexpr com::Guid kIid = com::Guid::Parse("{6D0B8E2A-3C1F-4F7A-9E55-2B8C4D1A7F30}");
+    virtual int Value() = 0;
+
+protected:
+    ~Offset() = default;
 };
 
 // An interface the component does not have.

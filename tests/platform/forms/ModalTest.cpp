@@ -1,4 +1,6 @@
 #include "platform/forms/Modal.h"
+#include "platform/com/Component.h"
+#include "platform/forms/ModalSite.h"
 #include "support/ModalScript.h"
 
 #include <QApplication>
@@ -79,6 +81,20 @@ TEST(ModalScriptTest, DefaultTitleIsTheApplicationName)
     ModalScript script;
     script.MsgBox(QGuiApplication::applicationDisplayName(), Exact("Done."), forms::vbOK);
     EXPECT_EQ(forms::MsgBox("Done."), forms::vbOK);
+}
+
+TEST(ModalScriptTest, SeamOfferedToComponentsIsTheSameSeam)
+{
+    // What a loaded library asks arrives at the program's answerer.
+    ModalScript script;
+    script.MsgBox("Tracer Error", Exact("Unable to connect"), forms::vbRetry);
+    const auto site = com::HostService<forms::ModalSite>();
+    ASSERT_TRUE(site);
+    std::int32_t answer = 0;
+    EXPECT_EQ(site->MsgBox("Unable to connect", forms::vbRetryCancel | forms::vbCritical, "Tracer Error", &answer),
+              com::kOk);
+    EXPECT_EQ(answer, forms::vbRetry);
+    EXPECT_EQ(script.asked().at(0).style, forms::vbRetryCancel | forms::vbCritical);
 }
 
 TEST(ModalScriptTest, UnexpectedMessageBoxFailsTheTest)

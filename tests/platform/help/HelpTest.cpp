@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -108,6 +109,17 @@ TEST_F(Folder, CommandsOpenTheWindowWhereAsked)
     EXPECT_EQ(help::ShowHelp(dir.path(), help::DisplayContents), QString());
     EXPECT_EQ(w->Tabs()->currentIndex(), 0);
     EXPECT_EQ(help::HelpWindow::Existing(), w); // one window serves every request
+}
+
+TEST_F(Folder, WindowIsNamedAfterTheProgram)
+{
+    const QString saved = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vaultry"));
+    EXPECT_EQ(help::ShowHelp(dir.path(), help::DisplayContext, 120), QString());
+    help::HelpWindow* w = help::HelpWindow::Existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vaultry Help - The main window"));
+    QGuiApplication::setApplicationDisplayName(saved);
 }
 
 TEST_F(Folder, FailuresSayWhatWentWrong)
