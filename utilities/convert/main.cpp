@@ -12,6 +12,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Convert"));
+    // Per-user settings live under the suite\'s name, beside the main program\'s.
+    QApplication::setOrganizationName(QStringLiteral("Corvane"));
     if (forms::PrevInstance(QStringLiteral("Convert"))) {
         forms::MsgBox(convert::Convert::AlreadyRunningText(), forms::vbOKOnly, QStringLiteral("PROGRAM ALREADY ACTIVE"));
         return 0;

@@ -10,6 +10,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vaultry"));
+    // Per-user settings live under the suite\'s name, beside the main program\'s.
+    QApplication::setOrganizationName(QStringLiteral("Corvane"));
     VaultrySetup setup;
     setup.programFolder = vaultry::ProgramFolder();
     // Names typed without a folder are taken from the program folder.
