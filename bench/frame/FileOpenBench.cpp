@@ -3,9 +3,9 @@
 // the first page of the account list.
 
 #include "bench/common/BenchBook.h"
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
-#include "corvane/frame/Prefs.h"
+#include "corvane/settings/Prefs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,15 +1,15 @@
 // The File menu's data-file commands: New, Open, Close, the recent-files
 // list and the file statistics.
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
-#include "corvane/frame/FieldHelpers.h"
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/Inifiles.h"
-#include "corvane/frame/Prefs.h"
-#include "corvane/frame/Splash.h"
-#include "corvane/frame/frmFileStats.h"
-#include "corvane/frame/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/records/Globals.h"
+#include "corvane/settings/Inifiles.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/app/Splash.h"
+#include "corvane/dialogs/frmFileStats.h"
+#include "corvane/app/Trace.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Error.h"

@@ -3,12 +3,12 @@
 // and the status line.
 #include "corvane/frame/Corvane.h"
 
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/CrvnBas.h"
-#include "corvane/frame/Globals.h"
+#include "corvane/records/Globals.h"
 #include "corvane/frame/MenuStatus.h"
-#include "corvane/frame/Prefs.h"
-#include "corvane/frame/WindowPos.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/settings/WindowPos.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"

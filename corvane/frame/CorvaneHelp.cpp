@@ -1,10 +1,10 @@
 // The main window's Help menu, F1 and the tip of the day, over the help
 // window, the tips window and the about box.
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
-#include "corvane/frame/HelpMenu.h"
-#include "corvane/frame/Trace.h"
+#include "corvane/dialogs/HelpMenu.h"
+#include "corvane/app/Trace.h"
 
 #include <QAction>
 

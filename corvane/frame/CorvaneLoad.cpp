@@ -1,16 +1,16 @@
 // Binding a data file to the main window: the load and its validation, the
 // statistics read, the empty-file check, the base-rate read and the
 // sample-file offer.
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
-#include "corvane/frame/FieldHelpers.h"
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/Inifiles.h"
-#include "corvane/frame/Prefs.h"
-#include "corvane/frame/RecordBuffers.h"
-#include "corvane/frame/RecordWriters.h"
-#include "corvane/frame/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/records/Globals.h"
+#include "corvane/settings/Inifiles.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+#include "corvane/app/Trace.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"

@@ -1,10 +1,10 @@
 // The menu tree of the main window and the one place that enables menus,
 // toolbar buttons and the search panel.
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/Inifiles.h"
-#include "corvane/frame/Prefs.h"
+#include "corvane/records/Globals.h"
+#include "corvane/settings/Inifiles.h"
+#include "corvane/settings/Prefs.h"
 #include "corvane/frame/CrvnBas.h"
 
 #include "controls/button/styledButton.h"

@@ -1,8 +1,8 @@
 // The preferences as the main window reads them at start-up.
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
-#include "corvane/frame/Prefs.h"
-#include "corvane/frame/Trace.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/app/Trace.h"
 
 #include "platform/print/Printers.h"
 

@@ -1,18 +1,18 @@
 // The life of the program: entry, splash window, the main window's load step,
 // the close questions, the unload step and the last step.
-#include "corvane/frame/AppPaths.h"
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppPaths.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
-#include "corvane/frame/FieldHelpers.h"
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/Inifiles.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/records/Globals.h"
+#include "corvane/settings/Inifiles.h"
 #include "corvane/frame/MenuStatus.h"
-#include "corvane/frame/Prefs.h"
-#include "corvane/frame/RecordBuffers.h"
-#include "corvane/frame/Splash.h"
-#include "corvane/frame/Trace.h"
-#include "corvane/frame/WindowPos.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/app/Splash.h"
+#include "corvane/app/Trace.h"
+#include "corvane/settings/WindowPos.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -40,31 +40,14 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 
-namespace {
-
-const QString kMutexName = u"dralmCorvane5"_s;
-
-
-QString VersionText()
-{
-    return u"%1.%2.%3"_s.arg(PROJECT_VERSION_MAJOR).arg(PROJECT_VERSION_MINOR).arg(PROJECT_VERSION_PATCH);
-}
-
-QString Banner(const QString& word)
-{
-    return u"*** Log %1 "_s.arg(word) + rt::Format(rt::Now(), u"mm/dd/yy @ hh:nn") + u" - CVN version "_s +
-           VersionText() + u" ***"_s;
-}
-
-std::unique_ptr<forms::NamedMutex> g_mutex;
 // The hook is a child of the menu bar, which may take it down first.
+namespace {
 QPointer<forms::MenuHelpHook> g_menuHook;
 
 void RemoveMenuHook()
 {
     delete g_menuHook.data();
 }
-
 } // namespace
 
 namespace CrvnBas {
@@ -75,83 +58,6 @@ bool DropUnsavedEntries()
         return true;
     return forms::MsgBox(u"You have not saved your current entries.  Do you want to do so now?"_s,
                          forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s) == forms::vbNo;
-}
-
-void TraceLogLine(const QString& text)
-{
-    if (TraceOn)
-        AppTracer->LogMessage(text.toUtf8().constData());
-}
-
-// The hook for F1 and the Help menu: the help window registers itself here.
-std::function<void(int)>& HelpViewer()
-{
-    static std::function<void(int)> viewer;
-    return viewer;
-}
-
-void CenterForm(QWidget* form)
-{
-    const QScreen* screen = form->screen() != nullptr ? form->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    const QRect work = screen->availableGeometry();
-    const QSize size = form->frameGeometry().size();
-    int left = (work.width() - size.width()) / 2 + work.left();
-    int top = (work.height() - size.height()) / 2 + work.top();
-    if (top < 0)
-        top = 0;
-    form->move(left, top);
-}
-
-int Main(int argc, char** argv)
-{
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    // With TRACE the tracer records this procedure from its entry, writing
-    // nothing until the log starts, so that its exit line carries its name.
-    if (args.join(u' ').toUpper() == u"TRACE"_s)
-        AppTracer->LogMode(pellum::traLogModeDebug);
-    TraceGuard trace("CrvnBas!Sub Main");
-    AppDir = AppPaths::ProgramDir();
-    if (!AppDir.endsWith(u'/'))
-        AppDir += u'/';
-    if (args.join(u' ').toUpper() == u"TRACE"_s) {
-        TraceOn = true;
-        const QString log = QDir(AppPaths::WritableDir(AppDir)).filePath(u"CVNTrace.log"_s);
-        AppTracer->StartTrace(pellum::traLogModeFile, log.toUtf8().constData());
-        TraceLogLine(Banner(u"started"_s));
-    } else {
-        TraceOn = false;
-        AppTracer->LogMode(pellum::traLogModeNone);
-    }
-
-    auto* splash = new frmSplash;
-    splash->show();
-    QApplication::processEvents();
-
-    g_mutex = std::make_unique<forms::NamedMutex>(kMutexName);
-
-    auto* main = new Corvane;
-    main->setAttribute(Qt::WA_DeleteOnClose);
-    main->Form_Load();
-    return 0;
-}
-
-void ShutDown()
-{
-    TraceGuard trace("CrvnBas!Sub ShutDown");
-    AppClosing = true;
-    TraceLogLine(u"* Shutdown-Formsunld... *"_s);
-    QApplication::restoreOverrideCursor();
-    if (TraceOn) {
-        TraceOn = false;
-        AppTracer->LogMessage(Banner(u"closed"_s).toUtf8().constData());
-        AppTracer->LogMode(pellum::traLogModeNone);
-    }
-    RemoveMenuHook();
-    AppTracer.Release();
 }
 
 } // namespace CrvnBas
@@ -182,6 +88,7 @@ void Corvane::Form_Load()
 {
     TraceGuard trace(*this, "!Sub Form_Load");
     Populating = true;
+    frmSplash::SetNextWindow(this);
     if (AppDir.isEmpty()) {
         AppDir = AppPaths::ProgramDir();
         if (!AppDir.endsWith(u'/'))

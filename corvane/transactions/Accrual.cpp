@@ -1,7 +1,7 @@
 #include "corvane/transactions/Accrual.h"
 
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/RecordBuffers.h"
+#include "corvane/records/Globals.h"
+#include "corvane/records/RecordBuffers.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 

@@ -1,9 +1,9 @@
 #include "corvane/transactions/Accruals.h"
 
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/RecordBuffers.h"
-#include "corvane/frame/RecordWriters.h"
-#include "corvane/frame/Trace.h"
+#include "corvane/records/Globals.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+#include "corvane/app/Trace.h"
 #include "corvane/transactions/Accrual.h"
 #include "corvane/transactions/Chain.h"
 

@@ -2,7 +2,7 @@
 // placed in inactive status its new transaction is the one shown.
 #include "corvane/frame/Corvane.h"
 
-#include "corvane/frame/Globals.h"
+#include "corvane/records/Globals.h"
 #include "corvane/transactions/Accruals.h"
 
 #include "platform/dao/DataControl.h"

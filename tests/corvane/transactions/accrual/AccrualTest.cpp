@@ -2,8 +2,8 @@
 // same-day periods, leap years, rounding halves and the failure paths.
 #include "corvane/transactions/Accrual.h"
 
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/RecordBuffers.h"
+#include "corvane/records/Globals.h"
+#include "corvane/records/RecordBuffers.h"
 
 #include "support/ModalScript.h"
 

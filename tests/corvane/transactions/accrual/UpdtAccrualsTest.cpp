@@ -1,7 +1,7 @@
 // Accrual-only transactions on a data file made from the template: the row
 // each kind writes, the account brought up to date, the inactivation with its
 // note, and failures that leave the file and the account as they were.
-#include "corvane/frame/writers/WritersFixture.h"
+#include "corvane/records/WritersFixture.h"
 #include "corvane/transactions/Accruals.h"
 #include "corvane/transactions/Chain.h"
 
