@@ -44,7 +44,7 @@ namespace CrvnBas {
 
 void TraceLogLine(const QString& text)
 {
-    if (TraceOn)
+    if (App.TraceOn)
         AppTracer->LogMessage(text.toUtf8().constData());
 }
 
@@ -79,16 +79,16 @@ int Main(int argc, char** argv, const std::function<void()>& openMainWindow)
     if (args.join(u' ').toUpper() == u"TRACE"_s)
         AppTracer->LogMode(pellum::traLogModeDebug);
     TraceGuard trace("CrvnBas!Sub Main");
-    AppDir = AppPaths::ProgramDir();
-    if (!AppDir.endsWith(u'/'))
-        AppDir += u'/';
+    App.AppDir = AppPaths::ProgramDir();
+    if (!App.AppDir.endsWith(u'/'))
+        App.AppDir += u'/';
     if (args.join(u' ').toUpper() == u"TRACE"_s) {
-        TraceOn = true;
-        const QString log = QDir(AppPaths::WritableDir(AppDir)).filePath(u"CVNTrace.log"_s);
+        App.TraceOn = true;
+        const QString log = QDir(AppPaths::WritableDir(App.AppDir)).filePath(u"CVNTrace.log"_s);
         AppTracer->StartTrace(pellum::traLogModeFile, log.toUtf8().constData());
         TraceLogLine(Banner(u"started"_s));
     } else {
-        TraceOn = false;
+        App.TraceOn = false;
         AppTracer->LogMode(pellum::traLogModeNone);
     }
 
@@ -105,11 +105,11 @@ int Main(int argc, char** argv, const std::function<void()>& openMainWindow)
 void ShutDown()
 {
     TraceGuard trace("CrvnBas!Sub ShutDown");
-    AppClosing = true;
+    App.AppClosing = true;
     TraceLogLine(u"* Shutdown-Formsunld... *"_s);
     QApplication::restoreOverrideCursor();
-    if (TraceOn) {
-        TraceOn = false;
+    if (App.TraceOn) {
+        App.TraceOn = false;
         AppTracer->LogMessage(Banner(u"closed"_s).toUtf8().constData());
         AppTracer->LogMode(pellum::traLogModeNone);
     }

@@ -153,7 +153,7 @@ frmCalendar::frmCalendar(QWidget* parent)
         cmdCalAction[i] = b;
     }
 
-    if (CrvnBas::ToolTipsOn) {
+    if (CrvnBas::Prefs.ToolTipsOn) {
         lblPrev->setToolTip(QStringLiteral(" Click here for previous month "));
         lblNext->setToolTip(QStringLiteral(" Click here to advance one month "));
         cmdCalAction[0]->setToolTip(QStringLiteral(" Click to accept date (or double-click or press Enter key) "));

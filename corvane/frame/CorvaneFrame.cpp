@@ -5,7 +5,7 @@
 
 #include "corvane/app/AppState.h"
 #include "corvane/frame/CrvnBas.h"
-#include "corvane/records/Globals.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/frame/MenuStatus.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/settings/WindowPos.h"
@@ -49,6 +49,7 @@ Corvane* Corvane::Instance()
 Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
 {
     g_instance = this;
+    CrvnBas::SetBookOwner(&book_);
     setObjectName(u"Corvane"_s);
     setWindowTitle(u"Corvane"_s);
     // A fixed single border with a minimize button and no maximize button.
@@ -90,6 +91,8 @@ Corvane::~Corvane()
     delete VSPrinter1;
     if (g_instance == this)
         g_instance = nullptr;
+    if (&CrvnBas::Book() == &book_)
+        CrvnBas::SetBookOwner(nullptr);
 }
 
 void Corvane::ConnectFrameHandlers()
@@ -175,7 +178,7 @@ QString Corvane::BannerLine()
 
 int Corvane::HelpContextForState() const
 {
-    const int mode = RecMode;
+    const int mode = Book().RecMode;
     const auto pick = [mode](int view, int add, int edit) { return mode == 0 ? view : mode == 2 ? add : edit; };
     switch (CurTab) {
     case 0:
@@ -202,7 +205,7 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
         ShowHelpContext(HelpContextForState());
         return;
     }
-    if (RecMode != 0)
+    if (Book().RecMode != 0)
         return;
     if (keyCode == Qt::Key_F3 && FindNextOn && cmdSrch[1]->Enabled()) {
         keyCode = 0;
@@ -279,8 +282,8 @@ void Corvane::vsIndexTab1_BeforeSwitch(int newTab, bool& cancel)
 {
     if (Populating)
         return;
-    if (RecMode != 0) {
-        const bool allowed = newTab == 0 || newTab == 1 || (RecMode == 2 && (newTab == 3 || newTab == 5));
+    if (Book().RecMode != 0) {
+        const bool allowed = newTab == 0 || newTab == 1 || (Book().RecMode == 2 && (newTab == 3 || newTab == 5));
         if (!allowed) {
             forms::Beep();
             cancel = true;
@@ -299,13 +302,13 @@ void Corvane::vsIndexTab1_BeforeSwitch(int newTab, bool& cancel)
 
 void Corvane::vsIndexTab1_Switch(int newTab)
 {
-    if (Populating || DataFileName.isEmpty()) {
+    if (Populating || Book().DataFileName.isEmpty()) {
         CurTab = newTab;
         return;
     }
-    if (RecMode != 0 && CurTab >= 2)
+    if (Book().RecMode != 0 && CurTab >= 2)
         return;
-    if (RecMode != 0) {
+    if (Book().RecMode != 0) {
         if (newTab != CurTab) {
             QWidget* target = findChild<QWidget*>(newTab == 1 ? u"chkAcctActive"_s : u"txtCust1"_s);
             if (target != nullptr)
@@ -343,7 +346,7 @@ void Corvane::vsIndexTab1_Switch(int newTab)
 
 void Corvane::btnTBar_Click(int index)
 {
-    if (index <= 4 && RecMode != 0) {
+    if (index <= 4 && Book().RecMode != 0) {
         forms::Beep();
         return;
     }
@@ -432,7 +435,7 @@ void Corvane::mnuHelpTips_Click()
 
 void Corvane::Form_Resize()
 {
-    if (Populating || RecMode != 0 || !isEnabled())
+    if (Populating || Book().RecMode != 0 || !isEnabled())
         return;
     const QSize fixed(forms::TwipsToPixels(kWidthTwips), forms::TwipsToPixels(kHeightTwips));
     if (!isMinimized() && (width() < fixed.width() || height() < fixed.height()))
@@ -443,10 +446,10 @@ void Corvane::Form_Resize()
 
 void Corvane::Form_LostFocus()
 {
-    if (RecMode == 0)
+    if (Book().RecMode == 0)
         return;
     forms::Beep();
-    forms::MsgBox(RecMode == 2 ? u"Please complete or cancel the new record in process before leaving this Window."_s
+    forms::MsgBox(Book().RecMode == 2 ? u"Please complete or cancel the new record in process before leaving this Window."_s
                                : u"Please complete or cancel the record edit in process before leaving this Window."_s,
                   forms::vbExclamation, u"Corvane: Unable to Proceed"_s);
     raise();
@@ -493,10 +496,10 @@ void Corvane::resizeEvent(QResizeEvent* event)
 void Corvane::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !unloaded_ && OpenFlags[0]) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !unloaded_ && App.OpenFlags[0]) {
         // Leaving the window for another of this program's windows is fine
         // (dialogs, message boxes); leaving the program is not.
-        if (QApplication::activeWindow() == nullptr && RecMode != 0)
+        if (QApplication::activeWindow() == nullptr && Book().RecMode != 0)
             Form_LostFocus();
     }
 }

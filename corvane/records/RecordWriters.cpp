@@ -1,6 +1,6 @@
 #include "corvane/records/RecordWriters.h"
 
-#include "corvane/records/Globals.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/app/Trace.h"
 
@@ -18,8 +18,7 @@ namespace CrvnBas {
 
 MainData& MainWindowData()
 {
-    static MainData data;
-    return data;
+    return Book().Data;
 }
 
 namespace {
@@ -122,7 +121,7 @@ void StampStats(int column)
         rs.MoveFirst();
         rs.Edit();
         rs.Fields(column) = rt::Format(rt::Today(), u"mm/dd/yyyy");
-        if (CurrPostYr == 0) {
+        if (Book().CurrPostYr == 0) {
             const QVariant cust = rs.Value(col::STATS::CustTabl);
             const QDate day = cust.toDate();
             if (day.isValid()) {
@@ -133,7 +132,7 @@ void StampStats(int column)
         rs.Update();
         tx.Commit();
         if (postYear)
-            CurrPostYr = *postYear;
+            Book().CurrPostYr = *postYear;
     } catch (const dao::Error&) {
         // A STATS row that cannot be written (or is missing) keeps its dates.
     }
@@ -207,7 +206,7 @@ long RecoverAccount(int& action, long error, const QString& acct)
     try {
         if (FindAcct(dc.GetRecordset(), acct))
             return action == saveAdd ? dao::errDuplicateKey : error;
-        dc.SetRecordSource("Select * FROM LNCUST ORDER BY " + MainSortField + ";");
+        dc.SetRecordSource("Select * FROM LNCUST ORDER BY " + Book().MainSortField + ";");
         dc.Refresh();
         WriteRow(dc.GetRecordset(), true, CustRec, col::LNCUST::AcctNum);
         action = saveAdd;
@@ -223,7 +222,7 @@ long RecoverAccount(int& action, long error, const QString& acct)
 bool ChangeRow(const std::function<void()>& write, int statsCol, const QString& title, const QString& lead,
                bool showErrors, int& errNum, TraceGuard* trace = nullptr)
 {
-    const int postYear = CurrPostYr;
+    const int postYear = Book().CurrPostYr;
     try {
         dao::Transaction tx(Db());
         write();
@@ -231,7 +230,7 @@ bool ChangeRow(const std::function<void()>& write, int statsCol, const QString& 
         tx.Commit();
         return true;
     } catch (const dao::Error& e) {
-        CurrPostYr = postYear;
+        Book().CurrPostYr = postYear;
         errNum = int(e.Number());
         if (trace)
             trace->SetError(e.Number(), e.Description());
@@ -262,8 +261,8 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
 {
     TraceGuard trace("CrvnBas!Func SaveCustRec", action, showErrors, errNum);
     const int requested = action;
-    const int postYear = CurrPostYr;
-    const QVariant bookmark = CustBookmark;
+    const int postYear = Book().CurrPostYr;
+    const QVariant bookmark = Book().CustBookmark;
     ContactStep contact{CustRec.Working()[col::LNCUST::AcctNum].toString().trimmed()};
     bool inContact = false;
 
@@ -283,7 +282,7 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
                 errNum = 0;
             }
             if (action == saveAdd)
-                CustBookmark = NormalAcctNum(contact.acct);
+                Book().CustBookmark = NormalAcctNum(contact.acct);
             StampStats(col::STATS::CustTabl);
             if (requested == saveAccountOnly) {
                 tx->Commit();
@@ -302,8 +301,8 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
         return true;
     } catch (const dao::Error& e) {
         tx.reset(); // nothing of the account and its contact stays written
-        CurrPostYr = postYear;
-        CustBookmark = bookmark;
+        Book().CurrPostYr = postYear;
+        Book().CustBookmark = bookmark;
         errNum = int(e.Number());
         trace.SetError(e.Number(), e.Description());
         if (showErrors) {

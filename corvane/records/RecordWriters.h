@@ -13,26 +13,11 @@
 // number and, with `showErrors`, the writer shows its own message; a success
 // leaves `errNum` as the caller set it, or 0 when a failure was overcome.
 
-namespace dao {
-class Database;
-class DataControl;
-} // namespace dao
+#include "corvane/records/OpenBook.h"
 
 namespace CrvnBas {
 
-// The main window's data file and data controls, filled by the main window
-// when it opens a file. Every control shares `db` (DataControl::SetDatabase),
-// so that one transaction covers all of them.
-struct MainData
-{
-    dao::Database* db = nullptr;
-    dao::DataControl* dcCust = nullptr;     // LNCUST, the account list
-    dao::DataControl* dcContact = nullptr;  // CONTACT
-    dao::DataControl* dcTran = nullptr;     // LNTRAN of the selected account
-    dao::DataControl* dcBillInfo = nullptr; // BILLING
-    dao::DataControl* dcBillOut = nullptr;  // BILLSOUT of the selected account
-    dao::DataControl* dcDates = nullptr;    // scratch control: STATS and one-off queries
-};
+// The data file and controls of the open book.
 MainData& MainWindowData();
 
 // Actions of the writers. SaveCustRec also takes saveContactOnly and

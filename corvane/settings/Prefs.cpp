@@ -123,106 +123,63 @@ private:
 // The values of the defaults table, the printer aside.
 void SetDefaultValues(const QString& appDir)
 {
-    LenderName = QStringLiteral("YOUR NAME GOES HERE");
-    LenderAddr1 = QStringLiteral("1234 ANYSTREET");
-    LenderAddr2 = QStringLiteral("ANYTOWN, USA  99999");
-    LenderAddr3 = QStringLiteral("(999) 555-4321");
-    FooterLender = true;
-    ToolTipsOn = true;
-    SortPref = 1;
-    DefZoom = 3;
-    FloatRateOn = false;
-    UseLoanNumber = false;
-    PayoffMinusEscrow = false;
-    AutoLoad = false;
-    DefDataDrive = DriveOf(appDir);
-    DefDataDir = appDir;
-    DefPrinter.clear();
-    RptFontName = QStringLiteral("Arial");
-    RptFontSize = 10;
-    RptFontWeight = QStringLiteral("Normal");
-    DefRptFont = {RptFontName, PlainNumber(RptFontSize), RptFontWeight};
-    SmallFontName = QStringLiteral("Arial");
-    SmallFontSize = 8;
-    SmallFontWeight = QStringLiteral("Normal");
-    DefPaperSize = print::pcLetter;
-    DefTopMargin = 1;
-    HideEscroDef = 0;
-    SetFKeyDefaults();
-    ScrollToLast = true;
-    ClearBelowAmt = 0;
-    AutoDelPaidBills = true;
-    BillOtherDue = false;
-    KeepBillHist = true;
-    DupBills = false;
-    BillsReportOn = false;
-    AlignMaskOn = false;
-    PastDueDays = 10;
-    AutoPastDue = true;
-    LateFeesOn = false;
-    LateFeeAmt = 0;
-    LateFeePct = false;
-    LateFeeOnPrin = true;
-    LateFeeOnInt = false;
-    LateFeeMinOn = false;
-    LateFeeMinAmt = 0;
-    LateFeeAsInt = false;
-    BaseRateText.clear();
-    BaseRate = -99;
+    Prefs = Preferences{};
+    Prefs.DefDataDrive = DriveOf(appDir);
+    Prefs.DefDataDir = appDir;
 }
 
 // Every preference in its stored form, as the Preferences dialog saves them.
 QList<profile::Entry> StoredPrefs()
 {
     QList<profile::Entry> e = {
-        {kComp, "cname", LenderName.trimmed()},
-        {kComp, "cadr1", LenderAddr1},
-        {kComp, "cadr2", LenderAddr2},
-        {kComp, "cadr3", LenderAddr3},
-        {kDefs, "dftr", YesNo(FooterLender)},
-        {kDefs, "tips", YesNo(ToolTipsOn)},
-        {kDefs, "sort", QString::number(SortPref)},
-        {kDefs, "zoom", QString::number(DefZoom)},
-        {kDefs, "drtindx", YesNo(FloatRateOn)},
-        {kDefs, "ddtxt", YesNo(UseLoanNumber)},
-        {kDefs, "dminusesc", YesNo(PayoffMinusEscrow)},
-        {kDefs, "ddrv", DefDataDrive},
-        {kDefs, "ddir", DefDataDir},
-        {kDefs, "dpgsz", QString::number(DefPaperSize)},
-        {kDefs, "dmrg1", PlainNumber(DefTopMargin)},
-        {kDefs, "dhidesc", QString::number(HideEscroDef)},
-        {kDefs, "last", YesNo(ScrollToLast)},
-        {kDefs, "clr", PlainNumber(ClearBelowAmt)},
-        {kDefs, "del", YesNo(AutoDelPaidBills)},
-        {kDefs, "cost", YesNo(BillOtherDue)},
-        {kDefs, "hist", YesNo(KeepBillHist)},
-        {kDefs, "bdup", YesNo(DupBills)},
-        {kDefs, "brept", YesNo(BillsReportOn)},
-        {kDefs, "bmask", YesNo(AlignMaskOn)},
-        {kDefs, "bpddy", QString::number(PastDueDays)},
-        {kDefs, "bautob", YesNo(AutoPastDue)},
-        {kDefs, "bltfee", YesNo(LateFeesOn)},
-        {kDefs, "blfamt", PlainNumber(LateFeeAmt)},
-        {kDefs, "blfpct", YesNo(LateFeePct)},
-        {kDefs, "blfprn", LateFeeOnPrin ? "-1" : "0"},
-        {kDefs, "blfint", LateFeeOnInt ? "-1" : "0"},
-        {kDefs, "blfmin", YesNo(LateFeeMinOn)},
-        {kDefs, "blfmamt", PlainNumber(LateFeeMinAmt)},
-        {kDefs, "blf2int", YesNo(LateFeeAsInt)},
-        {kFiles, "autol", YesNo(AutoLoad)},
-        {kFonts, "reg", RptFontName},
-        {kFonts, "rsz", PlainNumber(RptFontSize)},
-        {kFonts, "rwt", RptFontWeight},
-        {kFonts, "sml", SmallFontName},
-        {kFonts, "ssz", PlainNumber(SmallFontSize)},
-        {kFonts, "swt", SmallFontWeight},
+        {kComp, "cname", Prefs.LenderName.trimmed()},
+        {kComp, "cadr1", Prefs.LenderAddr1},
+        {kComp, "cadr2", Prefs.LenderAddr2},
+        {kComp, "cadr3", Prefs.LenderAddr3},
+        {kDefs, "dftr", YesNo(Prefs.FooterLender)},
+        {kDefs, "tips", YesNo(Prefs.ToolTipsOn)},
+        {kDefs, "sort", QString::number(Prefs.SortPref)},
+        {kDefs, "zoom", QString::number(Prefs.DefZoom)},
+        {kDefs, "drtindx", YesNo(Prefs.FloatRateOn)},
+        {kDefs, "ddtxt", YesNo(Prefs.UseLoanNumber)},
+        {kDefs, "dminusesc", YesNo(Prefs.PayoffMinusEscrow)},
+        {kDefs, "ddrv", Prefs.DefDataDrive},
+        {kDefs, "ddir", Prefs.DefDataDir},
+        {kDefs, "dpgsz", QString::number(Prefs.DefPaperSize)},
+        {kDefs, "dmrg1", PlainNumber(Prefs.DefTopMargin)},
+        {kDefs, "dhidesc", QString::number(Prefs.HideEscroDef)},
+        {kDefs, "last", YesNo(Prefs.ScrollToLast)},
+        {kDefs, "clr", PlainNumber(Prefs.ClearBelowAmt)},
+        {kDefs, "del", YesNo(Prefs.AutoDelPaidBills)},
+        {kDefs, "cost", YesNo(Prefs.BillOtherDue)},
+        {kDefs, "hist", YesNo(Prefs.KeepBillHist)},
+        {kDefs, "bdup", YesNo(Prefs.DupBills)},
+        {kDefs, "brept", YesNo(Prefs.BillsReportOn)},
+        {kDefs, "bmask", YesNo(Prefs.AlignMaskOn)},
+        {kDefs, "bpddy", QString::number(Prefs.PastDueDays)},
+        {kDefs, "bautob", YesNo(Prefs.AutoPastDue)},
+        {kDefs, "bltfee", YesNo(Prefs.LateFeesOn)},
+        {kDefs, "blfamt", PlainNumber(Prefs.LateFeeAmt)},
+        {kDefs, "blfpct", YesNo(Prefs.LateFeePct)},
+        {kDefs, "blfprn", Prefs.LateFeeOnPrin ? "-1" : "0"},
+        {kDefs, "blfint", Prefs.LateFeeOnInt ? "-1" : "0"},
+        {kDefs, "blfmin", YesNo(Prefs.LateFeeMinOn)},
+        {kDefs, "blfmamt", PlainNumber(Prefs.LateFeeMinAmt)},
+        {kDefs, "blf2int", YesNo(Prefs.LateFeeAsInt)},
+        {kFiles, "autol", YesNo(Prefs.AutoLoad)},
+        {kFonts, "reg", Prefs.RptFontName},
+        {kFonts, "rsz", PlainNumber(Prefs.RptFontSize)},
+        {kFonts, "rwt", Prefs.RptFontWeight},
+        {kFonts, "sml", Prefs.SmallFontName},
+        {kFonts, "ssz", PlainNumber(Prefs.SmallFontSize)},
+        {kFonts, "swt", Prefs.SmallFontWeight},
     };
-    if (!DefPrinter.trimmed().isEmpty())
-        e.append({kDefs, "dprtr", DefPrinter.trimmed()});
+    if (!Prefs.DefPrinter.trimmed().isEmpty())
+        e.append({kDefs, "dprtr", Prefs.DefPrinter.trimmed()});
     for (int r = 0; r < 8; ++r) {
         const QString n = QString::number(r + 2);
-        e.append({kFKeys, "F" + n, FKeyText[r][0]});
-        e.append({kFKeys, "T" + n, FKeyText[r][1]});
+        e.append({kFKeys, "F" + n, Prefs.FKeyText[r][0]});
+        e.append({kFKeys, "T" + n, Prefs.FKeyText[r][1]});
     }
     return e;
 }
@@ -231,48 +188,48 @@ QList<profile::Entry> StoredPrefs()
 // default, which is then saved in its place.
 void LoadPrinter(const Reader& in, const QString& iniPath, print::PrinterSelection& printer)
 {
-    DefPrinter = in.Text(kDefs, "dprtr");
-    const QString saved = DefPrinter.trimmed();
+    Prefs.DefPrinter = in.Text(kDefs, "dprtr");
+    const QString saved = Prefs.DefPrinter.trimmed();
     const QString device = saved.section(QLatin1Char(','), 0, 0).trimmed();
     if (!device.isEmpty() && saved != QLatin1String("0")) {
         printer.SetDevice(device);
         if (printer.Error() != print::peNotAvailable)
             return;
-        DefPrinter = QStringLiteral(",,");
+        Prefs.DefPrinter = QStringLiteral(",,");
         printer.SetDevice(QString());
         if (printer.Error() == print::peNone)
-            DefPrinter = printer.DeviceString();
+            Prefs.DefPrinter = printer.DeviceString();
     } else {
         printer.SetDevice(QString());
-        DefPrinter = printer.Error() == print::peNone ? printer.DeviceString() : QStringLiteral(",,");
+        Prefs.DefPrinter = printer.Error() == print::peNone ? printer.DeviceString() : QStringLiteral(",,");
     }
-    INIFILES::WriteIniKey(kDefs, "dprtr", DefPrinter.trimmed(), iniPath);
+    INIFILES::WriteIniKey(kDefs, "dprtr", Prefs.DefPrinter.trimmed(), iniPath);
 }
 
 void LoadFonts(const Reader& in)
 {
-    RptFontName = in.Text(kFonts, "reg");
-    SmallFontName = in.Text(kFonts, "sml");
-    if (!RptFontName.trimmed().isEmpty()) {
-        in.Read(kFonts, "rsz", RptFontSize);
-        if (RptFontSize <= 0)
-            RptFontSize = 10;
-        RptFontWeight = Weight(in.Text(kFonts, "rwt"));
+    Prefs.RptFontName = in.Text(kFonts, "reg");
+    Prefs.SmallFontName = in.Text(kFonts, "sml");
+    if (!Prefs.RptFontName.trimmed().isEmpty()) {
+        in.Read(kFonts, "rsz", Prefs.RptFontSize);
+        if (Prefs.RptFontSize <= 0)
+            Prefs.RptFontSize = 10;
+        Prefs.RptFontWeight = Weight(in.Text(kFonts, "rwt"));
     } else {
-        RptFontName = QStringLiteral("Arial");
-        RptFontSize = 9;
-        RptFontWeight = QStringLiteral("Normal");
+        Prefs.RptFontName = QStringLiteral("Arial");
+        Prefs.RptFontSize = 9;
+        Prefs.RptFontWeight = QStringLiteral("Normal");
     }
-    DefRptFont = {RptFontName, PlainNumber(RptFontSize), RptFontWeight};
-    if (!SmallFontName.trimmed().isEmpty()) {
-        SmallFontWeight = Weight(in.Text(kFonts, "swt"));
-        in.Read(kFonts, "ssz", SmallFontSize);
-        if (SmallFontSize <= 0)
-            SmallFontSize = 8;
+    Prefs.DefRptFont = {Prefs.RptFontName, PlainNumber(Prefs.RptFontSize), Prefs.RptFontWeight};
+    if (!Prefs.SmallFontName.trimmed().isEmpty()) {
+        Prefs.SmallFontWeight = Weight(in.Text(kFonts, "swt"));
+        in.Read(kFonts, "ssz", Prefs.SmallFontSize);
+        if (Prefs.SmallFontSize <= 0)
+            Prefs.SmallFontSize = 8;
     } else {
-        SmallFontName = QStringLiteral("Arial");
-        SmallFontWeight = QStringLiteral("Normal");
-        SmallFontSize = 8;
+        Prefs.SmallFontName = QStringLiteral("Arial");
+        Prefs.SmallFontWeight = QStringLiteral("Normal");
+        Prefs.SmallFontSize = 8;
     }
 }
 
@@ -281,9 +238,9 @@ void LoadFKeys(const Reader& in)
     bool anyShort = false;
     for (int r = 0; r < 8; ++r) {
         const QString n = QString::number(r + 2);
-        FKeyText[r][0] = in.Text(kFKeys, "F" + n);
-        FKeyText[r][1] = in.Text(kFKeys, "T" + n);
-        anyShort = anyShort || !FKeyText[r][0].isEmpty();
+        Prefs.FKeyText[r][0] = in.Text(kFKeys, "F" + n);
+        Prefs.FKeyText[r][1] = in.Text(kFKeys, "T" + n);
+        anyShort = anyShort || !Prefs.FKeyText[r][0].isEmpty();
     }
     if (!anyShort)
         SetFKeyDefaults();
@@ -291,48 +248,53 @@ void LoadFKeys(const Reader& in)
 
 void LoadLateFees(const Reader& in)
 {
-    in.Read(kDefs, "bltfee", LateFeesOn);
-    LateFeeAmt = 0;
-    LateFeePct = false;
-    LateFeeOnPrin = true;
-    LateFeeOnInt = false;
-    LateFeeMinOn = false;
-    LateFeeMinAmt = 0;
-    LateFeeAsInt = false;
-    if (!LateFeesOn)
+    in.Read(kDefs, "bltfee", Prefs.LateFeesOn);
+    Prefs.LateFeeAmt = 0;
+    Prefs.LateFeePct = false;
+    Prefs.LateFeeOnPrin = true;
+    Prefs.LateFeeOnInt = false;
+    Prefs.LateFeeMinOn = false;
+    Prefs.LateFeeMinAmt = 0;
+    Prefs.LateFeeAsInt = false;
+    if (!Prefs.LateFeesOn)
         return;
-    in.Read(kDefs, "blfamt", LateFeeAmt);
-    in.Read(kDefs, "blfpct", LateFeePct);
-    if (LateFeePct) {
-        in.Read(kDefs, "blfprn", LateFeeOnPrin);
-        in.Read(kDefs, "blfint", LateFeeOnInt);
+    in.Read(kDefs, "blfamt", Prefs.LateFeeAmt);
+    in.Read(kDefs, "blfpct", Prefs.LateFeePct);
+    if (Prefs.LateFeePct) {
+        in.Read(kDefs, "blfprn", Prefs.LateFeeOnPrin);
+        in.Read(kDefs, "blfint", Prefs.LateFeeOnInt);
     }
-    in.Read(kDefs, "blfmin", LateFeeMinOn);
-    if (LateFeeMinOn)
-        in.Read(kDefs, "blfmamt", LateFeeMinAmt);
-    in.Read(kDefs, "blf2int", LateFeeAsInt);
+    in.Read(kDefs, "blfmin", Prefs.LateFeeMinOn);
+    if (Prefs.LateFeeMinOn)
+        in.Read(kDefs, "blfmamt", Prefs.LateFeeMinAmt);
+    in.Read(kDefs, "blf2int", Prefs.LateFeeAsInt);
 }
 
 } // namespace
 
-void SetFKeyDefaults()
+std::array<std::array<QString, 2>, 8> DefaultFKeyText()
 {
     static const char* const texts[8][2] = {
         {"Accr Int", "Update Accr Int "}, {"Atty Fee", "Atty fees "},        {"F&&EC Ins", "F&EC Insurance "},
         {"Flood Ins", "Flood Insurance "}, {"Pymt Rec'd", "Pymt rec'd "},    {"Adv for ", "Advance for "},
         {"Late Fee", "Late fee "},         {"Rate Chg", "Rate change "},
     };
-    for (int r = 0; r < 8; ++r) {
-        FKeyText[r][0] = QString::fromLatin1(texts[r][0]);
-        FKeyText[r][1] = QString::fromLatin1(texts[r][1]);
-    }
+    std::array<std::array<QString, 2>, 8> keys;
+    for (int r = 0; r < 8; ++r)
+        keys[r] = {QString::fromLatin1(texts[r][0]), QString::fromLatin1(texts[r][1])};
+    return keys;
+}
+
+void SetFKeyDefaults()
+{
+    Prefs.FKeyText = DefaultFKeyText();
 }
 
 void LoadDefaultPrefs(const QString& iniPath, const QString& appDir, print::PrinterSelection& printer)
 {
     SetDefaultValues(appDir);
     printer.SetDevice(QString());
-    DefPrinter = printer.Error() == print::peNone ? printer.DeviceString() : QString();
+    Prefs.DefPrinter = printer.Error() == print::peNone ? printer.DeviceString() : QString();
     // Every default goes into the new file, so the next start reads them back
     // rather than the empty values of absent keys.
     INIFILES::WriteIniKeys(StoredPrefs(), iniPath);
@@ -342,7 +304,7 @@ PrefsLoad LoadPrefsFrom(const QString& iniPath, const QString& appDir, print::Pr
 {
     if (!FileExists(iniPath)) {
         LoadDefaultPrefs(iniPath, appDir, printer);
-        AutoLoad = false;
+        Prefs.AutoLoad = false;
         forms::MsgBox("Unable to locate your Corvane.ini file in the program subdirectory!  All defaults have been "
                       "reset to their original 'setup' status.\n\n(If you have a backup of this file you should "
                       "restore it ... otherwise you should select Edit | Preferences to reenter your default "
@@ -353,66 +315,66 @@ PrefsLoad LoadPrefsFrom(const QString& iniPath, const QString& appDir, print::Pr
 
     SetDefaultValues(appDir);
     const Reader in(iniPath);
-    in.Read(kComp, "cname", LenderName);
-    in.Read(kComp, "cadr1", LenderAddr1);
-    in.Read(kComp, "cadr2", LenderAddr2);
-    in.Read(kComp, "cadr3", LenderAddr3);
-    in.Read(kDefs, "dftr", FooterLender);
-    in.Read(kDefs, "tips", ToolTipsOn);
+    in.Read(kComp, "cname", Prefs.LenderName);
+    in.Read(kComp, "cadr1", Prefs.LenderAddr1);
+    in.Read(kComp, "cadr2", Prefs.LenderAddr2);
+    in.Read(kComp, "cadr3", Prefs.LenderAddr3);
+    in.Read(kDefs, "dftr", Prefs.FooterLender);
+    in.Read(kDefs, "tips", Prefs.ToolTipsOn);
 
     // The list order is 0 (name) or 1 (number); anything else keeps the default.
     if (const auto sort = ToInt(in.TextOr(kDefs, "sort", "1")); sort && (*sort == 0 || *sort == 1))
-        SortPref = *sort;
+        Prefs.SortPref = *sort;
 
     const auto zoom = ToNumber(in.Text(kDefs, "zoom"));
-    DefZoom = zoom && *zoom >= 1 && *zoom <= 4 ? int(std::nearbyint(*zoom)) : 3;
+    Prefs.DefZoom = zoom && *zoom >= 1 && *zoom <= 4 ? int(std::nearbyint(*zoom)) : 3;
 
     if (const auto v = YesNoValue(in.TextOr(kDefs, "drtindx", "0")))
-        FloatRateOn = *v;
-    if (!FloatRateOn)
-        BaseRateText.clear();
-    if (const auto rate = rt::ParseNumber(BaseRateText); rate && *rate > 0) {
-        BaseRate = *rate;
+        Prefs.FloatRateOn = *v;
+    if (!Prefs.FloatRateOn)
+        Prefs.BaseRateText.clear();
+    if (const auto rate = rt::ParseNumber(Prefs.BaseRateText); rate && *rate > 0) {
+        Prefs.BaseRate = *rate;
     } else {
-        BaseRateText.clear();
-        BaseRate = -99;
+        Prefs.BaseRateText.clear();
+        Prefs.BaseRate = -99;
     }
     if (const auto v = YesNoValue(in.TextOr(kDefs, "ddtxt", "0")))
-        UseLoanNumber = *v;
-    in.Read(kDefs, "dminusesc", PayoffMinusEscrow);
-    in.Read(kFiles, "autol", AutoLoad);
+        Prefs.UseLoanNumber = *v;
+    in.Read(kDefs, "dminusesc", Prefs.PayoffMinusEscrow);
+    in.Read(kFiles, "autol", Prefs.AutoLoad);
 
-    DefDataDrive = in.Text(kDefs, "ddrv");
-    DefDataDir = DefDataDrive.trimmed().isEmpty() ? QString() : in.Text(kDefs, "ddir");
-    if (DefDataDir.trimmed().isEmpty()) {
-        DefDataDrive = DriveOf(appDir);
-        DefDataDir = appDir;
+    Prefs.DefDataDrive = in.Text(kDefs, "ddrv");
+    Prefs.DefDataDir = Prefs.DefDataDrive.trimmed().isEmpty() ? QString() : in.Text(kDefs, "ddir");
+    if (Prefs.DefDataDir.trimmed().isEmpty()) {
+        Prefs.DefDataDrive = DriveOf(appDir);
+        Prefs.DefDataDir = appDir;
     }
 
     LoadPrinter(in, iniPath, printer);
     LoadFonts(in);
 
-    in.Read(kDefs, "dpgsz", DefPaperSize);
-    if (DefPaperSize < 0)
-        DefPaperSize = print::pcLetter;
-    in.Read(kDefs, "dmrg1", DefTopMargin);
-    if (DefTopMargin < 1)
-        DefTopMargin = 1;
-    in.Read(kDefs, "dhidesc", HideEscroDef);
+    in.Read(kDefs, "dpgsz", Prefs.DefPaperSize);
+    if (Prefs.DefPaperSize < 0)
+        Prefs.DefPaperSize = print::pcLetter;
+    in.Read(kDefs, "dmrg1", Prefs.DefTopMargin);
+    if (Prefs.DefTopMargin < 1)
+        Prefs.DefTopMargin = 1;
+    in.Read(kDefs, "dhidesc", Prefs.HideEscroDef);
 
     LoadFKeys(in);
 
     if (const auto v = YesNoValue(in.TextOr(kDefs, "last", "-1")))
-        ScrollToLast = *v;
-    in.Read(kDefs, "clr", ClearBelowAmt);
-    in.Read(kDefs, "del", AutoDelPaidBills);
-    in.Read(kDefs, "cost", BillOtherDue);
-    in.Read(kDefs, "hist", KeepBillHist);
-    in.Read(kDefs, "bdup", DupBills);
-    in.Read(kDefs, "brept", BillsReportOn);
-    in.Read(kDefs, "bmask", AlignMaskOn);
-    in.Read(kDefs, "bpddy", PastDueDays);
-    in.Read(kDefs, "bautob", AutoPastDue);
+        Prefs.ScrollToLast = *v;
+    in.Read(kDefs, "clr", Prefs.ClearBelowAmt);
+    in.Read(kDefs, "del", Prefs.AutoDelPaidBills);
+    in.Read(kDefs, "cost", Prefs.BillOtherDue);
+    in.Read(kDefs, "hist", Prefs.KeepBillHist);
+    in.Read(kDefs, "bdup", Prefs.DupBills);
+    in.Read(kDefs, "brept", Prefs.BillsReportOn);
+    in.Read(kDefs, "bmask", Prefs.AlignMaskOn);
+    in.Read(kDefs, "bpddy", Prefs.PastDueDays);
+    in.Read(kDefs, "bautob", Prefs.AutoPastDue);
     LoadLateFees(in);
     return PrefsLoad{true};
 }

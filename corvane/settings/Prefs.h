@@ -13,68 +13,78 @@ class PrinterSelection;
 
 namespace CrvnBas {
 
-// ---- Lender (section Comp) ------------------------------------------------------
-inline QString LenderName;  // cname
-inline QString LenderAddr1; // cadr1
-inline QString LenderAddr2; // cadr2
-inline QString LenderAddr3; // cadr3
+// The sixteen default function-key texts, row r for key F(r+2).
+std::array<std::array<QString, 2>, 8> DefaultFKeyText();
 
-// ---- Program options (section DEFS unless noted) --------------------------------
-inline bool FooterLender = false;      // dftr
-inline bool ToolTipsOn = false;        // tips; the tick of Help > Show Tool Tips follows it
-inline int SortPref = 0;               // sort: 0 account name, 1 account number
-inline int DefZoom = 0;                // zoom: preview zoom mode 1..4
-inline bool FloatRateOn = false;       // drtindx
-inline bool UseLoanNumber = false;     // ddtxt
-inline bool PayoffMinusEscrow = false; // dminusesc
-inline bool AutoLoad = false;          // Files autol: open the last file at start-up
-inline QString DefDataDrive;           // ddrv
-inline QString DefDataDir;             // ddir
-inline QString DefPrinter;             // dprtr: "device,driver,port"; ",," for none
-inline int DefPaperSize = 0;           // dpgsz: Windows paper code
-inline double DefTopMargin = 0;        // dmrg1: first-page top margin, inches
-inline int HideEscroDef = 0;           // dhidesc: 0 or 1
-inline bool ScrollToLast = false;      // last
-inline double ClearBelowAmt = 0;       // clr
+// The defaults table: a fresh process, and a reset (`Prefs = Preferences{}`),
+// start from these values. The data folder and drive follow the program folder
+// and are set by the load.
+struct Preferences
+{
+    // ---- Lender (section Comp) ------------------------------------------------------
+    QString LenderName = QStringLiteral("YOUR NAME GOES HERE");  // cname
+    QString LenderAddr1 = QStringLiteral("1234 ANYSTREET"); // cadr1
+    QString LenderAddr2 = QStringLiteral("ANYTOWN, USA  99999"); // cadr2
+    QString LenderAddr3 = QStringLiteral("(999) 555-4321"); // cadr3
 
-// ---- Report fonts (section Fonts) ------------------------------------------------
-inline QString RptFontName;     // reg
-inline float RptFontSize = 0;   // rsz, points
-inline QString RptFontWeight;   // rwt: "Normal" or "Bold"
-inline QString SmallFontName;   // sml
-inline float SmallFontSize = 0; // ssz, points
-inline QString SmallFontWeight; // swt
-// The report font as the preview starts each report: name, size, weight.
-inline std::array<QString, 3> DefRptFont;
+    // ---- Program options (section DEFS unless noted) --------------------------------
+    bool FooterLender = true;      // dftr
+    bool ToolTipsOn = true;        // tips; the tick of Help > Show Tool Tips follows it
+    int SortPref = 1;               // sort: 0 account name, 1 account number
+    int DefZoom = 3;                // zoom: preview zoom mode 1..4
+    bool FloatRateOn = false;       // drtindx
+    bool UseLoanNumber = false;     // ddtxt
+    bool PayoffMinusEscrow = false; // dminusesc
+    bool AutoLoad = false;          // Files autol: open the last file at start-up
+    QString DefDataDrive;           // ddrv
+    QString DefDataDir;             // ddir
+    QString DefPrinter;             // dprtr: "device,driver,port"; ",," for none
+    int DefPaperSize = 1;           // dpgsz: Windows paper code (1, letter)
+    double DefTopMargin = 1;        // dmrg1: first-page top margin, inches
+    int HideEscroDef = 0;           // dhidesc: 0 or 1
+    bool ScrollToLast = true;      // last
+    double ClearBelowAmt = 0;       // clr
 
-// ---- Function keys (section FKEYS) ------------------------------------------------
-// Row r is key F(r+2); column 0 the legend's short text (F2..F9), column 1 the
-// text typed into a transaction description (T2..T9).
-inline std::array<std::array<QString, 2>, 8> FKeyText;
+    // ---- Report fonts (section Fonts) ------------------------------------------------
+    QString RptFontName = QStringLiteral("Arial");     // reg
+    float RptFontSize = 10;   // rsz, points
+    QString RptFontWeight = QStringLiteral("Normal");   // rwt: "Normal" or "Bold"
+    QString SmallFontName = QStringLiteral("Arial");   // sml
+    float SmallFontSize = 8; // ssz, points
+    QString SmallFontWeight = QStringLiteral("Normal"); // swt
+    // The report font as the preview starts each report: name, size, weight.
+    std::array<QString, 3> DefRptFont{QStringLiteral("Arial"), QStringLiteral("10"), QStringLiteral("Normal")};
 
-// ---- Billing (section DEFS) ------------------------------------------------------
-inline bool AutoDelPaidBills = false; // del
-inline bool BillOtherDue = false;     // cost
-inline bool KeepBillHist = false;     // hist; enables the two bill-history menu items
-inline bool DupBills = false;         // bdup
-inline bool BillsReportOn = false;    // brept
-inline bool AlignMaskOn = false;      // bmask
-inline int PastDueDays = 0;           // bpddy
-inline bool AutoPastDue = false;      // bautob
+    // ---- Function keys (section FKEYS) ------------------------------------------------
+    // Row r is key F(r+2); column 0 the legend's short text (F2..F9), column 1 the
+    // text typed into a transaction description (T2..T9).
+    std::array<std::array<QString, 2>, 8> FKeyText = DefaultFKeyText();
 
-// ---- Late fees (section DEFS) ----------------------------------------------------
-inline bool LateFeesOn = false;    // bltfee
-inline double LateFeeAmt = 0;      // blfamt: the flat amount, or the percentage when LateFeePct
-inline bool LateFeePct = false;    // blfpct
-inline bool LateFeeOnPrin = false; // blfprn
-inline bool LateFeeOnInt = false;  // blfint
-inline bool LateFeeMinOn = false;  // blfmin
-inline double LateFeeMinAmt = 0;   // blfmamt
-inline bool LateFeeAsInt = false;  // blf2int
+    // ---- Billing (section DEFS) ------------------------------------------------------
+    bool AutoDelPaidBills = true; // del
+    bool BillOtherDue = false;     // cost
+    bool KeepBillHist = true;     // hist; enables the two bill-history menu items
+    bool DupBills = false;         // bdup
+    bool BillsReportOn = false;    // brept
+    bool AlignMaskOn = false;      // bmask
+    int PastDueDays = 10;           // bpddy
+    bool AutoPastDue = true;      // bautob
 
-// ---- Base rate of the open file ------------------------------------------------------
-inline double BaseRate = -99;  // -99 while none is recorded
-inline QString BaseRateText;   // BaseRate as "##0.0000", empty while none
+    // ---- Late fees (section DEFS) ----------------------------------------------------
+    bool LateFeesOn = false;    // bltfee
+    double LateFeeAmt = 0;      // blfamt: the flat amount, or the percentage when LateFeePct
+    bool LateFeePct = false;    // blfpct
+    bool LateFeeOnPrin = true; // blfprn
+    bool LateFeeOnInt = false;  // blfint
+    bool LateFeeMinOn = false;  // blfmin
+    double LateFeeMinAmt = 0;   // blfmamt
+    bool LateFeeAsInt = false;  // blf2int
+
+    // ---- Base rate of the open file ------------------------------------------------------
+    double BaseRate = -99;  // -99 while none is recorded
+    QString BaseRateText;   // BaseRate as "##0.0000", empty while none
+};
+inline Preferences Prefs;
 
 // ---- Loading ------------------------------------------------------------------------
 struct PrefsLoad {

@@ -5,6 +5,7 @@
 
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/transactions/Accruals.h"
+#include "corvane/records/OpenBook.h"
 
 using namespace CrvnBas;
 using namespace frame_test;
@@ -15,7 +16,7 @@ class AccrualsInWindowTest : public FrameTest
 {
 protected:
     // One account of 10,000.00 at 9 % on 365/365, accrued to 12/01/2026.
-    QString Book()
+    QString MakeBook()
     {
         const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}});
         RawSql(book, "UPDATE LNCUST SET CurrBal = 10000, OrigAmt = 10000, CurrRate = 9, OrigRate = 9, "
@@ -31,7 +32,7 @@ protected:
         for (int i = 0; i < cust.FieldCount(); ++i)
             CustRec.Working()[i] = cust.Value(i);
         CustRec.CopyWorkingToSaved();
-        DaysInYear = 365;
+        Book().DaysInYear = 365;
     }
 
     static QVariant Cell(const QString& path, const QString& sql)
@@ -45,7 +46,7 @@ protected:
 TEST_F(AccrualsInWindowTest, InactivationShowsItsTransaction)
 {
     rt::ClockOverride clock(QDate(2026, 12, 14));
-    const QString book = Book();
+    const QString book = MakeBook();
     Start();
     OpenWithMenu(book);
     ShowAccount();
@@ -69,7 +70,7 @@ TEST_F(AccrualsInWindowTest, InactivationShowsItsTransaction)
 TEST_F(AccrualsInWindowTest, EndOfDayWritesTheRowWithoutMovingTheList)
 {
     rt::ClockOverride clock(QDate(2026, 12, 14));
-    const QString book = Book();
+    const QString book = MakeBook();
     Start();
     OpenWithMenu(book);
     ShowAccount();

@@ -4,6 +4,9 @@
 #include "FrameFixture.h"
 
 #include "corvane/dialogs/frmFileStats.h"
+#include "corvane/app/AppState.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/settings/Prefs.h"
 
 #include <QApplication>
 #include <QImage>
@@ -104,10 +107,10 @@ TEST_F(FileCommandsTest, NewAppliesTheNameRules)
             W().mnuFileNew_Click();
         }
         const QString path = data_.file(c.created);
-        EXPECT_EQ(DataFileName, path);
+        EXPECT_EQ(Book().DataFileName, path);
         EXPECT_EQ(Toolbar(), "File loaded:  " + path);
         EXPECT_TRUE(ShowsFile());
-        EXPECT_EQ(BaseRate, -99);
+        EXPECT_EQ(Prefs.BaseRate, -99);
         EXPECT_EQ(W().dcCust->Caption(), "(file is empty)");
         EXPECT_EQ(Accounts(path), 0);
         Stop();
@@ -127,7 +130,7 @@ TEST_F(FileCommandsTest, NewRefusals)
             .SaveFile("Create New File", "");
         W().mnuFileNew_Click();
     }
-    EXPECT_TRUE(DataFileName.isEmpty());
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
     EXPECT_FALSE(QFile::exists(data_.file("Notes.mdb")));
     {
@@ -135,7 +138,7 @@ TEST_F(FileCommandsTest, NewRefusals)
         script.SaveFile("Create New File", old).MsgBox("File Already Exists", "already exists", forms::vbNo);
         W().mnuFileNew_Click();
     }
-    EXPECT_TRUE(DataFileName.isEmpty());
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
     EXPECT_EQ(Accounts(old), 1) << "the existing file is kept";
 }
@@ -153,12 +156,12 @@ TEST_F(FileCommandsTest, NewClosesTheOpenFileThroughTheCloseRoutine)
         script.MsgBox("File must be closed...", Exact(mustClose), forms::vbCancel);
         W().mnuFileNew_Click();
     }
-    EXPECT_EQ(DataFileName, a);
+    EXPECT_EQ(Book().DataFileName, a);
     EXPECT_TRUE(ShowsFile());
 
     // Unsaved entries: No to New's question, OK, then Cancel to the close
     // routine's own question ("-99"): the file stays open, nothing more is said.
-    EditChanged = true;
+    Book().EditChanged = true;
     {
         ModalScript script;
         script.MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbNo)
@@ -166,23 +169,23 @@ TEST_F(FileCommandsTest, NewClosesTheOpenFileThroughTheCloseRoutine)
             .MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbCancel);
         W().mnuFileNew_Click();
     }
-    EXPECT_EQ(DataFileName, a);
+    EXPECT_EQ(Book().DataFileName, a);
     EXPECT_TRUE(ShowsFile());
     EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "");
     EXPECT_EQ(W().dcCust->GetRecordset().RecordCount(), 1) << "the file is still bound";
 
     // Closed ("0"): New goes on. The file closed by New keeps its place in the
     // recent list, so nothing is recorded.
-    EditChanged = false;
+    Book().EditChanged = false;
     {
         ModalScript script;
         script.MsgBox("File must be closed...", Exact(mustClose), forms::vbOK);
         script.SaveFile("Create New File", data_.file("B")).MsgBox("No records in file", kNoRecords, forms::vbOK);
         W().mnuFileNew_Click();
     }
-    EXPECT_EQ(DataFileName, data_.file("B.mdb"));
+    EXPECT_EQ(Book().DataFileName, data_.file("B.mdb"));
     EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "");
-    EXPECT_TRUE(RecentFiles[0].isEmpty());
+    EXPECT_TRUE(App.RecentFiles[0].isEmpty());
     EXPECT_EQ(Ini("Files", "recf1"), "");
 }
 
@@ -193,14 +196,14 @@ TEST_F(FileCommandsTest, CloseAnswersTheHandShake)
     OpenWithMenu(a);
 
     forms::SetTag(W().mnuUtilDBUtil, "WORKING");
-    EditChanged = true;
+    Book().EditChanged = true;
     {
         ModalScript script;
         script.MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbYes);
         W().mnuFileClose_Click();
     }
     EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "-99");
-    EXPECT_EQ(DataFileName, a);
+    EXPECT_EQ(Book().DataFileName, a);
     EXPECT_TRUE(ShowsFile());
 
     forms::SetTag(W().mnuUtilDBUtil, "WORKING");
@@ -210,13 +213,13 @@ TEST_F(FileCommandsTest, CloseAnswersTheHandShake)
         W().mnuFileClose_Click();
     }
     EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "0");
-    EXPECT_FALSE(EditChanged);
-    EXPECT_TRUE(DataFileName.isEmpty());
+    EXPECT_FALSE(Book().EditChanged);
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
     EXPECT_EQ(Toolbar(), "File loaded: (none)");
     EXPECT_EQ(W().dcCust->Caption(), "(n/a)");
-    EXPECT_EQ(BaseRate, -99);
-    EXPECT_EQ(CurrPostYr, 0);
+    EXPECT_EQ(Prefs.BaseRate, -99);
+    EXPECT_EQ(Book().CurrPostYr, 0);
     EXPECT_EQ(W().StatusText(), Corvane::BannerLine());
     EXPECT_FALSE(W().mnuFileClose->isEnabled());
 }
@@ -226,20 +229,20 @@ TEST_F(FileCommandsTest, CloseFromTheMenu)
     const QString a = MakeDataFile("A.mdb", one);
     Start();
     OpenWithMenu(a);
-    EditChanged = true;
+    Book().EditChanged = true;
     {
         ModalScript script;
         script.MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbCancel);
         W().mnuFileClose->trigger();
     }
-    EXPECT_EQ(DataFileName, a);
+    EXPECT_EQ(Book().DataFileName, a);
     EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "");
     {
         ModalScript script;
         script.MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbNo);
         W().mnuFileClose->trigger();
     }
-    EXPECT_TRUE(DataFileName.isEmpty());
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
     EXPECT_EQ(RecentInIni()[0], a);
     EXPECT_EQ(W().mnuFileMRU[1]->text(), "&1 " + RecentFileDisplay(a));
@@ -297,7 +300,7 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNoDataFile)
             c.then(script);
             W().mnuFileOpen_Click();
         }
-        EXPECT_TRUE(DataFileName.isEmpty());
+        EXPECT_TRUE(Book().DataFileName.isEmpty());
         EXPECT_TRUE(ShowsNoFile());
         EXPECT_EQ(Toolbar(), c.toolbar);
         EXPECT_EQ(W().StatusText(), Corvane::BannerLine());
@@ -305,7 +308,7 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNoDataFile)
 
         // The window is still fit to open a good file.
         OpenWithMenu(good);
-        EXPECT_EQ(DataFileName, good);
+        EXPECT_EQ(Book().DataFileName, good);
         EXPECT_TRUE(ShowsFile());
         EXPECT_EQ(W().dcCust->Caption(), "1 of 1");
     }
@@ -330,7 +333,7 @@ TEST_F(FileCommandsTest, OpenOfADamagedFileSaysSoAndOpensNothing)
         script.OpenFile("Open", damaged).MsgBox("Error During File Open", "may be corrupt.: 3049", forms::vbOK);
         W().mnuFileOpen_Click();
     }
-    EXPECT_TRUE(DataFileName.isEmpty());
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
     OpenWithMenu(good);
     EXPECT_TRUE(ShowsFile());
@@ -362,7 +365,7 @@ TEST_F(FileCommandsTest, RecentListAfterOpeningFiveFilesAndReopeningOne)
     // From the list: with no file open nothing is recorded; replacing an open
     // file puts that file first and then the chosen one.
     W().mnuFileMRU[2]->trigger();
-    EXPECT_EQ(DataFileName, f[4]);
+    EXPECT_EQ(Book().DataFileName, f[4]);
     EXPECT_EQ(RecentInIni(), (std::vector<QString>{f[2], f[4], f[3], f[1]}));
     {
         ModalScript script;
@@ -370,7 +373,7 @@ TEST_F(FileCommandsTest, RecentListAfterOpeningFiveFilesAndReopeningOne)
         W().mnuFileMRU[2]->trigger();
     }
     W().mnuFileMRU[3]->trigger();
-    EXPECT_EQ(DataFileName, f[3]);
+    EXPECT_EQ(Book().DataFileName, f[3]);
     EXPECT_EQ(RecentInIni(), (std::vector<QString>{f[3], f[4], f[2], f[1]}));
 
     // A listed file that is gone stays listed (chosen over an open file, it
@@ -381,7 +384,7 @@ TEST_F(FileCommandsTest, RecentListAfterOpeningFiveFilesAndReopeningOne)
         script.MsgBox("Unable to Open File", Exact("Cannot find '" + f[1].toUpper() + "'"), forms::vbOK);
         W().mnuFileMRU[4]->trigger();
     }
-    EXPECT_TRUE(DataFileName.isEmpty());
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
     EXPECT_EQ(Toolbar(), "File loaded: (none)");
     EXPECT_EQ(RecentInIni(), (std::vector<QString>{f[1], f[3], f[4], f[2]}));
@@ -415,7 +418,7 @@ TEST_F(FileCommandsTest, RecentListShowsShortNamesAndLiteralAmpersands)
     EXPECT_FALSE(W().mnuFileMRU[3]->isVisible());
     EXPECT_FALSE(W().mnuFileMRU[4]->isVisible());
     EXPECT_TRUE(W().mnuFileMRU[5]->isVisible());
-    EXPECT_EQ(RecentFiles[1], "/data/R&D/Plan.mdb");
+    EXPECT_EQ(App.RecentFiles[1], "/data/R&D/Plan.mdb");
 }
 
 TEST_F(FileCommandsTest, StatisticsOfASmallFile)
@@ -452,7 +455,7 @@ TEST_F(FileCommandsTest, StatisticsOfASmallFile)
     none.currYear = QDate(1980, 1, 1);
     const QString plain = MakeDataFile("Plain.mdb", {{"A1", "Able"}}, none);
     OpenWithMenu(plain);
-    KeepBillHist = false;
+    Prefs.KeepBillHist = false;
     ModalScript script;
     script.Dialog("Statistics for " + plain, [&](QDialog& d) {
         auto& stats = dynamic_cast<frmFileStats&>(d);
@@ -508,8 +511,8 @@ TEST_F(FileCommandsTest, AutoLoadAtStartUp)
     SetIni("Files", "autol", "True");
     SetIni("Files", "recf1", book);
     Start();
-    EXPECT_EQ(DataFileName, book);
-    EXPECT_EQ(DataDir, data_.path());
+    EXPECT_EQ(Book().DataFileName, book);
+    EXPECT_EQ(App.DataDir, data_.path());
     EXPECT_EQ(Toolbar(), "File loaded:  " + book);
     EXPECT_TRUE(ShowsFile());
     Stop();
@@ -522,7 +525,7 @@ TEST_F(FileCommandsTest, AutoLoadAtStartUp)
         script.MsgBox("No records in file", kNoRecords, forms::vbOK);
         Start();
     }
-    EXPECT_EQ(DataFileName, empty);
+    EXPECT_EQ(Book().DataFileName, empty);
 }
 
 TEST_F(FileCommandsTest, AutoLoadOfAMissingLastFile)
@@ -539,11 +542,11 @@ TEST_F(FileCommandsTest, AutoLoadOfAMissingLastFile)
                           forms::vbOK);
             Start();
         }
-        EXPECT_TRUE(DataFileName.isEmpty());
+        EXPECT_TRUE(Book().DataFileName.isEmpty());
         EXPECT_EQ(Toolbar(), "File loaded: (none)");
         EXPECT_TRUE(ShowsNoFile());
         EXPECT_TRUE(W().vsListLeftCaption->text().contains("NO FILE CURRENTLY LOADED"));
-        EXPECT_EQ(RecentFiles[0], last) << "the missing file stays listed";
+        EXPECT_EQ(App.RecentFiles[0], last) << "the missing file stays listed";
         Stop();
         EXPECT_EQ(Ini("Files", "recf1"), last);
     }
@@ -556,7 +559,7 @@ TEST_F(FileCommandsTest, OpenCancelledLeavesNoFileOpen)
     Start();
     OpenWithMenu(a);
     OpenWithMenu("");
-    EXPECT_TRUE(DataFileName.isEmpty());
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
     EXPECT_EQ(Toolbar(), "File loaded: (none)");
     EXPECT_FALSE(W().dcCust->GetRecordset().IsOpen());
@@ -568,7 +571,7 @@ TEST_F(FileCommandsTest, OpenCancelledLeavesNoFileOpen)
         script.SaveFile("Create New File", "");
         W().mnuFileNew_Click();
     }
-    EXPECT_TRUE(DataFileName.isEmpty());
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_EQ(RecentInIni(), (std::vector<QString>{a, "", "", ""}));
 }
 
@@ -585,11 +588,11 @@ TEST_F(FileCommandsTest, DiskErrorWhileReadingStatsAtStartUp)
         Start();
     }
     EXPECT_TRUE(W().isVisible()) << "the program goes on";
-    EXPECT_TRUE(OpenFlags[0]);
-    EXPECT_TRUE(DataFileName.isEmpty());
+    EXPECT_TRUE(App.OpenFlags[0]);
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
     EXPECT_EQ(Toolbar(), "File loaded: (none)");
-    EXPECT_EQ(RecentFiles[0], book);
+    EXPECT_EQ(App.RecentFiles[0], book);
 }
 
 TEST_F(FileCommandsTest, DiskErrorWhileReadingStatsOfTheOpenFile)
@@ -610,13 +613,13 @@ TEST_F(FileCommandsTest, DiskErrorWhileReadingStatsOfTheOpenFile)
         EXPECT_FALSE(ReadFileStats()); // as after a bill run or a period closing
     }
     EXPECT_TRUE(W().isVisible());
-    EXPECT_TRUE(DataFileName.isEmpty());
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
     EXPECT_EQ(Toolbar(), "File loaded: (none)");
     EXPECT_FALSE(W().dcCust->GetRecordset().IsOpen());
     EXPECT_FALSE(W().mnuFileClose->isEnabled());
 
     OpenWithMenu(book);
-    EXPECT_EQ(DataFileName, book);
+    EXPECT_EQ(Book().DataFileName, book);
     EXPECT_TRUE(ShowsFile());
 }

@@ -6,7 +6,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
-#include "corvane/records/Globals.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/settings/Inifiles.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/dao/DataControl.h"
@@ -88,23 +88,10 @@ protected:
     // The program-state globals as a fresh process has them.
     void ResetGlobals()
     {
-        AppDir = app_.path() + "/";
-        IniPath.clear();
-        TraceOn = false;
-        AppClosing = false;
-        OpenFlags.fill(false);
-        DataDir.clear();
-        RecentFiles.fill(QString());
-        EditChanged = TranChanged = BInfChanged = false;
-        RecMode = RecModeView;
-        DataFileName.clear();
-        MainSortField = QStringLiteral("AcctName");
-        CurrPostYr = 0;
-        CurAcctNum.clear();
-        CurAcctName.clear();
-        BaseRate = -99;
-        BaseRateText.clear();
-        AutoLoad = false;
+        App = AppState{};
+        App.AppDir = app_.path() + "/";
+        Book() = OpenBook{};
+        Prefs = Preferences{};
     }
 
     // Creates the main window and runs its load step, as the program entry does.
@@ -123,8 +110,8 @@ protected:
     {
         if (w_.isNull())
             return;
-        EditChanged = false;
-        RecMode = RecModeView;
+        Book().EditChanged = false;
+        Book().RecMode = RecModeView;
         w_->close();
         delete w_.data();
     }

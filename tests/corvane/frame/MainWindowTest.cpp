@@ -1,6 +1,9 @@
 // The main window as a user meets it: menu states, F1, the keys, the close
 // questions, the window's place, the menu-help line, the second copy and Exit.
 #include "FrameFixture.h"
+#include "corvane/app/AppState.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/settings/Prefs.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/forms/Instance.h"
@@ -38,7 +41,7 @@ protected:
 
     void SetMode(int mode)
     {
-        RecMode = mode;
+        Book().RecMode = mode;
         forms::SetTag(W().vsListLeft, QString::number(mode));
     }
 
@@ -138,10 +141,10 @@ TEST_F(MainWindowTest, MenuStatesFollowFileAccountsAndMode)
     check(3, "editing");
 
     SetMode(RecModeView);
-    OpenFlags[0] = false;
+    App.OpenFlags[0] = false;
     SetMenus();
     check(4, "not ready");
-    OpenFlags[0] = true;
+    App.OpenFlags[0] = true;
 }
 
 TEST_F(MainWindowTest, LateFeeAndFloatingOptionsAtTheNextMenuPass)
@@ -154,9 +157,9 @@ TEST_F(MainWindowTest, LateFeeAndFloatingOptionsAtTheNextMenuPass)
 
     // Changed in the settings file behind the program's back.
     SetIni("DEFS", "bltfee", "True");
-    FloatRateOn = true;
+    Prefs.FloatRateOn = true;
     SetMenus();
-    EXPECT_TRUE(LateFeesOn);
+    EXPECT_TRUE(Prefs.LateFeesOn);
     EXPECT_TRUE(W().mnuEditLateFees->isEnabled());
     EXPECT_TRUE(W().mnuReptListFlt->menuAction()->isEnabled());
 }
@@ -173,7 +176,7 @@ TEST_F(MainWindowTest, HelpTopicForEachTabAndMode)
     for (const auto& [tab, expected] : topics) {
         for (int m = 0; m < 3; ++m) {
             W().CurTab = tab;
-            RecMode = modes[m];
+            Book().RecMode = modes[m];
             EXPECT_EQ(W().HelpContextForState(), expected[m]) << "tab " << tab << " mode " << modes[m];
         }
     }
@@ -246,7 +249,7 @@ TEST_F(MainWindowTest, CloseQuestionsInEachRecordMode)
         SCOPED_TRACE(c.name);
         Start();
         SetMode(c.mode);
-        EditChanged = c.unsaved;
+        Book().EditChanged = c.unsaved;
         ModalScript script;
         if (!c.question.isEmpty())
             script.MsgBox("CAUTION", Exact(c.question), c.answer);
@@ -262,12 +265,12 @@ TEST_F(MainWindowTest, CloseQuestionsInEachRecordMode)
         EXPECT_EQ(closes, c.closes);
         if (!c.closes) {
             EXPECT_TRUE(W().isVisible());
-            EXPECT_EQ(EditChanged, c.unsaved);
-            EXPECT_EQ(RecMode, c.mode);
+            EXPECT_EQ(Book().EditChanged, c.unsaved);
+            EXPECT_EQ(Book().RecMode, c.mode);
         } else if (!c.windowsClosing) {
             EXPECT_FALSE(W().isVisible());
-            EXPECT_FALSE(EditChanged);
-            EXPECT_TRUE(AppClosing);
+            EXPECT_FALSE(Book().EditChanged);
+            EXPECT_TRUE(App.AppClosing);
         }
         Stop();
     }
@@ -395,10 +398,10 @@ TEST_F(MainWindowTest, SecondCopyIsRefused)
     Start();
     script.Verify();
     EXPECT_FALSE(W().isVisible());
-    EXPECT_TRUE(AppClosing);
-    EXPECT_FALSE(OpenFlags[0]);
-    EXPECT_TRUE(DataFileName.isEmpty()) << "the last file is not opened";
-    EXPECT_TRUE(RecentFiles[0].isEmpty()) << "the settings are not read";
+    EXPECT_TRUE(App.AppClosing);
+    EXPECT_FALSE(App.OpenFlags[0]);
+    EXPECT_TRUE(Book().DataFileName.isEmpty()) << "the last file is not opened";
+    EXPECT_TRUE(App.RecentFiles[0].isEmpty()) << "the settings are not read";
     EXPECT_EQ(Ini("Files", "recf1"), book);
     EXPECT_EQ(Reg("WinposMain"), "0");
 }
@@ -423,7 +426,7 @@ TEST_F(MainWindowTest, ExitAsksAboutUnsavedEntries)
         Start();
         OpenWithMenu(book);
         SetMode(RecModeEdit);
-        EditChanged = c.unsaved;
+        Book().EditChanged = c.unsaved;
         ModalScript script;
         if (c.unsaved)
             script.MsgBox("CAUTION", Exact(kUnsavedEntries), c.answer);
@@ -431,15 +434,15 @@ TEST_F(MainWindowTest, ExitAsksAboutUnsavedEntries)
         script.Verify();
         if (c.exits) {
             EXPECT_FALSE(W().isVisible());
-            EXPECT_EQ(RecMode, RecModeView);
-            EXPECT_FALSE(EditChanged);
-            EXPECT_TRUE(DataFileName.isEmpty());
+            EXPECT_EQ(Book().RecMode, RecModeView);
+            EXPECT_FALSE(Book().EditChanged);
+            EXPECT_TRUE(Book().DataFileName.isEmpty());
             EXPECT_EQ(Ini("Files", "recf1"), book) << "the open file heads the recent list";
         } else {
             EXPECT_TRUE(W().isVisible());
-            EXPECT_EQ(RecMode, RecModeEdit);
-            EXPECT_TRUE(EditChanged);
-            EXPECT_EQ(DataFileName, book);
+            EXPECT_EQ(Book().RecMode, RecModeEdit);
+            EXPECT_TRUE(Book().EditChanged);
+            EXPECT_EQ(Book().DataFileName, book);
             EXPECT_NE(Ini("Files", "recf1"), book);
         }
         Stop();
@@ -468,6 +471,6 @@ TEST_F(MainWindowTest, FileShortcutsDoNothingWhileARecordIsEdited)
     QTest::keyClick(W().dbgListing, Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(W().dbgListing, Qt::Key_O, Qt::ControlModifier);
     script.Verify();
-    EXPECT_EQ(DataFileName, book);
-    EXPECT_EQ(RecMode, RecModeEdit);
+    EXPECT_EQ(Book().DataFileName, book);
+    EXPECT_EQ(Book().RecMode, RecModeEdit);
 }

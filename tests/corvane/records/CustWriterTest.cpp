@@ -3,6 +3,7 @@
 #include "WritersFixture.h"
 
 #include "corvane/app/Trace.h"
+#include "corvane/records/OpenBook.h"
 #include "pellum/Tracer.h"
 
 #include <gmock/gmock.h>
@@ -45,7 +46,7 @@ TEST_F(CustWriterTest, AddWritesTheAccountAndANewContact)
     ASSERT_TRUE(SaveCustRec(action, true, err));
     EXPECT_EQ(action, saveAdd);
     EXPECT_EQ(err, 77);
-    EXPECT_EQ(CustBookmark, QVariant("A1"));
+    EXPECT_EQ(Book().CustBookmark, QVariant("A1"));
 
     EXPECT_EQ(CustValue("A1", "AcctNum"), QVariant("A1")); // written trimmed, upper case
     EXPECT_EQ(CustValue("A1", "AcctName"), QVariant("SMITH"));
@@ -224,8 +225,8 @@ TEST_F(CustWriterTest, AddOfAnExistingNumberIsRefused)
         EXPECT_EQ(CustValue("abc", "AcctName"), QVariant("FIRST"));
         EXPECT_EQ(ContactValue("abc", "Addr1"), QVariant("first's"));
         EXPECT_TRUE(Stat(C::STATS::CustTabl).isNull());
-        EXPECT_EQ(CurrPostYr, 0);
-        EXPECT_TRUE(CustBookmark.isNull());
+        EXPECT_EQ(Book().CurrPostYr, 0);
+        EXPECT_TRUE(Book().CustBookmark.isNull());
     }
 }
 
@@ -294,8 +295,8 @@ TEST_F(CustWriterTest, FailedContactSavesNothing)
     EXPECT_EQ(Count("CONTACT"), 0);
     EXPECT_TRUE(Stat(C::STATS::CustTabl).isNull());
     EXPECT_TRUE(Stat(C::STATS::CurrYear).isNull());
-    EXPECT_EQ(CurrPostYr, 0);
-    EXPECT_TRUE(CustBookmark.isNull());
+    EXPECT_EQ(Book().CurrPostYr, 0);
+    EXPECT_TRUE(Book().CustBookmark.isNull());
 }
 
 TEST_F(CustWriterTest, RequiredNameMissing)

@@ -1,6 +1,7 @@
 // SaveTranRec, SaveBInfRec, SaveBOutRec and the deleters; the STATS stamps and
 // the posting-year rule of every writer.
 #include "WritersFixture.h"
+#include "corvane/records/OpenBook.h"
 
 #include <functional>
 
@@ -234,7 +235,7 @@ TEST_F(RowWritersTest, PostingYearRule)
         db_.Execute(
             "UPDATE STATS SET CurrYear = ?, CustTabl = ?",
             {c.currYear ? QVariant(c.currYear) : QVariant(), c.custTabl ? QVariant(c.custTabl) : QVariant()});
-        CurrPostYr = c.postYear;
+        Book().CurrPostYr = c.postYear;
         BindAll();
         int err = 0;
         if (c.accountWrite) {
@@ -247,7 +248,7 @@ TEST_F(RowWritersTest, PostingYearRule)
             ASSERT_TRUE(SaveTranRec(saveAdd, false, err));
         }
         EXPECT_EQ(Stat(C::STATS::CurrYear).toDate(), c.expectCurrYear);
-        EXPECT_EQ(CurrPostYr, c.expectPostYear);
+        EXPECT_EQ(Book().CurrPostYr, c.expectPostYear);
     }
 }
 
@@ -264,7 +265,7 @@ TEST_F(RowWritersTest, FileWithoutStatsRow)
     EXPECT_EQ(Count("LNCUST"), 1);
     EXPECT_EQ(Count("LNTRAN"), 1);
     EXPECT_EQ(Count("STATS"), 0);
-    EXPECT_EQ(CurrPostYr, 0);
+    EXPECT_EQ(Book().CurrPostYr, 0);
 }
 
 TEST_F(RowWritersTest, DeletersRemoveTheCurrentRow)

@@ -3,7 +3,7 @@
 // controls over it as the file load leaves them, a fixed clock and empty
 // record buffers.
 
-#include "corvane/records/Globals.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "platform/dao/DataControl.h"
@@ -34,11 +34,11 @@ protected:
         ASSERT_TRUE(QFile::copy(testing_support::BuildAppDir() + "/Blank5.cvn", path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         db_ = dao::Database::Open(path);
-        DataFileName = path;
-        MainSortField = QStringLiteral("AcctNum");
-        RecMode = RecModeView;
-        CurrPostYr = 0;
-        CustBookmark = QVariant();
+        Book().DataFileName = path;
+        Book().MainSortField = QStringLiteral("AcctNum");
+        Book().RecMode = RecModeView;
+        Book().CurrPostYr = 0;
+        Book().CustBookmark = QVariant();
         for (RecordBuffer* b : {&CustRec, &ContactRec, &TranRec, &BInfRec, &BOutRec})
             b->Size();
 
@@ -61,7 +61,7 @@ protected:
         for (dao::DataControl* dc : {&dcCust_, &dcContact_, &dcTran_, &dcBillInfo_, &dcBillOut_, &dcDates_})
             dc->Close();
         db_.Close();
-        DataFileName.clear();
+        Book().DataFileName.clear();
     }
 
     // Binds a control to a record source and opens it on its first row.

@@ -34,19 +34,19 @@ print::FakePrinterSystem OfficePrinters()
 // Every preference as one text, to compare two loads.
 QStringList Snapshot()
 {
-    QStringList s = {LenderName, LenderAddr1, LenderAddr2, LenderAddr3, DefDataDrive, DefDataDir, DefPrinter,
-                     RptFontName, RptFontWeight, SmallFontName, SmallFontWeight, BaseRateText};
-    for (const QString& t : DefRptFont)
+    QStringList s = {Prefs.LenderName, Prefs.LenderAddr1, Prefs.LenderAddr2, Prefs.LenderAddr3, Prefs.DefDataDrive, Prefs.DefDataDir, Prefs.DefPrinter,
+                     Prefs.RptFontName, Prefs.RptFontWeight, Prefs.SmallFontName, Prefs.SmallFontWeight, Prefs.BaseRateText};
+    for (const QString& t : Prefs.DefRptFont)
         s << t;
-    for (const auto& row : FKeyText)
+    for (const auto& row : Prefs.FKeyText)
         s << row[0] << row[1];
-    for (bool b : {FooterLender, ToolTipsOn, FloatRateOn, UseLoanNumber, PayoffMinusEscrow, AutoLoad, ScrollToLast,
-                   AutoDelPaidBills, BillOtherDue, KeepBillHist, DupBills, BillsReportOn, AlignMaskOn, AutoPastDue,
-                   LateFeesOn, LateFeePct, LateFeeOnPrin, LateFeeOnInt, LateFeeMinOn, LateFeeAsInt})
+    for (bool b : {Prefs.FooterLender, Prefs.ToolTipsOn, Prefs.FloatRateOn, Prefs.UseLoanNumber, Prefs.PayoffMinusEscrow, Prefs.AutoLoad, Prefs.ScrollToLast,
+                   Prefs.AutoDelPaidBills, Prefs.BillOtherDue, Prefs.KeepBillHist, Prefs.DupBills, Prefs.BillsReportOn, Prefs.AlignMaskOn, Prefs.AutoPastDue,
+                   Prefs.LateFeesOn, Prefs.LateFeePct, Prefs.LateFeeOnPrin, Prefs.LateFeeOnInt, Prefs.LateFeeMinOn, Prefs.LateFeeAsInt})
         s << (b ? "T" : "F");
-    for (double d : {double(SortPref), double(DefZoom), double(DefPaperSize), DefTopMargin, double(HideEscroDef),
-                     ClearBelowAmt, double(PastDueDays), LateFeeAmt, LateFeeMinAmt, double(RptFontSize),
-                     double(SmallFontSize), BaseRate})
+    for (double d : {double(Prefs.SortPref), double(Prefs.DefZoom), double(Prefs.DefPaperSize), Prefs.DefTopMargin, double(Prefs.HideEscroDef),
+                     Prefs.ClearBelowAmt, double(Prefs.PastDueDays), Prefs.LateFeeAmt, Prefs.LateFeeMinAmt, double(Prefs.RptFontSize),
+                     double(Prefs.SmallFontSize), Prefs.BaseRate})
         s << QString::number(d);
     return s;
 }
@@ -81,79 +81,79 @@ struct KeyCase {
 TEST_F(PrefsLoadTest, KeysFollowTheirLoadRules)
 {
     const KeyCase cases[] = {
-        {"sort empty", "sort=", [] { EXPECT_EQ(SortPref, 1); }},
-        {"sort 0", "sort=0", [] { EXPECT_EQ(SortPref, 0); }},
-        {"sort out of range", "sort=7", [] { EXPECT_EQ(SortPref, 1); }},
-        {"zoom 5", "zoom=5", [] { EXPECT_EQ(DefZoom, 3); }},
-        {"zoom 0", "zoom=0", [] { EXPECT_EQ(DefZoom, 3); }},
-        {"zoom text", "zoom=big", [] { EXPECT_EQ(DefZoom, 3); }},
-        {"zoom 2", "zoom=2", [] { EXPECT_EQ(DefZoom, 2); }},
-        {"zoom 4", "zoom=4", [] { EXPECT_EQ(DefZoom, 4); }},
-        {"page size negative", "dpgsz=-3", [] { EXPECT_EQ(DefPaperSize, 1); }},
-        {"page size 0 stays", "dpgsz=0", [] { EXPECT_EQ(DefPaperSize, 0); }},
-        {"page size A4", "dpgsz=9", [] { EXPECT_EQ(DefPaperSize, 9); }},
-        {"page size rounds", "dpgsz=4.5", [] { EXPECT_EQ(DefPaperSize, 4); }},
-        {"margin half inch", "dmrg1=.5", [] { EXPECT_EQ(DefTopMargin, 1.0); }},
-        {"margin 1.5", "dmrg1=1.5", [] { EXPECT_EQ(DefTopMargin, 1.5); }},
-        {"escrow hidden", "dhidesc=1", [] { EXPECT_EQ(HideEscroDef, 1); }},
-        {"float empty", "drtindx=", [] { EXPECT_FALSE(FloatRateOn); }},
+        {"sort empty", "sort=", [] { EXPECT_EQ(Prefs.SortPref, 1); }},
+        {"sort 0", "sort=0", [] { EXPECT_EQ(Prefs.SortPref, 0); }},
+        {"sort out of range", "sort=7", [] { EXPECT_EQ(Prefs.SortPref, 1); }},
+        {"zoom 5", "zoom=5", [] { EXPECT_EQ(Prefs.DefZoom, 3); }},
+        {"zoom 0", "zoom=0", [] { EXPECT_EQ(Prefs.DefZoom, 3); }},
+        {"zoom text", "zoom=big", [] { EXPECT_EQ(Prefs.DefZoom, 3); }},
+        {"zoom 2", "zoom=2", [] { EXPECT_EQ(Prefs.DefZoom, 2); }},
+        {"zoom 4", "zoom=4", [] { EXPECT_EQ(Prefs.DefZoom, 4); }},
+        {"page size negative", "dpgsz=-3", [] { EXPECT_EQ(Prefs.DefPaperSize, 1); }},
+        {"page size 0 stays", "dpgsz=0", [] { EXPECT_EQ(Prefs.DefPaperSize, 0); }},
+        {"page size A4", "dpgsz=9", [] { EXPECT_EQ(Prefs.DefPaperSize, 9); }},
+        {"page size rounds", "dpgsz=4.5", [] { EXPECT_EQ(Prefs.DefPaperSize, 4); }},
+        {"margin half inch", "dmrg1=.5", [] { EXPECT_EQ(Prefs.DefTopMargin, 1.0); }},
+        {"margin 1.5", "dmrg1=1.5", [] { EXPECT_EQ(Prefs.DefTopMargin, 1.5); }},
+        {"escrow hidden", "dhidesc=1", [] { EXPECT_EQ(Prefs.HideEscroDef, 1); }},
+        {"float empty", "drtindx=", [] { EXPECT_FALSE(Prefs.FloatRateOn); }},
         {"float on, base rate still none", "drtindx=True",
          [] {
-             EXPECT_TRUE(FloatRateOn);
-             EXPECT_EQ(BaseRate, -99);
-             EXPECT_EQ(BaseRateText, "");
+             EXPECT_TRUE(Prefs.FloatRateOn);
+             EXPECT_EQ(Prefs.BaseRate, -99);
+             EXPECT_EQ(Prefs.BaseRateText, "");
          }},
-        {"loan number", "ddtxt=TRUE", [] { EXPECT_TRUE(UseLoanNumber); }},
-        {"scroll empty", "last=", [] { EXPECT_TRUE(ScrollToLast); }},
-        {"scroll 0", "last=0", [] { EXPECT_FALSE(ScrollToLast); }},
-        {"footer 0", "dftr=0", [] { EXPECT_FALSE(FooterLender); }},
-        {"tips -1", "tips=-1", [] { EXPECT_TRUE(ToolTipsOn); }},
-        {"tips false any case", "tips=fALSe", [] { EXPECT_FALSE(ToolTipsOn); }},
-        {"clear-below leading number", "clr=12.5abc", [] { EXPECT_EQ(ClearBelowAmt, 12.5); }},
-        {"history off", "hist=False", [] { EXPECT_FALSE(KeepBillHist); }},
-        {"past-due days", "bpddy=15", [] { EXPECT_EQ(PastDueDays, 15); }},
+        {"loan number", "ddtxt=TRUE", [] { EXPECT_TRUE(Prefs.UseLoanNumber); }},
+        {"scroll empty", "last=", [] { EXPECT_TRUE(Prefs.ScrollToLast); }},
+        {"scroll 0", "last=0", [] { EXPECT_FALSE(Prefs.ScrollToLast); }},
+        {"footer 0", "dftr=0", [] { EXPECT_FALSE(Prefs.FooterLender); }},
+        {"tips -1", "tips=-1", [] { EXPECT_TRUE(Prefs.ToolTipsOn); }},
+        {"tips false any case", "tips=fALSe", [] { EXPECT_FALSE(Prefs.ToolTipsOn); }},
+        {"clear-below leading number", "clr=12.5abc", [] { EXPECT_EQ(Prefs.ClearBelowAmt, 12.5); }},
+        {"history off", "hist=False", [] { EXPECT_FALSE(Prefs.KeepBillHist); }},
+        {"past-due days", "bpddy=15", [] { EXPECT_EQ(Prefs.PastDueDays, 15); }},
         {"data folder kept", "ddrv=/\nddir=/srv/loans/",
          [] {
-             EXPECT_EQ(DefDataDrive, "/");
-             EXPECT_EQ(DefDataDir, "/srv/loans/");
+             EXPECT_EQ(Prefs.DefDataDrive, "/");
+             EXPECT_EQ(Prefs.DefDataDir, "/srv/loans/");
          }},
         {"data folder without drive", "ddir=/srv/loans/",
          [] {
-             EXPECT_EQ(DefDataDrive, "/");
-             EXPECT_EQ(DefDataDir, kAppDir);
+             EXPECT_EQ(Prefs.DefDataDrive, "/");
+             EXPECT_EQ(Prefs.DefDataDir, kAppDir);
          }},
-        {"data folder blank", "ddrv=/\nddir=  ", [] { EXPECT_EQ(DefDataDir, kAppDir); }},
+        {"data folder blank", "ddrv=/\nddir=  ", [] { EXPECT_EQ(Prefs.DefDataDir, kAppDir); }},
         {"late fees off ignore stored values",
          "bltfee=False\nblfamt=5\nblfpct=True\nblfprn=0\nblfint=-1\nblfmin=True\nblfmamt=2\nblf2int=True",
          [] {
-             EXPECT_FALSE(LateFeesOn);
-             EXPECT_EQ(LateFeeAmt, 0);
-             EXPECT_FALSE(LateFeePct);
-             EXPECT_TRUE(LateFeeOnPrin);
-             EXPECT_FALSE(LateFeeOnInt);
-             EXPECT_FALSE(LateFeeMinOn);
-             EXPECT_EQ(LateFeeMinAmt, 0);
-             EXPECT_FALSE(LateFeeAsInt);
+             EXPECT_FALSE(Prefs.LateFeesOn);
+             EXPECT_EQ(Prefs.LateFeeAmt, 0);
+             EXPECT_FALSE(Prefs.LateFeePct);
+             EXPECT_TRUE(Prefs.LateFeeOnPrin);
+             EXPECT_FALSE(Prefs.LateFeeOnInt);
+             EXPECT_FALSE(Prefs.LateFeeMinOn);
+             EXPECT_EQ(Prefs.LateFeeMinAmt, 0);
+             EXPECT_FALSE(Prefs.LateFeeAsInt);
          }},
         {"late fees percent", "bltfee=True\nblfamt=05.2500\nblfpct=True\nblfprn=0\nblfint=-1\nblfmin=True\n"
                               "blfmamt=2.50\nblf2int=True",
          [] {
-             EXPECT_TRUE(LateFeesOn);
-             EXPECT_EQ(LateFeeAmt, 5.25);
-             EXPECT_TRUE(LateFeePct);
-             EXPECT_FALSE(LateFeeOnPrin);
-             EXPECT_TRUE(LateFeeOnInt);
-             EXPECT_TRUE(LateFeeMinOn);
-             EXPECT_EQ(LateFeeMinAmt, 2.5);
-             EXPECT_TRUE(LateFeeAsInt);
+             EXPECT_TRUE(Prefs.LateFeesOn);
+             EXPECT_EQ(Prefs.LateFeeAmt, 5.25);
+             EXPECT_TRUE(Prefs.LateFeePct);
+             EXPECT_FALSE(Prefs.LateFeeOnPrin);
+             EXPECT_TRUE(Prefs.LateFeeOnInt);
+             EXPECT_TRUE(Prefs.LateFeeMinOn);
+             EXPECT_EQ(Prefs.LateFeeMinAmt, 2.5);
+             EXPECT_TRUE(Prefs.LateFeeAsInt);
          }},
         {"late fees flat ignore the percent base and an unticked minimum",
          "bltfee=True\nblfamt=15.00\nblfpct=False\nblfprn=0\nblfint=-1\nblfmin=False\nblfmamt=2.50",
          [] {
-             EXPECT_EQ(LateFeeAmt, 15.0);
-             EXPECT_TRUE(LateFeeOnPrin);
-             EXPECT_FALSE(LateFeeOnInt);
-             EXPECT_EQ(LateFeeMinAmt, 0);
+             EXPECT_EQ(Prefs.LateFeeAmt, 15.0);
+             EXPECT_TRUE(Prefs.LateFeeOnPrin);
+             EXPECT_FALSE(Prefs.LateFeeOnInt);
+             EXPECT_EQ(Prefs.LateFeeMinAmt, 0);
          }},
     };
     for (const KeyCase& c : cases) {
@@ -168,36 +168,36 @@ TEST_F(PrefsLoadTest, FontsFallBackByTheirOwnRules)
     const KeyCase cases[] = {
         {"name with size 0", "[Fonts]\nreg=Times New Roman\nrsz=0\nrwt=Bold",
          [] {
-             EXPECT_EQ(RptFontName, "Times New Roman");
-             EXPECT_EQ(RptFontSize, 10.0f);
-             EXPECT_EQ(RptFontWeight, "Bold");
-             EXPECT_EQ(DefRptFont, (std::array<QString, 3>{"Times New Roman", "10", "Bold"}));
+             EXPECT_EQ(Prefs.RptFontName, "Times New Roman");
+             EXPECT_EQ(Prefs.RptFontSize, 10.0f);
+             EXPECT_EQ(Prefs.RptFontWeight, "Bold");
+             EXPECT_EQ(Prefs.DefRptFont, (std::array<QString, 3>{"Times New Roman", "10", "Bold"}));
          }},
         {"name absent", "[Fonts]\nrsz=14\nrwt=Bold",
          [] {
-             EXPECT_EQ(RptFontName, "Arial");
-             EXPECT_EQ(RptFontSize, 9.0f);
-             EXPECT_EQ(RptFontWeight, "Normal");
-             EXPECT_EQ(DefRptFont, (std::array<QString, 3>{"Arial", "9", "Normal"}));
+             EXPECT_EQ(Prefs.RptFontName, "Arial");
+             EXPECT_EQ(Prefs.RptFontSize, 9.0f);
+             EXPECT_EQ(Prefs.RptFontWeight, "Normal");
+             EXPECT_EQ(Prefs.DefRptFont, (std::array<QString, 3>{"Arial", "9", "Normal"}));
          }},
         {"size and weight as stored", "[Fonts]\nreg=Liberation Serif\nrsz=11.5\nrwt=\nsml=Arial\nssz=7\nswt=bold",
          [] {
-             EXPECT_EQ(RptFontSize, 11.5f);
-             EXPECT_EQ(RptFontWeight, "Normal");
-             EXPECT_EQ(DefRptFont[1], "11.5");
-             EXPECT_EQ(SmallFontSize, 7.0f);
-             EXPECT_EQ(SmallFontWeight, "Bold");
+             EXPECT_EQ(Prefs.RptFontSize, 11.5f);
+             EXPECT_EQ(Prefs.RptFontWeight, "Normal");
+             EXPECT_EQ(Prefs.DefRptFont[1], "11.5");
+             EXPECT_EQ(Prefs.SmallFontSize, 7.0f);
+             EXPECT_EQ(Prefs.SmallFontWeight, "Bold");
          }},
         {"small with size 0", "[Fonts]\nsml=Courier\nssz=0\nswt=Bold",
          [] {
-             EXPECT_EQ(SmallFontName, "Courier");
-             EXPECT_EQ(SmallFontSize, 8.0f);
+             EXPECT_EQ(Prefs.SmallFontName, "Courier");
+             EXPECT_EQ(Prefs.SmallFontSize, 8.0f);
          }},
         {"small absent", "[Fonts]\nssz=12\nswt=Bold",
          [] {
-             EXPECT_EQ(SmallFontName, "Arial");
-             EXPECT_EQ(SmallFontSize, 8.0f);
-             EXPECT_EQ(SmallFontWeight, "Normal");
+             EXPECT_EQ(Prefs.SmallFontName, "Arial");
+             EXPECT_EQ(Prefs.SmallFontSize, 8.0f);
+             EXPECT_EQ(Prefs.SmallFontWeight, "Normal");
          }},
     };
     for (const KeyCase& c : cases) {
@@ -210,19 +210,19 @@ TEST_F(PrefsLoadTest, FontsFallBackByTheirOwnRules)
 TEST_F(PrefsLoadTest, FunctionKeysDefaultOnlyWhenNoShortTextIsStored)
 {
     Load("[DEFS]\ndprtr=Front Desk,,\n[FKEYS]\nF2=\nT2=typed\n");
-    EXPECT_EQ(FKeyText[0][0], "Accr Int");
-    EXPECT_EQ(FKeyText[0][1], "Update Accr Int "); // the stored long text gives way too
-    EXPECT_EQ(FKeyText[2][0], "F&&EC Ins");
-    EXPECT_EQ(FKeyText[2][1], "F&EC Insurance ");
-    EXPECT_EQ(FKeyText[7][0], "Rate Chg");
+    EXPECT_EQ(Prefs.FKeyText[0][0], "Accr Int");
+    EXPECT_EQ(Prefs.FKeyText[0][1], "Update Accr Int "); // the stored long text gives way too
+    EXPECT_EQ(Prefs.FKeyText[2][0], "F&&EC Ins");
+    EXPECT_EQ(Prefs.FKeyText[2][1], "F&EC Insurance ");
+    EXPECT_EQ(Prefs.FKeyText[7][0], "Rate Chg");
 
     Load("[DEFS]\ndprtr=Front Desk,,\n[FKEYS]\nF5=Flood\nT5=\"Flood policy \"\nT2=kept\n");
-    EXPECT_EQ(FKeyText[3][0], "Flood");
-    EXPECT_EQ(FKeyText[3][1], "Flood policy ");
-    EXPECT_EQ(FKeyText[0][1], "kept");
+    EXPECT_EQ(Prefs.FKeyText[3][0], "Flood");
+    EXPECT_EQ(Prefs.FKeyText[3][1], "Flood policy ");
+    EXPECT_EQ(Prefs.FKeyText[0][1], "kept");
     for (int r : {0, 1, 2, 4, 5, 6, 7}) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(FKeyText[r][0], "");
+        EXPECT_EQ(Prefs.FKeyText[r][0], "");
     }
 }
 
@@ -233,25 +233,25 @@ TEST_F(PrefsLoadTest, GarbageLeavesTheDefault)
     Load("[Comp]\ncname=First Bank\ncadr3=\n[DEFS]\ndprtr=Front Desk,,\ndftr=maybe\ntips=yes\nsort=abc\ndpgsz=letter\n"
          "dmrg1=wide\ndhidesc=?\nlast=x\nclr=none\ndel=perhaps\nhist=\nbpddy=ten\nbautob=-\nbltfee=sure\n"
          "[Fonts]\nreg=Arial\nrsz=big\nrwt=heavy\n[Files]\nautol=often\n");
-    EXPECT_EQ(LenderName, "First Bank");
-    EXPECT_EQ(LenderAddr1, "1234 ANYSTREET"); // absent
-    EXPECT_EQ(LenderAddr3, "");               // cleared by the user
-    EXPECT_TRUE(FooterLender);
-    EXPECT_TRUE(ToolTipsOn);
-    EXPECT_EQ(SortPref, 1);
-    EXPECT_EQ(DefPaperSize, 1);
-    EXPECT_EQ(DefTopMargin, 1.0);
-    EXPECT_EQ(HideEscroDef, 0);
-    EXPECT_TRUE(ScrollToLast);
-    EXPECT_EQ(ClearBelowAmt, 0);
-    EXPECT_TRUE(AutoDelPaidBills);
-    EXPECT_TRUE(KeepBillHist);
-    EXPECT_EQ(PastDueDays, 10);
-    EXPECT_TRUE(AutoPastDue);
-    EXPECT_FALSE(LateFeesOn);
-    EXPECT_EQ(RptFontSize, 10.0f);
-    EXPECT_EQ(RptFontWeight, "Normal");
-    EXPECT_FALSE(AutoLoad);
+    EXPECT_EQ(Prefs.LenderName, "First Bank");
+    EXPECT_EQ(Prefs.LenderAddr1, "1234 ANYSTREET"); // absent
+    EXPECT_EQ(Prefs.LenderAddr3, "");               // cleared by the user
+    EXPECT_TRUE(Prefs.FooterLender);
+    EXPECT_TRUE(Prefs.ToolTipsOn);
+    EXPECT_EQ(Prefs.SortPref, 1);
+    EXPECT_EQ(Prefs.DefPaperSize, 1);
+    EXPECT_EQ(Prefs.DefTopMargin, 1.0);
+    EXPECT_EQ(Prefs.HideEscroDef, 0);
+    EXPECT_TRUE(Prefs.ScrollToLast);
+    EXPECT_EQ(Prefs.ClearBelowAmt, 0);
+    EXPECT_TRUE(Prefs.AutoDelPaidBills);
+    EXPECT_TRUE(Prefs.KeepBillHist);
+    EXPECT_EQ(Prefs.PastDueDays, 10);
+    EXPECT_TRUE(Prefs.AutoPastDue);
+    EXPECT_FALSE(Prefs.LateFeesOn);
+    EXPECT_EQ(Prefs.RptFontSize, 10.0f);
+    EXPECT_EQ(Prefs.RptFontWeight, "Normal");
+    EXPECT_FALSE(Prefs.AutoLoad);
 }
 
 // A file holding only the printer, as older versions left it after a missing
@@ -259,16 +259,16 @@ TEST_F(PrefsLoadTest, GarbageLeavesTheDefault)
 TEST_F(PrefsLoadTest, AFileWithOnlyThePrinterGivesTheDefaults)
 {
     Load("[DEFS]\ndprtr=Office Laser,,\n");
-    EXPECT_EQ(LenderName, "YOUR NAME GOES HERE");
-    EXPECT_EQ(LenderAddr3, "(999) 555-4321");
-    EXPECT_TRUE(FooterLender);
-    EXPECT_EQ(SortPref, 1);
-    EXPECT_EQ(DefZoom, 3);
-    EXPECT_EQ(RptFontName, "Arial");
-    EXPECT_EQ(RptFontSize, 9.0f); // the rule for a missing report font
-    EXPECT_EQ(PastDueDays, 10);
-    EXPECT_EQ(FKeyText[1][0], "Atty Fee");
-    EXPECT_EQ(DefPrinter, "Office Laser,,");
+    EXPECT_EQ(Prefs.LenderName, "YOUR NAME GOES HERE");
+    EXPECT_EQ(Prefs.LenderAddr3, "(999) 555-4321");
+    EXPECT_TRUE(Prefs.FooterLender);
+    EXPECT_EQ(Prefs.SortPref, 1);
+    EXPECT_EQ(Prefs.DefZoom, 3);
+    EXPECT_EQ(Prefs.RptFontName, "Arial");
+    EXPECT_EQ(Prefs.RptFontSize, 9.0f); // the rule for a missing report font
+    EXPECT_EQ(Prefs.PastDueDays, 10);
+    EXPECT_EQ(Prefs.FKeyText[1][0], "Atty Fee");
+    EXPECT_EQ(Prefs.DefPrinter, "Office Laser,,");
     EXPECT_EQ(printer.Device(), "Office Laser");
 }
 
@@ -282,7 +282,7 @@ TEST_F(PrefsLoadTest, MissingFileWritesEveryDefaultAndSaysSo)
         QFile::remove(path);
         if (start.isEmpty())
             dir.write("Corvane.ini", start);
-        AutoLoad = true;
+        Prefs.AutoLoad = true;
         {
             ModalScript script;
             script.MsgBox("Caution...",
@@ -295,10 +295,10 @@ TEST_F(PrefsLoadTest, MissingFileWritesEveryDefaultAndSaysSo)
             ASSERT_EQ(script.asked().size(), 1u);
             EXPECT_EQ(script.asked()[0].style, forms::vbInformation);
         }
-        EXPECT_FALSE(AutoLoad);
-        EXPECT_EQ(RptFontSize, 10.0f);
-        EXPECT_EQ(DefPrinter, "Front Desk,,");
-        EXPECT_EQ(DefDataDir, kAppDir);
+        EXPECT_FALSE(Prefs.AutoLoad);
+        EXPECT_EQ(Prefs.RptFontSize, 10.0f);
+        EXPECT_EQ(Prefs.DefPrinter, "Front Desk,,");
+        EXPECT_EQ(Prefs.DefDataDir, kAppDir);
         const QStringList first = Snapshot();
 
         const QByteArray written = ReadAll(path);
@@ -323,7 +323,7 @@ TEST_F(PrefsLoadTest, MissingFileInAFolderThatCannotBeWritten)
                   forms::vbOK)
         .MsgBox("Caution...", "Unable to locate your Corvane.ini file", forms::vbOK);
     EXPECT_FALSE(LoadPrefsFrom(path, kAppDir, printer).fileFound);
-    EXPECT_EQ(LenderName, "YOUR NAME GOES HERE");
+    EXPECT_EQ(Prefs.LenderName, "YOUR NAME GOES HERE");
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -340,9 +340,9 @@ TEST_F(PrefsLoadTest, ReadOnlyFileIsReadAndLeftIntact)
     EXPECT_TRUE(LoadPrefsFrom(path, kAppDir, printer).fileFound);
     EXPECT_EQ(script.asked().at(0).style, forms::vbExclamation);
     EXPECT_EQ(ReadAll(path), content);
-    EXPECT_EQ(LenderName, "First Bank");
-    EXPECT_EQ(DefZoom, 2);
-    EXPECT_EQ(DefPrinter, "Front Desk,,");
+    EXPECT_EQ(Prefs.LenderName, "First Bank");
+    EXPECT_EQ(Prefs.DefZoom, 2);
+    EXPECT_EQ(Prefs.DefPrinter, "Front Desk,,");
 }
 
 TEST(PrefsPrinter, FallsBackToTheSystemDefault)
@@ -380,7 +380,7 @@ TEST(PrefsPrinter, FallsBackToTheSystemDefault)
         print::PrinterSelection printer(system);
         LoadPrefsFrom(path, kAppDir, printer);
         EXPECT_EQ(printer.Device(), c.device);
-        EXPECT_EQ(DefPrinter, c.defPrinter);
+        EXPECT_EQ(Prefs.DefPrinter, c.defPrinter);
         EXPECT_TRUE(ReadAll(path).contains("\n" + c.written + "\n")) << ReadAll(path).toStdString();
         EXPECT_TRUE(ReadAll(path).startsWith("[Comp]\ncname=x\n[DEFS]\n"));
     }
@@ -393,7 +393,7 @@ TEST(PrefsPrinter, DefaultsWithoutAPrinterStoreNone)
     print::FakePrinterSystem none;
     print::PrinterSelection printer(none);
     LoadDefaultPrefs(path, kAppDir, printer);
-    EXPECT_EQ(DefPrinter, "");
+    EXPECT_EQ(Prefs.DefPrinter, "");
     EXPECT_FALSE(ReadAll(path).contains("dprtr"));
     EXPECT_TRUE(ReadAll(path).contains("cname=YOUR NAME GOES HERE"));
 }
