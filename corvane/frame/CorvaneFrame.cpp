@@ -12,6 +12,7 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/print/Printers.h"
@@ -200,14 +201,14 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
 {
     if (Populating)
         return;
-    if (keyCode == Qt::Key_F1) {
+    if (keyCode == forms::key::F1) {
         keyCode = 0;
         ShowHelpContext(HelpContextForState());
         return;
     }
     if (Book().RecMode != 0)
         return;
-    if (keyCode == Qt::Key_F3 && FindNextOn && cmdSrch[1]->Enabled()) {
+    if (keyCode == forms::key::F3 && FindNextOn && cmdSrch[1]->Enabled()) {
         keyCode = 0;
         emit cmdSrch[1]->Click();
         return;
@@ -220,7 +221,7 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
             return;
     }
 
-    const bool ctrlOnly = shift == int(Qt::ControlModifier);
+    const bool ctrlOnly = shift == forms::kCtrlMask;
     const auto moveAccounts = [this](dao::DataAction action) {
         if (dcCust->GetRecordset().IsOpen())
             dcCust->UserMove(action);
@@ -230,13 +231,13 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
     case 1:
     case 4: {
         dao::DataAction action = dao::actionCancel;
-        if (ctrlOnly && keyCode == Qt::Key_PageUp)
+        if (ctrlOnly && keyCode == forms::key::PageUp)
             action = dao::actionMoveFirst;
-        else if (ctrlOnly && keyCode == Qt::Key_PageDown)
+        else if (ctrlOnly && keyCode == forms::key::PageDown)
             action = dao::actionMoveLast;
-        else if (!ctrlOnly && (keyCode == Qt::Key_PageUp || keyCode == Qt::Key_Up))
+        else if (!ctrlOnly && (keyCode == forms::key::PageUp || keyCode == forms::key::Up))
             action = dao::actionMovePrevious;
-        else if (!ctrlOnly && (keyCode == Qt::Key_PageDown || keyCode == Qt::Key_Down))
+        else if (!ctrlOnly && (keyCode == forms::key::PageDown || keyCode == forms::key::Down))
             action = dao::actionMoveNext;
         if (action != dao::actionCancel) {
             moveAccounts(action);
@@ -252,17 +253,17 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
         dao::DataControl* dc = CurTab == 5 ? dcBillOut : dcTran;
         if (!dc->GetRecordset().IsOpen())
             break;
-        if (ctrlOnly && keyCode == Qt::Key_PageUp) {
+        if (ctrlOnly && keyCode == forms::key::PageUp) {
             dc->UserMove(dao::actionMoveFirst);
             keyCode = CurTab == 5 ? keyCode : 0;
-        } else if (ctrlOnly && keyCode == Qt::Key_PageDown) {
+        } else if (ctrlOnly && keyCode == forms::key::PageDown) {
             dc->UserMove(dao::actionMoveLast);
             keyCode = CurTab == 5 ? keyCode : 0;
         } else if (CurTab == 3 && !ctrlOnly) {
-            if (keyCode == Qt::Key_PageUp || keyCode == Qt::Key_Up) {
+            if (keyCode == forms::key::PageUp || keyCode == forms::key::Up) {
                 dc->UserMove(dao::actionMovePrevious);
                 keyCode = 0;
-            } else if (keyCode == Qt::Key_PageDown || keyCode == Qt::Key_Down) {
+            } else if (keyCode == forms::key::PageDown || keyCode == forms::key::Down) {
                 dc->UserMove(dao::actionMoveNext);
                 keyCode = 0;
             }
@@ -465,11 +466,13 @@ bool Corvane::eventFilter(QObject* watched, QEvent* event)
         auto* w = qobject_cast<QWidget*>(watched);
         if (w != nullptr && w->window() == this && !unloaded_) {
             auto* ke = static_cast<QKeyEvent*>(event);
-            int key = ke->key();
-            int shift = int(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-            Form_KeyDown(key, shift);
-            if (key == 0)
-                return true;
+            int key = forms::KeyCodeOf(ke);
+            int shift = forms::ShiftOf(ke->modifiers());
+            if (key != 0) {
+                Form_KeyDown(key, shift);
+                if (key == 0)
+                    return true;
+            }
         }
     } else if (event->type() == QEvent::FocusIn) {
         auto* w = qobject_cast<QWidget*>(watched);
