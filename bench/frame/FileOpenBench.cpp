@@ -3,9 +3,10 @@
 // the first page of the account list.
 
 #include "bench/common/BenchBook.h"
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
-#include "corvane/frame/Prefs.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/records/OpenBook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,17 +53,17 @@ void BM_OpenDataFile(benchmark::State& state)
     const QString book = bench::BookPath();
     QTemporaryDir app;
     QFile::copy(QStringLiteral(CORVANE_APPDIR "/Corvane.ini"), app.filePath("Corvane.ini"));
-    CrvnBas::AppDir = app.path() + '/';
-    CrvnBas::IniPath = app.filePath("Corvane.ini");
+    CrvnBas::App.AppDir = app.path() + '/';
+    CrvnBas::App.IniPath = app.filePath("Corvane.ini");
     Corvane window;
     window.Form_Load();
 
     double raw = 0, ours = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        RawFirstPage(book, CrvnBas::SortPref == 1 ? QStringLiteral("AcctNum") : QStringLiteral("AcctName"));
+        RawFirstPage(book, CrvnBas::Prefs.SortPref == 1 ? QStringLiteral("AcctNum") : QStringLiteral("AcctName"));
         auto t1 = Clock::now();
-        CrvnBas::DataFileName = book;
+        CrvnBas::Book().DataFileName = book;
         window.Populating = true;
         const bool loaded = window.LoadDataFiles(false);
         window.Populating = false;

@@ -1,6 +1,6 @@
 // The cost of a traced procedure: tracing off and file tracing on, beside the
 // same procedure untraced. The tracer is Pellum's, created by class identity.
-#include "corvane/frame/Trace.h"
+#include "corvane/app/Trace.h"
 #include "platform/com/Component.h"
 
 #include <QTemporaryDir>

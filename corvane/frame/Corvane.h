@@ -3,6 +3,7 @@
 // Its frame (menus, toolbar, search panel, account list, tab strip, status
 // line) is built here; each subsystem defines its own members in its folder.
 
+#include "corvane/records/OpenBook.h"
 #include "platform/dao/Database.h"
 
 #include <QMainWindow>
@@ -335,5 +336,7 @@ private:
 
     bool unloading_ = false;
     bool unloaded_ = false;
+    // The open book: handed to the record writers while this window exists.
+    CrvnBas::OpenBook book_;
     int closeReason_ = vbFormControlMenu;
 };

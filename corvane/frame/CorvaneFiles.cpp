@@ -1,15 +1,15 @@
 // The File menu's data-file commands: New, Open, Close, the recent-files
 // list and the file statistics.
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
-#include "corvane/frame/FieldHelpers.h"
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/Inifiles.h"
-#include "corvane/frame/Prefs.h"
-#include "corvane/frame/Splash.h"
-#include "corvane/frame/frmFileStats.h"
-#include "corvane/frame/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/settings/Inifiles.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/app/Splash.h"
+#include "corvane/dialogs/frmFileStats.h"
+#include "corvane/app/Trace.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Error.h"
@@ -36,15 +36,15 @@ const QString kFileFilter = u"Corvane Files (*.mdb);;All Files (*.*)"_s;
 
 void ClearChangeFlags()
 {
-    EditChanged = false;
-    TranChanged = false;
-    BInfChanged = false;
+    Book().EditChanged = false;
+    Book().TranChanged = false;
+    Book().BInfChanged = false;
 }
 
 QString FolderOf(const QString& path)
 {
     const int slash = path.lastIndexOf(u'/');
-    return slash < 0 ? AppDir : path.left(slash);
+    return slash < 0 ? App.AppDir : path.left(slash);
 }
 
 QString NameOf(const QString& path)
@@ -109,7 +109,7 @@ void Corvane::ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero
     ReadBaseRate(emptyRateIsZero);
     OfferSampleSettings(fileName);
     // A file opened with floating rates off has no base rate.
-    if (!FloatRateOn)
+    if (!Prefs.FloatRateOn)
         ClearBaseRate();
 }
 
@@ -122,7 +122,7 @@ bool Corvane::LoadIntoWindow()
         vsIndexTab1->setEnabled(true);
         pnlSortSrch->setEnabled(true);
     } else {
-        DataFileName.clear();
+        Book().DataFileName.clear();
         RebindListing();
         ShowNoFile();
     }
@@ -132,14 +132,14 @@ bool Corvane::LoadIntoWindow()
 
 void Corvane::ClearBaseRate()
 {
-    BaseRate = -99;
-    BaseRateText.clear();
+    Prefs.BaseRate = -99;
+    Prefs.BaseRateText.clear();
 }
 
 void Corvane::ReleaseOpenFile()
 {
     SaveMRU();
-    DataFileName.clear();
+    Book().DataFileName.clear();
     raise();
     for (QLabel* l : vseBillsPrtd)
         l->clear();
@@ -167,8 +167,8 @@ void Corvane::RebindListing()
 
 QString Corvane::ChooseDataFile(bool forNew)
 {
-    QString start = AppDir;
-    const QString dir = DefDataDir.trimmed();
+    QString start = App.AppDir;
+    const QString dir = Prefs.DefDataDir.trimmed();
     if (!dir.isEmpty()) {
         if (QFileInfo(dir).isDir()) {
             start = dir;
@@ -177,7 +177,7 @@ QString Corvane::ChooseDataFile(bool forNew)
                           u"Error accessing default path..."_s);
         } else {
             // Open falls back to the program folder without a word.
-            DefDataDir = AppDir;
+            Prefs.DefDataDir = App.AppDir;
         }
     }
     return forNew ? forms::GetSaveFileName(u"Create New File"_s, start, kFileFilter)
@@ -193,10 +193,10 @@ void Corvane::mnuFileClose_Click()
             forms::SetTag(mnuUtilDBUtil, u"-99"_s);
         return;
     }
-    RecMode = 0;
+    Book().RecMode = 0;
     forms::SetTag(vsListLeft, u"0"_s);
     ClearChangeFlags();
-    const QString closing = DataFileName;
+    const QString closing = Book().DataFileName;
 
     ClearTabs();
     pnlTbarCaption->setText(u"File loaded: (none)"_s);
@@ -205,7 +205,7 @@ void Corvane::mnuFileClose_Click()
     ClearBaseRate();
 
     SaveMRU();
-    DataFileName.clear();
+    Book().DataFileName.clear();
     SetStatusText(BannerLine());
     SetMenus();
     ReadFileStats();
@@ -232,10 +232,10 @@ void Corvane::mnuFileClose_Click()
 void Corvane::mnuFileOpen_Click()
 {
     TraceGuard trace(*this, "!Sub mnuFileOpen_Click");
-    if (OpenFlags[0] && !DropUnsavedEntries())
+    if (App.OpenFlags[0] && !DropUnsavedEntries())
         return;
     ClearChangeFlags();
-    if (!DataFileName.isEmpty()) {
+    if (!Book().DataFileName.isEmpty()) {
         ReleaseOpenFile();
         ClearTabs();
         RebindListing();
@@ -243,7 +243,7 @@ void Corvane::mnuFileOpen_Click()
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
         ShowNoFile();
     }
-    DataFileName.clear();
+    Book().DataFileName.clear();
     SetStatusText(BannerLine());
     SetMenus();
     ReadFileStats();
@@ -254,24 +254,24 @@ void Corvane::mnuFileOpen_Click()
             const QString chosen = ChooseDataFile(false);
             if (chosen.isEmpty())
                 break;
-            DataFileName = chosen;
-            if (DataFileName.right(3).toUpper() != u"MDB"_s) {
-                forms::MsgBox(u"The selected file - "_s + NameOf(DataFileName) +
+            Book().DataFileName = chosen;
+            if (Book().DataFileName.right(3).toUpper() != u"MDB"_s) {
+                forms::MsgBox(u"The selected file - "_s + NameOf(Book().DataFileName) +
                                   u" - is not a Corvane (.mdb) file.  Please try again."_s,
                               forms::vbExclamation, u"Invalid File Type"_s);
-                DataFileName.clear();
+                Book().DataFileName.clear();
                 continue;
             }
-            if (!FileExists(DataFileName)) {
-                forms::MsgBox(u"Cannot find '"_s + DataFileName.toUpper() + u"'"_s, forms::vbExclamation,
+            if (!FileExists(Book().DataFileName)) {
+                forms::MsgBox(u"Cannot find '"_s + Book().DataFileName.toUpper() + u"'"_s, forms::vbExclamation,
                               u"UNABLE TO OPEN FILE"_s);
-                DataFileName.clear();
+                Book().DataFileName.clear();
                 RebindListing();
                 ShowNoFile();
                 break;
             }
-            DataDir = FolderOf(DataFileName);
-            const QString name = NameOf(DataFileName);
+            App.DataDir = FolderOf(Book().DataFileName);
+            const QString name = NameOf(Book().DataFileName);
             busy = std::make_unique<forms::WaitCursor>();
             ShowWait(u"\n\n...Loading Data..."_s);
             forms::SetTag(mnuFileOpen, u"opening"_s);
@@ -286,7 +286,7 @@ void Corvane::mnuFileOpen_Click()
         HideWait();
         forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly,
                       u"Error During File Open"_s);
-        DataFileName.clear();
+        Book().DataFileName.clear();
         CloseDatabase();
         ShowNoFile();
         pnlTbarCaption->setText(u"File loaded:  (error during file open)"_s);
@@ -301,22 +301,22 @@ void Corvane::mnuFileNew_Click()
     TraceGuard trace(*this, "!Sub mnuFileNew_Click");
     if (!DropUnsavedEntries())
         return;
-    if (!DataFileName.isEmpty()) {
-        const int answer = forms::MsgBox(u"The currently loaded file...\n"_s + DataFileName +
+    if (!Book().DataFileName.isEmpty()) {
+        const int answer = forms::MsgBox(u"The currently loaded file...\n"_s + Book().DataFileName +
                                              u"\n...must be closed before creating a new data file.\n\n"
                                              u"Select OK to close this file and continue with this operation."_s,
                                          forms::vbExclamation | forms::vbOKCancel, u"File must be closed..."_s);
         if (answer != forms::vbOK)
             return;
-        const QString kept = DataFileName;
-        DataFileName.clear();
+        const QString kept = Book().DataFileName;
+        Book().DataFileName.clear();
         raise();
         forms::SetTag(mnuUtilDBUtil, u"WORKING"_s);
         mnuFileClose_Click();
         const QString answerTag = forms::Tag(mnuUtilDBUtil);
         forms::SetTag(mnuUtilDBUtil, QString());
         if (answerTag == u"-99"_s) {
-            DataFileName = kept;
+            Book().DataFileName = kept;
             return;
         }
         // Only "0" means closed. A close that never answered ("WORKING") or
@@ -341,7 +341,7 @@ void Corvane::mnuFileNew_Click()
         forms::WaitCursor busy;
         Populating = true;
         ClearChangeFlags();
-        DataFileName.clear();
+        Book().DataFileName.clear();
         SetMenus();
         ReadFileStats();
         for (QLabel* l : vseBillsPrtd)
@@ -368,28 +368,28 @@ void Corvane::mnuFileNew_Click()
                                                  u"extension and continue with the new file creation?"_s,
                                              forms::vbQuestion | forms::vbYesNo, u"Invalid File Extension"_s);
             if (answer != forms::vbYes) {
-                DataFileName.clear();
+                Book().DataFileName.clear();
                 continue;
             }
             name = name.left(name.lastIndexOf(u'.') + 1) + u"mdb"_s;
         }
-        DataFileName = folder + name;
+        Book().DataFileName = folder + name;
 
-        if (FileExists(DataFileName)) {
-            const int answer = forms::MsgBox(u"The file '"_s + DataFileName.toUpper() +
+        if (FileExists(Book().DataFileName)) {
+            const int answer = forms::MsgBox(u"The file '"_s + Book().DataFileName.toUpper() +
                                                  u"' already exists.\n\nDo you want to delete the existing file of "
                                                  u"the same name?"_s,
                                              forms::vbQuestion | forms::vbYesNo, u"File Already Exists"_s);
             if (answer != forms::vbYes) {
-                DataFileName.clear();
+                Book().DataFileName.clear();
                 ShowNoFile();
                 break;
             }
-            QFile existing(DataFileName);
+            QFile existing(Book().DataFileName);
             if (!existing.remove() && existing.exists()) {
                 forms::MsgBox(existing.errorString() + u": 70\n\nPlease investigate and try again."_s, forms::vbOKOnly,
                               u"Unable to delete existing file..."_s);
-                DataFileName.clear();
+                Book().DataFileName.clear();
                 ShowNoFile();
                 break;
             }
@@ -398,24 +398,24 @@ void Corvane::mnuFileNew_Click()
         forms::WaitCursor busy;
         ShowWait(u"\n\n...Creating and loading file..."_s);
         Populating = true;
-        const QString blank = AppDir + u"Blank5.cvn"_s;
-        QFile::remove(DataFileName); // a zero-byte file of that name counts as absent
-        if (!QFile::copy(blank, DataFileName)) {
+        const QString blank = App.AppDir + u"Blank5.cvn"_s;
+        QFile::remove(Book().DataFileName); // a zero-byte file of that name counts as absent
+        if (!QFile::copy(blank, Book().DataFileName)) {
             const bool noTemplate = !QFileInfo::exists(blank);
-            forms::MsgBox(u"Unable to create the new file:\n"_s + DataFileName + u"\n\nError #"_s +
+            forms::MsgBox(u"Unable to create the new file:\n"_s + Book().DataFileName + u"\n\nError #"_s +
                               (noTemplate ? u"53 - File not found"_s : u"75 - Path/File access error"_s) +
                               u"\n\nInvestigate error and try again. (Note: The file named 'Blank5.cvn' must be present "
                               u"in your Corvane folder and the folder selected for your new file must not be marked as "
                               u"'Read Only.')"_s,
                           forms::vbCritical, u"Error creating file..."_s);
-            DataFileName.clear();
+            Book().DataFileName.clear();
             Populating = false;
             break;
         }
-        QFile::setPermissions(DataFileName, QFile::permissions(DataFileName) | QFileDevice::WriteOwner);
+        QFile::setPermissions(Book().DataFileName, QFile::permissions(Book().DataFileName) | QFileDevice::WriteOwner);
         ReadFileStats();
         forms::SetTag(mnuFileOpen, u"opening"_s);
-        DataDir = FolderOf(DataFileName);
+        App.DataDir = FolderOf(Book().DataFileName);
         LoadIntoWindow();
         break;
     }
@@ -430,22 +430,22 @@ void Corvane::LoadMRU()
     TraceGuard trace(*this, "!Sub LoadMRU");
     for (QAction* a : mnuFileMRU)
         a->setVisible(false);
-    if (!FileExists(IniPath)) {
-        RecentFiles.fill(QString());
-        AutoLoad = false;
+    if (!FileExists(App.IniPath)) {
+        App.RecentFiles.fill(QString());
+        Prefs.AutoLoad = false;
         return;
     }
     std::array<QString, 4> read;
     for (int i = 0; i < 4; ++i)
-        read[i] = INIFILES::ReadIniKey(u"Files"_s, u"recf%1"_s.arg(i + 1), IniPath).trimmed();
-    RecentFiles.fill(QString());
+        read[i] = INIFILES::ReadIniKey(u"Files"_s, u"recf%1"_s.arg(i + 1), App.IniPath).trimmed();
+    App.RecentFiles.fill(QString());
     int n = 0;
     for (const QString& path : read) {
         if (!path.isEmpty())
-            RecentFiles[n++] = path;
+            App.RecentFiles[n++] = path;
     }
     for (int i = 0; i < n; ++i) {
-        QString shown = RecentFileDisplay(RecentFiles[i]);
+        QString shown = RecentFileDisplay(App.RecentFiles[i]);
         shown.replace(u"&"_s, u"&&"_s); // show "&" in a path as itself
         mnuFileMRU[i + 1]->setText(u"&%1 "_s.arg(i + 1) + shown);
         mnuFileMRU[i + 1]->setVisible(true);
@@ -456,22 +456,22 @@ void Corvane::LoadMRU()
 void Corvane::SaveMRU()
 {
     TraceGuard trace(*this, "!Sub SaveMRU");
-    const QString name = DataFileName.trimmed();
-    if (name.isEmpty() || name == RecentFiles[0])
+    const QString name = Book().DataFileName.trimmed();
+    if (name.isEmpty() || name == App.RecentFiles[0])
         return;
     for (int i = 1; i < 4; ++i) {
-        if (RecentFiles[i] == name) {
+        if (App.RecentFiles[i] == name) {
             for (int j = i; j < 3; ++j)
-                RecentFiles[j] = RecentFiles[j + 1];
-            RecentFiles[3].clear();
+                App.RecentFiles[j] = App.RecentFiles[j + 1];
+            App.RecentFiles[3].clear();
             break;
         }
     }
     for (int i = 3; i > 0; --i)
-        RecentFiles[i] = RecentFiles[i - 1];
-    RecentFiles[0] = name;
+        App.RecentFiles[i] = App.RecentFiles[i - 1];
+    App.RecentFiles[0] = name;
     for (int i = 0; i < 4; ++i) {
-        if (INIFILES::WriteIniKey(u"Files"_s, u"recf%1"_s.arg(i + 1), RecentFiles[i], IniPath) == 0) {
+        if (INIFILES::WriteIniKey(u"Files"_s, u"recf%1"_s.arg(i + 1), App.RecentFiles[i], App.IniPath) == 0) {
             forms::MsgBox(u"Can't write to Corvane.ini file...\n#75: Path/File access error"_s, forms::vbExclamation,
                           u"Error ... please investigate"_s);
             return;
@@ -483,8 +483,8 @@ void Corvane::SaveMRU()
 void Corvane::mnuFileMRU_Click(int index)
 {
     TraceGuard trace([this, index] { return objectName() + u"!Sub mnuFileMRU_Click(%1)"_s.arg(index); });
-    const QString path = RecentFiles[index - 1];
-    if (path == DataFileName && OpenFlags[0]) {
+    const QString path = App.RecentFiles[index - 1];
+    if (path == Book().DataFileName && App.OpenFlags[0]) {
         forms::MsgBox(u"That file is currently open."_s, forms::vbInformation, u"Information..."_s);
         return;
     }
@@ -492,14 +492,14 @@ void Corvane::mnuFileMRU_Click(int index)
         return;
     std::optional<forms::WaitCursor> busy(std::in_place);
     ClearChangeFlags();
-    const bool wasOpen = !DataFileName.isEmpty();
+    const bool wasOpen = !Book().DataFileName.isEmpty();
     if (wasOpen) {
         ReleaseOpenFile();
-        DataFileName = path;
+        Book().DataFileName = path;
     }
     forms::SetTag(mnuFileOpen, u"opening"_s);
     SaveMRU();
-    DataFileName.clear();
+    Book().DataFileName.clear();
     ClearTabs();
     SetStatusText(BannerLine());
     SetMenus();
@@ -508,7 +508,7 @@ void Corvane::mnuFileMRU_Click(int index)
     if (!FileExists(path)) {
         busy.reset();
         forms::MsgBox(u"Cannot find '"_s + path.toUpper() + u"'"_s, forms::vbExclamation, u"Unable to Open File"_s);
-        DataFileName.clear();
+        Book().DataFileName.clear();
         forms::SetTag(mnuFileOpen, QString());
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
         ShowNoFile();
@@ -517,12 +517,12 @@ void Corvane::mnuFileMRU_Click(int index)
 
     try {
         ShowWait(u"\n\n...Loading Data..."_s);
-        DataFileName = path;
-        DataDir = FolderOf(path);
+        Book().DataFileName = path;
+        App.DataDir = FolderOf(path);
         ReadFileStats();
         ReadBaseRateAndOffer(NameOf(path), true);
         if (LoadIntoWindow())
-            pnlTbarCaption->setText(u"File loaded:  "_s + DataFileName);
+            pnlTbarCaption->setText(u"File loaded:  "_s + Book().DataFileName);
         else
             pnlTbarCaption->setText(u"File loaded:  (none)"_s);
     } catch (const dao::Error& e) {
@@ -530,7 +530,7 @@ void Corvane::mnuFileMRU_Click(int index)
         busy.reset();
         forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly,
                       u"Error During File Open"_s);
-        DataFileName.clear();
+        Book().DataFileName.clear();
         CloseDatabase();
         ShowNoFile();
         pnlTbarCaption->setText(u"File loaded:  (error during file open)"_s);
@@ -543,7 +543,7 @@ void Corvane::mnuFileMRU_Click(int index)
 
 QString Corvane::FileStatisticsText()
 {
-    dao::Database db = db_.IsOpen() ? db_ : dao::Database::Open(DataFileName);
+    dao::Database db = db_.IsOpen() ? db_ : dao::Database::Open(Book().DataFileName);
     const auto count = [&db](const QString& table) -> long {
         try {
             dao::Recordset rs = db.OpenRecordset(u"SELECT COUNT(*) FROM "_s + table);
@@ -578,57 +578,57 @@ QString Corvane::FileStatisticsText()
                                                               {u"   Bills Outstanding:"_s, u"BILLSOUT"_s}}};
     for (int i = 0; i < 4; ++i)
         text += rows[i].first + u'\t' + QString::number(count(rows[i].second)) + u'\t' + dateText(stamps[i]) + u'\n';
-    if (KeepBillHist)
+    if (Prefs.KeepBillHist)
         text += u"   Bill History:\t"_s + QString::number(count(u"BILLHIST"_s)) + u"\t\n"_s;
     text += QString(35, u'_') + u"\n\n"_s;
     text += u"\u00b7  Bills last printed "_s + vseBillsPrtd[0]->text() + u" thru "_s + vseBillsPrtd[1]->text() +
             u"  \u00b7"_s;
-    if (CurrPostYr > 0)
+    if (Book().CurrPostYr > 0)
         text += u'\n' + QString(35, u'_') + u"\n\nCurrent 'posting year' (for YTD fields) : "_s +
-                QString::number(CurrPostYr);
+                QString::number(Book().CurrPostYr);
     return text;
 }
 
 void Corvane::mnuUtilFileStat_Click()
 {
     TraceGuard trace(*this, "!Sub mnuUtilFileStat_Click");
-    if (DataFileName.isEmpty()) {
+    if (Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }
-    frmFileStats stats(u"Statistics for "_s + DataFileName, FileStatisticsText(), this);
+    frmFileStats stats(u"Statistics for "_s + Book().DataFileName, FileStatisticsText(), this);
     forms::ShowModal(stats);
     activateWindow();
 }
 
 bool Corvane::AutoLoadLastFile()
 {
-    if (!AutoLoad || RecentFiles[0].trimmed().isEmpty())
+    if (!Prefs.AutoLoad || App.RecentFiles[0].trimmed().isEmpty())
         return true;
     frmSplash::SetStatus(u"Loading last file used ... please wait"_s);
     TraceLogLine(u"  - Loading last file used... *"_s);
     forms::WaitCursor busy;
-    DataFileName = RecentFiles[0];
-    if (!FileExists(DataFileName)) {
-        forms::MsgBox(u"Unable to locate last file used:\n"_s + DataFileName, forms::vbInformation,
+    Book().DataFileName = App.RecentFiles[0];
+    if (!FileExists(Book().DataFileName)) {
+        forms::MsgBox(u"Unable to locate last file used:\n"_s + Book().DataFileName, forms::vbInformation,
                       u"File auto-load failed"_s);
-        DataFileName.clear();
+        Book().DataFileName.clear();
         SetStatusText(BannerLine());
         return false;
     }
-    DataDir = FolderOf(DataFileName);
+    App.DataDir = FolderOf(Book().DataFileName);
     if (!ReadFileStats()) {
-        DataFileName.clear();
-        DataDir = AppDir;
+        Book().DataFileName.clear();
+        App.DataDir = App.AppDir;
         SetStatusText(BannerLine());
         return true;
     }
     try {
-        ReadBaseRateAndOffer(NameOf(DataFileName), false);
+        ReadBaseRateAndOffer(NameOf(Book().DataFileName), false);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly,
                       u"Error During File Open"_s);
-        DataFileName.clear();
+        Book().DataFileName.clear();
         CloseDatabase();
     }
     return true;

@@ -3,15 +3,16 @@
 // and the status line.
 #include "corvane/frame/Corvane.h"
 
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/CrvnBas.h"
-#include "corvane/frame/Globals.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/frame/MenuStatus.h"
-#include "corvane/frame/Prefs.h"
-#include "corvane/frame/WindowPos.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/settings/WindowPos.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/print/Printers.h"
@@ -49,6 +50,7 @@ Corvane* Corvane::Instance()
 Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
 {
     g_instance = this;
+    CrvnBas::SetBookOwner(&book_);
     setObjectName(u"Corvane"_s);
     setWindowTitle(u"Corvane"_s);
     // A fixed single border with a minimize button and no maximize button.
@@ -90,6 +92,8 @@ Corvane::~Corvane()
     delete VSPrinter1;
     if (g_instance == this)
         g_instance = nullptr;
+    if (&CrvnBas::Book() == &book_)
+        CrvnBas::SetBookOwner(nullptr);
 }
 
 void Corvane::ConnectFrameHandlers()
@@ -175,7 +179,7 @@ QString Corvane::BannerLine()
 
 int Corvane::HelpContextForState() const
 {
-    const int mode = RecMode;
+    const int mode = Book().RecMode;
     const auto pick = [mode](int view, int add, int edit) { return mode == 0 ? view : mode == 2 ? add : edit; };
     switch (CurTab) {
     case 0:
@@ -197,14 +201,14 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
 {
     if (Populating)
         return;
-    if (keyCode == Qt::Key_F1) {
+    if (keyCode == forms::key::F1) {
         keyCode = 0;
         ShowHelpContext(HelpContextForState());
         return;
     }
-    if (RecMode != 0)
+    if (Book().RecMode != 0)
         return;
-    if (keyCode == Qt::Key_F3 && FindNextOn && cmdSrch[1]->Enabled()) {
+    if (keyCode == forms::key::F3 && FindNextOn && cmdSrch[1]->Enabled()) {
         keyCode = 0;
         emit cmdSrch[1]->Click();
         return;
@@ -217,7 +221,7 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
             return;
     }
 
-    const bool ctrlOnly = shift == int(Qt::ControlModifier);
+    const bool ctrlOnly = shift == forms::kCtrlMask;
     const auto moveAccounts = [this](dao::DataAction action) {
         if (dcCust->GetRecordset().IsOpen())
             dcCust->UserMove(action);
@@ -227,13 +231,13 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
     case 1:
     case 4: {
         dao::DataAction action = dao::actionCancel;
-        if (ctrlOnly && keyCode == Qt::Key_PageUp)
+        if (ctrlOnly && keyCode == forms::key::PageUp)
             action = dao::actionMoveFirst;
-        else if (ctrlOnly && keyCode == Qt::Key_PageDown)
+        else if (ctrlOnly && keyCode == forms::key::PageDown)
             action = dao::actionMoveLast;
-        else if (!ctrlOnly && (keyCode == Qt::Key_PageUp || keyCode == Qt::Key_Up))
+        else if (!ctrlOnly && (keyCode == forms::key::PageUp || keyCode == forms::key::Up))
             action = dao::actionMovePrevious;
-        else if (!ctrlOnly && (keyCode == Qt::Key_PageDown || keyCode == Qt::Key_Down))
+        else if (!ctrlOnly && (keyCode == forms::key::PageDown || keyCode == forms::key::Down))
             action = dao::actionMoveNext;
         if (action != dao::actionCancel) {
             moveAccounts(action);
@@ -249,17 +253,17 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
         dao::DataControl* dc = CurTab == 5 ? dcBillOut : dcTran;
         if (!dc->GetRecordset().IsOpen())
             break;
-        if (ctrlOnly && keyCode == Qt::Key_PageUp) {
+        if (ctrlOnly && keyCode == forms::key::PageUp) {
             dc->UserMove(dao::actionMoveFirst);
             keyCode = CurTab == 5 ? keyCode : 0;
-        } else if (ctrlOnly && keyCode == Qt::Key_PageDown) {
+        } else if (ctrlOnly && keyCode == forms::key::PageDown) {
             dc->UserMove(dao::actionMoveLast);
             keyCode = CurTab == 5 ? keyCode : 0;
         } else if (CurTab == 3 && !ctrlOnly) {
-            if (keyCode == Qt::Key_PageUp || keyCode == Qt::Key_Up) {
+            if (keyCode == forms::key::PageUp || keyCode == forms::key::Up) {
                 dc->UserMove(dao::actionMovePrevious);
                 keyCode = 0;
-            } else if (keyCode == Qt::Key_PageDown || keyCode == Qt::Key_Down) {
+            } else if (keyCode == forms::key::PageDown || keyCode == forms::key::Down) {
                 dc->UserMove(dao::actionMoveNext);
                 keyCode = 0;
             }
@@ -279,8 +283,8 @@ void Corvane::vsIndexTab1_BeforeSwitch(int newTab, bool& cancel)
 {
     if (Populating)
         return;
-    if (RecMode != 0) {
-        const bool allowed = newTab == 0 || newTab == 1 || (RecMode == 2 && (newTab == 3 || newTab == 5));
+    if (Book().RecMode != 0) {
+        const bool allowed = newTab == 0 || newTab == 1 || (Book().RecMode == 2 && (newTab == 3 || newTab == 5));
         if (!allowed) {
             forms::Beep();
             cancel = true;
@@ -299,13 +303,13 @@ void Corvane::vsIndexTab1_BeforeSwitch(int newTab, bool& cancel)
 
 void Corvane::vsIndexTab1_Switch(int newTab)
 {
-    if (Populating || DataFileName.isEmpty()) {
+    if (Populating || Book().DataFileName.isEmpty()) {
         CurTab = newTab;
         return;
     }
-    if (RecMode != 0 && CurTab >= 2)
+    if (Book().RecMode != 0 && CurTab >= 2)
         return;
-    if (RecMode != 0) {
+    if (Book().RecMode != 0) {
         if (newTab != CurTab) {
             QWidget* target = findChild<QWidget*>(newTab == 1 ? u"chkAcctActive"_s : u"txtCust1"_s);
             if (target != nullptr)
@@ -343,7 +347,7 @@ void Corvane::vsIndexTab1_Switch(int newTab)
 
 void Corvane::btnTBar_Click(int index)
 {
-    if (index <= 4 && RecMode != 0) {
+    if (index <= 4 && Book().RecMode != 0) {
         forms::Beep();
         return;
     }
@@ -432,7 +436,7 @@ void Corvane::mnuHelpTips_Click()
 
 void Corvane::Form_Resize()
 {
-    if (Populating || RecMode != 0 || !isEnabled())
+    if (Populating || Book().RecMode != 0 || !isEnabled())
         return;
     const QSize fixed(forms::TwipsToPixels(kWidthTwips), forms::TwipsToPixels(kHeightTwips));
     if (!isMinimized() && (width() < fixed.width() || height() < fixed.height()))
@@ -443,10 +447,10 @@ void Corvane::Form_Resize()
 
 void Corvane::Form_LostFocus()
 {
-    if (RecMode == 0)
+    if (Book().RecMode == 0)
         return;
     forms::Beep();
-    forms::MsgBox(RecMode == 2 ? u"Please complete or cancel the new record in process before leaving this Window."_s
+    forms::MsgBox(Book().RecMode == 2 ? u"Please complete or cancel the new record in process before leaving this Window."_s
                                : u"Please complete or cancel the record edit in process before leaving this Window."_s,
                   forms::vbExclamation, u"Corvane: Unable to Proceed"_s);
     raise();
@@ -462,11 +466,13 @@ bool Corvane::eventFilter(QObject* watched, QEvent* event)
         auto* w = qobject_cast<QWidget*>(watched);
         if (w != nullptr && w->window() == this && !unloaded_) {
             auto* ke = static_cast<QKeyEvent*>(event);
-            int key = ke->key();
-            int shift = int(ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-            Form_KeyDown(key, shift);
-            if (key == 0)
-                return true;
+            int key = forms::KeyCodeOf(ke);
+            int shift = forms::ShiftOf(ke->modifiers());
+            if (key != 0) {
+                Form_KeyDown(key, shift);
+                if (key == 0)
+                    return true;
+            }
         }
     } else if (event->type() == QEvent::FocusIn) {
         auto* w = qobject_cast<QWidget*>(watched);
@@ -493,10 +499,10 @@ void Corvane::resizeEvent(QResizeEvent* event)
 void Corvane::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !unloaded_ && OpenFlags[0]) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !unloaded_ && App.OpenFlags[0]) {
         // Leaving the window for another of this program's windows is fine
         // (dialogs, message boxes); leaving the program is not.
-        if (QApplication::activeWindow() == nullptr && RecMode != 0)
+        if (QApplication::activeWindow() == nullptr && Book().RecMode != 0)
             Form_LostFocus();
     }
 }

@@ -1,26 +1,26 @@
 // The main window's Help menu, F1 and the tip of the day, over the help
 // window, the tips window and the about box.
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
-#include "corvane/frame/HelpMenu.h"
-#include "corvane/frame/Trace.h"
+#include "corvane/dialogs/HelpMenu.h"
+#include "corvane/app/Trace.h"
 
 #include <QAction>
 
 void Corvane::ConnectHelpMenu()
 {
     // F1, the toolbar's help button and every help button of the program.
-    CrvnBas::HelpViewer() = [](int context) { HelpMenu::ShowHelpContext(CrvnBas::HelpFile, context); };
-    TipOfTheDay() = [](QWidget* owner) { HelpMenu::ShowTipOfTheDay(owner, CrvnBas::AppDir, CrvnBas::IniPath); };
+    CrvnBas::HelpViewer() = [](int context) { HelpMenu::ShowHelpContext(CrvnBas::App.HelpFile, context); };
+    TipOfTheDay() = [](QWidget* owner) { HelpMenu::ShowTipOfTheDay(owner, CrvnBas::App.AppDir, CrvnBas::App.IniPath); };
 
     connect(mnuHelpContents, &QAction::triggered, this, [this] {
         CrvnBas::TraceGuard trace(*this, "!Sub mnuHelpContents_Click");
-        HelpMenu::ShowHelpContents(CrvnBas::HelpFile, windowTitle());
+        HelpMenu::ShowHelpContents(CrvnBas::App.HelpFile, windowTitle());
     });
     connect(mnuHelpSrch, &QAction::triggered, this, [this] {
         CrvnBas::TraceGuard trace(*this, "!Sub mnuHelpSrch_Click");
-        HelpMenu::ShowHelpIndex(CrvnBas::HelpFile, windowTitle());
+        HelpMenu::ShowHelpIndex(CrvnBas::App.HelpFile, windowTitle());
     });
     const std::array<std::tuple<QAction*, const char*, int>, 5> topics = {{
         {mnuHelpOvrvu, "!Sub mnuHelpOvrvu_Click", HelpMenu::kTopicOverview},
@@ -32,12 +32,12 @@ void Corvane::ConnectHelpMenu()
     for (const auto& [action, traceName, topic] : topics) {
         connect(action, &QAction::triggered, this, [this, traceName, topic] {
             CrvnBas::TraceGuard trace(*this, traceName);
-            HelpMenu::ShowHelpContext(CrvnBas::HelpFile, topic);
+            HelpMenu::ShowHelpContext(CrvnBas::App.HelpFile, topic);
         });
     }
     connect(mnuHelpWhatsThis, &QAction::triggered, this, [] { HelpMenu::WhatsThisMode(); });
     connect(mnuHelpTipofDay, &QAction::triggered, this, [this] {
-        HelpMenu::ShowTipOfTheDay(this, CrvnBas::AppDir, CrvnBas::IniPath);
+        HelpMenu::ShowTipOfTheDay(this, CrvnBas::App.AppDir, CrvnBas::App.IniPath);
     });
     connect(mnuHelpUpdts, &QAction::triggered, this, [this] {
         CrvnBas::TraceGuard trace(*this, "!Sub mnuHelpUpdts_Click");

@@ -1,16 +1,16 @@
 // Binding a data file to the main window: the load and its validation, the
 // statistics read, the empty-file check, the base-rate read and the
 // sample-file offer.
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
-#include "corvane/frame/FieldHelpers.h"
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/Inifiles.h"
-#include "corvane/frame/Prefs.h"
-#include "corvane/frame/RecordBuffers.h"
-#include "corvane/frame/RecordWriters.h"
-#include "corvane/frame/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/settings/Inifiles.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+#include "corvane/app/Trace.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -100,10 +100,10 @@ bool ReadFileStats()
     Corvane* w = Corvane::Instance();
     if (w == nullptr)
         return false;
-    if (DataFileName.isEmpty()) {
+    if (Book().DataFileName.isEmpty()) {
         for (QLabel* l : w->vseBillsPrtd)
             l->clear();
-        CurrPostYr = 0;
+        Book().CurrPostYr = 0;
         SetPastDueLook(w->vseBillsPrtd[1], false);
         Unbind(w->dcDates);
         w->SetStatusText(Corvane::BannerLine());
@@ -113,7 +113,7 @@ bool ReadFileStats()
     bool repaired = false;
     for (;;) {
         try {
-            w->dcDates->SetDatabaseName(DataFileName);
+            w->dcDates->SetDatabaseName(Book().DataFileName);
             w->dcDates->SetRecordSource(u"STATS"_s);
             w->dcDates->SetEnabled(true);
             w->dcDates->Refresh();
@@ -128,17 +128,17 @@ bool ReadFileStats()
                 w->vseBillsPrtd[i]->setText(hasRow ? BillDateText(rs.Value(4 + i)) : u"N/A"_s);
             const auto thru = rt::ParseDate(w->vseBillsPrtd[1]->text());
             SetPastDueLook(w->vseBillsPrtd[1], thru && *thru < rt::Today());
-            CurrPostYr = hasRow ? PostingYear(rs.Value(6)) : 0;
+            Book().CurrPostYr = hasRow ? PostingYear(rs.Value(6)) : 0;
             Unbind(w->dcDates);
             return true;
         } catch (const dao::Error& e) {
             Unbind(w->dcDates);
             if (e.Number() == dao::errDiskError) {
                 // Report, close the file and keep running: nothing else is read from it.
-                forms::MsgBox(u"Error opening "_s + DataFileName + u".\n#"_s + QString::number(e.Number()) + u" - "_s +
+                forms::MsgBox(u"Error opening "_s + Book().DataFileName + u".\n#"_s + QString::number(e.Number()) + u" - "_s +
                                   e.Description(),
                               forms::vbExclamation, u"Unable to open file..."_s);
-                DataFileName.clear();
+                Book().DataFileName.clear();
                 w->CloseDatabase();
                 // Also when the file was open already: the window must not go on showing it.
                 w->pnlTbarCaption->setText(u"File loaded: (none)"_s);
@@ -148,16 +148,16 @@ bool ReadFileStats()
             }
             if (repaired)
                 return false;
-            const int answer = forms::MsgBox(u"Unable to open "_s + DataFileName + u"...\n#"_s +
+            const int answer = forms::MsgBox(u"Unable to open "_s + Book().DataFileName + u"...\n#"_s +
                                                  QString::number(e.Number()) + u": "_s + e.Description() +
                                                  u"\n\nDo you want me to try to repair the file?"_s,
                                              forms::vbQuestion | forms::vbYesNo, u"Error"_s);
             if (answer != forms::vbYes) {
-                DataFileName.clear();
+                Book().DataFileName.clear();
                 return false;
             }
             int status = 0;
-            if (!RepairDatabaseX(DataFileName, status))
+            if (!RepairDatabaseX(Book().DataFileName, status))
                 return false;
             repaired = true;
         }
@@ -168,7 +168,7 @@ bool ReadFileStats()
 
 void Corvane::ReadBaseRate(bool emptyRateIsZero)
 {
-    dcFltRate->SetDatabaseName(DataFileName);
+    dcFltRate->SetDatabaseName(Book().DataFileName);
     dcFltRate->SetRecordSource(u"Select * FROM FRIndex ORDER BY EffDate;"_s);
     dcFltRate->SetEnabled(true);
     dcFltRate->Refresh();
@@ -182,17 +182,17 @@ void Corvane::ReadBaseRate(bool emptyRateIsZero)
         throw dao::Error(94, u"Invalid use of Null"_s);
     const double value = rate.isNull() ? 0.0 : rate.toDouble();
     if (value > 0) {
-        BaseRate = value;
-        BaseRateText = rt::Format(value, u"##0.0000");
+        Prefs.BaseRate = value;
+        Prefs.BaseRateText = rt::Format(value, u"##0.0000");
     }
 }
 
 void Corvane::OfferSampleSettings(const QString& fileName)
 {
-    if (fileName.toUpper() != u"SAMPLE.MDB"_s || (FloatRateOn && LateFeesOn))
+    if (fileName.toUpper() != u"SAMPLE.MDB"_s || (Prefs.FloatRateOn && Prefs.LateFeesOn))
         return;
-    const bool floatOff = !FloatRateOn;
-    const bool feesOff = !LateFeesOn;
+    const bool floatOff = !Prefs.FloatRateOn;
+    const bool feesOff = !Prefs.LateFeesOn;
     QString phrase;
     if (floatOff)
         phrase = u"'Floating Rate' "_s;
@@ -213,18 +213,18 @@ void Corvane::OfferSampleSettings(const QString& fileName)
     if (answer != forms::vbYes)
         return;
     if (floatOff) {
-        FloatRateOn = true;
-        INIFILES::WriteIniKey(u"DEFS"_s, u"drtindx"_s, u"True"_s, IniPath);
+        Prefs.FloatRateOn = true;
+        INIFILES::WriteIniKey(u"DEFS"_s, u"drtindx"_s, u"True"_s, App.IniPath);
     }
     if (feesOff) {
-        LateFeesOn = true;
-        LateFeeAmt = 5;
-        LateFeePct = false;
-        LateFeeOnPrin = true;
-        LateFeeOnInt = false;
-        LateFeeMinOn = false;
-        LateFeeMinAmt = 0;
-        LateFeeAsInt = false;
+        Prefs.LateFeesOn = true;
+        Prefs.LateFeeAmt = 5;
+        Prefs.LateFeePct = false;
+        Prefs.LateFeeOnPrin = true;
+        Prefs.LateFeeOnInt = false;
+        Prefs.LateFeeMinOn = false;
+        Prefs.LateFeeMinAmt = 0;
+        Prefs.LateFeeAsInt = false;
         const std::array<std::pair<QString, QString>, 7> keys = {{{u"bltfee"_s, u"True"_s},
                                                                   {u"blfamt"_s, u"5.00"_s},
                                                                   {u"blfpct"_s, u"False"_s},
@@ -233,7 +233,7 @@ void Corvane::OfferSampleSettings(const QString& fileName)
                                                                   {u"blfmin"_s, u"False"_s},
                                                                   {u"blfmamt"_s, u"0"_s}}};
         for (const auto& [key, value] : keys)
-            INIFILES::WriteIniKey(u"DEFS"_s, key, value, IniPath);
+            INIFILES::WriteIniKey(u"DEFS"_s, key, value, App.IniPath);
     }
     forms::MsgBox(u"Your program Preferences have been modified to allow error-free navigation of the Sample file's "
                   u"accounts...\n\nOnce you no longer need to work with the Sample file you can review/modify these "
@@ -243,13 +243,13 @@ void Corvane::OfferSampleSettings(const QString& fileName)
 
 bool Corvane::LoadDataFiles(bool progStart)
 {
-    TraceGuard trace([this] { return objectName() + u"!Func LoadDataFiles : "_s + DataFileName; });
-    if (DataFileName.trimmed().isEmpty()) {
+    TraceGuard trace([this] { return objectName() + u"!Func LoadDataFiles : "_s + Book().DataFileName; });
+    if (Book().DataFileName.trimmed().isEmpty()) {
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
         return false;
     }
-    if (!FileExists(DataFileName)) {
-        forms::MsgBox(u"Unable to locate the data file: "_s + DataFileName +
+    if (!FileExists(Book().DataFileName)) {
+        forms::MsgBox(u"Unable to locate the data file: "_s + Book().DataFileName +
                           u"\n\nUse the File | Open menu option to locate this file manually."_s,
                       forms::vbInformation, u"File not found..."_s);
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
@@ -257,17 +257,17 @@ bool Corvane::LoadDataFiles(bool progStart)
     }
     forms::SetTag(mnuFileOpen, u"opening"_s);
 
-    MainSortField = SortPref == 1 ? u"AcctNum"_s : u"AcctName"_s;
+    Book().MainSortField = Prefs.SortPref == 1 ? u"AcctNum"_s : u"AcctName"_s;
     {
         const QSignalBlocker block(cboSort);
-        cboSort->setCurrentIndex(SortPref);
+        cboSort->setCurrentIndex(Prefs.SortPref);
     }
-    SortIndex = SortPref;
+    App.SortIndex = Prefs.SortPref;
 
     // Open the file once; every data control of the window shares it.
     int columns = 0;
     try {
-        db_ = dao::Database::Open(DataFileName);
+        db_ = dao::Database::Open(Book().DataFileName);
         for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut})
             dc->SetDatabase(db_);
         // The record writers save through these controls.
@@ -279,7 +279,7 @@ bool Corvane::LoadDataFiles(bool progStart)
         data.dcBillInfo = dcBillInfo;
         data.dcBillOut = dcBillOut;
         data.dcDates = dcDates;
-        dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + MainSortField + u";"_s);
+        dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
         dcCust->SetEnabled(true);
         dcCust->Refresh();
         dao::Recordset& rs = dcCust->GetRecordset();
@@ -314,12 +314,12 @@ bool Corvane::LoadDataFiles(bool progStart)
         dao::Recordset& cust = dcCust->GetRecordset();
         const bool hasAccounts = !(cust.BOF() && cust.EOF_());
         if (hasAccounts) {
-            CurAcctNum = cust.Value(0).toString().trimmed();
-            CurAcctName = cust.Value(1).toString();
+            Book().CurAcctNum = cust.Value(0).toString().trimmed();
+            Book().CurAcctName = cust.Value(1).toString();
             dcCust->SetCaption(PositionCaption(cust));
         } else {
-            CurAcctNum = kNone;
-            CurAcctName = kNone;
+            Book().CurAcctNum = kNone;
+            Book().CurAcctName = kNone;
             dcCust->SetCaption(u"(file is empty)"_s);
         }
         if (!hasAccounts && !progStart && forms::Tag(mnuFileOpen) == u"opening"_s) {
@@ -332,12 +332,12 @@ bool Corvane::LoadDataFiles(bool progStart)
         if (hasAccounts) {
             try {
                 dao::Recordset stats = db_.OpenRecordset(u"STATS"_s);
-                CurrPostYr = stats.EOF_() ? 0 : PostingYear(stats.Value(6));
+                Book().CurrPostYr = stats.EOF_() ? 0 : PostingYear(stats.Value(6));
             } catch (const dao::Error&) {
                 // The statistics read has already set the year.
             }
         } else {
-            CurrPostYr = 0;
+            Book().CurrPostYr = 0;
         }
 
         dbgListing->show();
@@ -352,14 +352,14 @@ bool Corvane::LoadDataFiles(bool progStart)
         ContactRec.Working()[0] = QString();
         if (!(dcContact->GetRecordset().BOF() && dcContact->GetRecordset().EOF_())) {
             dao::Recordset& contact = dcContact->GetRecordset();
-            if (contact.FindFirst(u"AcctNum = "_s + dao::Quote(CurAcctNum)))
+            if (contact.FindFirst(u"AcctNum = "_s + dao::Quote(Book().CurAcctNum)))
                 ContactRec.Working()[0] = contact.Value(0);
         }
 
         PopCust(hasAccounts ? 1 : 0);
         PopSrchVals(0);
 
-        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = "_s + dao::Quote(CurAcctNum) +
+        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = "_s + dao::Quote(Book().CurAcctNum) +
                                 u" ORDER BY PostDate;"_s);
         dcTran->Refresh();
         dao::Recordset& tran = dcTran->GetRecordset();
@@ -371,20 +371,20 @@ bool Corvane::LoadDataFiles(bool progStart)
         mnuEditTranEdit->setEnabled(tranCount > 0);
         TranGridCaption = rt::Format(double(tranCount), u"######0") +
                           (tranCount == 1 ? u" transaction "_s : u" transactions "_s) + u"for Acct. "_s +
-                          CurAcctNum.trimmed() + u" - "_s + CurAcctName;
+                          Book().CurAcctNum.trimmed() + u" - "_s + Book().CurAcctName;
         if (tranCount > 0)
             PopTran(1);
 
         mnuRept->setTitle(u"&Reports/Bills"_s);
 
-        dcBillInfo->SetRecordSource(u"Select * FROM BILLING ORDER BY "_s + MainSortField + u";"_s);
+        dcBillInfo->SetRecordSource(u"Select * FROM BILLING ORDER BY "_s + Book().MainSortField + u";"_s);
         dcBillInfo->SetEnabled(true);
         dcBillInfo->Refresh();
         dao::Recordset& bill = dcBillInfo->GetRecordset();
         bool billFound = false;
         if (bill.RecordCount() > 0) {
             bill.MoveLast();
-            billFound = bill.FindFirst(u"AcctNum = "_s + dao::Quote(CurAcctNum));
+            billFound = bill.FindFirst(u"AcctNum = "_s + dao::Quote(Book().CurAcctNum));
         }
         dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT"_s);
         dcBillOut->SetEnabled(true);
@@ -397,7 +397,7 @@ bool Corvane::LoadDataFiles(bool progStart)
             mnuEditBillAdd->setEnabled(false);
             dcBillInfo->SetCaption(PositionCaption(bill));
             if (dcBillOut->GetRecordset().RecordCount() > 0) {
-                Check4Bills(2, CurAcctNum, false);
+                Check4Bills(2, Book().CurAcctNum, false);
             } else {
                 mnuEditOutEdit->setEnabled(false);
                 mnuEditOutAdd->setEnabled(true);
@@ -415,7 +415,7 @@ bool Corvane::LoadDataFiles(bool progStart)
             mnuEditOutAdd->setEnabled(false);
         }
 
-        pnlTbarCaption->setText(u"File loaded:  "_s + DataFileName);
+        pnlTbarCaption->setText(u"File loaded:  "_s + Book().DataFileName);
         dbgListing->show();
         vsIndexTab1->setEnabled(true);
         pnlSortSrch->setEnabled(true);
@@ -425,8 +425,8 @@ bool Corvane::LoadDataFiles(bool progStart)
             ShowEmptyFile();
     } catch (const dao::Error& e) {
         // A failure while binding the working tables: nothing stays half bound.
-        TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" loading file: "_s + DataFileName + u" *"_s);
-        forms::MsgBox(u"Error encountered while opening file: "_s + DataFileName + u"\n\nError #"_s +
+        TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" loading file: "_s + Book().DataFileName + u" *"_s);
+        forms::MsgBox(u"Error encountered while opening file: "_s + Book().DataFileName + u"\n\nError #"_s +
                           QString::number(e.Number()) + u" - "_s + e.Description() +
                           u"\n\nPlease investigate and try again."_s,
                       forms::vbExclamation, u"File error..."_s);
@@ -456,7 +456,7 @@ void Corvane::ShowEmptyFile()
 bool Corvane::Chk4Records()
 {
     TraceGuard trace(*this, "!Func Chk4Records");
-    if (DataFileName.isEmpty())
+    if (Book().DataFileName.isEmpty())
         return false;
     const dao::Recordset& cust = dcCust->GetRecordset();
     if (cust.IsOpen() && cust.RecordCount() > 0) {
@@ -481,9 +481,9 @@ bool Corvane::Chk4Records()
 
 void Corvane::AbandonLoad()
 {
-    CurAcctNum = kNone;
-    CurAcctName = kNone;
-    DataFileName.clear();
+    Book().CurAcctNum = kNone;
+    Book().CurAcctName = kNone;
+    Book().DataFileName.clear();
     CloseDatabase();
     ShowNoFile();
 }

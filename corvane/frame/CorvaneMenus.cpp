@@ -1,10 +1,10 @@
 // The menu tree of the main window and the one place that enables menus,
 // toolbar buttons and the search panel.
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/Inifiles.h"
-#include "corvane/frame/Prefs.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/settings/Inifiles.h"
+#include "corvane/settings/Prefs.h"
 #include "corvane/frame/CrvnBas.h"
 
 #include "controls/button/styledButton.h"
@@ -217,10 +217,10 @@ void SetMenus()
         forms::SetTag(w, u"HOLD"_s);
     }
 
-    LateFeesOn = INIFILES::ReadIniKey(u"DEFS"_s, u"bltfee"_s, IniPath).trimmed().compare(u"True"_s, Qt::CaseInsensitive) == 0;
+    Prefs.LateFeesOn = INIFILES::ReadIniKey(u"DEFS"_s, u"bltfee"_s, App.IniPath).trimmed().compare(u"True"_s, Qt::CaseInsensitive) == 0;
 
-    const bool R = OpenFlags[0];
-    const bool F = !DataFileName.isEmpty();
+    const bool R = App.OpenFlags[0];
+    const bool F = !Book().DataFileName.isEmpty();
     long n = 0;
     if (R) {
         try {
@@ -231,7 +231,7 @@ void SetMenus()
         }
     }
     const bool V = forms::Tag(w->vsListLeft) == u"0"_s;
-    const bool M = RecMode == 0;
+    const bool M = Book().RecMode == 0;
 
     w->mnuFileClose->setEnabled(F);
     if (!R) {
@@ -256,12 +256,12 @@ void SetMenus()
         w->mnuEditCustDelete->setEnabled(n > 0 && V);
         for (QMenu* m : {w->mnuEditTran, w->mnuEditBill, w->mnuEditOut})
             Enable(m, n > 0 && V);
-        w->mnuEditLateFees->setEnabled(n > 0 && V && LateFeesOn);
+        w->mnuEditLateFees->setEnabled(n > 0 && V && Prefs.LateFeesOn);
         Enable(w->mnuUtilDelb, n > 0);
         for (QMenu* m : {w->mnuReptBSumry, w->mnuReptBout, w->mnuReptPD, w->mnuReptBills})
             Enable(m, true);
         w->mnuReptLastBills->setEnabled(true);
-        Enable(w->mnuReptListFlt, V && FloatRateOn);
+        Enable(w->mnuReptListFlt, V && Prefs.FloatRateOn);
         Enable(w->mnuRept, n > 0 && V);
         Enable(w->mnuEOP, n > 0 && V);
         w->mnuUtilFileStat->setEnabled(n > 0 && F);

@@ -1,8 +1,8 @@
 // The preferences as the main window reads them at start-up.
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
-#include "corvane/frame/Prefs.h"
-#include "corvane/frame/Trace.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/app/Trace.h"
 
 #include "platform/print/Printers.h"
 
@@ -13,15 +13,15 @@ using namespace CrvnBas;
 void Corvane::LoadPrefs()
 {
     TraceGuard trace(*this, "!Sub LoadPrefs");
-    const PrefsLoad loaded = LoadPrefsFrom(IniPath, AppDir, *VSPrinter1);
-    mnuHelpTips->setChecked(ToolTipsOn);
-    mnuReptBillsOld->setEnabled(KeepBillHist);
-    mnuUtilDelbHistory->setEnabled(KeepBillHist);
+    const PrefsLoad loaded = LoadPrefsFrom(App.IniPath, App.AppDir, *VSPrinter1);
+    mnuHelpTips->setChecked(Prefs.ToolTipsOn);
+    mnuReptBillsOld->setEnabled(Prefs.KeepBillHist);
+    mnuUtilDelbHistory->setEnabled(Prefs.KeepBillHist);
     if (loaded.fileFound) {
         LoadMRU();
     } else {
-        RecentFiles.fill(QString());
-        AutoLoad = false;
+        App.RecentFiles.fill(QString());
+        Prefs.AutoLoad = false;
         for (QAction* a : mnuFileMRU)
             a->setVisible(false);
     }

@@ -1,18 +1,18 @@
 // The life of the program: entry, splash window, the main window's load step,
 // the close questions, the unload step and the last step.
-#include "corvane/frame/AppPaths.h"
-#include "corvane/frame/AppState.h"
+#include "corvane/app/AppPaths.h"
+#include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
-#include "corvane/frame/FieldHelpers.h"
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/Inifiles.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/settings/Inifiles.h"
 #include "corvane/frame/MenuStatus.h"
-#include "corvane/frame/Prefs.h"
-#include "corvane/frame/RecordBuffers.h"
-#include "corvane/frame/Splash.h"
-#include "corvane/frame/Trace.h"
-#include "corvane/frame/WindowPos.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/app/Splash.h"
+#include "corvane/app/Trace.h"
+#include "corvane/settings/WindowPos.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -40,118 +40,24 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 
-namespace {
-
-const QString kMutexName = u"dralmCorvane5"_s;
-
-
-QString VersionText()
-{
-    return u"%1.%2.%3"_s.arg(PROJECT_VERSION_MAJOR).arg(PROJECT_VERSION_MINOR).arg(PROJECT_VERSION_PATCH);
-}
-
-QString Banner(const QString& word)
-{
-    return u"*** Log %1 "_s.arg(word) + rt::Format(rt::Now(), u"mm/dd/yy @ hh:nn") + u" - CVN version "_s +
-           VersionText() + u" ***"_s;
-}
-
-std::unique_ptr<forms::NamedMutex> g_mutex;
 // The hook is a child of the menu bar, which may take it down first.
+namespace {
 QPointer<forms::MenuHelpHook> g_menuHook;
 
 void RemoveMenuHook()
 {
     delete g_menuHook.data();
 }
-
 } // namespace
 
 namespace CrvnBas {
 
 bool DropUnsavedEntries()
 {
-    if (!EditChanged)
+    if (!Book().EditChanged)
         return true;
     return forms::MsgBox(u"You have not saved your current entries.  Do you want to do so now?"_s,
                          forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s) == forms::vbNo;
-}
-
-void TraceLogLine(const QString& text)
-{
-    if (TraceOn)
-        AppTracer->LogMessage(text.toUtf8().constData());
-}
-
-// The hook for F1 and the Help menu: the help window registers itself here.
-std::function<void(int)>& HelpViewer()
-{
-    static std::function<void(int)> viewer;
-    return viewer;
-}
-
-void CenterForm(QWidget* form)
-{
-    const QScreen* screen = form->screen() != nullptr ? form->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    const QRect work = screen->availableGeometry();
-    const QSize size = form->frameGeometry().size();
-    int left = (work.width() - size.width()) / 2 + work.left();
-    int top = (work.height() - size.height()) / 2 + work.top();
-    if (top < 0)
-        top = 0;
-    form->move(left, top);
-}
-
-int Main(int argc, char** argv)
-{
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    // With TRACE the tracer records this procedure from its entry, writing
-    // nothing until the log starts, so that its exit line carries its name.
-    if (args.join(u' ').toUpper() == u"TRACE"_s)
-        AppTracer->LogMode(pellum::traLogModeDebug);
-    TraceGuard trace("CrvnBas!Sub Main");
-    AppDir = AppPaths::ProgramDir();
-    if (!AppDir.endsWith(u'/'))
-        AppDir += u'/';
-    if (args.join(u' ').toUpper() == u"TRACE"_s) {
-        TraceOn = true;
-        const QString log = QDir(AppPaths::WritableDir(AppDir)).filePath(u"CVNTrace.log"_s);
-        AppTracer->StartTrace(pellum::traLogModeFile, log.toUtf8().constData());
-        TraceLogLine(Banner(u"started"_s));
-    } else {
-        TraceOn = false;
-        AppTracer->LogMode(pellum::traLogModeNone);
-    }
-
-    auto* splash = new frmSplash;
-    splash->show();
-    QApplication::processEvents();
-
-    g_mutex = std::make_unique<forms::NamedMutex>(kMutexName);
-
-    auto* main = new Corvane;
-    main->setAttribute(Qt::WA_DeleteOnClose);
-    main->Form_Load();
-    return 0;
-}
-
-void ShutDown()
-{
-    TraceGuard trace("CrvnBas!Sub ShutDown");
-    AppClosing = true;
-    TraceLogLine(u"* Shutdown-Formsunld... *"_s);
-    QApplication::restoreOverrideCursor();
-    if (TraceOn) {
-        TraceOn = false;
-        AppTracer->LogMessage(Banner(u"closed"_s).toUtf8().constData());
-        AppTracer->LogMode(pellum::traLogModeNone);
-    }
-    RemoveMenuHook();
-    AppTracer.Release();
 }
 
 } // namespace CrvnBas
@@ -182,35 +88,36 @@ void Corvane::Form_Load()
 {
     TraceGuard trace(*this, "!Sub Form_Load");
     Populating = true;
-    if (AppDir.isEmpty()) {
-        AppDir = AppPaths::ProgramDir();
-        if (!AppDir.endsWith(u'/'))
-            AppDir += u'/';
+    frmSplash::SetNextWindow(this);
+    if (App.AppDir.isEmpty()) {
+        App.AppDir = AppPaths::ProgramDir();
+        if (!App.AppDir.endsWith(u'/'))
+            App.AppDir += u'/';
     }
-    QDir::setCurrent(AppDir);
+    QDir::setCurrent(App.AppDir);
 
     TraceLogLine(u"* Hook routine ... *"_s);
     g_menuHook = new forms::MenuHelpHook(menuBar(), &MenuStatus::TextForCaption,
                                                        [this](const QString& text) { SetStatusText(text); });
 
     // The help topics live in the program folder's "help" folder.
-    HelpFile = AppDir + u"help"_s;
-    HelpPopFile = AppDir + u"CVN5pops.hlp"_s;
+    App.HelpFile = App.AppDir + u"help"_s;
+    App.HelpPopFile = App.AppDir + u"CVN5pops.hlp"_s;
     forms::WaitCursor wait;
 
     vsListLeftCaption->setText(u"\u00b7 NO FILE CURRENTLY LOADED \u00b7\nSelect the File | Open file...\n"
                                u"menu option to load an existing\nCorvane data file."_s);
-    IniPath = AppPaths::SettingsPath(AppDir);
+    App.IniPath = AppPaths::SettingsPath(App.AppDir);
 
-    TraceLogLine(u"* ProgDir = "_s + AppDir + u" *"_s);
-    RegAppName = u"Corvane"_s;
+    TraceLogLine(u"* ProgDir = "_s + App.AppDir + u" *"_s);
+    App.RegAppName = u"Corvane"_s;
     TraceLogLine(u"* Get winpos... *"_s);
     ReadWindowPosition();
 
     TraceLogLine(u"* Mainload-block00... *"_s);
     TraceLogLine(u"* Mainload-block01... *"_s);
     TraceLogLine(u"* Mainload-block02... *"_s);
-    AppClosing = false;
+    App.AppClosing = false;
     setWindowTitle(u"Corvane"_s);
     TraceLogLine(u"* Mainload-block03... *"_s);
 
@@ -220,7 +127,7 @@ void Corvane::Form_Load()
                       u"visible) -OR- press Ctrl-Alt-Delete (only ONCE!) to activate the Windows Task Manager where you "
                       u"can use the 'End Task' button to terminate the copy already active."_s,
                       forms::vbExclamation, u"PROGRAM CURRENTLY LOADED!"_s);
-        AppClosing = true;
+        App.AppClosing = true;
         frmSplash::UnloadAll();
         bool cancel = false;
         Form_Unload(cancel);
@@ -235,18 +142,18 @@ void Corvane::Form_Load()
 
     QStringList keys;
     for (int n = 2; n <= 9; ++n)
-        keys << u"F%1=%2"_s.arg(n).arg(FKeyText[n - 2][0]);
+        keys << u"F%1=%2"_s.arg(n).arg(Prefs.FKeyText[n - 2][0]);
     // A label shows a doubled "&" as one.
     lblFKeys->setText(keys.join(u"  "_s).replace(u"&&"_s, u"&"_s));
 
-    MainSortField = SortPref == 1 ? u"AcctNum"_s : u"AcctName"_s;
-    cboSort->setCurrentIndex(SortPref);
-    SortIndex = cboSort->currentIndex();
+    Book().MainSortField = Prefs.SortPref == 1 ? u"AcctNum"_s : u"AcctName"_s;
+    cboSort->setCurrentIndex(Prefs.SortPref);
+    App.SortIndex = cboSort->currentIndex();
 
-    OpenFlags[0] = false;
+    App.OpenFlags[0] = false;
     SetMenus();
     forms::SetTag(this, QString());
-    RecMode = 0;
+    Book().RecMode = 0;
     forms::SetTag(vsListLeft, u"0"_s);
     CurTab = 0;
     ListGridRow = 0;
@@ -261,7 +168,7 @@ void Corvane::Form_Load()
     const bool lastFileMissing = !AutoLoadLastFile();
     if (!lastFileMissing)
         TraceLogLine(u"* Mainload-block06... *"_s);
-    if (DataFileName.trimmed().isEmpty()) {
+    if (Book().DataFileName.trimmed().isEmpty()) {
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
         ShowNoFile();
     } else if (LoadDataFiles(true)) {
@@ -269,7 +176,7 @@ void Corvane::Form_Load()
         vsIndexTab1->setEnabled(true);
         pnlSortSrch->setEnabled(true);
     } else {
-        DataFileName.clear();
+        Book().DataFileName.clear();
         ShowNoFile();
     }
 
@@ -284,9 +191,9 @@ void Corvane::Form_Load()
     frmSplash::UnloadAll();
 
     forms::SetTag(mnuFileOpen, QString());
-    OpenFlags[0] = true;
+    App.OpenFlags[0] = true;
     SetMenus();
-    QDir::setCurrent(AppDir);
+    QDir::setCurrent(App.AppDir);
     Populating = false;
 
     if (!isVisible()) {
@@ -298,7 +205,7 @@ void Corvane::Form_Load()
     OfferTipOfTheDay();
 
     forms::SetTag(this, QString());
-    if (!DataFileName.isEmpty())
+    if (!Book().DataFileName.isEmpty())
         Chk4Records();
     for (styledButton* b : findChildren<styledButton*>())
         b->Refresh();
@@ -314,10 +221,10 @@ void Corvane::ShowNoFile()
 
 void Corvane::OfferTipOfTheDay()
 {
-    QString show = INIFILES::ReadIniKey(u"DEFS"_s, u"dstod"_s, IniPath).trimmed();
+    QString show = INIFILES::ReadIniKey(u"DEFS"_s, u"dstod"_s, App.IniPath).trimmed();
     if (show.isEmpty()) {
         show = u"1"_s;
-        INIFILES::WriteIniKey(u"DEFS"_s, u"dstod"_s, show, IniPath);
+        INIFILES::WriteIniKey(u"DEFS"_s, u"dstod"_s, show, App.IniPath);
     }
     if (rt::Val(show) == 1 && TipOfTheDay())
         TipOfTheDay()(this);
@@ -332,15 +239,15 @@ std::function<void(QWidget*)>& Corvane::TipOfTheDay()
 void Corvane::mnuFileExit_Click()
 {
     TraceGuard trace(*this, "!Sub mnuFileExit_Click");
-    if (OpenFlags[0] && !DropUnsavedEntries())
+    if (App.OpenFlags[0] && !DropUnsavedEntries())
         return;
-    RecMode = 0;
+    Book().RecMode = 0;
     forms::SetTag(vsListLeft, u"0"_s);
-    EditChanged = false;
-    TranChanged = false;
-    BInfChanged = false;
+    Book().EditChanged = false;
+    Book().TranChanged = false;
+    Book().BInfChanged = false;
     SaveMRU();
-    DataFileName.clear();
+    Book().DataFileName.clear();
     close();
 }
 
@@ -364,20 +271,20 @@ void Corvane::Form_QueryUnload(bool& cancel, int unloadMode)
 {
     const QString windowsLine =
         unloadMode == vbAppWindows ? u"Windows is attempting to close the Corvane program...\n\n"_s : QString();
-    if (EditChanged) {
+    if (Book().EditChanged) {
         const int answer =
             forms::MsgBox(windowsLine + u"You have not saved your current input.  Do you want to do so now?"_s,
                           forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s);
         if (answer == forms::vbNo) {
-            EditChanged = false;
+            Book().EditChanged = false;
             return;
         }
         cancel = true;
-    } else if (RecMode == 0) {
+    } else if (Book().RecMode == 0) {
         return;
     } else {
         forms::MsgBox(windowsLine + u"You are in the process of "_s +
-                          (RecMode == 2 ? u"adding a new record"_s : u"editing a record"_s) +
+                          (Book().RecMode == 2 ? u"adding a new record"_s : u"editing a record"_s) +
                           u".  Please Save (or Cancel) your entries before exiting the program."_s,
                       forms::vbExclamation, u"CAUTION"_s);
         cancel = true;
@@ -396,7 +303,7 @@ void Corvane::Form_Unload(bool& cancel)
         Populating = false;
         return;
     }
-    RecMode = 0;
+    Book().RecMode = 0;
     forms::SetTag(vsListLeft, u"0"_s);
 
     TraceLogLine(u"* Unhook routine... *"_s);
@@ -405,11 +312,11 @@ void Corvane::Form_Unload(bool& cancel)
         TraceLogLine(u"* Winpos routine... *"_s);
         SaveWindowPosition();
     }
-    AppClosing = true;
-    OpenFlags[0] = false;
-    if (!DataFileName.isEmpty()) {
+    App.AppClosing = true;
+    App.OpenFlags[0] = false;
+    if (!Book().DataFileName.isEmpty()) {
         SaveMRU();
-        DataFileName.clear();
+        Book().DataFileName.clear();
     }
     for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut}) {
         if (!dc->RecordSource().isEmpty()) {
@@ -425,6 +332,10 @@ void Corvane::Form_Unload(bool& cancel)
     hide();
     QApplication::processEvents();
     unloaded_ = true;
+    // The book goes with the window: nothing may keep its data controls.
+    book_ = OpenBook{};
+    if (&Book() == &book_)
+        SetBookOwner(nullptr);
     TraceLogLine(u"* Corvane5_Unload: Call Shutdown routine ... *"_s);
     ShutDown();
     if (testAttribute(Qt::WA_DeleteOnClose))

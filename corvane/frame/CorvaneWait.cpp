@@ -1,6 +1,6 @@
 // The wait window of the file commands: a message line, no percent bar.
 #include "corvane/frame/Corvane.h"
-#include "corvane/frame/HoldIt.h"
+#include "corvane/dialogs/HoldIt.h"
 
 #include <QApplication>
 

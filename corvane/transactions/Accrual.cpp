@@ -1,7 +1,7 @@
 #include "corvane/transactions/Accrual.h"
 
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/RecordBuffers.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -175,7 +175,7 @@ double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double princ
                       double oldRate, double newRate, bool showErrors, int32_t& daysOut, int16_t& errOut)
 {
     const int basis = CustRec.Working().value(col::LNCUST::IntBasis).toInt();
-    return AccrueInterest(prevDate, tranDate, principal, principalPaid, oldRate, newRate, basis, DaysInYear, showErrors,
+    return AccrueInterest(prevDate, tranDate, principal, principalPaid, oldRate, newRate, basis, Book().DaysInYear, showErrors,
                           daysOut, errOut);
 }
 

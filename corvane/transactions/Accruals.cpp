@@ -1,9 +1,9 @@
 #include "corvane/transactions/Accruals.h"
 
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/RecordBuffers.h"
-#include "corvane/frame/RecordWriters.h"
-#include "corvane/frame/Trace.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+#include "corvane/app/Trace.h"
 #include "corvane/transactions/Accrual.h"
 #include "corvane/transactions/Chain.h"
 
@@ -52,13 +52,13 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int daysIn
 {
     TraceGuard trace("Corvane!Sub UpdtAccruals", which, effectiveDate, error);
     struct ModeGuard {
-        int mode = RecMode;
-        ~ModeGuard() { RecMode = mode; }
+        int mode = Book().RecMode;
+        ~ModeGuard() { Book().RecMode = mode; }
     } modeGuard;
 
     QVariantList& cust = CustRec.Working();
     const QVariantList custBefore = cust;
-    const int postYear = CurrPostYr;
+    const int postYear = Book().CurrPostYr;
     const bool inactive = which == kAccrInactive;
     const QString acct = cust[C::AcctNum].toString().trimmed();
     const QString name = cust[C::AcctName].toString().trimmed();
@@ -89,7 +89,7 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int daysIn
     auto undo = [&](int number, const QString& what) {
         tx.reset();
         cust = custBefore;
-        CurrPostYr = postYear;
+        Book().CurrPostYr = postYear;
         error = number;
         SaveFailed(what, acct, name);
         return false;
@@ -105,7 +105,7 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int daysIn
     }
 
     int err = 0;
-    RecMode = RecModeAdd;
+    Book().RecMode = RecModeAdd;
     if (!SaveTranRec(saveAdd, false, err))
         return undo(err, tranFailed);
 
@@ -116,7 +116,7 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int daysIn
         cust[C::ActiveAC] = false;
         cust[C::Notes] = true;
     }
-    RecMode = RecModeEdit;
+    Book().RecMode = RecModeEdit;
     int action = saveAccountOnly;
     if (!SaveCustRec(action, false, err))
         return undo(err, custFailed);

@@ -1,6 +1,6 @@
 #include "corvane/transactions/Chain.h"
 
-#include "corvane/frame/RecordBuffers.h"
+#include "corvane/records/RecordBuffers.h"
 #include "platform/runtime/Runtime.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // placed in inactive status its new transaction is the one shown.
 #include "corvane/frame/Corvane.h"
 
-#include "corvane/frame/Globals.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/transactions/Accruals.h"
 
 #include "platform/dao/DataControl.h"
@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 void Corvane::UpdtAccruals(const QString& which, const QString& effectiveDate, int& error)
 {
     error = 0;
-    if (!CrvnBas::UpdtAccruals(which, effectiveDate, CrvnBas::DaysInYear, error) || which != CrvnBas::kAccrInactive)
+    if (!CrvnBas::UpdtAccruals(which, effectiveDate, CrvnBas::Book().DaysInYear, error) || which != CrvnBas::kAccrInactive)
         return;
     dao::Recordset& tran = dcTran->GetRecordset();
     if (!tran.IsOpen())

@@ -292,9 +292,9 @@ void ControlEvents::TypeKey(int keyAscii)
 {
     int k = 0;
     switch (keyAscii) {
-    case 8: k = Qt::Key_Backspace; break;
-    case 13: k = Qt::Key_Return; break;
-    case 27: k = Qt::Key_Escape; break;
+    case key::Back: k = Qt::Key_Backspace; break;
+    case key::Return: k = Qt::Key_Return; break;
+    case key::Escape: k = Qt::Key_Escape; break;
     default: k = QChar(keyAscii).toUpper().unicode(); break;
     }
     QKeyEvent ev(QEvent::KeyPress, k, Qt::NoModifier, QString(QChar(keyAscii)));

@@ -106,7 +106,7 @@ void FieldEditing::AfterGotFocus(QWidget* c)
 void FieldEditing::KeyPress(QWidget* c, int& key)
 {
     const Field f = fields_.value(c);
-    if (key == 13) {
+    if (key == forms::key::Return) {
         if (qobject_cast<QAbstractButton*>(c) || IsMultiLine(c))
             return;
         key = 0;
@@ -116,7 +116,7 @@ void FieldEditing::KeyPress(QWidget* c, int& key)
     auto* e = qobject_cast<QLineEdit*>(c);
     if (!e)
         return;
-    if (key == 27) {
+    if (key == forms::key::Escape) {
         key = 0;
         e->setText(entry_.value(c));
         Events(c)->RaiseGotFocus();

@@ -2,8 +2,8 @@
 // same-day periods, leap years, rounding halves and the failure paths.
 #include "corvane/transactions/Accrual.h"
 
-#include "corvane/frame/Globals.h"
-#include "corvane/frame/RecordBuffers.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
 
 #include "support/ModalScript.h"
 
@@ -187,7 +187,7 @@ TEST(AccrueInterestOnScreen, ReadsBasisAndDivisorOfTheShownAccount)
     CustRec.Size();
     for (const Shown& c : cases) {
         CustRec.Working()[col::LNCUST::IntBasis] = c.basis;
-        DaysInYear = c.daysInYear;
+        Book().DaysInYear = c.daysInYear;
         int32_t days = 0;
         int16_t err = 0;
         const double interest =

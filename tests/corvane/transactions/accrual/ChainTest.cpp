@@ -1,7 +1,7 @@
 // The transaction chain: a new link takes its predecessor values from the
 // account, each link from the one before, and the account agrees with the
 // last link; the check finds the value that breaks it.
-#include "corvane/frame/RecordBuffers.h"
+#include "corvane/records/RecordBuffers.h"
 #include "corvane/transactions/Chain.h"
 
 #include <gtest/gtest.h>

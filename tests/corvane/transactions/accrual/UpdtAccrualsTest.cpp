@@ -1,9 +1,10 @@
 // Accrual-only transactions on a data file made from the template: the row
 // each kind writes, the account brought up to date, the inactivation with its
 // note, and failures that leave the file and the account as they were.
-#include "corvane/frame/writers/WritersFixture.h"
+#include "corvane/records/WritersFixture.h"
 #include "corvane/transactions/Accruals.h"
 #include "corvane/transactions/Chain.h"
+#include "corvane/records/OpenBook.h"
 
 using namespace CrvnBas;
 using testing_support::Exact;
@@ -98,14 +99,14 @@ TEST_P(UpdtAccrualsKinds, WritesTheLinkAndAccruesTheAccount)
     const Kind& k = GetParam();
     Load(k.account);
     const QDate day = *rt::ParseDate(QString::fromLatin1(k.date));
-    RecMode = RecModeEdit;
+    Book().RecMode = RecModeEdit;
     ModalScript noQuestions;
 
     int error = 0;
     EXPECT_TRUE(UpdtAccruals(QString::fromLatin1(k.which), QString::fromLatin1(k.date),
                              DaysInYearFor(k.account.basis), error));
     EXPECT_EQ(error, 0);
-    EXPECT_EQ(RecMode, RecModeEdit);
+    EXPECT_EQ(Book().RecMode, RecModeEdit);
 
     const auto trans = Trans();
     ASSERT_EQ(trans.size(), 1u);
@@ -197,23 +198,23 @@ TEST_P(UpdtAccrualsRefusals, LeaveFileAndAccountAsTheyWere)
         db_.ExecuteScript("CREATE TRIGGER refuse_cust BEFORE UPDATE ON LNCUST BEGIN SELECT RAISE(ABORT, 'locked'); END;");
     const QVariantList before = Account();
     const QVariantList custBefore = CustRec.Working();
-    const int postYear = CurrPostYr;
+    const int postYear = Book().CurrPostYr;
 
     ModalScript script;
     script.MsgBox(r.title, Exact(QString::fromUtf8(r.text)), forms::vbOK);
     int error = 0;
-    RecMode = RecModeView;
+    Book().RecMode = RecModeView;
     EXPECT_FALSE(UpdtAccruals("INACTIVE", QString::fromLatin1(r.date), 365, error));
     script.Verify();
     EXPECT_NE(error, 0);
     EXPECT_EQ(script.asked().at(0).style & forms::vbExclamation, forms::vbExclamation);
-    EXPECT_EQ(RecMode, RecModeView);
+    EXPECT_EQ(Book().RecMode, RecModeView);
 
     EXPECT_TRUE(Trans().empty());
     EXPECT_TRUE(Notes().empty());
     EXPECT_EQ(Account(), before);
     EXPECT_EQ(CustRec.Working(), custBefore);
-    EXPECT_EQ(CurrPostYr, postYear);
+    EXPECT_EQ(Book().CurrPostYr, postYear);
 }
 
 INSTANTIATE_TEST_SUITE_P(Accruals, UpdtAccrualsRefusals, ::testing::ValuesIn(kRefusals),

@@ -1,0 +1,71 @@
+#include "corvane/app/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace AppPaths {
+namespace {
+
+QString WithSlash(QString dir)
+{
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+// Whether a file can be created in `dir`: tried rather than read from the
+// permission bits, which say nothing of read-only mounts.
+bool CanCreateFileIn(const QString& dir)
+{
+    if (!QFileInfo(dir).isDir())
+        return false;
+    QTemporaryFile probe(WithSlash(dir) + QStringLiteral(".corvane-probe-XXXXXX"));
+    return probe.open();
+}
+
+} // namespace
+
+QString ProgramDir()
+{
+    return WithSlash(QCoreApplication::applicationDirPath());
+}
+
+QString UserDataDir()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return WithSlash(base) + QStringLiteral("Corvane/");
+}
+
+QString WritableDir(const QString& programDir)
+{
+    if (!programDir.isEmpty() && CanCreateFileIn(programDir))
+        return WithSlash(programDir);
+    const QString user = UserDataDir();
+    QDir().mkpath(user);
+    return user;
+}
+
+QString SettingsPathIn(const QString& programDir, const QString& writableDir)
+{
+    const QString dir = WithSlash(writableDir);
+    const QString path = dir + QLatin1String(kSettingsFileName);
+    const QString installed = WithSlash(programDir) + QLatin1String(kSettingsFileName);
+    if (QDir(dir) != QDir(WithSlash(programDir)) && !QFileInfo::exists(path) && QFileInfo(installed).isFile()) {
+        // The installed copy may be read-only; the user's copy is theirs to change.
+        if (QFile::copy(installed, path))
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    return path;
+}
+
+QString SettingsPath(const QString& programDir)
+{
+    return SettingsPathIn(programDir, WritableDir(programDir));
+}
+
+} // namespace AppPaths

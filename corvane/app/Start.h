@@ -1,0 +1,31 @@
+#pragma once
+// The program's entry and last step, and the module routines every window
+// shares.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace CrvnBas {
+
+// The program entry: tracing, splash and the named mutex, then
+// `openMainWindow`, which makes the main window and runs its load step.
+// `argv` holds the command-line arguments after the program name.
+int Main(int argc, char** argv, const std::function<void()>& openMainWindow);
+
+// Last step of the unload: closing banner, tracing off, tracer released.
+void ShutDown();
+
+// Writes a line to the trace log while tracing is on.
+void TraceLogLine(const QString& text);
+
+// Moves a window to the centre of the desktop work area.
+void CenterForm(QWidget* form);
+
+// Shows a help topic by its context number (F1, the Help menu); the help
+// window registers itself here, and tests listen on it.
+std::function<void(int)>& HelpViewer();
+
+} // namespace CrvnBas

@@ -1,0 +1,258 @@
+#include "corvane/dialogs/CListBoxEx.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <cstdlib>
+
+namespace {
+
+// The list font's average character width, measured over the alphabet as the
+// dialog-unit rule measures it.
+double AverageCharWidth(const QFontMetrics& fm)
+{
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return fm.horizontalAdvance(alphabet) / 52.0;
+}
+
+} // namespace
+
+// Draws an item's text in tab-separated columns and carries the height and
+// extent the list was given.
+class CListBoxEx::Delegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    std::vector<int> stops;  // dialog units, as given
+    int height = 0;          // 0: the font's own
+    int extent = 0;          // 0: the items' own
+
+    QList<int> StopPixels(const QFont& font, int upTo) const
+    {
+        const double unit = AverageCharWidth(QFontMetrics(font)) / 4.0;
+        QList<int> px;
+        if (stops.size() >= 2) {
+            for (int s : stops)
+                px.append(int(std::lround(s * unit)));
+            return px;
+        }
+        const int every = stops.empty() ? 32 : std::abs(stops.front());
+        const int step = std::max(1, int(std::lround(every * unit)));
+        const bool right = !stops.empty() && stops.front() < 0;
+        for (int x = step; x <= upTo + step; x += step)
+            px.append(right ? -x : x);
+        return px;
+    }
+
+    // Lays the columns out: for each segment its left edge.
+    QList<int> Layout(const QStringList& parts, const QFontMetrics& fm, const QFont& font) const
+    {
+        int total = 0;
+        for (const QString& p : parts)
+            total += fm.horizontalAdvance(p) + fm.averageCharWidth();
+        const QList<int> px = StopPixels(font, total + 1);
+        QList<int> lefts;
+        int end = 0;
+        for (int i = 0; i < parts.size(); ++i) {
+            const int w = fm.horizontalAdvance(parts[i]);
+            int left = end;
+            if (i > 0) {
+                // The next stop beyond what is written; past the last stop a
+                // tab is one blank.
+                left = end + fm.horizontalAdvance(QLatin1Char(' '));
+                for (int s : px) {
+                    if (std::abs(s) > end) {
+                        left = s < 0 ? std::max(end, -s - w) : s;
+                        break;
+                    }
+                }
+            }
+            lefts.append(left);
+            end = left + w;
+        }
+        return lefts;
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+
+        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
+        const QStringList parts = text.split(QLatin1Char('\t'));
+        const QFontMetrics fm(opt.font);
+        const QList<int> lefts = Layout(parts, fm, opt.font);
+        p->save();
+        p->setFont(opt.font);
+        p->setPen(opt.palette.color(QPalette::Normal, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                             : QPalette::Text));
+        p->setClipRect(opt.rect);
+        const int baseline = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+        for (int i = 0; i < parts.size(); ++i)
+            p->drawText(r.left() + lefts[i], baseline, parts[i]);
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        const QStringList parts = index.data().toString().split(QLatin1Char('\t'));
+        const QFontMetrics fm(option.font);
+        const QList<int> lefts = Layout(parts, fm, option.font);
+        s.setWidth(std::max(s.width(), lefts.back() + fm.horizontalAdvance(parts.back()) + 8));
+        if (extent > 0)
+            s.setWidth(std::max(s.width(), extent));
+        if (height > 0)
+            s.setHeight(height);
+        return s;
+    }
+};
+
+void CListBoxEx::setCtrl(QListWidget* list)
+{
+    ctrl_ = list;
+    if (list && !dynamic_cast<Delegate*>(list->itemDelegate())) {
+        list->setItemDelegate(new Delegate(list));
+        list->setUniformItemSizes(false);
+    }
+}
+
+CListBoxEx::Delegate* CListBoxEx::delegate() const
+{
+    return ctrl_ ? dynamic_cast<Delegate*>(ctrl_->itemDelegate()) : nullptr;
+}
+
+void CListBoxEx::SetTabStops(const std::vector<int>& tabStops)
+{
+    if (Delegate* d = delegate()) {
+        d->stops = tabStops;
+        ctrl_->doItemsLayout();
+        ctrl_->viewport()->update();
+    }
+}
+
+QList<int> CListBoxEx::TabStopPixels() const
+{
+    Delegate* d = delegate();
+    return d ? d->StopPixels(ctrl_->font(), ctrl_->viewport()->width()) : QList<int>();
+}
+
+int CListBoxEx::itemHeight() const
+{
+    if (!ctrl_)
+        return -1;
+    if (Delegate* d = delegate(); d && d->height > 0)
+        return d->height;
+    if (ctrl_->count() > 0)
+        return ctrl_->sizeHintForRow(0);
+    return ctrl_->fontMetrics().height();
+}
+
+void CListBoxEx::setItemHeight(int newHeight)
+{
+    if (Delegate* d = delegate()) {
+        d->height = newHeight & 0xFFFF;
+        ctrl_->doItemsLayout();
+        ctrl_->viewport()->update();
+    }
+}
+
+int CListBoxEx::HorizontalExtent() const
+{
+    Delegate* d = delegate();
+    return d ? d->extent : 0;
+}
+
+void CListBoxEx::setHorizontalExtent(int newWidth)
+{
+    if (Delegate* d = delegate()) {
+        d->extent = std::max(0, newWidth);
+        ctrl_->doItemsLayout();
+    }
+}
+
+int CListBoxEx::VisibleItems() const
+{
+    const int h = itemHeight();
+    return ctrl_ && h > 0 ? ctrl_->viewport()->height() / h : 0;
+}
+
+int CListBoxEx::ItemFromPoint(int x, int y) const
+{
+    if (!ctrl_)
+        return -1;
+    // The point arrives as two 16-bit halves.
+    const QPoint pt(qint16(x & 0xFFFF), qint16(y & 0xFFFF));
+    const bool outside = !ctrl_->viewport()->rect().contains(pt);
+    int item = 0xFFFF;
+    if (ctrl_->count() > 0) {
+        QModelIndex idx = ctrl_->indexAt(pt);
+        if (idx.isValid()) {
+            item = idx.row();
+        } else {
+            // The nearest item: the last one below the items, the first above them.
+            const QRect last = ctrl_->visualItemRect(ctrl_->item(ctrl_->count() - 1));
+            item = pt.y() >= last.top() ? ctrl_->count() - 1 : ctrl_->indexAt(QPoint(0, 0)).row();
+            if (item < 0)
+                item = 0;
+        }
+    }
+    return (outside ? 0x10000 : 0) | (item & 0xFFFF);
+}
+
+int CListBoxEx::SelItemRange(bool newState, int firstItem, int& lastItem)
+{
+    if (!ctrl_)
+        return -1;
+    if (lastItem < 0)
+        lastItem = ctrl_->count() - 1;
+    const auto mode = ctrl_->selectionMode();
+    if (mode != QAbstractItemView::MultiSelection && mode != QAbstractItemView::ExtendedSelection)
+        return -1;
+    const int from = std::max(0, std::min(firstItem, lastItem));
+    const int to = std::min(ctrl_->count() - 1, std::max(firstItem, lastItem));
+    for (int i = from; i <= to; ++i)
+        ctrl_->item(i)->setSelected(newState);
+    return 0;
+}
+
+int CListBoxEx::FindString(const QString& search, int startIndex, bool ExactMatch) const
+{
+    if (!ctrl_)
+        return -1;
+    const int n = ctrl_->count();
+    if (n == 0)
+        return -1;
+    const int start = (startIndex < 0 || startIndex >= n) ? -1 : startIndex;
+    for (int k = 1; k <= n; ++k) {
+        const int i = (start + k) % n;
+        const QString text = ctrl_->item(i)->text();
+        const bool hit = ExactMatch ? text.compare(search, Qt::CaseInsensitive) == 0
+                                    : text.startsWith(search, Qt::CaseInsensitive);
+        if (hit)
+            return i;
+    }
+    return -1;
+}
+
+int CListBoxEx::GetSelectedItems(std::vector<int>& Result) const
+{
+    if (!ctrl_)
+        return 0;
+    std::vector<int> rows;
+    for (int i = 0; i < ctrl_->count(); ++i)
+        if (ctrl_->item(i)->isSelected())
+            rows.push_back(i);
+    if (rows.empty())
+        return 0;
+    Result = std::move(rows);
+    return int(Result.size());
+}

@@ -1,0 +1,99 @@
+#include "corvane/dialogs/HoldIt.h"
+
+#include "corvane/dialogs/DialogLook.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/PercentPanel.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+QPointer<HoldIt> HoldIt::instance_;
+
+HoldIt& HoldIt::Form()
+{
+    if (!instance_)
+        instance_ = new HoldIt();
+    return *instance_;
+}
+
+bool HoldIt::IsLoaded() { return !instance_.isNull(); }
+
+void HoldIt::Unload()
+{
+    if (!instance_)
+        return;
+    HoldIt* w = instance_;
+    instance_ = nullptr;
+    w->hide();
+    delete w;
+}
+
+HoldIt::HoldIt() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("HoldIt"));
+    setWindowTitle(QStringLiteral("Please Wait ..."));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    DialogLook::SetUpWindow(this, DialogLook::FormFont(QStringLiteral("MS Sans Serif"), 8.25, true), 5610, 2280,
+                            QColor(255, 255, 192));
+
+    lblMsgline = new QLabel(this);
+    lblMsgline->setObjectName(QStringLiteral("lblMsgline"));
+    forms::SetTwipsGeometry(lblMsgline, 210, 540, 5145, 1005);
+    lblMsgline->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblMsgline->setWordWrap(true);
+    lblMsgline->setTextFormat(Qt::PlainText);
+    lblMsgline->setCursor(Qt::WaitCursor);
+
+    vsElastic1 = new forms::PercentPanel(this);
+    vsElastic1->setObjectName(QStringLiteral("vsElastic1"));
+    forms::SetTwipsGeometry(vsElastic1, 210, 1815, 5145, 270);
+    vsElastic1->hide();
+}
+
+void HoldIt::SetMessage(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lblMsgline->setText(shown);
+    if (isVisible())
+        lblMsgline->repaint();
+}
+
+QString HoldIt::Message() const { return lblMsgline->text(); }
+
+void HoldIt::StartBar(const QString& caption)
+{
+    vsElastic1->setFloodPercent(0);
+    vsElastic1->setCaption(caption);
+    vsElastic1->show();
+    vsElastic1->Refresh();
+}
+
+void HoldIt::SetPercent(int percent)
+{
+    vsElastic1->setFloodPercent(percent);
+    vsElastic1->setCaption(rt::Format(double(vsElastic1->FloodPercent()), u"##0\\%"));
+    vsElastic1->Refresh();
+}
+
+void HoldIt::HideBar() { vsElastic1->hide(); }
+
+void HoldIt::ShowOn(QWidget* owner)
+{
+    QWidget* top = owner ? owner->window() : nullptr;
+    if (parentWidget() != top) {
+        setParent(top, windowFlags());
+    }
+    QRect area;
+    if (top && top->isVisible())
+        area = top->frameGeometry();
+    else if (QScreen* s = QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    show();
+    raise();
+    repaint();
+}

@@ -1,0 +1,34 @@
+#include "corvane/records/RecordBuffers.h"
+
+namespace CrvnBas {
+
+RecordBuffer::RecordBuffer(const char* table, int count) : table_(QString::fromLatin1(table)), count_(count)
+{
+    Size();
+}
+
+void RecordBuffer::Size()
+{
+    working_ = QVariantList(count_);
+    saved_ = QVariantList(count_);
+}
+
+RecordBuffer CustRec("LNCUST", col::LNCUST::Count);
+RecordBuffer ContactRec("CONTACT", col::CONTACT::Count);
+RecordBuffer TranRec("LNTRAN", col::LNTRAN::Count);
+RecordBuffer BInfRec("BILLING", col::BILLING::Count);
+RecordBuffer BOutRec("BILLSOUT", col::BILLSOUT::Count);
+RecordBuffer NoteRec("Notes", col::Notes::Count);
+RecordBuffer BillHistRec("BILLHIST", col::BILLHIST::Count);
+
+bool SameAcctNum(const QVariant& a, const QVariant& b)
+{
+    return a.toString().trimmed().compare(b.toString().trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QString NormalAcctNum(const QVariant& acctNum)
+{
+    return acctNum.toString().trimmed().toUpper();
+}
+
+} // namespace CrvnBas

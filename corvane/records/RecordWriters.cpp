@@ -1,0 +1,357 @@
+#include "corvane/records/RecordWriters.h"
+
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/app/Trace.h"
+
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Dialect.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <functional>
+#include <optional>
+
+namespace CrvnBas {
+
+MainData& MainWindowData()
+{
+    return Book().Data;
+}
+
+namespace {
+
+using dao::Recordset;
+
+// The control a writer needs; a file that is not open fails as the engine
+// fails an object that is gone.
+dao::DataControl& Control(dao::DataControl* dc)
+{
+    if (!dc || !MainWindowData().db || !MainWindowData().db->IsOpen())
+        throw dao::Error::Of(dao::errObjectClosed);
+    return *dc;
+}
+
+dao::Database& Db()
+{
+    MainData& m = MainWindowData();
+    if (!m.db || !m.db->IsOpen())
+        throw dao::Error::Of(dao::errObjectClosed);
+    return *m.db;
+}
+
+const QString kNotSaved = QStringLiteral("Data was not saved...");
+const QString kSavingRecord = QStringLiteral("An error has occurred while saving this record:");
+
+// The text of a failure box: what failed, the engine's number and message.
+QString FailureText(const QString& lead, long number, const QString& description)
+{
+    return lead + "\nError #" + QString::number(number) + " - " + description +
+           "\n\n Please investigate and try again.";
+}
+
+void ShowFailure(const QString& title, const QString& text)
+{
+    forms::Beep();
+    forms::MsgBox(text, forms::vbCritical, title);
+}
+
+// Hands the scratch control back: no record source, disabled.
+void ReleaseDates()
+{
+    dao::DataControl* dc = MainWindowData().dcDates;
+    if (!dc)
+        return;
+    try {
+        dc->SetRecordSource(QString());
+        dc->Refresh();
+    } catch (const dao::Error&) {
+        // Releasing never fails the writer.
+    }
+    dc->SetEnabled(false);
+}
+
+// Writes the working copy into the pending row, column by column; the account
+// number goes in trimmed and upper case.
+void PutFields(Recordset& rs, const RecordBuffer& buf, int acctNumCol)
+{
+    for (int i = 0; i < buf.Count(); ++i)
+        rs.Fields(i) = i == acctNumCol ? QVariant(NormalAcctNum(buf.Working()[i])) : buf.Working()[i];
+}
+
+// Starts a new row (action 2) or the edit of the current row, fills it from the
+// buffer and saves it. A failed row is dropped, never left pending.
+void WriteRow(Recordset& rs, bool add, const RecordBuffer& buf, int acctNumCol)
+{
+    try {
+        if (add)
+            rs.AddNew();
+        else
+            rs.Edit();
+        PutFields(rs, buf, acctNumCol);
+        rs.Update();
+    } catch (const dao::Error&) {
+        if (rs.IsOpen() && rs.GetEditMode() != dao::EditMode::None)
+            rs.CancelUpdate();
+        throw;
+    }
+}
+
+// Stamps today's date into one STATS column and applies the posting-year rule:
+// a file without posting year takes the date of CustTabl as CurrYear. A stamp
+// that cannot be written leaves STATS and CurrPostYr as they were and does not
+// fail the writer.
+void StampStats(int column)
+{
+    MainData& m = MainWindowData();
+    if (!m.dcDates || !m.db || !m.db->IsOpen())
+        return;
+    std::optional<int> postYear;
+    try {
+        dao::Transaction tx(*m.db);
+        dao::DataControl& dc = *m.dcDates;
+        if (!(dc.GetDatabase() == *m.db))
+            dc.SetDatabase(*m.db);
+        dc.SetRecordSource(QStringLiteral("STATS"));
+        dc.SetEnabled(true);
+        dc.Refresh();
+        Recordset& rs = dc.GetRecordset();
+        rs.MoveFirst();
+        rs.Edit();
+        rs.Fields(column) = rt::Format(rt::Today(), u"mm/dd/yyyy");
+        if (Book().CurrPostYr == 0) {
+            const QVariant cust = rs.Value(col::STATS::CustTabl);
+            const QDate day = cust.toDate();
+            if (day.isValid()) {
+                rs.Fields(col::STATS::CurrYear) = cust;
+                postYear = day.year();
+            }
+        }
+        rs.Update();
+        tx.Commit();
+        if (postYear)
+            Book().CurrPostYr = *postYear;
+    } catch (const dao::Error&) {
+        // A STATS row that cannot be written (or is missing) keeps its dates.
+    }
+    ReleaseDates();
+}
+
+// The account's own row in `rs`, found by its trimmed number without regard
+// to case; the find moves the control to it.
+bool FindAcct(Recordset& rs, const QString& acct)
+{
+    if (!rs.IsOpen())
+        return false;
+    return rs.FindFirst("AcctNum = " + dao::Quote(acct));
+}
+
+bool HasCurrent(const Recordset& rs)
+{
+    return rs.IsOpen() && !rs.BOF() && !rs.EOF_();
+}
+
+// What the contact step of SaveCustRec decided and wrote.
+struct ContactStep
+{
+    QString acct; // the account's number, trimmed
+    int action = saveAdd;
+};
+
+// The contact step: decides whether the account's CONTACT row is added or
+// rewritten, then writes ContactRec's working copy into it. Throws the
+// engine's error.
+void SaveContact(ContactStep& step)
+{
+    dao::DataControl& dc = Control(MainWindowData().dcContact);
+    Recordset& rs = dc.GetRecordset();
+    QVariantList& c = ContactRec.Working();
+    const QString& acct = step.acct;
+
+    // A copy that carries the account's number holds this account's entries.
+    const bool own = SameAcctNum(c[col::CONTACT::AcctNum], acct);
+    c[col::CONTACT::AcctNum] = acct;
+    if ((HasCurrent(rs) && SameAcctNum(rs.Value(col::CONTACT::AcctNum), acct)) || FindAcct(rs, acct)) {
+        // The account's row exists (maybe padded): it is rewritten, never
+        // added a second time. Another account's entries never go into it.
+        if (!own) {
+            for (int i = col::CONTACT::Addr1; i < col::CONTACT::Count; ++i) {
+                const QVariant v = rs.Value(i);
+                c[i] = v.isNull() ? QVariant(QString()) : v;
+            }
+        }
+        step.action = saveEdit;
+    } else {
+        step.action = saveAdd;
+    }
+
+    RecordBuffer row = ContactRec;
+    for (QVariant& v : row.Working())
+        if (v.isNull())
+            v = QString();
+    WriteRow(rs, step.action == saveAdd, row, col::CONTACT::AcctNum);
+}
+
+// After a failed account step. "No current record": an account that is not in
+// the file yet is added over a freshly opened list. An account whose number
+// exists is never added again: that is a duplicate key.
+// Returns the error that stands, 0 when the account row is now saved.
+long RecoverAccount(int& action, long error, const QString& acct)
+{
+    if (error != dao::errNoCurrentRecord)
+        return error;
+    dao::DataControl& dc = Control(MainWindowData().dcCust);
+    try {
+        if (FindAcct(dc.GetRecordset(), acct))
+            return action == saveAdd ? dao::errDuplicateKey : error;
+        dc.SetRecordSource("Select * FROM LNCUST ORDER BY " + Book().MainSortField + ";");
+        dc.Refresh();
+        WriteRow(dc.GetRecordset(), true, CustRec, col::LNCUST::AcctNum);
+        action = saveAdd;
+        return 0;
+    } catch (const dao::Error&) {
+        return error;
+    }
+}
+
+// One change of a row (`write` throws the engine's error) with its STATS
+// stamp, in one transaction; a failure is reported under `title`, its text
+// beginning with `lead`.
+bool ChangeRow(const std::function<void()>& write, int statsCol, const QString& title, const QString& lead,
+               bool showErrors, int& errNum, TraceGuard* trace = nullptr)
+{
+    const int postYear = Book().CurrPostYr;
+    try {
+        dao::Transaction tx(Db());
+        write();
+        StampStats(statsCol);
+        tx.Commit();
+        return true;
+    } catch (const dao::Error& e) {
+        Book().CurrPostYr = postYear;
+        errNum = int(e.Number());
+        if (trace)
+            trace->SetError(e.Number(), e.Description());
+        if (showErrors)
+            ShowFailure(title, FailureText(lead, e.Number(), e.Description()));
+        ReleaseDates();
+        return false;
+    }
+}
+
+bool SaveRow(dao::DataControl* control, const RecordBuffer& buf, int acctNumCol, int statsCol, int action,
+             bool showErrors, int& errNum, TraceGuard& trace)
+{
+    return ChangeRow([&] { WriteRow(Control(control).GetRecordset(), action == saveAdd, buf, acctNumCol); },
+                     statsCol, kNotSaved, kSavingRecord, showErrors, errNum, &trace);
+}
+
+bool DeleteRow(dao::DataControl* control, int statsCol, bool showErrors, int& errNum)
+{
+    return ChangeRow([&] { Control(control).GetRecordset().Delete(); }, statsCol,
+                     QStringLiteral("Record was not deleted..."),
+                     QStringLiteral("An error has occurred while deleting this record:"), showErrors, errNum);
+}
+
+} // namespace
+
+bool SaveCustRec(int& action, bool showErrors, int& errNum)
+{
+    TraceGuard trace("CrvnBas!Func SaveCustRec", action, showErrors, errNum);
+    const int requested = action;
+    const int postYear = Book().CurrPostYr;
+    const QVariant bookmark = Book().CustBookmark;
+    ContactStep contact{CustRec.Working()[col::LNCUST::AcctNum].toString().trimmed()};
+    bool inContact = false;
+
+    std::optional<dao::Transaction> tx;
+    try {
+        tx.emplace(Db());
+        if (requested != saveContactOnly) {
+            try {
+                WriteRow(Control(MainWindowData().dcCust).GetRecordset(), action == saveAdd, CustRec,
+                         col::LNCUST::AcctNum);
+            } catch (const dao::Error& e) {
+                const long left = RecoverAccount(action, e.Number(), contact.acct);
+                if (left == e.Number())
+                    throw;
+                if (left != 0)
+                    throw dao::Error::Of(left);
+                errNum = 0;
+            }
+            if (action == saveAdd)
+                Book().CustBookmark = NormalAcctNum(contact.acct);
+            StampStats(col::STATS::CustTabl);
+            if (requested == saveAccountOnly) {
+                tx->Commit();
+                return true;
+            }
+        } else {
+            action =
+                SameAcctNum(ContactRec.Saved()[col::CONTACT::AcctNum], contact.acct) ? saveEdit : saveAdd;
+        }
+
+        inContact = true;
+        contact.action = action;
+        SaveContact(contact);
+        action = contact.action;
+        tx->Commit();
+        return true;
+    } catch (const dao::Error& e) {
+        tx.reset(); // nothing of the account and its contact stays written
+        Book().CurrPostYr = postYear;
+        Book().CustBookmark = bookmark;
+        errNum = int(e.Number());
+        trace.SetError(e.Number(), e.Description());
+        if (showErrors) {
+            if (inContact)
+                ShowFailure(
+                    kNotSaved,
+                    FailureText(
+                        QStringLiteral("An error has occurred while saving the account's 'Contact' info:"),
+                        e.Number(), e.Description()) +
+                        (requested != saveContactOnly
+                             ? "\n\n (Note: Your main Account/Customer data was NOT saved either)"
+                             : ""));
+            else
+                ShowFailure(kNotSaved, FailureText(kSavingRecord, e.Number(), e.Description()));
+        }
+        ReleaseDates();
+        return false;
+    }
+}
+
+bool SaveTranRec(int action, bool showErrors, int& errNum)
+{
+    TraceGuard trace("CrvnBas!Func SaveTranRec", action, showErrors, errNum);
+    return SaveRow(MainWindowData().dcTran, TranRec, col::LNTRAN::AcctNum, col::STATS::TranTabl, action,
+                   showErrors, errNum, trace);
+}
+
+bool SaveBInfRec(int action, bool showErrors, int& errNum)
+{
+    TraceGuard trace("CrvnBas!Func SaveBInfRec", action, showErrors, errNum);
+    return SaveRow(MainWindowData().dcBillInfo, BInfRec, col::BILLING::AcctNum, col::STATS::BillTabl, action,
+                   showErrors, errNum, trace);
+}
+
+bool SaveBOutRec(int action, bool showErrors, int& errNum)
+{
+    TraceGuard trace("CrvnBas!Func SaveBOutRec", action, showErrors, errNum);
+    return SaveRow(MainWindowData().dcBillOut, BOutRec, col::BILLSOUT::AcctNum, col::STATS::BoutTabl, action,
+                   showErrors, errNum, trace);
+}
+
+bool DelBInfRec(bool showErrors, int& errNum)
+{
+    return DeleteRow(MainWindowData().dcBillInfo, col::STATS::BillTabl, showErrors, errNum);
+}
+
+bool DelBOutRec(bool showErrors, int& errNum)
+{
+    return DeleteRow(MainWindowData().dcBillOut, col::STATS::BoutTabl, showErrors, errNum);
+}
+
+} // namespace CrvnBas

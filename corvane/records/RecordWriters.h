@@ -1,0 +1,46 @@
+#pragma once
+// The shared record writers: every screen and run that changes an account, its
+// contact, a transaction, a billing record or an outstanding bill puts the
+// row into its record buffer and calls one of these, which writes the working
+// copy into the table column by column through the main window's data
+// control and stamps the date of the change in STATS.
+//
+// Each writer is one database transaction (nested as a savepoint when the
+// caller has one open): the row, the contact with its account and the STATS
+// stamp are written together or not at all.
+//
+// All return true on success. On failure `errNum` receives the engine's error
+// number and, with `showErrors`, the writer shows its own message; a success
+// leaves `errNum` as the caller set it, or 0 when a failure was overcome.
+
+#include "corvane/records/OpenBook.h"
+
+namespace CrvnBas {
+
+// The data file and controls of the open book.
+MainData& MainWindowData();
+
+// Actions of the writers. SaveCustRec also takes saveContactOnly and
+// saveAccountOnly.
+enum SaveAction : int { saveEdit = 1, saveAdd = 2, saveContactOnly = 3, saveAccountOnly = 4 };
+
+// Writes CustRec (LNCUST) and ContactRec (CONTACT): action 1 edits the
+// current account of dcCust and saves its contact, 2 adds the account and
+// saves its contact, 3 saves the contact only, 4 edits the account only.
+// With 1, 2 and 3 `action` comes back as what the contact step did: 2 added
+// the CONTACT row, 1 rewrote it. An account whose number exists already is
+// never added (3022). Stamps STATS CustTabl.
+bool SaveCustRec(int& action, bool showErrors, int& errNum);
+
+// Write the working copy as a new row (action 2) or over the current row of
+// the data control (any other action), and stamp the table's STATS column.
+bool SaveTranRec(int action, bool showErrors, int& errNum); // LNTRAN, dcTran, TranTabl
+bool SaveBInfRec(int action, bool showErrors, int& errNum); // BILLING, dcBillInfo, BillTabl
+bool SaveBOutRec(int action, bool showErrors, int& errNum); // BILLSOUT, dcBillOut, BoutTabl
+
+// Delete the current row of dcBillInfo or dcBillOut and stamp BillTabl or
+// BoutTabl.
+bool DelBInfRec(bool showErrors, int& errNum);
+bool DelBOutRec(bool showErrors, int& errNum);
+
+} // namespace CrvnBas

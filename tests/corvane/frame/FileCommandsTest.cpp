@@ -1,0 +1,625 @@
+// The data-file commands of the File menu: New, Open, Close and its hand-shake,
+// the recent-files list, the file statistics, the bills-printed boxes and the
+// start-up auto-load.
+#include "FrameFixture.h"
+
+#include "corvane/dialogs/frmFileStats.h"
+#include "corvane/app/AppState.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/settings/Prefs.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace frame_test;
+
+namespace {
+
+// While it lives no file of this process grows past `bytes`: a write beyond
+// fails as on a full disk (the engine's disk error, 3043).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+class FileCommandsTest : public FrameTest
+{
+protected:
+    static long Accounts(const QString& path)
+    {
+        dao::Database db = dao::Database::Open(path);
+        dao::Recordset rs = db.OpenRecordset("SELECT COUNT(*) FROM LNCUST");
+        return rs.Value(0).toLongLong();
+    }
+
+    // The back colour a label is drawn with, seen at its corner.
+    static QColor Background(QLabel* label)
+    {
+        return QColor(label->grab().toImage().pixel(1, 1));
+    }
+
+    const std::vector<std::pair<QString, QString>> one = {{"A1", "Able"}};
+};
+
+} // namespace
+
+TEST_F(FileCommandsTest, NewAppliesTheNameRules)
+{
+    QDir().mkpath(data_.file("my.folder"));
+    const QString old = MakeDataFile("Old.mdb", one);
+    data_.write("Zero.mdb", {});
+    const auto extension = [](ModalScript& s) {
+        s.MsgBox("Invalid File Extension",
+                 Exact("The new filename - Notes.txt - MUST use the '.mdb' extension.\n\nDo you want me to change "
+                       "the extension and continue with the new file creation?"),
+                 forms::vbYes);
+    };
+    const auto replace = [&old](ModalScript& s) {
+        s.MsgBox("File Already Exists",
+                 Exact("The file '" + old.toUpper() +
+                       "' already exists.\n\nDo you want to delete the existing file of the same name?"),
+                 forms::vbYes);
+    };
+    struct Case {
+        const char* name;
+        QString typed;
+        std::function<void(ModalScript&)> asks;
+        QString created;
+    } cases[] = {
+        {"no extension", "Book", {}, "Book.mdb"},
+        {"ends in a dot", "Dot.", {}, "Dot.mdb"},
+        {"dot in the folder's name", "my.folder/Plain", {}, "my.folder/Plain.mdb"},
+        {"upper-case extension", "Upper.MDB", {}, "Upper.MDB"},
+        {"other extension, Yes", "Notes.txt", extension, "Notes.mdb"},
+        {"empty file of that name", "Zero.mdb", {}, "Zero.mdb"},
+        {"existing file, Yes", "Old.mdb", replace, "Old.mdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        {
+            ModalScript script;
+            script.SaveFile("Create New File", data_.file(c.typed));
+            if (c.asks)
+                c.asks(script);
+            script.MsgBox("No records in file", kNoRecords, forms::vbOK);
+            W().mnuFileNew_Click();
+        }
+        const QString path = data_.file(c.created);
+        EXPECT_EQ(Book().DataFileName, path);
+        EXPECT_EQ(Toolbar(), "File loaded:  " + path);
+        EXPECT_TRUE(ShowsFile());
+        EXPECT_EQ(Prefs.BaseRate, -99);
+        EXPECT_EQ(W().dcCust->Caption(), "(file is empty)");
+        EXPECT_EQ(Accounts(path), 0);
+        Stop();
+    }
+    EXPECT_FALSE(QFile::exists(data_.file("Notes.txt")));
+}
+
+TEST_F(FileCommandsTest, NewRefusals)
+{
+    const QString old = MakeDataFile("Old.mdb", one);
+    Start();
+    {
+        // Another extension refused: the dialog comes again; cancelled there.
+        ModalScript script;
+        script.SaveFile("Create New File", data_.file("Notes.txt"))
+            .MsgBox("Invalid File Extension", "MUST use the '.mdb' extension", forms::vbNo)
+            .SaveFile("Create New File", "");
+        W().mnuFileNew_Click();
+    }
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
+    EXPECT_TRUE(ShowsNoFile());
+    EXPECT_FALSE(QFile::exists(data_.file("Notes.mdb")));
+    {
+        ModalScript script;
+        script.SaveFile("Create New File", old).MsgBox("File Already Exists", "already exists", forms::vbNo);
+        W().mnuFileNew_Click();
+    }
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
+    EXPECT_TRUE(ShowsNoFile());
+    EXPECT_EQ(Accounts(old), 1) << "the existing file is kept";
+}
+
+TEST_F(FileCommandsTest, NewClosesTheOpenFileThroughTheCloseRoutine)
+{
+    const QString a = MakeDataFile("A.mdb", one);
+    const QString mustClose = "The currently loaded file...\n" + a +
+                              "\n...must be closed before creating a new data file.\n\nSelect OK to close this file "
+                              "and continue with this operation.";
+    Start();
+    OpenWithMenu(a);
+    {
+        ModalScript script;
+        script.MsgBox("File must be closed...", Exact(mustClose), forms::vbCancel);
+        W().mnuFileNew_Click();
+    }
+    EXPECT_EQ(Book().DataFileName, a);
+    EXPECT_TRUE(ShowsFile());
+
+    // Unsaved entries: No to New's question, OK, then Cancel to the close
+    // routine's own question ("-99"): the file stays open, nothing more is said.
+    Book().EditChanged = true;
+    {
+        ModalScript script;
+        script.MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbNo)
+            .MsgBox("File must be closed...", Exact(mustClose), forms::vbOK)
+            .MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbCancel);
+        W().mnuFileNew_Click();
+    }
+    EXPECT_EQ(Book().DataFileName, a);
+    EXPECT_TRUE(ShowsFile());
+    EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "");
+    EXPECT_EQ(W().dcCust->GetRecordset().RecordCount(), 1) << "the file is still bound";
+
+    // Closed ("0"): New goes on. The file closed by New keeps its place in the
+    // recent list, so nothing is recorded.
+    Book().EditChanged = false;
+    {
+        ModalScript script;
+        script.MsgBox("File must be closed...", Exact(mustClose), forms::vbOK);
+        script.SaveFile("Create New File", data_.file("B")).MsgBox("No records in file", kNoRecords, forms::vbOK);
+        W().mnuFileNew_Click();
+    }
+    EXPECT_EQ(Book().DataFileName, data_.file("B.mdb"));
+    EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "");
+    EXPECT_TRUE(App.RecentFiles[0].isEmpty());
+    EXPECT_EQ(Ini("Files", "recf1"), "");
+}
+
+TEST_F(FileCommandsTest, CloseAnswersTheHandShake)
+{
+    const QString a = MakeDataFile("A.mdb", one);
+    Start();
+    OpenWithMenu(a);
+
+    forms::SetTag(W().mnuUtilDBUtil, "WORKING");
+    Book().EditChanged = true;
+    {
+        ModalScript script;
+        script.MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbYes);
+        W().mnuFileClose_Click();
+    }
+    EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "-99");
+    EXPECT_EQ(Book().DataFileName, a);
+    EXPECT_TRUE(ShowsFile());
+
+    forms::SetTag(W().mnuUtilDBUtil, "WORKING");
+    {
+        ModalScript script;
+        script.MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbNo);
+        W().mnuFileClose_Click();
+    }
+    EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "0");
+    EXPECT_FALSE(Book().EditChanged);
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
+    EXPECT_TRUE(ShowsNoFile());
+    EXPECT_EQ(Toolbar(), "File loaded: (none)");
+    EXPECT_EQ(W().dcCust->Caption(), "(n/a)");
+    EXPECT_EQ(Prefs.BaseRate, -99);
+    EXPECT_EQ(Book().CurrPostYr, 0);
+    EXPECT_EQ(W().StatusText(), Corvane::BannerLine());
+    EXPECT_FALSE(W().mnuFileClose->isEnabled());
+}
+
+TEST_F(FileCommandsTest, CloseFromTheMenu)
+{
+    const QString a = MakeDataFile("A.mdb", one);
+    Start();
+    OpenWithMenu(a);
+    Book().EditChanged = true;
+    {
+        ModalScript script;
+        script.MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbCancel);
+        W().mnuFileClose->trigger();
+    }
+    EXPECT_EQ(Book().DataFileName, a);
+    EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "");
+    {
+        ModalScript script;
+        script.MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbNo);
+        W().mnuFileClose->trigger();
+    }
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
+    EXPECT_TRUE(ShowsNoFile());
+    EXPECT_EQ(RecentInIni()[0], a);
+    EXPECT_EQ(W().mnuFileMRU[1]->text(), "&1 " + RecentFileDisplay(a));
+}
+
+TEST_F(FileCommandsTest, OpenRefusesWhatIsNoDataFile)
+{
+    const QString good = MakeDataFile("Good.mdb", one);
+    const QString narrow = MakeDataFile("Narrow.mdb", one);
+    RawSql(narrow, "ALTER TABLE LNCUST DROP COLUMN Notes");
+    const QString wide = MakeDataFile("Wide.mdb", one);
+    RawSql(wide, "ALTER TABLE LNCUST ADD COLUMN Extra TEXT");
+    const QString text = data_.write("Letter.txt", "Dear customer");
+    const QString garbage = data_.write("Garbage.mdb", QByteArray(8192, 'x'));
+    const QString bare = data_.file("Bare.mdb");
+    RawSql(bare, "CREATE TABLE Other (x INTEGER)");
+    const QString zero = data_.write("Zero.mdb", {});
+    const QString gone = data_.file("Gone.mdb");
+
+    const auto asks = [](const char* title, const testing_support::TextMatch& text, bool again = false) {
+        return [=](ModalScript& s) {
+            s.MsgBox(title, text, forms::vbOK);
+            if (again)
+                s.OpenFile("Open", "");
+        };
+    };
+    const QString notLoaded = "File loaded: (none)";
+    const QString failed = "File loaded:  (error during file open)";
+    struct Case {
+        const char* name;
+        QString path;
+        std::function<void(ModalScript&)> then;
+        QString toolbar;
+    } cases[] = {
+        {"other extension", text,
+         asks("Invalid File Type", Exact("The selected file - Letter.txt - is not a Corvane (.mdb) file.  Please try "
+                                         "again."),
+              true),
+         notLoaded},
+        {"missing", gone, asks("UNABLE TO OPEN FILE", Exact("Cannot find '" + gone.toUpper() + "'")), notLoaded},
+        {"empty", zero, asks("UNABLE TO OPEN FILE", Exact("Cannot find '" + zero.toUpper() + "'")), notLoaded},
+        {"30 account columns", narrow, asks("File load error...", "does not appear to be a valid Corvane v5 data file"),
+         notLoaded},
+        {"32 account columns", wide, asks("File load error...", "does not appear to be a valid Corvane v5 data file"),
+         notLoaded},
+        {"not a database", garbage, asks("Error During File Open", "3343"), failed},
+        {"database of something else", bare, asks("Error During File Open", "3078"), failed},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ModalScript script;
+            script.OpenFile("Open", c.path);
+            c.then(script);
+            W().mnuFileOpen_Click();
+        }
+        EXPECT_TRUE(Book().DataFileName.isEmpty());
+        EXPECT_TRUE(ShowsNoFile());
+        EXPECT_EQ(Toolbar(), c.toolbar);
+        EXPECT_EQ(W().StatusText(), Corvane::BannerLine());
+        EXPECT_FALSE(W().mnuFileClose->isEnabled());
+
+        // The window is still fit to open a good file.
+        OpenWithMenu(good);
+        EXPECT_EQ(Book().DataFileName, good);
+        EXPECT_TRUE(ShowsFile());
+        EXPECT_EQ(W().dcCust->Caption(), "1 of 1");
+    }
+}
+
+TEST_F(FileCommandsTest, OpenOfADamagedFileSaysSoAndOpensNothing)
+{
+    const QString good = MakeDataFile("Good.mdb", one);
+    // The schema page intact, the pages of the tables overwritten.
+    const QString damaged = MakeDataFile("Damaged.mdb", one);
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        ASSERT_GT(size, 3 * 4096);
+        f.seek(2 * 4096);
+        f.write(QByteArray(size - 2 * 4096, char(0xA5)));
+    }
+    Start();
+    {
+        ModalScript script;
+        script.OpenFile("Open", damaged).MsgBox("Error During File Open", "may be corrupt.: 3049", forms::vbOK);
+        W().mnuFileOpen_Click();
+    }
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
+    EXPECT_TRUE(ShowsNoFile());
+    OpenWithMenu(good);
+    EXPECT_TRUE(ShowsFile());
+}
+
+TEST_F(FileCommandsTest, RecentListAfterOpeningFiveFilesAndReopeningOne)
+{
+    std::vector<QString> f;
+    for (int i = 1; i <= 5; ++i)
+        f.push_back(MakeDataFile(QStringLiteral("File%1.mdb").arg(i), one));
+    Start();
+    for (const QString& path : f)
+        OpenWithMenu(path);
+    EXPECT_EQ(RecentInIni(), (std::vector<QString>{f[3], f[2], f[1], f[0]})) << "the open file is not listed yet";
+    W().mnuFileClose_Click();
+    EXPECT_EQ(RecentInIni(), (std::vector<QString>{f[4], f[3], f[2], f[1]}));
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_TRUE(W().mnuFileMRU[i]->isVisible());
+        EXPECT_EQ(W().mnuFileMRU[i]->text(), QStringLiteral("&%1 ").arg(i) + RecentFileDisplay(f[5 - i]));
+    }
+    EXPECT_FALSE(W().mnuFileMRU[0]->isVisible());
+    EXPECT_TRUE(W().mnuFileMRU[5]->isVisible());
+
+    // Position 3 opened again and closed: to the head, no duplicate.
+    OpenWithMenu(f[2]);
+    W().mnuFileClose_Click();
+    EXPECT_EQ(RecentInIni(), (std::vector<QString>{f[2], f[4], f[3], f[1]}));
+
+    // From the list: with no file open nothing is recorded; replacing an open
+    // file puts that file first and then the chosen one.
+    W().mnuFileMRU[2]->trigger();
+    EXPECT_EQ(Book().DataFileName, f[4]);
+    EXPECT_EQ(RecentInIni(), (std::vector<QString>{f[2], f[4], f[3], f[1]}));
+    {
+        ModalScript script;
+        script.MsgBox("Information...", Exact("That file is currently open."), forms::vbOK);
+        W().mnuFileMRU[2]->trigger();
+    }
+    W().mnuFileMRU[3]->trigger();
+    EXPECT_EQ(Book().DataFileName, f[3]);
+    EXPECT_EQ(RecentInIni(), (std::vector<QString>{f[3], f[4], f[2], f[1]}));
+
+    // A listed file that is gone stays listed (chosen over an open file, it
+    // has already moved to the head).
+    QFile::remove(f[1]);
+    {
+        ModalScript script;
+        script.MsgBox("Unable to Open File", Exact("Cannot find '" + f[1].toUpper() + "'"), forms::vbOK);
+        W().mnuFileMRU[4]->trigger();
+    }
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
+    EXPECT_TRUE(ShowsNoFile());
+    EXPECT_EQ(Toolbar(), "File loaded: (none)");
+    EXPECT_EQ(RecentInIni(), (std::vector<QString>{f[1], f[3], f[4], f[2]}));
+}
+
+TEST_F(FileCommandsTest, RecentListShowsShortNamesAndLiteralAmpersands)
+{
+    struct Case {
+        QString path;
+        QString shown;
+    } cases[] = {
+        {"/data/Book.mdb", "/data/Book.mdb"},
+        {"/home/someone/loans/archive/25/Book.mdb", "/home/someone/loans/archive/25/Book.mdb"}, // 40
+        {"/home/someone/loans/archive/2025/Book.mdb", "/home/.../archive/2025/Book.mdb"},        // 41
+        {"/home/someone/loans/archive/2025/xxxxxxxxxxxxxxxxxxxxxxxx",
+         "/home/.../xxxxxxxxxxxxxxxxxxxxxxxx"}, // a name of 24 fits alone
+        {"/home/someone/loans/archive/2025/xxxxxxxxxxxxxxxxxxxxxxxxx",
+         "/home/someone/loans/archive/2025/xxxxxxxxxxxxxxxxxxxxxxxxx"}, // a name of 25 does not
+        // The tail that fits reaches back to the first folder: nothing to leave out.
+        {"/a_rather_long_top_folder_name/x/Book.mdb", "/a_rather_long_top_folder_name/x/Book.mdb"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RecentFileDisplay(c.path), c.shown) << c.path.toStdString();
+
+    // Positions 1 and 3 filled: two items, numbered 1 and 2; "&" shown as itself.
+    SetIni("Files", "recf1", "/data/Book.mdb");
+    SetIni("Files", "recf3", "/data/R&D/Plan.mdb");
+    Start();
+    EXPECT_EQ(W().mnuFileMRU[1]->text(), "&1 /data/Book.mdb");
+    EXPECT_EQ(W().mnuFileMRU[2]->text(), "&2 /data/R&&D/Plan.mdb");
+    EXPECT_FALSE(W().mnuFileMRU[3]->isVisible());
+    EXPECT_FALSE(W().mnuFileMRU[4]->isVisible());
+    EXPECT_TRUE(W().mnuFileMRU[5]->isVisible());
+    EXPECT_EQ(App.RecentFiles[1], "/data/R&D/Plan.mdb");
+}
+
+TEST_F(FileCommandsTest, StatisticsOfASmallFile)
+{
+    rt::ClockOverride clock(QDate(2026, 3, 15));
+    Stats stats;
+    stats.custTabl = QDate(2026, 3, 2);
+    stats.tranTabl = QDate(2026, 3, 3);
+    stats.billTabl = QDate(1980, 1, 1);
+    stats.billPrtd = QDate(2026, 3, 1);
+    stats.billThru = QDate(2026, 3, 31);
+    stats.currYear = QDate(2026, 1, 1);
+    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}, {"B2", "Baker"}}, stats);
+    RawSql(book, "INSERT INTO LNTRAN (TranDate, AcctNum, PostDate) VALUES ('2026-01-05', 'A1', '2026-01-05'), "
+                 "('2026-02-05', 'A1', '2026-02-05'), ('2026-02-07', 'B2', '2026-02-07');"
+                 "INSERT INTO BILLHIST (AcctNum, AcctName, BillDate) VALUES ('A1', 'Able', '2026-03-01');");
+    SetIni("DEFS", "hist", "True");
+    Start();
+    OpenWithMenu(book);
+
+    const QString head = "Total records in each table:\tLast modified:\n" + QString(32, '-') + "\t" +
+                         QString(16, '-') + "\n";
+    const QString rule = QString(35, '_');
+    EXPECT_EQ(W().FileStatisticsText(), head + "   Customers:\t2\t03/02/2026\n"
+                                               "   Transactions:\t3\t03/03/2026\n"
+                                               "   Billing Info:\t0\t(none)\n"
+                                               "   Bills Outstanding:\t0\t(none)\n"
+                                               "   Bill History:\t1\t\n" +
+                                            rule + "\n\n\u00b7  Bills last printed 3/1/26 thru 3/31/26  \u00b7\n" +
+                                            rule + "\n\nCurrent 'posting year' (for YTD fields) : 2026");
+
+    // Without bill history and without a posting year, through the menu.
+    Stats none;
+    none.currYear = QDate(1980, 1, 1);
+    const QString plain = MakeDataFile("Plain.mdb", {{"A1", "Able"}}, none);
+    OpenWithMenu(plain);
+    Prefs.KeepBillHist = false;
+    ModalScript script;
+    script.Dialog("Statistics for " + plain, [&](QDialog& d) {
+        auto& stats = dynamic_cast<frmFileStats&>(d);
+        EXPECT_EQ(stats.Text(), head +
+                                    "   Customers:\t1\t(none)\n   Transactions:\t0\t(none)\n   Billing Info:\t0\t(none)\n"
+                                    "   Bills Outstanding:\t0\t(none)\n" +
+                                    rule + "\n\n\u00b7  Bills last printed N/A thru N/A  \u00b7");
+        // Each count stands in the column of counts, whatever its label's width.
+        EXPECT_EQ(stats.Cell(2, 0), "   Customers:");
+        EXPECT_EQ(stats.Cell(2, 1), "1");
+        EXPECT_EQ(stats.Cell(4, 1), "0");
+        EXPECT_EQ(stats.Cell(4, 2), "(none)");
+        d.accept();
+    });
+    W().mnuUtilFileStat->trigger();
+}
+
+TEST_F(FileCommandsTest, BillsThruBeforeTodayIsWhiteOnRed)
+{
+    rt::ClockOverride clock(QDate(2026, 3, 15));
+    Stats past;
+    past.billPrtd = QDate(2026, 3, 1);
+    past.billThru = QDate(2026, 3, 14);
+    Stats today = past;
+    today.billThru = QDate(2026, 3, 15);
+    const QString pastFile = MakeDataFile("Past.mdb", one, past);
+    const QString todayFile = MakeDataFile("Today.mdb", one, today);
+    const QString noneFile = MakeDataFile("None.mdb", one);
+    Start();
+    QLabel* thru = W().vseBillsPrtd[1];
+    const QColor normal = Background(thru);
+    ASSERT_NE(normal, QColor(Qt::red));
+
+    OpenWithMenu(pastFile);
+    EXPECT_EQ(W().vseBillsPrtd[0]->text(), "3/1/26");
+    EXPECT_EQ(thru->text(), "3/14/26");
+    EXPECT_EQ(Background(thru), QColor(Qt::red));
+
+    OpenWithMenu(todayFile);
+    EXPECT_EQ(thru->text(), "3/15/26");
+    EXPECT_EQ(Background(thru), normal);
+
+    OpenWithMenu(pastFile);
+    EXPECT_EQ(Background(thru), QColor(Qt::red));
+    OpenWithMenu(noneFile);
+    EXPECT_EQ(thru->text(), "N/A");
+    EXPECT_EQ(Background(thru), normal);
+}
+
+TEST_F(FileCommandsTest, AutoLoadAtStartUp)
+{
+    const QString book = MakeDataFile("Book.mdb", one);
+    SetIni("Files", "autol", "True");
+    SetIni("Files", "recf1", book);
+    Start();
+    EXPECT_EQ(Book().DataFileName, book);
+    EXPECT_EQ(App.DataDir, data_.path());
+    EXPECT_EQ(Toolbar(), "File loaded:  " + book);
+    EXPECT_TRUE(ShowsFile());
+    Stop();
+
+    // An empty file: pointed to New once, at the end of the start-up.
+    const QString empty = MakeDataFile("Empty.mdb");
+    SetIni("Files", "recf1", empty);
+    {
+        ModalScript script;
+        script.MsgBox("No records in file", kNoRecords, forms::vbOK);
+        Start();
+    }
+    EXPECT_EQ(Book().DataFileName, empty);
+}
+
+TEST_F(FileCommandsTest, AutoLoadOfAMissingLastFile)
+{
+    const QString gone = data_.file("Gone.mdb");
+    const QString zero = data_.write("Zero.mdb", {});
+    for (const QString& last : {gone, zero}) {
+        SCOPED_TRACE(last.toStdString());
+        SetIni("Files", "autol", "True");
+        SetIni("Files", "recf1", last);
+        {
+            ModalScript script;
+            script.MsgBox("File auto-load failed", Exact("Unable to locate last file used:\n" + last),
+                          forms::vbOK);
+            Start();
+        }
+        EXPECT_TRUE(Book().DataFileName.isEmpty());
+        EXPECT_EQ(Toolbar(), "File loaded: (none)");
+        EXPECT_TRUE(ShowsNoFile());
+        EXPECT_TRUE(W().vsListLeftCaption->text().contains("NO FILE CURRENTLY LOADED"));
+        EXPECT_EQ(App.RecentFiles[0], last) << "the missing file stays listed";
+        Stop();
+        EXPECT_EQ(Ini("Files", "recf1"), last);
+    }
+}
+
+
+TEST_F(FileCommandsTest, OpenCancelledLeavesNoFileOpen)
+{
+    const QString a = MakeDataFile("A.mdb", one);
+    Start();
+    OpenWithMenu(a);
+    OpenWithMenu("");
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
+    EXPECT_TRUE(ShowsNoFile());
+    EXPECT_EQ(Toolbar(), "File loaded: (none)");
+    EXPECT_FALSE(W().dcCust->GetRecordset().IsOpen());
+    EXPECT_EQ(RecentInIni()[0], a) << "the replaced file heads the list";
+
+    // New, then Cancel: no file and the list as it was.
+    {
+        ModalScript script;
+        script.SaveFile("Create New File", "");
+        W().mnuFileNew_Click();
+    }
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
+    EXPECT_EQ(RecentInIni(), (std::vector<QString>{a, "", "", ""}));
+}
+
+TEST_F(FileCommandsTest, DiskErrorWhileReadingStatsAtStartUp)
+{
+    const QString book = MakeDataFile("Book.mdb", one);
+    SetIni("Files", "autol", "True");
+    SetIni("Files", "recf1", book);
+    {
+        ModalScript script;
+        script.MsgBox("Unable to open file...", Exact("Error opening " + book + ".\n#3043 - Disk or network error."),
+                      forms::vbOK);
+        FileSizeLimit full(1024);
+        Start();
+    }
+    EXPECT_TRUE(W().isVisible()) << "the program goes on";
+    EXPECT_TRUE(App.OpenFlags[0]);
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
+    EXPECT_TRUE(ShowsNoFile());
+    EXPECT_EQ(Toolbar(), "File loaded: (none)");
+    EXPECT_EQ(App.RecentFiles[0], book);
+}
+
+TEST_F(FileCommandsTest, DiskErrorWhileReadingStatsOfTheOpenFile)
+{
+    const QString book = MakeDataFile("Book.mdb", one);
+    Start();
+    OpenWithMenu(book);
+    // The file under the open one goes bad: a fresh copy in its place, which
+    // the statistics read must open anew.
+    const QString copy = data_.file("copy.tmp");
+    ASSERT_TRUE(QFile::copy(book, copy));
+    QFile::remove(book + "-shm");
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(book).constData()), 0);
+    {
+        ModalScript script;
+        script.MsgBox("Unable to open file...", "#3043 - ", forms::vbOK);
+        FileSizeLimit full(1024);
+        EXPECT_FALSE(ReadFileStats()); // as after a bill run or a period closing
+    }
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
+    EXPECT_TRUE(ShowsNoFile());
+    EXPECT_EQ(Toolbar(), "File loaded: (none)");
+    EXPECT_FALSE(W().dcCust->GetRecordset().IsOpen());
+    EXPECT_FALSE(W().mnuFileClose->isEnabled());
+
+    OpenWithMenu(book);
+    EXPECT_EQ(Book().DataFileName, book);
+    EXPECT_TRUE(ShowsFile());
+}

@@ -1,0 +1,476 @@
+// The main window as a user meets it: menu states, F1, the keys, the close
+// questions, the window's place, the menu-help line, the second copy and Exit.
+#include "FrameFixture.h"
+#include "corvane/app/AppState.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/settings/Prefs.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/forms/Instance.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace frame_test;
+
+namespace {
+
+class MainWindowTest : public FrameTest
+{
+protected:
+    // Where the load step centres the window on the screen it is on.
+    QPoint Centre()
+    {
+        const QRect work = W().screen()->availableGeometry();
+        const QSize size = W().frameGeometry().size();
+        return {(work.width() - size.width()) / 2 + work.left(),
+                std::max(0, (work.height() - size.height()) / 2 + work.top())};
+    }
+    // Centred to within the frame's width: the load step places the window
+    // before the frame is known.
+    static bool NearlyAt(const QPoint& actual, const QPoint& expected)
+    {
+        return (actual - expected).manhattanLength() <= 8;
+    }
+
+    void SetMode(int mode)
+    {
+        Book().RecMode = mode;
+        forms::SetTag(W().vsListLeft, QString::number(mode));
+    }
+
+    // Opens `menu` and highlights `item` as the arrow keys do; gives the
+    // status line.
+    QString Hover(QMenu* menu, QAction* item)
+    {
+        if (!menu->isVisible())
+            menu->popup(QPoint(20, 20));
+        menu->setActiveAction(item);
+        QApplication::processEvents();
+        return W().StatusText();
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, MenuStatesFollowFileAccountsAndMode)
+{
+    const QString empty = MakeDataFile("Empty.mdb");
+    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}, {"B2", "Baker"}});
+    Start();
+
+    // Columns: no file, empty file, file with accounts, editing an account,
+    // a pass while the window is not ready (loading). '-': left as it was.
+    struct Item {
+        const char* name;
+        std::function<bool()> on;
+        const char* expected;
+    };
+    Corvane& w = W();
+    const auto menu = [](QMenu* m) { return [m] { return m->menuAction()->isEnabled(); }; };
+    const auto item = [](QObject* o) {
+        return [o] {
+            if (auto* a = qobject_cast<QAction*>(o))
+                return a->isEnabled();
+            return qobject_cast<QWidget*>(o)->isEnabled();
+        };
+    };
+    const std::vector<Item> items = {
+        {"mnuFileClose", item(w.mnuFileClose), "NYYYY"},
+        {"mnuFile", menu(w.mnuFile), "YYYNY"},
+        {"mnuEdit", menu(w.mnuEdit), "YYYNY"},
+        {"mnuEditCust", menu(w.mnuEditCust), "NYYNN"},
+        {"mnuEditCustEdit", item(w.mnuEditCustEdit), "NNYN-"},
+        {"mnuEditCustDelete", item(w.mnuEditCustDelete), "NNYN-"},
+        {"mnuEditTran", menu(w.mnuEditTran), "NNYNN"},
+        {"mnuEditBill", menu(w.mnuEditBill), "NNYNN"},
+        {"mnuEditOut", menu(w.mnuEditOut), "NNYNN"},
+        {"mnuEditLateFees", item(w.mnuEditLateFees), "NNNNN"},
+        {"mnuUtilDelb", menu(w.mnuUtilDelb), "NNYYN"},
+        {"mnuReptBSumry", menu(w.mnuReptBSumry), "YYYYN"},
+        {"mnuReptLastBills", item(w.mnuReptLastBills), "YYYYN"},
+        {"mnuReptBout", menu(w.mnuReptBout), "YYYYN"},
+        {"mnuReptPD", menu(w.mnuReptPD), "YYYYN"},
+        {"mnuReptBills", menu(w.mnuReptBills), "YYYYN"},
+        {"mnuReptListFlt", menu(w.mnuReptListFlt), "NNNN-"},
+        {"mnuRept", menu(w.mnuRept), "NNYNY"},
+        {"mnuEOP", menu(w.mnuEOP), "NNYNY"},
+        {"mnuUtilFileStat", item(w.mnuUtilFileStat), "NNYYN"},
+        {"mnuUtilCurrYr", item(w.mnuUtilCurrYr), "NYYYY"},
+        {"mnuUtilRtIndx", item(w.mnuUtilRtIndx), "NYYYY"},
+        {"mnuUtil", menu(w.mnuUtil), "YYYN-"},
+        {"mnuHelp", menu(w.mnuHelp), "YYYYY"},
+        {"btnTBar 0", item(w.btnTBar[0]), "YYYNY"},
+        {"btnTBar 1", item(w.btnTBar[1]), "YYYNY"},
+        {"btnTBar 2", item(w.btnTBar[2]), "NYYNY"},
+        {"btnTBar 3", item(w.btnTBar[3]), "NYYNY"},
+        {"btnTBar 4", item(w.btnTBar[4]), "NYYNY"},
+        {"btnTBar 5", item(w.btnTBar[5]), "NYY-Y"},
+        {"btnTBar 6", item(w.btnTBar[6]), "YYYYY"},
+        {"pnlSortSrch", item(w.pnlSortSrch), "NNYNN"},
+    };
+    const auto check = [&](int column, const char* state) {
+        SCOPED_TRACE(state);
+        for (const Item& i : items) {
+            const char want = i.expected[column];
+            if (want != '-')
+                EXPECT_EQ(i.on(), want == 'Y') << i.name;
+        }
+    };
+
+    w.txtSrch->setText("left over");
+    SetMenus();
+    check(0, "no file");
+    EXPECT_TRUE(w.txtSrch->text().isEmpty());
+    EXPECT_EQ(w.StatusText(), Corvane::BannerLine());
+
+    OpenEmptyWithMenu(empty);
+    check(1, "empty file");
+
+    OpenWithMenu(book);
+    check(2, "file with accounts");
+
+    SetMode(RecModeEdit);
+    SetMenus();
+    check(3, "editing");
+
+    SetMode(RecModeView);
+    App.OpenFlags[0] = false;
+    SetMenus();
+    check(4, "not ready");
+    App.OpenFlags[0] = true;
+}
+
+TEST_F(MainWindowTest, LateFeeAndFloatingOptionsAtTheNextMenuPass)
+{
+    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}});
+    Start();
+    OpenWithMenu(book);
+    EXPECT_FALSE(W().mnuEditLateFees->isEnabled());
+    EXPECT_FALSE(W().mnuReptListFlt->menuAction()->isEnabled());
+
+    // Changed in the settings file behind the program's back.
+    SetIni("DEFS", "bltfee", "True");
+    Prefs.FloatRateOn = true;
+    SetMenus();
+    EXPECT_TRUE(Prefs.LateFeesOn);
+    EXPECT_TRUE(W().mnuEditLateFees->isEnabled());
+    EXPECT_TRUE(W().mnuReptListFlt->menuAction()->isEnabled());
+}
+
+TEST_F(MainWindowTest, HelpTopicForEachTabAndMode)
+{
+    Start();
+    // view, add, edit; the last rows are tab numbers the strip does not have.
+    const std::vector<std::pair<int, std::array<int, 3>>> topics = {
+        {0, {130, 140, 160}}, {1, {130, 140, 160}}, {2, {200, 220, 240}}, {3, {200, 220, 240}},
+        {4, {250, 252, 254}}, {5, {130, 262, 262}}, {6, {120, 120, 120}}, {-1, {120, 120, 120}},
+    };
+    const int modes[] = {RecModeView, RecModeAdd, RecModeEdit};
+    for (const auto& [tab, expected] : topics) {
+        for (int m = 0; m < 3; ++m) {
+            W().CurTab = tab;
+            Book().RecMode = modes[m];
+            EXPECT_EQ(W().HelpContextForState(), expected[m]) << "tab " << tab << " mode " << modes[m];
+        }
+    }
+}
+
+TEST_F(MainWindowTest, F1ReachesTheHelpInEveryModeAndPageKeysOnlyInView)
+{
+    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}, {"B2", "Baker"}, {"C3", "Charlie"}});
+    Start();
+    OpenWithMenu(book);
+    std::vector<int> shown;
+    HelpViewer() = [&shown](int context) { shown.push_back(context); };
+
+    QTest::keyClick(W().dbgListing, Qt::Key_F1);
+    SetMode(RecModeEdit);
+    W().CurTab = 4;
+    QTest::keyClick(W().dbgListing, Qt::Key_F1);
+    SetMode(RecModeAdd);
+    W().CurTab = 5;
+    QTest::keyClick(&W(), Qt::Key_F1);
+    SetMode(RecModeView);
+    W().CurTab = 1;
+    W().btnTBar[6]->click(); // the toolbar's help button does what F1 does
+    EXPECT_EQ(shown, (std::vector<int>{130, 254, 262, 130}));
+
+    // The account list follows the page keys in view mode only.
+    W().CurTab = 0;
+    const dao::Recordset& accounts = W().dcCust->GetRecordset();
+    ASSERT_EQ(accounts.AbsolutePosition(), 0);
+    QTest::keyClick(&W(), Qt::Key_PageDown);
+    EXPECT_EQ(accounts.AbsolutePosition(), 1);
+    QTest::keyClick(&W(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(accounts.AbsolutePosition(), 2);
+    QTest::keyClick(&W(), Qt::Key_Up);
+    EXPECT_EQ(accounts.AbsolutePosition(), 1);
+    SetMode(RecModeEdit);
+    QTest::keyClick(&W(), Qt::Key_PageDown);
+    QTest::keyClick(&W(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(accounts.AbsolutePosition(), 1);
+}
+
+TEST_F(MainWindowTest, CloseQuestionsInEachRecordMode)
+{
+    const QString input = "You have not saved your current input.  Do you want to do so now?";
+    const QString windows = "Windows is attempting to close the Corvane program...\n\n";
+    const QString editing = "You are in the process of editing a record.  Please Save (or Cancel) your entries "
+                            "before exiting the program.";
+    const QString adding = "You are in the process of adding a new record.  Please Save (or Cancel) your entries "
+                           "before exiting the program.";
+    struct Case {
+        const char* name;
+        bool unsaved;
+        int mode;
+        bool windowsClosing;
+        QString question; // empty: nothing is asked
+        int answer;
+        bool closes;
+    } cases[] = {
+        {"view mode", false, RecModeView, false, {}, 0, true},
+        {"unsaved, Yes", true, RecModeEdit, false, input, forms::vbYes, false},
+        {"unsaved, Cancel", true, RecModeAdd, false, input, forms::vbCancel, false},
+        {"unsaved, No", true, RecModeEdit, false, input, forms::vbNo, true},
+        {"editing", false, RecModeEdit, false, editing, forms::vbOK, false},
+        {"adding", false, RecModeAdd, false, adding, forms::vbOK, false},
+        {"Windows closing, unsaved", true, RecModeEdit, true, windows + input, forms::vbCancel, false},
+        {"Windows closing, adding", false, RecModeAdd, true, windows + adding, forms::vbOK, false},
+        {"Windows closing, view mode", false, RecModeView, true, {}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        SetMode(c.mode);
+        Book().EditChanged = c.unsaved;
+        ModalScript script;
+        if (!c.question.isEmpty())
+            script.MsgBox("CAUTION", Exact(c.question), c.answer);
+        bool closes = false;
+        if (c.windowsClosing) {
+            bool cancel = false;
+            W().Form_QueryUnload(cancel, Corvane::vbAppWindows);
+            closes = !cancel;
+        } else {
+            closes = W().close();
+        }
+        script.Verify();
+        EXPECT_EQ(closes, c.closes);
+        if (!c.closes) {
+            EXPECT_TRUE(W().isVisible());
+            EXPECT_EQ(Book().EditChanged, c.unsaved);
+            EXPECT_EQ(Book().RecMode, c.mode);
+        } else if (!c.windowsClosing) {
+            EXPECT_FALSE(W().isVisible());
+            EXPECT_FALSE(Book().EditChanged);
+            EXPECT_TRUE(App.AppClosing);
+        }
+        Stop();
+    }
+}
+
+TEST_F(MainWindowTest, WindowPlaceSavedAtUnloadAndRestoredAtTheNextStart)
+{
+    Start();
+    const QPoint centre = Centre();
+    ASSERT_NE(centre, QPoint(120, 40));
+    EXPECT_TRUE(NearlyAt(W().pos(), centre)) << "first start: centred";
+    EXPECT_FALSE(W().mnuFileWinposMain->isChecked());
+    EXPECT_FALSE(W().mnuFileWinposPPrvu->isChecked());
+    EXPECT_EQ(W().size(), QSize(forms::TwipsToPixels(11970), forms::TwipsToPixels(8970)));
+
+    W().mnuFileWinposMain->setChecked(true);
+    W().move(120, 40);
+    Stop();
+    EXPECT_EQ(Reg("WinposMain"), "-1");
+    EXPECT_EQ(Reg("MainLeft"), "1800");
+    EXPECT_EQ(Reg("MainTop"), "600");
+    EXPECT_EQ(Reg("MainWidth"), "11970");
+    EXPECT_EQ(Reg("MainHeight"), "8970");
+
+    Start();
+    EXPECT_TRUE(W().mnuFileWinposMain->isChecked());
+    EXPECT_EQ(W().pos(), QPoint(120, 40));
+
+    // Unticked: the place is still written, but the next start centres.
+    W().mnuFileWinposMain->setChecked(false);
+    W().move(60, 20);
+    Stop();
+    EXPECT_EQ(Reg("WinposMain"), "0");
+    EXPECT_EQ(Reg("MainLeft"), "900");
+    Start();
+    EXPECT_TRUE(NearlyAt(W().pos(), centre));
+    Stop();
+
+    // Negative edges become 0; a place off every screen (an unplugged
+    // monitor) is not used.
+    SetReg("WinposMain", "-1");
+    SetReg("MainLeft", "-300");
+    SetReg("MainTop", "-15");
+    Start();
+    EXPECT_EQ(W().pos(), QPoint(0, 0));
+    Stop();
+    SetReg("MainLeft", "60000");
+    SetReg("MainTop", "600");
+    Start();
+    EXPECT_TRUE(W().mnuFileWinposMain->isChecked());
+    EXPECT_TRUE(NearlyAt(W().pos(), centre));
+
+    // Closed while minimized: the place is not written.
+    W().showMinimized();
+    Stop();
+    EXPECT_EQ(Reg("MainLeft"), "60000");
+}
+
+TEST_F(MainWindowTest, MenuHelpShowsTheTextOfTheHighlightedItem)
+{
+    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}});
+    SetIni("Files", "recf1", data_.file("R&D/Older.mdb"));
+    Start();
+    OpenWithMenu(book);
+    Corvane& w = W();
+
+    w.SetStatusText("something else");
+    w.mnuFile->popup(QPoint(20, 20));
+    EXPECT_EQ(w.StatusText(), "") << "opening a menu empties the line";
+
+    struct Case {
+        QMenu* menu;
+        QAction* item;
+        QString text;
+    } cases[] = {
+        {w.mnuFile, w.mnuFileNew, "Create a NEW Corvane data file"},
+        {w.mnuFile, w.mnuFileMRU[1], "Open and load the selected data file"},
+        {w.mnuFile, w.mnuFileWinpos->menuAction(), ""},
+        {w.mnuFile, w.mnuFileExit, "Close and exit this program"},
+        {w.mnuFileWinpos, w.mnuFileWinposMain, "Mark to remember this window's position on the screen"},
+        {w.mnuEdit, w.mnuEditCust->menuAction(), ""},
+        {w.mnuEditCust, w.mnuEditCustDelete, "Delete the currently displayed Account and all it's related records"},
+        {w.mnuReptList, w.mnuReptListCust, "Print the selected report sorted by the Account Name field"},
+        {w.mnuReptTrl, w.mnuReptTrlCust, "Print the selected report sorted by the Account Name field"},
+        {w.mnuReptInt, w.mnuReptIntCust, "Print the selected report sorted by the Account Name field"},
+        {w.mnuReptPD, w.mnuReptPDType[0],
+         "Print an 'aged' Past Due Report (90, 60, 30 days) for all past due Accounts"},
+        {w.mnuUtilDBUtil, w.mnuUtilDBUtilRepair, "Attempt to repair a data file that has become corrupted/unreadable"},
+        {w.mnuHelp, w.mnuHelpTipofDay, "Display the \"Tip of the Day\" window"},
+        {w.mnuHelp, w.mnuHelpTips, "Mark to show 'fly-over' Tool Tips help"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->text().toStdString());
+        w.SetStatusText("stale");
+        EXPECT_EQ(Hover(c.menu, c.item), c.text);
+        if (c.menu != w.mnuFile)
+            c.menu->hide();
+    }
+    w.mnuFile->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(w.StatusText(), "") << "closing the menu empties the line";
+
+    // Once closing has begun the line is left alone.
+    ASSERT_TRUE(w.close());
+    w.SetStatusText("closing");
+    Hover(w.mnuFile, w.mnuFileNew);
+    w.mnuFile->hide();
+    EXPECT_EQ(w.StatusText(), "closing");
+}
+
+TEST_F(MainWindowTest, SecondCopyIsRefused)
+{
+    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}});
+    SetIni("Files", "autol", "True");
+    SetIni("Files", "recf1", book);
+    forms::NamedMutex running("Corvane.instance");
+    ASSERT_TRUE(running.Owned());
+
+    ModalScript script;
+    script.MsgBox("PROGRAM CURRENTLY LOADED!",
+                  Exact("Corvane is already running.  Please press Ctrl-ESC to activate the Windows 'Task Bar' (if not "
+                        "visible) -OR- press Ctrl-Alt-Delete (only ONCE!) to activate the Windows Task Manager where "
+                        "you can use the 'End Task' button to terminate the copy already active."),
+                  forms::vbOK);
+    Start();
+    script.Verify();
+    EXPECT_FALSE(W().isVisible());
+    EXPECT_TRUE(App.AppClosing);
+    EXPECT_FALSE(App.OpenFlags[0]);
+    EXPECT_TRUE(Book().DataFileName.isEmpty()) << "the last file is not opened";
+    EXPECT_TRUE(App.RecentFiles[0].isEmpty()) << "the settings are not read";
+    EXPECT_EQ(Ini("Files", "recf1"), book);
+    EXPECT_EQ(Reg("WinposMain"), "0");
+}
+
+TEST_F(MainWindowTest, ExitAsksAboutUnsavedEntries)
+{
+    struct Case {
+        const char* name;
+        bool unsaved;
+        int answer;
+        bool exits;
+    } cases[] = {
+        {"edit mode, nothing unsaved", false, 0, true},
+        {"unsaved, Yes", true, forms::vbYes, false},
+        {"unsaved, Cancel", true, forms::vbCancel, false},
+        {"unsaved, No", true, forms::vbNo, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString book = MakeDataFile(QStringLiteral("Book%1.mdb").arg(++n), {{"A1", "Able"}});
+        Start();
+        OpenWithMenu(book);
+        SetMode(RecModeEdit);
+        Book().EditChanged = c.unsaved;
+        ModalScript script;
+        if (c.unsaved)
+            script.MsgBox("CAUTION", Exact(kUnsavedEntries), c.answer);
+        W().mnuFileExit_Click();
+        script.Verify();
+        if (c.exits) {
+            EXPECT_FALSE(W().isVisible());
+            EXPECT_EQ(Book().RecMode, RecModeView);
+            EXPECT_FALSE(Book().EditChanged);
+            EXPECT_TRUE(Book().DataFileName.isEmpty());
+            EXPECT_EQ(Ini("Files", "recf1"), book) << "the open file heads the recent list";
+        } else {
+            EXPECT_TRUE(W().isVisible());
+            EXPECT_EQ(Book().RecMode, RecModeEdit);
+            EXPECT_TRUE(Book().EditChanged);
+            EXPECT_EQ(Book().DataFileName, book);
+            EXPECT_NE(Ini("Files", "recf1"), book);
+        }
+        Stop();
+    }
+}
+
+TEST_F(MainWindowTest, FileShortcutsDoNothingWhileARecordIsEdited)
+{
+    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}});
+    Start();
+    W().activateWindow();
+    QApplication::setActiveWindow(&W());
+    {
+        // In view mode the shortcut runs Open (cancelled here).
+        ModalScript script;
+        script.OpenFile("Open", "");
+        QTest::keyClick(W().dbgListing, Qt::Key_O, Qt::ControlModifier);
+    }
+    OpenWithMenu(book);
+    SetMode(RecModeEdit);
+    SetMenus();
+    ASSERT_FALSE(W().mnuFile->menuAction()->isEnabled());
+
+    // Neither the dialog of New nor that of Open may come up.
+    ModalScript script;
+    QTest::keyClick(W().dbgListing, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(W().dbgListing, Qt::Key_O, Qt::ControlModifier);
+    script.Verify();
+    EXPECT_EQ(Book().DataFileName, book);
+    EXPECT_EQ(Book().RecMode, RecModeEdit);
+}
