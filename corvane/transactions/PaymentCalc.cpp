@@ -1,6 +1,6 @@
 #include "corvane/transactions/PaymentCalc.h"
 
-#include "corvane/frame/Trace.h"
+#include "corvane/app/Trace.h"
 #include "corvane/transactions/Accrual.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"

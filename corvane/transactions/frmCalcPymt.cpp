@@ -1,8 +1,8 @@
 #include "corvane/transactions/frmCalcPymt.h"
 
 #include "controls/button/styledButton.h"
-#include "corvane/frame/HelpMenu.h"
-#include "corvane/frame/Trace.h"
+#include "corvane/dialogs/HelpMenu.h"
+#include "corvane/app/Trace.h"
 #include "corvane/transactions/PaymentCalc.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"

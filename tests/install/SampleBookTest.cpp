@@ -3,7 +3,7 @@
 // layer as Corvane opens it. Every account's transactions must form a chain
 // that the program's own interest routine reproduces, and the bills print file
 // must hold the bills of the last run.
-#include "corvane/frame/RecordBuffers.h"
+#include "corvane/records/RecordBuffers.h"
 #include "corvane/transactions/Chain.h"
 #include "install/Install.h"
 #include "install/frmInstall.h"
