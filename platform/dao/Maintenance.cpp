@@ -26,6 +26,12 @@ std::function<bool(const QString&, const QString&)>& ReplaceStep()
     return step;
 }
 
+std::function<void(const QString&)>& AfterCopy()
+{
+    static std::function<void(const QString&)> step;
+    return step;
+}
+
 // Renames `from` over `to` in one step (the old file goes with the rename,
 // never before it). On failure `error` says why.
 bool Replace(const QString& from, const QString& to, QString* error)
@@ -97,6 +103,8 @@ void SetReplaceStepForTests(std::function<bool(const QString&, const QString&)> 
     ReplaceStep() = std::move(step);
 }
 
+void SetAfterCopyForTests(std::function<void(const QString&)> step) { AfterCopy() = std::move(step); }
+
 bool FileInUse(const QString& path)
 {
     try {
@@ -120,6 +128,8 @@ CompactResult CompactInPlace(const QString& path)
         r.bytesBefore = before.size;
         copy = FreeCopyName(path);
         Database::Compact(path, copy);
+        if (AfterCopy())
+            AfterCopy()(copy);
 
         // The copy replaces the file only if nobody wrote to the file in the
         // meantime; holding it exclusively keeps others out while we look.

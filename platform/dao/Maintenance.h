@@ -71,5 +71,8 @@ QString SizeText(qint64 bytes);
 // Tests replace the final rename (an empty function puts the real one back);
 // it returns false when the rename failed.
 void SetReplaceStepForTests(std::function<bool(const QString& from, const QString& to)> step);
+// Tests run `step` between writing the compacted copy and replacing the file,
+// as another program writing to the file then would.
+void SetAfterCopyForTests(std::function<void(const QString& copy)> step);
 
 } // namespace dao

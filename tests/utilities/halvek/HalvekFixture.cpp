@@ -88,6 +88,7 @@ void HalvekTest::SetUp()
 void HalvekTest::TearDown()
 {
     dao::SetReplaceStepForTests({});
+    dao::SetAfterCopyForTests({});
     HoldIt::Unload();
 }
 

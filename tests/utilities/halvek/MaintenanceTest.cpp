@@ -93,6 +93,24 @@ TEST_F(HalvekTest, AFailedRenameLeavesTheOriginalAndKeepsTheCheckedCopy)
     EXPECT_EQ(Rows(Book()), Range(500));
 }
 
+TEST_F(HalvekTest, AFileWrittenWhileItIsCompactedKeepsTheWrite)
+{
+    MakeBook(Book(), 1000);
+    DeleteFrom(Book(), 500);
+    QString copy;
+    SetAfterCopyForTests([&](const QString& c) {
+        copy = c;
+        Database other = Database::Open(Book());
+        other.Execute("INSERT INTO T VALUES (777, 'written meanwhile')");
+        other.Close();
+    });
+    const CompactResult r = CompactInPlace(Book());
+    EXPECT_EQ(r.outcome, MaintenanceOutcome::Changed);
+    EXPECT_FALSE(copy.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(Rows(Book()), Range(500) << 777);
+}
+
 TEST_F(HalvekTest, AFileHeldByAnotherProcessIsNeitherCompactedNorRepaired)
 {
     MakeBook(Book(), 2000);
