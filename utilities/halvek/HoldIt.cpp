@@ -7,28 +7,14 @@
 #include <QApplication>
 #include <QFont>
 
-QPointer<HoldIt> HoldIt::instance_;
-
-HoldIt& HoldIt::Form()
-{
-    if (!instance_)
-        instance_ = new HoldIt();
-    return *instance_;
+namespace {
+HoldIt* current = nullptr;
 }
 
-bool HoldIt::IsLoaded() { return !instance_.isNull(); }
+HoldIt* HoldIt::Current() { return current; }
 
-void HoldIt::Unload()
-{
-    if (!instance_)
-        return;
-    HoldIt* w = instance_;
-    instance_ = nullptr;
-    w->hide();
-    delete w;
-}
-
-HoldIt::HoldIt() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+HoldIt::HoldIt(QWidget* parent, const QString& message)
+    : QWidget(parent ? parent->window() : nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("HoldIt"));
     setWindowTitle(QStringLiteral("Please Wait ..."));
@@ -43,7 +29,7 @@ HoldIt::HoldIt() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::W
     forms::SetTwipsSize(this, 7410, 2280);
     setFixedSize(size());
 
-    lblMsgline = new QLabel(this);
+    lblMsgline = new QLabel(message, this);
     lblMsgline->setObjectName(QStringLiteral("lblMsgline"));
     forms::SetTwipsGeometry(lblMsgline, 210, 615, 7005, 960);
     lblMsgline->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -55,24 +41,23 @@ HoldIt::HoldIt() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::W
     vsElastic1->setObjectName(QStringLiteral("vsElastic1"));
     forms::SetTwipsGeometry(vsElastic1, 210, 1860, 7005, 240);
     vsElastic1->hide();
+
+    Module1::CenterOnParent(this, parentWidget(), false);
+    show();
+    raise();
+    repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    current = this;
+}
+
+HoldIt::~HoldIt()
+{
+    if (current == this)
+        current = nullptr;
 }
 
 void HoldIt::SetMessage(const QString& text)
 {
     lblMsgline->setText(text);
-    if (isVisible())
-        lblMsgline->repaint();
-}
-
-QString HoldIt::Message() const { return lblMsgline->text(); }
-
-void HoldIt::ShowOver(QWidget* parent)
-{
-    if (parent && parentWidget() != parent->window())
-        setParent(parent->window(), windowFlags());
-    Module1::CenterOnParent(this, parent ? parent->window() : nullptr, false);
-    show();
-    raise();
-    repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    lblMsgline->repaint();
 }

@@ -1,14 +1,12 @@
 #pragma once
 // Halvek's "Please Wait ..." window: a message line over a percent bar that
-// Halvek keeps hidden (its runs have no count to show).
+// Halvek keeps hidden (its runs have no count to show). It shows while the
+// object lives, so every way out of a run closes it:
 //
-//   HoldIt::Guard wait;                 // unloads the window on every way out
-//   HoldIt& w = HoldIt::Form();
-//   w.SetMessage("Compacting the data file:\n...");
-//   w.ShowOver(window);                 // centred over it, in front, painted
+//   HoldIt wait(window, "Compacting the data file:\n...");
+//   ... HoldIt::Current()->SetMessage(...) from the routines it runs ...
 
 #include <QLabel>
-#include <QPointer>
 #include <QWidget>
 
 namespace forms {
@@ -19,28 +17,19 @@ class HoldIt : public QWidget
 {
     Q_OBJECT
 public:
-    static HoldIt& Form();
-    static bool IsLoaded();
-    static void Unload();
+    // Shows the window modeless with `message`, centred over `parent`, in
+    // front and painted at once.
+    HoldIt(QWidget* parent, const QString& message);
+    ~HoldIt() override;
+    HoldIt(const HoldIt&) = delete;
+    HoldIt& operator=(const HoldIt&) = delete;
 
-    class Guard
-    {
-    public:
-        Guard() = default;
-        ~Guard() { HoldIt::Unload(); }
-        Guard(const Guard&) = delete;
-        Guard& operator=(const Guard&) = delete;
-    };
+    // The window shown now; nullptr when none is.
+    static HoldIt* Current();
 
     QLabel* lblMsgline = nullptr;
     forms::PercentPanel* vsElastic1 = nullptr;
 
-    void SetMessage(const QString& text); // repainted at once when shown
-    QString Message() const;
-    // Shows the window modeless, centred over `parent`, in front and painted.
-    void ShowOver(QWidget* parent);
-
-private:
-    HoldIt();
-    static QPointer<HoldIt> instance_;
+    void SetMessage(const QString& text); // repainted at once
+    QString Message() const { return lblMsgline->text(); }
 };

@@ -129,8 +129,8 @@ bool RepairDatabaseX(const QString& path, int& code)
                                          u"do you want me to compact the file now?"_s,
                                      forms::vbQuestion | forms::vbYesNo, u"File Repaired"_s);
     if (answer == forms::vbYes) {
-        if (HoldIt::IsLoaded())
-            HoldIt::Form().SetMessage(u"Compacting the REPAIRed data file:\n"_s + path + u"\n\nDO NOT INTERRUPT!"_s);
+        if (HoldIt* wait = HoldIt::Current())
+            wait->SetMessage(u"Compacting the REPAIRed data file:\n"_s + path + u"\n\nDO NOT INTERRUPT!"_s);
         if (!PackDatabase(path)) {
             code = -99;
             return false;

@@ -308,11 +308,8 @@ void frmDBUtil::StartProcedure()
     bool ok = false;
     int code = 0;
     {
-        HoldIt::Guard wait;
-        HoldIt& w = HoldIt::Form();
-        w.SetMessage((compact ? u"Compacting"_s : u"Repairing"_s) + u" the data file:\n"_s + chosenFile_ +
-                     u"\n\nDO NOT INTERRUPT!"_s);
-        w.ShowOver(this);
+        HoldIt wait(this, (compact ? u"Compacting"_s : u"Repairing"_s) + u" the data file:\n"_s + chosenFile_ +
+                              u"\n\nDO NOT INTERRUPT!"_s);
         forms::WaitCursor hourglass;
         if (compact) {
             ok = Module1::PackDatabase(chosenFile_);

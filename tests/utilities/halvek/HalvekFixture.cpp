@@ -3,7 +3,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Maintenance.h"
 #include "platform/dao/Recordset.h"
-#include "utilities/halvek/HoldIt.h"
 #include "utilities/halvek/Module1.h"
 
 #include <QDir>
@@ -89,7 +88,6 @@ void HalvekTest::TearDown()
 {
     dao::SetReplaceStepForTests({});
     dao::SetAfterCopyForTests({});
-    HoldIt::Unload();
 }
 
 } // namespace halvek_test

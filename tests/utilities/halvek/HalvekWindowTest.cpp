@@ -121,6 +121,11 @@ TEST_F(HalvekWindowTest, CompactReportsBothSizesInKilobytes)
     Choose(0);
     Select("book.mdb");
     Shot(w, "compact-file");
+    QString waiting;
+    dao::SetAfterCopyForTests([&](const QString&) {
+        if (HoldIt* wait = HoldIt::Current())
+            waiting = wait->Message();
+    });
     ModalScript script;
     script.MsgBox("COMPACT complete!", "has been successfully processed.", forms::vbOK);
     Click(w.cmdDBUtil[0]);
@@ -131,7 +136,8 @@ TEST_F(HalvekWindowTest, CompactReportsBothSizesInKilobytes)
     EXPECT_EQ(script.asked()[0].style, forms::vbInformation);
     EXPECT_LT(after, before / 2);
     EXPECT_EQ(Rows(Book()).size(), 1000);
-    EXPECT_FALSE(HoldIt::IsLoaded());
+    EXPECT_EQ(waiting, "Compacting the data file:\n" + Book() + "\n\nDO NOT INTERRUPT!");
+    EXPECT_EQ(HoldIt::Current(), nullptr);
     EXPECT_TRUE(w.cmdDBUtil[3]->isVisible());
     EXPECT_EQ(w.File1->selectedItems().size(), 0);
 
@@ -190,6 +196,8 @@ TEST_F(HalvekWindowTest, RepairOfASoundFileThenCompacted)
     Load();
     Choose(1);
     Select("book.mdb");
+    QString waiting;
+    dao::SetAfterCopyForTests([&](const QString&) { waiting = HoldIt::Current()->Message(); });
     ModalScript script;
     script.MsgBox("File Repaired", Exact("The file repair was successful!\n\nRepaired files should be 'compacted' to remove "
                                          "any wasted space ... do you want me to compact the file now?"),
@@ -197,6 +205,7 @@ TEST_F(HalvekWindowTest, RepairOfASoundFileThenCompacted)
         .MsgBox("REPAIR complete!", Exact("The file --- " + Book() + "\nhas been successfully processed."), forms::vbOK);
     Click(w.cmdDBUtil[0]);
     script.Verify();
+    EXPECT_EQ(waiting, "Compacting the REPAIRed data file:\n" + Book() + "\n\nDO NOT INTERRUPT!");
     EXPECT_EQ(Rows(Book()).size(), 300);
     EXPECT_FALSE(QFileInfo::exists(Book() + ".damaged"));
 }
@@ -267,6 +276,8 @@ TEST_F(HalvekWindowTest, TheDefaultFolderFallsBackToTheProgramFolder)
     EXPECT_EQ(QDir(Module1::DefaultDataDir()), QDir(app_.path()));
 }
 
+// The instance lock is the process's once taken: ctest runs this test in a
+// process of its own, as Halvek's start is the first thing a process does.
 TEST_F(HalvekWindowTest, ASecondCopyIsRefused)
 {
     Holder first({"instance"});
@@ -280,13 +291,15 @@ TEST_F(HalvekWindowTest, TheWaitWindowIsCentredOverTheWindow)
 {
     Load();
     w.move(100, 80);
-    HoldIt::Guard wait;
-    HoldIt& h = HoldIt::Form();
-    h.SetMessage("Compacting the data file:\n" + Book() + "\n\nDO NOT INTERRUPT!");
-    h.ShowOver(&w);
-    EXPECT_FALSE(h.vsElastic1->isVisible());
-    const QRect p = w.frameGeometry(), c = h.frameGeometry();
-    EXPECT_LE(std::abs(c.center().x() - p.center().x()), 1);
-    EXPECT_LE(std::abs(c.center().y() - p.center().y()), 1);
-    Shot(h, "wait");
+    {
+        HoldIt h(&w, "Compacting the data file:\n" + Book() + "\n\nDO NOT INTERRUPT!");
+        EXPECT_EQ(HoldIt::Current(), &h);
+        EXPECT_TRUE(h.isVisible());
+        EXPECT_FALSE(h.vsElastic1->isVisible());
+        const QRect p = w.frameGeometry(), c = h.frameGeometry();
+        EXPECT_LE(std::abs(c.center().x() - p.center().x()), 1);
+        EXPECT_LE(std::abs(c.center().y() - p.center().y()), 1);
+        Shot(h, "wait");
+    }
+    EXPECT_EQ(HoldIt::Current(), nullptr);
 }
