@@ -50,7 +50,8 @@ bool Replace(const QString& from, const QString& to, QString* error)
 
 // What tells that the file was written between two looks at it: its length
 // and time, and any log of a writer not yet copied into it.
-struct Fingerprint {
+struct Fingerprint
+{
     qint64 size = -1;
     QDateTime modified;
     qint64 logSize = 0;
@@ -86,8 +87,7 @@ void RemoveWithLogs(const QString& path)
     QFile::remove(path + QStringLiteral("-shm"));
 }
 
-template <typename Result>
-Result FromError(const Error& e)
+template <typename Result> Result FromError(const Error& e)
 {
     Result r;
     r.outcome = e.Number() == errFileInUse ? MaintenanceOutcome::InUse : MaintenanceOutcome::Failed;
@@ -103,7 +103,10 @@ void SetReplaceStepForTests(std::function<bool(const QString&, const QString&)> 
     ReplaceStep() = std::move(step);
 }
 
-void SetAfterCopyForTests(std::function<void(const QString&)> step) { AfterCopy() = std::move(step); }
+void SetAfterCopyForTests(std::function<void(const QString&)> step)
+{
+    AfterCopy() = std::move(step);
+}
 
 bool FileInUse(const QString& path)
 {

@@ -24,28 +24,30 @@
 namespace dao {
 
 enum class MaintenanceOutcome {
-    Done,          // compacted and replaced / repaired (or found sound)
-    InUse,         // another connection has the file open: nothing done
-    Failed,        // the engine refused (missing, not a database, disk full...): the file is untouched
-    Changed,       // the file changed while it was compacted: the copy was dropped, the file untouched
-    NotReplaced,   // compacted, but the copy could not be renamed over the file: both kept
+    Done,        // compacted and replaced / repaired (or found sound)
+    InUse,       // another connection has the file open: nothing done
+    Failed,      // the engine refused (missing, not a database, disk full...): the file is untouched
+    Changed,     // the file changed while it was compacted: the copy was dropped, the file untouched
+    NotReplaced, // compacted, but the copy could not be renamed over the file: both kept
 };
 
-struct CompactResult {
+struct CompactResult
+{
     MaintenanceOutcome outcome = MaintenanceOutcome::Failed;
-    long errorNumber = 0;  // engine error number (3045 for InUse), 0 when done
-    QString errorText;     // its description
-    QString copyPath;      // NotReplaced: the compacted copy kept beside the file
+    long errorNumber = 0;   // engine error number (3045 for InUse), 0 when done
+    QString errorText;      // its description
+    QString copyPath;       // NotReplaced: the compacted copy kept beside the file
     qint64 bytesBefore = 0; // the file's length before and after (0 when unknown)
     qint64 bytesAfter = 0;
     bool ok() const { return outcome == MaintenanceOutcome::Done; }
 };
 
-struct RepairResult {
+struct RepairResult
+{
     MaintenanceOutcome outcome = MaintenanceOutcome::Failed;
     long errorNumber = 0;
     QString errorText;
-    QStringList problems;   // what the check found; empty for a sound file
+    QStringList problems;    // what the check found; empty for a sound file
     QString keptDamagedCopy; // the damaged original, moved beside the file; empty for a sound file
     bool ok() const { return outcome == MaintenanceOutcome::Done; }
 };

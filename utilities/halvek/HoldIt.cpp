@@ -11,7 +11,10 @@ namespace {
 HoldIt* current = nullptr;
 }
 
-HoldIt* HoldIt::Current() { return current; }
+HoldIt* HoldIt::Current()
+{
+    return current;
+}
 
 HoldIt::HoldIt(QWidget* parent, const QString& message)
     : QWidget(parent ? parent->window() : nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

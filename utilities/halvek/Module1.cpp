@@ -28,9 +28,10 @@ QString& AppDirSetting()
 // close it in another program, so it says where to close it instead.
 void SayInUse(const QString& path)
 {
-    forms::MsgBox(u"The file --- "_s + path + u"\nis open in Corvane or in another program."_s +
-                      u"\n\nThis procedure requires EXCLUSIVE use of the file: close it there and try again."_s,
-                  forms::vbExclamation, u"File in use..."_s);
+    forms::MsgBox(
+        u"The file --- "_s + path + u"\nis open in Corvane or in another program."_s +
+            u"\n\nThis procedure requires EXCLUSIVE use of the file: close it there and try again."_s,
+        forms::vbExclamation, u"File in use..."_s);
 }
 
 } // namespace
@@ -43,9 +44,15 @@ QString AppDir()
     return dir;
 }
 
-void SetAppDir(const QString& folder) { AppDirSetting() = folder; }
+void SetAppDir(const QString& folder)
+{
+    AppDirSetting() = folder;
+}
 
-QString SettingsPath() { return AppDir() + u"Corvane.ini"_s; }
+QString SettingsPath()
+{
+    return AppDir() + u"Corvane.ini"_s;
+}
 
 QString DefaultDataDir()
 {
@@ -87,21 +94,24 @@ bool PackDatabase(const QString& path)
         SayInUse(path);
         return false;
     case dao::MaintenanceOutcome::Changed:
-        forms::MsgBox(u"The file --- "_s + path + u"\nwas changed by another program while it was being compacted, "_s +
-                          u"so it was left as it was."_s + u"\n\nPlease close the file in the other program and try again."_s,
+        forms::MsgBox(u"The file --- "_s + path +
+                          u"\nwas changed by another program while it was being compacted, "_s +
+                          u"so it was left as it was."_s +
+                          u"\n\nPlease close the file in the other program and try again."_s,
                       forms::vbExclamation, u"File in use..."_s);
         return false;
     case dao::MaintenanceOutcome::NotReplaced:
         forms::MsgBox(u"The 'compact' procedure suceeded but I was unable to replace "_s + path +
-                          u" with the compacted file.  "_s + u"Please exit the program and manually copy the file "_s +
-                          r.copyPath + u" to "_s + path + u"."_s,
+                          u" with the compacted file.  "_s +
+                          u"Please exit the program and manually copy the file "_s + r.copyPath + u" to "_s +
+                          path + u"."_s,
                       forms::vbExclamation, u"Process incomplete..."_s);
         return false;
     case dao::MaintenanceOutcome::Failed:
         break;
     }
-    forms::MsgBox(u"The 'compact' procedure was unsucessful...\nError #"_s + QString::number(r.errorNumber) + u": "_s +
-                      r.errorText + u"\n\nPlease investigate error and try again"_s,
+    forms::MsgBox(u"The 'compact' procedure was unsucessful...\nError #"_s + QString::number(r.errorNumber) +
+                      u": "_s + r.errorText + u"\n\nPlease investigate error and try again"_s,
                   forms::vbExclamation, u"File error"_s);
     return false;
 }
@@ -115,8 +125,8 @@ bool RepairDatabaseX(const QString& path, int& code)
         return false;
     }
     if (!r.ok()) {
-        forms::MsgBox(u"Repair of "_s + path + u" was unsuccessful!\nError number: "_s + QString::number(r.errorNumber) +
-                          u"\n"_s + r.errorText,
+        forms::MsgBox(u"Repair of "_s + path + u" was unsuccessful!\nError number: "_s +
+                          QString::number(r.errorNumber) + u"\n"_s + r.errorText,
                       forms::vbCritical, u"File Repair Failed"_s);
         return false;
     }
@@ -124,10 +134,11 @@ bool RepairDatabaseX(const QString& path, int& code)
     const QString kept = r.keptDamagedCopy.isEmpty()
                              ? QString()
                              : u"The damaged original was kept as:\n"_s + r.keptDamagedCopy + u"\n\n"_s;
-    const int answer = forms::MsgBox(u"The file repair was successful!\n\n"_s + kept +
-                                         u"Repaired files should be 'compacted' to remove any wasted space ... "_s +
-                                         u"do you want me to compact the file now?"_s,
-                                     forms::vbQuestion | forms::vbYesNo, u"File Repaired"_s);
+    const int answer =
+        forms::MsgBox(u"The file repair was successful!\n\n"_s + kept +
+                          u"Repaired files should be 'compacted' to remove any wasted space ... "_s +
+                          u"do you want me to compact the file now?"_s,
+                      forms::vbQuestion | forms::vbYesNo, u"File Repaired"_s);
     if (answer == forms::vbYes) {
         if (HoldIt* wait = HoldIt::Current())
             wait->SetMessage(u"Compacting the REPAIRed data file:\n"_s + path + u"\n\nDO NOT INTERRUPT!"_s);

@@ -88,7 +88,8 @@ frmDBUtil::frmDBUtil(QWidget* parent)
     }
     txtExplain->viewport()->installEventFilter(this);
 
-    struct ButtonSpec {
+    struct ButtonSpec
+    {
         int index;
         const char* name;
         QString caption;
@@ -97,8 +98,10 @@ frmDBUtil::frmDBUtil(QWidget* parent)
     };
     const ButtonSpec buttons[] = {
         {0, "cmdDBUtil_0", u"&Start procedure"_s, QString(), 180, 3015, 1380, 330},
-        {3, "cmdDBUtil_3", u"&New procedure"_s, u"Select a new procedure to perform"_s, 1980, 3015, 1380, 330},
-        {1, "cmdDBUtil_1", u"&Cancel / Exit "_s, u"Cancel the procedure and exit this form"_s, 3780, 3015, 1380, 330},
+        {3, "cmdDBUtil_3", u"&New procedure"_s, u"Select a new procedure to perform"_s, 1980, 3015, 1380,
+         330},
+        {1, "cmdDBUtil_1", u"&Cancel / Exit "_s, u"Cancel the procedure and exit this form"_s, 3780, 3015,
+         1380, 330},
     };
 
     File1 = new QListWidget(panel);
@@ -144,10 +147,13 @@ frmDBUtil::frmDBUtil(QWidget* parent)
     const int lblTops[] = {360, 1830};
     const int lblHeights[] = {1230, 1410};
     const QString lblTexts[] = {
-        u"Over time your data files can become fragmented and use more disk space than is necessary. Periodically "
-        u"you should compact your database to defragment the file. The compacted file is usually smaller and often "
+        u"Over time your data files can become fragmented and use more disk space than is necessary. "
+        u"Periodically "
+        u"you should compact your database to defragment the file. The compacted file is usually smaller and "
+        u"often "
         u"runs faster."_s,
-        u"Attempts to repair a data file that was marked as corrupt by an incomplete write operation. This can occur "
+        u"Attempts to repair a data file that was marked as corrupt by an incomplete write operation. This "
+        u"can occur "
         u"if a file was closed unexpectedly because of a power outage or computer hardware problem."_s,
     };
     for (int i = 0; i < 2; ++i) {
@@ -155,7 +161,8 @@ frmDBUtil::frmDBUtil(QWidget* parent)
         optWhich[i]->setObjectName(QString::fromLatin1(optNames[i]));
         forms::SetTwipsGeometry(optWhich[i], 105, optTops[i], 2430, 225);
         optWhich[i]->setFont(sansBold);
-        lblWhich[i] = NewLabel(vseWhich, i == 0 ? "lblWhich_0" : "lblWhich_1", 390, lblTops[i], 2280, lblHeights[i]);
+        lblWhich[i] =
+            NewLabel(vseWhich, i == 0 ? "lblWhich_0" : "lblWhich_1", 390, lblTops[i], 2280, lblHeights[i]);
         lblWhich[i]->setText(lblTexts[i]);
         lblWhich[i]->setWordWrap(true);
         lblWhich[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -224,14 +231,16 @@ void frmDBUtil::SetUpForm()
     const QString w1 = compact ? u"compacted"_s : u"repaired"_s;
     setWindowTitle(compact ? u"Compact a Corvane Data File"_s : u"Repair a Corvane Data File"_s);
     lblHeader->setText(compact ? u"Select a file to Compact  --->"_s : u"Select a file to Repair  --->"_s);
-    cmdDBUtil[0]->setToolTip(compact ? u"Begin the 'Compact file' procedure"_s : u"Begin the 'Repair file' procedure"_s);
+    cmdDBUtil[0]->setToolTip(compact ? u"Begin the 'Compact file' procedure"_s
+                                     : u"Begin the 'Repair file' procedure"_s);
 
     QString text = u"1.  You should ALWAYS have a current backup of the file being "_s + w1 +
                    u" before starting this procedure."_s + u"\n\n"_s;
     text += u"2.  Because the '"_s + w0 + u"' procedure creates a working "_s +
             u"copy of the file being processed you must initially have sufficient "_s +
             u"disk space for both the original and the "_s + w1 +
-            u" files. This operation will fail if there isn't enough "_s + u"disk space available."_s + u"\n\n"_s;
+            u" files. This operation will fail if there isn't enough "_s + u"disk space available."_s +
+            u"\n\n"_s;
     // Halvek cannot close a file that another program holds, so it says so
     // rather than promising to close it.
     text += u"3.  This procedure requires EXCLUSIVE use of the file to "_s + u"be "_s + w1 +
@@ -308,8 +317,8 @@ void frmDBUtil::StartProcedure()
     bool ok = false;
     int code = 0;
     {
-        HoldIt wait(this, (compact ? u"Compacting"_s : u"Repairing"_s) + u" the data file:\n"_s + chosenFile_ +
-                              u"\n\nDO NOT INTERRUPT!"_s);
+        HoldIt wait(this, (compact ? u"Compacting"_s : u"Repairing"_s) + u" the data file:\n"_s +
+                              chosenFile_ + u"\n\nDO NOT INTERRUPT!"_s);
         forms::WaitCursor hourglass;
         if (compact) {
             ok = Module1::PackDatabase(chosenFile_);
@@ -322,8 +331,8 @@ void frmDBUtil::StartProcedure()
     if (ok) {
         QString text = u"The file --- "_s + chosenFile_ + u"\nhas been successfully processed."_s;
         if (compact && dao::SizeInKB(bytesBefore) > 0 && dao::SizeInKB(bytesAfter) > 0)
-            text += u"\n\n\tOriginal size  =  "_s + dao::SizeText(bytesBefore) + u"\n\tCompacted size  =  "_s +
-                    dao::SizeText(bytesAfter);
+            text += u"\n\n\tOriginal size  =  "_s + dao::SizeText(bytesBefore) +
+                    u"\n\tCompacted size  =  "_s + dao::SizeText(bytesAfter);
         forms::MsgBox(text, forms::vbInformation, action + u" complete!"_s);
     } else if (code == -99) {
         forms::MsgBox(u"The file --- "_s + chosenFile_ + u"\nhas been successfully repaired "_s +

@@ -99,6 +99,15 @@ TEST_F(HalvekWindowTest, ChoosingAProcedureSetsUpTheWindowForIt)
     EXPECT_EQ(w.lblHeader->text(), "Select a file to Repair  --->");
     EXPECT_TRUE(w.txtExplain->toPlainText().contains("5.  After repairing a file"));
     Shot(w, "repair");
+
+    // A click in the explanation sends the user on to the file list.
+    w.txtExplain->selectAll();
+    Click(w.txtExplain->viewport());
+    EXPECT_FALSE(w.txtExplain->textCursor().hasSelection());
+    EXPECT_TRUE(w.File1->hasFocus());
+
+    Click(w.cmdDBUtil[1]); // Cancel / Exit
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(HalvekWindowTest, StartWithoutAFileAsksForOne)
@@ -107,7 +116,8 @@ TEST_F(HalvekWindowTest, StartWithoutAFileAsksForOne)
     Load();
     Choose(0);
     ModalScript script;
-    script.MsgBox("No filename selected!", Exact("You MUST select a file from the listing first."), forms::vbOK);
+    script.MsgBox("No filename selected!", Exact("You MUST select a file from the listing first."),
+                  forms::vbOK);
     Click(w.cmdDBUtil[0]);
     EXPECT_TRUE(w.ChosenFile().isEmpty());
 }
@@ -131,8 +141,9 @@ TEST_F(HalvekWindowTest, CompactReportsBothSizesInKilobytes)
     Click(w.cmdDBUtil[0]);
     ASSERT_EQ(script.asked().size(), 1u);
     const qint64 after = QFileInfo(Book()).size();
-    EXPECT_EQ(script.asked()[0].text, "The file --- " + Book() + "\nhas been successfully processed.\n\n\tOriginal size  =  " +
-                                          dao::SizeText(before) + "\n\tCompacted size  =  " + dao::SizeText(after));
+    EXPECT_EQ(script.asked()[0].text,
+              "The file --- " + Book() + "\nhas been successfully processed.\n\n\tOriginal size  =  " +
+                  dao::SizeText(before) + "\n\tCompacted size  =  " + dao::SizeText(after));
     EXPECT_EQ(script.asked()[0].style, forms::vbInformation);
     EXPECT_LT(after, before / 2);
     EXPECT_EQ(Rows(Book()).size(), 1000);
@@ -181,9 +192,10 @@ TEST_F(HalvekWindowTest, AReplacementThatFailsNamesBothFiles)
     Choose(0);
     Select("book.mdb");
     ModalScript script;
-    script.MsgBox("Process incomplete...", "The 'compact' procedure suceeded but I was unable to replace " + Book() +
-                                               " with the compacted file.  Please exit the program and manually copy the file " +
-                                               data_.path() + "/~book.mdb.",
+    script.MsgBox("Process incomplete...",
+                  "The 'compact' procedure suceeded but I was unable to replace " + Book() +
+                      " with the compacted file.  Please exit the program and manually copy the file " +
+                      data_.path() + "/~book.mdb.",
                   forms::vbOK);
     Click(w.cmdDBUtil[0]);
     script.Verify();
@@ -199,10 +211,13 @@ TEST_F(HalvekWindowTest, RepairOfASoundFileThenCompacted)
     QString waiting;
     dao::SetAfterCopyForTests([&](const QString&) { waiting = HoldIt::Current()->Message(); });
     ModalScript script;
-    script.MsgBox("File Repaired", Exact("The file repair was successful!\n\nRepaired files should be 'compacted' to remove "
-                                         "any wasted space ... do you want me to compact the file now?"),
-                  forms::vbYes)
-        .MsgBox("REPAIR complete!", Exact("The file --- " + Book() + "\nhas been successfully processed."), forms::vbOK);
+    script
+        .MsgBox("File Repaired",
+                Exact("The file repair was successful!\n\nRepaired files should be 'compacted' to remove "
+                      "any wasted space ... do you want me to compact the file now?"),
+                forms::vbYes)
+        .MsgBox("REPAIR complete!", Exact("The file --- " + Book() + "\nhas been successfully processed."),
+                forms::vbOK);
     Click(w.cmdDBUtil[0]);
     script.Verify();
     EXPECT_EQ(waiting, "Compacting the REPAIRed data file:\n" + Book() + "\n\nDO NOT INTERRUPT!");
@@ -218,8 +233,10 @@ TEST_F(HalvekWindowTest, RepairOfADamagedFileKeepsTheOriginalBesideIt)
     Choose(1);
     Select("book.mdb");
     ModalScript script;
-    script.MsgBox("File Repaired", "The damaged original was kept as:\n" + Book() + ".damaged\n\n", forms::vbNo)
-        .MsgBox("REPAIR complete!", Exact("The file --- " + Book() + "\nhas been successfully processed."), forms::vbOK);
+    script
+        .MsgBox("File Repaired", "The damaged original was kept as:\n" + Book() + ".damaged\n\n", forms::vbNo)
+        .MsgBox("REPAIR complete!", Exact("The file --- " + Book() + "\nhas been successfully processed."),
+                forms::vbOK);
     Click(w.cmdDBUtil[0]);
     script.Verify();
     EXPECT_TRUE(QFileInfo::exists(Book() + ".damaged"));
@@ -233,8 +250,8 @@ TEST_F(HalvekWindowTest, RepairFailuresAreReported)
     Choose(1);
     Select("words.mdb");
     ModalScript script;
-    script.MsgBox("File Repair Failed", "Repair of " + Book("words.mdb") + " was unsuccessful!\nError number: 3343\n",
-                  forms::vbOK);
+    script.MsgBox("File Repair Failed",
+                  "Repair of " + Book("words.mdb") + " was unsuccessful!\nError number: 3343\n", forms::vbOK);
     Click(w.cmdDBUtil[0]);
     script.Verify();
     EXPECT_EQ(script.asked()[0].style, forms::vbCritical);
@@ -246,7 +263,8 @@ TEST_F(HalvekWindowTest, RepairFailuresAreReported)
     dao::SetReplaceStepForTests([](const QString&, const QString&) { return false; });
     script.MsgBox("File Repaired", "The file repair was successful!", forms::vbYes)
         .MsgBox("Process incomplete...", "unable to replace", forms::vbOK)
-        .MsgBox("Errors were reported...", "The file --- " + Book() + "\nhas been successfully repaired but the subsequent",
+        .MsgBox("Errors were reported...",
+                "The file --- " + Book() + "\nhas been successfully repaired but the subsequent",
                 forms::vbOK);
     Click(w.cmdDBUtil[0]);
     script.Verify();

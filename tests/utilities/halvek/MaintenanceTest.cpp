@@ -43,17 +43,18 @@ TEST_F(HalvekTest, CompactInPlaceShrinksAFileWithDeletionsAndKeepsItsRows)
 
 TEST_F(HalvekTest, SizesAreWholeKilobytesHalvesToEven)
 {
-    const struct {
+    const struct
+    {
         qint64 bytes;
         qint64 kb;
         const char* text;
     } cases[] = {
-        {1536, 2, "2KB"},          // 1.5 -> 2
-        {2560, 2, "2KB"},          // 2.5 -> 2
-        {3584, 4, "4KB"},          // 3.5 -> 4
+        {1536, 2, "2KB"},           // 1.5 -> 2
+        {2560, 2, "2KB"},           // 2.5 -> 2
+        {3584, 4, "4KB"},           // 3.5 -> 4
         {1234567, 1206, "1,206KB"}, // 1205.6
         {511, 0, "0KB"},
-        {512, 0, "0KB"},           // 0.5 -> 0
+        {512, 0, "0KB"}, // 0.5 -> 0
         {513, 1, "1KB"},
         {0, 0, "0KB"},
         {1073741824, 1048576, "1,048,576KB"},
@@ -139,7 +140,8 @@ TEST_F(HalvekTest, EngineFailuresLeaveTheFileAsItWas)
 {
     const QByteArray words = QByteArray("not a database at all ").repeated(300);
     data_.write("words.mdb", words);
-    const struct {
+    const struct
+    {
         QString path;
         long number;
     } cases[] = {
