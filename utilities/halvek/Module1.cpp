@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QWidget>
 #include <cmath>
 
@@ -51,7 +52,18 @@ void SetAppDir(const QString& folder)
 
 QString SettingsPath()
 {
-    return AppDir() + u"Corvane.ini"_s;
+    // The main program keeps its settings beside itself when it can write
+    // there, else in the user's data folder (a copy of the installed file);
+    // Halvek only reads, so it takes the user's copy when the program folder
+    // is closed to writing and that copy exists.
+    const QString installed = AppDir() + u"Corvane.ini"_s;
+    if (QTemporaryFile(AppDir() + u".halvek-probe-XXXXXX"_s).open())
+        return installed;
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + u"/.local/share"_s;
+    const QString user = base + u"/Corvane/Corvane.ini"_s;
+    return QFileInfo(user).isFile() ? user : installed;
 }
 
 QString DefaultDataDir()

@@ -13,7 +13,9 @@ namespace Module1 {
 // The program folder with a trailing "/"; tests point it elsewhere.
 QString AppDir();
 void SetAppDir(const QString& folder);
-// AppDir + "Corvane.ini".
+// The settings file "Corvane.ini" the main program uses: in the program
+// folder, or the user's copy in $XDG_DATA_HOME/Corvane when the program
+// folder cannot be written.
 QString SettingsPath();
 // [DEFS] ddir of the settings file; the program folder when it is blank,
 // cannot be read or names no folder.
