@@ -123,6 +123,7 @@ CompactResult CompactInPlace(const QString& path)
     CompactResult r;
     Fingerprint before;
     QString copy;
+    bool copied = false; // the copy is ours to remove only once Compact made it
     try {
         // An exclusive open is refused while anyone else has the file, and
         // closing it copies any committed log into the file first.
@@ -131,6 +132,7 @@ CompactResult CompactInPlace(const QString& path)
         r.bytesBefore = before.size;
         copy = FreeCopyName(path);
         Database::Compact(path, copy);
+        copied = true;
         if (AfterCopy())
             AfterCopy()(copy);
 
@@ -147,7 +149,7 @@ CompactResult CompactInPlace(const QString& path)
         }
         held.Close();
     } catch (const Error& e) {
-        if (!copy.isEmpty() && QFileInfo::exists(copy))
+        if (copied)
             RemoveWithLogs(copy);
         r = FromError<CompactResult>(e);
         r.bytesBefore = before.size > 0 ? before.size : 0;
