@@ -1,0 +1,80 @@
+#pragma once
+// Compacting and repairing a data file in place, for every program that
+// offers it (the main program's Tools menu and the stand-alone utility).
+//
+// Neither routine ever leaves the file's name without a good copy behind it:
+//  - CompactInPlace writes the compacted copy to a new, uniquely named file
+//    beside the data file, checks it, and renames it over the data file in one
+//    step. After any failure the data file is as it was; after a failed
+//    replacement the checked copy stays under its own name for the user.
+//  - RepairInPlace leaves a sound file untouched and, for a damaged one, saves
+//    its readable rows into a file that takes its name, keeping the damaged
+//    original beside it (Database::Repair).
+// Both need the file to themselves: a file that another connection has open
+// (the main program, another utility, any other process) is refused with
+// Outcome::InUse and nothing is done.
+//
+// The routines ask the user nothing; their results carry what the caller's
+// messages need.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace dao {
+
+enum class MaintenanceOutcome {
+    Done,        // compacted and replaced / repaired (or found sound)
+    InUse,       // another connection has the file open: nothing done
+    Failed,      // the engine refused (missing, not a database, disk full...): the file is untouched
+    Changed,     // the file changed while it was compacted: the copy was dropped, the file untouched
+    NotReplaced, // compacted, but the copy could not be renamed over the file: both kept
+};
+
+struct CompactResult
+{
+    MaintenanceOutcome outcome = MaintenanceOutcome::Failed;
+    long errorNumber = 0;   // engine error number (3045 for InUse), 0 when done
+    QString errorText;      // its description
+    QString copyPath;       // NotReplaced: the compacted copy kept beside the file
+    qint64 bytesBefore = 0; // the file's length before and after (0 when unknown)
+    qint64 bytesAfter = 0;
+    bool ok() const { return outcome == MaintenanceOutcome::Done; }
+};
+
+struct RepairResult
+{
+    MaintenanceOutcome outcome = MaintenanceOutcome::Failed;
+    long errorNumber = 0;
+    QString errorText;
+    QStringList problems;    // what the check found; empty for a sound file
+    QString keptDamagedCopy; // the damaged original, moved beside the file; empty for a sound file
+    bool ok() const { return outcome == MaintenanceOutcome::Done; }
+};
+
+// Compacts the data file at `path` (see above). The copy is named
+// "~<file name>.<random>.tmp" in the file's folder; no fixed name is reused.
+CompactResult CompactInPlace(const QString& path);
+
+// Repairs the data file at `path` (see above).
+RepairResult RepairInPlace(const QString& path);
+
+// True when another connection has the file open, so that it cannot be
+// opened exclusively (engine error 3045). A missing or unreadable file is not
+// in use.
+bool FileInUse(const QString& path);
+
+// A length in bytes as whole kilobytes: bytes / 1024, halves to the even
+// number (1536 -> 2, 2560 -> 2, 3584 -> 4).
+qint64 SizeInKB(qint64 bytes);
+// The same as the size messages show it: "1,206KB".
+QString SizeText(qint64 bytes);
+
+// Tests replace the final rename (an empty function puts the real one back);
+// it returns false when the rename failed.
+void SetReplaceStepForTests(std::function<bool(const QString& from, const QString& to)> step);
+// Tests run `step` between writing the compacted copy and replacing the file,
+// as another program writing to the file then would.
+void SetAfterCopyForTests(std::function<void(const QString& copy)> step);
+
+} // namespace dao

@@ -1,0 +1,34 @@
+// Holds what a test needs held by another process: `db <path>` keeps the data
+// file open, `instance` takes Halvek's instance lock. Prints "ready" once it
+// holds it and lets go when its input closes.
+#include "platform/dao/Database.h"
+#include "platform/forms/Instance.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    dao::Database db;
+    if (args.size() == 3 && args[1] == QLatin1String("db")) {
+        db = dao::Database::Open(args[2]);
+        db.OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).Close();
+    } else if (args.size() == 2 && args[1] == QLatin1String("instance")) {
+        if (forms::PrevInstance(QStringLiteral("Halvek"))) {
+            std::puts("busy");
+            return 1;
+        }
+    } else {
+        return 2;
+    }
+    std::puts("ready");
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    return 0;
+}

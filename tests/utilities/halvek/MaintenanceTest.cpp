@@ -1,0 +1,185 @@
+// The shared compact and repair routines: what reaches the disk in each case.
+#include "HalvekFixture.h"
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Maintenance.h"
+
+#include <QFileInfo>
+
+using namespace dao;
+using namespace halvek_test;
+
+namespace {
+
+QList<int> Range(int n)
+{
+    QList<int> r;
+    for (int i = 0; i < n; ++i)
+        r << i;
+    return r;
+}
+
+} // namespace
+
+TEST_F(HalvekTest, CompactInPlaceShrinksAFileWithDeletionsAndKeepsItsRows)
+{
+    MakeBook(Book(), 3000);
+    DeleteFrom(Book(), 1000);
+    const qint64 before = QFileInfo(Book()).size();
+    // A stale scratch file of the old design is neither used nor touched.
+    data_.write("~tmpdata.mdb", QByteArray());
+
+    const CompactResult r = CompactInPlace(Book());
+    ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
+    EXPECT_EQ(r.bytesBefore, before);
+    EXPECT_EQ(r.bytesAfter, QFileInfo(Book()).size());
+    EXPECT_LT(r.bytesAfter, before / 2);
+    EXPECT_EQ(Rows(Book()), Range(1000));
+    EXPECT_TRUE(Database::Open(Book()).CheckIntegrity().isEmpty());
+    // Nothing is left beside it but what was there.
+    EXPECT_EQ(Names(data_.path()), QStringList({"book.mdb", "~tmpdata.mdb"}));
+}
+
+TEST_F(HalvekTest, SizesAreWholeKilobytesHalvesToEven)
+{
+    const struct
+    {
+        qint64 bytes;
+        qint64 kb;
+        const char* text;
+    } cases[] = {
+        {1536, 2, "2KB"},           // 1.5 -> 2
+        {2560, 2, "2KB"},           // 2.5 -> 2
+        {3584, 4, "4KB"},           // 3.5 -> 4
+        {1234567, 1206, "1,206KB"}, // 1205.6
+        {511, 0, "0KB"},
+        {512, 0, "0KB"}, // 0.5 -> 0
+        {513, 1, "1KB"},
+        {0, 0, "0KB"},
+        {1073741824, 1048576, "1,048,576KB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SizeInKB(c.bytes), c.kb) << c.bytes;
+        EXPECT_EQ(SizeText(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+    }
+}
+
+TEST_F(HalvekTest, AFailedRenameLeavesTheOriginalAndKeepsTheCheckedCopy)
+{
+    MakeBook(Book(), 2000);
+    DeleteFrom(Book(), 500);
+    const QByteArray original = Bytes(Book());
+    QString from;
+    SetReplaceStepForTests([&](const QString& f, const QString&) {
+        from = f;
+        return false;
+    });
+
+    const CompactResult r = CompactInPlace(Book());
+    EXPECT_EQ(r.outcome, MaintenanceOutcome::NotReplaced);
+    EXPECT_EQ(Bytes(Book()), original);
+    EXPECT_EQ(r.copyPath, from);
+    EXPECT_EQ(QFileInfo(r.copyPath).absolutePath(), QFileInfo(Book()).absolutePath());
+    EXPECT_TRUE(QFileInfo(r.copyPath).fileName().startsWith("~book.mdb."));
+    EXPECT_EQ(Rows(r.copyPath), Range(500));
+    EXPECT_EQ(Rows(Book()), Range(500));
+
+    // The next run picks a name of its own rather than reuse the kept copy.
+    const CompactResult again = CompactInPlace(Book());
+    EXPECT_NE(again.copyPath, r.copyPath);
+    EXPECT_TRUE(QFileInfo::exists(r.copyPath));
+    SetReplaceStepForTests({});
+    EXPECT_TRUE(CompactInPlace(Book()).ok());
+    EXPECT_EQ(Rows(Book()), Range(500));
+}
+
+TEST_F(HalvekTest, AFileWrittenWhileItIsCompactedKeepsTheWrite)
+{
+    MakeBook(Book(), 1000);
+    DeleteFrom(Book(), 500);
+    QString copy;
+    SetAfterCopyForTests([&](const QString& c) {
+        copy = c;
+        Database other = Database::Open(Book());
+        other.Execute("INSERT INTO T VALUES (777, 'written meanwhile')");
+        other.Close();
+    });
+    const CompactResult r = CompactInPlace(Book());
+    EXPECT_EQ(r.outcome, MaintenanceOutcome::Changed);
+    EXPECT_FALSE(copy.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(Rows(Book()), Range(500) << 777);
+}
+
+TEST_F(HalvekTest, AFileHeldByAnotherProcessIsNeitherCompactedNorRepaired)
+{
+    MakeBook(Book(), 2000);
+    DeleteFrom(Book(), 500);
+    {
+        Holder other({"db", Book()});
+        ASSERT_TRUE(other.Ready());
+        const QByteArray before = Bytes(Book());
+        EXPECT_TRUE(FileInUse(Book()));
+
+        const CompactResult c = CompactInPlace(Book());
+        EXPECT_EQ(c.outcome, MaintenanceOutcome::InUse);
+        EXPECT_EQ(c.errorNumber, errFileInUse);
+        const RepairResult r = RepairInPlace(Book());
+        EXPECT_EQ(r.outcome, MaintenanceOutcome::InUse);
+        EXPECT_EQ(Bytes(Book()), before);
+        EXPECT_FALSE(Names(data_.path()).join(' ').contains(".tmp"));
+        EXPECT_FALSE(QFileInfo::exists(Book() + ".damaged"));
+    }
+    EXPECT_FALSE(FileInUse(Book()));
+    EXPECT_TRUE(CompactInPlace(Book()).ok());
+    EXPECT_EQ(Rows(Book()), Range(500));
+}
+
+TEST_F(HalvekTest, EngineFailuresLeaveTheFileAsItWas)
+{
+    const QByteArray words = QByteArray("not a database at all ").repeated(300);
+    data_.write("words.mdb", words);
+    const struct
+    {
+        QString path;
+        long number;
+    } cases[] = {
+        {Book("words.mdb"), errNotADatabase},
+        {Book("none.mdb"), errFileNotFound},
+    };
+    for (const auto& c : cases) {
+        const CompactResult compact = CompactInPlace(c.path);
+        EXPECT_EQ(compact.outcome, MaintenanceOutcome::Failed) << c.path.toStdString();
+        EXPECT_EQ(compact.errorNumber, c.number) << c.path.toStdString();
+        const RepairResult repair = RepairInPlace(c.path);
+        EXPECT_EQ(repair.outcome, MaintenanceOutcome::Failed) << c.path.toStdString();
+        EXPECT_EQ(repair.errorNumber, c.number) << c.path.toStdString();
+    }
+    EXPECT_EQ(Bytes(Book("words.mdb")), words);
+    EXPECT_EQ(Names(data_.path()), QStringList({"words.mdb"}));
+}
+
+TEST_F(HalvekTest, RepairLeavesASoundFileAndSavesADamagedOneBesideItsOriginal)
+{
+    MakeBook(Book(), 300);
+    const QByteArray sound = Bytes(Book());
+    const RepairResult ok = RepairInPlace(Book());
+    EXPECT_TRUE(ok.ok());
+    EXPECT_TRUE(ok.problems.isEmpty());
+    EXPECT_TRUE(ok.keptDamagedCopy.isEmpty());
+    EXPECT_EQ(Rows(Book()), Range(300));
+
+    MakeBook(Book("big.mdb"), 3000);
+    DamagePage(Book("big.mdb"));
+    const QByteArray damaged = Bytes(Book("big.mdb"));
+    const RepairResult fixed = RepairInPlace(Book("big.mdb"));
+    ASSERT_TRUE(fixed.ok()) << fixed.errorText.toStdString();
+    EXPECT_FALSE(fixed.problems.isEmpty());
+    EXPECT_EQ(fixed.keptDamagedCopy, Book("big.mdb") + ".damaged");
+    EXPECT_EQ(Bytes(fixed.keptDamagedCopy), damaged);
+    const QList<int> saved = Rows(Book("big.mdb"));
+    EXPECT_GT(saved.size(), 2400);
+    EXPECT_LT(saved.size(), 3000);
+    EXPECT_EQ(saved.last(), 2999);
+}
