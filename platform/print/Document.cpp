@@ -187,7 +187,10 @@ void Document::BeginPage()
     Page page;
     page.width = PageWidth();
     page.height = PageHeight();
-    pages_.append(page);
+    // Pages of one report hold about as many items as the one before.
+    if (!pages_.isEmpty())
+        page.items.reserve(pages_.last().items.size() + 8);
+    pages_.append(std::move(page));
     column_ = 0;
     lineOpenHeight_ = 0;
     const int n = int(pages_.size());

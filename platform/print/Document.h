@@ -144,6 +144,16 @@ struct FlowBlock {
     TableBorder border = TableBorder::None;
 };
 
+} // namespace print
+
+// Moved in memory as plain bytes when their lists grow (every member is).
+Q_DECLARE_TYPEINFO(print::FontSpec, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(print::DrawItem, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(print::FlowRun, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(print::FlowCell, Q_RELOCATABLE_TYPE);
+
+namespace print {
+
 class Document
 {
 public:

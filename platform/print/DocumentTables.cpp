@@ -16,17 +16,27 @@ constexpr Twips kPen = 10;
 
 // Wraps one cell's text into its width (a "~" column keeps one line per
 // written line, cut at the edge).
-QStringList CellLines(const QFontMetricsF& fm, const QString& text, Twips width, bool singleLine)
+QStringList CellLines(const QFontMetricsF& fm, const QString& text, Twips width, bool singleLine,
+                      QList<Twips>& widths)
 {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
+    QStringList lines;
+    if (text.contains(u'\r') || text.contains(u'\n')) {
+        QString t = text;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t.replace(u'\r', u'\n');
+        lines = t.split(u'\n');
+    } else {
+        lines.append(text);
+    }
     QStringList out;
-    for (const QString& line : t.split(u'\n')) {
-        if (fm.horizontalAdvance(line) <= width) {
+    for (const QString& line : lines) {
+        const Twips w = line.isEmpty() ? 0 : fm.horizontalAdvance(line);
+        if (w <= width) {
             out.append(line);
+            widths.append(w);
         } else if (singleLine) {
             out.append(fm.elidedText(line, Qt::ElideRight, width));
+            widths.append(fm.horizontalAdvance(out.last()));
         } else {
             // Greedy by words; a word wider than the cell is cut.
             QString cur;
@@ -48,6 +58,8 @@ QStringList CellLines(const QFontMetricsF& fm, const QString& text, Twips width,
                 }
             }
             out.append(cur);
+            while (widths.size() < out.size())
+                widths.append(fm.horizontalAdvance(out[widths.size()]));
         }
     }
     return out;
@@ -91,7 +103,8 @@ RowLayout LayoutRow(const QList<TableColumn>& columns, const PendingRow& row, co
         cell.valign = pc.valign;
         cell.singleLine = columns[c].singleLine;
         const QFontMetricsF& fm = Metrics::Of(cell.font);
-        cell.lines = CellLines(fm, pc.text, std::max<Twips>(1, cell.width - 2 * kCellPadX), cell.singleLine);
+        cell.lines = CellLines(fm, pc.text, std::max<Twips>(1, cell.width - 2 * kCellPadX), cell.singleLine,
+                               cell.widths);
         out.height = std::max(out.height, fm.lineSpacing() * cell.lines.size() + 2 * kCellPadY);
         out.cells.append(cell);
     }
@@ -119,9 +132,10 @@ void DrawRow(Page& page, const RowLayout& row, Twips left, Twips top, TableBorde
         else if (cell.valign == VAlign::Middle)
             y = top + (row.height - textHeight) / 2;
         const Twips inner = cell.width - 2 * kCellPadX;
-        for (const QString& line : cell.lines) {
+        for (qsizetype li = 0; li < cell.lines.size(); ++li) {
+            const QString& line = cell.lines[li];
             if (!line.isEmpty()) {
-                const Twips w = fm.horizontalAdvance(line);
+                const Twips w = cell.widths[li];
                 Twips x = left + cell.x + kCellPadX;
                 if (cell.align == Align::Center)
                     x += (inner - w) / 2;
@@ -195,6 +209,7 @@ void Document::AddTable(const TableFormat& format, const QStringList& header, co
     const int seg = int(table_->segments.size());
     table_->segments.append({format.columns, {}, headerShade, bodyShade});
     const qsizetype n = format.columns.size();
+    table_->rows.reserve(table_->rows.size() + body.size() + 1);
     auto addRow = [&](const QStringList& cells, bool isHeader) {
         PendingRow row;
         row.segment = seg;

@@ -35,6 +35,11 @@ const QPaintDevice* TwipsDevice()
 
 const QFontMetricsF& Of(const FontSpec& spec)
 {
+    // Layout asks for the same font many times in a row.
+    static FontSpec lastSpec;
+    static const QFontMetricsF* last = nullptr;
+    if (last && spec == lastSpec)
+        return *last;
     static QHash<QString, QFontMetricsF> cache;
     const QString key = spec.name + u'\x1f' + QString::number(spec.size) + (spec.bold ? u'b' : u'-') +
                         (spec.italic ? u'i' : u'-');
@@ -44,6 +49,8 @@ const QFontMetricsF& Of(const FontSpec& spec)
         const QFont f = QtFont(spec, 1440);
         it = cache.insert(key, QFontMetricsF(f, TwipsDevice()));
     }
+    lastSpec = spec;
+    last = &*it; // QHash keeps values in place until an insertion rehashes
     return *it;
 }
 

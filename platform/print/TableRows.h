@@ -32,6 +32,7 @@ struct PendingRow {
 struct RowLayout {
     struct Cell {
         QStringList lines;
+        QList<Twips> widths; // of each line
         FontSpec font;
         Align align = Align::Left;
         VAlign valign = VAlign::Top;
@@ -45,6 +46,15 @@ struct RowLayout {
     QColor shade;
     Rule above = Rule::None, below = Rule::None;
 };
+
+} // namespace print
+
+Q_DECLARE_TYPEINFO(print::PendingCell, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(print::PendingRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(print::RowLayout::Cell, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(print::RowLayout, Q_RELOCATABLE_TYPE);
+
+namespace print {
 
 struct Document::PendingTable {
     // One AddTable call: its columns and, once laid out, its header rows to
