@@ -214,11 +214,15 @@ public:
 
     // ---- Position -----------------------------------------------------------
     // Moving the writing position begins page 1 when no page exists yet.
+    // Setting CurrentY first lays out an open table's pending rows and ends a
+    // line left open by Text(). Positions past the bottom margin are allowed:
+    // the next text or row that does not fit goes to the next column or page.
     Twips CurrentX() const { return x_; }
     Twips CurrentY() const { return y_; }
     void SetCurrentX(Twips x);
     void SetCurrentY(Twips y);
-    // Begins a new page (or, with several columns, nothing more than that).
+    // Ends the page and begins the next (its first column), with the page
+    // events; the writers see a page break. Ignored in an overlay.
     void NewPage();
 
     // ---- Text ---------------------------------------------------------------

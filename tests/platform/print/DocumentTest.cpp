@@ -413,3 +413,59 @@ TEST(DocumentPages, AnEmptyDocumentHasOnePageAndMeasuringDrawsNothing)
     EXPECT_EQ(doc.PageCount(), 1);
     EXPECT_TRUE(doc.PageAt(1).items.isEmpty());
 }
+
+TEST(DocumentTables, BordersAndSpannedCells)
+{
+    struct Case {
+        TableBorder border;
+        int frames;
+        int lines;
+    } cases[] = {
+        {TableBorder::None, 0, 0},
+        {TableBorder::TopBottom, 0, 2},
+        {TableBorder::Box, 1, 0},
+        {TableBorder::Grid, 5, 0}, // two rows of three cells, one covered by a span
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.border));
+        Document doc;
+        doc.StartDoc();
+        doc.SetTableBorder(c.border);
+        doc.StartTable();
+        doc.AddTable(Format(QStringLiteral("<1in|<1in|>1in")), {}, {{"a", "b", "c"}, {"PAYOFF", "1,000.00", "x"}});
+        ASSERT_TRUE(doc.SetCellSpan(1, 1, 2));
+        ASSERT_TRUE(doc.SetCellAlign(1, 1, Align::Right, VAlign::Top));
+        doc.EndTable();
+        doc.EndDoc();
+        const Page& p = doc.PageAt(1);
+        int frames = 0, lines = 0;
+        for (const DrawItem& item : p.items) {
+            frames += item.kind == DrawItem::Frame;
+            lines += item.kind == DrawItem::Line;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_FALSE(FindText(p, "x")); // covered by the span
+        EXPECT_NEAR(FindText(p, "1,000.00")->rect.right(), doc.MarginLeft() + 3 * 1440 - 60, 1);
+        // The writers get one wide cell.
+        EXPECT_EQ(doc.Flow().first().rows[1].size(), 2);
+        EXPECT_EQ(doc.Flow().first().rows[1][1].span, 2);
+    }
+}
+
+TEST(DocumentText, TextBoxesAndTabsKeepTheirPlaces)
+{
+    Document doc;
+    doc.SetMarginLeft(1080);
+    doc.StartDoc();
+    doc.SetCurrentY(900);
+    const Twips h = doc.TextBox(QStringLiteral("Jane Doe\r\n12 Elm St\r\nSpringfield"), 1800, 3150, 4680);
+    EXPECT_NEAR(h, 3 * doc.LineHeight(), 0.01);
+    EXPECT_DOUBLE_EQ(doc.CurrentY(), 900); // a box does not move the writing position
+    doc.Paragraph(QStringLiteral("\t\t\tUnder"));
+    doc.EndDoc();
+    const Page& p = doc.PageAt(1);
+    EXPECT_DOUBLE_EQ(FindText(p, "Jane Doe")->rect.top(), 3150);
+    EXPECT_DOUBLE_EQ(FindText(p, "Springfield")->rect.left(), 1800);
+    EXPECT_NEAR(FindText(p, "Under")->rect.left(), 1080 + 3 * 720, 0.01); // three half-inch stops
+}
