@@ -309,9 +309,12 @@ public:
     bool SetRowRules(int row, Rule above, Rule below);
     bool SetCellBold(int row, int column, bool bold);
     bool SetCellFontSize(int row, int column, double points);
+    // The layouts' cell alignment codes 6, 7 and 8 are Left, Center and Right
+    // with VAlign::Bottom.
     bool SetCellAlign(int row, int column, Align align, VAlign valign);
     // The cell takes the width of `span` columns from `column` on; the cells
-    // it covers are not drawn.
+    // it covers are not drawn (the layouts' cell setting 17 with value 2 is a
+    // span of 2).
     bool SetCellSpan(int row, int column, int span);
 
     // ---- Overlays -----------------------------------------------------------

@@ -394,7 +394,7 @@ void Document::FlushTable()
             else if (align_ == Align::Right)
                 left = ColumnRight() - row.width;
             else
-                left = overlayPage_ > 0 ? std::max(x_, ColumnLeft()) : ColumnLeft();
+                left = std::max(x_, ColumnLeft());
         };
         place();
         if (pr.segment != currentSeg) {

@@ -17,6 +17,11 @@ void ComposeListing(Document& doc)
     doc.SetMarginLeft(Inches(.75));
     doc.SetMarginRight(Inches(.75));
     doc.SetFooter({QStringLiteral("Corvane"), true}, {}, {QStringLiteral("First Lender, 1 Main St"), false});
+    // Room for the page heading at the top of every page after the first.
+    doc.Events().pageStart = [&doc](int page) {
+        for (int i = 0; page > 1 && i < 3; ++i)
+            doc.Paragraph(QStringLiteral(" "));
+    };
     doc.Events().endDoc = [&doc] {
         for (int i = 1; i <= doc.PageCount(); ++i) {
             doc.StartOverlay(i);
