@@ -276,7 +276,9 @@ public:
     // laid out, placed by the text alignment within the column, starting at
     // the writing position; afterwards the writing position is below them.
     // Rows are never split: a row that does not fit goes to the next column
-    // or page, where the header rows of its AddTable call are drawn again.
+    // or page, where the header rows of its AddTable call are drawn again. A
+    // row taller than a whole column is drawn from the column's top and cut
+    // at the page's edge.
     //
     // Between StartTable and EndTable, AddTable calls gather rows into one
     // open table (row numbers run on across the calls, header rows included),

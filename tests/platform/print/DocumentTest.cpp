@@ -469,3 +469,28 @@ TEST(DocumentText, TextBoxesAndTabsKeepTheirPlaces)
     EXPECT_DOUBLE_EQ(FindText(p, "Springfield")->rect.left(), 1800);
     EXPECT_NEAR(FindText(p, "Under")->rect.left(), 1080 + 3 * 720, 0.01); // three half-inch stops
 }
+
+TEST(DocumentTables, MeasuringAgreesWithLayoutAndATallRowStillEnds)
+{
+    Document doc;
+    doc.StartDoc();
+    doc.Paragraph(QStringLiteral("top"));
+    const TableFormat f = Format(QStringLiteral("<1in|<1in|<1in"));
+    const QList<QStringList> blank = {{"", "", " "}, {"", "", " "}};
+    const Twips measured = doc.MeasureTable(f, blank);
+    const Twips before = doc.CurrentY();
+    doc.AddTable(f, {}, blank);
+    EXPECT_NEAR(doc.CurrentY() - before, measured, 0.01);
+
+    // A row taller than a page goes to the top of the next page and is drawn
+    // there whole, rather than breaking without end.
+    QStringList tall(1, QString());
+    for (int i = 0; i < 120; ++i)
+        tall[0] += QStringLiteral("line %1\r\n").arg(i);
+    doc.AddTable(Format(QStringLiteral("<3in")), {}, {tall});
+    doc.Paragraph(QStringLiteral("after"));
+    doc.EndDoc();
+    EXPECT_EQ(doc.PageCount(), 3);
+    EXPECT_TRUE(FindText(doc.PageAt(2), "line 0"));
+    EXPECT_TRUE(FindText(doc.PageAt(3), "after"));
+}
