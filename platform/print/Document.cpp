@@ -5,6 +5,7 @@
 #include "platform/print/TableRows.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
@@ -300,9 +301,17 @@ bool Document::FontAvailable(const QString& name)
 {
     if (QFontDatabase::hasFamily(name))
         return true;
-    // "Arial" and "Times New Roman" are served by their metric twins.
-    const QStringList subs = QFont::substitutes(name);
-    return std::any_of(subs.begin(), subs.end(), [](const QString& s) { return QFontDatabase::hasFamily(s); });
+    // The forms and reports name Windows fonts; their metric twins serve.
+    static const QHash<QString, QString> twins = {
+        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
+    };
+    QStringList candidates = QFont::substitutes(name);
+    if (const auto it = twins.constFind(name.trimmed().toLower()); it != twins.constEnd())
+        candidates.append(*it);
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [](const QString& s) { return QFontDatabase::hasFamily(s); });
 }
 
 Twips Document::LineHeight() const

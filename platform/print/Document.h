@@ -49,7 +49,7 @@ struct PendingCell;
 // Error codes, as the preview window reports them.
 enum DocError : int {
     deNone = 0,
-    deNotSupported = 7,  // a value the document does not take (paper code, page range)
+    deNotSupported = 7,  // a value the document does not take (paper code, overlay page)
     deExportFailed = 30, // the export file could not be written
     deNoTable = 31,      // a row or cell setting with no such row or cell in the open table
 };
@@ -88,7 +88,9 @@ struct TableCellEvent {
     std::optional<bool> bold;
 };
 
-// Handlers the composition calls; any may be empty.
+// Handlers the composition calls; any may be empty. What the page and
+// column handlers write is page furniture: it is drawn but not handed to the
+// writers.
 struct DocumentEvents {
     std::function<void(int page)> beforeHeader; // a page begins, before the writing position is set
     std::function<void(int page)> pageStart;    // a page begins, the writing position at the top margin
@@ -131,9 +133,8 @@ struct FlowCell {
 };
 struct FlowBlock {
     enum Kind { Paragraph, Table, Rule, PageBreak } kind = Paragraph;
-    // Paragraph: runs on one paragraph (text written without a new paragraph
-    // joins the next one); `ended` false for the last one when the document
-    // ended inside it.
+    // Paragraph: the runs of one paragraph (text written without a new
+    // paragraph joins the next text), aligned as when it ended.
     QList<FlowRun> runs;
     Align align = Align::Left;
     // Table

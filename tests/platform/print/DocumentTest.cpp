@@ -494,3 +494,10 @@ TEST(DocumentTables, MeasuringAgreesWithLayoutAndATallRowStillEnds)
     EXPECT_TRUE(FindText(doc.PageAt(2), "line 0"));
     EXPECT_TRUE(FindText(doc.PageAt(3), "after"));
 }
+
+TEST(DocumentText, FontsTheReportsNameAreFoundThroughTheirTwins)
+{
+    EXPECT_TRUE(Document::FontAvailable(QStringLiteral("Arial")));
+    EXPECT_TRUE(Document::FontAvailable(QStringLiteral("Times New Roman")));
+    EXPECT_FALSE(Document::FontAvailable(QStringLiteral("No Such Font 12CPI")));
+}
