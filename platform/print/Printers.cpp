@@ -30,6 +30,9 @@ std::optional<PrinterInfo> QtPrinterSystem::Info(const QString& name) const
     if (qt.isNull())
         return std::nullopt;
     PrinterInfo info{qt.printerName(), qt.makeAndModel(), qt.location(), {}};
+    const QList<QPrinter::DuplexMode> duplex = qt.supportedDuplexModes();
+    info.duplex = duplex.contains(QPrinter::DuplexLongSide) || duplex.contains(QPrinter::DuplexShortSide) ||
+                  duplex.contains(QPrinter::DuplexAuto);
     for (const QPageSize& size : qt.supportedPageSizes()) {
         const int code = PaperCodeForPageSize(size);
         if (!info.paperCodes.contains(code))
@@ -102,8 +105,37 @@ void PrinterSelection::SetDevice(const QString& name)
         error_ = peNotAvailable;
         return;
     }
+    if (info->name != current_.name) {
+        copies_ = 1;
+        collate_ = false;
+        duplex_ = 1;
+    }
     current_ = *info;
     error_ = peNone;
+}
+
+bool PrinterSelection::SetCopies(int copies)
+{
+    const bool ok = copies >= 1 && copies <= 9999 && (copies == 1 || (HasPrinter() && current_.multipleCopies));
+    copies_ = ok ? copies : 1;
+    error_ = ok ? peNone : peNotSupported;
+    return ok;
+}
+
+bool PrinterSelection::SetCollate(bool on)
+{
+    const bool ok = !on || (HasPrinter() && current_.collate);
+    collate_ = ok && on;
+    error_ = ok ? peNone : peNotSupported;
+    return ok;
+}
+
+bool PrinterSelection::SetDuplex(int duplex)
+{
+    const bool ok = duplex == 1 || ((duplex == 2 || duplex == 3) && HasPrinter() && current_.duplex);
+    duplex_ = ok ? duplex : 1;
+    error_ = ok ? peNone : peNotSupported;
+    return ok;
 }
 
 QString PrinterSelection::DeviceString() const
@@ -131,6 +163,11 @@ void PrinterSelection::ApplyTo(QPrinter& printer) const
     if (const QPageSize size = PageSizeForPaperCode(paper_); size.isValid())
         printer.setPageSize(size);
     printer.setPageOrientation(orientation_ == orLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setCopyCount(copies_);
+    printer.setCollateCopies(collate_);
+    printer.setDuplex(duplex_ == 2 ? QPrinter::DuplexLongSide
+                      : duplex_ == 3 ? QPrinter::DuplexShortSide
+                                     : QPrinter::DuplexNone);
 }
 
 void PrinterSelection::TakeFrom(const QPrinter& printer)

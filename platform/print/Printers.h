@@ -33,6 +33,7 @@ enum Orientation : int { orPortrait = 0, orLandscape = 1 };
 enum PrinterError : int {
     peNone = 0,
     peNotAvailable = 3, // no such printer, or no printer at all
+    peNotSupported = 7, // the printer does not take the value asked for
 };
 
 // The Qt page size of a paper code; an invalid QPageSize for unknown codes and
@@ -47,6 +48,9 @@ struct PrinterInfo {
     QString driver;          // make and model; may be empty
     QString port;            // where it is attached; may be empty
     QList<int> paperCodes;   // the paper codes it offers, 256 for a custom size
+    bool multipleCopies = true; // prints several copies of one job
+    bool collate = true;        // collates copies
+    bool duplex = false;        // prints on both sides
 };
 
 // The printers of the system.
@@ -143,7 +147,21 @@ public:
     int Orientation() const { return orientation_; }
     void SetOrientation(int orientation) { orientation_ = orientation == orLandscape ? orLandscape : orPortrait; }
 
-    // Points `printer` at the chosen device with the paper size and orientation.
+    // Copies, collation and two-sided printing, each kept only when the
+    // chosen printer offers it (read back to learn whether it took): a value
+    // it does not take leaves the fallback (1 copy, no collation, one side)
+    // and sets Error() to peNotSupported. Copies are 1 to 9999; duplex is 1
+    // (one side), 2 (two sides, long edge) or 3 (two sides, short edge).
+    // Choosing another printer puts all three back to their fallback.
+    int Copies() const { return copies_; }
+    bool SetCopies(int copies);
+    bool Collate() const { return collate_; }
+    bool SetCollate(bool on);
+    int Duplex() const { return duplex_; }
+    bool SetDuplex(int duplex);
+
+    // Points `printer` at the chosen device with the paper size, orientation,
+    // copies, collation and duplex.
     void ApplyTo(QPrinter& printer) const;
     // Takes the device, paper size and orientation a printer dialog left in
     // `printer`.
@@ -155,6 +173,9 @@ private:
     int error_ = peNone;
     int paper_ = pcLetter;
     int orientation_ = orPortrait;
+    int copies_ = 1;
+    bool collate_ = false;
+    int duplex_ = 1;
 };
 
 } // namespace print

@@ -125,3 +125,55 @@ TEST(PrinterSystemOverride, InstallsAndRestores)
     }
     EXPECT_EQ(&System(), before);
 }
+
+TEST(PrinterSelection, CopiesCollateAndDuplexHoldOnlyWhereThePrinterTakesThem)
+{
+    PrinterInfo basic{"Basic", "", "", {pcLetter}};
+    basic.multipleCopies = false;
+    basic.collate = false;
+    PrinterInfo office{"Office", "", "", {pcLetter}};
+    office.duplex = true;
+    FakePrinterSystem system({basic, office}, "Basic");
+    PrinterSelection sel(system);
+
+    struct Case {
+        const char* printer;
+        int copies, duplex;
+        bool collate;
+        // read back
+        int copiesBack, duplexBack;
+        bool collateBack;
+    } cases[] = {
+        {"Basic", 3, 2, true, 1, 1, false},
+        {"Basic", 1, 1, false, 1, 1, false},
+        {"Office", 3, 2, true, 3, 2, true},
+        {"Office", 2, 3, false, 2, 3, false},
+        {"Office", 0, 4, false, 1, 1, false}, // out of range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.printer) + " " + std::to_string(c.copies));
+        sel.SetDevice(QString::fromLatin1(c.printer));
+        EXPECT_EQ(sel.SetCopies(c.copies), c.copiesBack == c.copies);
+        EXPECT_EQ(sel.Error(), c.copiesBack == c.copies ? peNone : peNotSupported);
+        sel.SetCollate(c.collate);
+        sel.SetDuplex(c.duplex);
+        EXPECT_EQ(sel.Copies(), c.copiesBack);
+        EXPECT_EQ(sel.Collate(), c.collateBack);
+        EXPECT_EQ(sel.Duplex(), c.duplexBack);
+    }
+
+    // What holds reaches the printer; another printer starts from the fallback.
+    sel.SetDevice("Office");
+    sel.SetCopies(4);
+    sel.SetCollate(true);
+    sel.SetDuplex(2);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    sel.ApplyTo(printer);
+    EXPECT_EQ(printer.copyCount(), 4);
+    EXPECT_TRUE(printer.collateCopies()); // (a PDF printer has no duplex to check)
+    sel.SetDevice("Basic");
+    EXPECT_EQ(sel.Copies(), 1);
+    EXPECT_FALSE(sel.Collate());
+    EXPECT_EQ(sel.Duplex(), 1);
+}

@@ -1,0 +1,118 @@
+// The preview widget, driven by keys and clicks as a user does.
+#include "platform/print/Document.h"
+#include "platform/print/preview/Preview.h"
+
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace print;
+
+namespace {
+
+// Three pages of a listing with the page numbers drawn over them afterwards.
+void ComposeListing(Document& doc)
+{
+    doc.SetMarginLeft(Inches(.75));
+    doc.SetMarginRight(Inches(.75));
+    doc.SetFooter({QStringLiteral("Corvane"), true}, {}, {QStringLiteral("First Lender, 1 Main St"), false});
+    // Room for the page heading at the top of every page after the first.
+    doc.Events().pageStart = [&doc](int page) {
+        for (int i = 0; page > 1 && i < 3; ++i)
+            doc.Paragraph(QStringLiteral(" "));
+    };
+    doc.Events().endDoc = [&doc] {
+        for (int i = 1; i <= doc.PageCount(); ++i) {
+            doc.StartOverlay(i);
+            doc.SetFont({QStringLiteral("Arial"), 8, false, false});
+            doc.SetAlign(Align::Left);
+            doc.Text(QStringLiteral("Printed 12/14/2026 11:50 am"));
+            doc.SetAlign(Align::Right);
+            doc.Paragraph(QStringLiteral("Page %1 of %2").arg(i).arg(doc.PageCount()));
+            doc.SetAlign(Align::Center);
+            doc.SetFont({QStringLiteral("Arial"), 12, true, false});
+            doc.SetCurrentY(doc.MarginTop());
+            doc.Paragraph(QStringLiteral("Accounts Listing by Acct Name"));
+            doc.SetAlign(Align::Left);
+            doc.EndOverlay();
+        }
+    };
+    doc.StartDoc();
+    doc.SetFont({QStringLiteral("Arial"), 10, false, false});
+    for (int i = 0; i < 3; ++i)
+        doc.Paragraph(QStringLiteral(" "));
+    QList<QStringList> rows;
+    for (int i = 1; i <= 110; ++i)
+        rows.append({QStringLiteral("Account holder %1").arg(i), QStringLiteral("A%1").arg(1000 + i),
+                     i % 3 ? "Y" : "N", i % 2 ? "Y" : "N", QString::number(i * 1234.5, 'f', 2),
+                     QStringLiteral("Main / JD")});
+    doc.StartTable();
+    doc.AddTable(*ParseTableFormat(u"<2.5in|^1in|^.5in|^.5in|>1.125in|<1.375in\u00A8"),
+                 {"Account Name", "Acct Number", "Bill?", "Sec?", "Current Balance", "Branch / Officer"}, rows,
+                 QColor(224, 224, 224));
+    doc.SetRowBold(0, true);
+    doc.SetRowFontSize(0, 8);
+    doc.SetRowRules(0, Rule::None, Rule::Thin);
+    doc.EndTable();
+    doc.Paragraph(QStringLiteral(" "));
+    doc.SetAlign(Align::Center);
+    doc.Paragraph(QStringLiteral("LEGEND:  Under 'Account Name' a double-dagger (\u2021) indicates an INACTIVE account"));
+    doc.EndDoc();
+}
+
+} // namespace
+
+TEST(PreviewWidget, PagesZoomsAndStatusFollowTheUser)
+{
+    Document doc;
+    ComposeListing(doc);
+    ASSERT_EQ(doc.PageCount(), 3);
+    Preview preview;
+    preview.resize(900, 700); // wide: a whole page is bound by the height
+    preview.SetDocument(&doc);
+    preview.SetStatusText(QStringLiteral("Current zoom level = Whole Page"));
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    EXPECT_EQ(preview.PreviewPage(), 1);
+    EXPECT_EQ(preview.StatusLine(), "Current zoom level = Whole Page    Page 1 of 3");
+
+    QSignalSpy pages(&preview, &Preview::PageChanged);
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    EXPECT_EQ(preview.PreviewPage(), 2);
+    QTest::keyClick(&preview, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&preview, Qt::Key_PageDown); // no page 4
+    EXPECT_EQ(preview.PreviewPage(), 3);
+    EXPECT_EQ(pages.count(), 2);
+    EXPECT_TRUE(preview.StatusLine().endsWith("Page 3 of 3"));
+
+    // Whole page is smaller than page width; the program's changes raise no event.
+    QSignalSpy zooms(&preview, &Preview::ZoomChanged);
+    const double whole = preview.ZoomPercent();
+    preview.SetZoomMode(Preview::zmPageWidth);
+    EXPECT_GT(preview.ZoomPercent(), whole);
+    preview.SetZoomMode(9); // ignored
+    EXPECT_EQ(preview.Zoom(), Preview::zmPageWidth);
+    EXPECT_EQ(zooms.count(), 0);
+    // "+" zooms in by percent and tells the window.
+    const double before = preview.ZoomPercent();
+    QTest::keyClick(&preview, Qt::Key_Plus);
+    EXPECT_EQ(preview.Zoom(), Preview::zmPercent);
+    EXPECT_NEAR(preview.ZoomPercent(), before * 1.25, 0.01);
+    EXPECT_EQ(zooms.count(), 1);
+
+    // A click on the first thumbnail previews page 1.
+    preview.SetZoomMode(Preview::zmThumbnails);
+    QWidget* canvas = preview.findChild<QScrollArea*>()->widget();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_EQ(preview.PreviewPage(), 1);
+
+    if (qEnvironmentVariableIsSet("CORVANE_SHOTS")) {
+        preview.SetZoomMode(Preview::zmWholePage);
+        preview.grab().save(QStringLiteral("/tmp/preview_whole.png"));
+        preview.SetZoomMode(Preview::zmTwoPages);
+        preview.grab().save(QStringLiteral("/tmp/preview_two.png"));
+        preview.SetZoomPercent(150);
+        preview.grab().save(QStringLiteral("/tmp/preview_150.png"));
+    }
+}
