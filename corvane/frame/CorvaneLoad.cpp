@@ -16,7 +16,7 @@
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
 #include "platform/dao/Error.h"
-#include "platform/dao/GridModel.h"
+#include "platform/dao_ui/GridModel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"

@@ -99,11 +99,13 @@ bool DataControl::RunValidate(int action)
     if (action == actionCancel)
         return false;
     if (boundPending_) {
-        boundPending_ = false;
+        // A failed save throws with the change still pending: it is neither
+        // lost at the move nor saved by a later one without the user knowing.
         if (save)
             rs_.Update();
         else
             rs_.CancelUpdate();
+        boundPending_ = false;
     }
     return true;
 }

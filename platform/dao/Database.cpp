@@ -140,6 +140,18 @@ void Connection::quiesce()
     }
 }
 
+void Connection::rolledBack()
+{
+    wrote();
+    fieldCache.clear();
+    // A listener may open or close recordsets while it hears of the change.
+    const auto open = recordsets;
+    for (const auto& w : open) {
+        if (auto rs = w.lock())
+            rs->resync();
+    }
+}
+
 void Connection::track(const std::shared_ptr<RecordsetImpl>& rs)
 {
     recordsets.push_back(rs);
@@ -340,7 +352,7 @@ void Database::BeginTrans()
     if (c.txDepth == 0)
         c.exec("BEGIN IMMEDIATE");
     else
-        c.exec(QString("SAVEPOINT corvane_%1").arg(c.txDepth));
+        c.exec(QString("SAVEPOINT dao_sp_%1").arg(c.txDepth));
     ++c.txDepth;
 }
 
@@ -360,7 +372,7 @@ void Database::CommitTrans()
     if (c.txDepth == 1)
         c.exec("COMMIT");
     else
-        c.exec(QString("RELEASE corvane_%1").arg(c.txDepth - 1));
+        c.exec(QString("RELEASE dao_sp_%1").arg(c.txDepth - 1));
     --c.txDepth;
 }
 
@@ -370,10 +382,9 @@ void Database::Rollback()
     if (c.txDepth == 1)
         c.exec("ROLLBACK");
     else
-        c.exec(QString("ROLLBACK TO corvane_%1; RELEASE corvane_%1").arg(c.txDepth - 1));
+        c.exec(QString("ROLLBACK TO dao_sp_%1; RELEASE dao_sp_%1").arg(c.txDepth - 1));
     --c.txDepth;
-    c.wrote();
-    c.fieldCache.clear();
+    c.rolledBack();
 }
 
 int Database::TransactionDepth() const { return conn_ ? conn_->txDepth : 0; }

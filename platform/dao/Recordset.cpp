@@ -229,15 +229,14 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
             defs << QuoteName(name) + (decl ? " " + QString::fromUtf8(decl) : QString());
         }
         probe = Stmt();
-        rs->tempTable = QString("corvane_rs_%1").arg(++c.tempCounter);
+        rs->tempTable = QString("dao_rs_%1").arg(++c.tempCounter);
         rs->tableName = "temp." + QuoteName(rs->tempTable);
         rs->fromClause = rs->tableName;
         rs->rest = "ORDER BY rowid";
-        c.exec(QString("CREATE TEMP TABLE %1 (%2)").arg(QuoteName(rs->tempTable), defs.join(", ")));
-        Stmt fill(c.db, QString("INSERT INTO %1 %2").arg(rs->tableName, translated));
-        fill.bindAll(params);
-        while (fill.step()) {
-        }
+        rs->snapshotColumns = defs.join(", ");
+        rs->snapshotQuery = translated;
+        rs->snapshotParams = params;
+        rs->fillSnapshot();
         rs->params.clear();
         rs->updatable = false;
     }
@@ -264,6 +263,56 @@ RecordsetImpl::~RecordsetImpl()
         } catch (const Error&) {
             // Temporary tables go with the connection in any case.
         }
+    }
+}
+
+void RecordsetImpl::fillSnapshot()
+{
+    Connection& c = connection();
+    c.exec(QString("CREATE TEMP TABLE %1 (%2)").arg(QuoteName(tempTable), snapshotColumns));
+    Stmt fill(c.db, QString("INSERT INTO %1 %2").arg(tableName, snapshotQuery));
+    fill.bindAll(snapshotParams);
+    while (fill.step()) {
+    }
+}
+
+void RecordsetImpl::resync()
+{
+    if (!conn || !conn->db)
+        return;
+    Connection& c = *conn;
+    dropEdit();
+    endRead();
+    if (!tempTable.isEmpty()) {
+        // A snapshot keeps its rows; one taken inside the rolled-back
+        // transaction lost its temporary table with it and is taken again.
+        Stmt s(c.db, "SELECT 1 FROM sqlite_temp_master WHERE name = ?1");
+        s.bind(1, tempTable);
+        if (s.step())
+            return;
+        s = Stmt();
+        fillSnapshot();
+    }
+    // The rows are the file's again: the keys are read anew and the current
+    // row stays current when it still exists, else the row now at its place.
+    const bool had = hasCurrent() || currentDeleted;
+    const qint64 current = currentDeleted ? deletedKey : had ? keys[pos] : 0;
+    const long oldPos = pos;
+    runKeys();
+    const long size = static_cast<long>(keys.size());
+    const long found = had ? positionOf(current) : -1;
+    if (found >= 0)
+        pos = found;
+    else if (had)
+        pos = std::min(oldPos, size > 0 ? size - 1 : 0L);
+    else
+        pos = oldPos < 0 ? -1 : std::min(oldPos, size);
+    currentDeleted = false;
+    if (hasLastModified && positionOf(lastModified) < 0)
+        hasLastModified = false;
+    if (listener) {
+        listener->RowsChanged();
+        listener->RowChanged();
     }
 }
 
@@ -560,6 +609,7 @@ void RecordsetImpl::remove()
     posIndexValid = false;
     cache.remove(key);
     currentDeleted = true;
+    deletedKey = key;
     if (listener)
         listener->RowsChanged();
 }

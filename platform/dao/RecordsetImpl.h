@@ -23,6 +23,9 @@ struct RecordsetImpl
     // Called by the connection.
     void endRead();
     void detach();
+    // After a rollback: the keys and the current row as the file holds them.
+    void resync();
+    void fillSnapshot();
 
     Connection& connection() const;
     void runKeys();
@@ -53,12 +56,16 @@ struct RecordsetImpl
     QString rest;           // WHERE / ORDER BY of the query, translated
     QString columnList;     // the selected columns, quoted
     QString tempTable;      // a snapshot's temporary table, dropped at the end
+    QString snapshotColumns; // its column definitions
+    QString snapshotQuery;   // the translated query that fills it
+    QVariantList snapshotParams;
     FieldInfos fields;
     QHash<QString, int> fieldIndex; // lower-case name -> position
 
     std::vector<qint64> keys;
     long pos = 0;
     bool currentDeleted = false;
+    qint64 deletedKey = 0; // the current row's key after Delete
     bool noMatch = false;
 
     QHash<qint64, int> posIndex; // key -> position, built on demand

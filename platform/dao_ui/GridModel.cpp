@@ -1,5 +1,6 @@
-#include "platform/dao/GridModel.h"
+#include "platform/dao_ui/GridModel.h"
 
+#include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QHeaderView>
@@ -130,7 +131,9 @@ void GridModel::RowPicked(const QModelIndex& current)
     bool moved = false;
     try {
         moved = control_->UserMoveTo(current.row());
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        // The change stays pending in the control; the user learns why.
+        forms::MsgBox(e.Description(), forms::vbExclamation);
         moved = false;
     }
     if (!moved)
