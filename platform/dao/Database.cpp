@@ -64,6 +64,13 @@ void Stmt::bind(int index, const QVariant& v)
 
 void Stmt::bindAll(const QVariantList& params)
 {
+    // A value short or one too many would run the statement with a NULL in
+    // its place or ignore the value: either changes something else silently.
+    const int expected = sqlite3_bind_parameter_count(s_);
+    if (params.size() < expected)
+        throw Error::Of(errTooFewParameters, QString::number(expected));
+    if (params.size() > expected)
+        throw Error::Of(errInvalidArgument);
     for (int i = 0; i < params.size(); ++i)
         bind(i + 1, params[i]);
 }

@@ -13,7 +13,8 @@ namespace dao {
 enum ErrorNumber : long {
     errGeneral = 3000,          // anything without a number of its own
     errInvalidArgument = 3001,  // invalid argument
-    errNoTransaction = 3034,    // commit or rollback without a transaction
+    errNoTransaction = 3034,
+    errTooFewParameters = 3061, // a statement given fewer values than it has parameters    // commit or rollback without a transaction
     errNoCurrentRecord = 3021,  // no current record
     errDuplicateKey = 3022,     // duplicate value in a unique index
     errFileNotFound = 3024,     // file not found

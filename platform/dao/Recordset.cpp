@@ -31,6 +31,39 @@ bool IsOp(const Token& t, const char* op)
     return t.kind == TokKind::Op && t.text == QLatin1String(op);
 }
 
+// The tables a query names and the aliases it gives them: lower-case alias
+// (and table) -> lower-case table.
+QHash<QString, QString> TableAliases(const std::vector<Token>& t)
+{
+    static const char* const notAlias[] = {"WHERE", "ORDER", "GROUP", "HAVING", "INNER", "LEFT", "RIGHT", "OUTER",
+                                           "JOIN", "ON", "UNION", "LIMIT", "CROSS"};
+    QHash<QString, QString> out;
+    bool inFrom = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (IsKeyword(t[i], "FROM"))
+            inFrom = true;
+        else if (IsKeyword(t[i], "WHERE") || IsKeyword(t[i], "ORDER") || IsKeyword(t[i], "GROUP"))
+            inFrom = false;
+        const bool startsTable = IsKeyword(t[i], "FROM") || IsKeyword(t[i], "JOIN") || (inFrom && IsOp(t[i], ","));
+        if (!startsTable)
+            continue;
+        size_t k = i + 1;
+        while (k < t.size() && IsOp(t[k], "("))
+            ++k;
+        if (k >= t.size() || t[k].kind != TokKind::Ident)
+            continue;
+        const QString table = t[k].value.toLower();
+        out.insert(table, table);
+        ++k;
+        if (k < t.size() && IsKeyword(t[k], "AS"))
+            ++k;
+        if (k < t.size() && t[k].kind == TokKind::Ident
+            && std::none_of(std::begin(notAlias), std::end(notAlias), [&](const char* w) { return IsKeyword(t[k], w); }))
+            out.insert(t[k].value.toLower(), table);
+    }
+    return out;
+}
+
 // The shape of "SELECT cols FROM table [alias] [WHERE ...] [ORDER BY ...]".
 struct SimpleQuery
 {
@@ -212,17 +245,21 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         Stmt probe(c.db, translated);
         QStringList defs;
         QStringList names;
+        for (int i = 0; i < probe.columns(); ++i)
+            names << QString::fromUtf8(sqlite3_column_name(probe.get(), i));
         for (int i = 0; i < probe.columns(); ++i) {
-            QString name = QString::fromUtf8(sqlite3_column_name(probe.get(), i));
-            if (names.contains(name, Qt::CaseInsensitive)) {
-                const char* tbl = sqlite3_column_table_name(probe.get(), i);
+            // Columns of one name from several tables are all known by
+            // "Table.Column"; the bare name then names none of them.
+            QString name = names[i];
+            const char* tbl = sqlite3_column_table_name(probe.get(), i);
+            const auto same = std::count_if(names.begin(), names.end(),
+                                            [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+            if (same > 1)
                 name = tbl ? QString::fromUtf8(tbl) + "." + name : QString("%1%2").arg(name).arg(i);
-            }
-            names << name;
             const char* decl = sqlite3_column_decltype(probe.get(), i);
             FieldInfo f = ParseDeclaredType(name, decl ? QString::fromUtf8(decl) : QString());
-            if (const char* t = sqlite3_column_table_name(probe.get(), i))
-                f.table = QString::fromUtf8(t);
+            if (tbl)
+                f.table = QString::fromUtf8(tbl);
             rs->fields.push_back(f);
             rs->defaults.push_back(QVariant());
             rs->defaultsToday.push_back(false);
@@ -246,6 +283,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         rs->fieldIndex.insert(rs->fields[i].name.toLower(), i);
     }
     rs->columnList = cols.join(", ");
+    rs->aliases = TableAliases(toks);
     rs->runKeys();
     rs->pos = 0;
     c.track(rs);
@@ -769,12 +807,23 @@ int Recordset::FieldIndex(const QString& name) const
     const QString key = name.toLower();
     if (auto it = r.fieldIndex.find(key); it != r.fieldIndex.end())
         return it.value();
-    // "T.Column" and "Column" name the same field of a one-table recordset.
-    for (auto it = r.fieldIndex.begin(); it != r.fieldIndex.end(); ++it) {
-        if (it.key().section('.', -1) == key.section('.', -1))
-            return it.value();
+    const QString column = key.section('.', -1);
+    const bool qualified = key.contains(u'.');
+    // "T.Column" names the column of table (or alias) T and no other; a bare
+    // "Column" only when one table has it.
+    const QString table = qualified ? r.aliases.value(key.section('.', 0, -2), key.section('.', 0, -2)) : QString();
+    int found = -1;
+    for (int i = 0; i < static_cast<int>(r.fields.size()); ++i) {
+        const FieldInfo& f = r.fields[i];
+        if (f.name.toLower().section('.', -1) != column)
+            continue;
+        if (qualified && f.table.toLower() != table)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = i;
     }
-    return -1;
+    return found;
 }
 
 Field Recordset::Fields(int position) const

@@ -93,6 +93,8 @@ public:
 
     int FieldCount() const;
     const FieldInfos& FieldInfoList() const;
+    // "T.Column" names the column of table or alias T; where several tables
+    // of a query have a column of one name, the bare name names none (-1).
     int FieldIndex(const QString& name) const; // -1 when there is none
     Field Fields(int position) const;             // 3265 when out of range
     Field Fields(const QString& name) const;      // 3265 when there is none

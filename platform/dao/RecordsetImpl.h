@@ -61,6 +61,7 @@ struct RecordsetImpl
     QVariantList snapshotParams;
     FieldInfos fields;
     QHash<QString, int> fieldIndex; // lower-case name -> position
+    QHash<QString, QString> aliases; // lower-case alias or table -> lower-case table
 
     std::vector<qint64> keys;
     long pos = 0;

@@ -117,6 +117,34 @@ TEST_F(DaoTest, ExecuteBindsValuesAndCountsRows)
     EXPECT_EQ(Column(db, "Select * FROM LNTRAN WHERE AcctNum = 'z9'", "AcctNum"), QStringList({"Z9"}));
 }
 
+TEST_F(DaoTest, AStatementGivenTheWrongNumberOfValuesFails)
+{
+    Database db = MakeFile();
+    struct Case { const char* sql; QVariantList values; long error; };
+    const Case cases[] = {
+        {"UPDATE LNCUST SET Officer = ? WHERE AcctNum = ?", {"X"}, errTooFewParameters},
+        {"UPDATE LNCUST SET Officer = ? WHERE AcctNum = ?", {}, errTooFewParameters},
+        {"UPDATE LNCUST SET Officer = ? WHERE AcctNum = ?", {"X", "A100", "B200"}, errInvalidArgument},
+        {"DELETE FROM LNCUST", {"A100"}, errInvalidArgument},
+        {"Select * FROM LNCUST WHERE Officer = ? AND AcctNum = ?", {"Jones"}, errTooFewParameters},
+        {"Select AcctName, PrinPymt FROM LNCUST, LNTRAN WHERE LNCUST.AcctNum = ?", {}, errTooFewParameters},
+        {"Select * FROM LNCUST", {"A100"}, errInvalidArgument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        if (QString(c.sql).startsWith("Select"))
+            EXPECT_EQ(ErrorOf([&] { db.OpenRecordset(c.sql, c.values); }), c.error);
+        else
+            EXPECT_EQ(ErrorOf([&] { db.Execute(c.sql, c.values); }), c.error);
+    }
+    try {
+        db.Execute("UPDATE LNCUST SET Officer = ? WHERE AcctNum = ?", {"X"});
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Description(), "Too few parameters. Expected 2.");
+    }
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST ORDER BY AcctNum", "Officer"), QStringList({"Jones", "jones", "Smith"}));
+}
+
 TEST_F(DaoTest, TransactionsNestAndRollBack)
 {
     Database db = MakeFile();
