@@ -258,8 +258,11 @@ void Prepare(Connection& c, bool create)
 Database Database::Open(const QString& path, OpenOptions options)
 {
     const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile())
+    if (!fi.exists())
         throw Error::Of(errFileNotFound, path);
+    // A folder or a device is there but no file the engine can open.
+    if (!fi.isFile())
+        throw Error::Of(errCannotOpen, path);
     // A zero-length file is a valid empty SQLite file but no data file.
     if (fi.size() == 0)
         throw Error::Of(errNotADatabase, path);

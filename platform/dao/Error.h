@@ -48,6 +48,9 @@ public:
 
     long Number() const { return number_; }
     const QString& Description() const { return description_; }
+    // A damaged file: the one open failure a repair can mend (a file in use,
+    // a disk error, a file that cannot be opened or is no database are not).
+    bool IsDamaged() const { return number_ == errDamaged; }
 
     // The standard text of an engine error number; `name` fills the place of
     // the file, table or field the message names.
