@@ -26,9 +26,10 @@ void DataControl::SetDatabase(const Database& db)
     databaseName_ = db.Name();
 }
 
-void DataControl::SetRecordSource(const QString& source)
+void DataControl::SetRecordSource(const QString& source, const QVariantList& values)
 {
     recordSource_ = source;
+    recordSourceValues_ = values;
 }
 
 void DataControl::DropRecordset()
@@ -60,7 +61,7 @@ void DataControl::Refresh()
         emit RowsReset();
         return;
     }
-    rs_ = db_.OpenRecordset(recordSource_);
+    rs_ = db_.OpenRecordset(recordSource_, recordSourceValues_);
     rs_.SetListener(this);
     emit RowsReset();
     emit Reposition();

@@ -419,8 +419,9 @@ Transaction::~Transaction()
     if (open_) {
         try {
             db_.Rollback();
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // The connection is gone; nothing is left to undo.
+            qWarning("dao: rollback at the end of a transaction failed: %s", e.what());
         }
     }
 }

@@ -43,6 +43,15 @@ QString DateLiteral(const QDate& date)
     return QString("#%1/%2/%3#").arg(date.month()).arg(date.day()).arg(date.year());
 }
 
+QString OrderBy(const QString& column, const QStringList& allowed)
+{
+    for (const QString& name : allowed) {
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return QString("ORDER BY [%1]").arg(name);
+    }
+    throw Error::Of(errUnknownName, column);
+}
+
 namespace detail {
 
 namespace {
@@ -361,9 +370,11 @@ QString Translate(const QString& text)
             }
             break;
         }
-        case TokKind::String: {
+        case TokKind::String:
+        case TokKind::Param: {
             QString s = k.text;
-            // Text compares without regard to case, as the old engine did.
+            // Text compares without regard to case, as the old engine did;
+            // a bound value as well as a literal.
             const bool compared = !inSet
                 && ((i > 0 && IsComparison(t[i - 1])) || (i + 1 < t.size() && IsComparison(t[i + 1])));
             if (compared)

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 struct sqlite3;
@@ -27,6 +28,10 @@ QString Quote(QStringView text);
 QString QuoteLike(QStringView text, QStringView prefix = {}, QStringView suffix = {});
 // A date literal #m/d/yyyy#.
 QString DateLiteral(const QDate& date);
+// "ORDER BY [column]" for a column of the fixed set `allowed` (compared
+// without regard to case); a list order is chosen, never pasted. Throws 3070
+// for any other name.
+QString OrderBy(const QString& column, const QStringList& allowed);
 
 namespace detail {
 

@@ -298,8 +298,9 @@ RecordsetImpl::~RecordsetImpl()
         try {
             conn->quiesce();
             conn->exec(QString("DROP TABLE IF EXISTS temp.%1").arg(QuoteName(tempTable)));
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // Temporary tables go with the connection in any case.
+            qWarning("dao: a snapshot's table was not dropped: %s", e.what());
         }
     }
 }
@@ -507,12 +508,13 @@ void RecordsetImpl::setPos(long p)
     moved();
 }
 
-bool RecordsetImpl::find(const QString& criteria, int direction, bool fromEnd)
+bool RecordsetImpl::find(const QString& criteria, const QVariantList& values, int direction, bool fromEnd)
 {
     Connection& c = connection();
     dropEdit();
     const QString where = Translate(criteria);
     Stmt s(c.db, QString("SELECT rowid FROM %1 WHERE (%2)").arg(fromClause, where));
+    s.bindAll(values);
     const long size = static_cast<long>(keys.size());
     // Where the search starts: before the first row, after the last, or the
     // current row (a deleted current row stands between its neighbours).
@@ -792,10 +794,13 @@ Bookmark Recordset::LastModified() const
     return b;
 }
 
-bool Recordset::FindFirst(const QString& criteria) { return impl().find(criteria, +1, true); }
-bool Recordset::FindLast(const QString& criteria) { return impl().find(criteria, -1, true); }
-bool Recordset::FindNext(const QString& criteria) { return impl().find(criteria, +1, false); }
-bool Recordset::FindPrevious(const QString& criteria) { return impl().find(criteria, -1, false); }
+bool Recordset::FindFirst(const QString& criteria, const QVariantList& values) { return impl().find(criteria, values, +1, true); }
+bool Recordset::FindLast(const QString& criteria, const QVariantList& values) { return impl().find(criteria, values, -1, true); }
+bool Recordset::FindNext(const QString& criteria, const QVariantList& values) { return impl().find(criteria, values, +1, false); }
+bool Recordset::FindPrevious(const QString& criteria, const QVariantList& values)
+{
+    return impl().find(criteria, values, -1, false);
+}
 bool Recordset::NoMatch() const { return impl().noMatch; }
 
 int Recordset::FieldCount() const { return static_cast<int>(impl().fields.size()); }

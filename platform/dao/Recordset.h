@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QVariant>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 
@@ -83,12 +84,13 @@ public:
     void SetBookmark(const Bookmark& bookmark);
     Bookmark LastModified() const; // the row last added or changed through this recordset
 
-    // Finds with a criteria text ("[AcctNum] = 'A1'"). They leave NoMatch()
-    // set and the current row unchanged when nothing matches.
-    bool FindFirst(const QString& criteria);
-    bool FindLast(const QString& criteria);
-    bool FindNext(const QString& criteria);
-    bool FindPrevious(const QString& criteria);
+    // Finds with a criteria text ("[AcctNum] = ?"), `values` bound to its
+    // '?' in order (3061 when too few). They leave NoMatch() set and the
+    // current row unchanged when nothing matches.
+    bool FindFirst(const QString& criteria, const QVariantList& values = {});
+    bool FindLast(const QString& criteria, const QVariantList& values = {});
+    bool FindNext(const QString& criteria, const QVariantList& values = {});
+    bool FindPrevious(const QString& criteria, const QVariantList& values = {});
     bool NoMatch() const;
 
     int FieldCount() const;

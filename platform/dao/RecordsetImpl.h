@@ -41,7 +41,7 @@ struct RecordsetImpl
     void moved();
     void dropEdit() { mode = EditMode::None; }
     void setPos(long p);
-    bool find(const QString& criteria, int direction, bool fromEnd);
+    bool find(const QString& criteria, const QVariantList& values, int direction, bool fromEnd);
     QVariant fieldValue(int index);
     void setFieldValue(int index, const QVariant& value);
     void update();

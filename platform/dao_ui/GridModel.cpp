@@ -59,8 +59,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     QVariant v;
     try {
         v = rs.PeekValue(index.row(), field);
-    } catch (const Error&) {
-        return QVariant(); // a row deleted since the grid was drawn
+    } catch (const Error& e) {
+        // A row deleted since the grid was drawn shows empty.
+        qDebug("dao: grid row %d not read: %s", index.row(), e.what());
+        return QVariant();
     }
     if (role == Qt::EditRole)
         return v;

@@ -177,3 +177,12 @@ TEST_F(DaoControl, AFailedSaveKeepsTheChangePendingAndSaysWhy)
     EXPECT_EQ(view.currentIndex().row(), 1);
     EXPECT_TRUE(control.HasBoundChanges());
 }
+
+TEST_F(DaoControl, ARecordSourceTakesBoundValues)
+{
+    control.SetRecordSource("Select * FROM LNCUST WHERE AcctName >= ? ORDER BY AcctName", {"O'BRIEN"});
+    control.Refresh();
+    EXPECT_EQ(control.GetRecordset().RecordCount(), 2);
+    EXPECT_EQ(control.GetRecordset().Value("AcctNum").toString(), "B200");
+    EXPECT_EQ(control.RecordSourceValues(), QVariantList({"O'BRIEN"}));
+}

@@ -1,6 +1,7 @@
 // Moves, positions, bookmarks, finds and writes of recordsets.
 #include "Fixture.h"
 
+#include "platform/dao/Dialect.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Runtime.h"
 
@@ -283,4 +284,28 @@ TEST_F(DaoRecordset, QualifiedNamesPickTheirTablesColumnAndABareAmbiguousNameFai
     EXPECT_EQ(one.Value("C.AcctNum").toString(), "B200");
     EXPECT_EQ(one.Value("LNCUST.AcctNum").toString(), "B200");
     EXPECT_EQ(ErrorOf([&] { one.Fields("LNTRAN.AcctNum"); }), errNoSuchField);
+}
+
+TEST_F(DaoRecordset, FindsAndRecordSourcesTakeBoundValuesAndTheOrderComesFromAFixedSet)
+{
+    Recordset rs = ByName();
+    // A typed text with quotes and wildcards is a value, never query text.
+    const QString typed = "O'BRIEN, PAT";
+    EXPECT_TRUE(rs.FindFirst("AcctName = ?", {typed}));
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "B200");
+    EXPECT_FALSE(rs.FindNext("AcctName = ? OR AcctNum = ?", {"x' OR 'a' = 'a", "nope"}));
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "B200");
+    EXPECT_TRUE(rs.FindLast("Officer = ?", {"JONES"}));
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "A100");
+    EXPECT_TRUE(rs.FindPrevious("AcctNum = ?", {" b200 "}));
+    EXPECT_EQ(rs.Value("AcctName").toString(), typed);
+    EXPECT_EQ(ErrorOf([&] { rs.FindFirst("AcctName = ? AND AcctNum = ?", {typed}); }), errTooFewParameters);
+
+    Recordset bound = db.OpenRecordset("Select * FROM LNCUST WHERE Officer = ? " + OrderBy("acctname", {"AcctNum", "AcctName"}),
+                                       {"jones"});
+    EXPECT_EQ(bound.RecordCount(), 2);
+    EXPECT_EQ(bound.Value("AcctNum").toString(), "B200");
+    EXPECT_EQ(OrderBy("acctnum", {"AcctNum", "AcctName"}), "ORDER BY [AcctNum]");
+    EXPECT_EQ(ErrorOf([&] { OrderBy("AcctName; DROP TABLE LNCUST", {"AcctNum", "AcctName"}); }), errUnknownName);
 }
