@@ -1,5 +1,6 @@
 #include "platform/com/Component.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -115,7 +116,11 @@ QString RegistryPath()
     const QString overridden = qEnvironmentVariable(kRegistryVariable);
     if (!overridden.isEmpty())
         return overridden;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Corvane/com-registry.ini";
+    // The host names the folder through its organization (or application) name.
+    QString owner = QCoreApplication::organizationName();
+    if (owner.isEmpty())
+        owner = QCoreApplication::applicationName();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + owner + "/com-registry.ini";
 }
 
 void SetRegistryPath(const QString& path)
@@ -198,8 +203,11 @@ void CreateInstance(const Guid& clsid, const Guid& iid, void** object)
 
 void CreateInstanceRegistering(const Guid& clsid, const QString& library, const Guid& iid, void** object)
 {
+    // Only the host's own library is used: another build's copy registered
+    // for the same class (an older install, a build tree) is replaced.
     const QString registered = ClassLibrary(clsid);
-    if (!registered.isEmpty() && QFileInfo::exists(registered))
+    if (!registered.isEmpty() && QFileInfo::exists(registered)
+        && QFileInfo(registered).canonicalFilePath() == QFileInfo(library).canonicalFilePath())
         return CreateInstanceFrom(registered, clsid, iid, object);
     try {
         RegisterServer(library);

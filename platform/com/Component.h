@@ -4,8 +4,8 @@
 // serves it; creating the class loads that library and asks its class object.
 //
 // The registry is an INI file, by default
-// "<config folder>/Corvane/com-registry.ini"; the environment variable
-// CORVANE_COM_REGISTRY names another file (tests, portable installs). The
+// "<config folder>/<organization name>/com-registry.ini"; the environment
+// variable COM_REGISTRY_FILE names another file (tests, portable installs). The
 // variable is read at every use so that a component library, which carries its
 // own copy of this code, sees the same file as its host.
 //
@@ -19,7 +19,7 @@
 
 namespace com {
 
-inline constexpr char kRegistryVariable[] = "CORVANE_COM_REGISTRY";
+inline constexpr char kRegistryVariable[] = "COM_REGISTRY_FILE";
 
 // A failed registration or creation, with its Result code and a message that
 // names the class and the library.
@@ -87,9 +87,10 @@ Ptr<T> CreateInstance(const Guid& clsid)
 }
 
 // For a library that ships beside its host and registers itself on first use:
-// creates `clsid` from the registry; when the class is not registered or its
-// registered file is gone, registers `library` and creates from it (from the
-// file directly when the registry cannot be written).
+// creates `clsid` from `library`; when the class is not registered, its
+// registered file is gone or is another file than `library` (another build's
+// copy), registers `library` first (and creates from the file directly when the
+// registry cannot be written).
 template <class T>
 Ptr<T> CreateInstanceRegistering(const Guid& clsid, const QString& library);
 void CreateInstanceRegistering(const Guid& clsid, const QString& library, const Guid& iid, void** object);

@@ -24,8 +24,9 @@ std::function<bool(const QString&, const QStringList&)> g_shell;
 
 QString SettingsOrganization()
 {
+    // The host names its settings through its organization (or application) name.
     const QString org = QCoreApplication::organizationName();
-    return org.isEmpty() ? QStringLiteral("Corvane") : org;
+    return org.isEmpty() ? QCoreApplication::applicationName() : org;
 }
 
 // Keeps a widget's mask in step with its size.

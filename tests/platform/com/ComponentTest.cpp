@@ -2,6 +2,7 @@
 #include "platform/com/Component.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <dlfcn.h>
@@ -68,7 +69,7 @@ TEST_F(ComTest, RegistryFileFollowsTheOverride)
 {
     EXPECT_EQ(com::RegistryPath(), dir.file("registry.ini"));
     com::SetRegistryPath(QString());
-    EXPECT_TRUE(com::RegistryPath().endsWith("/Corvane/com-registry.ini"));
+    EXPECT_TRUE(com::RegistryPath().endsWith("/" + QCoreApplication::organizationName() + "/com-registry.ini"));
 }
 
 TEST_F(ComTest, CreatesARegisteredClassByItsIdentity)
@@ -161,6 +162,15 @@ TEST_F(ComTest, RegistersOnFirstUseWhenMissingOrStale)
 
     // Registered to a file that is gone: registered again from the given one.
     com::RegisterClass(comtest::CLSID_Adder, "ComTest.Adder", dir.file("gone.so"));
+    adder = com::CreateInstanceRegistering<comtest::Adder>(comtest::CLSID_Adder, kComponent);
+    ASSERT_TRUE(adder);
+    EXPECT_EQ(QFileInfo(com::ClassLibrary(comtest::CLSID_Adder)).canonicalFilePath(),
+              QFileInfo(kComponent).canonicalFilePath());
+
+    // Registered to another build's copy of the library: replaced by the host's own.
+    const QString other = dir.file("other-build.so");
+    ASSERT_TRUE(QFile::copy(kComponent, other));
+    com::RegisterClass(comtest::CLSID_Adder, "ComTest.Adder", other);
     adder = com::CreateInstanceRegistering<comtest::Adder>(comtest::CLSID_Adder, kComponent);
     ASSERT_TRUE(adder);
     EXPECT_EQ(QFileInfo(com::ClassLibrary(comtest::CLSID_Adder)).canonicalFilePath(),
