@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 #include <algorithm>
+#include <limits>
 
 namespace dao {
 
@@ -292,6 +293,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
 
 RecordsetImpl::~RecordsetImpl()
 {
+    keyRead = Stmt();
     seq = Stmt();
     byKey = Stmt();
     if (!tempTable.isEmpty() && conn && conn->db) {
@@ -335,9 +337,10 @@ void RecordsetImpl::resync()
     // The rows are the file's again: the keys are read anew and the current
     // row stays current when it still exists, else the row now at its place.
     const bool had = hasCurrent() || currentDeleted;
-    const qint64 current = currentDeleted ? deletedKey : had ? keys[pos] : 0;
+    const qint64 current = currentDeleted ? deletedKey : had ? key(pos) : 0;
     const long oldPos = pos;
     runKeys();
+    loadAllKeys();
     const long size = static_cast<long>(keys.size());
     const long found = had ? positionOf(current) : -1;
     if (found >= 0)
@@ -359,10 +362,16 @@ void RecordsetImpl::endRead()
 {
     seq.rewind();
     seqPos = -1;
+    // The key read holds the file open for reading too: the keys are read
+    // to the end before a write.
+    if (keyRead)
+        loadAllKeys();
 }
 
 void RecordsetImpl::detach()
 {
+    keyRead = Stmt();
+    keysComplete = true;
     seq = Stmt();
     byKey = Stmt();
     seqPos = -1;
@@ -381,15 +390,57 @@ Connection& RecordsetImpl::connection() const
 void RecordsetImpl::runKeys()
 {
     Connection& c = connection();
+    keyRead = Stmt();
     endRead();
     keys.clear();
     cache.clear();
     posIndexValid = false;
-    Stmt s(c.db, QString("SELECT rowid FROM %1 %2").arg(fromClause, rest));
-    s.bindAll(params);
-    while (s.step())
-        keys.push_back(s.int64(0));
+    keyRead = Stmt(c.db, QString("SELECT rowid FROM %1 %2").arg(fromClause, rest));
+    keyRead.bindAll(params);
+    keysComplete = false;
+    knownCount = -1;
     cacheGen = c.writeGen;
+}
+
+void RecordsetImpl::loadKeys(long upto) const
+{
+    while (!keysComplete && static_cast<long>(keys.size()) <= upto) {
+        if (keyRead.step()) {
+            keys.push_back(keyRead.int64(0));
+        } else {
+            keyRead = Stmt();
+            keysComplete = true;
+        }
+    }
+}
+
+void RecordsetImpl::loadAllKeys() const { loadKeys(std::numeric_limits<long>::max() - 1); }
+
+long RecordsetImpl::size() const
+{
+    if (keysComplete)
+        return static_cast<long>(keys.size());
+    if (knownCount < 0) {
+        // Without a condition the engine counts the table's pages directly.
+        static const QRegularExpression orderOnly(R"(^\s*(ORDER\s+BY\b.*)?$)",
+                                                  QRegularExpression::CaseInsensitiveOption
+                                                      | QRegularExpression::DotMatchesEverythingOption);
+        const QString sql = orderOnly.match(rest).hasMatch()
+            ? QString("SELECT count(*) FROM %1").arg(fromClause)
+            : QString("SELECT count(*) FROM (SELECT rowid FROM %1 %2)").arg(fromClause, rest);
+        Stmt s(connection().db, sql);
+        s.bindAll(params);
+        knownCount = s.step() ? static_cast<long>(s.int64(0)) : 0;
+    }
+    return knownCount;
+}
+
+qint64 RecordsetImpl::key(long index) const
+{
+    loadKeys(index);
+    if (index < 0 || index >= static_cast<long>(keys.size()))
+        throw Error::Of(errRecordDeleted);
+    return keys[index];
 }
 
 void RecordsetImpl::invalidateIfWritten()
@@ -413,7 +464,7 @@ bool RecordsetImpl::stepTo(long index)
     } else if (seqPos != index - 1) {
         return false;
     }
-    if (!seq.step() || seq.int64(0) != keys[index]) {
+    if (!seq.step() || seq.int64(0) != key(index)) {
         endRead();
         return false;
     }
@@ -436,7 +487,7 @@ QVariant RecordsetImpl::cell(long index, int column)
     invalidateIfWritten();
     // Rows read in order come straight from the statement stepping through
     // the query, converting only the columns asked for.
-    if (seqPos == index || (!cache.contains(keys[index]) && stepTo(index)))
+    if (seqPos == index || (!cache.contains(key(index)) && stepTo(index)))
         return FromStorage(fields[column], seq.column(column + 1));
     return row(index)[column];
 }
@@ -461,22 +512,23 @@ bool RecordsetImpl::fetchByKey(qint64 key, std::vector<QVariant>& out)
 const std::vector<QVariant>& RecordsetImpl::row(long index)
 {
     invalidateIfWritten();
-    const qint64 key = keys[index];
-    if (auto it = cache.find(key); it != cache.end())
+    const qint64 k = key(index);
+    if (auto it = cache.find(k); it != cache.end())
         return it.value();
     std::vector<QVariant> values;
-    if (!fetchSequential(index, values) && !fetchByKey(key, values))
+    if (!fetchSequential(index, values) && !fetchByKey(k, values))
         throw Error::Of(errRecordDeleted);
     // A small cache: enough for a grid's visible rows and for going back a
     // little, never the whole recordset.
     if (cache.size() >= 256)
         cache.clear();
-    return cache.insert(key, std::move(values)).value();
+    return cache.insert(k, std::move(values)).value();
 }
 
 long RecordsetImpl::positionOf(qint64 key)
 {
     if (!posIndexValid) {
+        loadAllKeys();
         posIndex.clear();
         posIndex.reserve(static_cast<qsizetype>(keys.size()));
         for (size_t i = 0; i < keys.size(); ++i)
@@ -490,7 +542,7 @@ void RecordsetImpl::requireCurrent() const
 {
     if (currentDeleted)
         throw Error::Of(errRecordDeleted);
-    if (pos < 0 || pos >= static_cast<long>(keys.size()))
+    if (pos < 0 || pos >= size())
         throw Error::Of(errNoCurrentRecord);
 }
 
@@ -515,7 +567,7 @@ bool RecordsetImpl::find(const QString& criteria, const QVariantList& values, in
     const QString where = Translate(criteria);
     Stmt s(c.db, QString("SELECT rowid FROM %1 WHERE (%2)").arg(fromClause, where));
     s.bindAll(values);
-    const long size = static_cast<long>(keys.size());
+    const long size = this->size();
     // Where the search starts: before the first row, after the last, or the
     // current row (a deleted current row stands between its neighbours).
     double from;
@@ -599,6 +651,7 @@ void RecordsetImpl::update()
         s.bindAll(values);
         s.step();
         c.wrote();
+        loadAllKeys();
         const qint64 key = sqlite3_last_insert_rowid(c.db);
         const long oldSize = static_cast<long>(keys.size());
         keys.push_back(key);
@@ -639,8 +692,9 @@ void RecordsetImpl::remove()
         throw Error::Of(errReadOnly);
     requireCurrent();
     dropEdit();
-    const qint64 key = keys[pos];
+    const qint64 key = this->key(pos);
     c.quiesce();
+    loadAllKeys();
     Stmt s(c.db, QString("DELETE FROM %1 WHERE rowid = ?1").arg(tableName));
     s.bind(1, key);
     s.step();
@@ -686,19 +740,19 @@ void Recordset::Close()
 bool Recordset::BOF() const
 {
     const auto& r = impl();
-    return !r.currentDeleted && (r.keys.empty() || r.pos < 0);
+    return !r.currentDeleted && (r.size() == 0 || r.pos < 0);
 }
 
 bool Recordset::EOF_() const
 {
     const auto& r = impl();
-    return !r.currentDeleted && (r.keys.empty() || r.pos >= static_cast<long>(r.keys.size()));
+    return !r.currentDeleted && (r.size() == 0 || r.pos >= r.size());
 }
 
 void Recordset::MoveFirst()
 {
     auto& r = impl();
-    if (r.keys.empty())
+    if (r.size() == 0)
         throw Error::Of(errNoCurrentRecord);
     r.setPos(0);
 }
@@ -706,9 +760,9 @@ void Recordset::MoveFirst()
 void Recordset::MoveLast()
 {
     auto& r = impl();
-    if (r.keys.empty())
+    if (r.size() == 0)
         throw Error::Of(errNoCurrentRecord);
-    r.setPos(static_cast<long>(r.keys.size()) - 1);
+    r.setPos(r.size() - 1);
 }
 
 void Recordset::MoveNext()
@@ -738,13 +792,13 @@ void Recordset::Move(long rows)
     }
     if (!r.hasCurrent() && !r.currentDeleted)
         throw Error::Of(errNoCurrentRecord);
-    const long size = static_cast<long>(r.keys.size());
+    const long size = r.size();
     long target = (r.currentDeleted && rows > 0) ? r.pos + rows - 1 : r.pos + rows;
     target = std::clamp(target, -1L, size);
     r.setPos(target);
 }
 
-long Recordset::RecordCount() const { return static_cast<long>(impl().keys.size()); }
+long Recordset::RecordCount() const { return impl().size(); }
 
 long Recordset::AbsolutePosition() const
 {
@@ -755,7 +809,7 @@ long Recordset::AbsolutePosition() const
 void Recordset::SetAbsolutePosition(long position)
 {
     auto& r = impl();
-    if (position < 0 || position >= static_cast<long>(r.keys.size()))
+    if (position < 0 || position >= r.size())
         throw Error::Of(errInvalidArgument);
     r.setPos(position);
 }
@@ -765,7 +819,7 @@ Bookmark Recordset::GetBookmark() const
     const auto& r = impl();
     r.requireCurrent();
     Bookmark b(8, '\0');
-    qToBigEndian<qint64>(r.keys[r.pos], b.data());
+    qToBigEndian<qint64>(r.key(r.pos), b.data());
     return b;
 }
 
@@ -869,7 +923,7 @@ void Recordset::Edit()
         throw Error::Of(errReadOnly);
     r.requireCurrent();
     r.mode = EditMode::Edit;
-    r.editKey = r.keys[r.pos];
+    r.editKey = r.key(r.pos);
     r.buffer.assign(r.fields.size(), QVariant());
     r.dirty.assign(r.fields.size(), false);
 }
@@ -905,7 +959,7 @@ QString Recordset::Source() const { return impl_ ? impl_->source : QString(); }
 QVariant Recordset::PeekValue(long position, int column) const
 {
     auto& r = impl();
-    if (position < 0 || position >= static_cast<long>(r.keys.size()) || column < 0
+    if (position < 0 || position >= r.size() || column < 0
         || column >= static_cast<int>(r.fields.size()))
         throw Error::Of(errInvalidArgument);
     return r.row(position)[column];
