@@ -4,6 +4,7 @@
 
 #include "bench/common/BenchBook.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Dialect.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -142,4 +143,12 @@ BENCHMARK(BM_AccountTransactions)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Account numbers compare as the program configures them.
+    dao::SetTrimmedKeyColumns({"AcctNum"});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

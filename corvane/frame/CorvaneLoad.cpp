@@ -16,7 +16,7 @@
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
 #include "platform/dao/Error.h"
-#include "platform/dao/GridModel.h"
+#include "platform/dao_ui/GridModel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -282,12 +282,8 @@ bool Corvane::LoadDataFiles(bool progStart)
         dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
         dcCust->SetEnabled(true);
         dcCust->Refresh();
-        dao::Recordset& rs = dcCust->GetRecordset();
-        if (!(rs.BOF() && rs.EOF_())) {
-            rs.MoveLast();
-            rs.MoveFirst();
-        }
-        columns = rs.FieldCount();
+        // The record count comes from the engine; no walk to the last row.
+        columns = dcCust->GetRecordset().FieldCount();
     } catch (const dao::Error&) {
         columns = 0;
     }

@@ -14,6 +14,12 @@
 #include <functional>
 #include <optional>
 
+#include "platform/dao/Dialect.h"
+
+// Account numbers compare trimmed and without regard to case in every query
+// the program runs, whoever opens the file.
+static const bool kAccountNumbersTrimmed = (dao::SetTrimmedKeyColumns({QStringLiteral("AcctNum")}), true);
+
 namespace CrvnBas {
 
 MainData& MainWindowData()

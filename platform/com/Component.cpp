@@ -274,8 +274,13 @@ void CreateInstance(const Guid& clsid, const Guid& iid, void** object)
 
 void CreateInstanceRegistering(const Guid& clsid, const QString& library, const Guid& iid, void** object)
 {
+    // The host's own library wins: another build's copy registered for the
+    // same class (an older install, a build tree) is replaced. Without a
+    // library of its own the host takes the registered one.
     const QString registered = ClassLibrary(clsid);
-    if (!registered.isEmpty() && QFileInfo::exists(registered))
+    if (!registered.isEmpty() && QFileInfo::exists(registered)
+        && (!QFileInfo::exists(library)
+            || QFileInfo(registered).canonicalFilePath() == QFileInfo(library).canonicalFilePath()))
         return CreateInstanceFrom(registered, clsid, iid, object);
     try {
         RegisterServer(library);

@@ -91,9 +91,10 @@ Ptr<T> CreateInstance(const Guid& clsid)
 }
 
 // For a library that ships beside its host and registers itself on first use:
-// creates `clsid` from the registry; when the class is not registered or its
-// registered file is gone, registers `library` and creates from it (from the
-// file directly when the registry cannot be written).
+// creates `clsid` from `library`; when the class is not registered, its
+// registered file is gone or is another file than an existing `library`
+// (another build's copy), registers `library` first (and creates from the file
+// directly when the registry cannot be written).
 template <class T>
 Ptr<T> CreateInstanceRegistering(const Guid& clsid, const QString& library);
 void CreateInstanceRegistering(const Guid& clsid, const QString& library, const Guid& iid, void** object);

@@ -86,6 +86,8 @@ struct Connection
     // can run and commit (an open read keeps SQLite's implicit transaction).
     void quiesce();
     void wrote() { ++writeGen; }
+    // After a rollback every open recordset reads its rows again.
+    void rolledBack();
     void track(const std::shared_ptr<RecordsetImpl>& rs);
 
     std::optional<ObjectName> findObject(const QString& name) const;

@@ -26,9 +26,10 @@ void DataControl::SetDatabase(const Database& db)
     databaseName_ = db.Name();
 }
 
-void DataControl::SetRecordSource(const QString& source)
+void DataControl::SetRecordSource(const QString& source, const QVariantList& values)
 {
     recordSource_ = source;
+    recordSourceValues_ = values;
 }
 
 void DataControl::DropRecordset()
@@ -60,7 +61,7 @@ void DataControl::Refresh()
         emit RowsReset();
         return;
     }
-    rs_ = db_.OpenRecordset(recordSource_);
+    rs_ = db_.OpenRecordset(recordSource_, recordSourceValues_);
     rs_.SetListener(this);
     emit RowsReset();
     emit Reposition();
@@ -99,11 +100,13 @@ bool DataControl::RunValidate(int action)
     if (action == actionCancel)
         return false;
     if (boundPending_) {
-        boundPending_ = false;
+        // A failed save throws with the change still pending: it is neither
+        // lost at the move nor saved by a later one without the user knowing.
         if (save)
             rs_.Update();
         else
             rs_.CancelUpdate();
+        boundPending_ = false;
     }
     return true;
 }

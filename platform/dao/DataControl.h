@@ -41,7 +41,10 @@ public:
     Database GetDatabase() const { return db_; }
 
     QString RecordSource() const { return recordSource_; }
-    void SetRecordSource(const QString& source); // takes effect at Refresh
+    // Takes effect at Refresh; `values` bind to the '?' of a query text, so
+    // that no typed text is pasted into it.
+    void SetRecordSource(const QString& source, const QVariantList& values = {});
+    QVariantList RecordSourceValues() const { return recordSourceValues_; }
 
     bool Exclusive() const { return exclusive_; }
     void SetExclusive(bool on) { exclusive_ = on; }
@@ -92,6 +95,7 @@ private:
 
     QString databaseName_;
     QString recordSource_;
+    QVariantList recordSourceValues_;
     Database db_;
     bool ownsDb_ = false;
     Recordset rs_;

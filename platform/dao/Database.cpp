@@ -64,6 +64,13 @@ void Stmt::bind(int index, const QVariant& v)
 
 void Stmt::bindAll(const QVariantList& params)
 {
+    // A value short or one too many would run the statement with a NULL in
+    // its place or ignore the value: either changes something else silently.
+    const int expected = sqlite3_bind_parameter_count(s_);
+    if (params.size() < expected)
+        throw Error::Of(errTooFewParameters, QString::number(expected));
+    if (params.size() > expected)
+        throw Error::Of(errInvalidArgument);
     for (int i = 0; i < params.size(); ++i)
         bind(i + 1, params[i]);
 }
@@ -137,6 +144,18 @@ void Connection::quiesce()
         } else {
             it = recordsets.erase(it);
         }
+    }
+}
+
+void Connection::rolledBack()
+{
+    wrote();
+    fieldCache.clear();
+    // A listener may open or close recordsets while it hears of the change.
+    const auto open = recordsets;
+    for (const auto& w : open) {
+        if (auto rs = w.lock())
+            rs->resync();
     }
 }
 
@@ -239,8 +258,11 @@ void Prepare(Connection& c, bool create)
 Database Database::Open(const QString& path, OpenOptions options)
 {
     const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile())
+    if (!fi.exists())
         throw Error::Of(errFileNotFound, path);
+    // A folder or a device is there but no file the engine can open.
+    if (!fi.isFile())
+        throw Error::Of(errCannotOpen, path);
     // A zero-length file is a valid empty SQLite file but no data file.
     if (fi.size() == 0)
         throw Error::Of(errNotADatabase, path);
@@ -340,7 +362,7 @@ void Database::BeginTrans()
     if (c.txDepth == 0)
         c.exec("BEGIN IMMEDIATE");
     else
-        c.exec(QString("SAVEPOINT corvane_%1").arg(c.txDepth));
+        c.exec(QString("SAVEPOINT dao_sp_%1").arg(c.txDepth));
     ++c.txDepth;
 }
 
@@ -360,7 +382,7 @@ void Database::CommitTrans()
     if (c.txDepth == 1)
         c.exec("COMMIT");
     else
-        c.exec(QString("RELEASE corvane_%1").arg(c.txDepth - 1));
+        c.exec(QString("RELEASE dao_sp_%1").arg(c.txDepth - 1));
     --c.txDepth;
 }
 
@@ -370,10 +392,9 @@ void Database::Rollback()
     if (c.txDepth == 1)
         c.exec("ROLLBACK");
     else
-        c.exec(QString("ROLLBACK TO corvane_%1; RELEASE corvane_%1").arg(c.txDepth - 1));
+        c.exec(QString("ROLLBACK TO dao_sp_%1; RELEASE dao_sp_%1").arg(c.txDepth - 1));
     --c.txDepth;
-    c.wrote();
-    c.fieldCache.clear();
+    c.rolledBack();
 }
 
 int Database::TransactionDepth() const { return conn_ ? conn_->txDepth : 0; }
@@ -398,8 +419,9 @@ Transaction::~Transaction()
     if (open_) {
         try {
             db_.Rollback();
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // The connection is gone; nothing is left to undo.
+            qWarning("dao: rollback at the end of a transaction failed: %s", e.what());
         }
     }
 }

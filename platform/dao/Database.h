@@ -30,9 +30,10 @@ public:
     Database() = default; // not open
 
     // Opens an existing data file. 3024 when it does not exist, 3343 when it
-    // is not a database, 3049 when it is damaged, 3045 when another user
-    // holds it exclusively (or, opening exclusively, holds it at all), 3051
-    // when it cannot be opened.
+    // is not a database, 3049 when it is damaged (Error::IsDamaged: offer a
+    // repair), 3045 when another user holds it exclusively (or, opening
+    // exclusively, holds it at all), 3043 on a disk error, 3051 when it
+    // cannot be opened (no permission, a folder).
     static Database Open(const QString& path, OpenOptions options = {});
     // Creates a new, empty data file; 3204 when the file exists.
     static Database Create(const QString& path);

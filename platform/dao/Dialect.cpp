@@ -43,6 +43,26 @@ QString DateLiteral(const QDate& date)
     return QString("#%1/%2/%3#").arg(date.month()).arg(date.day()).arg(date.year());
 }
 
+namespace {
+QStringList& KeyColumns()
+{
+    static QStringList columns;
+    return columns;
+}
+} // namespace
+
+void SetTrimmedKeyColumns(const QStringList& columns) { KeyColumns() = columns; }
+QStringList TrimmedKeyColumns() { return KeyColumns(); }
+
+QString OrderBy(const QString& column, const QStringList& allowed)
+{
+    for (const QString& name : allowed) {
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return QString("ORDER BY [%1]").arg(name);
+    }
+    throw Error::Of(errUnknownName, column);
+}
+
 namespace detail {
 
 namespace {
@@ -259,12 +279,12 @@ struct Writer
     }
 };
 
-// An account-number column reference starting at i: AcctNum, [AcctNum],
-// T.AcctNum; returns its length in tokens (0 when there is none).
+// A key column reference starting at i: Key, [Key], T.Key; returns its
+// length in tokens (0 when there is none).
 int AcctRefLength(const std::vector<Token>& t, size_t i)
 {
     auto isAcct = [](const Token& k) {
-        return k.kind == TokKind::Ident && k.value.compare(QLatin1String("AcctNum"), Qt::CaseInsensitive) == 0;
+        return k.kind == TokKind::Ident && dao::TrimmedKeyColumns().contains(k.value, Qt::CaseInsensitive);
     };
     if (i >= t.size() || t[i].kind != TokKind::Ident)
         return 0;
@@ -361,9 +381,11 @@ QString Translate(const QString& text)
             }
             break;
         }
-        case TokKind::String: {
+        case TokKind::String:
+        case TokKind::Param: {
             QString s = k.text;
-            // Text compares without regard to case, as the old engine did.
+            // Text compares without regard to case, as the old engine did;
+            // a bound value as well as a literal.
             const bool compared = !inSet
                 && ((i > 0 && IsComparison(t[i - 1])) || (i + 1 < t.size() && IsComparison(t[i + 1])));
             if (compared)

@@ -8,11 +8,12 @@
 // DISTINCTROW, and the functions of the program's queries (Trim, LTrim,
 // RTrim, UCase, LCase, Len, Left, Right, Mid, InStr, Year, Month, Day,
 // DateValue, Date, Now, Format, Val, CDbl, CLng, CInt, CStr, Int, Fix, Nz,
-// IIf, IsNull, Str, Space). Comparisons of account numbers (columns named
-// AcctNum) are made on the trimmed text without regard to case.
+// IIf, IsNull, Str, Space). Comparisons of the key columns the program names
+// (SetTrimmedKeyColumns) are made on the trimmed text without regard to case.
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 struct sqlite3;
@@ -25,8 +26,18 @@ QString Quote(QStringView text);
 // A Like pattern matching `text` literally, with the wildcard characters
 // bracketed; `prefix`/`suffix` are put around it unescaped ("*").
 QString QuoteLike(QStringView text, QStringView prefix = {}, QStringView suffix = {});
+// The columns whose comparisons are made on the trimmed text without regard to
+// case, as the program's indexes on trim(column) COLLATE NOCASE expect
+// (older rows padded with blanks still match). Process-wide; none by default.
+void SetTrimmedKeyColumns(const QStringList& columns);
+QStringList TrimmedKeyColumns();
+
 // A date literal #m/d/yyyy#.
 QString DateLiteral(const QDate& date);
+// "ORDER BY [column]" for a column of the fixed set `allowed` (compared
+// without regard to case); a list order is chosen, never pasted. Throws 3070
+// for any other name.
+QString OrderBy(const QString& column, const QStringList& allowed);
 
 namespace detail {
 

@@ -17,6 +17,7 @@ QString Error::Message(long number, const QString& name)
     case errInvalidArgument: return "Invalid argument.";
     case errNoTransaction: return "You tried to commit or rollback a transaction without first beginning a transaction.";
     case errNoCurrentRecord: return "No current record.";
+    case errTooFewParameters: return QString("Too few parameters. Expected %1.").arg(name);
     case errDuplicateKey:
         return "The changes you requested to the table were not successful because they would "
                "create duplicate values in the index, primary key, or relationship.  Change the "

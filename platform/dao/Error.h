@@ -13,7 +13,8 @@ namespace dao {
 enum ErrorNumber : long {
     errGeneral = 3000,          // anything without a number of its own
     errInvalidArgument = 3001,  // invalid argument
-    errNoTransaction = 3034,    // commit or rollback without a transaction
+    errNoTransaction = 3034,
+    errTooFewParameters = 3061, // a statement given fewer values than it has parameters    // commit or rollback without a transaction
     errNoCurrentRecord = 3021,  // no current record
     errDuplicateKey = 3022,     // duplicate value in a unique index
     errFileNotFound = 3024,     // file not found
@@ -47,6 +48,9 @@ public:
 
     long Number() const { return number_; }
     const QString& Description() const { return description_; }
+    // A damaged file: the one open failure a repair can mend (a file in use,
+    // a disk error, a file that cannot be opened or is no database are not).
+    bool IsDamaged() const { return number_ == errDamaged; }
 
     // The standard text of an engine error number; `name` fills the place of
     // the file, table or field the message names.

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 #include <algorithm>
+#include <limits>
 
 namespace dao {
 
@@ -29,6 +30,39 @@ bool IsKeyword(const Token& t, const char* word)
 bool IsOp(const Token& t, const char* op)
 {
     return t.kind == TokKind::Op && t.text == QLatin1String(op);
+}
+
+// The tables a query names and the aliases it gives them: lower-case alias
+// (and table) -> lower-case table.
+QHash<QString, QString> TableAliases(const std::vector<Token>& t)
+{
+    static const char* const notAlias[] = {"WHERE", "ORDER", "GROUP", "HAVING", "INNER", "LEFT", "RIGHT", "OUTER",
+                                           "JOIN", "ON", "UNION", "LIMIT", "CROSS"};
+    QHash<QString, QString> out;
+    bool inFrom = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (IsKeyword(t[i], "FROM"))
+            inFrom = true;
+        else if (IsKeyword(t[i], "WHERE") || IsKeyword(t[i], "ORDER") || IsKeyword(t[i], "GROUP"))
+            inFrom = false;
+        const bool startsTable = IsKeyword(t[i], "FROM") || IsKeyword(t[i], "JOIN") || (inFrom && IsOp(t[i], ","));
+        if (!startsTable)
+            continue;
+        size_t k = i + 1;
+        while (k < t.size() && IsOp(t[k], "("))
+            ++k;
+        if (k >= t.size() || t[k].kind != TokKind::Ident)
+            continue;
+        const QString table = t[k].value.toLower();
+        out.insert(table, table);
+        ++k;
+        if (k < t.size() && IsKeyword(t[k], "AS"))
+            ++k;
+        if (k < t.size() && t[k].kind == TokKind::Ident
+            && std::none_of(std::begin(notAlias), std::end(notAlias), [&](const char* w) { return IsKeyword(t[k], w); }))
+            out.insert(t[k].value.toLower(), table);
+    }
+    return out;
 }
 
 // The shape of "SELECT cols FROM table [alias] [WHERE ...] [ORDER BY ...]".
@@ -212,32 +246,35 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         Stmt probe(c.db, translated);
         QStringList defs;
         QStringList names;
+        for (int i = 0; i < probe.columns(); ++i)
+            names << QString::fromUtf8(sqlite3_column_name(probe.get(), i));
         for (int i = 0; i < probe.columns(); ++i) {
-            QString name = QString::fromUtf8(sqlite3_column_name(probe.get(), i));
-            if (names.contains(name, Qt::CaseInsensitive)) {
-                const char* tbl = sqlite3_column_table_name(probe.get(), i);
+            // Columns of one name from several tables are all known by
+            // "Table.Column"; the bare name then names none of them.
+            QString name = names[i];
+            const char* tbl = sqlite3_column_table_name(probe.get(), i);
+            const auto same = std::count_if(names.begin(), names.end(),
+                                            [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+            if (same > 1)
                 name = tbl ? QString::fromUtf8(tbl) + "." + name : QString("%1%2").arg(name).arg(i);
-            }
-            names << name;
             const char* decl = sqlite3_column_decltype(probe.get(), i);
             FieldInfo f = ParseDeclaredType(name, decl ? QString::fromUtf8(decl) : QString());
-            if (const char* t = sqlite3_column_table_name(probe.get(), i))
-                f.table = QString::fromUtf8(t);
+            if (tbl)
+                f.table = QString::fromUtf8(tbl);
             rs->fields.push_back(f);
             rs->defaults.push_back(QVariant());
             rs->defaultsToday.push_back(false);
             defs << QuoteName(name) + (decl ? " " + QString::fromUtf8(decl) : QString());
         }
         probe = Stmt();
-        rs->tempTable = QString("corvane_rs_%1").arg(++c.tempCounter);
+        rs->tempTable = QString("dao_rs_%1").arg(++c.tempCounter);
         rs->tableName = "temp." + QuoteName(rs->tempTable);
         rs->fromClause = rs->tableName;
         rs->rest = "ORDER BY rowid";
-        c.exec(QString("CREATE TEMP TABLE %1 (%2)").arg(QuoteName(rs->tempTable), defs.join(", ")));
-        Stmt fill(c.db, QString("INSERT INTO %1 %2").arg(rs->tableName, translated));
-        fill.bindAll(params);
-        while (fill.step()) {
-        }
+        rs->snapshotColumns = defs.join(", ");
+        rs->snapshotQuery = translated;
+        rs->snapshotParams = params;
+        rs->fillSnapshot();
         rs->params.clear();
         rs->updatable = false;
     }
@@ -247,6 +284,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         rs->fieldIndex.insert(rs->fields[i].name.toLower(), i);
     }
     rs->columnList = cols.join(", ");
+    rs->aliases = TableAliases(toks);
     rs->runKeys();
     rs->pos = 0;
     c.track(rs);
@@ -255,15 +293,68 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
 
 RecordsetImpl::~RecordsetImpl()
 {
+    keyRead = Stmt();
     seq = Stmt();
     byKey = Stmt();
     if (!tempTable.isEmpty() && conn && conn->db) {
         try {
             conn->quiesce();
             conn->exec(QString("DROP TABLE IF EXISTS temp.%1").arg(QuoteName(tempTable)));
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // Temporary tables go with the connection in any case.
+            qWarning("dao: a snapshot's table was not dropped: %s", e.what());
         }
+    }
+}
+
+void RecordsetImpl::fillSnapshot()
+{
+    Connection& c = connection();
+    c.exec(QString("CREATE TEMP TABLE %1 (%2)").arg(QuoteName(tempTable), snapshotColumns));
+    Stmt fill(c.db, QString("INSERT INTO %1 %2").arg(tableName, snapshotQuery));
+    fill.bindAll(snapshotParams);
+    while (fill.step()) {
+    }
+}
+
+void RecordsetImpl::resync()
+{
+    if (!conn || !conn->db)
+        return;
+    Connection& c = *conn;
+    dropEdit();
+    endRead();
+    if (!tempTable.isEmpty()) {
+        // A snapshot keeps its rows; one taken inside the rolled-back
+        // transaction lost its temporary table with it and is taken again.
+        Stmt s(c.db, "SELECT 1 FROM sqlite_temp_master WHERE name = ?1");
+        s.bind(1, tempTable);
+        if (s.step())
+            return;
+        s = Stmt();
+        fillSnapshot();
+    }
+    // The rows are the file's again: the keys are read anew and the current
+    // row stays current when it still exists, else the row now at its place.
+    const bool had = hasCurrent() || currentDeleted;
+    const qint64 current = currentDeleted ? deletedKey : had ? key(pos) : 0;
+    const long oldPos = pos;
+    runKeys();
+    loadAllKeys();
+    const long size = static_cast<long>(keys.size());
+    const long found = had ? positionOf(current) : -1;
+    if (found >= 0)
+        pos = found;
+    else if (had)
+        pos = std::min(oldPos, size > 0 ? size - 1 : 0L);
+    else
+        pos = oldPos < 0 ? -1 : std::min(oldPos, size);
+    currentDeleted = false;
+    if (hasLastModified && positionOf(lastModified) < 0)
+        hasLastModified = false;
+    if (listener) {
+        listener->RowsChanged();
+        listener->RowChanged();
     }
 }
 
@@ -271,10 +362,16 @@ void RecordsetImpl::endRead()
 {
     seq.rewind();
     seqPos = -1;
+    // The key read holds the file open for reading too: the keys are read
+    // to the end before a write.
+    if (keyRead)
+        loadAllKeys();
 }
 
 void RecordsetImpl::detach()
 {
+    keyRead = Stmt();
+    keysComplete = true;
     seq = Stmt();
     byKey = Stmt();
     seqPos = -1;
@@ -293,15 +390,57 @@ Connection& RecordsetImpl::connection() const
 void RecordsetImpl::runKeys()
 {
     Connection& c = connection();
+    keyRead = Stmt();
     endRead();
     keys.clear();
     cache.clear();
     posIndexValid = false;
-    Stmt s(c.db, QString("SELECT rowid FROM %1 %2").arg(fromClause, rest));
-    s.bindAll(params);
-    while (s.step())
-        keys.push_back(s.int64(0));
+    keyRead = Stmt(c.db, QString("SELECT rowid FROM %1 %2").arg(fromClause, rest));
+    keyRead.bindAll(params);
+    keysComplete = false;
+    knownCount = -1;
     cacheGen = c.writeGen;
+}
+
+void RecordsetImpl::loadKeys(long upto) const
+{
+    while (!keysComplete && static_cast<long>(keys.size()) <= upto) {
+        if (keyRead.step()) {
+            keys.push_back(keyRead.int64(0));
+        } else {
+            keyRead = Stmt();
+            keysComplete = true;
+        }
+    }
+}
+
+void RecordsetImpl::loadAllKeys() const { loadKeys(std::numeric_limits<long>::max() - 1); }
+
+long RecordsetImpl::size() const
+{
+    if (keysComplete)
+        return static_cast<long>(keys.size());
+    if (knownCount < 0) {
+        // Without a condition the engine counts the table's pages directly.
+        static const QRegularExpression orderOnly(R"(^\s*(ORDER\s+BY\b.*)?$)",
+                                                  QRegularExpression::CaseInsensitiveOption
+                                                      | QRegularExpression::DotMatchesEverythingOption);
+        const QString sql = orderOnly.match(rest).hasMatch()
+            ? QString("SELECT count(*) FROM %1").arg(fromClause)
+            : QString("SELECT count(*) FROM (SELECT rowid FROM %1 %2)").arg(fromClause, rest);
+        Stmt s(connection().db, sql);
+        s.bindAll(params);
+        knownCount = s.step() ? static_cast<long>(s.int64(0)) : 0;
+    }
+    return knownCount;
+}
+
+qint64 RecordsetImpl::key(long index) const
+{
+    loadKeys(index);
+    if (index < 0 || index >= static_cast<long>(keys.size()))
+        throw Error::Of(errRecordDeleted);
+    return keys[index];
 }
 
 void RecordsetImpl::invalidateIfWritten()
@@ -325,7 +464,7 @@ bool RecordsetImpl::stepTo(long index)
     } else if (seqPos != index - 1) {
         return false;
     }
-    if (!seq.step() || seq.int64(0) != keys[index]) {
+    if (!seq.step() || seq.int64(0) != key(index)) {
         endRead();
         return false;
     }
@@ -348,7 +487,7 @@ QVariant RecordsetImpl::cell(long index, int column)
     invalidateIfWritten();
     // Rows read in order come straight from the statement stepping through
     // the query, converting only the columns asked for.
-    if (seqPos == index || (!cache.contains(keys[index]) && stepTo(index)))
+    if (seqPos == index || (!cache.contains(key(index)) && stepTo(index)))
         return FromStorage(fields[column], seq.column(column + 1));
     return row(index)[column];
 }
@@ -373,22 +512,23 @@ bool RecordsetImpl::fetchByKey(qint64 key, std::vector<QVariant>& out)
 const std::vector<QVariant>& RecordsetImpl::row(long index)
 {
     invalidateIfWritten();
-    const qint64 key = keys[index];
-    if (auto it = cache.find(key); it != cache.end())
+    const qint64 k = key(index);
+    if (auto it = cache.find(k); it != cache.end())
         return it.value();
     std::vector<QVariant> values;
-    if (!fetchSequential(index, values) && !fetchByKey(key, values))
+    if (!fetchSequential(index, values) && !fetchByKey(k, values))
         throw Error::Of(errRecordDeleted);
     // A small cache: enough for a grid's visible rows and for going back a
     // little, never the whole recordset.
     if (cache.size() >= 256)
         cache.clear();
-    return cache.insert(key, std::move(values)).value();
+    return cache.insert(k, std::move(values)).value();
 }
 
 long RecordsetImpl::positionOf(qint64 key)
 {
     if (!posIndexValid) {
+        loadAllKeys();
         posIndex.clear();
         posIndex.reserve(static_cast<qsizetype>(keys.size()));
         for (size_t i = 0; i < keys.size(); ++i)
@@ -402,7 +542,7 @@ void RecordsetImpl::requireCurrent() const
 {
     if (currentDeleted)
         throw Error::Of(errRecordDeleted);
-    if (pos < 0 || pos >= static_cast<long>(keys.size()))
+    if (pos < 0 || pos >= size())
         throw Error::Of(errNoCurrentRecord);
 }
 
@@ -420,13 +560,14 @@ void RecordsetImpl::setPos(long p)
     moved();
 }
 
-bool RecordsetImpl::find(const QString& criteria, int direction, bool fromEnd)
+bool RecordsetImpl::find(const QString& criteria, const QVariantList& values, int direction, bool fromEnd)
 {
     Connection& c = connection();
     dropEdit();
     const QString where = Translate(criteria);
     Stmt s(c.db, QString("SELECT rowid FROM %1 WHERE (%2)").arg(fromClause, where));
-    const long size = static_cast<long>(keys.size());
+    s.bindAll(values);
+    const long size = this->size();
     // Where the search starts: before the first row, after the last, or the
     // current row (a deleted current row stands between its neighbours).
     double from;
@@ -510,6 +651,7 @@ void RecordsetImpl::update()
         s.bindAll(values);
         s.step();
         c.wrote();
+        loadAllKeys();
         const qint64 key = sqlite3_last_insert_rowid(c.db);
         const long oldSize = static_cast<long>(keys.size());
         keys.push_back(key);
@@ -550,8 +692,9 @@ void RecordsetImpl::remove()
         throw Error::Of(errReadOnly);
     requireCurrent();
     dropEdit();
-    const qint64 key = keys[pos];
+    const qint64 key = this->key(pos);
     c.quiesce();
+    loadAllKeys();
     Stmt s(c.db, QString("DELETE FROM %1 WHERE rowid = ?1").arg(tableName));
     s.bind(1, key);
     s.step();
@@ -560,6 +703,7 @@ void RecordsetImpl::remove()
     posIndexValid = false;
     cache.remove(key);
     currentDeleted = true;
+    deletedKey = key;
     if (listener)
         listener->RowsChanged();
 }
@@ -596,19 +740,19 @@ void Recordset::Close()
 bool Recordset::BOF() const
 {
     const auto& r = impl();
-    return !r.currentDeleted && (r.keys.empty() || r.pos < 0);
+    return !r.currentDeleted && (r.size() == 0 || r.pos < 0);
 }
 
 bool Recordset::EOF_() const
 {
     const auto& r = impl();
-    return !r.currentDeleted && (r.keys.empty() || r.pos >= static_cast<long>(r.keys.size()));
+    return !r.currentDeleted && (r.size() == 0 || r.pos >= r.size());
 }
 
 void Recordset::MoveFirst()
 {
     auto& r = impl();
-    if (r.keys.empty())
+    if (r.size() == 0)
         throw Error::Of(errNoCurrentRecord);
     r.setPos(0);
 }
@@ -616,9 +760,9 @@ void Recordset::MoveFirst()
 void Recordset::MoveLast()
 {
     auto& r = impl();
-    if (r.keys.empty())
+    if (r.size() == 0)
         throw Error::Of(errNoCurrentRecord);
-    r.setPos(static_cast<long>(r.keys.size()) - 1);
+    r.setPos(r.size() - 1);
 }
 
 void Recordset::MoveNext()
@@ -648,13 +792,13 @@ void Recordset::Move(long rows)
     }
     if (!r.hasCurrent() && !r.currentDeleted)
         throw Error::Of(errNoCurrentRecord);
-    const long size = static_cast<long>(r.keys.size());
+    const long size = r.size();
     long target = (r.currentDeleted && rows > 0) ? r.pos + rows - 1 : r.pos + rows;
     target = std::clamp(target, -1L, size);
     r.setPos(target);
 }
 
-long Recordset::RecordCount() const { return static_cast<long>(impl().keys.size()); }
+long Recordset::RecordCount() const { return impl().size(); }
 
 long Recordset::AbsolutePosition() const
 {
@@ -665,7 +809,7 @@ long Recordset::AbsolutePosition() const
 void Recordset::SetAbsolutePosition(long position)
 {
     auto& r = impl();
-    if (position < 0 || position >= static_cast<long>(r.keys.size()))
+    if (position < 0 || position >= r.size())
         throw Error::Of(errInvalidArgument);
     r.setPos(position);
 }
@@ -675,7 +819,7 @@ Bookmark Recordset::GetBookmark() const
     const auto& r = impl();
     r.requireCurrent();
     Bookmark b(8, '\0');
-    qToBigEndian<qint64>(r.keys[r.pos], b.data());
+    qToBigEndian<qint64>(r.key(r.pos), b.data());
     return b;
 }
 
@@ -704,10 +848,13 @@ Bookmark Recordset::LastModified() const
     return b;
 }
 
-bool Recordset::FindFirst(const QString& criteria) { return impl().find(criteria, +1, true); }
-bool Recordset::FindLast(const QString& criteria) { return impl().find(criteria, -1, true); }
-bool Recordset::FindNext(const QString& criteria) { return impl().find(criteria, +1, false); }
-bool Recordset::FindPrevious(const QString& criteria) { return impl().find(criteria, -1, false); }
+bool Recordset::FindFirst(const QString& criteria, const QVariantList& values) { return impl().find(criteria, values, +1, true); }
+bool Recordset::FindLast(const QString& criteria, const QVariantList& values) { return impl().find(criteria, values, -1, true); }
+bool Recordset::FindNext(const QString& criteria, const QVariantList& values) { return impl().find(criteria, values, +1, false); }
+bool Recordset::FindPrevious(const QString& criteria, const QVariantList& values)
+{
+    return impl().find(criteria, values, -1, false);
+}
 bool Recordset::NoMatch() const { return impl().noMatch; }
 
 int Recordset::FieldCount() const { return static_cast<int>(impl().fields.size()); }
@@ -719,12 +866,23 @@ int Recordset::FieldIndex(const QString& name) const
     const QString key = name.toLower();
     if (auto it = r.fieldIndex.find(key); it != r.fieldIndex.end())
         return it.value();
-    // "T.Column" and "Column" name the same field of a one-table recordset.
-    for (auto it = r.fieldIndex.begin(); it != r.fieldIndex.end(); ++it) {
-        if (it.key().section('.', -1) == key.section('.', -1))
-            return it.value();
+    const QString column = key.section('.', -1);
+    const bool qualified = key.contains(u'.');
+    // "T.Column" names the column of table (or alias) T and no other; a bare
+    // "Column" only when one table has it.
+    const QString table = qualified ? r.aliases.value(key.section('.', 0, -2), key.section('.', 0, -2)) : QString();
+    int found = -1;
+    for (int i = 0; i < static_cast<int>(r.fields.size()); ++i) {
+        const FieldInfo& f = r.fields[i];
+        if (f.name.toLower().section('.', -1) != column)
+            continue;
+        if (qualified && f.table.toLower() != table)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = i;
     }
-    return -1;
+    return found;
 }
 
 Field Recordset::Fields(int position) const
@@ -765,7 +923,7 @@ void Recordset::Edit()
         throw Error::Of(errReadOnly);
     r.requireCurrent();
     r.mode = EditMode::Edit;
-    r.editKey = r.keys[r.pos];
+    r.editKey = r.key(r.pos);
     r.buffer.assign(r.fields.size(), QVariant());
     r.dirty.assign(r.fields.size(), false);
 }
@@ -801,7 +959,7 @@ QString Recordset::Source() const { return impl_ ? impl_->source : QString(); }
 QVariant Recordset::PeekValue(long position, int column) const
 {
     auto& r = impl();
-    if (position < 0 || position >= static_cast<long>(r.keys.size()) || column < 0
+    if (position < 0 || position >= r.size() || column < 0
         || column >= static_cast<int>(r.fields.size()))
         throw Error::Of(errInvalidArgument);
     return r.row(position)[column];

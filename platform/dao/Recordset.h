@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QVariant>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 
@@ -83,16 +84,19 @@ public:
     void SetBookmark(const Bookmark& bookmark);
     Bookmark LastModified() const; // the row last added or changed through this recordset
 
-    // Finds with a criteria text ("[AcctNum] = 'A1'"). They leave NoMatch()
-    // set and the current row unchanged when nothing matches.
-    bool FindFirst(const QString& criteria);
-    bool FindLast(const QString& criteria);
-    bool FindNext(const QString& criteria);
-    bool FindPrevious(const QString& criteria);
+    // Finds with a criteria text ("[AcctNum] = ?"), `values` bound to its
+    // '?' in order (3061 when too few). They leave NoMatch() set and the
+    // current row unchanged when nothing matches.
+    bool FindFirst(const QString& criteria, const QVariantList& values = {});
+    bool FindLast(const QString& criteria, const QVariantList& values = {});
+    bool FindNext(const QString& criteria, const QVariantList& values = {});
+    bool FindPrevious(const QString& criteria, const QVariantList& values = {});
     bool NoMatch() const;
 
     int FieldCount() const;
     const FieldInfos& FieldInfoList() const;
+    // "T.Column" names the column of table or alias T; where several tables
+    // of a query have a column of one name, the bare name names none (-1).
     int FieldIndex(const QString& name) const; // -1 when there is none
     Field Fields(int position) const;             // 3265 when out of range
     Field Fields(const QString& name) const;      // 3265 when there is none

@@ -23,6 +23,9 @@ struct RecordsetImpl
     // Called by the connection.
     void endRead();
     void detach();
+    // After a rollback: the keys and the current row as the file holds them.
+    void resync();
+    void fillSnapshot();
 
     Connection& connection() const;
     void runKeys();
@@ -33,12 +36,18 @@ struct RecordsetImpl
     bool fetchByKey(qint64 key, std::vector<QVariant>& out);
     void invalidateIfWritten();
     long positionOf(qint64 key);
-    bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < static_cast<long>(keys.size()); }
+    bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < size(); }
+    // The number of rows: the engine's count until every key has been read.
+    long size() const;
+    // The key of row `index` (< size()), read from the query when needed.
+    qint64 key(long index) const;
+    void loadKeys(long upto) const;
+    void loadAllKeys() const;
     void requireCurrent() const;
     void moved();
     void dropEdit() { mode = EditMode::None; }
     void setPos(long p);
-    bool find(const QString& criteria, int direction, bool fromEnd);
+    bool find(const QString& criteria, const QVariantList& values, int direction, bool fromEnd);
     QVariant fieldValue(int index);
     void setFieldValue(int index, const QVariant& value);
     void update();
@@ -53,12 +62,22 @@ struct RecordsetImpl
     QString rest;           // WHERE / ORDER BY of the query, translated
     QString columnList;     // the selected columns, quoted
     QString tempTable;      // a snapshot's temporary table, dropped at the end
+    QString snapshotColumns; // its column definitions
+    QString snapshotQuery;   // the translated query that fills it
+    QVariantList snapshotParams;
     FieldInfos fields;
     QHash<QString, int> fieldIndex; // lower-case name -> position
+    QHash<QString, QString> aliases; // lower-case alias or table -> lower-case table
 
-    std::vector<qint64> keys;
+    // The keys are read from the query as far as rows are used, so opening
+    // a large table reads no more than its first page.
+    mutable std::vector<qint64> keys;
+    mutable Stmt keyRead;        // the key query, stepped as keys are needed
+    mutable bool keysComplete = true;
+    mutable long knownCount = -1; // the engine's count while keys are partial
     long pos = 0;
     bool currentDeleted = false;
+    qint64 deletedKey = 0; // the current row's key after Delete
     bool noMatch = false;
 
     QHash<qint64, int> posIndex; // key -> position, built on demand

@@ -1,5 +1,7 @@
 #include "platform/forms/Events.h"
 
+#include "platform/forms/Modal.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -24,6 +26,15 @@ namespace {
 // The control whose focus RestoreFocus is putting back; focus events on the way
 // there are not the user's.
 QPointer<QWidget> g_restoring;
+
+UnhandledErrorHook g_unhandledHook;
+
+QString HandlerName(const QWidget* control, const char* event)
+{
+    const QString name = control->objectName();
+    return (name.isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : name) + u'_'
+           + QLatin1String(event);
+}
 
 bool IsWindowOrPopupReason(Qt::FocusReason r)
 {
@@ -65,7 +76,7 @@ protected:
         int code = KeyCodeOf(ke);
         if (code == 0)
             return false;
-        h_(code, ShiftOf(ke->modifiers()));
+        Guard(form_->objectName() + QStringLiteral("_KeyDown"), [&] { h_(code, ShiftOf(ke->modifiers())); });
         return code == 0;
     }
 
@@ -243,7 +254,7 @@ void ControlEvents::FireClick()
         return;
     const auto handlers = click_; // a handler may bind more
     for (auto& h : handlers)
-        h();
+        Guard(HandlerName(control_, "Click"), h);
 }
 
 void ControlEvents::FireRadioToggled(bool on)
@@ -258,7 +269,7 @@ void ControlEvents::FireChange()
         return;
     const auto handlers = change_;
     for (auto& h : handlers)
-        h();
+        Guard(HandlerName(control_, "Change"), h);
 }
 
 bool ControlEvents::Dying() const
@@ -282,7 +293,7 @@ void ControlEvents::RaiseGotFocus()
     for (auto& h : handlers) {
         if (!self)
             return;
-        h();
+        Guard(HandlerName(control_, "GotFocus"), h);
     }
     if (self && conventions_.afterGotFocus)
         conventions_.afterGotFocus();
@@ -311,7 +322,7 @@ bool ControlEvents::HandleKey(QKeyEvent* e)
             const int shift = ShiftOf(e->modifiers());
             const auto handlers = keyDown_;
             for (auto& h : handlers) {
-                h(code, shift);
+                Guard(HandlerName(control_, "KeyDown"), [&] { h(code, shift); });
                 if (code == 0)
                     return true;
             }
@@ -324,7 +335,7 @@ bool ControlEvents::HandleKey(QKeyEvent* e)
     QPointer<ControlEvents> self(this);
     const auto handlers = keyPress_;
     for (auto& h : handlers) {
-        h(ascii);
+        Guard(HandlerName(control_, "KeyPress"), [&] { h(ascii); });
         if (ascii == 0 || !self)
             return true;
     }
@@ -386,7 +397,7 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         bool cancel = false;
         const auto validators = validate_;
         for (auto& h : validators)
-            h(cancel);
+            Guard(HandlerName(control_, "Validate"), [&] { h(cancel); });
         if (!self)
             return true;
         if (cancel) {
@@ -398,7 +409,7 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         for (auto& h : handlers) {
             if (!self)
                 break;
-            h();
+            Guard(HandlerName(control_, "LostFocus"), h);
         }
         return true;
     }
@@ -419,6 +430,46 @@ void RestoreFocus(QWidget* control)
 
 void SetKeyPreview(QWidget* form, std::function<void(int&, int)> h) { new KeyPreviewFilter(form, std::move(h)); }
 
-void OnClick(QAction* item, std::function<void()> h) { QObject::connect(item, &QAction::triggered, item, h); }
+void OnClick(QAction* item, std::function<void()> h)
+{
+    const QString name = item->objectName().isEmpty() ? item->text().remove(u'&') : item->objectName();
+    QObject::connect(item, &QAction::triggered, item, Guarded(name + QStringLiteral("_Click"), std::move(h)));
+}
+
+void SetUnhandledErrorHook(UnhandledErrorHook hook) { g_unhandledHook = std::move(hook); }
+
+QString UnhandledErrorMessage(const QString& where, const QString& what)
+{
+    return QStringLiteral("An unexpected error occurred in %1:\n\n%2\n\nThe action was not completed.").arg(where, what);
+}
+
+bool Guard(const QString& where, const std::function<void()>& h)
+{
+    QString what;
+    try {
+        h();
+        return true;
+    } catch (const std::exception& e) {
+        what = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        what = QStringLiteral("An unknown error.");
+    }
+    if (g_unhandledHook)
+        g_unhandledHook(where, what);
+    else
+        qWarning("%s: %s", qPrintable(where), qPrintable(what));
+    // The message itself must not end the program either.
+    try {
+        MsgBox(UnhandledErrorMessage(where, what), vbCritical);
+    } catch (...) {
+        qWarning("%s: the message could not be shown", qPrintable(where));
+    }
+    return false;
+}
+
+std::function<void()> Guarded(QString where, std::function<void()> h)
+{
+    return [where = std::move(where), h = std::move(h)] { Guard(where, h); };
+}
 
 } // namespace forms

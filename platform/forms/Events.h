@@ -120,6 +120,21 @@ void SetKeyPreview(QWidget* form, std::function<void(int& KeyCode, int Shift)> h
 // A menu item's Click.
 void OnClick(QAction* item, std::function<void()> h);
 
+// ---- What escapes a handler ---------------------------------------------------
+// Every handler bound here runs guarded: an exception that escapes it would end
+// the program inside Qt's event loop; instead it goes to the host's trace hook,
+// the user is told in a message box (through the modal seam) and the program
+// carries on.
+using UnhandledErrorHook = std::function<void(const QString& where, const QString& what)>;
+// The host's hook (its trace); none set writes to the Qt log only.
+void SetUnhandledErrorHook(UnhandledErrorHook hook);
+// Runs `h` guarded; false when something escaped it. `where` names the handler.
+bool Guard(const QString& where, const std::function<void()>& h);
+// `h` wrapped in Guard, for signals connected by hand (QAction::triggered).
+std::function<void()> Guarded(QString where, std::function<void()> h);
+// The message the user sees.
+QString UnhandledErrorMessage(const QString& where, const QString& what);
+
 // ---- Binding to member functions ------------------------------------------------
 // One control: handler(); a control array: handler(int Index, ...).
 

@@ -166,8 +166,9 @@ QString FieldEditing::StepDate(const QString& text, int keyAscii)
     QDate d = read ? *read : rt::Today();
     try {
         d = rt::DateAdd(rt::Interval::Day, step, d);
-    } catch (const std::out_of_range&) {
+    } catch (const std::out_of_range& e) {
         // The calendar's first or last day: the date stays.
+        qDebug("forms: date step stopped: %s", e.what());
     }
     return rt::Format(d, u"mm/dd/yyyy");
 }

@@ -25,6 +25,7 @@ std::function<bool(const QString&, const QStringList&)> g_shell;
 // The program names its organisation at start-up; without one, its own name.
 QString SettingsOrganization()
 {
+    // The host names its settings through its organization (or application) name.
     const QString org = QCoreApplication::organizationName();
     return org.isEmpty() ? QCoreApplication::applicationName() : org;
 }

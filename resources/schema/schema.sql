@@ -14,6 +14,8 @@
 --
 -- Columns are read and written by position: their order is part of the format.
 --
+-- Account numbers, names and officers sort and compare without regard to case
+-- (the columns collate NOCASE, and so do the indexes and stored queries over them).
 -- Account numbers compare trimmed and without regard to case (older rows hold
 -- them padded with blanks to 15 characters), so the indexes that lead with
 -- AcctNum are built on trim(AcctNum) COLLATE NOCASE; a lookup written as
@@ -30,12 +32,12 @@
 
 -- One row per account.
 CREATE TABLE LNCUST (
-  AcctNum    TEXT(15) NOT NULL CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
-  AcctName   TEXT(30) NOT NULL CONSTRAINT nz_AcctName CHECK (AcctName <> ''),
+  AcctNum    TEXT(15) COLLATE NOCASE NOT NULL CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
+  AcctName   TEXT(30) COLLATE NOCASE NOT NULL CONSTRAINT nz_AcctName CHECK (AcctName <> ''),
   Maker1     TEXT(24) DEFAULT '',
   Maker2     TEXT(24) DEFAULT '',
   Comment    TEXT,
-  Officer    TEXT(15),
+  Officer    TEXT(15) COLLATE NOCASE,
   OrigAmt    DOUBLE NOT NULL DEFAULT 0,
   CurrBal    DOUBLE NOT NULL DEFAULT 0,
   OrigRate   DOUBLE NOT NULL DEFAULT 0,
@@ -71,7 +73,7 @@ CREATE INDEX LNCUST_ByNumber ON LNCUST (AcctNum);
 
 -- At most one row per account.
 CREATE TABLE CONTACT (
-  AcctNum   TEXT(15) NOT NULL DEFAULT '0' CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
+  AcctNum   TEXT(15) COLLATE NOCASE NOT NULL DEFAULT '0' CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
   Addr1     TEXT(30) DEFAULT '',
   Addr2     TEXT(30) DEFAULT '',
   CityStZip TEXT(30) DEFAULT '',
@@ -87,7 +89,7 @@ CREATE INDEX CONTACT_ByNumber ON CONTACT (AcctNum);
 
 -- Dated notes, any number per account.
 CREATE TABLE Notes (
-  AcctNum TEXT(15) NOT NULL CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
+  AcctNum TEXT(15) COLLATE NOCASE NOT NULL CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
   "Date"  DATETIME,
   Memo    TEXT DEFAULT ''
 );
@@ -106,7 +108,7 @@ CREATE TABLE LNTRAN (
   TranRate  DOUBLE NOT NULL DEFAULT 0,
   DaysAccr  INTEGER DEFAULT 0,
   IntAccr   DOUBLE,
-  AcctNum   TEXT(15) NOT NULL CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
+  AcctNum   TEXT(15) COLLATE NOCASE NOT NULL CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
   LastUpdt  DATETIME,
   UnpdInt   DOUBLE DEFAULT 0,
   OldRate   DOUBLE DEFAULT 0,
@@ -124,8 +126,8 @@ CREATE INDEX LNTRAN_LNTRANPOSTED ON LNTRAN (PostDate);
 
 -- Billing instructions, at most one row per account.
 CREATE TABLE BILLING (
-  AcctNum   TEXT(15) NOT NULL DEFAULT '0' CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
-  AcctName  TEXT(30) NOT NULL CONSTRAINT nz_AcctName CHECK (AcctName <> ''),
+  AcctNum   TEXT(15) COLLATE NOCASE NOT NULL DEFAULT '0' CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
+  AcctName  TEXT(30) COLLATE NOCASE NOT NULL CONSTRAINT nz_AcctName CHECK (AcctName <> ''),
   BillName  TEXT(30) NOT NULL CONSTRAINT nz_BillName CHECK (BillName <> ''),
   Addr1     TEXT(30),
   Addr2     TEXT(30),
@@ -158,7 +160,7 @@ CREATE INDEX BILLING_ByNumber ON BILLING (AcctNum);
 
 -- Outstanding bills.
 CREATE TABLE BILLSOUT (
-  AcctNum   TEXT(15) NOT NULL DEFAULT '0' CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
+  AcctNum   TEXT(15) COLLATE NOCASE NOT NULL DEFAULT '0' CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
   BillDate  DATETIME NOT NULL,
   BillInt   DOUBLE DEFAULT 0,
   BillPrin  DOUBLE DEFAULT 0,
@@ -172,8 +174,8 @@ CREATE INDEX BILLSOUT_BILLSOUT ON BILLSOUT (trim(AcctNum) COLLATE NOCASE);
 
 -- Every printed bill while bill history is kept.
 CREATE TABLE BILLHIST (
-  AcctNum   TEXT(15) NOT NULL DEFAULT '0' CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
-  AcctName  TEXT(30) NOT NULL CONSTRAINT nz_AcctName CHECK (AcctName <> ''),
+  AcctNum   TEXT(15) COLLATE NOCASE NOT NULL DEFAULT '0' CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
+  AcctName  TEXT(30) COLLATE NOCASE NOT NULL CONSTRAINT nz_AcctName CHECK (AcctName <> ''),
   BillDate  DATETIME NOT NULL,
   BillInt   DOUBLE DEFAULT 0,
   BillPrin  DOUBLE DEFAULT 0,
@@ -192,8 +194,8 @@ CREATE INDEX BILLHIST_BILLHIST ON BILLHIST (BillDate);
 
 -- The bills of the last bill run; the same columns as BILLHIST.
 CREATE TABLE BILLPRTD (
-  AcctNum   TEXT(15) NOT NULL DEFAULT '0' CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
-  AcctName  TEXT(30) NOT NULL CONSTRAINT nz_AcctName CHECK (AcctName <> ''),
+  AcctNum   TEXT(15) COLLATE NOCASE NOT NULL DEFAULT '0' CONSTRAINT nz_AcctNum CHECK (AcctNum <> ''),
+  AcctName  TEXT(30) COLLATE NOCASE NOT NULL CONSTRAINT nz_AcctName CHECK (AcctName <> ''),
   BillDate  DATETIME NOT NULL,
   BillInt   DOUBLE DEFAULT 0,
   BillPrin  DOUBLE DEFAULT 0,

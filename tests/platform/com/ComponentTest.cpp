@@ -207,6 +207,15 @@ TEST_F(ComTest, RegistersOnFirstUseWhenMissingOrStale)
     EXPECT_EQ(QFileInfo(com::ClassLibrary(comtest::CLSID_Adder)).canonicalFilePath(),
               QFileInfo(kComponent).canonicalFilePath());
 
+    // Registered to another build's copy of the library: replaced by the host's own.
+    const QString other = dir.file("other-build.so");
+    ASSERT_TRUE(QFile::copy(kComponent, other));
+    com::RegisterClass(comtest::CLSID_Adder, "ComTest.Adder", other);
+    adder = com::CreateInstanceRegistering<comtest::Adder>(comtest::CLSID_Adder, kComponent);
+    ASSERT_TRUE(adder);
+    EXPECT_EQ(QFileInfo(com::ClassLibrary(comtest::CLSID_Adder)).canonicalFilePath(),
+              QFileInfo(kComponent).canonicalFilePath());
+
     // A registry that cannot be written does not keep the class from being made.
     const QString blocker = dir.write("blocker", "a file where a folder should be");
     com::SetRegistryPath(blocker + "/registry.ini");

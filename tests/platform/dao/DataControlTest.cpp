@@ -2,12 +2,14 @@
 #include "Fixture.h"
 
 #include "platform/dao/DataControl.h"
-#include "platform/dao/GridModel.h"
+#include "platform/dao_ui/GridModel.h"
 
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+
+#include "support/ModalScript.h"
 
 using namespace dao;
 using namespace dao_test;
@@ -143,4 +145,44 @@ TEST_F(DaoControl, GridFollowsTheControlAndMovesItWhenARowIsPicked)
     rs.MoveFirst();
     rs.Delete();
     EXPECT_EQ(model.rowCount(), 3);
+}
+
+TEST_F(DaoControl, AFailedSaveKeepsTheChangePendingAndSaysWhy)
+{
+    // AcctName is required: a bound change that empties it cannot be saved.
+    control.SetBoundValue(1, QVariant());
+    EXPECT_EQ(ErrorOf([&] { control.UserMove(actionMoveNext); }), errRequired);
+    EXPECT_TRUE(control.HasBoundChanges());
+    EXPECT_EQ(Pos(), 0);
+    EXPECT_EQ(control.GetRecordset().GetEditMode(), EditMode::Edit);
+    // Still pending at the next try; mended, it saves.
+    EXPECT_EQ(ErrorOf([&] { control.UserMove(actionMoveNext); }), errRequired);
+    control.SetBoundValue(1, "ADAMS, ANNE");
+    EXPECT_TRUE(control.UserMove(actionMoveNext));
+    EXPECT_FALSE(control.HasBoundChanges());
+    EXPECT_EQ(Column(control.GetDatabase(), "Select * FROM LNCUST WHERE AcctNum = 'C300'", "AcctName"),
+              QStringList({"ADAMS, ANNE"}));
+
+    // Picked in the grid, the failed save is shown and the grid stays put.
+    GridModel model(&control);
+    QTableView view;
+    model.Attach(&view);
+    view.show();
+    control.SetBoundValue(1, QVariant());
+    testing_support::ModalScript script;
+    script.MsgBox(QCoreApplication::applicationName(), "Required", forms::vbOK);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(2, 0)).center());
+    script.Verify();
+    EXPECT_EQ(Pos(), 1);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    EXPECT_TRUE(control.HasBoundChanges());
+}
+
+TEST_F(DaoControl, ARecordSourceTakesBoundValues)
+{
+    control.SetRecordSource("Select * FROM LNCUST WHERE AcctName >= ? ORDER BY AcctName", {"O'BRIEN"});
+    control.Refresh();
+    EXPECT_EQ(control.GetRecordset().RecordCount(), 2);
+    EXPECT_EQ(control.GetRecordset().Value("AcctNum").toString(), "B200");
+    EXPECT_EQ(control.RecordSourceValues(), QVariantList({"O'BRIEN"}));
 }

@@ -4,6 +4,7 @@
 #include "platform/dao/Recordset.h"
 
 #include <QFile>
+#include <QDir>
 #include <sqlite3.h>
 
 using namespace dao;
@@ -50,6 +51,41 @@ TEST_F(DaoTest, OpenReportsADamagedSchema)
     f.write(QByteArray(200, '\xA5'));
     f.close();
     EXPECT_EQ(ErrorOf([&] { Database::Open(Path()).OpenRecordset("LNCUST"); }), errDamaged);
+}
+
+TEST_F(DaoTest, EachOpenFailureHasItsOwnNumberAndOnlyADamagedFileIsRepairable)
+{
+    MakeFile().Close();
+    QFile::copy(Path(), Path("damaged.mdb"));
+    {
+        QFile f(Path("damaged.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(100);
+        f.write(QByteArray(200, '\xA5'));
+    }
+    dir_.write("text.mdb", QByteArray("These are not the pages of a database, only words.").repeated(100));
+    QDir(dir_.path()).mkdir("folder.mdb");
+    Database holder = Database::Open(Path(), OpenOptions{true, false});
+    struct Case { const char* file; long error; const char* text; };
+    const Case cases[] = {
+        {"missing.mdb", errFileNotFound, "Could not find file"},
+        {"folder.mdb", errCannotOpen, "cannot open the file"},
+        {"text.mdb", errNotADatabase, "Unrecognized database format"},
+        {"damaged.mdb", errDamaged, "may be corrupt"},
+        {"book.mdb", errFileInUse, "file already in use"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            Database::Open(Path(c.file)).OpenRecordset("LNCUST");
+            ADD_FAILURE() << "opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Number(), c.error);
+            EXPECT_TRUE(e.Description().contains(c.text)) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(c.file)) << e.Description().toStdString();
+            EXPECT_EQ(e.IsDamaged(), c.error == errDamaged);
+        }
+    }
 }
 
 TEST_F(DaoTest, FilesRunInWalModeWithFullSync)
@@ -115,6 +151,34 @@ TEST_F(DaoTest, ExecuteBindsValuesAndCountsRows)
     // An assignment to AcctNum is not read as a comparison.
     EXPECT_EQ(db.Execute("UPDATE LNTRAN SET AcctNum = 'Z9' WHERE AcctNum = 'b200'"), 1);
     EXPECT_EQ(Column(db, "Select * FROM LNTRAN WHERE AcctNum = 'z9'", "AcctNum"), QStringList({"Z9"}));
+}
+
+TEST_F(DaoTest, AStatementGivenTheWrongNumberOfValuesFails)
+{
+    Database db = MakeFile();
+    struct Case { const char* sql; QVariantList values; long error; };
+    const Case cases[] = {
+        {"UPDATE LNCUST SET Officer = ? WHERE AcctNum = ?", {"X"}, errTooFewParameters},
+        {"UPDATE LNCUST SET Officer = ? WHERE AcctNum = ?", {}, errTooFewParameters},
+        {"UPDATE LNCUST SET Officer = ? WHERE AcctNum = ?", {"X", "A100", "B200"}, errInvalidArgument},
+        {"DELETE FROM LNCUST", {"A100"}, errInvalidArgument},
+        {"Select * FROM LNCUST WHERE Officer = ? AND AcctNum = ?", {"Jones"}, errTooFewParameters},
+        {"Select AcctName, PrinPymt FROM LNCUST, LNTRAN WHERE LNCUST.AcctNum = ?", {}, errTooFewParameters},
+        {"Select * FROM LNCUST", {"A100"}, errInvalidArgument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        if (QString(c.sql).startsWith("Select"))
+            EXPECT_EQ(ErrorOf([&] { db.OpenRecordset(c.sql, c.values); }), c.error);
+        else
+            EXPECT_EQ(ErrorOf([&] { db.Execute(c.sql, c.values); }), c.error);
+    }
+    try {
+        db.Execute("UPDATE LNCUST SET Officer = ? WHERE AcctNum = ?", {"X"});
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Description(), "Too few parameters. Expected 2.");
+    }
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST ORDER BY AcctNum", "Officer"), QStringList({"Jones", "jones", "Smith"}));
 }
 
 TEST_F(DaoTest, TransactionsNestAndRollBack)

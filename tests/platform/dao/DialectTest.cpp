@@ -112,3 +112,16 @@ TEST_F(DaoTest, BadDateLiteralIsASyntaxError)
     Database db = MakeFile();
     EXPECT_EQ(ErrorOf([&] { db.OpenRecordset("Select * FROM LNCUST WHERE NoteDate = #13/45/2003#"); }), errSyntax);
 }
+
+TEST(DaoKeyColumns, OnlyTheColumnsTheProgramNamesCompareTrimmedAndCaseBlind)
+{
+    const QString q = "Select * FROM T WHERE AcctNum = ? AND TaxID = ?";
+    dao::SetTrimmedKeyColumns({});
+    EXPECT_FALSE(dao::detail::Translate(q).contains("trim("));
+    dao::SetTrimmedKeyColumns({"TaxID"});
+    EXPECT_EQ(dao::detail::Translate(q).count("trim("), 2); // TaxID and its value, not AcctNum
+    EXPECT_TRUE(dao::detail::Translate(q).contains("trim(TaxID)"));
+    dao::SetTrimmedKeyColumns({"AcctNum"});
+    EXPECT_TRUE(dao::detail::Translate(q).contains("trim(AcctNum) = trim(?1) COLLATE NOCASE"));
+    dao::SetTrimmedKeyColumns({});
+}

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "platform/dao/Dialect.h"
 #include "platform/dao/Recordset.h"
 
 namespace dao_test {
@@ -31,6 +32,9 @@ CREATE TABLE Notes (
 );
 CREATE VIEW NameSort AS SELECT * FROM LNCUST ORDER BY LNCUST.AcctName, LNCUST.AcctNum;
 )";
+
+DaoTest::DaoTest() { dao::SetTrimmedKeyColumns({"AcctNum"}); }
+DaoTest::~DaoTest() { dao::SetTrimmedKeyColumns({}); }
 
 dao::Database DaoTest::MakeFile(const QString& name, bool withRows)
 {

@@ -16,6 +16,9 @@ extern const char* const kSchema;
 class DaoTest : public ::testing::Test
 {
 protected:
+    // The account numbers compare as the program configures them.
+    DaoTest();
+    ~DaoTest() override;
     // A new file with the schema and, when `withRows`, three accounts and
     // their transactions.
     dao::Database MakeFile(const QString& name = "book.mdb", bool withRows = true);

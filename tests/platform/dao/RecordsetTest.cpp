@@ -1,6 +1,7 @@
 // Moves, positions, bookmarks, finds and writes of recordsets.
 #include "Fixture.h"
 
+#include "platform/dao/Dialect.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Runtime.h"
 
@@ -251,4 +252,60 @@ TEST_F(DaoRecordset, RowsAreFetchedOnDemand)
     EXPECT_EQ(rs.Value("PrinPymt").toDouble(), 1499);
     EXPECT_EQ(rs.PeekValue(10, 1).toDouble(), 2989);
     EXPECT_EQ(rs.AbsolutePosition(), 1500);
+}
+
+TEST_F(DaoRecordset, QualifiedNamesPickTheirTablesColumnAndABareAmbiguousNameFails)
+{
+    Recordset join = db.OpenRecordset(
+        "Select B.AcctNum, A.AcctNum, AcctName, PrinPymt FROM LNCUST AS A INNER JOIN LNTRAN AS B "
+        "ON A.AcctNum = B.AcctNum WHERE PrinPymt = 110");
+    ASSERT_EQ(join.RecordCount(), 1);
+    struct Case { const char* name; QVariant value; long error; };
+    const Case cases[] = {
+        {"A.AcctNum", "A100", 0},
+        {"B.AcctNum", "A100         ", 0},
+        {"[A].[AcctNum]", QVariant(), errNoSuchField}, // brackets are no part of a field's name
+        {"LNCUST.AcctNum", "A100", 0},
+        {"lntran.acctnum", "A100         ", 0},
+        {"AcctNum", QVariant(), errNoSuchField},
+        {"C.AcctNum", QVariant(), errNoSuchField},
+        {"AcctName", "SMITH, JOHN", 0},
+        {"A.AcctName", "SMITH, JOHN", 0},
+        {"B.AcctName", QVariant(), errNoSuchField},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorOf([&] { join.Fields(c.name); }), c.error);
+        if (c.error == 0)
+            EXPECT_EQ(join.Value(c.name), c.value);
+    }
+    // A one-table recordset knows its columns by table and by alias.
+    Recordset one = db.OpenRecordset("Select * FROM LNCUST AS C WHERE AcctNum = 'B200'");
+    EXPECT_EQ(one.Value("C.AcctNum").toString(), "B200");
+    EXPECT_EQ(one.Value("LNCUST.AcctNum").toString(), "B200");
+    EXPECT_EQ(ErrorOf([&] { one.Fields("LNTRAN.AcctNum"); }), errNoSuchField);
+}
+
+TEST_F(DaoRecordset, FindsAndRecordSourcesTakeBoundValuesAndTheOrderComesFromAFixedSet)
+{
+    Recordset rs = ByName();
+    // A typed text with quotes and wildcards is a value, never query text.
+    const QString typed = "O'BRIEN, PAT";
+    EXPECT_TRUE(rs.FindFirst("AcctName = ?", {typed}));
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "B200");
+    EXPECT_FALSE(rs.FindNext("AcctName = ? OR AcctNum = ?", {"x' OR 'a' = 'a", "nope"}));
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "B200");
+    EXPECT_TRUE(rs.FindLast("Officer = ?", {"JONES"}));
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "A100");
+    EXPECT_TRUE(rs.FindPrevious("AcctNum = ?", {" b200 "}));
+    EXPECT_EQ(rs.Value("AcctName").toString(), typed);
+    EXPECT_EQ(ErrorOf([&] { rs.FindFirst("AcctName = ? AND AcctNum = ?", {typed}); }), errTooFewParameters);
+
+    Recordset bound = db.OpenRecordset("Select * FROM LNCUST WHERE Officer = ? " + OrderBy("acctname", {"AcctNum", "AcctName"}),
+                                       {"jones"});
+    EXPECT_EQ(bound.RecordCount(), 2);
+    EXPECT_EQ(bound.Value("AcctNum").toString(), "B200");
+    EXPECT_EQ(OrderBy("acctnum", {"AcctNum", "AcctName"}), "ORDER BY [AcctNum]");
+    EXPECT_EQ(ErrorOf([&] { OrderBy("AcctName; DROP TABLE LNCUST", {"AcctNum", "AcctName"}); }), errUnknownName);
 }

@@ -297,3 +297,53 @@ TEST(KeyCodeTest, KeysMapToTheirCodes)
 }
 
 } // namespace
+
+TEST(UnhandledErrorTest, WhatEscapesAHandlerIsTracedToldAndTheProgramCarriesOn)
+{
+    QStringList traced;
+    forms::SetUnhandledErrorHook([&](const QString& where, const QString& what) { traced << where + ": " + what; });
+    QWidget form;
+    auto* cmdGo = new QPushButton("Go", &form);
+    cmdGo->setObjectName("cmdGo");
+    auto* txtAmt = new QLineEdit(&form);
+    txtAmt->setObjectName("txtAmt");
+    auto* lay = new QVBoxLayout(&form);
+    lay->addWidget(cmdGo);
+    lay->addWidget(txtAmt);
+    form.show();
+    int clicks = 0;
+    forms::Events(cmdGo)->OnClick([&] {
+        if (++clicks == 1)
+            throw std::runtime_error("Error 3022 - duplicate");
+    });
+    forms::Events(txtAmt)->OnChange([] { throw 42; });
+    QAction mnuFileClose("&Close");
+    mnuFileClose.setObjectName("mnuFileClose");
+    forms::OnClick(&mnuFileClose, std::function<void()>([] { throw std::logic_error("no file"); }));
+    bool guardedRan = false;
+    const auto handByHand = forms::Guarded("mnuFileOpen_Click", [&] {
+        guardedRan = true;
+        throw std::runtime_error("cannot open");
+    });
+
+    {
+        ModalScript script;
+        script.MsgBox(QCoreApplication::applicationName(),
+                      Exact(forms::UnhandledErrorMessage("cmdGo_Click", "Error 3022 - duplicate")), forms::vbOK)
+            .MsgBox(QCoreApplication::applicationName(), "txtAmt_Change", forms::vbOK)
+            .MsgBox(QCoreApplication::applicationName(), "mnuFileClose_Click", forms::vbOK)
+            .MsgBox(QCoreApplication::applicationName(), "cannot open", forms::vbOK);
+        QTest::mouseClick(cmdGo, Qt::LeftButton);
+        txtAmt->setText("1");
+        mnuFileClose.trigger();
+        handByHand();
+    }
+    EXPECT_TRUE(guardedRan);
+    EXPECT_EQ(traced, QStringList({"cmdGo_Click: Error 3022 - duplicate", "txtAmt_Change: An unknown error.",
+                                   "mnuFileClose_Click: no file", "mnuFileOpen_Click: cannot open"}));
+    // The program carries on: the next click runs its handler normally.
+    QTest::mouseClick(cmdGo, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(traced.size(), 4);
+    forms::SetUnhandledErrorHook({});
+}

@@ -426,6 +426,17 @@ TEST_F(TemplateTest, StoredQueriesOrderTheAccounts)
     ASSERT_EQ(num.size(), 3u);
     EXPECT_EQ(name[0][0] + name[1][0] + name[2][0], "200300100");
     EXPECT_EQ(num[0][0] + num[1][0] + num[2][0], "100200300");
+    // Names and numbers sort without regard to case.
+    ASSERT_EQ(db.Exec("INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('a50', 'baker');"
+                      "INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('B60', 'Davis');"),
+              SQLITE_OK);
+    std::string names, numbers;
+    for (const auto& row : db.Rows("SELECT AcctNum FROM NameSort"))
+        names += row[0] + " ";
+    for (const auto& row : db.Rows("SELECT AcctNum FROM AcctNumSort"))
+        numbers += row[0] + " ";
+    EXPECT_EQ(names, "200 300 a50 100 B60 ");
+    EXPECT_EQ(numbers, "100 200 300 a50 B60 ");
     EXPECT_EQ(db.Rows("PRAGMA table_info(NameSort)").size(), 31u);
 }
 

@@ -1,5 +1,6 @@
-#include "platform/dao/GridModel.h"
+#include "platform/dao_ui/GridModel.h"
 
+#include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QHeaderView>
@@ -58,8 +59,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     QVariant v;
     try {
         v = rs.PeekValue(index.row(), field);
-    } catch (const Error&) {
-        return QVariant(); // a row deleted since the grid was drawn
+    } catch (const Error& e) {
+        // A row deleted since the grid was drawn shows empty.
+        qDebug("dao: grid row %d not read: %s", index.row(), e.what());
+        return QVariant();
     }
     if (role == Qt::EditRole)
         return v;
@@ -130,7 +133,9 @@ void GridModel::RowPicked(const QModelIndex& current)
     bool moved = false;
     try {
         moved = control_->UserMoveTo(current.row());
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        // The change stays pending in the control; the user learns why.
+        forms::MsgBox(e.Description(), forms::vbExclamation);
         moved = false;
     }
     if (!moved)
