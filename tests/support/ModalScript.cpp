@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 namespace testing_support {
@@ -65,12 +66,33 @@ QString Describe(const forms::ModalRequest& r)
     return s;
 }
 
-ModalScript::ModalScript() { previous_ = forms::SetModalHandler(this); }
+// The scripts alive, oldest first; the newest answers.
+static std::vector<ModalScript*>& LiveScripts()
+{
+    static std::vector<ModalScript*> scripts;
+    return scripts;
+}
+
+ModalScript::ModalScript()
+{
+    previous_ = forms::SetModalHandler(this);
+    LiveScripts().push_back(this);
+}
 
 ModalScript::~ModalScript()
 {
     Verify();
-    forms::SetModalHandler(previous_);
+    std::vector<ModalScript*>& live = LiveScripts();
+    const auto self = std::find(live.begin(), live.end(), this);
+    if (self + 1 != live.end()) {
+        // A newer script is still answering: keep it answering, and hand it
+        // the answerer this one had, so nothing is left pointing here.
+        ADD_FAILURE() << "A script ended before a script made after it";
+        (*(self + 1))->previous_ = previous_;
+    } else {
+        forms::SetModalHandler(previous_);
+    }
+    live.erase(self);
 }
 
 void ModalScript::Verify()
@@ -276,8 +298,30 @@ static void Activate(QWidget* w)
     }
 }
 
+// A user reaches only a widget that is shown and enabled. The drivers report
+// with ADD_FAILURE, which fails the running test from inside a helper too
+// (an ASSERT there would only leave the helper).
+static bool Reachable(QWidget* w, const char* driver)
+{
+    if (w == nullptr) {
+        ADD_FAILURE() << driver << ": no widget";
+        return false;
+    }
+    // The driver shows a window that is not up yet; within it the widget must
+    // be shown.
+    const bool hidden = !w->isWindow() && !w->isVisibleTo(w->window());
+    if (!w->isEnabled() || hidden) {
+        ADD_FAILURE() << driver << ": " << Str(w->objectName()) << " is "
+                      << (hidden ? "hidden" : "disabled") << ", out of a user's reach";
+        return false;
+    }
+    return true;
+}
+
 void Focus(QWidget* w)
 {
+    if (!Reachable(w, "Focus"))
+        return;
     Activate(w);
     w->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
@@ -285,6 +329,8 @@ void Focus(QWidget* w)
 
 void TypeInto(QWidget* w, const QString& text)
 {
+    if (!Reachable(w, "TypeInto"))
+        return;
     Focus(w);
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->selectAll();
@@ -294,12 +340,17 @@ void TypeInto(QWidget* w, const QString& text)
 void Press(Qt::Key key, Qt::KeyboardModifiers mods, QWidget* w)
 {
     QWidget* target = w ? w : QApplication::focusWidget();
-    ASSERT_NE(target, nullptr) << "no widget has the focus";
+    if (target == nullptr) {
+        ADD_FAILURE() << "Press: no widget has the focus";
+        return;
+    }
     QTest::keyClick(target, key, mods);
 }
 
 void Click(QWidget* w)
 {
+    if (!Reachable(w, "Click"))
+        return;
     Activate(w);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
     QCoreApplication::processEvents();

@@ -1,13 +1,15 @@
 #pragma once
 // Answers the modal seam in tests: each question the code asks must be the next
-// one the script expects (same kind, same title, matching text); it gets the
-// scripted answer and is recorded. An unexpected question, or an expected one
-// never asked, fails the running test. Outside any script every question fails
+// one the script expects (same kind, same title, the same text, or the part a
+// test names with Contains(...)); it gets the scripted answer and is recorded.
+// An unexpected question, or an expected one never asked, fails the running
+// test. Scripts nest: the newest answers, and each must end before the one
+// made ahead of it. Outside any script every question fails
 // the test (and gets the least harmful answer): no test waits on a real dialog.
 //
 //   ModalScript script;
-//   script.MsgBox("Please confirm entries...", "should 'match'", forms::vbNo)
-//         .MsgBox("Data was not saved...", Exact("Nothing was saved."), forms::vbOK);
+//   script.MsgBox("Please confirm entries...", "Is everything correct?", forms::vbNo)
+//         .MsgBox("Data was not saved...", Contains("was not saved"), forms::vbOK);
 //   ... drive the form ...
 //   (the script checks at its end that both questions came)
 
@@ -27,11 +29,11 @@ class QWidget;
 
 namespace testing_support {
 
-// How an expected text is compared: a plain text matches as a substring,
-// Exact(...) only the whole text.
+// How an expected text is compared: a plain text (or Exact(...)) only as the
+// whole text, Contains(...) as a part of it.
 struct TextMatch {
     QString text;
-    bool exact = false;
+    bool exact = true;
 
     TextMatch(const char* t) : text(QString::fromUtf8(t)) {}
     TextMatch(const QString& t) : text(t) {}

@@ -104,7 +104,8 @@ TEST(HelpMenuActions, AMissingHelpFolderIsAProblem)
 {
     testing_support::TempDir dir;
     ModalScript script;
-    script.MsgBox(QStringLiteral("Problem displaying Help..."), "were not found", forms::vbOK);
+    script.MsgBox(QStringLiteral("Problem displaying Help..."),
+                  "The help topics were not found in " + dir.file("nothing-here") + ".", forms::vbOK);
     HelpMenu::ShowHelpContents(dir.file("nothing-here"), QStringLiteral("Corvane"));
 }
 

@@ -126,7 +126,10 @@ TEST_F(FileCommandsTest, NewRefusals)
         // Another extension refused: the dialog comes again; cancelled there.
         ModalScript script;
         script.SaveFile("Create New File", data_.file("Notes.txt"))
-            .MsgBox("Invalid File Extension", "MUST use the '.mdb' extension", forms::vbNo)
+            .MsgBox("Invalid File Extension",
+                    "The new filename - Notes.txt - MUST use the '.mdb' extension.\n\nDo you want me to change the "
+                    "extension and continue with the new file creation?",
+                    forms::vbNo)
             .SaveFile("Create New File", "");
         W().mnuFileNew_Click();
     }
@@ -135,7 +138,10 @@ TEST_F(FileCommandsTest, NewRefusals)
     EXPECT_FALSE(QFile::exists(data_.file("Notes.mdb")));
     {
         ModalScript script;
-        script.SaveFile("Create New File", old).MsgBox("File Already Exists", "already exists", forms::vbNo);
+        script.SaveFile("Create New File", old).MsgBox("File Already Exists",
+                                                      "The file '" + old.toUpper() + "' already exists.\n\nDo you want to "
+                                                      "delete the existing file of the same name?",
+                                                      forms::vbNo);
         W().mnuFileNew_Click();
     }
     EXPECT_TRUE(Book().DataFileName.isEmpty());
@@ -284,12 +290,12 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNoDataFile)
          notLoaded},
         {"missing", gone, asks("UNABLE TO OPEN FILE", Exact("Cannot find '" + gone.toUpper() + "'")), notLoaded},
         {"empty", zero, asks("UNABLE TO OPEN FILE", Exact("Cannot find '" + zero.toUpper() + "'")), notLoaded},
-        {"30 account columns", narrow, asks("File load error...", "does not appear to be a valid Corvane v5 data file"),
+        {"30 account columns", narrow, asks("File load error...", kNotV5File),
          notLoaded},
-        {"32 account columns", wide, asks("File load error...", "does not appear to be a valid Corvane v5 data file"),
+        {"32 account columns", wide, asks("File load error...", kNotV5File),
          notLoaded},
-        {"not a database", garbage, asks("Error During File Open", "3343"), failed},
-        {"database of something else", bare, asks("Error During File Open", "3078"), failed},
+        {"not a database", garbage, asks("Error During File Open", "Unrecognized database format '" + garbage + "'.: 3343"), failed},
+        {"database of something else", bare, asks("Error During File Open", kNoFRIndex), failed},
     };
     Start();
     for (const Case& c : cases) {
@@ -330,7 +336,10 @@ TEST_F(FileCommandsTest, OpenOfADamagedFileSaysSoAndOpensNothing)
     Start();
     {
         ModalScript script;
-        script.OpenFile("Open", damaged).MsgBox("Error During File Open", "may be corrupt.: 3049", forms::vbOK);
+        script.OpenFile("Open", damaged).MsgBox("Error During File Open",
+                                                   "Cannot open database '" + damaged + "'.  It may not be a database "
+                                                   "that your application recognizes, or the file may be corrupt.: 3049",
+                                                   forms::vbOK);
         W().mnuFileOpen_Click();
     }
     EXPECT_TRUE(Book().DataFileName.isEmpty());
@@ -608,7 +617,7 @@ TEST_F(FileCommandsTest, DiskErrorWhileReadingStatsOfTheOpenFile)
     ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(book).constData()), 0);
     {
         ModalScript script;
-        script.MsgBox("Unable to open file...", "#3043 - ", forms::vbOK);
+        script.MsgBox("Unable to open file...", "Error opening " + book + ".\n#3043 - Disk or network error.", forms::vbOK);
         FileSizeLimit full(1024);
         EXPECT_FALSE(ReadFileStats()); // as after a bill run or a period closing
     }

@@ -46,7 +46,17 @@ using testing_support::ModalScript;
 using testing_support::TempDir;
 
 inline const QString kUnsavedEntries = QStringLiteral("You have not saved your current entries.  Do you want to do so now?");
-inline const QString kNoRecords = QStringLiteral("The current file is empty...");
+inline const QString kNoRecords = QStringLiteral(
+    "The current file is empty...\n\nClick the 'New' button to add a customer Account to your file \nor select the "
+    "'File | Close file' menu option to close this file.");
+inline const QString kNotV5File = QStringLiteral(
+    "The file being opened does not appear to be a valid Corvane v5 data file. (It does not contain the required number "
+    "of fields in the 'master' Account table.)\n\nIf you're sure that this file is/was a version 5 file you can try "
+    "running the Corvane Database Utilities program or, if that fails to repair the file, restore the last v5 backup "
+    "of this file.");
+inline const QString kNoFRIndex = QStringLiteral(
+    "The database engine cannot find the input table or query 'FRIndex'.  Make sure it exists and that its name is "
+    "spelled correctly.: 3078");
 
 // The STATS row of a fixture file; unset values stay empty.
 struct Stats {

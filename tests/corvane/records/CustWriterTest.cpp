@@ -305,7 +305,11 @@ TEST_F(CustWriterTest, RequiredNameMissing)
     FillCust("A1", "SMITH");
     CustRec.Working()[C::LNCUST::AcctName] = QVariant();
     ModalScript script;
-    script.MsgBox("Data was not saved...", "Error #3314 - ", forms::vbOK);
+    script.MsgBox("Data was not saved...",
+                  "An error has occurred while saving this record:\nError #3314 - The field 'LNCUST.AcctName' can't "
+                  "contain a Null value because the Required property for this field is set to True.  Enter a value "
+                  "in this field.\n\n Please investigate and try again.",
+                  forms::vbOK);
     int action = saveAdd, err = 0;
     EXPECT_FALSE(SaveCustRec(action, true, err));
     EXPECT_EQ(err, 3314);

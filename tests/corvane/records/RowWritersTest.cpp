@@ -134,7 +134,8 @@ TEST_F(RowWritersTest, FailureReportsTheEngineError)
             ModalScript script;
             if (show)
                 script.MsgBox("Data was not saved...",
-                              "An error has occurred while saving this record:\nError #3315 - ", forms::vbOK);
+                              "An error has occurred while saving this record:\nError #3315 - Field 'AcctNum' can't be a "
+                              "zero-length string.\n\n Please investigate and try again.", forms::vbOK);
             const int beeps = forms::BeepCount();
             int err = 0;
             EXPECT_FALSE(w.save(saveAdd, show, err));

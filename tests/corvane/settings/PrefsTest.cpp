@@ -321,7 +321,11 @@ TEST_F(PrefsLoadTest, MissingFileInAFolderThatCannotBeWritten)
     ModalScript script;
     script.MsgBox("DATA NOT SAVED", "Error saving your data to the " + path + " file ... please investigate.",
                   forms::vbOK)
-        .MsgBox("Caution...", "Unable to locate your Corvane.ini file", forms::vbOK);
+        .MsgBox("Caution...",
+                "Unable to locate your Corvane.ini file in the program subdirectory!  All defaults have been reset to "
+                "their original 'setup' status.\n\n(If you have a backup of this file you should restore it ... "
+                "otherwise you should select Edit | Preferences to reenter your default settings.)",
+                forms::vbOK);
     EXPECT_FALSE(LoadPrefsFrom(path, kAppDir, printer).fileFound);
     EXPECT_EQ(Prefs.LenderName, "YOUR NAME GOES HERE");
     EXPECT_FALSE(QFile::exists(path));

@@ -264,7 +264,7 @@ TEST_F(FieldEditingTest, SkipLostFocusSkipsOneCheckOnly)
 TEST_F(FieldEditingTest, RefusedEntryPutsTheFocusBackAndTheNextFieldIsNotChecked)
 {
     ModalScript script;
-    script.MsgBox("Invalid Entry", "Please check/correct your entry", forms::vbOK);
+    script.MsgBox("Invalid Entry", "Please check/correct your entry before leaving this field.", forms::vbOK);
     field(SmallForm::kAmount)->clear();
     Focus(field(SmallForm::kAmount));
     Press(Qt::Key_Tab);

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -37,9 +38,9 @@ QString BeforeNew(bool& saved)
 TEST(ModalScriptTest, AnswersYesNoCancelInOrderAndRecordsThem)
 {
     ModalScript script;
-    script.MsgBox("Unsaved entries...", "Do you want to do so now?", forms::vbYes)
-        .MsgBox("Unsaved entries...", "not saved your current entries", forms::vbNo)
-        .MsgBox("Unsaved entries...", "current entries", forms::vbCancel);
+    script.MsgBox("Unsaved entries...", "You have not saved your current entries.  Do you want to do so now?", forms::vbYes)
+        .MsgBox("Unsaved entries...", Contains("not saved your current entries"), forms::vbNo)
+        .MsgBox("Unsaved entries...", Contains("current entries"), forms::vbCancel);
 
     bool saved = false;
     EXPECT_EQ(BeforeNew(saved), "stop");
@@ -58,7 +59,7 @@ TEST(ModalScriptTest, AnswersYesNoCancelInOrderAndRecordsThem)
     EXPECT_EQ(script.Remaining(), 0);
 }
 
-TEST(ModalScriptTest, TextMatchesBySubstringOrExactly)
+TEST(ModalScriptTest, TextMatchesExactlyUnlessAPartIsAskedFor)
 {
     struct Case {
         TextMatch match;
@@ -66,11 +67,14 @@ TEST(ModalScriptTest, TextMatchesBySubstringOrExactly)
         bool matches;
     };
     const Case cases[] = {
-        {"match", "should 'match' the field", true},
-        {"Match", "should 'match' the field", false},
+        {"match", "should 'match' the field", false},
+        {"should 'match' the field", "should 'match' the field", true},
+        {Contains("match"), "should 'match' the field", true},
+        {Contains("Match"), "should 'match' the field", false},
         {Exact("should 'match' the field"), "should 'match' the field", true},
         {Exact("should 'match'"), "should 'match' the field", false},
-        {"", "anything", true},
+        {"", "anything", false},
+        {Contains(""), "anything", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.match.Matches(c.asked), c.matches) << c.match.text.toStdString();
@@ -173,7 +177,7 @@ TEST(ModalScriptTest, ExpectedQuestionNeverAskedFailsTheTest)
             ModalScript script;
             script.MsgBox("Record was not deleted...", "Please investigate", forms::vbOK);
         },
-        "titled \"Record was not deleted...\" containing \"Please investigate\" was never asked");
+        "titled \"Record was not deleted...\" reading \"Please investigate\" was never asked");
 }
 
 TEST(ModalScriptTest, AnswerTheBoxDoesNotOfferFails)
@@ -192,8 +196,8 @@ TEST(ModalScriptTest, AnswerTheBoxDoesNotOfferFails)
 TEST(ModalScriptTest, InputAndFileDialogsGetTheirScriptedAnswers)
 {
     ModalScript script;
-    script.InputBox("Posting year", "Enter the year", "2026")
-        .InputBox("Posting year", "Enter the year", "")
+    script.InputBox("Posting year", "Enter the year:", "2026")
+        .InputBox("Posting year", Contains("Enter the year"), "")
         .OpenFile("Open data file", "/data/Sample.mdb")
         .SaveFile("Export report", "")
         .Directory("Choose folder", "/data");
@@ -426,3 +430,29 @@ TEST(RealDialogTest, InputBoxAndShowModal)
 }
 
 } // namespace
+
+TEST(ModalScriptTest, AScriptEndingBeforeANewerOneFailsAndTheNewerKeepsAnswering)
+{
+    auto outer = std::make_unique<ModalScript>();
+    ModalScript inner;
+    inner.MsgBox("T", "asked of the newer", forms::vbOK);
+    EXPECT_NONFATAL_FAILURE(outer.reset(), "A script ended before a script made after it");
+    EXPECT_EQ(forms::MsgBox("asked of the newer", forms::vbOKOnly, "T"), forms::vbOK);
+    EXPECT_EQ(inner.Remaining(), 0);
+}
+
+TEST(ModalScriptTest, DriversFailOnWhatAUserCannotReach)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    edit->setObjectName("txtGone");
+    auto* button = new QPushButton("OK", &window);
+    button->setObjectName("cmdOff");
+    window.show();
+    button->setEnabled(false);
+    edit->hide();
+    EXPECT_NONFATAL_FAILURE(testing_support::Click(button), "cmdOff is disabled");
+    EXPECT_NONFATAL_FAILURE(testing_support::TypeInto(edit, "x"), "txtGone is hidden");
+    EXPECT_NONFATAL_FAILURE(testing_support::Focus(nullptr), "Focus: no widget");
+    EXPECT_TRUE(edit->text().isEmpty());
+}
