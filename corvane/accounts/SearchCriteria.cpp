@@ -82,32 +82,40 @@ Group GroupOfTab(int tab)
     }
 }
 
+namespace {
+
+struct GroupTexts
+{
+    Group group;
+    const char16_t* caption;
+    const char16_t* section;
+};
+constexpr GroupTexts kGroups[] = {
+    {Group::Accounts, u"Search Customers:", u"SrchCustFlds"},
+    {Group::Transactions, u"Search Transactions:", u"SrchTranFlds"},
+    {Group::Billing, u"Search Billing Info:", u"SrchBInfoFlds"},
+    {Group::BillsOut, u"Search Bills Out:", u"SrchBOutFlds"},
+};
+
+const GroupTexts& TextsOf(Group group)
+{
+    for (const GroupTexts& t : kGroups) {
+        if (t.group == group)
+            return t;
+    }
+    return kGroups[0];
+}
+
+} // namespace
+
 QString GroupCaption(Group group)
 {
-    switch (group) {
-    case Group::Transactions:
-        return u"Search Transactions:"_s;
-    case Group::Billing:
-        return u"Search Billing Info:"_s;
-    case Group::BillsOut:
-        return u"Search Bills Out:"_s;
-    default:
-        return u"Search Customers:"_s;
-    }
+    return QString::fromUtf16(TextsOf(group).caption);
 }
 
 QString GroupSection(Group group)
 {
-    switch (group) {
-    case Group::Transactions:
-        return u"SrchTranFlds"_s;
-    case Group::Billing:
-        return u"SrchBInfoFlds"_s;
-    case Group::BillsOut:
-        return u"SrchBOutFlds"_s;
-    default:
-        return u"SrchCustFlds"_s;
-    }
+    return QString::fromUtf16(TextsOf(group).section);
 }
 
 std::optional<FieldEntry> ParseFieldEntry(const QString& entry)

@@ -42,6 +42,26 @@ bool CanFocus(QWidget* w)
     return w != nullptr && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
 }
 
+// Empties the search row (Reset and every refill): the value box shown and
+// empty, no list selection, the buttons off; the focus goes back.
+void ClearSearchRow(Corvane& w)
+{
+    w.txtSrch->clear();
+    w.txtSrch->show();
+    for (QComboBox* list : w.cboSrch)
+        list->setCurrentIndex(-1);
+    w.cboSrch[2]->hide();
+    for (styledButton* b : w.cmdSrch)
+        b->setEnabled(false);
+    w.FindNextOn = false;
+    // The next field chosen sets its value entry up afresh.
+    w.Srch.kind = Search::EntryKind::None;
+    if (CanFocus(w.FocusCtl))
+        w.FocusCtl->setFocus();
+    else if (CanFocus(w.cboSrch[0]))
+        w.cboSrch[0]->setFocus();
+}
+
 } // namespace
 
 void Corvane::ConnectSearchPanel()
@@ -117,21 +137,7 @@ void Corvane::PopSrchVals(int activetab)
     for (const Search::FieldEntry& entry : Search::ReadFieldEntries(App.IniPath, group))
         cboSrch[0]->addItem(entry.caption, entry.position);
 
-    txtSrch->clear();
-    txtSrch->show();
-    for (QComboBox* list : cboSrch)
-        list->setCurrentIndex(-1);
-    cboSrch[2]->hide();
-    for (styledButton* b : cmdSrch)
-        b->setEnabled(false);
-    FindNextOn = false;
-    // The next field chosen sets its value entry up afresh.
-    Srch.kind = Search::EntryKind::None;
-
-    if (CanFocus(FocusCtl))
-        FocusCtl->setFocus();
-    else if (CanFocus(cboSrch[0]))
-        cboSrch[0]->setFocus();
+    ClearSearchRow(*this);
 }
 
 void Corvane::cboSrch_Click(int index)
@@ -248,19 +254,7 @@ void Corvane::cmdSrch_Click(int index)
         return;
     }
     if (index == 2) {
-        txtSrch->clear();
-        txtSrch->show();
-        for (QComboBox* list : cboSrch)
-            list->setCurrentIndex(-1);
-        cboSrch[2]->hide();
-        for (styledButton* b : cmdSrch)
-            b->setEnabled(false);
-        FindNextOn = false;
-        Srch.kind = Search::EntryKind::None;
-        if (CanFocus(FocusCtl))
-            FocusCtl->setFocus();
-        else
-            cboSrch[0]->setFocus();
+        ClearSearchRow(*this);
         return;
     }
     const forms::WaitCursor wait;

@@ -385,15 +385,11 @@ void frmNotes::cmdEditSave_Click()
 
     // Save what the fields show; the date is required, so a note is never
     // saved without a valid one.
-    QString typedDate = txtNote1->text().trimmed();
-    int dateErr = 0;
-    const QString date = CrvnBas::FormatDateEntry(typedDate, CrvnBas::DateEntryFull, dateErr);
-    if (dateErr != 0 || date == QLatin1String(CrvnBas::kRejectedDate)) {
-        SkipNoteCheck = true;
+    const QString date = CheckedDate();
+    if (date.isEmpty()) {
         txtNote1->setFocus();
         return;
     }
-    txtNote1->setText(date);
     NoteRec.Working()[1] = date;
     NoteRec.Working()[2] = txtNote2->toPlainText().trimmed();
     if (NoteMode == 2)
@@ -521,6 +517,19 @@ void frmNotes::cmdClose_Click()
     accept();
 }
 
+QString frmNotes::CheckedDate()
+{
+    QString text = txtNote1->text().trimmed();
+    int err = 0;
+    const QString date = CrvnBas::FormatDateEntry(text, CrvnBas::DateEntryFull, err);
+    if (err != 0 || date == QLatin1String(CrvnBas::kRejectedDate)) {
+        SkipNoteCheck = true;
+        return QString();
+    }
+    txtNote1->setText(date);
+    return date;
+}
+
 void frmNotes::txtNote_LostFocus(int index)
 {
     if (NotesLoading || NoteMode == 0)
@@ -539,15 +548,11 @@ void frmNotes::txtNote_LostFocus(int index)
         NoteChanged = NoteChanged || text != NoteRec.Saved().value(2).toString();
         return;
     }
-    QString text = txtNote1->text().trimmed();
-    int err = 0;
-    const QString date = CrvnBas::FormatDateEntry(text, CrvnBas::DateEntryFull, err);
-    if (err != 0 || date == QLatin1String(CrvnBas::kRejectedDate)) {
-        SkipNoteCheck = true;
+    const QString date = CheckedDate();
+    if (date.isEmpty()) {
         forms::RestoreFocus(txtNote1);
         return;
     }
-    txtNote1->setText(date);
     work[1] = date;
     NoteChanged = NoteChanged || date != NoteRec.Saved().value(1).toString();
 }

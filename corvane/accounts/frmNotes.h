@@ -69,6 +69,9 @@ private:
     void SetModeButtons(bool editing, const QString& saveTag, const QString& cancelTag);
     void OnReposition();
     QWidget* NoteField(int index) const;
+    // The date field checked as a full date ("mm/dd/yyyy"), shown normalised;
+    // empty after the check refused it with its message.
+    QString CheckedDate();
 
     QString acctNum_;
     dao::GridModel* model_ = nullptr;
