@@ -292,6 +292,18 @@ void frmNotes::SetModeButtons(bool editing, const QString& saveTag, const QStrin
     txtNote2->setReadOnly(!editing);
 }
 
+void frmNotes::EnterEditing(const QString& saveTag, const QString& cancelTag)
+{
+    entryDate_ = txtNote1->text().trimmed();
+    entryMemo_ = txtNote2->toPlainText().trimmed();
+    SetModeButtons(true, saveTag, cancelTag);
+    cmdPrint->setEnabled(false);
+    cmdEditSave->setEnabled(true);
+    ResetToolTips();
+    NoteChanged = false;
+    txtNote1->setFocus();
+}
+
 void frmNotes::BackToViewMode()
 {
     SetModeButtons(false, u"|Edit the currently selected note"_s,
@@ -315,14 +327,7 @@ void frmNotes::cmdNewCan_Click()
         txtNote1->setReadOnly(false);
         txtNote2->setReadOnly(false);
         txtNote1->setText(rt::Format(rt::Today(), u"mm/dd/yyyy"));
-        entryDate_ = txtNote1->text();
-        entryMemo_.clear();
-        SetModeButtons(true, u"|Save the new record"_s, u"|Discard changes and return to view mode"_s);
-        cmdPrint->setEnabled(false);
-        cmdEditSave->setEnabled(true);
-        ResetToolTips();
-        NoteChanged = false;
-        txtNote1->setFocus();
+        EnterEditing(u"|Save the new record"_s, u"|Discard changes and return to view mode"_s);
         return;
     }
 
@@ -371,15 +376,8 @@ void frmNotes::cmdEditSave_Click()
         if (NoteCount() == 0)
             return;
         NoteMode = 1;
-        entryDate_ = txtNote1->text().trimmed();
-        entryMemo_ = txtNote2->toPlainText().trimmed();
-        SetModeButtons(true, u"|Save the modified record"_s, u"|Discard changes and return to View mode"_s);
         cmdDelete->setEnabled(true);
-        cmdPrint->setEnabled(false);
-        cmdEditSave->setEnabled(true);
-        ResetToolTips();
-        NoteChanged = false;
-        txtNote1->setFocus();
+        EnterEditing(u"|Save the modified record"_s, u"|Discard changes and return to View mode"_s);
         return;
     }
 

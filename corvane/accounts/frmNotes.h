@@ -65,6 +65,9 @@ private:
     void Form_Load();
     void QueryNotes();
     void ShowNotesOrBlank();
+    // Edit or add mode: Save and Cancel with their Tags, the fields open,
+    // what they show remembered for Cancel's question.
+    void EnterEditing(const QString& saveTag, const QString& cancelTag);
     void BackToViewMode();
     void SetModeButtons(bool editing, const QString& saveTag, const QString& cancelTag);
     void OnReposition();
