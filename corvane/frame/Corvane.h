@@ -3,6 +3,7 @@
 // Its frame (menus, toolbar, search panel, account list, tab strip, status
 // line) is built here; each subsystem defines its own members in its folder.
 
+#include "corvane/accounts/SearchState.h"
 #include "corvane/records/OpenBook.h"
 #include "platform/dao/Database.h"
 
@@ -269,6 +270,18 @@ public:
     // Writes the accrual-only transaction `which` ("(EOD)", "(EOM)", "(EOQ)",
     // "(EOY)", "INACTIVE") for the account in CustRec; error is 0 on success.
     void UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
+
+    // ---- Account search, list order and notes (accounts/Search*, Notes*) -------------
+    void ConnectSearchPanel();
+    void cboSort_Click();
+    void cboSrch_Click(int index);
+    void txtSrch_Change();
+    void txtSrch_KeyPress(int& keyAscii);
+    void cmdSrch_Click(int index);
+    void cmdSrch_KeyPress(int index, int& keyAscii);
+    bool SearchRecs(int which);
+    void cmdAcctNotes_Click(int index);
+    SearchState Srch;
 
     // ---- Frame (menus, keys, tabs) -------------------------------------------------
     void ResetToolTips();

@@ -82,6 +82,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     setFixedSize(forms::TwipsToPixels(kWidthTwips), forms::TwipsToPixels(kHeightTwips));
     ConnectFrameHandlers();
     ConnectHelpMenu();
+    ConnectSearchPanel();
     // The window sees every key before its controls.
     qApp->installEventFilter(this);
 }
@@ -342,6 +343,8 @@ void Corvane::vsIndexTab1_Switch(int newTab)
     default:
         break;
     }
+    if (Search::GroupOfTab(newTab) != Search::GroupOfTab(CurTab))
+        PopSrchVals(newTab);
     CurTab = newTab;
 }
 

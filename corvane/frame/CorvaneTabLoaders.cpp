@@ -3,7 +3,6 @@
 #include "corvane/frame/Corvane.h"
 
 void Corvane::PopCust(int) {}
-void Corvane::PopSrchVals(int) {}
 void Corvane::PopTran(int) {}
 void Corvane::PopBillInfo(int) {}
 void Corvane::PopBillOut(int) {}

@@ -1,0 +1,54 @@
+// The six tabs' notes button: opens the notes window and keeps the account's
+// Notes flag in step with whether any note is left.
+#include "corvane/accounts/frmNotes.h"
+#include "corvane/app/Trace.h"
+#include "corvane/frame/Corvane.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+#include "controls/button/styledButton.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+using CrvnBas::Book;
+using CrvnBas::CustRec;
+
+void Corvane::cmdAcctNotes_Click(int)
+{
+    CrvnBas::TraceGuard trace(*this, "!Sub cmdAcctNotes_Click");
+    if (Book().DataFileName.isEmpty() || Book().CurAcctNum.trimmed().isEmpty())
+        return;
+    frmNotes notes(Db(), Book().CurAcctNum.trimmed(), this);
+    forms::ShowModal(notes);
+    if (forms::Tag(&notes) != u"CHANGED"_s)
+        return;
+
+    const int left = notes.lblRecCnt->text().toInt();
+    QVariant& flag = CustRec.Working()[CrvnBas::col::LNCUST::Notes];
+    const bool was = flag.toBool();
+    const bool now = left > 0;
+    if (was == now)
+        return;
+    flag = now;
+    CustRec.Saved()[CrvnBas::col::LNCUST::Notes] = now;
+    for (styledButton* b : cmdAcctNotes)
+        b->setCaption(now ? u"."_s : QString());
+    if (Book().RecMode != CrvnBas::RecModeView) {
+        Book().EditChanged = true;
+        return;
+    }
+    // The account on screen is in CustRec; it is written at once. The data
+    // controls refuse their own writes in view mode, hence edit mode meanwhile.
+    if (!CrvnBas::SameAcctNum(CustRec.Working()[CrvnBas::col::LNCUST::AcctNum], Book().CurAcctNum))
+        return;
+    const forms::WaitCursor wait;
+    const int mode = Book().RecMode;
+    Book().RecMode = CrvnBas::RecModeEdit;
+    int action = CrvnBas::saveAccountOnly;
+    int err = 0;
+    CrvnBas::SaveCustRec(action, true, err);
+    Book().RecMode = mode;
+}

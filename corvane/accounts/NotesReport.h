@@ -1,0 +1,29 @@
+#pragma once
+// The notes report's hand-over to the report preview: the report code and the
+// number of notes, set on the main window's hand-over labels while the preview
+// runs and emptied afterwards.
+
+#include <QString>
+#include <functional>
+
+class Corvane;
+
+namespace Notes {
+
+// What the preview is handed for one report.
+struct ReportRequest
+{
+    QString reportCode; // "NOTES"
+    int count = 0;      // the number of notes
+};
+
+// The preview's entry: shows the report of `request` modally. Until the
+// preview window takes this over, nothing is shown.
+std::function<void(const ReportRequest&)>& ReportPreview();
+
+// Sets Corvane.Tag and lblStyle to the code, lblPnum to the count and
+// lblHideEscro to "False", runs the preview with the report font size capped
+// at 12 points, then empties the labels and restores the font size.
+void HandOverToPreview(Corvane& main, const QString& reportCode, int count);
+
+} // namespace Notes

@@ -1,0 +1,15 @@
+#pragma once
+// What the main window's search row keeps between clicks on its lists.
+
+#include "corvane/accounts/SearchCriteria.h"
+
+#include <QString>
+
+struct SearchState
+{
+    Search::EntryKind kind = Search::EntryKind::None; // the value entry last set up
+    QString yesNoCaption;                             // the yes/no field last set up
+    bool silent = false; // the field list is selecting operator and value itself
+    bool SearchingBills = false; // a find on the billing group runs
+    QString oldText; // the value text when it got the focus, for Esc
+};

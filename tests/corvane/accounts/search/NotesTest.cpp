@@ -1,0 +1,237 @@
+// The notes window and the account's Notes flag that follows its rows.
+#include "corvane/accounts/NotesReport.h"
+#include "corvane/accounts/frmNotes.h"
+#include "corvane/frame/FrameFixture.h"
+#include "corvane/records/RecordBuffers.h"
+
+#include "controls/button/styledButton.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace CrvnBas;
+using frame_test::FrameTest;
+using testing_support::Exact;
+using testing_support::ModalScript;
+using testing_support::TextMatch;
+namespace ts = testing_support;
+
+class NotesTest : public FrameTest
+{
+protected:
+    void OpenBook()
+    {
+        path_ = MakeDataFile(u"book.mdb"_s, {{u"A-1"_s, u"Adams"_s}, {u"A-2"_s, u"Baker"_s}});
+        // Older rows padded with blanks still belong to their account.
+        RawSql(path_, u"INSERT INTO Notes (AcctNum, \"Date\", Memo) VALUES ('  a-2 ', '2025-03-04', 'Old note');"_s);
+        Start();
+        W().show();
+        OpenWithMenu(path_);
+        ASSERT_FALSE(Book().DataFileName.isEmpty());
+    }
+
+    // The account selected as the account tabs select it: list row, number and buffer.
+    void Select(const QString& acctNum)
+    {
+        dao::Recordset& rs = W().dcCust->GetRecordset();
+        ASSERT_TRUE(rs.FindFirst(u"[AcctNum] = "_s + dao::Quote(acctNum)));
+        Book().CurAcctNum = acctNum;
+        CustRec.Size();
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            CustRec.Working()[i] = rs.Value(i);
+        CustRec.CopyWorkingToSaved();
+    }
+
+    // Opens the notes window from the first tab's button; `act` works in it.
+    void WithNotes(std::function<void(frmNotes&)> act)
+    {
+        ModalScript script;
+        script.Dialog(u"frmNotes"_s, [&](QDialog& d) {
+            act(static_cast<frmNotes&>(d));
+        });
+        emit W().cmdAcctNotes[0]->Click();
+    }
+
+    bool FlagOf(const QString& acctNum)
+    {
+        return W().Db().OpenRecordset(u"Select Notes FROM LNCUST WHERE AcctNum = "_s + dao::Quote(acctNum)).Value(0).toBool();
+    }
+    long NoteRows(const QString& acctNum)
+    {
+        return W().Db().OpenRecordset(u"Select * FROM Notes WHERE AcctNum = "_s + dao::Quote(acctNum)).RecordCount();
+    }
+
+    static void AddNote(frmNotes& n, const QString& date, const QString& memo)
+    {
+        ts::Click(n.cmdNewCan);
+        ts::TypeInto(n.txtNote1, date);
+        ts::TypeInto(n.txtNote2, memo);
+        ts::Click(n.cmdEditSave);
+    }
+
+    QString path_;
+    rt::ClockOverride clock_{QDateTime(QDate(2026, 6, 15), QTime(9, 0))};
+};
+
+TEST_F(NotesTest, AddEditDeleteAndTheFlagFollows)
+{
+    OpenBook();
+    Select(u"A-1"_s);
+
+    WithNotes([&](frmNotes& n) {
+        EXPECT_EQ(n.windowTitle(), u"Notes/Reminders for Acct. A-1"_s);
+        EXPECT_EQ(n.txtNote2->toPlainText(), u"(no entries for this account)"_s);
+        EXPECT_FALSE(n.cmdEditSave->Enabled());
+        EXPECT_FALSE(n.cmdPrint->Enabled());
+        EXPECT_TRUE(n.cmdNewCan->Enabled());
+
+        ts::Click(n.cmdNewCan);
+        EXPECT_EQ(n.txtNote1->text(), u"06/15/2026"_s);
+        EXPECT_EQ(n.cmdNewCan->Caption(), u"&Cancel"_s);
+        ts::TypeInto(n.txtNote2, u"Call \"Bob\""_s);
+        ts::Click(n.cmdEditSave);
+        EXPECT_EQ(n.NoteMode, 0);
+        EXPECT_EQ(n.lblRecCnt->text(), u"1"_s);
+
+        // An older note: the newest stays first.
+        AddNote(n, u"1/2/26"_s, u"Earlier"_s);
+        EXPECT_EQ(n.lblRecCnt->text(), u"2"_s);
+        EXPECT_EQ(n.txtNote1->text(), u"06/15/2026"_s);
+        EXPECT_TRUE(n.cmdPrint->Enabled());
+        ts::Click(n.cmdClose);
+    });
+    EXPECT_EQ(NoteRows(u"A-1"_s), 2);
+    EXPECT_EQ(W().Db().OpenRecordset(u"Select Memo FROM Notes WHERE [Date] = #6/15/2026#"_s).Value(0).toString(),
+              u"Call 'Bob'"_s);
+    EXPECT_TRUE(CustRec.Working()[col::LNCUST::Notes].toBool());
+    EXPECT_TRUE(CustRec.Saved()[col::LNCUST::Notes].toBool());
+    EXPECT_TRUE(FlagOf(u"A-1"_s));
+    for (styledButton* b : W().cmdAcctNotes)
+        EXPECT_EQ(b->Caption(), u"."_s);
+
+    WithNotes([&](frmNotes& n) {
+        EXPECT_EQ(n.lblRecCnt->text(), u"2"_s);
+        // Edit the current (newest) note.
+        ts::Click(n.cmdEditSave);
+        EXPECT_EQ(n.NoteMode, 1);
+        EXPECT_TRUE(n.cmdDelete->Enabled());
+        ts::TypeInto(n.txtNote2, u"Called Bob"_s);
+        ts::Click(n.cmdEditSave);
+        EXPECT_EQ(n.NoteMode, 0);
+
+        // Delete both; the confirmation is asked each time.
+        for (int left : {1, 0}) {
+            ts::Click(n.cmdEditSave);
+            ModalScript confirm;
+            confirm.MsgBox(u"Please confirm action..."_s, u"THIS ACTION CANNOT BE UNDONE!"_s, forms::vbOK);
+            ts::Click(n.cmdDelete);
+            confirm.Verify();
+            EXPECT_EQ(n.lblRecCnt->text(), QString::number(left));
+        }
+        EXPECT_TRUE(n.txtNote1->text().isEmpty());
+        EXPECT_FALSE(n.cmdEditSave->Enabled());
+        ts::Click(n.cmdClose);
+    });
+    EXPECT_EQ(NoteRows(u"A-1"_s), 0);
+    EXPECT_FALSE(CustRec.Working()[col::LNCUST::Notes].toBool());
+    EXPECT_FALSE(FlagOf(u"A-1"_s));
+    for (styledButton* b : W().cmdAcctNotes)
+        EXPECT_TRUE(b->Caption().isEmpty());
+}
+
+TEST_F(NotesTest, EditedNoteIsSavedAndCancelAsksOnlyAfterTyping)
+{
+    OpenBook();
+    Select(u"A-2"_s);
+    WithNotes([&](frmNotes& n) {
+        // The padded row is this account's note.
+        EXPECT_EQ(n.lblRecCnt->text(), u"1"_s);
+        EXPECT_EQ(n.txtNote1->text(), u"03/04/2025"_s);
+        ts::Click(n.cmdEditSave);
+        ts::TypeInto(n.txtNote2, u"Revised"_s);
+        ts::Click(n.cmdEditSave);
+
+        // New and Cancel without typing asks nothing.
+        ts::Click(n.cmdNewCan);
+        ts::Click(n.cmdNewCan);
+        EXPECT_EQ(n.NoteMode, 0);
+        EXPECT_EQ(n.txtNote2->toPlainText(), u"Revised"_s);
+
+        // After typing it asks; No keeps the entry.
+        ts::Click(n.cmdNewCan);
+        ts::TypeInto(n.txtNote2, u"Draft"_s);
+        {
+            ModalScript ask;
+            ask.MsgBox(u"Please confirm action..."_s, Exact(u"Do you really want to discard this new record?"_s),
+                       forms::vbNo);
+            ts::Click(n.cmdNewCan);
+        }
+        EXPECT_EQ(n.NoteMode, 2);
+        {
+            ModalScript ask;
+            ask.MsgBox(u"Please confirm action..."_s, u"discard this new record"_s, forms::vbYes);
+            ts::Click(n.cmdNewCan);
+        }
+        EXPECT_EQ(n.NoteMode, 0);
+        EXPECT_EQ(n.txtNote2->toPlainText(), u"Revised"_s);
+
+        // A bad date is refused by the date check and nothing is saved.
+        ts::Click(n.cmdNewCan);
+        {
+            ModalScript bad;
+            bad.MsgBox(u"Date Input Error..."_s, TextMatch(QString()), forms::vbOK);
+            ts::TypeInto(n.txtNote1, u"13/45/2026"_s);
+            ts::TypeInto(n.txtNote2, u"x"_s);
+        }
+        EXPECT_EQ(n.NoteMode, 2);
+        ts::Click(n.cmdClose);
+    });
+    // The revision was saved; the account still has notes, so the flag is
+    // set on (it was off in the file) and nothing else changed.
+    EXPECT_EQ(W().Db().OpenRecordset(u"Select Memo FROM Notes"_s).Value(0).toString(), u"Revised"_s);
+    EXPECT_EQ(NoteRows(u"A-2"_s), 1);
+    EXPECT_TRUE(FlagOf(u"A-2"_s));
+    EXPECT_FALSE(FlagOf(u"A-1"_s));
+}
+
+TEST_F(NotesTest, PrintHandsTheReportCodeAndCountToThePreview)
+{
+    OpenBook();
+    Select(u"A-2"_s);
+    Prefs.RptFontSize = 14;
+    std::vector<std::tuple<QString, int, QString, QString, QString, QString, float>> seen;
+    Notes::ReportPreview() = [&](const Notes::ReportRequest& r) {
+        seen.emplace_back(r.reportCode, r.count, forms::Tag(&W()), W().lblStyle->text(), W().lblPnum->text(),
+                          W().lblHideEscro->text(), Prefs.RptFontSize);
+    };
+    WithNotes([&](frmNotes& n) {
+        ts::Click(n.cmdPrint);
+        EXPECT_TRUE(n.isEnabled());
+        EXPECT_EQ(n.txtNote1->text(), u"03/04/2025"_s);
+        ts::Click(n.cmdClose);
+    });
+    Notes::ReportPreview() = nullptr;
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], std::make_tuple(u"NOTES"_s, 1, u"NOTES"_s, u"NOTES"_s, u"1"_s, u"False"_s, 12.0f));
+    EXPECT_TRUE(forms::Tag(&W()).isEmpty());
+    EXPECT_TRUE(W().lblStyle->text().isEmpty());
+    EXPECT_TRUE(W().lblPnum->text().isEmpty());
+    EXPECT_EQ(Prefs.RptFontSize, 14.0f);
+
+    // Without notes there is nothing to print.
+    Select(u"A-1"_s);
+    WithNotes([&](frmNotes& n) {
+        ModalScript none;
+        none.MsgBox(u"Unable to Proceed"_s, Exact(u"No records in file!"_s), forms::vbOK);
+        n.cmdPrint_Click();
+        none.Verify();
+        ts::Click(n.cmdClose);
+    });
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// The sort and search panel of the main window, driven as a user drives it.
+#include "corvane/frame/FrameFixture.h"
+
+#include "controls/button/styledButton.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace CrvnBas;
+using frame_test::FrameTest;
+using testing_support::Exact;
+using testing_support::ModalScript;
+
+const QString kNotFound = u"Not Found"_s;
+
+class SearchPanelTest : public FrameTest
+{
+protected:
+    // Accounts in name order: ADAMS, O'BRIEN, SMITH A, SMITH B, SMITHERS, ZED.
+    void OpenBook()
+    {
+        const QString path = MakeDataFile(u"book.mdb"_s, {{u"A-1"_s, u"Smith A"_s},
+                                                           {u"A-2"_s, u"Adams"_s},
+                                                           {u"A-3"_s, u"Smithers"_s},
+                                                           {u"A-4"_s, u"O'Brien"_s},
+                                                           {u"A-6"_s, u"Zed"_s},
+                                                           {u"A-5"_s, u"Smith B"_s}});
+        // An older row padded with blanks, as the old system wrote them.
+        RawSql(path, u"INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('  b-9  ', 'Padded');"_s);
+        RawSql(path, u"INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue) VALUES "
+                     "('A-1', 'Smith A', 'Smith A', '2026-01-01'), ('A-6', 'Zed', 'Zed Billing', '2026-01-01');"_s);
+        SetIni(u"DEFS"_s, u"sort"_s, u"0"_s);
+        Start();
+        W().show();
+        OpenWithMenu(path);
+        ASSERT_FALSE(Book().DataFileName.isEmpty());
+    }
+
+    // The user picks an item of one of the lists.
+    void Pick(QComboBox* list, const QString& text)
+    {
+        const int i = list->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        list->setFocus();
+        list->setCurrentIndex(i);
+        emit list->activated(i);
+    }
+    void Click(int button) { QTest::mouseClick(W().cmdSrch[button], Qt::LeftButton); }
+    QString CurrentAccount() { return W().dcCust->GetRecordset().Value(u"AcctName"_s).toString(); }
+    QString CurrentBilling() { return W().dcBillInfo->GetRecordset().Value(u"BillName"_s).toString(); }
+    void Type(const QString& text)
+    {
+        W().txtSrch->setFocus();
+        W().txtSrch->selectAll();
+        QTest::keyClicks(W().txtSrch, text);
+    }
+};
+
+TEST_F(SearchPanelTest, FindFirstNextAndPastTheLast)
+{
+    OpenBook();
+    EXPECT_EQ(W().lblSortSrch[2]->text(), u"Search Customers:"_s);
+    EXPECT_GE(W().cboSrch[0]->count(), 20);
+    EXPECT_EQ(W().cboSrch[1]->currentIndex(), -1);
+
+    Pick(W().cboSrch[0], u"Account Name"_s);
+    EXPECT_EQ(W().cboSrch[1]->currentText(), u"Contains"_s);
+    EXPECT_FALSE(W().cmdSrch[0]->Enabled());
+    Type(u"smith"_s);
+    EXPECT_TRUE(W().cmdSrch[0]->Enabled());
+    EXPECT_FALSE(W().cmdSrch[1]->Enabled());
+
+    Click(0);
+    EXPECT_EQ(CurrentAccount(), u"Smith A"_s);
+    EXPECT_TRUE(W().FindNextOn);
+    Click(1);
+    EXPECT_EQ(CurrentAccount(), u"Smith B"_s);
+    // F3 repeats Find Next.
+    QTest::keyClick(W().cmdSrch[1], Qt::Key_F3);
+    EXPECT_EQ(CurrentAccount(), u"Smithers"_s);
+    {
+        ModalScript script;
+        script.MsgBox(kNotFound, Exact(u"No more records found matching your current search criteria."_s),
+                      forms::vbOK);
+        Click(1);
+    }
+    EXPECT_EQ(CurrentAccount(), u"Smithers"_s);
+    EXPECT_FALSE(W().cmdSrch[1]->Enabled());
+    EXPECT_FALSE(W().FindNextOn);
+
+    // Reset keeps the fields and clears the row.
+    const int fields = W().cboSrch[0]->count();
+    Click(2);
+    EXPECT_EQ(W().cboSrch[0]->count(), fields);
+    for (QComboBox* list : W().cboSrch)
+        EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_TRUE(W().txtSrch->text().isEmpty());
+    EXPECT_FALSE(W().txtSrch->isHidden());
+    EXPECT_TRUE(W().cboSrch[2]->isHidden());
+    for (styledButton* b : W().cmdSrch)
+        EXPECT_FALSE(b->Enabled());
+    EXPECT_FALSE(W().FindNextOn);
+}
+
+TEST_F(SearchPanelTest, TypedValuesAreTakenLiterally)
+{
+    OpenBook();
+    Pick(W().cboSrch[0], u"Account Name"_s);
+    Pick(W().cboSrch[1], u"Equals"_s);
+    // Pasted text passes the key filter: the apostrophe is matched, not obeyed.
+    W().txtSrch->setText(u"o'brien"_s);
+    Click(0);
+    EXPECT_EQ(CurrentAccount(), u"O'Brien"_s);
+
+    W().txtSrch->setText(u"x' OR 'a'='a"_s);
+    {
+        ModalScript script;
+        script.MsgBox(kNotFound, Exact(u"No records found matching your current search criteria."_s), forms::vbOK);
+        Click(0);
+    }
+    EXPECT_EQ(CurrentAccount(), u"O'Brien"_s);
+
+    // The padded account number is found by its trimmed number in any case.
+    Pick(W().cboSrch[0], u"Account Number"_s);
+    Pick(W().cboSrch[1], u"Equals"_s);
+    W().txtSrch->setText(u" B-9"_s);
+    Click(0);
+    EXPECT_EQ(CurrentAccount(), u"Padded"_s);
+}
+
+TEST_F(SearchPanelTest, RefusedKeysAndEntries)
+{
+    OpenBook();
+    Pick(W().cboSrch[0], u"Account Name"_s);
+    Type(u"ab"_s);
+    {
+        ModalScript script;
+        script.MsgBox(u"Please note..."_s, Exact(u"The double-quote character cannot be used in the search text."_s),
+                      forms::vbOK);
+        QTest::keyClick(W().txtSrch, '"');
+    }
+    EXPECT_EQ(W().txtSrch->text(), u"ab"_s);
+
+    Pick(W().cboSrch[0], u"Note Date"_s);
+    EXPECT_EQ(W().txtSrch->text(), u"m/d/yyyy"_s);
+    EXPECT_EQ(W().cboSrch[1]->count(), 5);
+    Type(u"13/45/2003"_s);
+    {
+        ModalScript script;
+        script.MsgBox(u"Unrecognized Date"_s, u"Invalid date or format: 13/45/2003..."_s, forms::vbOK);
+        Click(0);
+    }
+    EXPECT_TRUE(W().txtSrch->text().isEmpty());
+
+    Pick(W().cboSrch[0], u"Current Balance"_s);
+    Type(u"abc"_s);
+    {
+        ModalScript script;
+        script.MsgBox(u"Unrecognized criteria"_s, u"The number you entered is not valid"_s, forms::vbOK);
+        Click(0);
+    }
+
+    // A yes/no field: one operator, the value list, Find First at once.
+    Pick(W().cboSrch[0], u"Active Account"_s);
+    EXPECT_TRUE(W().txtSrch->isHidden());
+    EXPECT_FALSE(W().cboSrch[2]->isHidden());
+    EXPECT_EQ(W().cboSrch[1]->count(), 1);
+    EXPECT_TRUE(W().cmdSrch[0]->Enabled());
+    Pick(W().cboSrch[2], u"True"_s);
+    Click(0);
+    EXPECT_EQ(CurrentAccount(), u"Adams"_s);
+}
+
+TEST_F(SearchPanelTest, ListOrderSwitchKeepsTheSelectedAccount)
+{
+    OpenBook();
+    dao::Recordset& rs = W().dcCust->GetRecordset();
+    ASSERT_TRUE(rs.FindFirst(u"[AcctName] = 'Smithers'"_s));
+    Pick(W().cboSort, u"Account Number"_s);
+    EXPECT_EQ(W().dcCust->RecordSource(), u"AcctNumSort"_s);
+    EXPECT_EQ(App.SortIndex, 1);
+    EXPECT_EQ(CurrentAccount(), u"Smithers"_s);
+    // In number order A-3 is fourth of seven: the padded "  b-9  " sorts first.
+    EXPECT_EQ(W().dcCust->Caption(), u"4 of 7"_s);
+    // Not written to the settings.
+    EXPECT_EQ(Ini(u"DEFS"_s, u"sort"_s), u"0"_s);
+
+    // Choosing it again only refreshes.
+    rs.MoveFirst();
+    const QString first = CurrentAccount();
+    Pick(W().cboSort, u"Account Number"_s);
+    EXPECT_EQ(CurrentAccount(), first);
+}
+
+TEST_F(SearchPanelTest, TabGroupsRefillAndBillingMovesTheAccountList)
+{
+    OpenBook();
+    W().vsIndexTab1->setCurrentIndex(1);
+    Pick(W().cboSrch[0], u"Account Name"_s);
+    W().vsIndexTab1->setCurrentIndex(0);
+    // Same group: the row stays.
+    EXPECT_EQ(W().cboSrch[0]->currentText(), u"Account Name"_s);
+
+    W().vsIndexTab1->setCurrentIndex(4);
+    EXPECT_EQ(W().lblSortSrch[2]->text(), u"Search Billing Info:"_s);
+    EXPECT_EQ(W().cboSrch[0]->currentIndex(), -1);
+    EXPECT_FALSE(W().FindNextOn);
+
+    // The billing tab and the list show account A-1.
+    ASSERT_TRUE(W().dcCust->GetRecordset().FindFirst(u"[AcctNum] = 'A-1'"_s));
+    ASSERT_TRUE(W().dcBillInfo->GetRecordset().FindFirst(u"[AcctNum] = 'A-1'"_s));
+    Pick(W().cboSrch[0], u"Billing Name"_s);
+    Type(u"zed"_s);
+    Click(0);
+    EXPECT_EQ(CurrentBilling(), u"Zed Billing"_s);
+    EXPECT_EQ(CurrentAccount(), u"Zed"_s);
+    EXPECT_FALSE(W().Srch.SearchingBills);
+    EXPECT_TRUE(forms::Tag(W().lblSortSrch[2]).isEmpty());
+
+    Pick(W().cboSrch[0], u"Pymt Frequency"_s);
+    Pick(W().cboSrch[2], u"Weekly"_s);
+    {
+        ModalScript script;
+        script.MsgBox(kNotFound, u"No records found"_s, forms::vbOK);
+        Click(0);
+    }
+    EXPECT_EQ(CurrentBilling(), u"Zed Billing"_s);
+    EXPECT_EQ(CurrentAccount(), u"Zed"_s);
+
+    W().vsIndexTab1->setCurrentIndex(2);
+    EXPECT_EQ(W().lblSortSrch[2]->text(), u"Search Transactions:"_s);
+    EXPECT_EQ(W().cboSrch[0]->itemText(0), u"Effective Date"_s);
+}
+
+TEST_F(SearchPanelTest, ButtonsBeepOutsideViewMode)
+{
+    OpenBook();
+    Pick(W().cboSrch[0], u"Account Name"_s);
+    Type(u"smith"_s);
+    const int beeps = forms::BeepCount();
+    Book().RecMode = RecModeEdit;
+    const QString before = CurrentAccount();
+    Click(0);
+    EXPECT_EQ(forms::BeepCount(), beeps + 1);
+    EXPECT_EQ(CurrentAccount(), before);
+    Book().RecMode = RecModeView;
+}
+
+} // namespace
