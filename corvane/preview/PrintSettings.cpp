@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -228,43 +227,36 @@ void PrntPrevu::ChkPrtDefaults()
 void PrntPrevu::cmdSetup_Click(int index)
 {
     TraceGuard trace("PrntPrevu!Sub cmdSetup_Click", index);
-    switch (index) {
-    case 0: {
-        const QString device = printer_.Device();
-        const int orient = doc_.Orientation(), paper = doc_.PaperSize();
-        QPrinter qp;
-        printer_.ApplyTo(qp);
-        if (forms::ChoosePrinter(qp)) {
-            printer_.TakeFrom(qp);
-            if (printer_.HasPrinter())
-                printerName_ = printer_.Device();
-            frame_.printerDevice = printerName_;
-            doc_.SetOrientation(printer_.Orientation());
-            doc_.SetPaperSize(printer_.PaperSize());
-            if (printer_.Device() != device || doc_.Orientation() != orient || doc_.PaperSize() != paper)
-                settingsChanged_ = true;
-        }
-        break;
-    }
-    case 1:
-        FontSelect();
-        QGuiApplication::restoreOverrideCursor();
-        break;
-    case 2: {
+    // The printer and page set-up dialogs: a confirmed change of device,
+    // orientation or paper composes again.
+    auto setupDialog = [this](bool pageSetup) {
         const QString device = printer_.Device();
         const int orient = doc_.Orientation(), paper = doc_.PaperSize();
         QPrinter qp;
         printer_.SetOrientation(orient);
         printer_.ApplyTo(qp);
-        if (forms::ChoosePageSetup(qp)) {
-            printer_.TakeFrom(qp);
-            doc_.SetOrientation(printer_.Orientation());
-            doc_.SetPaperSize(printer_.PaperSize());
-            if (printer_.Device() != device || doc_.Orientation() != orient || doc_.PaperSize() != paper)
-                settingsChanged_ = true;
-        }
+        if (!(pageSetup ? forms::ChoosePageSetup(qp) : forms::ChoosePrinter(qp)))
+            return;
+        printer_.TakeFrom(qp);
+        if (printer_.HasPrinter())
+            printerName_ = printer_.Device();
+        frame_.printerDevice = printerName_;
+        doc_.SetOrientation(printer_.Orientation());
+        doc_.SetPaperSize(printer_.PaperSize());
+        if (printer_.Device() != device || doc_.Orientation() != orient || doc_.PaperSize() != paper)
+            settingsChanged_ = true;
+    };
+    switch (index) {
+    case 0:
+        setupDialog(false);
         break;
-    }
+    case 1:
+        FontSelect();
+        QGuiApplication::restoreOverrideCursor();
+        break;
+    case 2:
+        setupDialog(true);
+        break;
     case 3:
         doc_.KillDoc();
         SetDefaults();
@@ -284,7 +276,7 @@ void PrntPrevu::FontSelect()
     QFont font(Prefs.RptFontName);
     font.setPointSizeF(Prefs.RptFontSize);
     font.setBold(Prefs.RptFontWeight == u"Bold"_s);
-    if (!forms::ChooseFont(font))
+    if (!forms::ChooseFont(font, u"Font"_s))
         return;
     QString name = font.family();
     double size = font.pointSizeF();
@@ -336,10 +328,8 @@ void PrntPrevu::FontSelect()
 
 bool PrntPrevu::TopMarginFits(double inches) const
 {
-    QFont f(doc_.Font().name);
-    f.setPointSizeF(doc_.Font().size);
-    const double line = QFontMetricsF(f).height() * 1440.0 / 72.0 * 72.0 / 96.0;
-    return inches >= 0 && inches * 1440 + line <= doc_.PageHeight() - doc_.MarginBottom();
+    // Room for at least one line of the report font below the margin.
+    return inches >= 0 && inches * 1440 + doc_.LineHeight() <= doc_.PageHeight() - doc_.MarginBottom();
 }
 
 void PrntPrevu::txtTopMargin_LostFocus()

@@ -29,6 +29,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWhatsThis>
@@ -168,7 +169,13 @@ void PrntPrevu::BuildControls()
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    vsLayout = new QWidget(this);
+    // The left panel scrolls on a low screen rather than squeeze its controls.
+    auto* panelScroll = new QScrollArea(this);
+    panelScroll->setWidgetResizable(true);
+    panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelScroll->setFrameShape(QFrame::NoFrame);
+    panelScroll->setFixedWidth(forms::TwipsToPixels(2640) + panelScroll->verticalScrollBar()->sizeHint().width());
+    vsLayout = new QWidget(panelScroll);
     vsLayout->setFixedWidth(forms::TwipsToPixels(2640));
     auto* left = new QVBoxLayout(vsLayout);
 
@@ -178,8 +185,13 @@ void PrntPrevu::BuildControls()
     const char* values[] = {"(Printer and port)", "(Font and weight)", "(Paper size and orientation)"};
     const char* setups[] = {"P&rinter setup...", "&Font setup...", "Page &setup...", "Reset &Defaults"};
     for (int i = 0; i < 3; ++i) {
-        s->addWidget(new QLabel(QString::fromLatin1(heads[i]), fraSetup));
+        auto* head = new QLabel(QString::fromLatin1(heads[i]), fraSetup);
+        head->setWordWrap(true);
+        if (head->fontMetrics().horizontalAdvance(head->text()) > forms::TwipsToPixels(2200))
+            head->setMinimumHeight(head->fontMetrics().lineSpacing() * 2 + 2);
+        s->addWidget(head);
         lblSetup[i] = new QLabel(QString::fromLatin1(values[i]), fraSetup);
+        lblSetup[i]->setWordWrap(true);
         lblSetup[i]->setObjectName(u"lblSetup%1"_s.arg(i));
         s->addWidget(lblSetup[i]);
     }
@@ -191,6 +203,8 @@ void PrntPrevu::BuildControls()
         connect(cmdSetup[i], &styledButton::Click, this, [this, i] { cmdSetup_Click(i); });
         if (i == 3) {
             lblSetup[6] = new QLabel(u"Top &margin: 1st page (inches):"_s, fraSetup);
+            lblSetup[6]->setWordWrap(true);
+            lblSetup[6]->setMinimumHeight(lblSetup[6]->fontMetrics().lineSpacing() * 2 + 2);
             txtTopMargin = new QLineEdit(u"1"_s, fraSetup);
             txtTopMargin->setObjectName(u"txtTopMargin"_s);
             txtTopMargin->installEventFilter(this);
@@ -256,15 +270,15 @@ void PrntPrevu::BuildControls()
         if (!loading_ && int(rt::Val(txtCopies->text())) != v)
             txtCopies->setText(QString::number(v));
     });
-    o->addWidget(lblSetup[5], 4, 0, 1, 2);
-    o->addWidget(txtCopies, 4, 2);
-    o->addWidget(vsbCopies, 4, 3);
+    o->addWidget(lblSetup[5], 4, 0, 1, 4);
+    o->addWidget(txtCopies, 5, 0, 1, 2);
+    o->addWidget(vsbCopies, 5, 2);
     chkColl = new QCheckBox(u"C&ollate"_s, fraOutput);
     connect(chkColl, &QCheckBox::clicked, this, [this] { chkColl_Click(); });
-    o->addWidget(chkColl, 5, 0, 1, 2);
+    o->addWidget(chkColl, 6, 0, 1, 2);
     for (int i = 0; i < 2; ++i) {
-        imgCollate[i] = new QLabel(i ? u"1 2 3 · 1 2 3"_s : u"1 1 · 2 2 · 3 3"_s, fraOutput);
-        o->addWidget(imgCollate[i], 5, 2, 1, 2);
+        imgCollate[i] = new QLabel(i ? u"123 123"_s : u"11 22 33"_s, fraOutput);
+        o->addWidget(imgCollate[i], 6, 2, 1, 2);
     }
     imgCollate[1]->hide();
     left->addWidget(fraOutput);
@@ -283,7 +297,8 @@ void PrntPrevu::BuildControls()
     imgLogo->setAlignment(Qt::AlignCenter);
     left->addWidget(imgLogo);
     left->addStretch(1);
-    outer->addWidget(vsLayout);
+    panelScroll->setWidget(vsLayout);
+    outer->addWidget(panelScroll);
 
     VSPrinter1 = new print::Preview(this);
     VSPrinter1->setObjectName(u"VSPrinter1"_s);

@@ -524,11 +524,9 @@ void ReportFrame::DecoratePortrait(int page, int pages)
         doc_.SetAlign(print::Align::Left);
     };
     if (code.startsWith(QLatin1String("ESCRO"))) {
-        // The activity dates come with the request's criteria ("from;to").
-        const QStringList dates = request.customCriteria.split(QLatin1Char(';'));
-        const QString range = !code.endsWith(QLatin1Char('1')) || dates.size() < 2
-            ? QStringLiteral("(All Activity)")
-            : dates[0] + QStringLiteral(" to ") + dates[1];
+        const QString range = code.endsWith(QLatin1Char('1'))
+            ? request.activityFrom + QStringLiteral(" to ") + request.activityTo
+            : QStringLiteral("(All Activity)");
         centredBox(range, 9360, {n, 8, true, false});
         centredBox(account.acctName.trimmed() + QStringLiteral("  -  #") + account.acctNum.trimmed(), 9360,
                    {n, ReportSize(), true, false});

@@ -42,6 +42,9 @@ struct ReportRequest
     // A title chosen by the producer (the past-due report's "Past Due
     // Accounts (Aged)"); empty for the others.
     QString title;
+    // The escrow activity report's date range ("mm/dd/yyyy"), shown under
+    // its heading when the code ends in "1".
+    QString activityFrom, activityTo;
 };
 
 struct ReportResult

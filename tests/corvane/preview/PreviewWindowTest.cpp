@@ -2,9 +2,12 @@
 // own makes a three-page listing; the fake printers and a recording print job
 // stand in for the printers.
 #include "controls/button/styledButton.h"
+#include "corvane/app/AppState.h"
+#include "corvane/dialogs/GotoPage.h"
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/preview/ReportDispatch.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/forms/Forms.h"
 #include "platform/print/preview/Preview.h"
@@ -349,6 +352,116 @@ TEST_F(PreviewWindow, TopMarginThatLeavesNoRoomIsRefused)
     for (const print::DrawItem& item : w.Document().PageAt(1).items)
         if (item.text.startsWith(u"Printed "_s))
             EXPECT_NEAR(item.rect.top(), 3600, 1);
+}
+
+TEST_F(PreviewWindow, GoToPassesThePageCountAndShowsThePage)
+{
+    forms::SetClipboardText(u"kept"_s);
+    PrntPrevu w(Listing());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    {
+        ModalScript script;
+        script.Dialog(u"GotoPage"_s, [](QDialog& d) {
+            auto& g = static_cast<GotoPage&>(d);
+            EXPECT_EQ(g.PageCount, 3);
+            g.ThisInput->setText(u"3"_s);
+            g.GoButton_Click();
+        });
+        w.cmdAction[4]->Click();
+    }
+    EXPECT_EQ(w.VSPrinter1->PreviewPage(), 3);
+    EXPECT_EQ(forms::ClipboardText(), u"kept"_s);
+}
+
+TEST_F(PreviewWindow, GoToOnOnePageOnlyBeeps)
+{
+    PrntPrevu w(Listing(5));
+    ASSERT_TRUE(w.Form_Load());
+    const int beeps = forms::BeepCount();
+    w.cmdAction[4]->Click(); // no dialog: the script-less seam would fail the test
+    EXPECT_EQ(forms::BeepCount(), beeps + 1);
+}
+
+TEST_F(PreviewWindow, CloseAfterPrintingKeepsThePrintedAnswer)
+{
+    PrntPrevu w(Listing(5));
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    w.cmdAction[0]->Click();
+    w.cmdAction[3]->Click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.Result().printed);
+    EXPECT_TRUE(w.Result().error.isEmpty());
+}
+
+TEST_F(PreviewWindow, F1WithoutHelpFileSaysSo)
+{
+    CrvnBas::App.HelpFile.clear();
+    PrntPrevu w(Listing(5));
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    ModalScript script;
+    script.MsgBox(u"Accounts Listing"_s, Exact(u"Unable to display help... the Help file was not found."_s), forms::vbOK);
+    QTest::keyClick(&w, Qt::Key_F1);
+}
+
+TEST_F(PreviewWindow, FontChoiceRefusedOrLimited)
+{
+    {
+        // A font the printer does not have: the report keeps its font.
+        PrntPrevu w(Listing(5));
+        ASSERT_TRUE(w.Form_Load());
+        ModalScript script;
+        script.Font(u"Font"_s, QFont(u"No Such Face Xq"_s, 12))
+            .MsgBox(u"Font error..."_s, "not supported by your printer", forms::vbOK);
+        w.cmdSetup[1]->Click();
+        EXPECT_EQ(CrvnBas::Prefs.RptFontName, u"Arial"_s);
+        EXPECT_EQ(CrvnBas::Prefs.RptFontSize, 10);
+    }
+    {
+        // A trial balance never goes above 8 pt.
+        ReportRequest r;
+        r.code = u"TRIALNAM"_s;
+        PrntPrevu w(r);
+        ASSERT_TRUE(w.Form_Load());
+        EXPECT_EQ(w.txtTopMargin->text(), u".75"_s);
+        EXPECT_FALSE(w.txtTopMargin->isEnabled());
+        ModalScript script;
+        script.Font(u"Font"_s, QFont(u"Liberation Serif"_s, 9))
+            .MsgBox(u"Please note..."_s, Exact(u"Because of spacing considerations the font size for this report cannot exceed 8pt."_s),
+                    forms::vbOK);
+        w.cmdSetup[1]->Click();
+        EXPECT_EQ(CrvnBas::Prefs.RptFontName, u"Liberation Serif"_s);
+        EXPECT_EQ(CrvnBas::Prefs.RptFontSize, 8);
+    }
+    // The font chosen in the window is undone when it goes.
+    EXPECT_EQ(CrvnBas::Prefs.RptFontName, u"Arial"_s);
+}
+
+TEST_F(PreviewWindow, StatementShowsItsPeriodAndAccountBox)
+{
+    const Composer previous = ReplaceComposer("ComposeTran", &ComposeTestListing);
+    namespace C = CrvnBas::col::LNCUST;
+    CrvnBas::CustRec.Size();
+    QVariantList& rec = CrvnBas::CustRec.Working();
+    rec[C::AcctNum] = u"A-7"_s;
+    rec[C::AcctName] = u"Jones"_s;
+    rec[C::IntBasis] = 2;
+    rec[C::CurrBal] = 500.0;
+    ReportRequest r;
+    r.code = u"STMT;01/01/2026;06/30/2026"_s;
+    r.rowCount = 5;
+    PrntPrevu w(r);
+    ASSERT_TRUE(w.Form_Load());
+    ReplaceComposer("ComposeTran", previous);
+    EXPECT_EQ(w.windowTitle(), u"Statement of Account"_s);
+    const QStringList texts = TextsOn(w.Document(), 1);
+    EXPECT_TRUE(texts.contains(u"01/01/2026 to 06/30/2026"_s));
+    EXPECT_TRUE(texts.contains(u"Jones"_s));
+    EXPECT_TRUE(texts.contains(u"500.00"_s));
+    EXPECT_TRUE(texts.contains(u"(*360/360 Int Accr basis)"_s));
+    EXPECT_TRUE(texts.contains(u"Page 1 of 1"_s));
 }
 
 TEST_F(PreviewWindow, ToolTipsFollowTheOption)
