@@ -1,0 +1,44 @@
+#pragma once
+// From report code to composer, document title and orientation. This table is
+// the one place a report's composer is added: write `void ComposeX(ReportFrame&)`
+// and put it in its row in ReportDispatch.cpp. A row without a composer yet
+// composes nothing and keeps the title "Corvane Report", as an unknown code.
+
+#include <QString>
+
+namespace preview {
+
+class ReportFrame;
+using Composer = void (*)(ReportFrame&);
+
+struct ReportKind
+{
+    enum Match { Begins, Is };
+    const char* pattern;     // compared with the code's first characters or with all of it
+    Match match;
+    const char* title;       // document title and window caption
+    const char* composerName; // the composer's procedure name, for the trace
+    Composer composer;       // nullptr while the report's layout is not built
+    int orientation;         // print::orPortrait or print::orLandscape
+    bool billsFile;          // a bills print file: the code becomes "BILLP"
+};
+
+inline constexpr const char* kDefaultTitle = "Corvane Report";
+
+// The row a code selects, tried in the table's order; nullptr when none.
+const ReportKind* FindReport(const QString& code);
+// The title of a row for `code` ("Transaction Journal" for journal codes
+// whose third and fourth characters are "ED").
+QString ReportTitle(const ReportKind& kind, const QString& code);
+// Whether the report needs landscape paper (trial balance, journals, billing
+// summary, past-due report).
+bool NeedsLandscape(const QString& code);
+
+// Puts `composer` into every row of `composerName` and gives the one it
+// replaces; tests compose with a small composer of their own through it.
+Composer ReplaceComposer(const char* composerName, Composer composer);
+
+// Every row, for tests and listings.
+const ReportKind* ReportKinds(int& count);
+
+} // namespace preview

@@ -1,0 +1,65 @@
+#pragma once
+// The one way a report producer hands a report to the preview window and
+// learns what became of it. A producer gathers its rows (working file in the
+// data folder, or a data control or list the composer reads while the preview
+// is open), fills a ReportRequest and calls ShowReport; the call returns when
+// the user has closed the preview (or the preview could not compose), with the
+// ReportResult. Nothing travels through hidden labels, Tags or the clipboard.
+//
+//   preview::ReportRequest req;
+//   req.code = "LISTNUM";            // the report code (or a bills print file name)
+//   req.rowCount = accounts;         // base of the progress steps, "Number of Accounts"
+//   req.variant = "LISTNUM";         // the variant some composers choose by
+//   const preview::ReportResult r = preview::ShowReport(req, mainWindow);
+//   if (r.printed) ...               // at least one page reached the printer
+
+#include <QString>
+
+class QWidget;
+
+namespace preview {
+
+struct ReportRequest
+{
+    // The report code: "TRIALNAM", "LISTFNUM", "PCYR;01/01/2026;12/31/2026",
+    // "INTYNAM;2026", "ESCRO1", ...; for bills and notices the name of the
+    // bills print file in the data folder ("~pbBOOK.tmp", "~ltfee.tmp", ...).
+    QString code;
+    // Rows, accounts or bills the report holds; 0 when not known.
+    int rowCount = 0;
+    // True when the report's escrow amounts total zero or less, so the preview
+    // may offer to hide the escrow column (reports that have one).
+    bool hideEscroOffered = false;
+    // The report variant the composers of the account listings and the
+    // interest report choose by: the code or its family ("INTYNAM", "ESCRO",
+    // "PCYR", "STMT", "BILLP").
+    QString variant;
+    // Customized reports: the readable selection criteria, printed after
+    // "Records Selection Criteria used:  ", and the chosen sort entry
+    // ("Servicing Branch", "Account Name" ...) the headings name.
+    QString customCriteria;
+    QString customSort;
+    // A title chosen by the producer (the past-due report's "Past Due
+    // Accounts (Aged)"); empty for the others.
+    QString title;
+    // The escrow activity report's date range ("mm/dd/yyyy"), shown under
+    // its heading when the code ends in "1".
+    QString activityFrom, activityTo;
+};
+
+struct ReportResult
+{
+    // At least one page went to the printer without an error.
+    bool printed = false;
+    // Why the report could not be shown ("Unable to locate temporary report
+    // file.", a printer that cannot be reached); empty when it was shown.
+    QString error;
+};
+
+// Shows the preview window modally over `owner` for `request` and returns
+// when it is closed. The wait window, when the producer shows one, is closed
+// by the preview once the report is composed and left to the producer when
+// composing failed.
+ReportResult ShowReport(const ReportRequest& request, QWidget* owner = nullptr);
+
+} // namespace preview

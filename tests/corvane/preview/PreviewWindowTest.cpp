@@ -1,0 +1,496 @@
+// The preview window driven as a user does: a small composer of the test's
+// own makes a three-page listing; the fake printers and a recording print job
+// stand in for the printers.
+#include "controls/button/styledButton.h"
+#include "corvane/app/AppState.h"
+#include "corvane/dialogs/GotoPage.h"
+#include "corvane/preview/PrntPrevu.h"
+#include "corvane/preview/ReportDispatch.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/settings/Prefs.h"
+#include "platform/forms/Forms.h"
+#include "platform/print/preview/Preview.h"
+#include "support/ModalScript.h"
+#include "support/TempDir.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace preview;
+using namespace Qt::StringLiterals;
+using testing_support::ModalScript;
+using testing_support::Contains;
+using testing_support::Exact;
+
+namespace {
+
+// Rows of the test listing; enough for three letter pages at 10 pt.
+constexpr int kRows = 130;
+
+// A listing composer in the frame every layout uses.
+void ComposeTestListing(ReportFrame& f)
+{
+    FrameLayout l;
+    l.marginLeft = l.marginRight = u".75in"_s;
+    l.firstPageMarginAtStart = true;
+    l.topBlankParagraphs = 3;
+    l.pageHeading = u"Accounts Listing"_s;
+    l.columnFormat = u"<_1.5in|<_3in|>_1.5in¨"_s;
+    l.tableHeader = {u"Account"_s, u"Name"_s, u"Balance"_s};
+    l.exportHeadingCells = {u"Accounts Listing"_s, u"Number of Accounts: "_s + QString::number(f.request.rowCount)};
+    f.Prologue(l);
+    if (f.request.variant == u"missing"_s) {
+        f.Fail();
+        return;
+    }
+    f.BeginBody();
+    QList<QStringList> body;
+    for (int i = 1; i <= f.request.rowCount; ++i) {
+        body.append({u"A-%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"Borrower %1"_s.arg(i), u"1,000.00"_s});
+        f.Step();
+    }
+    f.AddTable(body);
+    f.Epilogue();
+}
+
+// Records what reached the printer; can be told to fail.
+struct RecordingJob : PrintJob {
+    struct Sent {
+        print::PageRange range;
+        int copies, duplex;
+        bool collate;
+        QString device;
+    };
+    QList<Sent> jobs;
+    bool fail = false;
+    bool Print(const print::Document&, const print::PrinterSelection& p, print::PageRange r) override
+    {
+        jobs.append({r, p.Copies(), p.Duplex(), p.Collate(), p.Device()});
+        return !fail;
+    }
+};
+
+class PreviewWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CrvnBas::Prefs = CrvnBas::Preferences{};
+        CrvnBas::Prefs.DefPrinter = u"Office,,"_s;
+        CrvnBas::Prefs.LenderName = u"First Bank"_s;
+        CrvnBas::Prefs.LenderAddr1 = u"1 Main St"_s;
+        CrvnBas::Prefs.LenderAddr2 = QString();
+        CrvnBas::Prefs.LenderAddr3 = QString();
+        CrvnBas::Prefs.ToolTipsOn = true;
+        CrvnBas::Book().DataFileName = u"/data/Book.mdb"_s;
+        previousComposer = ReplaceComposer("ComposeList", &ComposeTestListing);
+        previousJob = InstallPrintJob(&job);
+        forms::SaveSetting(u"Corvane"_s, u"Settings"_s, u"WinposPrvu"_s, u"0"_s);
+    }
+    void TearDown() override
+    {
+        ReplaceComposer("ComposeList", previousComposer);
+        InstallPrintJob(previousJob);
+        CrvnBas::Book().DataFileName.clear();
+    }
+    ReportRequest Listing(int rows = kRows)
+    {
+        ReportRequest r;
+        r.code = u"LISTNUM"_s;
+        r.variant = u"LISTNUM"_s;
+        r.rowCount = rows;
+        return r;
+    }
+    static QStringList TextsOn(const print::Document& doc, int page)
+    {
+        QStringList t;
+        for (const print::DrawItem& item : doc.PageAt(page).items)
+            if (item.kind == print::DrawItem::Text)
+                t << item.text;
+        return t;
+    }
+
+    print::FakePrinterSystem printers{{{u"Office"_s, u"Laser"_s, u"usb"_s, {1, 5}, true, true, true},
+                                       {u"Basic"_s, QString(), QString(), {1}, false, false, false}},
+                                      u"Office"_s};
+    print::SystemOverride useFake{printers};
+    RecordingJob job;
+    Composer previousComposer = nullptr;
+    PrintJob* previousJob = nullptr;
+};
+
+TEST_F(PreviewWindow, ThreePageListingIsDecoratedOnEveryPage)
+{
+    PrntPrevu w(Listing());
+    ASSERT_TRUE(w.Form_Load());
+    const print::Document& doc = w.Document();
+    ASSERT_EQ(doc.PageCount(), 3);
+    EXPECT_EQ(w.windowTitle(), u"Accounts Listing"_s);
+    EXPECT_EQ(doc.Title(), u"Accounts Listing"_s);
+    EXPECT_EQ(w.PrinterName(), u"Office"_s);
+    for (int p = 1; p <= 3; ++p) {
+        const QStringList texts = TextsOn(doc, p);
+        EXPECT_TRUE(texts.contains(u"Page %1 of 3"_s.arg(p))) << p;
+        EXPECT_TRUE(texts.contains(u"Filename: /data/book.mdb"_s));
+        EXPECT_TRUE(texts.contains(u"Number of Accounts: %1"_s.arg(kRows)));
+        EXPECT_TRUE(texts.contains(u"First Bank, 1 Main St"_s)) << "lender footer on page " << p;
+        EXPECT_TRUE(texts.contains(u"Corvane (www.corvane.example)"_s));
+    }
+    // The first page starts at the first-page margin (1 inch), as its "Printed" line.
+    for (const print::DrawItem& item : doc.PageAt(1).items)
+        if (item.text.startsWith(u"Printed "_s))
+            EXPECT_NEAR(item.rect.top(), 1440, 1);
+
+    // Screenshot of the window, for a look.
+    w.resize(1200, 900);
+    w.show();
+    QTest::qWait(50);
+    if (const QByteArray shot = qgetenv("CORVANE_SCREENSHOT"); !shot.isEmpty())
+        EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(shot)));
+}
+
+TEST_F(PreviewWindow, LenderFooterOffLeavesTheProductText)
+{
+    CrvnBas::Prefs.FooterLender = false;
+    PrntPrevu w(Listing(10));
+    ASSERT_TRUE(w.Form_Load());
+    const QStringList texts = TextsOn(w.Document(), 1);
+    EXPECT_TRUE(texts.contains(u"Page 1 of 1"_s));
+    EXPECT_FALSE(texts.contains(u"First Bank, 1 Main St"_s));
+    EXPECT_TRUE(texts.contains(u"Corvane (www.corvane.example)"_s));
+}
+
+TEST_F(PreviewWindow, CodeWithoutComposerGivesAnEmptyCorvaneReport)
+{
+    ReportRequest r;
+    r.code = u"NOSUCH"_s;
+    PrntPrevu w(r);
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_EQ(w.Document().Title(), u"Corvane Report"_s);
+    EXPECT_EQ(w.windowTitle(), u"Corvane Report"_s);
+    EXPECT_EQ(w.Document().PageCount(), 1);
+}
+
+TEST_F(PreviewWindow, MissingInputIsReportedAndHidesTheWindow)
+{
+    ReportRequest r = Listing();
+    r.variant = u"missing"_s;
+    ModalScript script;
+    script.MsgBox(u"Error composing report"_s, Exact(u"Unable to locate temporary report file."_s), forms::vbOK);
+    PrntPrevu w(r);
+    EXPECT_FALSE(w.Form_Load());
+    EXPECT_FALSE(w.Result().printed);
+    EXPECT_EQ(w.Result().error, u"Unable to locate temporary report file."_s);
+}
+
+TEST_F(PreviewWindow, ClipboardIsLeftAlone)
+{
+    forms::SetClipboardText(u"the user's text"_s);
+    PrntPrevu w(Listing());
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_EQ(forms::ClipboardText(), u"the user's text"_s);
+}
+
+struct PrintCase {
+    const char* name;
+    bool allPages;
+    const char* from;
+    const char* to;
+    const char* copies;
+    bool collate;
+    bool jobFails;
+    int expectedJobs;
+    print::PageRange range;
+    int copiesSent;
+    bool printed;
+    const char* message; // title of the message asked, "" for none
+};
+
+const PrintCase kPrints[] = {
+    {"all pages", true, "1", "1", "1", false, false, 1, {0, 0}, 1, true, ""},
+    {"pages 2 to 3, 3 copies collated", false, "2", "3", "3", true, false, 1, {2, 3}, 3, true, ""},
+    {"copies held to 100", true, "1", "1", "250", false, false, 1, {0, 0}, 100, true, ""},
+    {"range beyond the document", false, "2", "5", "1", false, false, 0, {}, 0, false, "Please note..."},
+    {"failing job answers not printed", true, "1", "1", "1", false, true, 1, {0, 0}, 1, false,
+     "Unable to access the printer"},
+};
+
+TEST_F(PreviewWindow, PrintScenariosOnTheFakePrinter)
+{
+    for (const PrintCase& c : kPrints) {
+        SCOPED_TRACE(c.name);
+        job.jobs.clear();
+        job.fail = c.jobFails;
+        PrntPrevu w(Listing());
+        ASSERT_TRUE(w.Form_Load());
+        w.show();
+        if (!c.allPages)
+            QTest::mouseClick(w.optPages[1], Qt::LeftButton, {}, QPoint(6, w.optPages[1]->height() / 2));
+        w.txtPgs[1]->setText(QString::fromLatin1(c.to));
+        w.txtPgs[0]->setText(QString::fromLatin1(c.from));
+        w.txtCopies->setText(QString::fromLatin1(c.copies));
+        if (c.collate)
+            QTest::mouseClick(w.chkColl, Qt::LeftButton);
+        {
+            ModalScript script;
+            if (*c.message)
+                script.MsgBox(QString::fromLatin1(c.message), "", forms::vbOK);
+            w.cmdAction[0]->Click();
+        }
+        ASSERT_EQ(job.jobs.size(), c.expectedJobs);
+        if (c.expectedJobs) {
+            EXPECT_EQ(job.jobs[0].range.first, c.range.first);
+            EXPECT_EQ(job.jobs[0].range.last, c.range.last);
+            EXPECT_EQ(job.jobs[0].copies, c.copiesSent);
+            EXPECT_EQ(job.jobs[0].collate, c.collate);
+            EXPECT_EQ(job.jobs[0].device, u"Office"_s);
+        }
+        EXPECT_EQ(w.Result().printed, c.printed);
+        EXPECT_EQ(forms::Tag(w.cmdAction[0]) == u"PRTD"_s, c.printed);
+    }
+}
+
+TEST_F(PreviewWindow, PrinterWithoutCopiesPrintsOnceAfterSayingSo)
+{
+    CrvnBas::Prefs.DefPrinter = u"Basic,,"_s;
+    PrntPrevu w(Listing());
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_EQ(w.PrinterName(), u"Basic"_s);
+    EXPECT_FALSE(w.txtCopies->isEnabled());
+    EXPECT_FALSE(w.chkColl->isEnabled());
+    w.txtCopies->setText(u"3"_s);
+    {
+        ModalScript script;
+        script.MsgBox(u"Please note..."_s, "does not support multiple copies", forms::vbOK);
+        w.cmdAction[0]->Click();
+    }
+    ASSERT_EQ(job.jobs.size(), 1);
+    EXPECT_EQ(job.jobs[0].copies, 1);
+    EXPECT_TRUE(w.Result().printed);
+}
+
+TEST_F(PreviewWindow, NoPrinterComposesForTheScreen)
+{
+    print::FakePrinterSystem none;
+    print::SystemOverride noPrinters(none);
+    PrntPrevu w(Listing(10));
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_EQ(w.PrinterName(), u"Display"_s);
+    EXPECT_FALSE(w.cmdAction[0]->isEnabled());
+    EXPECT_FALSE(w.cmdSetup[1]->isEnabled());
+    EXPECT_EQ(w.lblSetup[0]->text(), u"(no printer found)"_s);
+}
+
+TEST_F(PreviewWindow, ExportNamesAndAFailedExport)
+{
+    testing_support::TempDir dir;
+    PrntPrevu w(Listing());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    // A name typed without extension gets ".rtf"; the file is written and the
+    // preview is decorated again afterwards.
+    {
+        ModalScript script;
+        script.SaveFile(u"Export RTF File"_s, dir.file(u"listing"_s))
+            .MsgBox(u"File export complete!"_s, Contains(dir.file(u"listing.rtf"_s)), forms::vbNo);
+        w.cmdAction[1]->Click();
+    }
+    EXPECT_TRUE(QFile(dir.file(u"listing.rtf"_s)).size() > 0);
+    EXPECT_TRUE(TextsOn(w.Document(), 1).contains(u"Page 1 of 3"_s));
+    // Upper-case extension is taken as it is.
+    {
+        ModalScript script;
+        script.SaveFile(u"Export HTML File"_s, dir.file(u"LISTING.HTML"_s))
+            .MsgBox(u"File export complete!"_s, "HTML files application", forms::vbNo);
+        w.cmdAction[2]->Click();
+    }
+    QFile html(dir.file(u"LISTING.HTML"_s));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(html.readAll().contains("Borrower 130"));
+    // Another extension: asked again.
+    {
+        ModalScript script;
+        script.SaveFile(u"Export RTF File"_s, dir.file(u"listing.txt"_s))
+            .MsgBox(u"ILLEGAL FILE NAME"_s, Exact(u"File should be saved with the 'RTF' extension."_s), forms::vbOK)
+            .SaveFile(u"Export RTF File"_s, QString());
+        w.cmdAction[1]->Click();
+    }
+    // A folder that does not exist: the failure names the file.
+    const QString bad = dir.file(u"no/such/folder/listing.rtf"_s);
+    {
+        ModalScript script;
+        script.SaveFile(u"Export RTF File"_s, bad).MsgBox(u"Export failed"_s, Contains(bad), forms::vbOK);
+        w.cmdAction[1]->Click();
+    }
+    EXPECT_FALSE(QFile::exists(bad));
+}
+
+TEST_F(PreviewWindow, TopMarginThatLeavesNoRoomIsRefused)
+{
+    PrntPrevu w(Listing(10));
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    w.txtTopMargin->setFocus();
+    QTest::qWait(10);
+    w.txtTopMargin->setText(u"11"_s);
+    {
+        ModalScript script;
+        script.MsgBox(u"Please note..."_s, "leaves no room", forms::vbOK);
+        w.txtTopMargin_LostFocus();
+    }
+    EXPECT_EQ(w.txtTopMargin->text(), u"1"_s);
+    w.txtTopMargin->setText(u"2.50"_s);
+    w.txtTopMargin_LostFocus();
+    EXPECT_EQ(w.txtTopMargin->text(), u"2.5"_s);
+    for (const print::DrawItem& item : w.Document().PageAt(1).items)
+        if (item.text.startsWith(u"Printed "_s))
+            EXPECT_NEAR(item.rect.top(), 3600, 1);
+}
+
+TEST_F(PreviewWindow, GoToPassesThePageCountAndShowsThePage)
+{
+    forms::SetClipboardText(u"kept"_s);
+    PrntPrevu w(Listing());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    {
+        ModalScript script;
+        script.Dialog(u"GotoPage"_s, [](QDialog& d) {
+            auto& g = static_cast<GotoPage&>(d);
+            EXPECT_EQ(g.PageCount, 3);
+            g.ThisInput->setText(u"3"_s);
+            g.GoButton_Click();
+        });
+        w.cmdAction[4]->Click();
+    }
+    EXPECT_EQ(w.VSPrinter1->PreviewPage(), 3);
+    EXPECT_EQ(forms::ClipboardText(), u"kept"_s);
+}
+
+TEST_F(PreviewWindow, GoToOnOnePageOnlyBeeps)
+{
+    PrntPrevu w(Listing(5));
+    ASSERT_TRUE(w.Form_Load());
+    const int beeps = forms::BeepCount();
+    w.cmdAction[4]->Click(); // no dialog: the script-less seam would fail the test
+    EXPECT_EQ(forms::BeepCount(), beeps + 1);
+}
+
+TEST_F(PreviewWindow, CloseAfterPrintingKeepsThePrintedAnswer)
+{
+    PrntPrevu w(Listing(5));
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    w.cmdAction[0]->Click();
+    w.cmdAction[3]->Click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.Result().printed);
+    EXPECT_TRUE(w.Result().error.isEmpty());
+}
+
+TEST_F(PreviewWindow, F1WithoutHelpFileSaysSo)
+{
+    CrvnBas::App.HelpFile.clear();
+    PrntPrevu w(Listing(5));
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    ModalScript script;
+    script.MsgBox(u"Accounts Listing"_s, Exact(u"Unable to display help... the Help file was not found."_s), forms::vbOK);
+    QTest::keyClick(&w, Qt::Key_F1);
+}
+
+TEST_F(PreviewWindow, FontChoiceRefusedOrLimited)
+{
+    {
+        // A font the printer does not have: the report keeps its font.
+        PrntPrevu w(Listing(5));
+        ASSERT_TRUE(w.Form_Load());
+        ModalScript script;
+        script.Font(u"Font"_s, QFont(u"No Such Face Xq"_s, 12))
+            .MsgBox(u"Font error..."_s, "not supported by your printer", forms::vbOK);
+        w.cmdSetup[1]->Click();
+        EXPECT_EQ(CrvnBas::Prefs.RptFontName, u"Arial"_s);
+        EXPECT_EQ(CrvnBas::Prefs.RptFontSize, 10);
+    }
+    {
+        // A trial balance never goes above 8 pt.
+        ReportRequest r;
+        r.code = u"TRIALNAM"_s;
+        PrntPrevu w(r);
+        ASSERT_TRUE(w.Form_Load());
+        EXPECT_EQ(w.txtTopMargin->text(), u".75"_s);
+        EXPECT_FALSE(w.txtTopMargin->isEnabled());
+        ModalScript script;
+        script.Font(u"Font"_s, QFont(u"Liberation Serif"_s, 9))
+            .MsgBox(u"Please note..."_s, Exact(u"Because of spacing considerations the font size for this report cannot exceed 8pt."_s),
+                    forms::vbOK);
+        w.cmdSetup[1]->Click();
+        EXPECT_EQ(CrvnBas::Prefs.RptFontName, u"Liberation Serif"_s);
+        EXPECT_EQ(CrvnBas::Prefs.RptFontSize, 8);
+    }
+    // The font chosen in the window is undone when it goes.
+    EXPECT_EQ(CrvnBas::Prefs.RptFontName, u"Arial"_s);
+}
+
+TEST_F(PreviewWindow, StatementShowsItsPeriodAndAccountBox)
+{
+    const Composer previous = ReplaceComposer("ComposeTran", &ComposeTestListing);
+    namespace C = CrvnBas::col::LNCUST;
+    CrvnBas::CustRec.Size();
+    QVariantList& rec = CrvnBas::CustRec.Working();
+    rec[C::AcctNum] = u"A-7"_s;
+    rec[C::AcctName] = u"Jones"_s;
+    rec[C::IntBasis] = 2;
+    rec[C::CurrBal] = 500.0;
+    ReportRequest r;
+    r.code = u"STMT;01/01/2026;06/30/2026"_s;
+    r.rowCount = 5;
+    PrntPrevu w(r);
+    ASSERT_TRUE(w.Form_Load());
+    ReplaceComposer("ComposeTran", previous);
+    EXPECT_EQ(w.windowTitle(), u"Statement of Account"_s);
+    const QStringList texts = TextsOn(w.Document(), 1);
+    EXPECT_TRUE(texts.contains(u"01/01/2026 to 06/30/2026"_s));
+    EXPECT_TRUE(texts.contains(u"Jones"_s));
+    EXPECT_TRUE(texts.contains(u"500.00"_s));
+    EXPECT_TRUE(texts.contains(u"(*360/360 Int Accr basis)"_s));
+    EXPECT_TRUE(texts.contains(u"Page 1 of 1"_s));
+}
+
+TEST_F(PreviewWindow, ToolTipsFollowTheOption)
+{
+    PrntPrevu w(Listing(5));
+    ASSERT_TRUE(w.Form_Load());
+    w.Form_Activate();
+    EXPECT_EQ(w.cmdAction[4]->toolTip(), u" Jump to a specific page "_s);
+    CrvnBas::Prefs.ToolTipsOn = false;
+    w.Form_Activate();
+    EXPECT_EQ(w.cmdAction[4]->toolTip(), QString());
+}
+
+TEST_F(PreviewWindow, RealPrintToAPdfPrinter)
+{
+    QString pdf;
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+        if (info.printerName().contains(u"PDF"_s, Qt::CaseInsensitive))
+            pdf = info.printerName();
+    if (pdf.isEmpty())
+        GTEST_SKIP() << "no PDF printer (CUPS-PDF) installed: the real print is not tried";
+    print::QtPrinterSystem real;
+    print::SystemOverride useReal(real);
+    InstallPrintJob(nullptr);
+    CrvnBas::Prefs.DefPrinter = pdf + u",,"_s;
+    PrntPrevu w(Listing(10));
+    ASSERT_TRUE(w.Form_Load());
+    w.cmdAction[0]->Click();
+    EXPECT_TRUE(w.Result().printed);
+}
+
+} // namespace
