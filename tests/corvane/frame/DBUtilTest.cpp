@@ -406,3 +406,19 @@ TEST_F(DBUtilTest, BackupStartsVaultryAndClosesCorvane)
     EXPECT_TRUE(App.AppClosing);
     EXPECT_EQ(Book().DataFileName, "");
 }
+
+TEST_F(DBUtilTest, TheRepairOfferedAtLoadingOffersTheCompactionToo)
+{
+    const QString path = BookWithDeletions("NoStats.mdb", 2000, 10);
+    RawSql(path, "DROP TABLE STATS");
+    const qint64 before = QFileInfo(path).size();
+    Start();
+    Book().DataFileName = path;
+    ModalScript script;
+    script.MsgBox("Error", "Do you want me to try to repair the file?", forms::vbYes)
+        .MsgBox("File Repaired", "do you want me to compact the file now?", forms::vbYes);
+    EXPECT_FALSE(ReadFileStats()); // the table is still missing after the repair
+    script.Verify();
+    EXPECT_LT(QFileInfo(path).size(), before / 2);
+    EXPECT_EQ(Accounts(path), 10);
+}
