@@ -68,4 +68,12 @@ QString SettingsPath(const QString& programDir)
     return SettingsPathIn(programDir, WritableDir(programDir));
 }
 
+QString SettingsPathToRead(const QString& programDir)
+{
+    const QString writable = WritableDir(programDir) + QLatin1String(kSettingsFileName);
+    if (QFileInfo(writable).isFile())
+        return writable;
+    return WithSlash(programDir) + QLatin1String(kSettingsFileName);
+}
+
 } // namespace AppPaths

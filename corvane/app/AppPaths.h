@@ -12,7 +12,9 @@ namespace AppPaths {
 
 inline constexpr const char* kSettingsFileName = "Corvane.ini";
 
-// The folder of the running program, ending in "/".
+// The folder of the running program, ending in "/". Corvane and the
+// utilities share this file (library corvane_shared), so each finds the
+// settings file where the others do.
 QString ProgramDir();
 
 // The user's data folder for Corvane, ending in "/": $XDG_DATA_HOME/Corvane,
@@ -30,5 +32,10 @@ QString WritableDir(const QString& programDir);
 QString SettingsPath(const QString& programDir);
 // The same with the writable folder already chosen.
 QString SettingsPathIn(const QString& programDir, const QString& writableDir);
+
+// The settings file for a program that only reads it (the utilities):
+// "Corvane.ini" in WritableDir(programDir) when it is there, else the one
+// installed in the program folder. Nothing is copied.
+QString SettingsPathToRead(const QString& programDir);
 
 } // namespace AppPaths

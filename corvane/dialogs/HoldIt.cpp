@@ -80,6 +80,16 @@ void HoldIt::SetPercent(int percent)
 
 void HoldIt::HideBar() { vsElastic1->hide(); }
 
+void HoldIt::UseWideLayout()
+{
+    // The window's size is fixed: free it first.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    DialogLook::SetUpWindow(this, font(), 7410, 2280, QColor(255, 255, 192));
+    forms::SetTwipsGeometry(lblMsgline, 210, 615, 7005, 960);
+    forms::SetTwipsGeometry(vsElastic1, 210, 1860, 7005, 240);
+}
+
 void HoldIt::ShowOn(QWidget* owner)
 {
     QWidget* top = owner ? owner->window() : nullptr;
@@ -91,8 +101,11 @@ void HoldIt::ShowOn(QWidget* owner)
         area = top->frameGeometry();
     else if (QScreen* s = QGuiApplication::primaryScreen())
         area = s->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    if (area.isValid()) {
+        // Its title bar stays on the screen over an owner that reaches above it.
+        const QPoint at = area.center() - QPoint(width() / 2, height() / 2);
+        move(at.x(), at.y() < 0 ? 0 : at.y());
+    }
     show();
     raise();
     repaint();

@@ -54,6 +54,10 @@ public:
     // without one), in front and painted at once.
     void ShowOn(QWidget* owner = nullptr);
 
+    // Halvek's larger window: 7410 x 2280 twips, the message line and the bar
+    // widened to match.
+    void UseWideLayout();
+
 private:
     HoldIt();
     static QPointer<HoldIt> instance_;

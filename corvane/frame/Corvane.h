@@ -251,6 +251,11 @@ public:
     // The open data file, shared by the data controls.
     dao::Database& Db() { return db_; }
 
+    // ---- Compact, repair and the backup launch (CorvaneDBUtil.cpp) ----------------
+    void mnuUtilDBUtilPack_Click();
+    void mnuUtilDBUtilRepair_Click();
+    void mnuUtilBackup_Click();
+
     // ---- Loaders of the tabs ------------------------------------------------------
     // The account, transaction and billing tabs fill these in their folders.
     void PopCust(int mode);
@@ -343,6 +348,12 @@ private:
     QString ChooseDataFile(bool forNew);
     void ShowWait(const QString& message);
     void HideWait();
+    // Compact and repair (CorvaneDBUtil.cpp): the menu connections, one run,
+    // the close hand-shake for the open file and the reopening after it.
+    void ConnectDBUtilHandlers();
+    void RunDBUtil(bool compact);
+    bool CloseForDBUtil(const QString& path);
+    void ReopenAfterDBUtil();
 
     dao::Database db_;
     void SaveWindowPosition();

@@ -3,6 +3,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/dialogs/DataFileMaint.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Inifiles.h"
@@ -81,25 +82,17 @@ QString RecentFileDisplay(const QString& path)
     return path.left(firstEnd) + u"/..."_s + path.mid(start);
 }
 
+bool PackDatabase(const QString& path)
+{
+    return DataFileMaint::PackDatabase(path);
+}
+
 bool RepairDatabaseX(const QString& path, int& status)
 {
-    status = 0;
-    try {
-        QString kept;
-        const QStringList problems = dao::Database::Repair(path, &kept);
-        dao::Database::Open(path).Close();
-        if (!problems.isEmpty()) {
-            forms::MsgBox(u"The file was repaired.  The damaged original was kept as:\n"_s + kept,
-                          forms::vbInformation, u"Repair complete"_s);
-        }
-        return true;
-    } catch (const dao::Error& e) {
-        status = int(e.Number());
-        forms::MsgBox(u"Unable to repair "_s + path + u"\n\nError #"_s + QString::number(e.Number()) + u" - "_s +
-                          e.Description(),
-                      forms::vbExclamation, u"Repair failed..."_s);
-        return false;
-    }
+    DataFileMaint::RepairOptions options;
+    options.failedCode = -1;
+    options.logLine = TraceLogLine; // writes only while tracing is on
+    return DataFileMaint::RepairDatabaseX(path, status, options);
 }
 
 } // namespace CrvnBas

@@ -106,6 +106,7 @@ void Corvane::ConnectFrameHandlers()
     for (int i = 1; i <= 4; ++i)
         connect(mnuFileMRU[i], &QAction::triggered, this, [this, i] { mnuFileMRU_Click(i); });
     connect(mnuUtilFileStat, &QAction::triggered, this, [this] { mnuUtilFileStat_Click(); });
+    ConnectDBUtilHandlers();
     connect(mnuFileWinposMain, &QAction::triggered, this, [this] { mnuFileWinposMain_Click(); });
     connect(mnuFileWinposPPrvu, &QAction::triggered, this, [this] { mnuFileWinposPPrvu_Click(); });
     // Logging off or shutting down asks the close questions with the

@@ -14,8 +14,14 @@ void SetMenus();
 // false when no file is named or it stayed unreadable.
 bool ReadFileStats();
 
-// Repairs a damaged data file in place, keeping the damaged original beside
-// it; true when the file is usable afterwards.
+// Compacts the data file at `path` in place (DataFileMaint::PackDatabase);
+// true when compacted and replaced, else the user has been told why.
+bool PackDatabase(const QString& path);
+
+// Repairs the data file at `path` in place, keeping a damaged original beside
+// it, then offers to compact it. `status`: 0 done, -99 repaired but the
+// compaction failed, -1 the repair failed (its messages shown, and its error
+// written to the trace log when tracing is on). True only with 0.
 bool RepairDatabaseX(const QString& path, int& status);
 
 // The text a recent file is listed by in the File menu.

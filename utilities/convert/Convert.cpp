@@ -6,6 +6,8 @@
 #include "platform/dao/Error.h"
 
 #include "controls/button/styledButton.h"
+#include "corvane/app/AppPaths.h"
+#include "corvane/settings/Inifiles.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -69,8 +71,8 @@ Convert::Convert(const QString& appPath, QWidget* parent) : QWidget(parent)
     help::SetHelpFolder(AppPath + QStringLiteral("/help"));
 
     // The data folder the main program uses, for the new file's dialog.
-    const QString settings = SettingsPath(AppPath);
-    DataFolder = profile::ReadString(settings, QStringLiteral("DEFS"), QStringLiteral("ddir")).trimmed();
+    const QString settings = AppPaths::SettingsPathToRead(AppPath);
+    DataFolder = INIFILES::ReadIniKey(QStringLiteral("DEFS"), QStringLiteral("ddir"), settings).trimmed();
     if (DataFolder.isEmpty())
         DataFolder = AppPath + QStringLiteral("/Data");
     while (DataFolder.length() > 1 && DataFolder.endsWith(QLatin1Char('/')))

@@ -9,6 +9,7 @@
 #include "utilities/convert/SourceReader.h"
 
 #include "controls/button/styledButton.h"
+#include "corvane/app/AppPaths.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -196,7 +197,7 @@ void Convert::cmdStart_Click()
     Label1->repaint();
 
     PostYear = 0;
-    LogPath = WritableDir(AppPath) + QStringLiteral("CONVERT.LOG");
+    LogPath = AppPaths::WritableDir(AppPath) + QStringLiteral("CONVERT.LOG");
     const ConvertLog log(LogPath);
     log.Reset();
     log.Write(QStringLiteral("*** Procedure Started ") + ConvertLog::Stamp(rt::Now()) + QStringLiteral(" ***"));

@@ -1,55 +1,11 @@
 #include "utilities/convert/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <sys/stat.h>
 
 namespace convert {
-namespace {
-
-QString WithSlash(QString dir)
-{
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
-}
-
-// Tried rather than read from permission bits, which say nothing of read-only mounts.
-bool CanCreateFileIn(const QString& dir)
-{
-    if (!QFileInfo(dir).isDir())
-        return false;
-    QTemporaryFile probe(WithSlash(dir) + QStringLiteral(".convert-probe-XXXXXX"));
-    return probe.open();
-}
-
-QString UserDataDir()
-{
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    return WithSlash(base) + QStringLiteral("Corvane/");
-}
-
-} // namespace
-
-QString WritableDir(const QString& programDir)
-{
-    if (!programDir.isEmpty() && CanCreateFileIn(programDir))
-        return WithSlash(programDir);
-    const QString user = UserDataDir();
-    QDir().mkpath(user);
-    return user;
-}
-
-QString SettingsPath(const QString& programDir)
-{
-    const QString writable = WithSlash(WritableDir(programDir)) + QStringLiteral("Corvane.ini");
-    if (QFileInfo(writable).isFile())
-        return writable;
-    return WithSlash(programDir) + QStringLiteral("Corvane.ini");
-}
 
 bool SameFile(const QString& a, const QString& b)
 {

@@ -1,20 +1,12 @@
 #pragma once
-// Paths the conversion program decides on: where it writes beside itself, the
-// settings file it reads, whether two spellings name one file, and the name
-// fix-ups of a new file's extension.
+// Paths the conversion program decides on: whether two spellings name one
+// file, and the name fix-ups of a new file's extension. Where it writes beside
+// itself and the settings file it reads are the main program's rules
+// (corvane/app/AppPaths.h).
 
 #include <QString>
 
 namespace convert {
-
-// Where files written beside the program go (the conversion log): the program
-// folder when a file can be created there, else the user's data folder
-// ($XDG_DATA_HOME/Corvane, or ~/.local/share/Corvane), created when missing.
-// Ends in "/". The same rule as the main program's.
-QString WritableDir(const QString& programDir);
-// The settings file to read: "Corvane.ini" in WritableDir when it is there,
-// else the one installed in the program folder.
-QString SettingsPath(const QString& programDir);
 
 // True when `a` and `b` name one file: both exist and are the same file
 // (device and inode, so links and any spelling of the path count), or neither

@@ -1,8 +1,8 @@
 #pragma once
-// Halvek's file routines: the program folder and default data folder, the
-// compact and repair procedures with their messages (the work itself is the
-// database layer's CompactInPlace and RepairInPlace, shared with the main
-// program), and window placement.
+// Halvek's file routines: the program folder and default data folder (the
+// main program's settings-file rules), the compact and repair procedures with
+// their messages (DataFileMaint, shared with the main program), and window
+// placement.
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "utilities/halvek/frmDBUtil.h"
 
 #include "controls/button/styledButton.h"
-#include "platform/dao/Maintenance.h"
+#include "corvane/dialogs/DataFileMaint.h"
+#include "corvane/dialogs/HoldIt.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Instance.h"
 #include "platform/forms/Modal.h"
-#include "utilities/halvek/HoldIt.h"
 #include "utilities/halvek/Module1.h"
 
 #include <QDir>
@@ -75,18 +75,7 @@ frmDBUtil::frmDBUtil(QWidget* parent)
     Label2->setAlignment(Qt::AlignCenter);
     SetTextColor(Label2, kDarkBlue);
 
-    txtExplain = new QPlainTextEdit(panel);
-    txtExplain->setObjectName(u"txtExplain"_s);
-    forms::SetTwipsGeometry(txtExplain, 180, 900, 4980, 1935);
-    txtExplain->setReadOnly(true);
-    txtExplain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    {
-        QPalette pal = txtExplain->palette();
-        pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-        pal.setColor(QPalette::Text, kDarkBlue);
-        txtExplain->setPalette(pal);
-    }
-    txtExplain->viewport()->installEventFilter(this);
+    txtExplain = DataFileMaint::NewExplainBox(panel, 900, 1935, this);
 
     struct ButtonSpec
     {
@@ -227,35 +216,13 @@ void frmDBUtil::NewProcedure()
 void frmDBUtil::SetUpForm()
 {
     const bool compact = lblAction->text() == u"COMPACT"_s;
-    const QString w0 = compact ? u"compact"_s : u"repair"_s;
-    const QString w1 = compact ? u"compacted"_s : u"repaired"_s;
     setWindowTitle(compact ? u"Compact a Corvane Data File"_s : u"Repair a Corvane Data File"_s);
     lblHeader->setText(compact ? u"Select a file to Compact  --->"_s : u"Select a file to Repair  --->"_s);
     cmdDBUtil[0]->setToolTip(compact ? u"Begin the 'Compact file' procedure"_s
                                      : u"Begin the 'Repair file' procedure"_s);
-
-    QString text = u"1.  You should ALWAYS have a current backup of the file being "_s + w1 +
-                   u" before starting this procedure."_s + u"\n\n"_s;
-    text += u"2.  Because the '"_s + w0 + u"' procedure creates a working "_s +
-            u"copy of the file being processed you must initially have sufficient "_s +
-            u"disk space for both the original and the "_s + w1 +
-            u" files. This operation will fail if there isn't enough "_s + u"disk space available."_s +
-            u"\n\n"_s;
     // Halvek cannot close a file that another program holds, so it says so
     // rather than promising to close it.
-    text += u"3.  This procedure requires EXCLUSIVE use of the file to "_s + u"be "_s + w1 +
-            u". If the selected file is currently open in Corvane or in another program, "_s +
-            u"close it there before processing begins."_s + u"\n\n"_s;
-    if (!compact) {
-        text += u"4.  The 'repair' procedure attempts to validate all system "_s +
-                u"tables and indexes. Any data that can't be repaired "_s +
-                u"is DISCARDED. If the data file can't be repaired you will "_s +
-                u"receive a message explaining the error encountered."_s + u"\n\n"_s;
-        text += u"5.  After repairing a file it's also a good idea to 'compact' "_s +
-                u"it to defragment the file and to recover disk space... you will "_s +
-                u"be offered this option after a successful 'repair' is completed."_s + u"\n\n"_s;
-    }
-    txtExplain->setPlainText(text);
+    txtExplain->setPlainText(DataFileMaint::ExplainText(compact, false));
     cmdDBUtil[3]->show();
     // Before the first run the list starts in the default data folder; after
     // a run it stays where the user left it.
@@ -317,8 +284,13 @@ void frmDBUtil::StartProcedure()
     bool ok = false;
     int code = 0;
     {
-        HoldIt wait(this, (compact ? u"Compacting"_s : u"Repairing"_s) + u" the data file:\n"_s +
-                              chosenFile_ + u"\n\nDO NOT INTERRUPT!"_s);
+        HoldIt::Guard unload;
+        HoldIt& wait = HoldIt::Form();
+        wait.UseWideLayout();
+        wait.SetMessage((compact ? u"Compacting"_s : u"Repairing"_s) + u" the data file:\n"_s + chosenFile_ +
+                        u"\n\nDO NOT INTERRUPT!"_s);
+        wait.HideBar();
+        wait.ShowOn(this);
         forms::WaitCursor hourglass;
         if (compact) {
             ok = Module1::PackDatabase(chosenFile_);
@@ -329,11 +301,8 @@ void frmDBUtil::StartProcedure()
         }
     }
     if (ok) {
-        QString text = u"The file --- "_s + chosenFile_ + u"\nhas been successfully processed."_s;
-        if (compact && dao::SizeInKB(bytesBefore) > 0 && dao::SizeInKB(bytesAfter) > 0)
-            text += u"\n\n\tOriginal size  =  "_s + dao::SizeText(bytesBefore) +
-                    u"\n\tCompacted size  =  "_s + dao::SizeText(bytesAfter);
-        forms::MsgBox(text, forms::vbInformation, action + u" complete!"_s);
+        forms::MsgBox(DataFileMaint::ProcessedText(chosenFile_, compact ? bytesBefore : 0, bytesAfter, u"\t"_s),
+                      forms::vbInformation, action + u" complete!"_s);
     } else if (code == -99) {
         forms::MsgBox(u"The file --- "_s + chosenFile_ + u"\nhas been successfully repaired "_s +
                           u"but the subsequent 'Compact file' procedure failed."_s + u"\n\n"_s +

@@ -1,29 +1,21 @@
-// Where the program and the settings file are. The settings file is found the
-// way the main program places it (beside the program when files can be created
-// there, else in the user's data folder), so both read and write the same file.
+// Where the program and the settings file are: the main program's rules
+// (corvane/app/AppPaths.h), so both read and write the same settings file.
 #include "utilities/vaultry/VaultryText.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include "corvane/app/AppPaths.h"
 
 namespace vaultry {
 
 QString ProgramFolder()
 {
-    return QCoreApplication::applicationDirPath();
+    return AppPaths::ProgramDir();
 }
 
 QString SettingsFileFor(const QString& programFolder)
 {
-    QTemporaryFile probe(QDir(programFolder).filePath(QStringLiteral(".vaultry-probe-XXXXXX")));
-    if (QFileInfo(programFolder).isDir() && probe.open())
-        return QDir(programFolder).filePath(QStringLiteral("Corvane.ini"));
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/Corvane/Corvane.ini");
+    // Vaultry writes only into a settings file that is there already, so it
+    // takes the writable folder's without copying the installed one.
+    return AppPaths::WritableDir(programFolder) + QLatin1String(AppPaths::kSettingsFileName);
 }
 
 } // namespace vaultry

@@ -1,5 +1,7 @@
 #include "utilities/vaultry/frmBakup.h"
 
+#include "corvane/settings/Inifiles.h"
+
 #include "controls/button/styledButton.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -578,18 +580,8 @@ void frmBakup::RunBackup(const QString& archive)
 
 bool frmBakup::WriteIniKey(const QString& section, const QString& key, const QString& value, const QString& file)
 {
-    bool ok = false;
-    if (value == QLatin1String("DeleteKey"))
-        ok = profile::DeleteKey(file, section, key);
-    else if (key == QLatin1String("DeleteSection"))
-        ok = profile::DeleteSection(file, section);
-    else
-        ok = profile::WriteString(file, section, key, value);
-    if (!ok) {
-        MsgBox(QStringLiteral("Error saving your data to the ") + file + QStringLiteral(" file ... please investigate."),
-               forms::vbExclamation, QStringLiteral("DATA NOT SAVED"));
-    }
-    return ok;
+    // The main program's settings writer, with its "DATA NOT SAVED" message.
+    return INIFILES::WriteIniKey(section, key, value, file) != 0;
 }
 
 void frmBakup::closeEvent(QCloseEvent* event)

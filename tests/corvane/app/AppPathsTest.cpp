@@ -85,3 +85,19 @@ TEST(AppPaths, UserSettingsStartFromTheInstalledFile)
     EXPECT_EQ(AppPaths::SettingsPathIn(bare.path(), user2.path()), user2.path() + "/Corvane.ini");
     EXPECT_FALSE(QFile::exists(user2.path() + "/Corvane.ini"));
 }
+
+TEST(AppPaths, ReadersTakeTheUsersCopyOnlyWhenTheProgramFolderIsClosed)
+{
+    TempDir program, data;
+    EnvOverride x("XDG_DATA_HOME", data.path().toUtf8());
+    program.write("Corvane.ini", "[DEFS]\n");
+    EXPECT_EQ(AppPaths::SettingsPathToRead(program.path()), program.path() + "/Corvane.ini");
+
+    // Nothing can be created in the program folder: the user's copy when it is
+    // there, else the installed file; a reader copies nothing.
+    const QString blocked = program.write("not-a-folder", "x") + "/bin";
+    EXPECT_EQ(AppPaths::SettingsPathToRead(blocked), blocked + "/Corvane.ini");
+    EXPECT_FALSE(QFile::exists(data.path() + "/Corvane/Corvane.ini"));
+    data.write("Corvane/Corvane.ini", "[DEFS]\nddir=/srv\n");
+    EXPECT_EQ(AppPaths::SettingsPathToRead(blocked), data.path() + "/Corvane/Corvane.ini");
+}

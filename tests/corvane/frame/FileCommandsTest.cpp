@@ -12,36 +12,10 @@
 #include <QImage>
 #include <QPixmap>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace frame_test;
 
 namespace {
-
-// While it lives no file of this process grows past `bytes`: a write beyond
-// fails as on a full disk (the engine's disk error, 3043).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = nullptr;
-};
 
 class FileCommandsTest : public FrameTest
 {

@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <csignal>
 #include <optional>
+#include <sys/resource.h>
 #include <vector>
 
 // Texts in failure messages as texts.
@@ -61,6 +63,30 @@ inline const QString kNoFRIndex = QStringLiteral(
 // The STATS row of a fixture file; unset values stay empty.
 struct Stats {
     QVariant custTabl, tranTabl, billTabl, boutTabl, billPrtd, billThru, currYear;
+};
+
+// While it lives no file of this process grows past `bytes`: a write beyond
+// fails as on a full disk (the engine's disk error, 3043).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
 };
 
 class FrameTest : public ::testing::Test

@@ -7,7 +7,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/forms/PercentPanel.h"
 #include "support/ModalScript.h"
-#include "utilities/halvek/HoldIt.h"
+#include "corvane/dialogs/HoldIt.h"
 #include "utilities/halvek/Module1.h"
 #include "utilities/halvek/frmDBUtil.h"
 
@@ -133,8 +133,8 @@ TEST_F(HalvekWindowTest, CompactReportsBothSizesInKilobytes)
     Shot(w, "compact-file");
     QString waiting;
     dao::SetAfterCopyForTests([&](const QString&) {
-        if (HoldIt* wait = HoldIt::Current())
-            waiting = wait->Message();
+        if (HoldIt::IsLoaded())
+            waiting = HoldIt::Form().Message();
     });
     ModalScript script;
     script.MsgBox("COMPACT complete!", "has been successfully processed.", forms::vbOK);
@@ -148,7 +148,7 @@ TEST_F(HalvekWindowTest, CompactReportsBothSizesInKilobytes)
     EXPECT_LT(after, before / 2);
     EXPECT_EQ(Rows(Book()).size(), 1000);
     EXPECT_EQ(waiting, "Compacting the data file:\n" + Book() + "\n\nDO NOT INTERRUPT!");
-    EXPECT_EQ(HoldIt::Current(), nullptr);
+    EXPECT_FALSE(HoldIt::IsLoaded());
     EXPECT_TRUE(w.cmdDBUtil[3]->isVisible());
     EXPECT_EQ(w.File1->selectedItems().size(), 0);
 
@@ -209,7 +209,7 @@ TEST_F(HalvekWindowTest, RepairOfASoundFileThenCompacted)
     Choose(1);
     Select("book.mdb");
     QString waiting;
-    dao::SetAfterCopyForTests([&](const QString&) { waiting = HoldIt::Current()->Message(); });
+    dao::SetAfterCopyForTests([&](const QString&) { waiting = HoldIt::Form().Message(); });
     ModalScript script;
     script
         .MsgBox("File Repaired",
@@ -307,17 +307,31 @@ TEST_F(HalvekWindowTest, ASecondCopyIsRefused)
 
 TEST_F(HalvekWindowTest, TheWaitWindowIsCentredOverTheWindow)
 {
+    MakeBook(Book(), 50);
     Load();
     w.move(100, 80);
-    {
-        HoldIt h(&w, "Compacting the data file:\n" + Book() + "\n\nDO NOT INTERRUPT!");
-        EXPECT_EQ(HoldIt::Current(), &h);
-        EXPECT_TRUE(h.isVisible());
-        EXPECT_FALSE(h.vsElastic1->isVisible());
-        const QRect p = w.frameGeometry(), c = h.frameGeometry();
-        EXPECT_LE(std::abs(c.center().x() - p.center().x()), 1);
-        EXPECT_LE(std::abs(c.center().y() - p.center().y()), 1);
+    Choose(0);
+    Select("book.mdb");
+    // Seen while the compaction runs.
+    bool visible = false, barShown = true;
+    QRect wait;
+    QSize size;
+    dao::SetAfterCopyForTests([&](const QString&) {
+        HoldIt& h = HoldIt::Form();
+        visible = h.isVisible();
+        barShown = h.vsElastic1->isVisible();
+        wait = h.frameGeometry();
+        size = h.size();
         Shot(h, "wait");
-    }
-    EXPECT_EQ(HoldIt::Current(), nullptr);
+    });
+    ModalScript script;
+    script.MsgBox("COMPACT complete!", "has been successfully processed.", forms::vbOK);
+    Click(w.cmdDBUtil[0]);
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(barShown);
+    EXPECT_EQ(size, QSize(7410 / 15, 2280 / 15));
+    const QRect p = w.frameGeometry();
+    EXPECT_LE(std::abs(wait.center().x() - p.center().x()), 1);
+    EXPECT_LE(std::abs(wait.center().y() - p.center().y()), 1);
+    EXPECT_FALSE(HoldIt::IsLoaded());
 }
