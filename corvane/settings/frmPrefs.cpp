@@ -290,7 +290,15 @@ void frmPrefs::ConnectHandlers()
 
     // Every control of the pages and the four buttons: focus, keys and the
     // field-editing conventions (Enter, Esc, quotes, number boxes).
-    editing_->AttachAll(this);
+    // The styled buttons keep Enter for themselves.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        if (qobject_cast<QLineEdit*>(w))
+            editing_->Attach(w, forms::FieldKind::Text);
+        else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QComboBox*>(w))
+            editing_->Attach(w, forms::FieldKind::Control);
+    }
     for (QLineEdit* e : {txtCompPstDu, txtTopMargin, txtPDDays, txtLtFeeAmt(0), txtLtFeeAmt(1), txtLtFeeAmt(2)})
         editing_->Attach(e, forms::FieldKind::Number);
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -524,6 +532,10 @@ void frmPrefs::ControlKeyPress(QWidget* w, int& keyAscii)
     if (to) {
         keyAscii = 0;
         FocusControl(to);
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QComboBox*>(w)) {
+        // Enter moves on as Tab would (the text fields get this from the conventions).
+        keyAscii = 0;
+        FocusNextControl(w);
     }
 }
 

@@ -203,6 +203,7 @@ private:
     bool LateFeeBaseMissing();
     void SetPrinterLabels(bool usable);
     void ApplyChosenPaper();
+    void FillPaperList();
     int SelectedPaperCode() const;
 
     print::PrinterSelection& printer_;

@@ -198,13 +198,7 @@ void frmPrefs::FillPrinter()
         cmdPrtrDefs(0)->setEnabled(false);
     }
     ChosenPrinter = p.DefPrinter;
-    if (cmdPrtrDefs(1)->Enabled()) {
-        cboPgSize->setEnabled(true);
-        PopPaperSizes();
-    } else {
-        cboPgSize->clear();
-        cboPgSize->setEnabled(false);
-    }
+    FillPaperList();
     txtTopMargin->setText(Plain(p.DefTopMargin) + u"\""_s);
 }
 
@@ -224,14 +218,20 @@ void frmPrefs::ResetPrinter()
         lblFontName->setText(u"(none)"_s);
     }
     ChosenPrinter = chosen;
+    FillPaperList();
+    txtTopMargin->setText(u"1\""_s);
+}
+
+// The paper sizes of a usable printer; none without one.
+void frmPrefs::FillPaperList()
+{
     if (cmdPrtrDefs(1)->Enabled()) {
         cboPgSize->setEnabled(true);
         PopPaperSizes();
     } else {
-        cboPgSize->clear();
         cboPgSize->setEnabled(false);
+        cboPgSize->clear();
     }
-    txtTopMargin->setText(u"1\""_s);
 }
 
 void frmPrefs::PopPaperSizes()
@@ -309,14 +309,11 @@ void frmPrefs::cmdPrtrDefs_Click(int Index)
                 printer_.SetDevice(previous);
             ApplyChosenPaper();
         }
-        if (cmdPrtrDefs(1)->Enabled()) {
+        if (cmdPrtrDefs(1)->Enabled() && printer_.Device() == previous) {
             cboPgSize->setEnabled(true);
             ApplyChosenPaper();
-            if (printer_.Device() != previous)
-                PopPaperSizes();
         } else {
-            cboPgSize->clear();
-            cboPgSize->setEnabled(false);
+            FillPaperList();
         }
         return;
     }

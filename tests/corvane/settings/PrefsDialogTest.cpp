@@ -336,8 +336,9 @@ TEST_F(PrefsDialogTest, ResetThenSaveWritesTheOriginalSettings)
         ModalScript script;
         script.MsgBox("Questionable entry...", "Company name not entered", forms::vbNo)
             .MsgBox(kNote, Exact(kClosingNote), forms::vbOK);
-        Click(d.cmdSave);
+        Press(Qt::Key_Space); // on the focused Save button
     }
+    EXPECT_FALSE(d.isVisible());
     const std::pair<const char*, const char*> keys[] = {
         {"cname", "YOUR NAME GOES HERE"}, {"cadr1", "1234 ANYSTREET"}, {"cadr2", "ANYTOWN, USA  99999"},
         {"cadr3", "(999) 555-4321"}};
@@ -490,6 +491,9 @@ TEST_F(PrefsDialogTest, KeysMoveTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), d.txtCompAddr1);
     Press(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), d.txtCompAddr2);
+    Focus(d.chkFooter);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d.chkToolTips);
     Focus(d.chkSubtractEscrow);
     Press(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), d.txtCompName) << "the last control of a tab leads back to its first";
