@@ -224,6 +224,13 @@ public:
     // the tips window registers itself here.
     static std::function<void(QWidget*)>& TipOfTheDay();
 
+    // ---- Preferences dialog ---------------------------------------------------------
+    // Edit > Preferences...: the dialog, then PrefsClosed with the
+    // floating-rate option as it was before.
+    void mnuEditPrefs_Click();
+    // What changed preferences bring about once the dialog is gone.
+    void PrefsClosed(bool floatRateWas);
+
     // ---- Data files -------------------------------------------------------------
     bool LoadDataFiles(bool progStart);
     bool Chk4Records();

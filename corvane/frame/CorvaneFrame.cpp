@@ -124,6 +124,7 @@ void Corvane::ConnectFrameHandlers()
         close();
     });
     connect(mnuHelpTips, &QAction::triggered, this, [this] { mnuHelpTips_Click(); });
+    connect(mnuEditPrefs, &QAction::triggered, this, [this] { mnuEditPrefs_Click(); });
     for (int i = 0; i < int(btnTBar.size()); ++i)
         connect(btnTBar[i], &QToolButton::clicked, this, [this, i] { btnTBar_Click(i); });
 

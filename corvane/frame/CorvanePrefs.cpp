@@ -2,6 +2,9 @@
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/settings/Prefs.h"
+#include "corvane/settings/frmPrefs.h"
+#include "corvane/frame/CrvnBas.h"
+#include "platform/forms/Modal.h"
 #include "corvane/app/Trace.h"
 
 #include "platform/print/Printers.h"
@@ -25,4 +28,26 @@ void Corvane::LoadPrefs()
         for (QAction* a : mnuFileMRU)
             a->setVisible(false);
     }
+}
+
+void Corvane::mnuEditPrefs_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuEditPrefs_Click");
+    const bool floatRateWas = Prefs.FloatRateOn;
+    {
+        frmPrefs dialog(this, *VSPrinter1, {mnuHelpTips, mnuReptBillsOld, mnuUtilDelbHistory});
+        forms::ShowModal(dialog);
+    }
+    raise();
+    activateWindow();
+    PrefsClosed(floatRateWas);
+}
+
+// The function-key legend and the floating-rate option (switching it on asks
+// for a base rate, switching it off offers to convert floating accounts) are
+// handled here by the base-rate work; until then only the menus follow.
+void Corvane::PrefsClosed(bool floatRateWas)
+{
+    Q_UNUSED(floatRateWas);
+    SetMenus();
 }
