@@ -1,6 +1,7 @@
 #include "corvane/accounts/NotesReport.h"
 
 #include "corvane/frame/Corvane.h"
+#include "corvane/preview/ReportRequest.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/forms/Forms.h"
 
@@ -13,7 +14,13 @@ namespace Notes {
 
 std::function<void(const ReportRequest&)>& ReportPreview()
 {
-    static std::function<void(const ReportRequest&)> preview;
+    // The preview window, unless a test puts its own entry in its place.
+    static std::function<void(const ReportRequest&)> preview = [](const ReportRequest& r) {
+        preview::ReportRequest request;
+        request.code = r.reportCode;
+        request.rowCount = r.count;
+        preview::ShowReport(request, Corvane::Instance());
+    };
     return preview;
 }
 

@@ -17,8 +17,8 @@ struct ReportRequest
     int count = 0;      // the number of notes
 };
 
-// The preview's entry: shows the report of `request` modally. Until the
-// preview window takes this over, nothing is shown.
+// The preview's entry: shows the report of `request` modally in the preview
+// window; tests may put an entry of their own in its place.
 std::function<void(const ReportRequest&)>& ReportPreview();
 
 // Sets Corvane.Tag and lblStyle to the code, lblPnum to the count and

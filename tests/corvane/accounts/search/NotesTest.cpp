@@ -205,6 +205,7 @@ TEST_F(NotesTest, PrintHandsTheReportCodeAndCountToThePreview)
     Select(u"A-2"_s);
     Prefs.RptFontSize = 14;
     std::vector<std::tuple<QString, int, QString, QString, QString, QString, float>> seen;
+    const auto preview = Notes::ReportPreview();
     Notes::ReportPreview() = [&](const Notes::ReportRequest& r) {
         seen.emplace_back(r.reportCode, r.count, forms::Tag(&W()), W().lblStyle->text(), W().lblPnum->text(),
                           W().lblHideEscro->text(), Prefs.RptFontSize);
@@ -215,7 +216,7 @@ TEST_F(NotesTest, PrintHandsTheReportCodeAndCountToThePreview)
         EXPECT_EQ(n.txtNote1->text(), u"03/04/2025"_s);
         ts::Click(n.cmdClose);
     });
-    Notes::ReportPreview() = nullptr;
+    Notes::ReportPreview() = preview;
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], std::make_tuple(u"NOTES"_s, 1, u"NOTES"_s, u"NOTES"_s, u"1"_s, u"False"_s, 12.0f));
     EXPECT_TRUE(forms::Tag(&W()).isEmpty());
