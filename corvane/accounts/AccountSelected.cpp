@@ -29,7 +29,7 @@ using namespace CrvnBas;
 using namespace accounts;
 
 namespace accounts {
-void FocusNamed(const QObject* window, const QString& name);
+void FocusTabControl(const QObject* window, int tab);
 } // namespace accounts
 
 namespace {
@@ -147,23 +147,10 @@ void Corvane::dcCust_Reposition()
     }
     LoadingAccount = false;
 
-    switch (CurTab) {
-    case TabInfo:
-    case TabStatus:
+    if (CurTab <= TabStatus)
         dbgListing->setFocus();
-        break;
-    case TabTranList:
-        FocusNamed(this, u"dbgTran"_s);
-        break;
-    case TabBillInfo:
-        FocusNamed(this, u"txtBInfo0"_s);
-        break;
-    case TabBillsOut:
-        FocusNamed(this, u"dbgBOut"_s);
-        break;
-    default:
-        break;
-    }
+    else if (CurTab != TabTranDetail)
+        FocusTabControl(this, CurTab);
 }
 
 void Corvane::dcCust_Validate(int&, bool& save)
@@ -215,19 +202,8 @@ void Corvane::dbgListing_Click()
         forms::Beep();
         return;
     }
-    switch (CurTab) {
-    case TabTranList:
-        FocusNamed(this, u"dbgTran"_s);
-        break;
-    case TabTranDetail:
-        FocusNamed(this, u"txtCust0_3"_s);
-        break;
-    case TabBillInfo:
-        FocusNamed(this, u"txtBInfo0"_s);
-        break;
-    default:
-        break;
-    }
+    if (CurTab >= TabTranList && CurTab <= TabBillInfo)
+        FocusTabControl(this, CurTab);
 }
 
 void Corvane::dbgListing_HeadClick(int)
@@ -263,25 +239,10 @@ void Corvane::dbgListing_GotFocus()
         vsIndexTab1->setCurrentIndex(TabBillInfo);
         CurTab = TabBillInfo;
     }
-    switch (CurTab) {
-    case TabInfo:
-    case TabStatus:
+    if (CurTab <= TabStatus) {
         SetStatusText(kListHint);
         FocusCtl = dbgListing;
-        break;
-    case TabTranList:
-        FocusNamed(this, u"dbgTran"_s);
-        break;
-    case TabTranDetail:
-        FocusNamed(this, u"txtCust0_3"_s);
-        break;
-    case TabBillInfo:
-        FocusNamed(this, u"txtBInfo0"_s);
-        break;
-    case TabBillsOut:
-        FocusNamed(this, u"dbgBOut"_s);
-        break;
-    default:
-        break;
+    } else {
+        FocusTabControl(this, CurTab);
     }
 }

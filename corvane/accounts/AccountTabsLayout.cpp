@@ -415,6 +415,7 @@ void Corvane::BuildAccountTabs()
         u"Add a new Transaction for this Account"_s,      u"Add a new Transaction for this Account"_s,
         u"Add Billing instructions for this Account"_s,   u"Add a new Outstanding Bill for this Account"_s};
     for (int i = 0; i < kTabCount; ++i) {
+        lblRecMode[i]->setStyleSheet(u"color: #008000; font-weight: bold; padding: 2px;"_s);
         forms::SetTag(cmdEditSave[i], u"Edit the displayed record"_s);
         forms::SetTag(cmdNewCan[i], newTags[i]);
     }

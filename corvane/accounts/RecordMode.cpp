@@ -77,6 +77,15 @@ void EnableNamed(const QObject* window, const QString& name, bool enabled)
     }
 }
 
+// The control of a transaction or billing tab that takes the focus in view mode.
+void FocusTabControl(const QObject* window, int tab)
+{
+    static const std::array<QString, Corvane::kTabCount> names = {
+        QString(), QString(), u"dbgTran"_s, u"txtCust0_3"_s, u"txtBInfo0"_s, u"dbgBOut"_s};
+    if (tab >= TabTranList && tab < Corvane::kTabCount)
+        FocusNamed(window, names[tab]);
+}
+
 } // namespace accounts
 
 bool Corvane::AccountInactive() const
@@ -87,20 +96,10 @@ bool Corvane::AccountInactive() const
 
 void Corvane::FocusTabList(int tab)
 {
-    switch (tab) {
-    case TabTranList:
-        FocusNamed(this, u"dbgTran"_s);
-        break;
-    case TabTranDetail:
-        FocusNamed(this, u"txtCust0_3"_s);
-        break;
-    case TabBillsOut:
-        FocusNamed(this, u"dbgBOut"_s);
-        break;
-    default:
+    if (tab == TabTranList || tab == TabTranDetail || tab == TabBillsOut)
+        FocusTabControl(this, tab);
+    else
         dbgListing->setFocus();
-        break;
-    }
 }
 
 void Corvane::RefuseInactive(int tab, const QString& title)

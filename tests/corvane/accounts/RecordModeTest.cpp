@@ -252,3 +252,46 @@ TEST_F(RecordModeTest, SavedEditReturnsToViewOnTheAccount)
 }
 
 } // namespace
+
+namespace {
+
+// A file without accounts: New and Cancel leave the tabs blank. An account
+// with transactions: New on the list works on the detail tab, and Cancel
+// returns to it; its list counts its rows.
+TEST_F(RecordModeTest, WithoutAccountsAndWithTransactions)
+{
+    Start();
+    {
+        ModalScript script;
+        script.OpenFile("Open", MakeBook({})).MsgBox("No records in file", kNoRecords, forms::vbOK);
+        W().mnuFileOpen_Click();
+    }
+    W().cmdNewCan_Click(0);
+    EXPECT_EQ(Mode(), RecModeAdd);
+    W().txtCust(C::AcctNum)->setText("X1");
+    W().cmdNewCan_Click(0);
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Text(C::AcctNum), "");
+    EXPECT_EQ(W().lblRecMode[0]->text(), kView);
+    EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(2));
+
+    const QString path = MakeBook(SampleAccounts(), "tran.mdb");
+    RawSql(path, "INSERT INTO LNTRAN (TranDate, AcctNum, PostDate, IntPymt) VALUES "
+                 "('2026-02-01', 'A100', '2026-02-01 10:00:00', 5), ('2026-03-01', 'A100', '2026-03-01 10:00:00', 6)");
+    Start();
+    OpenWithMenu(path);
+    SelectRow(1);
+    SelectRow(0);
+    EXPECT_EQ(W().TranGridCaption, "2 transactions for Acct. A100 - BAKER, ANN");
+    EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(3));
+    ShowTab(2);
+    EXPECT_EQ(W().cmdNewCan_Click(2), 3);
+    EXPECT_EQ(Mode(), RecModeAdd);
+    EXPECT_EQ(W().vsIndexTab1->currentIndex(), 3);
+    EXPECT_EQ(W().cmdNewCan_Click(3), 3);
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(3));
+    EXPECT_EQ(W().lblRecMode[3]->text(), kView);
+}
+
+} // namespace
