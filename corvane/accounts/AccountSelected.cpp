@@ -3,6 +3,8 @@
 // the account list grid.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/accounts/NamedControls.h"
+
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
@@ -27,10 +29,6 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 using namespace accounts;
-
-namespace accounts {
-void FocusTabControl(const QObject* window, int tab);
-} // namespace accounts
 
 namespace {
 

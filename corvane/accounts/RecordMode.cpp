@@ -5,6 +5,8 @@
 // that the controller works with whatever those tabs have built.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/accounts/NamedControls.h"
+
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/RecordBuffers.h"
@@ -77,7 +79,6 @@ void EnableNamed(const QObject* window, const QString& name, bool enabled)
     }
 }
 
-// The control of a transaction or billing tab that takes the focus in view mode.
 void FocusTabControl(const QObject* window, int tab)
 {
     static const std::array<QString, Corvane::kTabCount> names = {

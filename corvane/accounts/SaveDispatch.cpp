@@ -3,6 +3,8 @@
 // save leaves the window in its mode with the entries as typed.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/accounts/NamedControls.h"
+
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/RecordBuffers.h"
@@ -26,13 +28,6 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 using namespace accounts;
-
-namespace accounts {
-QWidget* Named(const QObject* window, const QString& name);
-void FocusNamed(const QObject* window, const QString& name);
-void ShowNamed(const QObject* window, const QString& name, bool visible);
-void EnableNamed(const QObject* window, const QString& name, bool enabled);
-} // namespace accounts
 
 namespace {
 
