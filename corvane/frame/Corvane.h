@@ -3,6 +3,7 @@
 // Its frame (menus, toolbar, search panel, account list, tab strip, status
 // line) is built here; each subsystem defines its own members in its folder.
 
+#include "corvane/accounts/AccountTabs.h"
 #include "corvane/accounts/SearchState.h"
 #include "corvane/records/OpenBook.h"
 #include "platform/dao/Database.h"
@@ -32,7 +33,7 @@ namespace dao {
 class DataControl;
 }
 
-class Corvane : public QMainWindow
+class Corvane : public QMainWindow, public accounts::AccountTabControls
 {
     Q_OBJECT
 
@@ -278,6 +279,36 @@ public:
     QString PayoffText;
     QString PerDiemText;
 
+    // ---- Accounts: record-mode controller, account tabs (corvane/accounts/) ----------
+    // New/Cancel and Edit/Save of tab `index`; both return the tab they ended
+    // on (New on tab 1 works on tab 0, on tab 2 on tab 3...).
+    int cmdNewCan_Click(int index);
+    int cmdEditSave_Click(int index);
+    void cmdEditSave_GotFocus(int index);
+    void cmdNewCan_GotFocus(int index);
+    // Loads (1), blanks (0) or restores (2) the account tabs.
+    void SaveCust(int action, int& errNo);
+    // Savers of the other tabs (action 1 edit, 2 add; result codes in
+    // accounts::SaveResult); written by their subsystems.
+    void SaveTran(int action, int& result);
+    void SaveBInf(int action, int& result);
+    void SaveBOut(int action, int& result);
+    // Reactivation of the inactive account shown (written with inactivation).
+    void ReactivateAcct();
+    // The account-selected sequence and the account list's events.
+    void dcCust_Reposition();
+    void dcCust_Validate(int& action, bool& save);
+    void dcContact_Validate(int& action, bool& save);
+    void mnuEditCustAdd_Click();
+    void mnuEditCustEdit_Click();
+    void dbgListing_Click();
+    void dbgListing_HeadClick(int colIndex);
+    void dbgListing_RowColChange();
+    void dbgListing_GotFocus();
+    // The text of account box `col` (the comment box included).
+    QString CustText(int col) const;
+    void SetCustText(int col, const QString& text);
+
     // ---- Transactions -------------------------------------------------------------
     // Writes the accrual-only transaction `which` ("(EOD)", "(EOM)", "(EOQ)",
     // "(EOY)", "INACTIVE") for the account in CustRec; error is 0 on success.
@@ -334,6 +365,24 @@ private:
     void BuildMainArea(QWidget* parent);
     void BuildStatusLine(QWidget* parent);
     void BuildDataControls();
+    void BuildAccountTabs();
+    void ConnectAccountHandlers();
+    void PopCustFinalSteps();
+    void ShowCustColumns();
+    void ShowModeOnTab(int tab, int mode, bool afterAddSaved = false);
+    void ClosingSteps(int index, bool resetTips);
+    void SetDataControlsLocked(bool locked, bool includeAll, bool billsGrid);
+    void EnableTabsForView();
+    bool AccountInactive() const;
+    void RefuseInactive(int tab, const QString& title);
+    void FocusTabList(int tab);
+    int SaveRecord(int index);
+    void SaveFollowUps(int index, int result, bool adding);
+    int WizardFollowUps();
+    // Moves the account list to a saved position (a bookmark, or an account
+    // number); true when the account shown was loaded again.
+    void ReturnListTo(const QVariant& position);
+    void RebindTranList();
     void ConnectFrameHandlers();
     void ConnectHelpMenu();
     void ReadWindowPosition();

@@ -76,6 +76,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     column->addWidget(pnlStatus);
     setCentralWidget(central);
     BuildDataControls();
+    BuildAccountTabs();
 
     VSPrinter1 = new print::PrinterSelection();
 

@@ -1,0 +1,402 @@
+// The account tabs' record: filling them from the account row, from the saved
+// copy or with a new account's defaults (PopCust), and moving them back into
+// the record buffers and the data file (SaveCust).
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/app/Trace.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+namespace C = CrvnBas::col::LNCUST;
+
+namespace {
+
+const QString kWhite = u"background: white;"_s;
+const QString kButtonFace = u"background: palette(button);"_s;
+
+bool IsRateColumn(int col)
+{
+    return col == C::OrigRate || col == C::CurrRate || col == C::RateIndx;
+}
+
+bool IsAmountColumn(int col)
+{
+    return (col >= C::OrigAmt && col <= C::CurrRate) || (col >= C::UnpdInt && col <= C::LFPdLf) || col == C::EscroBal;
+}
+
+bool IsDateColumn(int col)
+{
+    return col >= C::NoteDate && col <= C::LastUpdt;
+}
+
+// The modifier as shown: the sign, then "##0.00##".
+QString ModifierText(double value)
+{
+    return (value >= 0 ? u"+"_s : u"-"_s) + rt::Format(std::abs(value), u"##0.00##");
+}
+
+// A date value of the file or of a working copy, when it holds one.
+std::optional<QDate> DateOf(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().isValid() ? std::optional(v.toDate()) : std::nullopt;
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().isValid() ? std::optional(v.toDateTime().date()) : std::nullopt;
+    return rt::ParseDate(v.toString().trimmed());
+}
+
+bool StoredIsNull(dao::DataControl* dc, int col)
+{
+    try {
+        const dao::Recordset& rs = dc->GetRecordset();
+        return rs.IsOpen() && !rs.EOF_() && !rs.BOF() && rs.Value(col).isNull();
+    } catch (const dao::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString Corvane::CustText(int col) const
+{
+    if (col == C::Comment)
+        return txtComment->toPlainText();
+    QLineEdit* e = txtCust.at(col);
+    return e != nullptr ? e->text() : QString();
+}
+
+void Corvane::SetCustText(int col, const QString& text)
+{
+    if (col == C::Comment)
+        txtComment->setPlainText(text);
+    else if (QLineEdit* e = txtCust.at(col))
+        e->setText(text);
+}
+
+// Shows columns 0 to 29 of the working copy by the type of each value. A
+// missing last-payment or last-transaction date stays empty; a missing last
+// accrual date is the opening date, since interest accrues from it.
+void Corvane::ShowCustColumns()
+{
+    QVariantList& w = CustRec.Working();
+    for (int col = 0; col <= C::EscroBal; ++col) {
+        const QVariant v = w[col];
+        if (col == C::Floating || col == C::Notes)
+            continue;
+        if (col == C::Secured) {
+            optSecured(v.toBool() ? 1 : 0)->setChecked(true);
+            continue;
+        }
+        if (col == C::ActiveAC || col == C::EscrowAC) {
+            (col == C::ActiveAC ? chkAcctActive : chkEscAcct)->setChecked(v.toBool());
+            continue;
+        }
+        if (IsDateColumn(col)) {
+            std::optional<QDate> d = DateOf(v);
+            if (!d && col == C::LastUpdt) {
+                d = DateOf(w[C::NoteDate]);
+                w[col] = d ? QVariant(*d) : QVariant(QString());
+            } else if (!d) {
+                w[col] = QString();
+            }
+            SetCustText(col, d ? rt::Format(*d, u"mm/dd/yyyy") : QString());
+            continue;
+        }
+        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
+            w[col] = QString();
+            SetCustText(col, QString());
+            continue;
+        }
+        if (col == C::IntBasis) {
+            SetCustText(col, QString::number(int(v.toDouble())));
+            continue;
+        }
+        const bool number = v.typeId() == QMetaType::Double ||
+                            (col != C::IntBasis && IsAmountColumn(col) &&
+                             (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong));
+        if (number) {
+            const double x = v.toDouble();
+            if (col == C::RateIndx)
+                SetCustText(col, ModifierText(x));
+            else if (IsRateColumn(col))
+                SetCustText(col, rt::Format(x, u"##0.0000"));
+            else
+                SetCustText(col, rt::Format(x, u"Standard"));
+            continue;
+        }
+        SetCustText(col, v.toString().trimmed());
+    }
+}
+
+void Corvane::PopCust(int mode)
+{
+    QVariantList& cw = ContactRec.Working();
+    switch (mode) {
+    case 1: {
+        const QVariant found =
+            SameAcctNum(cw[0], Book().CurAcctNum) ? cw[0] : QVariant(QString());
+        CustRec.Size();
+        ContactRec.Size();
+        ContactRec.Working()[0] = found;
+        dao::Recordset& rs = dcCust->GetRecordset();
+        for (int col = 0; col < C::Count; ++col)
+            CustRec.Working()[col] = rs.Value(col);
+        ShowCustColumns();
+        const bool floating = CustRec.Working()[C::Floating].toBool();
+        optRtType(floating ? 1 : 0)->setChecked(true);
+        txtCust(C::RateIndx)->setEnabled(floating);
+        if (!floating)
+            txtCust(C::RateIndx)->setText(u"+0.00"_s);
+        CustRec.CopyWorkingToSaved();
+        optIntBas(std::clamp(int(rt::Val(CustText(C::IntBasis))), 0, 2))->setChecked(true);
+
+        QVariantList& contact = ContactRec.Working();
+        if (!contact[0].toString().isEmpty() && SameAcctNum(CustRec.Working()[C::AcctNum], contact[0])) {
+            dao::Recordset& crs = dcContact->GetRecordset();
+            for (int col = 0; col < col::CONTACT::Count; ++col) {
+                const QVariant v = crs.Value(col);
+                contact[col] = v.isNull() ? QVariant(QString()) : v;
+                if (col > 0)
+                    txtContact(col)->setText(contact[col].toString());
+            }
+            ContactRec.CopyWorkingToSaved();
+        } else {
+            contact[0] = Book().CurAcctNum;
+            ContactRec.Saved()[0] = QString();
+            for (int col = 1; col < col::CONTACT::Count; ++col) {
+                contact[col] = QString();
+                ContactRec.Saved()[col] = QString();
+                txtContact(col)->clear();
+            }
+        }
+        break;
+    }
+    case 2: {
+        CustRec.CopySavedToWorking();
+        ContactRec.CopySavedToWorking();
+        ShowCustColumns();
+        const bool floating = CustRec.Working()[C::Floating].toBool();
+        optRtType(floating ? 1 : 0)->setChecked(true);
+        txtCust(C::RateIndx)->setEnabled(floating);
+        optIntBas(std::clamp(int(rt::Val(CustText(C::IntBasis))), 0, 2))->setChecked(true);
+        if (!SameAcctNum(cw[0], CustRec.Working()[C::AcctNum]))
+            cw[0] = Book().CurAcctNum;
+        for (int col = 1; col < col::CONTACT::Count; ++col)
+            txtContact(col)->setText(cw[col].toString());
+        break;
+    }
+    case 0: {
+        CustRec.Size();
+        ContactRec.Size();
+        QVariantList& w = CustRec.Working();
+        for (int col = 0; col < C::Count; ++col) {
+            if (IsAmountColumn(col) && !IsRateColumn(col)) {
+                w[col] = 0.0;
+                SetCustText(col, u"0.00"_s);
+            } else if (col == C::OrigRate || col == C::CurrRate) {
+                w[col] = 0.0;
+                SetCustText(col, u"0.0000"_s);
+            } else if (col == C::RateIndx) {
+                w[col] = 0.0;
+                SetCustText(col, u"+0.0000"_s);
+            } else if (col == C::IntBasis) {
+                w[col] = 0;
+                SetCustText(col, u"0"_s);
+            } else if (col == C::NoteDate) {
+                w[col] = rt::Format(rt::Today(), u"mm/dd/yyyy");
+                SetCustText(col, w[col].toString());
+            } else if (col == C::Floating || col == C::Secured || col == C::EscrowAC || col == C::Notes) {
+                w[col] = false;
+            } else if (col == C::ActiveAC) {
+                w[col] = true;
+            } else {
+                w[col] = QString();
+                SetCustText(col, QString());
+            }
+        }
+        optRtType(0)->setChecked(true);
+        txtCust(C::RateIndx)->setStyleSheet(kButtonFace);
+        optIntBas(0)->setChecked(true);
+        Book().DaysInYear = 365;
+        optSecured(0)->setChecked(true);
+        chkEscAcct->setChecked(false);
+        chkAcctActive->setChecked(true);
+        txtCust(C::EscroBal)->setEnabled(false);
+        txtCust(C::EscroBal)->setText(u"n/a"_s);
+        txtCustPrinDue->setText(u"0.00"_s);
+        txtCustIntDue->setText(u"0.00"_s);
+        txtCustEscrowDue->setEnabled(false);
+        txtCustEscrowDue->setText(u"n/a"_s);
+        txtCust12->setText(txtCust(C::LastPayDt)->text());
+        vseCBillDue->setText(u"Bill Due: N/A"_s);
+        cw[0] = QString();
+        for (int col = 1; col < col::CONTACT::Count; ++col) {
+            cw[col] = QString();
+            txtContact(col)->clear();
+        }
+        CustRec.CopyWorkingToSaved();
+        ContactRec.CopyWorkingToSaved();
+        cmdEditSave[0]->setEnabled(true);
+        cmdNewCan[0]->setEnabled(true);
+        break;
+    }
+    default:
+        forms::Beep();
+        break;
+    }
+    PopCustFinalSteps();
+}
+
+void Corvane::PopCustFinalSteps()
+{
+    const int basisCode = int(rt::Val(CustText(C::IntBasis)));
+    Book().DaysInYear = basisCode > 0 ? 360 : 365;
+
+    const double rate = CustRec.Working()[C::CurrRate].toDouble();
+    double effective = 0;
+    if (rate > 0)
+        effective = basisCode == 1 ? rate * 365.0 / 360.0 : rate;
+    lblEffRt->setText(u"{ Effective rate = "_s + rt::Format(effective, u"##0.0000") + u"% }"_s);
+
+    const bool floating = optRtType(1)->isChecked();
+    QLineEdit* modifier = txtCust(C::RateIndx);
+    QFont bold = modifier->font();
+    bold.setBold(floating);
+    modifier->setFont(bold);
+    modifier->setEnabled(floating);
+    modifier->setFocusPolicy(floating ? Qt::StrongFocus : Qt::NoFocus);
+    modifier->setStyleSheet(floating ? kWhite : kButtonFace);
+    txtCust(C::CurrRate)->setStyleSheet(floating ? kButtonFace : kWhite);
+    txtCust(C::CurrRate)->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
+
+    for (int i = 1; i <= 4; ++i)
+        cmdCalndr(i)->setEnabled(Book().RecMode != RecModeView);
+    lblInactive->setVisible(!chkAcctActive->isChecked());
+
+    const bool escrow = CustRec.Working()[C::EscrowAC].toBool();
+    txtCustEscrowDue->setEnabled(chkEscAcct->isChecked());
+    cmdEscroBal->setEnabled(escrow);
+    txtCust(C::EscroBal)->setEnabled(escrow);
+    txtCust(C::EscroBal)->setFocusPolicy(escrow ? Qt::StrongFocus : Qt::NoFocus);
+    if (!escrow) {
+        txtCust(C::EscroBal)->setText(u"n/a"_s);
+        txtCustEscrowDue->setEnabled(false);
+    }
+    txtCustPrinDue->setText(u"0.00"_s);
+    txtCustIntDue->setText(u"0.00"_s);
+    txtCustEscrowDue->setText(txtCustEscrowDue->isEnabled() ? u"0.00"_s : u"n/a"_s);
+
+    const QString notesMark = CustRec.Working()[C::Notes].toBool() ? u"."_s : QString();
+    for (styledButton* b : cmdAcctNotes)
+        b->setCaption(notesMark);
+
+    txtCust12->setText(txtCust(C::LastPayDt)->text());
+    lblCust7->setText(txtCust(C::CurrBal)->text());
+    lblCust9->setText(txtCust(C::CurrRate)->text());
+    for (QRadioButton* r : {optIntBas(0), optIntBas(1), optIntBas(2)})
+        if (r->isChecked())
+            lblCust10->setText(r->text());
+    lblCust26->setText(optSecured(1)->isChecked() ? optSecured(1)->text() : optSecured(0)->text());
+    for (int i = 1; i <= 3; ++i) {
+        if (QLineEdit* e = txtCust0.at(i))
+            e->setText(txtCust(C::AcctNum)->text());
+        if (QLineEdit* e = txtCust1.at(i))
+            e->setText(txtCust(C::AcctName)->text());
+    }
+
+    QLineEdit* email = txtContact(5);
+    email->setToolTip(email->fontMetrics().horizontalAdvance(email->text()) > email->contentsRect().width() - 6
+                          ? email->text()
+                          : QString());
+
+    txtPayoffDate->setText(rt::Format(rt::Today(), u"m/d/yyyy"));
+    RateWarned = false;
+}
+
+void Corvane::SaveCust(int action, int& errNo)
+{
+    TraceGuard trace("Corvane!Sub SaveCust", action, errNo);
+    QVariantList& w = CustRec.Working();
+    for (int col = 0; col <= C::EscroBal; ++col) {
+        if (col == C::Floating || (col >= C::Secured && col <= C::EscrowAC))
+            continue;
+        const QString text = CustText(col).trimmed();
+        // A value the file never had stays missing while its box stays empty.
+        if (action == saveEdit && text.isEmpty() && !IsDateColumn(col) && StoredIsNull(dcCust, col)) {
+            w[col] = QVariant();
+            continue;
+        }
+        if (IsAmountColumn(col) || col == C::IntBasis) {
+            if (text.isEmpty()) {
+                w[col] = 0.0;
+            } else if (IsRateColumn(col)) {
+                // A lone sign or point the key filter let through counts as 0.
+                w[col] = rt::ParseNumber(text).value_or(0.0);
+            } else {
+                const auto n = rt::ParseNumber(text);
+                w[col] = n ? rt::RoundHalfUp(*n, 4) : 0.0;
+            }
+            if (col == C::IntBasis)
+                w[col] = int(w[col].toDouble());
+        } else if (IsDateColumn(col)) {
+            const auto d = rt::ParseDate(text);
+            if (d) {
+                w[col] = *d;
+            } else if (col == C::LastPayDt || col == C::LastTranDt) {
+                // None recorded: kept empty, never the opening date.
+                w[col] = QVariant();
+                SetCustText(col, QString());
+            } else {
+                w[col] = w[C::NoteDate];
+                const auto opened = DateOf(w[C::NoteDate]);
+                SetCustText(col, opened ? rt::Format(*opened, u"mm/dd/yyyy") : QString());
+            }
+        } else {
+            w[col] = text;
+        }
+    }
+    w[C::Floating] = optRtType(1)->isChecked();
+    w[C::Secured] = optSecured(1)->isChecked();
+    w[C::ActiveAC] = chkAcctActive->isChecked();
+    w[C::EscrowAC] = chkEscAcct->isChecked();
+
+    QVariantList& contact = ContactRec.Working();
+    contact[0] = txtCust(C::AcctNum)->text().trimmed();
+    for (int col = 1; col < col::CONTACT::Count; ++col)
+        contact[col] = txtContact(col)->text().trimmed();
+
+    int writerAction = action;
+    int error = 0;
+    if (!SaveCustRec(writerAction, true, error)) {
+        errNo = error;
+        return;
+    }
+    CustRec.CopyWorkingToSaved();
+    ContactRec.CopyWorkingToSaved();
+
+    if (action == saveAdd) {
+        Populating = true;
+        try {
+            dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
+            dcCust->Refresh();
+            dcCust->GetRecordset().MoveFirst();
+        } catch (const dao::Error&) {
+        }
+        Populating = false;
+    }
+}

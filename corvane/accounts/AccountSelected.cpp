@@ -1,0 +1,246 @@
+// The account-selected sequence (the account list's Reposition), the data
+// controls' Validate events, the Edit menu's account items and the events of
+// the account list grid.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/accounts/NamedControls.h"
+
+#include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "corvane/frame/CrvnBas.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/settings/Prefs.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Dialect.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+using namespace accounts;
+
+namespace {
+
+const QString kListHint = u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s;
+
+bool Opening(const Corvane& w)
+{
+    return forms::Tag(w.mnuFileOpen) == u"opening"_s;
+}
+
+} // namespace
+
+void Corvane::ConnectAccountHandlers()
+{
+    for (int i = 0; i < kTabCount; ++i) {
+        connect(cmdNewCan[i], &styledButton::Click, this, [this, i] { cmdNewCan_Click(i); });
+        connect(cmdEditSave[i], &styledButton::Click, this, [this, i] { cmdEditSave_Click(i); });
+        connect(cmdNewCan[i], &styledButton::GotFocus, this, [this, i] { cmdNewCan_GotFocus(i); });
+        connect(cmdEditSave[i], &styledButton::GotFocus, this, [this, i] { cmdEditSave_GotFocus(i); });
+    }
+    connect(dcCust, &dao::DataControl::Reposition, this, [this] { dcCust_Reposition(); });
+    connect(dcCust, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcCust_Validate(a, s); });
+    connect(dcContact, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcContact_Validate(a, s); });
+    connect(mnuEditCustAdd, &QAction::triggered, this, [this] { mnuEditCustAdd_Click(); });
+    connect(mnuEditCustEdit, &QAction::triggered, this, [this] { mnuEditCustEdit_Click(); });
+    connect(dbgListing, &QTableView::clicked, this, [this] { dbgListing_Click(); });
+    connect(dbgListing->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { dbgListing_HeadClick(column); });
+    // The selection model is replaced when the model is set; follow the current one.
+    if (QItemSelectionModel* sm = dbgListing->selectionModel())
+        connect(sm, &QItemSelectionModel::currentRowChanged, this, [this] { dbgListing_RowColChange(); });
+    forms::OnGotFocus(dbgListing, this, &Corvane::dbgListing_GotFocus);
+}
+
+void Corvane::dcCust_Reposition()
+{
+    const bool repop = forms::Tag(this) == u"REPOP"_s;
+    if (!repop && (Populating || Opening(*this) || Book().RecMode != RecModeView || !isEnabled()))
+        return;
+    dao::Recordset& rs = dcCust->GetRecordset();
+    if (!rs.IsOpen() || (rs.BOF() && rs.EOF_()))
+        return;
+    forms::WaitCursor wait;
+    try {
+        if (rs.EOF_()) {
+            if (!repop)
+                forms::Beep();
+            rs.MoveLast();
+            return;
+        }
+        if (rs.BOF()) {
+            if (!repop)
+                forms::Beep();
+            rs.MoveFirst();
+            return;
+        }
+        ++RepositionCount;
+        Book().CurAcctNum = rs.Value(0).toString();
+        Book().CurAcctName = rs.Value(u"AcctName"_s).toString();
+        dcCust->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
+
+        Populating = true;
+        QVariant found = QString();
+        dao::Recordset& contact = dcContact->GetRecordset();
+        if (contact.IsOpen() && contact.RecordCount() > 0 &&
+            contact.FindFirst(u"AcctNum = "_s + dao::Quote(Book().CurAcctNum.trimmed())))
+            found = contact.Value(0);
+        ContactRec.Working()[0] = found;
+        PopCust(1);
+        mnuEditCustEdit->setEnabled(true);
+        mnuEditTranAdd->setEnabled(true);
+        Populating = false;
+        LoadingAccount = true;
+
+        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = "_s + dao::Quote(Book().CurAcctNum.trimmed()) +
+                                u" ORDER BY PostDate;"_s);
+        dcTran->Refresh();
+        dao::Recordset& tran = dcTran->GetRecordset();
+        const long n = tran.RecordCount();
+        long position = 0;
+        if (n > 0) {
+            tran.MoveLast();
+            if (!Prefs.ScrollToLast)
+                tran.MoveFirst();
+            position = tran.AbsolutePosition() + 1;
+        }
+        dcTran->SetCaption(u"%1 of %2"_s.arg(position).arg(n));
+        mnuEditTranEdit->setEnabled(n > 0);
+        TranGridCaption = rt::Format(double(n), u"######0") + (n == 1 ? u" transaction "_s : u" transactions "_s) +
+                          u"for Acct. "_s + Book().CurAcctNum.trimmed() + u" - "_s + Book().CurAcctName;
+        cmdEditSave[TabTranList]->setEnabled(n > 0);
+        cmdEditSave[TabTranDetail]->setEnabled(n > 0);
+        if (n > 0) {
+            vsIndexTab1->setTabEnabled(TabTranDetail, true);
+            Populating = true;
+            PopTran(1);
+            Populating = false;
+        } else {
+            vsIndexTab1->setTabEnabled(TabTranDetail, false);
+            if (CurTab == TabTranDetail) {
+                vsIndexTab1->setCurrentIndex(TabTranList);
+                CurTab = TabTranList;
+            }
+        }
+
+        Check4Bills(1, Book().CurAcctNum, true);
+        if (CurTab == TabBillsOut && !vsIndexTab1->isTabEnabled(TabBillsOut)) {
+            vsIndexTab1->setCurrentIndex(TabBillInfo);
+            CurTab = TabBillInfo;
+        }
+    } catch (const dao::Error& e) {
+        Populating = false;
+        TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" loading account "_s + Book().CurAcctNum + u" *"_s);
+    }
+    LoadingAccount = false;
+
+    if (CurTab <= TabStatus)
+        dbgListing->setFocus();
+    else if (CurTab != TabTranDetail)
+        FocusTabControl(this, CurTab);
+}
+
+void Corvane::dcCust_Validate(int&, bool& save)
+{
+    if (Book().RecMode == RecModeView)
+        save = false;
+}
+
+void Corvane::dcContact_Validate(int&, bool& save)
+{
+    if (Book().RecMode == RecModeView)
+        save = false;
+}
+
+void Corvane::mnuEditCustAdd_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuEditCustAdd_Click");
+    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !isEnabled()) {
+        forms::Beep();
+        return;
+    }
+    if (CurTab != TabInfo) {
+        vsIndexTab1->setCurrentIndex(TabInfo);
+        CurTab = TabInfo;
+    }
+    cmdNewCan_Click(TabInfo);
+}
+
+void Corvane::mnuEditCustEdit_Click()
+{
+    TraceGuard trace(*this, "!mnuEditCustEdit_Click");
+    const dao::Recordset& rs = dcCust->GetRecordset();
+    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !isEnabled() || !rs.IsOpen() || rs.RecordCount() < 1) {
+        forms::Beep();
+        return;
+    }
+    if (CurTab >= TabTranList) {
+        vsIndexTab1->setCurrentIndex(TabInfo);
+        CurTab = TabInfo;
+    }
+    cmdEditSave_Click(CurTab);
+}
+
+void Corvane::dbgListing_Click()
+{
+    if (Populating || Opening(*this) || Book().DataFileName.isEmpty())
+        return;
+    if (Book().RecMode != RecModeView) {
+        forms::Beep();
+        return;
+    }
+    if (CurTab >= TabTranList && CurTab <= TabBillInfo)
+        FocusTabControl(this, CurTab);
+}
+
+void Corvane::dbgListing_HeadClick(int)
+{
+    dbgListing->clearSelection();
+    if (dbgListingModel != nullptr && dbgListing->selectionModel() != nullptr) {
+        const QModelIndex current = dbgListing->currentIndex();
+        if (current.isValid())
+            dbgListing->selectionModel()->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+void Corvane::dbgListing_RowColChange()
+{
+    if (Populating || !isEnabled() || Opening(*this))
+        return;
+    const QModelIndex current = dbgListing->currentIndex();
+    if (!current.isValid()) {
+        ListGridRow = 0;
+        return;
+    }
+    // The row's place among the rows in sight, counted from 1.
+    const int top = dbgListing->rowAt(0);
+    const int visible = current.row() - std::max(0, top) + 1;
+    ListGridRow = visible > 0 ? visible : 0;
+}
+
+void Corvane::dbgListing_GotFocus()
+{
+    if (Populating || Opening(*this) || Book().DataFileName.isEmpty() || Book().RecMode != RecModeView)
+        return;
+    if (CurTab == TabBillsOut && !vsIndexTab1->isTabEnabled(TabBillsOut)) {
+        vsIndexTab1->setCurrentIndex(TabBillInfo);
+        CurTab = TabBillInfo;
+    }
+    if (CurTab <= TabStatus) {
+        SetStatusText(kListHint);
+        FocusCtl = dbgListing;
+    } else {
+        FocusTabControl(this, CurTab);
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The controls of the "Account Info" and "Account Status" tabs and the flags
+// the record-mode controller shares with every tab's field handlers. The main
+// window inherits this group, so the controls keep their form names
+// (txtCust(7), chkAcctActive).
+
+#include "platform/forms/ControlArray.h"
+
+#include <QByteArray>
+#include <QVariant>
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class styledButton;
+
+namespace accounts {
+
+// Result codes of the tabs' save routines (action 1 edit, 2 add; result by
+// reference, set to 0 by the caller). Saves are atomic: a routine either
+// saved everything it had to or nothing, so no code means "saved in part".
+namespace SaveResult {
+constexpr int Saved = 0;
+// SaveTran, edit only: saved, and the later transactions recalculated.
+constexpr int Recalculated = 1111;
+// SaveTran, edit only: the user cancelled the recalculation; nothing saved.
+constexpr int UserCancelled = 99;
+// A save routine that is not available in this build: nothing saved, and
+// nothing has told the user yet.
+constexpr int NotAvailable = -32768;
+// Any other non-zero value is the database error number of a failed write,
+// already reported by the record writer.
+} // namespace SaveResult
+
+// Indexes of the tabs of vsIndexTab1.
+enum Tab : int { TabInfo = 0, TabStatus = 1, TabTranList = 2, TabTranDetail = 3, TabBillInfo = 4, TabBillsOut = 5 };
+
+struct AccountTabControls
+{
+    // ---- Tab 0 "Account Info" and tab 1 "Account Status" -----------------------
+    // Element i shows LNCUST column i; element 10 is the hidden basis code and
+    // 4 (the comment) is the several-line box txtComment.
+    forms::ControlArray<QLineEdit> txtCust{QStringLiteral("txtCust")};
+    QPlainTextEdit* txtComment = nullptr;
+    // Element i shows CONTACT column i (1..7).
+    forms::ControlArray<QLineEdit> txtContact{QStringLiteral("txtContact")};
+    forms::ControlArray<QRadioButton> optIntBas{QStringLiteral("optIntBas")};
+    forms::ControlArray<QRadioButton> optRtType{QStringLiteral("optRtType")};
+    forms::ControlArray<QRadioButton> optSecured{QStringLiteral("optSecured")};
+    QCheckBox* chkAcctActive = nullptr;
+    QCheckBox* chkEscAcct = nullptr;
+    // Read-only copies: the account number and name on tabs 1 to 3 (the
+    // transaction tab adds its elements 2 and 3), the last payment date on tab 0,
+    // and the labels the transaction tab shows.
+    forms::ControlArray<QLineEdit> txtCust0{QStringLiteral("txtCust0")};
+    forms::ControlArray<QLineEdit> txtCust1{QStringLiteral("txtCust1")};
+    QLineEdit* txtCust12 = nullptr;
+    QLabel* lblCust7 = nullptr;
+    QLabel* lblCust9 = nullptr;
+    QLabel* lblCust10 = nullptr;
+    QLabel* lblCust26 = nullptr;
+    // Billed amounts, filled from the billing record.
+    QLineEdit* txtCustPrinDue = nullptr;
+    QLineEdit* txtCustIntDue = nullptr;
+    QLineEdit* txtCustEscrowDue = nullptr;
+    QLabel* vseCBillDue = nullptr;
+    QLabel* lblEffRt = nullptr;
+    // Date-picker buttons of the four date boxes (1..4); the other tabs add 5..9.
+    forms::ControlArray<styledButton> cmdCalndr{QStringLiteral("cmdCalndr")};
+    styledButton* cmdEscroBal = nullptr;
+    styledButton* cmdWizard = nullptr;
+    // The payoff panel's place on tab 0.
+    QFrame* fraPayoff = nullptr;
+    QLineEdit* txtPayoffDate = nullptr;
+    QLabel* lblPayoff = nullptr;
+    QLabel* lblPerDiem = nullptr;
+
+    // ---- Flags of the record-mode controller and the field handlers -------------
+    bool SkipLostFocus = false;  // the next lost-focus handler only clears this
+    bool SkipEvent = false;      // the next Click/Change of a control set by code only clears this
+    bool FieldChanged = false;   // the next lost-focus handler only clears this
+    bool LoadingAccount = false; // the account's transactions and billing records are loading
+    bool RateWarned = false;     // the rate-type/modifier warning was shown for the account on screen
+    // Reloads of the account shown, counted so that code that moves the list
+    // can tell whether the move loaded the account.
+    int RepositionCount = 0;
+    // Outstanding bills gathered by the billing wizard, read when its billing
+    // record is saved: fields 0 account number, 1 bill date, 2 interest,
+    // 3 principal, 4 other, 5 late-fee date, 6 escrow, 7 late-fee amount.
+    std::vector<std::array<QVariant, 9>> WizBills;
+    // Saved position of the transaction list (a dao::Bookmark), empty for none.
+    QByteArray TranBookmark;
+};
+
+} // namespace accounts

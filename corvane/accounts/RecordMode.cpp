@@ -1,0 +1,556 @@
+// The record-mode controller: New, Edit and Cancel of every tab of the main
+// window, the look of each mode (banners, button captions and Tags, locked
+// data controls, enabled tabs) and the closing steps every transition runs.
+// Controls of the transaction and billing tabs are found by their names, so
+// that the controller works with whatever those tabs have built.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/accounts/NamedControls.h"
+
+#include "corvane/app/Trace.h"
+#include "corvane/frame/CrvnBas.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/settings/Prefs.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Dialect.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+using namespace accounts;
+
+namespace {
+
+const QString kInactiveText =
+    u"The selected Account is currently in an INACTIVE status...\r\n\r\n"
+    u"You can re-activate this Account by by clicking the Edit button "
+    u"on either the 'Account Info' or 'Account Status' tabs "
+    u"(which will also permit interest accruals, "
+    u"Transaction postings, Bill generation, etc.)."_s;
+const QString kDiscardChanges = u"Do you really want to discard any changes made?"_s;
+const QString kDiscardNew = u"Do you really want to discard this new record?"_s;
+const QString kConfirmTitle = u"Please confirm action..."_s;
+const QString kDiscardTag = u"Discard changes and return to View mode"_s;
+
+long RowsOf(const dao::DataControl* dc)
+{
+    const dao::Recordset& rs = dc->GetRecordset();
+    return rs.IsOpen() ? rs.RecordCount() : 0;
+}
+
+} // namespace
+
+namespace accounts {
+
+QWidget* Named(const QObject* window, const QString& name)
+{
+    return window->findChild<QWidget*>(name);
+}
+
+void FocusNamed(const QObject* window, const QString& name)
+{
+    if (QWidget* w = Named(window, name))
+        w->setFocus();
+}
+
+void ShowNamed(const QObject* window, const QString& name, bool visible)
+{
+    if (QWidget* w = Named(window, name))
+        w->setVisible(visible);
+}
+
+void EnableNamed(const QObject* window, const QString& name, bool enabled)
+{
+    if (QWidget* w = Named(window, name)) {
+        if (auto* b = qobject_cast<styledButton*>(w))
+            b->setEnabled(enabled);
+        else
+            w->setEnabled(enabled);
+    }
+}
+
+void FocusTabControl(const QObject* window, int tab)
+{
+    static const std::array<QString, Corvane::kTabCount> names = {
+        QString(), QString(), u"dbgTran"_s, u"txtCust0_3"_s, u"txtBInfo0"_s, u"dbgBOut"_s};
+    if (tab >= TabTranList && tab < Corvane::kTabCount)
+        FocusNamed(window, names[tab]);
+}
+
+} // namespace accounts
+
+bool Corvane::AccountInactive() const
+{
+    const QVariant active = CustRec.Working()[col::LNCUST::ActiveAC];
+    return !active.isNull() && !active.toBool();
+}
+
+void Corvane::FocusTabList(int tab)
+{
+    if (tab == TabTranList || tab == TabTranDetail || tab == TabBillsOut)
+        FocusTabControl(this, tab);
+    else
+        dbgListing->setFocus();
+}
+
+void Corvane::RefuseInactive(int tab, const QString& title)
+{
+    forms::MsgBox(kInactiveText, forms::vbExclamation, title);
+    FocusTabList(tab);
+}
+
+// Banner and the two buttons of `tab` for `mode`. Tab 2 keeps the texts of
+// the form design.
+void Corvane::ShowModeOnTab(int tab, int mode, bool afterAddSaved)
+{
+    lblRecMode[tab]->setText(ModeBanner[mode]);
+    lblRecMode[tab]->setStyleSheet(mode == RecModeView
+                                       ? u"color: #008000; font-weight: bold; padding: 2px;"_s
+                                       : u"color: #ff0000; font-weight: bold; padding: 2px;"_s);
+    if (tab == TabTranList)
+        return;
+    styledButton* editSave = cmdEditSave[tab];
+    styledButton* newCan = cmdNewCan[tab];
+    if (mode == RecModeView) {
+        editSave->setCaption(u"&Edit"_s);
+        forms::SetTag(editSave, u"Edit the displayed record"_s);
+        newCan->setCaption(u"&New"_s);
+        QString tag;
+        switch (tab) {
+        case TabTranDetail:
+            tag = u"Add a new Transaction for this Account"_s;
+            break;
+        case TabBillInfo:
+            tag = afterAddSaved ? u"Add Billing instructions for this Account"_s
+                                : u"Add Billing Information for this Account"_s;
+            break;
+        case TabBillsOut:
+            tag = u"Add a new Outstanding Bill for this Account"_s;
+            break;
+        default:
+            tag = u"Add a new Account to the file"_s;
+            break;
+        }
+        forms::SetTag(newCan, tag);
+        return;
+    }
+    editSave->setCaption(u"&Save"_s);
+    newCan->setCaption(u"&Cancel"_s);
+    if (mode == RecModeEdit) {
+        const std::array<QString, kTabCount> saveTags = {
+            u"Save the modified record"_s, u"Save the modified record"_s, QString(),
+            u"Save the modified Transaction"_s, u"Save the modified Billing Information"_s,
+            u"Save the modified Bill Outstanding"_s};
+        forms::SetTag(editSave, saveTags[tab]);
+        forms::SetTag(newCan, kDiscardTag);
+    } else {
+        const std::array<QString, kTabCount> saveTags = {
+            u"Save the new record"_s, u"Save the new record"_s, QString(), u"Save the new record"_s,
+            u"Save the new Billing instructions"_s, u"Save the new Outstanding Bill"_s};
+        forms::SetTag(editSave, saveTags[tab]);
+        forms::SetTag(newCan, tab <= TabTranDetail ? u"Discard new record and return to View mode"_s : kDiscardTag);
+    }
+}
+
+// Locks (disables) the account controls, or all five working controls; the
+// account list follows dcCust, the bills grid follows when asked.
+void Corvane::SetDataControlsLocked(bool locked, bool includeAll, bool billsGrid)
+{
+    dcCust->SetEnabled(!locked);
+    dcContact->SetEnabled(!locked);
+    dbgListing->setEnabled(!locked);
+    if (includeAll) {
+        for (dao::DataControl* dc : {dcTran, dcBillInfo, dcBillOut})
+            dc->SetEnabled(!locked);
+    }
+    if (billsGrid)
+        EnableNamed(this, u"dbgBOut"_s, !locked);
+}
+
+// Tabs 0, 1, 2 and 4 open; 3 and 5 only when they have rows to show.
+void Corvane::EnableTabsForView()
+{
+    const QSignalBlocker block(vsIndexTab1);
+    for (int tab : {0, 1, 2, 4})
+        vsIndexTab1->setTabEnabled(tab, true);
+    vsIndexTab1->setTabEnabled(TabTranDetail, RowsOf(dcTran) > 0);
+    vsIndexTab1->setTabEnabled(TabBillsOut, RowsOf(dcBillOut) > 0);
+}
+
+namespace {
+
+void EnableCalendars(Corvane& w, int from, int to, bool on)
+{
+    for (int i = from; i <= to; ++i) {
+        styledButton* b = w.cmdCalndr.at(i);
+        if (b == nullptr)
+            b = w.findChild<styledButton*>(u"cmdCalndr%1"_s.arg(i));
+        if (b != nullptr)
+            b->setEnabled(on);
+    }
+}
+
+// Only `index` (tabs 0 and 1 together) stays open while a record is worked on.
+void DisableOtherTabs(Corvane& w, int index)
+{
+    const QSignalBlocker block(w.vsIndexTab1);
+    for (int tab = 0; tab < Corvane::kTabCount; ++tab) {
+        const bool pair = index <= TabStatus && tab <= TabStatus;
+        w.vsIndexTab1->setTabEnabled(tab, tab == index || pair);
+    }
+}
+
+void SelectTab(Corvane& w, int tab)
+{
+    w.vsIndexTab1->setTabEnabled(tab, true);
+    w.vsIndexTab1->setCurrentIndex(tab);
+    w.CurTab = tab;
+}
+
+} // namespace
+
+void Corvane::ClosingSteps(int index, bool resetTips)
+{
+    const int mode = Book().RecMode;
+    if (index == TabTranDetail) {
+        ShowNamed(this, u"cmdDelTran"_s, mode == RecModeEdit);
+        const QVariantList& t = TranRec.Working();
+        namespace T = col::LNTRAN;
+        const double paid = t[T::IntPymt].toDouble() + t[T::PrinPymt].toDouble() + t[T::LtFeePymt].toDouble() +
+                            t[T::OtherPymt].toDouble() + t[T::EscroPmt].toDouble();
+        ShowNamed(this, u"cmdPrtRecpt"_s, mode == RecModeView && paid > 0);
+    } else if (index == TabBillInfo) {
+        ShowNamed(this, u"cmdDelBInfo"_s, mode == RecModeEdit);
+    } else if (index == TabBillsOut) {
+        EnableNamed(this, u"cmdDelBOut"_s, mode == RecModeEdit);
+    }
+    for (styledButton* b : cmdAcctNotes)
+        b->setEnabled(mode == RecModeView);
+    cmdEscroBal->setEnabled(mode == RecModeView && CustRec.Working()[col::LNCUST::EscrowAC].toBool());
+    forms::SetTag(vsListLeft, QString::number(mode));
+    if (resetTips)
+        ResetToolTips();
+    SetMenus();
+}
+
+int Corvane::cmdNewCan_Click(int index)
+{
+    TraceGuard trace("Corvane!Sub cmdNewCan_Click", index);
+    if (Book().RecMode == RecModeView) {
+        // ---- A. New: enter add mode ----
+        if (CurTab == TabStatus) {
+            SelectTab(*this, TabInfo);
+            index = TabInfo;
+        } else if (AccountInactive() && CurTab >= TabTranList) {
+            RefuseInactive(CurTab, u"Unable to enter New mode"_s);
+            return index;
+        }
+        if (CurTab == TabTranList) {
+            if (RowsOf(dcTran) == 0) {
+                Book().RecMode = RecModeAdd;
+                vsIndexTab1->setTabEnabled(TabTranDetail, true);
+                EnableNamed(this, u"txtTran0"_s, true);
+            }
+            SelectTab(*this, TabTranDetail);
+            index = TabTranDetail;
+        }
+        DisableOtherTabs(*this, index);
+        Book().RecMode = RecModeAdd;
+        switch (index) {
+        case TabInfo:
+        case TabStatus: {
+            dao::Recordset& rs = dcCust->GetRecordset();
+            if (RowsOf(dcCust) > 0) {
+                try {
+                    Book().CustBookmark = rs.GetBookmark();
+                } catch (const dao::Error&) {
+                }
+            }
+            PopCust(0);
+            txtCust(col::LNCUST::AcctNum)->setReadOnly(false);
+            txtCust(col::LNCUST::AcctNum)->setStyleSheet(u"background: white;"_s);
+            SetDataControlsLocked(true, false, false);
+            dcCust->SetCaption(u"(new)"_s);
+            for (int tab : {0, 1}) {
+                ShowModeOnTab(tab, RecModeAdd);
+                cmdEditSave[tab]->setEnabled(true);
+            }
+            EnableCalendars(*this, 1, 4, true);
+            cmdWizard->setVisible(true);
+            txtCust(col::LNCUST::AcctNum)->setFocus();
+            break;
+        }
+        case TabTranDetail: {
+            try {
+                if (dcTran->GetRecordset().IsOpen() && RowsOf(dcTran) > 0)
+                    TranBookmark = dcTran->GetRecordset().GetBookmark();
+            } catch (const dao::Error&) {
+            }
+            PopTran(0);
+            PopBillInfo(9);
+            SetDataControlsLocked(true, true, false);
+            dcTran->SetCaption(u"(new)"_s);
+            ShowModeOnTab(TabTranDetail, RecModeAdd);
+            cmdEditSave[TabTranDetail]->setEnabled(true);
+            EnableCalendars(*this, 5, 5, true);
+            FocusNamed(this, u"txtTran0"_s);
+            break;
+        }
+        case TabBillInfo: {
+            if (RowsOf(dcBillInfo) == 0) {
+                try {
+                    dcBillInfo->SetEnabled(false);
+                    dcBillInfo->SetRecordSource(u"Select * FROM BILLING ORDER BY "_s + Book().MainSortField + u";"_s);
+                    dcBillInfo->Refresh();
+                    try {
+                        dcBillInfo->GetRecordset().MoveLast();
+                    } catch (const dao::Error&) {
+                    }
+                    dcBillInfo->SetEnabled(true);
+                } catch (const dao::Error&) {
+                }
+            }
+            Populating = true;
+            PopBillInfo(0);
+            EnableCalendars(*this, 6, 8, true);
+            Populating = false;
+            SetDataControlsLocked(true, true, false);
+            dcBillInfo->SetCaption(u"(new)"_s);
+            ShowModeOnTab(TabBillInfo, RecModeAdd);
+            cmdNewCan[TabBillInfo]->setEnabled(true);
+            ShowNamed(this, u"cmdWizardB"_s, true);
+            FocusNamed(this, u"txtBInfo2"_s);
+            break;
+        }
+        case TabBillsOut: {
+            PopBillOut(0);
+            SetDataControlsLocked(true, true, true);
+            dcBillOut->SetCaption(u"(new)"_s);
+            ShowModeOnTab(TabBillsOut, RecModeAdd);
+            if (vsIndexTab1->currentIndex() != TabBillsOut)
+                SelectTab(*this, TabBillsOut);
+            cmdNewCan[TabBillsOut]->setEnabled(true);
+            cmdEditSave[TabBillsOut]->setEnabled(true);
+            EnableCalendars(*this, 9, 9, true);
+            FocusNamed(this, u"txtBOut1"_s);
+            break;
+        }
+        default:
+            break;
+        }
+        ClosingSteps(index, false);
+        SkipLostFocus = false;
+        return index;
+    }
+
+    // ---- C and D: Cancel ----
+    const bool adding = Book().RecMode == RecModeAdd;
+    if (Book().EditChanged) {
+        const int answer = forms::MsgBox(adding ? kDiscardNew : kDiscardChanges,
+                                         forms::vbYesNo | forms::vbDefaultButton2 | forms::vbQuestion, kConfirmTitle);
+        if (answer != forms::vbYes) {
+            if (FocusCtl != nullptr)
+                FocusCtl->setFocus();
+            return index;
+        }
+        Book().EditChanged = false;
+    }
+    SkipLostFocus = true;
+    EnableTabsForView();
+    Book().RecMode = RecModeView;
+    switch (index) {
+    case TabInfo:
+    case TabStatus: {
+        if (adding) {
+            txtCust(col::LNCUST::AcctNum)->setReadOnly(true);
+            txtCust(col::LNCUST::AcctNum)->setStyleSheet(u"background: palette(button);"_s);
+            cmdWizard->setVisible(false);
+        } else {
+            PopCust(2);
+        }
+        SetDataControlsLocked(false, false, false);
+        for (int tab : {0, 1})
+            ShowModeOnTab(tab, RecModeView);
+        EnableCalendars(*this, 1, 4, false);
+        if (!adding) {
+            dbgListing->setFocus();
+            break;
+        }
+        if (RowsOf(dcCust) > 0 && Chk4Records()) {
+            ReturnListTo(Book().CustBookmark);
+            dbgListing->setFocus();
+        } else if (RowsOf(dcCust) > 0) {
+            cmdNewCan[0]->setFocus();
+        } else {
+            // No account left to show: blank, with the tabs of an empty file.
+            PopCust(0);
+            ShowEmptyFile();
+        }
+        break;
+    }
+    case TabTranDetail: {
+        if (!adding)
+            PopTran(2);
+        SetDataControlsLocked(false, true, false);
+        ShowModeOnTab(TabTranDetail, RecModeView);
+        ShowNamed(this, u"lblBillsWarning"_s, false);
+        EnableCalendars(*this, 5, 5, false);
+        ShowNamed(this, u"cmdPost"_s, false);
+        ShowNamed(this, u"cmdBT"_s, false);
+        if (!adding) {
+            FocusNamed(this, u"txtCust0_3"_s);
+            break;
+        }
+        if (QWidget* billsDue = Named(this, u"fraBillsDue"_s))
+            forms::SetTag(billsDue, QString());
+        try {
+            dao::Recordset& rs = dcTran->GetRecordset();
+            if (!TranBookmark.isEmpty())
+                rs.SetBookmark(TranBookmark);
+            else if (RowsOf(dcTran) > 0)
+                rs.MoveLast();
+        } catch (const dao::Error&) {
+        }
+        if (RowsOf(dcTran) > 0) {
+            FocusNamed(this, u"txtCust0_3"_s);
+        } else {
+            SelectTab(*this, TabTranList);
+            index = TabTranList;
+            vsIndexTab1->setTabEnabled(TabTranDetail, false);
+            cmdEditSave[TabTranDetail]->setEnabled(false);
+            FocusNamed(this, u"dbgTran"_s);
+        }
+        break;
+    }
+    case TabBillInfo: {
+        if (adding) {
+            ShowNamed(this, u"cmdWizardB"_s, false);
+            if (QWidget* wizard = Named(this, u"cmdWizardB"_s))
+                forms::SetTag(wizard, QString());
+        }
+        SetDataControlsLocked(false, true, false);
+        EnableCalendars(*this, 6, 8, false);
+        ShowModeOnTab(TabBillInfo, RecModeView);
+        if (adding)
+            Populating = true;
+        Check4Bills(1, Book().CurAcctNum, true);
+        FocusNamed(this, u"txtBInfo0"_s);
+        Populating = false;
+        break;
+    }
+    case TabBillsOut: {
+        SetDataControlsLocked(false, true, true);
+        ShowModeOnTab(TabBillsOut, RecModeView);
+        EnableCalendars(*this, 9, 9, false);
+        Check4Bills(2, Book().CurAcctNum, adding);
+        if (!adding || vsIndexTab1->isTabEnabled(TabBillsOut))
+            FocusNamed(this, u"dbgBOut"_s);
+        else if (vsIndexTab1->currentIndex() == TabBillInfo)
+            SelectTab(*this, TabBillInfo);
+        else
+            FocusNamed(this, u"txtBInfo0"_s);
+        break;
+    }
+    default:
+        break;
+    }
+    Book().EditChanged = false;
+    ClosingSteps(index, true);
+    SkipLostFocus = false;
+    return index;
+}
+
+int Corvane::cmdEditSave_Click(int index)
+{
+    TraceGuard trace("Corvane!Sub cmdEditSave_Click", index);
+    if (Book().RecMode != RecModeView)
+        return SaveRecord(index);
+
+    // ---- B. Edit: enter edit mode ----
+    if (AccountInactive()) {
+        if (index <= TabStatus)
+            ReactivateAcct();
+        else
+            RefuseInactive(index, u"Unable to enter Edit mode"_s);
+        return index;
+    }
+    if (CurTab == TabTranList) {
+        SelectTab(*this, TabTranDetail);
+        index = TabTranDetail;
+    }
+    DisableOtherTabs(*this, index);
+    switch (index) {
+    case TabInfo:
+    case TabStatus:
+        try {
+            if (RowsOf(dcCust) > 0)
+                Book().CustBookmark = dcCust->GetRecordset().GetBookmark();
+        } catch (const dao::Error&) {
+        }
+        Book().RecMode = RecModeEdit;
+        SetDataControlsLocked(true, false, false);
+        for (int tab : {0, 1})
+            ShowModeOnTab(tab, RecModeEdit);
+        EnableCalendars(*this, 1, 4, true);
+        if (CurTab == TabStatus)
+            chkAcctActive->setFocus();
+        else
+            txtCust(col::LNCUST::AcctName)->setFocus();
+        break;
+    case TabTranDetail:
+        try {
+            if (RowsOf(dcTran) > 0)
+                TranBookmark = dcTran->GetRecordset().GetBookmark();
+        } catch (const dao::Error&) {
+        }
+        Book().RecMode = RecModeEdit;
+        SetDataControlsLocked(true, true, false);
+        ShowModeOnTab(TabTranDetail, RecModeEdit);
+        ShowNamed(this, u"lblBillsWarning"_s, true);
+        EnableCalendars(*this, 5, 5, true);
+        FocusNamed(this, u"txtTran1"_s);
+        break;
+    case TabBillInfo:
+        Book().RecMode = RecModeEdit;
+        SetDataControlsLocked(true, true, false);
+        EnableCalendars(*this, 6, 8, true);
+        ShowModeOnTab(TabBillInfo, RecModeEdit);
+        cmdNewCan[TabBillInfo]->setEnabled(true);
+        FocusNamed(this, u"txtBInfo2"_s);
+        break;
+    case TabBillsOut:
+        Book().RecMode = RecModeEdit;
+        SetDataControlsLocked(true, true, true);
+        ShowModeOnTab(TabBillsOut, RecModeEdit);
+        EnableNamed(this, u"cmdDelBOut"_s, true);
+        EnableCalendars(*this, 9, 9, true);
+        FocusNamed(this, u"txtBOut1"_s);
+        break;
+    default:
+        break;
+    }
+    ClosingSteps(index, true);
+    return index;
+}
+
+void Corvane::cmdEditSave_GotFocus(int index)
+{
+    if (cmdEditSave[index]->Enabled())
+        SetStatusText(forms::Tag(cmdEditSave[index]));
+}
+
+void Corvane::cmdNewCan_GotFocus(int index)
+{
+    if (cmdNewCan[index]->Enabled())
+        SetStatusText(forms::Tag(cmdNewCan[index]));
+}

@@ -1,0 +1,397 @@
+// Save of every tab: the tab's save routine, its result, the follow-up writes
+// a save implies, and the return to view mode. Saves are atomic: a failed
+// save leaves the window in its mode with the entries as typed.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/accounts/NamedControls.h"
+
+#include "corvane/app/Trace.h"
+#include "corvane/frame/CrvnBas.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+#include "corvane/settings/Prefs.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Dialect.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+using namespace accounts;
+
+namespace {
+
+long RowsOf(const dao::DataControl* dc)
+{
+    const dao::Recordset& rs = dc->GetRecordset();
+    return rs.IsOpen() ? rs.RecordCount() : 0;
+}
+
+const QString kNotAvailable =
+    u"Saving this kind of record is not available in this version of the program.\n\n"
+    u"Nothing was saved; your entries are still on the screen."_s;
+
+// A saved position: the new account's number right after an add, otherwise
+// a bookmark of the list.
+bool MoveToPosition(dao::Recordset& rs, const QVariant& position)
+{
+    if (position.typeId() == QMetaType::QByteArray && !position.toByteArray().isEmpty()) {
+        rs.SetBookmark(position.toByteArray());
+        return true;
+    }
+    if (position.typeId() == QMetaType::QString && !position.toString().isEmpty())
+        return rs.FindFirst(u"AcctNum = "_s + dao::Quote(position.toString()));
+    return false;
+}
+
+} // namespace
+
+void Corvane::ReturnListTo(const QVariant& position)
+{
+    const int before = RepositionCount;
+    try {
+        dao::Recordset& rs = dcCust->GetRecordset();
+        if (!MoveToPosition(rs, position) && RowsOf(dcCust) > 0)
+            rs.MoveFirst();
+    } catch (const dao::Error&) {
+        try {
+            dcCust->GetRecordset().MoveFirst();
+        } catch (const dao::Error&) {
+        }
+    }
+    // A move onto the row already current raises no event; the account is
+    // loaded all the same.
+    if (RepositionCount == before && RowsOf(dcCust) > 0)
+        dcCust_Reposition();
+}
+
+int Corvane::SaveRecord(int index)
+{
+    TraceGuard trace("Corvane!Sub cmdEditSave_Click(Save)", index);
+    const bool adding = Book().RecMode == RecModeAdd;
+    const int action = adding ? saveAdd : saveEdit;
+    int result = SaveResult::Saved;
+
+    if (adding) {
+        cmdWizard->setVisible(false);
+        ShowNamed(this, u"cmdWizardB"_s, false);
+    }
+    switch (index) {
+    case TabInfo:
+    case TabStatus: {
+        namespace C = col::LNCUST;
+        if (adding && txtCust(C::CurrBal)->text() != txtCust(C::OrigAmt)->text()) {
+            const int answer = forms::MsgBox(
+                u"The Original Amount and Current Balance fields SHOULD "
+                u"be the same when adding a new account to the system.\r\n\r\n"
+                u"Initial discrepancies between these two fields "
+                u"could result in subsequent Transaction Reports, etc. "
+                u"being out-of-balance with your Account record's "
+                u"Current Balance field.\r\n\r\n"
+                u"Do you want to correct the entries?"_s,
+                forms::vbYesNo | forms::vbQuestion, u"Warning..."_s);
+            if (answer == forms::vbYes) {
+                if (index == TabStatus) {
+                    vsIndexTab1->setCurrentIndex(TabInfo);
+                    CurTab = TabInfo;
+                }
+                txtCust(C::OrigAmt)->setFocus();
+                return index;
+            }
+        }
+        SaveCust(action, result);
+        if (result != SaveResult::Saved) {
+            if (adding && index == TabStatus) {
+                vsIndexTab1->setCurrentIndex(TabInfo);
+                CurTab = TabInfo;
+            }
+            if (!adding && CurTab != TabInfo)
+                chkAcctActive->setFocus();
+            else
+                txtCust(C::AcctName)->setFocus();
+            return index;
+        }
+        if (adding) {
+            Book().CurAcctNum = NormalAcctNum(CustRec.Working()[C::AcctNum]);
+        } else if (auto* billAcct = qobject_cast<QLineEdit*>(Named(this, u"txtBInfo0"_s));
+                   billAcct != nullptr && SameAcctNum(billAcct->text(), Book().CurAcctNum)) {
+            // The account's new name goes into its billing record too.
+            QVariantList& bill = BInfRec.Working();
+            const QString accountName = CustRec.Working()[C::AcctName].toString();
+            if (bill[col::BILLING::AcctName].toString().trimmed().toUpper() != accountName.trimmed().toUpper()) {
+                bill[col::BILLING::AcctName] = accountName;
+                int error = 0;
+                if (SaveBInfRec(saveEdit, false, error)) {
+                    BInfRec.CopyWorkingToSaved();
+                    Book().BInfChanged = true;
+                }
+            }
+        }
+        break;
+    }
+    case TabTranDetail:
+        SaveTran(action, result);
+        if (result != SaveResult::Saved && !(result == SaveResult::Recalculated && !adding)) {
+            if (result == SaveResult::NotAvailable)
+                forms::MsgBox(kNotAvailable, forms::vbExclamation, u"Data was not saved..."_s);
+            FocusNamed(this, u"txtTran1"_s);
+            return index;
+        }
+        break;
+    case TabBillInfo:
+    case TabBillsOut:
+        if (index == TabBillInfo)
+            SaveBInf(action, result);
+        else
+            SaveBOut(action, result);
+        if (result != SaveResult::Saved) {
+            if (result == SaveResult::NotAvailable)
+                forms::MsgBox(kNotAvailable, forms::vbExclamation, u"Data was not saved..."_s);
+            FocusNamed(this, index == TabBillInfo ? u"txtBInfo2"_s : u"txtBOut1"_s);
+            return index;
+        }
+        if (index == TabBillInfo && adding)
+            WizardFollowUps();
+        break;
+    default:
+        return index;
+    }
+    SaveFollowUps(index, result, adding);
+    return index;
+}
+
+// The return to view mode after a save that stands.
+void Corvane::SaveFollowUps(int index, int result, bool adding)
+{
+    forms::WaitCursor wait;
+    Book().RecMode = RecModeView;
+    {
+        const QSignalBlocker block(vsIndexTab1);
+        for (int tab = 0; tab < kTabCount; ++tab)
+            vsIndexTab1->setTabEnabled(tab, true);
+        if (RowsOf(dcTran) == 0)
+            vsIndexTab1->setTabEnabled(TabTranDetail, false);
+        if (RowsOf(dcBillOut) == 0)
+            vsIndexTab1->setTabEnabled(TabBillsOut, false);
+    }
+    const auto calendars = [this](int from, int to) {
+        for (int i = from; i <= to; ++i)
+            if (QWidget* b = Named(this, u"cmdCalndr%1"_s.arg(i)))
+                EnableNamed(this, b->objectName(), false);
+    };
+    switch (index) {
+    case TabInfo:
+    case TabStatus:
+        SetDataControlsLocked(false, false, false);
+        for (int tab : {0, 1})
+            ShowModeOnTab(tab, RecModeView);
+        calendars(1, 4);
+        if (!adding) {
+            if (Book().BInfChanged) {
+                PopBillInfo(1);
+                Book().BInfChanged = false;
+            }
+            if (!Chk4Records()) {
+                if (CurTab == TabStatus) {
+                    vsIndexTab1->setCurrentIndex(TabInfo);
+                    CurTab = TabInfo;
+                }
+                cmdNewCan[0]->setFocus();
+            } else {
+                QVariant last;
+                try {
+                    last = dcCust->GetRecordset().LastModified();
+                } catch (const dao::Error&) {
+                }
+                ReturnListTo(last.toByteArray().isEmpty() ? QVariant(Book().CurAcctNum) : last);
+                dbgListing->setFocus();
+            }
+            break;
+        }
+        setEnabled(false);
+        try {
+            dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
+            Populating = true;
+            dcCust->Refresh();
+            try {
+                dcCust->GetRecordset().MoveLast();
+            } catch (const dao::Error&) {
+            }
+        } catch (const dao::Error&) {
+        }
+        setEnabled(true);
+        Populating = false;
+        ReturnListTo(Book().CurAcctNum);
+        if (RowsOf(dcCust) > 0) {
+            const dao::Recordset& rs = dcCust->GetRecordset();
+            dcCust->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
+        }
+        Book().CustBookmark = QVariant();
+        dbgListing->setFocus();
+        break;
+    case TabTranDetail: {
+        SetDataControlsLocked(false, true, false);
+        ShowModeOnTab(TabTranDetail, RecModeView);
+        ShowNamed(this, u"lblBillsWarning"_s, false);
+        calendars(5, 5);
+        ShowNamed(this, u"cmdPost"_s, false);
+        ShowNamed(this, u"cmdBT"_s, false);
+        if (adding) {
+            if (QWidget* billsDue = Named(this, u"fraBillsDue"_s))
+                forms::SetTag(billsDue, QString());
+            RebindTranList();
+            Populating = true;
+            Check4Bills(1, Book().CurAcctNum, true);
+            Populating = false;
+        } else {
+            if (result != SaveResult::Recalculated) {
+                try {
+                    dcTran->GetRecordset().SetBookmark(dcTran->GetRecordset().LastModified());
+                } catch (const dao::Error&) {
+                }
+            }
+            Check4Bills(1, Book().CurAcctNum, true);
+        }
+        FocusNamed(this, u"txtCust0_3"_s);
+        break;
+    }
+    case TabBillInfo:
+        SetDataControlsLocked(false, true, false);
+        calendars(6, 8);
+        ShowModeOnTab(TabBillInfo, RecModeView, adding);
+        if (adding) {
+            for (const QString& name : {u"cmdWizardB"_s, u"vseBills2"_s})
+                if (QWidget* w = Named(this, name))
+                    forms::SetTag(w, QString());
+            Populating = true;
+        }
+        Check4Bills(1, Book().CurAcctNum, true);
+        Populating = false;
+        FocusNamed(this, u"txtBInfo0"_s);
+        break;
+    case TabBillsOut:
+        SetDataControlsLocked(false, true, true);
+        ShowModeOnTab(TabBillsOut, RecModeView);
+        calendars(9, 9);
+        Check4Bills(2, Book().CurAcctNum, false);
+        FocusNamed(this, u"dbgBOut"_s);
+        break;
+    default:
+        break;
+    }
+    Book().EditChanged = false;
+    ReadFileStats();
+    ClosingSteps(index, true);
+}
+
+// After a transaction was added: the list on its last row, the grid caption
+// and the Edit buttons follow the new count, and the new row is shown.
+void Corvane::RebindTranList()
+{
+    dao::Recordset& rs = dcTran->GetRecordset();
+    const long n = RowsOf(dcTran);
+    try {
+        if (n > 0)
+            rs.MoveLast();
+    } catch (const dao::Error&) {
+    }
+    TranGridCaption = rt::Format(double(n), u"######0") + (n == 1 ? u" transaction "_s : u" transactions "_s) +
+                      u"for Acct. "_s + Book().CurAcctNum.trimmed() + u" - "_s + Book().CurAcctName;
+    try {
+        rs.SetBookmark(rs.LastModified());
+    } catch (const dao::Error&) {
+    }
+    PopTran(1);
+    cmdEditSave[TabTranDetail]->setEnabled(n > 0);
+    cmdEditSave[TabTranList]->setEnabled(n > 0);
+    mnuEditTranEdit->setEnabled(n > 0);
+    cmdNewCan[TabTranDetail]->setEnabled(true);
+}
+
+// The billing wizard's bills and mailing address, written after its billing
+// record was added. Returns the last error number, 0 when all were written.
+int Corvane::WizardFollowUps()
+{
+    QWidget* wizard = Named(this, u"cmdWizardB"_s);
+    const QString answer = wizard != nullptr ? forms::Tag(wizard) : QString();
+    int result = 0;
+    int failedBills = 0;
+    bool contactFailed = false;
+    if (answer.startsWith(u"|BOUT"_s)) {
+        namespace B = col::BILLSOUT;
+        for (auto& bill : WizBills) {
+            if (bill[0].isNull() || !SameAcctNum(bill[0], Book().CurAcctNum))
+                continue;
+            BOutRec.Size();
+            QVariantList& row = BOutRec.Working();
+            for (int f = 0; f <= 7; ++f) {
+                if (f == 1 || f == 5) {
+                    const auto d = bill[f].isNull() ? std::nullopt : rt::ParseDate(bill[f].toString());
+                    if (!d && bill[f].typeId() != QMetaType::QDate)
+                        bill[f] = QVariant();
+                    row[f == 1 ? B::BillDate : B::LtFeeDate] = bill[f];
+                } else if (f == 0) {
+                    row[B::AcctNum] = bill[0].toString().trimmed();
+                } else {
+                    const double value = rt::RoundHalfUp(bill[f].toDouble(), 4);
+                    const int column = f == 6 ? B::BillEscr : f == 7 ? B::LtFeeAmt : f;
+                    row[column] = value;
+                    if (f == 7 && value > 0 && !row[B::BillDate].isNull() && row[B::LtFeeDate].isNull()) {
+                        const QDate billDate = row[B::BillDate].typeId() == QMetaType::QDate
+                                                   ? row[B::BillDate].toDate()
+                                                   : rt::ParseDate(row[B::BillDate].toString()).value_or(QDate());
+                        if (billDate.isValid())
+                            row[B::LtFeeDate] =
+                                rt::Format(billDate.addDays(Prefs.PastDueDays), u"mm/dd/yyyy");
+                    }
+                }
+            }
+            int error = 0;
+            if (SaveBOutRec(saveAdd, false, error)) {
+                BOutRec.CopyWorkingToSaved();
+            } else {
+                result = error;
+                ++failedBills;
+            }
+        }
+        WizBills.assign(1, {});
+    }
+    if (answer.endsWith(u"CONT"_s)) {
+        ContactRec.Working()[0] = txtCust(col::LNCUST::AcctNum)->text();
+        int contactAction = saveContactOnly;
+        int error = 0;
+        if (SaveCustRec(contactAction, false, error)) {
+            ContactRec.CopyWorkingToSaved();
+            for (int c = 1; c < col::CONTACT::Count; ++c)
+                txtContact(c)->setText(ContactRec.Working()[c].toString());
+        } else {
+            result = error;
+            contactFailed = true;
+        }
+    }
+    if (failedBills > 0 || contactFailed) {
+        forms::Beep();
+        QString text;
+        if (failedBills > 0)
+            text = QString::number(failedBills) +
+                   u" Outstanding Bills could not be saved ... please review and manually enter any missing data."_s;
+        if (contactFailed) {
+            if (!text.isEmpty())
+                text = u"*  "_s + text + u"\r\n\r\n*  "_s;
+            text += u"The Billing Info 'Mailing Information' could not be saved to the Customer's 'Contact Info' "
+                    u"... please enter that data manually on the Customer tab."_s;
+        }
+        forms::MsgBox(text, forms::vbInformation, u"Error saving data"_s);
+    }
+    return result;
+}

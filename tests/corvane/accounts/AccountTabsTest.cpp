@@ -1,0 +1,236 @@
+// The account tabs: what an account shows, what a save writes back, a new
+// account's defaults, and the list following the selection.
+#include "AccountsFixture.h"
+
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace accounts_test;
+
+namespace {
+
+using AccountTabsTest = AccountsTest;
+
+// Every box of the two tabs for the three sample accounts.
+TEST_F(AccountTabsTest, LoadShowsEachValueByItsType)
+{
+    struct Case
+    {
+        int row; // in the list, ordered by name
+        std::map<int, QString> texts;
+        bool floating, secured, active, escrow;
+        int basis;
+        QString effRate, escrowDue, notesCaption, addr1;
+        int daysInYear;
+    };
+    const Case cases[] = {
+        {0,
+         {{C::AcctNum, "A100"}, {C::AcctName, "BAKER, ANN"}, {C::Maker1, "Ann Baker"}, {C::Maker2, ""},
+          {C::Comment, "1998 boat"}, {C::Officer, "JLM"}, {C::OrigAmt, "50,000.00"}, {C::CurrBal, "45,000.50"},
+          {C::OrigRate, "7.5000"}, {C::CurrRate, "7.2000"}, {C::IntBasis, "1"}, {C::NoteDate, "01/15/2024"},
+          {C::LastPayDt, "02/01/2026"}, {C::LastTranDt, "02/01/2026"}, {C::LastUpdt, "02/01/2026"},
+          {C::UnpdInt, "12.34"}, {C::IntPdLf, "1,234.50"}, {C::IntPdYTD, "100.00"}, {C::OtherDue, "0.00"},
+          {C::RateIndx, "+0.00"}, {C::LFDue, "5.00"}, {C::LFPdLf, "10.00"}, {C::BrOffice, "MAIN"},
+          {C::EscroBal, "250.00"}},
+         false, true, true, true, 1, "{ Effective rate = 7.3000% }", "0.00", ".", "1 Main St", 360},
+        // Nulls: no payment and no transaction stay empty; the accrual date is the opening date.
+        {1,
+         {{C::AcctNum, "B200"}, {C::Maker1, ""}, {C::Comment, ""}, {C::CurrRate, "6.2500"},
+          {C::NoteDate, "06/30/2025"}, {C::LastPayDt, ""}, {C::LastTranDt, ""}, {C::LastUpdt, "12/31/2025"},
+          {C::RateIndx, "-0.25"}, {C::EscroBal, "n/a"}},
+         true, false, false, false, 2, "{ Effective rate = 6.2500% }", "n/a", "", "", 360},
+        {2,
+         {{C::AcctNum, "C300"}, {C::CurrRate, "0.0000"}, {C::RateIndx, "+0.50"}, {C::NoteDate, "03/01/2026"},
+          {C::EscroBal, "n/a"}},
+         true, false, true, false, 0, "{ Effective rate = 0.0000% }", "n/a", "", "", 365},
+    };
+    Open(MakeBook(SampleAccounts()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        SelectRow(c.row);
+        for (const auto& [col, text] : c.texts)
+            EXPECT_EQ(Text(col), text) << "column " << col;
+        EXPECT_EQ(W().optRtType(1)->isChecked(), c.floating);
+        EXPECT_EQ(W().txtCust(C::RateIndx)->isEnabled(), c.floating);
+        EXPECT_EQ(W().optSecured(1)->isChecked(), c.secured);
+        EXPECT_EQ(W().chkAcctActive->isChecked(), c.active);
+        EXPECT_EQ(W().lblInactive->isHidden(), c.active);
+        EXPECT_EQ(W().chkEscAcct->isChecked(), c.escrow);
+        EXPECT_EQ(W().txtCust(C::EscroBal)->isEnabled(), c.escrow);
+        EXPECT_EQ(W().optIntBas(c.basis)->isChecked(), true);
+        EXPECT_EQ(W().lblEffRt->text(), c.effRate);
+        EXPECT_EQ(W().txtCustEscrowDue->text(), c.escrowDue);
+        EXPECT_EQ(W().txtCustPrinDue->text(), "0.00");
+        EXPECT_EQ(W().cmdAcctNotes[3]->Caption(), c.notesCaption);
+        EXPECT_EQ(W().txtContact(1)->text(), c.addr1);
+        EXPECT_EQ(CrvnBas::Book().DaysInYear, c.daysInYear);
+        // The copies follow.
+        EXPECT_EQ(W().txtCust0(1)->text(), c.texts.at(C::AcctNum));
+        EXPECT_EQ(W().txtCust12->text(), W().txtCust(C::LastPayDt)->text());
+        EXPECT_EQ(W().txtPayoffDate->text(), "3/16/2026");
+        // An account without a contact row: the working copy carries its number, the saved one none.
+        if (c.addr1.isEmpty()) {
+            EXPECT_EQ(ContactRec.Working()[0].toString(), c.texts.at(C::AcctNum));
+            EXPECT_EQ(ContactRec.Saved()[0].toString(), "");
+        }
+    }
+}
+
+// Edit then Save with nothing changed writes back what was read; missing
+// payment and transaction dates stay missing.
+TEST_F(AccountTabsTest, SaveWritesTheAccountBackUnchanged)
+{
+    Open(MakeBook(SampleAccounts()));
+    const QStringList columns = {"AcctName", "Maker1", "Comment", "OrigAmt", "CurrBal", "OrigRate", "CurrRate",
+                                 "IntBasis", "NoteDate", "LastPayDt", "LastTranDt", "UnpdInt", "IntPdLf",
+                                 "RateIndx", "Floating", "Secured", "ActiveAC", "EscrowAC", "EscroBal", "Notes"};
+    for (const QString acct : {"A100", "C300"}) {
+        SCOPED_TRACE(acct.toStdString());
+        SelectRow(acct == "A100" ? 0 : 2);
+        std::map<QString, QVariant> before;
+        for (const QString& column : columns)
+            before[column] = Stored(acct, column);
+        W().cmdEditSave_Click(0);
+        ASSERT_EQ(Mode(), RecModeEdit);
+        W().cmdEditSave_Click(0);
+        ASSERT_EQ(Mode(), RecModeView);
+        for (const QString& column : columns)
+            EXPECT_EQ(Stored(acct, column), before[column]) << column.toStdString();
+    }
+    EXPECT_TRUE(Stored("C300", "LastPayDt").isNull());
+    EXPECT_TRUE(Stored("C300", "LastTranDt").isNull());
+    // The inactive account cannot be edited through these tabs.
+}
+
+TEST_F(AccountTabsTest, NewAccountStartsWithItsDefaults)
+{
+    Open(MakeBook(SampleAccounts()));
+    W().cmdNewCan_Click(0);
+    ASSERT_EQ(Mode(), RecModeAdd);
+    const std::map<int, QString> texts = {
+        {C::AcctNum, ""},         {C::AcctName, ""},       {C::Comment, ""},         {C::OrigAmt, "0.00"},
+        {C::CurrBal, "0.00"},     {C::OrigRate, "0.0000"}, {C::CurrRate, "0.0000"},  {C::RateIndx, "+0.0000"},
+        {C::NoteDate, "03/16/2026"}, {C::LastPayDt, ""},   {C::LastTranDt, ""},      {C::LastUpdt, ""},
+        {C::UnpdInt, "0.00"},     {C::LFPdLf, "0.00"},     {C::EscroBal, "n/a"},     {C::BrOffice, ""}};
+    for (const auto& [col, text] : texts)
+        EXPECT_EQ(Text(col), text) << "column " << col;
+    EXPECT_TRUE(W().optRtType(0)->isChecked());
+    EXPECT_TRUE(W().optIntBas(0)->isChecked());
+    EXPECT_TRUE(W().optSecured(0)->isChecked());
+    EXPECT_TRUE(W().chkAcctActive->isChecked());
+    EXPECT_FALSE(W().chkEscAcct->isChecked());
+    EXPECT_FALSE(W().txtCust(C::EscroBal)->isEnabled());
+    EXPECT_EQ(W().vseCBillDue->text(), "Bill Due: N/A");
+    EXPECT_EQ(W().cmdAcctNotes[0]->Caption(), "");
+    EXPECT_EQ(CrvnBas::Book().DaysInYear, 365);
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(W().txtContact(i)->text(), "");
+    EXPECT_FALSE(W().txtCust(C::AcctNum)->isReadOnly());
+    EXPECT_TRUE(W().cmdWizard->isVisible());
+    EXPECT_EQ(W().dcCust->Caption(), "(new)");
+}
+
+// Adding an account writes it, re-reads the list and shows the new account;
+// its empty payment dates stay empty and its accrual date is its opening date.
+TEST_F(AccountTabsTest, AddedAccountIsSavedAndSelected)
+{
+    Open(MakeBook(SampleAccounts()));
+    W().cmdNewCan_Click(0);
+    W().txtCust(C::AcctNum)->setText("b150");
+    W().txtCust(C::AcctName)->setText("BROWN, DEE");
+    W().txtCust(C::OrigAmt)->setText("2,500.00");
+    W().txtCust(C::CurrBal)->setText("2,500.00");
+    W().txtCust(C::CurrRate)->setText("5.5");
+    W().txtContact(1)->setText(" 9 Elm ");
+    W().cmdEditSave_Click(0);
+    ASSERT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Stored("B150", "AcctName"), QVariant("BROWN, DEE"));
+    EXPECT_DOUBLE_EQ(Stored("B150", "CurrBal").toDouble(), 2500.0);
+    EXPECT_EQ(Stored("B150", "NoteDate").toDate(), kToday);
+    EXPECT_TRUE(Stored("B150", "LastPayDt").isNull());
+    EXPECT_TRUE(Stored("B150", "LastTranDt").isNull());
+    EXPECT_EQ(Stored("B150", "LastUpdt").toDate(), kToday);
+    EXPECT_EQ(CrvnBas::Book().CurAcctNum.trimmed(), "B150");
+    EXPECT_EQ(Text(C::AcctName), "BROWN, DEE");
+    EXPECT_EQ(W().txtContact(1)->text(), "9 Elm");
+    EXPECT_EQ(W().dcCust->Caption(), "2 of 4");
+    EXPECT_EQ(W().dbgListing->currentIndex().row(), 1);
+    EXPECT_TRUE(W().dbgListing->isEnabled());
+}
+
+// The list's caption and remembered row follow the selection; the guards stop
+// the reload while a record is worked on, while the window fills itself or is
+// disabled, unless "REPOP" forces it.
+TEST_F(AccountTabsTest, ListFollowsTheSelectionBehindItsGuards)
+{
+    Open(MakeBook(SampleAccounts()));
+    EXPECT_EQ(W().dbgListingModel->headerData(0, Qt::Horizontal).toString(), "Account Name");
+    EXPECT_EQ(W().dbgListingModel->headerData(1, Qt::Horizontal).toString(), "Acct. Number");
+    SelectRow(2);
+    EXPECT_EQ(W().dcCust->Caption(), "3 of 3");
+    EXPECT_EQ(Text(C::AcctNum), "C300");
+    EXPECT_EQ(CrvnBas::Book().CurAcctNum, "C300");
+    EXPECT_EQ(W().ListGridRow, 3);
+    EXPECT_EQ(W().TranGridCaption, "0 transactions for Acct. C300 - DAVIS, CY");
+    EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(3));
+
+    struct Guard
+    {
+        const char* name;
+        std::function<void(Corvane&)> set, clear;
+        bool reloads;
+    };
+    const Guard guards[] = {
+        {"filling", [](Corvane& w) { w.Populating = true; }, [](Corvane& w) { w.Populating = false; }, false},
+        {"opening", [](Corvane& w) { forms::SetTag(w.mnuFileOpen, "opening"); },
+         [](Corvane& w) { forms::SetTag(w.mnuFileOpen, ""); }, false},
+        {"editing", [](Corvane&) { CrvnBas::Book().RecMode = RecModeEdit; },
+         [](Corvane&) { CrvnBas::Book().RecMode = RecModeView; }, false},
+        {"disabled", [](Corvane& w) { w.setEnabled(false); }, [](Corvane& w) { w.setEnabled(true); }, false},
+        {"REPOP while editing",
+         [](Corvane& w) {
+             forms::SetTag(&w, "REPOP");
+             CrvnBas::Book().RecMode = RecModeEdit;
+         },
+         [](Corvane& w) {
+             forms::SetTag(&w, "");
+             CrvnBas::Book().RecMode = RecModeView;
+         },
+         true},
+    };
+    for (const Guard& g : guards) {
+        SCOPED_TRACE(g.name);
+        SelectRow(2);
+        g.set(W());
+        W().dcCust->GetRecordset().MoveFirst();
+        W().dcCust_Reposition();
+        g.clear(W());
+        EXPECT_EQ(Text(C::AcctNum), g.reloads ? "A100" : "C300");
+    }
+    // Past the last row: a beep, and the last account stays shown.
+    SelectRow(2);
+    const int beeps = forms::BeepCount();
+    W().dcCust->UserMove(dao::actionMoveNext);
+    EXPECT_EQ(Text(C::AcctNum), "C300");
+    EXPECT_EQ(forms::BeepCount(), beeps + 1);
+}
+
+// The view-mode validate events refuse the controls' own saves.
+TEST_F(AccountTabsTest, DataControlsNeverSaveByThemselvesInViewMode)
+{
+    Open(MakeBook(SampleAccounts()));
+    for (int mode : {RecModeView, RecModeEdit}) {
+        CrvnBas::Book().RecMode = mode;
+        int action = dao::actionUpdate;
+        bool save = true;
+        W().dcCust_Validate(action, save);
+        EXPECT_EQ(save, mode != RecModeView);
+        save = true;
+        W().dcContact_Validate(action, save);
+        EXPECT_EQ(save, mode != RecModeView);
+    }
+    CrvnBas::Book().RecMode = RecModeView;
+}
+
+} // namespace
+

@@ -1,0 +1,297 @@
+// The record-mode controller: the transitions of every tab with their
+// captions, Tags and banners, the refusals for inactive accounts, the discard
+// questions, and saves that fail.
+#include "AccountsFixture.h"
+
+#include <QTabWidget>
+
+using namespace accounts_test;
+
+namespace {
+
+const QString kView = "V I E W   R E C O R D S";
+const QString kEdit = "E D I T   R E C O R D";
+const QString kAdd = "A D D   R E C O R D S";
+const QString kDiscard = "Discard changes and return to View mode";
+
+class RecordModeTest : public AccountsTest
+{
+protected:
+    // The banner, captions and Tags of `tab`, and the list panel's mirror.
+    void ExpectLook(int tab, const QString& banner, const QString& editCaption, const QString& editTag,
+                    const QString& newCaption, const QString& newTag)
+    {
+        EXPECT_EQ(W().lblRecMode[tab]->text(), banner);
+        EXPECT_EQ(W().cmdEditSave[tab]->Caption(), editCaption);
+        EXPECT_EQ(forms::Tag(W().cmdEditSave[tab]), editTag);
+        EXPECT_EQ(W().cmdNewCan[tab]->Caption(), newCaption);
+        EXPECT_EQ(forms::Tag(W().cmdNewCan[tab]), newTag);
+        EXPECT_EQ(forms::Tag(W().vsListLeft), QString::number(Mode()));
+    }
+    std::vector<bool> TabsEnabled()
+    {
+        std::vector<bool> on;
+        for (int i = 0; i < Corvane::kTabCount; ++i)
+            on.push_back(W().vsIndexTab1->isTabEnabled(i));
+        return on;
+    }
+    void ShowTab(int tab)
+    {
+        W().vsIndexTab1->setTabEnabled(tab, true);
+        W().vsIndexTab1->setCurrentIndex(tab);
+        W().CurTab = tab;
+    }
+};
+
+// Each tab through New or Edit and back by Cancel: the tab it works on, the
+// look in the mode, the tabs left open, and the look after Cancel.
+TEST_F(RecordModeTest, TransitionTable)
+{
+    struct Case
+    {
+        const char* name;
+        int shownTab;
+        bool isNew;
+        int workTab;
+        QString banner, saveTag, cancelTag, viewNewTag;
+        std::vector<bool> tabsInMode;
+    };
+    const std::vector<bool> pair = {true, true, false, false, false, false};
+    const Case cases[] = {
+        {"New on Account Info", 0, true, 0, kAdd, "Save the new record", "Discard new record and return to View mode",
+         "Add a new Account to the file", pair},
+        {"New on Account Status", 1, true, 0, kAdd, "Save the new record",
+         "Discard new record and return to View mode", "Add a new Account to the file", pair},
+        {"Edit on Account Info", 0, false, 0, kEdit, "Save the modified record", kDiscard,
+         "Add a new Account to the file", pair},
+        {"Edit on Account Status", 1, false, 1, kEdit, "Save the modified record", kDiscard,
+         "Add a new Account to the file", pair},
+        {"New on Transactions List", 2, true, 3, kAdd, "Save the new record",
+         "Discard new record and return to View mode", "Add a new Transaction for this Account",
+         {false, false, false, true, false, false}},
+        {"New on Billing Info", 4, true, 4, kAdd, "Save the new Billing instructions", kDiscard,
+         "Add Billing Information for this Account", {false, false, false, false, true, false}},
+        {"Edit on Billing Info", 4, false, 4, kEdit, "Save the modified Billing Information", kDiscard,
+         "Add Billing Information for this Account", {false, false, false, false, true, false}},
+        {"New on Bills Outstanding", 5, true, 5, kAdd, "Save the new Outstanding Bill", kDiscard,
+         "Add a new Outstanding Bill for this Account", {false, false, false, false, false, true}},
+    };
+    Open(MakeBook(SampleAccounts()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectRow(0);
+        ShowTab(c.shownTab);
+        const int tab = c.isNew ? W().cmdNewCan_Click(c.shownTab) : W().cmdEditSave_Click(c.shownTab);
+        EXPECT_EQ(tab, c.workTab);
+        EXPECT_EQ(Mode(), c.isNew ? RecModeAdd : RecModeEdit);
+        ExpectLook(tab, c.banner, "&Save", c.saveTag, "&Cancel", c.cancelTag);
+        EXPECT_EQ(TabsEnabled(), c.tabsInMode);
+        EXPECT_FALSE(W().cmdAcctNotes[tab]->Enabled());
+        EXPECT_FALSE(W().dcCust->Enabled());
+        EXPECT_FALSE(W().dbgListing->isEnabled());
+        EXPECT_EQ(W().mnuEditCust->menuAction()->isEnabled(), false);
+        if (tab <= 1) {
+            EXPECT_EQ(W().lblRecMode[1 - tab]->text(), c.banner);
+            EXPECT_TRUE(W().cmdCalndr(1)->Enabled());
+        }
+
+        W().cmdNewCan_Click(tab);
+        EXPECT_EQ(Mode(), RecModeView);
+        ExpectLook(tab, kView, "&Edit", "Edit the displayed record", "&New", c.viewNewTag);
+        EXPECT_TRUE(W().cmdAcctNotes[tab]->Enabled());
+        EXPECT_TRUE(W().dcCust->Enabled());
+        EXPECT_TRUE(W().dbgListing->isEnabled());
+        EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(0));
+        EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(4));
+        EXPECT_FALSE(W().cmdCalndr(1)->Enabled());
+    }
+    // Cancel of a new account goes back to the account selected before New.
+    SelectRow(2);
+    ShowTab(0);
+    W().cmdNewCan_Click(0);
+    W().cmdNewCan_Click(0);
+    EXPECT_EQ(Text(C::AcctNum), "C300");
+    EXPECT_EQ(W().dcCust->Caption(), "3 of 3");
+    EXPECT_TRUE(W().txtCust(C::AcctNum)->isReadOnly());
+    EXPECT_FALSE(W().cmdWizard->isVisible());
+}
+
+// An inactive account takes no New or Edit on the transaction and billing
+// tabs; New on its account tabs adds another account.
+TEST_F(RecordModeTest, InactiveAccountRefusals)
+{
+    Open(MakeBook(SampleAccounts()));
+    SelectRow(1); // B200, inactive
+    struct Case
+    {
+        int tab;
+        bool isNew;
+        const char* title;
+    };
+    const Case cases[] = {{2, true, "Unable to enter New mode"}, {4, true, "Unable to enter New mode"},
+                          {4, false, "Unable to enter Edit mode"}, {5, false, "Unable to enter Edit mode"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ShowTab(c.tab);
+        ModalScript script;
+        script.MsgBox(c.title, "The selected Account is currently in an INACTIVE status...", forms::vbOK);
+        c.isNew ? W().cmdNewCan_Click(c.tab) : W().cmdEditSave_Click(c.tab);
+        EXPECT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(forms::Tag(W().vsListLeft), "0");
+    }
+    ShowTab(1);
+    EXPECT_EQ(W().cmdNewCan_Click(1), 0);
+    EXPECT_EQ(Mode(), RecModeAdd);
+    W().cmdNewCan_Click(0);
+}
+
+// With unsaved entries Cancel asks; No keeps mode and entries, Yes drops them.
+TEST_F(RecordModeTest, DiscardQuestionsBothWays)
+{
+    Open(MakeBook(SampleAccounts()));
+    struct Case
+    {
+        bool isNew;
+        const char* question;
+    };
+    for (const Case c : {Case{false, "Do you really want to discard any changes made?"},
+                         Case{true, "Do you really want to discard this new record?"}}) {
+        SCOPED_TRACE(c.question);
+        SelectRow(0);
+        ShowTab(0);
+        c.isNew ? W().cmdNewCan_Click(0) : W().cmdEditSave_Click(0);
+        W().txtCust(C::AcctName)->setText("CHANGED");
+        CrvnBas::Book().EditChanged = true;
+        {
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact(c.question), forms::vbNo);
+            W().cmdNewCan_Click(0);
+        }
+        EXPECT_EQ(Mode(), c.isNew ? RecModeAdd : RecModeEdit);
+        EXPECT_EQ(Text(C::AcctName), "CHANGED");
+        EXPECT_TRUE(CrvnBas::Book().EditChanged);
+        {
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact(c.question), forms::vbYes);
+            W().cmdNewCan_Click(0);
+        }
+        EXPECT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(Text(C::AcctName), "BAKER, ANN");
+        EXPECT_FALSE(CrvnBas::Book().EditChanged);
+    }
+    // Without unsaved entries nothing is asked.
+    W().cmdEditSave_Click(0);
+    W().cmdNewCan_Click(0);
+    EXPECT_EQ(Mode(), RecModeView);
+}
+
+// A save that fails says nothing was saved and leaves the entries in their mode.
+TEST_F(RecordModeTest, FailedSaveKeepsTheEntries)
+{
+    Open(MakeBook(SampleAccounts()));
+    SelectRow(0);
+
+    // An account number in use: the writer refuses it.
+    W().cmdNewCan_Click(0);
+    W().txtCust(C::AcctNum)->setText("A100");
+    W().txtCust(C::AcctName)->setText("SECOND ANN");
+    {
+        ModalScript script;
+        script.MsgBox("Data was not saved...", "3022", forms::vbOK);
+        W().cmdEditSave_Click(0);
+    }
+    EXPECT_EQ(Mode(), RecModeAdd);
+    EXPECT_EQ(Text(C::AcctName), "SECOND ANN");
+    EXPECT_EQ(W().lblRecMode[0]->text(), kAdd);
+    EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANN"));
+    W().cmdNewCan_Click(0);
+
+    // A balance that differs from the opening amount: Yes goes back to it, unsaved.
+    W().cmdNewCan_Click(0);
+    W().txtCust(C::AcctNum)->setText("Z900");
+    W().txtCust(C::OrigAmt)->setText("100.00");
+    {
+        ModalScript script;
+        script.MsgBox("Warning...", "SHOULD be the same", forms::vbYes);
+        W().cmdEditSave_Click(0);
+    }
+    EXPECT_EQ(Mode(), RecModeAdd);
+    EXPECT_TRUE(Stored("Z900", "AcctNum").isNull());
+    W().cmdNewCan_Click(0);
+
+    // A tab whose saver is not available keeps its entries too.
+    ShowTab(4);
+    W().cmdEditSave_Click(4);
+    {
+        ModalScript script;
+        script.MsgBox("Data was not saved...", "Nothing was saved", forms::vbOK);
+        W().cmdEditSave_Click(4);
+    }
+    EXPECT_EQ(Mode(), RecModeEdit);
+    EXPECT_EQ(W().lblRecMode[4]->text(), kEdit);
+    W().cmdNewCan_Click(4);
+    EXPECT_EQ(Mode(), RecModeView);
+}
+
+// A renamed account carries its new name into the window's copies; a saved
+// edit returns to view mode on the same account.
+TEST_F(RecordModeTest, SavedEditReturnsToViewOnTheAccount)
+{
+    Open(MakeBook(SampleAccounts()));
+    SelectRow(2);
+    ShowTab(1);
+    W().cmdEditSave_Click(1);
+    W().txtCust(C::Officer)->setText("KLM");
+    W().cmdEditSave_Click(1);
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Stored("C300", "Officer"), QVariant("KLM"));
+    EXPECT_EQ(Text(C::AcctNum), "C300");
+    EXPECT_EQ(Text(C::Officer), "KLM");
+    EXPECT_EQ(W().lblRecMode[1]->text(), kView);
+    EXPECT_EQ(W().vsIndexTab1->currentIndex(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A file without accounts: New and Cancel leave the tabs blank. An account
+// with transactions: New on the list works on the detail tab, and Cancel
+// returns to it; its list counts its rows.
+TEST_F(RecordModeTest, WithoutAccountsAndWithTransactions)
+{
+    Start();
+    {
+        ModalScript script;
+        script.OpenFile("Open", MakeBook({})).MsgBox("No records in file", kNoRecords, forms::vbOK);
+        W().mnuFileOpen_Click();
+    }
+    W().cmdNewCan_Click(0);
+    EXPECT_EQ(Mode(), RecModeAdd);
+    W().txtCust(C::AcctNum)->setText("X1");
+    W().cmdNewCan_Click(0);
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Text(C::AcctNum), "");
+    EXPECT_EQ(W().lblRecMode[0]->text(), kView);
+    EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(2));
+
+    const QString path = MakeBook(SampleAccounts(), "tran.mdb");
+    RawSql(path, "INSERT INTO LNTRAN (TranDate, AcctNum, PostDate, IntPymt) VALUES "
+                 "('2026-02-01', 'A100', '2026-02-01 10:00:00', 5), ('2026-03-01', 'A100', '2026-03-01 10:00:00', 6)");
+    Start();
+    OpenWithMenu(path);
+    SelectRow(1);
+    SelectRow(0);
+    EXPECT_EQ(W().TranGridCaption, "2 transactions for Acct. A100 - BAKER, ANN");
+    EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(3));
+    ShowTab(2);
+    EXPECT_EQ(W().cmdNewCan_Click(2), 3);
+    EXPECT_EQ(Mode(), RecModeAdd);
+    EXPECT_EQ(W().vsIndexTab1->currentIndex(), 3);
+    EXPECT_EQ(W().cmdNewCan_Click(3), 3);
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(3));
+    EXPECT_EQ(W().lblRecMode[3]->text(), kView);
+}
+
+} // namespace
