@@ -334,7 +334,8 @@ private:
     // The base-rate read and the sample-file offer of the opening commands.
     void ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero);
     // Loads DataFileName into the window; on failure the window shows no file.
-    bool LoadIntoWindow();
+    // Populating is set while it runs.
+    bool LoadIntoWindow(bool progStart = false);
     // An opening command failed with `e`: the message (`title`, the error's
     // description and number), no file open, `toolbar` in the toolbar panel.
     void ReportFailedOpen(const dao::Error& e, const QString& title, const QString& toolbar);

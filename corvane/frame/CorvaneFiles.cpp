@@ -114,11 +114,12 @@ void Corvane::ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero
         ClearBaseRate();
 }
 
-bool Corvane::LoadIntoWindow()
+bool Corvane::LoadIntoWindow(bool progStart)
 {
+    const bool wasPopulating = Populating;
     Populating = true;
-    const auto quiet = qScopeGuard([this] { Populating = false; });
-    const bool loaded = LoadDataFiles(false);
+    const auto quiet = qScopeGuard([this, wasPopulating] { Populating = wasPopulating; });
+    const bool loaded = LoadDataFiles(progStart);
     if (loaded) {
         dbgListing->show();
         vsIndexTab1->setEnabled(true);
@@ -436,6 +437,7 @@ void Corvane::mnuFileNew_Click()
             forms::SetTag(mnuFileOpen, u"opening"_s);
             App.DataDir = FolderOf(Book().DataFileName);
             LoadIntoWindow();
+            Populating = false;
             break;
         }
     } catch (const dao::Error& e) {

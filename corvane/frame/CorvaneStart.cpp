@@ -191,21 +191,12 @@ void Corvane::Form_Load()
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
         ShowNoFile();
     } else {
-        bool loaded = false;
         try {
-            loaded = LoadDataFiles(true);
+            LoadIntoWindow(true);
         } catch (const dao::Error& e) {
             // The last file is opened as File > Open opens it, and fails alike.
             ReportFailedOpen(e, u"Error During File Open"_s, u"File loaded:  (error during file open)"_s);
             ReadFileStats();
-        }
-        if (loaded) {
-            dbgListing->show();
-            vsIndexTab1->setEnabled(true);
-            pnlSortSrch->setEnabled(true);
-        } else {
-            Book().DataFileName.clear();
-            ShowNoFile();
         }
     }
 
