@@ -1,6 +1,5 @@
 // Corvane: the loan-servicing program.
-#include "corvane/app/Start.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/frame/CrvnBas.h"
 
 #include <QApplication>
 
@@ -13,11 +12,5 @@ int main(int argc, char** argv)
                                             .arg(PROJECT_VERSION_MAJOR)
                                             .arg(PROJECT_VERSION_MINOR)
                                             .arg(PROJECT_VERSION_PATCH));
-    CrvnBas::Main(argc, argv, [] {
-        auto* main = new Corvane;
-        main->setAttribute(Qt::WA_DeleteOnClose);
-        main->Form_Load();
-    });
-    // The program ends when its last window is gone.
-    return QApplication::topLevelWidgets().isEmpty() ? 0 : app.exec();
+    return CrvnBas::RunCorvane(argc, argv);
 }

@@ -3,7 +3,7 @@
 #include "corvane/frame/Corvane.h"
 
 #include "controls/button/styledButton.h"
-#include "platform/dao/GridModel.h"
+#include "platform/dao_ui/GridModel.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 

@@ -11,7 +11,7 @@
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
-#include "platform/dao/GridModel.h"
+#include "platform/dao_ui/GridModel.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"

@@ -21,6 +21,9 @@ struct AppState
     QString HelpPopFile;      // What's This texts, AppDir + "CVN5pops.hlp"
     QString DataDir;          // its folder; the program folder when no file is open
     int SortIndex = 0;
+    // The tick of Help > Show Tool Tips: every window shows its tool tips only
+    // while it is set. The main window keeps it in step with its menu item.
+    bool ToolTipsShown = true;
     // The four most recent data files, position 1 (index 0) the most recent.
     std::array<QString, 4> RecentFiles{};
 };

@@ -1,7 +1,7 @@
 #include "corvane/dialogs/frmCalendar.h"
 
+#include "corvane/app/AppState.h"
 #include "corvane/dialogs/DialogLook.h"
-#include "corvane/settings/Prefs.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -153,7 +153,7 @@ frmCalendar::frmCalendar(QWidget* parent)
         cmdCalAction[i] = b;
     }
 
-    if (CrvnBas::Prefs.ToolTipsOn) {
+    if (CrvnBas::App.ToolTipsShown) {
         lblPrev->setToolTip(QStringLiteral(" Click here for previous month "));
         lblNext->setToolTip(QStringLiteral(" Click here to advance one month "));
         cmdCalAction[0]->setToolTip(QStringLiteral(" Click to accept date (or double-click or press Enter key) "));

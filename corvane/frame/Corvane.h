@@ -218,6 +218,9 @@ public:
     void Form_QueryUnload(bool& cancel, int unloadMode);
     void Form_Unload(bool& cancel);
     void mnuFileExit_Click();
+    // The user logs off or the system shuts down: the window closes as for
+    // Windows shutting down; false when the user keeps the program running.
+    bool SessionEnding();
     // Reads the preferences (or writes the defaults) and sets the menu ticks
     // and the recent-files list that follow them.
     void LoadPrefs();
@@ -233,6 +236,9 @@ public:
     void PrefsClosed(bool floatRateWas);
 
     // ---- Data files -------------------------------------------------------------
+    // Binds DataFileName to the window. A failure while binding the working
+    // tables throws dao::Error to the calling command, except in the start-up
+    // load of a file without accounts, which reports it itself.
     bool LoadDataFiles(bool progStart);
     bool Chk4Records();
     // The base-rate read and the sample-file offer that the opening commands
@@ -337,6 +343,9 @@ public:
     void vsIndexTab1_Switch(int newTab);
     void Form_Resize();
     void Form_LostFocus();
+    // A control of a tab by its name (and element of its control array), or
+    // null while that tab does not have it.
+    QWidget* TabControl(const QString& name, int index = -1) const;
     // The F1 help topic for the shown tab and record mode.
     int HelpContextForState() const;
     // Shows a help topic by context number (F1, toolbar help button).
@@ -399,7 +408,11 @@ private:
     // The base-rate read and the sample-file offer of the opening commands.
     void ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero);
     // Loads DataFileName into the window; on failure the window shows no file.
-    bool LoadIntoWindow();
+    // Populating is set while it runs.
+    bool LoadIntoWindow(bool progStart = false);
+    // An opening command failed with `e`: the message (`title`, the error's
+    // description and number), no file open, `toolbar` in the toolbar panel.
+    void ReportFailedOpen(const dao::Error& e, const QString& title, const QString& toolbar);
     void RebindListing();
     QString ChooseDataFile(bool forNew);
     void ShowWait(const QString& message);
@@ -415,6 +428,8 @@ private:
     void SaveWindowPosition();
 
     bool unloading_ = false;
+    // A key handed on to another control is not the window's to see again.
+    bool forwardingKey_ = false;
     bool unloaded_ = false;
     // The open book: handed to the record writers while this window exists.
     CrvnBas::OpenBook book_;

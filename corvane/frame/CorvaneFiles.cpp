@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -106,10 +107,12 @@ void Corvane::ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero
         ClearBaseRate();
 }
 
-bool Corvane::LoadIntoWindow()
+bool Corvane::LoadIntoWindow(bool progStart)
 {
+    const bool wasPopulating = Populating;
     Populating = true;
-    const bool loaded = LoadDataFiles(false);
+    const auto quiet = qScopeGuard([this, wasPopulating] { Populating = wasPopulating; });
+    const bool loaded = LoadDataFiles(progStart);
     if (loaded) {
         dbgListing->show();
         vsIndexTab1->setEnabled(true);
@@ -119,8 +122,18 @@ bool Corvane::LoadIntoWindow()
         RebindListing();
         ShowNoFile();
     }
-    Populating = false;
     return loaded;
+}
+
+void Corvane::ReportFailedOpen(const dao::Error& e, const QString& title, const QString& toolbar)
+{
+    HideWait();
+    forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly, title);
+    Book().DataFileName.clear();
+    CloseDatabase();
+    RebindListing();
+    ShowNoFile();
+    pnlTbarCaption->setText(toolbar);
 }
 
 void Corvane::ClearBaseRate()
@@ -191,10 +204,23 @@ void Corvane::mnuFileClose_Click()
     ClearChangeFlags();
     const QString closing = Book().DataFileName;
 
+    // The controls let go of the file before the menus are set, so that the
+    // menus see no accounts; the database itself closes last.
+    const auto unbind = [](dao::DataControl* dc) {
+        try {
+            dc->Close();
+            dc->SetRecordSource(QString());
+        } catch (const dao::Error&) {
+        }
+    };
     ClearTabs();
+    unbind(dcCust);
     pnlTbarCaption->setText(u"File loaded: (none)"_s);
+    RebindListing();
     dcCust->SetCaption(u"(n/a)"_s);
     ShowNoFile();
+    for (dao::DataControl* dc : {dcContact, dcTran, dcBillInfo, dcBillOut, dcFltRate})
+        unbind(dc);
     ClearBaseRate();
 
     SaveMRU();
@@ -274,15 +300,8 @@ void Corvane::mnuFileOpen_Click()
             break;
         }
     } catch (const dao::Error& e) {
-        Populating = false;
         busy.reset();
-        HideWait();
-        forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly,
-                      u"Error During File Open"_s);
-        Book().DataFileName.clear();
-        CloseDatabase();
-        ShowNoFile();
-        pnlTbarCaption->setText(u"File loaded:  (error during file open)"_s);
+        ReportFailedOpen(e, u"Error During File Open"_s, u"File loaded:  (error during file open)"_s);
     }
     HideWait();
     SetMenus();
@@ -345,72 +364,80 @@ void Corvane::mnuFileNew_Click()
         Populating = false;
     }
 
-    for (;;) {
-        QString chosen = ChooseDataFile(true);
-        if (chosen.isEmpty())
-            break;
-        QString name = NameOf(chosen);
-        const QString folder = chosen.left(chosen.size() - name.size());
-        if (!name.contains(u'.'))
-            name += u".mdb"_s;
-        else if (name.endsWith(u'.'))
-            name += u"mdb"_s;
-        if (name.right(3).toUpper() != u"MDB"_s) {
-            const int answer = forms::MsgBox(u"The new filename - "_s + name +
-                                                 u" - MUST use the '.mdb' extension.\n\nDo you want me to change the "
-                                                 u"extension and continue with the new file creation?"_s,
-                                             forms::vbQuestion | forms::vbYesNo, u"Invalid File Extension"_s);
-            if (answer != forms::vbYes) {
-                Book().DataFileName.clear();
-                continue;
+    try {
+        for (;;) {
+            QString chosen = ChooseDataFile(true);
+            if (chosen.isEmpty())
+                break;
+            QString name = NameOf(chosen);
+            const QString folder = chosen.left(chosen.size() - name.size());
+            if (!name.contains(u'.'))
+                name += u".mdb"_s;
+            else if (name.endsWith(u'.'))
+                name += u"mdb"_s;
+            if (name.right(3).toUpper() != u"MDB"_s) {
+                const int answer = forms::MsgBox(u"The new filename - "_s + name +
+                                                     u" - MUST use the '.mdb' extension.\n\nDo you want me to change the "
+                                                     u"extension and continue with the new file creation?"_s,
+                                                 forms::vbQuestion | forms::vbYesNo, u"Invalid File Extension"_s);
+                if (answer != forms::vbYes) {
+                    Book().DataFileName.clear();
+                    continue;
+                }
+                name = name.left(name.lastIndexOf(u'.') + 1) + u"mdb"_s;
             }
-            name = name.left(name.lastIndexOf(u'.') + 1) + u"mdb"_s;
-        }
-        Book().DataFileName = folder + name;
+            Book().DataFileName = folder + name;
 
-        if (FileExists(Book().DataFileName)) {
-            const int answer = forms::MsgBox(u"The file '"_s + Book().DataFileName.toUpper() +
-                                                 u"' already exists.\n\nDo you want to delete the existing file of "
-                                                 u"the same name?"_s,
-                                             forms::vbQuestion | forms::vbYesNo, u"File Already Exists"_s);
-            if (answer != forms::vbYes) {
+            if (FileExists(Book().DataFileName)) {
+                const int answer = forms::MsgBox(u"The file '"_s + Book().DataFileName.toUpper() +
+                                                     u"' already exists.\n\nDo you want to delete the existing file of "
+                                                     u"the same name?"_s,
+                                                 forms::vbQuestion | forms::vbYesNo, u"File Already Exists"_s);
+                if (answer != forms::vbYes) {
+                    Book().DataFileName.clear();
+                    ShowNoFile();
+                    break;
+                }
+                QFile existing(Book().DataFileName);
+                if (!existing.remove() && existing.exists()) {
+                    forms::MsgBox(existing.errorString() + u": 70\n\nPlease investigate and try again."_s, forms::vbOKOnly,
+                                  u"Unable to delete existing file..."_s);
+                    Book().DataFileName.clear();
+                    ShowNoFile();
+                    break;
+                }
+            }
+
+            forms::WaitCursor busy;
+            ShowWait(u"\n\n...Creating and loading file..."_s);
+            Populating = true;
+            const QString blank = App.AppDir + u"Blank5.cvn"_s;
+            QFile::remove(Book().DataFileName); // a zero-byte file of that name counts as absent
+            if (!QFile::copy(blank, Book().DataFileName)) {
+                const bool noTemplate = !QFileInfo::exists(blank);
+                forms::MsgBox(u"Unable to create the new file:\n"_s + Book().DataFileName + u"\n\nError #"_s +
+                                  (noTemplate ? u"53 - File not found"_s : u"75 - Path/File access error"_s) +
+                                  u"\n\nInvestigate error and try again. (Note: The file named 'Blank5.cvn' must be present "
+                                  u"in your Corvane folder and the folder selected for your new file must not be marked as "
+                                  u"'Read Only.')"_s,
+                              forms::vbCritical, u"Error creating file..."_s);
                 Book().DataFileName.clear();
-                ShowNoFile();
+                Populating = false;
                 break;
             }
-            QFile existing(Book().DataFileName);
-            if (!existing.remove() && existing.exists()) {
-                forms::MsgBox(existing.errorString() + u": 70\n\nPlease investigate and try again."_s, forms::vbOKOnly,
-                              u"Unable to delete existing file..."_s);
-                Book().DataFileName.clear();
-                ShowNoFile();
-                break;
-            }
-        }
-
-        forms::WaitCursor busy;
-        ShowWait(u"\n\n...Creating and loading file..."_s);
-        Populating = true;
-        const QString blank = App.AppDir + u"Blank5.cvn"_s;
-        QFile::remove(Book().DataFileName); // a zero-byte file of that name counts as absent
-        if (!QFile::copy(blank, Book().DataFileName)) {
-            const bool noTemplate = !QFileInfo::exists(blank);
-            forms::MsgBox(u"Unable to create the new file:\n"_s + Book().DataFileName + u"\n\nError #"_s +
-                              (noTemplate ? u"53 - File not found"_s : u"75 - Path/File access error"_s) +
-                              u"\n\nInvestigate error and try again. (Note: The file named 'Blank5.cvn' must be present "
-                              u"in your Corvane folder and the folder selected for your new file must not be marked as "
-                              u"'Read Only.')"_s,
-                          forms::vbCritical, u"Error creating file..."_s);
-            Book().DataFileName.clear();
+            QFile::setPermissions(Book().DataFileName, QFile::permissions(Book().DataFileName) | QFileDevice::WriteOwner);
+            ReadFileStats();
+            forms::SetTag(mnuFileOpen, u"opening"_s);
+            App.DataDir = FolderOf(Book().DataFileName);
+            LoadIntoWindow();
             Populating = false;
             break;
         }
-        QFile::setPermissions(Book().DataFileName, QFile::permissions(Book().DataFileName) | QFileDevice::WriteOwner);
+    } catch (const dao::Error& e) {
+        Populating = false;
+        ReportFailedOpen(e, u"Error creating new file"_s, u"File loaded:  (error during file creation)"_s);
+        forms::SetTag(mnuFileOpen, QString());
         ReadFileStats();
-        forms::SetTag(mnuFileOpen, u"opening"_s);
-        App.DataDir = FolderOf(Book().DataFileName);
-        LoadIntoWindow();
-        break;
     }
     HideWait();
     ReadFileStats();
@@ -519,14 +546,8 @@ void Corvane::mnuFileMRU_Click(int index)
         else
             pnlTbarCaption->setText(u"File loaded:  (none)"_s);
     } catch (const dao::Error& e) {
-        HideWait();
         busy.reset();
-        forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly,
-                      u"Error During File Open"_s);
-        Book().DataFileName.clear();
-        CloseDatabase();
-        ShowNoFile();
-        pnlTbarCaption->setText(u"File loaded:  (error during file open)"_s);
+        ReportFailedOpen(e, u"Error During File Open"_s, u"File loaded:  (error during file open)"_s);
     }
     Populating = false;
     HideWait();
@@ -619,10 +640,7 @@ bool Corvane::AutoLoadLastFile()
     try {
         ReadBaseRateAndOffer(NameOf(Book().DataFileName), false);
     } catch (const dao::Error& e) {
-        forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly,
-                      u"Error During File Open"_s);
-        Book().DataFileName.clear();
-        CloseDatabase();
+        ReportFailedOpen(e, u"Error During File Open"_s, u"File loaded:  (error during file open)"_s);
     }
     return true;
 }

@@ -40,7 +40,14 @@ using namespace CrvnBas;
 
 namespace {
 Corvane* g_instance = nullptr;
+
+// Controls of the tabs come with their subsystems; until then nothing gets the focus.
+void FocusIfThere(QWidget* w)
+{
+    if (w != nullptr)
+        w->setFocus();
 }
+} // namespace
 
 Corvane* Corvane::Instance()
 {
@@ -113,17 +120,11 @@ void Corvane::ConnectFrameHandlers()
     // Logging off or shutting down asks the close questions with the
     // system's wording; a refusal keeps the session open.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (unloaded_)
-            return;
-        bool cancel = false;
-        Form_QueryUnload(cancel, vbAppWindows);
-        if (cancel) {
+        if (!SessionEnding())
             manager.cancel();
-            return;
-        }
-        closeReason_ = vbAppWindows;
-        close();
     });
+    connect(mnuHelpTips, &QAction::toggled, this, [](bool ticked) { App.ToolTipsShown = ticked; });
+    App.ToolTipsShown = mnuHelpTips->isChecked();
     connect(mnuHelpTips, &QAction::triggered, this, [this] { mnuHelpTips_Click(); });
     connect(mnuEditPrefs, &QAction::triggered, this, [this] { mnuEditPrefs_Click(); });
     for (int i = 0; i < int(btnTBar.size()); ++i)
@@ -146,6 +147,17 @@ void Corvane::ConnectFrameHandlers()
         vsIndexTab1_Switch(tab);
     });
 
+}
+
+bool Corvane::SessionEnding()
+{
+    if (unloaded_)
+        return true;
+    // The close itself asks the questions, once, with the system's wording.
+    closeReason_ = vbAppWindows;
+    const bool closed = close();
+    closeReason_ = vbFormControlMenu;
+    return closed;
 }
 
 void Corvane::mnuFileWinposMain_Click()
@@ -225,62 +237,77 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
             return;
     }
 
+    const bool withCtrl = (shift & forms::kCtrlMask) != 0;
     const bool ctrlOnly = shift == forms::kCtrlMask;
-    const auto moveAccounts = [this](dao::DataAction action) {
-        if (dcCust->GetRecordset().IsOpen())
-            dcCust->UserMove(action);
+    const bool pageUp = keyCode == forms::key::PageUp;
+    const bool pageDown = keyCode == forms::key::PageDown;
+    const bool back = pageUp || keyCode == forms::key::Up;
+    const bool forth = pageDown || keyCode == forms::key::Down;
+    const auto move = [](dao::DataControl* dc, dao::DataAction action) {
+        if (dc->GetRecordset().IsOpen())
+            dc->UserMove(action);
     };
     switch (CurTab) {
     case 0:
     case 1:
-    case 4: {
-        dao::DataAction action = dao::actionCancel;
-        if (ctrlOnly && keyCode == forms::key::PageUp)
-            action = dao::actionMoveFirst;
-        else if (ctrlOnly && keyCode == forms::key::PageDown)
-            action = dao::actionMoveLast;
-        else if (!ctrlOnly && (keyCode == forms::key::PageUp || keyCode == forms::key::Up))
-            action = dao::actionMovePrevious;
-        else if (!ctrlOnly && (keyCode == forms::key::PageDown || keyCode == forms::key::Down))
-            action = dao::actionMoveNext;
-        if (action != dao::actionCancel) {
-            moveAccounts(action);
-            keyCode = 0;
-            shift = 0;
-            dbgListing->setFocus();
-        }
+    case 4:
+        // The account fields show the list's account: every key moves the list or nothing.
+        if (ctrlOnly && pageUp)
+            move(dcCust, dao::actionMoveFirst);
+        else if (ctrlOnly && pageDown)
+            move(dcCust, dao::actionMoveLast);
+        else if (!ctrlOnly && back)
+            move(dcCust, dao::actionMovePrevious);
+        else if (!ctrlOnly && forth)
+            move(dcCust, dao::actionMoveNext);
+        keyCode = 0;
+        shift = 0;
+        dbgListing->setFocus();
         break;
-    }
     case 2:
-    case 3:
-    case 5: {
-        dao::DataControl* dc = CurTab == 5 ? dcBillOut : dcTran;
-        if (!dc->GetRecordset().IsOpen())
-            break;
-        if (ctrlOnly && keyCode == forms::key::PageUp) {
-            dc->UserMove(dao::actionMoveFirst);
-            keyCode = CurTab == 5 ? keyCode : 0;
-        } else if (ctrlOnly && keyCode == forms::key::PageDown) {
-            dc->UserMove(dao::actionMoveLast);
-            keyCode = CurTab == 5 ? keyCode : 0;
-        } else if (CurTab == 3 && !ctrlOnly) {
-            if (keyCode == forms::key::PageUp || keyCode == forms::key::Up) {
-                dc->UserMove(dao::actionMovePrevious);
-                keyCode = 0;
-            } else if (keyCode == forms::key::PageDown || keyCode == forms::key::Down) {
-                dc->UserMove(dao::actionMoveNext);
-                keyCode = 0;
-            }
-        } else if (ctrlOnly && CurTab != 5) {
+    case 3: {
+        QWidget* home = CurTab == 2 ? TabControl(u"dbgTran"_s) : TabControl(u"txtCust0"_s, 3);
+        if (withCtrl) {
+            if (ctrlOnly && pageUp)
+                move(dcTran, dao::actionMoveFirst);
+            else if (ctrlOnly && pageDown)
+                move(dcTran, dao::actionMoveLast);
+            keyCode = 0;
+        } else if (CurTab == 2) {
+            // The key goes on to the grid, without its shift state.
+            shift = 0;
+        } else {
+            if (back)
+                move(dcTran, dao::actionMovePrevious);
+            else if (forth)
+                move(dcTran, dao::actionMoveNext);
             keyCode = 0;
         }
-        if (!ctrlOnly)
-            shift = 0;
+        FocusIfThere(home);
         break;
     }
+    case 5:
+        if (ctrlOnly && pageUp)
+            move(dcBillOut, dao::actionMoveFirst);
+        else if (ctrlOnly && pageDown)
+            move(dcBillOut, dao::actionMoveLast);
+        if (!withCtrl)
+            shift = 0;
+        // The key goes on to the grid.
+        FocusIfThere(TabControl(u"dbgBOut"_s));
+        break;
     default:
         break;
     }
+}
+
+QWidget* Corvane::TabControl(const QString& name, int index) const
+{
+    for (QWidget* w : findChildren<QWidget*>(name)) {
+        if (index < 0 || w->property("Index").toInt() == index)
+            return w;
+    }
+    return nullptr;
 }
 
 void Corvane::vsIndexTab1_BeforeSwitch(int newTab, bool& cancel)
@@ -315,33 +342,29 @@ void Corvane::vsIndexTab1_Switch(int newTab)
         return;
     if (Book().RecMode != 0) {
         if (newTab != CurTab) {
-            QWidget* target = findChild<QWidget*>(newTab == 1 ? u"chkAcctActive"_s : u"txtCust1"_s);
+            QWidget* target = newTab == 1 ? TabControl(u"chkAcctActive"_s) : TabControl(u"txtCust"_s, 1);
             if (target != nullptr)
                 target->setFocus();
         }
         CurTab = newTab;
         return;
     }
-    const auto focusByName = [this](const QString& name) {
-        if (QWidget* w = findChild<QWidget*>(name))
-            w->setFocus();
-    };
     switch (newTab) {
     case 0:
     case 1:
         dbgListing->setFocus();
         break;
     case 2:
-        focusByName(u"dbgTran"_s);
+        FocusIfThere(TabControl(u"dbgTran"_s));
         break;
     case 3:
-        focusByName(u"txtCust0_3"_s);
+        FocusIfThere(TabControl(u"txtCust0"_s, 3));
         break;
     case 4:
-        focusByName(u"txtBInfo0"_s);
+        FocusIfThere(TabControl(u"txtBInfo"_s, 0));
         break;
     case 5:
-        focusByName(u"dbgBOut"_s);
+        FocusIfThere(TabControl(u"dbgBOut"_s));
         break;
     default:
         break;
@@ -468,16 +491,36 @@ bool Corvane::eventFilter(QObject* watched, QEvent* event)
     // The no-file hint lies behind the account list: seen only while the list is not.
     if (watched == dbgListing && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         vsListLeftCaption->setVisible(event->type() == QEvent::Hide);
-    } else if (event->type() == QEvent::KeyPress) {
+    } else if (event->type() == QEvent::KeyPress && !forwardingKey_) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w != nullptr && w->window() == this && !unloaded_) {
             auto* ke = static_cast<QKeyEvent*>(event);
             int key = forms::KeyCodeOf(ke);
-            int shift = forms::ShiftOf(ke->modifiers());
-            if (key != 0) {
+            const int shiftBefore = forms::ShiftOf(ke->modifiers());
+            int shift = shiftBefore;
+            // Shift, Ctrl and Alt alone stay the system's (Alt opens the menu bar).
+            const bool modifierAlone = key == forms::key::Shift || key == forms::key::Control || key == forms::key::Menu;
+            if (key != 0 && !modifierAlone) {
+                QWidget* focusBefore = focusWidget();
                 Form_KeyDown(key, shift);
                 if (key == 0)
                     return true;
+                Qt::KeyboardModifiers mods = ke->modifiers();
+                if (shift != shiftBefore)
+                    mods &= ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+                // A key whose handler moved the focus goes on to the control
+                // that has it now.
+                QWidget* target = focusWidget();
+                if (target != nullptr && target != focusBefore && target != w) {
+                    QKeyEvent copy(QEvent::KeyPress, ke->key(), mods, ke->nativeScanCode(), ke->nativeVirtualKey(),
+                                   ke->nativeModifiers(), ke->text(),
+                                   ke->isAutoRepeat(), ke->count());
+                    forwardingKey_ = true;
+                    QApplication::sendEvent(target, &copy);
+                    forwardingKey_ = false;
+                    return true;
+                }
+                ke->setModifiers(mods);
             }
         }
     } else if (event->type() == QEvent::FocusIn) {

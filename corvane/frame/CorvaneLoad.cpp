@@ -306,9 +306,10 @@ bool Corvane::LoadDataFiles(bool progStart)
     }
 
     bool result = false;
+    bool hasAccounts = false;
     try {
         dao::Recordset& cust = dcCust->GetRecordset();
-        const bool hasAccounts = !(cust.BOF() && cust.EOF_());
+        hasAccounts = !(cust.BOF() && cust.EOF_());
         if (hasAccounts) {
             Book().CurAcctNum = cust.Value(0).toString().trimmed();
             Book().CurAcctName = cust.Value(1).toString();
@@ -420,7 +421,13 @@ bool Corvane::LoadDataFiles(bool progStart)
         if (!hasAccounts)
             ShowEmptyFile();
     } catch (const dao::Error& e) {
-        // A failure while binding the working tables: nothing stays half bound.
+        // A failure while binding the working tables ends the load; the
+        // command that called it reports it in its own words. Only the
+        // start-up load of an empty file reports it here.
+        if (!progStart || hasAccounts) {
+            forms::SetTag(mnuFileOpen, QString());
+            throw;
+        }
         TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" loading file: "_s + Book().DataFileName + u" *"_s);
         forms::MsgBox(u"Error encountered while opening file: "_s + Book().DataFileName + u"\n\nError #"_s +
                           QString::number(e.Number()) + u" - "_s + e.Description() +

@@ -217,7 +217,9 @@ void SetMenus()
         forms::SetTag(w, u"HOLD"_s);
     }
 
-    Prefs.LateFeesOn = INIFILES::ReadIniKey(u"DEFS"_s, u"bltfee"_s, App.IniPath).trimmed().compare(u"True"_s, Qt::CaseInsensitive) == 0;
+    // Read as the preferences load reads it ("True", "-1" and "1" are on); a
+    // text that is no yes/no leaves the option off, as the load's default does.
+    Prefs.LateFeesOn = YesNoValue(INIFILES::ReadIniKey(u"DEFS"_s, u"bltfee"_s, App.IniPath)).value_or(false);
 
     const bool R = App.OpenFlags[0];
     const bool F = !Book().DataFileName.isEmpty();

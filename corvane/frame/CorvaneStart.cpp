@@ -16,6 +16,7 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
+#include "platform/dao/Error.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Instance.h"
 #include "platform/forms/MenuHelp.h"
@@ -36,6 +37,8 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -58,6 +61,22 @@ bool DropUnsavedEntries()
         return true;
     return forms::MsgBox(u"You have not saved your current entries.  Do you want to do so now?"_s,
                          forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s) == forms::vbNo;
+}
+
+int RunCorvane(int argc, char** argv)
+{
+    Main(argc, argv, [] {
+        auto* main = new Corvane;
+        main->setAttribute(Qt::WA_DeleteOnClose);
+        main->Form_Load();
+    });
+    // A refused copy has unloaded its windows (they are hidden, not gone) and
+    // must not wait in the event loop for a window that never comes.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool anyShown = std::any_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); });
+    if (App.AppClosing || !anyShown)
+        return 0;
+    return QApplication::exec();
 }
 
 } // namespace CrvnBas
@@ -171,13 +190,14 @@ void Corvane::Form_Load()
     if (Book().DataFileName.trimmed().isEmpty()) {
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
         ShowNoFile();
-    } else if (LoadDataFiles(true)) {
-        dbgListing->show();
-        vsIndexTab1->setEnabled(true);
-        pnlSortSrch->setEnabled(true);
     } else {
-        Book().DataFileName.clear();
-        ShowNoFile();
+        try {
+            LoadIntoWindow(true);
+        } catch (const dao::Error& e) {
+            // The last file is opened as File > Open opens it, and fails alike.
+            ReportFailedOpen(e, u"Error During File Open"_s, u"File loaded:  (error during file open)"_s);
+            ReadFileStats();
+        }
     }
 
     TraceLogLine(u"* Mainload-block07... *"_s);

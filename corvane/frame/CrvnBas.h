@@ -7,6 +7,11 @@
 
 namespace CrvnBas {
 
+// The program: the entry, the main window and its load step, then the event
+// loop for as long as a window is open. A copy refused because another runs
+// ends here at once. Gives the process's exit code.
+int RunCorvane(int argc, char** argv);
+
 // Enables menus, toolbar buttons and the search panel from the program state.
 void SetMenus();
 

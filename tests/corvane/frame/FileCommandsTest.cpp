@@ -11,7 +11,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QToolButton>
 
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
 
 using namespace frame_test;
 
@@ -226,6 +230,110 @@ TEST_F(FileCommandsTest, CloseFromTheMenu)
     EXPECT_TRUE(ShowsNoFile());
     EXPECT_EQ(RecentInIni()[0], a);
     EXPECT_EQ(W().mnuFileMRU[1]->text(), "&1 " + RecentFileDisplay(a));
+
+    // The menus are those of no file open.
+    EXPECT_FALSE(W().mnuFileClose->isEnabled());
+    for (QMenu* m : {W().mnuRept, W().mnuEOP, W().mnuEditCust, W().mnuEditTran, W().mnuEditBill, W().mnuEditOut,
+                     W().mnuUtilDelb}) {
+        SCOPED_TRACE(m->objectName().toStdString());
+        EXPECT_FALSE(m->menuAction()->isEnabled());
+    }
+    EXPECT_FALSE(W().mnuUtilFileStat->isEnabled());
+    EXPECT_FALSE(W().btnTBar[2]->isEnabled());
+}
+
+// A failure while the working tables are bound (here the contact table is
+// gone) is reported by the command that opened the file, in its words.
+TEST_F(FileCommandsTest, LoadFailuresReportedByTheOpeningCommand)
+{
+    const QString noContacts =
+        "The database engine cannot find the input table or query 'CONTACT'.  Make sure it exists and that its "
+        "name is spelled correctly.";
+    const auto broken = [this](const QString& name, const std::vector<std::pair<QString, QString>>& accounts) {
+        const QString path = MakeDataFile(name, accounts);
+        RawSql(path, "DROP TABLE CONTACT");
+        return path;
+    };
+    const QString withAccounts = broken("Broken.mdb", one);
+    const QString empty = broken("BrokenEmpty.mdb", {});
+    const QString openError = "Error During File Open";
+    const QString duringOpen = "File loaded:  (error during file open)";
+
+    struct Case {
+        const char* name;
+        std::function<void(ModalScript&)> before; // what is asked before the report
+        std::function<void()> command;
+        QString title;
+        QString toolbar;
+    } cases[] = {
+        {"File > Open", [&](ModalScript& s) { s.OpenFile("Open", withAccounts); }, [&] { W().mnuFileOpen_Click(); },
+         openError, duringOpen},
+        {"File > Open, empty file",
+         [&](ModalScript& s) { s.OpenFile("Open", empty).MsgBox("No records in file", kNoRecords, forms::vbOK); },
+         [&] { W().mnuFileOpen_Click(); }, openError, duringOpen},
+        {"recent file", [](ModalScript&) {},
+         [&] {
+             SetIni("Files", "recf1", withAccounts);
+             W().LoadMRU();
+             W().mnuFileMRU_Click(1);
+         },
+         openError, duringOpen},
+        {"File > New",
+         [&](ModalScript& s) {
+             s.SaveFile("Create New File", data_.file("New.mdb"))
+                 .MsgBox("No records in file", kNoRecords, forms::vbOK);
+         },
+         [&] {
+             // The template itself lacks the table.
+             RawSql(app_.file("Blank5.cvn"), "DROP TABLE CONTACT");
+             W().mnuFileNew_Click();
+         },
+         "Error creating new file", "File loaded:  (error during file creation)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        {
+            ModalScript script;
+            c.before(script);
+            script.MsgBox(c.title, Exact(noContacts + ": 3078"), forms::vbOK);
+            c.command();
+            script.Verify();
+        }
+        EXPECT_TRUE(Book().DataFileName.isEmpty());
+        EXPECT_TRUE(ShowsNoFile());
+        EXPECT_EQ(Toolbar(), c.toolbar);
+        EXPECT_FALSE(W().mnuFileClose->isEnabled());
+        Stop();
+    }
+
+    // The last file at start-up: opened as File > Open opens it; only a file
+    // without accounts has its failure reported at the end of the load.
+    SetIni("Files", "autol", "True");
+    struct StartCase {
+        QString file;
+        QString title;
+        testing_support::TextMatch text;
+    } starts[] = {
+        {withAccounts, openError, Exact(noContacts + ": 3078")},
+        {empty, "File error...",
+         Exact("Error encountered while opening file: " + empty + "\n\nError #3078 - " + noContacts +
+               "\n\nPlease investigate and try again.")},
+    };
+    for (const StartCase& c : starts) {
+        SCOPED_TRACE(c.file.toStdString());
+        SetIni("Files", "recf1", c.file);
+        {
+            ModalScript script;
+            script.MsgBox(c.title, c.text, forms::vbOK);
+            Start();
+            script.Verify();
+        }
+        EXPECT_TRUE(Book().DataFileName.isEmpty());
+        EXPECT_TRUE(ShowsNoFile());
+        EXPECT_EQ(Toolbar(), duringOpen);
+        Stop();
+    }
 }
 
 TEST_F(FileCommandsTest, OpenRefusesWhatIsNoDataFile)

@@ -1,16 +1,18 @@
 // The main window as a user meets it: menu states, F1, the keys, the close
-// questions, the window's place, the menu-help line, the second copy and Exit.
+// questions, the window's place, the menu-help line, tool tips and Exit.
 #include "FrameFixture.h"
 #include "corvane/app/AppState.h"
+#include "corvane/dialogs/frmCalendar.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Prefs.h"
 
 #include "controls/button/styledButton.h"
-#include "platform/forms/Instance.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -241,7 +243,8 @@ TEST_F(MainWindowTest, CloseQuestionsInEachRecordMode)
         {"unsaved, No", true, RecModeEdit, false, input, forms::vbNo, true},
         {"editing", false, RecModeEdit, false, editing, forms::vbOK, false},
         {"adding", false, RecModeAdd, false, adding, forms::vbOK, false},
-        {"Windows closing, unsaved", true, RecModeEdit, true, windows + input, forms::vbCancel, false},
+        {"Windows closing, unsaved, Cancel", true, RecModeEdit, true, windows + input, forms::vbCancel, false},
+        {"Windows closing, unsaved, No", true, RecModeEdit, true, windows + input, forms::vbNo, true},
         {"Windows closing, adding", false, RecModeAdd, true, windows + adding, forms::vbOK, false},
         {"Windows closing, view mode", false, RecModeView, true, {}, 0, true},
     };
@@ -253,21 +256,15 @@ TEST_F(MainWindowTest, CloseQuestionsInEachRecordMode)
         ModalScript script;
         if (!c.question.isEmpty())
             script.MsgBox("CAUTION", Exact(c.question), c.answer);
-        bool closes = false;
-        if (c.windowsClosing) {
-            bool cancel = false;
-            W().Form_QueryUnload(cancel, Corvane::vbAppWindows);
-            closes = !cancel;
-        } else {
-            closes = W().close();
-        }
+        // Logging off closes the window as the system asks, one question at most.
+        const bool closes = c.windowsClosing ? W().SessionEnding() : W().close();
         script.Verify();
         EXPECT_EQ(closes, c.closes);
         if (!c.closes) {
             EXPECT_TRUE(W().isVisible());
             EXPECT_EQ(Book().EditChanged, c.unsaved);
             EXPECT_EQ(Book().RecMode, c.mode);
-        } else if (!c.windowsClosing) {
+        } else {
             EXPECT_FALSE(W().isVisible());
             EXPECT_FALSE(Book().EditChanged);
             EXPECT_TRUE(App.AppClosing);
@@ -381,31 +378,6 @@ TEST_F(MainWindowTest, MenuHelpShowsTheTextOfTheHighlightedItem)
     EXPECT_EQ(w.StatusText(), "closing");
 }
 
-TEST_F(MainWindowTest, SecondCopyIsRefused)
-{
-    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}});
-    SetIni("Files", "autol", "True");
-    SetIni("Files", "recf1", book);
-    forms::NamedMutex running("Corvane.instance");
-    ASSERT_TRUE(running.Owned());
-
-    ModalScript script;
-    script.MsgBox("PROGRAM CURRENTLY LOADED!",
-                  Exact("Corvane is already running.  Please press Ctrl-ESC to activate the Windows 'Task Bar' (if not "
-                        "visible) -OR- press Ctrl-Alt-Delete (only ONCE!) to activate the Windows Task Manager where "
-                        "you can use the 'End Task' button to terminate the copy already active."),
-                  forms::vbOK);
-    Start();
-    script.Verify();
-    EXPECT_FALSE(W().isVisible());
-    EXPECT_TRUE(App.AppClosing);
-    EXPECT_FALSE(App.OpenFlags[0]);
-    EXPECT_TRUE(Book().DataFileName.isEmpty()) << "the last file is not opened";
-    EXPECT_TRUE(App.RecentFiles[0].isEmpty()) << "the settings are not read";
-    EXPECT_EQ(Ini("Files", "recf1"), book);
-    EXPECT_EQ(Reg("WinposMain"), "0");
-}
-
 TEST_F(MainWindowTest, ExitAsksAboutUnsavedEntries)
 {
     struct Case {
@@ -473,4 +445,176 @@ TEST_F(MainWindowTest, FileShortcutsDoNothingWhileARecordIsEdited)
     script.Verify();
     EXPECT_EQ(Book().DataFileName, book);
     EXPECT_EQ(Book().RecMode, RecModeEdit);
+}
+
+TEST_F(MainWindowTest, LateFeeOptionReadAlikeByTheLoadAndTheMenuPass)
+{
+    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}});
+    struct Case {
+        const char* stored;
+        bool on;
+    } cases[] = {
+        {"True", true}, {"true", true}, {"-1", true}, {"1", true},
+        {"False", false}, {"0", false}, {"", false}, {"maybe", false},
+    };
+    Start();
+    OpenWithMenu(book);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SetIni("DEFS", "bltfee", c.stored);
+        Prefs.LateFeesOn = !c.on;
+        W().LoadPrefs();
+        EXPECT_EQ(Prefs.LateFeesOn, c.on) << "preferences load";
+        Prefs.LateFeesOn = !c.on;
+        SetMenus();
+        EXPECT_EQ(Prefs.LateFeesOn, c.on) << "menu pass";
+        EXPECT_EQ(W().mnuEditLateFees->isEnabled(), c.on);
+    }
+}
+
+TEST_F(MainWindowTest, CalendarToolTipsFollowShowToolTips)
+{
+    Start();
+    ASSERT_TRUE(W().mnuHelpTips->isChecked());
+    const auto tips = [] {
+        frmCalendar calendar;
+        return std::vector<QString>{calendar.lblPrev->toolTip(), calendar.lblNext->toolTip(),
+                                    calendar.cmdCalAction[0]->toolTip(), calendar.cmdCalAction[1]->toolTip()};
+    };
+    EXPECT_EQ(tips()[0], " Click here for previous month ");
+
+    // Unticked from the menu while the settings still say "tips": no tips.
+    W().mnuHelpTips->trigger();
+    ASSERT_TRUE(Prefs.ToolTipsOn);
+    EXPECT_EQ(tips(), std::vector<QString>(4));
+    EXPECT_TRUE(W().cmdNewCan[0]->toolTip().isEmpty()) << "the main window's buttons too";
+
+    W().mnuHelpTips->trigger();
+    EXPECT_EQ(tips()[3], " Click to cancel changes and close calendar (or press ESCape key)");
+}
+
+namespace {
+
+// Stands in for a control a tab's subsystem adds (a grid, an account field):
+// records the keys that reach it.
+class KeyRecorder : public QLineEdit
+{
+public:
+    KeyRecorder(QWidget* tab, const QString& name, int index = -1) : QLineEdit(tab)
+    {
+        setObjectName(name);
+        if (index >= 0)
+            setProperty("Index", index);
+        show();
+    }
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        // QTest presses Shift or Ctrl alone before the key itself.
+        if (e->key() != Qt::Key_Shift && e->key() != Qt::Key_Control)
+            keys.emplace_back(e->key(), e->modifiers());
+        QLineEdit::keyPressEvent(e);
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, KeysOnEachTabInViewMode)
+{
+    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}, {"B2", "Baker"}, {"C3", "Charlie"}});
+    for (int day = 1; day <= 3; ++day) {
+        RawSql(book, QStringLiteral("INSERT INTO LNTRAN (AcctNum, TranDate, PostDate) VALUES ('A1', '2024-01-0%1', "
+                                    "'2024-01-0%1 10:00:00')")
+                         .arg(day));
+        RawSql(book, QStringLiteral("INSERT INTO BILLSOUT (AcctNum, BillDate) VALUES ('A1', '2024-0%1-01')").arg(day));
+    }
+    Start();
+    OpenWithMenu(book);
+    Corvane& w = W();
+    // Bills without billing instructions leave their tab disabled; the test opens it.
+    w.vsIndexTab1->setTabEnabled(5, true);
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    const auto standIn = [&w](int tab, const QString& name, int index = -1) {
+        if (QWidget* real = w.TabControl(name, index))
+            return real;
+        return static_cast<QWidget*>(new KeyRecorder(w.vseMain[tab], name, index));
+    };
+    QWidget* dbgTran = standIn(2, "dbgTran");
+    QWidget* acctOfTran = standIn(3, "txtCust0", 3);
+    QWidget* dbgBOut = standIn(5, "dbgBOut");
+    // A field of each tab the keys start in.
+    std::array<KeyRecorder*, 6> field{};
+    for (int tab = 0; tab < 6; ++tab)
+        field[tab] = new KeyRecorder(w.vseMain[tab], QStringLiteral("txtProbe%1").arg(tab));
+    const auto showTab = [&w, &field](int tab) {
+        w.vsIndexTab1->setCurrentIndex(tab);
+        ASSERT_EQ(w.CurTab, tab);
+        field[tab]->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field[tab]);
+    };
+    const dao::Recordset& accounts = w.dcCust->GetRecordset();
+    const dao::Recordset& trans = w.dcTran->GetRecordset();
+    const dao::Recordset& bills = w.dcBillOut->GetRecordset();
+
+    // Account tabs: the list moves, every key is the window's, the list gets the focus.
+    for (int tab : {0, 1, 4}) {
+        SCOPED_TRACE(tab);
+        showTab(tab);
+        QTest::keyClicks(field[tab], "x");
+        EXPECT_TRUE(field[tab]->keys.empty());
+        EXPECT_EQ(QApplication::focusWidget(), w.dbgListing);
+    }
+    showTab(4);
+    QTest::keyClick(field[4], Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(accounts.AbsolutePosition(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), w.dbgListing);
+    showTab(0);
+    QTest::keyClick(w.dbgListing, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(accounts.AbsolutePosition(), 0);
+
+    // Transactions list: the key goes on to the grid without its shift state;
+    // Ctrl with PgUp/PgDn moves the transactions and is the window's.
+    showTab(2);
+    ASSERT_EQ(trans.AbsolutePosition(), 2) << "the list shows the last transaction";
+    auto* tranGrid = dynamic_cast<KeyRecorder*>(dbgTran);
+    QTest::keyClick(field[2], Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_TRUE(field[2]->keys.empty());
+    EXPECT_EQ(QApplication::focusWidget(), dbgTran);
+    if (tranGrid != nullptr) {
+        ASSERT_EQ(tranGrid->keys.size(), 1u);
+        EXPECT_EQ(tranGrid->keys[0].first, Qt::Key_Down);
+        EXPECT_EQ(tranGrid->keys[0].second, Qt::NoModifier);
+        tranGrid->keys.clear();
+    }
+    field[2]->setFocus();
+    QTest::keyClick(field[2], Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(trans.AbsolutePosition(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), dbgTran);
+    if (tranGrid != nullptr)
+        EXPECT_TRUE(tranGrid->keys.empty());
+
+    // Transaction detail: Up and Down move the transactions; every key is the window's.
+    showTab(3);
+    QTest::keyClick(field[3], Qt::Key_Down);
+    EXPECT_EQ(trans.AbsolutePosition(), 1);
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    EXPECT_TRUE(field[3]->keys.empty());
+    EXPECT_EQ(QApplication::focusWidget(), acctOfTran);
+    if (auto* acct = dynamic_cast<KeyRecorder*>(acctOfTran))
+        EXPECT_TRUE(acct->keys.empty());
+
+    // Bills outstanding: Ctrl with PgUp/PgDn moves the bills; the key goes on to the grid.
+    showTab(5);
+    QTest::keyClick(field[5], Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(bills.AbsolutePosition(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), dbgBOut);
+    if (auto* billGrid = dynamic_cast<KeyRecorder*>(dbgBOut)) {
+        ASSERT_EQ(billGrid->keys.size(), 1u);
+        EXPECT_EQ(billGrid->keys[0].first, Qt::Key_PageDown);
+        EXPECT_EQ(billGrid->keys[0].second, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(field[5]->keys.empty());
 }

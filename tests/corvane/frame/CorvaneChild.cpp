@@ -1,0 +1,65 @@
+// The program as it starts, for tests that run it in a process of its own.
+// One difference: every question is answered by its default button and named
+// on standard output ("ASKED <title>", "DIALOG <class>"), and "READY" is
+// written once the main window is up. With CORVANE_CHILD_EXIT set the program
+// then leaves by File > Exit.
+#include "corvane/app/AppState.h"
+#include "corvane/frame/Corvane.h"
+#include "corvane/frame/CrvnBas.h"
+#include "platform/forms/Modal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void Say(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+class DefaultAnswers : public forms::ModalHandler
+{
+public:
+    forms::ModalAnswer Answer(forms::ModalRequest& request) override
+    {
+        forms::ModalAnswer answer;
+        if (request.kind == forms::ModalKind::Dialog) {
+            Say(QStringLiteral("DIALOG ") + QString::fromLatin1(request.dialog->metaObject()->className()));
+        } else {
+            Say(QStringLiteral("ASKED ") + request.title);
+            if (request.kind == forms::ModalKind::MessageBox)
+                answer.code = forms::MsgBoxDefaultAnswer(request.style);
+        }
+        return answer;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    DefaultAnswers answers;
+    forms::SetModalHandler(&answers);
+
+    const bool leave = qEnvironmentVariableIsSet("CORVANE_CHILD_EXIT");
+    QTimer ready;
+    QObject::connect(&ready, &QTimer::timeout, [&ready, leave] {
+        Corvane* w = Corvane::Instance();
+        if (w == nullptr || !w->isVisible() || !CrvnBas::App.OpenFlags[0])
+            return;
+        ready.stop();
+        Say(QStringLiteral("READY"));
+        if (leave)
+            w->mnuFileExit_Click();
+    });
+    ready.start(20);
+    return CrvnBas::RunCorvane(argc, argv);
+}

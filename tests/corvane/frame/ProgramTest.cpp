@@ -1,0 +1,183 @@
+// The program started in processes of its own, as a user starts it: a second
+// copy while one runs, the trace log of TRACE and the first-start tip. Each
+// run has its own program folder, per-user settings and lock folder.
+#include "corvane/settings/Inifiles.h"
+#include "platform/profile/Profile.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using testing_support::TempDir;
+
+constexpr int kTimeoutMs = 30000;
+
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The program folder as installed: the program, its tracer library,
+        // template and tips, and the settings file as shipped.
+        const QString build = testing_support::BuildAppDir();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_CHILD), Program()));
+        QFile::setPermissions(Program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const char* name : {"libpellum.so", "Blank5.cvn", "TIPOFDAY.TXT"})
+            ASSERT_TRUE(QFile::copy(build + "/" + name, app_.file(name))) << name;
+        ShippedSettings();
+        SetIni("dstod", "0"); // no tip of the day
+        QDir().mkpath(user_.file("run"));
+        QFile::setPermissions(user_.file("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void ShippedSettings() const
+    {
+        QFile::remove(Ini());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_SOURCE_DIR "/resources/appdir/Corvane.ini"), Ini()));
+        QFile::setPermissions(Ini(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    QString Program() const { return app_.file("Corvane"); }
+    QString Ini() const { return app_.file("Corvane.ini"); }
+    QString Log() const { return app_.file("CVNTrace.log"); }
+    void SetIni(const QString& key, const QString& value) const { profile::WriteString(Ini(), "DEFS", key, value); }
+
+    // Starts the program; with `leave` it exits by File > Exit once its window is up.
+    std::unique_ptr<QProcess> Run(const QStringList& args, bool leave) const
+    {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", user_.file("run"));
+        env.insert("XDG_CONFIG_HOME", user_.file("config"));
+        env.insert("XDG_DATA_HOME", user_.file("data"));
+        env.remove("CORVANE_CHILD_EXIT");
+        if (leave)
+            env.insert("CORVANE_CHILD_EXIT", "1");
+        p->setProcessEnvironment(env);
+        p->setProgram(Program());
+        p->setArguments(args);
+        p->start();
+        EXPECT_TRUE(p->waitForStarted(kTimeoutMs));
+        return p;
+    }
+
+    // Waits until the program has written `line`; everything it wrote goes to `out`.
+    static bool WaitForLine(QProcess& p, const QString& line, QString& out)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kTimeoutMs) {
+            out += QString::fromUtf8(p.readAllStandardOutput());
+            if (out.split('\n').contains(line))
+                return true;
+            if (p.state() == QProcess::NotRunning)
+                return false;
+            p.waitForReadyRead(200);
+        }
+        return false;
+    }
+
+    // Runs the program to its end; what it wrote.
+    QString RunToEnd(const QStringList& args) const
+    {
+        auto p = Run(args, true);
+        EXPECT_TRUE(p->waitForFinished(kTimeoutMs)) << "the program ends after File > Exit";
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0);
+        return QString::fromUtf8(p->readAllStandardOutput());
+    }
+
+    TempDir app_;
+    TempDir user_;
+};
+
+TEST_F(ProgramTest, SecondCopyIsRefusedAndEnds)
+{
+    auto first = Run({}, false);
+    QString firstOut;
+    ASSERT_TRUE(WaitForLine(*first, "READY", firstOut)) << firstOut.toStdString();
+
+    auto second = Run({}, false);
+    const bool ended = second->waitForFinished(kTimeoutMs);
+    const QString out = QString::fromUtf8(second->readAllStandardOutput());
+    if (!ended) {
+        second->kill();
+        second->waitForFinished();
+    }
+    EXPECT_TRUE(ended) << "the refused copy ends its process";
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(out, "ASKED PROGRAM CURRENTLY LOADED!\n") << "one message, no window";
+
+    // The first copy goes on and is still the one running.
+    EXPECT_EQ(first->state(), QProcess::Running);
+    first->kill();
+    first->waitForFinished();
+}
+
+TEST_F(ProgramTest, TraceArgumentStartsTheLog)
+{
+    const QString version =
+        QStringLiteral(" - CVN version %1.%2.%3 ***").arg(PROJECT_VERSION_MAJOR).arg(PROJECT_VERSION_MINOR).arg(
+            PROJECT_VERSION_PATCH);
+    struct Case {
+        QStringList args;
+        bool traced;
+    } cases[] = {
+        {{"TRACE"}, true}, {{"trace"}, true}, {{"tRaCe"}, true},
+        {{}, false},       {{"TRACE", "x"}, false}, {{"x", "TRACE"}, false}, {{"TRACEX"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QFile::remove(Log());
+        const QString out = RunToEnd(c.args);
+        EXPECT_TRUE(out.contains("READY")) << out.toStdString();
+        if (!c.traced) {
+            EXPECT_FALSE(QFile::exists(Log()));
+            continue;
+        }
+        QFile log(Log());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(log.readAll()).trimmed().split(QRegularExpression("\\s*\n"));
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(lines.first().contains("*** Log started ")) << lines.first().toStdString();
+        EXPECT_TRUE(lines.first().endsWith(version)) << lines.first().toStdString();
+        EXPECT_TRUE(lines.last().contains("*** Log closed ")) << lines.last().toStdString();
+        EXPECT_TRUE(lines.last().endsWith(version)) << lines.last().toStdString();
+    }
+}
+
+TEST_F(ProgramTest, TipOfTheDayAtFirstStart)
+{
+    struct Case {
+        const char* stored; // null: the settings as shipped, without the key
+        bool shown;
+        const char* after;
+    } cases[] = {
+        {nullptr, true, "1"}, // the first start: shown, and from now on
+        {" ", true, "1"},
+        {"1", true, "1"},
+        {"0", false, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "(none)");
+        if (c.stored == nullptr)
+            ShippedSettings();
+        else
+            SetIni("dstod", c.stored);
+        const QString out = RunToEnd({});
+        EXPECT_EQ(out.contains("DIALOG frmTip"), c.shown) << out.toStdString();
+        EXPECT_EQ(INIFILES::ReadIniKey("DEFS", "dstod", Ini()), c.after);
+    }
+}
+
+} // namespace
