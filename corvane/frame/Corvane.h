@@ -427,6 +427,8 @@ private:
     dao::Database db_;
     void SaveWindowPosition();
 
+    // The control a key event is on its way to while Form_KeyDown runs.
+    QWidget* keyTarget_ = nullptr;
     bool unloading_ = false;
     // A key handed on to another control is not the window's to see again.
     bool forwardingKey_ = false;

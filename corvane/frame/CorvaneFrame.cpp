@@ -232,8 +232,10 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
     QWidget* active = forms::ActiveControl();
     const std::array<QWidget*, 9> own = {cboSort, cboSrch[0], cboSrch[1], cboSrch[2], txtSrch,
                                          cmdSrch[0], cmdSrch[1], cmdSrch[2], findChild<QWidget*>(u"txtPayoffDate"_s)};
+    // The control the key was sent to counts too: a window that is not the
+    // active one has no focus widget, yet its search box still takes typing.
     for (QWidget* w : own) {
-        if (w != nullptr && active == w)
+        if (w != nullptr && (active == w || keyTarget_ == w))
             return;
     }
 
@@ -502,7 +504,9 @@ bool Corvane::eventFilter(QObject* watched, QEvent* event)
             const bool modifierAlone = key == forms::key::Shift || key == forms::key::Control || key == forms::key::Menu;
             if (key != 0 && !modifierAlone) {
                 QWidget* focusBefore = focusWidget();
+                keyTarget_ = w;
                 Form_KeyDown(key, shift);
+                keyTarget_ = nullptr;
                 if (key == 0)
                     return true;
                 Qt::KeyboardModifiers mods = ke->modifiers();

@@ -59,7 +59,7 @@ TEST(ModalScriptTest, AnswersYesNoCancelInOrderAndRecordsThem)
     EXPECT_EQ(script.Remaining(), 0);
 }
 
-TEST(ModalScriptTest, TextMatchesExactlyUnlessAPartIsAskedFor)
+TEST(ModalScriptTest, TextMatchesAsAPartUnlessExactIsAskedFor)
 {
     struct Case {
         TextMatch match;
@@ -67,13 +67,14 @@ TEST(ModalScriptTest, TextMatchesExactlyUnlessAPartIsAskedFor)
         bool matches;
     };
     const Case cases[] = {
-        {"match", "should 'match' the field", false},
+        {"match", "should 'match' the field", true},
+        {"Match", "should 'match' the field", false},
         {"should 'match' the field", "should 'match' the field", true},
         {Contains("match"), "should 'match' the field", true},
         {Contains("Match"), "should 'match' the field", false},
         {Exact("should 'match' the field"), "should 'match' the field", true},
         {Exact("should 'match'"), "should 'match' the field", false},
-        {"", "anything", false},
+        {Exact(""), "anything", false},
         {Contains(""), "anything", true},
     };
     for (const Case& c : cases)
@@ -177,7 +178,7 @@ TEST(ModalScriptTest, ExpectedQuestionNeverAskedFailsTheTest)
             ModalScript script;
             script.MsgBox("Record was not deleted...", "Please investigate", forms::vbOK);
         },
-        "titled \"Record was not deleted...\" reading \"Please investigate\" was never asked");
+        "titled \"Record was not deleted...\" containing \"Please investigate\" was never asked");
 }
 
 TEST(ModalScriptTest, AnswerTheBoxDoesNotOfferFails)
