@@ -6,14 +6,14 @@
 
 namespace print::Metrics {
 
-QFont QtFont(const FontSpec& spec, double dpi)
+QFont QtFont(const FontSpec& font, double dpi)
 {
-    QFont f(spec.name);
+    QFont f(font.name);
     // Points are set so that, on a device of `dpi` with the painter scaled to
-    // twips, the glyphs come out at the spec's size.
-    f.setPointSizeF(spec.size * 1440.0 / dpi);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+    // twips, the glyphs come out at the font's size.
+    f.setPointSizeF(font.size * 1440.0 / dpi);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);
     return f;
@@ -33,23 +33,23 @@ const QPaintDevice* TwipsDevice()
 }
 } // namespace
 
-const QFontMetricsF& Of(const FontSpec& spec)
+const QFontMetricsF& Of(const FontSpec& font)
 {
     // Layout asks for the same font many times in a row.
     static FontSpec lastSpec;
     static const QFontMetricsF* last = nullptr;
-    if (last && spec == lastSpec)
+    if (last && font == lastSpec)
         return *last;
     static QHash<QString, QFontMetricsF> cache;
-    const QString key = spec.name + u'\x1f' + QString::number(spec.size) + (spec.bold ? u'b' : u'-') +
-                        (spec.italic ? u'i' : u'-');
+    const QString key = font.name + u'\x1f' + QString::number(font.size) + (font.bold ? u'b' : u'-') +
+                        (font.italic ? u'i' : u'-');
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
-        // The device is 1440 dpi: pass the spec's own size (dpi 1440 leaves it).
-        const QFont f = QtFont(spec, 1440);
+        // The device is 1440 dpi: pass the font's own size (dpi 1440 leaves it).
+        const QFont f = QtFont(font, 1440);
         it = cache.insert(key, QFontMetricsF(f, TwipsDevice()));
     }
-    lastSpec = spec;
+    lastSpec = font;
     last = &*it; // QHash keeps values in place until an insertion rehashes
     return *it;
 }

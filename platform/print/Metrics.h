@@ -10,11 +10,11 @@
 
 namespace print::Metrics {
 
-// The Qt font of a font spec, sized for a device of `dpi` dots per inch on
+// The Qt font of a font description, sized for a device of `dpi` dots per inch on
 // which one twip is one unit (the painter scaled to twips).
-QFont QtFont(const FontSpec& spec, double dpi = 1440);
+QFont QtFont(const FontSpec& font, double dpi = 1440);
 
 // Metrics of a font in twips; cached for the process (GUI thread only).
-const QFontMetricsF& Of(const FontSpec& spec);
+const QFontMetricsF& Of(const FontSpec& font);
 
 } // namespace print::Metrics

@@ -22,7 +22,7 @@ void RenderPage(const Page& page, QPainter& painter, const QRectF& target)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     // A font of p points spans p * dpi / 72 units before the scale; QtFont
-    // picks p so that after the scale it spans the spec's size in twips.
+    // picks p so that after the scale it spans the font's size in twips.
     const double deviceDpi = painter.device()->logicalDpiY();
     for (const DrawItem& item : page.items) {
         switch (item.kind) {

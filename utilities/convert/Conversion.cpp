@@ -346,13 +346,13 @@ void Conversion::SettlePostingYear(const QDate& latest, const QDate& customerTab
 
 // ---- The other six tables ------------------------------------------------------------------
 
-bool Conversion::LoadTable(const TableSpec& spec)
+bool Conversion::LoadTable(const TableSpec& table)
 {
-    hooks_.status(spec.statusStart);
+    hooks_.status(table.statusStart);
     hooks_.gauge(0, QString());
-    log_.Write(QStringLiteral("Table Converted: ") + (oldFile_ + QStringLiteral("::") + spec.logName).toUpper());
+    log_.Write(QStringLiteral("Table Converted: ") + (oldFile_ + QStringLiteral("::") + table.logName).toUpper());
 
-    const auto old = ReadOld(spec.oldTable, spec.orderBy, spec.oldColumns);
+    const auto old = ReadOld(table.oldTable, table.orderBy, table.oldColumns);
     if (!old)
         return false;
     const long total = long(old->rows.size());
@@ -360,44 +360,44 @@ bool Conversion::LoadTable(const TableSpec& spec)
         log_.Write(QStringLiteral("... No active records in table!"));
 
     dao::Transaction tx(target_);
-    dao::Recordset rs = target_.OpenRecordset(spec.newTable);
+    dao::Recordset rs = target_.OpenRecordset(table.newTable);
     long done = 0, skipped = 0;
     for (const QVariantList& oldRow : old->rows) {
         const bool lastRow = done == total - 1;
-        if (spec.checkAccounts && !convertedKeys_.contains(AccountKey(oldRow.value(spec.accountColumn)))) {
-            const QString num = Trimmed(oldRow.value(spec.accountColumn));
+        if (table.checkAccounts && !convertedKeys_.contains(AccountKey(oldRow.value(table.accountColumn)))) {
+            const QString num = Trimmed(oldRow.value(table.accountColumn));
             ++skipped;
             log_.Write(QStringLiteral("... No Customer acct. for ") + num);
             forms::Beep();
             QString text = QStringLiteral("No 'master' Account record found for account number ") + num
-                           + QStringLiteral("!  ") + spec.orphanNote;
+                           + QStringLiteral("!  ") + table.orphanNote;
             if (!lastRow) {
                 text += QStringLiteral("\n\nClick 'Yes' to continue converting records or 'No' to stop the "
                                        "conversion procedure now.");
-                if (MsgBox(text, forms::vbYesNo | forms::vbQuestion, spec.orphanTitle) != forms::vbYes) {
+                if (MsgBox(text, forms::vbYesNo | forms::vbQuestion, table.orphanTitle) != forms::vbYes) {
                     log_.Write(kAbortedByUser);
                     return false;
                 }
             } else {
-                MsgBox(text + QStringLiteral("\n\n") + spec.lastRowNote, forms::vbOKOnly | forms::vbInformation,
-                       spec.orphanTitle);
+                MsgBox(text + QStringLiteral("\n\n") + table.lastRowNote, forms::vbOKOnly | forms::vbInformation,
+                       table.orphanTitle);
             }
             SetGauge(++done, total);
             continue;
         }
 
-        QVariantList row = oldRow.mid(0, spec.oldColumns);
-        spec.addColumns(row);
-        const QString second = spec.trimKeyInBox ? Trimmed(oldRow.value(spec.keyColumn))
-                                                 : ValueText(oldRow.value(spec.keyColumn));
+        QVariantList row = oldRow.mid(0, table.oldColumns);
+        table.addColumns(row);
+        const QString second = table.trimKeyInBox ? Trimmed(oldRow.value(table.keyColumn))
+                                                 : ValueText(oldRow.value(table.keyColumn));
         long err = 0;
         while ((err = SaveRow(rs, row)) != 0) {
-            const QString boxKey = spec.accountColumn < 0
+            const QString boxKey = table.accountColumn < 0
                                        ? second
-                                       : Trimmed(oldRow.value(spec.accountColumn)) + QStringLiteral(" - ") + second;
-            if (!AskRetry(spec.saveFails + boxKey, err)) {
-                const QString logKey = spec.accountColumn < 0 ? Trimmed(oldRow.value(spec.keyColumn))
-                                                              : Trimmed(oldRow.value(spec.accountColumn))
+                                       : Trimmed(oldRow.value(table.accountColumn)) + QStringLiteral(" - ") + second;
+            if (!AskRetry(table.saveFails + boxKey, err)) {
+                const QString logKey = table.accountColumn < 0 ? Trimmed(oldRow.value(table.keyColumn))
+                                                              : Trimmed(oldRow.value(table.accountColumn))
                                                                     + QLatin1Char('-') + second;
                 Abort(logKey, err);
                 return false;
@@ -408,11 +408,11 @@ bool Conversion::LoadTable(const TableSpec& spec)
     rs.Close();
     tx.Commit();
 
-    for (const TableSpec::Carry& c : spec.stats)
+    for (const TableSpec::Carry& c : table.stats)
         SaveStatsDate(OldStatsDate(c.oldColumn).value_or(c.fallback.isValid() ? c.fallback : rt::Today()),
                       c.newColumn);
     hooks_.gauge(100, QStringLiteral("100%"));
-    hooks_.status(spec.statusEnd);
+    hooks_.status(table.statusEnd);
     log_.Write(QStringLiteral("... %1 records converted/saved to new file.").arg(std::max(0L, total - skipped)));
     if (skipped > 0)
         log_.Write(QStringLiteral("... %1 records NOT converted.").arg(skipped));

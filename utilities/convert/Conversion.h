@@ -55,7 +55,7 @@ public:
     const std::vector<Account>& Converted() const { return converted_; }
 
 private:
-    bool LoadTable(const TableSpec& spec);
+    bool LoadTable(const TableSpec& table);
     // Reads an old table in the loader's order; on failure says why (box and
     // log) and gives nothing.
     std::optional<SourceTable> ReadOld(const QString& table, const QStringList& orderBy, int columns);
