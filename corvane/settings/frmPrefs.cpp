@@ -2,6 +2,7 @@
 // changed-flag rules, the keys, Save, Cancel, Reset and Help, and the data
 // folder.
 #include "corvane/settings/frmPrefs.h"
+#include "corvane/settings/PrefsBoxes.h"
 
 #include "controls/button/styledButton.h"
 #include "corvane/app/AppState.h"
@@ -46,16 +47,12 @@ const QString kFonts = u"Fonts"_s;
 const QString kFKeys = u"FKEYS"_s;
 const QString kNameHint = u"YOUR NAME GOES HERE"_s;
 
-QString YesNo(bool v) { return v ? u"True"_s : u"False"_s; }
+using prefs_boxes::YesNo;
 QString Plain(double v) { return QString::number(v, 'g', 15); }
 
-bool Marked(const QCheckBox* c) { return c->checkState() == Qt::Checked; }
+using prefs_boxes::Marked;
 int BoxValue(const QCheckBox* c) { return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::Unchecked ? 0 : 2; }
-void SetBox(QCheckBox* c, bool on)
-{
-    c->setTristate(false);
-    c->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-}
+using prefs_boxes::SetBox;
 
 // Whole paths compare as canonical paths ("/srv/loans" and "/srv/loans/" are one).
 bool SamePath(const QString& a, const QString& b) { return QDir::cleanPath(a) == QDir::cleanPath(b); }

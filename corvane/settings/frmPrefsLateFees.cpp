@@ -3,6 +3,7 @@
 // The flat amount and the percentage share one key and one variable
 // (blfamt, LateFeeAmt); blfpct tells which one they hold.
 #include "corvane/settings/frmPrefs.h"
+#include "corvane/settings/PrefsBoxes.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/settings/Inifiles.h"
@@ -24,13 +25,9 @@ CrvnBas::Preferences& P() { return CrvnBas::Prefs; }
 
 const QString kDefs = u"DEFS"_s;
 
-QString YesNo(bool v) { return v ? u"True"_s : u"False"_s; }
-bool Marked(const QCheckBox* c) { return c->checkState() == Qt::Checked; }
-void SetBox(QCheckBox* c, bool on)
-{
-    c->setTristate(false);
-    c->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-}
+using prefs_boxes::YesNo;
+using prefs_boxes::Marked;
+using prefs_boxes::SetBox;
 // A disabled box of the group shows the greyed state.
 void Grey(QCheckBox* c)
 {
