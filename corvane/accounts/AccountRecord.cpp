@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -324,8 +325,12 @@ void Corvane::PopCustFinalSteps()
                           ? email->text()
                           : QString());
 
-    txtPayoffDate->setText(rt::Format(rt::Today(), u"m/d/yyyy"));
+    {
+        const QSignalBlocker quiet(txtPayoffDate);
+        txtPayoffDate->setText(rt::Format(rt::Today(), u"m/d/yyyy"));
+    }
     RateWarned = false;
+    CustPayoff();
 }
 
 void Corvane::SaveCust(int action, int& errNo)

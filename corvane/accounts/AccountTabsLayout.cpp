@@ -267,16 +267,25 @@ void Corvane::BuildAccountTabs()
     txtPayoffDate = new QLineEdit(fraPayoff);
     txtPayoffDate->setObjectName(u"txtPayoffDate"_s);
     txtPayoffDate->setFixedWidth(forms::TwipsToPixels(1200));
-    lblPayoff = new QLabel(fraPayoff);
+    forms::SetTag(txtPayoffDate, u"|Enter new payoff date (or use +/- keys or select from calendar) and PRESS ENTER "
+                                 u"to recalculate payoff amount"_s);
+    lblPayoff = new QLabel(u"Payoff as of"_s, fraPayoff);
     lblPayoff->setObjectName(u"lblPayoff"_s);
     lblPerDiem = new QLabel(fraPayoff);
     lblPerDiem->setObjectName(u"lblPerDiem"_s);
+    pnlPayoff = new QLabel(fraPayoff);
+    pnlPayoff->setObjectName(u"pnlPayoff"_s);
+    pnlPayoff->setStyleSheet(u"font-weight: bold;"_s);
     {
         auto* row = new QHBoxLayout(fraPayoff);
         row->setContentsMargins(4, 0, 4, 0);
-        row->addWidget(new QLabel(u"Payoff as of:"_s, fraPayoff));
+        row->addWidget(pnlPayoff, 1);
+        row->addWidget(lblPayoff);
         row->addWidget(txtPayoffDate);
-        row->addWidget(lblPayoff, 1);
+        auto* calendar = SmallButton(fraPayoff, u"cmdCalndr0"_s, u"..."_s);
+        forms::MarkPanel(calendar, true);
+        cmdCalndr.Set(0, calendar);
+        row->addWidget(calendar);
         row->addWidget(lblPerDiem);
     }
 
@@ -429,4 +438,5 @@ void Corvane::BuildAccountTabs()
     dcContact->SetCaption(u"Contact Data"_s);
 
     ConnectAccountHandlers();
+    ConnectAccountFieldRules();
 }

@@ -320,6 +320,37 @@ public:
     // "(EOY)", "INACTIVE") for the account in CustRec; error is 0 on success.
     void UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
 
+    // ---- Accounts: field rules of the account tabs, the payoff quote (accounts/AccountField*, PayoffQuote) ----
+    QString OldFieldText; // the text the focused field had when it got the focus
+    QLabel* pnlPayoff = nullptr; // the payoff panel's caption: the payoff amount
+    void ConnectAccountFieldRules();
+    void ConnectAccountOptionRules();
+    void ConnectPayoffQuote();
+    void txtCust_GotFocus(int Index);
+    void txtCust_KeyPress(int Index, int& KeyAscii);
+    void txtCust_LostFocus(int Index);
+    void txtContact_GotFocus(int Index);
+    void txtContact_KeyPress(int Index, int& KeyAscii);
+    void txtContact_LostFocus(int Index);
+    void optIntBas_Click(int Index);
+    void optIntBas_GotFocus(int Index);
+    void optIntBas_LostFocus(int Index);
+    void optRtType_Click(int Index);
+    void optRtType_GotFocus(int Index);
+    void optRtType_LostFocus(int Index);
+    void optSecured_GotFocus(int Index);
+    void optSecured_LostFocus(int Index);
+    void chkAcctActive_GotFocus();
+    void txtCustDue_GotFocus();
+    void txtCust0_GotFocus(int Index);
+    void txtCopy_GotFocus();
+    void CustPayoff();
+    void txtPayoffDate_GotFocus();
+    void txtPayoffDate_KeyPress(int& KeyAscii);
+    void txtPayoffDate_Change();
+    // The payoff panel of a file without accounts (PayoffDateText, PayoffText, PerDiemText).
+    void ShowEmptyPayoff();
+
     // ---- Account search, list order and notes (accounts/Search*, Notes*) -------------
     void ConnectSearchPanel();
     void cboSort_Click();

@@ -454,6 +454,7 @@ void Corvane::ShowEmptyFile()
     PayoffDateText = rt::Format(rt::Today(), u"m/d/yyyy");
     PayoffText = u"$0.00"_s;
     PerDiemText = u"\u2014[ Interest PerDiem = $0.00 ]\u2014"_s;
+    ShowEmptyPayoff();
 }
 
 bool Corvane::Chk4Records()

@@ -67,7 +67,8 @@ TEST_F(AccountTabsTest, LoadShowsEachValueByItsType)
         // The copies follow.
         EXPECT_EQ(W().txtCust0(1)->text(), c.texts.at(C::AcctNum));
         EXPECT_EQ(W().txtCust12->text(), W().txtCust(C::LastPayDt)->text());
-        EXPECT_EQ(W().txtPayoffDate->text(), "3/16/2026");
+        // An inactive account is quoted as of its last accrual.
+        EXPECT_EQ(W().txtPayoffDate->text(), c.active ? "3/16/2026" : "12/31/2025");
         // An account without a contact row: the working copy carries its number, the saved one none.
         if (c.addr1.isEmpty()) {
             EXPECT_EQ(ContactRec.Working()[0].toString(), c.texts.at(C::AcctNum));

@@ -1,0 +1,628 @@
+// The field rules of the account boxes (txtCust): what a box does when it
+// gets the focus, which keys it takes, and the checks, conversions, add-mode
+// couplings and warnings that run when it is left. Accepted entries go into
+// the working copy of the account record; nothing is written to the file here.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/accounts/AccountFieldRules.h"
+
+#include "corvane/app/Start.h"
+#include "corvane/app/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/settings/Prefs.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/FieldEditing.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+namespace C = CrvnBas::col::LNCUST;
+
+namespace accounts {
+
+namespace {
+
+constexpr int kQuote = 34, kApostrophe = 39, kPlus = 43, kMinus = 45, kPoint = 46;
+// The largest amount the file's currency values hold.
+constexpr double kLargestAmount = 922337203685477.0;
+
+const QString kButtonFace = u"background: palette(button);"_s;
+const QString kWhite = u"background: white;"_s;
+const QString kListHint = u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru Customer records"_s;
+const QString kCheckEntry = u"Please check/correct your entry before leaving this field."_s;
+const QString kLineBreaks = u"\r\n\r\n"_s;
+
+QString HelpPart(const QWidget* w)
+{
+    const QString tag = forms::Tag(w);
+    const qsizetype bar = tag.indexOf(u'|');
+    return bar < 0 ? QString() : tag.mid(bar + 1);
+}
+
+bool SameNumber(const QVariant& saved, double value)
+{
+    return !saved.isNull() && saved.toDouble() == value;
+}
+
+bool SameDate(const QVariant& saved, const std::optional<QDate>& d)
+{
+    return DateOfValue(saved) == d;
+}
+
+QString DateText(const QDate& d)
+{
+    return rt::Format(d, u"mm/dd/yyyy");
+}
+
+} // namespace
+
+void SendTab()
+{
+    if (QWidget* w = QApplication::focusWidget()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+bool IsAmountField(int col)
+{
+    return col == C::OrigAmt || col == C::CurrBal || (col >= C::UnpdInt && col <= C::OtherPdLf) ||
+           (col >= C::LFDue && col <= C::LFPdLf) || col == C::EscroBal;
+}
+
+bool IsRateField(int col)
+{
+    return col == C::OrigRate || col == C::CurrRate;
+}
+
+bool IsDateField(int col)
+{
+    return col >= C::NoteDate && col <= C::LastUpdt;
+}
+
+int TabOfField(int col)
+{
+    const bool status = (col >= C::LastPayDt && col <= C::OtherPdLf) || (col >= C::LFDue && col <= C::LFPdLf) ||
+                        col == C::EscroBal;
+    return status ? 1 : 0;
+}
+
+std::optional<QDate> DateOfValue(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().isValid() ? std::optional(v.toDate()) : std::nullopt;
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().isValid() ? std::optional(v.toDateTime().date()) : std::nullopt;
+    const QString text = v.toString().trimmed();
+    if (auto d = rt::ParseDate(text))
+        return d;
+    if (auto dt = rt::ParseDateTime(text))
+        return dt->date();
+    return std::nullopt;
+}
+
+std::optional<double> NumberOf(const QString& text)
+{
+    const auto n = rt::ParseNumber(text.trimmed());
+    if (!n || !std::isfinite(*n))
+        return std::nullopt;
+    return n;
+}
+
+QString ModifierText(double value)
+{
+    return (value >= 0 ? u"+"_s : u"-"_s) + rt::Format(std::abs(value), u"##0.00##");
+}
+
+bool FieldRuleRuns(Corvane& w, QWidget* field, bool wizardSkips, bool helpSkips)
+{
+    if (w.Populating || Book().RecMode == RecModeView)
+        return false;
+    if (w.FieldChanged) {
+        w.FieldChanged = false;
+        return false;
+    }
+    if (w.SkipLostFocus) {
+        w.SkipLostFocus = false;
+        return false;
+    }
+    QWidget* to = forms::ActiveControl();
+    if (forms::IsPanel(to) && !forms::IsPanelButton(to)) {
+        forms::RestoreFocus(field);
+        return false;
+    }
+    if (auto* b = qobject_cast<styledButton*>(to); b != nullptr && b->Caption() == u"&Cancel"_s)
+        return false;
+    if (wizardSkips && to != nullptr && to == w.cmdWizard)
+        return false;
+    if (helpSkips && to != nullptr && (to == w.btnTBar[5] || to == w.btnTBar[6]))
+        return false;
+    if (to == nullptr || to->window() != &w) {
+        forms::RestoreFocus(field);
+        return false;
+    }
+    return true;
+}
+
+void RefuseEntry(Corvane& w, QWidget* field, int tab, const std::function<void()>& message)
+{
+    w.FieldChanged = true;
+    if (w.CurTab != tab) {
+        w.vsIndexTab1->setCurrentIndex(tab);
+        w.CurTab = tab;
+    }
+    if (message)
+        message();
+    field->setFocus();
+    // The focus came back at once; whatever it passed through has had its
+    // lost-focus event, so the flag has served.
+    w.FieldChanged = false;
+}
+
+bool AccruedToYesterday(const Corvane& w)
+{
+    return rt::ParseDate(w.CustText(C::LastUpdt).trimmed()) == rt::Today().addDays(-1);
+}
+
+QString RateWarningText(const QString& subject, const QString& lastAccrual)
+{
+    QString dayPhrase;
+    QString closing;
+    if (subject == u"Interest Basis"_s) {
+        dayPhrase = u"the day PRIOR to the Interest Basis change date.  "_s;
+        closing = u"the new interest basis."_s;
+    } else {
+        dayPhrase = u"the day PRIOR to the "_s + (subject == u"Rate Type"_s ? u"effective date of the "_s : QString()) +
+                    subject + (subject == u"Rate Type"_s ? u" change.  "_s : u" change date.  "_s);
+        closing = u"the new "_s + subject + u"."_s;
+    }
+    return u"Changing the "_s + subject + u" for this account should be done ONLY after "_s +
+           u"entering a blank Transaction to accrue interest forward through "_s + dayPhrase +
+           u"(The last interest update for this account was "_s + lastAccrual + u".)  "_s +
+           u"All subsequent accruals, including the payoff amount, will use "_s + closing + kLineBreaks +
+           u"Do you want to continue?"_s;
+}
+
+bool ConfirmRateChange(const Corvane& w, const QString& subject)
+{
+    forms::Beep();
+    return forms::MsgBox(RateWarningText(subject, w.CustText(C::LastUpdt).trimmed()),
+                         forms::vbYesNo | forms::vbInformation, u"Important note..."_s) == forms::vbYes;
+}
+
+bool BaseRateAvailable()
+{
+    return Prefs.FloatRateOn && Prefs.BaseRate > 0;
+}
+
+bool WarnNoBaseRate()
+{
+    if (BaseRateAvailable())
+        return false;
+    const QString text =
+        !Prefs.FloatRateOn
+            ? u"The 'Floating Rate Index' option is NOT currently enabled!"_s + kLineBreaks +
+                  u"Select 'Edit | Preferences...' from the main menu bar to enable this "_s +
+                  u"feature before you attempt to use it for any new or existing accounts."_s
+            : u"There is currently NO 'Base Rate' assigned for floating rate accounts!"_s + kLineBreaks +
+                  u"Please select 'Tools | Update Base Rate index...' from the menu bar to "_s +
+                  u"enter a Base Rate or edit the current Customer to change this account "_s +
+                  u"to a 'fixed' rate basis."_s;
+    forms::MsgBox(text, forms::vbCritical, u"C a u t i o n . . ."_s);
+    return true;
+}
+
+} // namespace accounts
+
+using namespace accounts;
+
+namespace {
+
+QWidget* CustBox(Corvane& w, int col)
+{
+    if (col == C::Comment)
+        return w.txtComment;
+    return w.txtCust.at(col);
+}
+
+} // namespace
+
+void Corvane::ConnectAccountFieldRules()
+{
+    forms::OnGotFocus(txtCust, this, &Corvane::txtCust_GotFocus);
+    forms::OnKeyPress(txtCust, this, &Corvane::txtCust_KeyPress);
+    forms::OnLostFocus(txtCust, this, &Corvane::txtCust_LostFocus);
+    forms::Events(txtComment)->OnGotFocus([this] { txtCust_GotFocus(C::Comment); });
+    forms::Events(txtComment)->OnKeyPress([this](int& key) { txtCust_KeyPress(C::Comment, key); });
+    forms::Events(txtComment)->OnLostFocus([this] { txtCust_LostFocus(C::Comment); });
+    forms::OnGotFocus(txtContact, this, &Corvane::txtContact_GotFocus);
+    forms::OnKeyPress(txtContact, this, &Corvane::txtContact_KeyPress);
+    forms::OnLostFocus(txtContact, this, &Corvane::txtContact_LostFocus);
+    ConnectAccountOptionRules();
+    ConnectPayoffQuote();
+}
+
+void Corvane::txtCust_GotFocus(int Index)
+{
+    if (Populating || Book().DataFileName.isEmpty())
+        return;
+    QWidget* box = CustBox(*this, Index);
+    if (box == nullptr)
+        return;
+    if (Book().RecMode == RecModeView) {
+        if (CurTab <= 1)
+            dbgListing->setFocus();
+        SetStatusText(kListHint);
+        return;
+    }
+    auto* line = qobject_cast<QLineEdit*>(box);
+    if (Index == C::AcctNum) {
+        if (Book().RecMode == RecModeEdit) {
+            line->setReadOnly(true);
+            line->setStyleSheet(kButtonFace);
+            txtCust(C::AcctName)->setFocus();
+            return;
+        }
+        line->setReadOnly(false);
+        line->setStyleSheet(kWhite);
+    }
+    if (Index == C::CurrRate && optRtType(1)->isChecked()) {
+        // The current rate of a floating account is computed: pass it over.
+        SkipLostFocus = true;
+        SendTab();
+        return;
+    }
+    if (!box->isEnabled()) {
+        SendTab();
+        return;
+    }
+    SetStatusText(HelpPart(box));
+    QString text = CustText(Index);
+    if (IsAmountField(Index)) {
+        const auto n = NumberOf(text);
+        if (Index == C::EscroBal && n.value_or(0) > 0 && !chkEscAcct->isChecked()) {
+            line->setText(u"n/a"_s);
+            line->setReadOnly(true);
+            line->setStyleSheet(kButtonFace);
+            txtCustEscrowDue->setReadOnly(true);
+            txtCustEscrowDue->setStyleSheet(kButtonFace);
+            cmdEscroBal->setEnabled(false);
+            SendTab();
+            return;
+        }
+        text = rt::Format(n.value_or(0), u"Standard");
+    } else if (IsRateField(Index)) {
+        if (const auto n = NumberOf(text))
+            text = rt::Format(*n, u"##0.0000");
+    } else if (Index == C::RateIndx) {
+        if (text.trimmed().isEmpty())
+            text = u"0"_s;
+        if (const auto n = NumberOf(text))
+            text = ModifierText(*n);
+    } else {
+        text = text.trimmed();
+    }
+    SetCustText(Index, text);
+    OldFieldText = text.trimmed();
+    if (Index == C::Comment) {
+        txtComment->moveCursor(QTextCursor::End);
+    } else {
+        CrvnBas::SelectAllText(*line);
+    }
+    FocusCtl = box;
+}
+
+void Corvane::txtCust_KeyPress(int Index, int& KeyAscii)
+{
+    QWidget* box = CustBox(*this, Index);
+    auto* line = qobject_cast<QLineEdit*>(box);
+    switch (KeyAscii) {
+    case forms::key::Return:
+        KeyAscii = 0;
+        SendTab();
+        return;
+    case forms::key::Escape:
+        KeyAscii = 0;
+        SetCustText(Index, OldFieldText);
+        txtCust_GotFocus(Index);
+        return;
+    case forms::key::Back:
+        return;
+    default:
+        break;
+    }
+    if (IsDateField(Index) && (KeyAscii == kPlus || KeyAscii == kMinus)) {
+        const int key = KeyAscii;
+        KeyAscii = 0;
+        if (line != nullptr)
+            CrvnBas::Key2DateStep(*line, key);
+        return;
+    }
+    if (IsAmountField(Index) || IsRateField(Index) || Index == C::RateIndx) {
+        // Editing keys (copy, paste, undo) pass; typed text is filtered.
+        if (KeyAscii < 32 || (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == kPlus || KeyAscii == kMinus)
+            return;
+        if (KeyAscii == kPoint && line != nullptr &&
+            (!line->text().contains(u'.') || (line->hasSelectedText() && line->selectedText() == line->text())))
+            return;
+        forms::Beep();
+        KeyAscii = 0;
+        return;
+    }
+    if (KeyAscii == kQuote)
+        KeyAscii = kApostrophe;
+}
+
+void Corvane::txtCust_LostFocus(int Index)
+{
+    TraceGuard trace("Corvane!Sub txtCust_LostFocus", Index);
+    QWidget* box = CustBox(*this, Index);
+    if (box == nullptr || !FieldRuleRuns(*this, box, true, true))
+        return;
+    QVariantList& w = CustRec.Working();
+    const QVariantList& saved = CustRec.Saved();
+    const bool adding = Book().RecMode == RecModeAdd;
+    auto* line = qobject_cast<QLineEdit*>(box);
+    bool changed = false;
+
+    const auto finish = [&] {
+        if (line != nullptr)
+            line->setCursorPosition(0);
+        if (!changed)
+            return;
+        Book().EditChanged = true;
+        if (Index == C::CurrBal || Index == C::CurrRate || Index == C::UnpdInt || Index == C::OtherDue ||
+            Index == C::LFDue || Index == C::EscroBal || Index == C::LastUpdt)
+            CustPayoff();
+    };
+
+    if (IsAmountField(Index)) {
+        const auto typed = NumberOf(CustText(Index));
+        if (Index == C::EscroBal && typed.value_or(0) > 0 && !chkEscAcct->isChecked()) {
+            line->setText(u"n/a"_s);
+            line->setReadOnly(true);
+            line->setStyleSheet(kButtonFace);
+            w[Index] = 0.0;
+            changed = !SameNumber(saved[Index], 0.0);
+            finish();
+            return;
+        }
+        const double value = rt::RoundHalfUp(typed.value_or(0), 4);
+        if (std::abs(value) > kLargestAmount) {
+            RefuseEntry(*this, box, TabOfField(Index), [] {
+                forms::MsgBox(kCheckEntry, forms::vbExclamation, u"Invalid Entry"_s);
+            });
+            return;
+        }
+        const QString text = rt::Format(value, u"Standard");
+        SetCustText(Index, text);
+        changed = !SameNumber(saved[Index], value);
+        w[Index] = value;
+        if (adding && Index == C::OrigAmt && value != 0) {
+            SetCustText(C::CurrBal, text);
+            w[C::CurrBal] = value;
+            CustPayoff();
+        } else if (adding && Index == C::CurrBal) {
+            if (w[C::OrigAmt].toDouble() == 0) {
+                SetCustText(C::OrigAmt, text);
+                w[C::OrigAmt] = value;
+            } else if (CustText(C::CurrBal).trimmed() != CustText(C::OrigAmt).trimmed()) {
+                const QString question =
+                    u"The Current Balance field ("_s + CustText(C::CurrBal).trimmed() +
+                    u") should 'match' the Original Amount "_s + u"field ("_s + CustText(C::OrigAmt).trimmed() +
+                    u") when adding an account to the system, unless you are "_s +
+                    u"setting up an existing loan that has already had payments "_s +
+                    u"or charges against the Principal Balance prior to the "_s +
+                    u"'effective' date of this Account setup."_s + kLineBreaks +
+                    u"Do you want to continue with the Current Balance as entered?"_s;
+                if (forms::MsgBox(question, forms::vbYesNo | forms::vbDefaultButton2 | forms::vbQuestion,
+                                  u"Please confirm entries..."_s) != forms::vbYes) {
+                    finish();
+                    RefuseEntry(*this, box, TabOfField(Index));
+                    return;
+                }
+            }
+        }
+        finish();
+        return;
+    }
+
+    if (IsRateField(Index)) {
+        const auto typed = NumberOf(CustText(Index));
+        if (!typed) {
+            // Not a number: the text stays as typed and the record keeps its rate.
+            finish();
+            return;
+        }
+        const double value = rt::RoundHalfUp(*typed, 4);
+        SetCustText(Index, rt::Format(value, u"##0.0000"));
+        if (adding && Index == C::OrigRate && value != 0 && w[C::CurrRate].toDouble() == 0 &&
+            optRtType(0)->isChecked()) {
+            SetCustText(C::CurrRate, rt::Format(value, u"##0.0000"));
+            w[C::CurrRate] = value;
+            CustPayoff();
+        }
+        if (Index == C::CurrRate && Book().RecMode == RecModeEdit && !AccruedToYesterday(*this) &&
+            value != w[C::CurrRate].toDouble() && !ConfirmRateChange(*this, u"Current Rate"_s)) {
+            SetCustText(C::CurrRate, rt::Format(w[C::CurrRate].toDouble(), u"##0.0000"));
+            RefuseEntry(*this, box, 0);
+            return;
+        }
+        changed = !SameNumber(saved[Index], value);
+        w[Index] = value;
+        finish();
+        return;
+    }
+
+    if (Index == C::RateIndx) {
+        const double value = rt::RoundHalfUp(NumberOf(CustText(Index)).value_or(0), 4);
+        if (Book().RecMode == RecModeEdit && !AccruedToYesterday(*this) && value != w[C::RateIndx].toDouble() &&
+            !RateWarned) {
+            RateWarned = true;
+            if (!ConfirmRateChange(*this, u"Floating Rate Modifier"_s)) {
+                SetCustText(C::RateIndx, ModifierText(w[C::RateIndx].toDouble()));
+                RefuseEntry(*this, box, 0);
+                return;
+            }
+        }
+        SetCustText(C::RateIndx, ModifierText(value));
+        if (BaseRateAvailable()) {
+            const double rate = rt::RoundHalfUp(Prefs.BaseRate + value, 4);
+            SetCustText(C::CurrRate, rt::Format(rate, u"##0.0000"));
+            w[C::CurrRate] = rate;
+            if (!SameNumber(saved[C::CurrRate], rate)) {
+                CustPayoff();
+                changed = true;
+            }
+        } else {
+            // Without a base rate the account keeps its current rate; a rate of
+            // "no base rate" plus the spread would be nonsense.
+            WarnNoBaseRate();
+        }
+        changed = changed || !SameNumber(saved[C::RateIndx], value);
+        w[C::RateIndx] = value;
+        finish();
+        return;
+    }
+
+    if (IsDateField(Index)) {
+        QString text = CustText(Index).trimmed();
+        if (Index == C::LastUpdt && !rt::ParseDate(text)) {
+            const auto lastTran = rt::ParseDate(CustText(C::LastTranDt).trimmed());
+            const auto opened = rt::ParseDate(CustText(C::NoteDate).trimmed());
+            text = DateText(lastTran ? *lastTran : opened ? *opened : rt::Today());
+            SetCustText(Index, text);
+            forms::MsgBox(u"Please verify the 'Last Int Accrual Date' that has been automatically completed for you."_s,
+                          forms::vbInformation, u"Required field..."_s);
+        }
+        std::optional<QDate> date;
+        if (text.isEmpty() && Index == C::LastPayDt && rt::ParseDate(CustText(C::NoteDate).trimmed())) {
+            text = DateText(*rt::ParseDate(CustText(C::NoteDate).trimmed()));
+            SetCustText(Index, text);
+        }
+        if (text.isEmpty() && (Index == C::LastPayDt || Index == C::LastTranDt)) {
+            // No payment or no transaction yet: the box stays empty.
+            changed = DateOfValue(saved[Index]).has_value();
+            finish();
+            return;
+        }
+        int err = 0;
+        const QString result = FormatDateEntry(text, DateEntryFull, err);
+        date = rt::ParseDate(result);
+        if (err != 0 || !date) {
+            RefuseEntry(*this, box, TabOfField(Index));
+            return;
+        }
+        SetCustText(Index, DateText(*date));
+        changed = !SameDate(saved[Index], date);
+        if (adding) {
+            const auto dateIn = [this](int col) { return rt::ParseDate(CustText(col).trimmed()); };
+            const auto put = [&](int col, const QDate& d) {
+                SetCustText(col, DateText(d));
+                w[col] = d;
+            };
+            if (Index == C::NoteDate) {
+                if (changed && (!dateIn(C::LastUpdt) || dateIn(C::LastUpdt) == rt::Today()))
+                    put(C::LastUpdt, *date);
+                for (int col : {C::LastPayDt, C::LastTranDt, C::LastUpdt})
+                    if (!dateIn(col))
+                        put(col, *date);
+                txtCust12->setText(CustText(C::LastPayDt));
+            } else if (Index == C::LastPayDt && changed) {
+                for (int col : {C::LastTranDt, C::LastUpdt})
+                    if (!dateIn(col) || *dateIn(col) < *date)
+                        put(col, *date);
+                txtCust12->setText(CustText(C::LastPayDt));
+            } else if (Index == C::LastTranDt) {
+                if (!dateIn(C::LastUpdt) || (changed && *dateIn(C::LastUpdt) < *date))
+                    put(C::LastUpdt, *date);
+            }
+        }
+        if (Index == C::LastPayDt)
+            txtCust12->setText(CustText(C::LastPayDt));
+        w[Index] = *date;
+        finish();
+        return;
+    }
+
+    if (Index == C::AcctNum) {
+        const QString number = CustText(C::AcctNum).trimmed().toUpper();
+        SetCustText(C::AcctNum, number);
+        if (adding && number.isEmpty()) {
+            RefuseEntry(*this, box, 0, [] {
+                forms::MsgBox(u"The Account Number field MUST be completed before you can proceed with subsequent "_s
+                              u"data entry."_s,
+                              forms::vbExclamation, u"Required field..."_s);
+            });
+            return;
+        }
+        if (adding) {
+            QString holder;
+            try {
+                // Compared trimmed and in any letter case, so older rows padded
+                // with blanks or typed in lower case still count.
+                dao::Recordset rs = Db().OpenRecordset(
+                    u"SELECT AcctName FROM LNCUST WHERE UCase(Trim(AcctNum)) = ?"_s, {number});
+                if (!rs.EOF_())
+                    holder = rs.Value(0).toString().trimmed();
+                const bool found = !rs.EOF_();
+                rs.Close();
+                if (found) {
+                    RefuseEntry(*this, box, 0, [&] {
+                        forms::MsgBox(u"Account number "_s + number + u" is already in use by "_s + holder + u"."_s +
+                                          kLineBreaks + u"Please assign a UNIQUE identifier for this new account."_s,
+                                      forms::vbCritical, u"Unable to proceed..."_s);
+                    });
+                    return;
+                }
+            } catch (const dao::Error& e) {
+                TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" checking account number *"_s);
+            }
+            for (int i = 1; i <= 3; ++i)
+                if (QLineEdit* copy = txtCust0.at(i))
+                    copy->setText(number);
+        } else if (number != saved[C::AcctNum].toString().trimmed().toUpper()) {
+            // The number of an existing account never changes.
+            forms::Beep();
+            SetCustText(C::AcctNum, saved[C::AcctNum].toString().trimmed());
+        }
+        const QString kept = CustText(C::AcctNum);
+        changed = saved[C::AcctNum].toString() != kept;
+        w[C::AcctNum] = kept;
+        finish();
+        return;
+    }
+
+    // The account name and the other text boxes.
+    QString text = CustText(Index).trimmed();
+    if (Index == C::AcctName) {
+        text = text.toUpper();
+        for (int i = 1; i <= 3; ++i)
+            if (QLineEdit* copy = txtCust1.at(i))
+                copy->setText(text);
+    }
+    if (text != CustText(Index))
+        SetCustText(Index, text);
+    changed = saved[Index].toString() != text;
+    w[Index] = text;
+    finish();
+}

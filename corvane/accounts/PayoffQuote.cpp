@@ -1,0 +1,182 @@
+// The payoff panel of the account tab: the quote for the account on screen
+// (CustPayoff, over the computation in Payoff.h) and the payoff date box.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/accounts/AccountFieldRules.h"
+#include "corvane/accounts/Payoff.h"
+
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/settings/Prefs.h"
+
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+using namespace accounts;
+namespace C = CrvnBas::col::LNCUST;
+
+namespace {
+
+constexpr int kPlus = 43, kMinus = 45;
+
+QString PayoffDay(const QDate& d)
+{
+    return rt::Format(d, u"m/d/yyyy");
+}
+
+bool WorkingInactive()
+{
+    const QVariant active = CustRec.Working()[C::ActiveAC];
+    return !active.isNull() && !active.toBool();
+}
+
+} // namespace
+
+void Corvane::ConnectPayoffQuote()
+{
+    forms::OnGotFocus(txtPayoffDate, this, &Corvane::txtPayoffDate_GotFocus);
+    forms::OnKeyPress(txtPayoffDate, this, &Corvane::txtPayoffDate_KeyPress);
+    forms::OnChange(txtPayoffDate, this, &Corvane::txtPayoffDate_Change);
+}
+
+void Corvane::CustPayoff()
+{
+    auto payoffDate = rt::ParseDate(txtPayoffDate->text().trimmed());
+    if (!payoffDate) {
+        payoffDate = rt::Today();
+        const bool was = Populating;
+        Populating = true;
+        txtPayoffDate->setText(PayoffDay(*payoffDate));
+        Populating = was;
+    }
+    const QVariantList& w = CustRec.Working();
+    PayoffInputs in;
+    in.currBal = w[C::CurrBal].toDouble();
+    in.currRate = w[C::CurrRate].toDouble();
+    in.unpdInt = w[C::UnpdInt].toDouble();
+    in.otherDue = w[C::OtherDue].toDouble();
+    in.lfDue = w[C::LFDue].toDouble();
+    in.escroBal = w[C::EscroBal].toDouble();
+    in.lastUpdt = DateOfValue(w[C::LastUpdt]);
+    in.active = !WorkingInactive();
+    in.minusEscrow = Prefs.PayoffMinusEscrow;
+    in.daysInYear = Book().DaysInYear;
+    in.basis360 = optIntBas(2)->isChecked();
+    in.payoffDate = *payoffDate;
+
+    const PayoffQuote q = ComputePayoff(in);
+    lblPerDiem->setText(PerDiemCaption(q.perDiem));
+    if (q.shownDate) {
+        const bool was = Populating;
+        Populating = true;
+        txtPayoffDate->setText(PayoffDay(*q.shownDate));
+        Populating = was;
+    }
+    pnlPayoff->setText(PayoffCaption(q.total));
+}
+
+void Corvane::txtPayoffDate_GotFocus()
+{
+    if (Populating)
+        return;
+    if (Book().RecMode != RecModeView) {
+        forms::Beep();
+        return;
+    }
+    if (!rt::ParseDate(txtPayoffDate->text().trimmed())) {
+        const bool was = Populating;
+        Populating = true;
+        txtPayoffDate->setText(PayoffDay(rt::Today()));
+        Populating = was;
+    }
+    SetStatusText(forms::Tag(txtPayoffDate).mid(1));
+    OldFieldText = txtPayoffDate->text();
+    CrvnBas::SelectAllText(*txtPayoffDate);
+    FocusCtl = txtPayoffDate;
+}
+
+void Corvane::txtPayoffDate_KeyPress(int& KeyAscii)
+{
+    if (Book().RecMode != RecModeView) {
+        // The quote belongs to the saved account: nothing to enter while it is edited.
+        KeyAscii = 0;
+        return;
+    }
+    switch (KeyAscii) {
+    case forms::key::Return: {
+        KeyAscii = 0;
+        QString text = txtPayoffDate->text().trimmed();
+        if (text.isEmpty()) {
+            text = OldFieldText;
+            const bool was = Populating;
+            Populating = true;
+            txtPayoffDate->setText(text);
+            Populating = was;
+        }
+        if (text != OldFieldText) {
+            int err = 0;
+            const auto date = rt::ParseDate(FormatDateEntry(text, DateEntryFull, err));
+            if (err != 0 || !date) {
+                // The date check has said why; the box keeps the entry to correct.
+                txtPayoffDate->setFocus();
+                return;
+            }
+            const bool was = Populating;
+            Populating = true;
+            txtPayoffDate->setText(PayoffDay(*date));
+            Populating = was;
+            CustPayoff();
+        }
+        dbgListing->setFocus();
+        return;
+    }
+    case forms::key::Escape:
+        KeyAscii = 0;
+        txtPayoffDate->setText(OldFieldText);
+        dbgListing->setFocus();
+        return;
+    case kPlus:
+    case kMinus: {
+        const int key = KeyAscii;
+        KeyAscii = 0;
+        CrvnBas::Key2DateStep(*txtPayoffDate, key);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void Corvane::txtPayoffDate_Change()
+{
+    if (Populating || SkipEvent || forms::Tag(mnuFileOpen) == u"opening"_s)
+        return;
+    if (!WorkingInactive())
+        return;
+    forms::MsgBox(u"Account is inactive... no updates or interest accruals allowed."_s, forms::vbInformation,
+                  u"Unable to proceed"_s);
+    // Putting the text back is no change of the user's.
+    SkipEvent = true;
+    txtPayoffDate->setText(OldFieldText);
+    SkipEvent = false;
+    dbgListing->setFocus();
+}
+
+void Corvane::ShowEmptyPayoff()
+{
+    const bool was = Populating;
+    Populating = true;
+    txtPayoffDate->setText(PayoffDateText);
+    Populating = was;
+    pnlPayoff->setText(PayoffText);
+    lblPerDiem->setText(PerDiemText);
+}

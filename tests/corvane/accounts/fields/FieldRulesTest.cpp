@@ -1,0 +1,1 @@
+#include "../AccountsFixture.h"
