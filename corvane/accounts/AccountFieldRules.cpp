@@ -397,7 +397,9 @@ void Corvane::txtCust_LostFocus(int Index)
 
     if (IsAmountField(Index)) {
         const auto typed = NumberOf(CustText(Index));
-        if (Index == C::EscroBal && typed.value_or(0) > 0 && !chkEscAcct->isChecked()) {
+        // An escrow balance the account no longer keeps: "n/a", and none in the record.
+        if (Index == C::EscroBal && !chkEscAcct->isChecked() &&
+            (typed.value_or(0) > 0 || CustText(Index).trimmed() == u"n/a"_s)) {
             line->setText(u"n/a"_s);
             line->setReadOnly(true);
             line->setStyleSheet(kButtonFace);

@@ -3,6 +3,8 @@
 // the record buffers and the data file (SaveCust).
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/accounts/AccountFieldRules.h"
+
 #include "corvane/app/Trace.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
@@ -41,24 +43,6 @@ bool IsAmountColumn(int col)
 bool IsDateColumn(int col)
 {
     return col >= C::NoteDate && col <= C::LastUpdt;
-}
-
-// The modifier as shown: the sign, then "##0.00##".
-QString ModifierText(double value)
-{
-    return (value >= 0 ? u"+"_s : u"-"_s) + rt::Format(std::abs(value), u"##0.00##");
-}
-
-// A date value of the file or of a working copy, when it holds one.
-std::optional<QDate> DateOf(const QVariant& v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().isValid() ? std::optional(v.toDate()) : std::nullopt;
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().isValid() ? std::optional(v.toDateTime().date()) : std::nullopt;
-    return rt::ParseDate(v.toString().trimmed());
 }
 
 bool StoredIsNull(dao::DataControl* dc, int col)
@@ -108,9 +92,9 @@ void Corvane::ShowCustColumns()
             continue;
         }
         if (IsDateColumn(col)) {
-            std::optional<QDate> d = DateOf(v);
+            std::optional<QDate> d = accounts::DateOfValue(v);
             if (!d && col == C::LastUpdt) {
-                d = DateOf(w[C::NoteDate]);
+                d = accounts::DateOfValue(w[C::NoteDate]);
                 w[col] = d ? QVariant(*d) : QVariant(QString());
             } else if (!d) {
                 w[col] = QString();
@@ -133,7 +117,7 @@ void Corvane::ShowCustColumns()
         if (number) {
             const double x = v.toDouble();
             if (col == C::RateIndx)
-                SetCustText(col, ModifierText(x));
+                SetCustText(col, accounts::ModifierText(x));
             else if (IsRateColumn(col))
                 SetCustText(col, rt::Format(x, u"##0.0000"));
             else
@@ -368,7 +352,7 @@ void Corvane::SaveCust(int action, int& errNo)
                 SetCustText(col, QString());
             } else {
                 w[col] = w[C::NoteDate];
-                const auto opened = DateOf(w[C::NoteDate]);
+                const auto opened = accounts::DateOfValue(w[C::NoteDate]);
                 SetCustText(col, opened ? rt::Format(*opened, u"mm/dd/yyyy") : QString());
             }
         } else {

@@ -88,6 +88,14 @@ protected:
         Press(Qt::Key_Return, Qt::NoModifier, Box(col));
     }
     QVariant Working(int col) { return CustRec.Working()[col]; }
+    // Cancel of an edit with changes, its question answered Yes.
+    void DiscardEdit()
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
+                      forms::vbYes);
+        W().cmdNewCan_Click(0);
+    }
     QWidget* Focused() { return QApplication::focusWidget(); }
     QString PerDiem(const QString& amount) { return kPerDiemPrefix + amount + kPerDiemSuffix; }
 };
@@ -131,6 +139,21 @@ TEST_F(FieldRulesTest, AmountsAreFormattedStoredOrRefused)
     }
     EXPECT_EQ(Focused(), Box(C::LFPdLf));
     EXPECT_DOUBLE_EQ(Working(C::LFPdLf).toDouble(), 10.0);
+}
+
+// An escrow balance on an account whose escrow box is unticked: passed over
+// as "n/a", and none kept in the record.
+TEST_F(FieldRulesTest, EscrowBalanceWithoutEscrow)
+{
+    Edit(Baker, 1);
+    W().chkEscAcct->setChecked(false);
+    Focus(Box(C::EscroBal));
+    EXPECT_EQ(Text(C::EscroBal), "n/a");
+    EXPECT_TRUE(Box(C::EscroBal)->isReadOnly());
+    EXPECT_NE(Focused(), Box(C::EscroBal));
+    EXPECT_DOUBLE_EQ(Working(C::EscroBal).toDouble(), 0.0);
+    EXPECT_TRUE(Book().EditChanged);
+    EXPECT_EQ(W().pnlPayoff->text(), "$45,404.84");
 }
 
 // The key filter: amount boxes take digits, signs and one point (a second one
@@ -318,12 +341,7 @@ TEST_F(FieldRulesTest, CurrentRateWarning)
     EXPECT_DOUBLE_EQ(Working(C::CurrRate).toDouble(), 7.6);
     Enter(C::CurrRate, "7.6"); // unchanged: nothing asked
 
-    {
-        ModalScript script;
-        script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
-                      forms::vbYes);
-        W().cmdNewCan_Click(0);
-    }
+    DiscardEdit();
     Edit(Evans);
     Enter(C::CurrRate, "6.5"); // accrued to yesterday: no warning
     EXPECT_DOUBLE_EQ(Working(C::CurrRate).toDouble(), 6.5);
@@ -498,12 +516,7 @@ TEST_F(FieldRulesTest, ContactBoxes)
     EXPECT_EQ(W().txtContact(2)->text(), "Suite 'B'");
     EXPECT_EQ(ContactRec.Working()[2].toString(), "Suite 'B'");
     EXPECT_TRUE(Book().EditChanged);
-    {
-        ModalScript script;
-        script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
-                      forms::vbYes);
-        W().cmdNewCan_Click(0);
-    }
+    DiscardEdit();
 
     Add();
     TypeInto(W().txtContact(7), "555-0199");
