@@ -143,7 +143,8 @@ void Corvane::optIntBas_LostFocus(int Index)
 
 void Corvane::optRtType_Click(int Index)
 {
-    if (Populating)
+    // In view mode only code sets the option (Cancel restoring the account).
+    if (Populating || Book().RecMode == RecModeView)
         return;
     QVariantList& w = CustRec.Working();
     const bool wasFloating = w[C::Floating].toBool();

@@ -419,6 +419,29 @@ TEST_F(FieldRulesTest, RateTypeOptions)
     EXPECT_TRUE(Working(C::Floating).toBool());
 }
 
+// Cancel puts a floating account back without a word about the missing base
+// rate; the rate-type change itself did not count as an unsaved entry.
+TEST_F(FieldRulesTest, CancelRestoresTheRateTypeQuietly)
+{
+    Prefs.FloatRateOn = true;
+    Edit(Davis);
+    {
+        ModalScript script;
+        script.MsgBox("Important note...",
+                      Exact(Warning("Rate Type", "the day PRIOR to the effective date of the Rate Type change.  ",
+                                    "the new Rate Type.", "03/01/2026")),
+                      forms::vbYes);
+        testing_support::Click(W().optRtType(0));
+    }
+    EXPECT_FALSE(Working(C::Floating).toBool());
+    EXPECT_FALSE(Box(C::RateIndx)->isEnabled());
+    EXPECT_FALSE(Book().EditChanged);
+    W().cmdNewCan_Click(0);
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_TRUE(W().optRtType(1)->isChecked());
+    EXPECT_TRUE(Working(C::Floating).toBool());
+}
+
 // The interest basis: the warning (No puts the option back), the divisor,
 // the effective rate and the quote follow the basis chosen.
 TEST_F(FieldRulesTest, InterestBasisOptions)
