@@ -547,6 +547,49 @@ TEST_F(FieldRulesTest, ContactBoxes)
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), 1);
 }
 
+// Help texts in the status line, the collateral option, Esc in a contact box,
+// and the read-only copies handing the focus on.
+TEST_F(FieldRulesTest, OptionsCopiesAndHelpTexts)
+{
+    Edit(Baker);
+    Focus(Box(C::CurrBal));
+    EXPECT_EQ(W().StatusText(), "Enter/edit current principal balance (auto updated)");
+    Focus(W().optSecured(1));
+    EXPECT_EQ(W().StatusText(), "Select an Unsecured or Secured collateral position for this account");
+    testing_support::Click(W().optSecured(0));
+    Focus(Box(C::BrOffice));
+    EXPECT_FALSE(Working(C::Secured).toBool());
+
+    TypeInto(W().txtContact(1), "9 Elm");
+    Press(Qt::Key_Escape, Qt::NoModifier, W().txtContact(1));
+    EXPECT_EQ(W().txtContact(1)->text(), "1 Main St");
+    EXPECT_EQ(Focused(), W().txtContact(1));
+
+    W().vsIndexTab1->setCurrentIndex(1);
+    W().CurTab = 1;
+    Focus(W().txtCust0(1));
+    EXPECT_EQ(Focused(), W().chkAcctActive);
+    EXPECT_EQ(W().StatusText(), "Unmark if account is inactive (no interest accruals, payments, billing, etc.)");
+    Focus(W().txtCustPrinDue);
+    EXPECT_NE(Focused(), W().txtCustPrinDue);
+}
+
+// A payoff date the date check refuses keeps the focus for a correction; the
+// quote stays as it was.
+TEST_F(FieldRulesTest, PayoffDateRefused)
+{
+    SelectRow(Baker);
+    {
+        ModalScript script;
+        script.MsgBox("Date Input Error...", testing_support::Contains("Invalid date or date format"), forms::vbOK);
+        TypeInto(W().txtPayoffDate, "13/45/2026");
+        Press(Qt::Key_Return, Qt::NoModifier, W().txtPayoffDate);
+    }
+    EXPECT_EQ(Focused(), W().txtPayoffDate);
+    EXPECT_EQ(W().pnlPayoff->text(), "$45,404.84");
+    EXPECT_FALSE(W().FieldChanged);
+}
+
 // Leaving a field for Cancel or the wizard button checks nothing; in view mode
 // the fields hand the focus to the account list.
 TEST_F(FieldRulesTest, LeavingForCancelChecksNothing)
