@@ -6,6 +6,9 @@
 #include "corvane/transactions/RateChange.h"
 #include "corvane/transactions/frmFltRate.h"
 
+#include "corvane/preview/PrntPrevu.h"
+#include "platform/print/Printers.h"
+
 #include <QLineEdit>
 #include <QTest>
 
@@ -163,6 +166,50 @@ TEST_F(RateWindowTest, EmptyIndexAndOptionOff)
     }
     EXPECT_FALSE(w.cmdFltRate[0]->isEnabled());
     EXPECT_TRUE(w.cmdFltRate[3]->isEnabled());
+}
+
+
+TEST_F(RateWindowTest, BadDateIsRefusedBeforeTheClick)
+{
+    rt::ClockOverride clock(QDate(2024, 2, 20));
+    const QString book = Book8_5();
+    Start();
+    OpenWithMenu(book);
+    Prefs.FloatRateOn = true;
+    frmFltRate w(W().Db(), &W());
+    w.show();
+    w.activateWindow();
+    TypeInto(w.txtFltRate[0], "8.75");
+    TypeInto(w.txtFltRate[1], "13/45/2024");
+    {
+        // The date helper's own message (its wording is the helper's).
+        ModalScript script;
+        script.MsgBox("Date Input Error...", testing_support::Contains(""), forms::vbOK);
+        testing_support::Click(w.cmdFltRate[0]);
+    }
+    EXPECT_TRUE(forms::Tag(&w).isEmpty());
+    EXPECT_EQ(IndexRows(book), 1);
+    EXPECT_FALSE(w.Refocus);
+}
+
+TEST_F(RateWindowTest, PrintHistoryShowsThePreview)
+{
+    print::FakePrinterSystem printers{{{"Office", "Laser", "usb", {1, 5}, true, true, true}}, "Office"};
+    print::SystemOverride useFake{printers};
+    const QString book = Book8_5();
+    Start();
+    OpenWithMenu(book);
+    Prefs.FloatRateOn = true;
+    frmFltRate w(W().Db(), &W());
+    w.show();
+    ModalScript script;
+    script.Dialog("PrntPrevu", [&](QDialog& d) {
+        EXPECT_TRUE(w.vsePlsWait->isVisible());
+        static_cast<PrntPrevu&>(d).cmdAction[3]->Click();
+    });
+    w.cmdFltRate[3]->Click();
+    script.Verify();
+    EXPECT_TRUE(w.vsePlsWait->isHidden());
 }
 
 } // namespace

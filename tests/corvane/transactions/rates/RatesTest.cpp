@@ -331,6 +331,32 @@ TEST_F(RatesTest, SwitchingTheOptionOn)
         W().PrefsClosed(false);
     }
     EXPECT_EQ(Prefs.BaseRate, -99);
+    // Off again with no file: no base rate and nothing said.
+    Prefs.BaseRate = 5;
+    Prefs.FloatRateOn = false;
+    W().PrefsClosed(true);
+    EXPECT_EQ(Prefs.BaseRate, -99);
+
+    // A file whose index has no rate above 0: the offer to enter one.
+    const QString zero = MakeDataFile("Zero.mdb", {{"A1", "Able"}});
+    RawSql(zero, "INSERT INTO FRIndex (EffDate, IndxRate) VALUES ('2024-01-15', 0)");
+    OpenWithMenu(zero);
+    Prefs.FloatRateOn = true;
+    Prefs.BaseRate = 5;
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Exact("You have enabled the Floating Rate Index option. \n\nBefore you can "
+                                              "utilize this option and tie Customer accounts to a 'floating rate' "
+                                              "you must enter a 'Base Rate' for each database file you use with this "
+                                              "application. (Select 'Tools | Update Base Rate index...' on the menu "
+                                              "bar for this purpose.)\n\nDo you want to enter a Base Rate for the "
+                                              "currently opened file now?"),
+                      forms::vbNo);
+        W().PrefsClosed(false);
+    }
+    EXPECT_EQ(Prefs.BaseRate, -99);
+    // An unchanged option asks nothing.
+    W().PrefsClosed(true);
 
     OpenWithMenu(MakeBook());
     Prefs.FloatRateOn = true;
