@@ -150,7 +150,7 @@ void Corvane::optRtType_Click(int Index)
     const bool wasFloating = w[C::Floating].toBool();
     const bool floating = Index == 1;
     if (floating && !BaseRateAvailable()) {
-        WarnNoBaseRate();
+        NoRateIndex();
         if (!wasFloating) {
             SkipLostFocus = true;
             optRtType(0)->setChecked(true);

@@ -214,23 +214,6 @@ bool BaseRateAvailable()
     return Prefs.FloatRateOn && Prefs.BaseRate > 0;
 }
 
-bool WarnNoBaseRate()
-{
-    if (BaseRateAvailable())
-        return false;
-    const QString text =
-        !Prefs.FloatRateOn
-            ? u"The 'Floating Rate Index' option is NOT currently enabled!"_s + kLineBreaks +
-                  u"Select 'Edit | Preferences...' from the main menu bar to enable this "_s +
-                  u"feature before you attempt to use it for any new or existing accounts."_s
-            : u"There is currently NO 'Base Rate' assigned for floating rate accounts!"_s + kLineBreaks +
-                  u"Please select 'Tools | Update Base Rate index...' from the menu bar to "_s +
-                  u"enter a Base Rate or edit the current Customer to change this account "_s +
-                  u"to a 'fixed' rate basis."_s;
-    forms::MsgBox(text, forms::vbCritical, u"C a u t i o n . . ."_s);
-    return true;
-}
-
 } // namespace accounts
 
 using namespace accounts;
@@ -498,7 +481,7 @@ void Corvane::txtCust_LostFocus(int Index)
         } else {
             // Without a base rate the account keeps its current rate; a rate of
             // "no base rate" plus the spread would be nonsense.
-            WarnNoBaseRate();
+            NoRateIndex();
         }
         changed = changed || !SameNumber(saved[C::RateIndx], value);
         w[C::RateIndx] = value;

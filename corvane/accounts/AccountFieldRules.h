@@ -49,10 +49,6 @@ bool AccruedToYesterday(const Corvane& w);
 bool ConfirmRateChange(const Corvane& w, const QString& subject);
 QString RateWarningText(const QString& subject, const QString& lastAccrual);
 
-// The warning shown when a floating rate is wanted but the floating-rate
-// option is off or no base rate is recorded; nothing when both are there.
-// True when it was shown.
-bool WarnNoBaseRate();
 // A base rate is recorded and floating rates are switched on.
 bool BaseRateAvailable();
 

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QDate;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -350,6 +351,21 @@ public:
     void txtPayoffDate_Change();
     // The payoff panel of a file without accounts (PayoffDateText, PayoffText, PerDiemText).
     void ShowEmptyPayoff();
+
+    // ---- Base rate and floating rates (corvane/transactions/CorvaneRates.cpp) --------
+    // Tools > View/Update Base Rate index...: the base-rate window, then the run.
+    void mnuUtilRtIndx_Click();
+    // Every active floating-rate account follows the new base rate from
+    // `effective`, each in one database transaction, with notices on request.
+    void RunRateChange(const QDate& effective);
+    void PreviewRateNotices(int count);
+    // The caution for a floating account while the option is off or no base
+    // rate is recorded.
+    void NoRateIndex();
+    // The option was switched off: every floating account takes a fixed rate.
+    void ConvertToFixedRates();
+    // After the Preferences dialog: the floating-rate option was switched.
+    void FloatRateSwitched();
 
     // ---- Account search, list order and notes (accounts/Search*, Notes*) -------------
     void ConnectSearchPanel();
