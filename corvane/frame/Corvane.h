@@ -325,6 +325,8 @@ public:
     // Edit on the account tabs of an inactive account: the questions, then ReactivateAcct.
     void ReactivateAccountDialog();
     void mnuEditCustDelete_Click();
+    // The wizard button: runs the New Account Wizard (accounts/AccountWizard.cpp).
+    void cmdWizard_Click();
     void ConnectLifecycleHandlers();
     // Sets chkAcctActive without raising its Click, lblInactive following it.
     void SetActiveBox(bool ticked);
