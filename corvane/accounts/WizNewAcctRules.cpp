@@ -27,11 +27,11 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 namespace C = CrvnBas::col::LNCUST;
+using wizard::kButtonFace;
+using wizard::kWhite;
 
 namespace {
 
-const QString kWhite = u"background: white;"_s;
-const QString kButtonFace = u"background: palette(button);"_s;
 
 enum class Kind { Number, Name, Text, Amount, Rate, Date, None };
 

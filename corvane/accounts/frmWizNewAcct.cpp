@@ -32,13 +32,13 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 namespace C = CrvnBas::col::LNCUST;
+using wizard::kButtonFace;
+using wizard::kWhite;
 
 namespace {
 
 const QString kCrLf = u"\r\n"_s;
 const QString kBullet = QString(QChar(0x2022));
-const QString kWhite = u"background: white;"_s;
-const QString kButtonFace = u"background: palette(button);"_s;
 
 const std::array<const char*, frmWizNewAcct::kSteps> kHeaders = {
     "Welcome to the New Account Wizard", "Assign a new Account Number", "Assign an Account Name",
@@ -739,6 +739,11 @@ void frmWizNewAcct::cmdCancle_Click()
     QDialog::reject();
 }
 
+void frmWizNewAcct::reject()
+{
+    cmdCancle_Click();
+}
+
 void frmWizNewAcct::cmdHelp_Click()
 {
     main_.ShowHelpContext(kHelpContext);
@@ -753,11 +758,6 @@ bool frmWizNewAcct::FinishWizard()
 
 void frmWizNewAcct::keyPressEvent(QKeyEvent* e)
 {
-    // The close box and Esc outside a field count as Cancel.
-    if (e->key() == Qt::Key_Escape) {
-        cmdCancle_Click();
-        return;
-    }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && cmdNext->Default()) {
         cmdNext_Click();
         return;

@@ -24,6 +24,12 @@ class QPlainTextEdit;
 class QRadioButton;
 class styledButton;
 
+namespace wizard {
+// Backgrounds of an enabled and of a disabled box.
+inline const QString kWhite = QStringLiteral("background: white;");
+inline const QString kButtonFace = QStringLiteral("background: palette(button);");
+} // namespace wizard
+
 class frmWizNewAcct : public QDialog
 {
     Q_OBJECT
@@ -106,6 +112,9 @@ public:
     // Whether the floating option is offered: the floating-rate option is on
     // and the file has a base rate to float on.
     static bool FloatingOffered();
+
+    // The close box counts as Cancel.
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -60,6 +60,13 @@ QString ReactivatePrompt(const QString& since)
            "status.";
 }
 
+// The reactivation's question answered Yes and its date box answered `answer`.
+ModalScript& AskReactivation(ModalScript& script, const QString& since, const QString& answer)
+{
+    return script.MsgBox("Not an 'Active' Account...", Exact(kReactivateQuestion), forms::vbYes)
+        .InputBox("Place account in an ACTIVE status", Exact(ReactivatePrompt(since)), answer);
+}
+
 const QString kReinstated =
     "The account has been reinstated to an ACTIVE status..." + kCrLf + kCrLf +
     "Please review ALL data for this account and make any necessary edits/corrections to it's current status. You "
@@ -245,8 +252,7 @@ TEST_F(LifecycleTest, ReactivationWritesTheReinstatementAndAccruesFromItsDate)
     ASSERT_EQ(Book().CurAcctNum, "B200");
     {
         ModalScript script;
-        script.MsgBox("Not an 'Active' Account...", Exact(kReactivateQuestion), forms::vbYes)
-            .InputBox("Place account in an ACTIVE status", Exact(ReactivatePrompt("12/31/2025")), "3/10/2026")
+        AskReactivation(script, "12/31/2025", "3/10/2026")
             .MsgBox("IMPORTANT INFORMATION CONCERNING THIS ACTION...", Exact(kReinstated), forms::vbOK);
         W().cmdEditSave_Click(0);
     }
@@ -292,8 +298,7 @@ TEST_F(LifecycleTest, ReactivationAdvisesZeroingLastYearsPaidAmounts)
     Open(MakeFullBook(accounts));
     SelectRow(0);
     ModalScript script;
-    script.MsgBox("Not an 'Active' Account...", Exact(kReactivateQuestion), forms::vbYes)
-        .InputBox("Place account in an ACTIVE status", Exact(ReactivatePrompt("11/30/2025")), "1/2/2026")
+    AskReactivation(script, "11/30/2025", "1/2/2026")
         .MsgBox("IMPORTANT INFORMATION CONCERNING THIS ACTION...", Exact(kReinstated + kZeroYtd), forms::vbOK);
     W().cmdEditSave_Click(1);
     script.Verify();
@@ -307,8 +312,7 @@ TEST_F(LifecycleTest, ReactivationBeforeTheLastAccrualIsRefused)
     SelectRow(1);
     {
         ModalScript script;
-        script.MsgBox("Not an 'Active' Account...", Exact(kReactivateQuestion), forms::vbYes)
-            .InputBox("Place account in an ACTIVE status", Exact(ReactivatePrompt("12/31/2025")), "12/1/2025")
+        AskReactivation(script, "12/31/2025", "12/1/2025")
             .MsgBox("Date Input Error...",
                     Exact("Interest on this Account has already been accrued through 12/31/2025, so it cannot be "
                           "reinstated to an ACTIVE status on an earlier date." +
@@ -348,8 +352,7 @@ TEST_F(LifecycleTest, ReactivationFailingMidwayLeavesTheFileUnchanged)
     SelectRow(1);
     {
         ModalScript script;
-        script.MsgBox("Not an 'Active' Account...", Exact(kReactivateQuestion), forms::vbYes)
-            .InputBox("Place account in an ACTIVE status", Exact(ReactivatePrompt("12/31/2025")), "3/10/2026")
+        AskReactivation(script, "12/31/2025", "3/10/2026")
             .MsgBox("Please note...",
                     Exact("Unable to save the updated Customer record for" + kCrLf + "B200 - CARTER, BOB" + kCrLf +
                           kCrLf + "Nothing was saved: the account is as it was."),

@@ -271,6 +271,29 @@ TEST_F(WizardTest, RefusalsKeepTheStep)
         true);
 }
 
+// Plus and minus step a date box a day; Esc puts back what the box had.
+TEST_F(WizardTest, DateKeysAndEscOnTheOpeningStep)
+{
+    StartAdding();
+    frmWizNewAcct w(W());
+    w.show();
+    w.CurStep = 5;
+    w.ShowStep();
+    QLineEdit* opened = w.txtCust(C::NoteDate);
+    testing_support::Focus(opened);
+    opened->clear();
+    testing_support::Press(Qt::Key_Plus);
+    EXPECT_EQ(opened->text(), "03/17/2026"); // an empty box starts from today
+    TypeInto(opened, "03/01/2024");
+    testing_support::Press(Qt::Key_Minus);
+    EXPECT_EQ(opened->text(), "02/29/2024");
+    TypeInto(w.txtCust(C::OrigAmt), "99");
+    testing_support::Press(Qt::Key_Escape);
+    EXPECT_EQ(w.BoxText(C::OrigAmt), "0.00");
+    EXPECT_EQ(w.CurStep, 5);
+    w.hide();
+}
+
 // Cancel leaves the tabs as they were, in add mode; on step 0 it asks nothing.
 TEST_F(WizardTest, CancelLeavesTheTabsAsTheyWere)
 {
