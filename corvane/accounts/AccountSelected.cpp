@@ -61,6 +61,7 @@ void Corvane::ConnectAccountHandlers()
     if (QItemSelectionModel* sm = dbgListing->selectionModel())
         connect(sm, &QItemSelectionModel::currentRowChanged, this, [this] { dbgListing_RowColChange(); });
     forms::OnGotFocus(dbgListing, this, &Corvane::dbgListing_GotFocus);
+    ConnectLifecycleHandlers();
 }
 
 void Corvane::dcCust_Reposition()

@@ -479,7 +479,7 @@ int Corvane::cmdEditSave_Click(int index)
     // ---- B. Edit: enter edit mode ----
     if (AccountInactive()) {
         if (index <= TabStatus)
-            ReactivateAcct();
+            ReactivateAccountDialog();
         else
             RefuseInactive(index, u"Unable to enter Edit mode"_s);
         return index;

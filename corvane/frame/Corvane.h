@@ -300,8 +300,6 @@ public:
     void SaveTran(int action, int& result);
     void SaveBInf(int action, int& result);
     void SaveBOut(int action, int& result);
-    // Reactivation of the inactive account shown (written with inactivation).
-    void ReactivateAcct();
     // The account-selected sequence and the account list's events.
     void dcCust_Reposition();
     void dcCust_Validate(int& action, bool& save);
@@ -315,6 +313,24 @@ public:
     // The text of account box `col` (the comment box included).
     QString CustText(int col) const;
     void SetCustText(int col, const QString& text);
+
+    // ---- Accounts: inactivation, reactivation, deletion (accounts/Inactivation.cpp,
+    // accounts/AccountDelete.cpp) --------------------------------------------------------
+    void chkAcctActive_Click();
+    // Reinstates the inactive account in CustRec as of `effectiveDate` (a date
+    // text FormatDateEntry accepted): its reinstatement transaction, the account
+    // row and a note, in one database transaction. `error` is 0, or
+    // accounts::kAlreadyActive / kDateRefused (nothing written), or the engine's
+    // number of the write that failed (nothing written, message shown).
+    void ReactivateAcct(const QString& effectiveDate, int& error);
+    // Edit on the account tabs of an inactive account: the questions, then ReactivateAcct.
+    void ReactivateAccountDialog();
+    void mnuEditCustDelete_Click();
+    // The wizard button: runs the New Account Wizard (accounts/AccountWizard.cpp).
+    void cmdWizard_Click();
+    void ConnectLifecycleHandlers();
+    // Sets chkAcctActive without raising its Click, lblInactive following it.
+    void SetActiveBox(bool ticked);
 
     // ---- Transactions -------------------------------------------------------------
     // Writes the accrual-only transaction `which` ("(EOD)", "(EOM)", "(EOQ)",

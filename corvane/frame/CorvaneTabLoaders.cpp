@@ -25,9 +25,3 @@ void Corvane::SaveBOut(int, int& result)
 {
     result = accounts::SaveResult::NotAvailable;
 }
-
-// Reactivation is not built yet: the account stays as it is.
-void Corvane::ReactivateAcct()
-{
-    forms::Beep();
-}

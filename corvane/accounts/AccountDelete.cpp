@@ -1,0 +1,152 @@
+// Edit > Delete selected account: the account with all its rows in every
+// table, in one database transaction, with the wait window's progress bar.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/accounts/AccountLifecycle.h"
+#include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/dialogs/HoldIt.h"
+#include "corvane/frame/CrvnBas.h"
+#include "corvane/records/RecordBuffers.h"
+
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+namespace C = CrvnBas::col::LNCUST;
+
+namespace {
+
+const QString kCrLf = u"\r\n"_s;
+
+QString FailureText(const accounts::DeletionResult& r)
+{
+    return u"An error has occurred while deleting records from the "_s + r.table + u" table:"_s + kCrLf +
+           u"Error #"_s + QString::number(r.error) + u" - "_s + r.description + kCrLf + kCrLf +
+           u"(Note: no records were deleted - the file is as it was before.)"_s + kCrLf + kCrLf +
+           u" Please investigate the error shown above."_s;
+}
+
+} // namespace
+
+void Corvane::mnuEditCustDelete_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuEditCustDelete_Click");
+    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty() || !isEnabled()) {
+        forms::Beep();
+        return;
+    }
+    const dao::Recordset& list = dcCust->GetRecordset();
+    if (!list.IsOpen() || list.RecordCount() == 0) {
+        forms::MsgBox(u"No records in file!"_s, forms::vbInformation, u"Unable to Proceed"_s);
+        dbgListing->setFocus();
+        return;
+    }
+    const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
+    QString name = CustRec.Working()[C::AcctName].toString().trimmed();
+    const int answer = forms::MsgBox(
+        u"You have chosen to delete all records for:"_s + kCrLf + acct + u" - "_s + name + kCrLf + kCrLf +
+            u"This action CANNOT be undone!"_s + kCrLf + kCrLf + u">>> If this customer has paid interest in"_s + kCrLf +
+            u"the CURRENT year you should record"_s + kCrLf + u"this figure for future reference <<<"_s + kCrLf + kCrLf +
+            u"Do you want to continue?"_s,
+        forms::vbYesNo | forms::vbDefaultButton2 | forms::vbQuestion, u"Please confirm action..."_s);
+    if (answer != forms::vbYes) {
+        dbgListing->setFocus();
+        return;
+    }
+
+    if (vsIndexTab1->currentIndex() != 0) {
+        vsIndexTab1->setCurrentIndex(0);
+        CurTab = 0;
+        update();
+    }
+    // Clean-up on every way out: wait window gone, pointer back, window enabled.
+    struct CleanUp {
+        Corvane& w;
+        ~CleanUp()
+        {
+            HoldIt::Unload();
+            w.setEnabled(true);
+            w.raise();
+            w.activateWindow();
+        }
+    } cleanUp{*this};
+    setEnabled(false);
+    HoldIt& wait = HoldIt::Form();
+    wait.SetMessage(kCrLf + u"Deleting records for "_s + acct + u" - "_s + DoubleAmpersands(name) + u"..."_s);
+    wait.StartBar();
+    wait.ShowOn(this);
+    forms::WaitCursor pointer;
+
+    const accounts::DeletionResult result =
+        accounts::DeleteAccountRows(Db(), acct, rt::Today(), Book().CurrPostYr, [&wait](int percent) {
+            wait.SetPercent(percent);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+
+    switch (result.outcome) {
+    case accounts::DeletionResult::Missing:
+        wait.hide();
+        forms::MsgBox(u"Unable to locate the Account/Customer record in file."_s, forms::vbExclamation,
+                      u"Delete failed..."_s);
+        return;
+    case accounts::DeletionResult::StillThere:
+        wait.hide();
+        forms::MsgBox(u"Unable to delete the master Account/Customer record for account #"_s + acct +
+                          u".  Please investigate ... "_s + u"is the current file marked read only (Read attribute on)?"_s,
+                      forms::vbCritical, u"Procedure incomplete..."_s);
+        return;
+    case accounts::DeletionResult::Failed:
+        wait.hide();
+        forms::Beep();
+        forms::MsgBox(FailureText(result), forms::vbCritical, u"Record deletion(s) not completed..."_s);
+        return;
+    case accounts::DeletionResult::Deleted:
+        break;
+    }
+
+    Book().CurrPostYr = result.postYear;
+    ReadFileStats();
+    wait.hide();
+    raise();
+    forms::MsgBox(rt::Format(double(result.rows), u"########0") + (result.rows == 1 ? u" record"_s : u" records"_s) +
+                      u" deleted.  "_s,
+                  forms::vbInformation, u"Procedure Status..."_s);
+
+    // The lists read the file again; the first account left is shown.
+    try {
+        dcContact->Refresh();
+        dcBillInfo->Refresh();
+        setEnabled(false);
+        dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
+        Populating = true;
+        dcCust->Refresh();
+        Populating = false;
+        setEnabled(true);
+        dao::Recordset& rs = dcCust->GetRecordset();
+        if (rs.RecordCount() > 0) {
+            ReturnListTo(QVariant());
+        } else {
+            PopCust(0);
+            Chk4Records();
+        }
+    } catch (const dao::Error&) {
+        Populating = false;
+        setEnabled(true);
+    }
+    if (vsIndexTab1->currentIndex() != 0) {
+        vsIndexTab1->setCurrentIndex(0);
+        CurTab = 0;
+    } else {
+        dbgListing->setFocus();
+    }
+}

@@ -1,0 +1,45 @@
+// The wizard button of the Account Info tab: runs the New Account Wizard and
+// takes over its entries, which the user then reviews and saves on the tabs.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/accounts/frmWizNewAcct.h"
+#include "corvane/app/Trace.h"
+#include "corvane/records/RecordBuffers.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+
+void Corvane::cmdWizard_Click()
+{
+    TraceGuard trace(*this, "!Sub cmdWizard_Click");
+    forms::SetTag(cmdWizard, QString());
+    // The field losing the focus to the wizard is not checked.
+    FieldChanged = true;
+    if (FocusCtl != nullptr)
+        FocusCtl->setFocus();
+    {
+        frmWizNewAcct wizard(*this);
+        forms::ShowModal(wizard);
+    }
+    if (forms::Tag(cmdWizard) != u"|CANCEL"_s) {
+        PopCust(2);
+        Book().EditChanged = true;
+    } else {
+        raise();
+        update();
+        FieldChanged = true;
+        forms::MsgBox(u"You can continue this account setup manually\r\nor click Cancel to return to the 'View' mode"_s,
+                      forms::vbInformation, u"For your information..."_s);
+    }
+    forms::SetTag(cmdWizard, u"|Open the New Account Wizard to simplify an account setup"_s);
+    raise();
+    update();
+    txtCust(col::LNCUST::AcctNum)->setFocus();
+    FieldChanged = false;
+}

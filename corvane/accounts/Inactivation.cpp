@@ -1,0 +1,331 @@
+// Placing an account in inactive status (the Click of chkAcctActive while the
+// account is edited) and reinstating it (Edit on the account tabs of an
+// inactive account, then ReactivateAcct). Each writes its rows in one database
+// transaction, so a failure leaves the account as it was.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/accounts/AccountLifecycle.h"
+#include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/frame/CrvnBas.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+#include "corvane/transactions/Accruals.h"
+#include "corvane/transactions/Chain.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTableView>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+namespace C = CrvnBas::col::LNCUST;
+
+namespace {
+
+const QString kCrLf = u"\r\n"_s;
+
+const QString kInactivateWarning =
+    u"You about to place this Account in an INACTIVE status..."_s + kCrLf + kCrLf +
+    u"This will result in all activities being suspended "_s + u"until/unless the account is re-activated at a later "_s +
+    u"time - no edits or deletions will be permitted, no "_s +
+    u"interest will be accrued (after effective date), no Transactions can be added, "_s +
+    u"and no Bills will be generated. (In other words, the "_s +
+    u"account and it's data will be 'frozen' at it's current status.)"_s + kCrLf + kCrLf +
+    u"*** YOU SHOULD DEFINITELY HAVE A CURRENT BACKUP OF THIS "_s + u"DATA FILE BEFORE PROCEEDING WITH THIS ACTION ***"_s +
+    kCrLf + kCrLf + u"(NOTE: If you click 'YES' you be asked to supply an effective date "_s +
+    u"for this action after which the record will be AUTOMATICALLY "_s + u"saved in an inactive status.)"_s + kCrLf +
+    kCrLf + u"Do you want to continue, and place this Account in an inactive status?"_s;
+
+QString InactivateDatePrompt(const QString& accruedThrough)
+{
+    return u"Please enter the EFFECTIVE date on which this Account "_s + u"will be placed in an INACTIVE status (using the "_s +
+           u"format 'm/d/yy[yy]')."_s + kCrLf + kCrLf + u"A final interest accrual through this date will "_s +
+           u"be added to the file before the Account becomes "_s + u"inactive. (FYI: Interest has previously been "_s +
+           u"accrued thru "_s + accruedThrough + u" for this "_s + u"customer's Account.)"_s + kCrLf + kCrLf +
+           u"Click Cancel to abort this procedure, or click "_s + u"OK to continue and place this Account in an "_s +
+           u"inactive status."_s;
+}
+
+const QString kReactivateQuestion =
+    u"The selected Account is currently in an INACTIVE status..."_s + kCrLf + kCrLf +
+    u"In order to enter Edit mode the Account must be changed back "_s +
+    u"to an active status (which will also permit interest accruals, "_s +
+    u"Transaction postings, Bill generation, etc.)."_s + kCrLf + kCrLf +
+    u"Do you want to continue and re-activate this Account?"_s;
+
+QString ReactivateDatePrompt(const QString& inactiveSince)
+{
+    return u"Please enter the EFFECTIVE date on which this Account "_s +
+           u"will be reinstated to an ACTIVE status (using the "_s + u"format 'm/d/yy[yy]')."_s + kCrLf + kCrLf +
+           u"Interest accruals will resume as of this date. "_s +
+           u"(FYI: The account was placed on inactive status as of "_s + inactiveSince +
+           u"... NO interest will be accrued "_s + u"between that date and the date entered below!)"_s + kCrLf + kCrLf +
+           u"Click Cancel to abort this procedure, or click "_s + u"OK to continue and reinstate this Account to an "_s +
+           u"active status."_s;
+}
+
+const QString kReinstated =
+    u"The account has been reinstated to an ACTIVE status..."_s + kCrLf + kCrLf +
+    u"Please review ALL data for this account and "_s + u"make any necessary edits/corrections to it's "_s +
+    u"current status. You should DOCUMENT any changes "_s + u"made by using the Transactions 'Description' field "_s +
+    u"(use blank Transactions where applicable) "_s + u"or placing relevant comments in this customer's "_s +
+    u"'Notes' records, especially if you make adjustments "_s +
+    u"to the Principal balance owed, interest rate, interest basis, "_s + u"accrued interest due"_s +
+    u", Billing Info instructions, Outstanding Bills, etc."_s;
+
+const QString kZeroYearToDate = u"*You probably should also ZERO OUT any amounts shown "_s +
+                                u"in the 'Interest Paid - Year to Date' and 'Late Fees "_s +
+                                u"Paid - Year to Date' fields since they do not apply to "_s +
+                                u"the current calendar year."_s;
+
+// Asks for an effective date until the entry is a date or empty; empty
+// (blanks, or Cancel) comes back as nullopt.
+std::optional<QString> AskEffectiveDate(const QString& prompt, const QString& title)
+{
+    for (;;) {
+        QString answer = forms::InputBox(prompt, title, rt::Format(rt::Today(), u"m/d/yyyy"));
+        if (answer.trimmed().isEmpty())
+            return std::nullopt;
+        int error = 0;
+        const QString date = FormatDateEntry(answer, DateEntryFull, error);
+        if (error == 0 && date != QLatin1String(kRejectedDate))
+            return date;
+    }
+}
+
+} // namespace
+
+void Corvane::ConnectLifecycleHandlers()
+{
+    // Only the user's click: code that sets the box raises nothing.
+    connect(chkAcctActive, &QCheckBox::clicked, this, [this] { chkAcctActive_Click(); });
+    connect(mnuEditCustDelete, &QAction::triggered, this, [this] { mnuEditCustDelete_Click(); });
+    if (forms::Tag(cmdWizard).isEmpty())
+        forms::SetTag(cmdWizard, u"|Open the New Account Wizard to simplify an account setup"_s);
+    connect(cmdWizard, &styledButton::Click, this, [this] { cmdWizard_Click(); });
+    connect(cmdWizard, &styledButton::GotFocus, this, [this] { SetStatusText(forms::Tag(cmdWizard).mid(1)); });
+}
+
+void Corvane::SetActiveBox(bool ticked)
+{
+    const QSignalBlocker block(chkAcctActive);
+    chkAcctActive->setChecked(ticked);
+    lblInactive->setVisible(!ticked);
+}
+
+void Corvane::chkAcctActive_Click()
+{
+    if (Populating || forms::Tag(mnuFileOpen) == u"opening"_s)
+        return;
+    TraceGuard trace("Corvane!Sub chkAcctActive");
+    const bool activeInFile = CustRec.Working()[C::ActiveAC].toBool();
+    if (Book().RecMode == RecModeView) {
+        forms::Beep();
+        SetActiveBox(activeInFile);
+        dbgListing->setFocus();
+        return;
+    }
+    if (SkipEvent) {
+        SkipEvent = false;
+        return;
+    }
+    if (chkAcctActive->isChecked() || !activeInFile) {
+        lblInactive->setVisible(!chkAcctActive->isChecked());
+        return;
+    }
+
+    forms::Beep();
+    if (forms::MsgBox(kInactivateWarning, forms::vbYesNo | forms::vbExclamation, u"WARNING!"_s) != forms::vbYes) {
+        SetActiveBox(true);
+        return;
+    }
+    const std::optional<QString> date =
+        AskEffectiveDate(InactivateDatePrompt(txtCust(C::LastUpdt)->text()), u"Place account in an INACTIVE status"_s);
+    if (!date) {
+        SetActiveBox(true);
+        return;
+    }
+
+    forms::WaitCursor wait;
+    int error = 0;
+    UpdtAccruals(kAccrInactive, *date, error);
+    if (error == 0) {
+        lblInactive->setVisible(true);
+        const QDate accrued = DateValue(CustRec.Working()[C::LastUpdt]);
+        forms::MsgBox(u"Interest has been accrued through "_s + rt::Format(accrued, u"Short Date") + u" and the "_s +
+                          u"Account has been placed in an INACTIVE status. "_s +
+                          u"(A comment reflecting this action has been placed "_s +
+                          u"in this Customer's 'Notes' record.)"_s + kCrLf + kCrLf +
+                          u"To reactivate this account at a later date you "_s +
+                          u"can click the Edit button on either the 'Account "_s +
+                          u"Info' or 'Account Status' tabs and follow the "_s + u"screen prompts that will appear."_s,
+                      forms::vbInformation, u"Account is now Inactive!"_s);
+    }
+
+    // Back to view mode, showing the account as its row now stands.
+    Book().EditChanged = false;
+    SkipLostFocus = true;
+    EnableTabsForView();
+    Book().RecMode = RecModeView;
+    PopCust(1);
+    SetDataControlsLocked(false, false, false);
+    for (int tab : {0, 1})
+        ShowModeOnTab(tab, RecModeView);
+    cmdAcctNotes[0]->setEnabled(true);
+    cmdAcctNotes[1]->setEnabled(true);
+    for (int i = 1; i <= 4; ++i)
+        cmdCalndr(i)->setEnabled(false);
+    dbgListing->setFocus();
+    forms::SetTag(vsListLeft, u"0"_s);
+    SetMenus();
+    SkipLostFocus = false;
+    lblInactive->setVisible(!chkAcctActive->isChecked());
+}
+
+void Corvane::ReactivateAccountDialog()
+{
+    if (forms::MsgBox(kReactivateQuestion, forms::vbYesNo | forms::vbQuestion, u"Not an 'Active' Account..."_s) !=
+        forms::vbYes) {
+        dbgListing->setFocus();
+        return;
+    }
+    const QString shownAccrual = txtCust(C::LastUpdt)->text();
+    std::optional<QString> date;
+    for (;;) {
+        date = AskEffectiveDate(ReactivateDatePrompt(shownAccrual), u"Place account in an ACTIVE status"_s);
+        if (!date)
+            break;
+        const QString refusal = accounts::ReactivationRefusal(CustRec.Working(), rt::ParseDate(*date).value_or(QDate()));
+        if (refusal.isEmpty())
+            break;
+        forms::MsgBox(refusal, forms::vbExclamation, u"Date Input Error..."_s);
+    }
+    if (!date) {
+        dbgListing->setFocus();
+        return;
+    }
+
+    const double paidThisYear = CustRec.Working()[C::IntPdYTD].toDouble() + CustRec.Working()[C::LFPdYTD].toDouble();
+    int error = 0;
+    {
+        forms::WaitCursor wait;
+        ReactivateAcct(*date, error);
+        lblInactive->setVisible(!chkAcctActive->isChecked());
+    }
+    if (error == 0) {
+        QString text = kReinstated;
+        const std::optional<QDate> accrued = rt::ParseDate(shownAccrual);
+        if (paidThisYear > 0 && accrued && accrued->year() != rt::Today().year())
+            text += kCrLf + kCrLf + kZeroYearToDate;
+        forms::MsgBox(text, forms::vbInformation, u"IMPORTANT INFORMATION CONCERNING THIS ACTION..."_s);
+    }
+
+    // The window stays in view mode: Edit again edits the reactivated account.
+    Book().EditChanged = false;
+    Book().RecMode = RecModeView;
+    forms::SetTag(this, u"REPOP"_s);
+    if (Chk4Records())
+        ReturnListTo(Book().CurAcctNum);
+    dbgListing->setFocus();
+    forms::SetTag(this, QString());
+}
+
+void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
+{
+    TraceGuard trace("Corvane!Sub ReactivateAcct", effectiveDate, error);
+    QVariantList& cust = CustRec.Working();
+    if (cust[C::ActiveAC].toBool()) {
+        error = accounts::kAlreadyActive;
+        return;
+    }
+    const QDate effective = rt::ParseDate(effectiveDate).value_or(QDate());
+    const QString refusal =
+        effective.isValid() ? accounts::ReactivationRefusal(cust, effective) : u"Invalid effective date."_s;
+    if (!refusal.isEmpty()) {
+        forms::MsgBox(refusal, forms::vbExclamation, u"Date Input Error..."_s);
+        error = accounts::kDateRefused;
+        return;
+    }
+
+    struct ModeGuard {
+        int mode = Book().RecMode;
+        ~ModeGuard() { Book().RecMode = mode; }
+    } modeGuard;
+    const QVariantList custBefore = cust;
+    const QString acct = cust[C::AcctNum].toString().trimmed();
+    const auto failed = [&](int number, const QString& what) {
+        cust = custBefore;
+        error = number;
+        forms::MsgBox(what + kCrLf + acct + u" - "_s + cust[C::AcctName].toString().trimmed() + kCrLf + kCrLf +
+                          u"Nothing was saved: the account is as it was."_s,
+                      forms::vbExclamation, u"Please note..."_s);
+    };
+
+    TranRec.Size();
+    TranRec.Working() = accounts::ReinstatementRow(cust, effective, rt::Now());
+    error = 0;
+    try {
+        // The reinstatement row, the account and its note stand or fall together.
+        dao::Transaction tx(Db());
+        int e = 0;
+        Book().RecMode = RecModeAdd;
+        if (!SaveTranRec(saveAdd, false, e))
+            return failed(e, u"Unable to save a new Transaction record for"_s);
+        cust[C::LastUpdt] = effective;
+        cust[C::ActiveAC] = true;
+        // The note written below is one of the account's notes.
+        cust[C::Notes] = true;
+        Book().RecMode = RecModeEdit;
+        int action = saveAccountOnly;
+        if (!SaveCustRec(action, false, e))
+            return failed(e, u"Unable to save the updated Customer record for"_s);
+        try {
+            dao::Transaction note(Db());
+            dao::Recordset rs = Db().OpenRecordset(u"Select * FROM Notes WHERE AcctNum = ?"_s, {acct});
+            rs.AddNew();
+            rs.Fields(col::Notes::AcctNum) = NormalAcctNum(acct);
+            rs.Fields(col::Notes::Date) = effective;
+            rs.Fields(col::Notes::Memo) = u"Account reinstated to an ACTIVE status this date."_s;
+            rs.Update();
+            note.Commit();
+        } catch (const dao::Error&) {
+            // A note that cannot be written is left out; the rest still stands.
+        }
+        tx.Commit();
+    } catch (const dao::Error& e) {
+        return failed(int(e.Number()), u"Unable to save the updated Customer record for"_s);
+    }
+    CustRec.CopyWorkingToSaved();
+
+    // The transaction list shows the new row.
+    try {
+        dao::Recordset& tran = dcTran->GetRecordset();
+        if (tran.IsOpen()) {
+            const bool wasPopulating = Populating;
+            Populating = true;
+            tran.Requery();
+            if (tran.RecordCount() > 0) {
+                tran.MoveLast();
+                dcTran->SetCaption(u"%1 of %2"_s.arg(tran.AbsolutePosition() + 1).arg(tran.RecordCount()));
+                PopTran(1);
+            }
+            Populating = wasPopulating;
+        }
+    } catch (const dao::Error&) {
+    }
+    SetActiveBox(true);
+}

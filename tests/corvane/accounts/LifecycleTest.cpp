@@ -1,0 +1,478 @@
+// Inactivation, reactivation and deletion of an account, driven from the main
+// window over a book whose first account has rows in every table (some of them
+// with the number padded with blanks, as older files hold them).
+#include "AccountsFixture.h"
+
+#include "corvane/accounts/AccountLifecycle.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/dialogs/HoldIt.h"
+#include "corvane/transactions/Accruals.h"
+
+#include <QTabWidget>
+
+using namespace accounts_test;
+using testing_support::Contains;
+
+namespace {
+
+const QString kCrLf = "\r\n";
+const QString kPadded = "A100           "; // A100 as older rows hold it
+
+const QString kInactivateWarning =
+    "You about to place this Account in an INACTIVE status..." + kCrLf + kCrLf +
+    "This will result in all activities being suspended until/unless the account is re-activated at a later time - "
+    "no edits or deletions will be permitted, no interest will be accrued (after effective date), no Transactions "
+    "can be added, and no Bills will be generated. (In other words, the account and it's data will be 'frozen' at "
+    "it's current status.)" +
+    kCrLf + kCrLf +
+    "*** YOU SHOULD DEFINITELY HAVE A CURRENT BACKUP OF THIS DATA FILE BEFORE PROCEEDING WITH THIS ACTION ***" +
+    kCrLf + kCrLf +
+    "(NOTE: If you click 'YES' you be asked to supply an effective date for this action after which the record will "
+    "be AUTOMATICALLY saved in an inactive status.)" +
+    kCrLf + kCrLf + "Do you want to continue, and place this Account in an inactive status?";
+
+QString InactivatePrompt(const QString& accrued)
+{
+    return "Please enter the EFFECTIVE date on which this Account will be placed in an INACTIVE status (using the "
+           "format 'm/d/yy[yy]')." +
+           kCrLf + kCrLf +
+           "A final interest accrual through this date will be added to the file before the Account becomes "
+           "inactive. (FYI: Interest has previously been accrued thru " +
+           accrued + " for this customer's Account.)" + kCrLf + kCrLf +
+           "Click Cancel to abort this procedure, or click OK to continue and place this Account in an inactive "
+           "status.";
+}
+
+const QString kReactivateQuestion = "The selected Account is currently in an INACTIVE status..." + kCrLf + kCrLf +
+                                    "In order to enter Edit mode the Account must be changed back to an active "
+                                    "status (which will also permit interest accruals, Transaction postings, Bill "
+                                    "generation, etc.)." +
+                                    kCrLf + kCrLf + "Do you want to continue and re-activate this Account?";
+
+QString ReactivatePrompt(const QString& since)
+{
+    return "Please enter the EFFECTIVE date on which this Account will be reinstated to an ACTIVE status (using the "
+           "format 'm/d/yy[yy]')." +
+           kCrLf + kCrLf +
+           "Interest accruals will resume as of this date. (FYI: The account was placed on inactive status as of " +
+           since + "... NO interest will be accrued between that date and the date entered below!)" + kCrLf + kCrLf +
+           "Click Cancel to abort this procedure, or click OK to continue and reinstate this Account to an active "
+           "status.";
+}
+
+// The reactivation's question answered Yes and its date box answered `answer`.
+ModalScript& AskReactivation(ModalScript& script, const QString& since, const QString& answer)
+{
+    return script.MsgBox("Not an 'Active' Account...", Exact(kReactivateQuestion), forms::vbYes)
+        .InputBox("Place account in an ACTIVE status", Exact(ReactivatePrompt(since)), answer);
+}
+
+const QString kReinstated =
+    "The account has been reinstated to an ACTIVE status..." + kCrLf + kCrLf +
+    "Please review ALL data for this account and make any necessary edits/corrections to it's current status. You "
+    "should DOCUMENT any changes made by using the Transactions 'Description' field (use blank Transactions where "
+    "applicable) or placing relevant comments in this customer's 'Notes' records, especially if you make "
+    "adjustments to the Principal balance owed, interest rate, interest basis, accrued interest due, Billing Info "
+    "instructions, Outstanding Bills, etc.";
+const QString kZeroYtd = kCrLf + kCrLf +
+                         "*You probably should also ZERO OUT any amounts shown in the 'Interest Paid - Year to Date' "
+                         "and 'Late Fees Paid - Year to Date' fields since they do not apply to the current calendar "
+                         "year.";
+
+QString DeleteQuestion(const QString& acct, const QString& name)
+{
+    return "You have chosen to delete all records for:" + kCrLf + acct + " - " + name + kCrLf + kCrLf +
+           "This action CANNOT be undone!" + kCrLf + kCrLf + ">>> If this customer has paid interest in" + kCrLf +
+           "the CURRENT year you should record" + kCrLf + "this figure for future reference <<<" + kCrLf + kCrLf +
+           "Do you want to continue?";
+}
+
+const char* const kAccountTables[] = {"LNCUST", "CONTACT", "LNTRAN",   "BILLING",
+                                      "BILLSOUT", "BILLHIST", "BILLPRTD", "Notes"};
+
+class LifecycleTest : public AccountsTest
+{
+protected:
+    // The sample accounts; A100 (row 0 of the list) with 3 transactions, its
+    // billing record, 2 outstanding bills, 2 history rows, a printed bill and 2
+    // notes, and B200 with one row in each table that must survive.
+    QString MakeFullBook(const std::vector<Row>& accounts = SampleAccounts())
+    {
+        const QString path = MakeBook(accounts);
+        RawSql(path,
+               "INSERT INTO LNTRAN (TranDate, AcctNum, PostDate, TranDescr) VALUES "
+               "('2025-01-15', 'A100', '2025-01-15 10:00:00', 'one'),"
+               "('2025-06-01', '" + kPadded + "', '2025-06-01 10:00:00', 'two'),"
+               "('2026-02-01', 'A100', '2026-02-01 10:00:00', 'three'),"
+               "('2026-01-05', 'B200', '2026-01-05 10:00:00', 'other');"
+               "INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue) VALUES "
+               "('" + kPadded + "', 'BAKER, ANN', 'BAKER, ANN', '2026-04-01'),"
+               "('B200', 'CARTER, BOB', 'CARTER, BOB', '2026-04-01');"
+               "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt) VALUES "
+               "('A100', '2026-02-01', 10), ('" + kPadded + "', '2026-03-01', 11), ('B200', '2026-03-01', 12);"
+               "INSERT INTO BILLHIST (AcctNum, AcctName, BillDate) VALUES "
+               "('A100', 'BAKER, ANN', '2026-01-01'), ('" + kPadded + "', 'BAKER, ANN', '2026-02-01'),"
+               "('B200', 'CARTER, BOB', '2026-02-01');"
+               "INSERT INTO BILLPRTD (AcctNum, AcctName, BillDate) VALUES "
+               "('A100', 'BAKER, ANN', '2026-03-01'), ('B200', 'CARTER, BOB', '2026-03-01');"
+               "INSERT INTO Notes (AcctNum, \"Date\", Memo) VALUES "
+               "('A100', '2026-01-02', 'called'), ('" + kPadded + "', '2026-01-03', 'wrote'),"
+               "('B200', '2026-01-03', 'other');"
+               "INSERT INTO CONTACT (AcctNum, Addr1) VALUES ('B200', '2 Elm St');");
+        return path;
+    }
+
+    // Rows of `table` that belong to `acct`, padded or not, read from the file.
+    long RowsOf(const QString& table, const QString& acct)
+    {
+        dao::Database db = dao::Database::Open(db_path_);
+        dao::Recordset rs =
+            db.OpenRecordset("SELECT COUNT(*) FROM " + table + " WHERE trim(AcctNum) = ? COLLATE NOCASE", {acct});
+        return long(rs.Value(0).toLongLong());
+    }
+    QVariant Cell(const QString& sql, const QVariantList& values = {})
+    {
+        dao::Database db = dao::Database::Open(db_path_);
+        dao::Recordset rs = db.OpenRecordset(sql, values);
+        return rs.EOF_() ? QVariant() : rs.Value(0);
+    }
+    std::map<QString, long> Counts(const QString& acct)
+    {
+        std::map<QString, long> counts;
+        for (const char* table : kAccountTables)
+            counts[table] = RowsOf(table, acct);
+        return counts;
+    }
+
+    // Edit on the Account Status tab, then a click on the active box.
+    void ClickActiveBoxInEdit()
+    {
+        W().cmdEditSave_Click(0);
+        ASSERT_EQ(Mode(), RecModeEdit);
+        W().vsIndexTab1->setCurrentIndex(1);
+        W().CurTab = 1;
+        testing_support::Click(W().chkAcctActive);
+    }
+};
+
+// ---- Inactivation -------------------------------------------------------------------
+
+TEST_F(LifecycleTest, InactivationAccruesMarksAndNotes)
+{
+    Open(MakeFullBook());
+    SelectRow(0);
+    ASSERT_EQ(Book().CurAcctNum, "A100");
+    {
+        ModalScript script;
+        script.MsgBox("WARNING!", Exact(kInactivateWarning), forms::vbYes)
+            .InputBox("Place account in an INACTIVE status", Exact(InactivatePrompt("02/01/2026")), "nonsense")
+            .MsgBox("Date Input Error...",
+                    Exact(CrvnBas::DateEntryMessage(CrvnBas::CheckDateEntry("nonsense", 0).errNo)), forms::vbOK)
+            .InputBox("Place account in an INACTIVE status", Exact(InactivatePrompt("02/01/2026")), "3/1/26")
+            .MsgBox("Account is now Inactive!",
+                    Exact("Interest has been accrued through " + rt::Format(QDate(2026, 3, 1), u"Short Date") +
+                          " and the Account has been placed in an INACTIVE status. (A comment reflecting this "
+                          "action has been placed in this Customer's 'Notes' record.)" +
+                          kCrLf + kCrLf +
+                          "To reactivate this account at a later date you can click the Edit button on either the "
+                          "'Account Info' or 'Account Status' tabs and follow the screen prompts that will appear."),
+                    forms::vbOK);
+        ClickActiveBoxInEdit();
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_FALSE(W().chkAcctActive->isChecked());
+    EXPECT_TRUE(W().lblInactive->isVisibleTo(&W()));
+    EXPECT_EQ(W().cmdEditSave[0]->Caption(), "&Edit");
+    EXPECT_EQ(forms::Tag(W().vsListLeft), "0");
+
+    W().CloseDatabase();
+    EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 0);
+    EXPECT_EQ(Stored("A100", "LastUpdt").toDate(), QDate(2026, 3, 1));
+    EXPECT_EQ(Stored("A100", "Notes").toInt(), 1);
+    // 45,000.50 at 7.2 % on 365/360 for the 28 days from 02/01/2026: 252.00.
+    EXPECT_EQ(Cell("SELECT DaysAccr FROM LNTRAN WHERE TranDescr = '* PLACED IN INACTIVE STATUS *'").toInt(), 28);
+    EXPECT_DOUBLE_EQ(Cell("SELECT IntAccr FROM LNTRAN WHERE TranDescr = '* PLACED IN INACTIVE STATUS *'").toDouble(),
+                     252.0);
+    EXPECT_EQ(Cell("SELECT [Date] FROM Notes WHERE Memo = 'Account placed in INACTIVE status this date.'").toDate(),
+              QDate(2026, 3, 1));
+}
+
+// Declining, at the question or at the date, ticks the box again and keeps the
+// edit with its entries; nothing is written.
+TEST_F(LifecycleTest, InactivationDeclinedKeepsTheEdit)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        bool asksDate;
+    };
+    const Case cases[] = {{"No to the warning", forms::vbNo, false}, {"empty date", forms::vbYes, true}};
+    Open(MakeFullBook());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectRow(0);
+        {
+            ModalScript script;
+            script.MsgBox("WARNING!", Exact(kInactivateWarning), c.answer);
+            if (c.asksDate)
+                script.InputBox("Place account in an INACTIVE status", Exact(InactivatePrompt("02/01/2026")), "  ");
+            ClickActiveBoxInEdit();
+            W().SetCustText(C::Officer, "ZZZ");
+        }
+        EXPECT_EQ(Mode(), RecModeEdit);
+        EXPECT_TRUE(W().chkAcctActive->isChecked());
+        EXPECT_FALSE(W().lblInactive->isVisibleTo(&W()));
+        EXPECT_EQ(Text(C::Officer), "ZZZ");
+        EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 1);
+        Book().EditChanged = false;
+        W().cmdNewCan_Click(0);
+    }
+}
+
+TEST_F(LifecycleTest, ClickInViewModeBeepsAndPutsTheBoxBack)
+{
+    Open(MakeFullBook());
+    SelectRow(0);
+    const int beeps = forms::BeepCount();
+    W().vsIndexTab1->setCurrentIndex(1);
+    W().CurTab = 1;
+    W().chkAcctActive->setEnabled(true);
+    testing_support::Click(W().chkAcctActive);
+    EXPECT_EQ(forms::BeepCount(), beeps + 1);
+    EXPECT_TRUE(W().chkAcctActive->isChecked());
+    EXPECT_EQ(Mode(), RecModeView);
+}
+
+// ---- Reactivation -------------------------------------------------------------------
+
+TEST_F(LifecycleTest, ReactivationWritesTheReinstatementAndAccruesFromItsDate)
+{
+    Open(MakeFullBook());
+    SelectRow(1);
+    ASSERT_EQ(Book().CurAcctNum, "B200");
+    {
+        ModalScript script;
+        AskReactivation(script, "12/31/2025", "3/10/2026")
+            .MsgBox("IMPORTANT INFORMATION CONCERNING THIS ACTION...", Exact(kReinstated), forms::vbOK);
+        W().cmdEditSave_Click(0);
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_TRUE(W().chkAcctActive->isChecked());
+    EXPECT_FALSE(W().lblInactive->isVisibleTo(&W()));
+    EXPECT_EQ(Book().CurAcctNum, "B200");
+    EXPECT_EQ(Text(C::LastUpdt), "03/10/2026");
+
+    // The next accrual runs from the effective date: 10 days on 360/360.
+    int error = -1;
+    W().UpdtAccruals(CrvnBas::kAccrEOD, "03/20/2026", error);
+    ASSERT_EQ(error, 0);
+
+    W().CloseDatabase();
+    const QString reinstated = "SELECT %1 FROM LNTRAN WHERE TranDescr = '*REINSTATED TO ACTIVE STATUS*'";
+    EXPECT_EQ(Cell(reinstated.arg("TranDate")).toDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(Cell(reinstated.arg("LastUpdt")).toDate(), QDate(2025, 12, 31));
+    EXPECT_EQ(Cell(reinstated.arg("DaysAccr")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(Cell(reinstated.arg("IntAccr")).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(Cell(reinstated.arg("OldPrin")).toDouble(), 1000.0);
+    EXPECT_DOUBLE_EQ(Cell(reinstated.arg("TranRate")).toDouble(), 6.25);
+    EXPECT_DOUBLE_EQ(Cell(reinstated.arg("FloatIndx")).toDouble(), -0.25);
+    EXPECT_EQ(Cell(reinstated.arg("Floating")).toInt(), 1);
+    EXPECT_EQ(Cell(reinstated.arg("PostDate")).toDateTime().date(), kToday);
+    EXPECT_EQ(Stored("B200", "ActiveAC").toInt(), 1);
+    EXPECT_EQ(Stored("B200", "Notes").toInt(), 1);
+    EXPECT_EQ(Cell("SELECT [Date] FROM Notes WHERE Memo = 'Account reinstated to an ACTIVE status this date.'")
+                  .toDate(),
+              QDate(2026, 3, 10));
+    const QString accrual = "SELECT %1 FROM LNTRAN WHERE TranDescr = 'UPDATE ACCR INT (EOD)'";
+    EXPECT_EQ(Cell(accrual.arg("LastUpdt")).toDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(Cell(accrual.arg("DaysAccr")).toInt(), 10);
+    EXPECT_DOUBLE_EQ(Cell(accrual.arg("IntAccr")).toDouble(), 1.74); // 1,000 x 6.25 % x 10 / 360
+}
+
+// Year-to-date amounts paid in an earlier year bring the advice to zero them.
+TEST_F(LifecycleTest, ReactivationAdvisesZeroingLastYearsPaidAmounts)
+{
+    std::vector<Row> accounts = SampleAccounts();
+    accounts[0]["ActiveAC"] = 0;
+    accounts[0]["LastUpdt"] = "2025-11-30";
+    Open(MakeFullBook(accounts));
+    SelectRow(0);
+    ModalScript script;
+    AskReactivation(script, "11/30/2025", "1/2/2026")
+        .MsgBox("IMPORTANT INFORMATION CONCERNING THIS ACTION...", Exact(kReinstated + kZeroYtd), forms::vbOK);
+    W().cmdEditSave_Click(1);
+    script.Verify();
+    EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 1);
+}
+
+// A date before the last accrual would accrue days twice: refused, asked again.
+TEST_F(LifecycleTest, ReactivationBeforeTheLastAccrualIsRefused)
+{
+    Open(MakeFullBook());
+    SelectRow(1);
+    {
+        ModalScript script;
+        AskReactivation(script, "12/31/2025", "12/1/2025")
+            .MsgBox("Date Input Error...",
+                    Exact("Interest on this Account has already been accrued through 12/31/2025, so it cannot be "
+                          "reinstated to an ACTIVE status on an earlier date." +
+                          kCrLf + kCrLf + "Please enter an effective date on or after 12/31/2025."),
+                    forms::vbOK)
+            .InputBox("Place account in an ACTIVE status", Exact(ReactivatePrompt("12/31/2025")), "");
+        W().cmdEditSave_Click(0);
+    }
+    int error = 0;
+    {
+        ModalScript script;
+        script.MsgBox("Date Input Error...", Contains("already been accrued through 12/31/2025"), forms::vbOK);
+        W().ReactivateAcct("12/30/2025", error);
+    }
+    EXPECT_EQ(error, accounts::kDateRefused);
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Stored("B200", "ActiveAC").toInt(), 0);
+    EXPECT_EQ(RowsOf("LNTRAN", "B200"), 1);
+}
+
+TEST_F(LifecycleTest, ReactivatingAnActiveAccountWritesNothing)
+{
+    Open(MakeFullBook());
+    SelectRow(0);
+    int error = 0;
+    W().ReactivateAcct("03/10/2026", error);
+    EXPECT_EQ(error, accounts::kAlreadyActive);
+    EXPECT_EQ(RowsOf("LNTRAN", "A100"), 3);
+}
+
+// The account row cannot be written: the reinstatement row goes with it.
+TEST_F(LifecycleTest, ReactivationFailingMidwayLeavesTheFileUnchanged)
+{
+    const QString path = MakeFullBook();
+    RawSql(path, "CREATE TRIGGER refuse BEFORE UPDATE ON LNCUST BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Open(path);
+    SelectRow(1);
+    {
+        ModalScript script;
+        AskReactivation(script, "12/31/2025", "3/10/2026")
+            .MsgBox("Please note...",
+                    Exact("Unable to save the updated Customer record for" + kCrLf + "B200 - CARTER, BOB" + kCrLf +
+                          kCrLf + "Nothing was saved: the account is as it was."),
+                    forms::vbOK);
+        W().cmdEditSave_Click(0);
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_FALSE(W().chkAcctActive->isChecked());
+    W().CloseDatabase();
+    EXPECT_EQ(RowsOf("LNTRAN", "B200"), 1);
+    EXPECT_EQ(RowsOf("Notes", "B200"), 1);
+    EXPECT_EQ(Stored("B200", "ActiveAC").toInt(), 0);
+}
+
+// ---- Deletion -------------------------------------------------------------------------
+
+TEST_F(LifecycleTest, DeletionEmptiesEveryTableOfTheAccount)
+{
+    std::vector<Row> accounts = SampleAccounts();
+    accounts[0]["Notes"] = 0; // the flag says no notes; the notes go all the same
+    Open(MakeFullBook(accounts));
+    SelectRow(0);
+    const auto othersBefore = Counts("B200");
+    {
+        ModalScript script;
+        // 3 transactions, a billing record, 2 bills, 2 history rows, a printed
+        // bill, 2 notes and the account row; the contact is not counted.
+        script.MsgBox("Please confirm action...", Exact(DeleteQuestion("A100", "BAKER, ANN")), forms::vbYes)
+            .MsgBox("Procedure Status...", Exact("12 records deleted.  "), forms::vbOK);
+        W().mnuEditCustDelete_Click();
+    }
+    EXPECT_FALSE(HoldIt::IsLoaded());
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_EQ(W().dcCust->GetRecordset().RecordCount(), 2);
+    EXPECT_EQ(Book().CurAcctNum, "B200");
+    W().CloseDatabase();
+    for (const auto& [table, n] : Counts("A100"))
+        EXPECT_EQ(n, 0) << table.toStdString();
+    EXPECT_EQ(Counts("B200"), othersBefore);
+    for (const char* column : {"CustTabl", "TranTabl", "BillTabl", "BoutTabl"})
+        EXPECT_EQ(Cell(QString("SELECT %1 FROM STATS").arg(column)).toDate(), kToday) << column;
+}
+
+TEST_F(LifecycleTest, DeletionOfABareAccountCountsOneRecord)
+{
+    Open(MakeFullBook());
+    SelectRow(2);
+    ASSERT_EQ(Book().CurAcctNum, "C300");
+    ModalScript script;
+    script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)
+        .MsgBox("Procedure Status...", Exact("1 record deleted.  "), forms::vbOK);
+    W().mnuEditCustDelete_Click();
+    script.Verify();
+    EXPECT_EQ(Stored("C300", "AcctNum"), QVariant());
+}
+
+TEST_F(LifecycleTest, DeletionOfTheLastAccountLeavesAnEmptyFile)
+{
+    Open(MakeBook({SampleAccounts()[2]}));
+    ModalScript script;
+    script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)
+        .MsgBox("Procedure Status...", Exact("1 record deleted.  "), forms::vbOK)
+        .MsgBox("No records in file", Exact(kNoRecords), forms::vbOK);
+    W().mnuEditCustDelete_Click();
+    script.Verify();
+    EXPECT_EQ(Text(C::AcctNum), "");
+    EXPECT_EQ(W().dcCust->GetRecordset().RecordCount(), 0);
+}
+
+TEST_F(LifecycleTest, DeletionDeclinedChangesNothing)
+{
+    Open(MakeFullBook());
+    SelectRow(0);
+    const auto before = Counts("A100");
+    ModalScript script;
+    script.MsgBox("Please confirm action...", Exact(DeleteQuestion("A100", "BAKER, ANN")), forms::vbNo);
+    W().mnuEditCustDelete_Click();
+    script.Verify();
+    EXPECT_EQ(Counts("A100"), before);
+}
+
+// A bill that cannot be deleted: the whole deletion is undone.
+TEST_F(LifecycleTest, DeletionFailingMidwayLeavesTheFileUnchanged)
+{
+    const QString path = MakeFullBook();
+    RawSql(path, "CREATE TRIGGER refuse BEFORE DELETE ON BILLSOUT BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Open(path);
+    SelectRow(0);
+    const auto before = Counts("A100");
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(DeleteQuestion("A100", "BAKER, ANN")), forms::vbYes)
+            .MsgBox("Record deletion(s) not completed...",
+                    Contains("An error has occurred while deleting records from the Bills Outstanding table:" +
+                             kCrLf + "Error #"),
+                    forms::vbOK);
+        W().mnuEditCustDelete_Click();
+    }
+    EXPECT_FALSE(HoldIt::IsLoaded());
+    EXPECT_TRUE(W().isEnabled());
+    W().CloseDatabase();
+    EXPECT_EQ(Counts("A100"), before);
+    EXPECT_EQ(Cell("SELECT CustTabl FROM STATS"), QVariant());
+}
+
+// The bar: 3 transactions and 2 bills give 7 steps.
+TEST_F(LifecycleTest, DeletionProgressSteps)
+{
+    MakeFullBook();
+    dao::Database db = dao::Database::Open(db_path_);
+    std::vector<int> steps;
+    const accounts::DeletionResult r =
+        accounts::DeleteAccountRows(db, "a100", kToday, 2026, [&](int percent) { steps.push_back(percent); });
+    EXPECT_EQ(r.outcome, accounts::DeletionResult::Deleted);
+    EXPECT_EQ(r.rows, 12);
+    EXPECT_EQ(steps, (std::vector<int>{14, 29, 43, 57, 71, 86, 100}));
+    EXPECT_EQ(r.postYear, 2026);
+    const accounts::DeletionResult missing = accounts::DeleteAccountRows(db, "A100", kToday, 0);
+    EXPECT_EQ(missing.outcome, accounts::DeletionResult::Missing);
+    EXPECT_EQ(missing.postYear, 0);
+}
+
+} // namespace
