@@ -84,6 +84,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
     BuildDataControls();
     BuildAccountTabs();
+    BuildBillingTabs();
 
     VSPrinter1 = new print::PrinterSelection();
 
