@@ -385,10 +385,9 @@ void Corvane::Check4Bills(int mode, const QString&, bool force)
     cmdEditSave[5]->setEnabled(true);
     dcBillOut->SetCaption(u"1 of %1"_s.arg(n));
     dbgBOutCaption->setText(rt::Format(double(n), u"######0") + (n == 1 ? u" Bill "_s : u" Bills "_s) + tail);
-    if (wasPopulating) {
-        for (int i = 1; i <= 5; ++i)
-            lblOutTot[i]->setText(u"0.00 "_s);
-    } else {
+    {
+        // The sums are read without moving the bills, so they are shown on
+        // every load, the file's opening included.
         std::array<long long, 4> sums{};
         const std::array<int, 4> cols = {col::BILLSOUT::BillInt, col::BILLSOUT::BillPrin, col::BILLSOUT::BillOther,
                                          col::BILLSOUT::LtFeeAmt};
