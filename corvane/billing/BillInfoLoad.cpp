@@ -226,6 +226,9 @@ void Corvane::PopBillInfo(int mode)
         Populating = true;
         for (int c = 0; c < B::Count; ++c)
             w[c] = QVariant();
+        // The estimate starts from empty due boxes, not from the last record shown.
+        txtBInfo(B::NextDue)->clear();
+        txtBInfo(B::LastDue)->clear();
         for (int c = 0; c < B::Count; ++c) {
             switch (c) {
             case B::BillFreq: {
