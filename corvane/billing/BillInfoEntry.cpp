@@ -3,6 +3,7 @@
 // computed boxes up to date; SaveBInf writes the tab to BILLING.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/billing/BillingFields.h"
 #include "corvane/billing/BillingText.h"
 #include "corvane/billing/DueDates.h"
 
@@ -14,6 +15,7 @@
 #include "corvane/transactions/frmCalcPymt.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/dao/Recordset.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
@@ -59,26 +61,6 @@ bool EscrowAccount()
     return CustRec.Working()[col::LNCUST::EscrowAC].toBool();
 }
 
-// Whether the leave check of `field` runs now: not while filling, not in view
-// mode, not after a refusal put the focus back, not when the focus went to
-// Cancel, the wizard (or for boxes the calculator) or another window; a date
-// box whose focus went to a date button is checked when the picker is done.
-bool LeaveCheckRuns(Corvane& w, QWidget* field, bool isBox, bool dateBox = false)
-{
-    if (w.Populating || Book().RecMode == RecModeView)
-        return false;
-    QWidget* to = forms::ActiveControl();
-    if (dateBox && to != nullptr && to->objectName().startsWith(u"cmdCalndr"_s))
-        return false;
-    forms::EditFlags flags{w.SkipLostFocus, w.FieldChanged, w.SkipEvent};
-    const auto verdict = isBox ? forms::GuardLostFocus(flags, field, {w.cmdWizardB, w.cmdCalcPymt})
-                               : forms::GuardLostFocus(flags, field, {w.cmdWizardB});
-    w.SkipLostFocus = flags.SkipLostFocus;
-    w.FieldChanged = flags.FieldChanged;
-    w.SkipEvent = flags.SkipEvent;
-    return verdict == forms::LostFocusVerdict::Check;
-}
-
 // The escrow boxes of an account without escrow: locked at 0.00.
 void ZeroEscrow(Corvane& w)
 {
@@ -117,6 +99,53 @@ void Changed(bool differs)
 }
 
 } // namespace
+
+namespace billing {
+
+bool LeaveCheckRuns(Corvane& w, QWidget* field, std::initializer_list<const QWidget*> skipFor, bool dateBox)
+{
+    if (w.Populating || Book().RecMode == RecModeView)
+        return false;
+    QWidget* to = forms::ActiveControl();
+    if (dateBox && to != nullptr && to->objectName().startsWith(u"cmdCalndr"_s))
+        return false;
+    forms::EditFlags flags{w.SkipLostFocus, w.FieldChanged, w.SkipEvent};
+    const auto verdict = forms::GuardLostFocus(flags, field, skipFor);
+    w.SkipLostFocus = flags.SkipLostFocus;
+    w.FieldChanged = flags.FieldChanged;
+    w.SkipEvent = flags.SkipEvent;
+    return verdict == forms::LostFocusVerdict::Check;
+}
+
+bool NormaliseDateField(QLineEdit* field)
+{
+    QString text = field->text().trimmed();
+    if (text.isEmpty())
+        return true;
+    int err = 0;
+    const QString date = FormatDateEntry(text, DateEntryFull, err);
+    if (err != 0)
+        return false;
+    field->setText(date);
+    return true;
+}
+
+bool StepBackInside(dao::Recordset& rs)
+{
+    if (rs.EOF_()) {
+        forms::Beep();
+        rs.MoveLast();
+        return true;
+    }
+    if (rs.BOF()) {
+        forms::Beep();
+        rs.MoveFirst();
+        return true;
+    }
+    return false;
+}
+
+} // namespace billing
 
 void Corvane::txtBInfo_GotFocus(int index)
 {
@@ -187,7 +216,7 @@ void Corvane::txtBInfo_LostFocus(int index)
 {
     TraceGuard trace("Corvane!Sub txtBInfo_LostFocus", index);
     QLineEdit* box = txtBInfo(index);
-    if (!LeaveCheckRuns(*this, box, true, IsDateBox(index)))
+    if (!LeaveCheckRuns(*this, box, {cmdWizardB, cmdCalcPymt}, IsDateBox(index)))
         return;
     QVariantList& w = BInfRec.Working();
     const QVariantList& saved = BInfRec.Saved();
@@ -234,15 +263,9 @@ void Corvane::txtBInfo_LostFocus(int index)
                 }
             }
         }
-        QString text = box->text().trimmed();
-        if (!text.isEmpty()) {
-            int err = 0;
-            const QString date = FormatDateEntry(text, DateEntryFull, err);
-            if (err != 0) {
-                refuse();
-                return;
-            }
-            box->setText(date);
+        if (!NormaliseDateField(box)) {
+            refuse();
+            return;
         }
         const QDate now = DateOf(box->text());
         Changed(!now.isValid() || now != DateOf(saved[index]));
@@ -343,7 +366,7 @@ void Corvane::cboFreq_Click()
 void Corvane::cboFreq_LostFocus()
 {
     TraceGuard trace("Corvane!Sub cboFreq_LostFocus");
-    if (!LeaveCheckRuns(*this, cboFreq, false))
+    if (!LeaveCheckRuns(*this, cboFreq, {cmdWizardB}))
         return;
     const int freq = FreqCode(cboFreq->currentIndex());
     QLineEdit* next = txtBInfo(B::NextDue);
@@ -383,7 +406,7 @@ void Corvane::cboDueDt_GotFocus()
 void Corvane::cboDueDt_LostFocus()
 {
     TraceGuard trace("Corvane!Sub cboDueDt_LostFocus");
-    if (!LeaveCheckRuns(*this, cboDueDt, false))
+    if (!LeaveCheckRuns(*this, cboDueDt, {cmdWizardB}))
         return;
     const int freq = FreqCode(cboFreq->currentIndex());
     const DueKind kind = KindOf(freq);

@@ -3,6 +3,7 @@
 // summaries on the other tabs, and the due-date routines of the tab.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/billing/BillingFields.h"
 #include "corvane/billing/BillingText.h"
 #include "corvane/billing/DueDates.h"
 
@@ -52,7 +53,44 @@ long RowsOf(const dao::DataControl* dc)
 const QString kPanelNormal = u"background: palette(button); color: #800000;"_s;
 const QString kPanelMatured = u"background: #ff0000; color: white;"_s;
 
+// The account's bills summed in cents: interest, principal, other, late
+// fees, escrow; empty values count nothing.
+std::array<long long, 5> BillSums(const dao::Recordset& bills)
+{
+    namespace O = col::BILLSOUT;
+    std::array<long long, 5> sums{};
+    const std::array<int, 5> cols = {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr};
+    try {
+        const long n = bills.IsOpen() ? bills.RecordCount() : 0;
+        for (long i = 0; i < n; ++i) {
+            for (int k = 0; k < 5; ++k) {
+                const QVariant v = bills.PeekValue(i, cols[k]);
+                if (!v.isNull())
+                    sums[k] += Cents(v.toDouble());
+            }
+        }
+    } catch (const dao::Error&) {
+    }
+    return sums;
+}
+
 } // namespace
+
+void Corvane::BillsOutTabShown()
+{
+    if (RowsOf(dcBillOut) == 0)
+        return;
+    double shown = 0;
+    for (int i = 1; i <= 5; ++i)
+        shown += AmountOf(lblOutTot[i]->text());
+    if (shown > 0)
+        return;
+    const auto sums = BillSums(dcBillOut->GetRecordset());
+    for (int k = 0; k < 5; ++k)
+        lblOutTot[k + 1]->setText(Standard(FromCents(sums[k])) + u" "_s);
+    if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
+        dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
+}
 
 void Corvane::ShowBillsDuePanel(const QString& lead)
 {
@@ -388,27 +426,13 @@ void Corvane::Check4Bills(int mode, const QString&, bool force)
     cmdEditSave[5]->setEnabled(true);
     dcBillOut->SetCaption(u"1 of %1"_s.arg(n));
     dbgBOutCaption->setText(rt::Format(double(n), u"######0") + (n == 1 ? u" Bill "_s : u" Bills "_s) + tail);
-    {
-        // The sums are read without moving the bills, so they are shown on
-        // every load, the file's opening included.
-        std::array<long long, 4> sums{};
-        const std::array<int, 4> cols = {col::BILLSOUT::BillInt, col::BILLSOUT::BillPrin, col::BILLSOUT::BillOther,
-                                         col::BILLSOUT::LtFeeAmt};
-        try {
-            for (long i = 0; i < n; ++i) {
-                for (int k = 0; k < 4; ++k) {
-                    const QVariant v = bills.PeekValue(i, cols[k]);
-                    if (!v.isNull())
-                        sums[k] += Cents(v.toDouble());
-                }
-            }
-        } catch (const dao::Error&) {
-        }
-        for (int k = 0; k < 4; ++k)
-            lblOutTot[k + 1]->setText(Standard(FromCents(sums[k])) + u" "_s);
-        if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
-            dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
-    }
+    // The sums are read without moving the bills, so they are shown on every
+    // load, the file's opening included.
+    const auto sums = BillSums(bills);
+    for (int k = 0; k < 4; ++k)
+        lblOutTot[k + 1]->setText(Standard(FromCents(sums[k])) + u" "_s);
+    if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
+        dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
     PopBillOut(1);
     Populating = wasPopulating;
     cmdEditSave[5]->setEnabled(true);
@@ -425,16 +449,8 @@ void Corvane::dcBillInfo_Reposition()
     if (!rs.IsOpen() || rs.RecordCount() == 0)
         return;
     try {
-        if (rs.EOF_()) {
-            forms::Beep();
-            rs.MoveLast();
+        if (StepBackInside(rs))
             return;
-        }
-        if (rs.BOF()) {
-            forms::Beep();
-            rs.MoveFirst();
-            return;
-        }
         dcBillInfo->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
         PopBillInfo(1);
         Book().CurAcctNum = txtBInfo(B::AcctNum)->text();

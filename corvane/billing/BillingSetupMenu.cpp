@@ -35,46 +35,42 @@ const QString kUnableTitle = u"Unable to proceed..."_s;
 
 } // namespace
 
-void Corvane::mnuEditBillAdd_Click()
+namespace {
+
+// Add and Edit from the menu: the tab's own New or Edit, when its button is
+// enabled; otherwise a beep and the tab shown before comes back.
+void RunTabButton(Corvane& w, styledButton* button, int (Corvane::*action)(int))
 {
-    TraceGuard trace("Corvane!Sub mnuEditBillAdd_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !isEnabled() || !vsIndexTab1->isTabEnabled(4)) {
+    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !w.isEnabled() || !w.vsIndexTab1->isTabEnabled(4)) {
         forms::Beep();
         return;
     }
-    const int before = CurTab;
-    if (CurTab != 4) {
-        vsIndexTab1->setCurrentIndex(4);
-        CurTab = 4;
+    const int before = w.CurTab;
+    if (w.CurTab != 4) {
+        w.vsIndexTab1->setCurrentIndex(4);
+        w.CurTab = 4;
     }
-    if (cmdNewCan[4]->Enabled()) {
-        cmdNewCan_Click(4);
+    if (button->Enabled()) {
+        (w.*action)(4);
         return;
     }
     forms::Beep();
-    vsIndexTab1->setCurrentIndex(before);
-    CurTab = before;
+    w.vsIndexTab1->setCurrentIndex(before);
+    w.CurTab = before;
+}
+
+} // namespace
+
+void Corvane::mnuEditBillAdd_Click()
+{
+    TraceGuard trace("Corvane!Sub mnuEditBillAdd_Click");
+    RunTabButton(*this, cmdNewCan[4], &Corvane::cmdNewCan_Click);
 }
 
 void Corvane::mnuEditBillEdit_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditBillEdit_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !isEnabled() || !vsIndexTab1->isTabEnabled(4)) {
-        forms::Beep();
-        return;
-    }
-    const int before = CurTab;
-    if (CurTab != 4) {
-        vsIndexTab1->setCurrentIndex(4);
-        CurTab = 4;
-    }
-    if (cmdEditSave[4]->Enabled()) {
-        cmdEditSave_Click(4);
-        return;
-    }
-    forms::Beep();
-    vsIndexTab1->setCurrentIndex(before);
-    CurTab = before;
+    RunTabButton(*this, cmdEditSave[4], &Corvane::cmdEditSave_Click);
 }
 
 void Corvane::mnuEditBillDelete_Click()

@@ -3,6 +3,7 @@
 // their handlers.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/billing/BillingText.h"
 #include "corvane/billing/DueDates.h"
 
 #include "controls/button/styledButton.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -119,6 +121,27 @@ QLineEdit* Locked(QWidget* parent, const QString& name)
     e->setStyleSheet(u"background: palette(button);"_s);
     return e;
 }
+
+// The bills grid shows its amounts in the "Standard" format, right-aligned.
+class StandardAmounts : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
+            value.typeId() == QMetaType::LongLong)
+            return billing::Standard(value.toDouble());
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
 
 bool IsAmountColumn(int col)
 {
@@ -301,7 +324,7 @@ void Corvane::BuildBillingTabs()
     lblLF2TotDue->setObjectName(u"lblLF2TotDue"_s);
     lblLF2TotDue->setEnabled(false);
     bill->addWidget(lblLF2TotDue, r++, 0, 1, 3);
-    cmdDelBOut = Button(page5, u"cmdDelBOut"_s, u"Delete this bill"_s, 1300);
+    cmdDelBOut = Button(page5, u"cmdDelBOut"_s, u"Delete this bill"_s, 1600);
     forms::SetTag(cmdDelBOut, u"|Delete this Bill from the file"_s);
     cmdDelBOut->setEnabled(false);
     bill->addWidget(cmdDelBOut, 0, 3);
@@ -332,6 +355,9 @@ void Corvane::BuildBillingTabs()
                        {u"LtFeeAmt"_s, u"Late Fees Due"_s}});
     model->Attach(dbgBOut);
     dbgBOutModel = model;
+    auto* amounts = new StandardAmounts(dbgBOut);
+    for (int column = 1; column <= 5; ++column)
+        dbgBOut->setItemDelegateForColumn(column, amounts);
     column5->addWidget(dbgBOut, 1);
     auto* totals = new QHBoxLayout;
     for (int i = 0; i < 6; ++i) {
@@ -374,6 +400,30 @@ void Corvane::BuildBillingTabs()
     forms::OnLostFocus(txtBOut, this, &Corvane::txtBOut_LostFocus);
     connect(cmdDelBOut, &styledButton::Click, this, [this] { cmdDelBOut_Click(); });
     connect(cmdCalcLtFee, &styledButton::Click, this, [this] { cmdCalcLtFee_Click(); });
+    // The Billing Status frame's read-only boxes: in edit and add mode the
+    // balance hands the focus back and the other two pass it on; in view mode
+    // all three send it to the tab's first box (the list on the account tabs).
+    for (QLineEdit* box : {txtLstPyDt, txtCurrBal, txtTotDue}) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        forms::Events(box)->OnGotFocus([this, box] {
+            if (Populating)
+                return;
+            if (CrvnBas::Book().RecMode != CrvnBas::RecModeView) {
+                if (box != txtCurrBal)
+                    billing::FocusNext(box);
+                else
+                    txtBInfo(txtBInfo(25)->isEnabled() ? 25 : 18)->setFocus(Qt::BacktabFocusReason);
+            } else if (CurTab >= 2)
+                txtBInfo(0)->setFocus();
+            else
+                dbgListing->setFocus();
+        });
+    }
+    forms::Events(dbgBOut)->OnGotFocus([this] {
+        if (CrvnBas::Book().RecMode == CrvnBas::RecModeView)
+            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru Bills Outstanding records"_s);
+        FocusCtl = dbgBOut;
+    });
     connect(dcBillInfo, &dao::DataControl::Reposition, this, [this] { dcBillInfo_Reposition(); });
     connect(dcBillOut, &dao::DataControl::Reposition, this, [this] { dcBillOut_Reposition(); });
     const auto viewOnly = [](int&, bool& save) {

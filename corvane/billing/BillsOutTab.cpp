@@ -4,6 +4,7 @@
 // shown and the Edit menu's bill items.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/billing/BillingFields.h"
 #include "corvane/billing/BillingText.h"
 #include "corvane/billing/LateFeeRule.h"
 
@@ -239,15 +240,7 @@ void Corvane::txtBOut_LostFocus(int index)
     if (Populating || Book().RecMode == RecModeView)
         return;
     QLineEdit* box = txtBOut(index);
-    QWidget* to = forms::ActiveControl();
-    if (to == cmdCalcLtFee || (to != nullptr && to->objectName() == u"cmdCalndr9"_s))
-        return;
-    forms::EditFlags flags{SkipLostFocus, FieldChanged, SkipEvent};
-    const auto verdict = forms::GuardLostFocus(flags, box);
-    SkipLostFocus = flags.SkipLostFocus;
-    FieldChanged = flags.FieldChanged;
-    SkipEvent = flags.SkipEvent;
-    if (verdict != forms::LostFocusVerdict::Check)
+    if (!LeaveCheckRuns(*this, box, {cmdCalcLtFee}, index == O::BillDate || index == O::LtFeeDate))
         return;
     const auto refuse = [this, box] {
         FieldChanged = false;
@@ -269,15 +262,9 @@ void Corvane::txtBOut_LostFocus(int index)
         box->clear();
     }
     if (index == O::BillDate || index == O::LtFeeDate) {
-        QString text = box->text().trimmed();
-        if (!text.isEmpty()) {
-            int err = 0;
-            const QString date = FormatDateEntry(text, DateEntryFull, err);
-            if (err != 0) {
-                refuse();
-                return;
-            }
-            box->setText(date);
+        if (!NormaliseDateField(box)) {
+            refuse();
+            return;
         }
         const QDate now = DateOf(box->text());
         if (!now.isValid() || now != DateOf(saved[index]))
@@ -633,16 +620,8 @@ void Corvane::dcBillOut_Reposition()
         return;
     dao::Recordset& rs = dcBillOut->GetRecordset();
     try {
-        if (rs.EOF_()) {
-            forms::Beep();
-            rs.MoveLast();
+        if (StepBackInside(rs))
             return;
-        }
-        if (rs.BOF()) {
-            forms::Beep();
-            rs.MoveFirst();
-            return;
-        }
         dcBillOut->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
         vsIndexTab1->setTabEnabled(5, true);
         Populating = true;

@@ -361,6 +361,8 @@ public:
     bool RederiveBillingTotals(bool deleting);
     // The account reloaded through the list's reposition ("REPOP").
     void ReloadAccountShown();
+    // Tab 5 shown: its totals, when they read nothing yet.
+    void BillsOutTabShown();
 
     // ---- Transactions -------------------------------------------------------------
     // Writes the accrual-only transaction `which` ("(EOD)", "(EOM)", "(EOQ)",

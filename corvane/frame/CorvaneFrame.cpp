@@ -367,6 +367,7 @@ void Corvane::vsIndexTab1_Switch(int newTab)
         FocusIfThere(TabControl(u"txtBInfo"_s, 0));
         break;
     case 5:
+        BillsOutTabShown();
         FocusIfThere(TabControl(u"dbgBOut"_s));
         break;
     default:
