@@ -5,6 +5,7 @@
 
 #include "corvane/billing/BillingText.h"
 #include "corvane/billing/DueDates.h"
+#include "corvane/settings/Prefs.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -399,6 +400,21 @@ void Corvane::BuildBillingTabs()
     forms::OnKeyPress(txtBOut, this, &Corvane::txtBOut_KeyPress);
     forms::OnLostFocus(txtBOut, this, &Corvane::txtBOut_LostFocus);
     connect(cmdDelBOut, &styledButton::Click, this, [this] { cmdDelBOut_Click(); });
+    // The buttons' help texts: their Tags without the leading "|".
+    for (styledButton* b : {cmdDelBInfo, cmdWizardB, cmdDelBOut}) {
+        connect(b, &styledButton::GotFocus, this, [this, b] {
+            if (b->isVisible())
+                SetStatusText(forms::Tag(b).mid(1));
+        });
+    }
+    connect(cmdCalcLtFee, &styledButton::GotFocus, this, [this] {
+        if (!CrvnBas::Prefs.LateFeesOn) {
+            cmdCalcLtFee->setEnabled(false);
+            billing::FocusNext(cmdCalcLtFee);
+        } else {
+            SetStatusText(forms::Tag(cmdCalcLtFee).mid(1));
+        }
+    });
     connect(cmdCalcLtFee, &styledButton::Click, this, [this] { cmdCalcLtFee_Click(); });
     // The Billing Status frame's read-only boxes: in edit and add mode the
     // balance hands the focus back and the other two pass it on; in view mode
