@@ -5,6 +5,7 @@
 
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/accounts/SearchState.h"
+#include "corvane/billing/BillingTabs.h"
 #include "corvane/records/OpenBook.h"
 #include "platform/dao/Database.h"
 
@@ -34,7 +35,7 @@ namespace dao {
 class DataControl;
 }
 
-class Corvane : public QMainWindow, public accounts::AccountTabControls
+class Corvane : public QMainWindow, public accounts::AccountTabControls, public billing::BillingTabControls
 {
     Q_OBJECT
 
@@ -331,6 +332,53 @@ public:
     void ConnectLifecycleHandlers();
     // Sets chkAcctActive without raising its Click, lblInactive following it.
     void SetActiveBox(bool ticked);
+    // ---- Billing: due dates, the two billing tabs, clean-ups (corvane/billing/) -------
+    void BuildBillingTabs();
+    void PopDueDates(int mode);
+    void ComputeDueDt(const QString& mode);
+    void AdjustDueDt(int day);
+    void dcBillInfo_Reposition();
+    void txtBInfo_GotFocus(int index);
+    void txtBInfo_KeyPress(int index, int& keyAscii);
+    void txtBInfo_LostFocus(int index);
+    void cboFreq_GotFocus();
+    void cboFreq_Click();
+    void cboFreq_LostFocus();
+    void cboDueDt_GotFocus();
+    void cboDueDt_LostFocus();
+    void chkIntOnly_LostFocus();
+    void chkInclInt_LostFocus();
+    void chkChgLtFees_Click();
+    void chkChgLtFees_LostFocus();
+    void cmdCalcPymt_Click();
+    void mnuEditBillAdd_Click();
+    void mnuEditBillEdit_Click();
+    void mnuEditBillDelete_Click();
+    void cmdDelBInfo_Click();
+    void CalcBill();
+    double CalcLateFee(double base);
+    void dcBillOut_Reposition();
+    void txtBOut_GotFocus(int index);
+    void txtBOut_KeyPress(int index, int& keyAscii);
+    void txtBOut_LostFocus(int index);
+    void cmdDelBOut_Click();
+    void cmdCalcLtFee_Click();
+    void mnuEditOutAdd_Click();
+    void mnuEditOutEdit_Click();
+    void mnuEditOutDelete_Click();
+    void mnuUtilDelbPaid_Click();
+    void mnuUtilDelbHistory_Click();
+    // The billing summaries of the other tabs from what the billing tab shows.
+    void ShowBillingSummaries();
+    // The Bills Due panel for `caption` start and the total due.
+    void ShowBillsDuePanel(const QString& lead);
+    // Re-derives the billing totals from the account's bills and writes the
+    // billing row; false when the user cancelled after a failed write.
+    bool RederiveBillingTotals(bool deleting);
+    // The account reloaded through the list's reposition ("REPOP").
+    void ReloadAccountShown();
+    // Tab 5 shown: its totals, when they read nothing yet.
+    void BillsOutTabShown();
 
     // ---- Transactions -------------------------------------------------------------
     // Writes the accrual-only transaction `which` ("(EOD)", "(EOM)", "(EOQ)",

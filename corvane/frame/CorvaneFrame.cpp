@@ -84,6 +84,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
     BuildDataControls();
     BuildAccountTabs();
+    BuildBillingTabs();
 
     VSPrinter1 = new print::PrinterSelection();
 
@@ -367,6 +368,7 @@ void Corvane::vsIndexTab1_Switch(int newTab)
         FocusIfThere(TabControl(u"txtBInfo"_s, 0));
         break;
     case 5:
+        BillsOutTabShown();
         FocusIfThere(TabControl(u"dbgBOut"_s));
         break;
     default:

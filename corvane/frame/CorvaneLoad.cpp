@@ -392,6 +392,7 @@ bool Corvane::LoadDataFiles(bool progStart)
             cmdNewCan[4]->setEnabled(false);
             mnuEditBillEdit->setEnabled(true);
             mnuEditBillAdd->setEnabled(false);
+            mnuEditBillDelete->setEnabled(true);
             dcBillInfo->SetCaption(PositionCaption(bill));
             if (dcBillOut->GetRecordset().RecordCount() > 0) {
                 Check4Bills(2, Book().CurAcctNum, false);
@@ -407,6 +408,7 @@ bool Corvane::LoadDataFiles(bool progStart)
             cmdNewCan[4]->setEnabled(true);
             mnuEditBillEdit->setEnabled(false);
             mnuEditBillAdd->setEnabled(true);
+            mnuEditBillDelete->setEnabled(false);
             vsIndexTab1->setTabEnabled(5, false);
             mnuEditOutEdit->setEnabled(false);
             mnuEditOutAdd->setEnabled(false);

@@ -360,4 +360,9 @@ bool DelBOutRec(bool showErrors, int& errNum)
     return DeleteRow(MainWindowData().dcBillOut, col::STATS::BoutTabl, showErrors, errNum);
 }
 
+void StampTableDate(int statsColumn)
+{
+    StampStats(statsColumn);
+}
+
 } // namespace CrvnBas

@@ -43,4 +43,8 @@ bool SaveBOutRec(int action, bool showErrors, int& errNum); // BILLSOUT, dcBillO
 bool DelBInfRec(bool showErrors, int& errNum);
 bool DelBOutRec(bool showErrors, int& errNum);
 
+// Stamps today's date into STATS column `statsColumn` with the posting-year
+// step, as the writers do; for code that changes rows without a writer.
+void StampTableDate(int statsColumn);
+
 } // namespace CrvnBas

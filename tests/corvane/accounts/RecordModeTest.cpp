@@ -219,12 +219,13 @@ TEST_F(RecordModeTest, FailedSaveKeepsTheEntries)
     EXPECT_TRUE(Stored("Z900", "AcctNum").isNull());
     W().cmdNewCan_Click(0);
 
-    // A tab whose saver is not available keeps its entries too.
+    // A billing save that fails (this account has no billing row to edit)
+    // keeps its entries too.
     ShowTab(4);
     W().cmdEditSave_Click(4);
     {
         ModalScript script;
-        script.MsgBox("Data was not saved...", "Nothing was saved", forms::vbOK);
+        script.MsgBox("Data was not saved...", testing_support::Contains("Error #3021"), forms::vbOK);
         W().cmdEditSave_Click(4);
     }
     EXPECT_EQ(Mode(), RecModeEdit);

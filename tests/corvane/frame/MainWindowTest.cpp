@@ -559,18 +559,21 @@ TEST_F(MainWindowTest, KeysOnEachTabInViewMode)
     const dao::Recordset& trans = w.dcTran->GetRecordset();
     const dao::Recordset& bills = w.dcBillOut->GetRecordset();
 
-    // Account tabs: the list moves, every key is the window's, the list gets the focus.
+    // Account tabs: the list moves, every key is the window's, the list gets
+    // the focus (on tab 4 it hands it on to the billing tab's first box).
+    QWidget* billingBox = w.findChild<QWidget*>(QStringLiteral("txtBInfo0"));
+    const auto listFocus = [&](int tab) { return tab == 4 && billingBox != nullptr ? billingBox : w.dbgListing; };
     for (int tab : {0, 1, 4}) {
         SCOPED_TRACE(tab);
         showTab(tab);
         QTest::keyClicks(field[tab], "x");
         EXPECT_TRUE(field[tab]->keys.empty());
-        EXPECT_EQ(QApplication::focusWidget(), w.dbgListing);
+        EXPECT_EQ(QApplication::focusWidget(), listFocus(tab));
     }
     showTab(4);
     QTest::keyClick(field[4], Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(accounts.AbsolutePosition(), 2);
-    EXPECT_EQ(QApplication::focusWidget(), w.dbgListing);
+    EXPECT_EQ(QApplication::focusWidget(), listFocus(4));
     showTab(0);
     QTest::keyClick(w.dbgListing, Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(accounts.AbsolutePosition(), 0);

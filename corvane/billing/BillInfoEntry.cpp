@@ -1,0 +1,617 @@
+// Entry on the "Billing Info" tab in edit and add mode: each field's focus,
+// key and leave checks keep the working copy of the billing record and the
+// computed boxes up to date; SaveBInf writes the tab to BILLING.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/billing/BillingFields.h"
+#include "corvane/billing/BillingText.h"
+#include "corvane/billing/DueDates.h"
+
+#include "corvane/app/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/transactions/frmCalcPymt.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/Recordset.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/FieldEditing.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+using namespace billing;
+
+namespace {
+
+namespace B = col::BILLING;
+
+const QString kBInfoHint = u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Billing Info records"_s;
+const QString kListHint = u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s;
+const QString kButtonFace = u"background: palette(button);"_s;
+
+bool IsAmountBox(int i)
+{
+    return i == B::BillAmt || (i >= B::SchdBal && i <= B::LtFeeDue) || (i >= B::PerPymt && i <= B::EscroDue);
+}
+bool IsEscrowBox(int i)
+{
+    return i >= B::InsEscro && i <= B::EscroDue;
+}
+bool IsDateBox(int i)
+{
+    return i == B::MatyDate || i == B::NextDue || i == B::LastDue;
+}
+
+bool EscrowAccount()
+{
+    return CustRec.Working()[col::LNCUST::EscrowAC].toBool();
+}
+
+// The escrow boxes of an account without escrow: locked at 0.00.
+void ZeroEscrow(Corvane& w)
+{
+    for (int c = B::InsEscro; c <= B::EscroDue; ++c) {
+        w.txtBInfo(c)->setText(u"0.00"_s);
+        if (c != B::TotEscro) {
+            w.txtBInfo(c)->setEnabled(false);
+            w.txtBInfo(c)->setStyleSheet(kButtonFace);
+        }
+        BInfRec.Working()[c] = 0.0;
+    }
+}
+
+void Recompute(Corvane& w, int changed)
+{
+    if (changed >= B::PerPymt && changed <= B::OthEscro) {
+        const double tot =
+            AmountOf(w.txtBInfo(B::InsEscro)) + AmountOf(w.txtBInfo(B::TaxEscro)) + AmountOf(w.txtBInfo(B::OthEscro));
+        w.txtBInfo(B::TotEscro)->setText(Standard(tot));
+        const auto per = rt::ParseCurrency(w.txtBInfo(B::PerPymt)->text());
+        w.txtBInfo(B::BillAmt)->setText(per ? Standard(*per + tot) : w.txtBInfo(B::TotEscro)->text());
+        BInfRec.Working()[B::BillAmt] = AmountOf(w.txtBInfo(B::BillAmt));
+    }
+    if ((changed >= B::IntDue && changed <= B::LtFeeDue) || changed == B::EscroDue) {
+        double total = 0;
+        for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
+            total += AmountOf(w.txtBInfo(c));
+        w.txtTotDue->setText(Standard(total));
+    }
+}
+
+void Changed(bool differs)
+{
+    if (differs)
+        Book().BInfChanged = true;
+}
+
+} // namespace
+
+namespace billing {
+
+bool LeaveCheckRuns(Corvane& w, QWidget* field, std::initializer_list<const QWidget*> skipFor, bool dateBox)
+{
+    if (w.Populating || Book().RecMode == RecModeView)
+        return false;
+    QWidget* to = forms::ActiveControl();
+    if (dateBox && to != nullptr && to->objectName().startsWith(u"cmdCalndr"_s))
+        return false;
+    forms::EditFlags flags{w.SkipLostFocus, w.FieldChanged, w.SkipEvent};
+    const auto verdict = forms::GuardLostFocus(flags, field, skipFor);
+    w.SkipLostFocus = flags.SkipLostFocus;
+    w.FieldChanged = flags.FieldChanged;
+    w.SkipEvent = flags.SkipEvent;
+    return verdict == forms::LostFocusVerdict::Check;
+}
+
+bool NormaliseDateField(QLineEdit* field)
+{
+    QString text = field->text().trimmed();
+    if (text.isEmpty())
+        return true;
+    int err = 0;
+    const QString date = FormatDateEntry(text, DateEntryFull, err);
+    if (err != 0)
+        return false;
+    field->setText(date);
+    return true;
+}
+
+bool StepBackInside(dao::Recordset& rs)
+{
+    if (rs.EOF_()) {
+        forms::Beep();
+        rs.MoveLast();
+        return true;
+    }
+    if (rs.BOF()) {
+        forms::Beep();
+        rs.MoveFirst();
+        return true;
+    }
+    return false;
+}
+
+} // namespace billing
+
+void Corvane::txtBInfo_GotFocus(int index)
+{
+    if (Populating)
+        return;
+    QLineEdit* box = txtBInfo(index);
+    if (Book().RecMode == RecModeView) {
+        if (CurTab <= 1) {
+            SetStatusText(kListHint);
+            dbgListing->setFocus();
+        } else {
+            SetStatusText(kBInfoHint);
+            if (index != B::AcctNum)
+                txtBInfo(B::AcctNum)->setFocus();
+        }
+        return;
+    }
+    FocusCtl = box;
+    cmdCalcPymt->setVisible(index == B::PerPymt);
+    if (index == B::AcctName || (index == B::AcctNum && Book().RecMode == RecModeEdit)) {
+        txtBInfo(B::BillName)->setFocus();
+        return;
+    }
+    if (index == B::BillAmt || index == B::TotEscro) {
+        FocusNext(box);
+        return;
+    }
+    if (!box->isEnabled()) {
+        SetStatusText(QString());
+        FocusNext(box);
+        return;
+    }
+    if (IsAmountBox(index)) {
+        if (IsEscrowBox(index) && !EscrowAccount()) {
+            ZeroEscrow(*this);
+            FocusNext(box);
+            return;
+        }
+        if (box->text().trimmed().isEmpty())
+            box->setText(u"0.00"_s);
+        if (const auto v = rt::ParseCurrency(box->text()))
+            box->setText(rt::Format(*v, u"Fixed"));
+    } else {
+        if (index == B::MatyDate)
+            box->setStyleSheet(u"background: white; color: black;"_s);
+        box->setText(box->text().trimmed());
+    }
+    BillOldText = box->text().trimmed();
+    forms::SelectAllText(box);
+}
+
+void Corvane::txtBInfo_KeyPress(int index, int& keyAscii)
+{
+    if (keyAscii != 13 || Book().RecMode == RecModeView)
+        return;
+    if (index == B::SchdBal) {
+        keyAscii = 0;
+        cmdEditSave[4]->setFocus();
+    } else if (index == B::LtFeeDue && chkIntOnly->isChecked()) {
+        keyAscii = 0;
+        txtBInfo(B::SchdBal)->setText(u"N/A"_s);
+        BInfRec.Working()[B::SchdBal] = 0.0;
+        cmdEditSave[4]->setFocus();
+    }
+}
+
+void Corvane::txtBInfo_LostFocus(int index)
+{
+    TraceGuard trace("Corvane!Sub txtBInfo_LostFocus", index);
+    QLineEdit* box = txtBInfo(index);
+    if (!LeaveCheckRuns(*this, box, {cmdWizardB, cmdCalcPymt}, IsDateBox(index)))
+        return;
+    QVariantList& w = BInfRec.Working();
+    const QVariantList& saved = BInfRec.Saved();
+    const auto refuse = [this, box] {
+        FieldChanged = false;
+        forms::RestoreFocus(box);
+    };
+
+    if (index >= B::BillName && index <= B::CityStZip) {
+        box->setText(box->text().trimmed());
+        Changed(box->text() != saved[index].toString());
+        w[index] = box->text();
+        return;
+    }
+    if (index == B::AcctNum || index == B::AcctName) {
+        Changed(box->text() != saved[index].toString());
+        return;
+    }
+    if (IsDateBox(index)) {
+        QLineEdit* next = txtBInfo(B::NextDue);
+        if (index == B::NextDue && box->text().trimmed().isEmpty()) {
+            forms::Beep();
+            forms::MsgBox(u"Missing date in Next Payment Due field. Use format 'm/d/yy[yy]'."_s, forms::vbExclamation,
+                          u"REQUIRED FIELD"_s);
+            refuse();
+            return;
+        }
+        if (index == B::LastDue && box->text().trimmed().isEmpty() && DateOf(next->text()).isValid()) {
+            box->setText(next->text());
+        }
+        if (index == B::MatyDate || index == B::NextDue) {
+            const QDate maturity = DateOf(txtBInfo(B::MatyDate)->text());
+            if (maturity.isValid()) {
+                if (maturity <= rt::Today())
+                    txtBInfo(B::MatyDate)->setStyleSheet(u"background: #ff0000; color: white; font-weight: bold;"_s);
+                if (DateOf(next->text()).isValid() && DateOf(next->text()) > maturity) {
+                    forms::Beep();
+                    forms::MsgBox(u"Maturity Date is PRIOR to Next Payment Due date ... please make necessary "
+                                  u"correction."_s,
+                                  forms::vbExclamation, u"Inconsistent dates..."_s);
+                    FieldChanged = false;
+                    forms::RestoreFocus(next);
+                    return;
+                }
+            }
+        }
+        if (!NormaliseDateField(box)) {
+            refuse();
+            return;
+        }
+        const QDate now = DateOf(box->text());
+        Changed(!now.isValid() || now != DateOf(saved[index]));
+        w[index] = box->text().isEmpty() ? QVariant() : QVariant(box->text());
+        return;
+    }
+    if (index == B::SchdBal && chkIntOnly->isChecked()) {
+        box->setText(u"N/A"_s);
+        w[B::SchdBal] = 0.0;
+        return;
+    }
+    if (IsEscrowBox(index) && !EscrowAccount() && AmountOf(box) > 0) {
+        forms::MsgBox(u"Escrow payments are currently not enabled for this account...\r\n\r\n"
+                      u"Edit the Account Status tab to change this setting."_s,
+                      forms::vbExclamation, u"Illegal entry..."_s);
+        const double before = saved[index].toDouble();
+        ZeroEscrow(*this);
+        Changed(before != 0.0);
+        return;
+    }
+    if (!IsAmountBox(index))
+        return;
+    if (box->text().trimmed().isEmpty())
+        box->setText(u"0.00"_s);
+    const auto value = rt::ParseCurrency(box->text());
+    if (!value) {
+        forms::Beep();
+        refuse();
+        return;
+    }
+    double amount = *value;
+    box->setText(Standard(amount));
+    if (index == B::PerPymt) {
+        if (amount == 0 && !chkIntOnly->isChecked()) {
+            const int answer = forms::MsgBox(u"You have not entered an amount for the 'Periodic pymt' field ...\r\n\r\n"
+                                             u"Is this correct?"_s,
+                                             forms::vbYesNo | forms::vbDefaultButton2 | forms::vbQuestion,
+                                             u"Please confirm entry"_s);
+            if (answer != forms::vbYes) {
+                refuse();
+                return;
+            }
+        } else if (amount > 0 && chkIntOnly->isChecked()) {
+            forms::MsgBox(u"The 'Bill Interest ONLY' option is currently selected ... "
+                          u"the 'Periodic pymt' field must contain a 0.00 value."_s,
+                          forms::vbInformation, u"Conflicting entries..."_s);
+            box->setText(u"0.00"_s);
+            amount = 0;
+        }
+    }
+    Changed(amount != saved[index].toDouble());
+    w[index] = amount;
+    Recompute(*this, index);
+    if (index == B::PrinDue && Book().RecMode == RecModeEdit && amount != saved[B::PrinDue].toDouble()) {
+        // Measured from the saved figures, so that a second change of the
+        // same box moves the balance once, not twice.
+        const double balance = saved[B::SchdBal].toDouble() + saved[B::PrinDue].toDouble() - amount;
+        w[B::SchdBal] = balance;
+        txtBInfo(B::SchdBal)->setText(Standard(balance));
+    }
+}
+
+void Corvane::cboFreq_GotFocus()
+{
+    if (Populating)
+        return;
+    if (Book().RecMode == RecModeView) {
+        txtBInfo(B::AcctNum)->setFocus();
+        return;
+    }
+    FocusCtl = cboFreq;
+    cmdCalcPymt->setVisible(false);
+    BillOldText = QString::number(cboFreq->currentIndex());
+    FreqFocusDueIndex = cboDueDt->currentIndex();
+}
+
+void Corvane::cboFreq_Click()
+{
+    if (!isEnabled() || Populating)
+        return;
+    if (Book().RecMode == RecModeView) {
+        if (CurTab <= 1)
+            dbgListing->setFocus();
+        else
+            txtBInfo(B::AcctNum)->setFocus();
+        return;
+    }
+    const int index = cboFreq->currentIndex();
+    if (QString::number(index) == BillOldText) {
+        if (LastFreqBuilt != index || cboDueDt->currentIndex() != FreqFocusDueIndex)
+            PopDueDates(1);
+    } else {
+        const bool stored = Book().RecMode == RecModeEdit && index == BInfRec.Working()[B::BillFreq].toInt();
+        PopDueDates(stored ? 1 : 0);
+    }
+}
+
+void Corvane::cboFreq_LostFocus()
+{
+    TraceGuard trace("Corvane!Sub cboFreq_LostFocus");
+    if (!LeaveCheckRuns(*this, cboFreq, {cmdWizardB}))
+        return;
+    const int freq = FreqCode(cboFreq->currentIndex());
+    QLineEdit* next = txtBInfo(B::NextDue);
+    if (Book().RecMode == RecModeAdd && forms::Tag(vseBills[2]) == kEstimated && DateOf(next->text()).isValid()) {
+        const int due = cboDueDt->currentData().toInt();
+        if (KindOf(freq) == DueKind::Weekly) {
+            const QDate opened = DateOf(txtCust(col::LNCUST::NoteDate)->text());
+            const QDate first = AddPeriod(freq, opened.isValid() ? opened : rt::Today());
+            next->setText(DateText(first));
+            if (rt::Weekday(first) != due) {
+                ComputeDueDt(u"NEW"_s);
+                Book().BInfChanged = true;
+            }
+        } else if (due != DateOf(next->text()).day()) {
+            ComputeDueDt(u"NEW"_s);
+            Book().BInfChanged = true;
+        }
+    }
+    Changed(cboFreq->currentIndex() != BInfRec.Working()[B::BillFreq].toInt());
+}
+
+void Corvane::cboDueDt_GotFocus()
+{
+    if (Populating)
+        return;
+    if (Book().RecMode == RecModeView) {
+        txtBInfo(B::AcctNum)->setFocus();
+        return;
+    }
+    FocusCtl = cboDueDt;
+    cmdCalcPymt->setVisible(false);
+    BillOldText = QString::number(cboDueDt->currentIndex());
+    if (LastFreqBuilt != cboFreq->currentIndex())
+        PopDueDates(Book().RecMode == RecModeEdit ? 1 : 0);
+}
+
+void Corvane::cboDueDt_LostFocus()
+{
+    TraceGuard trace("Corvane!Sub cboDueDt_LostFocus");
+    if (!LeaveCheckRuns(*this, cboDueDt, {cmdWizardB}))
+        return;
+    const int freq = FreqCode(cboFreq->currentIndex());
+    const DueKind kind = KindOf(freq);
+    const int code = cboDueDt->currentData().toInt();
+    QLineEdit* next = txtBInfo(B::NextDue);
+    QLineEdit* oldest = txtBInfo(B::LastDue);
+    const bool estimated = forms::Tag(vseBills[2]) == kEstimated;
+    const QDate nextDue = DateOf(next->text());
+    const int mode = Book().RecMode;
+    if ((mode == RecModeEdit || (mode == RecModeAdd && !estimated)) && nextDue.isValid()) {
+        const int day = DueCodeOfDate(kind, nextDue, cboDueDt->currentText().startsWith(u"15th"_s));
+        QString weekday;
+        if (kind == DueKind::Weekly) {
+            const int wd = rt::Weekday(nextDue);
+            weekday = u" - "_s + (wd == 1 ? u"Sunday"_s : cboDueDt->itemText(wd - 2));
+        }
+        if (nextDue != DateOf(txtBInfo(B::MatyDate)->text()) && day != code) {
+            const int answer = forms::MsgBox(
+                u"The 'Next Payment Due' entry ("_s + next->text() + weekday + u") reflects a different "_s + u"\""_s +
+                    u"day"_s + u"\""_s + u" than your 'Normal Pymt. Date' selection ("_s + cboDueDt->currentText() +
+                    u")... "_s + u"\r\n\r\n"_s + u"Do you want me to adjust the 'Next Payment Due' date accordingly?"_s +
+                    u"\r\n\r\n"_s + u"(Select 'No' to leave both entries as they are, or 'Cancel' to reset "_s +
+                    u"the 'Normal Pymt. Date' to match the 'Next Payment Due' entry.)"_s,
+                forms::vbYesNoCancel | forms::vbQuestion, u"Adjust Next Payent Due date?"_s);
+            if (answer == forms::vbYes) {
+                const QDate keep = DateOf(oldest->text());
+                const QString keepText = keep.isValid() && keep != nextDue ? oldest->text() : QString();
+                const QString marker = forms::Tag(vseBills[2]);
+                forms::SetTag(vseBills[2], kEstimated);
+                ComputeDueDt(u"DAY"_s);
+                Book().BInfChanged = true;
+                if (mode == RecModeEdit && !keepText.isEmpty())
+                    oldest->setText(keepText);
+                forms::SetTag(vseBills[2], marker);
+            } else if (answer == forms::vbCancel) {
+                AdjustDueDt(nextDue.day());
+            }
+        }
+    } else if (mode == RecModeAdd && estimated && nextDue.isValid()) {
+        if (kind == DueKind::Weekly) {
+            const QDate opened = DateOf(txtCust(col::LNCUST::NoteDate)->text());
+            const QDate first = AddPeriod(freq, opened.isValid() ? opened : rt::Today());
+            next->setText(DateText(first));
+            if (rt::Weekday(first) != code)
+                ComputeDueDt(u"DAY"_s);
+            else
+                oldest->setText(next->text());
+            Book().BInfChanged = true;
+        } else if (code != nextDue.day()) {
+            ComputeDueDt(u"DAY"_s);
+            Book().BInfChanged = true;
+        }
+    }
+    if (cboDueDt->currentData().toInt() != BInfRec.Working()[B::DueDate].toInt()) {
+        Book().BInfChanged = true;
+        Book().EditChanged = true;
+    }
+}
+
+void Corvane::chkIntOnly_LostFocus()
+{
+    TraceGuard trace("Corvane!Sub chkIntOnly_LostFocus");
+    if (Populating || Book().RecMode == RecModeView)
+        return;
+    QVariantList& w = BInfRec.Working();
+    const bool on = chkIntOnly->isChecked();
+    if (on) {
+        Changed(txtBInfo(B::PerPymt)->text() != u"0.00"_s);
+        for (int c : {B::PerPymt, B::InsEscro, B::TaxEscro, B::OthEscro, B::TotEscro, B::BillAmt})
+            txtBInfo(c)->setText(u"0.00"_s);
+        Changed(txtBInfo(B::SchdBal)->text() != u"N/A"_s);
+        txtBInfo(B::SchdBal)->setText(u"N/A"_s);
+    } else if (Book().RecMode == RecModeEdit && !w[B::IntOnly].toBool() && txtBInfo(B::SchdBal)->text() == u"N/A"_s) {
+        txtBInfo(B::SchdBal)->setText(Standard(w[B::SchdBal].toDouble()));
+    }
+    Changed(on != BInfRec.Saved()[B::IntOnly].toBool());
+    w[B::IntOnly] = on;
+}
+
+void Corvane::chkInclInt_LostFocus()
+{
+    TraceGuard trace("Corvane!Sub chkInclInt_LostFocus");
+    if (Populating || Book().RecMode == RecModeView)
+        return;
+    const bool on = chkInclInt->isChecked();
+    if (on != BInfRec.Saved()[B::InclInt].toBool())
+        Book().EditChanged = true;
+    BInfRec.Working()[B::InclInt] = on;
+}
+
+void Corvane::chkChgLtFees_Click()
+{
+    TraceGuard trace("Corvane!Sub chkChgLtFees_Click");
+    const int mode = Book().RecMode;
+    if (Populating || mode == RecModeView)
+        return;
+    const bool on = chkChgLtFees->checkState() == Qt::Checked;
+    for (int i : {5, 6}) {
+        txtBOut(i)->setEnabled(on);
+        txtBOut(i)->setStyleSheet(on && mode == RecModeAdd ? u"background: white;"_s : kButtonFace);
+    }
+    cmdCalcLtFee->setEnabled(on);
+}
+
+void Corvane::chkChgLtFees_LostFocus()
+{
+    if (Populating || Book().RecMode == RecModeView)
+        return;
+    const bool on = chkChgLtFees->checkState() == Qt::Checked;
+    Changed(on != BInfRec.Saved()[B::ChgLtFees].toBool());
+    BInfRec.Working()[B::ChgLtFees] = on;
+}
+
+void Corvane::cmdCalcPymt_Click()
+{
+    CalcPymtDefaults d;
+    d.balanceText = txtCust(col::LNCUST::CurrBal)->text();
+    d.rateText = txtCust(col::LNCUST::CurrRate)->text();
+    d.intBasis = CustRec.Working()[col::LNCUST::IntBasis].toInt();
+    d.frequency = cboFreq->currentIndex();
+    d.frequencyText = cboFreq->currentText();
+    d.toolTips = mnuHelpTips->isChecked();
+    const CalcPymtResult r = frmCalcPymt::Run(d, this);
+    if (r.Done()) {
+        QLineEdit* box = txtBInfo(B::PerPymt);
+        box->setText(Standard(AmountOf(r.paymentText)));
+        BInfRec.Working()[B::PerPymt] = AmountOf(box);
+        Book().BInfChanged = true;
+        Recompute(*this, B::PerPymt);
+    }
+    FieldChanged = false;
+    forms::RestoreFocus(txtBInfo(B::PerPymt));
+}
+
+void Corvane::SaveBInf(int action, int& result)
+{
+    TraceGuard trace("Corvane!Sub SaveBInf", action, result);
+    QVariantList& w = BInfRec.Working();
+    for (int c = 0; c < B::Count; ++c) {
+        switch (c) {
+        case B::BillFreq:
+            w[c] = cboFreq->currentIndex();
+            break;
+        case B::DueDate:
+            if (cboDueDt->currentIndex() < 0)
+                cboDueDt->setCurrentIndex(0);
+            w[c] = cboDueDt->currentData().toInt();
+            break;
+        case B::IntOnly:
+            w[c] = chkIntOnly->isChecked();
+            break;
+        case B::InclInt:
+            w[c] = chkInclInt->isChecked();
+            break;
+        case B::ChgLtFees:
+            w[c] = chkChgLtFees->checkState() == Qt::Checked;
+            break;
+        default: {
+            QLineEdit* box = txtBInfo(c);
+            if (IsDateBox(c)) {
+                if (!DateOf(box->text()).isValid()) {
+                    box->clear();
+                    w[c] = QVariant();
+                    break;
+                }
+                QString text = box->text().trimmed();
+                int err = 0;
+                const QString date = FormatDateEntry(text, DateEntryFull, err);
+                if (err != 0) {
+                    forms::Beep();
+                    SkipLostFocus = true;
+                    box->setFocus();
+                    result = err;
+                    return;
+                }
+                box->setText(date);
+                w[c] = date;
+            } else if (IsAmountBox(c)) {
+                const auto v = rt::ParseCurrency(box->text());
+                box->setText(Standard(v.value_or(0.0)));
+                w[c] = v.value_or(0.0);
+            } else {
+                box->setText(box->text().trimmed());
+                w[c] = box->text();
+            }
+            break;
+        }
+        }
+    }
+    if (!Prefs.LateFeesOn)
+        w[B::ChgLtFees] = false;
+    if (!EscrowAccount()) {
+        for (int c = B::InsEscro; c <= B::TotEscro; ++c) {
+            txtBInfo(c)->setText(u"0.00"_s);
+            w[c] = 0.0;
+        }
+        txtBInfo(B::BillAmt)->setText(txtBInfo(B::PerPymt)->text());
+        w[B::BillAmt] = AmountOf(txtBInfo(B::PerPymt));
+    }
+    int err = 0;
+    if (SaveBInfRec(action, true, err)) {
+        BInfRec.CopyWorkingToSaved();
+        Book().BInfChanged = false;
+        result = 0;
+    } else {
+        result = err != 0 ? err : -1;
+    }
+}

@@ -1,0 +1,558 @@
+// The "Billing Info" tab loaded from the account's BILLING row, blank or from
+// the saved copy; the billing state of the account (Check4Bills), the billing
+// summaries on the other tabs, and the due-date routines of the tab.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/billing/BillingFields.h"
+#include "corvane/billing/BillingText.h"
+#include "corvane/billing/DueDates.h"
+
+#include "corvane/app/Trace.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/settings/Prefs.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Dialect.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+using namespace billing;
+
+namespace {
+
+namespace B = col::BILLING;
+
+bool IsAmountCol(int c)
+{
+    return c == B::BillAmt || (c >= B::SchdBal && c <= B::LtFeeDue) || (c >= B::PerPymt && c <= B::EscroDue);
+}
+bool IsDateCol(int c)
+{
+    return c == B::MatyDate || c == B::NextDue || c == B::LastDue;
+}
+
+long RowsOf(const dao::DataControl* dc)
+{
+    const dao::Recordset& rs = dc->GetRecordset();
+    return rs.IsOpen() ? rs.RecordCount() : 0;
+}
+
+const QString kPanelNormal = u"background: palette(button); color: #800000;"_s;
+const QString kPanelMatured = u"background: #ff0000; color: white;"_s;
+
+// The account's bills summed in cents: interest, principal, other, late
+// fees, escrow; empty values count nothing.
+std::array<long long, 5> BillSums(const dao::Recordset& bills)
+{
+    namespace O = col::BILLSOUT;
+    std::array<long long, 5> sums{};
+    const std::array<int, 5> cols = {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr};
+    try {
+        const long n = bills.IsOpen() ? bills.RecordCount() : 0;
+        for (long i = 0; i < n; ++i) {
+            for (int k = 0; k < 5; ++k) {
+                const QVariant v = bills.PeekValue(i, cols[k]);
+                if (!v.isNull())
+                    sums[k] += Cents(v.toDouble());
+            }
+        }
+    } catch (const dao::Error&) {
+    }
+    return sums;
+}
+
+} // namespace
+
+void Corvane::BillsOutTabShown()
+{
+    if (RowsOf(dcBillOut) == 0)
+        return;
+    double shown = 0;
+    for (int i = 1; i <= 5; ++i)
+        shown += AmountOf(lblOutTot[i]->text());
+    if (shown > 0)
+        return;
+    const auto sums = BillSums(dcBillOut->GetRecordset());
+    for (int k = 0; k < 5; ++k)
+        lblOutTot[k + 1]->setText(Standard(FromCents(sums[k])) + u" "_s);
+    if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
+        dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
+}
+
+void Corvane::ShowBillsDuePanel(const QString& lead)
+{
+    vseCBillDue->setStyleSheet(kPanelNormal);
+    vseCBillDue->setToolTip(QString());
+    const double total = AmountOf(txtTotDue);
+    if (total <= 0) {
+        vseCBillDue->setText(lead + u"None"_s);
+        return;
+    }
+    QString caption = lead + rt::Format(DateOf(txtBInfo(B::LastDue)->text()), u"m/d/yy");
+    const QVariantList& w = BInfRec.Working();
+    const QDate maturity = DateOf(w[B::MatyDate]);
+    if (maturity.isValid() && maturity == DateOf(w[B::NextDue])) {
+        if (mnuHelpTips->isChecked())
+            vseCBillDue->setToolTip(u" Click here to renew this loan "_s);
+        if (maturity <= rt::Today()) {
+            vseCBillDue->setText(caption + u"  (MATURED)"_s);
+            vseCBillDue->setStyleSheet(kPanelMatured);
+            return;
+        }
+    }
+    vseCBillDue->setText(caption + u" - $"_s + txtTotDue->text());
+}
+
+void Corvane::ShowBillingSummaries()
+{
+    const auto tbill = [this](int i, const QString& text) {
+        if (auto* l = findChild<QLabel*>(u"lblTBills%1"_s.arg(i)))
+            l->setText(text);
+    };
+    if (txtBInfo(B::AcctNum)->text() == kNoRecord) {
+        tbill(0, u"N/A"_s);
+        for (int i = 1; i <= 4; ++i)
+            tbill(i, u"---"_s);
+        vseCBillDue->setStyleSheet(kPanelNormal);
+        vseCBillDue->setToolTip(QString());
+        vseCBillDue->setText(u"Bill Due:  N/A"_s);
+    } else if (AmountOf(txtTotDue) <= 0) {
+        tbill(0, u"None"_s);
+        for (int i = 1; i <= 4; ++i)
+            tbill(i, u"0.00"_s);
+        vseCBillDue->setStyleSheet(kPanelNormal);
+        vseCBillDue->setToolTip(QString());
+        vseCBillDue->setText(u"Bill Due:  None"_s);
+    } else {
+        tbill(0, txtBInfo(B::LastDue)->text());
+        tbill(1, txtBInfo(B::IntDue)->text());
+        tbill(2, txtBInfo(B::PrinDue)->text());
+        tbill(3, Standard(AmountOf(txtBInfo(B::OtherDue)) + AmountOf(txtBInfo(B::LtFeeDue))));
+        tbill(4, txtBInfo(B::EscroDue)->text());
+        ShowBillsDuePanel(u"Bill(s) Due: "_s);
+    }
+    txtCustPrinDue->setText(txtBInfo(B::PrinDue)->text());
+    txtCustIntDue->setText(txtBInfo(B::IntDue)->text());
+    const bool escrow = CustRec.Working()[col::LNCUST::EscrowAC].toBool();
+    txtCustEscrowDue->setText(escrow ? txtBInfo(B::EscroDue)->text() : u"n/a"_s);
+}
+
+void Corvane::PopBillInfo(int mode)
+{
+    const auto closeTabs = [this] {
+        const QSignalBlocker block(vsIndexTab1);
+        for (int tab : {4, 5})
+            vsIndexTab1->setTabEnabled(tab, false);
+        const int shown = vsIndexTab1->currentIndex();
+        if (shown == 4 || shown == 5) {
+            vsIndexTab1->setCurrentIndex(0);
+            CurTab = 0;
+        }
+    };
+    if (Book().DataFileName.isEmpty() || RowsOf(dcCust) == 0) {
+        closeTabs();
+        return;
+    }
+    QVariantList& w = BInfRec.Working();
+    const int recMode = Book().RecMode;
+    const bool escrow = CustRec.Working()[col::LNCUST::EscrowAC].toBool();
+    const auto maturityLook = [this](bool due) {
+        txtBInfo(B::MatyDate)->setStyleSheet(due ? u"background: #ff0000; color: white; font-weight: bold;"_s
+                                                 : u"background: white; color: black;"_s);
+    };
+
+    if (mode == 1 || mode == 2) {
+        if (mode == 1) {
+            const dao::Recordset& rs = dcBillInfo->GetRecordset();
+            try {
+                for (int c = 0; c < B::Count; ++c)
+                    w[c] = rs.Value(c);
+            } catch (const dao::Error&) {
+                return;
+            }
+        } else {
+            BInfRec.CopySavedToWorking();
+        }
+        const bool wasPopulating = Populating;
+        Populating = true;
+        for (int c = 0; c < B::Count; ++c) {
+            const QVariant& v = w[c];
+            switch (c) {
+            case B::IntOnly:
+                chkIntOnly->setCheckState(v.toInt() != 0 ? Qt::Checked : Qt::Unchecked);
+                break;
+            case B::InclInt:
+                chkInclInt->setCheckState(v.toInt() != 0 ? Qt::Checked : Qt::Unchecked);
+                break;
+            case B::ChgLtFees:
+                chkChgLtFees->setEnabled(Prefs.LateFeesOn);
+                chkChgLtFees->setCheckState(!Prefs.LateFeesOn ? Qt::PartiallyChecked
+                                            : v.toInt() != 0  ? Qt::Checked
+                                                              : Qt::Unchecked);
+                break;
+            case B::BillFreq: {
+                const QSignalBlocker block(cboFreq);
+                cboFreq->setCurrentIndex(std::clamp(v.toInt(), 0, cboFreq->count() - 1));
+                break;
+            }
+            case B::DueDate:
+                PopDueDates(1);
+                break;
+            default:
+                if (v.isNull() || v.toString().isEmpty())
+                    txtBInfo(c)->setText(QString());
+                else if (IsAmountCol(c))
+                    txtBInfo(c)->setText(Standard(v.toDouble()));
+                else if (IsDateCol(c))
+                    txtBInfo(c)->setText(DateText(DateOf(v)));
+                else
+                    txtBInfo(c)->setText(v.toString().trimmed());
+                break;
+            }
+        }
+        Populating = wasPopulating;
+        if (chkIntOnly->isChecked()) {
+            txtBInfo(B::SchdBal)->setText(u"N/A"_s);
+            w[B::SchdBal] = CustRec.Working()[col::LNCUST::CurrBal];
+        }
+        forms::SetTag(vseBills[2], QString());
+        if (mode == 1)
+            BInfRec.CopyWorkingToSaved();
+        Book().BInfChanged = false;
+
+        // The recalculation of the tab.
+        txtLstPyDt->setText(txtCust(col::LNCUST::LastPayDt)->text());
+        txtCurrBal->setText(txtCust(col::LNCUST::CurrBal)->text());
+        double total = 0;
+        for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
+            total += AmountOf(txtBInfo(c));
+        txtTotDue->setText(Standard(total));
+        const QDate maturity = DateOf(txtBInfo(B::MatyDate)->text());
+        maturityLook(maturity.isValid() && maturity <= rt::Today());
+        for (int c = B::InsEscro; c <= B::EscroDue; ++c)
+            if (c != B::TotEscro)
+                txtBInfo(c)->setEnabled(escrow);
+        const double totEscro = escrow ? AmountOf(txtBInfo(B::InsEscro)) + AmountOf(txtBInfo(B::TaxEscro)) +
+                                             AmountOf(txtBInfo(B::OthEscro))
+                                       : 0.0;
+        const double billAmt = AmountOf(txtBInfo(B::PerPymt)) + totEscro;
+        txtBInfo(B::TotEscro)->setText(Standard(totEscro));
+        txtBInfo(B::BillAmt)->setText(Standard(billAmt));
+        if (w[B::TotEscro].toDouble() != totEscro)
+            w[B::TotEscro] = totEscro;
+        if (w[B::BillAmt].toDouble() != billAmt)
+            w[B::BillAmt] = billAmt;
+        cmdEditSave[4]->setEnabled(true);
+        for (int i = 6; i <= 8; ++i)
+            cmdCalndr(i)->setEnabled(recMode != RecModeView);
+        cmdDelBInfo->setVisible(recMode == RecModeEdit);
+    } else if (mode == 0) {
+        const bool wasPopulating = Populating;
+        Populating = true;
+        for (int c = 0; c < B::Count; ++c)
+            w[c] = QVariant();
+        // The estimate starts from empty due boxes, not from the last record shown.
+        txtBInfo(B::NextDue)->clear();
+        txtBInfo(B::LastDue)->clear();
+        for (int c = 0; c < B::Count; ++c) {
+            switch (c) {
+            case B::BillFreq: {
+                const QSignalBlocker block(cboFreq);
+                cboFreq->setCurrentIndex(kFreqMonthly);
+                w[c] = kFreqMonthly;
+                break;
+            }
+            case B::DueDate:
+                PopDueDates(0);
+                w[c] = cboDueDt->currentData().toInt();
+                ComputeDueDt(u"NEW"_s);
+                break;
+            case B::IntOnly:
+                chkIntOnly->setCheckState(Qt::Unchecked);
+                w[c] = false;
+                break;
+            case B::InclInt:
+                chkInclInt->setCheckState(Qt::Checked);
+                w[c] = true;
+                break;
+            case B::ChgLtFees:
+                chkChgLtFees->setEnabled(Prefs.LateFeesOn);
+                chkChgLtFees->setCheckState(Prefs.LateFeesOn ? Qt::Checked : Qt::PartiallyChecked);
+                w[c] = Prefs.LateFeesOn;
+                break;
+            default:
+                if (IsAmountCol(c)) {
+                    txtBInfo(c)->setText(u"0.00"_s);
+                    w[c] = 0.0;
+                } else {
+                    txtBInfo(c)->setText(QString());
+                    w[c] = QString();
+                }
+                break;
+            }
+        }
+        for (QLineEdit* e : {txtLstPyDt, txtCurrBal, txtTotDue})
+            e->clear();
+        if (recMode == RecModeAdd) {
+            namespace C = col::LNCUST;
+            txtBInfo(B::AcctNum)->setText(Book().CurAcctNum);
+            w[B::AcctNum] = Book().CurAcctNum;
+            const QString name = txtCust(C::AcctName)->text();
+            txtBInfo(B::AcctName)->setText(name);
+            w[B::AcctName] = name;
+            ComputeDueDt(u"NEW"_s);
+            txtBInfo(B::BillName)->setText(name);
+            w[B::BillName] = name;
+            for (int i = 1; i <= 3; ++i) {
+                const QString line = txtContact(i)->text();
+                txtBInfo(B::BillName + i)->setText(line);
+                w[B::BillName + i] = line;
+            }
+            txtLstPyDt->setText(txtCust(C::LastPayDt)->text());
+            txtCurrBal->setText(txtCust(C::CurrBal)->text());
+            const QString balance = txtCust(C::CurrBal)->text().trimmed();
+            txtBInfo(B::SchdBal)->setText(balance.isEmpty() ? u"0.00"_s : balance);
+            w[B::SchdBal] = AmountOf(balance);
+        } else {
+            txtBInfo(B::AcctNum)->setText(kNoRecord);
+            w[B::AcctNum] = QString();
+        }
+        Populating = wasPopulating;
+        vseCBillDue->setStyleSheet(kPanelNormal);
+        vseCBillDue->setToolTip(QString());
+        vseCBillDue->setText(u"Bill Due:  N/A"_s);
+        cmdEditSave[4]->setEnabled(recMode == RecModeAdd);
+        cmdNewCan[4]->setEnabled(true);
+        BInfRec.CopyWorkingToSaved();
+        Book().BInfChanged = false;
+        for (int i = 1; i <= 5; ++i)
+            lblOutTot[i]->setText(u"0.00 "_s);
+        maturityLook(false);
+        if (recMode == RecModeAdd) {
+            cmdCalndr(7)->setEnabled(true);
+            cmdCalndr(8)->setEnabled(true);
+            return;
+        }
+    }
+    try {
+        ShowBillingSummaries();
+    } catch (const std::exception&) {
+        // The summaries never stop a load.
+    }
+}
+
+void Corvane::Check4Bills(int mode, const QString&, bool force)
+{
+    const QString acct = Book().CurAcctNum;
+    const QString criterion = u"AcctNum = "_s + dao::Quote(acct.trimmed());
+    if (mode != 2 && (!SameAcctNum(txtBInfo(B::AcctNum)->text(), acct) || force)) {
+        dao::Recordset& rs = dcBillInfo->GetRecordset();
+        bool found = false;
+        try {
+            found = rs.IsOpen() && rs.RecordCount() > 0 && rs.FindFirst(criterion);
+        } catch (const dao::Error&) {
+            found = false;
+        }
+        if (!found) {
+            dcBillInfo->SetCaption(u"%1 Records"_s.arg(RowsOf(dcBillInfo)));
+            dcBillOut->SetCaption(u"0 Records"_s);
+            PopBillInfo(0);
+            cmdEditSave[4]->setEnabled(Book().RecMode == RecModeAdd);
+            cmdNewCan[4]->setEnabled(true);
+            {
+                const QSignalBlocker block(vsIndexTab1);
+                vsIndexTab1->setTabEnabled(5, false);
+                if (vsIndexTab1->currentIndex() == 5) {
+                    vsIndexTab1->setCurrentIndex(4);
+                    CurTab = 4;
+                }
+            }
+            cmdEditSave[5]->setEnabled(false);
+        } else {
+            dcBillInfo->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
+            PopBillInfo(1);
+            cmdEditSave[4]->setEnabled(true);
+            cmdNewCan[4]->setEnabled(false);
+        }
+        mnuEditBillEdit->setEnabled(found);
+        mnuEditBillAdd->setEnabled(!found);
+        mnuEditBillDelete->setEnabled(found);
+    }
+
+    try {
+        dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT WHERE "_s + criterion + u" ORDER BY BillDate;"_s);
+        dcBillOut->Refresh();
+    } catch (const dao::Error&) {
+        return;
+    }
+    dao::Recordset& bills = dcBillOut->GetRecordset();
+    const long n = RowsOf(dcBillOut);
+    cmdNewCan[5]->setEnabled(true);
+    mnuEditOutEdit->setEnabled(n > 0);
+    mnuEditOutAdd->setEnabled(mnuEditBillEdit->isEnabled());
+    const QString tail = u"Outstanding for Acct. "_s + acct.trimmed() + u" - "_s + Book().CurAcctName.trimmed();
+    if (n == 0) {
+        dbgBOutCaption->setText(u"0 Bills "_s + tail);
+        const QSignalBlocker block(vsIndexTab1);
+        vsIndexTab1->setTabEnabled(5, false);
+        cmdEditSave[5]->setEnabled(false);
+        if (vsIndexTab1->currentIndex() == 5) {
+            vsIndexTab1->setCurrentIndex(4);
+            CurTab = 4;
+        }
+        return;
+    }
+    const bool wasPopulating = Populating;
+    Populating = true;
+    try {
+        bills.MoveLast();
+        bills.MoveFirst();
+    } catch (const dao::Error&) {
+    }
+    vsIndexTab1->setTabEnabled(5, true);
+    cmdEditSave[5]->setEnabled(true);
+    dcBillOut->SetCaption(u"1 of %1"_s.arg(n));
+    dbgBOutCaption->setText(rt::Format(double(n), u"######0") + (n == 1 ? u" Bill "_s : u" Bills "_s) + tail);
+    // The sums are read without moving the bills, so they are shown on every
+    // load, the file's opening included.
+    const auto sums = BillSums(bills);
+    for (int k = 0; k < 4; ++k)
+        lblOutTot[k + 1]->setText(Standard(FromCents(sums[k])) + u" "_s);
+    if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
+        dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
+    PopBillOut(1);
+    Populating = wasPopulating;
+    cmdEditSave[5]->setEnabled(true);
+    ShowBillsDuePanel(n == 1 ? u"Bill Due: "_s : u"Bills Due: "_s);
+    cmdDelBOut->setEnabled(Book().RecMode == RecModeEdit);
+}
+
+void Corvane::dcBillInfo_Reposition()
+{
+    if (Populating || forms::Tag(mnuFileOpen) == u"opening"_s || LoadingAccount ||
+        Book().RecMode != RecModeView || !isEnabled())
+        return;
+    dao::Recordset& rs = dcBillInfo->GetRecordset();
+    if (!rs.IsOpen() || rs.RecordCount() == 0)
+        return;
+    try {
+        if (StepBackInside(rs))
+            return;
+        dcBillInfo->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
+        PopBillInfo(1);
+        Book().CurAcctNum = txtBInfo(B::AcctNum)->text();
+        Check4Bills(2, Book().CurAcctNum, false);
+        dcCust->GetRecordset().FindFirst(u"AcctNum = "_s + dao::Quote(Book().CurAcctNum.trimmed()));
+    } catch (const dao::Error&) {
+    }
+}
+
+// ---- Due dates ----------------------------------------------------------------------
+
+void Corvane::PopDueDates(int mode)
+{
+    const int freqIndex = cboFreq->currentIndex();
+    const DueKind kind = KindOf(FreqCode(freqIndex));
+    const QSignalBlocker block(cboDueDt);
+    if (freqIndex != LastFreqBuilt) {
+        cboDueDt->clear();
+        for (const DueItem& item : DueDayItems(kind))
+            cboDueDt->addItem(item.text, item.code);
+    }
+    const int stored = BInfRec.Working()[B::DueDate].toInt();
+    int index = 0;
+    switch (kind) {
+    case DueKind::SemiMonthly:
+        if (mode == 1 && stored > 0) {
+            for (int i = 1; i < cboDueDt->count(); ++i)
+                if (cboDueDt->itemData(i).toInt() == stored)
+                    index = i;
+        }
+        break;
+    case DueKind::Weekly:
+        index = mode == 1 && stored >= 2 && stored <= 7 ? stored - 2 : 0;
+        break;
+    case DueKind::Monthly:
+        if (mode == 1) {
+            index = stored >= 1 && stored <= 31 ? stored - 1 : 0;
+        } else if (Book().RecMode == RecModeAdd) {
+            const QDate opened = DateOf(txtCust(col::LNCUST::NoteDate)->text());
+            index = opened.isValid() ? opened.day() - 1 : 0;
+        }
+        break;
+    }
+    cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
+    LastFreqBuilt = freqIndex;
+}
+
+void Corvane::ComputeDueDt(const QString& mode)
+{
+    TraceGuard trace("Corvane!Sub ComputeDueDt", mode);
+    QLineEdit* next = txtBInfo(B::NextDue);
+    QLineEdit* oldest = txtBInfo(B::LastDue);
+    const bool estimated = forms::Tag(vseBills[2]) == kEstimated;
+    if (DateOf(next->text()).isValid() && !estimated)
+        return;
+    DueDateInput in;
+    in.freqCode = FreqCode(cboFreq->currentIndex());
+    in.dueCode = cboDueDt->currentIndex() >= 0 ? cboDueDt->currentData().toInt() : cboDueDt->itemData(0).toInt();
+    in.dayMode = mode == u"DAY"_s;
+    in.nextDue = DateOf(next->text());
+    in.opened = DateOf(txtCust(col::LNCUST::NoteDate)->text());
+    in.maturity = DateOf(txtBInfo(B::MatyDate)->text());
+    in.today = rt::Today();
+    in.populating = Populating;
+    std::optional<DueDateState> s = EstimateDueDate(in);
+    if (!s) {
+        forms::MsgBox(u"Error encountered while calculating Next Payment Due date ...\r\n\r\n"
+                      u"Please set this date manually."_s,
+                      forms::vbInformation, u"Information:"_s);
+        return;
+    }
+    const int recMode = Book().RecMode;
+    const bool keepOldest = recMode == RecModeEdit && next->text() == oldest->text() && AmountOf(txtTotDue) == 0;
+    next->setText(DateText(s->candidate));
+    if (recMode == RecModeAdd || keepOldest || !DateOf(oldest->text()).isValid()) {
+        oldest->setText(next->text());
+    } else {
+        // Each Yes moves one period on; a date held at the maturity date
+        // cannot move, so the question is not asked for it.
+        while (s && !s->cutToMaturity && DateOf(oldest->text()) > s->candidate) {
+            const int answer = forms::MsgBox(
+                u"The computed 'Next Payment Due' date - "_s + next->text() + u" - is prior to "_s +
+                    u"an outstanding bill for "_s + oldest->text() + u" ..."_s + u"\r\n\r\n"_s +
+                    u"Do you want me advance the Next Payment Due date "_s + u"to the next scheduled payment date?"_s +
+                    u"\r\n"_s,
+                forms::vbYesNo | forms::vbQuestion, u"Inconsistent dates..."_s);
+            if (answer != forms::vbYes)
+                break;
+            in.dueCode = cboDueDt->currentData().toInt();
+            s = AdvanceDueDate(*s, in);
+            if (s)
+                next->setText(DateText(s->candidate));
+        }
+    }
+    forms::SetTag(vseBills[2], kEstimated);
+}
+
+void Corvane::AdjustDueDt(int day)
+{
+    TraceGuard trace("Corvane!Sub AdjustDueDt", day);
+    const DueKind kind = KindOf(FreqCode(cboFreq->currentIndex()));
+    const int index = MatchingDueIndex(kind, day, DateOf(txtBInfo(B::NextDue)->text()));
+    const QSignalBlocker block(cboDueDt);
+    cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
+}

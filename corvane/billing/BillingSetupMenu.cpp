@@ -1,0 +1,242 @@
+// Edit > Billing Information (add, edit, delete) and the Billing Info tab's
+// delete button. Deleting removes the account's billing row with all its
+// outstanding bills in one database transaction: all of them or none.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/billing/BillingText.h"
+
+#include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/dialogs/HoldIt.h"
+#include "corvane/frame/CrvnBas.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Dialect.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+using namespace billing;
+
+namespace {
+
+const QString kUnableTitle = u"Unable to proceed..."_s;
+
+} // namespace
+
+namespace {
+
+// Add and Edit from the menu: the tab's own New or Edit, when its button is
+// enabled; otherwise a beep and the tab shown before comes back.
+void RunTabButton(Corvane& w, styledButton* button, int (Corvane::*action)(int))
+{
+    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !w.isEnabled() || !w.vsIndexTab1->isTabEnabled(4)) {
+        forms::Beep();
+        return;
+    }
+    const int before = w.CurTab;
+    if (w.CurTab != 4) {
+        w.vsIndexTab1->setCurrentIndex(4);
+        w.CurTab = 4;
+    }
+    if (button->Enabled()) {
+        (w.*action)(4);
+        return;
+    }
+    forms::Beep();
+    w.vsIndexTab1->setCurrentIndex(before);
+    w.CurTab = before;
+}
+
+} // namespace
+
+void Corvane::mnuEditBillAdd_Click()
+{
+    TraceGuard trace("Corvane!Sub mnuEditBillAdd_Click");
+    RunTabButton(*this, cmdNewCan[4], &Corvane::cmdNewCan_Click);
+}
+
+void Corvane::mnuEditBillEdit_Click()
+{
+    TraceGuard trace("Corvane!Sub mnuEditBillEdit_Click");
+    RunTabButton(*this, cmdEditSave[4], &Corvane::cmdEditSave_Click);
+}
+
+void Corvane::mnuEditBillDelete_Click()
+{
+    TraceGuard trace("Corvane!Sub mnuEditBillDelete_Click");
+    if (Book().RecMode != RecModeView || Book().DataFileName.isEmpty() || !App.OpenFlags[0]) {
+        forms::Beep();
+        return;
+    }
+    if (!vsIndexTab1->isTabEnabled(4)) {
+        forms::Beep();
+        mnuEditBillDelete->setEnabled(false);
+        return;
+    }
+    namespace C = col::LNCUST;
+    const QString acct = CustRec.Working()[C::AcctNum].toString();
+    QString name = CustRec.Working()[C::AcctName].toString();
+    if (!SameAcctNum(BInfRec.Working()[col::BILLING::AcctNum], acct) ||
+        BInfRec.Working()[col::BILLING::AcctNum].toString().trimmed().isEmpty()) {
+        forms::MsgBox(u"There are no Billing records to delete for account "_s + acct + u"."_s, forms::vbInformation,
+                      kUnableTitle);
+        return;
+    }
+    const QVariant active = CustRec.Working()[C::ActiveAC];
+    if (!active.isNull() && !active.toBool()) {
+        forms::MsgBox(u"The selected Account is currently in an INACTIVE status... "_s +
+                          u"no sub-components of this Account can be edited or deleted while inactive, "_s +
+                          u"but you CAN delete the entire Account/Customer record "_s +
+                          u"by selecting 'Edit | Account records | Delete selected account' from the menu bar."_s +
+                          u"\r\n\r\n"_s + u"You can also re-activate this Account by by clicking the Edit button "_s +
+                          u"on either the 'Account Info' or 'Account Status' tabs "_s +
+                          u"(which will also permit interest accruals, "_s +
+                          u"Transaction postings, Bill generation, etc.)."_s,
+                      forms::vbExclamation, u"Unable to proceed with Deletion"_s);
+        return;
+    }
+    if (forms::MsgBox(u"Are you sure you want to delete the Billing "_s + u"\r\n"_s +
+                          u"Instructions and ALL Outstanding Bills for:"_s + u"\r\n"_s + acct + u" - "_s + name +
+                          u"\r\n\r\n"_s + u"(This action CANNOT be undone!)"_s,
+                      forms::vbYesNo | forms::vbQuestion, u"Please confirm action"_s) != forms::vbYes)
+        return;
+
+    DoubleAmpersands(name);
+    setEnabled(false);
+    {
+        HoldIt::Guard closeWait;
+        forms::WaitCursor wait;
+        HoldIt& hold = HoldIt::Form();
+        hold.SetMessage(u"\r\nDeleting Billing records for "_s + acct.trimmed() + u" - "_s + name + u"..."_s);
+        hold.StartBar(u"0%"_s);
+        hold.ShowOn(this);
+
+        dao::Recordset& bills = dcBillOut->GetRecordset();
+        const long n = bills.IsOpen() ? bills.RecordCount() : 0;
+        const long total = n + 1;
+        long deleted = 0;
+        bool ok = true;
+        Db().BeginTrans();
+        try {
+            for (long i = 0; i < n && ok; ++i) {
+                bills.MoveLast();
+                int err = 0;
+                ok = DelBOutRec(true, err);
+                if (ok) {
+                    ++deleted;
+                    hold.SetPercent(int(rt::RoundHalfEven(double(deleted) / total * 100.0)));
+                }
+            }
+            if (ok) {
+                dcBillInfo->GetRecordset().FindFirst(u"AcctNum = "_s + dao::Quote(acct.trimmed()));
+                int err = 0;
+                ok = DelBInfRec(true, err);
+            }
+        } catch (const dao::Error&) {
+            ok = false;
+        }
+        if (!ok) {
+            Db().Rollback();
+            HoldIt::Unload();
+            forms::MsgBox(u"Unable to complete this procedure due to the error encountered."_s, forms::vbCritical,
+                          u"Please note"_s);
+            ReadFileStats();
+            try {
+                dcBillInfo->Refresh();
+            } catch (const dao::Error&) {
+            }
+            Check4Bills(1, acct, true);
+            setEnabled(true);
+            activateWindow();
+            return;
+        }
+        Db().CommitTrans();
+        ++deleted;
+        hold.SetPercent(100);
+        txtBInfo(col::BILLING::AcctNum)->setText(kNoRecord);
+        try {
+            dcBillInfo->Refresh();
+        } catch (const dao::Error&) {
+        }
+        ReloadAccountShown();
+        setEnabled(true);
+        vsIndexTab1->setCurrentIndex(0);
+        CurTab = 0;
+        dbgListing->setFocus();
+        ReadFileStats();
+        Check4Bills(1, acct, true);
+        HoldIt::Unload();
+        forms::MsgBox(u"The Billing instructions and all outstanding bills (if applicable) for "_s + u"\r\n"_s +
+                          acct.trimmed() + u" - "_s + name + u" have been deleted from your file."_s + u"\r\n\r\n"_s +
+                          u"[ Status: "_s + rt::Format(double(deleted), u"########0") +
+                          (deleted < 2 ? u" record"_s : u" records"_s) + u" deleted. ]"_s,
+                      forms::vbInformation, u"Operation successful..."_s);
+    }
+}
+
+// The account shown is loaded again through the list ("REPOP"), at the row
+// it was on (else by number, else the first account).
+void Corvane::ReloadAccountShown()
+{
+    dao::Recordset& rs = dcCust->GetRecordset();
+    QByteArray mark;
+    try {
+        mark = rs.GetBookmark();
+    } catch (const dao::Error&) {
+    }
+    const QString acct = Book().CurAcctNum;
+    try {
+        dcCust->Refresh();
+    } catch (const dao::Error&) {
+    }
+    if (!rs.IsOpen() || rs.RecordCount() == 0) {
+        PopCust(0);
+        Chk4Records();
+        return;
+    }
+    forms::SetTag(this, u"REPOP"_s);
+    try {
+        bool placed = false;
+        if (!mark.isEmpty()) {
+            try {
+                rs.SetBookmark(mark);
+                placed = true;
+            } catch (const dao::Error&) {
+            }
+        }
+        if (!placed && !rs.FindFirst(u"AcctNum = "_s + dao::Quote(acct.trimmed())))
+            rs.MoveFirst();
+    } catch (const dao::Error&) {
+    }
+    dcCust_Reposition();
+    forms::SetTag(this, QString());
+}
+
+void Corvane::cmdDelBInfo_Click()
+{
+    TraceGuard trace("Corvane!Sub cmdDelBInfo_Click");
+    if (Book().RecMode != RecModeEdit) {
+        cmdDelBInfo->setVisible(false);
+        if (FocusCtl != nullptr)
+            FocusCtl->setFocus();
+        return;
+    }
+    forms::MsgBox(u"To delete a Billing Info record (and all of its related "_s +
+                      u"Bills Outstanding records) click the 'Cancel' button "_s +
+                      u"to return to View mode and then select the 'Edit | "_s +
+                      u"Billing Information | Delete all billing records for "_s + u"this customer' option from the main menu."_s,
+                  forms::vbInformation, u"Information..."_s);
+    cmdNewCan[4]->setFocus();
+}

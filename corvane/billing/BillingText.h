@@ -1,0 +1,71 @@
+#pragma once
+// Reading and showing the billing tabs' amounts and dates: boxes hold amounts
+// in the "Standard" format and dates as "mm/dd/yyyy".
+
+#include "platform/runtime/Runtime.h"
+
+#include <QLineEdit>
+#include <QVariant>
+#include <cmath>
+#include <optional>
+
+namespace billing {
+
+inline const QString kNoRecord = QStringLiteral("(No Record)");
+inline const QString kEstimated = QStringLiteral("|estimated");
+
+// The amount a box holds as currency, 0 when it holds none.
+inline double AmountOf(const QString& text)
+{
+    return rt::ParseCurrency(text.trimmed()).value_or(0.0);
+}
+inline double AmountOf(const QLineEdit* box)
+{
+    return box != nullptr ? AmountOf(box->text()) : 0.0;
+}
+inline QString Standard(double amount)
+{
+    return rt::Format(amount, u"Standard");
+}
+// A date a text holds, or an invalid date.
+inline QDate DateOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QDate();
+    return rt::ParseDate(t).value_or(QDate());
+}
+inline QDate DateOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.isNull() ? QDate() : DateOf(v.toString());
+}
+inline QString DateText(const QDate& d)
+{
+    return d.isValid() ? rt::Format(d, u"mm/dd/yyyy") : QString();
+}
+// Totals of amounts are summed in whole cents.
+inline long long Cents(double amount)
+{
+    return std::llround(rt::RoundCents(amount) * 100.0);
+}
+inline double FromCents(long long cents)
+{
+    return double(cents) / 100.0;
+}
+
+// The focus moves on as a Tab key moves it.
+inline void FocusNext(QWidget* from)
+{
+    QWidget* next = from->nextInFocusChain();
+    while (next != nullptr && next != from &&
+           !((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(from->window())))
+        next = next->nextInFocusChain();
+    if (next != nullptr && next != from)
+        next->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace billing

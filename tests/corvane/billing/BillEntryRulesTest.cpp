@@ -1,0 +1,100 @@
+// Entry rules of the two billing tabs that end in a message: conflicting
+// entries, a maturity date before the next payment, a due date behind an
+// outstanding bill, and the keys an amount field refuses.
+#include "BillingFixture.h"
+
+#include <QCheckBox>
+#include <QTest>
+
+using namespace billing_test;
+using testing_support::Focus;
+using testing_support::TypeInto;
+
+namespace {
+
+namespace B = CrvnBas::col::BILLING;
+namespace O = CrvnBas::col::BILLSOUT;
+
+class EntryRulesTest : public BillingTest
+{
+protected:
+    // C300 in edit mode on the billing tab, its row as given.
+    void EditBilling(Row columns)
+    {
+        const QString path = MakeBook(SampleAccounts());
+        AddBilling(path, "C300", std::move(columns));
+        AddBill(path, "C300", "2026-03-01", 10.0, 20.0);
+        AddBill(path, "C300", "2026-04-01", 10.0, 20.0);
+        OpenActive(path);
+        SelectAccount("C300");
+        ShowTab(4);
+        W().cmdEditSave_Click(4);
+        ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    }
+};
+
+TEST_F(EntryRulesTest, InterestOnlyRefusesAPeriodicPayment)
+{
+    EditBilling({{"PerPymt", 0.0}, {"IntOnly", 1}});
+    ModalScript script;
+    script.MsgBox("Conflicting entries...",
+                  Exact("The 'Bill Interest ONLY' option is currently selected ... the 'Periodic pymt' field must "
+                        "contain a 0.00 value."),
+                  forms::vbOK);
+    TypeInto(W().txtBInfo(B::PerPymt), "100");
+    Focus(W().txtBInfo(B::NextDue));
+    EXPECT_EQ(BInfo(B::PerPymt), "0.00");
+    EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::PerPymt].toDouble(), 0.0);
+}
+
+TEST_F(EntryRulesTest, MaturityBeforeNextPaymentDue)
+{
+    EditBilling({{"NextDue", "2026-04-01"}});
+    ModalScript script;
+    script.MsgBox("Inconsistent dates...",
+                  Exact("Maturity Date is PRIOR to Next Payment Due date ... please make necessary correction."),
+                  forms::vbOK);
+    TypeInto(W().txtBInfo(B::MatyDate), "3/20/26");
+    Focus(W().cboFreq);
+    EXPECT_EQ(QApplication::focusWidget(), W().txtBInfo(B::NextDue));
+}
+
+TEST_F(EntryRulesTest, EachYesAdvancesPastTheOldestBill)
+{
+    // The due day moves to the 5th: 4/5 lies before the bill of 5/1, and one
+    // Yes moves it a month on; the oldest date stays.
+    EditBilling({{"BillFreq", 2}, {"DueDate", 17}, {"NextDue", "2026-04-17"}, {"LastDue", "2026-05-01"},
+                 {"IntDue", 20.0}});
+    ModalScript script;
+    script.MsgBox("Adjust Next Payent Due date?", Contains("Do you want me to adjust"), forms::vbYes)
+        .MsgBox("Inconsistent dates...",
+                Exact("The computed 'Next Payment Due' date - 04/05/2026 - is prior to an outstanding bill for "
+                      "05/01/2026 ...\r\n\r\nDo you want me advance the Next Payment Due date to the next scheduled "
+                      "payment date?\r\n"),
+                forms::vbYes);
+    Focus(W().cboDueDt);
+    W().cboDueDt->setCurrentIndex(4);
+    Focus(W().chkIntOnly);
+    EXPECT_EQ(BInfo(B::NextDue), "05/05/2026");
+    EXPECT_EQ(BInfo(B::LastDue), "05/01/2026");
+}
+
+TEST_F(EntryRulesTest, BillAmountFieldsTakeOnePointAndNoLetters)
+{
+    EditBilling({});
+    EXPECT_EQ(W().vseCBillDue->text(), "Bills Due: None");
+    W().cmdNewCan_Click(4);
+    ShowTab(5);
+    EXPECT_EQ(W().dbgBOutCaption->text(), "2 Bills Outstanding for Acct. C300 - DAVIS, CY");
+    W().cmdEditSave_Click(5);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    TypeInto(W().txtBOut(O::BillPrin), "7.5");
+    const int beeps = forms::BeepCount();
+    QTest::keyClicks(W().txtBOut(O::BillPrin), ".x");
+    EXPECT_EQ(forms::BeepCount(), beeps + 2);
+    Focus(W().txtBOut(O::BillOther));
+    EXPECT_EQ(BOut(O::BillPrin), "7.50");
+    EXPECT_EQ(W().txtTotBill->text(), "17.50");
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+// The "Billing Info" tab: an account without billing instructions, a loaded
+// row with its totals and the Bills Due panel, entry rules with their
+// questions, saving, and the deletion of the setup with its bills.
+#include "BillingFixture.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+
+using namespace billing_test;
+using testing_support::Focus;
+using testing_support::TypeInto;
+
+namespace {
+
+namespace B = CrvnBas::col::BILLING;
+
+// A100 is an escrow account, C300 is not; today is 3/16/2026.
+TEST_F(BillingTest, AccountWithoutBillingRow)
+{
+    Open(MakeBook(SampleAccounts()));
+    SelectAccount("A100");
+    EXPECT_EQ(BInfo(B::AcctNum), "(No Record)");
+    EXPECT_EQ(W().vseCBillDue->text(), "Bill Due:  N/A");
+    EXPECT_TRUE(W().mnuEditBillAdd->isEnabled());
+    EXPECT_FALSE(W().mnuEditBillEdit->isEnabled());
+    EXPECT_FALSE(W().mnuEditBillDelete->isEnabled());
+    EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(5));
+    EXPECT_TRUE(W().cmdNewCan[4]->Enabled());
+    EXPECT_FALSE(W().cmdEditSave[4]->Enabled());
+}
+
+TEST_F(BillingTest, LoadedRowTotalsAndPanels)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "A100",
+               {{"IntDue", 100.0}, {"PrinDue", 250.0}, {"OtherDue", 10.0}, {"LtFeeDue", 5.0}, {"EscroDue", 40.0},
+                {"LastDue", "2026-03-01"}, {"NextDue", "2026-04-01"}, {"PerPymt", 500.0}, {"InsEscro", 20.0},
+                {"TaxEscro", 30.0}, {"BillFreq", 2}, {"DueDate", 1}, {"ChgLtFees", 1}});
+    AddBill(path, "A100", "2026-03-01", 100.0, 250.0, 10.0, "2026-03-11", 5.0, 40.0);
+    // A matured loan without escrow, whatever escrow amounts are stored.
+    AddBilling(path, "C300",
+               {{"IntDue", 50.0}, {"LastDue", "2026-03-01"}, {"NextDue", "2026-03-01"}, {"MatyDate", "2026-03-01"},
+                {"PerPymt", 200.0}, {"InsEscro", 20.0}, {"TotEscro", 20.0}, {"IntOnly", 1}});
+    Open(path);
+
+    SelectAccount("A100");
+    EXPECT_EQ(BInfo(B::AcctNum), "A100");
+    EXPECT_EQ(W().txtTotDue->text(), "405.00");
+    EXPECT_EQ(BInfo(B::TotEscro), "50.00");
+    EXPECT_EQ(BInfo(B::BillAmt), "550.00");
+    EXPECT_EQ(BInfo(B::NextDue), "04/01/2026");
+    EXPECT_EQ(W().cboFreq->currentText(), "Monthly");
+    EXPECT_EQ(W().cboDueDt->currentText(), "1st");
+    EXPECT_EQ(W().vseCBillDue->text(), "Bill Due: 3/1/26 - $405.00");
+    EXPECT_EQ(W().txtCustPrinDue->text(), "250.00");
+    EXPECT_EQ(W().txtCustEscrowDue->text(), "40.00");
+    EXPECT_EQ(W().lblOutTot[1]->text(), "100.00 ");
+    EXPECT_EQ(W().lblOutTot[4]->text(), "5.00 ");
+    EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(5));
+    EXPECT_FALSE(W().mnuEditBillAdd->isEnabled());
+    EXPECT_TRUE(W().mnuEditBillEdit->isEnabled());
+    // Late fees are off in the preferences: the account's box is grayed.
+    EXPECT_FALSE(W().chkChgLtFees->isEnabled());
+    EXPECT_EQ(W().chkChgLtFees->checkState(), Qt::PartiallyChecked);
+
+    SelectAccount("C300");
+    EXPECT_EQ(BInfo(B::TotEscro), "0.00");
+    EXPECT_EQ(BInfo(B::BillAmt), "200.00");
+    EXPECT_EQ(BInfo(B::SchdBal), "N/A");
+    EXPECT_EQ(W().vseCBillDue->text(), "Bill(s) Due: 3/1/26  (MATURED)");
+    EXPECT_EQ(W().txtCustEscrowDue->text(), "n/a");
+    EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(5));
+}
+
+TEST_F(BillingTest, EditAndSaveWritesTheRow)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"PerPymt", 200.0}, {"PrinDue", 300.0}, {"SchdBal", 1000.0}, {"InsEscro", 15.0}});
+    OpenActive(path);
+    SelectAccount("C300");
+    ShowTab(4);
+    W().cmdEditSave_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    TypeInto(W().txtBInfo(B::BillName), "CY DAVIS");
+    // Billed principal down by 50: the scheduled balance rises by 50.
+    TypeInto(W().txtBInfo(B::PrinDue), "250");
+    Focus(W().txtBInfo(B::OtherDue));
+    EXPECT_EQ(BInfo(B::PrinDue), "250.00");
+    EXPECT_EQ(BInfo(B::SchdBal), "1,050.00");
+    EXPECT_EQ(W().txtTotDue->text(), "250.00");
+    W().cmdEditSave_Click(4);
+    EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_EQ(Query("SELECT BillName FROM BILLING WHERE AcctNum = 'C300'"), "CY DAVIS");
+    EXPECT_DOUBLE_EQ(Query("SELECT SchdBal FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 1050.0);
+    // A non-escrow account stores no escrow and bills the periodic payment.
+    EXPECT_DOUBLE_EQ(Query("SELECT InsEscro FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillAmt FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 200.0);
+    EXPECT_FALSE(Query("SELECT BillTabl FROM STATS").isNull());
+}
+
+TEST_F(BillingTest, PeriodicPaymentOfNothingIsConfirmed)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"PerPymt", 200.0}});
+    OpenActive(path);
+    SelectAccount("C300");
+    ShowTab(4);
+    W().cmdEditSave_Click(4);
+    const QString question = "You have not entered an amount for the 'Periodic pymt' field ...\r\n\r\nIs this correct?";
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm entry", Exact(question), forms::vbNo);
+        TypeInto(W().txtBInfo(B::PerPymt), "0");
+        Focus(W().txtBInfo(B::NextDue));
+        EXPECT_EQ(QApplication::focusWidget(), W().txtBInfo(B::PerPymt));
+        EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::PerPymt].toDouble(), 200.0);
+    }
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm entry", Exact(question), forms::vbYes);
+        Focus(W().txtBInfo(B::LastDue));
+        EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::PerPymt].toDouble(), 0.0);
+        EXPECT_EQ(BInfo(B::BillAmt), "0.00");
+        EXPECT_TRUE(CrvnBas::Book().BInfChanged);
+    }
+    {
+        // Leaving Next Payment Due empty is refused, in edit mode too.
+        ModalScript script;
+        script.MsgBox("REQUIRED FIELD", Exact("Missing date in Next Payment Due field. Use format 'm/d/yy[yy]'."),
+                      forms::vbOK);
+        Focus(W().txtBInfo(B::NextDue));
+        W().txtBInfo(B::NextDue)->clear();
+        Focus(W().txtBInfo(B::LastDue));
+        EXPECT_EQ(QApplication::focusWidget(), W().txtBInfo(B::NextDue));
+    }
+}
+
+QString AdjustQuestion(const QString& next, const QString& item)
+{
+    return "The 'Next Payment Due' entry (" + next + ") reflects a different \"day\" than your 'Normal Pymt. Date' "
+           "selection (" + item + ")... \r\n\r\nDo you want me to adjust the 'Next Payment Due' date accordingly?"
+           "\r\n\r\n(Select 'No' to leave both entries as they are, or 'Cancel' to reset the 'Normal Pymt. Date' to "
+           "match the 'Next Payment Due' entry.)";
+}
+
+TEST_F(BillingTest, DueDayDifferentFromNextPaymentDue)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"BillFreq", 2}, {"DueDate", 1}, {"NextDue", "2026-04-17"}, {"LastDue", "2026-03-17"},
+                              {"IntDue", 20.0}, {"PerPymt", 100.0}});
+    OpenActive(path);
+    SelectAccount("C300");
+    ShowTab(4);
+    W().cmdEditSave_Click(4);
+    {
+        // Cancel: the due day follows the date.
+        ModalScript script;
+        script.MsgBox("Adjust Next Payent Due date?", Exact(AdjustQuestion("04/17/2026", "1st")), forms::vbCancel);
+        Focus(W().cboDueDt);
+        Focus(W().chkIntOnly);
+        EXPECT_EQ(W().cboDueDt->currentText(), "17th");
+        EXPECT_EQ(BInfo(B::NextDue), "04/17/2026");
+    }
+    {
+        // Yes: the date follows the due day; the oldest bill's date stays.
+        ModalScript script;
+        script.MsgBox("Adjust Next Payent Due date?", Exact(AdjustQuestion("04/17/2026", "5th")), forms::vbYes);
+        Focus(W().cboDueDt);
+        W().cboDueDt->setCurrentIndex(4);
+        Focus(W().chkIntOnly);
+        EXPECT_EQ(BInfo(B::NextDue), "04/05/2026");
+        EXPECT_EQ(BInfo(B::LastDue), "03/17/2026");
+        EXPECT_TRUE(CrvnBas::Book().EditChanged);
+    }
+    {
+        // No: both stay.
+        ModalScript script;
+        script.MsgBox("Adjust Next Payent Due date?", Exact(AdjustQuestion("04/05/2026", "10th")), forms::vbNo);
+        Focus(W().cboDueDt);
+        W().cboDueDt->setCurrentIndex(9);
+        Focus(W().chkIntOnly);
+        EXPECT_EQ(BInfo(B::NextDue), "04/05/2026");
+        EXPECT_EQ(W().cboDueDt->currentText(), "10th");
+    }
+}
+
+TEST_F(BillingTest, NewSetupEstimatesTheNextPaymentDue)
+{
+    // C300 opened 3/1/2026: monthly on the 1st, the first payment 4/1/2026.
+    OpenActive(MakeBook(SampleAccounts()));
+    SelectAccount("C300");
+    ShowTab(4);
+    W().cmdNewCan_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
+    EXPECT_EQ(BInfo(B::AcctNum), "C300");
+    EXPECT_EQ(BInfo(B::BillName), "DAVIS, CY");
+    EXPECT_EQ(W().cboFreq->currentText(), "Monthly");
+    EXPECT_EQ(W().cboDueDt->currentText(), "1st");
+    EXPECT_EQ(BInfo(B::NextDue), "04/01/2026");
+    EXPECT_EQ(BInfo(B::LastDue), "04/01/2026");
+    EXPECT_EQ(forms::Tag(W().vseBills[2]), "|estimated");
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm entry", Contains("'Periodic pymt'"), forms::vbYes);
+        TypeInto(W().txtBInfo(B::PerPymt), "0");
+        Focus(W().txtBInfo(B::NextDue));
+    }
+    W().cmdEditSave_Click(4);
+    EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_EQ(Count("BILLING", "AcctNum = 'C300'"), 1);
+    EXPECT_EQ(Query("SELECT NextDue FROM BILLING WHERE AcctNum = 'C300'").toDate(), QDate(2026, 4, 1));
+    EXPECT_TRUE(W().mnuEditBillEdit->isEnabled());
+}
+
+QString Deleted(int rows)
+{
+    return "The Billing instructions and all outstanding bills (if applicable) for \r\nA100 - BAKER, ANN have been "
+           "deleted from your file.\r\n\r\n[ Status: " +
+           QString::number(rows) + (rows < 2 ? " record" : " records") + " deleted. ]";
+}
+
+TEST_F(BillingTest, DeleteSetupWithItsBills)
+{
+    for (int bills : {3, 0}) {
+        SCOPED_TRACE(bills);
+        const QString path = MakeBook(SampleAccounts());
+        AddBilling(path, "A100", {{"IntDue", 30.0}});
+        for (int i = 0; i < bills; ++i)
+            AddBill(path, "A100", QStringLiteral("2026-0%1-01").arg(i + 1), 10.0, 0.0);
+        AddBilling(path, "C300", {});
+        AddBill(path, "C300", "2026-01-01", 5.0, 0.0);
+        Open(path);
+        SelectAccount("A100");
+        {
+            ModalScript script;
+            script.MsgBox("Please confirm action",
+                          Exact("Are you sure you want to delete the Billing \r\nInstructions and ALL Outstanding Bills "
+                                "for:\r\nA100 - BAKER, ANN\r\n\r\n(This action CANNOT be undone!)"),
+                          forms::vbYes)
+                .MsgBox("Operation successful...", Exact(Deleted(bills + 1)), forms::vbOK);
+            W().mnuEditBillDelete->trigger();
+        }
+        EXPECT_EQ(Count("BILLING", "AcctNum = 'A100'"), 0);
+        EXPECT_EQ(Count("BILLSOUT", "AcctNum = 'A100'"), 0);
+        EXPECT_EQ(Count("BILLSOUT", "AcctNum = 'C300'"), 1);
+        EXPECT_EQ(BInfo(B::AcctNum), "(No Record)");
+        EXPECT_TRUE(W().isEnabled());
+        EXPECT_EQ(W().vsIndexTab1->currentIndex(), 0);
+        Stop();
+    }
+}
+
+TEST_F(BillingTest, DeleteRefusedForAnotherOrInactiveAccount)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "B200", {});
+    Open(path);
+    SelectAccount("B200");
+    {
+        ModalScript script;
+        script.MsgBox("Unable to proceed with Deletion", Contains("currently in an INACTIVE status"), forms::vbOK);
+        W().mnuEditBillDelete->trigger();
+    }
+    SelectAccount("C300");
+    {
+        ModalScript script;
+        script.MsgBox("Unable to proceed...", Exact("There are no Billing records to delete for account C300."),
+                      forms::vbOK);
+        W().mnuEditBillDelete->setEnabled(true);
+        W().mnuEditBillDelete->trigger();
+    }
+    EXPECT_EQ(Count("BILLING"), 1);
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+// The "Bills Outstanding" tab (a bill's total, the save that re-derives the
+// billing totals, the late fee of a bill, deleting a bill) and the two
+// clean-up commands of the Tools menu.
+#include "BillingFixture.h"
+
+#include "corvane/dialogs/FieldHelpers.h"
+
+#include <QCheckBox>
+
+using namespace billing_test;
+using testing_support::Click;
+using testing_support::Focus;
+using testing_support::TypeInto;
+
+namespace {
+
+namespace B = CrvnBas::col::BILLING;
+namespace O = CrvnBas::col::BILLSOUT;
+
+const QString kReminder =
+    "(Reminder:  If you are low on available disk space you can always run the 'Tools | Database utilities | "
+    "Compact a data file...' menu option to recover wasted space in your files.)";
+
+class BillsOutTest : public BillingTest
+{
+protected:
+    void SetUp() override
+    {
+        BillingTest::SetUp();
+        SetIni("DEFS", "bltfee", "True");
+        SetIni("DEFS", "blfpct", "False");
+        SetIni("DEFS", "blfamt", "25");
+    }
+};
+
+TEST_F(BillsOutTest, LoadedBillShowsItsTotal)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "A100", {{"ChgLtFees", 1}});
+    AddBill(path, "A100", "2026-03-01", 100.0, 250.0, 0.0, "2026-03-11", 15.0, 40.0);
+    AddBilling(path, "C300", {{"ChgLtFees", 1}});
+    AddBill(path, "C300", "2026-03-01", 10.0, 0.0, 0.0, QVariant(), 12.50);
+    Open(path);
+
+    SelectAccount("A100");
+    ShowTab(5);
+    EXPECT_EQ(BOut(O::BillDate), "03/01/2026");
+    EXPECT_EQ(BOut(O::LtFeeDate), "03/11/2026");
+    EXPECT_EQ(W().txtTotBill->text(), "405.00");
+    EXPECT_TRUE(W().lblLF2TotDue->isEnabled());
+    EXPECT_FALSE(W().cmdCalcLtFee->isEnabled());
+    EXPECT_EQ(W().dbgBOutCaption->text(), "1 Bill Outstanding for Acct. A100 - BAKER, ANN");
+
+    // A fee recorded without its date.
+    SelectAccount("C300");
+    EXPECT_EQ(BOut(O::LtFeeDate), "(unknown)");
+    EXPECT_EQ(BOut(O::LtFeeAmt), "12.50");
+    EXPECT_FALSE(W().cmdCalcLtFee->isEnabled());
+}
+
+TEST_F(BillsOutTest, SaveWithYesRederivesTheBillingTotals)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"SchdBal", 1000.0}, {"PrinDue", 120.0}, {"NextDue", "2026-04-01"}});
+    AddBill(path, "C300", "2026-02-01", 0.0, 100.0);
+    AddBill(path, "C300", "2026-03-01", 0.0, 50.0);
+    OpenActive(path);
+    SelectAccount("C300");
+    ShowTab(5);
+    W().cmdEditSave_Click(5);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    TypeInto(W().txtBOut(O::BillInt), "7");
+    Focus(W().txtBOut(O::BillPrin));
+    EXPECT_EQ(BOut(O::BillInt), "7.00");
+    EXPECT_EQ(W().txtTotBill->text(), "107.00");
+    {
+        ModalScript script;
+        script.MsgBox("Update Info Record?",
+                      Exact("Would you like me to update the Billing Info record with the updated Bills Outstanding "
+                            "data?\r\n\r\n(You should click 'No' if you've already included this information in the "
+                            "Billing Info record.)"),
+                      forms::vbYes);
+        W().cmdEditSave_Click(5);
+    }
+    EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT PrinDue FROM BILLING").toDouble(), 150.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT SchdBal FROM BILLING").toDouble(), 970.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT IntDue FROM BILLING").toDouble(), 7.0);
+    EXPECT_EQ(Query("SELECT LastDue FROM BILLING").toDate(), QDate(2026, 2, 1));
+    EXPECT_EQ(BInfo(B::PrinDue), "150.00");
+    EXPECT_EQ(W().lblOutTot[1]->text(), "7.00 ");
+}
+
+TEST_F(BillsOutTest, CalcFeeBeforeAndAfterTheLateFeeDate)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"ChgLtFees", 1}});
+    AddBill(path, "C300", "2007-06-01", 10.0, 100.0);
+    OpenActive(path);
+    SelectAccount("C300");
+    ShowTab(5);
+    ASSERT_TRUE(W().cmdCalcLtFee->isEnabled());
+    const QString tail = "\r\n\r\n(Select the 'Edit | Calculate/assess Late Fees' menu option to post current fees due"
+                         "\r\nto Customers' accounts and, optionally, print Late Fee notices.)";
+    for (const auto& [day, verb] : {std::pair{11, " will be"}, std::pair{12, " is"}}) {
+        rt::ClockOverride clock(QDate(2007, 6, day));
+        ModalScript script;
+        script.MsgBox("Calculate Late Fee",
+                      Exact(QStringLiteral("A Late Fee of $25.00") + verb + " due as of 6/11/2007." + tail),
+                      forms::vbOK);
+        W().cmdCalcLtFee_Click();
+    }
+    EXPECT_EQ(Count("BILLSOUT", "LtFeeAmt > 0"), 0);
+}
+
+TEST_F(BillsOutTest, DeletingTheOnlyBill)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"SchdBal", 900.0}, {"PrinDue", 100.0}, {"IntDue", 10.0}, {"NextDue", "2026-04-01"},
+                              {"LastDue", "2026-03-01"}});
+    AddBill(path, "C300", "2026-03-01", 10.0, 100.0);
+    Open(path);
+    SelectAccount("C300");
+    ShowTab(5);
+    W().cmdEditSave_Click(5);
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Contains("The currently displayed Bill will be deleted ..."),
+                      forms::vbOK);
+        W().cmdDelBOut_Click();
+    }
+    EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_EQ(Count("BILLSOUT"), 0);
+    EXPECT_EQ(Query("SELECT LastDue FROM BILLING").toDate(), QDate(2026, 4, 1));
+    EXPECT_DOUBLE_EQ(Query("SELECT SchdBal FROM BILLING").toDouble(), 1000.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT PrinDue FROM BILLING").toDouble(), 0.0);
+    // A bill deleted from the tab stamps the file's statistics.
+    EXPECT_EQ(Query("SELECT BoutTabl FROM STATS").toDate(), kToday);
+    EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(5));
+    EXPECT_EQ(W().vsIndexTab1->currentIndex(), 4);
+}
+
+TEST_F(BillsOutTest, MenuAddNeedsABillingRecord)
+{
+    Open(MakeBook(SampleAccounts()));
+    SelectAccount("C300");
+    ModalScript script;
+    script.MsgBox("Please note...",
+                  Exact("You must set up the Billing Info record for this account before you can add a new Bill."),
+                  forms::vbOK);
+    W().mnuEditOutAdd_Click();
+    EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+}
+
+TEST_F(BillsOutTest, DeletePaidBillsOfAllAccounts)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "A100", {});
+    AddBilling(path, "C300", {});
+    AddBill(path, "A100", "2026-01-01", 0.0, 0.0);
+    AddBill(path, "A100", "2026-02-01", 0.0, 0.0, 0.0, QVariant(), 0.0, 35.0); // escrow still due
+    AddBill(path, "C300", "2026-01-01", 0.0, 0.0);
+    AddBill(path, "C300", "2026-02-01", 10.0, 0.0);
+    Open(path);
+    {
+        ModalScript script;
+        script
+            .MsgBox("Please Confirm Action",
+                    Exact("Delete ALL Bills Outstanding records that have been paid in full?\r\n\r\n(NOTE: Deleted "
+                          "records CANNOT be 'recovered' [or restored] later!)"),
+                    forms::vbYes)
+            .MsgBox("Status...", Exact("2 paid Outstanding Bill records were deleted." + kReminder), forms::vbOK);
+        W().mnuUtilDelbPaid->trigger();
+    }
+    EXPECT_EQ(Count("BILLSOUT"), 2);
+    EXPECT_EQ(Count("BILLSOUT", "BillEscr = 35"), 1);
+    EXPECT_EQ(Query("SELECT BoutTabl FROM STATS").toDate(), kToday);
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_EQ(W().dcBillOut->RecordSource(),
+              "Select * FROM BILLSOUT WHERE AcctNum = '" + CrvnBas::Book().CurAcctNum.trimmed() +
+                  "' ORDER BY BillDate;");
+
+    // Nothing paid left: nothing deleted, STATS as it was.
+    RawSql(path, "UPDATE STATS SET BoutTabl = NULL");
+    {
+        ModalScript script;
+        script.MsgBox("Please Confirm Action", Contains("paid in full?"), forms::vbYes)
+            .MsgBox("Status...", Exact("No paid-out Bills found in current file."), forms::vbOK);
+        W().mnuUtilDelbPaid->trigger();
+    }
+    EXPECT_EQ(Count("BILLSOUT"), 2);
+    EXPECT_TRUE(Query("SELECT BoutTabl FROM STATS").isNull());
+}
+
+// Records the default text of each input box it answers.
+class DefaultsScript : public ModalScript
+{
+public:
+    std::vector<QString> defaults;
+    forms::ModalAnswer Answer(forms::ModalRequest& r) override
+    {
+        if (r.kind == forms::ModalKind::InputBox)
+            defaults.push_back(r.defaultText);
+        return ModalScript::Answer(r);
+    }
+};
+
+TEST_F(BillsOutTest, DeleteOldBillHistory)
+{
+    const QString path = MakeBook(SampleAccounts());
+    for (const char* date : {"2025-06-01", "2025-08-01", "2025-12-01"})
+        Insert(path, "BILLHIST", Row{{"AcctNum", "A100"}, {"AcctName", "BAKER, ANN"}, {"BillDate", date}});
+    Open(path);
+    const QString bad = "13/45/06";
+    const int errNo = CrvnBas::CheckDateEntry(bad, CrvnBas::DateEntryFull).errNo;
+    ASSERT_NE(errNo, 0);
+    const QString dateMessage = CrvnBas::DateEntryMessage(errNo);
+    ASSERT_FALSE(dateMessage.isEmpty());
+    {
+        DefaultsScript script;
+        script.InputBox("Delete Bill History Records", Contains("Oldest bill in table:  06/01/2025"), bad)
+            .MsgBox("Date Input Error...", Exact(dateMessage), forms::vbOK)
+            .MsgBox("Invalid Input", Exact("13/45/06 is not a valid date!  Please try again."), forms::vbOK)
+            .InputBox("Delete Bill History Records", Contains("Latest bill in table:  12/01/2025"), "8/1/25")
+            .MsgBox("Please confirm action...",
+                    Exact("ALL Bills in your Bill History file with Bill Dates equal or prior to 08/01/2025 will be "
+                          "permanently deleted ... okay to continue?"),
+                    forms::vbOK)
+            .MsgBox("Status...", Exact("2 records were deleted from the Bill History file.\r\n\r\n" + kReminder),
+                    forms::vbOK);
+        W().mnuUtilDelbHistory->trigger();
+        // A year back from 3/16/2026 lies before the oldest bill: the oldest is proposed.
+        ASSERT_EQ(script.defaults.size(), 2u);
+        EXPECT_EQ(script.defaults[0], "06/01/2025");
+        EXPECT_EQ(script.defaults[1], "13/45/06");
+    }
+    EXPECT_EQ(Count("BILLHIST"), 1);
+    EXPECT_TRUE(W().isEnabled());
+}
+
+} // namespace

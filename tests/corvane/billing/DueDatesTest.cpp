@@ -1,0 +1,156 @@
+// The due-date rules: each case is a billing setup, the day it is computed
+// on, and the Next Payment Due it must give.
+#include "corvane/billing/DueDates.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using billing::DueDateInput;
+using billing::DueKind;
+
+constexpr int kMonthly = 12, kQuarterly = 4, kSemiMonthly = 24, kWeekly = 52, kBiWeekly = 26;
+
+struct DueCase
+{
+    const char* name;
+    int freq;
+    int due;
+    bool dayMode;
+    QDate opened;
+    QDate nextDue; // day mode: the date being re-aligned
+    QDate today;
+    bool populating;
+    QDate maturity;
+    QDate expected;
+};
+
+const QDate kEarly(2020, 1, 1); // a "today" before every date below
+
+const DueCase kCases[] = {
+    // Monthly month ends: April has no 31st, May has.
+    {"Due31InAprilGivesApril30", kMonthly, 31, true, QDate(2025, 12, 10), QDate(2026, 4, 10), kEarly, false, {},
+     QDate(2026, 4, 30)},
+    {"Due31FromApril30GivesMay31", kMonthly, 31, false, QDate(2026, 4, 30), {}, kEarly, false, {}, QDate(2026, 5, 31)},
+    {"Due30FromJanuaryLeapYear", kMonthly, 30, false, QDate(2024, 1, 15), {}, kEarly, false, {}, QDate(2024, 2, 29)},
+    {"Due31FromJanuaryCommonYear", kMonthly, 31, false, QDate(2026, 1, 15), {}, kEarly, false, {},
+     QDate(2026, 2, 28)},
+    {"QuarterlyTakesNoFebruaryRule", kQuarterly, 31, false, QDate(2025, 11, 30), {}, kEarly, false, {},
+     QDate(2026, 2, 28)},
+    {"MonthlyPastDateMovesPastToday", kMonthly, 5, false, QDate(2020, 1, 5), {}, QDate(2026, 3, 16), false, {},
+     QDate(2026, 4, 16)},
+    {"MonthlyPastDateWhileFillingTakesDueDay", kMonthly, 5, false, QDate(2020, 1, 5), {}, QDate(2026, 3, 16), true,
+     {}, QDate(2026, 4, 5)},
+    {"DayModeKeepsPastDate", kMonthly, 5, true, QDate(2020, 1, 5), QDate(2021, 6, 9), QDate(2026, 3, 16), false, {},
+     QDate(2021, 6, 5)},
+    {"MaturityCutsTheDate", kMonthly, 1, false, QDate(2026, 3, 1), {}, kEarly, false, QDate(2026, 3, 20),
+     QDate(2026, 3, 20)},
+    // Semi-monthly pairs.
+    {"FifthAndTwentiethFromMarch25", kSemiMonthly, 5, false, QDate(2026, 3, 25), {}, kEarly, false, {},
+     QDate(2026, 4, 20)},
+    {"ThirtiethInFebruaryIsMonthEnd", kSemiMonthly, 15, false, QDate(2026, 2, 5), {}, kEarly, false, {},
+     QDate(2026, 2, 28)},
+    {"ThirtiethInFebruaryLeapYear", kSemiMonthly, 15, false, QDate(2024, 2, 5), {}, kEarly, false, {},
+     QDate(2024, 2, 29)},
+    {"LateFebruaryBaseFifteenthAndThirtieth", kSemiMonthly, 15, false, QDate(2026, 2, 20), {}, kEarly, false, {},
+     QDate(2026, 2, 28)},
+    {"LateFebruaryBaseOtherPairSnapsOnly", kSemiMonthly, 1, false, QDate(2026, 2, 20), {}, kEarly, false, {},
+     QDate(2026, 3, 15)},
+    {"NeverBeforeTheOpeningDate", kSemiMonthly, 1, false, QDate(2026, 7, 16), {}, kEarly, false, {},
+     QDate(2026, 8, 1)},
+    {"PastDateEndsOnFirstPairDayAfterToday", kSemiMonthly, 1, false, QDate(2020, 1, 1), {}, QDate(2026, 3, 16),
+     false, {}, QDate(2026, 4, 1)},
+    // Weekly kinds: a Monday due day.
+    {"WeeklyDayModeFromWednesday", kWeekly, 2, true, QDate(2020, 1, 1), QDate(2026, 3, 18), kEarly, false, {},
+     QDate(2026, 3, 16)},
+    {"WeeklyDayModeFromSaturday", kWeekly, 2, true, QDate(2020, 1, 1), QDate(2026, 3, 21), kEarly, false, {},
+     QDate(2026, 3, 23)},
+    {"WeeklyDayModeFromThursday", kWeekly, 2, true, QDate(2020, 1, 1), QDate(2026, 3, 19), kEarly, false, {},
+     QDate(2026, 3, 23)},
+    {"WeeklyFromThursdayOpening", kWeekly, 2, false, QDate(2026, 3, 19), {}, kEarly, false, {}, QDate(2026, 3, 30)},
+    {"BiWeeklyDayModeStartsFromNextDueNotOpening", kBiWeekly, 6, true, QDate(2010, 1, 4), QDate(2026, 3, 18),
+     QDate(2026, 3, 16), false, {}, QDate(2026, 3, 20)},
+    {"WeeklyPastDateMovesAWeekPastToday", kWeekly, 2, false, QDate(2020, 1, 1), {}, QDate(2026, 3, 18), false, {},
+     QDate(2026, 3, 30)},
+};
+
+class DueDates : public ::testing::TestWithParam<DueCase>
+{
+};
+
+TEST_P(DueDates, GivesTheNextPaymentDue)
+{
+    const DueCase& c = GetParam();
+    DueDateInput in;
+    in.freqCode = c.freq;
+    in.dueCode = c.due;
+    in.dayMode = c.dayMode;
+    in.opened = c.opened;
+    in.nextDue = c.nextDue;
+    in.today = c.today;
+    in.populating = c.populating;
+    in.maturity = c.maturity;
+    const auto s = billing::EstimateDueDate(in);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->candidate, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DueDates, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DueDateAdvance, EachStepIsOnePeriodAndKeepsTheDueDayAfterFebruary)
+{
+    DueDateInput in;
+    in.freqCode = kMonthly;
+    in.dueCode = 30;
+    in.opened = QDate(2026, 1, 10);
+    in.today = kEarly;
+    auto s = billing::EstimateDueDate(in);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->candidate, QDate(2026, 2, 28));
+    s = billing::AdvanceDueDate(*s, in);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->candidate, QDate(2026, 3, 30));
+    s = billing::AdvanceDueDate(*s, in);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->candidate, QDate(2026, 4, 30));
+    // A maturity date holds every advance.
+    in.maturity = QDate(2026, 5, 10);
+    s = billing::AdvanceDueDate(*s, in);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->candidate, QDate(2026, 5, 10));
+    EXPECT_TRUE(s->cutToMaturity);
+}
+
+TEST(DueDayLists, ItemsAndMatchingDays)
+{
+    const auto monthly = billing::DueDayItems(DueKind::Monthly);
+    ASSERT_EQ(monthly.size(), 31u);
+    EXPECT_EQ(monthly[0].text, "1st");
+    EXPECT_EQ(monthly[1].text, "2nd");
+    EXPECT_EQ(monthly[10].text, "11th");
+    EXPECT_EQ(monthly[12].text, "13th");
+    EXPECT_EQ(monthly[21].text, "22nd");
+    EXPECT_EQ(monthly[30].text, "31st");
+    const auto semi = billing::DueDayItems(DueKind::SemiMonthly);
+    ASSERT_EQ(semi.size(), 4u);
+    EXPECT_EQ(semi[3].text, "15th & 30th");
+    EXPECT_EQ(semi[3].code, 15);
+    const auto weekly = billing::DueDayItems(DueKind::Weekly);
+    ASSERT_EQ(weekly.size(), 6u);
+    EXPECT_EQ(weekly[0].text, "Monday");
+    EXPECT_EQ(weekly[0].code, 2);
+
+    EXPECT_EQ(billing::MatchingDueIndex(DueKind::SemiMonthly, 31, {}), 3);
+    EXPECT_EQ(billing::MatchingDueIndex(DueKind::SemiMonthly, 20, {}), 1);
+    EXPECT_EQ(billing::MatchingDueIndex(DueKind::SemiMonthly, 1, {}), 0);
+    EXPECT_EQ(billing::MatchingDueIndex(DueKind::Monthly, 31, {}), 30);
+    EXPECT_EQ(billing::MatchingDueIndex(DueKind::Weekly, 0, QDate(2026, 3, 15)), 0); // a Sunday
+    EXPECT_EQ(billing::MatchingDueIndex(DueKind::Weekly, 0, QDate(2026, 3, 19)), 3); // a Thursday
+
+    EXPECT_EQ(billing::DueCodeOfDate(DueKind::SemiMonthly, QDate(2026, 3, 15), true), 15);
+    EXPECT_EQ(billing::DueCodeOfDate(DueKind::SemiMonthly, QDate(2026, 3, 15), false), 1);
+    EXPECT_EQ(billing::DueCodeOfDate(DueKind::SemiMonthly, QDate(2026, 3, 20), false), 5);
+}
+
+} // namespace

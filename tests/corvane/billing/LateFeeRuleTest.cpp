@@ -1,0 +1,81 @@
+// The late-fee rule with the worked figures of the billing staff's examples.
+#include "corvane/billing/LateFeeRule.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using billing::FeeRounding;
+using billing::LateFeeOptions;
+
+struct FeeCase
+{
+    const char* name;
+    LateFeeOptions options;
+    double billInt;
+    double billPrin;
+    double cents;     // as stored and printed
+    double unrounded; // as the reprints show it
+};
+
+LateFeeOptions Percent(double pct, bool onPrin, bool onInt, bool minOn = false, double minimum = 0)
+{
+    LateFeeOptions o;
+    o.percent = true;
+    o.amount = pct;
+    o.onPrin = onPrin;
+    o.onInt = onInt;
+    o.minimumOn = minOn;
+    o.minimum = minimum;
+    return o;
+}
+
+LateFeeOptions Flat(double amount)
+{
+    LateFeeOptions o;
+    o.amount = amount;
+    return o;
+}
+
+const FeeCase kFees[] = {
+    {"FlatWhateverTheBill", Flat(25.00), 0.00, 0.00, 25.00, 25.00},
+    {"FlatIgnoresAmounts", Flat(25.00), 100.00, 300.00, 25.00, 25.00},
+    {"PercentOfBoth", Percent(5.0, true, true), 100.00, 300.00, 20.00, 20.00},
+    {"PercentOfPrincipalOnly", Percent(5.0, true, false), 100.00, 300.00, 15.00, 15.00},
+    {"PercentOfInterestOnly", Percent(5.0, false, true), 100.00, 300.00, 5.00, 5.00},
+    {"PercentRoundedToCentsWhenStored", Percent(1.5, true, false), 0.00, 123.45, 1.85, 1.85175},
+    {"HalfCentRoundsUp", Percent(1.0, true, false), 0.00, 100.50, 1.01, 1.005},
+    {"MinimumLiftsSmallFee", Percent(4.0, true, false, true, 10.00), 0.00, 100.00, 10.00, 10.00},
+    {"MinimumLeavesLargerFee", Percent(5.0, true, true, true, 10.00), 100.00, 300.00, 20.00, 20.00},
+    {"NoBaseNoMinimumNeitherTicked", Percent(4.0, false, false, true, 10.00), 100.00, 300.00, 0.00, 0.00},
+    {"NoBaseNoMinimumZeroAmounts", Percent(4.0, true, true, true, 10.00), 0.00, 0.00, 0.00, 0.00},
+    {"NegativeBaseGivesZero", Percent(5.0, true, true, true, 10.00), -50.00, -100.00, 0.00, 0.00},
+};
+
+class LateFeeRule : public ::testing::TestWithParam<FeeCase>
+{
+};
+
+TEST_P(LateFeeRule, GivesTheFee)
+{
+    const FeeCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(billing::LateFee(c.options, c.billInt, c.billPrin, FeeRounding::Cents), c.cents);
+    EXPECT_NEAR(billing::LateFee(c.options, c.billInt, c.billPrin, FeeRounding::Unrounded), c.unrounded, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LateFeeRule, ::testing::ValuesIn(kFees),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LateFeeRuleDates, GraceDaysDecideTheFirstChargeableDay)
+{
+    const QDate billDate(2007, 6, 1);
+    EXPECT_EQ(billing::LateFeeDate(billDate, 10), QDate(2007, 6, 11));
+    EXPECT_FALSE(billing::LateFeeChargeable(billDate, 0, 25.0, 10, QDate(2007, 6, 10)));
+    EXPECT_TRUE(billing::LateFeeChargeable(billDate, 0, 25.0, 10, QDate(2007, 6, 11)));
+    EXPECT_TRUE(billing::LateFeeChargeable(billDate, 0, 25.0, 10, QDate(2007, 7, 1)));
+    // One fee per bill, and a fee of nothing is never charged.
+    EXPECT_FALSE(billing::LateFeeChargeable(billDate, 25.0, 25.0, 10, QDate(2007, 7, 1)));
+    EXPECT_FALSE(billing::LateFeeChargeable(billDate, 0, 0.0, 10, QDate(2007, 7, 1)));
+}
+
+} // namespace
