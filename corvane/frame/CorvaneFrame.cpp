@@ -115,6 +115,7 @@ void Corvane::ConnectFrameHandlers()
         connect(mnuFileMRU[i], &QAction::triggered, this, [this, i] { mnuFileMRU_Click(i); });
     connect(mnuUtilFileStat, &QAction::triggered, this, [this] { mnuUtilFileStat_Click(); });
     ConnectDBUtilHandlers();
+    ConnectReportHandlers();
     connect(mnuFileWinposMain, &QAction::triggered, this, [this] { mnuFileWinposMain_Click(); });
     connect(mnuFileWinposPPrvu, &QAction::triggered, this, [this] { mnuFileWinposPPrvu_Click(); });
     // Logging off or shutting down asks the close questions with the
