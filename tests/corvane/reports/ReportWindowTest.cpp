@@ -5,6 +5,8 @@
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/reports/ReportRun.h"
 
+#include <QDialog>
+
 using namespace frame_test;
 using namespace reports;
 
@@ -15,6 +17,7 @@ struct Seen {
     preview::ReportRequest request;
     QList<QStringList> lines;
     bool mainEnabled = true;
+    bool windowOverMainEnabled = false;
     QString lblStyle, lblHideEscro;
     float fontSize = 0;
 };
@@ -42,6 +45,11 @@ protected:
             s.request = r;
             s.lines = ReadWorkFile(WorkFilePath(QString::fromLatin1(workFile)), fields).value_or(QList<QStringList>{});
             s.mainEnabled = W().isEnabled();
+            {
+                // A window the preview opens over the main window takes input.
+                QDialog probe(&W());
+                s.windowOverMainEnabled = probe.isEnabled();
+            }
             s.lblStyle = W().lblStyle->text();
             s.lblHideEscro = W().lblHideEscro->text();
             s.fontSize = Prefs.RptFontSize;
@@ -95,6 +103,7 @@ TEST_F(ReportWindowTest, TrialBalanceFromTheMenuHandsOverAndLeavesTheAccountShow
     EXPECT_EQ(s.lblStyle, "TRIALOFF");
     EXPECT_EQ(s.lblHideEscro, "True");
     EXPECT_FALSE(s.mainEnabled);
+    EXPECT_TRUE(s.windowOverMainEnabled);
     ASSERT_EQ(s.lines.size(), 3 + 2 + 1);
     EXPECT_EQ(s.lines[4][1], "* Subtotal for Ann:");
     ExpectCleanedUp(kTrialFile);

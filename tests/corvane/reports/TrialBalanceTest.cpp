@@ -1,6 +1,11 @@
 // The trial balance: its working file in every order and its composed page.
 #include "ReportsFixture.h"
 
+#include "corvane/preview/PrntPrevu.h"
+#include "platform/print/Export.h"
+
+#include <QTest>
+
 using namespace reports;
 using namespace reports_test;
 
@@ -178,6 +183,42 @@ TEST_F(TrialBalanceTest, MissingWorkingFileFailsTheComposition)
     Compose(ComposeTrial, data);
     EXPECT_TRUE(frame_->failed);
     EXPECT_TRUE(Tables().isEmpty());
+}
+
+TEST_F(TrialBalanceTest, PreviewShowsItAndExportsCarryTheHeadingAndTotals)
+{
+    const ReportData data = Run("officer");
+    preview::PrntPrevu w(ReportRun::Request(data, data.code));
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_EQ(w.windowTitle(), "Loan Trial Balance");
+    EXPECT_EQ(w.Document().Orientation(), print::orLandscape);
+    w.resize(1400, 950);
+    w.show();
+    QTest::qWait(50);
+    if (const QByteArray shot = qgetenv("CORVANE_SCREENSHOT"); !shot.isEmpty())
+        EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(shot)));
+
+    // Exported, the composer writes the heading the page decoration draws on screen.
+    for (const auto format : {print::Document::ExportFormat::Html, print::Document::ExportFormat::Rtf}) {
+        const bool html = format == print::Document::ExportFormat::Html;
+        const QString file = data_.file(html ? "trial.html" : "trial.rtf");
+        doc_.KillDoc();
+        doc_.SetExport(file, format);
+        Compose(ComposeTrial, data);
+        const auto tables = Tables();
+        ASSERT_GE(tables.size(), 3);
+        EXPECT_EQ(tables[0], QList<QStringList>({{"TRIAL BALANCE Grouped by Servicing Officer",
+                                                  "Printed 12/14/2026 9:05 am"},
+                                                 {"Filename: " + path_.toLower(), "Number of Accounts: 3"}}));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        const QByteArray bytes = out.readAll();
+        if (const QByteArray dir = qgetenv("CORVANE_EXPORT_DIR"); !dir.isEmpty())
+            QFile::copy(file, QString::fromLocal8Bit(dir) + (html ? "/trial.html" : "/trial.rtf"));
+        EXPECT_TRUE(bytes.contains("GRAND TOTALS:")) << (html ? "html" : "rtf");
+        EXPECT_TRUE(bytes.contains("28000.49")) << (html ? "html" : "rtf");
+        EXPECT_TRUE(bytes.contains("TRIAL BALANCE Grouped by Servicing Officer")) << (html ? "html" : "rtf");
+    }
 }
 
 } // namespace
