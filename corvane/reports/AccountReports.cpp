@@ -172,11 +172,19 @@ struct TrialSums
     }
 };
 
-long Count(dao::Recordset& rs)
+// Runs the report's query into `rs` and counts its rows into `out`; when
+// there are rows, opens the working file. False (`out.empty`) for none.
+bool Begin(dao::Database& db, const QString& sql, ReportData& out, dao::Recordset& rs, WorkFileWriter& file,
+           const QString& path, int fields)
 {
-    if (rs.EOF_())
-        return 0;
-    return rs.RecordCount();
+    rs = db.OpenRecordset(sql);
+    out.rows = rs.EOF_() ? 0 : int(rs.RecordCount());
+    out.empty = out.rows == 0;
+    if (out.empty)
+        return false;
+    if (!file.Open(path, fields))
+        throw std::runtime_error(file.Error().toStdString());
+    return true;
 }
 
 } // namespace
@@ -185,16 +193,11 @@ ReportData WriteTrialBalance(dao::Database& db, QString& order, const QString& p
 {
     const Order o = AccountOrder(db, order, true, "NAM", "NUM", "BRN", "OFF");
     ReportData out{u"TRIAL"_s + o.suffix};
-    dao::Recordset rs = db.OpenRecordset(AccountQuery(o));
-    out.rows = int(Count(rs));
-    if (out.rows == 0) {
-        out.empty = true;
-        return out;
-    }
-    const CustCols c(rs);
+    dao::Recordset rs;
     WorkFileWriter file;
-    if (!file.Open(path, kTrialFields))
-        throw std::runtime_error(file.Error().toStdString());
+    if (!Begin(db, AccountQuery(o), out, rs, file, path, kTrialFields))
+        return out;
+    const CustCols c(rs);
     Progress bar(out.rows);
 
     const QString dashes15(15, u'-'), dashes14(14, u'-');
@@ -303,18 +306,13 @@ ReportData WriteAccountsListing(dao::Database& db, QString& order, const QString
 {
     const Order o = AccountOrder(db, order, true, "NM", "NUM", "BR", "OFF");
     ReportData out{u"LIST"_s + o.suffix};
-    dao::Recordset rs = db.OpenRecordset(AccountQuery(o));
-    out.rows = int(Count(rs));
-    if (out.rows == 0) {
-        out.empty = true;
+    dao::Recordset rs;
+    WorkFileWriter file;
+    if (!Begin(db, AccountQuery(o), out, rs, file, path, kListFields))
         return out;
-    }
     const CustCols c(rs);
     const QSet<QString> billed = BilledAccounts(db);
     const bool numberFirst = order == u"numb"_s || (order == u"custom"_s && OrderWordFromSort(Custom().sortItem) == u"numb"_s);
-    WorkFileWriter file;
-    if (!file.Open(path, kListFields))
-        throw std::runtime_error(file.Error().toStdString());
     Progress bar(out.rows);
     WriteListing(rs, c, o.grouping, file, bar, progress, [&] {
         const QString name = MarkedName(rs, c), num = Trimmed(rs, c.num);
@@ -333,17 +331,12 @@ ReportData WriteFloatingListing(dao::Database& db, QString& order, const QString
         order = u"name"_s;
     const Order o = AccountOrder(db, order, false, "NM", "NUM", "BR", "OFF");
     ReportData out{u"LISTF"_s + o.suffix};
-    dao::Recordset rs = db.OpenRecordset(AccountQuery(o, u"Floating = True"_s));
-    out.rows = int(Count(rs));
-    if (out.rows == 0) {
-        out.empty = true;
+    dao::Recordset rs;
+    WorkFileWriter file;
+    if (!Begin(db, AccountQuery(o, u"Floating = True"_s), out, rs, file, path, kListFields))
         return out;
-    }
     const CustCols c(rs);
     const bool numberFirst = order == u"numb"_s;
-    WorkFileWriter file;
-    if (!file.Open(path, kListFields))
-        throw std::runtime_error(file.Error().toStdString());
     Progress bar(out.rows);
     WriteListing(rs, c, o.grouping, file, bar, progress, [&] {
         const QString name = MarkedName(rs, c).left(22), num = Trimmed(rs, c.num);
@@ -397,12 +390,10 @@ ReportData WriteBillingSummary(dao::Database& db, const QString& variant, bool l
         sql = u"Select * FROM BILLING Where ("_s + sel.where + u") ORDER BY "_s + column
             + (column.startsWith(u"Acct"_s) ? QString() : u", AcctName"_s) + u';';
     }
-    dao::Recordset rs = db.OpenRecordset(sql);
-    out.rows = int(Count(rs));
-    if (out.rows == 0) {
-        out.empty = true;
+    dao::Recordset rs;
+    WorkFileWriter file;
+    if (!Begin(db, sql, out, rs, file, path, kInfoFields))
         return out;
-    }
     QSet<QString> inactive;
     {
         dao::Recordset cust = db.OpenRecordset(u"Select AcctNum FROM LNCUST WHERE ActiveAC = False;"_s);
@@ -414,9 +405,6 @@ ReportData WriteBillingSummary(dao::Database& db, const QString& variant, bool l
               due = col("DueDate"), maty = col("MatyDate"), intOnly = col("IntOnly"), amt = col("BillAmt"),
               inclInt = col("InclInt"), next = col("NextDue"), last = col("LastDue"), schd = col("SchdBal"),
               chgLt = col("ChgLtFees"), escro = col("TotEscro");
-    WorkFileWriter file;
-    if (!file.Open(path, kInfoFields))
-        throw std::runtime_error(file.Error().toStdString());
     Progress bar(out.rows);
     bool anyEscrow = false;
     auto yesNo = [](bool b) { return b ? u"Yes"_s : u"No"_s; };
@@ -457,13 +445,12 @@ ReportData WriteInterestPaid(dao::Database& db, QString& order, const QDate& yea
     // interest or late fees paid this year still belong on this report.
     if (closing)
         where += u" OR IntPdYTD <> 0 OR LFPdYTD <> 0"_s;
-    dao::Recordset rs = db.OpenRecordset(u"Select * FROM LNCUST WHERE "_s + where + u" ORDER BY "_s
-                                         + (byNumber ? u"AcctNum"_s : u"AcctName"_s) + u';');
-    out.rows = int(Count(rs));
-    if (out.rows == 0) {
-        out.empty = true;
+    dao::Recordset rs;
+    WorkFileWriter file;
+    const QString sql = u"Select * FROM LNCUST WHERE "_s + where + u" ORDER BY "_s
+        + (byNumber ? u"AcctNum"_s : u"AcctName"_s) + u';';
+    if (!Begin(db, sql, out, rs, file, path, kIntYtdFields))
         return out;
-    }
     struct Contact {
         QString addr1, addr2, city, taxId;
     };
@@ -474,9 +461,6 @@ ReportData WriteInterestPaid(dao::Database& db, QString& order, const QDate& yea
             contacts.insert(Key(ct.Value(0)), {Trimmed(ct, 1), Trimmed(ct, 2), Trimmed(ct, 3), Trimmed(ct, 4)});
     }
     const CustCols c(rs);
-    WorkFileWriter file;
-    if (!file.Open(path, kIntYtdFields))
-        throw std::runtime_error(file.Error().toStdString());
     Progress bar(out.rows);
     Cents balances, paid;
     auto orBlank = [](const QString& s) { return s.isEmpty() ? u" "_s : s; };

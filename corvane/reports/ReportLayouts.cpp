@@ -125,13 +125,9 @@ bool NoBaseRate()
     return Prefs.BaseRateText.trimmed().isEmpty() || Prefs.BaseRateText.toDouble() <= 0;
 }
 
-} // namespace
-
-// ---- Trial balance ----------------------------------------------------------------------------
-
-void ComposeTrial(ReportFrame& f)
+// The frame of the two landscape summaries (trial balance, billing summary).
+FrameLayout LandscapeSummary(const QString& heading)
 {
-    const bool hidden = f.hideEscro;
     FrameLayout l;
     l.orientation = print::orLandscape;
     l.marginLeft = l.marginRight = u".625in"_s;
@@ -139,8 +135,19 @@ void ComposeTrial(ReportFrame& f)
     l.sizeRule = SizeRule::Always8;
     l.fallbackSize = 8;
     l.topBlankParagraphs = 3;
-    l.pageHeading = u"TRIAL BALANCE"_s;
     l.headerSize = 6.75;
+    l.pageHeading = heading;
+    return l;
+}
+
+} // namespace
+
+// ---- Trial balance ----------------------------------------------------------------------------
+
+void ComposeTrial(ReportFrame& f)
+{
+    const bool hidden = f.hideEscro;
+    FrameLayout l = LandscapeSummary(u"TRIAL BALANCE"_s);
     l.columnFormat = hidden
         ? u"<1in|<2.6875in|>.8125in|>.8125in|>.625in|>.75in|>.75in|^.625in|^.625in|<1.0625in"_s
         : u"<1in|<~1.9375in|>.8125in|>.8125in|>.625in|>.75in|>.75in|>.75in|^.625in|^.625in|<1.0625in"_s;
@@ -319,15 +326,7 @@ void ComposeListFltRt(ReportFrame& f)
 void ComposeBInfo(ReportFrame& f)
 {
     const bool hidden = f.hideEscro;
-    FrameLayout l;
-    l.orientation = print::orLandscape;
-    l.marginLeft = l.marginRight = u".625in"_s;
-    l.marginTop = l.marginBottom = u".75in"_s;
-    l.sizeRule = SizeRule::Always8;
-    l.fallbackSize = 8;
-    l.topBlankParagraphs = 3;
-    l.headerSize = 6.75;
-    l.pageHeading = u"BILLING INFORMATION SUMMARY"_s;
+    FrameLayout l = LandscapeSummary(u"BILLING INFORMATION SUMMARY"_s);
     l.columnFormat = hidden
         ? u"^1in|<1.875in|<~1.75in|^.375in|^.375in|^.375in|>.625in|^.375in|^.5in|^.5625in|^.5625in|^.625in|>.75in"_s
         : u"^1in|<1.75in|<~1.625in|^.375in|^.375in|^.375in|>.6in|^.375in|^.4in|^.5in|^_.5625in|^_.5625in|^.625in|>.625in"_s;

@@ -51,7 +51,44 @@ void NothingToReport(Corvane& w, const QString& text, const QString& title)
         w.dbgListing->setFocus();
 }
 
-const QString kNoMatch = u"No records match your selection criteria."_s;
+// A message box: its text and title.
+struct Message
+{
+    QString text, title;
+};
+const Message kNoMatch{u"No records match your selection criteria."_s, u"Unable to proceed..."_s};
+const QString kErrorText = u"Error composing report!"_s;
+
+// Inside a run: says so when `countSql` finds no row; otherwise writes the
+// working file with `write`. An error shows `errorText` with its description;
+// a selection that came out empty shows `noMatch`. True, with `data`, when
+// there is something to preview.
+bool Produce(Corvane& w, const QString& countSql, const Message& noRows,
+             const std::function<reports::ReportData()>& write, reports::ReportData& data,
+             const Message& noMatch = kNoMatch, const QString& errorText = kErrorText)
+{
+    try {
+        if (CountRows(countSql) == 0) {
+            NothingToReport(w, noRows.text, noRows.title);
+            return false;
+        }
+        data = write();
+    } catch (const dao::Error& e) {
+        reports::ReportFailed(e.Description(), errorText);
+        return false;
+    } catch (const std::exception& e) {
+        reports::ReportFailed(QString::fromLocal8Bit(e.what()), errorText);
+        return false;
+    }
+    if (data.empty) {
+        NothingToReport(w, noMatch.text, noMatch.title);
+        return false;
+    }
+    return true;
+}
+
+const QString kCountAccounts = u"Select Count(*) FROM LNCUST;"_s;
+const Message kNoAccounts{u"No records in file!"_s, u"Unable to Proceed"_s};
 
 // The report font size held to `limit` points while the preview is open.
 class FontCap
@@ -72,33 +109,13 @@ bool Corvane::RunAccountReport(QString& order, const char* fileName, AccountRepo
 {
     if (!MayReport())
         return false;
-    try {
-        if (CountRows(u"Select Count(*) FROM LNCUST;"_s) == 0) {
-            NothingToReport(*this, u"No records in file!"_s, u"Unable to Proceed"_s);
-            return false;
-        }
-    } catch (const dao::Error& e) {
-        HoldIt::Unload();
-        reports::ReportFailed(e.Description());
-        return false;
-    }
     const QString path = reports::WorkFilePath(QString::fromLatin1(fileName));
     reports::ReportRun run(*this);
     run.SetWorkFile(path);
     reports::ReportData data;
-    try {
-        data = write(*Book().Data.db, order, path, reports::ShowProgress);
-    } catch (const dao::Error& e) {
-        reports::ReportFailed(e.Description());
+    if (!Produce(*this, kCountAccounts, kNoAccounts,
+                 [&] { return write(*Book().Data.db, order, path, reports::ShowProgress); }, data))
         return false;
-    } catch (const std::exception& e) {
-        reports::ReportFailed(QString::fromLocal8Bit(e.what()));
-        return false;
-    }
-    if (data.empty) {
-        NothingToReport(*this, kNoMatch, u"Unable to proceed..."_s);
-        return false;
-    }
     FontCap cap(fontLimit);
     run.Show(data, data.code);
     return true;
@@ -155,23 +172,13 @@ void Corvane::InfoPrint(const QString& variant)
     reports::ReportRun run(*this);
     run.SetWorkFile(path);
     reports::ReportData data;
-    try {
-        if (CountRows(u"Select Count(*) FROM BILLING;"_s) == 0) {
-            NothingToReport(*this, u"No Billing Info records in file!"_s, u"Unable to Proceed"_s);
-            return;
-        }
-        data = reports::WriteBillingSummary(*Book().Data.db, variant, Prefs.LateFeesOn, path, reports::ShowProgress);
-    } catch (const dao::Error& e) {
-        reports::ReportFailed(e.Description());
+    if (!Produce(*this, u"Select Count(*) FROM BILLING;"_s, {u"No Billing Info records in file!"_s, u"Unable to Proceed"_s},
+                 [&] {
+                     return reports::WriteBillingSummary(*Book().Data.db, variant, Prefs.LateFeesOn, path,
+                                                         reports::ShowProgress);
+                 },
+                 data))
         return;
-    } catch (const std::exception& e) {
-        reports::ReportFailed(QString::fromLocal8Bit(e.what()));
-        return;
-    }
-    if (data.empty) {
-        NothingToReport(*this, kNoMatch, u"Unable to proceed..."_s);
-        return;
-    }
     run.Show(data, data.code);
 }
 
@@ -212,31 +219,17 @@ void Corvane::IntYtdPrint(const QString& order, const QString& yearEnd, int clos
     reports::ReportRun run(*this);
     run.SetWorkFile(path);
     reports::ReportData data;
-    try {
-        if (CountRows(u"Select Count(*) FROM LNCUST;"_s) == 0) {
-            NothingToReport(*this, u"No records in file!"_s, u"Unable to Proceed"_s);
-            return;
-        }
+    const Message noMatch{u"No records match the year-end date entered!\r\n(You can only retrieve data for a year that "
+                          "has not yet been 'closed out.')"_s,
+                          u"Unable to Proceed"_s};
+    auto write = [&] {
         if (!end)
             throw dao::Error(13, u"Type mismatch"_s);
-        data = reports::WriteInterestPaid(*Book().Data.db, word, *end, closing != 0, Prefs.LateFeeAsInt, path,
+        return reports::WriteInterestPaid(*Book().Data.db, word, *end, closing != 0, Prefs.LateFeeAsInt, path,
                                           reports::ShowProgress);
-    } catch (const dao::Error& e) {
-        forms::Beep();
-        forms::MsgBox(u"Error composing report! (see above)\r\n\r\nPlease investigate and try again."_s,
-                      forms::vbInformation, e.Description());
+    };
+    if (!Produce(*this, kCountAccounts, kNoAccounts, write, data, noMatch, u"Error composing report! (see above)"_s))
         return;
-    } catch (const std::exception& e) {
-        reports::ReportFailed(QString::fromLocal8Bit(e.what()));
-        return;
-    }
-    if (data.empty) {
-        NothingToReport(*this,
-                        u"No records match the year-end date entered!\r\n(You can only retrieve data for a year that "
-                        "has not yet been 'closed out.')"_s,
-                        u"Unable to Proceed"_s);
-        return;
-    }
     const QString family = data.code.left(7);
     const QString eopTag = forms::Tag(mnuEOPYear).trimmed();
     const bool clearingFollows = eopTag == u"1"_s || eopTag.compare(u"True"_s, Qt::CaseInsensitive) == 0

@@ -34,11 +34,10 @@ void ShowWait(QWidget* owner, const QString& text, const QString& caption)
     w.ShowOn(owner);
 }
 
-void ReportFailed(const QString& description)
+void ReportFailed(const QString& description, const QString& text)
 {
     forms::Beep();
-    forms::MsgBox(u"Error composing report!\r\n\r\nPlease investigate and try again."_s, forms::vbInformation,
-                  description);
+    forms::MsgBox(text + u"\r\n\r\nPlease investigate and try again."_s, forms::vbInformation, description);
 }
 
 ReportRun::ReportRun(Corvane& main) : main_(&main), cursor_(std::make_unique<forms::WaitCursor>())

@@ -60,7 +60,7 @@ private:
     QString workFile_;
 };
 
-// The message of a report that failed with `description`.
-void ReportFailed(const QString& description);
+// The message of a report that failed with `description` (its title).
+void ReportFailed(const QString& description, const QString& text = QStringLiteral("Error composing report!"));
 
 } // namespace reports
