@@ -12,10 +12,13 @@
 #include "corvane/settings/Prefs.h"
 #include "platform/dao/Database.h"
 #include "platform/print/Document.h"
+#include "platform/print/Render.h"
 #include "platform/runtime/Runtime.h"
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -71,6 +74,14 @@ protected:
         doc_.StartDoc();
         composer(*frame_);
         doc_.EndDoc();
+        // Page 1 as a picture, for a look.
+        if (const QByteArray dir = qgetenv("CORVANE_PAGE_DIR"); !dir.isEmpty() && doc_.ExportFileName().isEmpty()) {
+            const print::Page& page = doc_.PageAt(1);
+            QImage image(int(page.width / 12), int(page.height / 12), QImage::Format_RGB32);
+            QPainter painter(&image);
+            print::RenderPage(page, painter, QRectF(0, 0, image.width(), image.height()));
+            image.save(QString::fromLocal8Bit(dir) + u'/' + data.code + (hideEscro ? "-hidden" : "") + ".png");
+        }
     }
 
     // The tables of the composed document, each a list of rows of cell texts.
