@@ -88,6 +88,10 @@ void LabelTotals(ReportFrame& f, int blankCells)
     print::Document& doc = f.Doc();
     const QList<QStringList> blank{QStringList(blankCells, QString())};
     const print::Twips rowHeight = doc.MeasureTable(Format(f.columnFormat), blank);
+    // Totals that will not fit go to the next page now, so that the check
+    // below sees them at its top.
+    if (doc.CurrentY() + rowHeight > doc.PageHeight() - doc.MarginBottom())
+        doc.NewPage();
     if (doc.CurrentY() < f.savedY + 4 * rowHeight) {
         doc.StartTable();
         doc.AddTable(Format(f.columnFormat), f.tableHeader, blank, f.headerShade);

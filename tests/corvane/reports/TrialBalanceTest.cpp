@@ -221,4 +221,36 @@ TEST_F(TrialBalanceTest, PreviewShowsItAndExportsCarryTheHeadingAndTotals)
     }
 }
 
+TEST_F(TrialBalanceTest, TotalsAtTheTopOfAPageCarryTheHeadings)
+{
+    // More accounts, one at a time, until the totals are pushed onto a page
+    // of their own; that page shows the headings above them.
+    auto pageOf = [this](const QString& text) {
+        for (int p = doc_.PageCount(); p >= 1; --p)
+            for (const print::DrawItem& item : doc_.PageAt(p).items)
+                if (item.kind == print::DrawItem::Text && item.text == text)
+                    return p;
+        return 0;
+    };
+    bool pushed = false;
+    for (int n = 4; n < 120 && !pushed; ++n) {
+        Sql("INSERT INTO LNCUST (AcctNum, AcctName) VALUES (?, ?)",
+            {QString("Z-%1").arg(n, 3, 10, QChar('0')), QString("Zed %1").arg(n, 3, 10, QChar('0'))});
+        const ReportData data = Run("name");
+        doc_.KillDoc();
+        Compose(ComposeTrial, data);
+        const int totals = pageOf(kTrialTotals);
+        const int lastAccount = pageOf(QString("%1 Z-%2").arg(D.trimmed()).arg(n, 3, 10, QChar('0')));
+        ASSERT_GT(totals, 0);
+        if (totals > lastAccount) {
+            pushed = true;
+            EXPECT_GT(pageOf("Original"), lastAccount) << n << " accounts";
+            EXPECT_EQ(Tables().size(), 3) << "headings above the totals";
+        } else {
+            EXPECT_EQ(Tables().size(), 2) << n << " accounts";
+        }
+    }
+    EXPECT_TRUE(pushed);
+}
+
 } // namespace
