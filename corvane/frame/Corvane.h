@@ -7,6 +7,7 @@
 #include "corvane/accounts/SearchState.h"
 #include "corvane/billing/BillingTabs.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/reports/AccountReports.h"
 #include "platform/dao/Database.h"
 
 #include <QMainWindow>
@@ -470,6 +471,21 @@ public:
     // Unload reasons told apart by the close question.
     static constexpr int vbFormControlMenu = 0;
     static constexpr int vbAppWindows = 2;
+
+    // Report producers and the Reports menu items that run them (reports/).
+    void TrialPrint(const QString& order);
+    void ListPrint(const QString& order);
+    void ListFltRtPrt(const QString& order);
+    void InfoPrint(const QString& variant);
+    void IntYtdPrint(const QString& order, const QString& yearEnd, int closing);
+    void mnuReptBSumryAll_Click();
+    void AskInterestYear(const QString& order);
+    void ConnectReportHandlers();
+    using AccountReportWriter = reports::ReportData (*)(dao::Database&, QString&, const QString&,
+                                                        const reports::ProgressFn&);
+    bool RunAccountReport(QString& order, const char* fileName, AccountReportWriter write, float fontLimit);
+    void RunFromReportsMenu(const char* traceName, const QString& message, void (Corvane::*producer)(const QString&),
+                            const QString& order);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "corvane/preview/ReportDispatch.h"
 
 #include "corvane/preview/BillsLayout.h"
+#include "corvane/reports/ReportLayouts.h"
 
 #include "platform/print/Printers.h"
 
@@ -15,15 +16,15 @@ constexpr int L = print::orLandscape;
 // The order matters: "LISTF" before its "LIST" family is excluded explicitly,
 // and the journal row tests two prefixes.
 ReportKind kKinds[] = {
-    {"LIST", K::Begins, "Accounts Listing", "ComposeList", nullptr, P, false},
-    {"LISTF", K::Begins, "Floating Rate Accounts Listing", "ComposeListFltRt", nullptr, P, false},
-    {"TRIAL", K::Begins, "Loan Trial Balance", "ComposeTrial", nullptr, L, false},
+    {"LIST", K::Begins, "Accounts Listing", "ComposeList", reports::ComposeList, P, false},
+    {"LISTF", K::Begins, "Floating Rate Accounts Listing", "ComposeListFltRt", reports::ComposeListFltRt, P, false},
+    {"TRIAL", K::Begins, "Loan Trial Balance", "ComposeTrial", reports::ComposeTrial, L, false},
     {"ALLT", K::Begins, "Loan Transaction Report", "ComposeTran", nullptr, P, false},
     {"STMT", K::Begins, "Statement of Account", "ComposeTran", nullptr, P, false},
     {"PC", K::Begins, "Posting Journal", "ComposePost", nullptr, L, false},
     {"PA", K::Begins, "Posting Journal", "ComposePost", nullptr, L, false},
-    {"INTY", K::Begins, "Interest Paid YTD", "ComposeIntYTD", nullptr, P, false},
-    {"BINF", K::Begins, "Billing Information Summary", "ComposeBInfo", nullptr, L, false},
+    {"INTY", K::Begins, "Interest Paid YTD", "ComposeIntYTD", reports::ComposeIntYTD, P, false},
+    {"BINF", K::Begins, "Billing Information Summary", "ComposeBInfo", reports::ComposeBInfo, L, false},
     {"~pb", K::Begins, "New Bills", "ComposeBills", ComposeBills, P, true},
     {"~ltfee.tmp", K::Is, "Late Fee Notices", "ComposeBills", ComposeBills, P, true},
     {"~rtchg.tmp", K::Is, "Rate Change Notices", "ComposeBills", ComposeBills, P, true},

@@ -261,8 +261,13 @@ void ReportFrame::BeginBody()
         QStringList cells = layout_.exportHeadingCells;
         if (cells.isEmpty())
             cells << pageHeading;
+        // Cells beyond the format's columns go on further rows.
+        const qsizetype per = std::max<qsizetype>(1, Format(format).columns.size());
+        QList<QStringList> rows;
+        for (qsizetype i = 0; i < cells.size(); i += per)
+            rows << cells.mid(i, per);
         doc_.StartTable();
-        doc_.AddTable(Format(format), {}, {cells});
+        doc_.AddTable(Format(format), {}, rows);
         doc_.SetCellFontSize(0, 0, ReportSize());
         doc_.SetCellBold(0, 0, true);
         doc_.EndTable();

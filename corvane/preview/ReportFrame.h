@@ -52,7 +52,7 @@ struct FrameLayout
     QStringList tableHeader;
     bool headerShade = true;      // light grey (E0E0E0) header row
     double headerSize = 8;        // points of the header row
-    QStringList exportHeadingCells; // the first is the page heading
+    QStringList exportHeadingCells; // the first is the page heading; row after row of the format's columns
     QString exportHeadingFormat;  // empty: two half-width columns by orientation
 };
 

@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QRadioButton>
 #include <QTest>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace preview;
@@ -420,7 +421,9 @@ TEST_F(PreviewWindow, FontChoiceRefusedOrLimited)
         EXPECT_EQ(CrvnBas::Prefs.RptFontSize, 10);
     }
     {
-        // A trial balance never goes above 8 pt.
+        // A trial balance never goes above 8 pt (its rows from the test listing).
+        const Composer previousTrial = ReplaceComposer("ComposeTrial", &ComposeTestListing);
+        const auto restore = qScopeGuard([&] { ReplaceComposer("ComposeTrial", previousTrial); });
         ReportRequest r;
         r.code = u"TRIALNAM"_s;
         PrntPrevu w(r);

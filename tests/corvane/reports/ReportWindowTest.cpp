@@ -1,0 +1,264 @@
+// The producers run from the main window: the hand-over to the preview (its
+// entry scripted here), the messages, and the clean-up on every way out.
+#include "corvane/frame/FrameFixture.h"
+
+#include "corvane/dialogs/HoldIt.h"
+#include "corvane/reports/ReportRun.h"
+
+#include <QDialog>
+
+using namespace frame_test;
+using namespace reports;
+
+namespace {
+
+// What one preview saw while it was open.
+struct Seen {
+    preview::ReportRequest request;
+    QList<QStringList> lines;
+    bool mainEnabled = true;
+    bool windowOverMainEnabled = false;
+    QString lblStyle, lblHideEscro;
+    float fontSize = 0;
+};
+
+class ReportWindowTest : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        saved_ = Preview();
+        Custom() = {};
+    }
+    void TearDown() override
+    {
+        Preview() = saved_;
+        FrameTest::TearDown();
+    }
+
+    // The preview's entry records what it was handed; `printed` gives its answers in turn.
+    void Script(const char* workFile, int fields, std::vector<bool> printed = {})
+    {
+        Preview() = [this, workFile, fields, printed](const preview::ReportRequest& r) {
+            Seen s;
+            s.request = r;
+            s.lines = ReadWorkFile(WorkFilePath(QString::fromLatin1(workFile)), fields).value_or(QList<QStringList>{});
+            s.mainEnabled = W().isEnabled();
+            {
+                // A window the preview opens over the main window takes input.
+                QDialog probe(&W());
+                s.windowOverMainEnabled = probe.isEnabled();
+            }
+            s.lblStyle = W().lblStyle->text();
+            s.lblHideEscro = W().lblHideEscro->text();
+            s.fontSize = Prefs.RptFontSize;
+            seen_.push_back(s);
+            preview::ReportResult result;
+            result.printed = seen_.size() <= printed.size() && printed[seen_.size() - 1];
+            return result;
+        };
+    }
+
+    QString Book3()
+    {
+        const QString book = MakeDataFile("Book.mdb", {{"A-1", "Able"}, {"B-2", "Baker"}, {"C-3", "Cole"}});
+        RawSql(book, "UPDATE LNCUST SET Officer = 'Ann', LastUpdt = '2026-06-30', IntPdYTD = 5");
+        return book;
+    }
+
+    // Everything a report run sets is back as it was.
+    void ExpectCleanedUp(const char* workFile)
+    {
+        EXPECT_TRUE(W().isEnabled());
+        EXPECT_TRUE(W().updatesEnabled());
+        EXPECT_FALSE(HoldIt::IsLoaded());
+        EXPECT_EQ(W().lblStyle->text(), "");
+        EXPECT_EQ(W().lblPnum->text(), "");
+        EXPECT_EQ(W().lblHideEscro->text(), "");
+        EXPECT_EQ(forms::Tag(&W()), "");
+        EXPECT_FALSE(QFile::exists(WorkFilePath(QString::fromLatin1(workFile))));
+    }
+
+    PreviewEntry saved_;
+    std::vector<Seen> seen_;
+};
+
+TEST_F(ReportWindowTest, TrialBalanceFromTheMenuHandsOverAndLeavesTheAccountShown)
+{
+    rt::ClockOverride clock(QDate(2026, 12, 14));
+    Start();
+    OpenWithMenu(Book3());
+    W().dcCust->GetRecordset().MoveLast();
+    const QString shown = W().dcCust->GetRecordset().Value("AcctNum").toString();
+    Script(kTrialFile, kTrialFields);
+
+    W().mnuReptTrlOff->trigger();
+
+    ASSERT_EQ(seen_.size(), 1u);
+    const Seen& s = seen_[0];
+    EXPECT_EQ(s.request.code, "TRIALOFF");
+    EXPECT_EQ(s.request.rowCount, 3);
+    EXPECT_TRUE(s.request.hideEscroOffered);
+    EXPECT_EQ(s.lblStyle, "TRIALOFF");
+    EXPECT_EQ(s.lblHideEscro, "True");
+    EXPECT_FALSE(s.mainEnabled);
+    EXPECT_TRUE(s.windowOverMainEnabled);
+    ASSERT_EQ(s.lines.size(), 3 + 2 + 1);
+    EXPECT_EQ(s.lines[4][1], "* Subtotal for Ann:");
+    ExpectCleanedUp(kTrialFile);
+    EXPECT_EQ(W().dcCust->GetRecordset().Value("AcctNum").toString(), shown);
+}
+
+TEST_F(ReportWindowTest, EmptyFileAndEmptyCustomSelectionShowNoPreview)
+{
+    Start();
+    OpenEmptyWithMenu(MakeDataFile("Empty.mdb"));
+    Script(kTrialFile, kTrialFields);
+    {
+        ModalScript script;
+        script.MsgBox("Unable to Proceed", Exact("No records in file!"), forms::vbOK);
+        W().mnuReptTrlCust->trigger();
+    }
+    EXPECT_TRUE(seen_.empty());
+    ExpectCleanedUp(kTrialFile);
+
+    Start();
+    OpenWithMenu(Book3());
+    Custom() = {"CurrBal > 1000000", "AcctNum", "Account Number", "Current Balance > 1,000,000"};
+    {
+        ModalScript script;
+        script.MsgBox("Unable to proceed...", Exact("No records match your selection criteria."), forms::vbOK);
+        W().TrialPrint("custom");
+    }
+    EXPECT_TRUE(seen_.empty());
+    ExpectCleanedUp(kTrialFile);
+}
+
+TEST_F(ReportWindowTest, FloatingListingMessageAndFontCap)
+{
+    Start();
+    const QString book = Book3();
+    OpenWithMenu(book);
+    Script(kListFltFile, kListFields);
+    {
+        ModalScript script;
+        script.MsgBox("Nothing to report...", Exact("There are currently no 'Floating Rate' accounts in file."),
+                      forms::vbOK);
+        W().mnuReptListFltCust->trigger();
+    }
+    EXPECT_TRUE(seen_.empty());
+    ExpectCleanedUp(kListFltFile);
+
+    Book().Data.db->Execute("UPDATE LNCUST SET Floating = True, RateIndx = 1.5 WHERE AcctNum = 'B-2'");
+    Prefs.RptFontSize = 12;
+    W().mnuReptListFltNum->trigger();
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(seen_[0].request.code, "LISTFNUM");
+    EXPECT_EQ(seen_[0].fontSize, 10);
+    EXPECT_EQ(seen_[0].lines, QList<QStringList>({{"B-2", "Baker", "0.0000", "+1.5000", "0.00", "/ Ann"}}));
+    EXPECT_EQ(Prefs.RptFontSize, 12);
+    ExpectCleanedUp(kListFltFile);
+}
+
+TEST_F(ReportWindowTest, BillingSummaryClosesTheWaitWindowOnEveryWayOut)
+{
+    Start();
+    const QString book = Book3();
+    OpenWithMenu(book);
+    Script(kInfoFile, kInfoFields);
+    {
+        ModalScript script;
+        script.MsgBox("Nothing to report...", Exact("There are no Billing Info records in file."), forms::vbOK);
+        W().mnuReptBSumryAll->trigger();
+    }
+    ExpectCleanedUp(kInfoFile);
+
+    Book().Data.db->Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue) VALUES ('A-1', 'Able', 'Able', "
+                    "'2027-01-05')");
+    // A custom selection that matches nothing, and one whose sort is not a column.
+    Custom() = {"BillAmt > 5", "AcctNum", "Account Number", ""};
+    {
+        ModalScript script;
+        script.MsgBox("Unable to proceed...", Exact("No records match your selection criteria."), forms::vbOK);
+        ShowWait(&W(), "Processing selection criteria ...");
+        W().InfoPrint("custom");
+    }
+    ExpectCleanedUp(kInfoFile);
+    Custom() = {"BillAmt >= 0", "Nope", "Nope", ""};
+    {
+        ModalScript script;
+        script.MsgBox("Item not found in this collection.",
+                      Exact("Error composing report!\r\n\r\nPlease investigate and try again."), forms::vbOK);
+        ShowWait(&W(), "Processing selection criteria ...");
+        W().InfoPrint("custom");
+    }
+    ExpectCleanedUp(kInfoFile);
+
+    W().mnuReptBSumryAll->trigger();
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(seen_[0].request.code, "BINF");
+    EXPECT_EQ(seen_[0].lines.size(), 1);
+    ExpectCleanedUp(kInfoFile);
+}
+
+TEST_F(ReportWindowTest, InterestYearIsAskedAgainAfterAnInvalidAnswer)
+{
+    rt::ClockOverride clock(QDate(2026, 12, 14));
+    Start();
+    OpenWithMenu(Book3());
+    Script(kIntYtdFile, kIntYtdFields);
+    const QString prompt = "Enter calendar year in 'yyyy' format.\r\n\r\n(For THIS report only!  Use 'End of Period | "
+                           "End of Year' to close out records for the year.)";
+    {
+        ModalScript script;
+        script.InputBox("Interest Paid - YTD", Exact(prompt), "abc")
+            .MsgBox("Date Input Error...", testing_support::Contains("Invalid date or date format"), forms::vbOK)
+            .MsgBox("INVALID INPUT", Exact("12/31/abc is not a valid date!  Please try again."), forms::vbOK)
+            .InputBox("Interest Paid - YTD", Exact(prompt), "2026");
+        W().mnuReptIntCust->trigger();
+    }
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(seen_[0].request.code, "INTYNAM;2026");
+    EXPECT_EQ(seen_[0].request.variant, "INTYNAM");
+    ASSERT_EQ(seen_[0].lines.size(), 4);
+    EXPECT_EQ(seen_[0].lines[3][1], "**  TOTALS  (3 records):");
+    ExpectCleanedUp(kIntYtdFile);
+    EXPECT_EQ(forms::Tag(W().mnuEOPYear), "");
+}
+
+TEST_F(ReportWindowTest, YearEndInsistsUntilTheReportIsPrinted)
+{
+    rt::ClockOverride clock(QDate(2026, 12, 31));
+    Start();
+    OpenWithMenu(Book3());
+    const QString question = "You did NOT output your report to the printer!\r\n\r\nYour Interest Paid-YTD & Late "
+                             "Fees Paid-YTD fields are about to be cleared ... do you want to print the report now?";
+    Script(kIntYtdFile, kIntYtdFields, {false, true});
+    forms::SetTag(W().mnuEOPYear, "1");
+    {
+        ModalScript script;
+        script.MsgBox("Int Pd YTD Report NOT Printed", Exact(question), forms::vbYes);
+        W().IntYtdPrint("numb", "12/31/2026", -1);
+    }
+    ASSERT_EQ(seen_.size(), 2u);
+    EXPECT_EQ(seen_[1].request.code, "INTYNUM;2026");
+    EXPECT_EQ(seen_[1].lines.size(), 4);
+    ExpectCleanedUp(kIntYtdFile);
+
+    // No ends the insisting; from the menu ("False") nothing is asked.
+    seen_.clear();
+    Script(kIntYtdFile, kIntYtdFields, {false});
+    {
+        ModalScript script;
+        script.MsgBox("Int Pd YTD Report NOT Printed", Exact(question), forms::vbNo);
+        W().IntYtdPrint("numb", "12/31/2026", -1);
+    }
+    EXPECT_EQ(seen_.size(), 1u);
+    forms::SetTag(W().mnuEOPYear, "False");
+    W().IntYtdPrint("numb", "12/31/2026", 0);
+    EXPECT_EQ(seen_.size(), 2u);
+    ExpectCleanedUp(kIntYtdFile);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// The working files' line format and the progress of a run.
+#include "corvane/reports/WorkFile.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+TEST(WorkFileTest, RoundTripQuotesCommasAndBlanks)
+{
+    testing_support::TempDir dir;
+    const QString path = dir.file("~trial.tmp");
+    WorkFileWriter out;
+    ASSERT_TRUE(out.Open(path, 3));
+    out.Write({"A, B", " ", "x"});
+    out.Write({"He said \"hi\"", "\"", ""});
+    out.Write({"only"}); // padded with " "
+    out.Close();
+
+    QFile raw(path);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_EQ(raw.readAll(), QByteArray("\"A, B\",\" \",\"x\"\r\n"
+                                        "\"He said \"\"hi\"\"\",\"\"\"\",\"\"\r\n"
+                                        "\"only\",\" \",\" \"\r\n"));
+
+    const auto lines = ReadWorkFile(path, 3);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 3);
+    EXPECT_EQ((*lines)[0], QStringList({"A, B", "", "x"}));
+    EXPECT_EQ((*lines)[1], QStringList({"He said \"hi\"", "\"", ""}));
+    EXPECT_EQ((*lines)[2], QStringList({"only", "", ""}));
+}
+
+TEST(WorkFileTest, WriterRefusesSurplusFieldsAndReaderMissingFile)
+{
+    testing_support::TempDir dir;
+    WorkFileWriter out;
+    ASSERT_TRUE(out.Open(dir.file("a.tmp"), 2));
+    EXPECT_THROW(out.Write({"1", "2", "3"}), std::logic_error);
+    out.Close();
+    EXPECT_FALSE(ReadWorkFile(dir.file("missing.tmp"), 2));
+    // A stale file of an interrupted run is replaced, not appended to.
+    dir.write("b.tmp", "\"old\",\"line\"\r\n");
+    ASSERT_TRUE(out.Open(dir.file("b.tmp"), 2));
+    out.Write({"new"});
+    out.Close();
+    EXPECT_EQ(*ReadWorkFile(dir.file("b.tmp"), 2), QList<QStringList>({{"new", ""}}));
+}
+
+TEST(WorkFileTest, ProgressCaptionsNeverPass100)
+{
+    struct Case {
+        int rows;
+        std::vector<QString> captions; // after each of rows + 1 advances
+    };
+    const Case cases[] = {
+        {3, {"33%", "67%", "100%", "100%"}},
+        {7, {"14%", "29%", "43%", "57%", "71%", "86%", "100%", "100%"}},
+    };
+    for (const Case& c : cases) {
+        Progress p(c.rows);
+        for (const QString& expected : c.captions)
+            EXPECT_EQ(Progress::Caption(p.Advance()), expected) << c.rows << " rows";
+    }
+    Progress none(0);
+    EXPECT_EQ(Progress::Caption(none.Advance()), "0%");
+}
+
+TEST(WorkFileTest, CentsSumIsExact)
+{
+    Cents sum;
+    for (int i = 0; i < 100000; ++i)
+        sum.Add(0.01);
+    sum.Add(1.005); // rounds to 1.01 first
+    EXPECT_EQ(sum.Value(), 1001.01);
+}
+
+} // namespace
