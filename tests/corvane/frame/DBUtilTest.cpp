@@ -431,25 +431,56 @@ TEST_F(DBUtilTest, BackupStartsVaultryAndClosesCorvane)
     EXPECT_EQ(Book().DataFileName, "");
 }
 
+// Only a damaged file is offered the repair at loading; the repair then offers
+// the compaction. A file the repair cannot mend (a table missing) is told why
+// it cannot be opened.
 TEST_F(DBUtilTest, TheRepairOfferedAtLoadingOffersTheCompactionToo)
 {
-    const QString path = BookWithDeletions("NoStats.mdb", 2000, 10);
-    RawSql(path, "DROP TABLE STATS");
-    const qint64 before = QFileInfo(path).size();
+    const QString path = MakeDataFile("Damaged.mdb", {{"A1", "Able"}, {"B2", "Baker"}});
+    // STATS grown over several pages at the end of the file, and one of its
+    // middle pages overwritten: reading the table fails, the accounts stay whole.
+    RawSql(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                 "INSERT INTO STATS (CustTabl) SELECT NULL FROM n;");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(f.size() - 3 * 4096));
+        f.write(QByteArray(4096, '\0'));
+    }
     Start();
     Book().DataFileName = path;
     ModalScript script;
     script
         .MsgBox("Error",
-                "Unable to open " + path + "...\n#3078: " + dao::Error::Message(dao::errNoSuchObject, "STATS") +
+                "Unable to open " + path + "...\n#3049: " + dao::Error::Message(dao::errDamaged) +
                     "\n\nDo you want me to try to repair the file?",
                 forms::vbYes)
         .MsgBox("File Repaired",
-                "The file repair was successful!\n\nRepaired files should be 'compacted' to remove any wasted space "
-                "... do you want me to compact the file now?",
+                "The file repair was successful!\n\nThe damaged original was kept as:\n" + path +
+                    ".damaged\n\nRepaired files should be 'compacted' to remove any wasted space ... do you want me "
+                    "to compact the file now?",
                 forms::vbYes);
-    EXPECT_FALSE(ReadFileStats()); // the table is still missing after the repair
+    EXPECT_TRUE(ReadFileStats()); // readable after the repair
     script.Verify();
-    EXPECT_LT(QFileInfo(path).size(), before / 2);
-    EXPECT_EQ(Accounts(path), 10);
+    EXPECT_TRUE(QFileInfo::exists(path + ".damaged"));
+    EXPECT_EQ(Accounts(path), 2);
+}
+
+TEST_F(DBUtilTest, AFileTheRepairCannotMendIsNotOfferedIt)
+{
+    const QString path = MakeDataFile("NoStats.mdb");
+    RawSql(path, "DROP TABLE STATS");
+    const QByteArray bytes = Bytes(path);
+    Start();
+    Book().DataFileName = path;
+    ModalScript script;
+    script.MsgBox("Unable to open file...",
+                  "Unable to open the data file " + path + ".\n\n[Error #3078 - " +
+                      dao::Error::Message(dao::errNoSuchObject, "STATS") + "]",
+                  forms::vbOK);
+    EXPECT_FALSE(ReadFileStats());
+    script.Verify();
+    EXPECT_EQ(Book().DataFileName, "");
+    EXPECT_EQ(Bytes(path), bytes);
+    EXPECT_TRUE(Leftovers().isEmpty());
 }
