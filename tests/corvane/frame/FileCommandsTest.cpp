@@ -444,11 +444,20 @@ TEST_F(FileCommandsTest, LoadTellsEachOpenFailureInItsOwnWords)
         f.seek(2 * 4096);
         f.write(QByteArray(f.size() - 2 * 4096, char(0xA5)));
     }
+    const QString held = MakeDataFile("Held.mdb", one);
+    dao::Database holder = dao::Database::Open(held, {true, false}); // another program holds it alone
     struct Case {
         const char* name;
         QString path;
         std::function<void(ModalScript&)> expect;
     } cases[] = {
+        {"in use elsewhere", held,
+         [&](ModalScript& s) {
+             s.MsgBox("File load error...",
+                      "The data file " + held + " is in use by another user or program.\n\nClose it there and try "
+                      "again.\n\n[Error #3045 - " + dao::Error::Message(dao::errFileInUse, held) + "]",
+                      forms::vbOK);
+         }},
         {"not a database", garbage,
          [&](ModalScript& s) {
              s.MsgBox("File load error...",
