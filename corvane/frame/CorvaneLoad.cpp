@@ -31,6 +31,7 @@
 #include <QTableView>
 
 #include <cstdlib>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -97,35 +98,23 @@ namespace CrvnBas {
 
 QString OpenFailureText(const QString& path, const dao::Error& e)
 {
-    QString text;
-    switch (e.Number()) {
-    case dao::errFileNotFound:
-        text = u"The data file "_s + path + u" could not be found.\n\nIt may have been moved, renamed or deleted; "
-               u"use the File | Open menu option to locate it."_s;
-        break;
-    case dao::errCannotOpen:
-        text = u"The data file "_s + path + u" could not be opened: you may not have permission to read and change "
-               u"it.\n\nCheck the file's permissions and try again."_s;
-        break;
-    case dao::errNotADatabase:
-        text = u"The file "_s + path + u" is not a Corvane data file: its format is not recognized."_s;
-        break;
-    case dao::errDamaged:
-        text = u"The data file "_s + path + u" is damaged."_s;
-        break;
-    case dao::errFileInUse:
-        text = u"The data file "_s + path + u" is in use by another user or program.\n\nClose it there and try "
-               u"again."_s;
-        break;
-    case dao::errDiskError:
-        text = u"A disk or network error occurred while opening "_s + path + u".\n\nCheck the drive or the "
-               u"network connection and try again."_s;
-        break;
-    default:
-        text = u"Unable to open the data file "_s + path + u"."_s;
-        break;
-    }
-    return text + u"\n\n[Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"]"_s;
+    // %1 is the file.
+    static const std::pair<long, const char*> reasons[] = {
+        {dao::errFileNotFound, "The data file %1 could not be found.\n\nIt may have been moved, renamed or deleted; "
+                               "use the File | Open menu option to locate it."},
+        {dao::errCannotOpen, "The data file %1 could not be opened: you may not have permission to read and change "
+                             "it.\n\nCheck the file's permissions and try again."},
+        {dao::errNotADatabase, "The file %1 is not a Corvane data file: its format is not recognized."},
+        {dao::errDamaged, "The data file %1 is damaged."},
+        {dao::errFileInUse, "The data file %1 is in use by another user or program.\n\nClose it there and try again."},
+        {dao::errDiskError, "A disk or network error occurred while opening %1.\n\nCheck the drive or the network "
+                            "connection and try again."},
+    };
+    QString text = u"Unable to open the data file %1."_s;
+    for (const auto& [number, reason] : reasons)
+        if (number == e.Number())
+            text = QString::fromUtf8(reason);
+    return text.arg(path) + u"\n\n[Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"]"_s;
 }
 
 bool ReadFileStats()
