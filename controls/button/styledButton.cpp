@@ -1,6 +1,8 @@
 // styledButton: properties, persistence, life cycle and input.
 #include "controls/button/styledButton.h"
 
+#include "platform/forms/Events.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -14,49 +16,6 @@
 using namespace button;
 
 namespace {
-
-// Windows key codes of the Qt keys a form can meet on a button.
-short KeyCodeOf(int qtKey)
-{
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return short(qtKey);
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return short(112 + (qtKey - Qt::Key_F1));
-    switch (qtKey) {
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
-}
-
-constexpr short kSpace = 32, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-
-// Shift state as the events carry it: 1 Shift, 2 Ctrl, 4 Alt.
-short ShiftOf(Qt::KeyboardModifiers m)
-{
-    return short(((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
-                 ((m & Qt::AltModifier) ? 4 : 0));
-}
 
 // Mouse buttons as the events carry them: 1 left, 2 right, 4 middle.
 short ButtonsOf(Qt::MouseButtons b)
@@ -630,12 +589,12 @@ void styledButton::mousePressEvent(QMouseEvent* e)
 {
     const QPointF p = e->position();
     pressHeld_ = true;
-    MouseDownStep(ButtonsOf(e->button()), ShiftOf(e->modifiers()), float(p.x()), float(p.y()));
+    MouseDownStep(ButtonsOf(e->button()), short(forms::ShiftOf(e->modifiers())), float(p.x()), float(p.y()));
 }
 
 void styledButton::mouseReleaseEvent(QMouseEvent* e)
 {
-    short button = ButtonsOf(e->button()), shift = ShiftOf(e->modifiers());
+    short button = ButtonsOf(e->button()), shift = short(forms::ShiftOf(e->modifiers()));
     const QPointF p = e->position();
     float x = float(p.x()), y = float(p.y());
     pressHeld_ = e->buttons() != Qt::NoButton;
@@ -651,7 +610,7 @@ void styledButton::mouseReleaseEvent(QMouseEvent* e)
 
 void styledButton::mouseMoveEvent(QMouseEvent* e)
 {
-    short button = ButtonsOf(e->buttons()), shift = ShiftOf(e->modifiers());
+    short button = ButtonsOf(e->buttons()), shift = short(forms::ShiftOf(e->modifiers()));
     const QPointF p = e->position();
     float x = float(p.x()), y = float(p.y());
     emit MouseMove(button, shift, x, y);
@@ -702,15 +661,15 @@ void styledButton::AccessKeyStep()
 
 void styledButton::keyPressEvent(QKeyEvent* e)
 {
-    short code = KeyCodeOf(e->key()), shift = ShiftOf(e->modifiers());
+    short code = short(forms::KeyCodeOf(e)), shift = short(forms::ShiftOf(e->modifiers()));
     emit KeyDown(code, shift);
     lastKeyDown_ = code & 0xFF;
     switch (code) {
-    case kSpace: Redraw(Down, false); break;
-    case kLeft:
-    case kUp: focusNextPrevChild(false); break;
-    case kRight:
-    case kDown: focusNextPrevChild(true); break;
+    case forms::key::Space: Redraw(Down, false); break;
+    case forms::key::Left:
+    case forms::key::Up: focusNextPrevChild(false); break;
+    case forms::key::Right:
+    case forms::key::Down: focusNextPrevChild(true); break;
     default: e->ignore(); break; // the form may want the key (F1, Esc ...)
     }
     if (!e->text().isEmpty()) {
@@ -723,11 +682,11 @@ void styledButton::keyReleaseEvent(QKeyEvent* e)
 {
     if (e->isAutoRepeat())
         return; // a held key comes up once, when it is let go
-    short code = KeyCodeOf(e->key()), shift = ShiftOf(e->modifiers());
+    short code = short(forms::KeyCodeOf(e)), shift = short(forms::ShiftOf(e->modifiers()));
     emit KeyUp(code, shift);
-    if (code != kSpace)
+    if (code != forms::key::Space)
         e->ignore();
-    if (code == kSpace && lastKeyDown_ == kSpace) {
+    if (code == forms::key::Space && lastKeyDown_ == forms::key::Space) {
         if (checkBoxBehaviour_)
             value_ = !value_;
         Redraw(Up, false);
@@ -748,7 +707,7 @@ void styledButton::focusOutEvent(QFocusEvent* e)
 {
     QWidget::focusOutEvent(e);
     hasFocus_ = false;
-    if (lastKeyDown_ == kSpace && lastState_ == Down) {
+    if (lastKeyDown_ == forms::key::Space && lastState_ == Down) {
         // Space went down here and will come up elsewhere: no click, no stuck look.
         lastKeyDown_ = 0;
         Redraw(Up, true);

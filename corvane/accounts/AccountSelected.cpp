@@ -52,8 +52,8 @@ void Corvane::ConnectAccountHandlers()
     connect(dcCust, &dao::DataControl::Reposition, this, [this] { dcCust_Reposition(); });
     connect(dcCust, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcCust_Validate(a, s); });
     connect(dcContact, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcContact_Validate(a, s); });
-    connect(mnuEditCustAdd, &QAction::triggered, this, [this] { mnuEditCustAdd_Click(); });
-    connect(mnuEditCustEdit, &QAction::triggered, this, [this] { mnuEditCustEdit_Click(); });
+    forms::OnClick(mnuEditCustAdd, this, &Corvane::mnuEditCustAdd_Click);
+    forms::OnClick(mnuEditCustEdit, this, &Corvane::mnuEditCustEdit_Click);
     connect(dbgListing, &QTableView::clicked, this, [this] { dbgListing_Click(); });
     connect(dbgListing->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { dbgListing_HeadClick(column); });

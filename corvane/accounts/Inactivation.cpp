@@ -113,7 +113,7 @@ void Corvane::ConnectLifecycleHandlers()
 {
     // Only the user's click: code that sets the box raises nothing.
     connect(chkAcctActive, &QCheckBox::clicked, this, [this] { chkAcctActive_Click(); });
-    connect(mnuEditCustDelete, &QAction::triggered, this, [this] { mnuEditCustDelete_Click(); });
+    forms::OnClick(mnuEditCustDelete, this, &Corvane::mnuEditCustDelete_Click);
     if (forms::Tag(cmdWizard).isEmpty())
         forms::SetTag(cmdWizard, u"|Open the New Account Wizard to simplify an account setup"_s);
     connect(cmdWizard, &styledButton::Click, this, [this] { cmdWizard_Click(); });

@@ -7,6 +7,7 @@
 #include "corvane/app/Splash.h"
 #include "corvane/app/Trace.h"
 
+#include "platform/forms/Events.h"
 #include "platform/forms/Instance.h"
 #include "platform/runtime/Runtime.h"
 
@@ -46,6 +47,15 @@ void TraceLogLine(const QString& text)
 {
     if (App.TraceOn)
         AppTracer->LogMessage(text.toUtf8().constData());
+}
+
+void TraceUnhandledError(const QString& where, const QString& what)
+{
+    const QString line = u"* Unhandled error in "_s + where + u": "_s + what + u" *"_s;
+    if (App.TraceOn)
+        TraceLogLine(line);
+    else
+        qWarning("%s", qPrintable(line));
 }
 
 // The hook for F1 and the Help menu: the help window registers itself here.
@@ -91,6 +101,8 @@ int Main(int argc, char** argv, const std::function<void()>& openMainWindow)
         App.TraceOn = false;
         AppTracer->LogMode(pellum::traLogModeNone);
     }
+
+    forms::SetUnhandledErrorHook(&TraceUnhandledError);
 
     auto* splash = new frmSplash;
     splash->show();

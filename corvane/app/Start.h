@@ -21,6 +21,11 @@ void ShutDown();
 // Writes a line to the trace log while tracing is on.
 void TraceLogLine(const QString& text);
 
+// The program's hook for what escapes an event handler or a menu command
+// (forms::SetUnhandledErrorHook, set by Main): a line in the trace log, or in
+// Qt's log while tracing is off.
+void TraceUnhandledError(const QString& where, const QString& what);
+
 // Moves a window to the centre of the desktop work area.
 void CenterForm(QWidget* form);
 

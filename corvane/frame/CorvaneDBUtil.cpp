@@ -13,6 +13,7 @@
 #include "corvane/settings/Prefs.h"
 
 #include "platform/dao/Error.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
@@ -27,9 +28,9 @@ using namespace CrvnBas;
 
 void Corvane::ConnectDBUtilHandlers()
 {
-    connect(mnuUtilDBUtilPack, &QAction::triggered, this, [this] { mnuUtilDBUtilPack_Click(); });
-    connect(mnuUtilDBUtilRepair, &QAction::triggered, this, [this] { mnuUtilDBUtilRepair_Click(); });
-    connect(mnuUtilBackup, &QAction::triggered, this, [this] { mnuUtilBackup_Click(); });
+    forms::OnClick(mnuUtilDBUtilPack, this, &Corvane::mnuUtilDBUtilPack_Click);
+    forms::OnClick(mnuUtilDBUtilRepair, this, &Corvane::mnuUtilDBUtilRepair_Click);
+    forms::OnClick(mnuUtilBackup, this, &Corvane::mnuUtilBackup_Click);
 }
 
 void Corvane::mnuUtilDBUtilPack_Click()

@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 
@@ -557,26 +559,44 @@ void Corvane::mnuFileMRU_Click(int index)
 
 QString Corvane::FileStatisticsText()
 {
-    dao::Database db = db_.IsOpen() ? db_ : dao::Database::Open(Book().DataFileName);
-    const auto count = [&db](const QString& table) -> long {
+    // A table that cannot be read says so; a count of 0 would be a plain lie.
+    const QString unreadable = u"(cannot be read)"_s;
+    std::optional<dao::Database> db;
+    try {
+        db = db_.IsOpen() ? db_ : dao::Database::Open(Book().DataFileName);
+    } catch (const dao::Error& e) {
+        TraceLogLine(u"* File statistics: Err "_s + QString::number(e.Number()) + u" opening "_s +
+                     Book().DataFileName + u" *"_s);
+    }
+    const auto count = [&](const QString& table) -> QString {
         try {
-            dao::Recordset rs = db.OpenRecordset(u"SELECT COUNT(*) FROM "_s + table);
-            return rs.Value(0).toLongLong();
-        } catch (const dao::Error&) {
-            return 0;
+            if (!db)
+                return unreadable;
+            dao::Recordset rs = db->OpenRecordset(u"SELECT COUNT(*) FROM "_s + table);
+            return QString::number(rs.Value(0).toLongLong());
+        } catch (const dao::Error& e) {
+            TraceLogLine(u"* File statistics: Err "_s + QString::number(e.Number()) + u" reading "_s + table + u" *"_s);
+            return unreadable;
         }
     };
     std::array<QVariant, 4> stamps{};
+    bool stampsRead = false;
     try {
-        dao::Recordset stats = db.OpenRecordset(u"STATS"_s);
-        if (!(stats.BOF() && stats.EOF_())) {
-            stats.MoveLast();
-            for (int i = 0; i < 4; ++i)
-                stamps[i] = stats.Value(i);
+        if (db) {
+            dao::Recordset stats = db->OpenRecordset(u"STATS"_s);
+            if (!(stats.BOF() && stats.EOF_())) {
+                stats.MoveLast();
+                for (int i = 0; i < 4; ++i)
+                    stamps[i] = stats.Value(i);
+            }
+            stampsRead = true;
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        TraceLogLine(u"* File statistics: Err "_s + QString::number(e.Number()) + u" reading STATS *"_s);
     }
-    const auto dateText = [](const QVariant& v) {
+    const auto dateText = [&](const QVariant& v) {
+        if (!stampsRead)
+            return unreadable;
         const QDate d = v.toDate();
         if (!d.isValid())
             return u"(none)"_s;
@@ -591,9 +611,9 @@ QString Corvane::FileStatisticsText()
                                                               {u"   Billing Info:"_s, u"BILLING"_s},
                                                               {u"   Bills Outstanding:"_s, u"BILLSOUT"_s}}};
     for (int i = 0; i < 4; ++i)
-        text += rows[i].first + u'\t' + QString::number(count(rows[i].second)) + u'\t' + dateText(stamps[i]) + u'\n';
+        text += rows[i].first + u'\t' + count(rows[i].second) + u'\t' + dateText(stamps[i]) + u'\n';
     if (Prefs.KeepBillHist)
-        text += u"   Bill History:\t"_s + QString::number(count(u"BILLHIST"_s)) + u"\t\n"_s;
+        text += u"   Bill History:\t"_s + count(u"BILLHIST"_s) + u"\t\n"_s;
     text += QString(35, u'_') + u"\n\n"_s;
     text += u"\u00b7  Bills last printed "_s + vseBillsPrtd[0]->text() + u" thru "_s + vseBillsPrtd[1]->text() +
             u"  \u00b7"_s;

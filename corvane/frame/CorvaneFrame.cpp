@@ -108,18 +108,20 @@ Corvane::~Corvane()
 
 void Corvane::ConnectFrameHandlers()
 {
-    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
-    connect(mnuFileNew, &QAction::triggered, this, [this] { mnuFileNew_Click(); });
-    connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpen_Click(); });
-    connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
+    // Menu items run guarded: what escapes a command is traced and told, and
+    // the program carries on.
+    forms::OnClick(mnuFileExit, this, &Corvane::mnuFileExit_Click);
+    forms::OnClick(mnuFileNew, this, &Corvane::mnuFileNew_Click);
+    forms::OnClick(mnuFileOpen, this, &Corvane::mnuFileOpen_Click);
+    forms::OnClick(mnuFileClose, this, &Corvane::mnuFileClose_Click);
     for (int i = 1; i <= 4; ++i)
-        connect(mnuFileMRU[i], &QAction::triggered, this, [this, i] { mnuFileMRU_Click(i); });
-    connect(mnuUtilFileStat, &QAction::triggered, this, [this] { mnuUtilFileStat_Click(); });
-    connect(mnuUtilRtIndx, &QAction::triggered, this, [this] { mnuUtilRtIndx_Click(); });
+        forms::OnClick(mnuFileMRU[i], [this, i] { mnuFileMRU_Click(i); });
+    forms::OnClick(mnuUtilFileStat, this, &Corvane::mnuUtilFileStat_Click);
+    forms::OnClick(mnuUtilRtIndx, this, &Corvane::mnuUtilRtIndx_Click);
     ConnectDBUtilHandlers();
     ConnectReportHandlers();
-    connect(mnuFileWinposMain, &QAction::triggered, this, [this] { mnuFileWinposMain_Click(); });
-    connect(mnuFileWinposPPrvu, &QAction::triggered, this, [this] { mnuFileWinposPPrvu_Click(); });
+    forms::OnClick(mnuFileWinposMain, this, &Corvane::mnuFileWinposMain_Click);
+    forms::OnClick(mnuFileWinposPPrvu, this, &Corvane::mnuFileWinposPPrvu_Click);
     // Logging off or shutting down asks the close questions with the
     // system's wording; a refusal keeps the session open.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -128,10 +130,11 @@ void Corvane::ConnectFrameHandlers()
     });
     connect(mnuHelpTips, &QAction::toggled, this, [](bool ticked) { App.ToolTipsShown = ticked; });
     App.ToolTipsShown = mnuHelpTips->isChecked();
-    connect(mnuHelpTips, &QAction::triggered, this, [this] { mnuHelpTips_Click(); });
-    connect(mnuEditPrefs, &QAction::triggered, this, [this] { mnuEditPrefs_Click(); });
+    forms::OnClick(mnuHelpTips, this, &Corvane::mnuHelpTips_Click);
+    forms::OnClick(mnuEditPrefs, this, &Corvane::mnuEditPrefs_Click);
     for (int i = 0; i < int(btnTBar.size()); ++i)
-        connect(btnTBar[i], &QToolButton::clicked, this, [this, i] { btnTBar_Click(i); });
+        connect(btnTBar[i], &QToolButton::clicked, this,
+                forms::Guarded(u"btnTBar_Click(%1)"_s.arg(i), [this, i] { btnTBar_Click(i); }));
 
     // Before-switch: QTabWidget has no cancellable event, so the tab bar's
     // click is checked first and a refused switch puts the old tab back.

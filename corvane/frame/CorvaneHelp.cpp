@@ -5,6 +5,7 @@
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/dialogs/HelpMenu.h"
 #include "corvane/app/Trace.h"
+#include "platform/forms/Events.h"
 
 #include <QAction>
 
@@ -14,11 +15,11 @@ void Corvane::ConnectHelpMenu()
     CrvnBas::HelpViewer() = [](int context) { HelpMenu::ShowHelpContext(CrvnBas::App.HelpFile, context); };
     TipOfTheDay() = [](QWidget* owner) { HelpMenu::ShowTipOfTheDay(owner, CrvnBas::App.AppDir, CrvnBas::App.IniPath); };
 
-    connect(mnuHelpContents, &QAction::triggered, this, [this] {
+    forms::OnClick(mnuHelpContents, [this] {
         CrvnBas::TraceGuard trace(*this, "!Sub mnuHelpContents_Click");
         HelpMenu::ShowHelpContents(CrvnBas::App.HelpFile, windowTitle());
     });
-    connect(mnuHelpSrch, &QAction::triggered, this, [this] {
+    forms::OnClick(mnuHelpSrch, [this] {
         CrvnBas::TraceGuard trace(*this, "!Sub mnuHelpSrch_Click");
         HelpMenu::ShowHelpIndex(CrvnBas::App.HelpFile, windowTitle());
     });
@@ -30,20 +31,20 @@ void Corvane::ConnectHelpMenu()
         {mnuHelpUseSample, "!Sub mnuHelpUseSample_Click", HelpMenu::kTopicSampleFile},
     }};
     for (const auto& [action, traceName, topic] : topics) {
-        connect(action, &QAction::triggered, this, [this, traceName, topic] {
+        forms::OnClick(action, [this, traceName, topic] {
             CrvnBas::TraceGuard trace(*this, traceName);
             HelpMenu::ShowHelpContext(CrvnBas::App.HelpFile, topic);
         });
     }
-    connect(mnuHelpWhatsThis, &QAction::triggered, this, [] { HelpMenu::WhatsThisMode(); });
-    connect(mnuHelpTipofDay, &QAction::triggered, this, [this] {
+    forms::OnClick(mnuHelpWhatsThis, [] { HelpMenu::WhatsThisMode(); });
+    forms::OnClick(mnuHelpTipofDay, [this] {
         HelpMenu::ShowTipOfTheDay(this, CrvnBas::App.AppDir, CrvnBas::App.IniPath);
     });
-    connect(mnuHelpUpdts, &QAction::triggered, this, [this] {
+    forms::OnClick(mnuHelpUpdts, [this] {
         CrvnBas::TraceGuard trace(*this, "!Sub mnuHelpUpdts_Click");
         HelpMenu::OpenMakerWebPage(this);
     });
-    connect(mnuHelpAbout, &QAction::triggered, this, [this] {
+    forms::OnClick(mnuHelpAbout, [this] {
         HelpMenu::ShowAbout(this);
         raise();
         activateWindow();

@@ -31,6 +31,7 @@
 #include <QTableView>
 
 #include <cstdlib>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -95,6 +96,27 @@ QString PositionCaption(const dao::Recordset& rs)
 
 namespace CrvnBas {
 
+QString OpenFailureText(const QString& path, const dao::Error& e)
+{
+    // %1 is the file.
+    static const std::pair<long, const char*> reasons[] = {
+        {dao::errFileNotFound, "The data file %1 could not be found.\n\nIt may have been moved, renamed or deleted; "
+                               "use the File | Open menu option to locate it."},
+        {dao::errCannotOpen, "The data file %1 could not be opened: you may not have permission to read and change "
+                             "it.\n\nCheck the file's permissions and try again."},
+        {dao::errNotADatabase, "The file %1 is not a Corvane data file: its format is not recognized."},
+        {dao::errDamaged, "The data file %1 is damaged."},
+        {dao::errFileInUse, "The data file %1 is in use by another user or program.\n\nClose it there and try again."},
+        {dao::errDiskError, "A disk or network error occurred while opening %1.\n\nCheck the drive or the network "
+                            "connection and try again."},
+    };
+    QString text = u"Unable to open the data file %1."_s;
+    for (const auto& [number, reason] : reasons)
+        if (number == e.Number())
+            text = QString::fromUtf8(reason);
+    return text.arg(path) + u"\n\n[Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"]"_s;
+}
+
 bool ReadFileStats()
 {
     Corvane* w = Corvane::Instance();
@@ -121,7 +143,9 @@ bool ReadFileStats()
             try {
                 rs.MoveLast();
                 rs.MoveFirst();
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& e) {
+                // An empty table has no row to move to; the labels show N/A.
+                TraceLogLine(u"* STATS: Err "_s + QString::number(e.Number()) + u" moving to the last row *"_s);
             }
             const bool hasRow = !(rs.BOF() && rs.EOF_());
             for (int i = 0; i < 2; ++i)
@@ -146,8 +170,13 @@ bool ReadFileStats()
                 SetMenus();
                 return false;
             }
-            if (repaired)
+            // Only a damaged file is offered the repair: it mends nothing else.
+            if (repaired || !e.IsDamaged()) {
+                forms::MsgBox(OpenFailureText(Book().DataFileName, e), forms::vbExclamation,
+                              u"Unable to open file..."_s);
+                Book().DataFileName.clear();
                 return false;
+            }
             const int answer = forms::MsgBox(u"Unable to open "_s + Book().DataFileName + u"...\n#"_s +
                                                  QString::number(e.Number()) + u": "_s + e.Description() +
                                                  u"\n\nDo you want me to try to repair the file?"_s,
@@ -264,28 +293,65 @@ bool Corvane::LoadDataFiles(bool progStart)
     }
     App.SortIndex = Prefs.SortPref;
 
-    // Open the file once; every data control of the window shares it.
+    // Open the file once; every data control of the window shares it. Each
+    // reason it cannot be opened is told in its own words; only a damaged file
+    // is offered the repair, which nothing else mends.
     int columns = 0;
-    try {
-        db_ = dao::Database::Open(Book().DataFileName);
-        for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut})
-            dc->SetDatabase(db_);
-        // The record writers save through these controls.
-        MainData& data = MainWindowData();
-        data.db = &db_;
-        data.dcCust = dcCust;
-        data.dcContact = dcContact;
-        data.dcTran = dcTran;
-        data.dcBillInfo = dcBillInfo;
-        data.dcBillOut = dcBillOut;
-        data.dcDates = dcDates;
-        dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
-        dcCust->SetEnabled(true);
-        dcCust->Refresh();
-        // The record count comes from the engine; no walk to the last row.
-        columns = dcCust->GetRecordset().FieldCount();
-    } catch (const dao::Error&) {
-        columns = 0;
+    bool openFailed = false;
+    for (bool repaired = false;;) {
+        try {
+            db_ = dao::Database::Open(Book().DataFileName);
+            for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut})
+                dc->SetDatabase(db_);
+            // The record writers save through these controls.
+            MainData& data = MainWindowData();
+            data.db = &db_;
+            data.dcCust = dcCust;
+            data.dcContact = dcContact;
+            data.dcTran = dcTran;
+            data.dcBillInfo = dcBillInfo;
+            data.dcBillOut = dcBillOut;
+            data.dcDates = dcDates;
+            dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
+            dcCust->SetEnabled(true);
+            dcCust->Refresh();
+            // The record count comes from the engine; no walk to the last row.
+            columns = dcCust->GetRecordset().FieldCount();
+        } catch (const dao::Error& e) {
+            const QString path = Book().DataFileName;
+            TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" opening file: "_s + path + u" *"_s);
+            // A database without the account table: some other file.
+            if (e.Number() == dao::errNoSuchObject)
+                break;
+            dcCust->Close();
+            dcCust->SetRecordSource(QString());
+            dcCust->SetCaption(u"(n/a)"_s);
+            if (e.IsDamaged() && !repaired) {
+                const int answer = forms::MsgBox(OpenFailureText(path, e) +
+                                                     u"\n\nDo you want me to try to repair the file?"_s,
+                                                 forms::vbQuestion | forms::vbYesNo, u"File load error..."_s);
+                int status = 0;
+                if (answer == forms::vbYes) {
+                    CloseDatabase();
+                    if (RepairDatabaseX(path, status)) {
+                        repaired = true;
+                        continue;
+                    }
+                }
+            } else {
+                forms::MsgBox(OpenFailureText(path, e), forms::vbExclamation, u"File load error..."_s);
+            }
+            openFailed = true;
+        }
+        break;
+    }
+    if (openFailed) {
+        AbandonLoad();
+        pnlTbarCaption->setText(u"File loaded: (none)"_s);
+        forms::SetTag(mnuFileOpen, QString());
+        ReadFileStats();
+        SetMenus();
+        return false;
     }
 
     if (columns != 31) {
@@ -330,8 +396,9 @@ bool Corvane::LoadDataFiles(bool progStart)
             try {
                 dao::Recordset stats = db_.OpenRecordset(u"STATS"_s);
                 Book().CurrPostYr = stats.EOF_() ? 0 : PostingYear(stats.Value(6));
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& e) {
                 // The statistics read has already set the year.
+                TraceLogLine(u"* STATS: Err "_s + QString::number(e.Number()) + u" reading the posting year *"_s);
             }
         } else {
             Book().CurrPostYr = 0;

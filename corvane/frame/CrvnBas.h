@@ -5,6 +5,10 @@
 
 #include <QString>
 
+namespace dao {
+class Error;
+}
+
 namespace CrvnBas {
 
 // The program: the entry, the main window and its load step, then the event
@@ -28,6 +32,10 @@ bool PackDatabase(const QString& path);
 // compaction failed, -1 the repair failed (its messages shown, and its error
 // written to the trace log when tracing is on). True only with 0.
 bool RepairDatabaseX(const QString& path, int& status);
+
+// What the user reads when the data file at `path` cannot be opened: each
+// reason of the engine in words of its own, with its number and description.
+QString OpenFailureText(const QString& path, const dao::Error& e);
 
 // The text a recent file is listed by in the File menu.
 QString RecentFileDisplay(const QString& path);

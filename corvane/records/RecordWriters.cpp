@@ -164,6 +164,8 @@ struct ContactStep
 {
     QString acct; // the account's number, trimmed
     int action = saveAdd;
+    bool accountIsNew = false; // the account row was added by this save
+    bool keptStored = false; // a new account's typed entries gave way to a contact row already there
 };
 
 // The contact step: decides whether the account's CONTACT row is added or
@@ -181,11 +183,16 @@ void SaveContact(ContactStep& step)
     c[col::CONTACT::AcctNum] = acct;
     if ((HasCurrent(rs) && SameAcctNum(rs.Value(col::CONTACT::AcctNum), acct)) || FindAcct(rs, acct)) {
         // The account's row exists (maybe padded): it is rewritten, never
-        // added a second time. Another account's entries never go into it.
-        if (!own) {
+        // added a second time. Another account's entries never go into it,
+        // and a new account's entries never silently replace what the file
+        // already holds for its number.
+        if (!own || step.accountIsNew) {
             for (int i = col::CONTACT::Addr1; i < col::CONTACT::Count; ++i) {
                 const QVariant v = rs.Value(i);
-                c[i] = v.isNull() ? QVariant(QString()) : v;
+                const QVariant stored = v.isNull() ? QVariant(QString()) : v;
+                if (own && c[i].toString() != stored.toString())
+                    step.keptStored = true;
+                c[i] = stored;
             }
         }
         step.action = saveEdit;
@@ -301,9 +308,15 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
 
         inContact = true;
         contact.action = action;
+        contact.accountIsNew = requested != saveContactOnly && action == saveAdd;
         SaveContact(contact);
         action = contact.action;
         tx->Commit();
+        if (contact.keptStored && showErrors)
+            forms::MsgBox("A Contact record for account " + contact.acct + " was already in the file.\n\n"
+                          "It has been kept as it was: the contact info entered for the new account was not saved. "
+                          "Edit the account to change it.",
+                          forms::vbInformation, QStringLiteral("Contact info kept..."));
         return true;
     } catch (const dao::Error& e) {
         tx.reset(); // nothing of the account and its contact stays written

@@ -22,9 +22,13 @@ namespace C = col::LNCUST;
 
 const QString kPleaseNote = QStringLiteral("Please note...");
 
-void SaveFailed(const QString& what, const QString& acct, const QString& name)
+// After a full rollback nothing needs mending by hand; only a write that no
+// transaction held back can leave the account half done.
+void SaveFailed(const QString& what, const QString& acct, const QString& name, bool rolledBack)
 {
-    forms::MsgBox(what + "\n" + acct + " - " + name + "\n\nManual adjustments to this account may be required.",
+    forms::MsgBox(what + "\n" + acct + " - " + name
+                      + (rolledBack ? QStringLiteral("\n\nNothing was saved: the account is as it was before.")
+                                    : QStringLiteral("\n\nManual adjustments to this account may be required.")),
                   forms::vbExclamation, kPleaseNote);
 }
 
@@ -86,12 +90,14 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int daysIn
     // leaves both as they were.
     dao::Database* db = MainWindowData().db;
     std::optional<dao::Transaction> tx;
+    bool wrote = false;
     auto undo = [&](int number, const QString& what) {
+        const bool rolledBack = tx.has_value() || !wrote;
         tx.reset();
         cust = custBefore;
         Book().CurrPostYr = postYear;
         error = number;
-        SaveFailed(what, acct, name);
+        SaveFailed(what, acct, name, rolledBack);
         return false;
     };
     const QString tranFailed = QStringLiteral("Unable to save a new Transaction record for");
@@ -108,6 +114,7 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int daysIn
     Book().RecMode = RecModeAdd;
     if (!SaveTranRec(saveAdd, false, err))
         return undo(err, tranFailed);
+    wrote = true;
 
     const ChainState after = StateAfter(tran);
     cust[C::LastUpdt] = after.lastUpdt;

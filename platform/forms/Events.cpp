@@ -112,6 +112,8 @@ int KeyCodeOf(const QKeyEvent* e)
     case Qt::Key_Shift: return key::Shift;
     case Qt::Key_Control: return key::Control;
     case Qt::Key_Alt: return key::Menu;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
     case Qt::Key_Escape: return key::Escape;
     case Qt::Key_Space: return key::Space;
     case Qt::Key_PageUp: return key::PageUp;

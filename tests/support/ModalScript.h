@@ -29,12 +29,12 @@ class QWidget;
 
 namespace testing_support {
 
-// How an expected text is compared: Exact(...) only as the whole text,
-// Contains(...) or a plain text as a part of it. Plain texts still match as a
-// part because many window tests name only the distinctive words of a message.
+// How an expected text is compared: a plain text (or Exact(...)) only as the
+// whole text, Contains(...) as a part of it, so a changed message is noticed
+// unless a test deliberately checks only its distinctive words.
 struct TextMatch {
     QString text;
-    bool exact = false;
+    bool exact = true;
 
     TextMatch(const char* t) : text(QString::fromUtf8(t)) {}
     TextMatch(const QString& t) : text(t) {}

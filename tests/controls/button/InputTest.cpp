@@ -156,6 +156,39 @@ TEST_F(ButtonInput, SpaceClicksAndAKeyDownHandlerCanCancel)
     EXPECT_EQ(clicks.count(), 1);
 }
 
+// A form's KeyDown handler compares the button's codes with the ones every
+// other control hands it: keypad digits and punctuation included.
+TEST_F(ButtonInput, KeyDownAndKeyUpCarryTheFormsKeyCodes)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        short code;
+    };
+    const Case cases[] = {
+        {Qt::Key_G, Qt::NoModifier, 71},           {Qt::Key_7, Qt::NoModifier, 55},
+        {Qt::Key_7, Qt::KeypadModifier, 103},      {Qt::Key_F4, Qt::NoModifier, 115},
+        {Qt::Key_Escape, Qt::NoModifier, 27},      {Qt::Key_Delete, Qt::NoModifier, 46},
+        {Qt::Key_Pause, Qt::NoModifier, 19},       {Qt::Key_Minus, Qt::KeypadModifier, 109},
+        {Qt::Key_Comma, Qt::NoModifier, 188},      {Qt::Key_F2, Qt::ShiftModifier, 113},
+    };
+    short down = -1, downShift = -1, up = -1;
+    QObject::connect(btn, &styledButton::KeyDown, [&](short& code, short& shift) { down = code, downShift = shift; });
+    // A key with Shift comes up before Shift does.
+    QObject::connect(btn, &styledButton::KeyUp, [&up](short& code, short&) {
+        if (up == -1)
+            up = code;
+    });
+    btn->setFocus();
+    for (const Case& c : cases) {
+        down = downShift = up = -1;
+        QTest::keyClick(btn, c.key, c.mods);
+        EXPECT_EQ(down, c.code) << c.key;
+        EXPECT_EQ(up, c.code) << c.key;
+        EXPECT_EQ(downShift, (c.mods & Qt::ShiftModifier) ? 1 : 0) << c.key;
+    }
+}
+
 TEST_F(ButtonInput, SpaceReleasedAfterTheFocusLeftDoesNotClick)
 {
     auto* other = host.Add(3, "Other", 100, 10);

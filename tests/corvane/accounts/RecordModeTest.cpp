@@ -134,7 +134,11 @@ TEST_F(RecordModeTest, InactiveAccountRefusals)
         SCOPED_TRACE(c.title);
         ShowTab(c.tab);
         ModalScript script;
-        script.MsgBox(c.title, "The selected Account is currently in an INACTIVE status...", forms::vbOK);
+        script.MsgBox(c.title,
+                      "The selected Account is currently in an INACTIVE status...\r\n\r\nYou can re-activate this "
+                      "Account by by clicking the Edit button on either the 'Account Info' or 'Account Status' tabs "
+                      "(which will also permit interest accruals, Transaction postings, Bill generation, etc.).",
+                      forms::vbOK);
         c.isNew ? W().cmdNewCan_Click(c.tab) : W().cmdEditSave_Click(c.tab);
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_EQ(forms::Tag(W().vsListLeft), "0");
@@ -197,7 +201,10 @@ TEST_F(RecordModeTest, FailedSaveKeepsTheEntries)
     W().txtCust(C::AcctName)->setText("SECOND ANN");
     {
         ModalScript script;
-        script.MsgBox("Data was not saved...", "3022", forms::vbOK);
+        script.MsgBox("Data was not saved...",
+                      "An error has occurred while saving this record:\nError #3022 - " +
+                          dao::Error::Message(dao::errDuplicateKey) + "\n\n Please investigate and try again.",
+                      forms::vbOK);
         W().cmdEditSave_Click(0);
     }
     EXPECT_EQ(Mode(), RecModeAdd);
@@ -212,7 +219,12 @@ TEST_F(RecordModeTest, FailedSaveKeepsTheEntries)
     W().txtCust(C::OrigAmt)->setText("100.00");
     {
         ModalScript script;
-        script.MsgBox("Warning...", "SHOULD be the same", forms::vbYes);
+        script.MsgBox("Warning...",
+                      "The Original Amount and Current Balance fields SHOULD be the same when adding a new account to "
+                      "the system.\r\n\r\nInitial discrepancies between these two fields could result in subsequent "
+                      "Transaction Reports, etc. being out-of-balance with your Account record's Current Balance "
+                      "field.\r\n\r\nDo you want to correct the entries?",
+                      forms::vbYes);
         W().cmdEditSave_Click(0);
     }
     EXPECT_EQ(Mode(), RecModeAdd);

@@ -1,3 +1,5 @@
+#include "corvane/app/AppState.h"
+#include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "pellum/Tracer.h"
 #include "platform/com/Component.h"
@@ -125,6 +127,18 @@ TEST_F(TraceGuardTest, TracingOffLeavesTheTracerAloneAndWritesNothing)
     AppTracer.Release();
     EXPECT_THAT(Lines(log), ElementsAre("1--  ENTER Corvane!Func LoadDataFiles : /data/x.mdb()",
                                         "1--  EXIT Corvane!Func LoadDataFiles : /data/x.mdb [TotalTime=0, ExecTime=0]"));
+}
+
+// The program's hook for what escapes a handler: one line in the log.
+TEST_F(TraceGuardTest, AnUnhandledErrorIsWrittenToTheLog)
+{
+    StartFileTrace();
+    CrvnBas::App.TraceOn = true;
+    CrvnBas::TraceUnhandledError("mnuFileOpen_Click", "Error 3043 - Disk or network error.");
+    CrvnBas::App.TraceOn = false;
+    CrvnBas::TraceUnhandledError("mnuFileClose_Click", "not written while tracing is off");
+    AppTracer.Release();
+    EXPECT_THAT(Lines(log), ElementsAre("0-- * Unhandled error in mnuFileOpen_Click: Error 3043 - Disk or network error. *"));
 }
 
 TEST_F(TraceGuardTest, TokensAliveAtShutdownKeepTheLogUntilTheyGo)

@@ -104,7 +104,8 @@ TEST_F(DBUtilTest, CompactingTheOpenFileClosesShrinksAndReopensIt)
 
     ModalScript script;
     Pick(script, path, true);
-    script.MsgBox("COMPACT complete!", "has been successfully processed.", forms::vbOK);
+    // The sizes are known only afterwards: the whole text is checked below.
+    script.MsgBox("COMPACT complete!", Contains("has been successfully processed."), forms::vbOK);
     W().mnuUtilDBUtilPack_Click();
     script.Verify();
 
@@ -132,7 +133,8 @@ TEST_F(DBUtilTest, CompactingAnotherFileLeavesTheOpenOneAlone)
     OpenWithMenu(open);
     ModalScript script;
     Pick(script, other, false);
-    script.MsgBox("COMPACT complete!", "Compacted size", forms::vbOK);
+    script.MsgBox("COMPACT complete!", Contains("The file --- " + other + "\nhas been successfully processed.\n\n"),
+                  forms::vbOK);
     W().mnuUtilDBUtilPack_Click();
     script.Verify();
     EXPECT_FALSE(script.asked().back().text.contains(kReopened));
@@ -172,7 +174,10 @@ TEST_F(DBUtilTest, PickerCancelOrNoFileDoesNothing)
             Click(picker.cmdDBUtil[1]);
         });
         script.OpenFile("Select a data file", path);
-        script.MsgBox("File must be closed...", "is currently in use by the program.", forms::vbCancel);
+        script.MsgBox("File must be closed...",
+                      "The file you selected...\n" + path + "\n...is currently in use by the program.\n\nSelect OK "
+                      "to close this file and continue with this operation.",
+                      forms::vbCancel);
         W().mnuUtilDBUtilRepair_Click();
     }
     EXPECT_TRUE(Reopened(path));
@@ -206,7 +211,7 @@ TEST_F(DBUtilTest, AFailedCompactionLeavesTheOriginalIntact)
         bool open;
         std::function<std::function<void()>()> failure; // sets the failure up; the result undoes it
         const char* title;
-        const char* text;
+        testing_support::TextMatch text;
         bool copyKept;
     } cases[] = {
         {"full target", false,
@@ -214,13 +219,17 @@ TEST_F(DBUtilTest, AFailedCompactionLeavesTheOriginalIntact)
              auto limit = std::make_shared<FileSizeLimit>(16 * 1024);
              return [limit]() mutable { limit.reset(); };
          },
-         "File error", "The 'compact' procedure was unsucessful...\nError #3043", false},
+         "File error",
+         "The 'compact' procedure was unsucessful...\nError #3043: Disk or network error.\n\nPlease investigate error "
+         "and try again",
+         false},
         {"replacement refused, open file", true,
          [] {
              dao::SetReplaceStepForTests([](const QString&, const QString&) { return false; });
              return [] { dao::SetReplaceStepForTests({}); };
          },
-         "Process incomplete...", "The 'compact' procedure suceeded but I was unable to replace ", true},
+         // The compacted copy's name ends in a random part.
+         "Process incomplete...", Contains("The 'compact' procedure suceeded but I was unable to replace "), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,10 +297,19 @@ TEST_F(DBUtilTest, RepairTellsWhatHappened)
         {
             ModalScript script;
             Pick(script, path, c.open);
-            script.MsgBox("File Repaired", "The file repair was successful!", c.compactAnswer);
+            script.MsgBox("File Repaired",
+                          "The file repair was successful!\n\n" +
+                              (c.damage ? "The damaged original was kept as:\n" + path + ".damaged\n\n" : QString()) +
+                              "Repaired files should be 'compacted' to remove any wasted space ... do you want me to "
+                              "compact the file now?",
+                          c.compactAnswer);
             if (c.replaceFails) {
                 dao::SetReplaceStepForTests([](const QString&, const QString&) { return false; });
-                script.MsgBox("Process incomplete...", "unable to replace", forms::vbOK);
+                // The compacted copy's name ends in a random part.
+                script.MsgBox("Process incomplete...",
+                              Contains("The 'compact' procedure suceeded but I was unable to replace " + path +
+                                       " with the compacted file."),
+                              forms::vbOK);
                 script.MsgBox(c.completeTitle,
                               Exact("The file --- " + path +
                                     "\nwas successfully repaired but the subsequent 'Compact file' procedure "
@@ -332,7 +350,9 @@ TEST_F(DBUtilTest, ARepairThatFailsSaysSoAndLeavesTheFileClosed)
     Start();
     ModalScript script;
     Pick(script, path, false);
-    script.MsgBox("File Repair Failed", "Repair of " + path + " was unsuccessful!\nError number: ", forms::vbOK);
+    const QString failed = "Repair of " + path + " was unsuccessful!\nError number: 3343\nUnrecognized database "
+                           "format '" + path + "'.";
+    script.MsgBox("File Repair Failed", failed, forms::vbOK);
     W().mnuUtilDBUtilRepair_Click();
     script.Verify();
     EXPECT_EQ(script.asked().back().style & forms::vbCritical, forms::vbCritical);
@@ -340,7 +360,7 @@ TEST_F(DBUtilTest, ARepairThatFailsSaysSoAndLeavesTheFileClosed)
     int status = 1;
     {
         ModalScript again;
-        again.MsgBox("File Repair Failed", "was unsuccessful!", forms::vbOK);
+        again.MsgBox("File Repair Failed", failed, forms::vbOK);
         EXPECT_FALSE(RepairDatabaseX(path, status));
     }
     EXPECT_EQ(status, -1);
@@ -365,7 +385,9 @@ TEST_F(DBUtilTest, BackupStartsVaultryAndClosesCorvane)
 
     ASSERT_TRUE(QFile::copy(FRAME_STANDIN, vaultry));
     QFile::setPermissions(vaultry, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString notice = "Do you want to close Corvane and start the Backup/Restore utility now?";
+    const QString notice = "To insure the availability and integrity of any data files to be backed up (or restored) "
+                           "Ferrowind and any open data files should be closed before running the Backup/Restore "
+                           "utility program.\n\nDo you want to close Corvane and start the Backup/Restore utility now?";
     {
         // Unsaved entries kept, then No at the notice: nothing happens.
         Book().EditChanged = true;
@@ -384,7 +406,9 @@ TEST_F(DBUtilTest, BackupStartsVaultryAndClosesCorvane)
         forms::SetShellOpenHandler([](const QString&, const QStringList&) { return false; });
         ModalScript script;
         script.MsgBox("Important notice...", notice, forms::vbYes)
-            .MsgBox("Error encountered...", "There was a problem starting the Backup/Restore utility program...",
+            .MsgBox("Error encountered...",
+                    "There was a problem starting the Backup/Restore utility program...\n\nPlease click the 'Backup - "
+                    "Restore Utility 5' icon in the Corvane Start menu group.",
                     forms::vbOK);
         W().mnuUtilBackup_Click();
         forms::SetShellOpenHandler({});
@@ -407,18 +431,56 @@ TEST_F(DBUtilTest, BackupStartsVaultryAndClosesCorvane)
     EXPECT_EQ(Book().DataFileName, "");
 }
 
+// Only a damaged file is offered the repair at loading; the repair then offers
+// the compaction. A file the repair cannot mend (a table missing) is told why
+// it cannot be opened.
 TEST_F(DBUtilTest, TheRepairOfferedAtLoadingOffersTheCompactionToo)
 {
-    const QString path = BookWithDeletions("NoStats.mdb", 2000, 10);
-    RawSql(path, "DROP TABLE STATS");
-    const qint64 before = QFileInfo(path).size();
+    const QString path = MakeDataFile("Damaged.mdb", {{"A1", "Able"}, {"B2", "Baker"}});
+    // STATS grown over several pages at the end of the file, and one of its
+    // middle pages overwritten: reading the table fails, the accounts stay whole.
+    RawSql(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                 "INSERT INTO STATS (CustTabl) SELECT NULL FROM n;");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(f.size() - 3 * 4096));
+        f.write(QByteArray(4096, '\0'));
+    }
     Start();
     Book().DataFileName = path;
     ModalScript script;
-    script.MsgBox("Error", "Do you want me to try to repair the file?", forms::vbYes)
-        .MsgBox("File Repaired", "do you want me to compact the file now?", forms::vbYes);
-    EXPECT_FALSE(ReadFileStats()); // the table is still missing after the repair
+    script
+        .MsgBox("Error",
+                "Unable to open " + path + "...\n#3049: " + dao::Error::Message(dao::errDamaged) +
+                    "\n\nDo you want me to try to repair the file?",
+                forms::vbYes)
+        .MsgBox("File Repaired",
+                "The file repair was successful!\n\nThe damaged original was kept as:\n" + path +
+                    ".damaged\n\nRepaired files should be 'compacted' to remove any wasted space ... do you want me "
+                    "to compact the file now?",
+                forms::vbYes);
+    EXPECT_TRUE(ReadFileStats()); // readable after the repair
     script.Verify();
-    EXPECT_LT(QFileInfo(path).size(), before / 2);
-    EXPECT_EQ(Accounts(path), 10);
+    EXPECT_TRUE(QFileInfo::exists(path + ".damaged"));
+    EXPECT_EQ(Accounts(path), 2);
+}
+
+TEST_F(DBUtilTest, AFileTheRepairCannotMendIsNotOfferedIt)
+{
+    const QString path = MakeDataFile("NoStats.mdb");
+    RawSql(path, "DROP TABLE STATS");
+    const QByteArray bytes = Bytes(path);
+    Start();
+    Book().DataFileName = path;
+    ModalScript script;
+    script.MsgBox("Unable to open file...",
+                  "Unable to open the data file " + path + ".\n\n[Error #3078 - " +
+                      dao::Error::Message(dao::errNoSuchObject, "STATS") + "]",
+                  forms::vbOK);
+    EXPECT_FALSE(ReadFileStats());
+    script.Verify();
+    EXPECT_EQ(Book().DataFileName, "");
+    EXPECT_EQ(Bytes(path), bytes);
+    EXPECT_TRUE(Leftovers().isEmpty());
 }

@@ -5,6 +5,8 @@
 
 #include "corvane/dialogs/frmFileStats.h"
 #include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "platform/forms/Events.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Prefs.h"
 
@@ -430,6 +432,106 @@ TEST_F(FileCommandsTest, OpenOfADamagedFileSaysSoAndOpensNothing)
     EXPECT_TRUE(ShowsFile());
 }
 
+// The load step tells each reason a file cannot be opened in its own words and
+// offers the repair for a damaged file alone.
+TEST_F(FileCommandsTest, LoadTellsEachOpenFailureInItsOwnWords)
+{
+    const QString garbage = data_.write("Garbage.mdb", QByteArray(8192, 'x'));
+    const QString damaged = MakeDataFile("Damaged.mdb", one);
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(2 * 4096);
+        f.write(QByteArray(f.size() - 2 * 4096, char(0xA5)));
+    }
+    const QString held = MakeDataFile("Held.mdb", one);
+    dao::Database holder = dao::Database::Open(held, {true, false}); // another program holds it alone
+    struct Case {
+        const char* name;
+        QString path;
+        std::function<void(ModalScript&)> expect;
+    } cases[] = {
+        {"in use elsewhere", held,
+         [&](ModalScript& s) {
+             s.MsgBox("File load error...",
+                      "The data file " + held + " is in use by another user or program.\n\nClose it there and try "
+                      "again.\n\n[Error #3045 - " + dao::Error::Message(dao::errFileInUse, held) + "]",
+                      forms::vbOK);
+         }},
+        {"not a database", garbage,
+         [&](ModalScript& s) {
+             s.MsgBox("File load error...",
+                      "The file " + garbage + " is not a Corvane data file: its format is not recognized.\n\n"
+                      "[Error #3343 - " + dao::Error::Message(dao::errNotADatabase, garbage) + "]",
+                      forms::vbOK);
+         }},
+        {"damaged, repair declined", damaged,
+         [&](ModalScript& s) {
+             s.MsgBox("File load error...",
+                      "The data file " + damaged + " is damaged.\n\n[Error #3049 - " +
+                          dao::Error::Message(dao::errDamaged, damaged) +
+                          "]\n\nDo you want me to try to repair the file?",
+                      forms::vbNo);
+         }},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Book().DataFileName = c.path;
+        {
+            ModalScript script;
+            c.expect(script);
+            EXPECT_FALSE(W().LoadDataFiles(false));
+        }
+        EXPECT_TRUE(Book().DataFileName.isEmpty());
+        EXPECT_TRUE(ShowsNoFile());
+        EXPECT_EQ(Toolbar(), "File loaded: (none)");
+    }
+}
+
+// What escapes a menu command goes to the unhandled-error hook (the program
+// entry sets the trace log there) and to a message; the window carries on.
+TEST_F(FileCommandsTest, AnErrorEscapingAMenuCommandIsTracedToldAndTheProgramCarriesOn)
+{
+    // The file dialog fails in a way no command expects.
+    class FailingFileDialog : public forms::ModalHandler
+    {
+    public:
+        explicit FailingFileDialog(ModalScript& rest) : rest_(rest) {}
+        forms::ModalAnswer Answer(forms::ModalRequest& r) override
+        {
+            if (r.kind == forms::ModalKind::OpenFile)
+                throw std::runtime_error("The file dialog could not be shown");
+            return rest_.Answer(r);
+        }
+
+    private:
+        ModalScript& rest_;
+    };
+    const QString good = MakeDataFile("Good.mdb", one);
+    const QString what = "The file dialog could not be shown";
+    Start();
+    QStringList traced;
+    forms::SetUnhandledErrorHook([&](const QString& where, const QString& w) { traced << where + ": " + w; });
+    // From the menu and from the toolbar's button.
+    const std::function<void()> commands[] = {[&] { W().mnuFileOpen->trigger(); }, [&] { testing_support::Click(W().btnTBar[1]); }};
+    for (const auto& command : commands) {
+        ModalScript script;
+        script.MsgBox(QGuiApplication::applicationDisplayName(),
+                      forms::UnhandledErrorMessage("mnuFileOpen_Click", what), forms::vbOK);
+        FailingFileDialog failing(script);
+        forms::ModalHandler* previous = forms::SetModalHandler(&failing);
+        command();
+        forms::SetModalHandler(previous);
+    }
+    forms::SetUnhandledErrorHook({});
+    EXPECT_EQ(traced, QStringList({"mnuFileOpen_Click: " + what, "mnuFileOpen_Click: " + what}));
+
+    OpenWithMenu(good);
+    EXPECT_EQ(Book().DataFileName, good);
+    EXPECT_TRUE(ShowsFile());
+}
+
 TEST_F(FileCommandsTest, RecentListAfterOpeningFiveFilesAndReopeningOne)
 {
     std::vector<QString> f;
@@ -562,6 +664,19 @@ TEST_F(FileCommandsTest, StatisticsOfASmallFile)
         d.accept();
     });
     W().mnuUtilFileStat->trigger();
+}
+
+// A table that cannot be read is named as such, never counted as empty.
+TEST_F(FileCommandsTest, StatisticsSayWhichTableCannotBeRead)
+{
+    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}});
+    RawSql(book, "DROP TABLE BILLHIST;");
+    SetIni("DEFS", "hist", "True");
+    Start();
+    OpenWithMenu(book);
+    const QString text = W().FileStatisticsText();
+    EXPECT_TRUE(text.contains("   Customers:\t1\t")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n   Bill History:\t(cannot be read)\t\n")) << text.toStdString();
 }
 
 TEST_F(FileCommandsTest, BillsThruBeforeTodayIsWhiteOnRed)

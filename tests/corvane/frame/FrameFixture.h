@@ -43,6 +43,7 @@ inline void PrintTo(const QString& s, std::ostream* os)
 namespace frame_test {
 
 using namespace CrvnBas;
+using testing_support::Contains;
 using testing_support::Exact;
 using testing_support::ModalScript;
 using testing_support::TempDir;

@@ -212,15 +212,17 @@ struct PrintCase {
     int copiesSent;
     bool printed;
     const char* message; // title of the message asked, "" for none
+    const char* text;    // and its text
 };
 
 const PrintCase kPrints[] = {
-    {"all pages", true, "1", "1", "1", false, false, 1, {0, 0}, 1, true, ""},
-    {"pages 2 to 3, 3 copies collated", false, "2", "3", "3", true, false, 1, {2, 3}, 3, true, ""},
-    {"copies held to 100", true, "1", "1", "250", false, false, 1, {0, 0}, 100, true, ""},
-    {"range beyond the document", false, "2", "5", "1", false, false, 0, {}, 0, false, "Please note..."},
+    {"all pages", true, "1", "1", "1", false, false, 1, {0, 0}, 1, true, "", ""},
+    {"pages 2 to 3, 3 copies collated", false, "2", "3", "3", true, false, 1, {2, 3}, 3, true, "", ""},
+    {"copies held to 100", true, "1", "1", "250", false, false, 1, {0, 0}, 100, true, "", ""},
+    {"range beyond the document", false, "2", "5", "1", false, false, 0, {}, 0, false, "Please note...",
+     "Pages 2 to 5 cannot be printed: this report has 3 pages."},
     {"failing job answers not printed", true, "1", "1", "1", false, true, 1, {0, 0}, 1, false,
-     "Unable to access the printer"},
+     "Unable to access the printer", "The report could not be printed on Office ... please investigate and try again."},
 };
 
 TEST_F(PreviewWindow, PrintScenariosOnTheFakePrinter)
@@ -242,7 +244,7 @@ TEST_F(PreviewWindow, PrintScenariosOnTheFakePrinter)
         {
             ModalScript script;
             if (*c.message)
-                script.MsgBox(QString::fromLatin1(c.message), "", forms::vbOK);
+                script.MsgBox(QString::fromLatin1(c.message), c.text, forms::vbOK);
             w.cmdAction[0]->Click();
         }
         ASSERT_EQ(job.jobs.size(), c.expectedJobs);
@@ -269,7 +271,9 @@ TEST_F(PreviewWindow, PrinterWithoutCopiesPrintsOnceAfterSayingSo)
     w.txtCopies->setText(u"3"_s);
     {
         ModalScript script;
-        script.MsgBox(u"Please note..."_s, "does not support multiple copies", forms::vbOK);
+        script.MsgBox(u"Please note..."_s,
+                      "The selected printer does not support multiple copies ... single copy printing will be used.",
+                      forms::vbOK);
         w.cmdAction[0]->Click();
     }
     ASSERT_EQ(job.jobs.size(), 1);
@@ -309,7 +313,10 @@ TEST_F(PreviewWindow, ExportNamesAndAFailedExport)
     {
         ModalScript script;
         script.SaveFile(u"Export HTML File"_s, dir.file(u"LISTING.HTML"_s))
-            .MsgBox(u"File export complete!"_s, "HTML files application", forms::vbNo);
+            .MsgBox(u"File export complete!"_s,
+                    "Your file has been saved as:\r\n" + dir.file(u"LISTING.HTML"_s) +
+                        "\r\n\r\nDo you want to open this file with your 'default' HTML files application now?",
+                    forms::vbNo);
         w.cmdAction[2]->Click();
     }
     QFile html(dir.file(u"LISTING.HTML"_s));
@@ -343,7 +350,8 @@ TEST_F(PreviewWindow, TopMarginThatLeavesNoRoomIsRefused)
     w.txtTopMargin->setText(u"11"_s);
     {
         ModalScript script;
-        script.MsgBox(u"Please note..."_s, "leaves no room", forms::vbOK);
+        script.MsgBox(u"Please note..."_s,
+                      "A first-page top margin of 11 inches leaves no room for the report on the page.", forms::vbOK);
         w.txtTopMargin_LostFocus();
     }
     EXPECT_EQ(w.txtTopMargin->text(), u"1"_s);
@@ -415,7 +423,10 @@ TEST_F(PreviewWindow, FontChoiceRefusedOrLimited)
         ASSERT_TRUE(w.Form_Load());
         ModalScript script;
         script.Font(u"Font"_s, QFont(u"No Such Face Xq"_s, 12))
-            .MsgBox(u"Font error..."_s, "not supported by your printer", forms::vbOK);
+            .MsgBox(u"Font error..."_s,
+                    "The selected font is not supported by your printer!\r\n\r\nPlease choose another font to be "
+                    "used with the currently selected printer or select a different printer.",
+                    forms::vbOK);
         w.cmdSetup[1]->Click();
         EXPECT_EQ(CrvnBas::Prefs.RptFontName, u"Arial"_s);
         EXPECT_EQ(CrvnBas::Prefs.RptFontSize, 10);

@@ -61,20 +61,22 @@ TEST_F(CustWriterTest, AddWritesTheAccountAndANewContact)
 }
 
 // An earlier contact row of the number (padded, other case) is the account's
-// own: it is found and rewritten, never added a second time. The account's
-// entries go into it; a copy holding another account's entries leaves it as
-// it was.
-TEST_F(CustWriterTest, AddFindsThePaddedContactOfTheNumber)
+// own: it is found and rewritten, never added a second time. What it holds
+// stays: a new account's typed entries do not silently replace it (the user is
+// told), and a copy holding another account's entries leaves it as it was.
+TEST_F(CustWriterTest, AddFindsThePaddedContactOfTheNumberAndKeepsIt)
 {
     struct Case
     {
         const char* name;
         const char* copyAcct; // AcctNum of the contact working copy
-        const char* addr1;    // what the row holds afterwards
+        const char* typed;    // Addr1 of the working copy
+        bool told;            // the user hears that the stored contact was kept
     };
     const Case cases[] = {
-        {"the account's entries", "A1", "typed"},
-        {"another account's entries", "B2", "Old Addr"},
+        {"the account's entries", "A1", "typed", true},
+        {"the account's entries, as stored", "A1", "Old Addr", false},
+        {"another account's entries", "B2", "typed", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,16 +87,27 @@ TEST_F(CustWriterTest, AddFindsThePaddedContactOfTheNumber)
         BindAll();
         ASSERT_TRUE(dcContact_.GetRecordset().FindFirst("AcctNum = 'B2'"));
         FillCust("A1", "SMITH");
-        FillContact(c.copyAcct, "typed");
+        FillContact(c.copyAcct, c.typed);
 
         int action = saveAdd, err = 0;
-        ASSERT_TRUE(SaveCustRec(action, true, err));
+        {
+            ModalScript script;
+            if (c.told)
+                script.MsgBox("Contact info kept...",
+                              "A Contact record for account A1 was already in the file.\n\nIt has been kept as it "
+                              "was: the contact info entered for the new account was not saved. Edit the account to "
+                              "change it.",
+                              forms::vbOK);
+            ASSERT_TRUE(SaveCustRec(action, true, err));
+        }
         EXPECT_EQ(action, saveEdit);
+        EXPECT_EQ(CustValue("A1", "AcctName"), QVariant("SMITH"));
         EXPECT_EQ(Count("CONTACT"), 2);
-        EXPECT_EQ(ContactValue("A1", "Addr1"), QVariant(c.addr1));
+        EXPECT_EQ(ContactValue("A1", "Addr1"), QVariant("Old Addr"));
         EXPECT_EQ(ContactValue("A1", "AcctNum"), QVariant("A1"));
         EXPECT_EQ(ContactValue("B2", "Addr1"), QVariant("2 Elm"));
         EXPECT_EQ(ContactRec.Working()[C::CONTACT::AcctNum], QVariant("A1"));
+        EXPECT_EQ(ContactRec.Working()[C::CONTACT::Addr1], QVariant("Old Addr"));
     }
 }
 

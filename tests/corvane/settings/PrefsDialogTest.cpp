@@ -38,6 +38,17 @@ using testing_support::TypeInto;
 
 namespace {
 
+const QString kNoCompanyName = "Company name not entered ... do you want to correct this?";
+const QString kResetAll = "Do you really want to reset all prefrences/defaults to the ORIGINAL progam settings?";
+const QString kIncludeOtherDue = "You must include 'other amounts due' on the bills when you are assessing Late Fees on "
+                                 "delinquent payments (currently marked below).";
+const QString kFontAdvice =
+    "For the best looking results you should use a scaleable, proportionally spaced TrueType font ...  please avoid "
+    "using custom or 'wide' fonts as they may cause unpredictable results.  (The program's 'default' font is 9 point "
+    "Arial.)\n\nNOTE:  Because of strict 'spacing requirements' on several reports the Font Size will automatically be "
+    "set by the program to the largest acceptable size for those reports.  Your Font Face will be used and is the "
+    "most important selection here.";
+const QString kCheckOneBox = "At least one checkbox must be marked for a percentage-type late fee to be applied.";
 const QString kNote = "Please note...";
 const QString kClosingNote = "Some changes may not take effect until the next 'File Open' operation or the next "
                              "program restart.";
@@ -279,7 +290,7 @@ TEST_F(PrefsDialogTest, NameHintIsQuestionedBeforeSave)
     EXPECT_EQ(d.txtCompName->text(), "YOUR NAME GOES HERE");
     {
         ModalScript script;
-        script.MsgBox("Questionable entry...", "Company name not entered", forms::vbYes);
+        script.MsgBox("Questionable entry...", kNoCompanyName, forms::vbYes);
         Click(d.cmdSave);
     }
     EXPECT_TRUE(d.isVisible());
@@ -287,7 +298,7 @@ TEST_F(PrefsDialogTest, NameHintIsQuestionedBeforeSave)
     EXPECT_EQ(QApplication::focusWidget(), d.txtCompName);
     {
         ModalScript script;
-        script.MsgBox("Questionable entry...", "Company name not entered", forms::vbNo)
+        script.MsgBox("Questionable entry...", kNoCompanyName, forms::vbNo)
             .MsgBox(kNote, Exact(kClosingNote), forms::vbOK);
         Click(d.cmdSave);
     }
@@ -306,7 +317,7 @@ TEST_F(PrefsDialogTest, FailedFirstWriteKeepsTheDialogOpen)
     QDir(dir.path()).mkpath("blocked");
     {
         ModalScript script;
-        script.MsgBox("DATA NOT SAVED", "Error saving your data", forms::vbOK)
+        script.MsgBox("DATA NOT SAVED", "Error saving your data to the " + dir.file("blocked") + " file ... please investigate.", forms::vbOK)
             .MsgBox("Changes not saved...",
                     Exact("Investigate error shown below and try again.  (Or click the Preferences 'Cancel' button "
                           "to restore previous data.)\nCan't write to Corvane.ini file"),
@@ -324,9 +335,9 @@ TEST_F(PrefsDialogTest, ResetThenSaveWritesTheOriginalSettings)
     frmPrefs& d = *dialog;
     {
         ModalScript script;
-        script.MsgBox("Please confirm action...", "reset all prefrences/defaults", forms::vbYes)
+        script.MsgBox("Please confirm action...", kResetAll, forms::vbYes)
             // Reset unmarks "other amounts due", which late fees keep marked.
-            .MsgBox("Conflicting entries...", "You must include 'other amounts due'", forms::vbOK);
+            .MsgBox("Conflicting entries...", kIncludeOtherDue, forms::vbOK);
         Click(d.cmdReset);
     }
     EXPECT_EQ(QApplication::focusWidget(), d.cmdSave);
@@ -334,7 +345,7 @@ TEST_F(PrefsDialogTest, ResetThenSaveWritesTheOriginalSettings)
     EXPECT_EQ(d.txtFShort(2)->text(), "F&&EC Ins") << "the boxes show the default function keys";
     {
         ModalScript script;
-        script.MsgBox("Questionable entry...", "Company name not entered", forms::vbNo)
+        script.MsgBox("Questionable entry...", kNoCompanyName, forms::vbNo)
             .MsgBox(kNote, Exact(kClosingNote), forms::vbOK);
         Press(Qt::Key_Space); // on the focused Save button
     }
@@ -376,7 +387,7 @@ TEST_F(PrefsDialogTest, CancelAndCloseBoxRestoreEverything)
         ShowTab(1);
         {
             ModalScript script;
-            script.MsgBox("SELECT A PRINTER FONT", "For the best looking results", forms::vbOK)
+            script.MsgBox("SELECT A PRINTER FONT", kFontAdvice, forms::vbOK)
                 .Font("Select Font", QFont("Liberation Mono", 14));
             Click(d.cmdPrtrDefs(1));
             script.Dialog("Select Printer", [](QDialog& dlg) {
@@ -385,8 +396,8 @@ TEST_F(PrefsDialogTest, CancelAndCloseBoxRestoreEverything)
                 dlg.accept();
             });
             Click(d.cmdPrtrDefs(0));
-            script.MsgBox("Please confirm action...", "reset all prefrences", forms::vbYes)
-                .MsgBox("Conflicting entries...", "You must include", forms::vbOK);
+            script.MsgBox("Please confirm action...", kResetAll, forms::vbYes)
+                .MsgBox("Conflicting entries...", kIncludeOtherDue, forms::vbOK);
             Click(d.cmdReset);
         }
         EXPECT_EQ(Prefs.RptFontName, "Arial");
@@ -404,7 +415,7 @@ TEST_F(PrefsDialogTest, CancelAndCloseBoxRestoreEverything)
         EXPECT_EQ(QApplication::focusWidget(), d.Dir1);
         {
             ModalScript script;
-            script.MsgBox("Please confirm action...", "discard any changes", forms::vbYes);
+            script.MsgBox("Please confirm action...", "Do you really want to discard any changes made?", forms::vbYes);
             closeBox ? (void)d.close() : Click(d.cmdCancel);
         }
         EXPECT_FALSE(d.isVisible());
@@ -671,7 +682,7 @@ TEST_F(PrefsDialogTest, FontChoiceKeepsThePointSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label.toStdString());
         ModalScript script;
-        script.MsgBox("SELECT A PRINTER FONT", "(The program's 'default' font is 9 point Arial.)", forms::vbOK)
+        script.MsgBox("SELECT A PRINTER FONT", kFontAdvice, forms::vbOK)
             .Font("Select Font", c.chosen);
         Click(d.cmdPrtrDefs(1));
         EXPECT_EQ(d.lblFontName->text(), c.label);
@@ -681,7 +692,7 @@ TEST_F(PrefsDialogTest, FontChoiceKeepsThePointSize)
     }
     {
         ModalScript script;
-        script.MsgBox("SELECT A PRINTER FONT", "For the best", forms::vbOK).Font("Select Font", std::nullopt);
+        script.MsgBox("SELECT A PRINTER FONT", kFontAdvice, forms::vbOK).Font("Select Font", std::nullopt);
         Click(d.cmdPrtrDefs(1));
     }
     EXPECT_EQ(Prefs.RptFontName, "Courier 17 CPI") << "a cancelled choice keeps the font";
@@ -770,7 +781,8 @@ TEST_F(PrefsDialogTest, LateFeeGroupCouplesItsControls)
     EXPECT_EQ(d.chkLFInclude(0)->checkState(), Qt::PartiallyChecked);
     {
         ModalScript script;
-        script.MsgBox(kNote, "will be automatically marked to include any Late Fees", forms::vbOK);
+        script.MsgBox(kNote, "The 'Include any Other Amount Due when printing Bills' option (above) will be automatically marked "
+                            "to include any Late Fees due/past due on your Customers' bills.", forms::vbOK);
         Click(d.chkLateFee(0));
     }
     // Loaded with late fees off, the variables hold the flat defaults.
@@ -782,7 +794,7 @@ TEST_F(PrefsDialogTest, LateFeeGroupCouplesItsControls)
     EXPECT_EQ(d.chkLFInclude(0)->checkState(), Qt::PartiallyChecked);
     {
         ModalScript script;
-        script.MsgBox("Conflicting entries...", "(currently marked below).", forms::vbOK);
+        script.MsgBox("Conflicting entries...", kIncludeOtherDue, forms::vbOK);
         Click(d.chkCompAtty);
     }
     EXPECT_TRUE(Checked(d.chkCompAtty));
@@ -799,7 +811,7 @@ TEST_F(PrefsDialogTest, LateFeeGroupCouplesItsControls)
     Focus(d.chkLFInclude(1));
     {
         ModalScript script;
-        script.MsgBox("Entry required...", "At least one checkbox must be marked", forms::vbOK);
+        script.MsgBox("Entry required...", kCheckOneBox, forms::vbOK);
         Press(Qt::Key_Tab);
     }
     EXPECT_EQ(QApplication::focusWidget(), d.optLtFeeType(1));
@@ -807,7 +819,7 @@ TEST_F(PrefsDialogTest, LateFeeGroupCouplesItsControls)
     ShowTab(0);
     {
         ModalScript script;
-        script.MsgBox("Entry required...", "At least one checkbox must be marked", forms::vbOK);
+        script.MsgBox("Entry required...", kCheckOneBox, forms::vbOK);
         Click(d.cmdSave);
     }
     EXPECT_TRUE(d.isVisible());

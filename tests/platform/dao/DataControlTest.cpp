@@ -170,7 +170,7 @@ TEST_F(DaoControl, AFailedSaveKeepsTheChangePendingAndSaysWhy)
     view.show();
     control.SetBoundValue(1, QVariant());
     testing_support::ModalScript script;
-    script.MsgBox(QCoreApplication::applicationName(), "Required", forms::vbOK);
+    script.MsgBox(QCoreApplication::applicationName(), Error::Message(errRequired, "LNCUST.AcctName"), forms::vbOK);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(2, 0)).center());
     script.Verify();
     EXPECT_EQ(Pos(), 1);

@@ -330,9 +330,12 @@ TEST(UnhandledErrorTest, WhatEscapesAHandlerIsTracedToldAndTheProgramCarriesOn)
         ModalScript script;
         script.MsgBox(QCoreApplication::applicationName(),
                       Exact(forms::UnhandledErrorMessage("cmdGo_Click", "Error 3022 - duplicate")), forms::vbOK)
-            .MsgBox(QCoreApplication::applicationName(), "txtAmt_Change", forms::vbOK)
-            .MsgBox(QCoreApplication::applicationName(), "mnuFileClose_Click", forms::vbOK)
-            .MsgBox(QCoreApplication::applicationName(), "cannot open", forms::vbOK);
+            .MsgBox(QCoreApplication::applicationName(),
+                    forms::UnhandledErrorMessage("txtAmt_Change", "An unknown error."), forms::vbOK)
+            .MsgBox(QCoreApplication::applicationName(), forms::UnhandledErrorMessage("mnuFileClose_Click", "no file"),
+                    forms::vbOK)
+            .MsgBox(QCoreApplication::applicationName(),
+                    forms::UnhandledErrorMessage("mnuFileOpen_Click", "cannot open"), forms::vbOK);
         QTest::mouseClick(cmdGo, Qt::LeftButton);
         txtAmt->setText("1");
         mnuFileClose.trigger();

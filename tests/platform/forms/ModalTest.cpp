@@ -59,7 +59,7 @@ TEST(ModalScriptTest, AnswersYesNoCancelInOrderAndRecordsThem)
     EXPECT_EQ(script.Remaining(), 0);
 }
 
-TEST(ModalScriptTest, TextMatchesAsAPartUnlessExactIsAskedFor)
+TEST(ModalScriptTest, TextMatchesExactlyUnlessAPartIsAskedFor)
 {
     struct Case {
         TextMatch match;
@@ -67,13 +67,14 @@ TEST(ModalScriptTest, TextMatchesAsAPartUnlessExactIsAskedFor)
         bool matches;
     };
     const Case cases[] = {
-        {"match", "should 'match' the field", true},
+        {"match", "should 'match' the field", false},
         {"Match", "should 'match' the field", false},
         {"should 'match' the field", "should 'match' the field", true},
         {Contains("match"), "should 'match' the field", true},
         {Contains("Match"), "should 'match' the field", false},
         {Exact("should 'match' the field"), "should 'match' the field", true},
         {Exact("should 'match'"), "should 'match' the field", false},
+        {"", "anything", false},
         {Exact(""), "anything", false},
         {Contains(""), "anything", true},
     };
@@ -178,7 +179,7 @@ TEST(ModalScriptTest, ExpectedQuestionNeverAskedFailsTheTest)
             ModalScript script;
             script.MsgBox("Record was not deleted...", "Please investigate", forms::vbOK);
         },
-        "titled \"Record was not deleted...\" containing \"Please investigate\" was never asked");
+        "titled \"Record was not deleted...\" reading \"Please investigate\" was never asked");
 }
 
 TEST(ModalScriptTest, AnswerTheBoxDoesNotOfferFails)

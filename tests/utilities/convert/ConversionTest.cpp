@@ -150,7 +150,11 @@ TEST_F(ConversionTest, RowWithoutAnAccountAnsweredNoStopsAndLeavesNoNewFile)
     V4File old = SmallFile();
     old.Transaction("0RPH", "2026-02-11", 75);
     ModalScript script;
-    script.MsgBox("Transactions error...", "account number 0RPH!", forms::vbNo);
+    script.MsgBox("Transactions error...",
+                  "No 'master' Account record found for account number 0RPH!  This Transaction record will NOT be "
+                  "saved to the new file.\n\nClick 'Yes' to continue converting records or 'No' to stop the "
+                  "conversion procedure now.",
+                  forms::vbNo);
     const QStringList log = RunStopped(old, script);
     ASSERT_GE(log.size(), 2);
     EXPECT_EQ(log.mid(log.size() - 2),
@@ -166,9 +170,10 @@ TEST_F(ConversionTest, FailedSaveRetriedThenRefusedStopsTheConversion)
     V4File old = SmallFile();
     old.Account("B2", ""); // the new layout refuses an account without a name
     ModalScript script;
-    script.MsgBox("Data was not saved...", "An error occurred while saving the Customer record for account B2 - :\nError #",
-                  forms::vbYes)
-        .MsgBox("Data was not saved...", "Click 'Yes' to try again or 'No' to exit the conversion procedure.", forms::vbNo);
+    const QString refused = "An error occurred while saving the Customer record for account B2 - :\nError #3315 - "
+                            "Field 'AcctName' can't be a zero-length string.\n\nClick 'Yes' to try again or 'No' "
+                            "to exit the conversion procedure.";
+    script.MsgBox("Data was not saved...", refused, forms::vbYes).MsgBox("Data was not saved...", refused, forms::vbNo);
     const QStringList log = RunStopped(old, script);
     ASSERT_GE(log.size(), 2);
     EXPECT_TRUE(log[log.size() - 2].startsWith("... Unable to save acct. B2(Customer) : Error #")) << log.join("\n").toStdString();
@@ -320,14 +325,24 @@ TEST_F(ConversionTest, PostingYearAnswersOutsideTheRangeAreAskedAgain)
     old.Account("A1", "First", "", "2000-12-31", 0)
         .Stats({"2000-12-31", QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
     const QString range = "Please enter a valid FOUR digit year between 1981 and 2027 for the 'current posting year'";
+    const QString prompt =
+        "The version 5 edition stores the 'Current Posting Year' to properly track the Interest Paid - Year to Date "
+        "and Late Fees Paid - Year to Date amounts. Any Transactions with an Effective Date other than the current "
+        "posting year will not update the respective year to date fields in the master Account records.\n\nThe most "
+        "recent 'Last Interest Accrual Date' recorded in the file being converted is 12/31/2000 and all accounts "
+        "have Interest Paid - Year to Date amounts of $0.00, which suggests that year may have been 'closed "
+        "out.'\n\nPlease verify (or correct) the year shown below to be used as the 'CURRENT POSTING YEAR' for the "
+        "version 5 file. (Note: If you've ALREADY closed out the year 2000 - using the v4 'End of Period | End of "
+        "year' menu option - the v5 current posting year should be 2001.)\n\nClick OK when ready to continue "
+        "(Cancel will accept the original date that was shown)";
     ModalScript script;
-    script.InputBox("Confirmation needed...", "", "1980")
+    script.InputBox("Confirmation needed...", prompt, "1980")
         .MsgBox("Try again...", Exact(range), forms::vbOK)
-        .InputBox("Confirmation needed...", "", "99")
+        .InputBox("Confirmation needed...", prompt, "99")
         .MsgBox("Try again...", Exact("Please enter a FOUR digit year for the 'current posting year'"), forms::vbOK)
-        .InputBox("Confirmation needed...", "", "2028")
+        .InputBox("Confirmation needed...", prompt, "2028")
         .MsgBox("Try again...", Exact(range), forms::vbOK)
-        .InputBox("Confirmation needed...", "", "2027");
+        .InputBox("Confirmation needed...", prompt, "2027");
     Choose(old.path(), Data("new.mdb"));
     Start();
     script.Verify();

@@ -31,7 +31,9 @@ TEST_F(StartTest, OldFileWithoutAccountsIsRefused)
     Choose(old.path(), Data("new.mdb"));
     EXPECT_EQ(w->lblNbrAccts(1)->text(), "0)");
     ModalScript script;
-    script.MsgBox("Unable to proceed...", "There are no 'master' Accounts in this file that can be converted.",
+    script.MsgBox("Unable to proceed...",
+                  "There are no 'master' Accounts in this file that can be converted.\n\nSelect the 'File | New "
+                  "file...' menu option in the main program and use the filename you prefer for a new, blank file.",
                   forms::vbOK);
     Start();
     script.Verify();
@@ -58,14 +60,20 @@ TEST_F(StartTest, OldFileThatCannotBeOpenedIsRefused)
     const QString text = dir.write("data/notes.mdb", "plain text, not a data file");
     Choose(text, Data("new.mdb"));
     ModalScript script;
-    script.MsgBox("Unable to proceed...", "Error #3343", forms::vbOK);
+    const auto refused = [](const QString& path, const QString& error) {
+        return "The version 4 file cannot be opened:\n" + path + "\n\nError #" + error +
+               "\n\nClose it in any other program, or choose a Corvane version 4 file.";
+    };
+    script.MsgBox("Unable to proceed...", refused(text, "3343 - Unrecognized database format '" + text + "'."),
+                  forms::vbOK);
     Start();
     script.Verify();
 
     const V4File old = SmallFile();
     dao::Database holder = dao::Database::Open(old.path(), {true, false});
     Choose(old.path(), Data("new.mdb"));
-    script.MsgBox("Unable to proceed...", "Error #3045", forms::vbOK);
+    script.MsgBox("Unable to proceed...",
+                  refused(old.path(), "3045 - Could not use '" + old.path() + "'; file already in use."), forms::vbOK);
     Start();
     script.Verify();
     holder.Close();
@@ -89,15 +97,19 @@ TEST_F(StartTest, CurrentVersionFileAsksBeforeConverting)
         rs.Update();
     }
     Choose(current, Data("new.mdb"));
+    const QString caution = "The selected v4 file - " + current +
+                            " - appears to be a version 5 data file.\n\nRunning the file conversion procedure on a "
+                            "v5 file will result in a loss of data stored in the new v5 fields...\nDo you want to "
+                            "continue with this procedure?";
     ModalScript script;
-    script.MsgBox("CAUTION!", "appears to be a version 5 data file.", forms::vbNo);
+    script.MsgBox("CAUTION!", caution, forms::vbNo);
     Start();
     script.Verify();
     EXPECT_TRUE(w->txtFilePath(0)->text().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Data("new.mdb")));
 
     Choose(current, Data("new.mdb"));
-    script.MsgBox("CAUTION!", "appears to be a version 5 data file.", forms::vbYes);
+    script.MsgBox("CAUTION!", caution, forms::vbYes);
     Start();
     script.Verify();
     ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
@@ -111,7 +123,11 @@ TEST_F(StartTest, MissingTemplateIsRefusedAndNothingIsWritten)
     ASSERT_TRUE(QFile::remove(app + "/Blank5.cvn"));
     Choose(old.path(), Data("new.mdb"));
     ModalScript script;
-    script.MsgBox("Error creating file...", "Unable to create the new file:\n" + Data("new.mdb") + "\n\nError #",
+    script.MsgBox("Error creating file...",
+                  "Unable to create the new file:\n" + Data("new.mdb") +
+                      "\n\nError #5 - No such file or directory\n\nInvestigate error and try again. (Note: The file "
+                      "named 'Blank5.cvn' must be present in your Corvane folder and the folder selected for your new "
+                      "file must NOT be marked as 'Read Only.')",
                   forms::vbOK);
     Start();
     script.Verify();
@@ -135,7 +151,10 @@ TEST_F(StartTest, ExistingNewFileIsDeletedOnlyOnYes)
     EXPECT_TRUE(w->txtFilePath(1)->text().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(existing));
 
-    script.MsgBox("File Already Exists", "already exists", forms::vbYes);
+    script.MsgBox("File Already Exists",
+                  "The file '" + existing + "' already exists...\n\nDo you want to delete the existing file of the same "
+                  "name?",
+                  forms::vbYes);
     Choose(old.path(), existing);
     Start();
     script.Verify();
@@ -154,10 +173,12 @@ TEST_F(StartTest, OldFileIsRefusedAsTheNewFileUnderAnySpelling)
     const QStringList spellings = {dir.file("link.mdb"), dir.file("data/./old.mdb"), dir.file("data/sub/../old.mdb"),
                                    dir.file("data/../data/old.mdb")};
     const QString refusal = "You cannot overwrite the old version 4 file with the new version 5 file...";
+    const QString chosenRefusal =
+        refusal + "\n\nPlease select a different 'path' if you want to use the same filename for the new data file.";
     for (const QString& spelling : spellings) {
         SCOPED_TRACE(spelling.toStdString());
         ModalScript script;
-        script.MsgBox("Reserved file name...", refusal, forms::vbOK);
+        script.MsgBox("Reserved file name...", chosenRefusal, forms::vbOK);
         Choose(old.path(), spelling);
         script.Verify();
         EXPECT_TRUE(w->txtFilePath(1)->text().isEmpty());
@@ -166,7 +187,12 @@ TEST_F(StartTest, OldFileIsRefusedAsTheNewFileUnderAnySpelling)
 
     // Through Start: the name gets its extension there and meets the same check.
     ModalScript script;
-    script.MsgBox("Invalid File Extension", "MUST use the '.mdb' extension.", forms::vbYes)
+    script
+        .MsgBox("Invalid File Extension",
+                "The new filename - " + dir.file("data/sub/../old") +
+                    " - MUST use the '.mdb' extension.\n\nDo you want me to change the extension and continue with "
+                    "the new file creation?",
+                forms::vbYes)
         .MsgBox("Reserved file name...",
                 Exact(refusal + "\n\nPlease enter or select a different 'path' if you want to use the same filename "
                                 "for the new data file."),
@@ -179,7 +205,7 @@ TEST_F(StartTest, OldFileIsRefusedAsTheNewFileUnderAnySpelling)
     // Through the file dialog: refused, and the dialog comes again.
     script.OpenFile("Choose an OLD version 4 File", old.path())
         .SaveFile("Create a NEW version 5 File", dir.file("data/./old.mdb"))
-        .MsgBox("Reserved file name...", refusal, forms::vbOK)
+        .MsgBox("Reserved file name...", chosenRefusal, forms::vbOK)
         .SaveFile("Create a NEW version 5 File", "");
     testing_support::Click(w->cmdBrowse(0));
     testing_support::Click(w->cmdBrowse(1));
@@ -194,7 +220,10 @@ TEST_F(StartTest, SampleFileIsRefusedAsTheNewFile)
     QDir().mkpath(app + "/Data");
     const QString sample = dir.write("app/Data/Sample.mdb", "sample");
     ModalScript script;
-    script.MsgBox("Reserved file name...", "You are NOT allowed to overwrite the 'Sample.mdb' file", forms::vbOK);
+    script.MsgBox("Reserved file name...",
+                  "You are NOT allowed to overwrite the 'Sample.mdb' file ... \n\nPlease choose another name for your "
+                  "new file.",
+                  forms::vbOK);
     Choose(old.path(), app + "/Data/../Data/Sample.mdb");
     script.Verify();
     EXPECT_TRUE(QFileInfo::exists(sample));
@@ -236,17 +265,21 @@ TEST_F(StartTest, NewNameWithAnotherExtensionIsChangedOnYes)
     testing_support::Click(w->cmdBrowse(1));
     EXPECT_EQ(w->txtFilePath(1)->text(), Data("plain.mdb"));
     w->NewFile.clear();
+    const QString otherExtension = "The new filename - other.txt - MUST use the '.mdb' extension.\n\nDo you want me "
+                                   "to change the extension and continue with the new file creation?";
     script.SaveFile("Create a NEW version 5 File", Data("other.txt"))
-        .MsgBox("Invalid File Extension", "The new filename - other.txt - MUST use", forms::vbNo)
+        .MsgBox("Invalid File Extension", otherExtension, forms::vbNo)
         .SaveFile("Create a NEW version 5 File", Data("other.txt"))
-        .MsgBox("Invalid File Extension", "The new filename - other.txt - MUST use", forms::vbYes);
+        .MsgBox("Invalid File Extension", otherExtension, forms::vbYes);
     testing_support::Click(w->cmdBrowse(1));
     script.Verify();
     EXPECT_EQ(w->NewFile, Data("other.mdb"));
 
     // An old file must carry the extension.
     script.OpenFile("Choose an OLD version 4 File", Data("old.txt"))
-        .MsgBox("Invalid file type...", "The old v4 filename you selected (old.txt) does NOT have an '.mdb' extension.",
+        .MsgBox("Invalid file type...",
+                "The old v4 filename you selected (old.txt) does NOT have an '.mdb' extension.\n\nPlease try again and "
+                "choose a Corvane file (with the .mdb extension).",
                 forms::vbOK)
         .OpenFile("Choose an OLD version 4 File", "");
     testing_support::Click(w->cmdBrowse(0));

@@ -65,7 +65,7 @@ TEST_F(WindowTest, HelpOpensTheConversionTopicOrSaysWhatIsMissing)
 {
     {
         ModalScript script;
-        script.MsgBox("Corvane", "The help topics were not found", forms::vbOK);
+        script.MsgBox("Corvane", "The help topics were not found in " + app + "/help.", forms::vbOK);
         testing_support::Click(w->cmdHelp);
     }
     // With the program's own topics the conversion topic opens, without a box.

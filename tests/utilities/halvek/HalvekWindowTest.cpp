@@ -137,7 +137,8 @@ TEST_F(HalvekWindowTest, CompactReportsBothSizesInKilobytes)
             waiting = HoldIt::Form().Message();
     });
     ModalScript script;
-    script.MsgBox("COMPACT complete!", "has been successfully processed.", forms::vbOK);
+    // The sizes are known only afterwards: the whole text is checked below.
+    script.MsgBox("COMPACT complete!", Contains("has been successfully processed."), forms::vbOK);
     Click(w.cmdDBUtil[0]);
     ASSERT_EQ(script.asked().size(), 1u);
     const qint64 after = QFileInfo(Book()).size();
@@ -170,14 +171,16 @@ TEST_F(HalvekWindowTest, AFileOpenElsewhereIsRefusedAndLeftAlone)
     Choose(0);
     Select("book.mdb");
     ModalScript script;
-    script.MsgBox("File in use...", "\nis open in Corvane or in another program.", forms::vbOK);
+    const QString inUse = "The file --- " + Book() + "\nis open in Corvane or in another program.\n\nThis procedure "
+                          "requires EXCLUSIVE use of the file: close it there and try again.";
+    script.MsgBox("File in use...", inUse, forms::vbOK);
     Click(w.cmdDBUtil[0]);
     script.Verify();
 
     Click(w.cmdDBUtil[3]);
     Choose(1);
     Select("book.mdb");
-    script.MsgBox("File in use...", "EXCLUSIVE use of the file", forms::vbOK);
+    script.MsgBox("File in use...", inUse, forms::vbOK);
     Click(w.cmdDBUtil[0]);
     script.Verify();
     EXPECT_EQ(Bytes(Book()), before);
@@ -192,10 +195,11 @@ TEST_F(HalvekWindowTest, AReplacementThatFailsNamesBothFiles)
     Choose(0);
     Select("book.mdb");
     ModalScript script;
+    // The compacted copy's name ends in a random part.
     script.MsgBox("Process incomplete...",
-                  "The 'compact' procedure suceeded but I was unable to replace " + Book() +
-                      " with the compacted file.  Please exit the program and manually copy the file " +
-                      data_.path() + "/~book.mdb.",
+                  Contains("The 'compact' procedure suceeded but I was unable to replace " + Book() +
+                           " with the compacted file.  Please exit the program and manually copy the file " +
+                           data_.path() + "/~book.mdb."),
                   forms::vbOK);
     Click(w.cmdDBUtil[0]);
     script.Verify();
@@ -234,7 +238,11 @@ TEST_F(HalvekWindowTest, RepairOfADamagedFileKeepsTheOriginalBesideIt)
     Select("book.mdb");
     ModalScript script;
     script
-        .MsgBox("File Repaired", "The damaged original was kept as:\n" + Book() + ".damaged\n\n", forms::vbNo)
+        .MsgBox("File Repaired",
+                "The file repair was successful!\n\nThe damaged original was kept as:\n" + Book() +
+                    ".damaged\n\nRepaired files should be 'compacted' to remove any wasted space ... do you want me "
+                    "to compact the file now?",
+                forms::vbNo)
         .MsgBox("REPAIR complete!", Exact("The file --- " + Book() + "\nhas been successfully processed."),
                 forms::vbOK);
     Click(w.cmdDBUtil[0]);
@@ -251,7 +259,9 @@ TEST_F(HalvekWindowTest, RepairFailuresAreReported)
     Select("words.mdb");
     ModalScript script;
     script.MsgBox("File Repair Failed",
-                  "Repair of " + Book("words.mdb") + " was unsuccessful!\nError number: 3343\n", forms::vbOK);
+                  "Repair of " + Book("words.mdb") + " was unsuccessful!\nError number: 3343\nUnrecognized database "
+                  "format '" + Book("words.mdb") + "'.",
+                  forms::vbOK);
     Click(w.cmdDBUtil[0]);
     script.Verify();
     EXPECT_EQ(script.asked()[0].style, forms::vbCritical);
@@ -261,10 +271,19 @@ TEST_F(HalvekWindowTest, RepairFailuresAreReported)
     w.SetFolder(data_.path());
     Select("book.mdb");
     dao::SetReplaceStepForTests([](const QString&, const QString&) { return false; });
-    script.MsgBox("File Repaired", "The file repair was successful!", forms::vbYes)
-        .MsgBox("Process incomplete...", "unable to replace", forms::vbOK)
+    script
+        .MsgBox("File Repaired",
+                "The file repair was successful!\n\nRepaired files should be 'compacted' to remove any wasted space "
+                "... do you want me to compact the file now?",
+                forms::vbYes)
+        .MsgBox("Process incomplete...",
+                Contains("The 'compact' procedure suceeded but I was unable to replace " + Book() +
+                         " with the compacted file."),
+                forms::vbOK)
         .MsgBox("Errors were reported...",
-                "The file --- " + Book() + "\nhas been successfully repaired but the subsequent",
+                "The file --- " + Book() + "\nhas been successfully repaired but the subsequent 'Compact file' "
+                "procedure failed.\n\nYou may need to run this procedure again if the file fails to open properly "
+                "within the Corvane application.",
                 forms::vbOK);
     Click(w.cmdDBUtil[0]);
     script.Verify();
@@ -325,7 +344,7 @@ TEST_F(HalvekWindowTest, TheWaitWindowIsCentredOverTheWindow)
         Shot(h, "wait");
     });
     ModalScript script;
-    script.MsgBox("COMPACT complete!", "has been successfully processed.", forms::vbOK);
+    script.MsgBox("COMPACT complete!", Contains("has been successfully processed."), forms::vbOK);
     Click(w.cmdDBUtil[0]);
     EXPECT_TRUE(visible);
     EXPECT_FALSE(barShown);

@@ -66,13 +66,20 @@ protected:
     }
     QString Count() const { return w->txtNbrOfFiles[0]->text(); }
     QString Archive() const { return data + "/CVN5Bkup.zip"; }
+    static QString Restored(int files)
+    {
+        return QString("Number of files restored:  %1\n\n(See the 'Backup File Information' box for details)\n").arg(files);
+    }
     QString Info() const { return w->MsgOut->toPlainText(); }
 
     // A backup of what is ticked, answered with the success box.
     void Backup(int files)
     {
         ModalScript script;
-        script.MsgBox("Operation successful!", QString("Number Of Files  :  %1").arg(files), forms::vbOK);
+        // The sizes depend on the compression: the count is what is checked.
+        script.MsgBox("Operation successful!",
+                      Contains(QString("\n----------------------------------------\nNumber Of Files  :  %1\n").arg(files)),
+                      forms::vbOK);
         Click(w->cmdBkup[0]);
     }
     void ShowRestoreTab()
@@ -144,7 +151,8 @@ TEST_F(VaultryWindow, BrowseFixesTheArchiveNameAndAsksBeforeReplacing)
     {
         ModalScript script;
         script.SaveFile(title, data + "/monthly")
-            .MsgBox("Replace file?", "The file name you selected (" + data + "/monthly.zip) already exists.", forms::vbYes);
+            .MsgBox("Replace file?", "The file name you selected (" + data + "/monthly.zip) already exists.\n\nDo you want to overwrite/replace "
+                    "this file?", forms::vbYes);
         Click(w->cmdBrowse[0]);
     }
     EXPECT_EQ(Read(data + "/monthly.zip"), "previous backup") << "the old backup stays until the new one is made";
@@ -177,7 +185,11 @@ TEST_F(VaultryWindow, OneAdditionalFileIsABackupWithoutASettingsFile)
     QFile::remove(ini);
     {
         ModalScript script;
-        script.MsgBox("Please note...", "Unable to locate file:" + ini, forms::vbOK);
+        script.MsgBox("Please note...",
+                      "Unable to locate file:" + ini +
+                          "\n\nPlease use the 'Browse for Additional Files' button to manually select the files you "
+                          "want to back up, or Restore the missing file from a previous backup.",
+                      forms::vbOK);
         Open();
     }
     EXPECT_EQ(w->lstDefaultFiles->count(), 0);
@@ -188,7 +200,11 @@ TEST_F(VaultryWindow, OneAdditionalFileIsABackupWithoutASettingsFile)
         ModalScript script;
         script.OpenFile("Select Additional Files To Backup", notes)
             .OpenFile("Select Additional Files To Backup", notes)
-            .MsgBox("For your information...", "has already been selected for backup...", forms::vbOK);
+            .MsgBox("For your information...",
+                    "The file '" + notes +
+                        "' has already been selected for backup...\n\nIt will not be included more than once in the "
+                        "backup list.",
+                    forms::vbOK);
         Click(w->cmdBrowse[1]);
         Click(w->cmdBrowse[1]);
     }
@@ -245,9 +261,9 @@ TEST_F(VaultryWindow, BackupThenRestoreInATemporaryRoot)
     {
         ModalScript script;
         script.MsgBox("File Already Exists!", Exact("Overwrite " + root + data + "/Loans.mdb?"), forms::vbYes)
-            .MsgBox("File Already Exists!", "Sample.mdb?", forms::vbNo)
-            .MsgBox("File Already Exists!", "Corvane.ini?", forms::vbNo)
-            .MsgBox("Restore complete!", "Number of files restored:  1\n", forms::vbOK);
+            .MsgBox("File Already Exists!", "Overwrite " + root + data + "/Sample.mdb?", forms::vbNo)
+            .MsgBox("File Already Exists!", "Overwrite " + root + ini + "?", forms::vbNo)
+            .MsgBox("Restore complete!", Restored(1), forms::vbOK);
         Click(w->cmdRstor[0]);
     }
     EXPECT_EQ(Read(root + data + "/Loans.mdb"), Read(data + "/Loans.mdb"));
@@ -256,10 +272,10 @@ TEST_F(VaultryWindow, BackupThenRestoreInATemporaryRoot)
     TypeInto(w->ZipFName, Archive());
     {
         ModalScript script;
-        script.MsgBox("File Already Exists!", "Loans.mdb?", forms::vbNo)
-            .MsgBox("File Already Exists!", "Sample.mdb?", forms::vbNo)
-            .MsgBox("File Already Exists!", "Corvane.ini?", forms::vbNo)
-            .MsgBox("Results of Restore procedure...", "Number of files restored:  0\n", forms::vbOK);
+        script.MsgBox("File Already Exists!", "Overwrite " + root + data + "/Loans.mdb?", forms::vbNo)
+            .MsgBox("File Already Exists!", "Overwrite " + root + data + "/Sample.mdb?", forms::vbNo)
+            .MsgBox("File Already Exists!", "Overwrite " + root + ini + "?", forms::vbNo)
+            .MsgBox("Results of Restore procedure...", Restored(0), forms::vbOK);
         Click(w->cmdRstor[0]);
     }
 }
@@ -271,7 +287,7 @@ TEST_F(VaultryWindow, TheOldBackupStaysUntilTheNewOneIsComplete)
     w->txtBkupPath->setText("CVN5Bkup.zip"); // a bare name goes into the Data folder
     {
         ModalScript script;
-        script.MsgBox("Replace file?", "(" + Archive() + ") already exists.", forms::vbNo);
+        script.MsgBox("Replace file?", "The backup file name you selected (" + Archive() + ") already exists.\n\nDo you want to overwrite/replace this file?", forms::vbNo);
         Click(w->cmdBkup[0]);
     }
     EXPECT_EQ(Read(Archive()), "previous backup");
@@ -279,7 +295,7 @@ TEST_F(VaultryWindow, TheOldBackupStaysUntilTheNewOneIsComplete)
     QFile::remove(data + "/Sample.mdb"); // gone after the list was made
     {
         ModalScript script;
-        script.MsgBox("Replace file?", "(" + Archive() + ") already exists.", forms::vbYes);
+        script.MsgBox("Replace file?", "The backup file name you selected (" + Archive() + ") already exists.\n\nDo you want to overwrite/replace this file?", forms::vbYes);
         Click(w->cmdBkup[0]);
     }
     EXPECT_EQ(w->lblStatus[0]->text().toStdString(),
@@ -303,7 +319,7 @@ TEST_F(VaultryWindow, HostileArchiveIsRefusedAndTheRestoreTitledAFailure)
         ModalScript script;
         script.MsgBox("Restore failed...", Exact("Error #3: A generic error in the zipfile format was detected"),
                       forms::vbOK)
-            .MsgBox("Restore failed...", "Number of files restored:  1\n", forms::vbOK);
+            .MsgBox("Restore failed...", Restored(1), forms::vbOK);
         Click(w->cmdRstor[0]);
     }
     EXPECT_TRUE(Tree(outside).isEmpty());
@@ -371,7 +387,7 @@ TEST_F(VaultryWindow, PasswordIsMaskedAndNotAskedAgainAfterNone)
     {
         ModalScript script;
         script.MsgBox("Restore failed...", "Error #11: Read or seek error", forms::vbOK)
-            .MsgBox("Restore failed...", "Number of files restored:  0\n", forms::vbOK);
+            .MsgBox("Restore failed...", Restored(0), forms::vbOK);
         PasswordAnswer wrong("wrong");
         Click(w->cmdRstor[0]);
         EXPECT_EQ(wrong.asked, 2) << "a wrong password is asked again for the next entry";

@@ -128,7 +128,8 @@ TEST_F(NotesTest, AddEditDeleteAndTheFlagFollows)
         for (int left : {1, 0}) {
             ts::Click(n.cmdEditSave);
             ModalScript confirm;
-            confirm.MsgBox(u"Please confirm action..."_s, u"THIS ACTION CANNOT BE UNDONE!"_s, forms::vbOK);
+            confirm.MsgBox(u"Please confirm action..."_s, u"The currently displayed record will be deleted ...\n\nTHIS ACTION CANNOT BE UNDONE!\n\n\n\nSelect OK to "
+                                                             u"continue with this record deletion."_s, forms::vbOK);
             ts::Click(n.cmdDelete);
             confirm.Verify();
             EXPECT_EQ(n.lblRecCnt->text(), QString::number(left));
@@ -174,7 +175,7 @@ TEST_F(NotesTest, EditedNoteIsSavedAndCancelAsksOnlyAfterTyping)
         EXPECT_EQ(n.NoteMode, 2);
         {
             ModalScript ask;
-            ask.MsgBox(u"Please confirm action..."_s, u"discard this new record"_s, forms::vbYes);
+            ask.MsgBox(u"Please confirm action..."_s, u"Do you really want to discard this new record?"_s, forms::vbYes);
             ts::Click(n.cmdNewCan);
         }
         EXPECT_EQ(n.NoteMode, 0);
@@ -184,7 +185,7 @@ TEST_F(NotesTest, EditedNoteIsSavedAndCancelAsksOnlyAfterTyping)
         ts::Click(n.cmdNewCan);
         {
             ModalScript bad;
-            bad.MsgBox(u"Date Input Error..."_s, TextMatch(QString()), forms::vbOK);
+            bad.MsgBox(u"Date Input Error..."_s, u"Invalid date or date format ... please try again.\n\n[13]"_s, forms::vbOK);
             ts::TypeInto(n.txtNote1, u"13/45/2026"_s);
             ts::TypeInto(n.txtNote2, u"x"_s);
         }

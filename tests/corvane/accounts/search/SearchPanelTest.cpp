@@ -152,7 +152,7 @@ TEST_F(SearchPanelTest, RefusedKeysAndEntries)
     Type(u"13/45/2003"_s);
     {
         ModalScript script;
-        script.MsgBox(u"Unrecognized Date"_s, u"Invalid date or format: 13/45/2003..."_s, forms::vbOK);
+        script.MsgBox(u"Unrecognized Date"_s, u"Invalid date or format: 13/45/2003...\nPlease use 'm/d/yyyy' format to search dates."_s, forms::vbOK);
         Click(0);
     }
     EXPECT_TRUE(W().txtSrch->text().isEmpty());
@@ -161,7 +161,7 @@ TEST_F(SearchPanelTest, RefusedKeysAndEntries)
     Type(u"abc"_s);
     {
         ModalScript script;
-        script.MsgBox(u"Unrecognized criteria"_s, u"The number you entered is not valid"_s, forms::vbOK);
+        script.MsgBox(u"Unrecognized criteria"_s, u"The number you entered is not valid ... use the format '999999[.9999]' and try again."_s, forms::vbOK);
         Click(0);
     }
 
@@ -226,7 +226,7 @@ TEST_F(SearchPanelTest, TabGroupsRefillAndBillingMovesTheAccountList)
     Pick(W().cboSrch[2], u"Weekly"_s);
     {
         ModalScript script;
-        script.MsgBox(kNotFound, u"No records found"_s, forms::vbOK);
+        script.MsgBox(kNotFound, u"No records found matching your current search criteria."_s, forms::vbOK);
         Click(0);
     }
     EXPECT_EQ(CurrentBilling(), u"Zed Billing"_s);

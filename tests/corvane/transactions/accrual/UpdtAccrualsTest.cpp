@@ -179,11 +179,11 @@ const Refusal kRefusals[] = {
      "required.\n\n[Error #13 - Type mismatch\n\nClick OK to continue."},
     // More days than the transaction's day column holds.
     {"transaction_row_refused", {0, 8.0, {1900, 1, 1}}, "01/31/2023", false, "Please note...",
-     "Unable to save a new Transaction record for\nLN-1 - ACME TOOL & DIE\n\nManual adjustments to this account may "
-     "be required."},
+     "Unable to save a new Transaction record for\nLN-1 - ACME TOOL & DIE\n\nNothing was saved: the account is as it "
+     "was before."},
     {"account_row_refused", {}, "01/31/2023", true, "Please note...",
-     "Unable to save the updated Customer record for\nLN-1 - ACME TOOL & DIE\n\nManual adjustments to this account "
-     "may be required."},
+     "Unable to save the updated Customer record for\nLN-1 - ACME TOOL & DIE\n\nNothing was saved: the account is "
+     "as it was before."},
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }

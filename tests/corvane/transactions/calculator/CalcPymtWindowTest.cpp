@@ -129,8 +129,11 @@ TEST(CalcPymtWindow, TermCarriedAcrossFrequencies)
         EXPECT_EQ(calc->txtLCTerm(2)->isEnabled(), s.to == 1 || s.to == 6);
         script.Verify();
         // Leaving the option for a term field asks about the account's frequency.
-        script.MsgBox(kVerify, QStringLiteral("does not equal this Account's current payment frequency (") +
-                                   QString::fromLatin1(s.freq == 6 ? "Weekly" : "Monthly") + QStringLiteral(")"),
+        script.MsgBox(kVerify,
+                      QStringLiteral("Your Payment Frequency selection does not equal this Account's current payment "
+                                     "frequency (") +
+                          QString::fromLatin1(s.freq == 6 ? "Weekly" : "Monthly") +
+                          QStringLiteral(")... \r\n\r\nDo you want to continue anyway?"),
                       forms::vbYes);
         Press(Qt::Key_Return);
         EXPECT_TRUE(calc->optFreq(s.to)->isChecked());
@@ -163,7 +166,11 @@ TEST(CalcPymtWindow, MonthsOfAYearOrMore)
     EXPECT_EQ(QApplication::focusWidget(), calc->txtLCTerm(1));
     EXPECT_EQ(Terms(*calc), (QStringList{"5", "30", "0"}));
     // The next leave asks again; Yes replaces the years.
-    script.MsgBox(QStringLiteral("Please Confirm..."), QStringLiteral("replace the existing Years entry?"), forms::vbYes);
+    script.MsgBox(QStringLiteral("Please Confirm..."),
+                  QStringLiteral("You have already entered '5' in the Years field ... your current 'Months' entry "
+                                 "would equate to 2 years and 6 months.\r\n\r\nDo you want to replace the existing "
+                                 "Years entry?"),
+                  forms::vbYes);
     Press(Qt::Key_Tab);
     EXPECT_EQ(Terms(*calc), (QStringList{"2", "6", "0"}));
 }
@@ -216,7 +223,10 @@ TEST(CalcPymtWindow, CopyWithTheRateChanged)
     TypeInto(calc->txtLCRate, QStringLiteral("9"));
     ClickOption(calc->optCalc(2));
     EXPECT_EQ(calc->lblRate->text(), QStringLiteral("Nominal Interest &Rate:"));
-    script.MsgBox(kVerify, QStringLiteral("(360/360)"), forms::vbYes);
+    script.MsgBox(kVerify,
+                  QStringLiteral("Your Interest Accrual Basis selection does not equal this Account's current "
+                                 "interest accrual basis (360/360)... \r\n\r\nDo you want to continue anyway?"),
+                  forms::vbYes);
     Click(calc->cmdCalc);
     script.Verify();
     ASSERT_TRUE(calc->PymtReady);
@@ -262,12 +272,16 @@ TEST(CalcPymtWindow, ChangedEntryWithdrawsThePayment)
     EXPECT_TRUE(calc->PymtReady);
 }
 
+const QString kSemiMonthly = QStringLiteral(
+    "Semi-monthly payment schedules REQUIRE that interest be calculated using 360/360 interest calculations (equal 30 "
+    "day months).\r\n\r\nDo you want to reset the calculation method to 'Equal 30 Day Months' now?");
+
 TEST(CalcPymtWindow, SemiMonthlyNeedsThirtyDayMonths)
 {
     ModalScript script;
     auto calc = Open(Account(5, "Semi-Mthly", 0)); // a 365/365 account
     TypeInto(calc->txtLCTerm(0), QStringLiteral("10"));
-    script.MsgBox(QStringLiteral("Conflicting Options..."), QStringLiteral("'Equal 30 Day Months' now?"), forms::vbNo);
+    script.MsgBox(QStringLiteral("Conflicting Options..."), kSemiMonthly, forms::vbNo);
     Click(calc->cmdCalc);
     script.Verify();
     EXPECT_EQ(QApplication::focusWidget(), calc->optFreq(5));
@@ -275,7 +289,7 @@ TEST(CalcPymtWindow, SemiMonthlyNeedsThirtyDayMonths)
     EXPECT_TRUE(calc->optCalc(1)->isChecked());
 
     // Yes switches the method and computes.
-    script.MsgBox(QStringLiteral("Conflicting Options..."), QStringLiteral("'Equal 30 Day Months' now?"), forms::vbYes);
+    script.MsgBox(QStringLiteral("Conflicting Options..."), kSemiMonthly, forms::vbYes);
     Click(calc->cmdCalc); // the first click after No only clears the pending check
     Click(calc->cmdCalc);
     EXPECT_TRUE(calc->optCalc(0)->isChecked());
@@ -306,7 +320,10 @@ TEST(CalcPymtWindow, EntryChecks)
 
     // A zero rate asks for an account with a rate; No puts the account's rate back.
     TypeInto(calc->txtLCAmount, QStringLiteral("1000"));
-    script.MsgBox(kVerify, QStringLiteral("Your Loan Amount entry - 1,000.00 - does not equal"), forms::vbNo);
+    script.MsgBox(kVerify,
+                  QStringLiteral("Your Loan Amount entry - 1,000.00 - does not equal this Account's current principal "
+                                 "balance (100,000.00)... \r\n\r\nDo you want to continue anyway?"),
+                  forms::vbNo);
     script.MsgBox(kVerify, Exact(QStringLiteral("Do you really want to calculate a Periodic Payment with a ZERO interest rate?")),
                   forms::vbNo);
     Enter(calc->txtLCRate, QStringLiteral("0"));
@@ -394,7 +411,8 @@ TEST(CalcPymtWindow, ProductPage)
     EXPECT_EQ(opened, QStringList{frmCalcPymt::ProductPageAddress()});
     works = false;
     script.MsgBox(QStringLiteral("Please note..."),
-                  QStringLiteral("Unable to open browser or find page...\r\n\r\nPlease point your browser to: https://"),
+                  QStringLiteral("Unable to open browser or find page...\r\n\r\nPlease point your browser to: "
+                                 "https://www.corvane.example/"),
                   forms::vbOK);
     calc->cmdFrwdHtm->click();
     script.Verify();
