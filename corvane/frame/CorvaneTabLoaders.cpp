@@ -6,15 +6,9 @@
 
 #include "platform/forms/Forms.h"
 
-void Corvane::PopTran(int) {}
 void Corvane::PopBillInfo(int) {}
 void Corvane::PopBillOut(int) {}
 void Corvane::Check4Bills(int, const QString&, bool) {}
-
-void Corvane::SaveTran(int, int& result)
-{
-    result = accounts::SaveResult::NotAvailable;
-}
 
 void Corvane::SaveBInf(int, int& result)
 {
