@@ -82,6 +82,7 @@ QLabel* Caption(QWidget* parent, const QString& text)
 {
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(l->sizeHint().width());
     return l;
 }
 
@@ -92,7 +93,8 @@ QLabel* Value(QWidget* parent, const QString& name)
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(forms::TwipsToPixels(1300));
+    l->setMinimumWidth(forms::TwipsToPixels(1100));
+    l->setFixedHeight(forms::TwipsToPixels(270));
     return l;
 }
 
@@ -124,8 +126,10 @@ QFrame* Box(QWidget* parent, const QString& name, const QString& title)
     f->setFrameShape(QFrame::StyledPanel);
     auto* v = new QVBoxLayout(f);
     v->setContentsMargins(4, 2, 4, 4);
+    v->setSpacing(1);
     auto* t = new QLabel(title, f);
     t->setStyleSheet(u"font-weight: bold;"_s);
+    t->setWordWrap(true);
     v->addWidget(t);
     return f;
 }
@@ -197,6 +201,7 @@ void Corvane::BuildTranTabs()
     v->addLayout(body, 1);
 
     auto* fields = new QGridLayout;
+    fields->setVerticalSpacing(2);
     body->addLayout(fields, 3);
     int r = 0;
     for (const TranBox& b : kBoxes) {
@@ -206,6 +211,8 @@ void Corvane::BuildTranTabs()
         forms::SetTag(e, QString::fromUtf8(b.tag));
         if (b.col != 0 && b.col != 5 && b.col != 14)
             e->setAlignment(Qt::AlignRight);
+        e->setFixedHeight(forms::TwipsToPixels(300));
+        e->setMinimumWidth(forms::TwipsToPixels(1200));
         txtTran.Set(b.col, e);
         const QString tag = forms::Tag(e);
         fields->addWidget(Caption(page3, tag.left(tag.indexOf(u'|') < 0 ? tag.size() : tag.indexOf(u'|'))), r, 0);
@@ -248,9 +255,10 @@ void Corvane::BuildTranTabs()
         lblFloatRt.Set(2, new QLabel(u"Transaction Rate floating with Base Index +/- :"_s, vseFloatRt));
         for (int i = 0; i < 3; ++i)
             lblFloatRt(i)->setObjectName(u"lblFloatRt%1"_s.arg(i));
+        lblFloatRt(2)->setWordWrap(true);
         txtFloatRt = new QLineEdit(vseFloatRt);
         txtFloatRt->setObjectName(u"txtFloatRt"_s);
-        txtFloatRt->setMaximumWidth(forms::TwipsToPixels(1000));
+        txtFloatRt->setFixedWidth(forms::TwipsToPixels(1000));
         txtFloatRt->setAlignment(Qt::AlignRight);
         forms::SetTag(txtFloatRt, u"|Edit (or accept) the rate 'index' for this account"_s);
         chkNoFloat = new QCheckBox(u"Use FIXED rate for this Transaction"_s, vseFloatRt);
@@ -271,6 +279,7 @@ void Corvane::BuildTranTabs()
     fraPrevInfo = Box(page3, u"fraPrevInfo"_s, u"Info as of THIS Transaction"_s);
     {
         auto* g = new QGridLayout;
+        g->setVerticalSpacing(1);
         static_cast<QVBoxLayout*>(fraPrevInfo->layout())->addLayout(g);
         const std::pair<int, QString> labels[] = {{10, u"Previous Update:"_s},
                                                   {7, u"Exact Days Accrued:"_s},
@@ -297,6 +306,7 @@ void Corvane::BuildTranTabs()
     fraCurrInfo = Box(page3, u"fraCurrInfo"_s, u"Current Account Status"_s);
     {
         auto* g = new QGridLayout;
+        g->setVerticalSpacing(1);
         static_cast<QVBoxLayout*>(fraCurrInfo->layout())->addLayout(g);
         const std::pair<QLabel**, QString> labels[] = {{&lblCurrUpdt, u"Last Int Accrual date:"_s},
                                                        {&lblCurrBal, u"Current Principal Balance:"_s},
@@ -316,6 +326,7 @@ void Corvane::BuildTranTabs()
     fraBillsDue = Box(page3, u"fraBillsDue"_s, u"Current Bills Outstanding / Total Payments Due..."_s);
     {
         auto* g = new QGridLayout;
+        g->setVerticalSpacing(1);
         static_cast<QVBoxLayout*>(fraBillsDue->layout())->addLayout(g);
         const QString captions[] = {u"Oldest date:"_s, u"Interest:"_s, u"Principal:"_s, u"Other/Late Fees:"_s,
                                     u"Escrow:"_s};
@@ -337,6 +348,7 @@ void Corvane::BuildTranTabs()
     lblBillsWarning->setStyleSheet(u"color: #c00000;"_s);
     lblBillsWarning->hide();
     right->addWidget(lblBillsWarning);
+    right->setSpacing(3);
     right->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
