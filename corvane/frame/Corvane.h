@@ -344,6 +344,8 @@ public:
     // Rewrites the later links of the chain from the current one (newSpread
     // -99 for none); error 0, -1 (account write cancelled) or an error number.
     void RecalcTrans(double newSpread, int& error, bool afterDelete);
+    // The account tabs and their copies show the CustRec working copy, now saved.
+    void ShowPostedAccount();
     // Fills the detail tab's status box, total and labels from the buffers.
     void ShowTranCommon(int action);
     // Back on the account tabs in view mode: the spread, rate and escrow boxes

@@ -53,18 +53,6 @@ bool CurrentIsLatest(const dao::DataControl* dc)
 
 } // namespace
 
-// Recalculating the later links of an account is not part of this version:
-// nothing is recalculated or written, and the user is told so.
-void Corvane::RecalcTrans(double, int& error, bool)
-{
-    TraceGuard trace("Corvane!Sub RecalcTrans");
-    forms::MsgBox(u"Recalculating subsequent Transactions is not available in this version of the program.\n\n"
-                  u"Nothing was saved; your entries are still on the screen. Choose 'No' to save ONLY this "
-                  u"Transaction, or 'Cancel' to keep editing."_s,
-                  forms::vbInformation, u"Data was not saved..."_s);
-    error = accounts::SaveResult::NotAvailable;
-}
-
 void Corvane::SaveTran(int action, int& result)
 {
     TraceGuard trace("Corvane!Sub SaveTran", action);
@@ -110,13 +98,9 @@ void Corvane::SaveTran(int action, int& result)
                     RecalcTrans(spread, error, false);
                     HideWait();
                 }
-                if (error == -1)
-                    forms::MsgBox(u"You should check your Account Info & Status for acct. "_s + acct +
-                                      u" and make any necessary manual adjustments for unsaved data."_s,
-                                  forms::vbInformation, u"Customer updates not saved..."_s);
-                // Nothing was written when the recalculation could not run.
-                result = error == 0 || error == -1 ? accounts::SaveResult::Recalculated
-                                                   : accounts::SaveResult::UserCancelled;
+                // The recalculation writes everything or nothing (it has said why):
+                // after a failure the entries stay on the screen.
+                result = error == 0 ? accounts::SaveResult::Recalculated : accounts::SaveResult::UserCancelled;
                 return;
             }
         }
@@ -256,6 +240,11 @@ void Corvane::Cal(int action, int& result)
         }
     }
 
+    ShowPostedAccount();
+}
+
+void Corvane::ShowPostedAccount()
+{
     // The account tabs and their copies show the new values.
     const bool wasPopulating = Populating;
     Populating = true;

@@ -175,21 +175,6 @@ TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
     EXPECT_EQ(Links("B0"), stored);
     EXPECT_EQ(AccountRow("B0"), account);
 
-    // Yes: the recalculation is not in this version; it says so and nothing is written.
-    {
-        ModalScript script;
-        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes)
-            .MsgBox("Data was not saved...",
-                    Exact("Recalculating subsequent Transactions is not available in this version of the program.\n\n"
-                          "Nothing was saved; your entries are still on the screen. Choose 'No' to save ONLY this "
-                          "Transaction, or 'Cancel' to keep editing."),
-                    forms::vbOK);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
-    }
-    EXPECT_EQ(Mode(), RecModeEdit);
-    EXPECT_EQ(Links("B0"), stored);
-    EXPECT_EQ(AccountRow("B0"), account);
-
     // No: this link alone is saved and posted; the rate stays the account's.
     {
         ModalScript script;
@@ -214,6 +199,60 @@ TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
         W().cmdEditSave_Click(accounts::TabTranDetail);
     }
     EXPECT_EQ(Links("B0").front()[T::TranDescr].toString(), "RENAMED");
+
+    // Yes: every later link is re-chained and the chain holds again.
+    editInterest("15");
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_DOUBLE_EQ(Links("B0").front()[T::IntPymt].toDouble(), 15);
+    ExpectChainHolds("B0");
+}
+
+// The worked chain: 10,000.00 at 6 % on 365/365 from 01/01/2024; T1 02/01/2024
+// pays 1,000.00 principal, T2 03/01/2024 50.79 interest. T1's principal
+// becomes 2,000.00 and the later link is recalculated.
+TEST_F(SaveTranTest, RecalculatesTheWorkedChain)
+{
+    struct Expected {
+        double t1IntAccr, t2OldPrin, t2IntAccr, currBal, unpdInt;
+    };
+    const Expected expected{50.63, 8000.00, 38.14, 8000.00, 37.98};
+    MakeBook({Row{{"AcctNum", "W1"}, {"AcctName", "WORKED, WILL"}, {"OrigAmt", 10000.0}, {"CurrBal", 10000.0},
+                  {"OrigRate", 6.0}, {"CurrRate", 6.0}, {"IntBasis", 0}, {"NoteDate", "2024-01-01"},
+                  {"LastUpdt", "2024-01-01"}, {"UnpdInt", 0.0}, {"Floating", 0}, {"ActiveAC", 1}, {"EscrowAC", 0},
+                  {"EscroBal", 0.0}}});
+    WriteChain("W1", {{QDate(2024, 2, 1), 0, 1000, "T1"}, {QDate(2024, 3, 1), 50.79, 0, "T2"}});
+    Open(db_path_);
+    Activate();
+    SelectAccount("W1");
+    ShowTab(accounts::TabTranDetail);
+    W().dcTran->UserMove(dao::actionMoveFirst);
+    W().cmdEditSave_Click(accounts::TabTranDetail);
+    TypeInto(W().txtTran(T::PrinPymt), "2000");
+    Press(Qt::Key_Tab);
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    const auto links = Links("W1");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_DOUBLE_EQ(links[0][T::PrinPymt].toDouble(), 2000);
+    EXPECT_DOUBLE_EQ(links[0][T::IntAccr].toDouble(), expected.t1IntAccr);
+    EXPECT_DOUBLE_EQ(links[1][T::OldPrin].toDouble(), expected.t2OldPrin);
+    EXPECT_DOUBLE_EQ(links[1][T::IntAccr].toDouble(), expected.t2IntAccr);
+    const QVariantList account = AccountRow("W1");
+    EXPECT_DOUBLE_EQ(account[C::CurrBal].toDouble(), expected.currBal);
+    EXPECT_DOUBLE_EQ(account[C::UnpdInt].toDouble(), expected.unpdInt);
+    ExpectChainHolds("W1");
+    // The tab shows the edited link again, the account its new balance.
+    EXPECT_EQ(Box(T::PrinPymt), "2,000.00");
+    EXPECT_EQ(W().txtCust(C::CurrBal)->text(), "8,000.00");
 }
 
 // The account cannot be written: Retry tries again, Cancel leaves the file as
