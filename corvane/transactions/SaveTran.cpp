@@ -62,6 +62,9 @@ void Corvane::SaveTran(int action, int& result)
 
     // ---- 1. An older link whose amounts changed: recalculate the later ones? ------------------
     if (action == saveEdit && !CurrentIsLatest(dcTran)) {
+        // The spread as the box shows it.
+        if (txtFloatRt->isEnabled())
+            t[T::FloatIndx] = rt::RoundHalfUp(rt::Val(txtFloatRt->text().trimmed()), 4);
         bool changed = false;
         for (int c : {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt})
             changed = changed || AmountValue(t.value(c)) != AmountValue(saved.value(c));

@@ -299,3 +299,92 @@ TEST_F(SaveTranTest, FailedAccountWriteCancelledLeavesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A later link cannot be rewritten: Retry tries again, Cancel leaves every row
+// of the file as it was and says so; the entries stay in edit mode.
+TEST_F(SaveTranTest, FailedWriteInTheRecalculationCancelledLeavesTheFileAsItWas)
+{
+    MakeBook(BasisAccounts());
+    WriteChain("B0", {{QDate(2024, 2, 1), 20, 1000, "FIRST"},
+                      {QDate(2024, 3, 1), 30, 0, "SECOND"},
+                      {QDate(2024, 4, 1), 30, 100, "THIRD"}});
+    RawSql(db_path_, "CREATE TRIGGER refuse_third BEFORE UPDATE ON LNTRAN WHEN OLD.TranDescr = 'THIRD' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Open(db_path_);
+    Activate();
+    SelectAccount("B0");
+    ShowTab(accounts::TabTranDetail);
+    W().dcTran->UserMove(dao::actionMoveFirst);
+    const auto stored = Links("B0");
+    const QVariantList account = AccountRow("B0");
+    W().cmdEditSave_Click(accounts::TabTranDetail);
+    TypeInto(W().txtTran(T::PrinPymt), "1500");
+    Press(Qt::Key_Tab);
+    {
+        ModalScript script;
+        const auto failed = testing_support::Contains(
+            "Updates to Transaction record for acct. B0 - 04/01/2024 not saved!  Investigate error shown and click "
+            "'Retry' (or click 'Cancel' to stop recalculating this account's Transactions).\n\nError #");
+        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes)
+            .MsgBox("Error in Transaction update...", failed, forms::vbRetry)
+            .MsgBox("Error in Transaction update...", failed, forms::vbCancel)
+            .MsgBox("Data was not saved...",
+                    Exact("Nothing was saved: the Transactions and the Customer record of this account are as they "
+                          "were before.\n\nYour entries are still on the screen."),
+                    forms::vbOK);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeEdit);
+    EXPECT_EQ(Box(T::PrinPymt), "1,500.00");
+    EXPECT_EQ(Links("B0"), stored);
+    EXPECT_EQ(AccountRow("B0"), account);
+}
+
+} // namespace
+
+namespace {
+
+// A floating account: the edited link's new spread, when the user agrees,
+// moves every later floating link to it (rate less old spread plus new); a
+// link marked fixed keeps its rate.
+TEST_F(SaveTranTest, NewSpreadMovesTheLaterFloatingLinks)
+{
+    MakeBook({Row{{"AcctNum", "V1"}, {"AcctName", "VARY, VAL"}, {"OrigAmt", 9000.0}, {"CurrBal", 9000.0},
+                  {"OrigRate", 9.0}, {"CurrRate", 9.0}, {"IntBasis", 0}, {"NoteDate", "2024-01-01"},
+                  {"LastUpdt", "2024-01-01"}, {"UnpdInt", 0.0}, {"RateIndx", 1.0}, {"Floating", 1},
+                  {"ActiveAC", 1}, {"EscrowAC", 0}, {"EscroBal", 0.0}}});
+    WriteChain("V1", {{QDate(2024, 2, 1), 10, 0, "T1"}, {QDate(2024, 3, 1), 10, 0, "T2"}, {QDate(2024, 4, 1), 10, 0, "T3"}});
+    // T3 is marked fixed.
+    RawSql(db_path_, "UPDATE LNTRAN SET NoFloat = 1 WHERE TranDescr = 'T3'");
+    Open(db_path_);
+    Activate();
+    SelectAccount("V1");
+    ShowTab(accounts::TabTranDetail);
+    W().dcTran->UserMove(dao::actionMoveFirst);
+    W().cmdEditSave_Click(accounts::TabTranDetail);
+    TypeInto(W().txtTran(T::IntPymt), "12");
+    Press(Qt::Key_Tab);
+    W().txtFloatRt->setText("+0.5000");
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes)
+            .MsgBox("Change Floating Index?",
+                    Exact("You've changed the Floating Rate Index for the current Transaction... \n\nDo you want to "
+                          "change all subsequent floating rate Transactions to reflect this new Index?  ('Yes' will "
+                          "recalculate the interest accruals using the 'adjusted' rate.)"),
+                    forms::vbYes);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    const auto links = Links("V1");
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_DOUBLE_EQ(links[1][T::FloatIndx].toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(links[1][T::TranRate].toDouble(), 8.5);
+    EXPECT_DOUBLE_EQ(links[2][T::FloatIndx].toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(links[2][T::TranRate].toDouble(), 9.0);
+    ExpectChainHolds("V1");
+}
+
+} // namespace
