@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAbstractItemModel;
 class QAction;
@@ -344,6 +345,11 @@ public:
     // Rewrites the later links of the chain from the current one (newSpread
     // -99 for none); error 0, -1 (account write cancelled) or an error number.
     void RecalcTrans(double newSpread, int& error, bool afterDelete);
+    // Writes recalculated links (from position `from` of the list) and the
+    // account in one database transaction after `firstStep` (a deletion);
+    // error 0, or -1 when the user cancelled and nothing was written.
+    void WriteRecalculated(const std::vector<QVariantList>& rows, int from, const QVariantList& account,
+                           const std::function<bool(int&)>& firstStep, int& error);
     // The account tabs and their copies show the CustRec working copy, now saved.
     void ShowPostedAccount();
     // Fills the detail tab's status box, total and labels from the buffers.

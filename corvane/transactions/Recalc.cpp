@@ -95,3 +95,73 @@ RecalcResult Recalculate(const RecalcInput& in)
 }
 
 } // namespace CrvnBas
+
+namespace CrvnBas {
+
+ChainState ChainOf(const QVariantList& link)
+{
+    ChainState s;
+    s.lastUpdt = DateValue(link.value(col::LNTRAN::LastUpdt));
+    s.unpdInt = AmountValue(link.value(col::LNTRAN::UnpdInt));
+    s.rate = AmountValue(link.value(col::LNTRAN::OldRate));
+    s.principal = AmountValue(link.value(col::LNTRAN::OldPrin));
+    s.escrow = AmountValue(link.value(col::LNTRAN::OldEscro));
+    return s;
+}
+
+QVariantList RemoveLink(const QVariantList& account, const std::vector<QVariantList>& links, int index,
+                        bool floatingAccount, int postYear)
+{
+    namespace T = col::LNTRAN;
+    namespace C = col::LNCUST;
+    QVariantList a = account;
+    a.resize(std::max<qsizetype>(a.size(), C::Count));
+    const QVariantList& d = links[index];
+    Apply(a, d, -1, postYear);
+    for (int c : {C::IntPdLf, C::IntPdYTD, C::LFPdLf, C::LFPdYTD, C::OtherPdLf})
+        a[c] = std::max(At(a, c), 0.0);
+    const bool last = index == int(links.size()) - 1;
+    if (last) {
+        const ChainState before = ChainOf(d);
+        a[C::CurrBal] = before.principal;
+        a[C::UnpdInt] = before.unpdInt;
+        a[C::CurrRate] = before.rate;
+        a[C::LastUpdt] = before.lastUpdt;
+        if (floatingAccount && index > 0)
+            a[C::RateIndx] = At(links[index - 1], T::FloatIndx);
+    }
+    const QDate date = DateValue(d.value(T::TranDate));
+    if (links.size() == 1) {
+        a[C::LastPayDt] = d.value(T::LastUpdt);
+        a[C::LastTranDt] = d.value(T::LastUpdt);
+        return a;
+    }
+    const double amounts[] = {At(d, T::IntPymt), At(d, T::PrinPymt), At(d, T::LtFeePymt), At(d, T::OtherPymt),
+                              At(d, T::EscroPmt)};
+    const bool moved = std::ranges::any_of(amounts, [](double x) { return x != 0; });
+    if (date.isValid() && date == DateValue(a[C::LastPayDt]) && moved) {
+        bool wantPayment = std::ranges::any_of(amounts, [](double x) { return x > 0; });
+        bool wantMoney = true;
+        for (int i = index - 1; i >= 0 && (wantPayment || wantMoney); --i) {
+            const QVariantList& t = links[i];
+            const double s = At(t, T::IntPymt) + At(t, T::PrinPymt) + At(t, T::LtFeePymt) + At(t, T::OtherPymt) +
+                             At(t, T::EscroPmt);
+            if (wantPayment && s > 0) {
+                a[C::LastPayDt] = t.value(T::TranDate);
+                if (wantMoney)
+                    a[C::LastTranDt] = t.value(T::TranDate);
+                wantPayment = wantMoney = false;
+            } else if (wantMoney && s != 0) {
+                a[C::LastTranDt] = t.value(T::TranDate);
+                wantMoney = false;
+            }
+        }
+        if (wantPayment)
+            a[C::LastPayDt] = a[C::NoteDate];
+        if (wantMoney)
+            a[C::LastTranDt] = a[C::NoteDate];
+    }
+    return a;
+}
+
+} // namespace CrvnBas

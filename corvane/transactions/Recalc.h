@@ -39,3 +39,22 @@ struct RecalcResult
 RecalcResult Recalculate(const RecalcInput& in);
 
 } // namespace CrvnBas
+
+namespace CrvnBas {
+
+// The account after link `index` of `links` (posting order) is deleted: its
+// effect on the dues, paid totals (floored at 0) and escrow taken out; when it
+// is the last link, the account goes back to the state the link started from
+// (LastUpdt always, CurrRate from its OldRate, RateIndx from its predecessor
+// for a floating account); a deleted payment dated LastPayDt hands LastPayDt
+// and LastTranDt back to the latest earlier link that paid or moved money (or
+// the note date). A middle link's successors are re-chained by Recalculate,
+// with `index` as `from` and the successor given the deleted link's predecessor
+// state (ChainOf).
+QVariantList RemoveLink(const QVariantList& account, const std::vector<QVariantList>& links, int index,
+                        bool floatingAccount, int postYear);
+
+// The predecessor state a link carries.
+ChainState ChainOf(const QVariantList& link);
+
+} // namespace CrvnBas

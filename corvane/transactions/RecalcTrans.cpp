@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,13 +92,21 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
         return;
     }
 
+    WriteRecalculated(r.links, in.from, r.account, {}, error);
+}
+
+void Corvane::WriteRecalculated(const std::vector<QVariantList>& rows, int from, const QVariantList& account,
+                                const std::function<bool(int&)>& firstStep, int& error)
+{
+    dao::Recordset& rs = dcTran->GetRecordset();
+    const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
     std::optional<dao::Transaction> tx;
     const auto cancel = [&] {
         tx.reset();
         CustRec.CopySavedToWorking();
         try {
             rs.Requery();
-            rs.SetAbsolutePosition(in.from);
+            rs.SetAbsolutePosition(from);
         } catch (const dao::Error&) {
         }
         forms::MsgBox(kNothingSaved, forms::vbInformation, u"Data was not saved..."_s);
@@ -108,14 +118,21 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
         error = int(e.Number());
         return;
     }
-    const int total = int(r.links.size());
+    if (firstStep) {
+        int err = 0;
+        if (!firstStep(err)) {
+            cancel();
+            return;
+        }
+    }
+    const int total = int(rows.size());
     for (int k = 0; k < total; ++k) {
-        const QVariantList& row = r.links[k];
+        const QVariantList& row = rows[k];
         for (;;) {
             int err = 0;
             bool written = false;
             try {
-                rs.SetAbsolutePosition(in.from + k);
+                rs.SetAbsolutePosition(from + k);
                 TranRec.Working() = row;
                 written = SaveTranRec(saveEdit, false, err);
             } catch (const dao::Error& e) {
@@ -140,7 +157,7 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
     if (HoldIt::IsLoaded())
         HoldIt::Form().SetMessage(u"Updating Customer record..."_s);
     for (;;) {
-        CustRec.Working() = r.account;
+        CustRec.Working() = account;
         int err = 0;
         int action = saveEdit;
         if (SaveCustRec(action, false, err))
@@ -166,7 +183,8 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
     error = 0;
     ShowPostedAccount();
     try {
-        rs.SetAbsolutePosition(in.from);
+        if (rs.RecordCount() > 0)
+            rs.SetAbsolutePosition(std::min<long>(from, rs.RecordCount() - 1));
     } catch (const dao::Error&) {
     }
     const bool wasPopulating = Populating;

@@ -417,23 +417,6 @@ void Corvane::mnuEditTranDelete_Click()
                   forms::vbInformation, u"Please note..."_s);
 }
 
-// Deleting a transaction comes with the recalculation of the later ones; until
-// then the button refuses and says so, and nothing is deleted.
-void Corvane::cmdDelTran_Click()
-{
-    if (Book().RecMode != RecModeEdit) {
-        cmdDelTran->hide();
-        if (FocusCtl != nullptr)
-            FocusCtl->setFocus();
-        return;
-    }
-    forms::MsgBox(u"Deleting a Transaction is not available in this version of the program.\n\n"
-                  u"Nothing was deleted."_s,
-                  forms::vbInformation, u"Please note..."_s);
-    if (FocusCtl != nullptr)
-        FocusCtl->setFocus();
-}
-
 void Corvane::ShowAccountBoxesOnSwitch(int newTab)
 {
     const bool floating = optRtType(1)->isChecked();

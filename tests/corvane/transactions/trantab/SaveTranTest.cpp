@@ -388,3 +388,71 @@ TEST_F(SaveTranTest, NewSpreadMovesTheLaterFloatingLinks)
 }
 
 } // namespace
+
+namespace {
+
+QString DeleteQuestion(bool laterLinks)
+{
+    QString text = "The currently displayed Transaction will be deleted ...\n\nTHIS ACTION CANNOT BE UNDONE!\n\n"
+                   "It is recommended that you NOT delete a saved Transaction unless it is absolutely necessary, such "
+                   "as a Transaction posted to the wrong account in error.  See the Help file for alternate methods you "
+                   "can use to 'correct' a previously posted Transaction.\n\n";
+    if (laterLinks)
+        text += "(Note:  This deletion will impact subsquent Transaction records for this Customer and their interest "
+                "accruals will be recalculated to reflect this change.)\n\n";
+    return text + "The corresponding Customer record will be adjusted to reflect any changes to the fields affected "
+                  "by this deletion.  To be safe you should have a CURRENT backup of your file before proceeding.  "
+                  "(Note: If this Transaction represents a payment against any Outstanding Bills you will need to "
+                  "MANUALLY add the respective amounts back to the Customer's Billing records, if necessary.)\n\n"
+                  "Select OK to continue with this record deletion.";
+}
+
+// Deleting links of the worked chain (10,000.00 at 6 % on 365/365 from
+// 01/01/2024; T1 02/01/2024 principal 1,000.00; T2 03/01/2024 interest 50.79).
+TEST_F(SaveTranTest, DeletingALinkRechainsTheRest)
+{
+    struct Case {
+        const char* name;
+        int deleted;                        // position of the deleted link
+        double firstIntAccr, currBal, unpdInt; // the remaining link and the account
+        QDate lastUpdt;
+    };
+    const Case cases[] = {
+        // T2 re-chained from 01/01/2024 on the whole balance.
+        {"the middle link T1", 0, 98.63, 10000.00, 47.84, QDate(2024, 3, 1)},
+        // The account goes back to the state T2 started from.
+        {"the latest link T2", 1, 50.79, 9000.00, 50.79, QDate(2024, 2, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBook({Row{{"AcctNum", "W1"}, {"AcctName", "WORKED, WILL"}, {"OrigAmt", 10000.0}, {"CurrBal", 10000.0},
+                      {"OrigRate", 6.0}, {"CurrRate", 6.0}, {"IntBasis", 0}, {"NoteDate", "2024-01-01"},
+                      {"LastUpdt", "2024-01-01"}, {"UnpdInt", 0.0}, {"Floating", 0}, {"ActiveAC", 1},
+                      {"EscrowAC", 0}, {"EscroBal", 0.0}}},
+                 QString("delete%1.mdb").arg(c.deleted));
+        WriteChain("W1", {{QDate(2024, 2, 1), 0, 1000, "T1"}, {QDate(2024, 3, 1), 50.79, 0, "T2"}});
+        Open(db_path_);
+        Activate();
+        SelectAccount("W1");
+        ShowTab(accounts::TabTranDetail);
+        W().dcTran->UserMove(c.deleted == 0 ? dao::actionMoveFirst : dao::actionMoveLast);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+        {
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact(DeleteQuestion(c.deleted == 0)), forms::vbOK);
+            W().cmdDelTran_Click();
+        }
+        EXPECT_EQ(Mode(), RecModeView);
+        const auto links = Links("W1");
+        ASSERT_EQ(links.size(), 1u);
+        EXPECT_DOUBLE_EQ(links[0][T::IntAccr].toDouble(), c.firstIntAccr);
+        const QVariantList account = AccountRow("W1");
+        EXPECT_DOUBLE_EQ(account[C::CurrBal].toDouble(), c.currBal);
+        EXPECT_DOUBLE_EQ(account[C::UnpdInt].toDouble(), c.unpdInt);
+        EXPECT_EQ(DateValue(account[C::LastUpdt]), c.lastUpdt);
+        ExpectChainHolds("W1");
+        EXPECT_EQ(W().dcTran->Caption(), "1 of 1");
+    }
+}
+
+} // namespace
