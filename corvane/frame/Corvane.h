@@ -8,12 +8,14 @@
 #include "corvane/billing/BillingTabs.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/AccountReports.h"
+#include "corvane/transactions/TranTabs.h"
 #include "platform/dao/Database.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAbstractItemModel;
 class QDate;
@@ -36,7 +38,10 @@ namespace dao {
 class DataControl;
 }
 
-class Corvane : public QMainWindow, public accounts::AccountTabControls, public billing::BillingTabControls
+class Corvane : public QMainWindow,
+                public accounts::AccountTabControls,
+                public transactions::TranTabControls,
+                public billing::BillingTabControls
 {
     Q_OBJECT
 
@@ -385,6 +390,42 @@ public:
     // Writes the accrual-only transaction `which` ("(EOD)", "(EOM)", "(EOQ)",
     // "(EOY)", "INACTIVE") for the account in CustRec; error is 0 on success.
     void UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
+    // The transaction tabs (corvane/transactions/Tran*.cpp, DateButtons.cpp, SaveTran.cpp).
+    void BuildTranTabs();
+    void dcTran_Reposition();
+    void dcTran_Validate(int& action, bool& save);
+    void dbgTran_GotFocus();
+    void dbgTran_DblClick();
+    void dbgTran_HeadClick(int colIndex);
+    void cmd2TranDetail_Click();
+    void cmdDelTran_GotFocus();
+    void mnuEditTranAdd_Click();
+    void mnuEditTranEdit_Click();
+    void mnuEditTranDelete_Click();
+    void cmdDelTran_Click();
+    void txtTran_GotFocus(int index);
+    void txtTran_KeyPress(int index, int& keyAscii);
+    void txtTran_KeyDown(int index, int& keyCode, int shift);
+    void txtTran_LostFocus(int index);
+    void CalcAccr();
+    void cmdCalndr_Click(int index);
+    void cmdCalndr_GotFocus(int index);
+    void Cal(int action, int& result);
+    // Rewrites the later links of the chain from the current one (newSpread
+    // -99 for none); error 0, -1 (account write cancelled) or an error number.
+    void RecalcTrans(double newSpread, int& error, bool afterDelete);
+    // Writes recalculated links (from position `from` of the list) and the
+    // account in one database transaction after `firstStep` (a deletion);
+    // error 0, or -1 when the user cancelled and nothing was written.
+    void WriteRecalculated(const std::vector<QVariantList>& rows, int from, const QVariantList& account,
+                           const std::function<bool(int&)>& firstStep, int& error);
+    // The account tabs and their copies show the CustRec working copy, now saved.
+    void ShowPostedAccount();
+    // Fills the detail tab's status box, total and labels from the buffers.
+    void ShowTranCommon(int action);
+    // Back on the account tabs in view mode: the spread, rate and escrow boxes
+    // follow the account's rate type and escrow flag.
+    void ShowAccountBoxesOnSwitch(int newTab);
 
     // ---- Accounts: field rules of the account tabs, the payoff quote (accounts/AccountField*, PayoffQuote) ----
     QString OldFieldText; // the text the focused field had when it got the focus

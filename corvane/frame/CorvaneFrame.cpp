@@ -84,6 +84,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
     BuildDataControls();
     BuildAccountTabs();
+    BuildTranTabs();
     BuildBillingTabs();
 
     VSPrinter1 = new print::PrinterSelection();
@@ -315,6 +316,12 @@ QWidget* Corvane::TabControl(const QString& name, int index) const
         if (index < 0 || w->property("Index").toInt() == index)
             return w;
     }
+    // Elements of a control array are named with their index ("txtTran1", "txtCust0_3").
+    if (index >= 0) {
+        for (const QString& element : {name + QString::number(index), name + u"_"_s + QString::number(index)})
+            if (QWidget* w = findChild<QWidget*>(element); w != nullptr && w->property("Index").toInt() == index)
+                return w;
+    }
     return nullptr;
 }
 
@@ -360,6 +367,7 @@ void Corvane::vsIndexTab1_Switch(int newTab)
     switch (newTab) {
     case 0:
     case 1:
+        ShowAccountBoxesOnSwitch(newTab);
         dbgListing->setFocus();
         break;
     case 2:

@@ -1,0 +1,60 @@
+#pragma once
+// Recalculation of later links: after a link of an account's chain changed,
+// every link from it to the end is re-chained and re-accrued, and the account
+// takes the state after the last one. Pure: the caller reads the rows and
+// writes the result in one database transaction.
+
+#include "corvane/transactions/Chain.h"
+
+#include <QVariantList>
+#include <vector>
+
+namespace CrvnBas {
+
+struct RecalcInput
+{
+    std::vector<QVariantList> links; // the account's chain in posting order, as stored
+    int from = 0;                    // the first link to recalculate
+    QVariantList first;              // that link as it is to be written (the edited working copy)
+    QVariantList account;            // LNCUST values before the recalculation
+    double newSpread = -99;          // a new spread for later floating links, -99 for none
+    bool floatingAccount = false;
+    int postYear = 0;
+    int intBasis = 0;
+    int daysInYear = 365;
+};
+
+struct RecalcResult
+{
+    std::vector<QVariantList> links; // links from `from` to the end, rewritten
+    QVariantList account;            // the account after the last link
+    int error = 0;                   // the accrual's error number; then nothing else is meaningful
+    int failedLink = -1;             // the link whose accrual failed
+};
+
+// Each visited link's stored effect on the account's running totals (dues,
+// paid totals, escrow) is replaced by its new effect; the first link's stored
+// effect is that of links[from] as stored. LastPayDt and LastTranDt never
+// move back.
+RecalcResult Recalculate(const RecalcInput& in);
+
+} // namespace CrvnBas
+
+namespace CrvnBas {
+
+// The account after link `index` of `links` (posting order) is deleted: its
+// effect on the dues, paid totals (floored at 0) and escrow taken out; when it
+// is the last link, the account goes back to the state the link started from
+// (LastUpdt always, CurrRate from its OldRate, RateIndx from its predecessor
+// for a floating account); a deleted payment dated LastPayDt hands LastPayDt
+// and LastTranDt back to the latest earlier link that paid or moved money (or
+// the note date). A middle link's successors are re-chained by Recalculate,
+// with `index` as `from` and the successor given the deleted link's predecessor
+// state (ChainOf).
+QVariantList RemoveLink(const QVariantList& account, const std::vector<QVariantList>& links, int index,
+                        bool floatingAccount, int postYear);
+
+// The predecessor state a link carries.
+ChainState ChainOf(const QVariantList& link);
+
+} // namespace CrvnBas

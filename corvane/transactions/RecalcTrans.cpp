@@ -1,0 +1,194 @@
+// The main window's recalculation of later links: the chain read from the
+// transaction list, recalculated, and written back with the account in one
+// database transaction, with the wait window's percent bar. A failed accrual
+// or a cancelled write leaves the file as it was and says so.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/app/Trace.h"
+#include "corvane/dialogs/HoldIt.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+#include "corvane/transactions/Recalc.h"
+
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+namespace T = CrvnBas::col::LNTRAN;
+namespace C = CrvnBas::col::LNCUST;
+
+namespace {
+
+const QString kNothingSaved = u"Nothing was saved: the Transactions and the Customer record of this account are as "
+                              u"they were before.\n\nYour entries are still on the screen."_s;
+
+void Percent(int done, int total)
+{
+    if (HoldIt::IsLoaded())
+        HoldIt::Form().SetPercent(total > 0 ? int(std::lround(100.0 * done / total)) : 100);
+}
+
+} // namespace
+
+void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
+{
+    TraceGuard trace("Corvane!Sub RecalcTrans", newSpread, error, afterDelete);
+    dao::Recordset& rs = dcTran->GetRecordset();
+    const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
+    RecalcInput in;
+    try {
+        TranBookmark = rs.GetBookmark();
+        in.from = int(rs.AbsolutePosition());
+        rs.MoveFirst();
+        while (!rs.EOF_()) {
+            QVariantList row;
+            for (int c = 0; c < T::Count; ++c)
+                row << rs.Value(c);
+            in.links.push_back(row);
+            rs.MoveNext();
+        }
+        rs.SetBookmark(TranBookmark);
+    } catch (const dao::Error& e) {
+        error = int(e.Number());
+        forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"\n\n"_s + kNothingSaved,
+                      forms::vbExclamation, u"Recalc error..."_s);
+        return;
+    }
+    in.first = TranRec.Working();
+    in.first[T::NoFloat] = in.first[T::NoFloat].toInt() == transactions::NoFloatChecked;
+    in.account = CustRec.Working();
+    in.newSpread = newSpread;
+    in.floatingAccount = optRtType(1)->isChecked();
+    in.postYear = Book().CurrPostYr;
+    in.intBasis = CustRec.Working()[C::IntBasis].toInt();
+    in.daysInYear = Book().DaysInYear;
+    // Deleting a link (the caller with afterDelete) is not part of this version;
+    // its successor would be handed in re-chained the same way.
+    (void)afterDelete;
+    if (HoldIt::IsLoaded())
+        HoldIt::Form().StartBar();
+
+    const RecalcResult r = Recalculate(in);
+    if (r.error != 0) {
+        error = r.error;
+        forms::MsgBox(u"An error was encountered while recalculating the interest accrual for "_s + u"acct. "_s + acct +
+                          u" - "_s + rt::Format(in.links[r.failedLink].value(T::TranDate), u"mm/dd/yyyy") + u":\n"_s +
+                          u"Error #"_s + QString::number(r.error) + u" - "_s + AccrualErrorText(int16_t(r.error)) +
+                          u"\n\n"_s + kNothingSaved,
+                      forms::vbExclamation, u"Recalc error..."_s);
+        return;
+    }
+
+    WriteRecalculated(r.links, in.from, r.account, {}, error);
+}
+
+void Corvane::WriteRecalculated(const std::vector<QVariantList>& rows, int from, const QVariantList& account,
+                                const std::function<bool(int&)>& firstStep, int& error)
+{
+    dao::Recordset& rs = dcTran->GetRecordset();
+    const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
+    std::optional<dao::Transaction> tx;
+    const auto cancel = [&] {
+        tx.reset();
+        CustRec.CopySavedToWorking();
+        try {
+            rs.Requery();
+            rs.SetAbsolutePosition(from);
+        } catch (const dao::Error&) {
+        }
+        forms::MsgBox(kNothingSaved, forms::vbInformation, u"Data was not saved..."_s);
+        error = -1;
+    };
+    try {
+        tx.emplace(Db());
+    } catch (const dao::Error& e) {
+        error = int(e.Number());
+        return;
+    }
+    if (firstStep) {
+        int err = 0;
+        if (!firstStep(err)) {
+            cancel();
+            return;
+        }
+    }
+    const int total = int(rows.size());
+    for (int k = 0; k < total; ++k) {
+        const QVariantList& row = rows[k];
+        for (;;) {
+            int err = 0;
+            bool written = false;
+            try {
+                rs.SetAbsolutePosition(from + k);
+                TranRec.Working() = row;
+                written = SaveTranRec(saveEdit, false, err);
+            } catch (const dao::Error& e) {
+                err = int(e.Number());
+            }
+            if (written)
+                break;
+            const int answer = forms::MsgBox(
+                u"Updates to Transaction record for acct. "_s + acct + u" - "_s +
+                    rt::Format(row.value(T::TranDate), u"mm/dd/yyyy") +
+                    u" not saved!  Investigate error shown and click 'Retry' (or click 'Cancel' to stop recalculating "
+                    u"this account's Transactions).\n\nError #"_s +
+                    QString::number(err) + u"-"_s + dao::Error::Message(err),
+                forms::vbRetryCancel | forms::vbExclamation, u"Error in Transaction update..."_s);
+            if (answer != forms::vbRetry) {
+                cancel();
+                return;
+            }
+        }
+        Percent(k + 1, total);
+    }
+    if (HoldIt::IsLoaded())
+        HoldIt::Form().SetMessage(u"Updating Customer record..."_s);
+    for (;;) {
+        CustRec.Working() = account;
+        int err = 0;
+        int action = saveEdit;
+        if (SaveCustRec(action, false, err))
+            break;
+        const int answer = forms::MsgBox(
+            u"Updates to Customer record for acct. "_s + acct + u" - "_s +
+                CustRec.Working()[C::AcctName].toString().trimmed() +
+                u" not saved!  Investigate error shown and click Retry or make necessary manual edits to this Customer "
+                u"record.\n\nError #"_s +
+                QString::number(err) + u"-"_s + dao::Error::Message(err),
+            forms::vbRetryCancel | forms::vbExclamation, u"Error in Customer update..."_s);
+        if (answer != forms::vbRetry) {
+            cancel();
+            return;
+        }
+    }
+    try {
+        tx->Commit();
+    } catch (const dao::Error&) {
+        cancel();
+        return;
+    }
+    error = 0;
+    ShowPostedAccount();
+    try {
+        if (rs.RecordCount() > 0)
+            rs.SetAbsolutePosition(std::min<long>(from, rs.RecordCount() - 1));
+    } catch (const dao::Error&) {
+    }
+    const bool wasPopulating = Populating;
+    Populating = true;
+    PopTran(1);
+    Populating = wasPopulating;
+}

@@ -1,0 +1,265 @@
+// Saving a transaction: the recalculation question for an older link, the
+// row built from the detail tab, and its posting to the account. The row and
+// the account are written in one database transaction: Cancel after a failed
+// account write leaves the file as it was before the Save.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/accounts/AccountTabs.h"
+#include "corvane/app/Trace.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+#include "corvane/transactions/Chain.h"
+#include "corvane/transactions/Posting.h"
+
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+using namespace transactions;
+namespace T = CrvnBas::col::LNTRAN;
+namespace C = CrvnBas::col::LNCUST;
+
+namespace {
+
+double Currency(const QString& text)
+{
+    return rt::RoundHalfUp(rt::ParseCurrency(text.trimmed()).value_or(rt::Val(text.trimmed())), 4);
+}
+
+bool Empty(const QVariant& v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+// The current row of the transaction list is the last link of the chain.
+bool CurrentIsLatest(const dao::DataControl* dc)
+{
+    const dao::Recordset& rs = dc->GetRecordset();
+    return !rs.IsOpen() || rs.RecordCount() == 0 || rs.AbsolutePosition() == rs.RecordCount() - 1;
+}
+
+} // namespace
+
+void Corvane::SaveTran(int action, int& result)
+{
+    TraceGuard trace("Corvane!Sub SaveTran", action);
+    result = accounts::SaveResult::Saved;
+    QVariantList& t = TranRec.Working();
+    const QVariantList& saved = TranRec.Saved();
+
+    // ---- 1. An older link whose amounts changed: recalculate the later ones? ------------------
+    if (action == saveEdit && !CurrentIsLatest(dcTran)) {
+        // The spread as the box shows it.
+        if (txtFloatRt->isEnabled())
+            t[T::FloatIndx] = rt::RoundHalfUp(rt::Val(txtFloatRt->text().trimmed()), 4);
+        bool changed = false;
+        for (int c : {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt})
+            changed = changed || AmountValue(t.value(c)) != AmountValue(saved.value(c));
+        if (changed) {
+            const int answer = forms::MsgBox(
+                u"One or more changes made to the current Transaction will impact "_s +
+                    u"subsquent Transaction records for this Account."_s + u"\n\n"_s +
+                    u"Do you want me to recalculate all subsequent Transactions from "_s + txtTran(T::TranDate)->text() +
+                    u" forward to adjust them for these changes?"_s + u"\n\n"_s +
+                    u"('No' will save ONLY this Transaction; 'Cancel' will return you to the Edit screen.)"_s,
+                forms::vbYesNoCancel | forms::vbQuestion, u"Please note..."_s);
+            if (answer == forms::vbCancel) {
+                result = accounts::SaveResult::UserCancelled;
+                return;
+            }
+            if (answer == forms::vbYes) {
+                double spread = -99;
+                if (AmountValue(t.value(T::FloatIndx)) != AmountValue(saved.value(T::FloatIndx)) &&
+                    t.value(T::Floating).toBool()) {
+                    const int index = forms::MsgBox(
+                        u"You've changed the Floating Rate Index for the current Transaction... "_s + u"\n\n"_s +
+                            u"Do you want to change all subsequent floating rate Transactions to "_s +
+                            u"reflect this new Index?  ('Yes' will recalculate the interest accruals "_s +
+                            u"using the 'adjusted' rate.)"_s,
+                        forms::vbYesNo | forms::vbQuestion, u"Change Floating Index?"_s);
+                    if (index == forms::vbYes)
+                        spread = AmountValue(t.value(T::FloatIndx));
+                }
+                const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
+                int error = 0;
+                {
+                    forms::WaitCursor hourglass;
+                    ShowWait(u"Recalculating Transactions for account "_s + acct + u"\n\nDO NOT INTERRUPT!"_s);
+                    RecalcTrans(spread, error, false);
+                    HideWait();
+                }
+                // The recalculation writes everything or nothing (it has said why):
+                // after a failure the entries stay on the screen.
+                result = error == 0 ? accounts::SaveResult::Recalculated : accounts::SaveResult::UserCancelled;
+                return;
+            }
+        }
+    }
+
+    // ---- 2. The row from the tab --------------------------------------------------------------
+    const QDate effective = DateValue(txtTran(T::TranDate)->text().trimmed());
+    t[T::TranDate] = effective.isValid() ? QVariant(effective) : QVariant(txtTran(T::TranDate)->text());
+    for (int c : {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt})
+        t[c] = Currency(txtTran(c)->text());
+    t[T::TranDescr] = txtTran(T::TranDescr)->text();
+    t[T::DaysAccr] = int(rt::Val(lblTran(T::DaysAccr)->text().remove(u',')));
+    for (int c : {T::IntAccr, T::UnpdInt, T::OldPrin})
+        t[c] = Currency(lblTran(c)->text());
+    t[T::AcctNum] = NormalAcctNum(CustRec.Working()[C::AcctNum]);
+    const QDate last = DateValue(lblTran(T::LastUpdt)->text().trimmed());
+    t[T::LastUpdt] = last.isValid() ? last : DateValue(txtCust(C::LastUpdt)->text().trimmed());
+    if (Empty(t[T::OldRate]))
+        t[T::OldRate] = Currency(txtCust(C::CurrRate)->text());
+    if (!rt::IsDate(txtTran(T::PostDate)->text().trimmed()) || Empty(t[T::PostDate]))
+        t[T::PostDate] = rt::Format(rt::Now(), u"mm/dd/yyyy hh:nn:ss");
+    if (Empty(t[T::Floating]))
+        t[T::Floating] = CustRec.Working()[C::Floating].toBool();
+    t[T::FloatIndx] = rt::RoundHalfUp(rt::Val(txtFloatRt->text().trimmed()), 4);
+    t[T::NoFloat] = chkNoFloat->checkState() == Qt::Checked;
+    if (Empty(t[T::OldEscro]))
+        t[T::OldEscro] = AmountValue(CustRec.Working()[C::EscroBal]);
+
+    // ---- 3. to 5. The row and its posting, together ----------------------------------------------
+    dao::Recordset& rs = dcTran->GetRecordset();
+    const long position = rs.IsOpen() ? rs.AbsolutePosition() : -1;
+    const int postYear = Book().CurrPostYr;
+    std::optional<dao::Transaction> tx;
+    try {
+        if (Db().IsOpen())
+            tx.emplace(Db());
+    } catch (const dao::Error& e) {
+        forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description(), forms::vbExclamation,
+                      u"Data was not saved..."_s);
+        result = int(e.Number());
+        return;
+    }
+    const auto undo = [&] {
+        tx.reset(); // rolls back
+        Book().CurrPostYr = postYear;
+        try {
+            rs.Requery();
+            if (position >= 0 && position < rs.RecordCount())
+                rs.SetAbsolutePosition(position);
+        } catch (const dao::Error&) {
+        }
+    };
+    int error = 0;
+    if (!SaveTranRec(action, true, error)) {
+        undo();
+        result = error;
+        return;
+    }
+    if (action == saveAdd) {
+        try {
+            rs.SetBookmark(rs.LastModified());
+        } catch (const dao::Error&) {
+        }
+    }
+    int posting = 0;
+    Cal(action, posting);
+    if (posting != 0) {
+        undo();
+        forms::MsgBox(u"Nothing of this Transaction was saved: the Transaction and the Customer record are as they "
+                      u"were before you clicked Save.\n\nYour entries are still on the screen."_s,
+                      forms::vbInformation, u"Data was not saved..."_s);
+        result = posting;
+        return;
+    }
+    try {
+        if (tx)
+            tx->Commit();
+    } catch (const dao::Error& e) {
+        undo();
+        forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description(), forms::vbExclamation,
+                      u"Data was not saved..."_s);
+        result = int(e.Number());
+        return;
+    }
+    TranRec.CopyWorkingToSaved();
+}
+
+void Corvane::Cal(int action, int& result)
+{
+    TraceGuard trace("Corvane!Sub Cal", action);
+    result = 0;
+    dao::Recordset& rs = dcTran->GetRecordset();
+    try {
+        TranBookmark = rs.GetBookmark();
+    } catch (const dao::Error&) {
+    }
+    const QVariantList& t = TranRec.Working();
+    const QDate date = DateValue(t[T::TranDate]);
+
+    // ---- 2. The posting year, once -----------------------------------------------------------
+    if (Book().CurrPostYr == 0 && date.isValid()) {
+        try {
+            Db().Execute(u"UPDATE STATS SET CurrYear = ?"_s, {date});
+        } catch (const dao::Error&) {
+        }
+        Book().CurrPostYr = date.year();
+    }
+
+    // ---- 3. to 6. The account ---------------------------------------------------------------
+    PostingInput in;
+    in.link = t;
+    in.stored = TranRec.Saved();
+    in.edit = action == saveEdit;
+    in.latest = action == saveAdd || CurrentIsLatest(dcTran);
+    in.escrowAccount = chkEscAcct->isChecked();
+    in.floatingAccount = optRtType.at(1) != nullptr && optRtType(1)->isChecked();
+    in.postYear = Book().CurrPostYr;
+    for (;;) {
+        in.account = CustRec.Working();
+        CustRec.Working() = PostToAccount(in);
+        int error = 0;
+        int custAction = saveEdit;
+        if (SaveCustRec(custAction, false, error)) {
+            CustRec.CopyWorkingToSaved();
+            break;
+        }
+        CustRec.CopySavedToWorking();
+        const QString description = dao::Error::Message(error);
+        const int answer = forms::MsgBox(
+            u"Updates to Customer record not saved!  Investigate error shown and click Retry or make necessary manual "
+            u"edits to this Customer record.\n\nError #"_s +
+                QString::number(error) + u" - "_s + description,
+            forms::vbRetryCancel | forms::vbExclamation, u"Error in Customer update..."_s);
+        if (answer != forms::vbRetry) {
+            result = -1;
+            return;
+        }
+    }
+
+    ShowPostedAccount();
+}
+
+void Corvane::ShowPostedAccount()
+{
+    // The account tabs and their copies show the new values.
+    const bool wasPopulating = Populating;
+    Populating = true;
+    ShowCustColumns();
+    CustRec.CopyWorkingToSaved();
+    if (!CustRec.Working()[C::EscrowAC].toBool())
+        txtCust(C::EscroBal)->setText(u"n/a"_s);
+    txtCust12->setText(txtCust(C::LastPayDt)->text());
+    lblCust7->setText(txtCust(C::CurrBal)->text());
+    lblCust9->setText(txtCust(C::CurrRate)->text());
+    const int basis = std::clamp(CustRec.Working()[C::IntBasis].toInt(), 0, 2);
+    lblCust10->setText(optIntBas(basis)->text());
+    lblCust26->setText(optSecured(1)->isChecked() ? optSecured(1)->text() : optSecured(0)->text());
+    Populating = wasPopulating;
+}

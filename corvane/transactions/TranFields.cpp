@@ -1,0 +1,328 @@
+// Field entry on the transaction detail tab: help in the status line, the
+// keys each box takes, the function-key descriptions, the checks a box runs
+// when it is left (effective date, amounts, rate, description, posting date)
+// and the accrual preview after the date, the principal or the rate.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/app/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/transactions/Accrual.h"
+#include "corvane/transactions/Chain.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/FieldEditing.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+using namespace transactions;
+namespace T = CrvnBas::col::LNTRAN;
+
+namespace {
+
+bool IsAmount(int index)
+{
+    return std::ranges::find(kTranAmountBoxes, index) != std::end(kTranAmountBoxes);
+}
+
+bool IsNumeric(int index)
+{
+    return IsAmount(index) || index == T::TranRate;
+}
+
+// One Tab keystroke to the focused control, as a user presses it.
+void SendTab()
+{
+    if (QWidget* w = QApplication::focusWidget()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+bool SameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
+        const QDate da = DateValue(a);
+        const QDate db = DateValue(b);
+        if (da.isValid() || db.isValid())
+            return da == db;
+        return a.toString() == b.toString();
+    }
+    return a == b;
+}
+
+// The account has outstanding bills: the bills box's first label names a date.
+bool BillsOutstanding(const Corvane& w)
+{
+    const QLabel* oldest = w.lblTBills.at(0);
+    const QString text = oldest != nullptr ? oldest->text().trimmed() : u"None"_s;
+    return text != u"None"_s && text != u"N/A"_s;
+}
+
+} // namespace
+
+void Corvane::txtTran_GotFocus(int index)
+{
+    if (Populating)
+        return;
+    const int mode = Book().RecMode;
+    QLineEdit* field = txtTran(index);
+    if (mode == RecModeView) {
+        if (CurTab > accounts::TabStatus) {
+            txtCust0(3)->setFocus();
+            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Transactions records"_s);
+        } else {
+            dbgListing->setFocus();
+            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s);
+        }
+        return;
+    }
+    styledButton* calendar = cmdCalndr.at(5);
+    if (mode == RecModeEdit && (index == T::TranDate || index == T::PostDate)) {
+        if (calendar != nullptr)
+            calendar->setEnabled(false);
+        txtTran(T::IntPymt)->setFocus();
+        return;
+    }
+    if (mode == RecModeAdd) {
+        if (index == T::PostDate) {
+            txtTran(T::TranDate)->setFocus();
+            return;
+        }
+        if (calendar != nullptr)
+            calendar->setEnabled(true);
+        cmdPost->setVisible(IsAmount(index));
+        cmdBT->setVisible(IsAmount(index) && BillsOutstanding(*this));
+    }
+    lblFKeys->setVisible(index == T::TranDescr);
+    if (field->isEnabled()) {
+        SetStatusText(forms::TagHelpText(forms::Tag(field)));
+        const QString text = field->text().trimmed();
+        if (IsAmount(index)) {
+            const auto value = rt::ParseNumber(text);
+            field->setText(rt::Format(value.value_or(0.0), u"Fixed"));
+        } else if (index == T::TranRate) {
+            field->setText(rt::Format(rt::ParseNumber(text).value_or(0.0), u"##0.0000"));
+        } else {
+            field->setText(text);
+        }
+        OldFieldText = field->text();
+        field->selectAll();
+    } else {
+        SetStatusText(QString());
+        SendTab();
+    }
+    FocusCtl = field;
+}
+
+void Corvane::txtTran_KeyPress(int index, int& keyAscii)
+{
+    QLineEdit* field = txtTran(index);
+    switch (keyAscii) {
+    case 13:
+        keyAscii = 0;
+        SendTab();
+        return;
+    case 27:
+        keyAscii = 0;
+        field->setText(OldFieldText);
+        forms::Events(field)->RaiseGotFocus();
+        return;
+    case 8:
+        return;
+    default:
+        break;
+    }
+    if (keyAscii == '"') {
+        if (IsNumeric(index)) {
+            forms::Beep();
+            keyAscii = 0;
+        } else {
+            keyAscii = '\'';
+        }
+        return;
+    }
+    if (index == T::TranDate && (keyAscii == '+' || keyAscii == '-')) {
+        Key2DateStep(*field, keyAscii);
+        keyAscii = 0;
+        return;
+    }
+    if (IsNumeric(index)) {
+        if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '+' || keyAscii == '-')
+            return;
+        if (keyAscii == '.' && (field->selectedText() == field->text() || !field->text().contains(u'.')))
+            return;
+        forms::Beep();
+        keyAscii = 0;
+    }
+}
+
+void Corvane::txtTran_KeyDown(int index, int& keyCode, int)
+{
+    if (index != T::TranDescr || Book().RecMode == RecModeView)
+        return;
+    if (keyCode < forms::key::F2 || keyCode > forms::key::F9)
+        return;
+    const QString text = Prefs.FKeyText[keyCode - forms::key::F2][1];
+    txtTran(index)->setText(text);
+    txtTran(index)->setCursorPosition(int(text.size()));
+    keyCode = 0;
+}
+
+void Corvane::txtTran_LostFocus(int index)
+{
+    TraceGuard trace("Corvane!Sub txtTran_LostFocus", index);
+    const int mode = Book().RecMode;
+    if (Populating || mode == RecModeView)
+        return;
+    if (TranSkipCheck || SkipLostFocus) {
+        TranSkipCheck = false;
+        SkipLostFocus = false;
+        return;
+    }
+    QLineEdit* field = txtTran(index);
+    QWidget* next = forms::ActiveControl();
+
+    // ---- Where the focus went --------------------------------------------------------
+    if (next == nullptr || next->window() != window()) {
+        forms::RestoreFocus(field);
+        return;
+    }
+    if (forms::IsPanel(next) && !forms::IsPanelButton(next)) {
+        forms::RestoreFocus(field);
+        return;
+    }
+    if (cmdCalndr.IndexOf(next) >= 0)
+        return;
+    if (auto* button = qobject_cast<styledButton*>(next)) {
+        cmdPost->hide();
+        cmdBT->hide();
+        lblFKeys->hide();
+        const QString caption = forms::CaptionOf(button);
+        if (caption == u"&Cancel"_s || button == cmdDelTran || button == cmdPrtRecpt) {
+            field->setCursorPosition(0);
+            return;
+        }
+        if (caption == u"&Autopost"_s || caption == u"&Bill Post"_s)
+            return;
+    }
+
+    // ---- The check of the field -------------------------------------------------------
+    QVariantList& t = TranRec.Working();
+    const QString text = field->text().trimmed();
+    bool accrue = false;
+    if (index == T::TranDate) {
+        if (mode == RecModeEdit) {
+            forms::Beep();
+            return;
+        }
+        QString entry = text;
+        int err = 0;
+        const QString result = FormatDateEntry(entry, DateEntryFull, err);
+        if (result == QLatin1String(kRejectedDate)) {
+            forms::RestoreFocus(field);
+            return;
+        }
+        field->setText(result);
+        const QDate date = DateValue(result);
+        if (date != DateValue(t[T::TranDate])) {
+            const int postYear = Book().CurrPostYr;
+            int answer = forms::vbYes;
+            if (postYear > 0 && date.year() != postYear) {
+                answer = forms::MsgBox(u"Effective date NOT in current 'posting' year ("_s + QString::number(postYear) +
+                                           u") for this file!\n\nManual adjustments to customer's Account (Interest Paid - "
+                                           u"\nYear to Date and/or Late Fees Paid - Year to Date fields)\nmay be required."
+                                           u"\n\nDo you want to continue?"_s,
+                                       forms::vbYesNo | forms::vbQuestion, u"Caution..."_s);
+            } else if (rt::Today().daysTo(date) > 31) {
+                answer = forms::MsgBox(u"Effective Date more than one month in the future.\n\nIs this correct?"_s,
+                                       forms::vbYesNo | forms::vbQuestion, u"Please confirm..."_s);
+            }
+            if (answer != forms::vbYes) {
+                forms::RestoreFocus(field);
+                return;
+            }
+            if (auto* box = qobject_cast<QLineEdit*>(forms::ActiveControl()))
+                box->selectAll();
+            t[T::TranDate] = date;
+        }
+        accrue = true;
+    } else if (IsNumeric(index)) {
+        const double value = rt::ParseNumber(text).value_or(0.0);
+        const bool rate = index == T::TranRate;
+        const QString shown = rt::Format(value, rate ? u"##0.0000" : u"Standard");
+        if (shown.isEmpty()) {
+            forms::RestoreFocus(field);
+            return;
+        }
+        field->setText(shown);
+        t[index] = rt::RoundHalfUp(value, rate ? 4 : 2);
+        accrue = index == T::PrinPymt || rate;
+    } else if (index == T::TranDescr) {
+        field->setText(text);
+        t[index] = text;
+    } else if (index == T::PostDate) {
+        if (!rt::IsDate(text)) {
+            field->setText(rt::Format(rt::Today(), u"mm/dd/yyyy"));
+            t[T::PostDate] = rt::Format(rt::Now(), u"mm/dd/yyyy hh:nn:ss");
+        }
+    }
+
+    // ---- After the check -------------------------------------------------------------------
+    field->setCursorPosition(0);
+    if (mode == RecModeAdd) {
+        const int nextIndex = txtTran.IndexOf(next);
+        const bool payment = nextIndex >= T::IntPymt && nextIndex <= T::OtherPymt;
+        cmdPost->setVisible(payment);
+        cmdBT->setVisible(payment && BillsOutstanding(*this));
+    }
+    lblFKeys->setVisible(next == txtTran(T::TranDescr));
+    if (!SameValue(t[index], TranRec.Saved().value(index)))
+        Book().EditChanged = true;
+    if (IsAmount(index)) {
+        double total = 0;
+        for (int c : kTranAmountBoxes)
+            total += AmountValue(t[c]);
+        lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total, u"Standard"));
+        const bool offer = mode == RecModeAdd && BillsOutstanding(*this) && total > 0;
+        chkNoBillPymt->setVisible(offer);
+        if (!offer)
+            chkNoBillPymt->setChecked(false);
+    }
+    if (accrue)
+        CalcAccr();
+}
+
+void Corvane::CalcAccr()
+{
+    TraceGuard trace("Corvane!Sub CalcAccr");
+    const QVariantList& t = TranRec.Working();
+    const QDate last = DateValue(t[T::LastUpdt]);
+    int32_t days = 0;
+    int16_t err = 0;
+    const int basis = CustRec.Working().value(col::LNCUST::IntBasis).toInt();
+    const double interest = AccrueInterest(last.isValid() ? rt::Format(last, u"mm/dd/yyyy") : t[T::LastUpdt].toString(),
+                                           txtTran(T::TranDate)->text(), AmountValue(t[T::OldPrin]),
+                                           AmountValue(t[T::PrinPymt]), AmountValue(t[T::OldRate]),
+                                           AmountValue(t[T::TranRate]), basis, Book().DaysInYear, true, days, err);
+    lblTran(T::DaysAccr)->setText(rt::Format(double(days), u"###0"));
+    lblTran(T::IntAccr)->setText(rt::Format(interest, u"Standard"));
+    lblNewPrin->setText(rt::Format(AmountValue(t[T::OldPrin]) - AmountValue(t[T::PrinPymt]), u"Standard"));
+}

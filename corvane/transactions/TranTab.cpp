@@ -1,0 +1,443 @@
+// The transaction tabs: loading the detail tab from the current row, from the
+// saved copy or as a new transaction (PopTran), the transaction list's moves,
+// the grid, the detail button and the Edit menu's transaction items.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/transactions/Chain.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+using namespace transactions;
+namespace T = CrvnBas::col::LNTRAN;
+namespace C = CrvnBas::col::LNCUST;
+
+namespace {
+
+const QString kFloatingTag = u"Floating Rate:|Rate is 'indexed' && can be changed below or on the Customer tab"_s;
+const QString kFixedTag = u"Transaction Rate:|Enter a new interest rate or press Enter for default"_s;
+const QString kFloatingCaption = u"Transaction Rate floating with Base Index +/- :"_s;
+
+long RowsOf(const dao::DataControl* dc)
+{
+    const dao::Recordset& rs = dc->GetRecordset();
+    return rs.IsOpen() ? rs.RecordCount() : 0;
+}
+
+bool Opening(const Corvane& w)
+{
+    return forms::Tag(w.mnuFileOpen) == u"opening"_s;
+}
+
+QString DateText(const QVariant& v)
+{
+    const QDate d = DateValue(v);
+    return d.isValid() ? rt::Format(d, u"mm/dd/yyyy") : QString();
+}
+
+QString AmountText(const QVariant& v)
+{
+    return v.isNull() || v.toString().isEmpty() ? QString() : rt::Format(v.toDouble(), u"Standard");
+}
+
+double Number(const QString& text)
+{
+    return rt::ParseNumber(text.trimmed()).value_or(rt::Val(text.trimmed()));
+}
+
+} // namespace
+
+QString transactions::SpreadText(double spread)
+{
+    return (spread >= 0 ? u"+"_s : QString()) + rt::Format(spread, u"##0.00##");
+}
+
+void Corvane::PopTran(int action)
+{
+    TraceGuard trace("Corvane!Sub PopTran", action);
+    const int mode = Book().RecMode;
+    if (RowsOf(dcTran) == 0 && mode != RecModeAdd) {
+        vsIndexTab1->setTabEnabled(accounts::TabTranDetail, false);
+        vsIndexTab1->setCurrentIndex(accounts::TabInfo);
+        CurTab = accounts::TabInfo;
+        return;
+    }
+    QVariantList& t = TranRec.Working();
+    if (t.size() < T::Count)
+        TranRec.Size();
+    const auto showRow = [this, &t] {
+        txtTran(T::TranDate)->setText(DateText(t[T::TranDate]));
+        for (int c : kTranAmountBoxes)
+            txtTran(c)->setText(AmountText(t[c]));
+        txtTran(T::TranDescr)->setText(t[T::TranDescr].toString().trimmed());
+        txtTran(T::TranRate)->setText(t[T::TranRate].isNull() ? QString() : rt::Format(t[T::TranRate].toDouble(), u"##0.0000"));
+        lblTran(T::DaysAccr)->setText(t[T::DaysAccr].isNull() ? QString() : QString::number(t[T::DaysAccr].toInt()));
+        lblTran(T::IntAccr)->setText(AmountText(t[T::IntAccr]));
+        lblTran(T::LastUpdt)->setText(DateText(t[T::LastUpdt]));
+        lblTran(T::UnpdInt)->setText(AmountText(t[T::UnpdInt]));
+        lblTran(T::OldPrin)->setText(AmountText(t[T::OldPrin]));
+        txtTran(T::PostDate)->setText(DateText(t[T::PostDate]));
+        txtFloatRt->setText(t[T::FloatIndx].isNull() ? QString() : SpreadText(t[T::FloatIndx].toDouble()));
+        if (txtTran(T::EscroPmt)->text().isEmpty()) {
+            txtTran(T::EscroPmt)->setText(u"0.00"_s);
+            t[T::EscroPmt] = 0.0;
+        }
+        lblNewPrin->setText(rt::Format(AmountValue(t[T::OldPrin]) - AmountValue(t[T::PrinPymt]), u"Standard"));
+    };
+    const auto showNoFloat = [this, &t] {
+        const bool wasPopulating = Populating;
+        Populating = true;
+        const int state = t[T::NoFloat].toInt();
+        chkNoFloat->setCheckState(state == NoFloatChecked ? Qt::Checked
+                                  : state == NoFloatGreyed ? Qt::PartiallyChecked
+                                                           : Qt::Unchecked);
+        Populating = wasPopulating;
+    };
+
+    switch (action) {
+    case 1: {
+        dao::Recordset& rs = dcTran->GetRecordset();
+        if (rs.IsOpen() && !rs.EOF_() && !rs.BOF()) {
+            for (int c = 0; c < T::Count; ++c)
+                t[c] = rs.Value(c);
+        }
+        // The box's state while the row is on screen: a stored "fixed" ticks it;
+        // a transaction of a fixed-rate account has it greyed.
+        t[T::NoFloat] = t[T::NoFloat].toBool()            ? NoFloatChecked
+                        : t[T::Floating].toBool()         ? NoFloatUnchecked
+                        : CustRec.Working()[C::Floating].toBool() ? NoFloatUnchecked
+                                                          : NoFloatGreyed;
+        showRow();
+        showNoFloat();
+        TranRec.CopyWorkingToSaved();
+        break;
+    }
+    case 2:
+        TranRec.CopySavedToWorking();
+        showRow();
+        showNoFloat();
+        break;
+    case 0: {
+        const QDate today = rt::Today();
+        t[T::TranDate] = today;
+        txtTran(T::TranDate)->setText(rt::Format(today, u"mm/dd/yyyy"));
+        t[T::PostDate] = rt::Format(rt::Now(), u"mm/dd/yyyy hh:nn:ss");
+        txtTran(T::PostDate)->setText(rt::Format(today, u"mm/dd/yyyy"));
+        for (int c : kTranAmountBoxes) {
+            t[c] = 0.0;
+            txtTran(c)->setText(u"0.00"_s);
+        }
+        t[T::TranDescr] = QString();
+        txtTran(T::TranDescr)->clear();
+        const QString rateText = txtCust(C::CurrRate)->text().trimmed();
+        txtTran(T::TranRate)->setText(rateText);
+        t[T::TranRate] = Number(rateText);
+        const bool floating = optRtType.at(1) != nullptr && optRtType(1)->isChecked();
+        t[T::Floating] = floating;
+        const bool wasPopulating = Populating;
+        Populating = true;
+        if (floating) {
+            t[T::FloatIndx] = AmountValue(CustRec.Working()[C::RateIndx]);
+            txtFloatRt->setText(SpreadText(t[T::FloatIndx].toDouble()));
+            chkNoFloat->setCheckState(Qt::Unchecked);
+            chkNoFloat->show();
+            t[T::NoFloat] = NoFloatUnchecked;
+        } else {
+            t[T::FloatIndx] = 0.0;
+            txtFloatRt->setText(u"0.0000"_s);
+            chkNoFloat->setCheckState(Qt::PartiallyChecked);
+            chkNoFloat->hide();
+            t[T::NoFloat] = NoFloatGreyed;
+        }
+        Populating = wasPopulating;
+        t[T::AcctNum] = txtCust(C::AcctNum)->text().trimmed();
+        t[T::DaysAccr] = 0;
+        lblTran(T::DaysAccr)->setText(u"0"_s);
+        t[T::IntAccr] = 0.0;
+        lblTran(T::IntAccr)->setText(u"0.00"_s);
+        QString last = txtCust(C::LastUpdt)->text().trimmed();
+        if (!rt::IsDate(last))
+            last = txtCust(C::NoteDate)->text().trimmed();
+        const QDate lastDate = DateValue(last);
+        t[T::LastUpdt] = lastDate.isValid() ? QVariant(lastDate) : QVariant(last);
+        lblTran(T::LastUpdt)->setText(last);
+        const QString unpaid = txtCust(C::UnpdInt)->text().trimmed();
+        lblTran(T::UnpdInt)->setText(unpaid);
+        t[T::UnpdInt] = Number(unpaid);
+        const QString balance = txtCust(C::CurrBal)->text().trimmed();
+        lblTran(T::OldPrin)->setText(balance);
+        lblNewPrin->setText(balance);
+        t[T::OldPrin] = Number(balance);
+        t[T::OldRate] = Number(rateText);
+        t[T::OldEscro] = AmountValue(CustRec.Working()[C::EscroBal]);
+        TranRec.CopyWorkingToSaved();
+        chkNoBillPymt->hide();
+        chkNoBillPymt->setChecked(false);
+        break;
+    }
+    default:
+        forms::Beep();
+        break;
+    }
+    ShowTranCommon(action);
+}
+
+void Corvane::ShowTranCommon(int action)
+{
+    const int mode = Book().RecMode;
+    const QVariantList& t = TranRec.Working();
+    const QVariantList& cust = CustRec.Working();
+
+    // ---- Status box, total, receipt button, day-count caption ------------------------------
+    lblCurrUpdt->setText(txtCust(C::LastUpdt)->text());
+    lblCurrBal->setText(txtCust(C::CurrBal)->text());
+    lblCurrInt->setText(txtCust(C::UnpdInt)->text());
+    lblCurrAtty->setText(rt::Format(Number(txtCust(C::OtherDue)->text()) + Number(txtCust(C::LFDue)->text()), u"Standard"));
+    if (chkEscAcct->isChecked()) {
+        const QString typed = txtCust(C::EscroBal)->text().trimmed();
+        lblEscrowBal->setText(rt::IsNumeric(typed) ? rt::Format(Number(typed), u"Standard")
+                              : typed == u"n/a"_s ? rt::Format(AmountValue(cust[C::EscroBal]), u"Standard")
+                                                   : typed);
+    } else {
+        lblEscrowBal->setText(u"n/a"_s);
+    }
+    double total = 0;
+    for (int c : kTranAmountBoxes)
+        total += AmountValue(t.value(c));
+    lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total, u"Standard"));
+    cmdPrtRecpt->setVisible(mode == RecModeView && total > 0);
+    const QString days = cust.value(C::IntBasis).toInt() == Basis360_360 ? u"30-day Days Accrued:"_s
+                                                                        : u"Exact Days Accrued:"_s;
+    forms::SetTag(lblTran(T::DaysAccr), days);
+    if (auto* caption = fraPrevInfo->findChild<QLabel*>(u"lblTranCaption7"_s))
+        caption->setText(days);
+
+    // ---- Rate panel ------------------------------------------------------------------------
+    const bool floating = t.value(T::Floating).toBool();
+    const bool fixedMarked = t.value(T::NoFloat).toInt() == NoFloatChecked;
+    QLineEdit* rate = txtTran(T::TranRate);
+    lblFloatRt(1)->setText(Prefs.BaseRateText);
+    if (floating) {
+        rate->setStyleSheet(u"background: palette(button);"_s);
+        rate->setReadOnly(true);
+        rate->setFocusPolicy(Qt::NoFocus);
+        forms::SetTag(rate, kFloatingTag);
+        lblFloatRt(0)->show();
+        lblFloatRt(1)->show();
+        lblFloatRt(2)->setText(kFloatingCaption);
+        lblFloatRt(2)->setEnabled(true);
+        txtFloatRt->setEnabled(true);
+        chkNoFloat->show();
+        vseFloatRt->show();
+    } else {
+        rate->setStyleSheet(u"background: white;"_s);
+        rate->setReadOnly(false);
+        rate->setFocusPolicy(Qt::StrongFocus);
+        forms::SetTag(rate, kFixedTag);
+        lblFloatRt(0)->hide();
+        lblFloatRt(1)->hide();
+        if ((action == 0 && cust.value(C::Floating).toBool()) || ((action == 1 || action == 2) && fixedMarked)) {
+            lblFloatRt(2)->setText(kFloatingCaption);
+            lblFloatRt(2)->setEnabled(!fixedMarked);
+            txtFloatRt->setEnabled(false);
+            chkNoFloat->show();
+            vseFloatRt->show();
+        } else {
+            vseFloatRt->hide();
+        }
+    }
+
+    // ---- Buttons and boxes that follow the mode ------------------------------------------------
+    if (styledButton* cal = cmdCalndr.at(5))
+        cal->setEnabled(mode != RecModeView);
+    cmdDelTran->setVisible(mode == RecModeEdit);
+    chkNoBillPymt->hide();
+    chkNoBillPymt->setChecked(false);
+    txtTran(T::EscroPmt)->setEnabled(chkEscAcct->isChecked());
+    txtCust0(2)->setText(txtCust(C::AcctNum)->text());
+    txtCust0(3)->setText(txtCust(C::AcctNum)->text());
+    txtCust1(2)->setText(txtCust(C::AcctName)->text());
+    txtCust1(3)->setText(txtCust(C::AcctName)->text());
+    dbgTranCaption->setText(TranGridCaption);
+}
+
+void Corvane::dcTran_Reposition()
+{
+    if (Populating || Opening(*this) || LoadingAccount || Book().RecMode != RecModeView || !isEnabled())
+        return;
+    dao::Recordset& rs = dcTran->GetRecordset();
+    if (!rs.IsOpen() || rs.RecordCount() == 0) {
+        vsIndexTab1->setTabEnabled(accounts::TabTranDetail, false);
+        return;
+    }
+    try {
+        if (rs.EOF_()) {
+            forms::Beep();
+            rs.MoveLast();
+            return;
+        }
+        if (rs.BOF()) {
+            forms::Beep();
+            rs.MoveFirst();
+            return;
+        }
+        dcTran->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
+    } catch (const dao::Error&) {
+        return;
+    }
+    vsIndexTab1->setTabEnabled(accounts::TabTranDetail, true);
+    Populating = true;
+    PopTran(1);
+    Populating = false;
+
+    const int shown = vsIndexTab1->currentIndex();
+    if (shown == accounts::TabTranDetail && vsIndexTab1->isTabEnabled(accounts::TabTranDetail)) {
+        txtTran(T::TranDate)->setFocus();
+    } else if (shown == accounts::TabTranList || (shown == accounts::TabTranDetail)) {
+        if (shown == accounts::TabTranDetail) {
+            vsIndexTab1->setCurrentIndex(accounts::TabTranList);
+            CurTab = accounts::TabTranList;
+        }
+        dbgTran->setFocus();
+    }
+}
+
+void Corvane::dcTran_Validate(int&, bool& save)
+{
+    if (Book().RecMode == RecModeView)
+        save = false;
+}
+
+void Corvane::dbgTran_GotFocus()
+{
+    if (Book().RecMode == RecModeView)
+        SetStatusText(u"Use scrollbar or Up/Down | [Ctrl-] PageUp/PageDown keys to scroll thru the Transactions listing"_s);
+    FocusCtl = dbgTran;
+}
+
+void Corvane::dbgTran_DblClick()
+{
+    if (Populating || Opening(*this))
+        return;
+    vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
+}
+
+void Corvane::dbgTran_HeadClick(int colIndex)
+{
+    dbgTran->clearSelection();
+    const QModelIndex current = dbgTran->currentIndex();
+    dbgTran->selectionModel()->setCurrentIndex(dbgTran->model()->index(current.isValid() ? current.row() : 0, colIndex),
+                                               QItemSelectionModel::NoUpdate);
+}
+
+void Corvane::cmd2TranDetail_Click()
+{
+    if (Populating || Opening(*this))
+        return;
+    if (vsIndexTab1->isTabEnabled(accounts::TabTranDetail))
+        vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
+    else
+        forms::Beep();
+}
+
+void Corvane::cmdDelTran_GotFocus()
+{
+    if (cmdDelTran->isVisible())
+        SetStatusText(forms::TagHelpText(forms::Tag(cmdDelTran)));
+}
+
+void Corvane::mnuEditTranAdd_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuEditTranAdd_Click");
+    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !isEnabled()) {
+        forms::Beep();
+        return;
+    }
+    if (RowsOf(dcCust) == 0) {
+        forms::MsgBox(u"You must set up a Customer account before you can add Transaction records."_s,
+                      forms::vbInformation, u"Please note..."_s);
+        return;
+    }
+    if (CurTab != accounts::TabTranDetail) {
+        vsIndexTab1->setTabEnabled(accounts::TabTranDetail, true);
+        Populating = true;
+        vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
+        Populating = false;
+        CurTab = accounts::TabTranDetail;
+    }
+    cmdNewCan_Click(accounts::TabTranDetail);
+}
+
+void Corvane::mnuEditTranEdit_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuEditTranEdit_Click");
+    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !isEnabled() || RowsOf(dcTran) < 1) {
+        forms::Beep();
+        return;
+    }
+    vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
+    CurTab = accounts::TabTranDetail;
+    cmdEditSave_Click(accounts::TabTranDetail);
+}
+
+void Corvane::mnuEditTranDelete_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuEditTranDelete_Click");
+    if (!App.OpenFlags[0] || !isEnabled() || !vsIndexTab1->isTabEnabled(accounts::TabTranDetail)) {
+        forms::Beep();
+        return;
+    }
+    if (Book().RecMode == RecModeEdit) {
+        cmdDelTran_Click();
+        return;
+    }
+    forms::MsgBox(u"You must be in 'Edit' mode before you can delete an existing Transaction... \n\n"
+                  u"Please select the Transaction record you'd like to delete and click the Edit button."_s,
+                  forms::vbInformation, u"Please note..."_s);
+}
+
+void Corvane::ShowAccountBoxesOnSwitch(int newTab)
+{
+    const bool floating = optRtType(1)->isChecked();
+    QLineEdit* spread = txtCust(C::RateIndx);
+    QFont bold = spread->font();
+    bold.setBold(true);
+    spread->setFont(bold);
+    spread->setEnabled(floating);
+    spread->setFocusPolicy(floating ? Qt::StrongFocus : Qt::NoFocus);
+    spread->setStyleSheet(floating ? u"background: white;"_s : u"background: palette(button);"_s);
+    QLineEdit* rate = txtCust(C::CurrRate);
+    rate->setStyleSheet(floating ? u"background: palette(button);"_s : u"background: white;"_s);
+    rate->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
+    if (newTab != accounts::TabStatus)
+        return;
+    const bool escrow = CustRec.Working().value(C::EscrowAC).toBool();
+    cmdEscroBal->setEnabled(escrow);
+    txtCust(C::EscroBal)->setEnabled(escrow);
+    txtCustEscrowDue->setEnabled(escrow);
+    if (!escrow) {
+        txtCust(C::EscroBal)->setText(u"n/a"_s);
+        txtCustEscrowDue->setText(u"n/a"_s);
+    }
+}

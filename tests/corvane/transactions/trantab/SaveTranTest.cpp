@@ -1,0 +1,458 @@
+// Saving a transaction from the detail tab and posting it to the account: the
+// rows in the data file, the tabs refreshed, the chain rules afterwards, the
+// recalculation question for an older link, and a failed account write.
+#include "TranFixture.h"
+
+#include "corvane/transactions/Accrual.h"
+
+using namespace tran_test;
+
+namespace {
+
+const QString kRecalcQuestion =
+    "One or more changes made to the current Transaction will impact subsquent Transaction records for this "
+    "Account.\n\nDo you want me to recalculate all subsequent Transactions from 02/01/2024 forward to adjust them for "
+    "these changes?\n\n('No' will save ONLY this Transaction; 'Cancel' will return you to the Edit screen.)";
+
+// One account per interest basis, each with one link.
+std::vector<Row> BasisAccounts()
+{
+    std::vector<Row> rows;
+    for (int basis = 0; basis <= 2; ++basis) {
+        rows.push_back(Row{{"AcctNum", QString("B%1").arg(basis)}, {"AcctName", QString("BASIS %1").arg(basis)},
+                           {"OrigAmt", 12000.0}, {"CurrBal", 12000.0}, {"OrigRate", 7.25}, {"CurrRate", 7.25},
+                           {"IntBasis", basis}, {"NoteDate", "2024-01-31"}, {"LastUpdt", "2024-01-31"},
+                           {"UnpdInt", 0.0}, {"IntPdLf", 0.0}, {"IntPdYTD", 0.0}, {"Floating", 0}, {"ActiveAC", 1},
+                           {"EscrowAC", 1}, {"EscroBal", 0.0}});
+    }
+    return rows;
+}
+
+class SaveTranTest : public TranTest
+{
+protected:
+    void OpenBasisBook()
+    {
+        MakeBook(BasisAccounts());
+        for (int basis = 0; basis <= 2; ++basis)
+            WriteChain(QString("B%1").arg(basis), {{QDate(2024, 2, 29), 20, 1000, "FIRST"}});
+        Open(db_path_);
+        Activate();
+    }
+
+    // Types a new payment on the detail tab of the account shown.
+    void TypePayment(const QString& date, const QString& interest, const QString& principal, const QString& escrow)
+    {
+        ShowTab(accounts::TabTranDetail);
+        W().cmdNewCan_Click(accounts::TabTranDetail);
+        ASSERT_EQ(Mode(), RecModeAdd);
+        TypeInto(W().txtTran(T::TranDate), date);
+        Press(Qt::Key_Tab);
+        TypeInto(W().txtTran(T::IntPymt), interest);
+        Press(Qt::Key_Tab);
+        TypeInto(W().txtTran(T::PrinPymt), principal);
+        Press(Qt::Key_Tab);
+        TypeInto(W().txtTran(T::EscroPmt), escrow);
+        Press(Qt::Key_Tab);
+        TypeInto(W().txtTran(T::TranDescr), "PAYMENT");
+        Press(Qt::Key_Tab);
+    }
+};
+
+// A payment typed and saved on each basis: the preview shown before Save is
+// the interest stored; the row, the account and the tabs follow; the chain holds.
+TEST_F(SaveTranTest, PostsAPaymentEndToEndOnEveryBasis)
+{
+    OpenBasisBook();
+    for (int basis = 0; basis <= 2; ++basis) {
+        const QString acct = QString("B%1").arg(basis);
+        SCOPED_TRACE(acct.toStdString());
+        SelectAccount(acct);
+        const QVariantList before = AccountRow(acct);
+        TypePayment("03/31/2024", "60.00", "500.00", "25.00");
+        const QString previewInterest = Label(T::IntAccr);
+        const QString previewDays = Label(T::DaysAccr);
+        {
+            ModalScript none;
+            W().cmdEditSave_Click(accounts::TabTranDetail);
+        }
+        EXPECT_EQ(Mode(), RecModeView);
+
+        const auto links = Links(acct);
+        ASSERT_EQ(links.size(), 2u);
+        const QVariantList& t = links.back();
+        EXPECT_EQ(DateValue(t[T::TranDate]), QDate(2024, 3, 31));
+        EXPECT_DOUBLE_EQ(t[T::IntPymt].toDouble(), 60);
+        EXPECT_DOUBLE_EQ(t[T::PrinPymt].toDouble(), 500);
+        EXPECT_DOUBLE_EQ(t[T::EscroPmt].toDouble(), 25);
+        EXPECT_EQ(t[T::TranDescr].toString(), "PAYMENT");
+        EXPECT_EQ(rt::Format(t[T::IntAccr].toDouble(), u"Standard"), previewInterest);
+        EXPECT_EQ(QString::number(t[T::DaysAccr].toInt()), previewDays);
+        EXPECT_EQ(DateValue(t[T::LastUpdt]), QDate(2024, 2, 29));
+        EXPECT_DOUBLE_EQ(t[T::OldPrin].toDouble(), 11000);
+
+        const QVariantList after = AccountRow(acct);
+        EXPECT_DOUBLE_EQ(after[C::CurrBal].toDouble(), 10500);
+        EXPECT_NEAR(after[C::UnpdInt].toDouble(),
+                    rt::RoundCents(before[C::UnpdInt].toDouble() + t[T::IntAccr].toDouble() - 60), 1e-9);
+        EXPECT_EQ(DateValue(after[C::LastPayDt]), QDate(2024, 3, 31));
+        EXPECT_EQ(DateValue(after[C::LastTranDt]), QDate(2024, 3, 31));
+        EXPECT_DOUBLE_EQ(after[C::IntPdLf].toDouble(), 60);
+        // The first posting sets the posting year: the payment counts in it.
+        EXPECT_EQ(Book().CurrPostYr, 2024);
+        EXPECT_DOUBLE_EQ(after[C::IntPdYTD].toDouble(), 60);
+        EXPECT_DOUBLE_EQ(after[C::EscroBal].toDouble(), 25);
+        ExpectChainHolds(acct);
+
+        // The tabs show the account as stored and the new link.
+        EXPECT_EQ(W().txtCust(C::CurrBal)->text(), "10,500.00");
+        EXPECT_EQ(W().lblCurrBal->text(), "10,500.00");
+        EXPECT_EQ(W().txtCust(C::LastPayDt)->text(), "03/31/2024");
+        EXPECT_EQ(W().dcTran->Caption(), "2 of 2");
+        EXPECT_EQ(Box(T::TranDate), "03/31/2024");
+        EXPECT_EQ(W().dbgTranCaption->text(), "2 transactions for Acct. " + acct + " - BASIS " + QString::number(basis));
+    }
+}
+
+// Editing the latest link asks nothing and reposts it; the chain still holds.
+TEST_F(SaveTranTest, EditingTheLatestLinkReposts)
+{
+    OpenBasisBook();
+    SelectAccount("B0");
+    TypePayment("03/31/2024", "60.00", "500.00", "0.00");
+    {
+        ModalScript none;
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    ModalScript none;
+    W().cmdEditSave_Click(accounts::TabTranDetail);
+    ASSERT_EQ(Mode(), RecModeEdit);
+    TypeInto(W().txtTran(T::PrinPymt), "700");
+    Press(Qt::Key_Tab);
+    TypeInto(W().txtTran(T::TranRate), "7.5");
+    Press(Qt::Key_Tab);
+    W().cmdEditSave_Click(accounts::TabTranDetail);
+    EXPECT_EQ(Mode(), RecModeView);
+    const auto links = Links("B0");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_DOUBLE_EQ(links.back()[T::PrinPymt].toDouble(), 700);
+    const QVariantList after = AccountRow("B0");
+    EXPECT_DOUBLE_EQ(after[C::CurrBal].toDouble(), 10300);
+    EXPECT_DOUBLE_EQ(after[C::CurrRate].toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(after[C::IntPdLf].toDouble(), 60);
+    ExpectChainHolds("B0");
+}
+
+// An older link with a changed amount: the question, and each answer.
+TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
+{
+    MakeBook(BasisAccounts());
+    WriteChain("B0", {{QDate(2024, 2, 1), 20, 1000, "FIRST"}, {QDate(2024, 3, 1), 30, 0, "SECOND"}});
+    Open(db_path_);
+    Activate();
+    SelectAccount("B0");
+    ShowTab(accounts::TabTranDetail);
+    W().dcTran->UserMove(dao::actionMoveFirst);
+    const auto stored = Links("B0");
+    const QVariantList account = AccountRow("B0");
+
+    const auto editInterest = [this](const QString& amount) {
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+        ASSERT_EQ(Mode(), RecModeEdit);
+        TypeInto(W().txtTran(T::IntPymt), amount);
+        Press(Qt::Key_Tab);
+    };
+
+    // Cancel: nothing written, still editing with the typed value.
+    editInterest("25");
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbCancel);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeEdit);
+    EXPECT_EQ(Box(T::IntPymt), "25.00");
+    EXPECT_EQ(Links("B0"), stored);
+    EXPECT_EQ(AccountRow("B0"), account);
+
+    // No: this link alone is saved and posted; the rate stays the account's.
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbNo);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    const auto links = Links("B0");
+    EXPECT_DOUBLE_EQ(links.front()[T::IntPymt].toDouble(), 25);
+    EXPECT_EQ(links.back(), stored.back());
+    const QVariantList after = AccountRow("B0");
+    EXPECT_NEAR(after[C::UnpdInt].toDouble(), account[C::UnpdInt].toDouble() - 5, 1e-9);
+    EXPECT_DOUBLE_EQ(after[C::IntPdLf].toDouble(), 5); // 0 - 20 + 25: the fixture's chain wrote no paid totals
+    EXPECT_DOUBLE_EQ(after[C::CurrRate].toDouble(), account[C::CurrRate].toDouble());
+
+    // A description alone asks nothing.
+    W().cmdEditSave_Click(accounts::TabTranDetail);
+    TypeInto(W().txtTran(T::TranDescr), "RENAMED");
+    Press(Qt::Key_Tab);
+    {
+        ModalScript none;
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Links("B0").front()[T::TranDescr].toString(), "RENAMED");
+
+    // Yes: every later link is re-chained and the chain holds again.
+    editInterest("15");
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_DOUBLE_EQ(Links("B0").front()[T::IntPymt].toDouble(), 15);
+    ExpectChainHolds("B0");
+}
+
+// The worked chain: 10,000.00 at 6 % on 365/365 from 01/01/2024; T1 02/01/2024
+// pays 1,000.00 principal, T2 03/01/2024 50.79 interest. T1's principal
+// becomes 2,000.00 and the later link is recalculated.
+TEST_F(SaveTranTest, RecalculatesTheWorkedChain)
+{
+    struct Expected {
+        double t1IntAccr, t2OldPrin, t2IntAccr, currBal, unpdInt;
+    };
+    const Expected expected{50.63, 8000.00, 38.14, 8000.00, 37.98};
+    MakeBook({Row{{"AcctNum", "W1"}, {"AcctName", "WORKED, WILL"}, {"OrigAmt", 10000.0}, {"CurrBal", 10000.0},
+                  {"OrigRate", 6.0}, {"CurrRate", 6.0}, {"IntBasis", 0}, {"NoteDate", "2024-01-01"},
+                  {"LastUpdt", "2024-01-01"}, {"UnpdInt", 0.0}, {"Floating", 0}, {"ActiveAC", 1}, {"EscrowAC", 0},
+                  {"EscroBal", 0.0}}});
+    WriteChain("W1", {{QDate(2024, 2, 1), 0, 1000, "T1"}, {QDate(2024, 3, 1), 50.79, 0, "T2"}});
+    Open(db_path_);
+    Activate();
+    SelectAccount("W1");
+    ShowTab(accounts::TabTranDetail);
+    W().dcTran->UserMove(dao::actionMoveFirst);
+    W().cmdEditSave_Click(accounts::TabTranDetail);
+    TypeInto(W().txtTran(T::PrinPymt), "2000");
+    Press(Qt::Key_Tab);
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    const auto links = Links("W1");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_DOUBLE_EQ(links[0][T::PrinPymt].toDouble(), 2000);
+    EXPECT_DOUBLE_EQ(links[0][T::IntAccr].toDouble(), expected.t1IntAccr);
+    EXPECT_DOUBLE_EQ(links[1][T::OldPrin].toDouble(), expected.t2OldPrin);
+    EXPECT_DOUBLE_EQ(links[1][T::IntAccr].toDouble(), expected.t2IntAccr);
+    const QVariantList account = AccountRow("W1");
+    EXPECT_DOUBLE_EQ(account[C::CurrBal].toDouble(), expected.currBal);
+    EXPECT_DOUBLE_EQ(account[C::UnpdInt].toDouble(), expected.unpdInt);
+    ExpectChainHolds("W1");
+    // The tab shows the edited link again, the account its new balance.
+    EXPECT_EQ(Box(T::PrinPymt), "2,000.00");
+    EXPECT_EQ(W().txtCust(C::CurrBal)->text(), "8,000.00");
+}
+
+// The account cannot be written: Retry tries again, Cancel leaves the file as
+// it was, says so, and keeps the entries in add mode.
+TEST_F(SaveTranTest, FailedAccountWriteCancelledLeavesNothing)
+{
+    MakeBook(BasisAccounts());
+    WriteChain("B0", {{QDate(2024, 2, 29), 20, 1000, "FIRST"}});
+    RawSql(db_path_, "CREATE TRIGGER refuse_account BEFORE UPDATE ON LNCUST BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Open(db_path_);
+    Activate();
+    SelectAccount("B0");
+    const auto stored = Links("B0");
+    const QVariantList account = AccountRow("B0");
+    TypePayment("03/31/2024", "60.00", "500.00", "0.00");
+    {
+        ModalScript script;
+        const auto failed = testing_support::Contains(
+            "Updates to Customer record not saved!  Investigate error shown and click Retry or make necessary manual "
+            "edits to this Customer record.\n\nError #");
+        script.MsgBox("Error in Customer update...", failed, forms::vbRetry)
+            .MsgBox("Error in Customer update...", failed, forms::vbCancel)
+            .MsgBox("Data was not saved...",
+                    Exact("Nothing of this Transaction was saved: the Transaction and the Customer record are as they "
+                          "were before you clicked Save.\n\nYour entries are still on the screen."),
+                    forms::vbOK);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeAdd);
+    EXPECT_EQ(Box(T::PrinPymt), "500.00");
+    EXPECT_EQ(Links("B0"), stored);
+    EXPECT_EQ(AccountRow("B0"), account);
+    EXPECT_EQ(Book().CurrPostYr, 0);
+
+    // Without the fault the same entries post.
+    RawSql(db_path_, "DROP TRIGGER refuse_account;");
+    {
+        ModalScript none;
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Links("B0").size(), 2u);
+    ExpectChainHolds("B0");
+}
+
+} // namespace
+
+namespace {
+
+// A later link cannot be rewritten: Retry tries again, Cancel leaves every row
+// of the file as it was and says so; the entries stay in edit mode.
+TEST_F(SaveTranTest, FailedWriteInTheRecalculationCancelledLeavesTheFileAsItWas)
+{
+    MakeBook(BasisAccounts());
+    WriteChain("B0", {{QDate(2024, 2, 1), 20, 1000, "FIRST"},
+                      {QDate(2024, 3, 1), 30, 0, "SECOND"},
+                      {QDate(2024, 4, 1), 30, 100, "THIRD"}});
+    RawSql(db_path_, "CREATE TRIGGER refuse_third BEFORE UPDATE ON LNTRAN WHEN OLD.TranDescr = 'THIRD' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Open(db_path_);
+    Activate();
+    SelectAccount("B0");
+    ShowTab(accounts::TabTranDetail);
+    W().dcTran->UserMove(dao::actionMoveFirst);
+    const auto stored = Links("B0");
+    const QVariantList account = AccountRow("B0");
+    W().cmdEditSave_Click(accounts::TabTranDetail);
+    TypeInto(W().txtTran(T::PrinPymt), "1500");
+    Press(Qt::Key_Tab);
+    {
+        ModalScript script;
+        const auto failed = testing_support::Contains(
+            "Updates to Transaction record for acct. B0 - 04/01/2024 not saved!  Investigate error shown and click "
+            "'Retry' (or click 'Cancel' to stop recalculating this account's Transactions).\n\nError #");
+        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes)
+            .MsgBox("Error in Transaction update...", failed, forms::vbRetry)
+            .MsgBox("Error in Transaction update...", failed, forms::vbCancel)
+            .MsgBox("Data was not saved...",
+                    Exact("Nothing was saved: the Transactions and the Customer record of this account are as they "
+                          "were before.\n\nYour entries are still on the screen."),
+                    forms::vbOK);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeEdit);
+    EXPECT_EQ(Box(T::PrinPymt), "1,500.00");
+    EXPECT_EQ(Links("B0"), stored);
+    EXPECT_EQ(AccountRow("B0"), account);
+}
+
+} // namespace
+
+namespace {
+
+// A floating account: the edited link's new spread, when the user agrees,
+// moves every later floating link to it (rate less old spread plus new); a
+// link marked fixed keeps its rate.
+TEST_F(SaveTranTest, NewSpreadMovesTheLaterFloatingLinks)
+{
+    MakeBook({Row{{"AcctNum", "V1"}, {"AcctName", "VARY, VAL"}, {"OrigAmt", 9000.0}, {"CurrBal", 9000.0},
+                  {"OrigRate", 9.0}, {"CurrRate", 9.0}, {"IntBasis", 0}, {"NoteDate", "2024-01-01"},
+                  {"LastUpdt", "2024-01-01"}, {"UnpdInt", 0.0}, {"RateIndx", 1.0}, {"Floating", 1},
+                  {"ActiveAC", 1}, {"EscrowAC", 0}, {"EscroBal", 0.0}}});
+    WriteChain("V1", {{QDate(2024, 2, 1), 10, 0, "T1"}, {QDate(2024, 3, 1), 10, 0, "T2"}, {QDate(2024, 4, 1), 10, 0, "T3"}});
+    // T3 is marked fixed.
+    RawSql(db_path_, "UPDATE LNTRAN SET NoFloat = 1 WHERE TranDescr = 'T3'");
+    Open(db_path_);
+    Activate();
+    SelectAccount("V1");
+    ShowTab(accounts::TabTranDetail);
+    W().dcTran->UserMove(dao::actionMoveFirst);
+    W().cmdEditSave_Click(accounts::TabTranDetail);
+    TypeInto(W().txtTran(T::IntPymt), "12");
+    Press(Qt::Key_Tab);
+    W().txtFloatRt->setText("+0.5000");
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes)
+            .MsgBox("Change Floating Index?",
+                    Exact("You've changed the Floating Rate Index for the current Transaction... \n\nDo you want to "
+                          "change all subsequent floating rate Transactions to reflect this new Index?  ('Yes' will "
+                          "recalculate the interest accruals using the 'adjusted' rate.)"),
+                    forms::vbYes);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    const auto links = Links("V1");
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_DOUBLE_EQ(links[1][T::FloatIndx].toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(links[1][T::TranRate].toDouble(), 8.5);
+    EXPECT_DOUBLE_EQ(links[2][T::FloatIndx].toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(links[2][T::TranRate].toDouble(), 9.0);
+    ExpectChainHolds("V1");
+}
+
+} // namespace
+
+namespace {
+
+QString DeleteQuestion(bool laterLinks)
+{
+    QString text = "The currently displayed Transaction will be deleted ...\n\nTHIS ACTION CANNOT BE UNDONE!\n\n"
+                   "It is recommended that you NOT delete a saved Transaction unless it is absolutely necessary, such "
+                   "as a Transaction posted to the wrong account in error.  See the Help file for alternate methods you "
+                   "can use to 'correct' a previously posted Transaction.\n\n";
+    if (laterLinks)
+        text += "(Note:  This deletion will impact subsquent Transaction records for this Customer and their interest "
+                "accruals will be recalculated to reflect this change.)\n\n";
+    return text + "The corresponding Customer record will be adjusted to reflect any changes to the fields affected "
+                  "by this deletion.  To be safe you should have a CURRENT backup of your file before proceeding.  "
+                  "(Note: If this Transaction represents a payment against any Outstanding Bills you will need to "
+                  "MANUALLY add the respective amounts back to the Customer's Billing records, if necessary.)\n\n"
+                  "Select OK to continue with this record deletion.";
+}
+
+// Deleting links of the worked chain (10,000.00 at 6 % on 365/365 from
+// 01/01/2024; T1 02/01/2024 principal 1,000.00; T2 03/01/2024 interest 50.79).
+TEST_F(SaveTranTest, DeletingALinkRechainsTheRest)
+{
+    struct Case {
+        const char* name;
+        int deleted;                        // position of the deleted link
+        double firstIntAccr, currBal, unpdInt; // the remaining link and the account
+        QDate lastUpdt;
+    };
+    const Case cases[] = {
+        // T2 re-chained from 01/01/2024 on the whole balance.
+        {"the middle link T1", 0, 98.63, 10000.00, 47.84, QDate(2024, 3, 1)},
+        // The account goes back to the state T2 started from.
+        {"the latest link T2", 1, 50.79, 9000.00, 50.79, QDate(2024, 2, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBook({Row{{"AcctNum", "W1"}, {"AcctName", "WORKED, WILL"}, {"OrigAmt", 10000.0}, {"CurrBal", 10000.0},
+                      {"OrigRate", 6.0}, {"CurrRate", 6.0}, {"IntBasis", 0}, {"NoteDate", "2024-01-01"},
+                      {"LastUpdt", "2024-01-01"}, {"UnpdInt", 0.0}, {"Floating", 0}, {"ActiveAC", 1},
+                      {"EscrowAC", 0}, {"EscroBal", 0.0}}},
+                 QString("delete%1.mdb").arg(c.deleted));
+        WriteChain("W1", {{QDate(2024, 2, 1), 0, 1000, "T1"}, {QDate(2024, 3, 1), 50.79, 0, "T2"}});
+        Open(db_path_);
+        Activate();
+        SelectAccount("W1");
+        ShowTab(accounts::TabTranDetail);
+        W().dcTran->UserMove(c.deleted == 0 ? dao::actionMoveFirst : dao::actionMoveLast);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+        {
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact(DeleteQuestion(c.deleted == 0)), forms::vbOK);
+            W().cmdDelTran_Click();
+        }
+        EXPECT_EQ(Mode(), RecModeView);
+        const auto links = Links("W1");
+        ASSERT_EQ(links.size(), 1u);
+        EXPECT_DOUBLE_EQ(links[0][T::IntAccr].toDouble(), c.firstIntAccr);
+        const QVariantList account = AccountRow("W1");
+        EXPECT_DOUBLE_EQ(account[C::CurrBal].toDouble(), c.currBal);
+        EXPECT_DOUBLE_EQ(account[C::UnpdInt].toDouble(), c.unpdInt);
+        EXPECT_EQ(DateValue(account[C::LastUpdt]), c.lastUpdt);
+        ExpectChainHolds("W1");
+        EXPECT_EQ(W().dcTran->Caption(), "1 of 1");
+    }
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#pragma once
+// The main window over a small book whose accounts carry real transaction
+// chains (each link accrued by the one interest routine), for the transaction
+// tabs and the posting of transactions.
+
+#include "corvane/accounts/AccountsFixture.h"
+#include "corvane/transactions/Chain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace tran_test {
+
+using namespace accounts_test;
+using testing_support::Press;
+using testing_support::TypeInto;
+namespace T = CrvnBas::col::LNTRAN;
+
+// One link to write: its dates and amounts; the rest follows the chain.
+struct Link {
+    QDate tranDate;
+    double intPymt = 0;
+    double prinPymt = 0;
+    QString descr;
+    double rate = -1; // -1: the account's rate
+    double escrow = 0;
+};
+
+class TranTest : public AccountsTest
+{
+protected:
+    // The LNCUST row of `acct` by column position.
+    QVariantList AccountRow(const QString& acct)
+    {
+        dao::Database db = dao::Database::Open(db_path_);
+        dao::Recordset rs = db.OpenRecordset("SELECT * FROM LNCUST WHERE AcctNum = ?", {acct});
+        QVariantList row;
+        for (int c = 0; c < C::Count; ++c)
+            row << rs.Value(c);
+        rs.Close();
+        db.Close();
+        return row;
+    }
+
+    // Writes `links` after the account's state, posted a minute apart, and
+    // brings the account into agreement with the last one.
+    void WriteChain(const QString& acct, const std::vector<Link>& links)
+    {
+        QVariantList cust = AccountRow(acct);
+        const int basis = cust[C::IntBasis].toInt();
+        dao::Database db = dao::Database::Open(db_path_);
+        QDateTime posted(QDate(2025, 1, 2), QTime(9, 0));
+        for (const Link& l : links) {
+            QVariantList t = CrvnBas::NewLink(cust, l.tranDate, posted);
+            t[T::IntPymt] = l.intPymt;
+            t[T::PrinPymt] = l.prinPymt;
+            t[T::EscroPmt] = l.escrow;
+            t[T::TranDescr] = l.descr;
+            if (l.rate >= 0)
+                t[T::TranRate] = l.rate;
+            const CrvnBas::Accrual a = CrvnBas::AccrueLink(t, basis, CrvnBas::DaysInYearFor(basis));
+            t[T::DaysAccr] = a.days;
+            t[T::IntAccr] = a.interest;
+            t[T::PostDate] = posted;
+            InsertLink(db, t);
+            CrvnBas::SetAccountState(cust, CrvnBas::StateAfter(t));
+            posted = posted.addSecs(60);
+        }
+        db.Execute("UPDATE LNCUST SET LastUpdt = ?, UnpdInt = ?, CurrBal = ?, CurrRate = ?, EscroBal = ? WHERE AcctNum = ?",
+                   {cust[C::LastUpdt], cust[C::UnpdInt], cust[C::CurrBal], cust[C::CurrRate], cust[C::EscroBal], acct});
+        db.Close();
+    }
+
+    static void InsertLink(dao::Database& db, const QVariantList& t)
+    {
+        db.Execute("INSERT INTO LNTRAN (TranDate, IntPymt, PrinPymt, LtFeePymt, OtherPymt, TranDescr, TranRate, DaysAccr, "
+                   "IntAccr, AcctNum, LastUpdt, UnpdInt, OldRate, OldPrin, PostDate, Floating, FloatIndx, NoFloat, "
+                   "EscroPmt, OldEscro) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   t);
+    }
+
+    // The account's links in posting order, by column position.
+    std::vector<QVariantList> Links(const QString& acct)
+    {
+        std::vector<QVariantList> links;
+        dao::Database db = dao::Database::Open(db_path_);
+        dao::Recordset rs = db.OpenRecordset("SELECT * FROM LNTRAN WHERE AcctNum = ? ORDER BY PostDate", {acct});
+        while (!rs.EOF_()) {
+            QVariantList row;
+            for (int c = 0; c < T::Count; ++c)
+                row << rs.Value(c);
+            links.push_back(row);
+            rs.MoveNext();
+        }
+        rs.Close();
+        db.Close();
+        return links;
+    }
+
+    // The chain rules hold for the account as stored, accruals included.
+    void ExpectChainHolds(const QString& acct)
+    {
+        const QVariantList cust = AccountRow(acct);
+        const int basis = cust[C::IntBasis].toInt();
+        const auto faults =
+            CrvnBas::CheckChain(Links(acct), cust, true, basis, CrvnBas::DaysInYearFor(basis));
+        for (const auto& f : faults)
+            ADD_FAILURE() << acct.toStdString() << ": link " << f.link << " column " << f.column << " expected "
+                          << f.expected.toString().toStdString() << " found " << f.found.toString().toStdString();
+    }
+
+    // Shows the window and makes it the active one, so that focus moves as a user moves it.
+    void Activate()
+    {
+        W().show();
+        W().activateWindow();
+        QApplication::setActiveWindow(&W());
+        QCoreApplication::processEvents();
+    }
+
+    // Selects the account `acct` in the list.
+    void SelectAccount(const QString& acct)
+    {
+        auto* model = W().dbgListing->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->index(r, 1).data().toString().trimmed() == acct) {
+                SelectRow(r);
+                QCoreApplication::processEvents();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no account " << acct.toStdString();
+    }
+
+    void ShowTab(int tab)
+    {
+        W().vsIndexTab1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+    }
+
+    QString Label(int col) { return W().lblTran(col)->text(); }
+    QString Box(int col) { return W().txtTran(col)->text(); }
+};
+
+} // namespace tran_test
