@@ -17,6 +17,7 @@
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
