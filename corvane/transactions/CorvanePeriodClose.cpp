@@ -161,11 +161,19 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
     const bool waiting = HoldIt::IsLoaded();
     QElapsedTimer sinceShown;
 
+    // The line always names the account at hand (a failure's message box
+    // shows it); it is painted at once only now and then.
     auto show = [&] {
-        if (!waiting || (sinceShown.isValid() && sinceShown.elapsed() < kProgressEveryMs))
+        if (!waiting)
             return;
-        HoldIt::Form().SetMessage(u"\r\n"_s + progress + u"\r\n"_s + CustRec.Working()[C::AcctNum].toString().trimmed() +
-                                  u" - "_s + CustRec.Working()[C::AcctName].toString().trimmed());
+        const QString line = u"\r\n"_s + progress + u"\r\n"_s + CustRec.Working()[C::AcctNum].toString().trimmed() +
+                             u" - "_s + CustRec.Working()[C::AcctName].toString().trimmed();
+        HoldIt& wait = HoldIt::Form();
+        if (sinceShown.isValid() && sinceShown.elapsed() < kProgressEveryMs) {
+            wait.lblMsgline->setText(QString(line).replace(u"\r\n"_s, u"\n"_s));
+            return;
+        }
+        wait.SetMessage(line);
         sinceShown.start();
     };
 

@@ -34,8 +34,8 @@ struct Loan
     bool active = true;
 };
 
-// Records the default text of every input box, then lets the running script
-// answer it.
+// Records the default text of every input box and what the wait window
+// shows at each message box, then lets the running script answer.
 class DefaultsSeen : public forms::ModalHandler
 {
 public:
@@ -45,9 +45,12 @@ public:
     {
         if (r.kind == forms::ModalKind::InputBox)
             defaults.push_back(r.defaultText);
+        else if (HoldIt::IsLoaded() && HoldIt::Form().isVisible())
+            waitLines.push_back(HoldIt::Form().Message());
         return next_->Answer(r);
     }
     std::vector<QString> defaults;
+    std::vector<QString> waitLines;
 
 private:
     forms::ModalHandler* next_;

@@ -145,6 +145,7 @@ TEST_F(PeriodRunTest, OneFailingAccountLeavesTheOthersUpdatedAndNoClosingMessage
     OpenWithMenu(book_);
     {
         ModalScript script;
+        DefaultsSeen seen;
         script.InputBox(kQuarterTitle, Exact(InfoFor(PeriodRun::Quarter).prompt), "12/31/2024")
             .MsgBox("Please note...",
                     Exact("Unable to save a new Transaction record for\nA2 - Baker\n\nManual adjustments to this "
@@ -152,6 +153,8 @@ TEST_F(PeriodRunTest, OneFailingAccountLeavesTheOthersUpdatedAndNoClosingMessage
                     forms::vbOK);
         // No trial-balance question, no closing message.
         W().mnuEOPQtr->trigger();
+        // The wait window names the account the message is about.
+        EXPECT_EQ(seen.waitLines, std::vector<QString>{"\nUpdating loan number: \nA2 - Baker"});
     }
     ExpectWindowBack();
     W().CloseDatabase();
