@@ -18,32 +18,37 @@ const QString kQuarterClosing =
               "file' to possibly reduce the size of this file.)";
 
 // The book: 50,000.00 at 7.5 % accrued to 10/15/2024 on each basis, an
-// inactive loan and one already at the month end. From 10/15 to 10/31/2024:
+// inactive loan, one already at the month end and one accrued past it. From
+// 10/15 to 10/31/2024:
 //   365/365  16 days x 50,000 x 7.5 % / 365 = 164.38
 //   365/360  16 days x 50,000 x 7.5 % / 360 = 166.67
 //   360/360  15 days x 50,000 x 7.5 % / 360 = 156.25
+// and from 11/15 back to 10/31/2024: -15 days x 50,000 x 7.5 % / 365 = -154.11
 const std::vector<Loan> kBook = {
     {"A1", "Able", 50000, 7.5, 0, "2024-10-15"},
     {"A2", "Baker", 50000, 7.5, 2, "2024-10-15"},
     {"A3", "Charlie", 50000, 7.5, 0, "2024-10-15", false},
     {"A4", "Delta", 50000, 7.5, 0, "2024-10-31"},
     {"A5", "Echo", 50000, 7.5, 1, "2024-10-15"},
+    {"A6", "Foxtrot", 50000, 7.5, 0, "2024-11-15"},
 };
+
+constexpr int kNoRow = -999;
 
 struct Expected
 {
     const char* acct;
-    int days;
-    double interest; // 0 with days -1: no row
+    int days; // kNoRow: the account gets no transaction
+    double interest;
 };
 const Expected kMonthEnd[] = {
-    {"A1", 16, 164.38}, {"A2", 15, 156.25}, {"A3", -1, 0}, {"A4", -1, 0}, {"A5", 16, 166.67},
+    {"A1", 16, 164.38}, {"A2", 15, 156.25}, {"A3", kNoRow, 0}, {"A4", kNoRow, 0}, {"A5", 16, 166.67}, {"A6", -15, -154.11},
 };
 
 void ExpectAccrued(const std::vector<Written>& rows, const Expected& e, const char* tag)
 {
     SCOPED_TRACE(e.acct);
-    if (e.days < 0) {
+    if (e.days == kNoRow) {
         EXPECT_TRUE(rows.empty());
         return;
     }
@@ -101,7 +106,7 @@ TEST_F(PeriodRunTest, EndOfMonthAccruesActiveAccountsOnTheirBasisAndARerunWrites
 
     for (const Expected& e : kMonthEnd)
         ExpectAccrued(TranRows(e.acct), e, "(EOM)");
-    EXPECT_EQ(TranCount(), 3);
+    EXPECT_EQ(TranCount(), 4);
     EXPECT_DOUBLE_EQ(Cell("SELECT UnpdInt FROM LNCUST WHERE AcctNum = 'A2'").toDouble(), 156.25);
     EXPECT_EQ(Cell("SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'A5'").toDate(), QDate(2024, 10, 31));
     EXPECT_EQ(Cell("SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'A3'").toDate(), QDate(2024, 10, 15));
@@ -160,7 +165,7 @@ TEST_F(PeriodRunTest, OneFailingAccountLeavesTheOthersUpdatedAndNoClosingMessage
     W().CloseDatabase();
     EXPECT_TRUE(TranRows("A2").empty());
     EXPECT_EQ(Cell("SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'A2'").toDate(), QDate(2024, 10, 15));
-    for (const char* acct : {"A1", "A4", "A5"}) {
+    for (const char* acct : {"A1", "A4", "A5", "A6"}) {
         SCOPED_TRACE(acct);
         ASSERT_EQ(TranRows(acct).size(), 1u);
         EXPECT_EQ(TranRows(acct)[0].descr, "UPDATE ACCR INT (EOQ)");
@@ -186,7 +191,7 @@ TEST_F(PeriodRunTest, QuarterAsksForTheTrialBalanceAndPrintsItOnlyOnYes)
         EXPECT_EQ(forms::BeepCount() - beeps, answer == forms::vbYes ? 1 : 0);
         ExpectWindowBack();
         W().CloseDatabase();
-        EXPECT_EQ(TranCount(), 4);
+        EXPECT_EQ(TranCount(), 5);
     }
 }
 
@@ -201,7 +206,7 @@ TEST_F(PeriodRunTest, EndOfDaySaysCompleteAlsoWhenNothingWasLeftToUpdate)
         ExpectWindowBack();
     }
     W().CloseDatabase();
-    EXPECT_EQ(TranCount(), 4);
+    EXPECT_EQ(TranCount(), 5);
     ASSERT_EQ(TranRows("A4").size(), 1u);
     EXPECT_EQ(TranRows("A4")[0].date, "2024-11-05");
     EXPECT_EQ(TranRows("A4")[0].descr, "UPDATE ACCR INT (EOD)");
