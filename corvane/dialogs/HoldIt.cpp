@@ -6,6 +6,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 
 QPointer<HoldIt> HoldIt::instance_;
@@ -49,6 +50,14 @@ HoldIt::HoldIt() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::Win
     vsElastic1->setObjectName(QStringLiteral("vsElastic1"));
     forms::SetTwipsGeometry(vsElastic1, 210, 1815, 5145, 270);
     vsElastic1->hide();
+
+    // Runs disable the main window that owns this one; the wait window takes
+    // no input anyway, so it keeps its colours instead of greying out.
+    QPalette look = palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                           QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Highlight})
+        look.setColor(QPalette::Disabled, role, look.color(QPalette::Active, role));
+    setPalette(look);
 }
 
 void HoldIt::SetMessage(const QString& text)

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <vector>
+#include <optional>
 
 class QAbstractItemModel;
 class QDate;
@@ -472,6 +473,29 @@ public:
     void ConvertToFixedRates();
     // After the Preferences dialog: the floating-rate option was switched.
     void FloatRateSwitched();
+
+    // ---- End of day, month and quarter; posting year (transactions/PeriodClose*, PostingYear.cpp) ----
+    void mnuEOPDay_Click();
+    void mnuEOPMonth_Click();
+    void mnuEOPQtr_Click();
+    void mnuUtilCurrYr_Click();
+    // What one pass over the accounts did: an accrual failed; accounts handed
+    // to UpdtAccruals.
+    struct AccountPassResult {
+        bool failed = false;
+        int processed = 0;
+    };
+    // Accrues every active account of the account list, in its order, to
+    // `runDate` with the accrual-only transaction `tag`, skipping accounts
+    // already accrued to that date; `progress` leads the wait window's line,
+    // which shows each account (with `showEveryAccount` also the inactive
+    // ones). A failed account is reported by UpdtAccruals and the pass goes on.
+    // Populating must be set: the list moves through every account.
+    AccountPassResult AccrualPass(const QString& tag, const QString& runDate, const QString& progress,
+                                  bool showEveryAccount);
+    // Writes STATS CurrYear as January 1 of `year`; the engine's error when it failed.
+    std::optional<dao::Error> WriteCurrYear(int year);
+    void ConnectPeriodHandlers();
 
     // ---- Account search, list order and notes (accounts/Search*, Notes*) -------------
     void ConnectSearchPanel();

@@ -93,6 +93,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     ConnectFrameHandlers();
     ConnectHelpMenu();
     ConnectSearchPanel();
+    ConnectPeriodHandlers();
     // The window sees every key before its controls.
     qApp->installEventFilter(this);
 }

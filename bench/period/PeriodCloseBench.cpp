@@ -1,0 +1,210 @@
+// End of month over a book of 100,000 accounts in the main window, beside the
+// raw SQLite cost of the same reads and writes: the account list in its
+// order, and for each account one transaction added, the account's accrual
+// fields updated and the two STATS stamps, committed account by account.
+// Also the memory the run leaves taken (resident set before and after).
+
+#include "bench/common/BenchBook.h"
+#include "corvane/app/AppState.h"
+#include "corvane/frame/Corvane.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/transactions/Accrual.h"
+
+#include "platform/forms/Modal.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <fstream>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QDate kRunDate(2024, 10, 31);
+
+#ifndef PERIOD_BENCH_ACCOUNTS
+#define PERIOD_BENCH_ACCOUNTS 100000
+#endif
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// Resident memory of the process in MB.
+double ResidentMb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Answers the month's date box and every message with OK.
+class Answers : public forms::ModalHandler
+{
+public:
+    forms::ModalAnswer Answer(forms::ModalRequest& r) override
+    {
+        if (r.kind == forms::ModalKind::InputBox)
+            return {1, kRunDate.toString("MM/dd/yyyy")};
+        ++messages;
+        return {forms::vbOK, {}};
+    }
+    int messages = 0;
+};
+
+// A fresh copy of the book for one run.
+QString FreshCopy(const QString& book, const QTemporaryDir& dir, const char* name)
+{
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    QFile::copy(book, path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+void Exec(sqlite3* db, const char* sql)
+{
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// The run's reads and writes straight through SQLite, durable as ours.
+long RawMonthEnd(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    sqlite3_stmt *list = nullptr, *add = nullptr, *acct = nullptr, *stamp = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, * FROM LNCUST ORDER BY AcctName", -1, &list, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO LNTRAN (TranDate, IntPymt, PrinPymt, LtFeePymt, OtherPymt, TranDescr, TranRate, "
+                       "DaysAccr, IntAccr, AcctNum, LastUpdt, UnpdInt, OldRate, OldPrin, PostDate, Floating, "
+                       "FloatIndx, NoFloat, EscroPmt, OldEscro) VALUES (?1, 0, 0, 0, 0, 'UPDATE ACCR INT (EOM)', ?2, "
+                       "?3, ?4, ?5, ?6, ?7, ?2, ?8, ?9, 0, 0, 0, 0, 0)",
+                       -1, &add, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE LNCUST SET LastUpdt = ?1, UnpdInt = ?2 WHERE rowid = ?3", -1, &acct, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE STATS SET TranTabl = ?1, CustTabl = ?1", -1, &stamp, nullptr);
+    const QByteArray runDate = kRunDate.toString(Qt::ISODate).toUtf8();
+    const QByteArray posted = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toUtf8();
+    // The list is read first, so that no read stays open across the commits.
+    struct Row
+    {
+        qint64 rowid;
+        QByteArray num;
+        QDate last;
+        double bal, rate, unpd;
+    };
+    std::vector<Row> rows;
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        rows.push_back({sqlite3_column_int64(list, 0), QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(list, 1))),
+                        QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 15))),
+                                          Qt::ISODate),
+                        sqlite3_column_double(list, 8), sqlite3_column_double(list, 10), sqlite3_column_double(list, 16)});
+    }
+    sqlite3_reset(list);
+    for (const Row& r : rows) {
+        const CrvnBas::Accrual a = CrvnBas::ComputeAccrual(r.last, kRunDate, r.bal, 0, r.rate, r.rate, 0, 365);
+        Exec(db, "BEGIN");
+        sqlite3_bind_text(add, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
+        sqlite3_bind_double(add, 2, r.rate);
+        sqlite3_bind_int(add, 3, a.days);
+        sqlite3_bind_double(add, 4, a.interest);
+        sqlite3_bind_text(add, 5, r.num.constData(), r.num.size(), SQLITE_STATIC);
+        const QByteArray lastText = r.last.toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(add, 6, lastText.constData(), lastText.size(), SQLITE_STATIC);
+        sqlite3_bind_double(add, 7, r.unpd);
+        sqlite3_bind_double(add, 8, r.bal);
+        sqlite3_bind_text(add, 9, posted.constData(), posted.size(), SQLITE_STATIC);
+        sqlite3_step(add);
+        sqlite3_reset(add);
+        sqlite3_bind_text(acct, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
+        sqlite3_bind_double(acct, 2, r.unpd + a.interest);
+        sqlite3_bind_int64(acct, 3, r.rowid);
+        sqlite3_step(acct);
+        sqlite3_reset(acct);
+        sqlite3_bind_text(stamp, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
+        sqlite3_step(stamp);
+        sqlite3_reset(stamp);
+        Exec(db, "COMMIT");
+    }
+    for (sqlite3_stmt* s : {list, add, acct, stamp})
+        sqlite3_finalize(s);
+    sqlite3_close(db);
+    return long(rows.size());
+}
+
+void BM_EndOfMonth(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    const QString book = bench::BookPath({size, size * 10});
+    QTemporaryDir app, data;
+    QFile::copy(QStringLiteral(CORVANE_APPDIR "/Corvane.ini"), app.filePath("Corvane.ini"));
+    CrvnBas::App.AppDir = app.path() + '/';
+    CrvnBas::App.IniPath = app.filePath("Corvane.ini");
+    Corvane window;
+    window.Form_Load();
+    Answers answers;
+    forms::ModalHandler* previous = forms::SetModalHandler(&answers);
+
+    double raw = 0, ours = 0, grown = 0;
+    long accounts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString rawCopy = FreshCopy(book, data, "raw.mdb");
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        accounts = RawMonthEnd(rawCopy);
+        auto t1 = Clock::now();
+
+        state.PauseTiming();
+        const QString ourCopy = FreshCopy(book, data, "ours.mdb");
+        CrvnBas::Book().DataFileName = ourCopy;
+        window.Populating = true;
+        const bool loaded = window.LoadDataFiles(false);
+        window.Populating = false;
+        if (!loaded)
+            state.SkipWithError("the book did not load");
+        const double before = ResidentMb();
+        state.ResumeTiming();
+        auto t2 = Clock::now();
+        window.mnuEOPMonth_Click();
+        auto t3 = Clock::now();
+        state.PauseTiming();
+        grown = ResidentMb() - before;
+        window.CloseDatabase();
+        state.ResumeTiming();
+        raw += Seconds(t1 - t0);
+        ours += Seconds(t3 - t2);
+    }
+    forms::SetModalHandler(previous);
+    const double n = double(state.iterations());
+    state.counters["accounts"] = double(accounts);
+    state.counters["raw_s"] = raw / n;
+    state.counters["corvane_s"] = ours / n;
+    state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+    state.counters["rss_growth_mb"] = grown;
+    state.counters["rss_mb"] = ResidentMb();
+}
+BENCHMARK(BM_EndOfMonth)->ArgName("accounts")->Arg(PERIOD_BENCH_ACCOUNTS)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,206 @@
+// End of Period > End of day, month and quarter: the guards, the run date,
+// the account pass every period run shares (the year end too), the quarter's
+// trial-balance question and the closing messages.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/dialogs/HoldIt.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/transactions/Accrual.h"
+#include "corvane/transactions/PeriodClose.h"
+#include "corvane/transactions/PeriodRunScope.h"
+
+#include "platform/dao/DataControl.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QElapsedTimer>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+
+namespace {
+
+namespace C = col::LNCUST;
+
+// The wait window is repainted at most this often: a run over a large book
+// would otherwise spend its time drawing account numbers nobody can read.
+constexpr qint64 kProgressEveryMs = 50;
+
+QDate DateOf(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.toDate();
+    return rt::ParseDate(v.toString()).value_or(QDate());
+}
+
+// The checks every menu action of the main window makes first, and the one of
+// the runs: a book without accounts has nothing to update.
+bool MayRun(Corvane& w)
+{
+    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+        forms::Beep();
+        return false;
+    }
+    const dao::Recordset& rs = w.dcCust->GetRecordset();
+    if (!rs.IsOpen() || rs.RecordCount() == 0) {
+        forms::MsgBox(u"No master Account/Customer records in file!"_s, forms::vbInformation,
+                      u"Unable to Proceed"_s);
+        if (w.dbgListing->isEnabled() && w.dbgListing->isVisible())
+            w.dbgListing->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// The month or quarter date the user confirms; empty after Cancel or an empty
+// answer. A refused entry is asked again with itself as the default.
+QString AskRunDate(PeriodRun run)
+{
+    const PeriodRunInfo& info = InfoFor(run);
+    QString shown = rt::Format(ProposedRunDate(run, rt::Today()), u"mm/dd/yyyy");
+    for (;;) {
+        const QString answer = forms::InputBox(info.prompt, info.title, shown).trimmed();
+        if (answer.isEmpty())
+            return {};
+        shown = answer;
+        QString typed = answer;
+        int error = 0;
+        const QString date = FormatDateEntry(typed, DateEntryFull, error);
+        const QString refusal =
+            error != 0 ? answer + u" is not a valid date!  Please try again."_s : RunDateRefusal(run, date);
+        if (refusal.isEmpty())
+            return date;
+        forms::MsgBox(refusal, forms::vbExclamation, u"Invalid Input"_s);
+    }
+}
+
+void RunPeriodClose(Corvane& w, PeriodRun run)
+{
+    if (!MayRun(w))
+        return;
+    const PeriodRunInfo& info = InfoFor(run);
+    const QString runDate =
+        run == PeriodRun::Day ? rt::Format(rt::Today(), u"mm/dd/yyyy") : AskRunDate(run);
+    PeriodRunScope scope(w);
+    if (runDate.isEmpty()) {
+        scope.End(false);
+        return;
+    }
+
+    scope.Begin(u"\r\n"_s + info.progress + u"\r\n"_s);
+    if (run == PeriodRun::Quarter)
+        forms::SetTag(&w, QString());
+    const Corvane::AccountPassResult pass = w.AccrualPass(info.tag, runDate, info.progress, false);
+
+    if (run == PeriodRun::Quarter) {
+        scope.HideWait();
+        scope.Hourglass(false);
+        if (!pass.failed) {
+            scope.LockRedraw(false);
+            if (forms::MsgBox(TrialBalanceQuestion(), forms::vbQuestion | forms::vbYesNo, info.title) ==
+                forms::vbYes) {
+                scope.ShowProgress(u"\r\nPreparing Trial Balance ..."_s);
+                scope.SelectRemembered();
+                w.TrialPrint(Book().MainSortField == u"AcctNum"_s ? u"numb"_s : u"name"_s);
+            }
+        }
+    }
+    scope.End(pass.processed > 0);
+
+    if (!pass.failed) {
+        const QString closing = ClosingMessage(run, pass.processed);
+        if (!closing.isEmpty())
+            forms::MsgBox(closing, forms::vbInformation, info.title);
+    }
+}
+
+} // namespace
+
+void Corvane::ConnectPeriodHandlers()
+{
+    forms::OnClick(mnuEOPDay, this, &Corvane::mnuEOPDay_Click);
+    forms::OnClick(mnuEOPMonth, this, &Corvane::mnuEOPMonth_Click);
+    forms::OnClick(mnuEOPQtr, this, &Corvane::mnuEOPQtr_Click);
+    forms::OnClick(mnuUtilCurrYr, this, &Corvane::mnuUtilCurrYr_Click);
+}
+
+void Corvane::mnuEOPDay_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuEOPDay_Click");
+    RunPeriodClose(*this, PeriodRun::Day);
+}
+
+void Corvane::mnuEOPMonth_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuEOPMonth_Click");
+    RunPeriodClose(*this, PeriodRun::Month);
+}
+
+void Corvane::mnuEOPQtr_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuEOPQtr_Click");
+    RunPeriodClose(*this, PeriodRun::Quarter);
+}
+
+Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QString& runDate, const QString& progress,
+                                                bool showEveryAccount)
+{
+    AccountPassResult result;
+    dao::Recordset& rs = dcCust->GetRecordset();
+    if (!rs.IsOpen() || rs.RecordCount() == 0)
+        return result;
+    const QDate day = DateOf(runDate);
+    const bool waiting = HoldIt::IsLoaded();
+    QElapsedTimer sinceShown;
+
+    // The line always names the account at hand (a failure's message box
+    // shows it); it is painted at once only now and then.
+    auto show = [&] {
+        if (!waiting)
+            return;
+        const QString line = u"\r\n"_s + progress + u"\r\n"_s + CustRec.Working()[C::AcctNum].toString().trimmed() +
+                             u" - "_s + CustRec.Working()[C::AcctName].toString().trimmed();
+        HoldIt& wait = HoldIt::Form();
+        if (sinceShown.isValid() && sinceShown.elapsed() < kProgressEveryMs) {
+            wait.lblMsgline->setText(QString(line).replace(u"\r\n"_s, u"\n"_s));
+            return;
+        }
+        wait.SetMessage(line);
+        sinceShown.start();
+    };
+
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+        Book().RecMode = RecModeView;
+        // An account already accrued to the run date has nothing to add; a
+        // date that cannot be read does not skip it.
+        const QDate last = DateOf(rs.Value(C::LastUpdt));
+        if (last.isValid() && last == day)
+            continue;
+        CustRec.Size();
+        QVariantList& cust = CustRec.Working();
+        for (int i = 0; i < C::Count; ++i)
+            cust[i] = rs.Value(i);
+        // Each account accrues on its own basis, whatever account is on screen.
+        Book().DaysInYear = DaysInYearFor(cust[C::IntBasis].toInt());
+        if (showEveryAccount)
+            show();
+        if (!cust[C::ActiveAC].toBool())
+            continue;
+        if (!showEveryAccount)
+            show();
+        int error = 0;
+        UpdtAccruals(tag, runDate, error);
+        if (error != 0)
+            result.failed = true;
+        ++result.processed;
+    }
+    return result;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The stretch of a run over every account of the book (end of day, month,
+// quarter and year): the wait window, the remembered account, the main window
+// disabled with its redrawing locked, Populating set and the hourglass. The
+// end step undoes all of it on every way out, also when an error escapes.
+
+#include "platform/forms/Forms.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class Corvane;
+
+namespace CrvnBas {
+
+class PeriodRunScope
+{
+public:
+    explicit PeriodRunScope(Corvane& w);
+    ~PeriodRunScope(); // runs End() when it has not run
+    PeriodRunScope(const PeriodRunScope&) = delete;
+    PeriodRunScope& operator=(const PeriodRunScope&) = delete;
+
+    // The start of the pass: `message` in the wait window (its bar hidden),
+    // the selected account remembered, Populating set, the window disabled
+    // and not redrawn, the hourglass.
+    void Begin(const QString& message);
+
+    // The wait window with the bar at 0 and `message`, shown with the
+    // hourglass (a report after the pass).
+    void ShowProgress(const QString& message);
+    void HideWait();
+    void LockRedraw(bool locked);
+    void Hourglass(bool on);
+
+    // Moves the account list back to the remembered account (or its first
+    // row) without loading it: the window stays disabled.
+    void SelectRemembered();
+
+    // The end step: the redraw lock lifted, the file statistics read again
+    // when `reread`, Populating cleared and the record mode view, the list
+    // back on the remembered account (else its first row), which is loaded
+    // again; the wait window gone, the window enabled and in front.
+    void End(bool reread);
+
+private:
+    bool MoveToRemembered();
+
+    Corvane& w_;
+    std::optional<QByteArray> remembered_;
+    std::optional<forms::WaitCursor> cursor_;
+    bool ended_ = false;
+};
+
+} // namespace CrvnBas

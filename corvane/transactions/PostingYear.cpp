@@ -1,0 +1,119 @@
+// Tools > Edit current posting year: the caution, the entry loop and the
+// STATS write.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/app/Trace.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/transactions/PeriodClose.h"
+
+#include "platform/dao/DataControl.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+
+namespace {
+
+void FocusBack(Corvane& w)
+{
+    if (w.FocusCtl != nullptr && w.FocusCtl->isVisible() && w.FocusCtl->isEnabled())
+        w.FocusCtl->setFocus();
+}
+
+// The latest last-accrual date of the book; invalid when no account has one.
+QDate LatestAccrual(dao::Database& db)
+{
+    try {
+        dao::Recordset rs = db.OpenRecordset(u"SELECT Max(LastUpdt) AS Latest FROM LNCUST"_s);
+        if (rs.EOF_())
+            return {};
+        const QVariant v = rs.Value(0);
+        if (v.isNull())
+            return {};
+        return v.typeId() == QMetaType::QDate ? v.toDate() : rt::ParseDate(v.toString()).value_or(QDate());
+    } catch (const dao::Error&) {
+        return {};
+    }
+}
+
+} // namespace
+
+std::optional<dao::Error> Corvane::WriteCurrYear(int year)
+{
+    std::optional<dao::Error> failure;
+    try {
+        dcDates->SetDatabase(db_);
+        dcDates->SetRecordSource(u"STATS"_s);
+        dcDates->SetEnabled(true);
+        dcDates->Refresh();
+        dao::Recordset& rs = dcDates->GetRecordset();
+        rs.MoveFirst();
+        rs.Edit();
+        rs.Fields(col::STATS::CurrYear) = QDate(year, 1, 1);
+        rs.Update();
+    } catch (const dao::Error& e) {
+        failure = e;
+    }
+    try {
+        dcDates->SetRecordSource(QString());
+        dcDates->Refresh();
+    } catch (const dao::Error&) {
+    }
+    dcDates->SetEnabled(false);
+    return failure;
+}
+
+void Corvane::mnuUtilCurrYr_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuUtilCurrYr_Click");
+    if (Book().DataFileName.isEmpty()) {
+        forms::Beep();
+        return;
+    }
+    if (forms::MsgBox(PostingYearCaution(), forms::vbOKCancel | forms::vbDefaultButton2 | forms::vbExclamation,
+                      u"C A U T I O N !"_s) != forms::vbOK) {
+        FocusBack(*this);
+        return;
+    }
+
+    const int recorded = Book().CurrPostYr;
+    // A file without a posting year is offered the year of its latest accrual.
+    const PostingYearOffer offer = OfferPostingYear(recorded, recorded > 0 ? QDate() : LatestAccrual(db_), rt::Today());
+    int year = 0;
+    for (;;) {
+        const QString answer =
+            forms::InputBox(PostingYearPrompt(recorded), u"Change the Current Posting Year..."_s,
+                            QString::number(offer.offered));
+        if (answer.trimmed().isEmpty()) {
+            FocusBack(*this);
+            return;
+        }
+        year = AcceptPostingYear(answer, offer.upperBound);
+        if (year != 0)
+            break;
+        forms::Beep();
+        forms::MsgBox(PostingYearRefusal(offer.upperBound), forms::vbExclamation, u"Invalid entry!"_s);
+    }
+
+    if (year == recorded) {
+        forms::MsgBox(u"Your entry is the same as the existing Current Posting Year ... no action has been taken."_s,
+                      forms::vbInformation, u"Please note..."_s);
+        FocusBack(*this);
+        return;
+    }
+
+    // The year in memory follows the file: it changes only once STATS holds it.
+    if (const std::optional<dao::Error> failure = WriteCurrYear(year)) {
+        forms::MsgBox(u"An error was encountered while trying to update the file with the new date:\r\nError #"_s +
+                          QString::number(failure->Number()) + u" - "_s + failure->Description() +
+                          u"\r\n\r\nPlease investigate error and try again."_s,
+                      forms::vbExclamation, u"Error Updating File"_s);
+        return;
+    }
+    Book().CurrPostYr = year;
+    forms::MsgBox(u"The Current Posting Year has been changed to "_s + QString::number(year) +
+                      u".\r\n\r\nYou can always check this by selecting 'Tools | File statistics...' on the menu bar."_s,
+                  forms::vbInformation, u"File updated..."_s);
+}
