@@ -116,6 +116,7 @@ void Corvane::ConnectFrameHandlers()
     connect(mnuUtilFileStat, &QAction::triggered, this, [this] { mnuUtilFileStat_Click(); });
     ConnectDBUtilHandlers();
     ConnectReportHandlers();
+    ConnectPastDueHandlers();
     connect(mnuFileWinposMain, &QAction::triggered, this, [this] { mnuFileWinposMain_Click(); });
     connect(mnuFileWinposPPrvu, &QAction::triggered, this, [this] { mnuFileWinposPPrvu_Click(); });
     // Logging off or shutting down asks the close questions with the
