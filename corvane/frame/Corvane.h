@@ -551,6 +551,10 @@ public:
     bool RunAccountReport(QString& order, const char* fileName, AccountReportWriter write, float fontLimit);
     void RunFromReportsMenu(const char* traceName, const QString& message, void (Corvane::*producer)(const QString&),
                             const QString& order);
+    // Past-due report (reports/PastDueProducer.cpp).
+    void mnuReptPDType_Click(int Index);
+    void PastDueInit(int type);
+    void ConnectPastDueHandlers();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -122,6 +122,7 @@ void Corvane::ConnectFrameHandlers()
     forms::OnClick(mnuUtilRtIndx, this, &Corvane::mnuUtilRtIndx_Click);
     ConnectDBUtilHandlers();
     ConnectReportHandlers();
+    ConnectPastDueHandlers();
     forms::OnClick(mnuFileWinposMain, this, &Corvane::mnuFileWinposMain_Click);
     forms::OnClick(mnuFileWinposPPrvu, this, &Corvane::mnuFileWinposPPrvu_Click);
     // Logging off or shutting down asks the close questions with the

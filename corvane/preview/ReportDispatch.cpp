@@ -1,6 +1,7 @@
 #include "corvane/preview/ReportDispatch.h"
 
 #include "corvane/preview/BillsLayout.h"
+#include "corvane/reports/PastDueLayout.h"
 #include "corvane/reports/ReportLayouts.h"
 
 #include "platform/print/Printers.h"
@@ -33,7 +34,7 @@ ReportKind kKinds[] = {
     {"RPTBP", K::Is, "Bills Printed Report", "ComposeReptBP", nullptr, P, false},
     {"OBILLCUST", K::Is, "Outstanding Bills Report", "ComposeBOutCust", nullptr, P, false},
     {"OBILLALL", K::Is, "Outstanding Bills Report", "ComposeBOutAll", nullptr, P, false},
-    {"PSTDUE", K::Begins, "Past Due Report", "ComposePastDue", nullptr, L, false},
+    {"PSTDUE", K::Begins, "Past Due Report", "ComposePastDue", reports::ComposePastDue, L, false},
     {"RECPT", K::Is, "Payment Receipt", "ComposePymtRecpt", nullptr, P, false},
     {"BASRATE", K::Is, "Base Rate History", "ComposeBasRateHist", nullptr, P, false},
     {"NOTES", K::Is, "Notes & Reminders", "ComposeNotes", nullptr, P, false},

@@ -58,6 +58,7 @@ struct ReportData
     int rows = 0;           // accounts or records in the report
     bool hideEscro = false; // every escrow amount of the report is zero
     bool empty = false;     // the selection held no row: nothing was written
+    QString title;          // a title of the producer's own (the past-due report's)
 };
 
 using ProgressFn = std::function<void(int percent)>;

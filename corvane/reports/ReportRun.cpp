@@ -70,6 +70,7 @@ preview::ReportRequest ReportRun::Request(const ReportData& data, const QString&
     request.rowCount = data.rows;
     request.hideEscroOffered = data.hideEscro;
     request.variant = variant;
+    request.title = data.title;
     if (data.code.endsWith(u"CUSTOM"_s)) {
         request.customCriteria = Custom().criteria;
         request.customSort = Custom().sortItem;

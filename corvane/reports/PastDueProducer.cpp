@@ -1,0 +1,155 @@
+// The past-due report from the Reports menu, the customized report and the
+// year-end closing: the run guard, the messages and the preview around the
+// writer of PastDueReport.h.
+#include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "corvane/frame/Corvane.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/reports/PastDueReport.h"
+#include "corvane/reports/ReportRun.h"
+#include "corvane/settings/Prefs.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTableView>
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using namespace CrvnBas;
+
+namespace reports {
+PastDueCustom& PastDueSelection()
+{
+    static PastDueCustom selection;
+    return selection;
+}
+} // namespace reports
+
+namespace {
+
+bool MayRun()
+{
+    return App.OpenFlags[0] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() && Book().Data.db;
+}
+
+const QString kUnable = u"Unable to proceed..."_s;
+
+void Refuse(const QString& text, int style = forms::vbInformation, const QString& title = kUnable)
+{
+    forms::Beep();
+    forms::MsgBox(text, style, title);
+}
+
+} // namespace
+
+void Corvane::mnuReptPDType_Click(int Index)
+{
+    CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub mnuReptPDType_Click("_s + QString::number(Index) + u')'; });
+    if (!MayRun()) {
+        forms::Beep();
+        return;
+    }
+    bool none = false;
+    try {
+        dao::Recordset rs = Book().Data.db->OpenRecordset(u"Select Count(*) FROM LNCUST;"_s);
+        none = rs.EOF_() || rs.Value(0).toLongLong() == 0;
+    } catch (const dao::Error& e) {
+        reports::ReportFailed(e.Description());
+        return;
+    }
+    if (none) {
+        forms::MsgBox(u"No Customer records in file!"_s, forms::vbInformation, u"Unable to Proceed"_s);
+        if (dbgListing)
+            dbgListing->setFocus();
+        return;
+    }
+    forms::SetTag(mnuReptBills, QString());
+    PastDueInit(Index);
+    forms::SetTag(mnuReptBills, QString());
+    setFocus();
+}
+
+void Corvane::PastDueInit(int type)
+{
+    CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub PastDueInit("_s + QString::number(type) + u')'; });
+    if (!MayRun()) {
+        forms::Beep();
+        return;
+    }
+    const bool custom = type == reports::kPastDueCustom;
+    // At year end the closing run holds the main window disabled and keeps it so.
+    const bool yearEnd = forms::Tag(mnuEOPYear) == u"PD-EOY"_s;
+    const bool wasEnabled = isEnabled(), wasUpdating = updatesEnabled();
+    {
+        const QString path = reports::WorkFilePath(QString::fromLatin1(reports::kPastDueFile));
+        reports::ReportRun run(*this);
+        run.SetWorkFile(path);
+        reports::ShowWait(this, u"Searching for Past Due accounts..."_s);
+        reports::PastDueResult result;
+        try {
+            result = reports::WritePastDue(*Book().Data.db, type, rt::Today(), Book().MainSortField,
+                                           reports::PastDueSelection(), path, reports::ShowProgress);
+        } catch (const dao::Error& e) {
+            forms::MsgBox(u"Error reading the Customer and Billing Info tables.\r\n#"_s + QString::number(e.Number())
+                              + u" - "_s + e.Description(),
+                          forms::vbExclamation, u"Unable to open file for Past Due report..."_s);
+            return;
+        } catch (const std::exception& e) {
+            reports::ReportFailed(QString::fromLocal8Bit(e.what()));
+            return;
+        }
+        for (const QString& orphan : result.orphans)
+            forms::MsgBox(u"Master Customer record not found for Billing Info acct. #"_s + orphan
+                              + u"... skipping this account."_s,
+                          forms::vbInformation, u"Record not found"_s);
+        using R = reports::PastDueResult;
+        switch (result.outcome) {
+        case R::NoAccounts:
+            Refuse(custom ? u"No Customer records match your selection criteria."_s
+                          : u"There are no Customer accounts in file."_s);
+            break;
+        case R::NoBilling:
+            Refuse(custom ? u"No Billing Info records match your selection criteria."_s
+                          : u"There are no Billing Info records in file."_s);
+            break;
+        case R::NoPairs:
+            forms::MsgBox(u"No matching Customer records found for any of the Billing Info records ... aborting "
+                          "procedure."_s,
+                          forms::vbCritical, kUnable);
+            break;
+        case R::NonePastDue:
+            forms::MsgBox(u"CONGRATULATIONS!\r\n\r\n"_s
+                              + (custom ? u"There were no past due accounts found that match your current records "
+                                          "selection criteria."_s
+                                        : u"There were no past due accounts found in this file."_s),
+                          forms::vbInformation, u"Past Due Report"_s);
+            break;
+        case R::Written: {
+            forms::SetTag(mnuReptBills, result.data.title);
+            const float saved = Prefs.RptFontSize;
+            Prefs.RptFontSize = std::min(saved, 10.0f);
+            run.Show(result.data, result.data.code);
+            Prefs.RptFontSize = saved;
+            break;
+        }
+        }
+    }
+    if (yearEnd) {
+        setEnabled(wasEnabled);
+        setUpdatesEnabled(wasUpdating);
+    }
+}
+
+void Corvane::ConnectPastDueHandlers()
+{
+    for (int i = 0; i < int(mnuReptPDType.size()); ++i)
+        if (mnuReptPDType[i])
+            forms::OnClick(mnuReptPDType[i], [this, i] { mnuReptPDType_Click(i); });
+}
