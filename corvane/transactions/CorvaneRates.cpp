@@ -281,11 +281,11 @@ void Corvane::NoRateIndex()
         return;
     QString text;
     if (!Prefs.FloatRateOn)
-        text = u"The 'Floating Rate Index' option is NOT currently enabled!\n\n"
+        text = u"The 'Floating Rate Index' option is NOT currently enabled!\r\n\r\n"
                "Select 'Edit | Preferences...' from the main menu bar to enable this "
                "feature before you attempt to use it for any new or existing accounts."_s;
     else
-        text = u"There is currently NO 'Base Rate' assigned for floating rate accounts!\n\n"
+        text = u"There is currently NO 'Base Rate' assigned for floating rate accounts!\r\n\r\n"
                "Please select 'Tools | Update Base Rate index...' from the menu bar to "
                "enter a Base Rate or edit the current Customer to change this account "
                "to a 'fixed' rate basis."_s;

@@ -3,6 +3,7 @@
 // said, and what a failing account leaves.
 #include "PeriodFixture.h"
 
+#include "corvane/reports/ReportRun.h"
 #include "corvane/transactions/PeriodClose.h"
 
 using namespace CrvnBas;
@@ -66,13 +67,22 @@ protected:
     {
         PeriodTest::SetUp();
         clock_.emplace(QDate(2024, 11, 5));
+        savedPreview_ = reports::Preview();
+        reports::Preview() = [this](const preview::ReportRequest& r) {
+            reports_.push_back(r.code);
+            return preview::ReportResult{};
+        };
     }
     void TearDown() override
     {
+        reports::Preview() = savedPreview_;
         PeriodTest::TearDown();
         clock_.reset();
     }
     std::optional<rt::ClockOverride> clock_;
+    reports::PreviewEntry savedPreview_;
+    // The codes of the reports handed to the preview.
+    std::vector<QString> reports_;
 };
 
 TEST_F(PeriodRunTest, EndOfMonthAccruesActiveAccountsOnTheirBasisAndARerunWritesNothing)
@@ -153,8 +163,8 @@ TEST_F(PeriodRunTest, OneFailingAccountLeavesTheOthersUpdatedAndNoClosingMessage
         DefaultsSeen seen;
         script.InputBox(kQuarterTitle, Exact(InfoFor(PeriodRun::Quarter).prompt), "12/31/2024")
             .MsgBox("Please note...",
-                    Exact("Unable to save a new Transaction record for\nA2 - Baker\n\nManual adjustments to this "
-                          "account may be required."),
+                    Exact("Unable to save a new Transaction record for\nA2 - Baker\n\nNothing was saved: the "
+                          "account is as it was before."),
                     forms::vbOK);
         // No trial-balance question, no closing message.
         W().mnuEOPQtr->trigger();
@@ -178,7 +188,7 @@ TEST_F(PeriodRunTest, QuarterAsksForTheTrialBalanceAndPrintsItOnlyOnYes)
     for (const int answer : {int(forms::vbYes), int(forms::vbNo)}) {
         SCOPED_TRACE(forms::MsgBoxAnswerName(answer).toStdString());
         OpenBook(kBook);
-        const int beeps = forms::BeepCount();
+        reports_.clear();
         {
             ModalScript script;
             script.InputBox(kQuarterTitle, Exact(InfoFor(PeriodRun::Quarter).prompt), "12/31/2024")
@@ -187,8 +197,8 @@ TEST_F(PeriodRunTest, QuarterAsksForTheTrialBalanceAndPrintsItOnlyOnYes)
                 .MsgBox(kQuarterTitle, Exact(kQuarterClosing), forms::vbOK);
             W().mnuEOPQtr->trigger();
         }
-        // The report stands in with a beep until it is built.
-        EXPECT_EQ(forms::BeepCount() - beeps, answer == forms::vbYes ? 1 : 0);
+        // Yes prints the trial balance in the list's order (by number here).
+        EXPECT_EQ(reports_, answer == forms::vbYes ? std::vector<QString>{"TRIALNUM"} : std::vector<QString>{});
         ExpectWindowBack();
         W().CloseDatabase();
         EXPECT_EQ(TranCount(), 5);

@@ -383,7 +383,7 @@ TEST_F(RatesTest, CautionForAFloatingAccountWithoutABaseRate)
     {
         ModalScript script;
         script.MsgBox("C a u t i o n . . .",
-                      Exact("There is currently NO 'Base Rate' assigned for floating rate accounts!\n\nPlease select "
+                      Exact("There is currently NO 'Base Rate' assigned for floating rate accounts!\r\n\r\nPlease select "
                             "'Tools | Update Base Rate index...' from the menu bar to enter a Base Rate or edit the "
                             "current Customer to change this account to a 'fixed' rate basis."),
                       forms::vbOK);
@@ -392,7 +392,7 @@ TEST_F(RatesTest, CautionForAFloatingAccountWithoutABaseRate)
     Prefs.FloatRateOn = false;
     ModalScript script;
     script.MsgBox("C a u t i o n . . .",
-                  Exact("The 'Floating Rate Index' option is NOT currently enabled!\n\nSelect 'Edit | Preferences...' "
+                  Exact("The 'Floating Rate Index' option is NOT currently enabled!\r\n\r\nSelect 'Edit | Preferences...' "
                         "from the main menu bar to enable this feature before you attempt to use it for any new or "
                         "existing accounts."),
                   forms::vbOK);
