@@ -391,6 +391,11 @@ public:
     bool RunAccountReport(QString& order, const char* fileName, AccountReportWriter write, float fontLimit);
     void RunFromReportsMenu(const char* traceName, const QString& message, void (Corvane::*producer)(const QString&),
                             const QString& order);
+    // Customized reports through the Customize Report dialog (reports/CustomReport.cpp).
+    QString CustomSQL(const QString& family);
+    void RunCustomized(const char* traceName, const QString& family, const QString& code,
+                       void (Corvane::*producer)(const QString&));
+    void ConnectCustomHandlers();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -117,6 +117,7 @@ void Corvane::ConnectFrameHandlers()
     connect(mnuUtilRtIndx, &QAction::triggered, this, [this] { mnuUtilRtIndx_Click(); });
     ConnectDBUtilHandlers();
     ConnectReportHandlers();
+    ConnectCustomHandlers();
     connect(mnuFileWinposMain, &QAction::triggered, this, [this] { mnuFileWinposMain_Click(); });
     connect(mnuFileWinposPPrvu, &QAction::triggered, this, [this] { mnuFileWinposPPrvu_Click(); });
     // Logging off or shutting down asks the close questions with the
