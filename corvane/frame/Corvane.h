@@ -555,6 +555,11 @@ public:
     void mnuReptPDType_Click(int Index);
     void PastDueInit(int type);
     void ConnectPastDueHandlers();
+    // Customized reports through the Customize Report dialog (reports/CustomReport.cpp).
+    QString CustomSQL(const QString& family);
+    void RunCustomized(const char* traceName, const QString& family, const QString& code,
+                       void (Corvane::*producer)(const QString&));
+    void ConnectCustomHandlers();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

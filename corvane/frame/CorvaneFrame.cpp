@@ -123,6 +123,7 @@ void Corvane::ConnectFrameHandlers()
     ConnectDBUtilHandlers();
     ConnectReportHandlers();
     ConnectPastDueHandlers();
+    ConnectCustomHandlers();
     forms::OnClick(mnuFileWinposMain, this, &Corvane::mnuFileWinposMain_Click);
     forms::OnClick(mnuFileWinposPPrvu, this, &Corvane::mnuFileWinposPPrvu_Click);
     // Logging off or shutting down asks the close questions with the

@@ -1,6 +1,7 @@
 #include "corvane/preview/ReportDispatch.h"
 
 #include "corvane/preview/BillsLayout.h"
+#include "corvane/preview/SmallLayouts.h"
 #include "corvane/reports/PastDueLayout.h"
 #include "corvane/reports/ReportLayouts.h"
 
@@ -35,10 +36,10 @@ ReportKind kKinds[] = {
     {"OBILLCUST", K::Is, "Outstanding Bills Report", "ComposeBOutCust", nullptr, P, false},
     {"OBILLALL", K::Is, "Outstanding Bills Report", "ComposeBOutAll", nullptr, P, false},
     {"PSTDUE", K::Begins, "Past Due Report", "ComposePastDue", reports::ComposePastDue, L, false},
-    {"RECPT", K::Is, "Payment Receipt", "ComposePymtRecpt", nullptr, P, false},
-    {"BASRATE", K::Is, "Base Rate History", "ComposeBasRateHist", nullptr, P, false},
-    {"NOTES", K::Is, "Notes & Reminders", "ComposeNotes", nullptr, P, false},
-    {"ESCRO", K::Begins, "Escrow Activity", "ComposeEscro", nullptr, P, false},
+    {"RECPT", K::Is, "Payment Receipt", "ComposePymtRecpt", ComposePymtRecpt, P, false},
+    {"BASRATE", K::Is, "Base Rate History", "ComposeBasRateHist", ComposeBasRateHist, P, false},
+    {"NOTES", K::Is, "Notes & Reminders", "ComposeNotes", ComposeNotes, P, false},
+    {"ESCRO", K::Begins, "Escrow Activity", "ComposeEscro", ComposeEscro, P, false},
 };
 
 bool Matches(const ReportKind& k, const QString& code)

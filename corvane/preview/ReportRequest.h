@@ -14,6 +14,7 @@
 //   if (r.printed) ...               // at least one page reached the printer
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -45,6 +46,10 @@ struct ReportRequest
     // The escrow activity report's date range ("mm/dd/yyyy"), shown under
     // its heading when the code ends in "1".
     QString activityFrom, activityTo;
+    // The escrow activity report's list entries as the escrow window lists
+    // them: date, payment to, payment from, description and balance,
+    // separated by tabs; the first is the starting balance.
+    QStringList listEntries;
 };
 
 struct ReportResult

@@ -82,6 +82,7 @@ struct Order
     QString suffix;
     Grouping grouping = Grouping::None;
     QString where; // custom only
+    QVariantList params;
 };
 
 Order AccountOrder(dao::Database& db, QString& order, bool customAllowed, const char* nameSuffix,
@@ -94,6 +95,7 @@ Order AccountOrder(dao::Database& db, QString& order, bool customAllowed, const 
         const QString word = OrderWordFromSort(c.sortItem);
         o.grouping = word == u"branch"_s ? Grouping::Branch : word == u"officer"_s ? Grouping::Officer : Grouping::None;
         o.where = c.where;
+        o.params = c.params;
         return o;
     }
     if (order == u"numb"_s)
@@ -175,9 +177,9 @@ struct TrialSums
 // Runs the report's query into `rs` and counts its rows into `out`; when
 // there are rows, opens the working file. False (`out.empty`) for none.
 bool Begin(dao::Database& db, const QString& sql, ReportData& out, dao::Recordset& rs, WorkFileWriter& file,
-           const QString& path, int fields)
+           const QString& path, int fields, const QVariantList& params = {})
 {
-    rs = db.OpenRecordset(sql);
+    rs = db.OpenRecordset(sql, params);
     out.rows = rs.EOF_() ? 0 : int(rs.RecordCount());
     out.empty = out.rows == 0;
     if (out.empty)
@@ -195,7 +197,7 @@ ReportData WriteTrialBalance(dao::Database& db, QString& order, const QString& p
     ReportData out{u"TRIAL"_s + o.suffix};
     dao::Recordset rs;
     WorkFileWriter file;
-    if (!Begin(db, AccountQuery(o), out, rs, file, path, kTrialFields))
+    if (!Begin(db, AccountQuery(o), out, rs, file, path, kTrialFields, o.params))
         return out;
     const CustCols c(rs);
     Progress bar(out.rows);
@@ -308,7 +310,7 @@ ReportData WriteAccountsListing(dao::Database& db, QString& order, const QString
     ReportData out{u"LIST"_s + o.suffix};
     dao::Recordset rs;
     WorkFileWriter file;
-    if (!Begin(db, AccountQuery(o), out, rs, file, path, kListFields))
+    if (!Begin(db, AccountQuery(o), out, rs, file, path, kListFields, o.params))
         return out;
     const CustCols c(rs);
     const QSet<QString> billed = BilledAccounts(db);
@@ -392,7 +394,7 @@ ReportData WriteBillingSummary(dao::Database& db, const QString& variant, bool l
     }
     dao::Recordset rs;
     WorkFileWriter file;
-    if (!Begin(db, sql, out, rs, file, path, kInfoFields))
+    if (!Begin(db, sql, out, rs, file, path, kInfoFields, custom ? Custom().params : QVariantList()))
         return out;
     QSet<QString> inactive;
     {

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 namespace dao {
@@ -34,7 +35,7 @@ inline const QString kTrialTotals = QStringLiteral("****  GRAND TOTALS:");
 
 // A customized report's selection, filled by the Customize Report dialog
 // while it runs its report: the WHERE text the criteria builder made from
-// the user's choices (values already as escaped literals), the column to
+// the user's choices (every value a bound "?" of params), the column to
 // sort by and the sort entry's text, and the readable criteria.
 struct CustomSelection
 {
@@ -42,6 +43,9 @@ struct CustomSelection
     QString sortColumn; // a column of the report's table
     QString sortItem;   // "Servicing Branch", "Account Number", ...
     QString criteria;
+    QVariantList params;     // the values of where's "?", in order
+    QString acctWhere;       // past due: the conditions on account-table fields
+    QVariantList acctParams;
 };
 CustomSelection& Custom();
 

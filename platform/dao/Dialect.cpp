@@ -24,6 +24,11 @@ QString Quote(QStringView text)
 
 QString QuoteLike(QStringView text, QStringView prefix, QStringView suffix)
 {
+    return Quote(LikePattern(text, prefix, suffix));
+}
+
+QString LikePattern(QStringView text, QStringView prefix, QStringView suffix)
+{
     QString pattern(prefix.toString());
     for (QChar c : text) {
         if (c == u'*' || c == u'?' || c == u'#' || c == u'[') {
@@ -35,7 +40,7 @@ QString QuoteLike(QStringView text, QStringView prefix, QStringView suffix)
         }
     }
     pattern += suffix;
-    return Quote(pattern);
+    return pattern;
 }
 
 QString DateLiteral(const QDate& date)

@@ -26,6 +26,8 @@ QString Quote(QStringView text);
 // A Like pattern matching `text` literally, with the wildcard characters
 // bracketed; `prefix`/`suffix` are put around it unescaped ("*").
 QString QuoteLike(QStringView text, QStringView prefix = {}, QStringView suffix = {});
+// The same pattern unquoted, for a bound parameter of a Like.
+QString LikePattern(QStringView text, QStringView prefix = {}, QStringView suffix = {});
 // The columns whose comparisons are made on the trimmed text without regard to
 // case, as the program's indexes on trim(column) COLLATE NOCASE expect
 // (older rows padded with blanks still match). Process-wide; none by default.
