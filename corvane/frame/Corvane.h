@@ -15,6 +15,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QDate;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -368,6 +369,21 @@ public:
     // Writes the accrual-only transaction `which` ("(EOD)", "(EOM)", "(EOQ)",
     // "(EOY)", "INACTIVE") for the account in CustRec; error is 0 on success.
     void UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
+
+    // ---- Base rate and floating rates (corvane/transactions/CorvaneRates.cpp) --------
+    // Tools > View/Update Base Rate index...: the base-rate window, then the run.
+    void mnuUtilRtIndx_Click();
+    // Every active floating-rate account follows the new base rate from
+    // `effective`, each in one database transaction, with notices on request.
+    void RunRateChange(const QDate& effective);
+    void PreviewRateNotices(int count);
+    // The caution for a floating account while the option is off or no base
+    // rate is recorded.
+    void NoRateIndex();
+    // The option was switched off: every floating account takes a fixed rate.
+    void ConvertToFixedRates();
+    // After the Preferences dialog: the floating-rate option was switched.
+    void FloatRateSwitched();
 
     // ---- Account search, list order and notes (accounts/Search*, Notes*) -------------
     void ConnectSearchPanel();

@@ -115,6 +115,7 @@ void Corvane::ConnectFrameHandlers()
     for (int i = 1; i <= 4; ++i)
         connect(mnuFileMRU[i], &QAction::triggered, this, [this, i] { mnuFileMRU_Click(i); });
     connect(mnuUtilFileStat, &QAction::triggered, this, [this] { mnuUtilFileStat_Click(); });
+    connect(mnuUtilRtIndx, &QAction::triggered, this, [this] { mnuUtilRtIndx_Click(); });
     ConnectDBUtilHandlers();
     connect(mnuFileWinposMain, &QAction::triggered, this, [this] { mnuFileWinposMain_Click(); });
     connect(mnuFileWinposPPrvu, &QAction::triggered, this, [this] { mnuFileWinposPPrvu_Click(); });

@@ -10,6 +10,8 @@
 #include "platform/print/Printers.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
 
 using namespace CrvnBas;
 
@@ -43,11 +45,17 @@ void Corvane::mnuEditPrefs_Click()
     PrefsClosed(floatRateWas);
 }
 
-// The function-key legend and the floating-rate option (switching it on asks
-// for a base rate, switching it off offers to convert floating accounts) are
-// handled here by the base-rate work; until then only the menus follow.
+// The function-key legend, then the floating-rate option: switching it on
+// asks for or confirms the open file's base rate, switching it off offers to
+// give every floating account a fixed rate.
 void Corvane::PrefsClosed(bool floatRateWas)
 {
-    Q_UNUSED(floatRateWas);
+    QStringList keys;
+    for (int n = 2; n <= 9; ++n)
+        keys << QStringLiteral("F%1=%2").arg(n).arg(Prefs.FKeyText[n - 2][0]);
+    lblFKeys->setText(keys.join(QLatin1Char(' ')).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    if (Prefs.FloatRateOn != floatRateWas)
+        FloatRateSwitched();
     SetMenus();
+    QGuiApplication::restoreOverrideCursor();
 }

@@ -1,5 +1,7 @@
 #include "corvane/preview/ReportDispatch.h"
 
+#include "corvane/preview/BillsLayout.h"
+
 #include "platform/print/Printers.h"
 
 namespace preview {
@@ -22,11 +24,11 @@ ReportKind kKinds[] = {
     {"PA", K::Begins, "Posting Journal", "ComposePost", nullptr, L, false},
     {"INTY", K::Begins, "Interest Paid YTD", "ComposeIntYTD", nullptr, P, false},
     {"BINF", K::Begins, "Billing Information Summary", "ComposeBInfo", nullptr, L, false},
-    {"~pb", K::Begins, "New Bills", "ComposeBills", nullptr, P, true},
-    {"~ltfee.tmp", K::Is, "Late Fee Notices", "ComposeBills", nullptr, P, true},
-    {"~rtchg.tmp", K::Is, "Rate Change Notices", "ComposeBills", nullptr, P, true},
-    {"~pstdue.tmp", K::Is, "Past Due Notices", "ComposeBills", nullptr, P, true},
-    {"BILLP", K::Is, "New Bills", "ComposeBills", nullptr, P, false},
+    {"~pb", K::Begins, "New Bills", "ComposeBills", ComposeBills, P, true},
+    {"~ltfee.tmp", K::Is, "Late Fee Notices", "ComposeBills", ComposeBills, P, true},
+    {"~rtchg.tmp", K::Is, "Rate Change Notices", "ComposeBills", ComposeBills, P, true},
+    {"~pstdue.tmp", K::Is, "Past Due Notices", "ComposeBills", ComposeBills, P, true},
+    {"BILLP", K::Is, "New Bills", "ComposeBills", ComposeBills, P, false},
     {"RPTBP", K::Is, "Bills Printed Report", "ComposeReptBP", nullptr, P, false},
     {"OBILLCUST", K::Is, "Outstanding Bills Report", "ComposeBOutCust", nullptr, P, false},
     {"OBILLALL", K::Is, "Outstanding Bills Report", "ComposeBOutAll", nullptr, P, false},

@@ -155,7 +155,7 @@ void ReportFrame::Reset()
 {
     savedY = 0;
     accountBoxDrawn = false;
-    boldRow = 0;
+    boldRow = -1;
     failed = false;
     counter_ = 0;
 }
@@ -398,12 +398,14 @@ void ReportFrame::TableCell(print::TableCellEvent& e)
     if (accountBoxDrawn && !bills)
         return;
     const bool reportBold = Prefs.RptFontWeight == QLatin1String("Bold");
-    if (boldRow > 0) {
-        if (e.row == boldRow) {
+    // The rest of a total's row is bold; a cell in column 0 starts another row
+    // (row numbers start again in each table).
+    if (boldRow >= 0) {
+        if (e.row == boldRow && e.column > 0) {
             e.bold = true;
             return;
         }
-        boldRow = 0;
+        boldRow = -1;
     }
     e.bold = reportBold;
     if (!bills)

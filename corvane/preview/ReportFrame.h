@@ -114,7 +114,7 @@ public:
     print::Twips savedTopMargin = 0; // 0: not saved yet
     print::Twips savedY = 0;
     bool accountBoxDrawn = false;
-    int boldRow = 0;
+    int boldRow = -1; // the row of a bold total, -1 for none
     bool failed = false;            // the input could not be opened
 
     // Connects the document's events to this frame; call once.

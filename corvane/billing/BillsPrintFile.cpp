@@ -1,0 +1,222 @@
+#include "corvane/billing/BillsPrintFile.h"
+
+#include "platform/runtime/Runtime.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace billing {
+
+namespace {
+
+constexpr int kCountDigits = 10;
+
+QByteArray CountText(int count)
+{
+    return QByteArray::number(std::max(count, 0)).rightJustified(kCountDigits, '0', true);
+}
+
+} // namespace
+
+QString BillsBaseName(const QString& dataFileName)
+{
+    QString name = dataFileName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+QString NewBillsFileName(const QString& dataFileName)
+{
+    return QStringLiteral("~pb") + BillsBaseName(dataFileName) + QStringLiteral(".tmp");
+}
+
+QString BillsFilePath(const QString& fileName, const QString& dataDir, const QString& appDir)
+{
+    QString name = fileName;
+    if (name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/')))
+        name.remove(0, 1);
+    return QDir(name == kMaskFile ? appDir : dataDir).filePath(name);
+}
+
+QByteArray EncodeLine(const PrintLine& line)
+{
+    QByteArray out;
+    for (int i = 0; i < 4; ++i) {
+        if (i)
+            out += ',';
+        QString field = line[size_t(i)];
+        field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        out += '"' + field.toUtf8() + '"';
+    }
+    return out + "\r\n";
+}
+
+PrintLine ParseLine(QStringView text)
+{
+    PrintLine fields;
+    int n = 0;
+    qsizetype i = 0;
+    const qsizetype len = text.size();
+    while (i <= len && n < 4) {
+        while (i < len && (text[i] == u' ' || text[i] == u'\t'))
+            ++i;
+        QString field;
+        if (i < len && text[i] == u'"') {
+            ++i;
+            while (i < len) {
+                if (text[i] == u'"') {
+                    if (i + 1 < len && text[i + 1] == u'"') {
+                        field += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i++];
+            }
+            // Anything between the closing quote and the comma is dropped.
+            while (i < len && text[i] != u',')
+                ++i;
+        } else {
+            while (i < len && text[i] != u',')
+                field += text[i++];
+        }
+        fields[size_t(n++)] = field.trimmed();
+        if (i >= len)
+            break;
+        ++i; // the comma
+    }
+    return fields;
+}
+
+// ---- Writer --------------------------------------------------------------------------
+
+BillsPrintWriter::~BillsPrintWriter()
+{
+    if (file_.isOpen())
+        file_.close();
+}
+
+bool BillsPrintWriter::Create(const QString& path)
+{
+    if (file_.isOpen())
+        file_.close();
+    slots_ = 0;
+    error_.clear();
+    QFile::remove(path);
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error_ = file_.errorString();
+        return false;
+    }
+    Write(CountText(0) + "\r\n");
+    return error_.isEmpty();
+}
+
+void BillsPrintWriter::Write(const QByteArray& bytes)
+{
+    if (!file_.isOpen() || !error_.isEmpty())
+        return;
+    if (file_.write(bytes) != bytes.size())
+        error_ = file_.errorString();
+}
+
+void BillsPrintWriter::Row(const QString& a, const QString& b, const QString& c, const QString& d)
+{
+    Write(EncodeLine({a, b, c, d}));
+}
+
+void BillsPrintWriter::Marker(const QString& marker)
+{
+    if (marker == kNewBill)
+        Row(kNewBill, kNewBill, kNewBill, kBlank);
+    else if (marker == kRule)
+        Row(kRule, kRule, kRule, kBlank);
+    else
+        Row(marker, kBlank, kBlank, kBlank);
+}
+
+void BillsPrintWriter::StartSlot()
+{
+    Marker(kNewBill);
+    ++slots_;
+}
+
+void BillsPrintWriter::Heading(const SlotHeading& h)
+{
+    StartSlot();
+    Marker(kCenter);
+    Row(h.duplicate ? kDuplicateStamp : kBlank, kBlank, kBlank, kBlank);
+    Marker(kTwoCols);
+    const QString stars(h.asterisks, QLatin1Char('*'));
+    Row(kBlank, h.lender[0], h.printedCaption + h.printedDate, kBlank);
+    Row(kBlank, h.lender[1], stars, kBlank);
+    Row(kBlank, h.lender[2], h.title, kBlank);
+    Row(kBlank, h.lender[3], stars, kBlank);
+}
+
+void BillsPrintWriter::Address(const std::array<QString, 4>& parts)
+{
+    Marker(kAddressBox);
+    Row(parts[0], parts[1], parts[2], parts[3]);
+}
+
+bool BillsPrintWriter::Finish(int count)
+{
+    if (!file_.isOpen())
+        return error_.isEmpty();
+    if (!file_.flush() && error_.isEmpty())
+        error_ = file_.errorString();
+    file_.close();
+    if (!error_.isEmpty())
+        return false;
+    // Only the ten digits change: the count line keeps its length and its CR LF.
+    QFile again(file_.fileName());
+    if (!again.open(QIODevice::ReadWrite) || again.write(CountText(count < 0 ? slots_ : count)) != kCountDigits) {
+        error_ = again.errorString();
+        return false;
+    }
+    again.close();
+    return true;
+}
+
+// ---- Reader --------------------------------------------------------------------------
+
+std::optional<BillsPrintContent> ReadBillsPrintFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString text = rt::DecodeLegacyText(file.readAll());
+    BillsPrintContent content;
+    bool first = true;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (first) {
+            first = false;
+            content.count = line.trimmed().toInt();
+            continue;
+        }
+        if (line.trimmed().isEmpty())
+            continue;
+        content.lines.append(ParseLine(line));
+    }
+    return content;
+}
+
+std::optional<int> ReadBillsCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = file.readLine(64).trimmed();
+    if (line.isEmpty())
+        return std::nullopt;
+    return line.toInt();
+}
+
+} // namespace billing

@@ -1,0 +1,425 @@
+// The main window's floating-rate commands: Tools > View/Update Base Rate
+// index with its run over the floating-rate accounts and their notices, the
+// warning for a floating account without a base rate, and the change of every
+// floating account to a fixed rate when the option is switched off.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "corvane/billing/BillsPrintFile.h"
+#include "corvane/dialogs/HoldIt.h"
+#include "corvane/frame/CrvnBas.h"
+#include "corvane/preview/ReportRequest.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/transactions/Chain.h"
+#include "corvane/transactions/RateChange.h"
+#include "corvane/transactions/RateChangeNotice.h"
+#include "corvane/transactions/frmFltRate.h"
+
+#include "platform/dao/DataControl.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using namespace CrvnBas;
+
+namespace {
+
+namespace C = col::LNCUST;
+const QString kPleaseNote = u"Please note..."_s;
+
+// What a run over the account list holds while it goes and undoes on every
+// way out: the wait window, the disabled main window, the hourglass, the
+// record mode; and afterwards the list back on the account it showed.
+class AccountRun
+{
+public:
+    AccountRun(Corvane& w, const QString& message) : w_(w)
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        HoldIt& wait = HoldIt::Form();
+        wait.StartBar(u"0%"_s);
+        wait.SetMessage(message);
+        wait.ShowOn(&w);
+        try {
+            dao::Recordset& rs = w.dcCust->GetRecordset();
+            if (rs.IsOpen() && !rs.BOF() && !rs.EOF_())
+                bookmark_ = rs.GetBookmark();
+        } catch (const dao::Error&) {
+        }
+        w.setEnabled(false);
+    }
+    ~AccountRun()
+    {
+        Book().RecMode = RecModeView;
+        HoldIt::Unload();
+        w_.setEnabled(true);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    AccountRun(const AccountRun&) = delete;
+    AccountRun& operator=(const AccountRun&) = delete;
+
+    QVariant Bookmark() const { return bookmark_.isEmpty() ? QVariant() : QVariant(bookmark_); }
+
+    // The bar after `done` of `total` rows.
+    static void Progress(int done, int total)
+    {
+        if (HoldIt::IsLoaded() && total > 0)
+            HoldIt::Form().SetPercent(int(std::lround(100.0 * done / total)));
+    }
+
+private:
+    Corvane& w_;
+    dao::Bookmark bookmark_;
+};
+
+// The current row of the account list, all its columns.
+QVariantList RowOf(const dao::Recordset& rs)
+{
+    QVariantList row;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        row.append(rs.Value(i));
+    return row;
+}
+
+// The notice's address: the contact's, else the billing record's, else the
+// account's name alone.
+std::array<QString, 4> NoticeAddress(dao::Database& db, const QVariantList& cust)
+{
+    const QString acct = cust.value(C::AcctNum).toString().trimmed();
+    const QString name = cust.value(C::AcctName).toString();
+    try {
+        dao::Recordset c = db.OpenRecordset(u"Select * FROM CONTACT WHERE AcctNum = ?"_s, {acct});
+        if (!c.EOF_())
+            return {name, c.Value(u"Addr1"_s).toString(), c.Value(u"Addr2"_s).toString(),
+                    c.Value(u"CityStZip"_s).toString()};
+        dao::Recordset b = db.OpenRecordset(u"Select * FROM BILLING WHERE AcctNum = ?"_s, {acct});
+        if (!b.EOF_())
+            return {b.Value(u"BillName"_s).toString(), b.Value(u"Addr1"_s).toString(), b.Value(u"Addr2"_s).toString(),
+                    b.Value(u"CityStZip"_s).toString()};
+    } catch (const dao::Error&) {
+    }
+    return {name, QString(), QString(), QString()};
+}
+
+QString NoticesQuestion(int count)
+{
+    return QString::number(count) + (count == 1 ? u" Rate Change Notice "_s : u" Rate Change Notices "_s) +
+           u"generated but NOT output to the printer ... if you DO want these notices printed you must do so "
+           "NOW, before this 'print data' is erased.\n\n"
+           "Do you want to print the Rate Change Notices before exiting this procedure?"_s;
+}
+
+} // namespace
+
+void Corvane::mnuUtilRtIndx_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuUtilRtIndx_Click");
+    if (Book().DataFileName.isEmpty()) {
+        forms::MsgBox(u"The 'Floating Rate Index' data is saved with each individual data file.\n\n"
+                      "Please open a Corvane data file to view this information."_s,
+                      forms::vbInformation, kPleaseNote);
+        return;
+    }
+    if (!App.OpenFlags[0] || Book().RecMode != RecModeView) {
+        forms::Beep();
+        return;
+    }
+    QDate effective;
+    {
+        frmFltRate window(db_, this);
+        forms::ShowModal(window);
+        if (forms::Tag(&window) != u"SAVE"_s) {
+            update();
+            return;
+        }
+        Prefs.BaseRate = rt::Val(window.txtFltRate[0]->text());
+        Prefs.BaseRateText = rt::Format(Prefs.BaseRate, u"##0.0000");
+        effective = rt::ParseDate(window.txtFltRate[1]->text()).value_or(QDate());
+    }
+    try {
+        dcFltRate->Refresh();
+    } catch (const dao::Error&) {
+    }
+    RunRateChange(effective);
+}
+
+void Corvane::RunRateChange(const QDate& effective)
+{
+    TraceGuard trace(*this, "!Sub RunRateChange");
+    dao::Recordset& rs = dcCust->GetRecordset();
+    const QString path = billing::BillsFilePath(billing::kRateChangeFile, App.DataDir, App.AppDir);
+    if (!rs.IsOpen() || rs.RecordCount() == 0)
+        return;
+    const bool wanted = forms::MsgBox(u"The file will now be searched for accounts 'tied' to the Base Rate index, "
+                                      "and any accounts found will be adjusted accordingly for this rate change.\n\n"
+                                      "Do you want me to print 'Rate Change Notices' for the accounts affected?"_s,
+                                      forms::vbQuestion | forms::vbYesNo, u"Print Notices?"_s) == forms::vbYes;
+    billing::BillsPrintWriter notices;
+    if (wanted && !notices.Create(path))
+        forms::MsgBox(u"Unable to create the rate change notices file "_s + path + u"\n\n"_s + notices.ErrorText() +
+                          u"\n\nThe accounts will be adjusted without notices."_s,
+                      forms::vbExclamation, kPleaseNote);
+
+    bool metFloating = false;
+    QVariant bookmark;
+    {
+        AccountRun run(*this, u"Adjusting floating rate accounts for new Base Index...\n\nDO NOT INTERRUPT!"_s);
+        bookmark = run.Bookmark();
+        const int total = int(rs.RecordCount());
+        int counter = 0;
+        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+            ++counter;
+            Book().RecMode = RecModeView;
+            const QVariantList row = RowOf(rs);
+            // Inactive accounts take no activity: they keep their rate until reactivated.
+            if (row.value(C::Floating).toBool() && row.value(C::ActiveAC).toBool()) {
+                metFloating = true;
+                CustRec.Size();
+                CustRec.Working() = row;
+                const RateStep step = RerateAccount(RateStepKind::NewBaseRate, Prefs.BaseRate, effective);
+                if (step.outcome != RateStep::Done) {
+                    forms::MsgBox(RateStepMessage(step, row.value(C::AcctNum).toString(),
+                                                  row.value(C::AcctName).toString()),
+                                  forms::vbExclamation, kPleaseNote);
+                } else if (notices.IsOpen()) {
+                    RateChangeNotice n;
+                    n.lender = {Prefs.LenderName, Prefs.LenderAddr1, Prefs.LenderAddr2, Prefs.LenderAddr3};
+                    n.printed = rt::Today();
+                    n.useLoanNumber = Prefs.UseLoanNumber;
+                    n.acctNum = row.value(C::AcctNum).toString();
+                    n.currBal = AmountValue(row.value(C::CurrBal));
+                    n.newRate = step.tranRate;
+                    n.effective = effective;
+                    n.address = NoticeAddress(db_, row);
+                    WriteRateChangeNotice(notices, n);
+                }
+            }
+            AccountRun::Progress(counter, total);
+        }
+        if (HoldIt::IsLoaded())
+            HoldIt::Form().SetPercent(100);
+    }
+
+    if (notices.IsOpen()) {
+        const int count = notices.Slots();
+        if (!notices.Finish(count)) {
+            forms::MsgBox(u"Unable to write the rate change notices file "_s + path + u"\n\n"_s + notices.ErrorText(),
+                          forms::vbExclamation, kPleaseNote);
+        } else if (count == 0) {
+            forms::MsgBox(u"There were no 'floating rate' accounts found in the current file."_s, forms::vbInformation,
+                          u"Nothing to print..."_s);
+        } else {
+            PreviewRateNotices(count);
+        }
+    }
+
+    Book().RecMode = RecModeView;
+    if (metFloating)
+        ReadFileStats();
+    QFile::remove(path);
+    try {
+        dcTran->Refresh();
+    } catch (const dao::Error&) {
+    }
+    forms::SetTag(this, u"REPOP"_s);
+    ReturnListTo(bookmark);
+    forms::SetTag(this, QString());
+    raise();
+    activateWindow();
+}
+
+void Corvane::PreviewRateNotices(int count)
+{
+    preview::ReportRequest request;
+    request.code = billing::kRateChangeFile;
+    request.rowCount = count;
+    request.variant = u"BILLP"_s;
+    for (;;) {
+        HoldIt& wait = HoldIt::Form();
+        wait.SetMessage(u"\r\nSetting report parameters ..."_s);
+        wait.StartBar(u"- - -"_s);
+        wait.ShowOn(this);
+        const float fontSize = Prefs.RptFontSize;
+        if (Prefs.RptFontSize >= 12)
+            Prefs.RptFontSize = 10;
+        const preview::ReportResult result = preview::ShowReport(request, this);
+        Prefs.RptFontSize = fontSize;
+        HoldIt::Unload();
+        raise();
+        if (result.printed) {
+            forms::SetTag(mnuReptBills, u"PRTD"_s);
+            break;
+        }
+        if (forms::MsgBox(NoticesQuestion(count), forms::vbExclamation | forms::vbYesNo, kPleaseNote) != forms::vbYes)
+            break;
+        forms::SetTag(mnuReptBills, QString());
+    }
+    forms::SetTag(mnuReptBills, QString());
+}
+
+void Corvane::NoRateIndex()
+{
+    TraceGuard trace(*this, "!Sub NoRateIndex");
+    bool fixedChosen = false;
+    try {
+        fixedChosen = optRtType(0)->isChecked();
+    } catch (const std::out_of_range&) {
+    }
+    if ((Prefs.BaseRate > 0 && Prefs.FloatRateOn) || fixedChosen)
+        return;
+    QString text;
+    if (!Prefs.FloatRateOn)
+        text = u"The 'Floating Rate Index' option is NOT currently enabled!\n\n"
+               "Select 'Edit | Preferences...' from the main menu bar to enable this "
+               "feature before you attempt to use it for any new or existing accounts."_s;
+    else
+        text = u"There is currently NO 'Base Rate' assigned for floating rate accounts!\n\n"
+               "Please select 'Tools | Update Base Rate index...' from the menu bar to "
+               "enter a Base Rate or edit the current Customer to change this account "
+               "to a 'fixed' rate basis."_s;
+    forms::MsgBox(text, forms::vbCritical, u"C a u t i o n . . ."_s);
+}
+
+void Corvane::ConvertToFixedRates()
+{
+    TraceGuard trace(*this, "!Sub ConvertToFixedRates");
+    dao::Recordset& rs = dcCust->GetRecordset();
+    QVariant bookmark;
+    {
+        AccountRun run(*this, u"Converting floating rate accounts to fixed rate...\n\nDO NOT INTERRUPT!"_s);
+        bookmark = run.Bookmark();
+        // The index closes with a zero rate; a failed write is of no harm.
+        try {
+            dao::Recordset index = db_.OpenRecordset(u"Select * FROM FRIndex ORDER BY EffDate;"_s);
+            if (!index.EOF_()) {
+                index.MoveLast();
+                if (index.Value(u"IndxRate"_s).toDouble() > 0)
+                    db_.Execute(u"INSERT INTO FRIndex (EffDate, IndxRate) VALUES (?, 0)"_s, {rt::Today()});
+            }
+        } catch (const dao::Error&) {
+        }
+        const int total = int(rs.RecordCount());
+        int counter = 0;
+        for (rs.MoveFirst(); total > 0 && !rs.EOF_(); rs.MoveNext()) {
+            ++counter;
+            Book().RecMode = RecModeView;
+            const QVariantList row = RowOf(rs);
+            if (row.value(C::Floating).toBool()) {
+                CustRec.Size();
+                CustRec.Working() = row;
+                RateStep step;
+                if (row.value(C::ActiveAC).toBool()) {
+                    step = RerateAccount(RateStepKind::ToFixed, Prefs.BaseRate, rt::Today());
+                } else {
+                    // No account stays floating without the option; an inactive
+                    // one takes no accrual link, only its fixed rate.
+                    QVariantList& cust = CustRec.Working();
+                    const QVariantList link = RateLink(RateStepKind::ToFixed, cust, Prefs.BaseRate, rt::Today(), rt::Now());
+                    cust[C::CurrRate] = link[col::LNTRAN::TranRate];
+                    cust[C::RateIndx] = 0.0;
+                    cust[C::Floating] = false;
+                    Book().RecMode = RecModeEdit;
+                    int action = saveAccountOnly;
+                    int err = 0;
+                    if (!SaveCustRec(action, false, err)) {
+                        step.outcome = RateStep::CustFailed;
+                        step.error = err;
+                    }
+                }
+                if (step.outcome != RateStep::Done)
+                    forms::MsgBox(RateStepMessage(step, row.value(C::AcctNum).toString(),
+                                                  row.value(C::AcctName).toString()),
+                                  forms::vbExclamation, kPleaseNote);
+            }
+            AccountRun::Progress(counter, total);
+        }
+        if (HoldIt::IsLoaded())
+            HoldIt::Form().SetPercent(100);
+    }
+    try {
+        dcFltRate->Refresh();
+        dcTran->Refresh();
+    } catch (const dao::Error&) {
+    }
+    forms::SetTag(this, u"REPOP"_s);
+    ReturnListTo(bookmark);
+    forms::SetTag(this, QString());
+}
+
+void Corvane::FloatRateSwitched()
+{
+    TraceGuard trace(*this, "!Sub FloatRateSwitched");
+    const QString enabled =
+        u"You have enabled the Floating Rate Index option. \n\n"
+        "Before you can utilize this option and tie Customer accounts to a 'floating rate' you must enter a "
+        "'Base Rate' for each database file you use with this application. (Select 'Tools | Update Base Rate "
+        "index...' on the menu bar for this purpose.)"_s;
+    if (Book().DataFileName.isEmpty()) {
+        Prefs.BaseRate = -99;
+        if (Prefs.FloatRateOn)
+            forms::MsgBox(enabled, forms::vbInformation, kPleaseNote);
+        return;
+    }
+    if (!Prefs.FloatRateOn) {
+        const dao::Recordset& rs = dcCust->GetRecordset();
+        if (!rs.IsOpen() || rs.RecordCount() == 0)
+            return;
+        if (forms::MsgBox(u"You have disabled the Floating Rate Index option. If any existing accounts were indexed to "
+                          "the old 'Base Rate' they should be converted to a 'Fixed Rate' status. \n\n"
+                          "Would you like me to convert any floating rate accounts to a fixed rate now? (Their new "
+                          "fixed rate will be equal to their current 'indexed' rate.)"_s,
+                          forms::vbQuestion | forms::vbYesNo, kPleaseNote) == forms::vbYes)
+            ConvertToFixedRates();
+        return;
+    }
+
+    double lastRate = 0;
+    QDate lastDate;
+    try {
+        dao::Recordset index = db_.OpenRecordset(u"Select * FROM FRIndex ORDER BY EffDate;"_s);
+        if (!index.EOF_()) {
+            index.MoveLast();
+            lastRate = index.Value(u"IndxRate"_s).toDouble();
+            lastDate = DateValue(index.Value(u"EffDate"_s));
+        }
+    } catch (const dao::Error&) {
+    }
+    int answer;
+    if (lastRate > 0) {
+        Prefs.BaseRate = lastRate;
+        answer = forms::MsgBox(u"You have enabled the Floating Rate Index option. \n\nThe last recorded 'Base Rate' in "
+                               "the current file is "_s +
+                                   rt::Format(lastRate, u"##0.0000") + u"% with an effective date of "_s +
+                                   rt::Format(lastDate, u"mm/dd/yyyy") +
+                                   u".\n\nDo you want to modify the current Base Rate?"_s,
+                               forms::vbQuestion | forms::vbYesNo, u"Please verify..."_s);
+    } else {
+        Prefs.BaseRate = -99;
+        answer = forms::MsgBox(enabled + u"\n\nDo you want to enter a Base Rate for the currently opened file now?"_s,
+                               forms::vbQuestion | forms::vbYesNo, kPleaseNote);
+    }
+    if (answer != forms::vbYes)
+        return;
+    frmFltRate window(db_, this);
+    forms::ShowModal(window);
+    // Only a saved rate counts: closing the window by its close box keeps the
+    // rate in force, as Cancel does.
+    if (forms::Tag(&window) == u"SAVE"_s)
+        Prefs.BaseRate = rt::Val(window.txtFltRate[0]->text());
+    try {
+        dcFltRate->Refresh();
+    } catch (const dao::Error&) {
+    }
+}

@@ -1,0 +1,163 @@
+#include "corvane/transactions/RateChange.h"
+
+#include "corvane/app/Trace.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+#include "corvane/transactions/Accrual.h"
+#include "corvane/transactions/Chain.h"
+
+#include "platform/dao/Database.h"
+#include "platform/runtime/Runtime.h"
+
+namespace CrvnBas {
+
+namespace T = col::LNTRAN;
+namespace C = col::LNCUST;
+
+std::optional<BaseRateRefusal> CheckNewBaseRate(double rate, const QDate& date, std::optional<double> lastRate,
+                                                const QDate& lastDate)
+{
+    const QString again = QStringLiteral("\n\nPlease enter a NEW rate or click 'Cancel' to exit this window.");
+    if (!(rate > 0))
+        return BaseRateRefusal{QStringLiteral("The Base Rate must be greater than zero.") + again, BaseRateField::Rate};
+    if (!date.isValid())
+        return BaseRateRefusal{QStringLiteral("You MUST enter an effective date for this new Base Rate."),
+                               BaseRateField::Date};
+    if (!lastRate)
+        return std::nullopt;
+    // Rates are kept to four places: compare what the boxes show.
+    if (rt::RoundHalfUp(rate, 4) == rt::RoundHalfUp(*lastRate, 4))
+        return BaseRateRefusal{QStringLiteral("The new Base Rate you entered is the same as the current Base Rate.") +
+                                   again,
+                               BaseRateField::Rate};
+    const QString tail = QStringLiteral("for the current Base Rate that is now in effect.\n\n"
+                                        "Please enter a different date or click 'Cancel' to exit this window.");
+    if (date < lastDate)
+        return BaseRateRefusal{
+            QStringLiteral("The Effective Date for the new Base Rate is PRIOR to the date recorded ") + tail,
+            BaseRateField::Date};
+    if (date == lastDate)
+        return BaseRateRefusal{
+            QStringLiteral("The Effective Date for the new Base Rate is EQUAL to the date recorded ") + tail,
+            BaseRateField::Date};
+    return std::nullopt;
+}
+
+QVariantList RateLink(RateStepKind kind, const QVariantList& cust, double baseRate, const QDate& tranDate,
+                      const QDateTime& postDate)
+{
+    QVariantList tran = NewLink(cust, tranDate, postDate);
+    const double spread = AmountValue(cust.value(C::RateIndx));
+    // Without a recorded base rate the account's indexed rate is its current
+    // one: a fixed rate never becomes the spread over "no rate" (-99).
+    const bool noBase = !(baseRate > 0);
+    tran[T::TranRate] = kind == RateStepKind::ToFixed && noBase ? AmountValue(cust.value(C::CurrRate))
+                                                                : rt::RoundHalfUp(baseRate + spread, 4);
+    if (kind == RateStepKind::NewBaseRate) {
+        tran[T::TranDescr] = kRateChangeDescr;
+        tran[T::Floating] = true;
+        tran[T::FloatIndx] = spread;
+        tran[T::NoFloat] = false;
+    } else {
+        tran[T::TranDescr] = kToFixedDescr;
+        tran[T::Floating] = false;
+        tran[T::FloatIndx] = 0.0;
+        tran[T::NoFloat] = true;
+    }
+    return tran;
+}
+
+RateStep RerateAccount(RateStepKind kind, double baseRate, const QDate& tranDate)
+{
+    TraceGuard trace("Corvane!Sub RerateAccount");
+    struct ModeGuard {
+        int mode = Book().RecMode;
+        ~ModeGuard() { Book().RecMode = mode; }
+    } modeGuard;
+
+    QVariantList& cust = CustRec.Working();
+    const QVariantList custBefore = cust;
+    const int postYear = Book().CurrPostYr;
+    const int basis = int(AmountValue(cust[C::IntBasis]));
+
+    RateStep step;
+    TranRec.Size();
+    QVariantList tran = RateLink(kind, cust, baseRate, tranDate, rt::Now());
+    step.tranRate = tran[T::TranRate].toDouble();
+    // Each account accrues on its own basis and day divisor.
+    const Accrual accrual = AccrueLink(tran, basis, DaysInYearFor(basis));
+    if (accrual.error != 0) {
+        step.outcome = RateStep::AccrualFailed;
+        step.error = accrual.error;
+        step.errorText = AccrualErrorText(accrual.error);
+        return step;
+    }
+    tran[T::DaysAccr] = accrual.days;
+    tran[T::IntAccr] = accrual.interest;
+    step.days = accrual.days;
+    step.interest = accrual.interest;
+    TranRec.Working() = tran;
+
+    auto fail = [&](RateStep::Outcome outcome, int number, const QString& text) {
+        cust = custBefore;
+        Book().CurrPostYr = postYear;
+        step.outcome = outcome;
+        step.error = number;
+        step.errorText = text;
+        return step;
+    };
+
+    // The link and the account move together: a failure leaves both as they were.
+    dao::Database* db = MainWindowData().db;
+    try {
+        std::optional<dao::Transaction> tx;
+        if (db && db->IsOpen())
+            tx.emplace(*db);
+        int err = 0;
+        Book().RecMode = RecModeAdd;
+        if (!SaveTranRec(saveAdd, false, err))
+            return fail(RateStep::TranFailed, err, dao::Error::Of(err).Description());
+
+        const ChainState after = StateAfter(tran);
+        cust[C::CurrRate] = step.tranRate;
+        cust[C::LastUpdt] = after.lastUpdt;
+        cust[C::UnpdInt] = after.unpdInt;
+        if (kind == RateStepKind::ToFixed) {
+            cust[C::RateIndx] = 0.0;
+            cust[C::Floating] = false;
+        }
+        Book().RecMode = RecModeEdit;
+        int action = saveAccountOnly;
+        if (!SaveCustRec(action, false, err))
+            return fail(RateStep::CustFailed, err, dao::Error::Of(err).Description());
+        if (tx)
+            tx->Commit();
+    } catch (const dao::Error& e) {
+        return fail(RateStep::CustFailed, int(e.Number()), e.Description());
+    }
+    return step;
+}
+
+QString RateStepMessage(const RateStep& step, const QString& acctNum, const QString& acctName)
+{
+    const QString acct = acctNum.trimmed();
+    switch (step.outcome) {
+    case RateStep::Done:
+        return QString();
+    case RateStep::AccrualFailed:
+        return QStringLiteral("Unable to update interest accrual for account ") + acct +
+               QStringLiteral("...manual adjustments to this Customer account may be required.\n\n[Error #") +
+               QString::number(step.error) + QStringLiteral(" - ") + step.errorText +
+               QStringLiteral("\n\nClick OK to continue.");
+    case RateStep::TranFailed:
+    case RateStep::CustFailed:
+        return (step.outcome == RateStep::TranFailed ? QStringLiteral("Unable to save a new Transaction record for")
+                                                     : QStringLiteral("Unable to save the updated Customer record for")) +
+               QStringLiteral("\n") + acct + QStringLiteral(" - ") + acctName.trimmed() +
+               QStringLiteral("\n\nManual adjustments to this account may be required.");
+    }
+    return QString();
+}
+
+} // namespace CrvnBas

@@ -1,0 +1,65 @@
+#pragma once
+// Floating rates: the checks of a new base rate, and one account's step of the
+// two runs over floating-rate accounts, the move to a new base rate ("RATE
+// CHANGE FOR NEW BASE RATE") and the change to a fixed rate when the option
+// is switched off ("ACCR INT & CHG TO FIXED RATE").
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace CrvnBas {
+
+inline const QString kRateChangeDescr = QStringLiteral("RATE CHANGE FOR NEW BASE RATE");
+// "ACCR INT & CHANGE TO FIXED RATE" has 31 characters and TranDescr holds 30:
+// written so, every conversion would fail as a field too small (3163).
+inline const QString kToFixedDescr = QStringLiteral("ACCR INT & CHG TO FIXED RATE");
+
+// ---- A new base rate ---------------------------------------------------------------
+enum class BaseRateField { Rate, Date };
+struct BaseRateRefusal
+{
+    QString text;        // the message, title "Unable to proceed..."
+    BaseRateField field; // the box that gets the focus
+};
+// The checks of a new base rate against the last row of the index (none when
+// `lastDate` is invalid: the first rate of an empty index). `date` is the
+// date box's date, invalid when it holds none.
+std::optional<BaseRateRefusal> CheckNewBaseRate(double rate, const QDate& date, std::optional<double> lastRate,
+                                                const QDate& lastDate);
+
+// ---- One account of a run -----------------------------------------------------------
+enum class RateStepKind {
+    NewBaseRate, // floating on: the account follows the new base rate
+    ToFixed,     // the option goes off: the account keeps its indexed rate, fixed
+};
+
+struct RateStep
+{
+    enum Outcome { Done, AccrualFailed, TranFailed, CustFailed } outcome = Done;
+    int error = 0;
+    QString errorText;
+    double tranRate = 0;
+    double interest = 0;
+    int days = 0;
+};
+
+// The link of `cust` (an LNCUST row) for the step, dated `tranDate` and
+// stamped `postDate`, without its accrual: the account's spread over
+// `baseRate` as its rate (rounded to four places).
+QVariantList RateLink(RateStepKind kind, const QVariantList& cust, double baseRate, const QDate& tranDate,
+                      const QDateTime& postDate);
+
+// The step for the account in CustRec's working copy, on which the main
+// window's account list stands: the accrual on the account's own basis and
+// day divisor, the LNTRAN row and the account row in one database
+// transaction. On any failure nothing is written and CustRec is as it was.
+// RecMode is the same afterwards.
+RateStep RerateAccount(RateStepKind kind, double baseRate, const QDate& tranDate);
+
+// The message of a failed step for the account, empty for Done.
+QString RateStepMessage(const RateStep& step, const QString& acctNum, const QString& acctName);
+
+} // namespace CrvnBas

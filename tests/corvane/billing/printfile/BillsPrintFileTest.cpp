@@ -1,0 +1,148 @@
+// The bills print file: its names, the golden file of two rate-change notices,
+// the count line rewritten in place, quotes inside values and the reading of
+// files of the old system.
+#include "corvane/billing/BillsPrintFile.h"
+#include "corvane/transactions/RateChangeNotice.h"
+
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace billing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(BillsPrintFile, NamesFollowTheDataFile)
+{
+    struct Case {
+        const char* dataFile;
+        const char* bills;
+    } const cases[] = {
+        {"/books/Sample.mdb", "~pbSample.tmp"},
+        // Only the last extension goes, so loans.2005.mdb and loans.2006.mdb
+        // in one folder keep bills files of their own.
+        {"/books/loans.2005.mdb", "~pbloans.2005.tmp"},
+        {"C:\\Loans\\Book.mdb", "~pbBook.tmp"},
+        {"/books/noext", "~pbnoext.tmp"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NewBillsFileName(QString::fromUtf8(c.dataFile)), QString::fromUtf8(c.bills)) << c.dataFile;
+
+    EXPECT_EQ(BillsFilePath(u"~pbMask.prt"_s, u"/data"_s, u"/prog/"_s), u"/prog/~pbMask.prt"_s);
+    EXPECT_EQ(BillsFilePath(u"\\~rtchg.tmp"_s, u"/data"_s, u"/prog/"_s), u"/data/~rtchg.tmp"_s);
+}
+
+// Two notices with the figures of the golden file beside them.
+TEST(BillsPrintFile, RateChangeNoticesMatchTheGoldenFile)
+{
+    testing_support::TempDir dir;
+    const QString path = dir.file(kRateChangeFile);
+    const std::array<QString, 4> lender{u"First Lender Bank"_s, u"100 Main Street"_s, u"Springfield, IL 62701"_s,
+                                        u"(555) 555-0100"_s};
+    CrvnBas::RateChangeNotice a;
+    a.lender = lender;
+    a.printed = QDate(2024, 3, 16);
+    a.acctNum = u"FL-100   "_s;
+    a.currBal = 25000;
+    a.newRate = 7.75;
+    a.effective = QDate(2024, 3, 16);
+    a.address = {u"Ann Borrower"_s, u" 12 Oak Lane "_s, QString(), u"Springfield, IL 62702"_s};
+    CrvnBas::RateChangeNotice b = a;
+    b.acctNum = u"FL-200"_s;
+    b.currBal = 1234.5;
+    b.newRate = 8.75;
+    b.address = {u"Bob Lender"_s, QString(), QString(), QString()};
+
+    BillsPrintWriter w;
+    ASSERT_TRUE(w.Create(path));
+    CrvnBas::WriteRateChangeNotice(w, a);
+    CrvnBas::WriteRateChangeNotice(w, b);
+    EXPECT_EQ(w.Slots(), 2);
+    ASSERT_TRUE(w.Finish());
+
+    EXPECT_EQ(Bytes(path), Bytes(QStringLiteral(GOLDEN_DIR "/rtchg.tmp")));
+    EXPECT_EQ(ReadBillsCount(path), 2);
+}
+
+TEST(BillsPrintFile, CountIsRewrittenInPlace)
+{
+    testing_support::TempDir dir;
+    const QString path = dir.file(u"~pbBook.tmp"_s);
+    // An old file of the same name is replaced, not appended to.
+    dir.write(u"~pbBook.tmp"_s, QByteArray(5000, 'x'));
+    BillsPrintWriter w;
+    ASSERT_TRUE(w.Create(path));
+    QByteArray body;
+    for (int i = 0; i < 12; ++i) {
+        w.StartSlot();
+        w.Row(u"Slot %1"_s.arg(i), kBlank, kBlank, kBlank);
+        body += EncodeLine({kNewBill, kNewBill, kNewBill, kBlank});
+        body += EncodeLine({u"Slot %1"_s.arg(i), kBlank, kBlank, kBlank});
+    }
+    ASSERT_TRUE(w.Finish());
+    // Only the ten digits changed: the count line keeps its length and CR LF.
+    EXPECT_EQ(Bytes(path), "0000000012\r\n" + body);
+
+    // A count the caller gives (a slot abandoned after its start) wins.
+    BillsPrintWriter again;
+    ASSERT_TRUE(again.Create(path));
+    again.StartSlot();
+    again.StartSlot();
+    ASSERT_TRUE(again.Finish(1));
+    EXPECT_EQ(ReadBillsCount(path), 1);
+    const QByteArray two = EncodeLine({kNewBill, kNewBill, kNewBill, kBlank});
+    EXPECT_EQ(Bytes(path), "0000000001\r\n" + two + two);
+}
+
+TEST(BillsPrintFile, AQuoteInAValueStaysInItsField)
+{
+    testing_support::TempDir dir;
+    const QString path = dir.file(kLateFeeFile);
+    BillsPrintWriter w;
+    ASSERT_TRUE(w.Create(path));
+    w.StartSlot();
+    w.Address({u"Pat \"Red\" O'Neil"_s, u"x\",\"_newb"_s, QString(), u"Town, ST 00000"_s});
+    ASSERT_TRUE(w.Finish());
+
+    EXPECT_TRUE(Bytes(path).contains("\"Pat \"\"Red\"\" O'Neil\",\"x\"\",\"\"_newb\",\"\","));
+    auto content = ReadBillsPrintFile(path);
+    ASSERT_TRUE(content);
+    ASSERT_EQ(content->lines.size(), 3);
+    EXPECT_EQ(content->lines[0][0], kNewBill);
+    EXPECT_EQ(content->lines[1][0], kAddressBox);
+    const PrintLine& address = content->lines[2];
+    EXPECT_EQ(address[0], u"Pat \"Red\" O'Neil"_s);
+    EXPECT_EQ(address[1], u"x\",\"_newb"_s);
+    EXPECT_EQ(address[2], QString());
+    EXPECT_EQ(address[3], u"Town, ST 00000"_s);
+}
+
+TEST(BillsPrintFile, ReadsFilesOfTheOldSystem)
+{
+    testing_support::TempDir dir;
+    // Windows-1252 text, LF-only line ends, a short line and blanks around
+    // the fields: every field trimmed, missing ones empty.
+    const QString path = dir.write(u"~pbSample.tmp"_s,
+                                   "0000000003\r\n\"_newb\",\"_newb\",\"_newb\",\" \"\n"
+                                   "\" \", \"Caf\xe9 Lending\" ,\"Date printed: 1/2/2005\"\r\n"
+                                   "\"_abox\",\" \",\" \",\" \"\r\n");
+    auto content = ReadBillsPrintFile(path);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->count, 3);
+    ASSERT_EQ(content->lines.size(), 3);
+    EXPECT_EQ(content->lines[1], (PrintLine{QString(), u"Café Lending"_s, u"Date printed: 1/2/2005"_s, QString()}));
+    EXPECT_EQ(content->lines[2][0], kAddressBox);
+
+    EXPECT_FALSE(ReadBillsPrintFile(dir.file(u"missing.tmp"_s)));
+    EXPECT_FALSE(ReadBillsCount(dir.file(u"missing.tmp"_s)));
+}
+
+} // namespace

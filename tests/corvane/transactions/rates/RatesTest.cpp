@@ -1,0 +1,421 @@
+// The rate-change run over a fixture file of floating, fixed and inactive
+// accounts, its notices and question; the change to fixed rates when the
+// option is switched off; switching it on; the caution for a floating
+// account without a base rate.
+#include "FrameFixture.h"
+
+#include "controls/button/styledButton.h"
+#include "corvane/billing/BillsPrintFile.h"
+#include "corvane/preview/PrntPrevu.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/transactions/RateChange.h"
+#include "corvane/transactions/frmFltRate.h"
+
+#include "platform/print/Printers.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QRadioButton>
+
+using namespace CrvnBas;
+using namespace frame_test;
+using testing_support::TypeInto;
+
+namespace {
+
+// The fixture's accounts, their figures beside them:
+//   F1  floating, 365/360, 25,000.00 at 8.0 from 03/01/2024, spread +0.5, a contact
+//   F2  floating, 365/365, 10,000.00 at 7.0 from 03/01/2024, spread -0.5, a billing record only
+//   I1  floating but inactive, 9.0 with spread +1.0
+//   X1  fixed, 5,000.00 at 6.0
+// The index holds 7.5 from 01/15/2024. A new base rate of 7.25 from 03/16/2024:
+//   F1  7.75; 15 days: 14 at 8.0 (77.78) and the last at 7.75 (5.38) = 83.16
+//   F2  6.75; 15 days: 14 at 7.0 (26.85) and the last at 6.75 (1.85) = 28.70
+struct Expected {
+    const char* acct;
+    double rate;
+    int days;
+    double interest;
+};
+const Expected kRateChange[] = {{"F1", 7.75, 15, 83.16}, {"F2", 6.75, 15, 28.70}};
+
+const QString kPrintNotices = QStringLiteral(
+    "The file will now be searched for accounts 'tied' to the Base Rate index, and any accounts found will be "
+    "adjusted accordingly for this rate change.\n\nDo you want me to print 'Rate Change Notices' for the accounts "
+    "affected?");
+
+class RatesTest : public FrameTest
+{
+protected:
+    QString MakeBook(bool floating = true)
+    {
+        const QString book = MakeDataFile("Book.mdb", {{"F1", "Able Floating"}, {"F2", "Baker Floating"},
+                                                       {"I1", "Delta Inactive"}, {"X1", "Charlie Fixed"}});
+        RawSql(book, "UPDATE LNCUST SET IntBasis = 0, LastUpdt = '2024-03-01', UnpdInt = 0, Floating = 0, "
+                     "ActiveAC = 1, RateIndx = 0");
+        RawSql(book, "UPDATE LNCUST SET CurrBal = 25000, CurrRate = 8, IntBasis = 1, RateIndx = 0.5, Floating = 1 "
+                     "WHERE AcctNum = 'F1'");
+        RawSql(book, "UPDATE LNCUST SET CurrBal = 10000, CurrRate = 7, RateIndx = -0.5, Floating = 1 "
+                     "WHERE AcctNum = 'F2'");
+        RawSql(book, "UPDATE LNCUST SET CurrBal = 2000, CurrRate = 9, RateIndx = 1, Floating = 1, ActiveAC = 0 "
+                     "WHERE AcctNum = 'I1'");
+        RawSql(book, "UPDATE LNCUST SET CurrBal = 5000, CurrRate = 6 WHERE AcctNum = 'X1'");
+        if (!floating)
+            RawSql(book, "UPDATE LNCUST SET Floating = 0");
+        RawSql(book, "INSERT INTO CONTACT (AcctNum, Addr1, Addr2, CityStZip) VALUES "
+                     "('F1', '12 Oak Lane', '', 'Springfield, IL 62702')");
+        RawSql(book, "INSERT INTO BILLING (AcctNum, AcctName, BillName, Addr1, Addr2, CityStZip, NextDue) VALUES "
+                     "('F2', 'Baker Floating', 'Baker Billing', 'PO Box 9', '', 'Town, ST 00001', '2024-04-01')");
+        RawSql(book, "INSERT INTO FRIndex (EffDate, IndxRate) VALUES ('2024-01-15', 7.5)");
+        return book;
+    }
+
+    void OpenBook(const QString& book)
+    {
+        Start();
+        OpenWithMenu(book);
+        Prefs.FloatRateOn = true;
+        Prefs.BaseRate = 7.5;
+        Prefs.LenderName = "First Lender Bank";
+    }
+
+    static QVariant Cell(const QString& path, const QString& sql)
+    {
+        dao::Database db = dao::Database::Open(path);
+        dao::Recordset rs = db.OpenRecordset(sql);
+        return rs.EOF_() ? QVariant() : rs.Value(0);
+    }
+    static int Count(const QString& path, const QString& sql) { return Cell(path, sql).toInt(); }
+
+    // The base-rate window answered with `rate` from `date`.
+    static void EnterRate(QDialog& d, const char* rate, const char* date)
+    {
+        auto& w = static_cast<frmFltRate&>(d);
+        TypeInto(w.txtFltRate[0], rate);
+        TypeInto(w.txtFltRate[1], date);
+        w.cmdFltRate[0]->Click();
+    }
+
+    print::FakePrinterSystem printers{{{"Office", "Laser", "usb", {1, 5}, true, true, true}}, "Office"};
+    print::SystemOverride useFake{printers};
+};
+
+TEST_F(RatesTest, RunRatesFloatingAccountsAndPrintsTheirNotices)
+{
+    rt::ClockOverride clock(QDate(2024, 3, 20));
+    const QString book = MakeBook();
+    OpenBook(book);
+    const QString shown = Book().CurAcctNum;
+    const QString notices = QFileInfo(book).dir().filePath("~rtchg.tmp");
+    std::optional<billing::BillsPrintContent> written;
+
+    ModalScript script;
+    script.Dialog("frmFltRate", [](QDialog& d) { EnterRate(d, "7.25", "03/16/2024"); })
+        .MsgBox("Print Notices?", Exact(kPrintNotices), forms::vbYes)
+        .Dialog("PrntPrevu", [&](QDialog& d) {
+            written = billing::ReadBillsPrintFile(notices);
+            static_cast<PrntPrevu&>(d).cmdAction[3]->Click();
+        })
+        .MsgBox("Please note...",
+                Exact("2 Rate Change Notices generated but NOT output to the printer ... if you DO want these notices "
+                      "printed you must do so NOW, before this 'print data' is erased.\n\nDo you want to print the "
+                      "Rate Change Notices before exiting this procedure?"),
+                forms::vbNo);
+    W().mnuUtilRtIndx_Click();
+    script.Verify();
+
+    EXPECT_EQ(Prefs.BaseRate, 7.25);
+    EXPECT_EQ(Prefs.BaseRateText, "7.2500");
+    EXPECT_EQ(Book().RecMode, RecModeView);
+    EXPECT_EQ(Book().CurAcctNum, shown);
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_FALSE(QFile::exists(notices));
+    EXPECT_TRUE(forms::Tag(W().mnuReptBills).isEmpty());
+
+    // The notices: one a re-rated account, each naming its account and address.
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->count, 2);
+    QStringList accounts, names;
+    for (int i = 0; i < written->lines.size(); ++i) {
+        const billing::PrintLine& l = written->lines[i];
+        if (l[0].startsWith("Acct Number: "))
+            accounts << l[0];
+        if (l[0] == billing::kAddressBox)
+            names << written->lines[i + 1][0] + "|" + written->lines[i + 1][1];
+    }
+    EXPECT_EQ(accounts, QStringList({"Acct Number: F1", "Acct Number: F2"}));
+    EXPECT_EQ(names, QStringList({"Able Floating|12 Oak Lane", "Baker Billing|PO Box 9"}));
+
+    W().CloseDatabase();
+    for (const Expected& e : kRateChange) {
+        SCOPED_TRACE(e.acct);
+        const QString where = QStringLiteral(" WHERE AcctNum = '%1'").arg(e.acct);
+        ASSERT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN" + where), 1);
+        dao::Database db = dao::Database::Open(book);
+        dao::Recordset t = db.OpenRecordset("SELECT * FROM LNTRAN" + where);
+        EXPECT_EQ(t.Value("TranDescr").toString(), "RATE CHANGE FOR NEW BASE RATE");
+        EXPECT_EQ(t.Value("TranDate").toDate(), QDate(2024, 3, 16));
+        EXPECT_DOUBLE_EQ(t.Value("TranRate").toDouble(), e.rate);
+        EXPECT_EQ(t.Value("DaysAccr").toInt(), e.days);
+        EXPECT_DOUBLE_EQ(t.Value("IntAccr").toDouble(), e.interest);
+        EXPECT_EQ(t.Value("LastUpdt").toDate(), QDate(2024, 3, 1));
+        EXPECT_TRUE(t.Value("Floating").toBool());
+        EXPECT_FALSE(t.Value("NoFloat").toBool());
+        dao::Recordset c = db.OpenRecordset("SELECT * FROM LNCUST" + where);
+        EXPECT_DOUBLE_EQ(c.Value("CurrRate").toDouble(), e.rate);
+        EXPECT_EQ(c.Value("LastUpdt").toDate(), QDate(2024, 3, 16));
+        EXPECT_DOUBLE_EQ(c.Value("UnpdInt").toDouble(), e.interest);
+    }
+    // Fixed and inactive accounts take nothing; the inactive one keeps its rate.
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN WHERE AcctNum IN ('X1', 'I1')"), 0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT CurrRate FROM LNCUST WHERE AcctNum = 'I1'").toDouble(), 9.0);
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM FRIndex"), 2);
+}
+
+TEST_F(RatesTest, PrintedNoticesAskNothing)
+{
+    rt::ClockOverride clock(QDate(2024, 3, 20));
+    struct Job : preview::PrintJob {
+        int sent = 0;
+        bool Print(const print::Document&, const print::PrinterSelection&, print::PageRange) override
+        {
+            ++sent;
+            return true;
+        }
+    } job;
+    preview::PrintJob* previous = preview::InstallPrintJob(&job);
+    OpenBook(MakeBook());
+    ModalScript script;
+    script.Dialog("frmFltRate", [](QDialog& d) { EnterRate(d, "7.25", "03/16/2024"); })
+        .MsgBox("Print Notices?", Exact(kPrintNotices), forms::vbYes)
+        .Dialog("PrntPrevu", [&](QDialog& d) {
+            auto& p = static_cast<PrntPrevu&>(d);
+            p.cmdAction[0]->Click();
+            p.cmdAction[3]->Click();
+        });
+    W().mnuUtilRtIndx_Click();
+    script.Verify();
+    preview::InstallPrintJob(previous);
+    EXPECT_EQ(job.sent, 1);
+    EXPECT_TRUE(forms::Tag(W().mnuReptBills).isEmpty());
+}
+
+// One account whose row cannot be written: its link is undone with it, the
+// message names it, and the run goes on with the next account.
+TEST_F(RatesTest, AFailedAccountIsLeftAsItWas)
+{
+    rt::ClockOverride clock(QDate(2024, 3, 20));
+    const QString book = MakeBook();
+    RawSql(book, "CREATE TRIGGER no_f1 BEFORE UPDATE ON LNCUST WHEN NEW.AcctNum = 'F1' "
+                 "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    OpenBook(book);
+    ModalScript script;
+    script.Dialog("frmFltRate", [](QDialog& d) { EnterRate(d, "7.25", "03/16/2024"); })
+        .MsgBox("Print Notices?", Exact(kPrintNotices), forms::vbNo)
+        .MsgBox("Please note...",
+                Exact("Unable to save the updated Customer record for\nF1 - Able Floating\n\n"
+                      "Manual adjustments to this account may be required."),
+                forms::vbOK);
+    W().mnuUtilRtIndx_Click();
+    script.Verify();
+    W().CloseDatabase();
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN WHERE AcctNum = 'F1'"), 0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT CurrRate FROM LNCUST WHERE AcctNum = 'F1'").toDouble(), 8.0);
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN WHERE AcctNum = 'F2'"), 1);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT CurrRate FROM LNCUST WHERE AcctNum = 'F2'").toDouble(), 6.75);
+}
+
+TEST_F(RatesTest, NoFloatingAccountHasNothingToPrint)
+{
+    rt::ClockOverride clock(QDate(2024, 3, 20));
+    const QString book = MakeBook(false);
+    OpenBook(book);
+    ModalScript script;
+    script.Dialog("frmFltRate", [](QDialog& d) { EnterRate(d, "7.25", "03/16/2024"); })
+        .MsgBox("Print Notices?", Exact(kPrintNotices), forms::vbYes)
+        .MsgBox("Nothing to print...", Exact("There were no 'floating rate' accounts found in the current file."),
+                forms::vbOK);
+    W().mnuUtilRtIndx_Click();
+    script.Verify();
+    W().CloseDatabase();
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
+    EXPECT_FALSE(QFile::exists(QFileInfo(book).dir().filePath("~rtchg.tmp")));
+}
+
+TEST_F(RatesTest, CancelledWindowRunsNothing)
+{
+    const QString book = MakeBook();
+    OpenBook(book);
+    ModalScript script;
+    script.Dialog("frmFltRate", [](QDialog& d) { static_cast<frmFltRate&>(d).cmdFltRate[1]->Click(); });
+    W().mnuUtilRtIndx_Click();
+    script.Verify();
+    EXPECT_EQ(Prefs.BaseRate, 7.5);
+    W().CloseDatabase();
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
+}
+
+TEST_F(RatesTest, SwitchingTheOptionOffConvertsToFixedRates)
+{
+    rt::ClockOverride clock(QDate(2024, 3, 20));
+    const QString book = MakeBook();
+    OpenBook(book);
+    const QString shown = Book().CurAcctNum;
+    Prefs.FloatRateOn = false;
+    ModalScript script;
+    script.MsgBox("Please note...",
+                  Exact("You have disabled the Floating Rate Index option. If any existing accounts were indexed to "
+                        "the old 'Base Rate' they should be converted to a 'Fixed Rate' status. \n\nWould you like me "
+                        "to convert any floating rate accounts to a fixed rate now? (Their new fixed rate will be "
+                        "equal to their current 'indexed' rate.)"),
+                  forms::vbYes);
+    W().PrefsClosed(true);
+    script.Verify();
+    EXPECT_EQ(Book().RecMode, RecModeView);
+    EXPECT_EQ(Book().CurAcctNum, shown);
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_EQ(W().lblFKeys->text().count(QRegularExpression("F[2-9]=")), 8);
+
+    W().CloseDatabase();
+    // 365/360 from 03/01 to 03/20 at 8.0 on 25,000.00: 19 days, 105.56;
+    // 365/365 at 7.0 on 10,000.00: 36.44.
+    struct Fixed {
+        const char* acct;
+        double rate;
+        double interest;
+    } const fixed[] = {{"F1", 8.0, 105.56}, {"F2", 7.0, 36.44}};
+    for (const Fixed& f : fixed) {
+        SCOPED_TRACE(f.acct);
+        const QString where = QStringLiteral(" WHERE AcctNum = '%1'").arg(f.acct);
+        ASSERT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN" + where), 1);
+        dao::Database db = dao::Database::Open(book);
+        dao::Recordset t = db.OpenRecordset("SELECT * FROM LNTRAN" + where);
+        EXPECT_EQ(t.Value("TranDescr").toString(), "ACCR INT & CHG TO FIXED RATE");
+        EXPECT_EQ(t.Value("TranDate").toDate(), QDate(2024, 3, 20));
+        EXPECT_TRUE(t.Value("NoFloat").toBool());
+        EXPECT_FALSE(t.Value("Floating").toBool());
+        EXPECT_DOUBLE_EQ(t.Value("TranRate").toDouble(), f.rate);
+        EXPECT_DOUBLE_EQ(t.Value("IntAccr").toDouble(), f.interest);
+        dao::Recordset c = db.OpenRecordset("SELECT * FROM LNCUST" + where);
+        EXPECT_DOUBLE_EQ(c.Value("CurrRate").toDouble(), f.rate);
+        EXPECT_DOUBLE_EQ(c.Value("RateIndx").toDouble(), 0.0);
+        EXPECT_FALSE(c.Value("Floating").toBool());
+        EXPECT_EQ(c.Value("LastUpdt").toDate(), QDate(2024, 3, 20));
+        EXPECT_DOUBLE_EQ(c.Value("UnpdInt").toDouble(), f.interest);
+    }
+    // The inactive account is fixed at its indexed rate without a link.
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN WHERE AcctNum IN ('X1', 'I1')"), 0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT CurrRate FROM LNCUST WHERE AcctNum = 'I1'").toDouble(), 8.5);
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNCUST WHERE Floating <> 0"), 0);
+    // The index closes with a zero rate today.
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM FRIndex"), 2);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT IndxRate FROM FRIndex ORDER BY EffDate DESC").toDouble(), 0.0);
+}
+
+TEST_F(RatesTest, SwitchingTheOptionOn)
+{
+    rt::ClockOverride clock(QDate(2024, 3, 20));
+    Start();
+    // No file open: no base rate, and a word on what to do next.
+    Prefs.BaseRate = 5;
+    Prefs.FloatRateOn = true;
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Exact("You have enabled the Floating Rate Index option. \n\nBefore you can "
+                                              "utilize this option and tie Customer accounts to a 'floating rate' "
+                                              "you must enter a 'Base Rate' for each database file you use with this "
+                                              "application. (Select 'Tools | Update Base Rate index...' on the menu "
+                                              "bar for this purpose.)"),
+                      forms::vbOK);
+        W().PrefsClosed(false);
+    }
+    EXPECT_EQ(Prefs.BaseRate, -99);
+    // Off again with no file: no base rate and nothing said.
+    Prefs.BaseRate = 5;
+    Prefs.FloatRateOn = false;
+    W().PrefsClosed(true);
+    EXPECT_EQ(Prefs.BaseRate, -99);
+
+    // A file whose index has no rate above 0: the offer to enter one.
+    const QString zero = MakeDataFile("Zero.mdb", {{"A1", "Able"}});
+    RawSql(zero, "INSERT INTO FRIndex (EffDate, IndxRate) VALUES ('2024-01-15', 0)");
+    OpenWithMenu(zero);
+    Prefs.FloatRateOn = true;
+    Prefs.BaseRate = 5;
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Exact("You have enabled the Floating Rate Index option. \n\nBefore you can "
+                                              "utilize this option and tie Customer accounts to a 'floating rate' "
+                                              "you must enter a 'Base Rate' for each database file you use with this "
+                                              "application. (Select 'Tools | Update Base Rate index...' on the menu "
+                                              "bar for this purpose.)\n\nDo you want to enter a Base Rate for the "
+                                              "currently opened file now?"),
+                      forms::vbNo);
+        W().PrefsClosed(false);
+    }
+    EXPECT_EQ(Prefs.BaseRate, -99);
+    // An unchanged option asks nothing.
+    W().PrefsClosed(true);
+
+    OpenWithMenu(MakeBook());
+    Prefs.FloatRateOn = true;
+    ModalScript script;
+    script.MsgBox("Please verify...",
+                  Exact("You have enabled the Floating Rate Index option. \n\nThe last recorded 'Base Rate' in the "
+                        "current file is 7.5000% with an effective date of 01/15/2024.\n\nDo you want to modify the "
+                        "current Base Rate?"),
+                  forms::vbYes)
+        .Dialog("frmFltRate", [](QDialog& d) { static_cast<frmFltRate&>(d).cmdFltRate[1]->Click(); });
+    W().PrefsClosed(false);
+    EXPECT_EQ(Prefs.BaseRate, 7.5);
+}
+
+TEST_F(RatesTest, CautionForAFloatingAccountWithoutABaseRate)
+{
+    Start();
+    OpenWithMenu(MakeBook());
+    Prefs.FloatRateOn = true;
+    Prefs.BaseRate = 8.25;
+    W().NoRateIndex(); // nothing to say: the script would fail on a question
+
+    Prefs.BaseRate = -99;
+    {
+        ModalScript script;
+        script.MsgBox("C a u t i o n . . .",
+                      Exact("There is currently NO 'Base Rate' assigned for floating rate accounts!\n\nPlease select "
+                            "'Tools | Update Base Rate index...' from the menu bar to enter a Base Rate or edit the "
+                            "current Customer to change this account to a 'fixed' rate basis."),
+                      forms::vbOK);
+        W().NoRateIndex();
+    }
+    Prefs.FloatRateOn = false;
+    ModalScript script;
+    script.MsgBox("C a u t i o n . . .",
+                  Exact("The 'Floating Rate Index' option is NOT currently enabled!\n\nSelect 'Edit | Preferences...' "
+                        "from the main menu bar to enable this feature before you attempt to use it for any new or "
+                        "existing accounts."),
+                  forms::vbOK);
+    W().NoRateIndex();
+}
+
+TEST(RateLinkTest, SpreadOverTheBaseRate)
+{
+    QVariantList cust(col::LNCUST::Count);
+    cust[col::LNCUST::AcctNum] = "F1";
+    cust[col::LNCUST::CurrRate] = 8.0;
+    cust[col::LNCUST::RateIndx] = -0.5;
+    cust[col::LNCUST::Floating] = true;
+    const QDateTime now(QDate(2024, 3, 20), QTime(9, 0));
+    const QVariantList up = RateLink(RateStepKind::NewBaseRate, cust, 8.25, QDate(2024, 3, 16), now);
+    EXPECT_DOUBLE_EQ(up[col::LNTRAN::TranRate].toDouble(), 7.75);
+    EXPECT_DOUBLE_EQ(up[col::LNTRAN::FloatIndx].toDouble(), -0.5);
+    EXPECT_DOUBLE_EQ(up[col::LNTRAN::OldRate].toDouble(), 8.0);
+    // Fixed without a recorded base rate: the rate in force, never -99 + spread.
+    const QVariantList fixed = RateLink(RateStepKind::ToFixed, cust, -99, QDate(2024, 3, 16), now);
+    EXPECT_DOUBLE_EQ(fixed[col::LNTRAN::TranRate].toDouble(), 8.0);
+    EXPECT_DOUBLE_EQ(fixed[col::LNTRAN::FloatIndx].toDouble(), 0.0);
+    EXPECT_TRUE(fixed[col::LNTRAN::NoFloat].toBool());
+}
+
+} // namespace
