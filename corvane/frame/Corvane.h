@@ -385,6 +385,12 @@ public:
     // After the Preferences dialog: the floating-rate option was switched.
     void FloatRateSwitched();
 
+    // ---- Late fees (corvane/billing/CorvaneLateFees.cpp) -------------------------------
+    void mnuEditLateFees_Click();
+    void PreviewLateFeeNotices(int count);
+    // The bill run's pass before it makes bills: "CRITICAL" after a stop, else `tag`.
+    QString AssessLtFees(const QString& tag);
+
     // ---- Account search, list order and notes (accounts/Search*, Notes*) -------------
     void ConnectSearchPanel();
     void cboSort_Click();

@@ -116,6 +116,7 @@ void Corvane::ConnectFrameHandlers()
         connect(mnuFileMRU[i], &QAction::triggered, this, [this, i] { mnuFileMRU_Click(i); });
     connect(mnuUtilFileStat, &QAction::triggered, this, [this] { mnuUtilFileStat_Click(); });
     connect(mnuUtilRtIndx, &QAction::triggered, this, [this] { mnuUtilRtIndx_Click(); });
+    connect(mnuEditLateFees, &QAction::triggered, this, [this] { mnuEditLateFees_Click(); });
     ConnectDBUtilHandlers();
     connect(mnuFileWinposMain, &QAction::triggered, this, [this] { mnuFileWinposMain_Click(); });
     connect(mnuFileWinposPPrvu, &QAction::triggered, this, [this] { mnuFileWinposPPrvu_Click(); });
