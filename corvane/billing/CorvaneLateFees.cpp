@@ -163,7 +163,7 @@ void Corvane::mnuEditLateFees_Click()
                     forms::MsgBox(u"There were no Late Fees assessed against existing Outstanding Bills."_s,
                                   forms::vbInformation, u"Nothing to print..."_s);
                 } else {
-                    PreviewLateFeeNotices(count);
+                    PreviewBillsNotices(billing::kLateFeeFile, count, NotPrintedQuestion(count));
                 }
             }
         }
@@ -179,10 +179,10 @@ void Corvane::mnuEditLateFees_Click()
     activateWindow();
 }
 
-void Corvane::PreviewLateFeeNotices(int count)
+void Corvane::PreviewBillsNotices(const QString& fileName, int count, const QString& notPrintedQuestion)
 {
     preview::ReportRequest request;
-    request.code = billing::kLateFeeFile;
+    request.code = fileName;
     request.rowCount = count;
     request.variant = u"BILLP"_s;
     for (;;) {
@@ -202,7 +202,7 @@ void Corvane::PreviewLateFeeNotices(int count)
             break;
         }
         setUpdatesEnabled(true);
-        if (forms::MsgBox(NotPrintedQuestion(count), forms::vbExclamation | forms::vbYesNo, u"Please note..."_s) !=
+        if (forms::MsgBox(notPrintedQuestion, forms::vbExclamation | forms::vbYesNo, u"Please note..."_s) !=
             forms::vbYes)
             break;
         forms::SetTag(mnuReptBills, QString());

@@ -387,7 +387,9 @@ public:
 
     // ---- Late fees (corvane/billing/CorvaneLateFees.cpp) -------------------------------
     void mnuEditLateFees_Click();
-    void PreviewLateFeeNotices(int count);
+    // Shows a bills print file of `count` notices until it is printed or the
+    // user declines `notPrintedQuestion`.
+    void PreviewBillsNotices(const QString& fileName, int count, const QString& notPrintedQuestion);
     // The bill run's pass before it makes bills: "CRITICAL" after a stop, else `tag`.
     QString AssessLtFees(const QString& tag);
 
