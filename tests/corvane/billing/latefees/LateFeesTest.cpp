@@ -298,4 +298,44 @@ TEST_F(LateFeesTest, RefusalsAndAnEmptyBook)
     EXPECT_TRUE(W().isEnabled());
 }
 
+// The menu run needs every billed account, also one that charges no late
+// fees; the bill run's pass looks only at accounts it charges, and reports a
+// stop to the bill run as "CRITICAL".
+TEST_F(LateFeesTest, AMissingAccountStopsTheMenuRunOnly)
+{
+    rt::ClockOverride clock(QDate(2007, 6, 11));
+    const QString book = MakeBook();
+    RawSql(book, "DELETE FROM LNCUST WHERE AcctNum = 'N1'");
+    RawSql(book, "UPDATE BILLING SET AcctName = 'Name N1' WHERE AcctNum = 'N1'");
+    OpenBook(book);
+    {
+        ModalScript script;
+        script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbNo)
+            .MsgBox("File error ... aborting procedure",
+                    Exact("Unable to locate corresponding Customer record for account N1 - Name N1 ...\n"
+                          "please investigate problem and try again."),
+                    forms::vbOK);
+        W().mnuEditLateFees_Click();
+        script.Verify();
+    }
+    // I1 and L1 come before N1 in the list: L1's fee was charged before the stop and stays.
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
+    EXPECT_EQ(W().AssessLtFees(QString()), QString());
+    EXPECT_EQ(Book().RecMode, RecModeView);
+    W().CloseDatabase();
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), kFee);
+
+    RawSql(book, "UPDATE BILLSOUT SET LtFeeAmt = 0, LtFeeDate = NULL");
+    RawSql(book, "CREATE TRIGGER no_fee BEFORE INSERT ON LNTRAN BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    OpenBook(book);
+    ModalScript script;
+    script.MsgBox("File error ... aborting procedure",
+                  Contains("An error occurred while attempting to record the new Transaction (late fee charge) for:"),
+                  forms::vbOK);
+    EXPECT_EQ(W().AssessLtFees(QString()), "CRITICAL");
+    script.Verify();
+    EXPECT_TRUE(W().isEnabled());
+}
+
 } // namespace
