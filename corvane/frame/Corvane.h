@@ -496,6 +496,13 @@ public:
     // Writes STATS CurrYear as January 1 of `year`; the engine's error when it failed.
     std::optional<dao::Error> WriteCurrYear(int year);
     void ConnectPeriodHandlers();
+    // ---- Late fees (corvane/billing/CorvaneLateFees.cpp) -------------------------------
+    void mnuEditLateFees_Click();
+    // Shows a bills print file of `count` notices until it is printed or the
+    // user declines `notPrintedQuestion`.
+    void PreviewBillsNotices(const QString& fileName, int count, const QString& notPrintedQuestion);
+    // The bill run's pass before it makes bills: "CRITICAL" after a stop, else `tag`.
+    QString AssessLtFees(const QString& tag);
 
     // ---- Account search, list order and notes (accounts/Search*, Notes*) -------------
     void ConnectSearchPanel();

@@ -120,6 +120,7 @@ void Corvane::ConnectFrameHandlers()
         forms::OnClick(mnuFileMRU[i], [this, i] { mnuFileMRU_Click(i); });
     forms::OnClick(mnuUtilFileStat, this, &Corvane::mnuUtilFileStat_Click);
     forms::OnClick(mnuUtilRtIndx, this, &Corvane::mnuUtilRtIndx_Click);
+    forms::OnClick(mnuEditLateFees, this, &Corvane::mnuEditLateFees_Click);
     ConnectDBUtilHandlers();
     ConnectReportHandlers();
     ConnectPastDueHandlers();

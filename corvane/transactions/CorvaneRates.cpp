@@ -242,31 +242,7 @@ void Corvane::RunRateChange(const QDate& effective)
 
 void Corvane::PreviewRateNotices(int count)
 {
-    preview::ReportRequest request;
-    request.code = billing::kRateChangeFile;
-    request.rowCount = count;
-    request.variant = u"BILLP"_s;
-    for (;;) {
-        HoldIt& wait = HoldIt::Form();
-        wait.SetMessage(u"\r\nSetting report parameters ..."_s);
-        wait.StartBar(u"- - -"_s);
-        wait.ShowOn(this);
-        const float fontSize = Prefs.RptFontSize;
-        if (Prefs.RptFontSize >= 12)
-            Prefs.RptFontSize = 10;
-        const preview::ReportResult result = preview::ShowReport(request, this);
-        Prefs.RptFontSize = fontSize;
-        HoldIt::Unload();
-        raise();
-        if (result.printed) {
-            forms::SetTag(mnuReptBills, u"PRTD"_s);
-            break;
-        }
-        if (forms::MsgBox(NoticesQuestion(count), forms::vbExclamation | forms::vbYesNo, kPleaseNote) != forms::vbYes)
-            break;
-        forms::SetTag(mnuReptBills, QString());
-    }
-    forms::SetTag(mnuReptBills, QString());
+    PreviewBillsNotices(billing::kRateChangeFile, count, NoticesQuestion(count));
 }
 
 void Corvane::NoRateIndex()

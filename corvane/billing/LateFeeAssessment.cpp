@@ -1,0 +1,373 @@
+#include "corvane/billing/LateFeeAssessment.h"
+
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
+#include "corvane/transactions/Accrual.h"
+#include "corvane/transactions/Chain.h"
+
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace billing {
+
+using namespace CrvnBas;
+namespace B = col::BILLING;
+namespace O = col::BILLSOUT;
+namespace C = col::LNCUST;
+namespace T = col::LNTRAN;
+namespace H = col::BILLHIST;
+
+namespace {
+
+const QString kNothingSaved = QStringLiteral("\n\nNothing was saved for this bill.");
+
+QVariantList RowOf(const dao::Recordset& rs)
+{
+    QVariantList row;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        row.append(rs.Value(i));
+    return row;
+}
+
+// Rows of a recordset by their account number, in table order.
+std::map<QString, std::vector<long>> PositionsByAccount(const dao::Recordset& rs, int acctCol)
+{
+    std::map<QString, std::vector<long>> at;
+    const long n = rs.RecordCount();
+    for (long i = 0; i < n; ++i)
+        at[NormalAcctNum(rs.PeekValue(i, acctCol))].push_back(i);
+    return at;
+}
+
+LateFeeStop WriteFailed(const QString& lead, const QString& acct, const QDate& billDate, int number,
+                        const QString& description)
+{
+    return {kAbortTitle,
+            lead + QStringLiteral("\nacct. #") + acct + QStringLiteral(" - Bill Date: ") +
+                rt::Format(billDate, u"mm/dd/yyyy") + QStringLiteral("\n\n[Err #") + QString::number(number) +
+                QStringLiteral(" - ") + description + QStringLiteral("]") + kNothingSaved,
+            forms::vbCritical};
+}
+
+// The history row of the bill: its fee written into the row of the same
+// account and bill date, or a new row when there is none. Throws the
+// engine's error.
+void WriteHistory(dao::Database& db, LateFeeRun run, const QVariantList& bill, const QVariantList& cust)
+{
+    const QDate billDate = DateValue(bill[O::BillDate]);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM BILLHIST WHERE BillDate = ?"),
+                                         {billDate.toString(Qt::ISODate)});
+    bool found = false;
+    for (; !rs.EOF_(); rs.MoveNext())
+        if (SameAcctNum(rs.Value(H::AcctNum), bill[O::AcctNum])) {
+            found = true;
+            break;
+        }
+    QVariantList& h = BillHistRec.Working();
+    if (found) {
+        h = RowOf(rs);
+        rs.Edit();
+        rs.Fields(H::LtFeeDate) = bill[O::LtFeeDate];
+        rs.Fields(H::LtFeeAmt) = bill[O::LtFeeAmt];
+        if (run == LateFeeRun::BillRun)
+            rs.Fields(H::PrevLtFee) = 0.0;
+    } else {
+        h = QVariantList(H::Count);
+        h[H::AcctNum] = NormalAcctNum(bill[O::AcctNum]);
+        h[H::AcctName] = cust[C::AcctName];
+        const std::pair<int, int> fromBill[] = {{H::BillDate, O::BillDate},   {H::BillInt, O::BillInt},
+                                                {H::BillPrin, O::BillPrin},   {H::BillOther, O::BillOther},
+                                                {H::LtFeeDate, O::LtFeeDate}, {H::LtFeeAmt, O::LtFeeAmt},
+                                                {H::BillEscr, O::BillEscr}};
+        for (const auto& [to, from] : fromBill)
+            h[to] = bill[from];
+        for (int c : {H::PrevInt, H::PrevPrin, H::PrevOther, H::PrevLtFee, H::PrevEscr})
+            h[c] = 0.0;
+        rs.AddNew();
+        for (int c = 0; c < H::Count; ++c)
+            rs.Fields(c) = h[c];
+    }
+    rs.Update();
+}
+
+// Charges `fee` on the bill in BOutRec (the current row of dcBillOut) of the
+// account in CustRec (current in dcCust) and its billing row in BInfRec
+// (current in dcBillInfo): all rows in one database transaction. On a stop
+// nothing is written and the buffers are as they were.
+std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const QDate& feeDate)
+{
+    QVariantList& cust = CustRec.Working();
+    QVariantList& billing = BInfRec.Working();
+    QVariantList& bill = BOutRec.Working();
+    const QString acct = cust[C::AcctNum].toString().trimmed();
+    const QDate billDate = DateValue(bill[O::BillDate]);
+    const int basis = int(AmountValue(cust[C::IntBasis]));
+
+    QVariantList tran = LateFeeLink(cust, fee, feeDate, pass.now);
+    const Accrual accrual = AccrueLink(tran, basis, DaysInYearFor(basis));
+    if (accrual.error != 0)
+        return LateFeeStop{kCalcAbortTitle,
+                           QStringLiteral("Error encountered while accruing Transaction interest for acct. no. ") +
+                               acct + QStringLiteral(" - ") + cust[C::AcctName].toString().trimmed() +
+                               QStringLiteral(":\nError #") + QString::number(accrual.error) + QStringLiteral(" - ") +
+                               AccrualErrorText(accrual.error) +
+                               QStringLiteral("\n\nNo late fee was charged on this bill."),
+                           forms::vbExclamation};
+    tran[T::DaysAccr] = accrual.days;
+    tran[T::IntAccr] = accrual.interest;
+
+    const QVariantList custBefore = cust, billingBefore = billing, billBefore = bill;
+    const int postYear = Book().CurrPostYr;
+    const int mode = Book().RecMode;
+    std::optional<dao::Transaction> tx;
+    auto fail = [&](const LateFeeStop& stop) {
+        tx.reset();
+        cust = custBefore;
+        billing = billingBefore;
+        bill = billBefore;
+        Book().CurrPostYr = postYear;
+        Book().RecMode = mode;
+        return std::optional<LateFeeStop>(stop);
+    };
+
+    dao::Database& db = *MainWindowData().db;
+    int err = 0;
+    try {
+        tx.emplace(db);
+        bill[O::LtFeeDate] = feeDate;
+        bill[O::LtFeeAmt] = fee;
+        Book().RecMode = RecModeEdit;
+        if (!SaveBOutRec(saveEdit, false, err))
+            return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Bills "
+                                                   "Outstanding record for:"),
+                                    acct, billDate, err, dao::Error::Of(err).Description()));
+        billing[B::LtFeeDue] = rt::RoundCents(AmountValue(billing[B::LtFeeDue]) + fee);
+
+        if (pass.keepHistory) {
+            try {
+                WriteHistory(db, pass.run, bill, cust);
+            } catch (const dao::Error& e) {
+                return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Bill "
+                                                       "History record for:"),
+                                        acct, billDate, int(e.Number()), e.Description()));
+            }
+        }
+
+        TranRec.Size();
+        TranRec.Working() = tran;
+        Book().RecMode = RecModeAdd;
+        if (!SaveTranRec(saveAdd, false, err))
+            return fail(WriteFailed(QStringLiteral("An error occurred while attempting to record the new "
+                                                   "Transaction (late fee charge) for:"),
+                                    acct, billDate, err, dao::Error::Of(err).Description()));
+
+        const QDate lastTran = DateValue(cust[C::LastTranDt]);
+        if (!lastTran.isValid() || lastTran < feeDate)
+            cust[C::LastTranDt] = feeDate;
+        const ChainState after = StateAfter(tran);
+        cust[C::LastUpdt] = after.lastUpdt;
+        cust[C::UnpdInt] = after.unpdInt;
+        cust[C::LFDue] = rt::RoundCents(AmountValue(cust[C::LFDue]) + fee);
+        Book().RecMode = RecModeEdit;
+        int action = saveAccountOnly;
+        if (!SaveCustRec(action, false, err))
+            return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Customer "
+                                                   "record for:"),
+                                    acct, billDate, err, dao::Error::Of(err).Description()));
+
+        if (!SaveBInfRec(saveEdit, false, err))
+            return fail({kAbortTitle,
+                         QStringLiteral("An error occurred while attempting to update the Billing Info record "
+                                        "for:\nacct. #") +
+                             acct + QStringLiteral(" - ") + billing[B::AcctName].toString().trimmed() +
+                             QStringLiteral("\n\n[Err #") + QString::number(err) + QStringLiteral(" - ") +
+                             dao::Error::Of(err).Description() + QStringLiteral("]") + kNothingSaved,
+                         forms::vbCritical});
+        tx->Commit();
+    } catch (const dao::Error& e) {
+        return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Bills "
+                                               "Outstanding record for:"),
+                                acct, billDate, int(e.Number()), e.Description()));
+    }
+    Book().RecMode = mode;
+    BOutRec.CopyWorkingToSaved();
+    CustRec.CopyWorkingToSaved();
+    BInfRec.CopyWorkingToSaved();
+    return std::nullopt;
+}
+
+} // namespace
+
+QVariantList LateFeeLink(const QVariantList& cust, double fee, const QDate& feeDate, const QDateTime& postDate)
+{
+    QVariantList tran = NewLink(cust, feeDate, postDate);
+    tran[T::LtFeePymt] = -fee;
+    tran[T::TranDescr] = kLateFeeDescr;
+    if (!tran[T::Floating].toBool())
+        tran[T::FloatIndx] = 0.0;
+    return tran;
+}
+
+LateFeeResult AssessLateFees(const LateFeePass& pass)
+{
+    LateFeeResult result;
+    MainData& m = MainWindowData();
+    if (!m.db || !m.dcBillInfo || !m.dcBillOut || !m.dcCust)
+        return result;
+    dao::Recordset& infos = m.dcBillInfo->GetRecordset();
+    dao::Recordset& bills = m.dcBillOut->GetRecordset();
+    dao::Recordset& custs = m.dcCust->GetRecordset();
+
+    std::map<QString, std::vector<long>> billsOf, custAt;
+    try {
+        m.dcBillOut->SetRecordSource(QStringLiteral("Select * FROM BILLSOUT"));
+        m.dcBillOut->Refresh();
+        result.bills = bills.RecordCount();
+        if (result.bills == 0 || !infos.IsOpen() || infos.RecordCount() == 0)
+            return result;
+        billsOf = PositionsByAccount(bills, O::AcctNum);
+        custAt = PositionsByAccount(custs, C::AcctNum);
+        infos.MoveFirst();
+    } catch (const dao::Error& e) {
+        result.stop = LateFeeStop{kAbortTitle, QStringLiteral("[Err #") + QString::number(e.Number()) +
+                                                   QStringLiteral(" - ") + e.Description() + QStringLiteral("]"),
+                                  forms::vbCritical};
+        return result;
+    }
+
+    long done = 0;
+    auto advance = [&](long n) {
+        done += n;
+        if (pass.progress)
+            pass.progress(done, result.bills);
+    };
+    const std::vector<long> none;
+    for (; !infos.EOF_(); infos.MoveNext()) {
+        BInfRec.Size();
+        BInfRec.Working() = RowOf(infos);
+        BInfRec.CopyWorkingToSaved();
+        const QVariantList& billing = BInfRec.Working();
+        const QString acct = NormalAcctNum(billing[B::AcctNum]);
+        const auto own = billsOf.find(acct);
+        const std::vector<long>& mine = own == billsOf.end() ? none : own->second;
+        const bool charges = billing[B::ChgLtFees].toBool();
+        if (!charges && pass.run == LateFeeRun::BillRun) {
+            advance(long(mine.size()));
+            continue;
+        }
+        const auto at = custAt.find(acct);
+        if (at == custAt.end()) {
+            result.stop = LateFeeStop{
+                kAbortTitle,
+                QStringLiteral("Unable to locate corresponding Customer record for account ") +
+                    billing[B::AcctNum].toString().trimmed() + QStringLiteral(" - ") +
+                    billing[B::AcctName].toString().trimmed() +
+                    QStringLiteral(" ...\nplease investigate problem and try again."),
+                forms::vbCritical};
+            return result;
+        }
+        try {
+            custs.SetAbsolutePosition(at->second.front());
+        } catch (const dao::Error& e) {
+            result.stop = LateFeeStop{kAbortTitle, QStringLiteral("[Err #") + QString::number(e.Number()) +
+                                                       QStringLiteral(" - ") + e.Description() +
+                                                       QStringLiteral("]"),
+                                      forms::vbCritical};
+            return result;
+        }
+        CustRec.Size();
+        CustRec.Working() = RowOf(custs);
+        CustRec.CopyWorkingToSaved();
+        Book().DaysInYear = DaysInYearFor(int(AmountValue(CustRec.Working()[C::IntBasis])));
+        // Inactive accounts take no activity, late fees included.
+        if (!charges || !CustRec.Working()[C::ActiveAC].toBool()) {
+            advance(long(mine.size()));
+            continue;
+        }
+
+        for (long position : mine) {
+            advance(1);
+            const QDate billDate = DateValue(bills.PeekValue(position, O::BillDate));
+            if (AmountValue(bills.PeekValue(position, O::LtFeeAmt)) != 0)
+                continue;
+            const QDate feeDate = LateFeeDate(billDate, pass.rule.pastDueDays);
+            if (!feeDate.isValid() || feeDate > pass.today)
+                continue;
+            const double fee = LateFee(pass.rule, AmountValue(bills.PeekValue(position, O::BillInt)),
+                                       AmountValue(bills.PeekValue(position, O::BillPrin)), FeeRounding::Cents);
+            if (fee <= 0)
+                continue;
+            try {
+                bills.SetAbsolutePosition(position);
+            } catch (const dao::Error& e) {
+                result.stop = WriteFailed(QStringLiteral("An error occurred while attempting to update the Bills "
+                                                         "Outstanding record for:"),
+                                          acct, billDate, int(e.Number()), e.Description());
+                return result;
+            }
+            BOutRec.Size();
+            BOutRec.Working() = RowOf(bills);
+            BOutRec.CopyWorkingToSaved();
+            if (auto stop = ChargeBill(pass, fee, feeDate)) {
+                result.stop = stop;
+                return result;
+            }
+            ++result.charged;
+            if (pass.charged)
+                pass.charged(ChargedFee{BInfRec.Working(), CustRec.Working(), billDate, feeDate, fee});
+        }
+    }
+    return result;
+}
+
+void WriteLateFeeNotice(BillsPrintWriter& w, const LateFeeNotice& n)
+{
+    const QVariantList& b = n.fee.billing;
+    const QVariantList& c = n.fee.cust;
+    auto amount = [&](int column) { return AmountValue(b.value(column)); };
+    const double total = rt::RoundCents(amount(B::IntDue) + amount(B::PrinDue) + amount(B::OtherDue) +
+                                        amount(B::LtFeeDue) + amount(B::EscroDue));
+    for (int copy = n.duplicates ? 0 : 1; copy < 2; ++copy) {
+        SlotHeading h;
+        h.title = QStringLiteral("P A S T   D U E   N O T I C E");
+        h.duplicate = copy == 0;
+        h.printedDate = rt::Format(n.printed, u"m/d/yyyy");
+        h.lender = n.lender;
+        w.Heading(h);
+        w.Row(kBlank, kBlank,
+              rt::Format(n.fee.fee, u"Currency") + QStringLiteral(" Late fee due as of ") +
+                  rt::Format(n.fee.feeDate, u"m/d/yy"),
+              kBlank);
+        w.Marker(kRule);
+        w.Marker(kThreeCols);
+        w.Row((n.useLoanNumber ? QStringLiteral("Loan Number") : QStringLiteral("Acct Number")) +
+                  QStringLiteral(": ") + c.value(C::AcctNum).toString().trimmed(),
+              QStringLiteral("PAYMENT DUE DATE: ") + rt::Format(n.fee.billDate, u"m/d/yyyy"),
+              QStringLiteral("Current Balance: ") + rt::Format(AmountValue(c.value(C::CurrBal)), u"Currency"), kBlank);
+        w.Marker(kRule);
+        w.Marker(kFourCols);
+        w.Row(kBlank, kBlank, QStringLiteral("Total Interest Due:"), rt::Format(amount(B::IntDue), u"Standard"));
+        w.Row(kBlank, kBlank, QStringLiteral("Total Principal Due:"), rt::Format(amount(B::PrinDue), u"Standard"));
+        w.Row(kBlank, kBlank, QStringLiteral("Total Other Amount(s) Due:"),
+              rt::Format(amount(B::OtherDue), u"Standard"));
+        w.Row(kBlank, kBlank, QStringLiteral("Total Escrow Amount(s) Due:"),
+              rt::Format(amount(B::EscroDue), u"Standard"));
+        auto part = [&](int column) {
+            const QString text = b.value(column).toString().trimmed();
+            return text.isEmpty() ? kBlank : text;
+        };
+        w.Address({part(B::BillName), part(B::Addr1), part(B::Addr2), part(B::CityStZip)});
+        w.Row(kBlank, kBlank, QStringLiteral("Total Late Fee(s) Due:"), rt::Format(amount(B::LtFeeDue), u"Standard"));
+        w.Marker(kTotalRule);
+        w.Row(kBlank, kBlank, QStringLiteral("TOTAL AMOUNT DUE:"), rt::Format(total, u"Currency"));
+    }
+}
+
+} // namespace billing

@@ -1,0 +1,98 @@
+#pragma once
+// Late-fee assessment: one pass over the billed accounts that charges every
+// outstanding bill whose late-fee date has come and that has no fee yet. For
+// each such bill the fee goes into the bill, the account's billed late fees,
+// the bill history and a "CHARGE LATE FEE DUE" transaction with its accrual;
+// those rows of one bill are written in one database transaction, so a
+// failure leaves that bill as it was. The pass returns what it did; the
+// window that runs it shows the messages and the notices.
+//
+// Also the late-fee notice, one slot of the bills print file "~ltfee.tmp".
+
+#include "corvane/billing/BillsPrintFile.h"
+#include "corvane/billing/LateFeeRule.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace billing {
+
+inline const QString kLateFeeDescr = QStringLiteral("CHARGE LATE FEE DUE");
+inline const QString kAbortTitle = QStringLiteral("File error ... aborting procedure");
+inline const QString kCalcAbortTitle = QStringLiteral("Calculation error ... aborting procedure");
+
+enum class LateFeeRun {
+    BillRun, // inside the bill run: accounts that are not charged are not looked up
+    Menu,    // Edit > Calculate/assess Late Fees: every billed account must exist
+};
+
+// One fee charged, as its notice shows it.
+struct ChargedFee
+{
+    QVariantList billing; // the BILLING row after the fee (LtFeeDue holds it and earlier ones)
+    QVariantList cust;    // the LNCUST row after the charge
+    QDate billDate;
+    QDate feeDate;
+    double fee = 0;
+};
+
+struct LateFeePass
+{
+    LateFeeRun run = LateFeeRun::Menu;
+    LateFeeOptions rule;
+    bool keepHistory = true; // BILLHIST takes the fee, also when it is empty
+    QDate today;
+    QDateTime now;           // the transactions' PostDate
+    std::function<void(const ChargedFee&)> charged;    // after each bill's rows are committed
+    std::function<void(long done, long total)> progress; // bills looked at, of all outstanding bills
+};
+
+// A stop of the pass: the message, its title and icon (forms::vbCritical or
+// vbExclamation). Fees committed before it stay.
+struct LateFeeStop
+{
+    QString title;
+    QString text;
+    int icon = 0;
+};
+
+struct LateFeeResult
+{
+    long bills = 0;  // outstanding bills in the file
+    int charged = 0; // fees charged
+    std::optional<LateFeeStop> stop;
+};
+
+// The pass over the BILLING rows of the main window's billing control, with
+// the account list and the bills control: dcBillOut's query is switched to
+// every outstanding bill (the caller sets it back, as reloading the account
+// does). Inactive accounts are never charged. The main window must not react
+// to the moves of its account list (RecMode other than view, or disabled).
+// Leaves CustRec, BInfRec, BOutRec, TranRec and BillHistRec holding the last
+// rows handled, and Book().DaysInYear the last account's divisor.
+LateFeeResult AssessLateFees(const LateFeePass& pass);
+
+// The transaction of a fee: dated the late-fee date, LtFeePymt the fee
+// negated, the account's rate and floating state, the predecessor columns
+// from the account; no accrual yet.
+QVariantList LateFeeLink(const QVariantList& cust, double fee, const QDate& feeDate, const QDateTime& postDate);
+
+// ---- The notice ------------------------------------------------------------------
+struct LateFeeNotice
+{
+    std::array<QString, 4> lender; // LenderName, LenderAddr1..3
+    QDate printed;                 // today
+    bool useLoanNumber = false;
+    bool duplicates = false;       // two copies, the duplicate first
+    ChargedFee fee;
+};
+
+// Writes the notice's one or two slots.
+void WriteLateFeeNotice(BillsPrintWriter& w, const LateFeeNotice& n);
+
+} // namespace billing

@@ -1,0 +1,341 @@
+// Edit > Calculate/assess Late Fees over a fixture file: the worked example
+// with its transaction, account, billing, history and notice; the day before
+// and a second run; fees rounded to cents; inactive accounts and accounts
+// without late fees; one bill's rows written together or not at all.
+#include "FrameFixture.h"
+
+#include "corvane/billing/BillsPrintFile.h"
+#include "corvane/preview/PrntPrevu.h"
+#include "corvane/records/RecordBuffers.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/print/Printers.h"
+
+#include <QMenu>
+
+using namespace CrvnBas;
+using namespace frame_test;
+using testing_support::Contains;
+
+namespace {
+
+// The worked example, account L1:
+//   365/360, 10,000.00 at 9.0, last accrual 05/12/2007, no unpaid interest;
+//   a bill of 06/01/2007 for 75.00 interest and 300.00 principal;
+//   late fees 5 % of interest and principal, 10 grace days.
+// Run on 06/11/2007: fee 5 % x 375.00 = 18.75, late-fee date 06/11/2007;
+//   its transaction accrues 30 days: 10,000.00 x 9 % x 30 / 360 = 75.00.
+// Beside it: I1 inactive and N1 without late fees, each with a bill as late.
+constexpr double kFee = 18.75;
+constexpr int kDays = 30;
+constexpr double kAccrued = 75.00;
+
+const QString kAsk = QStringLiteral("This procedure will calculate and post Late Fees due on currently outstanding "
+                                    "bills. \n\nDo you want to print Past Due/Late Fee notices for the accounts "
+                                    "affected?");
+
+class LateFeesTest : public FrameTest
+{
+protected:
+    QString MakeBook()
+    {
+        const QString book =
+            MakeDataFile("Book.mdb", {{"L1", "Lane Borrower"}, {"I1", "Idle Borrower"}, {"N1", "Nofee Borrower"}});
+        RawSql(book, "UPDATE LNCUST SET IntBasis = 1, CurrBal = 10000, CurrRate = 9, NoteDate = '2007-01-12', "
+                     "LastUpdt = '2007-05-12', LastTranDt = '2007-05-12', UnpdInt = 0, LFDue = 0, ActiveAC = 1, "
+                     "Floating = 0");
+        RawSql(book, "UPDATE LNCUST SET ActiveAC = 0 WHERE AcctNum = 'I1'");
+        for (const char* acct : {"L1", "I1", "N1"}) {
+            RawSql(book, QStringLiteral("INSERT INTO BILLING (AcctNum, AcctName, BillName, Addr1, Addr2, CityStZip, "
+                                        "NextDue, IntDue, PrinDue, OtherDue, LtFeeDue, EscroDue, ChgLtFees) VALUES "
+                                        "('%1', 'Name %1', 'Mail %1', '12 Oak Lane', '', 'Town, ST 00001', "
+                                        "'2007-07-01', 75, 300, 0, 0, 0, %2)")
+                             .arg(acct)
+                             .arg(QString(acct) == "N1" ? 0 : 1));
+            RawSql(book, QStringLiteral("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, "
+                                        "LtFeeAmt, BillEscr) VALUES ('%1', '2007-06-01', 75, 300, 0, 0, 0)")
+                             .arg(acct));
+        }
+        return book;
+    }
+
+    void OpenBook(const QString& book)
+    {
+        Start();
+        OpenWithMenu(book);
+        Prefs.LateFeesOn = true;
+        Prefs.LateFeePct = true;
+        Prefs.LateFeeAmt = 5;
+        Prefs.LateFeeOnPrin = true;
+        Prefs.LateFeeOnInt = true;
+        Prefs.PastDueDays = 10;
+        Prefs.KeepBillHist = true;
+        Prefs.DupBills = false;
+        Prefs.LenderName = "First Lender Bank";
+    }
+
+    // The run answered No to notices.
+    void RunWithoutNotices()
+    {
+        ModalScript script;
+        script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbNo);
+        W().mnuEditLateFees_Click();
+        script.Verify();
+    }
+
+    static QVariant Cell(const QString& path, const QString& sql)
+    {
+        dao::Database db = dao::Database::Open(path);
+        dao::Recordset rs = db.OpenRecordset(sql);
+        return rs.EOF_() ? QVariant() : rs.Value(0);
+    }
+    static int Count(const QString& path, const QString& sql) { return Cell(path, sql).toInt(); }
+
+    print::FakePrinterSystem printers{{{"Office", "Laser", "usb", {1, 5}, true, true, true}}, "Office"};
+    print::SystemOverride useFake{printers};
+};
+
+TEST_F(LateFeesTest, TheWorkedExampleChargesItsFeeAndPrintsItsNotice)
+{
+    rt::ClockOverride clock(QDate(2007, 6, 11));
+    const QString book = MakeBook();
+    OpenBook(book);
+    const QString shown = Book().CurAcctNum;
+    const QString notices = QFileInfo(book).dir().filePath("~ltfee.tmp");
+    std::optional<billing::BillsPrintContent> written;
+
+    ModalScript script;
+    script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbYes)
+        .Dialog("PrntPrevu", [&](QDialog& d) {
+            written = billing::ReadBillsPrintFile(notices);
+            static_cast<PrntPrevu&>(d).cmdAction[3]->Click();
+        })
+        .MsgBox("Please note...",
+                Exact("1 Late Fee notice generated but NOT output to the printer ... if you DO want these notices "
+                      "printed you must do so NOW, before this 'print data' is erased.\n\nDo you want to print the "
+                      "Late Fee Notices before exiting this procedure?"),
+                forms::vbNo);
+    W().mnuEditLateFees_Click();
+    script.Verify();
+
+    EXPECT_EQ(Book().RecMode, RecModeView);
+    EXPECT_EQ(Book().CurAcctNum, shown);
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_FALSE(QFile::exists(notices));
+
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->count, 1);
+    QStringList feeRows, accounts, lateFeesDue;
+    for (const billing::PrintLine& l : written->lines) {
+        if (l[2].contains("Late fee due as of"))
+            feeRows << l[2];
+        if (l[0].startsWith("Acct Number: "))
+            accounts << l[0] + "|" + l[1] + "|" + l[2];
+        if (l[2] == "Total Late Fee(s) Due:")
+            lateFeesDue << l[3];
+    }
+    EXPECT_EQ(feeRows, QStringList{"$18.75 Late fee due as of 6/11/07"});
+    EXPECT_EQ(accounts, QStringList{"Acct Number: L1|PAYMENT DUE DATE: 6/1/2007|Current Balance: $10,000.00"});
+    EXPECT_EQ(lateFeesDue, QStringList{"18.75"});
+
+    W().CloseDatabase();
+    dao::Database db = dao::Database::Open(book);
+    dao::Recordset t = db.OpenRecordset("SELECT * FROM LNTRAN");
+    ASSERT_FALSE(t.EOF_());
+    EXPECT_EQ(t.Value("AcctNum").toString(), "L1");
+    EXPECT_EQ(t.Value("TranDescr").toString(), "CHARGE LATE FEE DUE");
+    EXPECT_EQ(t.Value("TranDate").toDate(), QDate(2007, 6, 11));
+    EXPECT_DOUBLE_EQ(t.Value("LtFeePymt").toDouble(), -kFee);
+    EXPECT_EQ(t.Value("DaysAccr").toInt(), kDays);
+    EXPECT_DOUBLE_EQ(t.Value("IntAccr").toDouble(), kAccrued);
+    EXPECT_EQ(t.Value("LastUpdt").toDate(), QDate(2007, 5, 12));
+    EXPECT_DOUBLE_EQ(t.Value("OldPrin").toDouble(), 10000);
+    EXPECT_DOUBLE_EQ(t.Value("TranRate").toDouble(), 9);
+    t.MoveNext();
+    EXPECT_TRUE(t.EOF_()) << "one transaction: I1 is inactive, N1 charges no late fees";
+
+    dao::Recordset c = db.OpenRecordset("SELECT * FROM LNCUST WHERE AcctNum = 'L1'");
+    EXPECT_DOUBLE_EQ(c.Value("LFDue").toDouble(), kFee);
+    EXPECT_DOUBLE_EQ(c.Value("UnpdInt").toDouble(), kAccrued);
+    EXPECT_EQ(c.Value("LastUpdt").toDate(), QDate(2007, 6, 11));
+    EXPECT_EQ(c.Value("LastTranDt").toDate(), QDate(2007, 6, 11));
+    dao::Recordset o = db.OpenRecordset("SELECT * FROM BILLSOUT WHERE AcctNum = 'L1'");
+    EXPECT_DOUBLE_EQ(o.Value("LtFeeAmt").toDouble(), kFee);
+    EXPECT_EQ(o.Value("LtFeeDate").toDate(), QDate(2007, 6, 11));
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'L1'").toDouble(), kFee);
+    // History is kept: the empty table takes the bill's row.
+    dao::Recordset h = db.OpenRecordset("SELECT * FROM BILLHIST");
+    ASSERT_FALSE(h.EOF_());
+    EXPECT_EQ(h.Value("AcctNum").toString(), "L1");
+    EXPECT_EQ(h.Value("AcctName").toString(), "Lane Borrower");
+    EXPECT_EQ(h.Value("BillDate").toDate(), QDate(2007, 6, 1));
+    EXPECT_DOUBLE_EQ(h.Value("BillPrin").toDouble(), 300);
+    EXPECT_DOUBLE_EQ(h.Value("LtFeeAmt").toDouble(), kFee);
+    EXPECT_DOUBLE_EQ(h.Value("PrevLtFee").toDouble(), 0);
+    db.Close();
+    for (const char* other : {"I1", "N1"}) {
+        SCOPED_TRACE(other);
+        const QString where = QStringLiteral(" WHERE AcctNum = '%1'").arg(other);
+        EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT" + where).toDouble(), 0);
+        EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST" + where).toDouble(), 0);
+    }
+}
+
+TEST_F(LateFeesTest, NothingIsChargedTheDayBeforeNorTwiceOnTheDay)
+{
+    const QString book = MakeBook();
+    {
+        rt::ClockOverride clock(QDate(2007, 6, 10));
+        OpenBook(book);
+        ModalScript script;
+        script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbYes)
+            .MsgBox("Nothing to print...",
+                    Exact("There were no Late Fees assessed against existing Outstanding Bills."), forms::vbOK);
+        W().mnuEditLateFees_Click();
+        script.Verify();
+        EXPECT_FALSE(QFile::exists(QFileInfo(book).dir().filePath("~ltfee.tmp")));
+    }
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM BILLHIST"), 0);
+
+    rt::ClockOverride clock(QDate(2007, 6, 11));
+    RunWithoutNotices();
+    RunWithoutNotices();
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM BILLHIST"), 1);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), kFee);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'L1'").toDouble(), kFee);
+}
+
+// Every stored fee is in cents, so a bill can be paid in full; an existing
+// history row takes the fee and keeps its other figures.
+TEST_F(LateFeesTest, FeesAreStoredInCents)
+{
+    struct Case {
+        const char* name;
+        double percent;
+        double billInt, billPrin;
+        double fee;
+    } const cases[] = {
+        {"1.5 % of 123.45 is 1.85175", 1.5, 0, 123.45, 1.85},
+        {"a half cent rounds up", 1.0, 0.5, 0, 0.01},
+        {"whole cents stay", 5.0, 75, 300, 18.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::ClockOverride clock(QDate(2007, 6, 11));
+        const QString book = MakeBook();
+        RawSql(book, QStringLiteral("UPDATE BILLSOUT SET BillInt = %1, BillPrin = %2").arg(c.billInt).arg(c.billPrin));
+        RawSql(book, "INSERT INTO BILLHIST (AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther, PrevInt, "
+                     "PrevPrin, PrevOther, LtFeeAmt, PrevLtFee, BillEscr, PrevEscr) VALUES "
+                     "('L1', 'Lane Borrower', '2007-06-01', 1, 2, 3, 4, 5, 6, 0, 7, 8, 9)");
+        OpenBook(book);
+        Prefs.LateFeeAmt = c.percent;
+        RunWithoutNotices();
+        W().CloseDatabase();
+        EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT WHERE AcctNum = 'L1'").toDouble(), c.fee);
+        EXPECT_DOUBLE_EQ(Cell(book, "SELECT -LtFeePymt FROM LNTRAN").toDouble(), c.fee);
+        EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), c.fee);
+        EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'L1'").toDouble(), c.fee);
+        EXPECT_EQ(Count(book, "SELECT Count(*) FROM BILLHIST"), 1);
+        EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLHIST").toDouble(), c.fee);
+        EXPECT_DOUBLE_EQ(Cell(book, "SELECT PrevLtFee FROM BILLHIST").toDouble(), 7);
+        EXPECT_DOUBLE_EQ(Cell(book, "SELECT PrevEscr FROM BILLHIST").toDouble(), 9);
+        Stop();
+    }
+}
+
+// A write that fails takes the whole bill back with it: nothing of the fee
+// stays in the bill, the history, the account or the billing row.
+TEST_F(LateFeesTest, AFailedWriteLeavesTheBillUncharged)
+{
+    rt::ClockOverride clock(QDate(2007, 6, 11));
+    const QString book = MakeBook();
+    RawSql(book, "CREATE TRIGGER no_fee BEFORE INSERT ON LNTRAN BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    OpenBook(book);
+    ModalScript script;
+    script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbNo)
+        .MsgBox("File error ... aborting procedure",
+                Contains("An error occurred while attempting to record the new Transaction (late fee charge) for:\n"
+                         "acct. #L1 - Bill Date: 06/01/2007\n\n[Err #"),
+                forms::vbOK);
+    W().mnuEditLateFees_Click();
+    script.Verify();
+    EXPECT_EQ(Book().RecMode, RecModeView);
+    EXPECT_TRUE(W().isEnabled());
+    W().CloseDatabase();
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT WHERE AcctNum = 'L1'").toDouble(), 0);
+    EXPECT_TRUE(Cell(book, "SELECT LtFeeDate FROM BILLSOUT WHERE AcctNum = 'L1'").isNull());
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM BILLHIST"), 0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'L1'").toDouble(), 0);
+}
+
+TEST_F(LateFeesTest, RefusalsAndAnEmptyBook)
+{
+    rt::ClockOverride clock(QDate(2007, 6, 11));
+    const QString book = MakeBook();
+    RawSql(book, "DELETE FROM BILLSOUT");
+    OpenBook(book);
+    {
+        ModalScript script;
+        script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbNo)
+            .MsgBox("Procedure aborted...", Exact("No outstanding bills currently in file."), forms::vbOK);
+        W().mnuEditLateFees_Click();
+        script.Verify();
+    }
+    {
+        // Cancel ends before anything is looked at; with late fees off the
+        // menu only beeps.
+        ModalScript script;
+        script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbCancel);
+        W().mnuEditLateFees_Click();
+        script.Verify();
+        Prefs.LateFeesOn = false;
+        W().mnuEditLateFees_Click();
+    }
+    EXPECT_EQ(Book().RecMode, RecModeView);
+    EXPECT_TRUE(W().isEnabled());
+}
+
+// The menu run needs every billed account, also one that charges no late
+// fees; the bill run's pass looks only at accounts it charges, and reports a
+// stop to the bill run as "CRITICAL".
+TEST_F(LateFeesTest, AMissingAccountStopsTheMenuRunOnly)
+{
+    rt::ClockOverride clock(QDate(2007, 6, 11));
+    const QString book = MakeBook();
+    RawSql(book, "DELETE FROM LNCUST WHERE AcctNum = 'N1'");
+    RawSql(book, "UPDATE BILLING SET AcctName = 'Name N1' WHERE AcctNum = 'N1'");
+    OpenBook(book);
+    {
+        ModalScript script;
+        script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbNo)
+            .MsgBox("File error ... aborting procedure",
+                    Exact("Unable to locate corresponding Customer record for account N1 - Name N1 ...\n"
+                          "please investigate problem and try again."),
+                    forms::vbOK);
+        W().mnuEditLateFees_Click();
+        script.Verify();
+    }
+    // I1 and L1 come before N1 in the list: L1's fee was charged before the stop and stays.
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
+    EXPECT_EQ(W().AssessLtFees(QString()), QString());
+    EXPECT_EQ(Book().RecMode, RecModeView);
+    W().CloseDatabase();
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), kFee);
+
+    RawSql(book, "UPDATE BILLSOUT SET LtFeeAmt = 0, LtFeeDate = NULL");
+    RawSql(book, "CREATE TRIGGER no_fee BEFORE INSERT ON LNTRAN BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    OpenBook(book);
+    ModalScript script;
+    script.MsgBox("File error ... aborting procedure",
+                  Contains("An error occurred while attempting to record the new Transaction (late fee charge) for:"),
+                  forms::vbOK);
+    EXPECT_EQ(W().AssessLtFees(QString()), "CRITICAL");
+    script.Verify();
+    EXPECT_TRUE(W().isEnabled());
+}
+
+} // namespace
