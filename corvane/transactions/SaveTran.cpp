@@ -262,4 +262,5 @@ void Corvane::ShowPostedAccount()
     lblCust10->setText(optIntBas(basis)->text());
     lblCust26->setText(optSecured(1)->isChecked() ? optSecured(1)->text() : optSecured(0)->text());
     Populating = wasPopulating;
+    CustPayoff();
 }

@@ -111,6 +111,12 @@ TEST_F(SaveTranTest, PostsAPaymentEndToEndOnEveryBasis)
         EXPECT_EQ(W().dcTran->Caption(), "2 of 2");
         EXPECT_EQ(Box(T::TranDate), "03/31/2024");
         EXPECT_EQ(W().dbgTranCaption->text(), "2 transactions for Acct. " + acct + " - BASIS " + QString::number(basis));
+        // The payoff quote follows the posting: it reads as it does when the
+        // stored account is shown afresh.
+        const QString payoffAfterPosting = W().pnlPayoff->text();
+        SelectAccount(basis == 0 ? "B1" : "B0");
+        SelectAccount(acct);
+        EXPECT_EQ(W().pnlPayoff->text(), payoffAfterPosting);
     }
 }
 
