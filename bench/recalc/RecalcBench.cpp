@@ -6,6 +6,7 @@
 // every row rewritten by rowid and the account row updated, in one
 // transaction, durable as ours.
 
+#include "bench/common/BenchBook.h"
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
@@ -98,17 +99,6 @@ void MakeBook(const QString& path, int links)
     db.Execute("INSERT INTO LNCUST VALUES (" + marks.join(", ") + ")", account);
     tx.Commit();
     db.Close();
-}
-
-// A fresh copy of the book for one run.
-QString FreshCopy(const QString& book, const QTemporaryDir& dir, const char* name)
-{
-    const QString path = dir.filePath(name);
-    for (const QString& p : {path, path + "-wal", path + "-shm"})
-        QFile::remove(p);
-    QFile::copy(book, path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return path;
 }
 
 // Yes to the recalculation question; anything else is a fault of the run.
@@ -222,14 +212,14 @@ void BM_RecalcLaterLinks(benchmark::State& state)
     long rewritten = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString rawCopy = FreshCopy(book, data, "raw.cvn");
+        const QString rawCopy = bench::FreshCopy(book, data.filePath("raw.cvn"));
         state.ResumeTiming();
         const auto t0 = Clock::now();
         rewritten = RawRewrite(rawCopy);
         const auto t1 = Clock::now();
 
         state.PauseTiming();
-        CrvnBas::Book().DataFileName = FreshCopy(book, data, "ours.cvn");
+        CrvnBas::Book().DataFileName = bench::FreshCopy(book, data.filePath("ours.cvn"));
         window.Populating = true;
         const bool loaded = window.LoadDataFiles(false);
         window.Populating = false;
