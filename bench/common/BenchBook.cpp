@@ -121,6 +121,15 @@ void Generate(const QString& path, BookSize size)
 
 } // namespace
 
+QString FreshCopy(const QString& book, const QString& path)
+{
+    for (const QString& p : {path, path + "-wal", path + "-shm"})
+        QFile::remove(p);
+    QFile::copy(book, path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
 QString AccountNumber(int i)
 {
     return QString("A%1").arg(i, 6, 10, QChar('0'));

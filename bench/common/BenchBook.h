@@ -19,6 +19,10 @@ struct BookSize
 // The path of the book of that size, generated when it is not there yet.
 QString BookPath(BookSize size = {});
 
+// A writable copy of `book` at `path` for one run, without the WAL files a
+// previous run there left.
+QString FreshCopy(const QString& book, const QString& path);
+
 // The account number of account i (0-based): "A" and six digits. Every tenth
 // account's transactions hold it padded with blanks to 15 characters, as
 // older rows do.

@@ -61,18 +61,6 @@ public:
     int messages = 0;
 };
 
-// A fresh copy of the book for one run.
-QString FreshCopy(const QString& book, const QTemporaryDir& dir, const char* name)
-{
-    const QString path = dir.filePath(name);
-    QFile::remove(path);
-    QFile::remove(path + "-wal");
-    QFile::remove(path + "-shm");
-    QFile::copy(book, path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return path;
-}
-
 void Exec(sqlite3* db, const char* sql)
 {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -160,14 +148,14 @@ void BM_EndOfMonth(benchmark::State& state)
     long accounts = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString rawCopy = FreshCopy(book, data, "raw.mdb");
+        const QString rawCopy = bench::FreshCopy(book, data.filePath("raw.mdb"));
         state.ResumeTiming();
         auto t0 = Clock::now();
         accounts = RawMonthEnd(rawCopy);
         auto t1 = Clock::now();
 
         state.PauseTiming();
-        const QString ourCopy = FreshCopy(book, data, "ours.mdb");
+        const QString ourCopy = bench::FreshCopy(book, data.filePath("ours.mdb"));
         CrvnBas::Book().DataFileName = ourCopy;
         window.Populating = true;
         const bool loaded = window.LoadDataFiles(false);

@@ -1,0 +1,279 @@
+// Recalculating an account's later links in the main window: the first link
+// of a chain of 1,001 has its principal edited and is saved with "Yes" to the
+// recalculation question, so the 1,000 links after it (and the account) are
+// re-accrued and rewritten in one database transaction. Beside it, the raw
+// SQLite cost of the same reads and writes: the chain read in posting order,
+// every row rewritten by rowid and the account row updated, in one
+// transaction, durable as ours.
+
+#include "bench/common/BenchBook.h"
+#include "corvane/accounts/AccountTabs.h"
+#include "corvane/app/AppState.h"
+#include "corvane/frame/Corvane.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/transactions/Chain.h"
+#include "corvane/transactions/Posting.h"
+
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
+#include "platform/forms/Modal.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace CrvnBas;
+namespace T = col::LNTRAN;
+namespace C = col::LNCUST;
+
+const QString kAccount = QStringLiteral("R1000");
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// The template data file holding one account whose chain has `links` links,
+// each accrued and posted as the window posts them: weekly payments, escrow
+// every fourth week, a rate change every fiftieth link, crossing year ends.
+void MakeBook(const QString& path, int links)
+{
+    QFile::remove(path);
+    QFile::copy(QStringLiteral(CORVANE_APPDIR "/Blank5.cvn"), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QVariantList account(C::Count);
+    account[C::AcctNum] = kAccount;
+    account[C::AcctName] = QStringLiteral("RECALC, RITA");
+    for (int c : {C::Maker1, C::Maker2, C::Comment, C::Officer, C::BrOffice})
+        account[c] = QString();
+    account[C::OrigAmt] = account[C::CurrBal] = 900000.0;
+    account[C::OrigRate] = account[C::CurrRate] = 6.0;
+    account[C::IntBasis] = 0;
+    account[C::NoteDate] = account[C::LastUpdt] = QDate(2006, 1, 2);
+    for (int c : {C::UnpdInt, C::IntPdLf, C::IntPdYTD, C::OtherDue, C::OtherPdLf, C::RateIndx, C::LFDue, C::LFPdYTD,
+                  C::LFPdLf, C::EscroBal})
+        account[c] = 0.0;
+    for (int c : {C::Floating, C::Secured, C::Notes})
+        account[c] = 0;
+    account[C::ActiveAC] = account[C::EscrowAC] = 1;
+
+    dao::Database db = dao::Database::Open(path);
+    dao::Transaction tx(db);
+    QDateTime posted(QDate(2006, 1, 2), QTime(9, 0));
+    double rate = 6.0;
+    for (int i = 0; i < links; ++i) {
+        const QDate date = QDate(2006, 1, 9).addDays(7 * i);
+        if (i % 50 == 49)
+            rate = rate == 6.0 ? 6.5 : 6.0;
+        QVariantList t = NewLink(account, date, posted);
+        t[T::IntPymt] = 500.0;
+        t[T::PrinPymt] = 750.0;
+        t[T::EscroPmt] = i % 4 == 0 ? 120.0 : 0.0;
+        t[T::TranRate] = rate;
+        t[T::TranDescr] = QStringLiteral("PAYMENT");
+        const Accrual a = AccrueLink(t, 0, DaysInYearFor(0));
+        t[T::DaysAccr] = a.days;
+        t[T::IntAccr] = a.interest;
+        db.Execute("INSERT INTO LNTRAN VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", t);
+        PostingInput in;
+        in.account = account;
+        in.link = t;
+        in.escrowAccount = true;
+        account = PostToAccount(in);
+        posted = posted.addSecs(60);
+    }
+    QStringList marks;
+    for (int c = 0; c < C::Count; ++c)
+        marks << QStringLiteral("?");
+    db.Execute("INSERT INTO LNCUST VALUES (" + marks.join(", ") + ")", account);
+    tx.Commit();
+    db.Close();
+}
+
+// Yes to the recalculation question; anything else is a fault of the run.
+class Answers : public forms::ModalHandler
+{
+public:
+    forms::ModalAnswer Answer(forms::ModalRequest& r) override
+    {
+        if (r.title == QLatin1String("Please note..."))
+            return {forms::vbYes, {}};
+        ++unexpected;
+        return {forms::vbCancel, {}};
+    }
+    int unexpected = 0;
+};
+
+void Exec(sqlite3* db, const char* sql)
+{
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// The chain read in posting order and every row written back, the first with
+// its new principal, then the account row, in one transaction.
+long RawRewrite(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    sqlite3_stmt *read = nullptr, *write = nullptr, *acct = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, * FROM LNTRAN WHERE trim(AcctNum) = ?1 COLLATE NOCASE ORDER BY PostDate", -1,
+                       &read, nullptr);
+    sqlite3_prepare_v2(db,
+                       "UPDATE LNTRAN SET TranDate = ?1, IntPymt = ?2, PrinPymt = ?3, LtFeePymt = ?4, OtherPymt = ?5, "
+                       "TranDescr = ?6, TranRate = ?7, DaysAccr = ?8, IntAccr = ?9, AcctNum = ?10, LastUpdt = ?11, "
+                       "UnpdInt = ?12, OldRate = ?13, OldPrin = ?14, PostDate = ?15, Floating = ?16, FloatIndx = ?17, "
+                       "NoFloat = ?18, EscroPmt = ?19, OldEscro = ?20 WHERE rowid = ?21",
+                       -1, &write, nullptr);
+    sqlite3_prepare_v2(db,
+                       "UPDATE LNCUST SET CurrBal = ?1, LastUpdt = ?2, UnpdInt = ?3, IntPdLf = ?4, IntPdYTD = ?5, "
+                       "EscroBal = ?6, CurrRate = ?7 WHERE trim(AcctNum) = ?8 COLLATE NOCASE",
+                       -1, &acct, nullptr);
+    const QByteArray num = kAccount.toUtf8();
+    Exec(db, "BEGIN");
+    sqlite3_bind_text(read, 1, num.constData(), num.size(), SQLITE_STATIC);
+    // Each row's values are kept as the engine gives them and bound back.
+    std::vector<std::vector<sqlite3_value*>> rows;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        std::vector<sqlite3_value*> row;
+        for (int c = 0; c <= T::Count; ++c)
+            row.push_back(sqlite3_value_dup(sqlite3_column_value(read, c)));
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(read);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (int c = 0; c < T::Count; ++c)
+            sqlite3_bind_value(write, c + 1, rows[i][size_t(c) + 1]);
+        if (i == 0)
+            sqlite3_bind_double(write, T::PrinPymt + 1, 1750.0);
+        sqlite3_bind_value(write, 21, rows[i][0]);
+        sqlite3_step(write);
+        sqlite3_reset(write);
+    }
+    sqlite3_bind_double(acct, 1, 100000.0);
+    sqlite3_bind_text(acct, 2, "2025-03-10", -1, SQLITE_STATIC);
+    for (int p = 3; p <= 6; ++p)
+        sqlite3_bind_double(acct, p, 10.0 * p);
+    sqlite3_bind_double(acct, 7, 6.0);
+    sqlite3_bind_text(acct, 8, num.constData(), num.size(), SQLITE_STATIC);
+    sqlite3_step(acct);
+    Exec(db, "COMMIT");
+    sqlite3_finalize(write);
+    sqlite3_finalize(acct);
+    sqlite3_close(db);
+    for (auto& row : rows)
+        for (sqlite3_value* v : row)
+            sqlite3_value_free(v);
+    return long(rows.size());
+}
+
+// The principal of the account's first link as stored.
+double FirstPrincipal(const QString& path)
+{
+    dao::Database db = dao::Database::Open(path);
+    dao::Recordset rs = db.OpenRecordset("SELECT PrinPymt FROM LNTRAN ORDER BY PostDate");
+    const double value = rs.EOF_() ? 0.0 : rs.Value(0).toDouble();
+    rs.Close();
+    db.Close();
+    return value;
+}
+
+void BM_RecalcLaterLinks(benchmark::State& state)
+{
+    const int later = int(state.range(0));
+    QTemporaryDir app, data;
+    QFile::copy(QStringLiteral(CORVANE_APPDIR "/Corvane.ini"), app.filePath("Corvane.ini"));
+    QFile::setPermissions(app.filePath("Corvane.ini"), QFile::ReadOwner | QFile::WriteOwner);
+    CrvnBas::App.AppDir = app.path() + '/';
+    CrvnBas::App.IniPath = app.filePath("Corvane.ini");
+    const QString book = data.filePath("book.cvn");
+    MakeBook(book, later + 1);
+
+    Corvane window;
+    window.Form_Load();
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    Answers answers;
+    forms::ModalHandler* previous = forms::SetModalHandler(&answers);
+
+    double raw = 0, ours = 0;
+    long rewritten = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString rawCopy = bench::FreshCopy(book, data.filePath("raw.cvn"));
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        rewritten = RawRewrite(rawCopy);
+        const auto t1 = Clock::now();
+
+        state.PauseTiming();
+        CrvnBas::Book().DataFileName = bench::FreshCopy(book, data.filePath("ours.cvn"));
+        window.Populating = true;
+        const bool loaded = window.LoadDataFiles(false);
+        window.Populating = false;
+        if (!loaded) {
+            state.SkipWithError("the book did not load");
+            break;
+        }
+        window.dbgListing->setCurrentIndex(window.dbgListing->model()->index(0, 0));
+        window.vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
+        QCoreApplication::processEvents();
+        window.dcTran->UserMove(dao::actionMoveFirst);
+        window.cmdEditSave_Click(accounts::TabTranDetail);
+        QLineEdit* principal = window.txtTran(T::PrinPymt);
+        // Typed as a user types it: the box has the focus, Tab leaves it.
+        if (QApplication::activeWindow() != &window)
+            QApplication::setActiveWindow(&window);
+        QCoreApplication::processEvents();
+        principal->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        principal->selectAll();
+        QTest::keyClicks(principal, "1750");
+        QTest::keyClick(principal, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        const auto t2 = Clock::now();
+        window.cmdEditSave_Click(accounts::TabTranDetail);
+        const auto t3 = Clock::now();
+        state.PauseTiming();
+        if (Book().RecMode != RecModeView || answers.unexpected != 0)
+            state.SkipWithError("the recalculation did not finish");
+        window.CloseDatabase();
+        if (FirstPrincipal(CrvnBas::Book().DataFileName) != 1750.0)
+            state.SkipWithError("the edited link was not written");
+        state.ResumeTiming();
+        raw += Seconds(t1 - t0);
+        ours += Seconds(t3 - t2);
+    }
+    forms::SetModalHandler(previous);
+    const double n = double(state.iterations());
+    state.counters["rows"] = double(rewritten);
+    state.counters["raw_ms"] = 1000 * raw / n;
+    state.counters["corvane_ms"] = 1000 * ours / n;
+    state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+}
+BENCHMARK(BM_RecalcLaterLinks)->ArgName("later_links")->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
