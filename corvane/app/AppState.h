@@ -15,7 +15,7 @@ struct AppState
     bool AppClosing = false;  // the program has started to close
     // Element 0 is the ready flag: false while the main window loads and again
     // from the start of its unload step.
-    std::array<bool, 4> OpenFlags{};
+    std::array<bool, 8> OpenFlags{}; // element 7: the journal dialog is loaded
     QString RegAppName = QStringLiteral("Corvane"); // first key of every registry value
     QString HelpFile;         // the help topics' folder, AppDir + "Corvane.chm"
     QString HelpPopFile;      // What's This texts, AppDir + "CVN5pops.hlp"

@@ -562,6 +562,11 @@ public:
     void mnuReptPDType_Click(int Index);
     void PastDueInit(int type);
     void ConnectPastDueHandlers();
+    // Posting journal (reports/JournalProducer.cpp).
+    void mnuReptPostToday_Click();
+    void mnuReptPostDefine_Click();
+    void PostPrint(const QString& code, const QString& from, const QString& to);
+    void ConnectJournalHandlers();
     // Customized reports through the Customize Report dialog (reports/CustomReport.cpp).
     QString CustomSQL(const QString& family);
     void RunCustomized(const char* traceName, const QString& family, const QString& code,

@@ -124,6 +124,7 @@ void Corvane::ConnectFrameHandlers()
     ConnectDBUtilHandlers();
     ConnectReportHandlers();
     ConnectPastDueHandlers();
+    ConnectJournalHandlers();
     ConnectCustomHandlers();
     forms::OnClick(mnuFileWinposMain, this, &Corvane::mnuFileWinposMain_Click);
     forms::OnClick(mnuFileWinposPPrvu, this, &Corvane::mnuFileWinposPPrvu_Click);

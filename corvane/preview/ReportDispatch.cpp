@@ -2,6 +2,7 @@
 
 #include "corvane/preview/BillsLayout.h"
 #include "corvane/preview/SmallLayouts.h"
+#include "corvane/reports/JournalLayout.h"
 #include "corvane/reports/PastDueLayout.h"
 #include "corvane/reports/ReportLayouts.h"
 
@@ -23,8 +24,8 @@ ReportKind kKinds[] = {
     {"TRIAL", K::Begins, "Loan Trial Balance", "ComposeTrial", reports::ComposeTrial, L, false},
     {"ALLT", K::Begins, "Loan Transaction Report", "ComposeTran", nullptr, P, false},
     {"STMT", K::Begins, "Statement of Account", "ComposeTran", nullptr, P, false},
-    {"PC", K::Begins, "Posting Journal", "ComposePost", nullptr, L, false},
-    {"PA", K::Begins, "Posting Journal", "ComposePost", nullptr, L, false},
+    {"PC", K::Begins, "Posting Journal", "ComposePost", reports::ComposePost, L, false},
+    {"PA", K::Begins, "Posting Journal", "ComposePost", reports::ComposePost, L, false},
     {"INTY", K::Begins, "Interest Paid YTD", "ComposeIntYTD", reports::ComposeIntYTD, P, false},
     {"BINF", K::Begins, "Billing Information Summary", "ComposeBInfo", reports::ComposeBInfo, L, false},
     {"~pb", K::Begins, "New Bills", "ComposeBills", ComposeBills, P, true},

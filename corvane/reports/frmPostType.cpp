@@ -1,0 +1,288 @@
+#include "corvane/reports/frmPostType.h"
+
+#include "controls/button/styledButton.h"
+#include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "corvane/dialogs/DialogLook.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/reports/PostingJournal.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using CrvnBas::App;
+
+namespace {
+
+constexpr int kJournalFlag = 7;
+const QString kDateForm = u"MM/dd/yyyy"_s;
+
+// A typed date the entry rules accept, or an invalid date.
+QDate Entered(const QString& text)
+{
+    const CrvnBas::DateEntry e = CrvnBas::CheckDateEntry(text.trimmed(), CrvnBas::DateEntryFull);
+    return e.errNo ? QDate() : QDate::fromString(e.result, kDateForm);
+}
+
+} // namespace
+
+PostType::PostType(QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    CrvnBas::TraceGuard trace("PostType!Sub Form_Load");
+    setObjectName(u"PostType"_s);
+    setWindowTitle(u"Posting Journal Parameters"_s);
+    setFont(DialogLook::FormFont(u"MS Sans Serif"_s, 8.25, true));
+    App.OpenFlags[kJournalFlag] = true;
+
+    auto* layout = new QVBoxLayout(this);
+    pnlTitle = new QLabel(u"::: Define the Report Parameters :::"_s, this);
+    pnlTitle->setObjectName(u"pnlTitle"_s);
+    pnlTitle->setAlignment(Qt::AlignCenter);
+    pnlTitle->setFrameShape(QFrame::Panel);
+    pnlTitle->setFrameShadow(QFrame::Raised);
+    layout->addWidget(pnlTitle);
+
+    fraScope = new QGroupBox(u"Select the 'scope' of the report: "_s, this);
+    auto* scope = new QVBoxLayout(fraScope);
+    const QString scopes[] = {u"The currently selected &account only"_s, u"&All accounts in the current &file"_s};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QRadioButton(scopes[i], fraScope);
+        optPostType.Set(i, b);
+        scope->addWidget(b);
+    }
+    optPostType(1)->setChecked(true);
+    layout->addWidget(fraScope);
+
+    fraPeriod = new QGroupBox(u"Select the report period covered:"_s, this);
+    auto* period = new QGridLayout(fraPeriod);
+    const QString periods[] = {u"Transactions posted in current &month"_s, u"Transactions posted in current &year"_s,
+                               u"Transactions for a &specific period:"_s};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QRadioButton(periods[i], fraPeriod);
+        optPostPeriod.Set(i, b);
+        period->addWidget(b, i, 0, 1, 4);
+    }
+    optPostPeriod(0)->setChecked(true);
+    // The date basis is a group of its own, apart from the period choice.
+    auto* basis = new QWidget(fraPeriod);
+    auto* basisRow = new QHBoxLayout(basis);
+    basisRow->setContentsMargins(20, 0, 0, 0);
+    const QString bases[] = {u"with &Posting dates..."_s, u"with &Effective dates..."_s};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QRadioButton(bases[i], basis);
+        optPostEffDt.Set(i, b);
+        basisRow->addWidget(b);
+    }
+    optPostEffDt(0)->setChecked(true);
+    // The basis options lie inside the period frame: groups of their own keep
+    // each choice apart from the other.
+    auto* periodGroup = new QButtonGroup(this);
+    auto* basisGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i)
+        periodGroup->addButton(optPostPeriod(i));
+    for (int i = 0; i < 2; ++i)
+        basisGroup->addButton(optPostEffDt(i));
+    period->addWidget(basis, 3, 0, 1, 4);
+    const QString labels[] = {u"&from "_s, u"&to "_s};
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new QLineEdit(fraPeriod);
+        txtPostDt.Set(i, box);
+        auto* label = new QLabel(labels[i], fraPeriod);
+        label->setBuddy(box);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        period->addWidget(label, 4, i * 2);
+        period->addWidget(box, 4, i * 2 + 1);
+    }
+    layout->addWidget(fraPeriod);
+
+    auto* buttons = new QHBoxLayout;
+    cmdOkay = DialogLook::NewButton(this, "cmdOkay", u"&Okay"_s);
+    cmdCancel = DialogLook::NewButton(this, "cmdCancel", u"&Cancel"_s);
+    cmdOkay->setMinimumSize(90, 24);
+    cmdCancel->setMinimumSize(90, 24);
+    buttons->addStretch();
+    buttons->addWidget(cmdOkay);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    const QDate today = rt::Today();
+    txtPostDt(0)->setText(QDate(today.year(), today.month(), 1).toString(kDateForm));
+    txtPostDt(1)->setText(today.toString(kDateForm));
+    EnablePeriod(false);
+
+    forms::OnClick(optPostPeriod, this, &PostType::optPostPeriod_Click);
+    forms::OnKeyPress(optPostPeriod, this, &PostType::optPostPeriod_KeyPress);
+    forms::OnKeyPress(optPostEffDt, this, &PostType::optPostEffDt_KeyPress);
+    forms::OnKeyPress(txtPostDt, this, &PostType::txtPostDt_KeyPress);
+    forms::OnGotFocus(txtPostDt, this, &PostType::txtPostDt_GotFocus);
+    forms::OnLostFocus(txtPostDt, this, &PostType::txtPostDt_LostFocus);
+    connect(cmdOkay, &styledButton::Click, this, &PostType::cmdOkay_Click);
+    connect(cmdCancel, &styledButton::Click, this, &PostType::cmdCancel_Click);
+}
+
+PostType::~PostType()
+{
+    CrvnBas::TraceGuard trace("PostType!Sub Form_Unload");
+    App.OpenFlags[kJournalFlag] = false;
+}
+
+void PostType::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    DialogLook::CentreOnOwner(this);
+    cmdOkay->Refresh();
+    cmdCancel->Refresh();
+}
+
+bool PostType::specific() const { return optPostPeriod(2)->isChecked(); }
+
+void PostType::EnablePeriod(bool on)
+{
+    for (int i = 0; i < 2; ++i) {
+        optPostEffDt(i)->setEnabled(on);
+        txtPostDt(i)->setEnabled(on);
+    }
+}
+
+void PostType::optPostPeriod_Click(int Index)
+{
+    CrvnBas::TraceGuard trace([&] { return u"PostType!Sub optPostPeriod_Click("_s + QString::number(Index) + u')'; });
+    EnablePeriod(Index == 2);
+    if (Index == 2)
+        focusNextChild();
+}
+
+void PostType::optPostPeriod_KeyPress(int, int& KeyAscii)
+{
+    if (KeyAscii == forms::key::Return) {
+        KeyAscii = 0;
+        focusNextChild();
+    }
+}
+
+void PostType::optPostEffDt_KeyPress(int Index, int& KeyAscii) { optPostPeriod_KeyPress(Index, KeyAscii); }
+
+void PostType::txtPostDt_KeyPress(int Index, int& KeyAscii)
+{
+    if (!txtPostDt(Index)->isEnabled()) {
+        KeyAscii = 0;
+        return;
+    }
+    if (KeyAscii == forms::key::Return) {
+        KeyAscii = 0;
+        focusNextChild();
+    } else if (KeyAscii >= 58) {
+        forms::Beep();
+        KeyAscii = 0;
+    }
+}
+
+void PostType::txtPostDt_GotFocus(int Index)
+{
+    if (!specific()) {
+        EnablePeriod(false);
+        focusNextChild();
+        return;
+    }
+    QLineEdit* box = txtPostDt(Index);
+    const QDate d = Entered(box->text());
+    box->setText(d.isValid() ? d.toString(kDateForm) : QString());
+    if (Index == 1) {
+        const QDate from = Entered(txtPostDt(0)->text());
+        if (from.isValid() && d.isValid() && from > d)
+            box->setText(txtPostDt(0)->text());
+    }
+    CrvnBas::SelectAllText(*box);
+}
+
+void PostType::txtPostDt_LostFocus(int Index)
+{
+    CrvnBas::TraceGuard trace([&] { return u"PostType!Sub txtPostDt_LostFocus("_s + QString::number(Index) + u')'; });
+    QLineEdit* box = txtPostDt(Index);
+    if (!specific()) {
+        box->clear();
+        return;
+    }
+    // Leaving for Cancel must not hold the user on the box.
+    if (cmdCancel->hasFocus())
+        return;
+    QString text = box->text().trimmed();
+    if (text.isEmpty()) {
+        forms::Beep();
+        forms::MsgBox(u"This field cannot be left blank!  Please try again."_s, forms::vbExclamation,
+                      u"Required Entry for 'Statement' option..."_s);
+        box->setFocus();
+        return;
+    }
+    int errNo = 0;
+    const QString result = CrvnBas::FormatDateEntry(text, CrvnBas::DateEntryFull, errNo);
+    if (errNo) {
+        box->clear();
+        box->setFocus();
+        return;
+    }
+    box->setText(result);
+}
+
+void PostType::cmdOkay_Click()
+{
+    CrvnBas::TraceGuard trace("PostType!Sub cmdOkay_Click");
+    const bool currentOnly = optPostType(0)->isChecked();
+    const QString scope = currentOnly ? u"PC"_s : u"PA"_s;
+    const QDate today = rt::Today();
+    QString tag;
+    if (optPostPeriod(1)->isChecked()) {
+        tag = reports::JournalYearCode(currentOnly, today);
+    } else if (optPostPeriod(0)->isChecked()) {
+        tag = reports::JournalMonthCode(currentOnly, today);
+    } else {
+        const QString kind = optPostEffDt(1)->isChecked() ? u"ED"_s : u"PD"_s;
+        QDate dates[2];
+        for (int i = 0; i < 2; ++i) {
+            dates[i] = Entered(txtPostDt(i)->text());
+            if (!dates[i].isValid()) {
+                forms::Beep();
+                forms::MsgBox(u"Please enter a valid date using format 'mm/dd/yy[yy]'"_s, forms::vbCritical,
+                              u"ILLEGAL DATE..."_s + txtPostDt(i)->text());
+                forms::SetTag(this, QString());
+                txtPostDt(i)->setFocus();
+                return;
+            }
+        }
+        if (dates[0] > dates[1]) {
+            forms::Beep();
+            forms::MsgBox(u"The 'to' date must be equal to or later than the 'from' date."_s, forms::vbInformation,
+                          u"Period Dates conflict..."_s);
+            txtPostDt(1)->setFocus();
+            return;
+        }
+        for (int i = 0; i < 2; ++i)
+            txtPostDt(i)->setText(dates[i].toString(kDateForm));
+        tag = reports::JournalCode(scope, kind, dates[0], dates[1]);
+    }
+    forms::SetTag(this, tag);
+    App.OpenFlags[kJournalFlag] = false;
+    accept();
+}
+
+void PostType::cmdCancel_Click()
+{
+    CrvnBas::TraceGuard trace("PostType!Sub cmdCancel_Click");
+    forms::SetTag(this, u"CANCEL"_s);
+    App.OpenFlags[kJournalFlag] = false;
+    reject();
+}
