@@ -561,6 +561,8 @@ public:
     // Past-due report (reports/PastDueProducer.cpp).
     void mnuReptPDType_Click(int Index);
     void PastDueInit(int type);
+    void mnuReptPDCustomize_Click();
+    void PastDueCustomPrint(const QString& variant); // type 99 from the customized selection
     void ConnectPastDueHandlers();
     // Posting journal (reports/JournalProducer.cpp).
     void mnuReptPostToday_Click();
@@ -569,8 +571,10 @@ public:
     void ConnectJournalHandlers();
     // Customized reports through the Customize Report dialog (reports/CustomReport.cpp).
     QString CustomSQL(const QString& family);
+    // `guard` (it beeps or says why itself) replaces the view-mode check; an
+    // empty `code` leaves Corvane.Tag to the producer.
     void RunCustomized(const char* traceName, const QString& family, const QString& code,
-                       void (Corvane::*producer)(const QString&));
+                       void (Corvane::*producer)(const QString&), const std::function<bool()>& guard = {});
     void ConnectCustomHandlers();
 
 protected:

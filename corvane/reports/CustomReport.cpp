@@ -78,10 +78,13 @@ QString Corvane::CustomSQL(const QString& family)
 }
 
 void Corvane::RunCustomized(const char* traceName, const QString& family, const QString& code,
-                            void (Corvane::*producer)(const QString&))
+                            void (Corvane::*producer)(const QString&), const std::function<bool()>& guard)
 {
     CrvnBas::TraceGuard trace(traceName);
-    if (Book().RecMode != RecModeView) {
+    if (guard) {
+        if (!guard())
+            return;
+    } else if (Book().RecMode != RecModeView) {
         forms::Beep();
         return;
     }
@@ -94,11 +97,13 @@ void Corvane::RunCustomized(const char* traceName, const QString& family, const 
             repaint();
             reports::ShowWait(this, u"Processing selection criteria ..."_s);
             if (!CustomSQL(family).isEmpty()) {
-                forms::SetTag(this, code);
+                if (!code.isEmpty())
+                    forms::SetTag(this, code);
                 forms::SetTag(mnuReptBills, QString());
                 (this->*producer)(u"custom"_s);
                 forms::SetTag(mnuReptBills, QString());
-                forms::SetTag(this, QString());
+                if (!code.isEmpty())
+                    forms::SetTag(this, QString());
                 if (family == reports::kFamilyInfo)
                     raise();
                 setFocus();
@@ -107,7 +112,10 @@ void Corvane::RunCustomized(const char* traceName, const QString& family, const 
     } // the dialog is unloaded here, after its report
     HoldIt::Unload();
     setEnabled(true);
+    if (family == reports::kFamilyPastDue)
+        setFocus();
     forms::SetTag(mnuRept, QString());
+    forms::SetTag(mnuReptPDCustomize, QString());
     reports::Custom() = {};
 }
 

@@ -5,6 +5,7 @@
 #include "corvane/app/Trace.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/reports/CustomCriteria.h"
 #include "corvane/reports/PastDueReport.h"
 #include "corvane/reports/ReportRun.h"
 #include "corvane/settings/Prefs.h"
@@ -47,14 +48,13 @@ void Refuse(const QString& text, int style = forms::vbInformation, const QString
     forms::MsgBox(text, style, title);
 }
 
-} // namespace
-
-void Corvane::mnuReptPDType_Click(int Index)
+// The guard of both past-due menu items: beeps when no report may run, says
+// so when the file holds no account.
+bool MayStart(Corvane& w)
 {
-    CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub mnuReptPDType_Click("_s + QString::number(Index) + u')'; });
     if (!MayRun()) {
         forms::Beep();
-        return;
+        return false;
     }
     bool none = false;
     try {
@@ -62,14 +62,24 @@ void Corvane::mnuReptPDType_Click(int Index)
         none = rs.EOF_() || rs.Value(0).toLongLong() == 0;
     } catch (const dao::Error& e) {
         reports::ReportFailed(e.Description());
-        return;
+        return false;
     }
     if (none) {
         forms::MsgBox(u"No Customer records in file!"_s, forms::vbInformation, u"Unable to Proceed"_s);
-        if (dbgListing)
-            dbgListing->setFocus();
-        return;
+        if (w.dbgListing)
+            w.dbgListing->setFocus();
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+void Corvane::mnuReptPDType_Click(int Index)
+{
+    CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub mnuReptPDType_Click("_s + QString::number(Index) + u')'; });
+    if (!MayStart(*this))
+        return;
     forms::SetTag(mnuReptBills, QString());
     PastDueInit(Index);
     forms::SetTag(mnuReptBills, QString());
@@ -147,8 +157,24 @@ void Corvane::PastDueInit(int type)
     }
 }
 
+void Corvane::mnuReptPDCustomize_Click()
+{
+    RunCustomized("Corvane!Sub mnuReptPDCustomize_Click", reports::kFamilyPastDue, QString(),
+                  &Corvane::PastDueCustomPrint, [this] { return MayStart(*this); });
+}
+
+void Corvane::PastDueCustomPrint(const QString&)
+{
+    // The conditions keep their values as bound parameters all the way to the queries.
+    const reports::CustomSelection& c = reports::Custom();
+    reports::PastDueSelection() = {c.acctWhere, c.where, c.sortColumn, c.acctParams, c.params};
+    PastDueInit(reports::kPastDueCustom);
+    reports::PastDueSelection() = {};
+}
+
 void Corvane::ConnectPastDueHandlers()
 {
+    forms::OnClick(mnuReptPDCustomize, [this] { mnuReptPDCustomize_Click(); });
     for (int i = 0; i < int(mnuReptPDType.size()); ++i)
         if (mnuReptPDType[i])
             forms::OnClick(mnuReptPDType[i], [this, i] { mnuReptPDType_Click(i); });

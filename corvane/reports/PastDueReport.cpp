@@ -194,8 +194,11 @@ PastDueResult WritePastDue(dao::Database& db, int type, const QDate& today, cons
 
     // The account side.
     QString accountSql = u"Select * FROM LNCUST "_s;
-    if (customized && !custom.accountWhere.trimmed().isEmpty())
+    QVariantList accountParams, billingParams;
+    if (customized && !custom.accountWhere.trimmed().isEmpty()) {
         accountSql += u"Where ("_s + custom.accountWhere + u") "_s;
+        accountParams = custom.accountParams;
+    }
     if (customized && mode != 0) {
         const QString column = Column(db, u"LNCUST"_s, custom.sortColumn);
         accountSql += u"ORDER BY "_s + column + (column.startsWith(u"Acct"_s) ? QString() : u","_s + main) + u';';
@@ -207,7 +210,7 @@ PastDueResult WritePastDue(dao::Database& db, int type, const QDate& today, cons
     std::vector<Account> accounts;
     QHash<QString, int> accountAt;
     {
-        dao::Recordset rs = db.OpenRecordset(accountSql);
+        dao::Recordset rs = db.OpenRecordset(accountSql, accountParams);
         const int num = rs.FieldIndex(u"AcctNum"_s), name = rs.FieldIndex(u"AcctName"_s),
                   officer = rs.FieldIndex(u"Officer"_s), bal = rs.FieldIndex(u"CurrBal"_s),
                   branch = rs.FieldIndex(u"BrOffice"_s), secured = rs.FieldIndex(u"Secured"_s),
@@ -228,8 +231,10 @@ PastDueResult WritePastDue(dao::Database& db, int type, const QDate& today, cons
 
     // The billing side.
     QString billingSql = u"Select * FROM BILLING "_s;
-    if (customized && !custom.billingWhere.trimmed().isEmpty())
+    if (customized && !custom.billingWhere.trimmed().isEmpty()) {
         billingSql += u"Where ("_s + custom.billingWhere + u") "_s;
+        billingParams = custom.billingParams;
+    }
     if (mode == 0)
         billingSql += u"ORDER BY LastDue,"_s + main + u';';
     else if (mode == 1)
@@ -241,7 +246,7 @@ PastDueResult WritePastDue(dao::Database& db, int type, const QDate& today, cons
     std::vector<Billing> bills;
     QHash<QString, int> billAt;
     {
-        dao::Recordset rs = db.OpenRecordset(billingSql);
+        dao::Recordset rs = db.OpenRecordset(billingSql, billingParams);
         const int num = rs.FieldIndex(u"AcctNum"_s), freq = rs.FieldIndex(u"BillFreq"_s),
                   maty = rs.FieldIndex(u"MatyDate"_s), next = rs.FieldIndex(u"NextDue"_s),
                   last = rs.FieldIndex(u"LastDue"_s), schd = rs.FieldIndex(u"SchdBal"_s),

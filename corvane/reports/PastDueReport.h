@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QVariantList>
 
 namespace reports {
 
@@ -34,10 +35,12 @@ QString PastDueTitle(int type, const QString& customSortColumn = QString());
 
 // A customized report's criteria: the account-side WHERE text (LNCUST) and
 // the billing-side one (BILLING), either may be empty; the sort column of
-// LNCUST, empty for the age of delinquency.
+// LNCUST, empty for the age of delinquency; the values bound to each
+// WHERE text's "?", in order.
 struct PastDueCustom
 {
     QString accountWhere, billingWhere, sortColumn;
+    QVariantList accountParams{}, billingParams{};
 };
 
 struct PastDueResult

@@ -5,6 +5,7 @@
 #include "controls/button/styledButton.h"
 #include "corvane/preview/ReportDispatch.h"
 #include "corvane/preview/ReportFrame.h"
+#include "corvane/reports/PastDueReport.h"
 #include "corvane/reports/ReportRun.h"
 #include "corvane/reports/frmCustomRept.h"
 #include "platform/print/Document.h"
@@ -294,6 +295,83 @@ TEST_F(CustomizedReportsTest, FromTheMenuThroughTheDialogToTheComposedPage)
         EXPECT_EQ(frmCustomRept::Current(), nullptr);
         EXPECT_TRUE(reports::Custom().where.isEmpty());
     }
+}
+
+// The past-due report's criteria go two ways: the officer to the account
+// query, the interest due to the billing query; both keep their values bound.
+TEST_F(CustomizedReportsTest, PastDueFromTheMenuThroughTheDialogToTheComposedPage)
+{
+    rt::ClockOverride clock(QDate(2026, 12, 14));
+    Start();
+    const QString book = MakeDataFile(
+        "Book.mdb", {{"A-1", "Able"}, {"B-2", "O'Baker"}, {"C-3", "Cole"}, {"D-4", "Dale"}});
+    RawSql(book, "UPDATE LNCUST SET Officer = 'O''Neil', CurrBal = 100, ActiveAC = 1");
+    RawSql(book, "UPDATE LNCUST SET Officer = 'Ann' WHERE AcctNum = 'C-3'");
+    // Able owes only a late fee and 5.00 interest; Dale owes nothing.
+    RawSql(book, "INSERT INTO BILLING (AcctNum, AcctName, BillName, BillFreq, NextDue, LastDue, IntDue, LtFeeDue) "
+                 "VALUES ('A-1', 'Able', 'x', 2, '2027-01-01', '2026-11-01', 5, 10), "
+                 "('B-2', 'O''Baker', 'x', 2, '2027-01-01', '2026-11-01', 20, 0), "
+                 "('C-3', 'Cole', 'x', 2, '2027-01-01', '2026-11-01', 30, 0), "
+                 "('D-4', 'Dale', 'x', 2, '2027-01-01', '2026-11-01', 0, 0)");
+    OpenWithMenu(book);
+    ComposeInPreview();
+    QString billingWhere;
+    QVariantList accountParams;
+    ModalScript script;
+    script.Dialog("frmCustomRept", [&](QDialog& dialog) {
+        auto& d = static_cast<frmCustomRept&>(dialog);
+        EXPECT_EQ(d.windowTitle(), "Customize the Past Due report");
+        Choose(d.cboSrch[0][0], "Servicing Officer");
+        Choose(d.cboSrch[0][1], "Starts with");
+        {
+            // The apostrophe of "O'Neil" is refused as it is typed.
+            ModalScript refused;
+            refused.MsgBox(
+                "Please note...",
+                Exact("The single quote (or apostrophe) character cannot be used in the selection text."),
+                forms::vbOK);
+            TypeInto(d.txtSrch[0], "O'");
+        }
+        EXPECT_EQ(d.txtSrch[0]->text(), "O");
+        Choose(d.cboSrch[1][0], "Interest Due");
+        Choose(d.cboSrch[1][1], "Greater than");
+        TypeInto(d.txtSrch[1], "5");
+        Choose(d.cboSort, "Servicing Officer");
+        Click(d.cmdCustRept[0]);
+    });
+    // What the producer was handed, read while the preview is open.
+    const reports::PreviewEntry compose = reports::Preview();
+    reports::Preview() = [&](const preview::ReportRequest& r) {
+        billingWhere = reports::PastDueSelection().billingWhere;
+        accountParams = reports::PastDueSelection().accountParams;
+        EXPECT_EQ(forms::Tag(W().mnuReptPDCustomize), reports::PastDueSelection().accountWhere);
+        return compose(r);
+    };
+    W().mnuReptPDCustomize->trigger();
+    script.Verify();
+
+    ASSERT_EQ(codes_, QStringList{"PSTDUECUSTOM"});
+    EXPECT_EQ(billingWhere, "([IntDue]  > ?)");
+    EXPECT_EQ(accountParams, (QVariantList{"O*"}));
+    EXPECT_TRUE(paragraphs_.contains(
+        "Records Selection Criteria used:  Servicing Officer Starts with 'O' AND Interest Due Greater than '5'"))
+        << paragraphs_.join(" | ").toStdString();
+    auto onPage = [&](const QString& text) {
+        return std::any_of(cells_.begin(), cells_.end(), [&](const QString& t) { return t.contains(text); });
+    };
+    EXPECT_TRUE(onPage("O'Baker"));
+    EXPECT_TRUE(onPage("* Totals for O'Neil"));
+    EXPECT_TRUE(onPage("**  TOTALS (1 acct):"));
+    EXPECT_FALSE(onPage("Able")); // interest due not above 5
+    EXPECT_FALSE(onPage("Cole")); // another officer
+    EXPECT_FALSE(onPage("Dale")); // nothing due
+
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_EQ(forms::Tag(W().mnuRept), "");
+    EXPECT_EQ(forms::Tag(W().mnuReptPDCustomize), "");
+    EXPECT_EQ(frmCustomRept::Current(), nullptr);
+    EXPECT_TRUE(reports::PastDueSelection().billingWhere.isEmpty());
+    EXPECT_TRUE(reports::Custom().where.isEmpty());
 }
 
 } // namespace
