@@ -415,6 +415,9 @@ public:
     // Rewrites the later links of the chain from the current one (newSpread
     // -99 for none); error 0, -1 (account write cancelled) or an error number.
     void RecalcTrans(double newSpread, int& error, bool afterDelete);
+    // The shown account's links in posting order, and the shown link's place
+    // among them in `current`; the list stays on that link. Throws dao::Error.
+    std::vector<QVariantList> ReadTranChain(int& current);
     // Writes recalculated links (from position `from` of the list) and the
     // account in one database transaction after `firstStep` (a deletion);
     // error 0, or -1 when the user cancelled and nothing was written.

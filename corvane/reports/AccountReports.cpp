@@ -66,15 +66,6 @@ bool SameKey(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// A column name the caller may sort by: one of the table's own.
-QString CheckedColumn(dao::Database& db, const QString& table, const QString& column)
-{
-    for (const dao::FieldInfo& f : db.Fields(table))
-        if (f.name.compare(column.trimmed(), Qt::CaseInsensitive) == 0)
-            return f.name;
-    throw dao::Error(3265, u"Item not found in this collection."_s);
-}
-
 // Sort, code suffix and grouping of the account reports by order word.
 struct Order
 {
@@ -485,6 +476,14 @@ ReportData WriteInterestPaid(dao::Database& db, QString& order, const QDate& yea
                 Standard(balances.Value()), Standard(paid.Value())});
     file.Close();
     return out;
+}
+
+QString CheckedColumn(dao::Database& db, const QString& table, const QString& column)
+{
+    for (const dao::FieldInfo& f : db.Fields(table))
+        if (f.name.compare(column.trimmed(), Qt::CaseInsensitive) == 0)
+            return f.name;
+    throw dao::Error(3265, u"Item not found in this collection."_s);
 }
 
 } // namespace reports

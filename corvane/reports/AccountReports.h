@@ -92,4 +92,9 @@ ReportData WriteInterestPaid(dao::Database& db, QString& order, const QDate& yea
 QString PaymentsPerYear(int billFreq);
 QString DueDayText(int billFreq, int dueCode);
 
+// A column the caller names: one of `table`'s own, spelt as the table spells
+// it, else the engine's "not found" error (3265), so no text reaches a
+// query unchecked.
+QString CheckedColumn(dao::Database& db, const QString& table, const QString& column);
+
 } // namespace reports

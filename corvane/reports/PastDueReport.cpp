@@ -86,16 +86,6 @@ QString Standard(double v)
     return rt::Format(v, u"Standard");
 }
 
-// A column the caller names: one of the table's own, else the engine's
-// "not found" error, so no text reaches the query unchecked.
-QString Column(dao::Database& db, const QString& table, const QString& name)
-{
-    for (const dao::FieldInfo& f : db.Fields(table))
-        if (f.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            return f.name;
-    throw dao::Error(3265, u"Item not found in this collection."_s);
-}
-
 struct Account
 {
     QString num, name, group;
@@ -187,7 +177,7 @@ PastDueResult WritePastDue(dao::Database& db, int type, const QDate& today, cons
 {
     const bool customized = type == kPastDueCustom;
     const int mode = customized ? CustomType(custom.sortColumn) : (type < 0 || type > 4 ? 0 : type);
-    const QString main = Column(db, u"LNCUST"_s, mainSortField);
+    const QString main = CheckedColumn(db, u"LNCUST"_s, mainSortField);
     PastDueResult out;
     out.data.code = customized ? u"PSTDUECUSTOM"_s : u"PSTDUE"_s;
     out.data.title = PastDueTitle(type, custom.sortColumn);
@@ -200,7 +190,7 @@ PastDueResult WritePastDue(dao::Database& db, int type, const QDate& today, cons
         accountParams = custom.accountParams;
     }
     if (customized && mode != 0) {
-        const QString column = Column(db, u"LNCUST"_s, custom.sortColumn);
+        const QString column = CheckedColumn(db, u"LNCUST"_s, custom.sortColumn);
         accountSql += u"ORDER BY "_s + column + (column.startsWith(u"Acct"_s) ? QString() : u","_s + main) + u';';
     } else {
         static const char* const orders[] = {"", "AcctName", "AcctNum", "BrOffice,", "Officer,"};

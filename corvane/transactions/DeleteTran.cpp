@@ -35,17 +35,7 @@ void Corvane::cmdDelTran_Click()
     std::vector<QVariantList> links;
     int index = -1;
     try {
-        const dao::Bookmark here = rs.GetBookmark();
-        index = int(rs.AbsolutePosition());
-        rs.MoveFirst();
-        while (!rs.EOF_()) {
-            QVariantList row;
-            for (int c = 0; c < T::Count; ++c)
-                row << rs.Value(c);
-            links.push_back(row);
-            rs.MoveNext();
-        }
-        rs.SetBookmark(here);
+        links = ReadTranChain(index);
     } catch (const dao::Error&) {
         forms::Beep();
         return;

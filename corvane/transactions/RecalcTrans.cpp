@@ -43,6 +43,24 @@ void Percent(int done, int total)
 
 } // namespace
 
+std::vector<QVariantList> Corvane::ReadTranChain(int& current)
+{
+    dao::Recordset& rs = dcTran->GetRecordset();
+    const dao::Bookmark here = rs.GetBookmark();
+    current = int(rs.AbsolutePosition());
+    std::vector<QVariantList> links;
+    rs.MoveFirst();
+    while (!rs.EOF_()) {
+        QVariantList row;
+        for (int c = 0; c < T::Count; ++c)
+            row << rs.Value(c);
+        links.push_back(row);
+        rs.MoveNext();
+    }
+    rs.SetBookmark(here);
+    return links;
+}
+
 void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
 {
     TraceGuard trace("Corvane!Sub RecalcTrans", newSpread, error, afterDelete);
@@ -51,16 +69,7 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
     RecalcInput in;
     try {
         TranBookmark = rs.GetBookmark();
-        in.from = int(rs.AbsolutePosition());
-        rs.MoveFirst();
-        while (!rs.EOF_()) {
-            QVariantList row;
-            for (int c = 0; c < T::Count; ++c)
-                row << rs.Value(c);
-            in.links.push_back(row);
-            rs.MoveNext();
-        }
-        rs.SetBookmark(TranBookmark);
+        in.links = ReadTranChain(in.from);
     } catch (const dao::Error& e) {
         error = int(e.Number());
         forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"\n\n"_s + kNothingSaved,
