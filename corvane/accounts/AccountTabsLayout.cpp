@@ -2,6 +2,7 @@
 // alignment, help texts (Tags), tab order, and the account list's columns.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/accounts/TabParts.h"
 #include "controls/button/styledButton.h"
 #include "platform/dao_ui/GridModel.h"
 #include "platform/forms/FieldEditing.h"
@@ -18,6 +19,8 @@
 #include <QButtonGroup>
 
 using namespace Qt::Literals::StringLiterals;
+using tabparts::Caption;
+using tabparts::CopyBox;
 
 namespace {
 
@@ -88,25 +91,6 @@ constexpr ContactField kContactFields[] = {
 QString TagOf(const char* label, const char* help)
 {
     return QString::fromUtf8(label) + u"|"_s + QString::fromUtf8(help);
-}
-
-QLabel* Caption(QWidget* parent, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(l->sizeHint().width());
-    return l;
-}
-
-// A read-only copy: locked, no tab stop, button-face background.
-QLineEdit* CopyBox(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::ClickFocus);
-    e->setStyleSheet(u"background: palette(button);"_s);
-    return e;
 }
 
 styledButton* SmallButton(QWidget* parent, const QString& name, const QString& caption)

@@ -4,6 +4,7 @@
 // connection of their events.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/accounts/TabParts.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 
@@ -27,6 +28,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+using tabparts::Caption;
+using tabparts::CopyBox;
 using namespace transactions;
 
 namespace {
@@ -78,14 +81,6 @@ public:
     }
 };
 
-QLabel* Caption(QWidget* parent, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(l->sizeHint().width());
-    return l;
-}
-
 QLabel* Value(QWidget* parent, const QString& name)
 {
     auto* l = new QLabel(parent);
@@ -96,16 +91,6 @@ QLabel* Value(QWidget* parent, const QString& name)
     l->setMinimumWidth(forms::TwipsToPixels(1100));
     l->setFixedHeight(forms::TwipsToPixels(270));
     return l;
-}
-
-QLineEdit* CopyBox(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::ClickFocus);
-    e->setStyleSheet(u"background: palette(button);"_s);
-    return e;
 }
 
 styledButton* Button(QWidget* parent, const QString& name, const QString& caption, int width)
