@@ -193,6 +193,7 @@ void Corvane::BuildAccountTabs()
     forms::SetTag(chkAcctActive, u"|Unmark if account is inactive (no interest accruals, payments, billing, etc.)"_s);
     chkEscAcct = new QCheckBox(u"Escrow payments apply to this Account"_s, page1);
     chkEscAcct->setObjectName(u"chkEscAcct"_s);
+    forms::SetTag(chkEscAcct, u"|Mark to enable an 'Escrow' account (and payments) for this customer"_s);
 
     // ---- Copies, billed amounts, labels and buttons ------------------------------------
     for (int i = 1; i <= 1; ++i) {
@@ -234,7 +235,7 @@ void Corvane::BuildAccountTabs()
         b->setEnabled(false);
     }
     cmdEscroBal = SmallButton(page1, u"cmdEscroBal"_s, u"$"_s);
-    forms::SetTag(cmdEscroBal, u"|View the escrow activity of this Account"_s);
+    forms::SetTag(cmdEscroBal, u"|View detailed information about payments to/from this account"_s);
     cmdWizard = new styledButton(page0);
     cmdWizard->setObjectName(u"cmdWizard"_s);
     cmdWizard->setButtonType(3);

@@ -21,6 +21,7 @@
 class QAbstractItemModel;
 class QDate;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -461,6 +462,29 @@ public:
     void txtPayoffDate_Change();
     // The payoff panel of a file without accounts (PayoffDateText, PayoffText, PerDiemText).
     void ShowEmptyPayoff();
+
+    // ---- A transaction's fixed/floating switch, the escrow switch and window
+    // (transactions/FloatRate.cpp, Escrow.cpp) ----------------------------------------------
+    void ConnectRateAndEscrowHandlers();
+    void chkNoFloat_Click();
+    void chkNoFloat_GotFocus();
+    void chkNoFloat_LostFocus();
+    void chkNoFloat_KeyPress(int& keyAscii);
+    void txtFloatRt_GotFocus();
+    void txtFloatRt_LostFocus();
+    void txtFloatRt_KeyPress(int& keyAscii);
+    // The rate box locked and tagged for a floating rate, or open for a fixed one.
+    void ShowRateField(bool floating);
+    // The start the rate panel's lost-focus checks share; true when the check runs.
+    bool RateLeaveCheckRuns(QWidget* field);
+    // Sets a check box back from its own Click handler (once the click is done).
+    void PutBoxBack(QCheckBox* box, Qt::CheckState state);
+    void chkEscAcct_Click();
+    void chkEscAcct_GotFocus();
+    void chkEscAcct_LostFocus();
+    void chkEscAcct_KeyPress(int& keyAscii);
+    void cmdEscroBal_Click();
+    void cmdEscroBal_GotFocus();
 
     // ---- Base rate and floating rates (corvane/transactions/CorvaneRates.cpp) --------
     // Tools > View/Update Base Rate index...: the base-rate window, then the run.

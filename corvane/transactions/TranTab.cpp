@@ -35,8 +35,6 @@ namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
-const QString kFloatingTag = u"Floating Rate:|Rate is 'indexed' && can be changed below or on the Customer tab"_s;
-const QString kFixedTag = u"Transaction Rate:|Enter a new interest rate or press Enter for default"_s;
 const QString kFloatingCaption = u"Transaction Rate floating with Base Index +/- :"_s;
 
 long RowsOf(const dao::DataControl* dc)
@@ -236,27 +234,15 @@ void Corvane::ShowTranCommon(int action)
     // ---- Rate panel ------------------------------------------------------------------------
     const bool floating = t.value(T::Floating).toBool();
     const bool fixedMarked = t.value(T::NoFloat).toInt() == NoFloatChecked;
-    QLineEdit* rate = txtTran(T::TranRate);
     lblFloatRt(1)->setText(Prefs.BaseRateText);
+    ShowRateField(floating);
     if (floating) {
-        rate->setStyleSheet(u"background: palette(button);"_s);
-        rate->setReadOnly(true);
-        rate->setFocusPolicy(Qt::NoFocus);
-        forms::SetTag(rate, kFloatingTag);
-        lblFloatRt(0)->show();
-        lblFloatRt(1)->show();
         lblFloatRt(2)->setText(kFloatingCaption);
         lblFloatRt(2)->setEnabled(true);
         txtFloatRt->setEnabled(true);
         chkNoFloat->show();
         vseFloatRt->show();
     } else {
-        rate->setStyleSheet(u"background: white;"_s);
-        rate->setReadOnly(false);
-        rate->setFocusPolicy(Qt::StrongFocus);
-        forms::SetTag(rate, kFixedTag);
-        lblFloatRt(0)->hide();
-        lblFloatRt(1)->hide();
         if ((action == 0 && cust.value(C::Floating).toBool()) || ((action == 1 || action == 2) && fixedMarked)) {
             lblFloatRt(2)->setText(kFloatingCaption);
             lblFloatRt(2)->setEnabled(!fixedMarked);

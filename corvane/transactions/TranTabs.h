@@ -71,6 +71,7 @@ struct TranTabControls
     // ---- Field-entry state of the detail tab ----------------------------------
     QString OldFieldText;     // the field's trimmed text when it got the focus (Esc)
     bool TranSkipCheck = false; // the next leave-field check only clears this
+    bool EscAcctKept = false;   // the escrow switch's state when it got the focus (Esc)
 };
 
 } // namespace transactions

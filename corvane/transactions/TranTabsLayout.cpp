@@ -81,6 +81,16 @@ public:
     }
 };
 
+// A click ticks or unticks the box; its greyed state is set by code only.
+class TwoStateClickBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
 QLabel* Value(QWidget* parent, const QString& name)
 {
     auto* l = new QLabel(parent);
@@ -246,7 +256,7 @@ void Corvane::BuildTranTabs()
         txtFloatRt->setFixedWidth(forms::TwipsToPixels(1000));
         txtFloatRt->setAlignment(Qt::AlignRight);
         forms::SetTag(txtFloatRt, u"|Edit (or accept) the rate 'index' for this account"_s);
-        chkNoFloat = new QCheckBox(u"Use FIXED rate for this Transaction"_s, vseFloatRt);
+        chkNoFloat = new TwoStateClickBox(u"Use FIXED rate for this Transaction"_s, vseFloatRt);
         chkNoFloat->setObjectName(u"chkNoFloat"_s);
         chkNoFloat->setTristate(true);
         forms::SetTag(chkNoFloat, u"|Mark to turn off 'floating rate' for THIS Transaction ONLY"_s);
@@ -380,4 +390,5 @@ void Corvane::BuildTranTabs()
     forms::OnGotFocus(cmdCalndr, this, &Corvane::cmdCalndr_GotFocus);
     for (auto [i, b] : cmdCalndr)
         forms::SetTag(b, u"|Click to choose a date from a popup calendar"_s);
+    ConnectRateAndEscrowHandlers();
 }

@@ -1,0 +1,177 @@
+// The escrow switch of the account status tab ("Escrow payments apply to this
+// Account"), which opens or closes every escrow field of the tabs, the button
+// that shows the escrow activity window, and the connection of these and the
+// transaction's rate panel to their handlers.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/accounts/AccountFieldRules.h"
+#include "corvane/app/Trace.h"
+#include "corvane/billing/BillingText.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/transactions/Chain.h"
+#include "corvane/transactions/frmEscrow.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+namespace C = CrvnBas::col::LNCUST;
+namespace B = CrvnBas::col::BILLING;
+namespace T = CrvnBas::col::LNTRAN;
+
+namespace {
+
+bool Opening(const Corvane& w)
+{
+    return forms::Tag(w.mnuFileOpen) == u"opening"_s;
+}
+
+} // namespace
+
+void Corvane::ConnectRateAndEscrowHandlers()
+{
+    forms::OnClick(chkNoFloat, this, &Corvane::chkNoFloat_Click);
+    forms::OnGotFocus(chkNoFloat, this, &Corvane::chkNoFloat_GotFocus);
+    forms::OnLostFocus(chkNoFloat, this, &Corvane::chkNoFloat_LostFocus);
+    forms::OnKeyPress(chkNoFloat, this, &Corvane::chkNoFloat_KeyPress);
+    forms::OnGotFocus(txtFloatRt, this, &Corvane::txtFloatRt_GotFocus);
+    forms::OnLostFocus(txtFloatRt, this, &Corvane::txtFloatRt_LostFocus);
+    forms::OnKeyPress(txtFloatRt, this, &Corvane::txtFloatRt_KeyPress);
+    forms::OnClick(chkEscAcct, this, &Corvane::chkEscAcct_Click);
+    forms::OnGotFocus(chkEscAcct, this, &Corvane::chkEscAcct_GotFocus);
+    forms::OnLostFocus(chkEscAcct, this, &Corvane::chkEscAcct_LostFocus);
+    forms::OnKeyPress(chkEscAcct, this, &Corvane::chkEscAcct_KeyPress);
+    forms::OnClick(cmdEscroBal, this, &Corvane::cmdEscroBal_Click);
+    forms::OnGotFocus(cmdEscroBal, this, &Corvane::cmdEscroBal_GotFocus);
+}
+
+void Corvane::PutBoxBack(QCheckBox* box, Qt::CheckState state)
+{
+    // Qt publishes the clicked state once the Click handlers are done; a box
+    // set back inside them would be taken as unchanged by the next click.
+    QTimer::singleShot(0, box, [this, box, state] {
+        const bool was = Populating;
+        Populating = true;
+        box->setCheckState(state);
+        Populating = was;
+    });
+}
+
+// ---- The escrow switch ------------------------------------------------------------------------
+
+void Corvane::chkEscAcct_Click()
+{
+    TraceGuard trace("Corvane!Sub chkEscAcct_Click");
+    if (Populating || Opening(*this))
+        return;
+    const bool on = chkEscAcct->isChecked();
+    if (Book().RecMode == RecModeView) {
+        const bool kept = CustRec.Working().value(C::EscrowAC).toBool();
+        if (on == kept)
+            return; // a loader showing the account
+        forms::Beep();
+        PutBoxBack(chkEscAcct, kept ? Qt::Checked : Qt::Unchecked);
+        dbgListing->setFocus();
+        return;
+    }
+
+    // ---- The account tabs --------------------------------------------------------------
+    txtCustEscrowDue->setEnabled(on);
+    txtCustEscrowDue->setText(on ? txtBInfo(B::EscroDue)->text() : u"n/a"_s);
+    QLineEdit* balance = txtCust(C::EscroBal);
+    balance->setEnabled(on);
+    balance->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    balance->setText(on ? rt::Format(AmountValue(CustRec.Working().value(C::EscroBal)), u"Standard") : u"n/a"_s);
+    cmdEscroBal->setEnabled(on);
+
+    // ---- The transaction and bill tabs --------------------------------------------------------
+    txtTran(T::EscroPmt)->setEnabled(on);
+    lblEscrowBal->setEnabled(on);
+    if (!on)
+        lblEscrowBal->setText(u"n/a"_s);
+    for (int c = B::InsEscro; c <= B::EscroDue; ++c)
+        txtBInfo(c)->setEnabled(on);
+    txtBOut(col::BILLSOUT::BillEscr)->setEnabled(on);
+
+    // ---- Total escrow and the bill amount; the separate escrow amounts stay --------------------
+    double total = 0;
+    if (on)
+        for (int c : {B::InsEscro, B::TaxEscro, B::OthEscro})
+            total += billing::AmountOf(txtBInfo(c));
+    total = rt::RoundCents(total);
+    const double bill = rt::RoundCents(billing::AmountOf(txtBInfo(B::PerPymt)) + total);
+    txtBInfo(B::TotEscro)->setText(billing::Standard(total));
+    txtBInfo(B::BillAmt)->setText(billing::Standard(bill));
+    QVariantList& w = BInfRec.Working();
+    if (AmountValue(w.value(B::TotEscro)) != total)
+        w[B::TotEscro] = total;
+    if (AmountValue(w.value(B::BillAmt)) != bill)
+        w[B::BillAmt] = bill;
+}
+
+void Corvane::chkEscAcct_GotFocus()
+{
+    if (Book().RecMode == RecModeView) {
+        dbgListing->setFocus();
+        return;
+    }
+    SetStatusText(forms::TagHelpText(forms::Tag(chkEscAcct)));
+    EscAcctKept = chkEscAcct->isChecked();
+    FocusCtl = chkEscAcct;
+}
+
+void Corvane::chkEscAcct_LostFocus()
+{
+    TraceGuard trace("Corvane!Sub chkEscAcct_LostFocus");
+    if (!accounts::FieldRuleRuns(*this, chkEscAcct, false, false))
+        return;
+    const bool on = chkEscAcct->isChecked();
+    if (on != CustRec.Saved().value(C::EscrowAC).toBool())
+        Book().EditChanged = true;
+    CustRec.Working()[C::EscrowAC] = on;
+}
+
+void Corvane::chkEscAcct_KeyPress(int& keyAscii)
+{
+    if (keyAscii == forms::key::Return) {
+        keyAscii = 0;
+        accounts::SendTab();
+    } else if (keyAscii == forms::key::Escape) {
+        keyAscii = 0;
+        chkEscAcct->setChecked(EscAcctKept);
+        CustRec.Working()[C::EscrowAC] = EscAcctKept;
+    }
+}
+
+// ---- The escrow activity window -----------------------------------------------------------------
+
+void Corvane::cmdEscroBal_Click()
+{
+    TraceGuard trace(*this, "!Sub cmdEscroBal_Click");
+    if (!Db().IsOpen())
+        return;
+    {
+        frmEscrow window(Db(), CustRec.Working(), this);
+        forms::ShowModal(window);
+    }
+    if (Book().RecMode != RecModeView && FocusCtl != nullptr)
+        FocusCtl->setFocus();
+    else
+        dbgListing->setFocus();
+}
+
+void Corvane::cmdEscroBal_GotFocus()
+{
+    SetStatusText(forms::Tag(cmdEscroBal).remove(u'|'));
+}

@@ -1,0 +1,323 @@
+// The fixed/floating switch of one transaction ("Use FIXED rate for this
+// Transaction") and the spread box of the detail tab's rate panel.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/accounts/AccountFieldRules.h"
+#include "corvane/app/Trace.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/transactions/Chain.h"
+#include "corvane/transactions/FloatRate.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/FieldEditing.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+using namespace transactions;
+namespace T = CrvnBas::col::LNTRAN;
+namespace C = CrvnBas::col::LNCUST;
+
+namespace {
+
+const QString kFloatingTag = u"Floating Rate:|Rate is 'indexed' && can be changed below or on the Customer tab"_s;
+const QString kFixedTag = u"Transaction Rate:|Enter a new interest rate or press Enter for default"_s;
+const QString kRateFormat = u"##0.0000"_s;
+
+bool Opening(const Corvane& w)
+{
+    return forms::Tag(w.mnuFileOpen) == u"opening"_s;
+}
+
+Qt::CheckState BoxState(const QVariant& noFloat)
+{
+    const int state = noFloat.toInt();
+    return state == NoFloatChecked ? Qt::Checked : state == NoFloatGreyed ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
+int NoFloatOf(Qt::CheckState state)
+{
+    return state == Qt::Checked ? NoFloatChecked : state == Qt::PartiallyChecked ? NoFloatGreyed : NoFloatUnchecked;
+}
+
+double Number(const QString& text)
+{
+    return rt::ParseNumber(text.trimmed()).value_or(rt::Val(text.trimmed()));
+}
+
+} // namespace
+
+std::optional<double> transactions::SpreadRate(const SpreadInput& in)
+{
+    if (!in.newLink)
+        return rt::RoundHalfUp(in.savedRate - in.savedSpread + in.spread, 4);
+    if (!in.baseRate)
+        return std::nullopt;
+    return rt::RoundHalfUp(*in.baseRate + in.spread, 4);
+}
+
+void Corvane::ShowRateField(bool floating)
+{
+    QLineEdit* rate = txtTran(T::TranRate);
+    rate->setStyleSheet(floating ? u"background: palette(button);"_s : u"background: white;"_s);
+    rate->setReadOnly(floating);
+    rate->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
+    forms::SetTag(rate, floating ? kFloatingTag : kFixedTag);
+    lblFloatRt(0)->setVisible(floating);
+    lblFloatRt(1)->setVisible(floating);
+}
+
+bool Corvane::RateLeaveCheckRuns(QWidget* field)
+{
+    if (Populating || Book().RecMode == RecModeView)
+        return false;
+    if (TranSkipCheck || SkipLostFocus) {
+        TranSkipCheck = false;
+        SkipLostFocus = false;
+        return false;
+    }
+    QWidget* next = forms::ActiveControl();
+    if (next == nullptr || next->window() != window() || (forms::IsPanel(next) && !forms::IsPanelButton(next))) {
+        forms::RestoreFocus(field);
+        return false;
+    }
+    auto* button = qobject_cast<styledButton*>(next);
+    return button == nullptr || forms::CaptionOf(button) != u"&Cancel"_s;
+}
+
+// ---- "Use FIXED rate for this Transaction" -------------------------------------------
+
+void Corvane::chkNoFloat_Click()
+{
+    TraceGuard trace("Corvane!Sub chkNoFloat_Click");
+    if (Populating || Opening(*this))
+        return;
+    QVariantList& t = TranRec.Working();
+    const int mode = Book().RecMode;
+    const Qt::CheckState state = chkNoFloat->checkState();
+    if (mode == RecModeView) {
+        const Qt::CheckState kept = BoxState(t.value(T::NoFloat));
+        if (state == kept)
+            return; // a loader showing the row
+        forms::Beep();
+        PutBoxBack(chkNoFloat, kept);
+        txtCust0(3)->setFocus();
+        return;
+    }
+
+    // The box goes from unticked to ticked only from a floating transaction;
+    // unticking re-floats one marked fixed. A new transaction may switch when
+    // its account floats.
+    const bool allowed = mode == RecModeAdd ? CustRec.Working().value(C::Floating).toBool()
+                                            : state == Qt::Unchecked || t.value(T::Floating).toBool();
+    if (!allowed || state == Qt::PartiallyChecked) {
+        forms::Beep();
+        PutBoxBack(chkNoFloat, Qt::PartiallyChecked);
+        accounts::SendTab();
+        return;
+    }
+    const bool floating = !t.value(T::Floating).toBool();
+    t[T::Floating] = floating;
+    ShowRateField(floating);
+    if (floating) {
+        lblFloatRt(2)->setEnabled(true);
+        double spread = 0;
+        double rate = 0;
+        QString rateText;
+        if (mode == RecModeAdd) {
+            spread = AmountValue(CustRec.Working().value(C::RateIndx));
+            rateText = txtCust(C::CurrRate)->text().trimmed();
+            rate = Number(rateText);
+        } else {
+            const QVariantList& saved = TranRec.Saved();
+            const bool changed = AmountValue(t.value(T::FloatIndx)) != AmountValue(saved.value(T::FloatIndx)) ||
+                                 AmountValue(t.value(T::TranRate)) != AmountValue(saved.value(T::TranRate));
+            const QVariantList& shown = changed ? saved : t;
+            spread = AmountValue(shown.value(T::FloatIndx));
+            rate = AmountValue(shown.value(T::TranRate));
+            rateText = rt::Format(rate, kRateFormat);
+        }
+        txtFloatRt->setText(SpreadText(spread));
+        txtTran(T::TranRate)->setText(rateText);
+        // The working copy follows what is shown, and the accrual preview with
+        // it: a rate typed while the box was ticked must not be saved with the
+        // interest it accrued.
+        t[T::FloatIndx] = spread;
+        if (AmountValue(t.value(T::TranRate)) != rate) {
+            t[T::TranRate] = rate;
+            CalcAccr();
+        }
+        txtFloatRt->setEnabled(true);
+        vseFloatRt->show();
+    } else {
+        lblFloatRt(2)->setEnabled(false);
+        txtFloatRt->setEnabled(false);
+    }
+    if (state == Qt::Checked)
+        txtTran(T::TranRate)->setFocus();
+}
+
+void Corvane::chkNoFloat_GotFocus()
+{
+    if (Populating)
+        return;
+    const int mode = Book().RecMode;
+    if (mode == RecModeView) {
+        if (CurTab <= accounts::TabStatus) {
+            dbgListing->setFocus();
+        } else {
+            txtCust0(3)->setFocus();
+            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Transaction records"_s);
+        }
+        return;
+    }
+    if (styledButton* calendar = cmdCalndr.at(5))
+        calendar->setEnabled(mode == RecModeAdd);
+    cmdPost->hide();
+    cmdBT->hide();
+    lblFKeys->hide();
+    if (chkNoFloat->checkState() != Qt::Checked && !TranRec.Working().value(T::Floating).toBool()) {
+        TranSkipCheck = true;
+        forms::Beep();
+        accounts::SendTab();
+        vseFloatRt->hide();
+        return;
+    }
+    SetStatusText(forms::TagHelpText(forms::Tag(chkNoFloat)));
+    FocusCtl = chkNoFloat;
+}
+
+void Corvane::chkNoFloat_LostFocus()
+{
+    if (!RateLeaveCheckRuns(chkNoFloat))
+        return;
+    QVariantList& t = TranRec.Working();
+    const int state = NoFloatOf(chkNoFloat->checkState());
+    if (state != t.value(T::NoFloat).toInt()) {
+        t[T::NoFloat] = state;
+        Book().EditChanged = true;
+    }
+}
+
+void Corvane::chkNoFloat_KeyPress(int& keyAscii)
+{
+    if (keyAscii == forms::key::Return) {
+        keyAscii = 0;
+        accounts::SendTab();
+    }
+}
+
+// ---- The spread box -----------------------------------------------------------------------
+
+void Corvane::txtFloatRt_GotFocus()
+{
+    if (Populating)
+        return;
+    if (Book().RecMode == RecModeView) {
+        if (CurTab == accounts::TabInfo) {
+            dbgListing->setFocus();
+            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s);
+        } else {
+            txtCust0(3)->setFocus();
+            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Transactions records"_s);
+        }
+        return;
+    }
+    cmdPost->hide();
+    cmdBT->hide();
+    lblFKeys->hide();
+    if (!TranRec.Working().value(T::Floating).toBool()) {
+        TranSkipCheck = true;
+        forms::Beep();
+        accounts::SendTab();
+        vseFloatRt->hide();
+        return;
+    }
+    if (txtFloatRt->isEnabled()) {
+        SetStatusText(forms::TagHelpText(forms::Tag(txtFloatRt)));
+        txtFloatRt->setText(rt::Format(Number(txtFloatRt->text()), kRateFormat));
+        OldFieldText = txtFloatRt->text();
+        txtFloatRt->selectAll();
+    } else {
+        SetStatusText(QString());
+        accounts::SendTab();
+    }
+    FocusCtl = txtFloatRt;
+}
+
+void Corvane::txtFloatRt_LostFocus()
+{
+    TraceGuard trace("Corvane!Sub txtFloatRt_LostFocus");
+    if (!RateLeaveCheckRuns(txtFloatRt))
+        return;
+    const std::optional<double> typed = rt::ParseNumber(txtFloatRt->text().trimmed());
+    if (!typed) {
+        forms::RestoreFocus(txtFloatRt);
+        return;
+    }
+    QVariantList& t = TranRec.Working();
+    const QVariantList& saved = TranRec.Saved();
+    const bool adding = Book().RecMode == RecModeAdd;
+    double spread = rt::RoundHalfUp(*typed, 4);
+    txtFloatRt->setText(rt::Format(spread, kRateFormat));
+    // The rate follows every new spread, also one typed back to the saved
+    // spread, so that the rate shown always belongs to the spread shown.
+    if (spread != AmountValue(t.value(T::FloatIndx))) {
+        SpreadInput in;
+        in.spread = spread;
+        in.newLink = adding;
+        if (accounts::BaseRateAvailable())
+            in.baseRate = Prefs.BaseRate;
+        in.savedRate = AmountValue(saved.value(T::TranRate));
+        in.savedSpread = AmountValue(saved.value(T::FloatIndx));
+        if (const std::optional<double> rate = SpreadRate(in)) {
+            t[T::TranRate] = *rate;
+            txtTran(T::TranRate)->setText(rt::Format(*rate, kRateFormat));
+            CalcAccr();
+        } else {
+            // No base rate: no rate can be made, so the spread stays as it was.
+            spread = AmountValue(t.value(T::FloatIndx));
+            txtFloatRt->setText(rt::Format(spread, kRateFormat));
+            NoRateIndex();
+        }
+    }
+    if (spread != AmountValue(saved.value(T::FloatIndx)))
+        Book().EditChanged = true;
+    t[T::FloatIndx] = spread;
+    txtFloatRt->setCursorPosition(0);
+}
+
+void Corvane::txtFloatRt_KeyPress(int& keyAscii)
+{
+    switch (keyAscii) {
+    case forms::key::Return:
+        keyAscii = 0;
+        accounts::SendTab();
+        return;
+    case forms::key::Escape:
+        keyAscii = 0;
+        txtFloatRt->setText(OldFieldText);
+        forms::Events(txtFloatRt)->RaiseGotFocus();
+        return;
+    case forms::key::Back:
+        return;
+    default:
+        break;
+    }
+    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '+' || keyAscii == '-')
+        return;
+    if (keyAscii == '.' &&
+        (txtFloatRt->selectedText() == txtFloatRt->text() || !txtFloatRt->text().contains(u'.')))
+        return;
+    forms::Beep();
+    keyAscii = 0;
+}
