@@ -89,17 +89,26 @@ void Corvane::chkEscAcct_Click()
     // ---- The account tabs --------------------------------------------------------------
     txtCustEscrowDue->setEnabled(on);
     txtCustEscrowDue->setText(on ? txtBInfo(B::EscroDue)->text() : u"n/a"_s);
+    // An account without escrow keeps no escrow balance (the account's Save
+    // stores none for "n/a"); switched on again it has the balance on file.
     QLineEdit* balance = txtCust(C::EscroBal);
+    QVariantList& account = CustRec.Working();
+    const double kept = on ? AmountValue(CustRec.Saved().value(C::EscroBal)) : 0.0;
     balance->setEnabled(on);
+    balance->setReadOnly(!on);
     balance->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
-    balance->setText(on ? rt::Format(AmountValue(CustRec.Working().value(C::EscroBal)), u"Standard") : u"n/a"_s);
+    balance->setText(on ? rt::Format(kept, u"Standard") : u"n/a"_s);
+    if (AmountValue(account.value(C::EscroBal)) != kept) {
+        account[C::EscroBal] = kept;
+        Book().EditChanged = true;
+        CustPayoff();
+    }
     cmdEscroBal->setEnabled(on);
 
     // ---- The transaction and bill tabs --------------------------------------------------------
     txtTran(T::EscroPmt)->setEnabled(on);
     lblEscrowBal->setEnabled(on);
-    if (!on)
-        lblEscrowBal->setText(u"n/a"_s);
+    lblEscrowBal->setText(balance->text());
     for (int c = B::InsEscro; c <= B::EscroDue; ++c)
         txtBInfo(c)->setEnabled(on);
     txtBOut(col::BILLSOUT::BillEscr)->setEnabled(on);

@@ -1,6 +1,7 @@
 #include "corvane/transactions/frmEscrow.h"
 
 #include "controls/button/styledButton.h"
+#include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
@@ -14,10 +15,8 @@
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,15 +36,6 @@ const QString kNoActivityInRange = u"No activity for selected dates!"_s;
 QString Standard(double amount)
 {
     return rt::Format(amount, u"Standard");
-}
-
-// One Tab keystroke to the focused control, as a user presses it.
-void SendTab()
-{
-    if (QWidget* w = QApplication::focusWidget()) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-    }
 }
 
 styledButton* Button(QWidget* parent, const QString& name, const QString& caption, const QString& tag)
@@ -361,7 +351,7 @@ void frmEscrow::txtActivityDt_KeyPress(int index, int& keyAscii)
     switch (keyAscii) {
     case forms::key::Return:
         keyAscii = 0;
-        SendTab();
+        accounts::SendTab();
         return;
     case forms::key::Escape:
         keyAscii = 0;

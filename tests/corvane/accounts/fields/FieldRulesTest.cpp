@@ -141,13 +141,13 @@ TEST_F(FieldRulesTest, AmountsAreFormattedStoredOrRefused)
     EXPECT_DOUBLE_EQ(Working(C::LFPdLf).toDouble(), 10.0);
 }
 
-// An escrow balance on an account whose escrow box is unticked: passed over
-// as "n/a", and none kept in the record.
+// An escrow balance on an account whose escrow box is unticked: closed as
+// "n/a", and none kept in the record.
 TEST_F(FieldRulesTest, EscrowBalanceWithoutEscrow)
 {
     Edit(Baker, 1);
     W().chkEscAcct->setChecked(false);
-    Focus(Box(C::EscroBal));
+    EXPECT_FALSE(Box(C::EscroBal)->isEnabled());
     EXPECT_EQ(Text(C::EscroBal), "n/a");
     EXPECT_TRUE(Box(C::EscroBal)->isReadOnly());
     EXPECT_NE(Focused(), Box(C::EscroBal));

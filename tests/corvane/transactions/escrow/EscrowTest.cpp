@@ -296,6 +296,7 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     EXPECT_EQ(W().txtBInfo(B::TotEscro)->text(), "100.00");
     EXPECT_EQ(W().txtBInfo(B::BillAmt)->text(), "600.00");
     EXPECT_EQ(W().txtCust(C::EscroBal)->text(), "75.00");
+    EXPECT_EQ(W().lblEscrowBal->text(), "75.00");
     EXPECT_TRUE(SwitchedOn(W().txtBInfo(B::TaxEscro)));
     EXPECT_TRUE(SwitchedOn(W().txtTran(T::EscroPmt)));
     EXPECT_TRUE(W().cmdEscroBal->Enabled());
@@ -311,6 +312,7 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     }
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Stored("S1", "EscrowAC").toInt(), 0);
+    EXPECT_DOUBLE_EQ(Stored("S1", "EscroBal").toDouble(), 0.0);
 
     // Esc on the switch puts back the state it had when it got the focus.
     W().cmdEditSave_Click(accounts::TabStatus);
