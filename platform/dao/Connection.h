@@ -89,6 +89,10 @@ struct Connection
     // After a rollback every open recordset reads its rows again.
     void rolledBack();
     void track(const std::shared_ptr<RecordsetImpl>& rs);
+    // Some failures (a full disk, an I/O error, a conflict clause that asks
+    // for it) make the engine roll the whole transaction back by itself: the
+    // levels counted here are open no more.
+    bool engineEndedTransaction() const;
 
     std::optional<ObjectName> findObject(const QString& name) const;
     FieldInfos tableFields(const QString& table); // throws 3078

@@ -159,6 +159,11 @@ void Connection::rolledBack()
     }
 }
 
+bool Connection::engineEndedTransaction() const
+{
+    return txDepth > 0 && db && sqlite3_get_autocommit(db) != 0;
+}
+
 void Connection::track(const std::shared_ptr<RecordsetImpl>& rs)
 {
     recordsets.push_back(rs);
@@ -355,9 +360,18 @@ FieldInfos Database::Fields(const QString& tableOrQuery) const
     return conn().tableFields(tableOrQuery);
 }
 
+// Some failures (a full disk, an I/O error, a conflict clause that asks for
+// it) make the engine roll the whole transaction back by itself. Rollback then
+// ends each level quietly, while BeginTrans and CommitTrans throw 3034 until
+// the outer level has ended; after any rollback, and after such a commit,
+// every open recordset shows what the file holds.
 void Database::BeginTrans()
 {
     Connection& c = conn();
+    // A savepoint opened now would start a new transaction of its own, whose
+    // commit would keep what the outer levels expect to lose.
+    if (c.engineEndedTransaction())
+        throw Error::Of(errNoTransaction);
     c.quiesce();
     if (c.txDepth == 0)
         c.exec("BEGIN IMMEDIATE");
@@ -379,6 +393,12 @@ detail::Connection& Database::openTransaction() const
 void Database::CommitTrans()
 {
     Connection& c = openTransaction();
+    if (c.engineEndedTransaction()) {
+        // Nothing of this level is left to commit: it is told, not taken for saved.
+        --c.txDepth;
+        c.rolledBack();
+        throw Error::Of(errNoTransaction);
+    }
     if (c.txDepth == 1)
         c.exec("COMMIT");
     else
@@ -389,10 +409,13 @@ void Database::CommitTrans()
 void Database::Rollback()
 {
     Connection& c = openTransaction();
-    if (c.txDepth == 1)
-        c.exec("ROLLBACK");
-    else
-        c.exec(QString("ROLLBACK TO dao_sp_%1; RELEASE dao_sp_%1").arg(c.txDepth - 1));
+    // Where the engine has undone every level already, each level only ends.
+    if (!c.engineEndedTransaction()) {
+        if (c.txDepth == 1)
+            c.exec("ROLLBACK");
+        else
+            c.exec(QString("ROLLBACK TO dao_sp_%1; RELEASE dao_sp_%1").arg(c.txDepth - 1));
+    }
     --c.txDepth;
     c.rolledBack();
 }
@@ -416,7 +439,9 @@ Transaction::Transaction(Database& db) : db_(db) { db_.BeginTrans(); }
 
 Transaction::~Transaction()
 {
-    if (open_) {
+    // A commit refused because the engine had ended the transaction has
+    // already closed its level.
+    if (open_ && db_.TransactionDepth() > 0) {
         try {
             db_.Rollback();
         } catch (const Error& e) {

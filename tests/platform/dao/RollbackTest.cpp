@@ -34,6 +34,16 @@ void Remove(Recordset& w, const QString& acct)
     w.Delete();
 }
 
+// A conflict clause that makes the engine roll the whole transaction back by
+// itself, as a full disk or an I/O error does.
+void FailEndingTheTransaction(Database& db)
+{
+    EXPECT_EQ(ErrorOf([&] {
+                  db.Execute("INSERT OR ROLLBACK INTO LNCUST (AcctNum, AcctName) VALUES (?, ?)", {"A100", "TWIN"});
+              }),
+              errDuplicateKey);
+}
+
 struct RollbackCase
 {
     const char* name;
@@ -89,6 +99,29 @@ const RollbackCase kCases[] = {
          db.Rollback();
          db.CommitTrans();
      }, {"C300 ADAMS, ANN", "B200 BROWN, PAT", "A100 SMITH, JOHN"}},
+    {"EngineEndedTransactionRolledBackLevelByLevel", [](Database& db, Recordset& w) {
+         db.BeginTrans();
+         AddAccount(w, "D400", "BAKER, BO");
+         db.BeginTrans();
+         Remove(w, "C300");
+         FailEndingTheTransaction(db);
+         db.Rollback();
+         db.Rollback();
+         EXPECT_EQ(db.TransactionDepth(), 0);
+     }, kBefore},
+    {"EngineEndedTransactionNotCommitted", [](Database& db, Recordset& w) {
+         {
+             Transaction tx(db);
+             Rename(db, "A100", "AARON, JOHN");
+             AddAccount(w, "D400", "BAKER, BO");
+             FailEndingTheTransaction(db);
+             // What the engine undid is never reported as saved, nor does a
+             // new level start a transaction of its own meanwhile.
+             EXPECT_EQ(ErrorOf([&] { db.BeginTrans(); }), errNoTransaction);
+             EXPECT_EQ(ErrorOf([&] { tx.Commit(); }), errNoTransaction);
+         }
+         EXPECT_EQ(db.TransactionDepth(), 0);
+     }, kBefore},
 };
 
 QStringList Shown(const Recordset& rs)
