@@ -1,6 +1,7 @@
 // The account tabs' record: filling them from the account row, from the saved
 // copy or with a new account's defaults (PopCust), and moving them back into
 // the record buffers and the data file (SaveCust).
+#include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountFieldRules.h"
@@ -384,7 +385,8 @@ void Corvane::SaveCust(int action, int& errNo)
             dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
             dcCust->Refresh();
             dcCust->GetRecordset().MoveFirst();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("SaveCust"), e);
         }
         Populating = false;
     }

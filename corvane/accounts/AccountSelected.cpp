@@ -44,8 +44,8 @@ bool Opening(const Corvane& w)
 void Corvane::ConnectAccountHandlers()
 {
     for (int i = 0; i < kTabCount; ++i) {
-        connect(cmdNewCan[i], &styledButton::Click, this, [this, i] { cmdNewCan_Click(i); });
-        connect(cmdEditSave[i], &styledButton::Click, this, [this, i] { cmdEditSave_Click(i); });
+        forms::Events(cmdNewCan[i])->OnClick([this, i] { cmdNewCan_Click(i); });
+        forms::Events(cmdEditSave[i])->OnClick([this, i] { cmdEditSave_Click(i); });
         connect(cmdNewCan[i], &styledButton::GotFocus, this, [this, i] { cmdNewCan_GotFocus(i); });
         connect(cmdEditSave[i], &styledButton::GotFocus, this, [this, i] { cmdEditSave_GotFocus(i); });
     }
@@ -54,12 +54,16 @@ void Corvane::ConnectAccountHandlers()
     connect(dcContact, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcContact_Validate(a, s); });
     forms::OnClick(mnuEditCustAdd, this, &Corvane::mnuEditCustAdd_Click);
     forms::OnClick(mnuEditCustEdit, this, &Corvane::mnuEditCustEdit_Click);
-    connect(dbgListing, &QTableView::clicked, this, [this] { dbgListing_Click(); });
-    connect(dbgListing->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { dbgListing_HeadClick(column); });
+    connect(dbgListing, &QTableView::clicked, this,
+            forms::Guarded(QStringLiteral("dbgListing_Click"), [this] { dbgListing_Click(); }));
+    connect(dbgListing->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        forms::Guard(QStringLiteral("dbgListing_HeadClick"), [&] { dbgListing_HeadClick(column); });
+    });
     // The selection model is replaced when the model is set; follow the current one.
     if (QItemSelectionModel* sm = dbgListing->selectionModel())
-        connect(sm, &QItemSelectionModel::currentRowChanged, this, [this] { dbgListing_RowColChange(); });
+        connect(
+            sm, &QItemSelectionModel::currentRowChanged, this,
+            forms::Guarded(QStringLiteral("dbgListing_RowColChange"), [this] { dbgListing_RowColChange(); }));
     forms::OnGotFocus(dbgListing, this, &Corvane::dbgListing_GotFocus);
     ConnectLifecycleHandlers();
 }
@@ -95,7 +99,7 @@ void Corvane::dcCust_Reposition()
         QVariant found = QString();
         dao::Recordset& contact = dcContact->GetRecordset();
         if (contact.IsOpen() && contact.RecordCount() > 0 &&
-            contact.FindFirst(u"AcctNum = "_s + dao::Quote(Book().CurAcctNum.trimmed())))
+            contact.FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum.trimmed()}))
             found = contact.Value(0);
         ContactRec.Working()[0] = found;
         PopCust(1);
@@ -104,8 +108,8 @@ void Corvane::dcCust_Reposition()
         Populating = false;
         LoadingAccount = true;
 
-        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = "_s + dao::Quote(Book().CurAcctNum.trimmed()) +
-                                u" ORDER BY PostDate;"_s);
+        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY PostDate;"_s,
+                                {Book().CurAcctNum.trimmed()});
         dcTran->Refresh();
         dao::Recordset& tran = dcTran->GetRecordset();
         const long n = tran.RecordCount();

@@ -2,6 +2,7 @@
 // account is edited) and reinstating it (Edit on the account tabs of an
 // inactive account, then ReactivateAcct). Each writes its rows in one database
 // transaction, so a failure leaves the account as it was.
+#include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountLifecycle.h"
@@ -113,11 +114,12 @@ std::optional<QString> AskEffectiveDate(const QString& prompt, const QString& ti
 void Corvane::ConnectLifecycleHandlers()
 {
     // Only the user's click: code that sets the box raises nothing.
-    connect(chkAcctActive, &QCheckBox::clicked, this, [this] { chkAcctActive_Click(); });
+    connect(chkAcctActive, &QCheckBox::clicked, this,
+            forms::Guarded(QStringLiteral("chkAcctActive_Click"), [this] { chkAcctActive_Click(); }));
     forms::OnClick(mnuEditCustDelete, this, &Corvane::mnuEditCustDelete_Click);
     if (forms::Tag(cmdWizard).isEmpty())
         forms::SetTag(cmdWizard, u"|Open the New Account Wizard to simplify an account setup"_s);
-    connect(cmdWizard, &styledButton::Click, this, [this] { cmdWizard_Click(); });
+    forms::Events(cmdWizard)->OnClick([this] { cmdWizard_Click(); });
     connect(cmdWizard, &styledButton::GotFocus, this, [this] { SetStatusText(forms::Tag(cmdWizard).mid(1)); });
 }
 
@@ -303,8 +305,9 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
             rs.Fields(col::Notes::Memo) = u"Account reinstated to an ACTIVE status this date."_s;
             rs.Update();
             note.Commit();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
             // A note that cannot be written is left out; the rest still stands.
+            CrvnBas::TraceCaught(QStringLiteral("ReactivateAcct"), e);
         }
         tx.Commit();
     } catch (const dao::Error& e) {
@@ -326,7 +329,8 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
             }
             Populating = wasPopulating;
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("ReactivateAcct"), e);
     }
     SetActiveBox(true);
 }

@@ -3,6 +3,7 @@
 // data controls, enabled tabs) and the closing steps every transition runs.
 // Controls of the transaction and billing tabs are found by their names, so
 // that the controller works with whatever those tabs have built.
+#include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/NamedControls.h"
@@ -273,7 +274,8 @@ int Corvane::cmdNewCan_Click(int index)
             if (RowsOf(dcCust) > 0) {
                 try {
                     Book().CustBookmark = rs.GetBookmark();
-                } catch (const dao::Error&) {
+                } catch (const dao::Error& e) {
+                    CrvnBas::TraceCaught(QStringLiteral("cmdNewCan_Click"), e);
                 }
             }
             PopCust(0);
@@ -294,7 +296,8 @@ int Corvane::cmdNewCan_Click(int index)
             try {
                 if (dcTran->GetRecordset().IsOpen() && RowsOf(dcTran) > 0)
                     TranBookmark = dcTran->GetRecordset().GetBookmark();
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& e) {
+                CrvnBas::TraceCaught(QStringLiteral("cmdNewCan_Click"), e);
             }
             PopTran(0);
             PopBillInfo(9);
@@ -314,10 +317,12 @@ int Corvane::cmdNewCan_Click(int index)
                     dcBillInfo->Refresh();
                     try {
                         dcBillInfo->GetRecordset().MoveLast();
-                    } catch (const dao::Error&) {
+                    } catch (const dao::Error& e) {
+                        CrvnBas::TraceCaught(QStringLiteral("cmdNewCan_Click"), e);
                     }
                     dcBillInfo->SetEnabled(true);
-                } catch (const dao::Error&) {
+                } catch (const dao::Error& e) {
+                    CrvnBas::TraceCaught(QStringLiteral("cmdNewCan_Click"), e);
                 }
             }
             Populating = true;
@@ -419,7 +424,8 @@ int Corvane::cmdNewCan_Click(int index)
                 rs.SetBookmark(TranBookmark);
             else if (RowsOf(dcTran) > 0)
                 rs.MoveLast();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("cmdNewCan_Click"), e);
         }
         if (RowsOf(dcTran) > 0) {
             FocusNamed(this, u"txtCust0_3"_s);
@@ -495,7 +501,8 @@ int Corvane::cmdEditSave_Click(int index)
         try {
             if (RowsOf(dcCust) > 0)
                 Book().CustBookmark = dcCust->GetRecordset().GetBookmark();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("cmdEditSave_Click"), e);
         }
         Book().RecMode = RecModeEdit;
         SetDataControlsLocked(true, false, false);
@@ -511,7 +518,8 @@ int Corvane::cmdEditSave_Click(int index)
         try {
             if (RowsOf(dcTran) > 0)
                 TranBookmark = dcTran->GetRecordset().GetBookmark();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("cmdEditSave_Click"), e);
         }
         Book().RecMode = RecModeEdit;
         SetDataControlsLocked(true, true, false);

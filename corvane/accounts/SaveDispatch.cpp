@@ -1,6 +1,7 @@
 // Save of every tab: the tab's save routine, its result, the follow-up writes
 // a save implies, and the return to view mode. Saves are atomic: a failed
 // save leaves the window in its mode with the entries as typed.
+#include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/NamedControls.h"
@@ -50,7 +51,7 @@ bool MoveToPosition(dao::Recordset& rs, const QVariant& position)
         return true;
     }
     if (position.typeId() == QMetaType::QString && !position.toString().isEmpty())
-        return rs.FindFirst(u"AcctNum = "_s + dao::Quote(position.toString()));
+        return rs.FindFirst(u"AcctNum = ?"_s, {position.toString()});
     return false;
 }
 
@@ -66,7 +67,8 @@ void Corvane::ReturnListTo(const QVariant& position)
     } catch (const dao::Error&) {
         try {
             dcCust->GetRecordset().MoveFirst();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("ReturnListTo"), e);
         }
     }
     // A move onto the row already current raises no event; the account is
@@ -211,7 +213,8 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
                 QVariant last;
                 try {
                     last = dcCust->GetRecordset().LastModified();
-                } catch (const dao::Error&) {
+                } catch (const dao::Error& e) {
+                    CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
                 }
                 ReturnListTo(last.toByteArray().isEmpty() ? QVariant(Book().CurAcctNum) : last);
                 dbgListing->setFocus();
@@ -225,9 +228,11 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
             dcCust->Refresh();
             try {
                 dcCust->GetRecordset().MoveLast();
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& e) {
+                CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
             }
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
         }
         setEnabled(true);
         Populating = false;
@@ -257,7 +262,8 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
             if (result != SaveResult::Recalculated) {
                 try {
                     dcTran->GetRecordset().SetBookmark(dcTran->GetRecordset().LastModified());
-                } catch (const dao::Error&) {
+                } catch (const dao::Error& e) {
+                    CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
                 }
             }
             Check4Bills(1, Book().CurAcctNum, true);
@@ -303,13 +309,15 @@ void Corvane::RebindTranList()
     try {
         if (n > 0)
             rs.MoveLast();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("RebindTranList"), e);
     }
     TranGridCaption = rt::Format(double(n), u"######0") + (n == 1 ? u" transaction "_s : u" transactions "_s) +
                       u"for Acct. "_s + Book().CurAcctNum.trimmed() + u" - "_s + Book().CurAcctName;
     try {
         rs.SetBookmark(rs.LastModified());
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("RebindTranList"), e);
     }
     PopTran(1);
     cmdEditSave[TabTranDetail]->setEnabled(n > 0);

@@ -94,14 +94,16 @@ void Corvane::ConnectSearchPanel()
     cboSrch[1]->setCurrentIndex(-1);
     cboSrch[2]->hide();
 
-    connect(cboSort, &QComboBox::activated, this, [this] { cboSort_Click(); });
+    connect(cboSort, &QComboBox::activated, this,
+            forms::Guarded(QStringLiteral("cboSort_Click"), [this] { cboSort_Click(); }));
     for (int i = 0; i < 3; ++i) {
-        connect(cboSrch[i], &QComboBox::activated, this, [this, i] { cboSrch_Click(i); });
+        connect(cboSrch[i], &QComboBox::activated, this,
+                forms::Guarded(QStringLiteral("cboSrch_Click(%1)").arg(i), [this, i] { cboSrch_Click(i); }));
         forms::Events(cboSrch[i])->OnKeyPress([](int& key) {
             if (key == forms::key::Return)
                 SendTab();
         });
-        connect(cmdSrch[i], &styledButton::Click, this, [this, i] { cmdSrch_Click(i); });
+        forms::Events(cmdSrch[i])->OnClick([this, i] { cmdSrch_Click(i); });
         connect(cmdSrch[i], &styledButton::KeyPress, this, [this, i](short& key) {
             int k = key;
             cmdSrch_KeyPress(i, k);
@@ -122,7 +124,7 @@ void Corvane::ConnectSearchPanel()
     });
     for (int i = 0; i < kTabCount; ++i) {
         forms::SetTag(cmdAcctNotes[i], u"|View or Edit notes and comments for this account"_s);
-        connect(cmdAcctNotes[i], &styledButton::Click, this, [this, i] { cmdAcctNotes_Click(i); });
+        forms::Events(cmdAcctNotes[i])->OnClick([this, i] { cmdAcctNotes_Click(i); });
     }
 }
 
@@ -380,7 +382,7 @@ bool Corvane::SearchRecs(int which)
         const QVariant acct = rs.Value(u"AcctNum"_s);
         dao::Recordset& accounts = dcCust->GetRecordset();
         if (!CrvnBas::SameAcctNum(acct, before) && accounts.IsOpen() && accounts.RecordCount() > 0)
-            accounts.FindFirst(u"[AcctNum] = "_s + dao::Quote(acct.toString().trimmed()));
+            accounts.FindFirst(u"[AcctNum] = ?"_s, {acct.toString().trimmed()});
     }
     endBilling();
     cmdSrch[1]->setEnabled(true);
@@ -407,7 +409,7 @@ void Corvane::cboSort_Click()
             sorted.MoveLast();
             sorted.MoveFirst();
             if (!selected.isNull())
-                sorted.FindFirst(u"[AcctNum] = "_s + dao::Quote(selected.toString().trimmed()));
+                sorted.FindFirst(u"[AcctNum] = ?"_s, {selected.toString().trimmed()});
         }
         setEnabled(true);
         dcCust->SetCaption(u"%1 of %2"_s.arg(sorted.AbsolutePosition() + 1).arg(sorted.RecordCount()));

@@ -5,6 +5,7 @@
 // passing a step copies the opening values on to the current ones.
 #include "corvane/accounts/frmWizNewAcct.h"
 
+#include "corvane/app/Start.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/records/RecordBuffers.h"
@@ -214,7 +215,8 @@ bool frmWizNewAcct::CheckNumberUnique()
     try {
         if (!rs.BOF() && !rs.EOF_())
             position = rs.GetBookmark();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("CheckNumberUnique"), e);
     }
     // The list is searched only to read the other account's name; it goes back
     // to its row before anything else happens.
@@ -223,12 +225,13 @@ bool frmWizNewAcct::CheckNumberUnique()
     bool used = false;
     QString usedBy;
     try {
-        used = rs.FindFirst(u"AcctNum = "_s + dao::Quote(number));
+        used = rs.FindFirst(u"AcctNum = ?"_s, {number});
         if (used)
             usedBy = rs.Value(C::AcctName).toString();
         if (used && !position.isEmpty())
             rs.SetBookmark(position);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("CheckNumberUnique"), e);
     }
     main_.Populating = wasPopulating;
     if (!used)

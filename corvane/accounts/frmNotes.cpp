@@ -154,11 +154,11 @@ frmNotes::frmNotes(dao::Database& db, const QString& acctNum, QWidget* owner)
                 key = '\'';
         });
     }
-    connect(cmdEditSave, &styledButton::Click, this, &frmNotes::cmdEditSave_Click);
-    connect(cmdNewCan, &styledButton::Click, this, &frmNotes::cmdNewCan_Click);
-    connect(cmdDelete, &styledButton::Click, this, &frmNotes::cmdDelete_Click);
-    connect(cmdPrint, &styledButton::Click, this, &frmNotes::cmdPrint_Click);
-    connect(cmdClose, &styledButton::Click, this, &frmNotes::cmdClose_Click);
+    forms::Events(cmdEditSave)->OnClick([this] { cmdEditSave_Click(); });
+    forms::Events(cmdNewCan)->OnClick([this] { cmdNewCan_Click(); });
+    forms::Events(cmdDelete)->OnClick([this] { cmdDelete_Click(); });
+    forms::Events(cmdPrint)->OnClick([this] { cmdPrint_Click(); });
+    forms::Events(cmdClose)->OnClick([this] { cmdClose_Click(); });
     connect(dcNotes, &dao::DataControl::Reposition, this, &frmNotes::OnReposition);
     connect(dcNotes, &dao::DataControl::Validate, this, [this](int& action, bool& save) {
         if (NoteMode == 0)
@@ -185,8 +185,7 @@ int frmNotes::NoteCount() const
 void frmNotes::QueryNotes()
 {
     // The account number enters the query quoted by the engine layer.
-    dcNotes->SetRecordSource(u"Select * FROM Notes WHERE AcctNum = "_s + dao::Quote(acctNum_) +
-                             u" ORDER BY [Date] DESC;"_s);
+    dcNotes->SetRecordSource(u"Select * FROM Notes WHERE AcctNum = ? ORDER BY [Date] DESC;"_s, {acctNum_});
     dcNotes->Refresh();
     dao::Recordset& rs = dcNotes->GetRecordset();
     if (rs.RecordCount() > 0) {

@@ -491,13 +491,13 @@ void frmWizNewAcct::BuildButtons()
 
 void frmWizNewAcct::ConnectHandlers()
 {
-    connect(cmdNext, &styledButton::Click, this, [this] { cmdNext_Click(); });
-    connect(cmdBack, &styledButton::Click, this, [this] { cmdBack_Click(); });
-    connect(cmdCancle, &styledButton::Click, this, [this] { cmdCancle_Click(); });
-    connect(cmdHelp, &styledButton::Click, this, [this] { cmdHelp_Click(); });
-    connect(cmdCustList, &styledButton::Click, this, [this] { cmdCustList_Click(); });
+    forms::Events(cmdNext)->OnClick([this] { cmdNext_Click(); });
+    forms::Events(cmdBack)->OnClick([this] { cmdBack_Click(); });
+    forms::Events(cmdCancle)->OnClick([this] { cmdCancle_Click(); });
+    forms::Events(cmdHelp)->OnClick([this] { cmdHelp_Click(); });
+    forms::Events(cmdCustList)->OnClick([this] { cmdCustList_Click(); });
     for (int i = 0; i <= 3; ++i)
-        connect(cmdCalndr(i), &styledButton::Click, this, [this, i] { cmdCalndr_Click(i); });
+        forms::Events(cmdCalndr(i))->OnClick([this, i] { cmdCalndr_Click(i); });
     forms::OnClick(lstCustNam, this, &frmWizNewAcct::lstCustNam_Click);
     forms::OnKeyPress(lstCustNam, this, &frmWizNewAcct::lstCustNam_KeyPress);
     forms::OnLostFocus(lstCustNam, this, &frmWizNewAcct::lstCustNam_LostFocus);
@@ -509,8 +509,11 @@ void frmWizNewAcct::ConnectHandlers()
     forms::OnLostFocus(txtContact, this, &frmWizNewAcct::txtContact_LostFocus);
     forms::OnLostFocus(optIntBas, this, &frmWizNewAcct::optIntBas_LostFocus);
     for (int i : {0, 1})
-        connect(optRtType(i), &QRadioButton::clicked, this, [this, i] { optRtType_Click(i); });
-    connect(chkEscAcct, &QCheckBox::clicked, this, [this] { chkEscAcct_Click(); });
+        connect(
+            optRtType(i), &QRadioButton::clicked, this,
+            forms::Guarded(QStringLiteral("optRtType_Click(%1)").arg(i), [this, i] { optRtType_Click(i); }));
+    connect(chkEscAcct, &QCheckBox::clicked, this,
+            forms::Guarded(QStringLiteral("chkEscAcct_Click"), [this] { chkEscAcct_Click(); }));
     forms::OnKeyPress(chkEscAcct, this, &frmWizNewAcct::chkEscAcct_KeyPress);
     forms::ControlEvents::Of(chkEscAcct)->OnGotFocus([this] {
         OldText = chkEscAcct->isChecked() ? u"1"_s : u"0"_s;

@@ -58,6 +58,11 @@ void TraceUnhandledError(const QString& where, const QString& what)
         qWarning("%s", qPrintable(line));
 }
 
+void TraceCaught(const QString& where, const std::exception& e)
+{
+    TraceLogLine(u"* "_s + where + u": "_s + QString::fromUtf8(e.what()) + u" *"_s);
+}
+
 // The hook for F1 and the Help menu: the help window registers itself here.
 std::function<void(int)>& HelpViewer()
 {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class QWidget;
@@ -25,6 +26,11 @@ void TraceLogLine(const QString& text);
 // (forms::SetUnhandledErrorHook, set by Main): a line in the trace log, or in
 // Qt's log while tracing is off.
 void TraceUnhandledError(const QString& where, const QString& what);
+
+// A failure a procedure catches and gets past (the row stays as it was, the
+// step is skipped): one line in the trace log while tracing is on, so that
+// no failure passes without a trace.
+void TraceCaught(const QString& where, const std::exception& e);
 
 // Moves a window to the centre of the desktop work area.
 void CenterForm(QWidget* form);

@@ -2,6 +2,7 @@
 // account, and the bill history up to a date the user enters. Each run's
 // deletions are one database transaction, and every way out closes the wait
 // window, unlocks and enables the main window and shows the account again.
+#include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/billing/BillingText.h"
@@ -163,7 +164,8 @@ void Corvane::mnuUtilDelbHistory_Click()
     const auto closeDates = [this] {
         try {
             dcDates->Close();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("mnuUtilDelbHistory_Click"), e);
         }
         dcDates->SetRecordSource(QString());
     };

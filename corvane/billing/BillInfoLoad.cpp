@@ -1,6 +1,7 @@
 // The "Billing Info" tab loaded from the account's BILLING row, blank or from
 // the saved copy; the billing state of the account (Check4Bills), the billing
 // summaries on the other tabs, and the due-date routines of the tab.
+#include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/billing/BillingFields.h"
@@ -69,7 +70,8 @@ std::array<long long, 5> BillSums(const dao::Recordset& bills)
                     sums[k] += Cents(v.toDouble());
             }
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("BillSums"), e);
     }
     return sums;
 }
@@ -349,8 +351,9 @@ void Corvane::PopBillInfo(int mode)
     }
     try {
         ShowBillingSummaries();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The summaries never stop a load.
+        CrvnBas::TraceCaught(QStringLiteral("PopBillInfo"), e);
     }
 }
 
@@ -420,7 +423,8 @@ void Corvane::Check4Bills(int mode, const QString&, bool force)
     try {
         bills.MoveLast();
         bills.MoveFirst();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("Check4Bills"), e);
     }
     vsIndexTab1->setTabEnabled(5, true);
     cmdEditSave[5]->setEnabled(true);
@@ -455,8 +459,9 @@ void Corvane::dcBillInfo_Reposition()
         PopBillInfo(1);
         Book().CurAcctNum = txtBInfo(B::AcctNum)->text();
         Check4Bills(2, Book().CurAcctNum, false);
-        dcCust->GetRecordset().FindFirst(u"AcctNum = "_s + dao::Quote(Book().CurAcctNum.trimmed()));
-    } catch (const dao::Error&) {
+        dcCust->GetRecordset().FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum.trimmed()});
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("dcBillInfo_Reposition"), e);
     }
 }
 

@@ -1,6 +1,7 @@
 // Edit > Billing Information (add, edit, delete) and the Billing Info tab's
 // delete button. Deleting removes the account's billing row with all its
 // outstanding bills in one database transaction: all of them or none.
+#include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/billing/BillingText.h"
@@ -140,7 +141,7 @@ void Corvane::mnuEditBillDelete_Click()
                 }
             }
             if (ok) {
-                dcBillInfo->GetRecordset().FindFirst(u"AcctNum = "_s + dao::Quote(acct.trimmed()));
+                dcBillInfo->GetRecordset().FindFirst(u"AcctNum = ?"_s, {acct.trimmed()});
                 int err = 0;
                 ok = DelBInfRec(true, err);
             }
@@ -155,7 +156,8 @@ void Corvane::mnuEditBillDelete_Click()
             ReadFileStats();
             try {
                 dcBillInfo->Refresh();
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& e) {
+                CrvnBas::TraceCaught(QStringLiteral("mnuEditBillDelete_Click"), e);
             }
             Check4Bills(1, acct, true);
             setEnabled(true);
@@ -168,7 +170,8 @@ void Corvane::mnuEditBillDelete_Click()
         txtBInfo(col::BILLING::AcctNum)->setText(kNoRecord);
         try {
             dcBillInfo->Refresh();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("mnuEditBillDelete_Click"), e);
         }
         ReloadAccountShown();
         setEnabled(true);
@@ -194,12 +197,14 @@ void Corvane::ReloadAccountShown()
     QByteArray mark;
     try {
         mark = rs.GetBookmark();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
     }
     const QString acct = Book().CurAcctNum;
     try {
         dcCust->Refresh();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
     }
     if (!rs.IsOpen() || rs.RecordCount() == 0) {
         PopCust(0);
@@ -213,12 +218,14 @@ void Corvane::ReloadAccountShown()
             try {
                 rs.SetBookmark(mark);
                 placed = true;
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& e) {
+                CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
             }
         }
-        if (!placed && !rs.FindFirst(u"AcctNum = "_s + dao::Quote(acct.trimmed())))
+        if (!placed && !rs.FindFirst(u"AcctNum = ?"_s, {acct.trimmed()}))
             rs.MoveFirst();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
     }
     dcCust_Reposition();
     forms::SetTag(this, QString());

@@ -394,12 +394,12 @@ void Corvane::BuildBillingTabs()
     forms::OnLostFocus(chkInclInt, this, &Corvane::chkInclInt_LostFocus);
     forms::OnClick(chkChgLtFees, this, &Corvane::chkChgLtFees_Click);
     forms::OnLostFocus(chkChgLtFees, this, &Corvane::chkChgLtFees_LostFocus);
-    connect(cmdCalcPymt, &styledButton::Click, this, [this] { cmdCalcPymt_Click(); });
-    connect(cmdDelBInfo, &styledButton::Click, this, [this] { cmdDelBInfo_Click(); });
+    forms::Events(cmdCalcPymt)->OnClick([this] { cmdCalcPymt_Click(); });
+    forms::Events(cmdDelBInfo)->OnClick([this] { cmdDelBInfo_Click(); });
     forms::OnGotFocus(txtBOut, this, &Corvane::txtBOut_GotFocus);
     forms::OnKeyPress(txtBOut, this, &Corvane::txtBOut_KeyPress);
     forms::OnLostFocus(txtBOut, this, &Corvane::txtBOut_LostFocus);
-    connect(cmdDelBOut, &styledButton::Click, this, [this] { cmdDelBOut_Click(); });
+    forms::Events(cmdDelBOut)->OnClick([this] { cmdDelBOut_Click(); });
     // The buttons' help texts: their Tags without the leading "|".
     for (styledButton* b : {cmdDelBInfo, cmdWizardB, cmdDelBOut}) {
         connect(b, &styledButton::GotFocus, this, [this, b] {
@@ -415,7 +415,7 @@ void Corvane::BuildBillingTabs()
             SetStatusText(forms::Tag(cmdCalcLtFee).mid(1));
         }
     });
-    connect(cmdCalcLtFee, &styledButton::Click, this, [this] { cmdCalcLtFee_Click(); });
+    forms::Events(cmdCalcLtFee)->OnClick([this] { cmdCalcLtFee_Click(); });
     // The Billing Status frame's read-only boxes: in edit and add mode the
     // balance hands the focus back and the other two pass it on; in view mode
     // all three send it to the tab's first box (the list on the account tabs).

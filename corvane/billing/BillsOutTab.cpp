@@ -2,6 +2,7 @@
 // entry checks, the save with the re-derivation of the billing totals (one
 // database transaction), the deletion of a bill, the late fee of the bill
 // shown and the Edit menu's bill items.
+#include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/billing/BillingFields.h"
@@ -312,7 +313,8 @@ bool Corvane::RederiveBillingTotals(bool deleting)
                 bills.MoveLast();
                 bills.MoveFirst();
             }
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("RederiveBillingTotals"), e);
         }
         const long n = RowsOf(dcBillOut);
         const double s = w[B::SchdBal].toDouble() + w[B::PrinDue].toDouble();
@@ -351,7 +353,7 @@ bool Corvane::RederiveBillingTotals(bool deleting)
         int err = 0;
         bool ok = false;
         try {
-            ok = dcBillInfo->GetRecordset().FindFirst(u"AcctNum = "_s + dao::Quote(Book().CurAcctNum.trimmed())) &&
+            ok = dcBillInfo->GetRecordset().FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum.trimmed()}) &&
                  SaveBInfRec(saveEdit, false, err);
         } catch (const dao::Error& e) {
             err = int(e.Number());
@@ -470,7 +472,8 @@ void Corvane::cmdDelBOut_Click()
                       u"Record deletion failed!"_s);
         try {
             dcBillOut->Refresh();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("cmdDelBOut_Click"), e);
         }
         back();
         return;

@@ -1,6 +1,7 @@
 // The two runs of late-fee assessment: Edit > Calculate/assess Late Fees with
 // its notices and their preview, and the pass the bill run makes before it
 // generates bills.
+#include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/app/AppState.h"
@@ -99,7 +100,8 @@ void Corvane::mnuEditLateFees_Click()
         const dao::Recordset& rs = dcCust->GetRecordset();
         if (rs.IsOpen() && !rs.BOF() && !rs.EOF_())
             bookmark = QVariant(rs.GetBookmark());
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("mnuEditLateFees_Click"), e);
     }
     const int answer =
         forms::MsgBox(u"This procedure will calculate and post Late Fees due on currently outstanding bills. \n\n"

@@ -42,8 +42,8 @@ GotoPage::GotoPage(int pageCount, QWidget* owner)
     forms::SetTwipsGeometry(GoButton, 3255, 105, 900, 315);
     StopButton = DialogLook::NewButton(NamePanel2, "StopButton", QStringLiteral("&Cancel"));
     forms::SetTwipsGeometry(StopButton, 3255, 450, 900, 315);
-    connect(GoButton, &styledButton::Click, this, &GotoPage::GoButton_Click);
-    connect(StopButton, &styledButton::Click, this, &GotoPage::StopButton_Click);
+    forms::Events(GoButton)->OnClick([this] { GoButton_Click(); });
+    forms::Events(StopButton)->OnClick([this] { StopButton_Click(); });
 
     forms::OnKeyDown(ThisInput, this, &GotoPage::ThisInput_KeyDown);
     forms::OnKeyPress(ThisInput, this, &GotoPage::ThisInput_KeyPress);

@@ -4,6 +4,7 @@
 #include "corvane/app/AppPaths.h"
 #include "corvane/dialogs/DialogLook.h"
 #include "corvane/dialogs/HelpMenu.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
@@ -93,9 +94,9 @@ frmAbout::frmAbout(QWidget* owner, const QString& version)
     layout->addStretch();
     layout->addLayout(buttons);
 
-    connect(cmdOK, &styledButton::Click, this, &frmAbout::cmdOK_Click);
-    connect(cmdSysInfo, &styledButton::Click, this, &frmAbout::cmdSysInfo_Click);
-    connect(cmdWebSite, &QPushButton::clicked, this, &frmAbout::cmdWebSite_Click);
+    forms::Events(cmdOK)->OnClick([this] { cmdOK_Click(); });
+    forms::Events(cmdSysInfo)->OnClick([this] { cmdSysInfo_Click(); });
+    forms::Events(cmdWebSite)->OnClick([this] { cmdWebSite_Click(); });
 
     // Corners rounded as a 19 x 19 pixel ellipse rounds them.
     forms::SetRoundedRegion(this, 10);

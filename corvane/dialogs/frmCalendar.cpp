@@ -149,7 +149,7 @@ frmCalendar::frmCalendar(QWidget* parent)
             "QPushButton:hover { color: #C00000; }"
             "QPushButton:pressed { border-color: #808080 white white #808080; }"));
         forms::SetTwipsGeometry(b, i == 0 ? 120 : 1155, 1575, 1005, 255);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdCalAction_Click(i); });
+        forms::Events(b)->OnClick([this, i] { cmdCalAction_Click(i); });
         cmdCalAction[i] = b;
     }
 

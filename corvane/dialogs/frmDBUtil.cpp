@@ -6,6 +6,7 @@
 #include "corvane/dialogs/DialogLook.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Prefs.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
@@ -64,14 +65,14 @@ frmDBUtil::frmDBUtil(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Customize
     cmdBrowse = DialogLook::NewButton(this, "cmdBrowse", u"&Browse..."_s);
     forms::SetTwipsGeometry(cmdBrowse, 5445, 900, 2775, 330);
     cmdBrowse->setToolTip(u"Choose the data file to process"_s);
-    connect(cmdBrowse, &styledButton::Click, this, &frmDBUtil::cmdBrowse_Click);
+    forms::Events(cmdBrowse)->OnClick([this] { cmdBrowse_Click(); });
 
     cmdDBUtil[0] = DialogLook::NewButton(this, "cmdDBUtil_0", u"&Start procedure"_s);
     forms::SetTwipsGeometry(cmdDBUtil[0], 180, 3015, 1380, 330);
     cmdDBUtil[1] = DialogLook::NewButton(this, "cmdDBUtil_1", u"&Cancel"_s);
     forms::SetTwipsGeometry(cmdDBUtil[1], 3780, 3015, 1380, 330);
     for (int i = 0; i < 2; ++i)
-        connect(cmdDBUtil[i], &styledButton::Click, this, [this, i] { cmdDBUtil_Click(i); });
+        forms::Events(cmdDBUtil[i])->OnClick([this, i] { cmdDBUtil_Click(i); });
     forms::SetTag(this, u"CANCEL"_s);
 }
 

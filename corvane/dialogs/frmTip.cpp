@@ -4,6 +4,7 @@
 #include "corvane/app/AppPaths.h"
 #include "corvane/dialogs/DialogLook.h"
 #include "corvane/settings/Inifiles.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 
@@ -78,13 +79,15 @@ frmTip::frmTip(QWidget* owner, const QString& appDir, const QString& iniPath)
     cmdOK = makeButton("cmdOK", "&OK", 120);
     cmdOK->setDefault(true);
     cmdNextTip = makeButton("cmdNextTip", "&Next Tip", 600);
-    connect(cmdOK, &styledButton::Click, this, &frmTip::cmdOK_Click);
-    connect(cmdNextTip, &styledButton::Click, this, &frmTip::cmdNextTip_Click);
+    forms::Events(cmdOK)->OnClick([this] { cmdOK_Click(); });
+    forms::Events(cmdNextTip)->OnClick([this] { cmdNextTip_Click(); });
 
     chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Show Tips at Startup"), this);
     chkLoadTipsAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
     forms::SetTwipsGeometry(chkLoadTipsAtStartup, 120, 2415, 2500, 270);
-    connect(chkLoadTipsAtStartup, &QCheckBox::clicked, this, &frmTip::chkLoadTipsAtStartup_Click);
+    connect(chkLoadTipsAtStartup, &QCheckBox::clicked, this,
+            forms::Guarded(QStringLiteral("chkLoadTipsAtStartup_Click"),
+                           [this] { chkLoadTipsAtStartup_Click(); }));
 
     const QString dir = appDir.isEmpty() ? AppPaths::ProgramDir() : appDir;
     iniPath_ = iniPath.isEmpty() ? AppPaths::SettingsPath(dir) : iniPath;

@@ -1,16 +1,17 @@
 // The File menu's data-file commands: New, Open, Close, the recent-files
 // list and the file statistics.
 #include "corvane/app/AppState.h"
-#include "corvane/frame/Corvane.h"
-#include "corvane/frame/CrvnBas.h"
+#include "corvane/app/Splash.h"
+#include "corvane/app/Start.h"
+#include "corvane/app/Trace.h"
 #include "corvane/dialogs/DataFileMaint.h"
 #include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/dialogs/frmFileStats.h"
+#include "corvane/frame/Corvane.h"
+#include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Inifiles.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/app/Splash.h"
-#include "corvane/dialogs/frmFileStats.h"
-#include "corvane/app/Trace.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Error.h"
@@ -212,7 +213,8 @@ void Corvane::mnuFileClose_Click()
         try {
             dc->Close();
             dc->SetRecordSource(QString());
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("mnuFileClose_Click"), e);
         }
     };
     ClearTabs();

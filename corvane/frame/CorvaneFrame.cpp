@@ -149,14 +149,16 @@ void Corvane::ConnectFrameHandlers()
         if (reverting)
             return;
         bool cancel = false;
-        vsIndexTab1_BeforeSwitch(tab, cancel);
+        if (!forms::Guard(QStringLiteral("vsIndexTab1_BeforeSwitch"),
+                          [&] { vsIndexTab1_BeforeSwitch(tab, cancel); }))
+            cancel = true;
         if (cancel) {
             reverting = true;
             vsIndexTab1->setCurrentIndex(CurTab);
             reverting = false;
             return;
         }
-        vsIndexTab1_Switch(tab);
+        forms::Guard(QStringLiteral("vsIndexTab1_Switch"), [&] { vsIndexTab1_Switch(tab); });
     });
 
 }

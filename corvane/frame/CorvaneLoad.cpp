@@ -416,15 +416,15 @@ bool Corvane::LoadDataFiles(bool progStart)
         ContactRec.Working()[0] = QString();
         if (!(dcContact->GetRecordset().BOF() && dcContact->GetRecordset().EOF_())) {
             dao::Recordset& contact = dcContact->GetRecordset();
-            if (contact.FindFirst(u"AcctNum = "_s + dao::Quote(Book().CurAcctNum)))
+            if (contact.FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum}))
                 ContactRec.Working()[0] = contact.Value(0);
         }
 
         PopCust(hasAccounts ? 1 : 0);
         PopSrchVals(0);
 
-        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = "_s + dao::Quote(Book().CurAcctNum) +
-                                u" ORDER BY PostDate;"_s);
+        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY PostDate;"_s,
+                                {Book().CurAcctNum});
         dcTran->Refresh();
         dao::Recordset& tran = dcTran->GetRecordset();
         const long tranCount = tran.RecordCount();
@@ -448,7 +448,7 @@ bool Corvane::LoadDataFiles(bool progStart)
         bool billFound = false;
         if (bill.RecordCount() > 0) {
             bill.MoveLast();
-            billFound = bill.FindFirst(u"AcctNum = "_s + dao::Quote(Book().CurAcctNum));
+            billFound = bill.FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum});
         }
         dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT"_s);
         dcBillOut->SetEnabled(true);

@@ -11,6 +11,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/dao/DataControl.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/PercentPanel.h"
@@ -200,7 +201,7 @@ void PrntPrevu::BuildControls()
         cmdSetup[i]->setObjectName(u"cmdSetup%1"_s.arg(i));
         cmdSetup[i]->setCaption(QString::fromLatin1(setups[i]));
         cmdSetup[i]->setMinimumHeight(forms::TwipsToPixels(375));
-        connect(cmdSetup[i], &styledButton::Click, this, [this, i] { cmdSetup_Click(i); });
+        forms::Events(cmdSetup[i])->OnClick([this, i] { cmdSetup_Click(i); });
         if (i == 3) {
             lblSetup[6] = new QLabel(u"Top &margin: 1st page (inches):"_s, fraSetup);
             lblSetup[6]->setWordWrap(true);
@@ -213,7 +214,8 @@ void PrntPrevu::BuildControls()
             s->addWidget(txtTopMargin);
             chkHideEscro = new QCheckBox(u"H&ide the 'Escrow' column"_s, fraSetup);
             chkHideEscro->setEnabled(false);
-            connect(chkHideEscro, &QCheckBox::clicked, this, [this] { chkHideEscro_Click(); });
+            connect(chkHideEscro, &QCheckBox::clicked, this,
+                    forms::Guarded(QStringLiteral("chkHideEscro_Click"), [this] { chkHideEscro_Click(); }));
             s->addWidget(chkHideEscro);
             cmdSetup[i]->setEnabled(false);
         }
@@ -243,14 +245,16 @@ void PrntPrevu::BuildControls()
                 txtPgs[1]->setText(txtPgs[0]->text());
             }
         });
-        connect(optPages[i], &QRadioButton::clicked, this, [this] { optPages_Click(); });
+        connect(optPages[i], &QRadioButton::clicked, this,
+                forms::Guarded(QStringLiteral("optPages_Click"), [this] { optPages_Click(); }));
     }
     o->addWidget(lblSetup[3], 2, 0);
     o->addWidget(txtPgs[0], 2, 1);
     o->addWidget(lblSetup[4], 2, 2);
     o->addWidget(txtPgs[1], 2, 3);
     chk2SidedPrt = new QCheckBox(u"T&wo-sided printing"_s, fraOutput);
-    connect(chk2SidedPrt, &QCheckBox::clicked, this, [this] { chk2SidedPrt_Click(); });
+    connect(chk2SidedPrt, &QCheckBox::clicked, this,
+            forms::Guarded(QStringLiteral("chk2SidedPrt_Click"), [this] { chk2SidedPrt_Click(); }));
     o->addWidget(chk2SidedPrt, 3, 0, 1, 4);
     lblSetup[5] = new QLabel(u"&Number of copies:"_s, fraOutput);
     txtCopies = new QLineEdit(u"1"_s, fraOutput);
@@ -274,7 +278,8 @@ void PrntPrevu::BuildControls()
     o->addWidget(txtCopies, 5, 0, 1, 2);
     o->addWidget(vsbCopies, 5, 2);
     chkColl = new QCheckBox(u"C&ollate"_s, fraOutput);
-    connect(chkColl, &QCheckBox::clicked, this, [this] { chkColl_Click(); });
+    connect(chkColl, &QCheckBox::clicked, this,
+            forms::Guarded(QStringLiteral("chkColl_Click"), [this] { chkColl_Click(); }));
     o->addWidget(chkColl, 6, 0, 1, 2);
     for (int i = 0; i < 2; ++i) {
         imgCollate[i] = new QLabel(i ? u"123 123"_s : u"11 22 33"_s, fraOutput);
@@ -290,7 +295,7 @@ void PrntPrevu::BuildControls()
         cmdAction[i]->setObjectName(u"cmdAction%1"_s.arg(i));
         cmdAction[i]->setCaption(i == 5 ? u"?"_s : QString::fromLatin1(actions[i]));
         cmdAction[i]->setMinimumHeight(forms::TwipsToPixels(375));
-        connect(cmdAction[i], &styledButton::Click, this, [this, i] { cmdAction_Click(i); });
+        forms::Events(cmdAction[i])->OnClick([this, i] { cmdAction_Click(i); });
         left->addWidget(cmdAction[i]);
     }
     imgLogo = new QLabel(u"Corvane"_s, vsLayout);

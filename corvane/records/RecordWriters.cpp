@@ -1,8 +1,9 @@
 #include "corvane/records/RecordWriters.h"
 
+#include "corvane/app/Start.h"
+#include "corvane/app/Trace.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/app/Trace.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
@@ -73,8 +74,9 @@ void ReleaseDates()
     try {
         dc->SetRecordSource(QString());
         dc->Refresh();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
         // Releasing never fails the writer.
+        CrvnBas::TraceCaught(QStringLiteral("ReleaseDates"), e);
     }
     dc->SetEnabled(false);
 }
@@ -139,8 +141,9 @@ void StampStats(int column)
         tx.Commit();
         if (postYear)
             Book().CurrPostYr = *postYear;
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
         // A STATS row that cannot be written (or is missing) keeps its dates.
+        CrvnBas::TraceCaught(QStringLiteral("StampStats"), e);
     }
     ReleaseDates();
 }
@@ -151,7 +154,7 @@ bool FindAcct(Recordset& rs, const QString& acct)
 {
     if (!rs.IsOpen())
         return false;
-    return rs.FindFirst("AcctNum = " + dao::Quote(acct));
+    return rs.FindFirst("AcctNum = ?", {acct});
 }
 
 bool HasCurrent(const Recordset& rs)

@@ -183,7 +183,9 @@ void frmCustomRept::BuildWindow()
         forms::ControlEvents* ev = forms::Events(txtSrch[r]);
         ev->OnGotFocus([this, r] { txtSrch_GotFocus(r); });
         ev->OnKeyPress([this, r](int& key) { txtSrch_KeyPress(r, key); });
-        connect(txtSrch[r], &QLineEdit::textChanged, this, [this, r] { txtSrch_Change(r); });
+        connect(
+            txtSrch[r], &QLineEdit::textChanged, this,
+            forms::Guarded(QStringLiteral("txtSrch_Change(%1)").arg(r), [this, r] { txtSrch_Change(r); }));
     }
     const int panelTops[] = {750, 1500, 2265};
     for (int p = 0; p < 3; ++p) {
@@ -245,7 +247,7 @@ void frmCustomRept::BuildWindow()
         cmdCustRept[i]->setCaption(QString::fromLatin1(captions[i]));
         cmdCustRept[i]->setGeometry(Twips(lefts[i], 4455, 1860, 345));
         forms::SetTag(cmdCustRept[i], QString::fromLatin1(tags[i]));
-        connect(cmdCustRept[i], &styledButton::Click, this, [this, i] { cmdCustRept_Click(i); });
+        forms::Events(cmdCustRept[i])->OnClick([this, i] { cmdCustRept_Click(i); });
     }
 }
 

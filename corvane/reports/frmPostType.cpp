@@ -130,8 +130,8 @@ PostType::PostType(QWidget* owner)
     forms::OnKeyPress(txtPostDt, this, &PostType::txtPostDt_KeyPress);
     forms::OnGotFocus(txtPostDt, this, &PostType::txtPostDt_GotFocus);
     forms::OnLostFocus(txtPostDt, this, &PostType::txtPostDt_LostFocus);
-    connect(cmdOkay, &styledButton::Click, this, &PostType::cmdOkay_Click);
-    connect(cmdCancel, &styledButton::Click, this, &PostType::cmdCancel_Click);
+    forms::Events(cmdOkay)->OnClick([this] { cmdOkay_Click(); });
+    forms::Events(cmdCancel)->OnClick([this] { cmdCancel_Click(); });
 }
 
 PostType::~PostType()

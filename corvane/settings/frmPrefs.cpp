@@ -268,11 +268,11 @@ int frmPrefs::SGBkwdInstrS(int start, const QString& target, const QString& patt
 
 void frmPrefs::ConnectHandlers()
 {
-    connect(cmdSave, &styledButton::Click, this, &frmPrefs::cmdSave_Click);
-    connect(cmdCancel, &styledButton::Click, this, &frmPrefs::cmdCancel_Click);
-    connect(cmdReset, &styledButton::Click, this, &frmPrefs::cmdReset_Click);
-    connect(cmdHelp, &styledButton::Click, this, &frmPrefs::cmdHelp_Click);
-    connect(Dir1, &styledButton::Click, this, &frmPrefs::Dir1_Click);
+    forms::Events(cmdSave)->OnClick([this] { cmdSave_Click(); });
+    forms::Events(cmdCancel)->OnClick([this] { cmdCancel_Click(); });
+    forms::Events(cmdReset)->OnClick([this] { cmdReset_Click(); });
+    forms::Events(cmdHelp)->OnClick([this] { cmdHelp_Click(); });
+    forms::Events(Dir1)->OnClick([this] { Dir1_Click(); });
     connect(vsPTab, &forms::IndexTab::Click, this, &frmPrefs::vsPTab_Click);
     connect(vsPTab, &forms::IndexTab::GotFocus, this, [this] {
         if (!Loading && vsPTab->CurrTab() == PrefsTab)

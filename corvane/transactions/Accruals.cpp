@@ -1,9 +1,10 @@
 #include "corvane/transactions/Accruals.h"
 
+#include "corvane/app/Start.h"
+#include "corvane/app/Trace.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
-#include "corvane/app/Trace.h"
 #include "corvane/transactions/Accrual.h"
 #include "corvane/transactions/Chain.h"
 
@@ -46,7 +47,8 @@ void AddInactiveNote(dao::Database& db, const QString& acct, const QDate& day)
         rs.Fields(col::Notes::Memo) = QStringLiteral("Account placed in INACTIVE status this date.");
         rs.Update();
         note.Commit();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("AddInactiveNote"), e);
     }
 }
 

@@ -1,5 +1,6 @@
 // The main window's side of an accrual-only transaction: after an account is
 // placed in inactive status its new transaction is the one shown.
+#include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/records/OpenBook.h"
@@ -26,7 +27,8 @@ void Corvane::UpdtAccruals(const QString& which, const QString& effectiveDate, i
         // it by its bookmark when the data control kept one.
         try {
             tran.SetBookmark(tran.LastModified());
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("UpdtAccruals"), e);
         }
         dcTran->SetCaption(u"%1 of %2"_s.arg(tran.AbsolutePosition() + 1).arg(tran.RecordCount()));
         PopTran(1);

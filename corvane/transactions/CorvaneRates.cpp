@@ -2,6 +2,7 @@
 // index with its run over the floating-rate accounts and their notices, the
 // warning for a floating account without a base rate, and the change of every
 // floating account to a fixed rate when the option is switched off.
+#include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/app/AppState.h"
@@ -56,7 +57,8 @@ public:
             dao::Recordset& rs = w.dcCust->GetRecordset();
             if (rs.IsOpen() && !rs.BOF() && !rs.EOF_())
                 bookmark_ = rs.GetBookmark();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("AccountRun"), e);
         }
         w.setEnabled(false);
     }
@@ -108,7 +110,8 @@ std::array<QString, 4> NoticeAddress(dao::Database& db, const QVariantList& cust
         if (!b.EOF_())
             return {b.Value(u"BillName"_s).toString(), b.Value(u"Addr1"_s).toString(), b.Value(u"Addr2"_s).toString(),
                     b.Value(u"CityStZip"_s).toString()};
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("NoticeAddress"), e);
     }
     return {name, QString(), QString(), QString()};
 }
@@ -150,7 +153,8 @@ void Corvane::mnuUtilRtIndx_Click()
     }
     try {
         dcFltRate->Refresh();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("mnuUtilRtIndx_Click"), e);
     }
     RunRateChange(effective);
 }
@@ -231,7 +235,8 @@ void Corvane::RunRateChange(const QDate& effective)
     QFile::remove(path);
     try {
         dcTran->Refresh();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("RunRateChange"), e);
     }
     forms::SetTag(this, u"REPOP"_s);
     ReturnListTo(bookmark);
@@ -251,7 +256,8 @@ void Corvane::NoRateIndex()
     bool fixedChosen = false;
     try {
         fixedChosen = optRtType(0)->isChecked();
-    } catch (const std::out_of_range&) {
+    } catch (const std::out_of_range& e) {
+        CrvnBas::TraceCaught(QStringLiteral("NoRateIndex"), e);
     }
     if ((Prefs.BaseRate > 0 && Prefs.FloatRateOn) || fixedChosen)
         return;
@@ -284,7 +290,8 @@ void Corvane::ConvertToFixedRates()
                 if (index.Value(u"IndxRate"_s).toDouble() > 0)
                     db_.Execute(u"INSERT INTO FRIndex (EffDate, IndxRate) VALUES (?, 0)"_s, {rt::Today()});
             }
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("ConvertToFixedRates"), e);
         }
         const int total = int(rs.RecordCount());
         int counter = 0;
@@ -327,7 +334,8 @@ void Corvane::ConvertToFixedRates()
     try {
         dcFltRate->Refresh();
         dcTran->Refresh();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("ConvertToFixedRates"), e);
     }
     forms::SetTag(this, u"REPOP"_s);
     ReturnListTo(bookmark);
@@ -370,7 +378,8 @@ void Corvane::FloatRateSwitched()
             lastRate = index.Value(u"IndxRate"_s).toDouble();
             lastDate = DateValue(index.Value(u"EffDate"_s));
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("FloatRateSwitched"), e);
     }
     int answer;
     if (lastRate > 0) {
@@ -396,6 +405,7 @@ void Corvane::FloatRateSwitched()
         Prefs.BaseRate = rt::Val(window.txtFltRate[0]->text());
     try {
         dcFltRate->Refresh();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("FloatRateSwitched"), e);
     }
 }

@@ -373,7 +373,8 @@ void Corvane::BuildTranTabs()
     connect(dcTran, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcTran_Validate(a, s); });
     connect(dcTran, &dao::DataControl::CaptionChanged, this, [this] { dbgTranCaption->setText(TranGridCaption); });
     forms::OnGotFocus(dbgTran, this, &Corvane::dbgTran_GotFocus);
-    connect(dbgTran, &QTableView::doubleClicked, this, [this] { dbgTran_DblClick(); });
+    connect(dbgTran, &QTableView::doubleClicked, this,
+            forms::Guarded(QStringLiteral("dbgTran_DblClick"), [this] { dbgTran_DblClick(); }));
     connect(dbgTran->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { dbgTran_HeadClick(column); });
     forms::OnClick(cmd2TranDetail, this, &Corvane::cmd2TranDetail_Click);

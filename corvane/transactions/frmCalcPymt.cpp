@@ -265,10 +265,10 @@ void frmCalcPymt::BuildControls()
 
 void frmCalcPymt::BindEvents()
 {
-    connect(cmdCalc, &styledButton::Click, this, &frmCalcPymt::cmdCalc_Click);
-    connect(cmdCopy, &styledButton::Click, this, &frmCalcPymt::cmdCopy_Click);
-    connect(cmdLCClear, &styledButton::Click, this, &frmCalcPymt::cmdLCClear_Click);
-    connect(cmdFrwdHtm, &QPushButton::clicked, this, &frmCalcPymt::cmdFrwdHtm_Click);
+    forms::Events(cmdCalc)->OnClick([this] { cmdCalc_Click(); });
+    forms::Events(cmdCopy)->OnClick([this] { cmdCopy_Click(); });
+    forms::Events(cmdLCClear)->OnClick([this] { cmdLCClear_Click(); });
+    forms::Events(cmdFrwdHtm)->OnClick([this] { cmdFrwdHtm_Click(); });
 
     forms::OnClick(optFreq, this, &frmCalcPymt::optFreq_Click);
     forms::OnClick(optCalc, this, &frmCalcPymt::optCalc_Click);

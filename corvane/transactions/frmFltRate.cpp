@@ -2,6 +2,7 @@
 
 #include "controls/button/styledButton.h"
 #include "corvane/app/AppState.h"
+#include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HelpMenu.h"
@@ -102,7 +103,9 @@ frmFltRate::frmFltRate(dao::Database& db, QWidget* owner)
         ev->OnGotFocus([this, i] { txtFltRate_GotFocus(i); });
         ev->OnLostFocus([this, i] { txtFltRate_LostFocus(i); });
         ev->OnKeyPress([this, i](int& key) { txtFltRate_KeyPress(i, key); });
-        connect(txtFltRate[i], &QLineEdit::textChanged, this, [this, i] { txtFltRate_Change(i); });
+        connect(txtFltRate[i], &QLineEdit::textChanged, this,
+                forms::Guarded(QStringLiteral("txtFltRate_Change(%1)").arg(i),
+                               [this, i] { txtFltRate_Change(i); }));
     }
     right->addStretch(1);
 
@@ -117,7 +120,7 @@ frmFltRate::frmFltRate(dao::Database& db, QWidget* owner)
         cmdFltRate[i]->setCaption(QString::fromLatin1(buttons[i]));
         cmdFltRate[i]->setFixedSize(forms::TwipsToPixels(1300), forms::TwipsToPixels(375));
         forms::SetTag(cmdFltRate[i], QString::fromLatin1(buttonTags[i]));
-        connect(cmdFltRate[i], &styledButton::Click, this, [this, i] { cmdFltRate_Click(i); });
+        forms::Events(cmdFltRate[i])->OnClick([this, i] { cmdFltRate_Click(i); });
         grid->addWidget(cmdFltRate[i], i / 2, i % 2);
     }
     right->addLayout(grid);
@@ -353,7 +356,8 @@ void frmFltRate::Save()
             dcFltRate2->Refresh();
             if (rs.RecordCount() > 0)
                 rs.MoveLast();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("Save"), e);
         }
         Prefs.BaseRate = kept;
         forms::MsgBox(u"Unable to save the new Base Rate record...\nError #%1 - %2\n\n"

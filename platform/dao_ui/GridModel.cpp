@@ -1,5 +1,6 @@
 #include "platform/dao_ui/GridModel.h"
 
+#include "platform/forms/Events.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -131,13 +132,17 @@ void GridModel::RowPicked(const QModelIndex& current)
     // The control may refuse (its Validate handler) or fail to save a bound
     // change; the grid then goes back to the control's row.
     bool moved = false;
-    try {
-        moved = control_->UserMoveTo(current.row());
-    } catch (const Error& e) {
-        // The change stays pending in the control; the user learns why.
-        forms::MsgBox(e.Description(), forms::vbExclamation);
-        moved = false;
-    }
+    // Anything else a Validate or Reposition handler lets escape is told as
+    // such instead of ending the program inside the view's event.
+    forms::Guard(QStringLiteral("Grid_RowColChange"), [&] {
+        try {
+            moved = control_->UserMoveTo(current.row());
+        } catch (const Error& e) {
+            // The change stays pending in the control; the user learns why.
+            forms::MsgBox(e.Description(), forms::vbExclamation);
+            moved = false;
+        }
+    });
     if (!moved)
         FollowControl();
 }

@@ -155,8 +155,10 @@ std::optional<QDate> Conversion::OldStatsDate(int column)
             const SourceTable t = source_.Read(QStringLiteral("STATS"));
             if (!t.rows.empty())
                 *oldStats_ = t.rows.front();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
             // An unreadable STATS row gives the fallback dates.
+            log_.Write(QStringLiteral("... the old file's STATS row could not be read (") + e.Description() +
+                       QStringLiteral("); the fallback dates are used."));
         }
     }
     if (!oldStats_->has_value())
@@ -296,8 +298,10 @@ bool Conversion::CustLoad()
                            + QLatin1Char('.'));
                 try {
                     target_.Execute(QStringLiteral("UPDATE LNCUST SET Notes = False WHERE AcctNum = ?"), {number});
-                } catch (const dao::Error&) {
+                } catch (const dao::Error& e) {
                     // The flag only points to notes; the account itself is saved.
+                    log_.Write(QStringLiteral("... the Notes flag of acct #") + number +
+                               QStringLiteral(" was not cleared: ") + e.Description());
                 }
             } else {
                 memoSaved = true;

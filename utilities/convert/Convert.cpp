@@ -215,12 +215,12 @@ void Convert::BuildControls()
     forms::OnChange(txtFilePath, this, &Convert::txtFilePath_Change);
     forms::OnLostFocus(txtFilePath, this, &Convert::txtFilePath_LostFocus);
     for (int i = 0; i < 2; ++i) {
-        connect(cmdBrowse(i), &styledButton::Click, this, [this, i] { cmdBrowse_Click(i); });
+        forms::Events(cmdBrowse(i))->OnClick([this, i] { cmdBrowse_Click(i); });
         connect(cmdBrowse(i), &styledButton::GotFocus, this, [this, i] { ShowStatus(Shown(forms::Tag(cmdBrowse(i)))); });
     }
-    connect(cmdStart, &styledButton::Click, this, &Convert::cmdStart_Click);
-    connect(cmdHelp, &styledButton::Click, this, &Convert::cmdHelp_Click);
-    connect(cmdCancel, &styledButton::Click, this, &Convert::cmdCancel_Click);
+    forms::Events(cmdStart)->OnClick([this] { cmdStart_Click(); });
+    forms::Events(cmdHelp)->OnClick([this] { cmdHelp_Click(); });
+    forms::Events(cmdCancel)->OnClick([this] { cmdCancel_Click(); });
     connect(cmdStart, &styledButton::GotFocus, this, [this] { ShowStatus(Shown(forms::Tag(cmdStart))); });
     connect(cmdHelp, &styledButton::GotFocus, this, [this] { ShowStatus(Shown(forms::Tag(cmdHelp))); });
     connect(cmdCancel, &styledButton::GotFocus, this, &Convert::cmdCancel_GotFocus);

@@ -113,7 +113,9 @@ void Convert::cmdStart_Click()
     int columns = 0;
     try {
         columns = int(OpenSource(oldPath)->Columns(QStringLiteral("LNCUST")).size());
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        // The conversion itself reports an unreadable file; the version check is only skipped.
+        qWarning("Convert: the account table's columns could not be read: %s", e.what());
     }
     if (columns > 25) {
         const int answer = MsgBox(QStringLiteral("The selected v4 file - ") + oldPath

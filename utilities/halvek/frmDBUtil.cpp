@@ -3,6 +3,7 @@
 #include "controls/button/styledButton.h"
 #include "corvane/dialogs/DataFileMaint.h"
 #include "corvane/dialogs/HoldIt.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Instance.h"
 #include "platform/forms/Modal.h"
@@ -116,7 +117,7 @@ frmDBUtil::frmDBUtil(QWidget* parent)
     cmdBrowse = makeButton(panel, "cmdBrowse", u"&Browse..."_s);
     forms::SetTwipsGeometry(cmdBrowse, 5445, 3025, 2775, 315);
     cmdBrowse->setToolTip(u"Choose a data file in any folder"_s);
-    connect(cmdBrowse, &styledButton::Click, this, &frmDBUtil::cmdBrowse_Click);
+    forms::Events(cmdBrowse)->OnClick([this] { cmdBrowse_Click(); });
 
     for (const ButtonSpec& s : buttons) {
         styledButton* b = makeButton(panel, s.name, s.caption);
@@ -164,7 +165,7 @@ frmDBUtil::frmDBUtil(QWidget* parent)
     cmdDBUtil[2]->setToolTip(u"Use the selected procedure and continue operation"_s);
 
     for (int i = 0; i < 4; ++i)
-        connect(cmdDBUtil[i], &styledButton::Click, this, [this, i] { cmdDBUtil_Click(i); });
+        forms::Events(cmdDBUtil[i])->OnClick([this, i] { cmdDBUtil_Click(i); });
 
     lblAction = new QLabel(panel);
     lblAction->setObjectName(u"lblAction"_s);

@@ -3,6 +3,7 @@
 #include "corvane/settings/Inifiles.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/help/Help.h"
@@ -166,9 +167,9 @@ void frmBakup::BuildBackupTab(QWidget* page)
     grid->setRowStretch(3, 1);
 
     for (int i = 0; i < 2; ++i)
-        connect(cmdBrowse[i], &styledButton::Click, this, [this, i] { cmdBrowse_Click(i); });
+        forms::Events(cmdBrowse[i])->OnClick([this, i] { cmdBrowse_Click(i); });
     for (int i = 0; i < 4; ++i)
-        connect(cmdBkup[i], &styledButton::Click, this, [this, i] { cmdBkup_Click(i); });
+        forms::Events(cmdBkup[i])->OnClick([this, i] { cmdBkup_Click(i); });
 }
 
 void frmBakup::SetStatus(int tab, const QString& text)

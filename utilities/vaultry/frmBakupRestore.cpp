@@ -2,6 +2,7 @@
 #include "utilities/vaultry/frmBakup.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/help/Help.h"
@@ -68,10 +69,11 @@ void frmBakup::BuildRestoreTab(QWidget* page)
     grid->addWidget(lblStatus[1], 6, 0, 1, 2);
     grid->setRowStretch(3, 1);
 
-    connect(cmdBrowse[2], &styledButton::Click, this, [this] { cmdBrowse_Click(2); });
+    forms::Events(cmdBrowse[2])->OnClick([this] { cmdBrowse_Click(2); });
     for (int i = 0; i < 3; ++i)
-        connect(cmdRstor[i], &styledButton::Click, this, [this, i] { cmdRstor_Click(i); });
-    connect(ZipFName, &QLineEdit::textChanged, this, [this] { ZipFName_Change(); });
+        forms::Events(cmdRstor[i])->OnClick([this, i] { cmdRstor_Click(i); });
+    connect(ZipFName, &QLineEdit::textChanged, this,
+            forms::Guarded(QStringLiteral("ZipFName_Change"), [this] { ZipFName_Change(); }));
 }
 
 void frmBakup::ZipFName_Change()

@@ -8,6 +8,10 @@
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/transactions/Accruals.h"
 
+#include "platform/forms/Events.h"
+#include "platform/forms/Modal.h"
+
+#include <QGuiApplication>
 #include <QTabWidget>
 
 using namespace accounts_test;
@@ -227,6 +231,50 @@ TEST_F(LifecycleTest, InactivationDeclinedKeepsTheEdit)
         Book().EditChanged = false;
         W().cmdNewCan_Click(0);
     }
+}
+
+// What escapes the box's handler (here the date prompt failing to show) is
+// traced and told; the program carries on and nothing is written.
+TEST_F(LifecycleTest, AnErrorEscapingTheActiveBoxIsToldAndNothingIsWritten)
+{
+    class FailingInputBox : public forms::ModalHandler
+    {
+    public:
+        explicit FailingInputBox(ModalScript& rest) : rest_(rest) {}
+        forms::ModalAnswer Answer(forms::ModalRequest& r) override
+        {
+            if (r.kind == forms::ModalKind::InputBox)
+                throw std::runtime_error("The prompt could not be shown");
+            return rest_.Answer(r);
+        }
+
+    private:
+        ModalScript& rest_;
+    };
+    Open(MakeFullBook());
+    SelectRow(0);
+    QStringList traced;
+    forms::SetUnhandledErrorHook(
+        [&](const QString& where, const QString& what) { traced << where + ": " + what; });
+    {
+        ModalScript script;
+        script.MsgBox("WARNING!", Exact(kInactivateWarning), forms::vbYes)
+            .MsgBox(
+                QGuiApplication::applicationDisplayName(),
+                Exact(forms::UnhandledErrorMessage("chkAcctActive_Click", "The prompt could not be shown")),
+                forms::vbOK);
+        FailingInputBox failing(script);
+        forms::ModalHandler* previous = forms::SetModalHandler(&failing);
+        ClickActiveBoxInEdit();
+        forms::SetModalHandler(previous);
+    }
+    forms::SetUnhandledErrorHook({});
+    EXPECT_EQ(traced, QStringList{"chkAcctActive_Click: The prompt could not be shown"});
+    EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 1);
+    EXPECT_EQ(Mode(), RecModeEdit);
+    Book().EditChanged = false;
+    W().cmdNewCan_Click(0);
+    EXPECT_EQ(Mode(), RecModeView);
 }
 
 TEST_F(LifecycleTest, ClickInViewModeBeepsAndPutsTheBoxBack)

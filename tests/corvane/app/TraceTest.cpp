@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using CrvnBas::AppTracer;
 using CrvnBas::TraceGuard;
@@ -139,6 +140,18 @@ TEST_F(TraceGuardTest, AnUnhandledErrorIsWrittenToTheLog)
     CrvnBas::TraceUnhandledError("mnuFileClose_Click", "not written while tracing is off");
     AppTracer.Release();
     EXPECT_THAT(Lines(log), ElementsAre("0-- * Unhandled error in mnuFileOpen_Click: Error 3043 - Disk or network error. *"));
+}
+
+// A failure a procedure gets past leaves its line too, while tracing is on.
+TEST_F(TraceGuardTest, ACaughtFailureIsWrittenToTheLog)
+{
+    StartFileTrace();
+    CrvnBas::App.TraceOn = true;
+    CrvnBas::TraceCaught("StampStats", std::runtime_error("Error 3021 - No current record."));
+    CrvnBas::App.TraceOn = false;
+    CrvnBas::TraceCaught("ReleaseDates", std::runtime_error("not written while tracing is off"));
+    AppTracer.Release();
+    EXPECT_THAT(Lines(log), ElementsAre("0-- * StampStats: Error 3021 - No current record. *"));
 }
 
 TEST_F(TraceGuardTest, TokensAliveAtShutdownKeepTheLogUntilTheyGo)
