@@ -155,7 +155,9 @@ QString RateStepMessage(const RateStep& step, const QString& acctNum, const QStr
         return (step.outcome == RateStep::TranFailed ? QStringLiteral("Unable to save a new Transaction record for")
                                                      : QStringLiteral("Unable to save the updated Customer record for")) +
                QStringLiteral("\n") + acct + QStringLiteral(" - ") + acctName.trimmed() +
-               QStringLiteral("\n\nManual adjustments to this account may be required.");
+               // The link and the account were written in one transaction,
+               // rolled back whole: there is nothing to mend by hand.
+               QStringLiteral("\n\nNothing was saved: the account is as it was before.");
     }
     return QString();
 }

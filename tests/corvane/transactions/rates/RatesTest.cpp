@@ -215,7 +215,7 @@ TEST_F(RatesTest, AFailedAccountIsLeftAsItWas)
         .MsgBox("Print Notices?", Exact(kPrintNotices), forms::vbNo)
         .MsgBox("Please note...",
                 Exact("Unable to save the updated Customer record for\nF1 - Able Floating\n\n"
-                      "Manual adjustments to this account may be required."),
+                      "Nothing was saved: the account is as it was before."),
                 forms::vbOK);
     W().mnuUtilRtIndx_Click();
     script.Verify();
