@@ -93,6 +93,9 @@ struct Connection
     // for it) make the engine roll the whole transaction back by itself: the
     // levels counted here are open no more.
     bool engineEndedTransaction() const;
+    // Before a write: 3034 while the engine has ended a transaction this
+    // layer still counts open, so that no write of it commits on its own.
+    void requireLiveTransaction() const;
 
     std::optional<ObjectName> findObject(const QString& name) const;
     FieldInfos tableFields(const QString& table); // throws 3078

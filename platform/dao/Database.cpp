@@ -164,6 +164,12 @@ bool Connection::engineEndedTransaction() const
     return txDepth > 0 && db && sqlite3_get_autocommit(db) != 0;
 }
 
+void Connection::requireLiveTransaction() const
+{
+    if (engineEndedTransaction())
+        throw Error::Of(errNoTransaction);
+}
+
 void Connection::track(const std::shared_ptr<RecordsetImpl>& rs)
 {
     recordsets.push_back(rs);
@@ -308,6 +314,7 @@ long Database::Execute(const QString& sql, const QVariantList& params)
 {
     Connection& c = conn();
     const QString translated = detail::Translate(sql);
+    c.requireLiveTransaction();
     c.quiesce();
     Stmt s(c.db, translated);
     s.bindAll(params);
@@ -321,6 +328,7 @@ long Database::Execute(const QString& sql, const QVariantList& params)
 void Database::ExecuteScript(const QString& sql)
 {
     Connection& c = conn();
+    c.requireLiveTransaction();
     c.quiesce();
     c.exec(sql);
     c.wrote();
@@ -362,8 +370,8 @@ FieldInfos Database::Fields(const QString& tableOrQuery) const
 
 // Some failures (a full disk, an I/O error, a conflict clause that asks for
 // it) make the engine roll the whole transaction back by itself. Rollback then
-// ends each level quietly, while BeginTrans and CommitTrans throw 3034 until
-// the outer level has ended; after any rollback, and after such a commit,
+// ends each level quietly, while BeginTrans, CommitTrans and every write throw
+// 3034 until the outer level has ended; after any rollback, and such a commit,
 // every open recordset shows what the file holds.
 void Database::BeginTrans()
 {

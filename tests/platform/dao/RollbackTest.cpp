@@ -116,8 +116,11 @@ const RollbackCase kCases[] = {
              AddAccount(w, "D400", "BAKER, BO");
              FailEndingTheTransaction(db);
              // What the engine undid is never reported as saved, nor does a
-             // new level start a transaction of its own meanwhile.
+             // new level or a retried write commit on its own meanwhile.
              EXPECT_EQ(ErrorOf([&] { db.BeginTrans(); }), errNoTransaction);
+             EXPECT_EQ(ErrorOf([&] { AddAccount(w, "E500", "EVANS, EVE"); }), errNoTransaction);
+             EXPECT_EQ(ErrorOf([&] { db.Execute("DELETE FROM LNCUST WHERE AcctNum = ?", {"C300"}); }),
+                       errNoTransaction);
              EXPECT_EQ(ErrorOf([&] { tx.Commit(); }), errNoTransaction);
          }
          EXPECT_EQ(db.TransactionDepth(), 0);
