@@ -391,4 +391,5 @@ void Corvane::BuildTranTabs()
     for (auto [i, b] : cmdCalndr)
         forms::SetTag(b, u"|Click to choose a date from a popup calendar"_s);
     ConnectRateAndEscrowHandlers();
+    ConnectBillPaymentHandlers();
 }
