@@ -59,6 +59,10 @@ void Corvane::ConnectBillPaymentHandlers()
 {
     forms::OnClick(cmdBT, this, &Corvane::cmdBT_Click);
     forms::OnGotFocus(cmdBT, this, &Corvane::cmdBT_GotFocus);
+    forms::OnClick(cmdPost, this, &Corvane::cmdPost_Click);
+    forms::OnGotFocus(cmdPost, this, &Corvane::cmdPost_GotFocus);
+    forms::OnClick(cmdPrtRecpt, this, &Corvane::cmdPrtRecpt_Click);
+    forms::OnGotFocus(cmdPrtRecpt, this, &Corvane::cmdPrtRecpt_GotFocus);
 }
 
 std::vector<OutstandingBill> Corvane::BillsShown() const
