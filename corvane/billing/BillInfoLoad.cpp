@@ -396,7 +396,8 @@ void Corvane::Check4Bills(int mode, const QString&, bool force)
     }
 
     try {
-        dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT WHERE "_s + criterion + u" ORDER BY BillDate;"_s);
+        // The chooser and the posting name bills by their place in this order.
+        dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT WHERE "_s + criterion + u" ORDER BY BillDate, rowid;"_s);
         dcBillOut->Refresh();
     } catch (const dao::Error&) {
         return;

@@ -37,6 +37,17 @@ void CentreOnOwner(QWidget* w)
     }
 }
 
+void CentreOnPanel(QWidget* w, QWidget* panel)
+{
+    QWidget* owner = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr;
+    if (owner == nullptr)
+        return;
+    const QWidget* across = panel != nullptr ? panel : owner;
+    const QPoint panelCentre = across->mapToGlobal(across->rect().center());
+    const QPoint ownerCentre = owner->mapToGlobal(owner->rect().center());
+    w->move(panelCentre.x() - w->width() / 2, ownerCentre.y() - w->height() / 2);
+}
+
 styledButton* NewButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = new styledButton(parent);

@@ -18,6 +18,9 @@ QFont FormFont(const QString& family, double points, bool bold = false, bool ita
 void SetUpWindow(QWidget* w, const QFont& font, int width, int height, const QColor& back = QColor());
 // Places a window at the centre of its owner's window; nothing without one.
 void CentreOnOwner(QWidget* w);
+// Places a window across the middle of `panel` (a page of the owner) and
+// down the middle of the owner's window; nothing without an owner.
+void CentreOnPanel(QWidget* w, QWidget* panel);
 // A command button in the forms' style (glossy rounded) named `name`.
 styledButton* NewButton(QWidget* parent, const char* name, const QString& caption);
 

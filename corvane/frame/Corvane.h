@@ -8,6 +8,7 @@
 #include "corvane/billing/BillingTabs.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/AccountReports.h"
+#include "corvane/transactions/BillPayment.h"
 #include "corvane/transactions/TranTabs.h"
 #include "platform/dao/Database.h"
 
@@ -431,6 +432,27 @@ public:
     // Back on the account tabs in view mode: the spread, rate and escrow boxes
     // follow the account's rate type and escrow flag.
     void ShowAccountBoxesOnSwitch(int newTab);
+
+    // ---- Paying bills with a transaction (transactions/BillPosting.cpp, AutoPost.cpp) ------
+    // The bill half of Cal for a new transaction: the payment applied to the
+    // outstanding bills and the billing record, inside the posting's database
+    // transaction; result -3 when a bill write, -2 when the billing write was
+    // cancelled (the caller then rolls the posting back).
+    void PostToBills(int& result);
+    // The account's outstanding bills as the bills tab holds them (BillDate,
+    // then the row's id); empty when the tab shows another account.
+    std::vector<transactions::OutstandingBill> BillsShown() const;
+    void cmdBT_Click();
+    void cmdBT_GotFocus();
+    // Autopost and the payment receipt (transactions/AutoPost.cpp).
+    void cmdPost_Click();
+    void cmdPost_GotFocus();
+    void cmdPrtRecpt_Click();
+    void cmdPrtRecpt_GotFocus();
+    void ConnectBillPaymentHandlers();
+    // The renewal run's billing fields for its own posting, read while the Tag
+    // of vseCBillDue is "|RENEWAL".
+    std::optional<transactions::RenewalBilling> RenewalBillingFields;
 
     // ---- Accounts: field rules of the account tabs, the payoff quote (accounts/AccountField*, PayoffQuote) ----
     QString OldFieldText; // the text the focused field had when it got the focus

@@ -51,6 +51,31 @@ bool CurrentIsLatest(const dao::DataControl* dc)
     return !rs.IsOpen() || rs.RecordCount() == 0 || rs.AbsolutePosition() == rs.RecordCount() - 1;
 }
 
+// The current position of a data control's rows, -1 without one.
+long PositionOf(const dao::DataControl* dc)
+{
+    const dao::Recordset& rs = dc->GetRecordset();
+    try {
+        return rs.IsOpen() ? rs.AbsolutePosition() : -1;
+    } catch (const dao::Error&) {
+        return -1;
+    }
+}
+
+// The rows read again after a rollback, the control back at `position`.
+void RequeryAt(dao::DataControl* dc, long position)
+{
+    dao::Recordset& rs = dc->GetRecordset();
+    try {
+        if (!rs.IsOpen())
+            return;
+        rs.Requery();
+        if (position >= 0 && position < rs.RecordCount())
+            rs.SetAbsolutePosition(position);
+    } catch (const dao::Error&) {
+    }
+}
+
 } // namespace
 
 void Corvane::SaveTran(int action, int& result)
@@ -134,7 +159,7 @@ void Corvane::SaveTran(int action, int& result)
 
     // ---- 3. to 5. The row and its posting, together ----------------------------------------------
     dao::Recordset& rs = dcTran->GetRecordset();
-    const long position = rs.IsOpen() ? rs.AbsolutePosition() : -1;
+    const long position = PositionOf(dcTran);
     const int postYear = Book().CurrPostYr;
     std::optional<dao::Transaction> tx;
     try {
@@ -146,15 +171,17 @@ void Corvane::SaveTran(int action, int& result)
         result = int(e.Number());
         return;
     }
+    const long billPosition = PositionOf(dcBillOut);
+    const long billingPosition = PositionOf(dcBillInfo);
     const auto undo = [&] {
         tx.reset(); // rolls back
         Book().CurrPostYr = postYear;
-        try {
-            rs.Requery();
-            if (position >= 0 && position < rs.RecordCount())
-                rs.SetAbsolutePosition(position);
-        } catch (const dao::Error&) {
-        }
+        const bool wasPopulating = Populating;
+        Populating = true;
+        RequeryAt(dcTran, position);
+        RequeryAt(dcBillOut, billPosition);
+        RequeryAt(dcBillInfo, billingPosition);
+        Populating = wasPopulating;
     };
     int error = 0;
     if (!SaveTranRec(action, true, error)) {
@@ -172,8 +199,12 @@ void Corvane::SaveTran(int action, int& result)
     Cal(action, posting);
     if (posting != 0) {
         undo();
-        forms::MsgBox(u"Nothing of this Transaction was saved: the Transaction and the Customer record are as they "
-                      u"were before you clicked Save.\n\nYour entries are still on the screen."_s,
+        forms::MsgBox(posting == -1
+                          ? u"Nothing of this Transaction was saved: the Transaction and the Customer record are as "
+                            u"they were before you clicked Save.\n\nYour entries are still on the screen."_s
+                          : u"Nothing of this Transaction was saved: the Transaction, the Customer record, the "
+                            u"Outstanding Bills and the Billing Information are as they were before you clicked "
+                            u"Save.\n\nYour entries are still on the screen."_s,
                       forms::vbInformation, u"Data was not saved..."_s);
         result = posting;
         return;
@@ -202,6 +233,11 @@ void Corvane::Cal(int action, int& result)
     }
     const QVariantList& t = TranRec.Working();
     const QDate date = DateValue(t[T::TranDate]);
+    // The buffers as they were: a cancelled bill or billing write rolls the
+    // whole posting back, the buffers with it.
+    const RecordBuffer custBefore = CustRec;
+    const RecordBuffer billingBefore = BInfRec;
+    const RecordBuffer billBefore = BOutRec;
 
     // ---- 2. The posting year, once -----------------------------------------------------------
     if (Book().CurrPostYr == 0 && date.isValid()) {
@@ -239,6 +275,17 @@ void Corvane::Cal(int action, int& result)
             forms::vbRetryCancel | forms::vbExclamation, u"Error in Customer update..."_s);
         if (answer != forms::vbRetry) {
             result = -1;
+            return;
+        }
+    }
+
+    // ---- The bills and the billing record (a new transaction only) ----------------------
+    if (action == saveAdd) {
+        PostToBills(result);
+        if (result != 0) {
+            CustRec = custBefore;
+            BInfRec = billingBefore;
+            BOutRec = billBefore;
             return;
         }
     }

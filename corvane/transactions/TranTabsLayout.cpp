@@ -353,8 +353,8 @@ void Corvane::BuildTranTabs()
     forms::SetTag(cmdBT, u"|Click to select outstanding bill(s) to be paid with this Transaction"_s);
     cmdDelTran = Button(page3, u"cmdDelTran"_s, u"&Delete"_s, 1100);
     forms::SetTag(cmdDelTran, u"|Delete the currently displayed Transaction"_s);
-    cmdPrtRecpt = Button(page3, u"cmdPrtRecpt"_s, u"&Receipt"_s, 1100);
-    forms::SetTag(cmdPrtRecpt, u"|Print a receipt for this payment"_s);
+    cmdPrtRecpt = Button(page3, u"cmdPrtRecpt"_s, u"Receipt"_s, 1100);
+    forms::SetTag(cmdPrtRecpt, u"|Print a receipt for the currently displayed payment"_s);
     for (styledButton* b : {cmdPost, cmdBT, cmdDelTran, cmdPrtRecpt}) {
         b->hide();
         buttons->addWidget(b);
@@ -392,4 +392,5 @@ void Corvane::BuildTranTabs()
     for (auto [i, b] : cmdCalndr)
         forms::SetTag(b, u"|Click to choose a date from a popup calendar"_s);
     ConnectRateAndEscrowHandlers();
+    ConnectBillPaymentHandlers();
 }

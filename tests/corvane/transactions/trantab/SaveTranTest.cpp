@@ -14,6 +14,9 @@ const QString kRecalcQuestion =
     "Account.\n\nDo you want me to recalculate all subsequent Transactions from 02/01/2024 forward to adjust them for "
     "these changes?\n\n('No' will save ONLY this Transaction; 'Cancel' will return you to the Edit screen.)";
 
+// A payment to an account without billing says so once it is posted.
+const QString kUnbilledNote = "No outstanding bills found.\nNo Billing information file found!";
+
 // One account per interest basis, each with one link.
 std::vector<Row> BasisAccounts()
 {
@@ -73,7 +76,8 @@ TEST_F(SaveTranTest, PostsAPaymentEndToEndOnEveryBasis)
         const QString previewInterest = Label(T::IntAccr);
         const QString previewDays = Label(T::DaysAccr);
         {
-            ModalScript none;
+            ModalScript script;
+            script.MsgBox("MESSAGE", Exact(kUnbilledNote), forms::vbOK);
             W().cmdEditSave_Click(accounts::TabTranDetail);
         }
         EXPECT_EQ(Mode(), RecModeView);
@@ -127,7 +131,8 @@ TEST_F(SaveTranTest, EditingTheLatestLinkReposts)
     SelectAccount("B0");
     TypePayment("03/31/2024", "60.00", "500.00", "0.00");
     {
-        ModalScript none;
+        ModalScript script;
+        script.MsgBox("MESSAGE", Exact(kUnbilledNote), forms::vbOK);
         W().cmdEditSave_Click(accounts::TabTranDetail);
     }
     ModalScript none;
@@ -296,7 +301,8 @@ TEST_F(SaveTranTest, FailedAccountWriteCancelledLeavesNothing)
     // Without the fault the same entries post.
     RawSql(db_path_, "DROP TRIGGER refuse_account;");
     {
-        ModalScript none;
+        ModalScript script;
+        script.MsgBox("MESSAGE", Exact(kUnbilledNote), forms::vbOK);
         W().cmdEditSave_Click(accounts::TabTranDetail);
     }
     EXPECT_EQ(Mode(), RecModeView);

@@ -1,0 +1,126 @@
+// Autopost splits one total payment into interest and principal on the
+// detail tab; the receipt button hands the shown payment to the preview.
+#include "corvane/frame/Corvane.h"
+
+#include "controls/button/styledButton.h"
+#include "corvane/app/Trace.h"
+#include "corvane/dialogs/HoldIt.h"
+#include "corvane/preview/ReportRequest.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/transactions/Chain.h"
+#include "corvane/transactions/frmAutoPost.h"
+
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace CrvnBas;
+using namespace transactions;
+namespace T = CrvnBas::col::LNTRAN;
+namespace C = CrvnBas::col::LNCUST;
+
+namespace {
+
+double AmountShown(const QString& text)
+{
+    return rt::ParseNumber(text.trimmed()).value_or(0.0);
+}
+
+} // namespace
+
+void Corvane::cmdPost_GotFocus()
+{
+    SetStatusText(forms::TagHelpText(forms::Tag(cmdPost)));
+}
+
+void Corvane::cmdPost_Click()
+{
+    TraceGuard trace("Corvane!Sub cmdPost_Click");
+    if (Book().RecMode == RecModeView)
+        return;
+    if (FocusCtl != nullptr)
+        forms::RestoreFocus(FocusCtl);
+
+    double typed = 0;
+    for (int c : kTranAmountBoxes)
+        typed += AmountShown(txtTran(c)->text());
+    frmAutoPost dialog(rt::RoundCents(typed), this, vseMain[3]);
+    dialog.Label2->setText(u"This payment will be applied first to Interest Accrued/Unpaid (thru "_s +
+                           lblCurrUpdt->text() +
+                           u", unless checkbox below is marked) and the balance (if any) as a Principal Payment."_s);
+    forms::ShowModal(dialog);
+    if (forms::Tag(&dialog) == u"CANCEL"_s) {
+        update();
+        txtTran(T::IntPymt)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    const double total = rt::ParseNumber(forms::Tag(&dialog).trimmed()).value_or(0.0);
+    QVariantList& t = TranRec.Working();
+    // The interest of the last accrual day depends on the principal paid: the
+    // preview runs again with it.
+    const auto accruedWith = [&](double principal) {
+        txtTran(T::PrinPymt)->setText(rt::Format(principal, u"Standard"));
+        t[T::PrinPymt] = principal;
+        CalcAccr();
+        return AmountShown(lblTran(T::IntAccr)->text());
+    };
+    const PaymentSplit split =
+        SplitTotalPayment(total, AmountShown(lblTran(T::UnpdInt)->text()), AmountShown(lblTran(T::IntAccr)->text()),
+                          dialog.chkUseCurrAccr->isChecked() ? std::function<double(double)>(accruedWith) : nullptr);
+
+    const std::pair<int, double> amounts[] = {{T::IntPymt, split.interest}, {T::PrinPymt, split.principal},
+                                              {T::LtFeePymt, 0.0},          {T::OtherPymt, 0.0},
+                                              {T::EscroPmt, 0.0}};
+    for (const auto& [c, amount] : amounts) {
+        txtTran(c)->setText(rt::Format(amount, u"Standard"));
+        t[c] = amount;
+        if (AmountValue(t[c]) != AmountValue(TranRec.Saved().value(c)))
+            Book().EditChanged = true;
+    }
+    txtTran(T::TranDescr)->setText(u"Pymt rec'd"_s);
+    CalcAccr();
+    // The field left checks its entry first; the total shown is the one typed.
+    txtTran(T::TranRate)->setFocus(Qt::OtherFocusReason);
+    lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total, u"Standard"));
+}
+
+void Corvane::cmdPrtRecpt_GotFocus()
+{
+    if (cmdPrtRecpt->isVisible())
+        SetStatusText(forms::TagHelpText(forms::Tag(cmdPrtRecpt)));
+}
+
+void Corvane::cmdPrtRecpt_Click()
+{
+    TraceGuard trace("Corvane!Sub cmdPrtRecpt_Click");
+    if (Book().RecMode != RecModeView) {
+        forms::Beep();
+    } else {
+        forms::WaitCursor hourglass;
+        HoldIt::Guard unload;
+        HoldIt& wait = HoldIt::Form();
+        wait.SetMessage(u"\r\nSetting report parameters ..."_s);
+        wait.StartBar(u"- - -"_s);
+        wait.ShowOn(this);
+        // The receipt is laid out from the shown transaction and account.
+        preview::ReportRequest request;
+        request.code = u"RECPT"_s;
+        request.variant = u"RECPT"_s;
+        request.rowCount = 1;
+        preview::ShowReport(request, this);
+        raise();
+    }
+    QWidget* back = FocusCtl != nullptr && FocusCtl->isVisible() && FocusCtl->isEnabled() ? FocusCtl : nullptr;
+    if (back == nullptr)
+        back = txtCust0(3);
+    if (back != nullptr)
+        back->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// Paying outstanding bills with a transaction, as pure steps: the bill
+// chooser's lines and the chosen-bills hand-over ("|0;2;3"), the sums Bill Post
+// takes from the chosen lines, the split of one total payment (Autopost), the
+// pass that consumes a payment bill by bill, and the billing record after it.
+// The windows read their controls, call these and show what they return; the
+// renewal window uses the same chooser, hand-over and split.
+
+#include "corvane/records/RecordBuffers.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace dao {
+class Recordset;
+}
+
+namespace transactions {
+
+// The five components of a payment and of a bill, in the order the payment
+// fields, the chooser's columns and the billing dues list them.
+enum BillPart : int { PartInterest, PartPrincipal, PartLateFee, PartOther, PartEscrow, PartCount };
+using BillAmounts = std::array<double, PartCount>;
+// The BILLSOUT column that holds each part.
+inline constexpr int kBillsOutColumn[PartCount] = {CrvnBas::col::BILLSOUT::BillInt, CrvnBas::col::BILLSOUT::BillPrin,
+                                                   CrvnBas::col::BILLSOUT::LtFeeAmt, CrvnBas::col::BILLSOUT::BillOther,
+                                                   CrvnBas::col::BILLSOUT::BillEscr};
+
+// One BILLSOUT row: its due date, the amounts as stored (the late fee is
+// LtFeeAmt, whatever its date) and the late-fee date (invalid when none).
+struct OutstandingBill
+{
+    QDate billDate;
+    BillAmounts due{};
+    QDate lateFeeDate;
+};
+
+// The rows of a BILLSOUT recordset in its order (BillDate, then the row's id),
+// read without moving it. A bill's position is its index here. Throws dao::Error.
+std::vector<OutstandingBill> ReadBills(const dao::Recordset& rs);
+
+// A late fee is owed once it is dated on or before `today`; the chooser and
+// the posting count it the same way.
+bool LateFeeDue(const OutstandingBill& bill, const QDate& today);
+
+// ---- The chooser ----------------------------------------------------------------------------
+// The list's header line.
+QString ChooserHeader();
+// One line of the list: due date, interest, principal, late fee, other,
+// escrow and the bill's total, separated by tabs; the total counts the late
+// fee only when it is owed.
+QString ChooserLine(const OutstandingBill& bill, const QDate& today);
+// The total of the chosen lines: the numbers after the last tab of each.
+double ChosenLinesTotal(const QStringList& lines);
+
+// The chosen-bills hand-over: "|" and the positions separated by ";", or
+// empty when none is chosen.
+QString ChosenBillsText(const std::vector<int>& positions);
+// The positions a hand-over names, ascending and each once; empty for "" and "|".
+std::vector<int> ReadChosenBills(const QString& text);
+
+// What Bill Post takes from the chosen lines: each amount column summed, the
+// total column summed, and the due-date text (first 10 characters) of the last line.
+struct ChosenSums
+{
+    BillAmounts parts{};
+    double total = 0;
+    QString lastDateText;
+};
+ChosenSums SumChosenLines(const QStringList& lines);
+// "Pymt rec'd: 4/1/24 bill" for the date text of the last chosen bill; empty
+// when that text is no date.
+QString BillPostDescription(const QString& dateText);
+
+// ---- Autopost ---------------------------------------------------------------------------------
+// One total split into interest and principal. `unpaidInterest` is the interest
+// accrued and unpaid before the transaction. With `accruedWith` (the interest
+// the transaction accrues for a given principal payment; null when the
+// current accrual is not to be paid) the interest due also includes this
+// transaction's accrual: first as `accruedNow`, then again once the principal
+// paid is known. A total of 0 or less gives 0.00 and 0.00.
+struct PaymentSplit
+{
+    double interest = 0;
+    double principal = 0;
+};
+PaymentSplit SplitTotalPayment(double total, double unpaidInterest, double accruedNow,
+                               const std::function<double(double principalPaid)>& accruedWith);
+
+// ---- The pass over the bills ------------------------------------------------------------------
+// The early-payment question: the bill, the transaction's accrual and the
+// interest still owed on the bill.
+struct EarlyPayment
+{
+    QDate billDate;
+    double intAccr = 0;
+    double interestLeft = 0;
+};
+
+struct BillPassInput
+{
+    BillAmounts payment{};           // the transaction's amounts; negative ones are not applied
+    std::vector<OutstandingBill> bills;
+    std::vector<int> chosen;         // positions to pay first, ascending; empty: oldest first
+    double clearBelow = 0;           // a bill left with less than this is paid (0: only below 0.01)
+    bool deletePaid = false;
+    QDate today;
+    QDate effective;                 // the transaction's effective date
+    double intAccr = 0;              // the transaction's accrual
+    std::function<bool(const EarlyPayment&)> clearEarlyInterest; // true: clear it; null: never asked
+};
+
+struct BillPassResult
+{
+    std::vector<OutstandingBill> bills; // every bill after the pass, as it is to be stored
+    std::vector<int> rewritten;         // positions the payment reached and that stay, ascending
+    std::vector<int> deleted;           // positions paid and to be deleted, ascending
+    BillAmounts cleared{};              // small remainders written off
+    BillAmounts unapplied{};            // payment left after the bills
+    QDate oldestOwed;                   // the oldest bill with an amount left; invalid when none
+};
+
+// The payment goes to the chosen bills in order, then (with money left) to
+// every bill oldest first; without a choice, oldest first. Each bill the
+// payment reaches has every component paid down; a late fee not yet owed
+// takes only a late-fee payment and is otherwise kept as stored. A bill left
+// below the tolerance is paid, its remainder cleared. Bills the payment does
+// not reach stay exactly as stored.
+BillPassResult ApplyPaymentToBills(const BillPassInput& in);
+
+bool AnyNegative(const BillAmounts& a);
+bool AnyPositive(const BillAmounts& a);
+double Sum(const BillAmounts& a);
+
+// ---- The billing record -----------------------------------------------------------------------
+// What the renewal run puts in the billing record: the texts of its next-due,
+// oldest-due and scheduled-balance fields.
+struct RenewalBilling
+{
+    QString nextDue;
+    QString lastDue;
+    QString schdBal;
+};
+
+// The BILLING row after the payment: each due amount whose payment is above 0
+// falls by the payment and the amount cleared (a result below 0.01 is 0);
+// LastDue names the oldest bill owed (MatyDate when the scheduled balance is
+// paid off at maturity, NextDue when no bill is owed); a renewal sets NextDue,
+// LastDue and SchdBal from its fields.
+QVariantList BillingAfterPayment(const QVariantList& billing, const BillAmounts& payment,
+                                 const BillAmounts& cleared, const QDate& oldestOwed,
+                                 const std::optional<RenewalBilling>& renewal = std::nullopt);
+
+} // namespace transactions

@@ -1,0 +1,143 @@
+#include "corvane/transactions/frmAutoPost.h"
+
+#include "controls/button/styledButton.h"
+#include "corvane/dialogs/DialogLook.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+frmAutoPost::frmAutoPost(double amountsTyped, QWidget* owner, QWidget* centreOn)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      amountsTyped_(amountsTyped), centreOn_(centreOn)
+{
+    setObjectName(u"frmAutoPost"_s);
+    setWindowTitle(u"AutoPost"_s);
+    setFont(DialogLook::FormFont(u"MS Sans Serif"_s, 8.25));
+    auto* v = new QVBoxLayout(this);
+
+    Label1 = new QLabel(
+        u"Enter the total amount of the payment received (or credit being applied) for the current Transaction:"_s, this);
+    Label1->setObjectName(u"Label1"_s);
+    Label1->setWordWrap(true);
+    txtTotPymt = new QLineEdit(u"0.00"_s, this);
+    txtTotPymt->setObjectName(u"txtTotPymt"_s);
+    txtTotPymt->setAlignment(Qt::AlignRight);
+    txtTotPymt->setFixedWidth(forms::TwipsToPixels(1800));
+    auto* total = new QHBoxLayout;
+    total->addWidget(Label1, 1);
+    total->addWidget(txtTotPymt);
+    v->addLayout(total);
+
+    Label2 = new QLabel(this);
+    Label2->setObjectName(u"Label2"_s);
+    Label2->setWordWrap(true);
+    v->addWidget(Label2);
+    chkUseCurrAccr = new QCheckBox(u"Pay accrued interest through the effective date of this Transaction"_s, this);
+    chkUseCurrAccr->setObjectName(u"chkUseCurrAccr"_s);
+    v->addWidget(chkUseCurrAccr);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const char* names[] = {"cmdPost_0", "cmdPost_1"};
+    const QString captions[] = {u"&Okay"_s, u"&Cancel"_s};
+    const QString tags[] = {u" Accept entries and allocate payment "_s, u" Cancel and close this window "_s};
+    for (int i = 0; i < 2; ++i) {
+        styledButton* b = DialogLook::NewButton(this, names[i], captions[i]);
+        b->setFixedSize(forms::TwipsToPixels(1215), forms::TwipsToPixels(375));
+        forms::SetTag(b, tags[i]);
+        b->setToolTip(tags[i]);
+        cmdPost.Set(i, b);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+    setFixedWidth(forms::TwipsToPixels(6000));
+
+    forms::OnGotFocus(txtTotPymt, this, &frmAutoPost::txtTotPymt_GotFocus);
+    forms::OnKeyPress(txtTotPymt, this, &frmAutoPost::txtTotPymt_KeyPress);
+    forms::OnLostFocus(txtTotPymt, this, &frmAutoPost::txtTotPymt_LostFocus);
+    forms::OnKeyPress(chkUseCurrAccr, this, &frmAutoPost::chkUseCurrAccr_KeyPress);
+    forms::OnClick(cmdPost, this, &frmAutoPost::cmdPost_Click);
+    Form_Load();
+}
+
+void frmAutoPost::Form_Load()
+{
+    forms::SetTag(this, QString());
+    if (amountsTyped_ > 0)
+        txtTotPymt->setText(rt::Format(amountsTyped_, u"Fixed"));
+    for (auto [i, b] : cmdPost)
+        b->Refresh();
+    txtTotPymt->setFocus(Qt::OtherFocusReason);
+}
+
+void frmAutoPost::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    adjustSize();
+    DialogLook::CentreOnPanel(this, centreOn_);
+}
+
+void frmAutoPost::txtTotPymt_GotFocus()
+{
+    keptText_ = txtTotPymt->text();
+    txtTotPymt->selectAll();
+}
+
+void frmAutoPost::txtTotPymt_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == forms::key::Return) {
+        KeyAscii = 0;
+        focusNextChild();
+        return;
+    }
+    if (KeyAscii == forms::key::Escape) {
+        KeyAscii = 0;
+        txtTotPymt->setText(keptText_);
+        txtTotPymt->selectAll();
+        return;
+    }
+    if (KeyAscii == forms::key::Back)
+        return;
+    if (KeyAscii > '9' || txtTotPymt->text().size() > 11) {
+        KeyAscii = 0;
+        forms::Beep();
+    }
+}
+
+void frmAutoPost::txtTotPymt_LostFocus()
+{
+    const QString text = txtTotPymt->text().trimmed();
+    if (text.isEmpty()) {
+        txtTotPymt->setText(u"0.00"_s);
+        return;
+    }
+    txtTotPymt->setText(rt::Format(rt::ParseNumber(text).value_or(0.0), u"Standard"));
+}
+
+void frmAutoPost::chkUseCurrAccr_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == forms::key::Return) {
+        KeyAscii = 0;
+        focusNextChild();
+    }
+}
+
+void frmAutoPost::cmdPost_Click(int Index)
+{
+    if (Index == 0) {
+        forms::SetTag(this, txtTotPymt->text());
+        accept();
+    } else {
+        forms::SetTag(this, u"CANCEL"_s);
+        reject();
+    }
+}

@@ -1,0 +1,149 @@
+#include "corvane/transactions/frmPayBills.h"
+
+#include "controls/button/styledButton.h"
+#include "corvane/dialogs/DialogLook.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace transactions;
+
+frmPayBills::frmPayBills(const std::vector<OutstandingBill>& bills, const QDate& today, QWidget* owner,
+                         QWidget* centreOn)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      bills_(bills), today_(today), centreOn_(centreOn)
+{
+    setObjectName(u"frmPayBills"_s);
+    setFont(DialogLook::FormFont(u"MS Sans Serif"_s, 8.25));
+    auto* v = new QVBoxLayout(this);
+
+    Label1 = new QLabel(u"Click (or press spacebar) to select/unselect the Bill(s) you want to pay.  Highlighted items "
+                        u"are 'selected' and will be posted with the current Transaction.  Click the Okay button to "
+                        u"accept."_s,
+                        this);
+    Label1->setObjectName(u"Label1"_s);
+    Label1->setWordWrap(true);
+    v->addWidget(Label1);
+
+    vseListHdr = new QLabel(this);
+    vseListHdr->setObjectName(u"vseListHdr"_s);
+    vseListHdr->setFrameShape(QFrame::Panel);
+    vseListHdr->setFrameShadow(QFrame::Raised);
+    v->addWidget(vseListHdr);
+
+    lstBills2Pay = new QListWidget(this);
+    lstBills2Pay->setObjectName(u"lstBills2Pay"_s);
+    lstBills2Pay->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstBills2Pay->setMinimumHeight(forms::TwipsToPixels(2400));
+    v->addWidget(lstBills2Pay);
+
+    Label3 = new QLabel(u"Use scrollbar (if shown) to move thru list.  (Or press arrow keys, PgUp/PgDn keys, or "
+                        u"Home/End keys)"_s,
+                        this);
+    Label3->setObjectName(u"Label3"_s);
+    Label3->setWordWrap(true);
+    v->addWidget(Label3);
+
+    Label2 = new QLabel(u"Total amount of selected bills: $0.00"_s, this);
+    Label2->setObjectName(u"Label2"_s);
+    v->addWidget(Label2);
+
+    Label4 = new QLabel(u"NOTE:  If you edit any of the amounts after they are transferred to your current "
+                        u"Transaction any 'partial' payments will be applied first to billed interest and the balance "
+                        u"(if any) to billed principal and other due."_s,
+                        this);
+    Label4->setObjectName(u"Label4"_s);
+    Label4->setWordWrap(true);
+    v->addWidget(Label4);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const char* names[] = {"cmdBPay_0", "cmdBPay_1"};
+    const QString captions[] = {u"&Okay"_s, u"&Cancel"_s};
+    for (int i = 0; i < 2; ++i) {
+        styledButton* b = DialogLook::NewButton(this, names[i], captions[i]);
+        b->setFixedSize(forms::TwipsToPixels(1215), forms::TwipsToPixels(375));
+        cmdBPay.Set(i, b);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+    setFixedWidth(forms::TwipsToPixels(9600));
+
+    forms::OnClick(cmdBPay, this, &frmPayBills::cmdBPay_Click);
+    connect(lstBills2Pay, &QListWidget::itemSelectionChanged, this,
+            forms::Guarded(u"frmPayBills.lstBills2Pay_Click"_s, [this] { lstBills2Pay_Click(); }));
+    Form_Load();
+}
+
+void frmPayBills::Form_Load()
+{
+    listEx_.setCtrl(lstBills2Pay);
+    vseListHdr->setText(ChooserHeader());
+    lstBills2Pay->clear();
+    if (bills_.empty()) {
+        forms::Beep();
+    } else {
+        for (size_t i = 0; i < bills_.size(); ++i) {
+            auto* item = new QListWidgetItem(ChooserLine(bills_[i], today_), lstBills2Pay);
+            item->setData(Qt::UserRole, int(i));
+        }
+    }
+    std::vector<int> stops;
+    for (int i = 1; i <= 7; ++i)
+        stops.push_back(-45 * i);
+    listEx_.SetTabStops(stops);
+    if (lstBills2Pay->count() == 1)
+        lstBills2Pay->item(0)->setSelected(true);
+    for (auto [i, b] : cmdBPay)
+        b->Refresh();
+}
+
+void frmPayBills::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    adjustSize();
+    DialogLook::CentreOnPanel(this, centreOn_);
+}
+
+void frmPayBills::lstBills2Pay_Click()
+{
+    Label2->setText(u"Total amount of selected Bills: $"_s + rt::Format(ChosenLinesTotal(SelectedLines()), u"Standard"));
+}
+
+void frmPayBills::cmdBPay_Click(int Index)
+{
+    if (Index == 1) {
+        if (QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr)
+            main->setUpdatesEnabled(true);
+        forms::SetTag(this, u"CANCEL"_s);
+        reject();
+    } else {
+        forms::SetTag(this, QString());
+        accept();
+    }
+}
+
+QStringList frmPayBills::SelectedLines() const
+{
+    QStringList lines;
+    for (int i = 0; i < lstBills2Pay->count(); ++i)
+        if (lstBills2Pay->item(i)->isSelected())
+            lines << lstBills2Pay->item(i)->text();
+    return lines;
+}
+
+std::vector<int> frmPayBills::SelectedPositions() const
+{
+    std::vector<int> positions;
+    for (int i = 0; i < lstBills2Pay->count(); ++i)
+        if (lstBills2Pay->item(i)->isSelected())
+            positions.push_back(lstBills2Pay->item(i)->data(Qt::UserRole).toInt());
+    return positions;
+}

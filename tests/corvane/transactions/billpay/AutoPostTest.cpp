@@ -1,0 +1,212 @@
+// Autopost on the detail tab: the total split into interest and principal,
+// with and without the current accrual; and the receipt button's hand-over
+// to the preview.
+#include "BillPayFixture.h"
+
+#include "corvane/dialogs/HoldIt.h"
+#include "corvane/preview/PrntPrevu.h"
+#include "corvane/transactions/Accrual.h"
+#include "corvane/transactions/frmAutoPost.h"
+
+#include "controls/button/styledButton.h"
+
+#include <QCheckBox>
+
+using namespace billpay_test;
+
+namespace {
+
+class AutoPostTest : public BillPayTest
+{
+protected:
+    // Account P1 with 120.00 of interest accrued and unpaid, a new
+    // transaction dated 03/31/2024 started, the interest field focused.
+    void StartPayment()
+    {
+        OpenBook({{"2024-03-01", 500, 1000}}, true, 120.00);
+        TypePayment("03/31/2024", "0.00", "0.00");
+        W().txtTran(T::IntPymt)->setFocus();
+        ASSERT_TRUE(W().cmdPost->isVisible());
+    }
+
+    // Autopost with `total` typed, the accrual box as given, then Okay (or Cancel).
+    void AutoPost(const QString& total, bool payAccrual, bool okay = true)
+    {
+        ModalScript script;
+        script.Dialog("frmAutoPost", [&](QDialog& d) {
+            auto& w = static_cast<frmAutoPost&>(d);
+            EXPECT_EQ(w.Label2->text(),
+                      "This payment will be applied first to Interest Accrued/Unpaid (thru 02/29/2024, unless checkbox "
+                      "below is marked) and the balance (if any) as a Principal Payment.");
+            TypeInto(w.txtTotPymt, total);
+            Press(Qt::Key_Tab);
+            w.chkUseCurrAccr->setChecked(payAccrual);
+            w.cmdPost(okay ? 0 : 1)->Click();
+        });
+        W().cmdPost->Click();
+    }
+
+    void ExpectPayment(const QString& interest, const QString& principal)
+    {
+        EXPECT_EQ(Box(T::IntPymt), interest);
+        EXPECT_EQ(Box(T::PrinPymt), principal);
+        for (int c : {T::LtFeePymt, T::OtherPymt, T::EscroPmt})
+            EXPECT_EQ(Box(c), "0.00") << c;
+    }
+};
+
+// Total 500.00 on 120.00 unpaid; a total below it; a credit.
+TEST_F(AutoPostTest, SplitsTheTotal)
+{
+    struct Case {
+        const char* total;
+        const char* interest;
+        const char* principal;
+        const char* shown;
+    } cases[] = {
+        {"500", "120.00", "380.00", "500.00"},
+        {"100", "100.00", "0.00", "100.00"},
+        {"120", "120.00", "0.00", "120.00"},
+        {"-50", "0.00", "0.00", "-50.00"},
+    };
+    StartPayment();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        W().txtTran(T::IntPymt)->setFocus();
+        AutoPost(c.total, false);
+        ExpectPayment(c.interest, c.principal);
+        EXPECT_EQ(Box(T::TranDescr), "Pymt rec'd");
+        EXPECT_EQ(W().lblTotTrAmt->text(), QString("Total amount of payments = ") + c.shown);
+        EXPECT_EQ(TranRec.Working()[T::PrinPymt].toDouble(), rt::ParseNumber(QString(c.principal)).value());
+    }
+    // The split is what is saved.
+    W().txtTran(T::IntPymt)->setFocus();
+    AutoPost("500", false);
+    {
+        ModalScript none;
+        Save();
+    }
+    EXPECT_DOUBLE_EQ(Links("P1").back()[T::IntPymt].toDouble(), 120);
+    EXPECT_DOUBLE_EQ(Links("P1").back()[T::PrinPymt].toDouble(), 380);
+    EXPECT_EQ(Links("P1").back()[T::TranDescr].toString(), "Pymt rec'd");
+}
+
+// With the current accrual: 10,000.00 at 6 % on 365/365 from 02/29/2024 to
+// 03/31/2024 (31 days). Round one: 120.00 + 50.96 leaves 329.04 principal;
+// round two accrues 30 days on 10,000.00 and the last day on 9,670.96.
+TEST_F(AutoPostTest, PaysTheCurrentAccrualInTwoRounds)
+{
+    struct Figures {
+        double firstAccrual, principalRoundOne, accrual, interest, principal;
+    };
+    const Figures f{50.96, 329.04, 50.90, 170.90, 329.10};
+    const auto accrue = [](double paid) {
+        return CrvnBas::ComputeAccrual(QDate(2024, 2, 29), QDate(2024, 3, 31), 10000, paid, 6, 6, 0, 365).interest;
+    };
+    EXPECT_DOUBLE_EQ(accrue(0), f.firstAccrual);
+    EXPECT_DOUBLE_EQ(accrue(f.principalRoundOne), f.accrual);
+
+    StartPayment();
+    EXPECT_EQ(Label(T::IntAccr), "50.96");
+    AutoPost("500", true);
+    ExpectPayment("170.90", "329.10");
+    EXPECT_EQ(Label(T::IntAccr), "50.90");
+    {
+        ModalScript none;
+        Save();
+    }
+    const QVariantList t = Links("P1").back();
+    EXPECT_DOUBLE_EQ(t[T::IntPymt].toDouble(), f.interest);
+    EXPECT_DOUBLE_EQ(t[T::PrinPymt].toDouble(), f.principal);
+    EXPECT_DOUBLE_EQ(t[T::IntAccr].toDouble(), f.accrual);
+    EXPECT_DOUBLE_EQ(AccountRow("P1")[C::UnpdInt].toDouble(), 0);
+}
+
+// Cancel leaves every field as it was; the dialog starts from the amounts typed.
+TEST_F(AutoPostTest, CancelLeavesTheFields)
+{
+    OpenBook({{"2024-03-01", 500, 1000}}, true, 120.00);
+    TypePayment("03/31/2024", "10.00", "20.00");
+    W().txtTran(T::IntPymt)->setFocus();
+    {
+        ModalScript script;
+        script.Dialog("frmAutoPost", [&](QDialog& d) {
+            auto& w = static_cast<frmAutoPost&>(d);
+            EXPECT_EQ(w.txtTotPymt->text(), "30.00");
+            w.cmdPost(1)->Click();
+        });
+        W().cmdPost->Click();
+    }
+    ExpectPayment("10.00", "20.00");
+    EXPECT_EQ(Box(T::TranDescr), "");
+}
+
+// The total box: group separators survive leaving it twice; Esc puts the text back.
+TEST_F(AutoPostTest, TotalBoxKeepsItsAmount)
+{
+    Start();
+    frmAutoPost w(0, &W());
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    EXPECT_EQ(w.txtTotPymt->text(), "0.00");
+    TypeInto(w.txtTotPymt, "1,234.56");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(w.txtTotPymt->text(), "1,234.56");
+    testing_support::Focus(w.txtTotPymt);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(w.txtTotPymt->text(), "1,234.56");
+    testing_support::Focus(w.txtTotPymt);
+    QTest::keyClicks(w.txtTotPymt, "99");
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(w.txtTotPymt->text(), "1,234.56");
+    testing_support::Focus(w.txtTotPymt);
+    w.txtTotPymt->selectAll();
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(w.txtTotPymt->text(), "0.00");
+    w.cmdPost(0)->Click();
+    EXPECT_EQ(forms::Tag(&w), "0.00");
+}
+
+// The receipt: in view mode the preview gets the "RECPT" request with one
+// page and the wait window; the hand-over labels and the clipboard are left
+// alone. Outside view mode the button only beeps.
+TEST_F(AutoPostTest, ReceiptHandsThePaymentToThePreview)
+{
+    OpenBook({});
+    ShowTab(accounts::TabTranDetail);
+    ASSERT_EQ(Mode(), RecModeView);
+    ASSERT_TRUE(W().cmdPrtRecpt->isVisible());
+    forms::SetClipboardText("the user's");
+    {
+        ModalScript script;
+        script.Dialog("PrntPrevu", [&](QDialog& d) {
+            auto& p = static_cast<PrntPrevu&>(d);
+            EXPECT_EQ(p.ReportCode(), "RECPT");
+            EXPECT_EQ(p.Document().Title(), "Payment Receipt");
+            QStringList text;
+            for (const print::FlowBlock& b : p.Document().Flow())
+                for (const print::FlowRun& r : b.runs)
+                    text << r.text;
+            EXPECT_TRUE(text.contains("PAYMENT RECEIPT")) << text.join("|").toStdString();
+            p.cmdAction[3]->Click();
+        });
+        W().cmdPrtRecpt->Click();
+    }
+    EXPECT_FALSE(HoldIt::IsLoaded());
+    EXPECT_EQ(forms::ClipboardText(), "the user's");
+    EXPECT_EQ(W().lblPnum->text(), "");
+    EXPECT_EQ(W().lblStyle->text(), "");
+    EXPECT_EQ(forms::Tag(&W()), "");
+
+    TypePayment("03/31/2024", "1.00", "0.00");
+    const int beeps = forms::BeepCount();
+    {
+        ModalScript none;
+        W().cmdPrtRecpt->Click();
+    }
+    EXPECT_EQ(forms::BeepCount(), beeps + 1);
+}
+
+} // namespace

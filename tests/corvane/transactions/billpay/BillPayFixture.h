@@ -1,0 +1,115 @@
+#pragma once
+// The main window over a book whose account has a transaction chain, a
+// billing record and outstanding bills, for paying bills with a transaction.
+
+#include "corvane/transactions/trantab/TranFixture.h"
+
+#include "corvane/settings/Prefs.h"
+#include "corvane/transactions/BillPayment.h"
+
+namespace billpay_test {
+
+using namespace tran_test;
+using testing_support::Contains;
+using testing_support::Exact;
+namespace B = CrvnBas::col::BILLING;
+namespace O = CrvnBas::col::BILLSOUT;
+
+// One BILLSOUT row as stored: due date, the five amounts, the late-fee date.
+struct StoredBill {
+    QString date;
+    double billInt = 0, prin = 0, fee = 0, other = 0, escrow = 0;
+    QVariant feeDate;
+};
+
+class BillPayTest : public TranTest
+{
+protected:
+    // Account P1 (10,000.00 at 6 %, 365/365) with one link on 02/29/2024, its
+    // billing record (IntDue 100.00, PrinDue 200.00, next due 05/01/2024) and
+    // `bills`; `unpaidInterest` (when not negative) replaces the account's UnpdInt.
+    void OpenBook(const std::vector<StoredBill>& bills, bool billing = true, double unpaidInterest = -1)
+    {
+        MakeBook({Row{{"AcctNum", "P1"}, {"AcctName", "PAYER, PAT"}, {"OrigAmt", 11000.0}, {"CurrBal", 11000.0},
+                      {"OrigRate", 6.0}, {"CurrRate", 6.0}, {"IntBasis", 0}, {"NoteDate", "2024-01-31"},
+                      {"LastUpdt", "2024-01-31"}, {"UnpdInt", 0.0}, {"Floating", 0}, {"ActiveAC", 1},
+                      {"EscrowAC", 0}, {"EscroBal", 0.0}}});
+        WriteChain("P1", {{QDate(2024, 2, 29), 20, 1000, "FIRST"}});
+        dao::Database db = dao::Database::Open(db_path_);
+        if (unpaidInterest >= 0)
+            db.Execute("UPDATE LNCUST SET UnpdInt = ? WHERE AcctNum = 'P1'", {unpaidInterest});
+        if (billing)
+            db.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, MatyDate, SchdBal, IntDue, "
+                       "PrinDue, OtherDue, LtFeeDue, EscroDue) VALUES ('P1', 'PAYER, PAT', 'PAT PAYER', '2024-05-01', "
+                       "'2024-03-01', '2030-01-01', 5000, 100, 200, 0, 0, 0)");
+        for (const StoredBill& b : bills)
+            db.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, LtFeeAmt, "
+                       "BillEscr) VALUES ('P1', ?, ?, ?, ?, ?, ?, ?)",
+                       {b.date, b.billInt, b.prin, b.other, b.feeDate, b.fee, b.escrow});
+        db.Close();
+        Open(db_path_);
+        Activate();
+        SelectAccount("P1");
+    }
+
+    // The account's bills as stored, oldest first.
+    std::vector<StoredBill> Bills()
+    {
+        std::vector<StoredBill> bills;
+        dao::Database db = dao::Database::Open(db_path_);
+        dao::Recordset rs = db.OpenRecordset("SELECT * FROM BILLSOUT ORDER BY BillDate, rowid");
+        while (!rs.EOF_()) {
+            StoredBill b;
+            b.date = DateValue(rs.Value(O::BillDate)).toString(Qt::ISODate);
+            b.billInt = rs.Value(O::BillInt).toDouble();
+            b.prin = rs.Value(O::BillPrin).toDouble();
+            b.fee = rs.Value(O::LtFeeAmt).toDouble();
+            b.other = rs.Value(O::BillOther).toDouble();
+            b.escrow = rs.Value(O::BillEscr).toDouble();
+            const QDate feeDate = DateValue(rs.Value(O::LtFeeDate));
+            b.feeDate = feeDate.isValid() ? QVariant(feeDate.toString(Qt::ISODate)) : QVariant();
+            bills.push_back(b);
+            rs.MoveNext();
+        }
+        rs.Close();
+        db.Close();
+        return bills;
+    }
+
+    QVariantList BillingRow()
+    {
+        dao::Database db = dao::Database::Open(db_path_);
+        dao::Recordset rs = db.OpenRecordset("SELECT * FROM BILLING WHERE AcctNum = 'P1'");
+        QVariantList row;
+        if (!rs.EOF_())
+            for (int c = 0; c < B::Count; ++c)
+                row << rs.Value(c);
+        rs.Close();
+        db.Close();
+        return row;
+    }
+
+    // A new transaction typed on the detail tab: date, interest and principal.
+    void TypePayment(const QString& date, const QString& interest, const QString& principal)
+    {
+        ShowTab(accounts::TabTranDetail);
+        W().cmdNewCan_Click(accounts::TabTranDetail);
+        ASSERT_EQ(Mode(), RecModeAdd);
+        TypeInto(W().txtTran(T::TranDate), date);
+        Press(Qt::Key_Tab);
+        TypeInto(W().txtTran(T::IntPymt), interest);
+        Press(Qt::Key_Tab);
+        TypeInto(W().txtTran(T::PrinPymt), principal);
+        Press(Qt::Key_Tab);
+    }
+
+    void Save() { W().cmdEditSave_Click(accounts::TabTranDetail); }
+};
+
+inline bool operator==(const StoredBill& a, const StoredBill& b)
+{
+    return a.date == b.date && a.billInt == b.billInt && a.prin == b.prin && a.fee == b.fee && a.other == b.other &&
+           a.escrow == b.escrow && a.feeDate == b.feeDate;
+}
+
+} // namespace billpay_test

@@ -1,0 +1,263 @@
+// Paying bills with a transaction from the detail tab: Save applies a new
+// payment to the outstanding bills and the billing record, Bill Post fills
+// the payment from the bills chosen, and a cancelled write leaves nothing.
+#include "BillPayFixture.h"
+
+#include "corvane/transactions/frmPayBills.h"
+
+#include <QListWidget>
+
+using namespace billpay_test;
+
+namespace {
+
+const std::vector<StoredBill> kTwoBills = {{"2024-03-01", 50, 100}, {"2024-04-01", 50, 100}};
+
+// Selects line `row` of the chooser's list with a click.
+void ClickLine(frmPayBills& d, int row)
+{
+    QListWidget* list = d.lstBills2Pay;
+    const QRect r = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// The worked example typed and saved: 03/01 is paid, 04/01 keeps 40.00 and
+// 50.00, the billing dues fall by 60.00 and 150.00 and LastDue names 04/01,
+// whether paid bills are deleted or kept.
+class WorkedExampleTest : public BillPayTest
+{
+protected:
+    void Run(bool deletePaid, const std::vector<StoredBill>& after)
+    {
+        OpenBook(kTwoBills);
+        Prefs.AutoDelPaidBills = deletePaid;
+        TypePayment("03/31/2024", "60.00", "150.00");
+        {
+            ModalScript none;
+            Save();
+        }
+        EXPECT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(Links("P1").size(), 2u);
+        EXPECT_EQ(Bills(), after);
+        const QVariantList billing = BillingRow();
+        EXPECT_DOUBLE_EQ(billing[B::IntDue].toDouble(), 40);
+        EXPECT_DOUBLE_EQ(billing[B::PrinDue].toDouble(), 50);
+        EXPECT_EQ(DateValue(billing[B::LastDue]), QDate(2024, 4, 1));
+        EXPECT_EQ(DateValue(billing[B::NextDue]), QDate(2024, 5, 1));
+        // The billing tab shows the record as stored; the hand-over is cleared.
+        EXPECT_EQ(W().txtBInfo(B::IntDue)->text(), "40.00");
+        EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
+        ExpectChainHolds("P1");
+    }
+};
+
+TEST_F(WorkedExampleTest, PaidBillsDeleted)
+{
+    Run(true, {{"2024-04-01", 40, 50}});
+}
+
+TEST_F(WorkedExampleTest, PaidBillsKept)
+{
+    Run(false, {{"2024-03-01", 0, 0}, {"2024-04-01", 40, 50}});
+}
+
+// A tolerance of 5.00: 48.00 and 100.00 on a bill of 50.00 and 100.00 pays it;
+// the 2.00 cleared comes off the billing interest due too.
+TEST_F(BillPayTest, ToleranceClearsTheRest)
+{
+    OpenBook({{"2024-03-01", 50, 100}});
+    Prefs.ClearBelowAmt = 5.00;
+    TypePayment("03/31/2024", "48.00", "100.00");
+    {
+        ModalScript none;
+        Save();
+    }
+    EXPECT_TRUE(Bills().empty());
+    const QVariantList billing = BillingRow();
+    EXPECT_DOUBLE_EQ(billing[B::IntDue].toDouble(), 50);  // 100 - (48 + 2)
+    EXPECT_DOUBLE_EQ(billing[B::PrinDue].toDouble(), 100);
+    EXPECT_EQ(DateValue(billing[B::LastDue]), QDate(2024, 5, 1));
+}
+
+// The opt-out box, and an edit of a posted payment, leave bills and billing alone.
+TEST_F(BillPayTest, OptOutAndEditLeaveBillsAlone)
+{
+    OpenBook(kTwoBills);
+    const auto bills = Bills();
+    const QVariantList billing = BillingRow();
+    TypePayment("03/31/2024", "60.00", "150.00");
+    ASSERT_TRUE(W().chkNoBillPymt->isVisible());
+    W().chkNoBillPymt->setChecked(true);
+    {
+        ModalScript none;
+        Save();
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Links("P1").size(), 2u);
+    EXPECT_EQ(Bills(), bills);
+    EXPECT_EQ(BillingRow(), billing);
+
+    ModalScript none;
+    Save(); // Edit
+    ASSERT_EQ(Mode(), RecModeEdit);
+    TypeInto(W().txtTran(T::PrinPymt), "175");
+    Press(Qt::Key_Tab);
+    Save();
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_DOUBLE_EQ(Links("P1").back()[T::PrinPymt].toDouble(), 175);
+    EXPECT_EQ(Bills(), bills);
+    EXPECT_EQ(BillingRow(), billing);
+}
+
+// A billed account without bills: the note, and the dues still fall.
+TEST_F(BillPayTest, NoOutstandingBills)
+{
+    OpenBook({});
+    TypePayment("03/31/2024", "60.00", "150.00");
+    {
+        ModalScript script;
+        script.MsgBox("MESSAGE", Exact("No outstanding bills found.\n"), forms::vbOK);
+        Save();
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    const QVariantList billing = BillingRow();
+    EXPECT_DOUBLE_EQ(billing[B::IntDue].toDouble(), 40);
+    EXPECT_DOUBLE_EQ(billing[B::PrinDue].toDouble(), 50);
+    EXPECT_EQ(DateValue(billing[B::LastDue]), QDate(2024, 5, 1));
+}
+
+// A negative late-fee amount with a positive principal: the note, and the
+// principal alone reaches the bill.
+TEST_F(BillPayTest, NegativeAmountsAreNotApplied)
+{
+    OpenBook({{"2024-03-01", 50, 100}});
+    TypePayment("03/31/2024", "0.00", "100.00");
+    TypeInto(W().txtTran(T::LtFeePymt), "-10");
+    Press(Qt::Key_Tab);
+    {
+        ModalScript script;
+        script.MsgBox("Information",
+                      Exact("NOTE: Negative amounts will NOT post to the Billing records!\nPlease EDIT those records if "
+                            "necessary to reflect these changes."),
+                      forms::vbOK);
+        Save();
+    }
+    EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2024-03-01", 50, 0}}));
+    EXPECT_DOUBLE_EQ(BillingRow()[B::PrinDue].toDouble(), 100);
+}
+
+// The billing record cannot be written: Retry tries again, Cancel rolls the
+// whole posting back: no transaction, the account, bills and billing as before.
+TEST_F(BillPayTest, FailedBillingWriteCancelledLeavesNothing)
+{
+    OpenBook(kTwoBills);
+    RawSql(db_path_, "CREATE TRIGGER refuse_billing BEFORE UPDATE ON BILLING BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    const auto links = Links("P1");
+    const QVariantList account = AccountRow("P1");
+    const auto bills = Bills();
+    const QVariantList billing = BillingRow();
+    TypePayment("03/31/2024", "60.00", "150.00");
+    {
+        ModalScript script;
+        const auto failed = Contains("Update to Billing Information record not saved!  Investigate error shown below "
+                                     "and click Retry or make necessary manual edits to this Billing Info record.\n\n"
+                                     "Error #");
+        script.MsgBox("Error in Customer update...", failed, forms::vbRetry)
+            .MsgBox("Error in Customer update...", failed, forms::vbCancel)
+            .MsgBox("Data was not saved...",
+                    Exact("Nothing of this Transaction was saved: the Transaction, the Customer record, the "
+                          "Outstanding Bills and the Billing Information are as they were before you clicked Save."
+                          "\n\nYour entries are still on the screen."),
+                    forms::vbOK);
+        Save();
+    }
+    EXPECT_EQ(Mode(), RecModeAdd);
+    EXPECT_EQ(Links("P1"), links);
+    EXPECT_EQ(AccountRow("P1"), account);
+    EXPECT_EQ(Bills(), bills);
+    EXPECT_EQ(BillingRow(), billing);
+
+    // Without the fault the same entries post.
+    RawSql(db_path_, "DROP TRIGGER refuse_billing;");
+    {
+        ModalScript none;
+        Save();
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Links("P1").size(), 2u);
+    EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2024-04-01", 40, 50}}));
+    EXPECT_DOUBLE_EQ(BillingRow()[B::IntDue].toDouble(), 40);
+}
+
+// Bill Post: two bills chosen fill the fields with their sums, the description
+// names the last one and the hand-over names both; Save then pays exactly those.
+TEST_F(BillPayTest, BillPostTwoChosenBills)
+{
+    OpenBook({{"2024-02-01", 30, 60}, {"2024-03-01", 50, 100, 5, 0, 10, "2026-03-20"}, {"2024-04-01", 50, 100}});
+    TypePayment("03/31/2024", "0.00", "0.00");
+    W().txtTran(T::IntPymt)->setFocus();
+    ASSERT_TRUE(W().cmdBT->isVisible());
+    {
+        ModalScript script;
+        script.Dialog("frmPayBills", [&](QDialog& d) {
+            auto& chooser = static_cast<frmPayBills&>(d);
+            EXPECT_EQ(chooser.windowTitle(), "Outstanding bills for acct. P1");
+            ASSERT_EQ(chooser.lstBills2Pay->count(), 3);
+            EXPECT_EQ(chooser.lstBills2Pay->item(1)->text(), "03/01/2024\t50.00\t100.00\t5.00\t0.00\t10.00\t160.00");
+            EXPECT_EQ(chooser.Label2->text(), "Total amount of selected bills: $0.00");
+            ClickLine(chooser, 1);
+            ClickLine(chooser, 2);
+            EXPECT_EQ(chooser.Label2->text(), "Total amount of selected Bills: $310.00");
+            chooser.cmdBPay(0)->Click();
+        });
+        W().cmdBT->Click();
+    }
+    EXPECT_EQ(forms::Tag(W().fraBillsDue), "|1;2");
+    EXPECT_EQ(Box(T::IntPymt), "100.00");
+    EXPECT_EQ(Box(T::PrinPymt), "200.00");
+    EXPECT_EQ(Box(T::LtFeePymt), "5.00");
+    EXPECT_EQ(Box(T::OtherPymt), "0.00");
+    EXPECT_EQ(Box(T::EscroPmt), "10.00");
+    EXPECT_EQ(Box(T::TranDescr), "Pymt rec'd: 4/1/24 bill");
+    EXPECT_EQ(W().lblTotTrAmt->text(), "Total amount of payments = 310.00");
+    {
+        ModalScript none;
+        Save();
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Links("P1").back()[T::TranDescr].toString(), "Pymt rec'd: 4/1/24 bill");
+    // Escrow is not an escrow account's here: the 10.00 escrow stays billed.
+    EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2024-02-01", 30, 60}, {"2024-03-01", 0, 0, 0, 0, 10, "2026-03-20"}}));
+}
+
+// One bill: the chooser opens with it selected; Cancel leaves the fields and
+// the hand-over empty.
+TEST_F(BillPayTest, BillPostOneBillAndCancel)
+{
+    OpenBook({{"2024-03-01", 50, 100}});
+    TypePayment("03/31/2024", "1.00", "2.00");
+    W().txtTran(T::IntPymt)->setFocus();
+    {
+        ModalScript script;
+        script.Dialog("frmPayBills", [&](QDialog& d) {
+            auto& chooser = static_cast<frmPayBills&>(d);
+            EXPECT_EQ(chooser.SelectedPositions(), std::vector<int>{0});
+            chooser.cmdBPay(1)->Click();
+        });
+        W().cmdBT->Click();
+    }
+    EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
+    EXPECT_EQ(Box(T::IntPymt), "1.00");
+    EXPECT_EQ(Box(T::PrinPymt), "2.00");
+    {
+        ModalScript script;
+        script.Dialog("frmPayBills", [&](QDialog& d) { static_cast<frmPayBills&>(d).cmdBPay(0)->Click(); });
+        W().cmdBT->Click();
+    }
+    EXPECT_EQ(forms::Tag(W().fraBillsDue), "|0");
+    EXPECT_EQ(Box(T::IntPymt), "50.00");
+    EXPECT_EQ(Box(T::PrinPymt), "100.00");
+    EXPECT_EQ(Box(T::TranDescr), "Pymt rec'd: 3/1/24 bill");
+}
+
+} // namespace
