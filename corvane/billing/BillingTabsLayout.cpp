@@ -396,6 +396,7 @@ void Corvane::BuildBillingTabs()
     forms::OnLostFocus(chkChgLtFees, this, &Corvane::chkChgLtFees_LostFocus);
     connect(cmdCalcPymt, &styledButton::Click, this, [this] { cmdCalcPymt_Click(); });
     connect(cmdDelBInfo, &styledButton::Click, this, [this] { cmdDelBInfo_Click(); });
+    connect(cmdWizardB, &styledButton::Click, this, [this] { cmdWizardB_Click(); });
     forms::OnGotFocus(txtBOut, this, &Corvane::txtBOut_GotFocus);
     forms::OnKeyPress(txtBOut, this, &Corvane::txtBOut_KeyPress);
     forms::OnLostFocus(txtBOut, this, &Corvane::txtBOut_LostFocus);
