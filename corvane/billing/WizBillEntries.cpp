@@ -753,8 +753,11 @@ void frmWizBillInfo::cmdCalcPymt_Click()
     if (r.Done()) {
         if (payment->text() != r.paymentText)
             payment->setText(r.paymentText);
-        // As the queued Tab would: leaving the field stores the payment.
+        // The field is stored as leaving it would, then the focus moves on.
+        AssignEntries(B::PerPymt);
+        SkipCheck = true;
         FocusNext(payment);
+        SkipCheck = false;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "corvane/billing/WizBillGrid.h"
 #include "corvane/billing/frmWizBillInfo.h"
 #include "corvane/settings/Prefs.h"
+#include "corvane/transactions/frmCalcPymt.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -92,6 +93,15 @@ protected:
         if (w.CurStep == 5)
             Next(w);
         ASSERT_EQ(w.CurStep, 6);
+    }
+    // An existing account two months behind: the oldest bill of 2/10/2026
+    // unpaid and its principal of 200.00 still owed.
+    static void Behind(W_& w, int oldBills)
+    {
+        ToStep6(w);
+        Existing(w, oldBills);
+        Type(w, B::LastDue, "2/10/26");
+        Type(w, B::SchdBal, "9800");
     }
     static void Existing(W_& w, int oldBills)
     {
@@ -231,10 +241,7 @@ TEST_F(WizBillTest, LumpSumsBecomeOneBill)
 {
     StartAdding("D400");
     RunWizard([&](W_& w) {
-        ToStep6(w);
-        Existing(w, 2);
-        Type(w, B::LastDue, "2/10/26");
-        Type(w, B::SchdBal, "9800");
+        Behind(w, 2);
         Next(w);
         ASSERT_EQ(w.CurStep, 9);
         // The defaults: the account's amounts due and the principal behind schedule.
@@ -282,10 +289,7 @@ TEST_F(WizBillTest, DetailedBillsFromTheGrid)
     CrvnBas::Prefs.LateFeesOn = true;
     CrvnBas::Prefs.PastDueDays = 10;
     RunWizard([&](W_& w) {
-        ToStep6(w);
-        Existing(w, 1);
-        Type(w, B::LastDue, "2/10/26");
-        Type(w, B::SchdBal, "9800");
+        Behind(w, 1);
         Next(w);
         ASSERT_EQ(w.CurStep, 10);
         // The first bill starts from the oldest due date and the principal behind.
@@ -305,8 +309,9 @@ TEST_F(WizBillTest, DetailedBillsFromTheGrid)
         EXPECT_TRUE(m->setData(m->index(0, 7), "15", Qt::EditRole));
         EXPECT_TRUE(m->setData(m->index(1, 1), "3/10/26", Qt::EditRole));
         EXPECT_TRUE(m->setData(m->index(1, 2), "20", Qt::EditRole));
+        EXPECT_TRUE(m->setData(m->index(1, 4), "1234.5", Qt::EditRole));
         EXPECT_EQ(w.dbgBOutCaption->text(), "2 Bills Outstanding for Acct. D400");
-        EXPECT_EQ(w.lblOutTot[8]->text(), "235.00 ");
+        EXPECT_EQ(w.lblOutTot[8]->text(), "1,469.50 ");
         // Enter walks the cells and then the next row.
         w.dbgBOut->setFocus();
         w.dbgBOut->setCurrentIndex(m->index(0, 4));
@@ -333,6 +338,7 @@ TEST_F(WizBillTest, DetailedBillsFromTheGrid)
     EXPECT_EQ(Query("SELECT LtFeeDate FROM BILLSOUT WHERE BillDate = '2026-02-10'").toDate(), QDate(2026, 2, 20));
     EXPECT_DOUBLE_EQ(Query("SELECT LtFeeAmt FROM BILLSOUT WHERE BillDate = '2026-02-10'").toDouble(), 15.0);
     EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT WHERE BillDate = '2026-03-10'").toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillOther FROM BILLSOUT WHERE BillDate = '2026-03-10'").toDouble(), 1234.5);
     EXPECT_TRUE(Query("SELECT LtFeeDate FROM BILLSOUT WHERE BillDate = '2026-03-10'").isNull());
     EXPECT_DOUBLE_EQ(Query("SELECT LtFeeDue FROM BILLING").toDouble(), 15.0);
     EXPECT_EQ(W().WizBills.size(), 1u);
@@ -346,10 +352,7 @@ TEST_F(WizBillTest, AFailedBillSavesNothing)
         db.Close();
     });
     RunWizard([&](W_& w) {
-        ToStep6(w);
-        Existing(w, 2);
-        Type(w, B::LastDue, "2/10/26");
-        Type(w, B::SchdBal, "9800");
+        Behind(w, 2);
         Next(w);
         Next(w);
         ASSERT_EQ(w.CurStep, 11);
@@ -511,6 +514,76 @@ TEST_F(WizBillTest, CancelFromStepZeroAndLater)
     EXPECT_EQ(forms::Tag(W().cmdWizardB), kIdle);
     EXPECT_NE(BInfo(B::Addr1), "changed");
     EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
+}
+
+TEST_F(WizBillTest, DueDayCalculatorAndDateKeys)
+{
+    StartAdding("D400");
+    RunWizard([&](W_& w) {
+        Next(w);
+        Type(w, B::Addr1, "9 Oak Ave");
+        Type(w, B::CityStZip, "Springfield");
+        Next(w);
+        ASSERT_EQ(w.CurStep, 2);
+        // An estimated next due date follows another due day.
+        Focus(w.cboDueDt);
+        w.cboDueDt->setCurrentIndex(19);
+        Focus(w.cboFreq);
+        EXPECT_EQ(Field(w, B::NextDue), "04/20/2026");
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 4);
+        // Plus on an empty date field gives tomorrow, minus then today.
+        Focus(w.txtBInfo(B::MatyDate));
+        QTest::keyClick(w.txtBInfo(B::MatyDate), '+');
+        EXPECT_EQ(Field(w, B::MatyDate), "03/17/2026");
+        QTest::keyClick(w.txtBInfo(B::MatyDate), '-');
+        EXPECT_EQ(Field(w, B::MatyDate), "03/16/2026");
+        Clear(w, B::MatyDate);
+        // The payment calculator hands its payment to the field.
+        QString calculated;
+        {
+            ModalScript script;
+            script.Dialog("Periodic Payment Calculator", [&](QDialog& d) {
+                auto& c = static_cast<frmCalcPymt&>(d);
+                TypeInto(c.txtLCTerm(0), "10");
+                Click(c.cmdCalc);
+                calculated = c.txtLCPymt->text();
+                Click(c.cmdCopy);
+            });
+            Click(w.cmdCalcPymt);
+        }
+        ASSERT_FALSE(calculated.isEmpty());
+        EXPECT_EQ(Field(w, B::PerPymt), calculated);
+        EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::PerPymt].toDouble(),
+                         rt::ParseCurrency(calculated).value_or(-1));
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 7);
+        // A first payment typed by the user: another due day asks before it moves the date.
+        Type(w, B::NextDue, "4/15/26");
+        Focus(w.cmdHelp);
+        Back(w);
+        Back(w);
+        Back(w);
+        Back(w);
+        ASSERT_EQ(w.CurStep, 2);
+        {
+            ModalScript script;
+            script.MsgBox("Adjust Next Payent Due date?",
+                          Contains("The 'Next Payment Due' entry (04/15/2026) reflects a different \"day\" than your "
+                                   "'Normal Pymt. Date' selection (20th)"),
+                          forms::vbCancel);
+            Focus(w.cboDueDt);
+            Focus(w.cboFreq);
+        }
+        EXPECT_EQ(w.cboDueDt->currentText(), "15th");
+        EXPECT_EQ(Field(w, B::NextDue), "04/15/2026");
+        ModalScript script;
+        script.MsgBox("New Billing Info Wizard", Exact("Are you sure you want to exit the Wizard?"), forms::vbYes);
+        Click(w.cmdCancle);
+    },
+              true);
 }
 
 // ---- Import of an amortization file ----------------------------------------------------------
