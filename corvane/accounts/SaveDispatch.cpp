@@ -5,6 +5,7 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/NamedControls.h"
+#include "corvane/billing/WizBillGrid.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
@@ -152,18 +153,19 @@ int Corvane::SaveRecord(int index)
         break;
     case TabBillInfo:
     case TabBillsOut:
-        if (index == TabBillInfo)
+        if (index == TabBillInfo && adding) {
+            SaveBInfWithWizard(result);
+        } else if (index == TabBillInfo) {
             SaveBInf(action, result);
-        else
+        } else {
             SaveBOut(action, result);
+        }
         if (result != SaveResult::Saved) {
             if (result == SaveResult::NotAvailable)
                 forms::MsgBox(kNotAvailable, forms::vbExclamation, u"Data was not saved..."_s);
             FocusNamed(this, index == TabBillInfo ? u"txtBInfo2"_s : u"txtBOut1"_s);
             return index;
         }
-        if (index == TabBillInfo && adding)
-            WizardFollowUps();
         break;
     default:
         return index;
@@ -326,80 +328,133 @@ void Corvane::RebindTranList()
     cmdNewCan[TabTranDetail]->setEnabled(true);
 }
 
-// The billing wizard's bills and mailing address, written after its billing
-// record was added. Returns the last error number, 0 when all were written.
-int Corvane::WizardFollowUps()
+// A new billing record with what the billing wizard handed over (its bills
+// after "|BOUT", its mailing address for the contact after "CONT"), all in one
+// database transaction: a failure of any part leaves nothing written and the
+// entries on the tab, so the user can Save again.
+void Corvane::SaveBInfWithWizard(int& result)
 {
     QWidget* wizard = Named(this, u"cmdWizardB"_s);
     const QString answer = wizard != nullptr ? forms::Tag(wizard) : QString();
+    const bool bills = answer.startsWith(u"|BOUT"_s);
+    const bool contact = answer.endsWith(u"CONT"_s);
+    if (!bills && !contact) {
+        SaveBInf(saveAdd, result);
+        return;
+    }
+    const int postYear = Book().CurrPostYr;
+    std::optional<dao::Transaction> tx;
+    try {
+        tx.emplace(Db());
+    } catch (const dao::Error& e) {
+        forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description(), forms::vbExclamation,
+                      u"Data was not saved..."_s);
+        result = int(e.Number());
+        return;
+    }
+    const auto undo = [&] {
+        tx.reset(); // rolls back
+        Book().CurrPostYr = postYear;
+        for (dao::DataControl* dc : {dcBillInfo, dcBillOut, dcContact}) {
+            try {
+                dc->GetRecordset().Requery();
+            } catch (const dao::Error&) {
+            }
+        }
+    };
+    SaveBInf(saveAdd, result);
+    if (result != SaveResult::Saved) {
+        undo();
+        return;
+    }
+    QString failure;
+    int error = WizardFollowUps(bills, contact, failure);
+    if (error == 0) {
+        try {
+            tx->Commit();
+        } catch (const dao::Error& e) {
+            error = int(e.Number());
+            failure = u"the Billing Info record"_s;
+        }
+    }
+    if (error != 0) {
+        undo();
+        Book().BInfChanged = true;
+        forms::Beep();
+        forms::MsgBox(u"Nothing was saved: "_s + failure +
+                          u" could not be saved ... the Billing Info record, its Outstanding Bills and the "
+                          u"Contact Info are as they were before you clicked Save; your entries are still on the "
+                          u"screen, please review them and Save again."_s,
+                      forms::vbInformation, u"Error saving data"_s);
+        result = error;
+        return;
+    }
+    if (contact)
+        for (int c = 1; c < col::CONTACT::Count; ++c)
+            txtContact(c)->setText(ContactRec.Working()[c].toString());
+    if (bills)
+        WizBills.assign(1, {});
+    forms::SetTag(wizard, u"|Open the New Billing Info Wizard to simplify the billing setup"_s);
+}
+
+// The billing wizard's bills and mailing address, written inside the caller's
+// transaction. Returns 0 when all were written, else the engine's number of
+// the last failure, with `failure` naming what was not written.
+int Corvane::WizardFollowUps(bool bills, bool contact, QString& failure)
+{
     int result = 0;
     int failedBills = 0;
-    bool contactFailed = false;
-    if (answer.startsWith(u"|BOUT"_s)) {
-        namespace B = col::BILLSOUT;
-        for (auto& bill : WizBills) {
-            if (bill[0].isNull() || !SameAcctNum(bill[0], Book().CurAcctNum))
+    if (bills) {
+        namespace O = col::BILLSOUT;
+        for (const auto& bill : WizBills) {
+            if (bill[0].isNull() || !SameAcctNum(bill[0], Book().CurAcctNum) || !billing::wizbill::WillBeSaved(bill))
                 continue;
             BOutRec.Size();
             QVariantList& row = BOutRec.Working();
-            for (int f = 0; f <= 7; ++f) {
-                if (f == 1 || f == 5) {
-                    const auto d = bill[f].isNull() ? std::nullopt : rt::ParseDate(bill[f].toString());
-                    if (!d && bill[f].typeId() != QMetaType::QDate)
-                        bill[f] = QVariant();
-                    row[f == 1 ? B::BillDate : B::LtFeeDate] = bill[f];
-                } else if (f == 0) {
-                    row[B::AcctNum] = bill[0].toString().trimmed();
-                } else {
-                    const double value = rt::RoundHalfUp(bill[f].toDouble(), 4);
-                    const int column = f == 6 ? B::BillEscr : f == 7 ? B::LtFeeAmt : f;
-                    row[column] = value;
-                    if (f == 7 && value > 0 && !row[B::BillDate].isNull() && row[B::LtFeeDate].isNull()) {
-                        const QDate billDate = row[B::BillDate].typeId() == QMetaType::QDate
-                                                   ? row[B::BillDate].toDate()
-                                                   : rt::ParseDate(row[B::BillDate].toString()).value_or(QDate());
-                        if (billDate.isValid())
-                            row[B::LtFeeDate] =
-                                rt::Format(billDate.addDays(Prefs.PastDueDays), u"mm/dd/yyyy");
-                    }
-                }
+            const auto dateOf = [](const QVariant& v) {
+                const auto d = rt::ParseDate(v.toString().trimmed());
+                return d ? QVariant(rt::Format(*d, u"mm/dd/yyyy")) : QVariant();
+            };
+            const auto amountOf = [](const QVariant& v) {
+                return rt::RoundCents(rt::ParseCurrency(v.toString().trimmed()).value_or(0.0));
+            };
+            row[O::AcctNum] = NormalAcctNum(bill[0].toString());
+            row[O::BillDate] = dateOf(bill[1]);
+            row[O::BillInt] = amountOf(bill[2]);
+            row[O::BillPrin] = amountOf(bill[3]);
+            row[O::BillOther] = amountOf(bill[4]);
+            row[O::LtFeeDate] = dateOf(bill[5]);
+            row[O::BillEscr] = amountOf(bill[6]);
+            row[O::LtFeeAmt] = amountOf(bill[7]);
+            if (row[O::LtFeeAmt].toDouble() > 0 && !row[O::BillDate].isNull() && row[O::LtFeeDate].isNull()) {
+                const QDate due = *rt::ParseDate(row[O::BillDate].toString());
+                row[O::LtFeeDate] = rt::Format(due.addDays(Prefs.PastDueDays), u"mm/dd/yyyy");
             }
             int error = 0;
             if (SaveBOutRec(saveAdd, false, error)) {
                 BOutRec.CopyWorkingToSaved();
             } else {
-                result = error;
+                result = error != 0 ? error : -1;
                 ++failedBills;
             }
         }
-        WizBills.assign(1, {});
     }
-    if (answer.endsWith(u"CONT"_s)) {
-        ContactRec.Working()[0] = txtCust(col::LNCUST::AcctNum)->text();
+    bool contactFailed = false;
+    if (contact) {
+        ContactRec.Working()[col::CONTACT::AcctNum] = NormalAcctNum(Book().CurAcctNum);
         int contactAction = saveContactOnly;
         int error = 0;
         if (SaveCustRec(contactAction, false, error)) {
             ContactRec.CopyWorkingToSaved();
-            for (int c = 1; c < col::CONTACT::Count; ++c)
-                txtContact(c)->setText(ContactRec.Working()[c].toString());
         } else {
-            result = error;
+            result = error != 0 ? error : -1;
             contactFailed = true;
         }
     }
-    if (failedBills > 0 || contactFailed) {
-        forms::Beep();
-        QString text;
-        if (failedBills > 0)
-            text = QString::number(failedBills) +
-                   u" Outstanding Bills could not be saved ... please review and manually enter any missing data."_s;
-        if (contactFailed) {
-            if (!text.isEmpty())
-                text = u"*  "_s + text + u"\r\n\r\n*  "_s;
-            text += u"The Billing Info 'Mailing Information' could not be saved to the Customer's 'Contact Info' "
-                    u"... please enter that data manually on the Customer tab."_s;
-        }
-        forms::MsgBox(text, forms::vbInformation, u"Error saving data"_s);
-    }
+    if (failedBills > 0)
+        failure = QString::number(failedBills) + (failedBills == 1 ? u" Outstanding Bill"_s : u" Outstanding Bills"_s);
+    if (contactFailed)
+        failure += (failure.isEmpty() ? QString() : u" and "_s) +
+                   u"the Billing Info 'Mailing Information' for the Customer's 'Contact Info'"_s;
     return result;
 }

@@ -121,37 +121,10 @@ QString StepText(int step)
     }
 }
 
-// A label's text with "&&" shown as one ampersand.
-QString Shown(const QString& text)
-{
-    QString s = text;
-    return s.replace(u"&&"_s, u"&"_s);
-}
-
-QFont ArialFont(double points, bool bold = false)
-{
-    QFont f(u"Arial"_s);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-// Captions and numbered instructions beside the fields.
-QLabel* Caption(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(ArialFont(6.75));
-    l->setStyleSheet(u"color: blue;"_s);
-    return l;
-}
-
-QLabel* Instruction(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(ArialFont(6.75));
-    l->setWordWrap(true);
-    return l;
-}
+using wizard::ArialFont;
+using wizard::Caption;
+using wizard::Instruction;
+using wizard::Shown;
 
 struct FieldSpec
 {
@@ -196,17 +169,22 @@ QWidget* FirstField(frmWizNewAcct& w, int step)
 
 frmWizNewAcct::frmWizNewAcct(Corvane& main) : QDialog(&main), main_(main)
 {
-    setObjectName(u"frmWizNewAcct"_s);
-    setWindowTitle(u"New Account Wizard"_s);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(forms::TwipsToPixels(7905), forms::TwipsToPixels(5340));
-    picWizard = new QFrame(this);
-    picWizard->setObjectName(u"picWizard"_s);
-    picWizard->setAutoFillBackground(true);
-    picWizard->setStyleSheet(u"QFrame#picWizard { background: white; }"_s);
-    forms::SetTwipsGeometry(picWizard, 0, 0, 7920, 4575);
+    std::vector<QString> headers;
+    for (const char* h : kHeaders)
+        headers.push_back(QString::fromUtf8(h));
+    wizard::Frame frame = wizard::Build(*this, u"frmWizNewAcct"_s, u"New Account Wizard"_s, headers);
+    picWizard = frame.picture;
+    for (int step = 0; step < kSteps; ++step) {
+        frmStep[step] = frame.steps[step];
+        lblHeader[step] = frame.headers[step];
+        lblText[step] = frame.texts[step];
+    }
+    cmdBack = frame.back;
+    cmdNext = frame.next;
+    cmdHelp = frame.help;
+    cmdCancle = frame.cancel;
+    cmdNext->setToolTip(u"Go to the next step"_s);
     BuildSteps();
-    BuildButtons();
     ConnectHandlers();
 
     // Load.
@@ -221,48 +199,14 @@ frmWizNewAcct::frmWizNewAcct(Corvane& main) : QDialog(&main), main_(main)
 
 void frmWizNewAcct::BuildSteps()
 {
-    for (int step = 0; step < kSteps; ++step) {
-        auto* panel = new QFrame(picWizard);
-        panel->setObjectName(u"frmStep%1"_s.arg(step));
-        panel->setStyleSheet(u"QFrame#frmStep%1 { background: white; }"_s.arg(step));
-        forms::SetTwipsGeometry(panel, 2500, 0, 5310, 4575);
-        panel->hide();
-        frmStep[step] = panel;
-        auto* box = new QVBoxLayout(panel);
-        box->setContentsMargins(4, 6, 6, 4);
-        box->setSpacing(4);
-        lblHeader[step] = new QLabel(Shown(QString::fromUtf8(kHeaders[step])), panel);
-        lblHeader[step]->setFont(ArialFont(12, true));
-        lblHeader[step]->setObjectName(u"lblHeader%1"_s.arg(step));
-        lblText[step] = new QLabel(panel);
-        lblText[step]->setFont(ArialFont(8.25));
-        lblText[step]->setWordWrap(true);
-        box->addWidget(lblHeader[step]);
-        box->addWidget(lblText[step]);
-    }
-
     const auto lineEdit = [this](int col, int maxLength, QWidget* parent, bool right) {
-        auto* e = new QLineEdit(parent);
-        e->setMaxLength(maxLength);
-        e->setAlignment(right ? Qt::AlignRight : Qt::AlignLeft);
-        e->setObjectName(u"txtCust%1"_s.arg(col));
+        QLineEdit* e = wizard::FieldBox(u"txtCust%1"_s.arg(col), maxLength, parent, right);
         txtCust.Set(col, e);
         return e;
     };
-    const auto fieldsGrid = [](QFrame* panel) {
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(6);
-        grid->setVerticalSpacing(2);
-        static_cast<QVBoxLayout*>(panel->layout())->addLayout(grid);
-        return grid;
-    };
+    const auto fieldsGrid = wizard::FieldsGrid;
     const auto calendarButton = [this](int index, QWidget* parent) {
-        auto* b = new styledButton(parent);
-        b->setButtonType(3);
-        b->setColorScheme(styledButton::SystemColors);
-        b->setObjectName(u"cmdCalndr%1"_s.arg(index));
-        b->setToolTip(u"Click to choose a date from a popup calendar"_s);
-        b->setFixedSize(forms::TwipsToPixels(285), forms::TwipsToPixels(285));
+        styledButton* b = wizard::CalendarButton(u"cmdCalndr%1"_s.arg(index), parent);
         cmdCalndr.Set(index, b);
         return b;
     };
@@ -304,13 +248,8 @@ void frmWizNewAcct::BuildSteps()
         QGridLayout* g2 = fieldsGrid(frmStep[2]);
         g2->addWidget(Caption(u"Account name:"_s, frmStep[2]), 0, 0);
         g2->addWidget(lineEdit(1, 30, frmStep[2], false), 0, 1);
-        cmdCustList = new styledButton(frmStep[2]);
-        cmdCustList->setObjectName(u"cmdCustList"_s);
-        cmdCustList->setButtonType(3);
-        cmdCustList->setColorScheme(styledButton::SystemColors);
-        cmdCustList->setCaption(QString(QChar(0x25BC)));
+        cmdCustList = wizard::SmallButton(u"cmdCustList"_s, QString(QChar(0x25BC)), frmStep[2]);
         cmdCustList->setToolTip(u" Click to choose an existing Account name for this new record "_s);
-        cmdCustList->setFixedSize(forms::TwipsToPixels(285), forms::TwipsToPixels(285));
         g2->addWidget(cmdCustList, 0, 2);
         lstCustNam = new QListWidget(frmStep[2]);
         lstCustNam->setObjectName(u"lstCustNam"_s);
@@ -469,24 +408,6 @@ void frmWizNewAcct::BuildSteps()
     // Options as wide as their text, so that a click beside one does not pick it.
     for (QRadioButton* o : findChildren<QRadioButton*>())
         o->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-}
-
-void frmWizNewAcct::BuildButtons()
-{
-    const auto make = [this](const QString& name, const QString& caption, const QString& tip, int left) {
-        auto* b = new styledButton(this);
-        b->setObjectName(name);
-        b->setButtonType(3);
-        b->setColorScheme(styledButton::SystemColors);
-        b->setCaption(caption);
-        b->setToolTip(tip);
-        forms::SetTwipsGeometry(b, left, 4800, 1095, 375);
-        return b;
-    };
-    cmdBack = make(u"cmdBack"_s, u"< &Back"_s, u"Return to previous step"_s, 2760);
-    cmdNext = make(u"cmdNext"_s, u"&Next >"_s, u"Go to the next step"_s, 3960);
-    cmdHelp = make(u"cmdHelp"_s, u"&Help"_s, u"Display the respective Help file topic"_s, 5520);
-    cmdCancle = make(u"cmdCancle"_s, u"&Cancel"_s, u"Discard any entries and close this Wizard"_s, 6720);
 }
 
 void frmWizNewAcct::ConnectHandlers()

@@ -8,6 +8,7 @@
 // A new account passes steps 0 to 7 and 11; an existing account (already in
 // service) also passes 8, 9 and 10, which ask for its current status and history.
 
+#include "corvane/dialogs/WizardFrame.h"
 #include "platform/forms/ControlArray.h"
 
 #include <QDialog>
@@ -23,12 +24,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QRadioButton;
 class styledButton;
-
-namespace wizard {
-// Backgrounds of an enabled and of a disabled box.
-inline const QString kWhite = QStringLiteral("background: white;");
-inline const QString kButtonFace = QStringLiteral("background: palette(button);");
-} // namespace wizard
 
 class frmWizNewAcct : public QDialog
 {
@@ -122,7 +117,6 @@ protected:
 
 private:
     void BuildSteps();
-    void BuildButtons();
     void ConnectHandlers();
     void SetCaptionForStep();
     void HideNameList();

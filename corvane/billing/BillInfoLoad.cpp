@@ -478,28 +478,9 @@ void Corvane::PopDueDates(int mode)
         for (const DueItem& item : DueDayItems(kind))
             cboDueDt->addItem(item.text, item.code);
     }
-    const int stored = BInfRec.Working()[B::DueDate].toInt();
-    int index = 0;
-    switch (kind) {
-    case DueKind::SemiMonthly:
-        if (mode == 1 && stored > 0) {
-            for (int i = 1; i < cboDueDt->count(); ++i)
-                if (cboDueDt->itemData(i).toInt() == stored)
-                    index = i;
-        }
-        break;
-    case DueKind::Weekly:
-        index = mode == 1 && stored >= 2 && stored <= 7 ? stored - 2 : 0;
-        break;
-    case DueKind::Monthly:
-        if (mode == 1) {
-            index = stored >= 1 && stored <= 31 ? stored - 1 : 0;
-        } else if (Book().RecMode == RecModeAdd) {
-            const QDate opened = DateOf(txtCust(col::LNCUST::NoteDate)->text());
-            index = opened.isValid() ? opened.day() - 1 : 0;
-        }
-        break;
-    }
+    const QDate opened =
+        Book().RecMode == RecModeAdd ? DateOf(txtCust(col::LNCUST::NoteDate)->text()) : QDate();
+    const int index = DueDayIndex(kind, mode == 1, BInfRec.Working()[B::DueDate].toInt(), opened);
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
     LastFreqBuilt = freqIndex;
 }

@@ -396,6 +396,7 @@ void Corvane::BuildBillingTabs()
     forms::OnLostFocus(chkChgLtFees, this, &Corvane::chkChgLtFees_LostFocus);
     forms::Events(cmdCalcPymt)->OnClick([this] { cmdCalcPymt_Click(); });
     forms::Events(cmdDelBInfo)->OnClick([this] { cmdDelBInfo_Click(); });
+    forms::Events(cmdWizardB)->OnClick([this] { cmdWizardB_Click(); });
     forms::OnGotFocus(txtBOut, this, &Corvane::txtBOut_GotFocus);
     forms::OnKeyPress(txtBOut, this, &Corvane::txtBOut_KeyPress);
     forms::OnLostFocus(txtBOut, this, &Corvane::txtBOut_LostFocus);

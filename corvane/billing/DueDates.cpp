@@ -280,6 +280,26 @@ std::optional<DueDateState> AdvanceDueDate(const DueDateState& from, const DueDa
     return Finish(s, in, in.opened);
 }
 
+int DueDayIndex(DueKind kind, bool keepStored, int storedCode, const QDate& opened)
+{
+    switch (kind) {
+    case DueKind::SemiMonthly: {
+        const int codes[] = {1, 5, 10, 15};
+        for (int i = 1; i < 4; ++i)
+            if (keepStored && codes[i] == storedCode)
+                return i;
+        return 0;
+    }
+    case DueKind::Weekly:
+        return keepStored && storedCode >= 2 && storedCode <= 7 ? storedCode - 2 : 0;
+    case DueKind::Monthly:
+        break;
+    }
+    if (keepStored)
+        return storedCode >= 1 && storedCode <= 31 ? storedCode - 1 : 0;
+    return opened.isValid() ? opened.day() - 1 : 0;
+}
+
 int MatchingDueIndex(DueKind kind, int day, const QDate& nextDue)
 {
     switch (kind) {

@@ -41,6 +41,11 @@ QString DayOrdinal(int day);
 // The semi-monthly pair a code names: (1, 15), (5, 20), (10, 25), (15, 30).
 std::pair<int, int> SemiMonthlyPair(int code);
 
+// The due-day list index to select after filling the list of `kind`: with
+// `keepStored` the stored code's entry, else the default (a monthly list the
+// day of `opened` when valid, the first entry otherwise).
+int DueDayIndex(DueKind kind, bool keepStored, int storedCode, const QDate& opened);
+
 // One period later (or `n` periods): 15 days, 2 weeks, 1 week, or 12 / code
 // months (the month's last day when the day does not exist).
 QDate AddPeriod(int freqCode, const QDate& d, int n = 1);

@@ -364,6 +364,8 @@ public:
     void mnuEditBillEdit_Click();
     void mnuEditBillDelete_Click();
     void cmdDelBInfo_Click();
+    // The Billing Info tab's wizard button (billing/BillingWizardButton.cpp).
+    void cmdWizardB_Click();
     void CalcBill();
     double CalcLateFee(double base);
     void dcBillOut_Reposition();
@@ -653,7 +655,10 @@ private:
     void FocusTabList(int tab);
     int SaveRecord(int index);
     void SaveFollowUps(int index, int result, bool adding);
-    int WizardFollowUps();
+    // The billing wizard's hand-over saved with its new billing record
+    // (billing/BillingWizardButton.cpp, accounts/SaveDispatch.cpp).
+    void SaveBInfWithWizard(int& result);
+    int WizardFollowUps(bool bills, bool contact, QString& failure);
     // Moves the account list to a saved position (a bookmark, or an account
     // number); true when the account shown was loaded again.
     void ReturnListTo(const QVariant& position);

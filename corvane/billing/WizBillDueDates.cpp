@@ -1,0 +1,58 @@
+#include "corvane/billing/WizBillDueDates.h"
+
+#include "corvane/billing/DueDates.h"
+
+#include <algorithm>
+
+namespace billing::wizbill {
+
+namespace {
+
+// The due day in the month of `d`; a 29th to 31st falls on a shorter month's last day.
+QDate OnDueDay(const QDate& d, int dueCode)
+{
+    const QDate first(d.year(), d.month(), 1);
+    return first.isValid() ? QDate(d.year(), d.month(), std::min(dueCode, first.daysInMonth())) : QDate();
+}
+
+} // namespace
+
+std::optional<QDate> EstimateNextDue(const DueEstimateInput& in)
+{
+    DueDateInput base;
+    base.freqCode = FreqCode(in.freqIndex);
+    base.dueCode = in.dueCode;
+    base.dayMode = in.dayMode;
+    base.nextDue = in.nextDue;
+    base.opened = in.opened;
+    base.today = in.today;
+    base.populating = true;
+    const bool monthly = KindOf(base.freqCode) == DueKind::Monthly;
+    if (!monthly || in.dayMode) {
+        base.maturity = in.maturity;
+        const auto s = EstimateDueDate(base);
+        if (!s || !s->candidate.isValid())
+            return std::nullopt;
+        return s->candidate;
+    }
+    // The estimate from the note date, kept where it falls; the wizard's own
+    // rule moves it out of the past.
+    base.today = QDate(100, 1, 1);
+    const auto s = EstimateDueDate(base);
+    if (!s || !s->candidate.isValid())
+        return std::nullopt;
+    QDate d = s->candidate;
+    if (d < in.today) {
+        if (in.today.day() <= in.dueCode)
+            d = OnDueDay(in.today, in.dueCode);
+        else
+            d = OnDueDay(AddPeriod(base.freqCode, in.today), in.dueCode);
+    }
+    if (!d.isValid())
+        return std::nullopt;
+    if (in.maturity.isValid() && in.maturity < d)
+        d = in.maturity;
+    return d;
+}
+
+} // namespace billing::wizbill

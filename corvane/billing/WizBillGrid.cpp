@@ -1,0 +1,196 @@
+#include "corvane/billing/WizBillGrid.h"
+
+#include "platform/runtime/Runtime.h"
+
+#include <array>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace billing::wizbill {
+
+namespace {
+
+const std::array<const char*, 9> kCaptions = {"LnNumb",   "Due Date",   "Interest Due", "Prin. Due", "Other Due",
+                                               "LFDate",   "Escrow Due", "Late Fee",     "Total Bill"};
+
+bool IsAmountCol(int col)
+{
+    return col == 2 || col == 3 || col == 4 || col == 6 || col == 7 || col == 8;
+}
+
+double AmountOf(const QVariant& v)
+{
+    return rt::ParseCurrency(v.toString().trimmed()).value_or(0.0);
+}
+
+} // namespace
+
+BillRow DefaultRow()
+{
+    BillRow r;
+    r[0] = u"none"_s;
+    r[1] = QString();
+    r[5] = u"(unknown)"_s;
+    for (int c : {2, 3, 4, 6, 7, 8})
+        r[c] = u"0.00"_s;
+    return r;
+}
+
+void NormaliseCell(BillRow& row, int col)
+{
+    if (col == 1) {
+        const auto d = rt::ParseDate(row[1].toString().trimmed());
+        if (d)
+            row[1] = rt::Format(*d, u"mm/dd/yyyy");
+    } else if (IsAmountCol(col)) {
+        const auto v = rt::ParseCurrency(row[col].toString().trimmed());
+        row[col] = rt::Format(v ? rt::RoundCents(*v) : 0.0, u"Standard");
+    }
+}
+
+void RecomputeTotal(BillRow& row)
+{
+    long long cents = 0;
+    for (int c : kAmountCols)
+        cents += llround(AmountOf(row[c]) * 100);
+    row[8] = rt::Format(double(cents) / 100.0, u"Standard");
+}
+
+std::array<double, 9> Totals(const BillList& bills)
+{
+    std::array<long long, 9> cents{};
+    for (const BillRow& r : bills)
+        for (int c : {2, 3, 4, 6, 7, 8})
+            cents[c] += llround(AmountOf(r[c]) * 100);
+    std::array<double, 9> totals{};
+    for (int c = 0; c < 9; ++c)
+        totals[c] = double(cents[c]) / 100.0;
+    return totals;
+}
+
+bool WillBeSaved(const BillRow& row)
+{
+    if (!row[1].toString().trimmed().isEmpty())
+        return true;
+    for (int c : kAmountCols)
+        if (AmountOf(row[c]) != 0)
+            return true;
+    return false;
+}
+
+QString Caption(const BillList& bills, const QString& acct)
+{
+    long n = 0;
+    for (const BillRow& r : bills)
+        n += WillBeSaved(r) ? 1 : 0;
+    return rt::Format(double(n), u"######0") + (n == 1 ? u" Bill "_s : u" Bills "_s) + u"Outstanding for Acct. "_s +
+           acct.trimmed();
+}
+
+std::optional<Refusal> RefuseCell(int col, const QString& value, bool escrowAccount, bool lateFeesOn)
+{
+    if (col == 1 && !rt::IsDate(value.trimmed()))
+        return Refusal{value + u" is not a valid date.\r\nPlease use the format 'm/d/yy[yy]' when entering dates."_s,
+                       u"Invalid entry..."_s};
+    // A value counts as above 0 by its leading number.
+    if (col == 6 && rt::Val(value.trimmed()) > 0 && !escrowAccount)
+        return Refusal{u"Escrow payments were not enabled for this account (see your Account Status tab)."_s,
+                       u"Entry not allowed..."_s};
+    if (col == 7 && rt::Val(value.trimmed()) > 0 && !lateFeesOn)
+        return Refusal{u"The 'Charge Late Fee' option is not enabled in your program 'Preferences' "
+                       u"(Billing Prefernces tab)."_s,
+                       u"Entry not allowed..."_s};
+    return std::nullopt;
+}
+
+// ---- The model --------------------------------------------------------------------------
+
+BillGridModel::BillGridModel(BillList& bills, QObject* parent) : QAbstractTableModel(parent), bills_(bills) {}
+
+int BillGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(bills_.size()) + 1;
+}
+
+int BillGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 9;
+}
+
+QVariant BillGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(bills_.size()))
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return bills_[index.row()][index.column()].toString();
+    if (role == Qt::TextAlignmentRole && IsAmountCol(index.column()))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+bool BillGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid())
+        return false;
+    const int col = index.column();
+    const QString text = value.toString();
+    if (accept && !accept(col, text))
+        return false;
+    int row = index.row();
+    if (row >= int(bills_.size())) {
+        beginInsertRows({}, int(bills_.size()), int(bills_.size()));
+        bills_.push_back(DefaultRow());
+        endInsertRows();
+        row = int(bills_.size()) - 1;
+    } else if (text.isEmpty()) {
+        return false; // an empty cell hands nothing over
+    }
+    BillRow& r = bills_[row];
+    r[col] = text;
+    NormaliseCell(r, col);
+    RecomputeTotal(r);
+    emit dataChanged(this->index(row, 0), this->index(row, 8));
+    if (changed)
+        changed();
+    return true;
+}
+
+Qt::ItemFlags BillGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() != 0 && index.column() != 5 && index.column() != 8)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant BillGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < 9 ? QString::fromUtf8(kCaptions[section]) : QVariant();
+    return section < int(bills_.size()) ? QVariant(QString::number(section + 1)) : QVariant(u"*"_s);
+}
+
+bool BillGridModel::RemoveBill(int row)
+{
+    if (bills_.size() <= 1 || row < 0 || row >= int(bills_.size()))
+        return false;
+    beginRemoveRows({}, row, row);
+    bills_.erase(bills_.begin() + row);
+    endRemoveRows();
+    if (changed)
+        changed();
+    return true;
+}
+
+void BillGridModel::Reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+} // namespace billing::wizbill

@@ -1,0 +1,78 @@
+#pragma once
+// The billing wizard's list of outstanding bills (WizBills) and the grid that
+// edits it: nine text columns a row (0 account number, 1 due date, 2 interest,
+// 3 principal, 4 other, 5 late-fee date, 6 escrow, 7 late fee, 8 total), the
+// cell rules, the totals and the caption, and a table model with a new-row
+// line under the stored rows.
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace billing::wizbill {
+
+using BillRow = std::array<QVariant, 9>;
+using BillList = std::vector<BillRow>;
+
+inline constexpr int kAmountCols[] = {2, 3, 4, 6, 7};
+
+// A row of the column defaults: "none", empty, "0.00" ..., "(unknown)".
+BillRow DefaultRow();
+// A cell as stored: a date as "mm/dd/yyyy" (other text kept as typed), an
+// amount column in "Standard" format ("0.00" for what is not a number).
+void NormaliseCell(BillRow& row, int col);
+// Column 8: the sum of the row's amounts.
+void RecomputeTotal(BillRow& row);
+// The column totals (2, 3, 4, 6, 7 and 8) over every row.
+std::array<double, 9> Totals(const BillList& bills);
+// A row that becomes an outstanding bill: it has a due date or an amount.
+// An untouched row of defaults is left out.
+bool WillBeSaved(const BillRow& row);
+// "1 Bill Outstanding for Acct. A1", "3 Bills Outstanding for Acct. A1",
+// counting the rows that will be saved.
+QString Caption(const BillList& bills, const QString& acct);
+
+// Why a cell's new value is refused (message and title); nothing when accepted.
+struct Refusal
+{
+    QString text;
+    QString title;
+};
+std::optional<Refusal> RefuseCell(int col, const QString& value, bool escrowAccount, bool lateFeesOn);
+
+// The grid's model over a bill list it does not own: the stored rows and a
+// new-row line under them. An edit of a stored row is written at once (its
+// cell normalised and its total recomputed); an edit of the new-row line adds
+// a row of defaults first. `accept` may refuse a value (it shows the message);
+// `changed` runs after every change of the list.
+class BillGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    BillGridModel(BillList& bills, QObject* parent = nullptr);
+
+    std::function<bool(int col, const QString& value)> accept;
+    std::function<void()> changed;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Removes stored row `row`; false for the last remaining row.
+    bool RemoveBill(int row);
+    // The list was replaced or changed outside the model.
+    void Reload();
+    int StoredRows() const { return int(bills_.size()); }
+
+private:
+    BillList& bills_;
+};
+
+} // namespace billing::wizbill

@@ -1,0 +1,179 @@
+// The billing wizard's bill grid on step 10: its columns, the totals row and
+// caption under it, the Enter walk through the cells, and the popup menu that
+// deletes a row.
+#include "corvane/billing/frmWizBillInfo.h"
+
+#include "corvane/billing/BillingText.h"
+#include "corvane/frame/Corvane.h"
+#include "corvane/settings/Prefs.h"
+
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace billing;
+
+void frmWizBillInfo::BuildGrid(QFrame* panel)
+{
+    auto* l = static_cast<QVBoxLayout*>(panel->layout());
+    dbgBOutCaption = new QLabel(panel);
+    dbgBOutCaption->setObjectName(u"dbgBOutCaption"_s);
+    dbgBOutCaption->setAlignment(Qt::AlignCenter);
+    l->addWidget(dbgBOutCaption);
+    dbgBOut = new QTableView(panel);
+    dbgBOut->setObjectName(u"dbgBOut"_s);
+    dbgBOutModel = new wizbill::BillGridModel(main_.WizBills, dbgBOut);
+    dbgBOut->setModel(dbgBOutModel);
+    dbgBOut->setColumnHidden(0, true);
+    dbgBOut->setColumnHidden(5, true);
+    dbgBOut->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgBOut->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    dbgBOut->verticalHeader()->setDefaultSectionSize(forms::TwipsToPixels(255));
+    dbgBOut->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    dbgBOut->setFixedHeight(forms::TwipsToPixels(1900));
+    dbgBOut->installEventFilter(this);
+    dbgBOut->viewport()->installEventFilter(this);
+    l->addWidget(dbgBOut);
+    // The totals row under the grid.
+    auto* totals = new QFrame(panel);
+    totals->setStyleSheet(u"background: #e0e0e0;"_s);
+    auto* g = new QGridLayout(totals);
+    g->setContentsMargins(2, 0, 2, 0);
+    int column = 0;
+    for (int c : {0, 2, 3, 4, 6, 7, 8}) {
+        auto* label = new QLabel(c == 0 ? u"Totals Due: "_s : u"0.00 "_s, totals);
+        label->setObjectName(u"lblOutTot%1"_s.arg(c));
+        label->setFont(wizard::ArialFont(6.75));
+        label->setStyleSheet(u"color: #800000;"_s);
+        label->setAlignment(c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        lblOutTot[c] = label;
+        g->addWidget(label, 0, column++);
+    }
+    l->addWidget(totals);
+
+    dbgBOutModel->accept = [this](int col, const QString& value) {
+        if (Loading)
+            return true;
+        const auto refusal = wizbill::RefuseCell(col, value, EscrowAccount(), CrvnBas::Prefs.LateFeesOn);
+        if (!refusal)
+            return true;
+        forms::Beep();
+        forms::MsgBox(refusal->text, forms::vbInformation, refusal->title);
+        return false;
+    };
+    dbgBOutModel->changed = [this] { RefreshGridTotals(); };
+    forms::Events(dbgBOut)->OnGotFocus([this] { dbgBOut_GotFocus(); });
+
+    mnuPU = new QMenu(this);
+    mnuPU->setObjectName(u"mnuPU"_s);
+    mnuPUDelRow = mnuPU->addAction(u"Delete highlighted row"_s);
+    mnuPUCancel = mnuPU->addAction(u"Cancel"_s);
+    connect(mnuPUDelRow, &QAction::triggered, this,
+            forms::Guarded(QStringLiteral("mnuPUDelRow_Click"), [this] { mnuPUDelRow_Click(); }));
+    connect(mnuPUCancel, &QAction::triggered, this,
+            forms::Guarded(QStringLiteral("mnuPUCancel_Click"), [this] { mnuPUCancel_Click(); }));
+}
+
+int frmWizBillInfo::BillRows() const
+{
+    return int(main_.WizBills.size());
+}
+
+void frmWizBillInfo::RefreshGridTotals()
+{
+    const auto totals = wizbill::Totals(main_.WizBills);
+    for (int c : {2, 3, 4, 6, 7, 8})
+        lblOutTot[c]->setText(Standard(totals[c]) + u" "_s);
+    dbgBOutCaption->setText(wizbill::Caption(main_.WizBills, WizAcctNum));
+}
+
+void frmWizBillInfo::dbgBOut_GotFocus()
+{
+    if (Loading)
+        return;
+    if (BillRows() == 1 && !dbgBOut->currentIndex().isValid())
+        dbgBOut->setCurrentIndex(dbgBOutModel->index(0, 1));
+    LastField = dbgBOut;
+}
+
+// Enter walks the cells 1, 2, 3, 4, 6, 7 of a row, then column 1 of the next
+// row (the new-row line under the last).
+void frmWizBillInfo::GridEnter()
+{
+    QModelIndex at = dbgBOut->currentIndex();
+    if (!at.isValid())
+        at = dbgBOutModel->index(0, 1);
+    int row = at.row();
+    int col = at.column();
+    if (col >= 7) {
+        ++row;
+        col = 1;
+    } else {
+        col = col == 4 ? 6 : col + 1;
+    }
+    row = std::min(row, dbgBOutModel->rowCount() - 1);
+    dbgBOut->setCurrentIndex(dbgBOutModel->index(row, col));
+}
+
+void frmWizBillInfo::dbgBOut_MouseUp()
+{
+    bool editing = false;
+    for (const QWidget* editor : dbgBOut->viewport()->findChildren<QWidget*>())
+        editing = editing || editor->isVisible();
+    if (editing) {
+        forms::MsgBox(u"Please complete or cancel your current edits/entries first."_s, forms::vbInformation,
+                      u"Unable to proceed..."_s);
+        return;
+    }
+    const QModelIndex at = dbgBOut->currentIndex();
+    if (at.isValid())
+        dbgBOut->selectRow(at.row());
+    mnuPU->popup(QCursor::pos());
+}
+
+void frmWizBillInfo::mnuPUDelRow_Click()
+{
+    if (BillRows() <= 1) {
+        forms::Beep();
+        forms::MsgBox(u"You must have at least ONE row of data in the grid!"_s, forms::vbInformation,
+                      u"Unable to proceed..."_s);
+        return;
+    }
+    const QModelIndex at = dbgBOut->currentIndex();
+    if (at.isValid())
+        dbgBOutModel->RemoveBill(at.row());
+    dbgBOut->clearSelection();
+}
+
+void frmWizBillInfo::mnuPUCancel_Click()
+{
+    dbgBOut->clearSelection();
+}
+
+bool frmWizBillInfo::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == dbgBOut && e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            GridEnter();
+            return true;
+        }
+    }
+    if (watched == dbgBOut->viewport() && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        dbgBOut_MouseUp();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}

@@ -1,0 +1,147 @@
+#include "corvane/dialogs/WizardFrame.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/forms/Forms.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace wizard {
+
+QString Shown(const QString& text)
+{
+    QString s = text;
+    return s.replace(u"&&"_s, u"&"_s);
+}
+
+QFont ArialFont(double points, bool bold)
+{
+    QFont f(u"Arial"_s);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(ArialFont(6.75));
+    l->setStyleSheet(u"color: blue;"_s);
+    return l;
+}
+
+QLabel* Instruction(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(ArialFont(6.75));
+    l->setWordWrap(true);
+    return l;
+}
+
+QLineEdit* FieldBox(const QString& objectName, int maxLength, QWidget* parent, bool right)
+{
+    auto* e = new QLineEdit(parent);
+    e->setMaxLength(maxLength);
+    e->setAlignment(right ? Qt::AlignRight : Qt::AlignLeft);
+    e->setObjectName(objectName);
+    return e;
+}
+
+QGridLayout* FieldsGrid(QFrame* panel)
+{
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    static_cast<QVBoxLayout*>(panel->layout())->addLayout(grid);
+    return grid;
+}
+
+styledButton* SmallButton(const QString& objectName, const QString& caption, QWidget* parent)
+{
+    auto* b = new styledButton(parent);
+    b->setButtonType(3);
+    b->setColorScheme(styledButton::SystemColors);
+    b->setObjectName(objectName);
+    b->setCaption(caption);
+    b->setFixedSize(forms::TwipsToPixels(285), forms::TwipsToPixels(285));
+    return b;
+}
+
+styledButton* CalendarButton(const QString& objectName, QWidget* parent)
+{
+    styledButton* b = SmallButton(objectName, QString(), parent);
+    b->setToolTip(u"Click to choose a date from a popup calendar"_s);
+    return b;
+}
+
+Frame Build(QDialog& window, const QString& objectName, const QString& title, const std::vector<QString>& headers)
+{
+    Frame f;
+    window.setObjectName(objectName);
+    window.setWindowTitle(title);
+    window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint);
+    window.setFixedSize(forms::TwipsToPixels(7905), forms::TwipsToPixels(5340));
+    f.picture = new QFrame(&window);
+    f.picture->setObjectName(u"picWizard"_s);
+    f.picture->setAutoFillBackground(true);
+    f.picture->setStyleSheet(u"QFrame#picWizard { background: white; }"_s);
+    forms::SetTwipsGeometry(f.picture, 0, 0, 7920, 4575);
+    for (int step = 0; step < int(headers.size()); ++step) {
+        auto* panel = new QFrame(f.picture);
+        panel->setObjectName(u"frmStep%1"_s.arg(step));
+        panel->setStyleSheet(u"QFrame#frmStep%1 { background: white; }"_s.arg(step));
+        forms::SetTwipsGeometry(panel, 2500, 0, 5310, 4575);
+        panel->hide();
+        auto* box = new QVBoxLayout(panel);
+        box->setContentsMargins(4, 6, 6, 4);
+        box->setSpacing(4);
+        auto* header = new QLabel(Shown(headers[step]), panel);
+        header->setFont(ArialFont(12, true));
+        header->setObjectName(u"lblHeader%1"_s.arg(step));
+        auto* text = new QLabel(panel);
+        text->setFont(ArialFont(8.25));
+        text->setWordWrap(true);
+        box->addWidget(header);
+        box->addWidget(text);
+        f.steps.push_back(panel);
+        f.headers.push_back(header);
+        f.texts.push_back(text);
+    }
+    const auto make = [&window](const QString& name, const QString& caption, const QString& tip, int left) {
+        auto* b = new styledButton(&window);
+        b->setObjectName(name);
+        b->setButtonType(3);
+        b->setColorScheme(styledButton::SystemColors);
+        b->setCaption(caption);
+        b->setToolTip(tip);
+        forms::SetTwipsGeometry(b, left, 4800, 1095, 375);
+        return b;
+    };
+    f.back = make(u"cmdBack"_s, u"< &Back"_s, u"Return to previous step"_s, 2760);
+    f.next = make(u"cmdNext"_s, u"&Next >"_s, QString(), 3960);
+    f.help = make(u"cmdHelp"_s, u"&Help"_s, u"Display the respective Help file topic"_s, 5520);
+    f.cancel = make(u"cmdCancle"_s, u"&Cancel"_s, u"Discard any entries and close this Wizard"_s, 6720);
+    return f;
+}
+
+void SwapPanels(Frame& frame, int hide, int show, bool wide)
+{
+    if (hide >= 0 && hide < int(frame.steps.size()))
+        frame.steps[hide]->hide();
+    QFrame* panel = frame.steps[show];
+    if (wide)
+        forms::SetTwipsGeometry(panel, 0, 0, 7845, 4575);
+    else
+        forms::SetTwipsGeometry(panel, 2500, 0, 5310, 4575);
+    panel->show();
+    panel->raise();
+}
+
+} // namespace wizard

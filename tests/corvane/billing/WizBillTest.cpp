@@ -1,0 +1,689 @@
+// The New Billing Info Wizard driven from the Billing Info tab's wizard button
+// in add mode: every sequence forward and back, each step's refusals, Cancel,
+// Finish leaving the tab ready to save, and the Save writing the billing
+// record with the wizard's bills and contact in one transaction.
+#include "BillingFixture.h"
+
+#include "corvane/billing/WizBillGrid.h"
+#include "corvane/billing/frmWizBillInfo.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/transactions/frmCalcPymt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace billing_test;
+using testing_support::Click;
+using testing_support::Focus;
+using testing_support::TypeInto;
+namespace B = CrvnBas::col::BILLING;
+using W_ = frmWizBillInfo;
+
+namespace {
+
+const QString kIdle = "|Open the New Billing Info Wizard to simplify the billing setup";
+const QString kYourInfo =
+    "You can continue this account setup manually\r\nor click Cancel to return to the 'View' mode";
+
+// Today is 3/16/2026. D400 opened 1/10/2025 without escrow or contact;
+// E500 is an escrow account with a contact.
+std::vector<Row> WizardAccounts()
+{
+    return {Row{{"AcctNum", "D400"}, {"AcctName", "EVANS, DOT"}, {"OrigAmt", 12000.0}, {"CurrBal", 10000.0},
+                {"CurrRate", 8.0}, {"IntBasis", 0}, {"NoteDate", "2025-01-10"}, {"UnpdInt", 40.0},
+                {"OtherDue", 3.0}, {"LFDue", 0.0}, {"ActiveAC", 1}, {"EscrowAC", 0}},
+            Row{{"AcctNum", "E500"}, {"AcctName", "FOX & SON"}, {"OrigAmt", 5000.0}, {"CurrBal", 4000.0},
+                {"CurrRate", 6.0}, {"IntBasis", 0}, {"NoteDate", "2026-02-20"}, {"UnpdInt", 10.0},
+                {"ActiveAC", 1}, {"EscrowAC", 1}, {"Addr1", "5 Elm St"}}};
+}
+
+class WizBillTest : public BillingTest
+{
+protected:
+    void StartAdding(const QString& acct, const std::function<void(const QString&)>& prepare = {})
+    {
+        const QString path = MakeBook(WizardAccounts());
+        if (prepare)
+            prepare(path);
+        OpenActive(path);
+        SelectAccount(acct);
+        ShowTab(4);
+        W().cmdNewCan_Click(4);
+        ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
+    }
+    // Runs the wizard from its button; `walk` drives the shown wizard.
+    void RunWizard(const std::function<void(W_&)>& walk, bool cancelled = false)
+    {
+        ModalScript script;
+        script.Dialog("frmWizBillInfo", [&](QDialog& d) { walk(static_cast<W_&>(d)); });
+        if (cancelled)
+            script.MsgBox("For your information...", Exact(kYourInfo), forms::vbOK);
+        W().cmdWizardB_Click();
+        script.Verify();
+    }
+    static void Next(W_& w) { Click(w.cmdNext); }
+    static void Back(W_& w) { Click(w.cmdBack); }
+    static void Type(W_& w, int col, const QString& text) { TypeInto(w.txtBInfo(col), text); }
+    static QString Field(W_& w, int col) { return w.txtBInfo(col)->text(); }
+    // Empties a field as a user deleting its text does.
+    static void Clear(W_& w, int col)
+    {
+        Focus(w.txtBInfo(col));
+        w.txtBInfo(col)->selectAll();
+        QTest::keyClick(w.txtBInfo(col), Qt::Key_Delete);
+    }
+    // Steps 0 to 4 (and 5) with an address and a payment.
+    static void ToStep6(W_& w, const QString& payment = "250")
+    {
+        if (w.CurStep == 0)
+            Next(w);
+        Type(w, B::Addr1, "9 Oak Ave");
+        Type(w, B::CityStZip, "Springfield");
+        Next(w);
+        Next(w);
+        Next(w);
+        Type(w, B::PerPymt, payment);
+        Next(w);
+        if (w.CurStep == 5)
+            Next(w);
+        ASSERT_EQ(w.CurStep, 6);
+    }
+    // An existing account two months behind: the oldest bill of 2/10/2026
+    // unpaid and its principal of 200.00 still owed.
+    static void Behind(W_& w, int oldBills)
+    {
+        ToStep6(w);
+        Existing(w, oldBills);
+        Type(w, B::LastDue, "2/10/26");
+        Type(w, B::SchdBal, "9800");
+    }
+    static void Existing(W_& w, int oldBills)
+    {
+        Click(w.optNewExist(1));
+        Next(w);
+        ASSERT_EQ(w.CurStep, 8);
+        Click(w.optOldBills(oldBills));
+    }
+};
+
+} // namespace
+
+TEST_F(WizBillTest, NewAccountWalksForwardAndBackAndSaves)
+{
+    StartAdding("D400");
+    RunWizard([&](W_& w) {
+        EXPECT_EQ(w.windowTitle(), "New Billing Info Wizard  [D400 - EVANS, DOT]");
+        EXPECT_FALSE(w.cmdBack->isVisible());
+        EXPECT_EQ(Field(w, B::BillName), "EVANS, DOT");
+        // No contact lines: the address can go to the contact too.
+        EXPECT_FALSE(w.chkUse4Contact->isHidden());
+        EXPECT_TRUE(w.chkUse4Contact->isChecked());
+        EXPECT_EQ(w.cboFreq->currentText(), "Monthly");
+        EXPECT_EQ(w.cboDueDt->currentText(), "10th");
+        // The estimate from 1/10/2025 lies in the past: next month, on the due day.
+        EXPECT_EQ(Field(w, B::NextDue), "04/10/2026");
+        Next(w);
+        {
+            ModalScript script;
+            script.MsgBox("Please note...",
+                          Exact("The Address entries appear to be incomplete.\r\n\r\nDo you want to continue?"),
+                          forms::vbNo);
+            Next(w);
+        }
+        EXPECT_EQ(w.CurStep, 1);
+        ToStep6(w);
+        // Back from step 6 passes over the escrow step of an account without escrow.
+        Back(w);
+        EXPECT_EQ(w.CurStep, 4);
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 7);
+        EXPECT_TRUE(w.lblText[7]->text().endsWith("Monthly payments would be due on the 10th)"));
+        EXPECT_EQ(Field(w, B::NextDue), "04/10/2026");
+        Next(w);
+        EXPECT_EQ(w.CurStep, 11);
+        EXPECT_EQ(w.cmdNext->Caption(), "&Finish");
+        Back(w);
+        EXPECT_EQ(w.CurStep, 7);
+        EXPECT_EQ(w.cmdNext->Caption(), "&Next >");
+        Next(w);
+        Next(w); // Finish
+    });
+
+    EXPECT_EQ(forms::Tag(W().cmdWizardB), kIdle + "CONT");
+    EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
+    EXPECT_TRUE(CrvnBas::Book().EditChanged);
+    EXPECT_EQ(BInfo(B::BillName), "EVANS, DOT");
+    EXPECT_EQ(BInfo(B::Addr1), "9 Oak Ave");
+    EXPECT_EQ(BInfo(B::NextDue), "04/10/2026");
+    EXPECT_EQ(BInfo(B::PerPymt), "250.00");
+
+    W().cmdEditSave_Click(4);
+    EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_EQ(Count("BILLING", "AcctNum = 'D400'"), 1);
+    EXPECT_EQ(Query("SELECT NextDue FROM BILLING WHERE AcctNum = 'D400'").toDate(), QDate(2026, 4, 10));
+    EXPECT_DOUBLE_EQ(Query("SELECT PerPymt FROM BILLING WHERE AcctNum = 'D400'").toDouble(), 250.0);
+    EXPECT_EQ(Query("SELECT DueDate FROM BILLING WHERE AcctNum = 'D400'").toInt(), 10);
+    EXPECT_EQ(Count("BILLSOUT"), 0);
+    EXPECT_EQ(Query("SELECT Addr1 FROM CONTACT WHERE AcctNum = 'D400'").toString(), "9 Oak Ave");
+    EXPECT_EQ(Query("SELECT CityStZip FROM CONTACT WHERE AcctNum = 'D400'").toString(), "Springfield");
+    // The Save consumed the hand-over.
+    EXPECT_FALSE(forms::Tag(W().cmdWizardB).endsWith("CONT"));
+}
+
+TEST_F(WizBillTest, EscrowAccountPassesTheEscrowStep)
+{
+    StartAdding("E500");
+    RunWizard([&](W_& w) {
+        // The account has a contact: nothing to hand over to it.
+        EXPECT_TRUE(w.chkUse4Contact->isHidden());
+        EXPECT_EQ(Field(w, B::Addr1), "5 Elm St");
+        Next(w);
+        Type(w, B::CityStZip, "Springfield");
+        Next(w);
+        Next(w);
+        Next(w);
+        Type(w, B::PerPymt, "250");
+        Next(w);
+        ASSERT_EQ(w.CurStep, 5);
+        Type(w, B::InsEscro, "10");
+        Type(w, B::TaxEscro, "20.5");
+        Next(w);
+        EXPECT_EQ(Field(w, B::TotEscro), "30.50");
+        ASSERT_EQ(w.CurStep, 6);
+        Back(w);
+        EXPECT_EQ(w.CurStep, 5);
+        Next(w);
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 11);
+        Next(w);
+    });
+    EXPECT_EQ(forms::Tag(W().cmdWizardB), kIdle);
+    W().cmdEditSave_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_DOUBLE_EQ(Query("SELECT TotEscro FROM BILLING WHERE AcctNum = 'E500'").toDouble(), 30.5);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillAmt FROM BILLING WHERE AcctNum = 'E500'").toDouble(), 280.5);
+    EXPECT_EQ(Query("SELECT Addr1 FROM CONTACT WHERE AcctNum = 'E500'").toString(), "5 Elm St");
+}
+
+TEST_F(WizBillTest, ExistingCurrentAccountAddsNoBills)
+{
+    StartAdding("D400");
+    RunWizard([&](W_& w) {
+        ToStep6(w);
+        Existing(w, 0);
+        EXPECT_EQ(w.txtBInfo12->text(), "04/10/2026");
+        EXPECT_EQ(Field(w, B::LastDue), "04/10/2026");
+        EXPECT_EQ(Field(w, B::SchdBal), "10,000.00");
+        Next(w);
+        ASSERT_EQ(w.CurStep, 11);
+        Back(w);
+        EXPECT_EQ(w.CurStep, 8);
+        Next(w);
+        Next(w);
+    });
+    EXPECT_EQ(forms::Tag(W().cmdWizardB), "|BOUTCONT");
+    W().cmdEditSave_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_EQ(Count("BILLING"), 1);
+    EXPECT_EQ(Count("BILLSOUT"), 0);
+    EXPECT_EQ(Count("CONTACT", "AcctNum = 'D400'"), 1);
+}
+
+TEST_F(WizBillTest, LumpSumsBecomeOneBill)
+{
+    StartAdding("D400");
+    RunWizard([&](W_& w) {
+        Behind(w, 2);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 9);
+        // The defaults: the account's amounts due and the principal behind schedule.
+        EXPECT_EQ(Field(w, B::IntDue), "40.00");
+        EXPECT_EQ(Field(w, B::OtherDue), "3.00");
+        EXPECT_EQ(Field(w, B::PrinDue), "200.00");
+        EXPECT_FALSE(w.txtBInfo(B::EscroDue)->isEnabled());
+        Back(w);
+        EXPECT_EQ(w.CurStep, 8);
+        Next(w);
+        {
+            // More interest than the account has accrued: Cancel stays, No goes on.
+            Type(w, B::IntDue, "50");
+            ModalScript script;
+            script.MsgBox("Conflicting data...", Contains("The 'Billed Interest Due' entry (50.00) is greater"),
+                          forms::vbCancel);
+            Next(w);
+            EXPECT_EQ(w.CurStep, 9);
+            script.MsgBox("Conflicting data...", Contains("(40.00) ..."), forms::vbYes);
+            Next(w);
+        }
+        ASSERT_EQ(w.CurStep, 11);
+        EXPECT_EQ(Field(w, B::IntDue), "40.00");
+        Back(w);
+        EXPECT_EQ(w.CurStep, 9);
+        Next(w);
+        Next(w);
+    });
+    EXPECT_EQ(forms::Tag(W().cmdWizardB), "|BOUTCONT");
+    W().cmdEditSave_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+    ASSERT_EQ(Count("BILLSOUT", "AcctNum = 'D400'"), 1);
+    EXPECT_EQ(Query("SELECT BillDate FROM BILLSOUT").toDate(), QDate(2026, 2, 10));
+    EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT").toDouble(), 40.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillPrin FROM BILLSOUT").toDouble(), 200.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillOther FROM BILLSOUT").toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT SchdBal FROM BILLING").toDouble(), 9800.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT PrinDue FROM BILLING").toDouble(), 200.0);
+    EXPECT_EQ(Query("SELECT LastDue FROM BILLING").toDate(), QDate(2026, 2, 10));
+}
+
+TEST_F(WizBillTest, DetailedBillsFromTheGrid)
+{
+    StartAdding("D400");
+    CrvnBas::Prefs.LateFeesOn = true;
+    CrvnBas::Prefs.PastDueDays = 10;
+    RunWizard([&](W_& w) {
+        Behind(w, 1);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 10);
+        // The first bill starts from the oldest due date and the principal behind.
+        auto& bills = W().WizBills;
+        ASSERT_EQ(bills.size(), 1u);
+        EXPECT_EQ(bills[0][1].toString(), "02/10/2026");
+        EXPECT_EQ(bills[0][3].toString(), "200.00");
+        EXPECT_EQ(w.dbgBOutCaption->text(), "1 Bill Outstanding for Acct. D400");
+        QAbstractItemModel* m = w.dbgBOut->model();
+        ASSERT_EQ(m->rowCount(), 2); // the bill and the new-row line
+        {
+            // Escrow on an account without escrow is refused.
+            ModalScript script;
+            script.MsgBox("Entry not allowed...", Contains("Escrow payments were not enabled"), forms::vbOK);
+            EXPECT_FALSE(m->setData(m->index(0, 6), "5", Qt::EditRole));
+        }
+        EXPECT_TRUE(m->setData(m->index(0, 7), "15", Qt::EditRole));
+        EXPECT_TRUE(m->setData(m->index(1, 1), "3/10/26", Qt::EditRole));
+        EXPECT_TRUE(m->setData(m->index(1, 2), "20", Qt::EditRole));
+        EXPECT_TRUE(m->setData(m->index(1, 4), "1234.5", Qt::EditRole));
+        EXPECT_EQ(w.dbgBOutCaption->text(), "2 Bills Outstanding for Acct. D400");
+        EXPECT_EQ(w.lblOutTot[8]->text(), "1,469.50 ");
+        // Enter walks the cells and then the next row.
+        w.dbgBOut->setFocus();
+        w.dbgBOut->setCurrentIndex(m->index(0, 4));
+        QTest::keyClick(w.dbgBOut, Qt::Key_Return);
+        EXPECT_EQ(w.dbgBOut->currentIndex().column(), 6);
+        w.dbgBOut->setCurrentIndex(m->index(0, 7));
+        QTest::keyClick(w.dbgBOut, Qt::Key_Return);
+        EXPECT_EQ(w.dbgBOut->currentIndex().row(), 1);
+        EXPECT_EQ(w.dbgBOut->currentIndex().column(), 1);
+        Back(w);
+        EXPECT_EQ(w.CurStep, 8);
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 11);
+        EXPECT_EQ(Field(w, B::IntDue), "20.00");
+        EXPECT_EQ(Field(w, B::LtFeeDue), "15.00");
+        Next(w);
+    });
+    EXPECT_EQ(forms::Tag(W().cmdWizardB), "|BOUTCONT");
+    W().cmdEditSave_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+    ASSERT_EQ(Count("BILLSOUT", "AcctNum = 'D400'"), 2);
+    // A late fee without its date is due the past-due days after the bill.
+    EXPECT_EQ(Query("SELECT LtFeeDate FROM BILLSOUT WHERE BillDate = '2026-02-10'").toDate(), QDate(2026, 2, 20));
+    EXPECT_DOUBLE_EQ(Query("SELECT LtFeeAmt FROM BILLSOUT WHERE BillDate = '2026-02-10'").toDouble(), 15.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT WHERE BillDate = '2026-03-10'").toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillOther FROM BILLSOUT WHERE BillDate = '2026-03-10'").toDouble(), 1234.5);
+    EXPECT_TRUE(Query("SELECT LtFeeDate FROM BILLSOUT WHERE BillDate = '2026-03-10'").isNull());
+    EXPECT_DOUBLE_EQ(Query("SELECT LtFeeDue FROM BILLING").toDouble(), 15.0);
+    EXPECT_EQ(W().WizBills.size(), 1u);
+}
+
+TEST_F(WizBillTest, AFailedBillSavesNothing)
+{
+    StartAdding("D400", [](const QString& path) {
+        dao::Database db = dao::Database::Open(path);
+        db.Execute("CREATE TRIGGER no_bills BEFORE INSERT ON BILLSOUT BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        db.Close();
+    });
+    RunWizard([&](W_& w) {
+        Behind(w, 2);
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 11);
+        Next(w);
+    });
+    {
+        ModalScript script;
+        script.MsgBox("Error saving data", Contains("Nothing was saved: 1 Outstanding Bill could not be saved"),
+                      forms::vbOK);
+        W().cmdEditSave_Click(4);
+    }
+    EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
+    EXPECT_EQ(Count("BILLING"), 0);
+    EXPECT_EQ(Count("CONTACT", "AcctNum = 'D400'"), 0);
+    EXPECT_EQ(forms::Tag(W().cmdWizardB), "|BOUTCONT");
+    EXPECT_EQ(BInfo(B::Addr1), "9 Oak Ave");
+}
+
+TEST_F(WizBillTest, StepRefusals)
+{
+    StartAdding("D400");
+    RunWizard([&](W_& w) {
+        Next(w);
+        {
+            // Both the name and the address missing: one question naming both.
+            Clear(w, B::BillName);
+            ModalScript script;
+            script.MsgBox("Please note...",
+                          Exact("The Mailing Name and Address entries appear to be incomplete.\r\n\r\n"
+                                "Do you want to continue?"),
+                          forms::vbNo);
+            Next(w);
+            EXPECT_EQ(w.CurStep, 1);
+            EXPECT_EQ(QApplication::focusWidget(), w.txtBInfo(B::BillName));
+        }
+        Type(w, B::BillName, "EVANS, DOT");
+        Type(w, B::Addr1, "9 Oak Ave");
+        Type(w, B::CityStZip, "Springfield");
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 3);
+        {
+            Click(w.chkInclInt);
+            Click(w.chkIntOnly);
+            ModalScript script;
+            script.MsgBox("Conflicting entries...", Contains("'Interest Only' option requires"), forms::vbNo);
+            Next(w);
+            EXPECT_EQ(w.CurStep, 3);
+            script.MsgBox("Conflicting entries...", Contains("'Interest Only' option requires"), forms::vbYes);
+            Next(w);
+            EXPECT_TRUE(w.chkInclInt->isChecked());
+            EXPECT_EQ(Field(w, B::SchdBal), W_::kIntOnlyBalance);
+        }
+        ASSERT_EQ(w.CurStep, 4);
+        Back(w);
+        {
+            // Interest-only switched off again: a reminder of the payment.
+            ModalScript script;
+            Click(w.chkIntOnly);
+            script.MsgBox("Check corresponding data...",
+                          Exact("Please enter the 'Periodic Payment to be billed' on the next screen."), forms::vbOK);
+            Next(w);
+            script.Verify();
+            EXPECT_EQ(Field(w, B::SchdBal), "0.00");
+        }
+        ASSERT_EQ(w.CurStep, 4);
+        {
+            // No periodic payment: No keeps the user in the field.
+            Type(w, B::PerPymt, "0");
+            ModalScript script;
+            script.MsgBox("Please confirm entry", Contains("You have not entered a 'Periodic Payment"), forms::vbNo);
+            Focus(w.txtBInfo(B::MatyDate));
+            script.Verify();
+            EXPECT_EQ(QApplication::focusWidget(), w.txtBInfo(B::PerPymt));
+            Type(w, B::PerPymt, "250");
+            Type(w, B::MatyDate, "13/45/2026");
+            script.MsgBox("Date Input Error...", Contains(""), forms::vbOK)
+                .MsgBox("Invalid date entry...",
+                        Exact("The 'Maturity Date' field must be filled in with a valid date (or left blank)."),
+                        forms::vbOK);
+            Next(w);
+            EXPECT_EQ(w.CurStep, 4);
+        }
+        Clear(w, B::MatyDate);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 6);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 7);
+        {
+            Clear(w, B::NextDue);
+            ModalScript script;
+            script.MsgBox("REQUIRED FIELD", Contains("Missing date in Next Payment Due field"), forms::vbOK)
+                .MsgBox("Required entry", Exact("The 'First Payment Due' field must be filled in with a valid date."),
+                        forms::vbOK);
+            Next(w);
+            EXPECT_EQ(w.CurStep, 7);
+        }
+        Type(w, B::NextDue, "4/10/26");
+        Back(w);
+        Existing(w, 2);
+        {
+            // Not current, yet the dates are the same.
+            ModalScript script;
+            script.MsgBox("Conflicting entries", Contains("not current but the Next- and Oldest Payment Due dates are "
+                                                          "the same!"),
+                          forms::vbOK);
+            Next(w);
+            EXPECT_EQ(w.CurStep, 8);
+        }
+        {
+            Click(w.optOldBills(0));
+            Type(w, B::SchdBal, "9000");
+            ModalScript script;
+            script.MsgBox("Conflicting entries...",
+                          Contains("'Account is current' but the 'Scheduled Balance' field does not match"),
+                          forms::vbOK);
+            Next(w);
+            EXPECT_EQ(w.CurStep, 8);
+        }
+        {
+            Type(w, B::LastDue, "4/20/26");
+            ModalScript script;
+            script.MsgBox("Inconsistent dates...", Contains("Oldest Due Date [04/20/2026] is LATER"), forms::vbOK);
+            Focus(w.txtBInfo(B::SchdBal));
+            script.Verify();
+            EXPECT_EQ(QApplication::focusWidget(), w.txtBInfo(B::LastDue));
+            script.MsgBox("New Billing Info Wizard", Exact("Are you sure you want to exit the Wizard?"),
+                          forms::vbYes);
+            Click(w.cmdCancle);
+        }
+    },
+              true);
+}
+
+TEST_F(WizBillTest, CancelFromStepZeroAndLater)
+{
+    StartAdding("D400");
+    RunWizard([&](W_& w) { Click(w.cmdCancle); }, true);
+    EXPECT_EQ(forms::Tag(W().cmdWizardB), kIdle);
+    EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
+    EXPECT_EQ(BInfo(B::AcctNum), "D400");
+
+    RunWizard(
+        [&](W_& w) {
+            Next(w);
+            Type(w, B::Addr1, "changed");
+            ModalScript script;
+            script.MsgBox("New Billing Info Wizard", Exact("Are you sure you want to exit the Wizard?"),
+                          forms::vbNo);
+            Click(w.cmdCancle);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(Field(w, B::Addr1), "changed");
+            // The title bar's close box is Cancel too.
+            script.MsgBox("New Billing Info Wizard", Exact("Are you sure you want to exit the Wizard?"),
+                          forms::vbYes);
+            w.close();
+        },
+        true);
+    EXPECT_EQ(forms::Tag(W().cmdWizardB), kIdle);
+    EXPECT_NE(BInfo(B::Addr1), "changed");
+    EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
+}
+
+TEST_F(WizBillTest, DueDayCalculatorAndDateKeys)
+{
+    StartAdding("D400");
+    RunWizard([&](W_& w) {
+        Next(w);
+        Type(w, B::Addr1, "9 Oak Ave");
+        Type(w, B::CityStZip, "Springfield");
+        Next(w);
+        ASSERT_EQ(w.CurStep, 2);
+        // An estimated next due date follows another due day.
+        Focus(w.cboDueDt);
+        w.cboDueDt->setCurrentIndex(19);
+        Focus(w.cboFreq);
+        EXPECT_EQ(Field(w, B::NextDue), "04/20/2026");
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 4);
+        // Plus on an empty date field gives tomorrow, minus then today.
+        Focus(w.txtBInfo(B::MatyDate));
+        QTest::keyClick(w.txtBInfo(B::MatyDate), '+');
+        EXPECT_EQ(Field(w, B::MatyDate), "03/17/2026");
+        QTest::keyClick(w.txtBInfo(B::MatyDate), '-');
+        EXPECT_EQ(Field(w, B::MatyDate), "03/16/2026");
+        Clear(w, B::MatyDate);
+        // The payment calculator hands its payment to the field.
+        QString calculated;
+        {
+            ModalScript script;
+            script.Dialog("Periodic Payment Calculator", [&](QDialog& d) {
+                auto& c = static_cast<frmCalcPymt&>(d);
+                TypeInto(c.txtLCTerm(0), "10");
+                Click(c.cmdCalc);
+                calculated = c.txtLCPymt->text();
+                Click(c.cmdCopy);
+            });
+            Click(w.cmdCalcPymt);
+        }
+        ASSERT_FALSE(calculated.isEmpty());
+        EXPECT_EQ(Field(w, B::PerPymt), calculated);
+        EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::PerPymt].toDouble(),
+                         rt::ParseCurrency(calculated).value_or(-1));
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 7);
+        // A first payment typed by the user: another due day asks before it moves the date.
+        Type(w, B::NextDue, "4/15/26");
+        Focus(w.cmdHelp);
+        Back(w);
+        Back(w);
+        Back(w);
+        Back(w);
+        ASSERT_EQ(w.CurStep, 2);
+        {
+            ModalScript script;
+            script.MsgBox("Adjust Next Payent Due date?",
+                          Contains("The 'Next Payment Due' entry (04/15/2026) reflects a different \"day\" than your "
+                                   "'Normal Pymt. Date' selection (20th)"),
+                          forms::vbCancel);
+            Focus(w.cboDueDt);
+            Focus(w.cboFreq);
+        }
+        EXPECT_EQ(w.cboDueDt->currentText(), "15th");
+        EXPECT_EQ(Field(w, B::NextDue), "04/15/2026");
+        ModalScript script;
+        script.MsgBox("New Billing Info Wizard", Exact("Are you sure you want to exit the Wizard?"), forms::vbYes);
+        Click(w.cmdCancle);
+    },
+              true);
+}
+
+// ---- Import of an amortization file ----------------------------------------------------------
+
+namespace {
+
+QByteArray FwdFile(const QString& version, int freq, const QString& first, const QString& escrow)
+{
+    QStringList lines{version, "h", "h", "h", "h", QString::number(freq) + ",0", first, "512.34", "1,2", "l", "l"};
+    lines << "0,0,0,a,b,0," + escrow + ",0,x,x,x,x,x,x,7";
+    lines << "l";
+    lines << "p,p,p,p,p,\"SMITH, JOHN\",9 Oak Ave,,Springfield,1,z,z,z";
+    return lines.join("\r\n").toUtf8() + "\r\n";
+}
+
+} // namespace
+
+TEST_F(WizBillTest, ImportFillsTheEntries)
+{
+    testing_support::TempDir dir;
+    struct Case {
+        const char* name;
+        int freq;
+        const char* escrow;
+        const char* frequency;
+        const char* dueDay;
+    };
+    const Case cases[] = {{"code 1, no escrow", 1, "0,0,0", "Bi-Weekly", "Monday"},
+                          {"code 6, escrow discarded", 6, "100,50,25", "Semi-Mthly", "5th & 20th"},
+                          {"code 9", 9, "0,0,0", "Weekly", "Monday"}};
+    StartAdding("D400");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.write(QStringLiteral("loan%1.FWD").arg(c.freq),
+                                       FwdFile("7.5", c.freq, "04/05/2026", QString::fromUtf8(c.escrow)));
+        RunWizard(
+            [&](W_& w) {
+                ModalScript script;
+                script.OpenFile("Open", path);
+                if (QString::fromUtf8(c.escrow) != "0,0,0")
+                    script.MsgBox("Escrow amounts discarded...", Contains("These escrow amounts will be ignored"),
+                                  forms::vbOK);
+                script.MsgBox("Import completed", Contains("Data has been imported"), forms::vbOK);
+                Click(w.cmdImport);
+                script.Verify();
+                EXPECT_EQ(Field(w, B::BillName), "SMITH, JOHN");
+                EXPECT_EQ(Field(w, B::CityStZip), "Springfield");
+                EXPECT_EQ(w.cboFreq->currentText(), QString::fromUtf8(c.frequency));
+                EXPECT_EQ(w.cboDueDt->currentText(), QString::fromUtf8(c.dueDay));
+                EXPECT_EQ(Field(w, B::PerPymt), "512.34");
+                EXPECT_EQ(Field(w, B::NextDue), "04/05/2026");
+                EXPECT_EQ(Field(w, B::TotEscro), "0.00");
+                EXPECT_FALSE(w.NextDueEstimated);
+                EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::BillAmt].toDouble(), 512.34);
+                script.MsgBox("New Billing Info Wizard", Exact("Are you sure you want to exit the Wizard?"),
+                              forms::vbYes);
+                Next(w);
+                Click(w.cmdCancle);
+            },
+            true);
+    }
+}
+
+TEST_F(WizBillTest, ImportRefusals)
+{
+    testing_support::TempDir dir;
+    const QByteArray good = FwdFile("7.5", 2, "04/05/2026", "0,0,0");
+    const QString text = dir.write("loan.txt", good);
+    const QString old = dir.write("old.fwd", FwdFile("5.9", 2, "04/05/2026", "0,0,0"));
+    const QString cut = dir.write("cut.fwd", good.left(good.indexOf("1,2")));
+    StartAdding("D400");
+    RunWizard(
+        [&](W_& w) {
+            ModalScript script;
+            script.OpenFile("Open", text)
+                .MsgBox("Invalid File Type",
+                        Exact("The selected file - loan.txt - is not a Ferrowind (.fwd) file.  Please try again."),
+                        forms::vbOK)
+                .OpenFile("Open", "");
+            Click(w.cmdImport);
+            script.OpenFile("Open", old)
+                .MsgBox("Unable to import data",
+                        Exact("Sorry ... only version 6 and higher of the Ferrowind files can be imported."),
+                        forms::vbOK)
+                .MsgBox("Import failed...", Exact("The requested data was not loaded."), forms::vbOK);
+            Click(w.cmdImport);
+            script.OpenFile("Open", cut)
+                .MsgBox("which ERROR",
+                        Exact("Error loading cut.fwd ...\r\nItem 10 (a schedule setting) is missing: the file ends "
+                              "too early."),
+                        forms::vbOK)
+                .MsgBox("Import failed...", Exact("The requested data was not loaded."), forms::vbOK);
+            Click(w.cmdImport);
+            script.Verify();
+            // Nothing was filled.
+            EXPECT_EQ(Field(w, B::BillName), "EVANS, DOT");
+            EXPECT_EQ(Field(w, B::PerPymt), "0.00");
+            EXPECT_EQ(w.cboFreq->currentText(), "Monthly");
+            EXPECT_TRUE(w.NextDueEstimated);
+            Click(w.cmdCancle);
+        },
+        true);
+}
