@@ -6,6 +6,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/billing/BillRun.h"
+#include "corvane/billing/BillRunWindow.h"
 #include "corvane/billing/PrntBills.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/frame/CrvnBas.h"
@@ -33,6 +34,10 @@ namespace {
 
 const QString kCalculating = u"Calculating and printing bills ...\r\nDO NOT INTERRUPT!\r\n\r\nUpdating account number "_s;
 
+} // namespace
+
+namespace billing {
+
 long TableRows(dao::Database& db, const QString& table)
 {
     try {
@@ -54,9 +59,7 @@ QVariant ListBookmark(dao::DataControl* dc)
     return QVariant();
 }
 
-// The preview of a bills print file: the report font capped at 10 points
-// while it is open. True when it reached the printer.
-bool ShowBillsFile(QWidget* owner, const QString& fileName, int count)
+bool PreviewBillsFile(QWidget* owner, const QString& fileName, int count)
 {
     preview::ReportRequest request;
     request.code = fileName;
@@ -70,7 +73,7 @@ bool ShowBillsFile(QWidget* owner, const QString& fileName, int count)
     return result.printed;
 }
 
-} // namespace
+} // namespace billing
 
 void Corvane::ConnectBillRunHandlers()
 {
@@ -94,7 +97,7 @@ bool Corvane::PrintMask()
                   "mask as many times as necessary to align the top of form for your printer.\r\n\r\nClick the CLOSE "
                   "button on that screen to exit the Print Preview and begin calculating the new bills."_s,
                   forms::vbInformation, u"For your information..."_s);
-    ShowBillsFile(this, billing::kMaskFile, 3);
+    billing::PreviewBillsFile(this, billing::kMaskFile, 3);
     return true;
 }
 
@@ -116,7 +119,7 @@ billing::BillRunOutcome Corvane::RunBillRun(const billing::BillRunChoices& choic
         return out;
     }
 
-    const QVariant bookmark = ListBookmark(dcCust);
+    const QVariant bookmark = billing::ListBookmark(dcCust);
     Book().CustBookmark = bookmark;
     billing::BillRunOptions options = billing::BillRunOptionsFromPrefs(choices.through);
     options.duplicates = choices.duplicates;
@@ -191,7 +194,7 @@ bool Corvane::PreviewNewBills(const QString& fileName, int count)
     wait.SetMessage(u"Preparing new bills for printing...\r\nDO NOT INTERRUPT!"_s);
     wait.StartBar(u"0%"_s);
     wait.ShowOn(this);
-    const bool printed = ShowBillsFile(this, fileName, count);
+    const bool printed = billing::PreviewBillsFile(this, fileName, count);
     HoldIt::Unload();
     if (printed)
         forms::SetTag(mnuReptBills, u"PRTD"_s);
@@ -205,8 +208,8 @@ void Corvane::mnuReptBillsNew_Click()
         forms::Beep();
         return;
     }
-    const QString noRecords = TableRows(db_, u"LNCUST"_s) == 0   ? u"No Customer records in file!"_s
-                              : TableRows(db_, u"BILLING"_s) == 0 ? u"No Billing Info records in file!"_s
+    const QString noRecords = billing::TableRows(db_, u"LNCUST"_s) == 0   ? u"No Customer records in file!"_s
+                              : billing::TableRows(db_, u"BILLING"_s) == 0 ? u"No Billing Info records in file!"_s
                                                                   : QString();
     if (!noRecords.isEmpty()) {
         forms::MsgBox(noRecords, forms::vbInformation, u"Unable to Proceed"_s);

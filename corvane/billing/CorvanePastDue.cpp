@@ -7,6 +7,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/billing/BillRun.h"
+#include "corvane/billing/BillRunWindow.h"
 #include "corvane/billing/LateFeeAssessment.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/frame/CrvnBas.h"
@@ -29,16 +30,6 @@ namespace {
 
 const QString kNoBills = u"No outstanding bills currently in file."_s;
 const QString kAborted = u"Procedure aborted..."_s;
-
-long CountOf(dao::Database& db, const QString& table)
-{
-    try {
-        dao::Recordset rs = db.OpenRecordset(u"Select Count(*) FROM "_s + table);
-        return rs.EOF_() ? 0 : rs.Value(0).toLongLong();
-    } catch (const dao::Error&) {
-        return 0;
-    }
-}
 
 void ShowPercent(long done, long total)
 {
@@ -64,16 +55,10 @@ void Corvane::mnuReptBillsPD_Click()
         return;
     }
     const QString path = billing::BillsFilePath(billing::kPastDueFile, App.DataDir, App.AppDir);
-    QVariant bookmark;
-    try {
-        const dao::Recordset& rs = dcCust->GetRecordset();
-        if (rs.IsOpen() && !rs.BOF() && !rs.EOF_())
-            bookmark = QVariant(rs.GetBookmark());
-    } catch (const dao::Error&) {
-    }
+    const QVariant bookmark = billing::ListBookmark(dcCust);
 
     bool assess = false;
-    const bool haveBills = CountOf(db_, u"BILLSOUT"_s) > 0;
+    const bool haveBills = billing::TableRows(db_, u"BILLSOUT"_s) > 0;
     if (!haveBills) {
         forms::MsgBox(kNoBills, forms::vbInformation, kAborted);
     } else if (Prefs.LateFeesOn) {
@@ -119,7 +104,7 @@ void Corvane::mnuReptBillsPD_Click()
         }
 
         if (!stopped) {
-            if (CountOf(db_, u"BILLING"_s) == 0) {
+            if (billing::TableRows(db_, u"BILLING"_s) == 0) {
                 HoldIt::Unload();
                 forms::MsgBox(u"No Billing Info records currently in file."_s, forms::vbInformation, kAborted);
             } else {

@@ -5,10 +5,10 @@
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
+#include "corvane/billing/BillRunWindow.h"
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/billing/ShowBills.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/preview/ReportRequest.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
@@ -33,15 +33,7 @@ void PreviewReprint(QWidget* owner, const QString& fileName, int count)
     wait.SetMessage(u"Setting report parameters ...\r\n"_s);
     wait.StartBar(u"- - -"_s);
     wait.ShowOn(owner);
-    preview::ReportRequest request;
-    request.code = fileName;
-    request.rowCount = count;
-    request.variant = u"BILLP"_s;
-    const float fontSize = Prefs.RptFontSize;
-    if (Prefs.RptFontSize >= 12)
-        Prefs.RptFontSize = 10;
-    preview::ShowReport(request, owner);
-    Prefs.RptFontSize = fontSize;
+    billing::PreviewBillsFile(owner, fileName, count);
     HoldIt::Unload();
 }
 
@@ -111,13 +103,7 @@ void Corvane::mnuReptBillsOld_Click()
         return;
     }
 
-    QVariant bookmark;
-    try {
-        const dao::Recordset& rs = dcCust->GetRecordset();
-        if (rs.IsOpen() && !rs.BOF() && !rs.EOF_())
-            bookmark = QVariant(rs.GetBookmark());
-    } catch (const dao::Error&) {
-    }
+    const QVariant bookmark = billing::ListBookmark(dcCust);
     Book().CustBookmark = bookmark;
     setEnabled(false);
     forms::SetTag(mnuReptBills, QString());

@@ -193,6 +193,35 @@ TEST_F(BillRunWindowTest, PastDueNoticesFromTheMenuAddTheEscrowDue)
     EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$365.00"));
 }
 
+// With late fees on and the assessment chosen, P1's bill of 05/15/2007
+// (no fee yet, flat fee 10.00) is charged on 05/25/2007 before the notices:
+// late fees 15.00 + 10.00, the notice's total 375.00.
+TEST_F(BillRunWindowTest, PastDueNoticesAfterTheAssessmentShowTheNewFee)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = MakeBook();
+    RawSql(book, "UPDATE BILLSOUT SET LtFeeAmt = 0; UPDATE BILLING SET ChgLtFees = 1 WHERE AcctNum = 'P1'");
+    OpenBook(book);
+    Prefs.LateFeesOn = true;
+    Prefs.LateFeePct = false;
+    Prefs.LateFeeAmt = 10;
+    const QString file = QFileInfo(book).dir().filePath("~pstdue.tmp");
+    QStringList lines;
+    ModalScript script;
+    script.MsgBox("Print Past Due Notices", Contains("Would you like me to calculate these amounts"), forms::vbYes)
+        .Dialog("PrntPrevu", ClosePreview(file, &lines))
+        .MsgBox("Please note...", Contains("1 Past Due notice generated"), forms::vbNo);
+    W().mnuReptBillsPD_Click();
+    script.Verify();
+    EXPECT_TRUE(lines.contains("||Total Late Fee(s) Due:|25.00"));
+    EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$375.00"));
+    W().CloseDatabase();
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT").toDouble(), 10.0);
+    EXPECT_EQ(DateValue(Cell(book, "SELECT LtFeeDate FROM BILLSOUT")), QDate(2007, 5, 25));
+    EXPECT_EQ(Cell(book, "SELECT TranDescr FROM LNTRAN").toString(), "CHARGE LATE FEE DUE");
+    EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLHIST").toInt(), 1);
+}
+
 TEST_F(BillRunWindowTest, ReprintOldBillsListsTheHistoryAndWritesTheChosen)
 {
     rt::ClockOverride clock(kToday);
