@@ -63,8 +63,9 @@ ShowBills::ShowBills(Corvane& main, dao::Database& db, std::vector<QVariantList>
     forms::SetTwipsGeometry(cmdBPay[1], 7560, 5520, 1455, 375);
 
     for (int i = 0; i < 2; ++i)
-        connect(cmdBPay[size_t(i)], &styledButton::Click, this, [this, i] { cmdBPay_Click(i); });
-    connect(lstBills, &QListWidget::itemSelectionChanged, this, &ShowBills::lstBills_Click);
+        forms::Events(cmdBPay[size_t(i)])->OnClick([this, i] { cmdBPay_Click(i); });
+    connect(lstBills, &QListWidget::itemSelectionChanged, this,
+            forms::Guarded(QStringLiteral("lstBills_Click"), [this] { lstBills_Click(); }));
     Form_Load();
 }
 
