@@ -179,7 +179,7 @@ TEST_F(BillsOutTest, DeletePaidBillsOfAllAccounts)
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(W().dcBillOut->RecordSource(),
               "Select * FROM BILLSOUT WHERE AcctNum = '" + CrvnBas::Book().CurAcctNum.trimmed() +
-                  "' ORDER BY BillDate;");
+                  "' ORDER BY BillDate, rowid;");
 
     // Nothing paid left: nothing deleted, STATS as it was.
     RawSql(path, "UPDATE STATS SET BoutTabl = NULL");
