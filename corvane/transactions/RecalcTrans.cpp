@@ -152,7 +152,8 @@ void Corvane::WriteRecalculated(const std::vector<QVariantList>& rows, int from,
             try {
                 rs.SetAbsolutePosition(from + k);
                 TranRec.Working() = row;
-                written = SaveTranRec(saveEdit, false, err);
+                // The table's date is stamped once for the whole run, with the first row.
+                written = k == 0 ? SaveTranRec(saveEdit, false, err) : SaveTranRecUnstamped(saveEdit, false, err);
             } catch (const dao::Error& e) {
                 err = int(e.Number());
             }
