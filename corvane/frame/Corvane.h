@@ -424,10 +424,14 @@ public:
     // among them in `current`; the list stays on that link. Throws dao::Error.
     std::vector<QVariantList> ReadTranChain(int& current);
     // Writes recalculated links (from position `from` of the list) and the
-    // account in one database transaction after `firstStep` (a deletion);
-    // error 0, or -1 when the user cancelled and nothing was written.
+    // account in one database transaction (nested in the deletion's when
+    // `afterDelete`); error 0, or -1 when the user cancelled and nothing was
+    // written.
     void WriteRecalculated(const std::vector<QVariantList>& rows, int from, const QVariantList& account,
-                           const std::function<bool(int&)>& firstStep, int& error);
+                           bool afterDelete, int& error);
+    // The transaction tab after a deletion: view mode on the successor (or
+    // the last link, or no link), the captions, buttons and menus.
+    void FinishTranDelete(bool successor);
     // The account tabs and their copies show the CustRec working copy, now saved.
     void ShowPostedAccount();
     // Fills the detail tab's status box, total and labels from the buffers.

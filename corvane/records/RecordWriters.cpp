@@ -242,7 +242,8 @@ bool ChangeRow(const std::function<void()>& write, int statsCol, const QString& 
     try {
         dao::Transaction tx(Db());
         write();
-        StampStats(statsCol);
+        if (statsCol >= 0)
+            StampStats(statsCol);
         tx.Commit();
         return true;
     } catch (const dao::Error& e) {
@@ -350,6 +351,12 @@ bool SaveTranRec(int action, bool showErrors, int& errNum)
     TraceGuard trace("CrvnBas!Func SaveTranRec", action, showErrors, errNum);
     return SaveRow(MainWindowData().dcTran, TranRec, col::LNTRAN::AcctNum, col::STATS::TranTabl, action,
                    showErrors, errNum, trace);
+}
+
+bool SaveTranRecUnstamped(int action, bool showErrors, int& errNum)
+{
+    TraceGuard trace("CrvnBas!Func SaveTranRec", action, showErrors, errNum);
+    return SaveRow(MainWindowData().dcTran, TranRec, col::LNTRAN::AcctNum, -1, action, showErrors, errNum, trace);
 }
 
 bool SaveBInfRec(int action, bool showErrors, int& errNum)

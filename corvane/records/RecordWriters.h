@@ -35,6 +35,9 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum);
 // Write the working copy as a new row (action 2) or over the current row of
 // the data control (any other action), and stamp the table's STATS column.
 bool SaveTranRec(int action, bool showErrors, int& errNum); // LNTRAN, dcTran, TranTabl
+// The same without the stamp, for a run of rows written in one database
+// transaction that stamps TranTabl once (StampTableDate).
+bool SaveTranRecUnstamped(int action, bool showErrors, int& errNum);
 bool SaveBInfRec(int action, bool showErrors, int& errNum); // BILLING, dcBillInfo, BillTabl
 bool SaveBOutRec(int action, bool showErrors, int& errNum); // BILLSOUT, dcBillOut, BoutTabl
 

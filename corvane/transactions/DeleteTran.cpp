@@ -1,11 +1,16 @@
 // Deleting the displayed transaction: the confirmation, the account without
-// the link, the link deleted and its successors re-chained, all in one
-// database transaction.
+// the link, the link deleted and its successors re-chained and recalculated,
+// all in one database transaction: a failed write answered Cancel, or a
+// failed accrual, leaves the file as it was.
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/app/Trace.h"
+#include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/accounts/AccountTabs.h"
+#include "corvane/accounts/NamedControls.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
 #include "corvane/transactions/Recalc.h"
 
 #include "controls/button/styledButton.h"
@@ -14,8 +19,12 @@
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -62,68 +71,145 @@ void Corvane::cmdDelTran_Click()
         return;
     }
 
-    const bool floating = optRtType(1)->isChecked();
+    // ---- 2. and 3. The account without the link (a copy until the deletion is written) ----------
+    const QVariantList saved = CustRec.Working();
     const QVariantList account =
-        RemoveLink(CustRec.Working(), links, index, floating, Book().CurrPostYr);
-    std::vector<QVariantList> rows;
-    QVariantList after = account;
-    if (!last) {
-        RecalcInput in;
-        in.links = links;
-        in.links.erase(in.links.begin() + index);
-        in.from = index;
-        in.first = in.links[index];
-        SetPredecessor(in.first, ChainOf(links[index]));
-        in.account = account;
-        in.floatingAccount = floating;
-        in.postYear = Book().CurrPostYr;
-        in.intBasis = CustRec.Working()[C::IntBasis].toInt();
-        in.daysInYear = Book().DaysInYear;
-        const RecalcResult r = Recalculate(in);
-        if (r.error != 0) {
-            forms::MsgBox(u"An error was encountered while recalculating the interest accrual for acct. "_s +
-                              CustRec.Working()[C::AcctNum].toString().trimmed() + u":\nError #"_s +
-                              QString::number(r.error) + u" - "_s + AccrualErrorText(int16_t(r.error)) +
-                              u"\n\nNothing was deleted."_s,
-                          forms::vbExclamation, u"Recalc error..."_s);
-            return;
-        }
-        rows = r.links;
-        after = r.account;
-    }
-    int error = 0;
-    const auto remove = [&rs, index](int& err) {
+        RemoveLink(saved, links, index, optRtType(1)->isChecked(), Book().CurrPostYr);
+    const QString acct = saved[C::AcctNum].toString().trimmed();
+
+    // ---- 4. The deletion, and everything after it, in one database transaction ------------------
+    std::optional<dao::Transaction> tx;
+    const auto restore = [&] {
+        tx.reset(); // rolls back
+        CustRec.Working() = saved;
+        CustRec.CopyWorkingToSaved();
         try {
-            rs.SetAbsolutePosition(index);
-            rs.Delete();
             rs.Requery();
-            return true;
-        } catch (const dao::Error& e) {
-            err = int(e.Number());
-            return false;
+            rs.SetAbsolutePosition(index);
+        } catch (const dao::Error&) {
         }
+        TranRec.Working() = links[index];
+        TranRec.Saved() = links[index];
+        const bool wasPopulating = Populating;
+        Populating = true;
+        PopTran(1);
+        Populating = wasPopulating;
+        if (FocusCtl != nullptr)
+            FocusCtl->setFocus();
     };
+    try {
+        tx.emplace(Db());
+        rs.SetAbsolutePosition(index);
+        rs.Delete();
+        StampTableDate(col::STATS::TranTabl);
+        rs.Requery();
+    } catch (const dao::Error& e) {
+        restore();
+        forms::MsgBox(u"Unable to delete record ... please investigate error and try again."_s + u"\n\n"_s +
+                          u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description(),
+                      forms::vbInformation, u"Record deletion failed!"_s);
+        return;
+    }
+    CustRec.Working() = account;
+
+    int error = 0;
     {
         forms::WaitCursor hourglass;
-        ShowWait(u"Recalculating Transactions for account "_s + CustRec.Working()[C::AcctNum].toString().trimmed() +
-                 u"\n\nDO NOT INTERRUPT!"_s);
-        WriteRecalculated(rows, index, after, remove, error);
-        HideWait();
+        if (!last) {
+            // ---- 6. The successor re-chained to the deleted link's predecessor, then recalculated --
+            try {
+                rs.SetAbsolutePosition(index);
+            } catch (const dao::Error&) {
+            }
+            TranRec.Saved() = links[index];
+            TranRec.Working() = links[index + 1];
+            SetPredecessor(TranRec.Working(), ChainOf(links[index]));
+            dcTran->SetCaption(u"%1 of %2"_s.arg(index + 1).arg(links.size() - 1));
+            ShowWait(u"Recalculating Transactions for account "_s + acct + u"\n\nDO NOT INTERRUPT!"_s);
+            RecalcTrans(-99, error, true);
+        } else {
+            // ---- 5. The latest link: the account goes back to the state the link started from ------
+            WriteRecalculated({}, index, account, true, error);
+        }
     }
-    if (error != 0)
+    if (error == 0) {
+        try {
+            tx->Commit();
+        } catch (const dao::Error& e) {
+            error = int(e.Number());
+            forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"\n\n"_s +
+                              u"Nothing was deleted: the Transactions and the Customer record of this account are as "
+                              u"they were before."_s,
+                          forms::vbExclamation, u"Data was not saved..."_s);
+        }
+    }
+    if (error != 0) {
+        // The recalculation has said why; the file is as it was, the link still shown for editing.
+        restore();
+        HideWait();
         return;
-    // Back to view mode on the transaction now shown, or on the list when none is left.
+    }
+    FinishTranDelete(!last);
+    HideWait();
+}
+
+void Corvane::FinishTranDelete(bool successor)
+{
+    dao::Recordset& rs = dcTran->GetRecordset();
+    const long left = rs.IsOpen() ? rs.RecordCount() : 0;
+    Book().RecMode = RecModeView;
     Book().EditChanged = false;
-    const long left = rs.RecordCount();
-    TranGridCaption = rt::Format(double(left), u"######0") + (left == 1 ? u" transaction "_s : u" transactions "_s) +
-                      u"for Acct. "_s + Book().CurAcctNum.trimmed() + u" - "_s + Book().CurAcctName;
+    SkipLostFocus = true;
+    EnableTabsForView();
     const bool wasPopulating = Populating;
     Populating = true;
-    TranRec.CopyWorkingToSaved();
-    Populating = wasPopulating;
-    cmdNewCan_Click(accounts::TabTranDetail);
-    if (left > 0)
+    if (left > 0) {
+        // On the successor (the remembered link) or, after the latest, on the new latest.
+        try {
+            if (!successor || TranBookmark.isEmpty())
+                rs.MoveLast();
+            else
+                rs.SetBookmark(TranBookmark);
+        } catch (const dao::Error&) {
+            try {
+                rs.MoveLast();
+            } catch (const dao::Error&) {
+            }
+        }
+        PopTran(1);
         dcTran->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(left));
-    else
-        dcTran->SetCaption(u"0 of 0"_s);
+    } else {
+        // No link left: an empty detail tab, disabled, and the first tab shown.
+        for (int c = 0; c < T::Count; ++c) {
+            if (QLineEdit* box = txtTran.at(c))
+                box->clear();
+            if (QLabel* label = lblTran.at(c))
+                label->clear();
+        }
+        txtFloatRt->clear();
+        lblNewPrin->clear();
+        TranRec.Size();
+        TranRec.CopyWorkingToSaved();
+        PopTran(0);
+        vsIndexTab1->setTabEnabled(accounts::TabTranDetail, false);
+        vsIndexTab1->setCurrentIndex(accounts::TabInfo);
+        CurTab = accounts::TabInfo;
+        dcTran->SetCaption(u"(no records)"_s);
+    }
+    Populating = wasPopulating;
+    accounts::EnableNamed(this, u"cmdCalndr5"_s, false);
+    SetDataControlsLocked(false, true, false);
+    ShowModeOnTab(accounts::TabTranDetail, RecModeView);
+    accounts::ShowNamed(this, u"lblBillsWarning"_s, false);
+    TranGridCaption = rt::Format(double(left), u"######0") + (left == 1 ? u" transaction "_s : u" transactions "_s) +
+                      u"for Acct. "_s + Book().CurAcctNum.trimmed() + u" - "_s + Book().CurAcctName;
+    dbgTranCaption->setText(TranGridCaption);
+    cmdEditSave[accounts::TabTranList]->setEnabled(left > 0);
+    cmdEditSave[accounts::TabTranDetail]->setEnabled(left > 0);
+    mnuEditTranEdit->setEnabled(left > 0);
+    if (left > 0)
+        accounts::FocusNamed(this, u"txtCust0_3"_s);
+    ReadFileStats();
+    ClosingSteps(accounts::TabTranDetail, true);
+    SkipLostFocus = false;
 }

@@ -69,11 +69,23 @@ RecalcResult Recalculate(const RecalcInput& in)
         }
         t[T::DaysAccr] = accrual.days;
         t[T::IntAccr] = accrual.interest;
+        const QDate date = DateValue(t.value(T::TranDate));
+        if (in.afterDelete && i > in.from && date.isValid()) {
+            const QDate updated = DateValue(a[C::LastUpdt]);
+            if (!updated.isValid() || date.year() > updated.year()) {
+                // A new year starts here: its year-to-date totals hold this link's
+                // payments alone once its stored effect is replaced below.
+                a[C::LastUpdt] = date;
+                if (date.year() == in.postYear) {
+                    a[C::IntPdYTD] = At(stored, T::IntPymt);
+                    a[C::LFPdYTD] = At(stored, T::LtFeePymt);
+                }
+            }
+        }
         Apply(a, stored, -1, in.postYear);
         Apply(a, t, +1, in.postYear);
         const double paid[] = {At(t, T::IntPymt), At(t, T::PrinPymt), At(t, T::LtFeePymt), At(t, T::OtherPymt)};
         const double sum = paid[0] + paid[1] + paid[2] + paid[3];
-        const QDate date = DateValue(t.value(T::TranDate));
         if (sum > 0)
             MoveForward(a, C::LastPayDt, date);
         if (sum != 0)

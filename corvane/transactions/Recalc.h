@@ -22,6 +22,10 @@ struct RecalcInput
     int postYear = 0;
     int intBasis = 0;
     int daysInYear = 365;
+    // The walk follows a deletion: a later link dated in a later year than the
+    // account's LastUpdt moves LastUpdt to it and, in the posting year, starts
+    // the year-to-date totals again from that link's payments.
+    bool afterDelete = false;
 };
 
 struct RecalcResult
@@ -34,8 +38,10 @@ struct RecalcResult
 
 // Each visited link's stored effect on the account's running totals (dues,
 // paid totals, escrow) is replaced by its new effect; the first link's stored
-// effect is that of links[from] as stored. LastPayDt and LastTranDt never
-// move back.
+// effect is that of links[from] as stored (after a deletion: the successor as
+// stored, so its payments are not counted twice). LastPayDt and LastTranDt
+// never move back. CurrBal, UnpdInt, CurrRate, LastUpdt (and RateIndx of a
+// floating account) end as the last link leaves them.
 RecalcResult Recalculate(const RecalcInput& in);
 
 } // namespace CrvnBas

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,8 +31,15 @@ namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
-const QString kNothingSaved = u"Nothing was saved: the Transactions and the Customer record of this account are as "
-                              u"they were before.\n\nYour entries are still on the screen."_s;
+// Said after a cancelled write or a failed accrual: the whole operation was
+// rolled back.
+QString NothingSaved(bool afterDelete)
+{
+    return afterDelete ? u"Nothing was deleted: the Transactions and the Customer record of this account are as they "
+                         u"were before."_s
+                       : u"Nothing was saved: the Transactions and the Customer record of this account are as they "
+                         u"were before.\n\nYour entries are still on the screen."_s;
+}
 
 void Percent(int done, int total)
 {
@@ -49,12 +55,14 @@ std::vector<QVariantList> Corvane::ReadTranChain(int& current)
     const dao::Bookmark here = rs.GetBookmark();
     current = int(rs.AbsolutePosition());
     std::vector<QVariantList> links;
+    links.reserve(size_t(std::max<long>(rs.RecordCount(), 0)));
     rs.MoveFirst();
     while (!rs.EOF_()) {
         QVariantList row;
+        row.reserve(T::Count);
         for (int c = 0; c < T::Count; ++c)
             row << rs.Value(c);
-        links.push_back(row);
+        links.push_back(std::move(row));
         rs.MoveNext();
     }
     rs.SetBookmark(here);
@@ -72,21 +80,29 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
         in.links = ReadTranChain(in.from);
     } catch (const dao::Error& e) {
         error = int(e.Number());
-        forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"\n\n"_s + kNothingSaved,
+        forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"\n\n"_s +
+                          NothingSaved(afterDelete),
                       forms::vbExclamation, u"Recalc error..."_s);
         return;
     }
+    // The first link as it is written: the edited working copy, or after a
+    // deletion the successor. It starts from the state before the edited link
+    // (working copy) or before the deleted one (saved copy); the escrow from
+    // the working copy, which the deletion gave the deleted link's.
     in.first = TranRec.Working();
     in.first[T::NoFloat] = in.first[T::NoFloat].toInt() == transactions::NoFloatChecked;
+    ChainState start = ChainOf(afterDelete ? TranRec.Saved() : TranRec.Working());
+    start.escrow = AmountValue(TranRec.Working().value(T::OldEscro));
+    if (!start.lastUpdt.isValid())
+        start.lastUpdt = DateValue(CustRec.Working()[C::NoteDate]);
+    SetPredecessor(in.first, start);
     in.account = CustRec.Working();
     in.newSpread = newSpread;
     in.floatingAccount = optRtType(1)->isChecked();
     in.postYear = Book().CurrPostYr;
     in.intBasis = CustRec.Working()[C::IntBasis].toInt();
     in.daysInYear = Book().DaysInYear;
-    // Deleting a link (the caller with afterDelete) is not part of this version;
-    // its successor would be handed in re-chained the same way.
-    (void)afterDelete;
+    in.afterDelete = afterDelete;
     if (HoldIt::IsLoaded())
         HoldIt::Form().StartBar();
 
@@ -96,16 +112,16 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
         forms::MsgBox(u"An error was encountered while recalculating the interest accrual for "_s + u"acct. "_s + acct +
                           u" - "_s + rt::Format(in.links[r.failedLink].value(T::TranDate), u"mm/dd/yyyy") + u":\n"_s +
                           u"Error #"_s + QString::number(r.error) + u" - "_s + AccrualErrorText(int16_t(r.error)) +
-                          u"\n\n"_s + kNothingSaved,
+                          u"\n\n"_s + u"Recalculations for this account were stopped. "_s + NothingSaved(afterDelete),
                       forms::vbExclamation, u"Recalc error..."_s);
         return;
     }
 
-    WriteRecalculated(r.links, in.from, r.account, {}, error);
+    WriteRecalculated(r.links, in.from, r.account, afterDelete, error);
 }
 
 void Corvane::WriteRecalculated(const std::vector<QVariantList>& rows, int from, const QVariantList& account,
-                                const std::function<bool(int&)>& firstStep, int& error)
+                                bool afterDelete, int& error)
 {
     dao::Recordset& rs = dcTran->GetRecordset();
     const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
@@ -118,7 +134,7 @@ void Corvane::WriteRecalculated(const std::vector<QVariantList>& rows, int from,
             rs.SetAbsolutePosition(from);
         } catch (const dao::Error&) {
         }
-        forms::MsgBox(kNothingSaved, forms::vbInformation, u"Data was not saved..."_s);
+        forms::MsgBox(NothingSaved(afterDelete), forms::vbInformation, u"Data was not saved..."_s);
         error = -1;
     };
     try {
@@ -126,13 +142,6 @@ void Corvane::WriteRecalculated(const std::vector<QVariantList>& rows, int from,
     } catch (const dao::Error& e) {
         error = int(e.Number());
         return;
-    }
-    if (firstStep) {
-        int err = 0;
-        if (!firstStep(err)) {
-            cancel();
-            return;
-        }
     }
     const int total = int(rows.size());
     for (int k = 0; k < total; ++k) {
@@ -143,7 +152,8 @@ void Corvane::WriteRecalculated(const std::vector<QVariantList>& rows, int from,
             try {
                 rs.SetAbsolutePosition(from + k);
                 TranRec.Working() = row;
-                written = SaveTranRec(saveEdit, false, err);
+                // The table's date is stamped once for the whole run, with the first row.
+                written = k == 0 ? SaveTranRec(saveEdit, false, err) : SaveTranRecUnstamped(saveEdit, false, err);
             } catch (const dao::Error& e) {
                 err = int(e.Number());
             }

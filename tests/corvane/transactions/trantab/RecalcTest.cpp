@@ -129,3 +129,121 @@ TEST(Recalculate, EqualsAReplayOfTheEditedChain)
 }
 
 } // namespace
+
+namespace {
+
+using namespace CrvnBas;
+namespace T = col::LNTRAN;
+namespace C = col::LNCUST;
+
+// A chain of links posted in this order from an opening account of 10,000.00
+// at 6 % on 365/365: each link pays `interest`.
+struct Posted {
+    QDate date;
+    double interest;
+    double spread = 0;
+};
+
+std::vector<QVariantList> PostAll(QVariantList& account, const std::vector<Posted>& posted, int postYear)
+{
+    std::vector<QVariantList> links;
+    QDateTime at(QDate(2024, 10, 1), QTime(9, 0));
+    for (const Posted& p : posted) {
+        QVariantList t = NewLink(account, p.date, at);
+        t[T::IntPymt] = p.interest;
+        t[T::FloatIndx] = p.spread;
+        t[T::TranRate] = 6.0 + p.spread;
+        const Accrual a = AccrueLink(t, 0, 365);
+        t[T::DaysAccr] = a.days;
+        t[T::IntAccr] = a.interest;
+        PostingInput in;
+        in.account = account;
+        in.link = t;
+        in.floatingAccount = account[C::Floating].toBool();
+        in.postYear = postYear;
+        account = PostToAccount(in);
+        links.push_back(t);
+        at = at.addSecs(60);
+    }
+    return links;
+}
+
+QVariantList Opening()
+{
+    QVariantList a(C::Count);
+    a[C::CurrBal] = 10000.0;
+    a[C::CurrRate] = 6.0;
+    a[C::NoteDate] = a[C::LastUpdt] = QDate(2024, 10, 1);
+    for (int c : {C::UnpdInt, C::IntPdLf, C::IntPdYTD, C::LFDue, C::LFPdLf, C::LFPdYTD, C::OtherDue, C::OtherPdLf,
+                  C::EscroBal, C::RateIndx})
+        a[c] = 0.0;
+    return a;
+}
+
+// After a deletion the walk that crosses into a year later than the account's
+// LastUpdt starts the year-to-date totals again at that link. The year-end
+// run of 2024 zeroed IntPdYTD although the 01/15/2025 payment of 100.00 was
+// already posted (its link was followed by one back-dated to 12/31/2024).
+TEST(Recalculate, AfterADeletionTheYearToDateTotalsRestartInTheNewYear)
+{
+    struct Case {
+        const char* name;
+        bool afterDelete;
+        double intPdYTD;
+    };
+    const Case cases[] = {
+        {"after a deletion: the 2025 payment alone", true, 100.00},
+        {"after an edit: the totals as they stood", false, 0.00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantList account = Opening();
+        const std::vector<QVariantList> links = PostAll(account,
+                                                        {{QDate(2024, 11, 1), 10},
+                                                         {QDate(2024, 12, 1), 20},
+                                                         {QDate(2024, 12, 10), 0},
+                                                         {QDate(2025, 1, 15), 100},
+                                                         {QDate(2024, 12, 31), 5}},
+                                                        2024);
+        account[C::IntPdYTD] = 0.0; // the year-end run
+        RecalcInput in;
+        in.links = links;
+        in.from = 1;
+        in.postYear = 2025;
+        in.afterDelete = c.afterDelete;
+        if (c.afterDelete) {
+            in.account = RemoveLink(account, links, 1, false, 2025);
+            in.links.erase(in.links.begin() + 1);
+            in.first = in.links[1];
+            SetPredecessor(in.first, ChainOf(links[1]));
+        } else {
+            in.account = account;
+            in.first = links[1];
+        }
+        const RecalcResult r = Recalculate(in);
+        ASSERT_EQ(r.error, 0);
+        EXPECT_DOUBLE_EQ(r.account[C::IntPdYTD].toDouble(), c.intPdYTD);
+        // LastUpdt ends on the last link whatever the walk crossed.
+        EXPECT_EQ(DateValue(r.account[C::LastUpdt]), QDate(2024, 12, 31));
+    }
+}
+
+// Deleting the latest link of a floating account: the rate the link started
+// from and the spread of its predecessor come back; a middle link leaves both.
+TEST(RemoveLink, TheLatestLinkGivesBackTheRateAndSpreadBeforeIt)
+{
+    QVariantList account = Opening();
+    account[C::Floating] = true;
+    const std::vector<QVariantList> links =
+        PostAll(account, {{QDate(2024, 11, 1), 10, 0.5}, {QDate(2024, 12, 1), 20, 1.25}}, 2024);
+    ASSERT_DOUBLE_EQ(account[C::RateIndx].toDouble(), 1.25);
+    const QVariantList latest = RemoveLink(account, links, 1, true, 2024);
+    EXPECT_DOUBLE_EQ(latest[C::CurrRate].toDouble(), 6.5);
+    EXPECT_DOUBLE_EQ(latest[C::RateIndx].toDouble(), 0.5);
+    EXPECT_EQ(DateValue(latest[C::LastUpdt]), QDate(2024, 11, 1));
+    const QVariantList middle = RemoveLink(account, links, 0, true, 2024);
+    EXPECT_DOUBLE_EQ(middle[C::CurrRate].toDouble(), 7.25);
+    EXPECT_DOUBLE_EQ(middle[C::RateIndx].toDouble(), 1.25);
+}
+
+} // namespace

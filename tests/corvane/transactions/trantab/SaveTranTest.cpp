@@ -331,6 +331,7 @@ TEST_F(SaveTranTest, FailedWriteInTheRecalculationCancelledLeavesTheFileAsItWas)
     W().dcTran->UserMove(dao::actionMoveFirst);
     const auto stored = Links("B0");
     const QVariantList account = AccountRow("B0");
+    const QStringList file = FileRows();
     W().cmdEditSave_Click(accounts::TabTranDetail);
     TypeInto(W().txtTran(T::PrinPymt), "1500");
     Press(Qt::Key_Tab);
@@ -352,6 +353,42 @@ TEST_F(SaveTranTest, FailedWriteInTheRecalculationCancelledLeavesTheFileAsItWas)
     EXPECT_EQ(Box(T::PrinPymt), "1,500.00");
     EXPECT_EQ(Links("B0"), stored);
     EXPECT_EQ(AccountRow("B0"), account);
+    EXPECT_EQ(FileRows(), file);
+}
+
+// A later link whose accrual cannot be computed stops the recalculation before
+// anything is written: the message names the link, the file keeps every row.
+TEST_F(SaveTranTest, FailedAccrualInTheRecalculationWritesNothing)
+{
+    MakeBook(BasisAccounts());
+    WriteChain("B0", {{QDate(2024, 2, 1), 20, 1000, "FIRST"},
+                      {QDate(2024, 3, 1), 30, 0, "SECOND"},
+                      {QDate(2024, 4, 1), 30, 100, "THIRD"}});
+    // A rate no accrual can carry: the link after it overflows.
+    RawSql(db_path_, "UPDATE LNTRAN SET TranRate = 1e303 WHERE TranDescr = 'SECOND';");
+    const QStringList file = FileRows();
+    Open(db_path_);
+    Activate();
+    SelectAccount("B0");
+    ShowTab(accounts::TabTranDetail);
+    W().dcTran->UserMove(dao::actionMoveFirst);
+    W().cmdEditSave_Click(accounts::TabTranDetail);
+    TypeInto(W().txtTran(T::PrinPymt), "1500");
+    Press(Qt::Key_Tab);
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes)
+            .MsgBox("Recalc error...",
+                    Exact("An error was encountered while recalculating the interest accrual for acct. B0 - "
+                          "04/01/2024:\nError #6 - Overflow\n\nRecalculations for this account were stopped. Nothing "
+                          "was saved: the Transactions and the Customer record of this account are as they were "
+                          "before.\n\nYour entries are still on the screen."),
+                    forms::vbOK);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeEdit);
+    EXPECT_EQ(Box(T::PrinPymt), "1,500.00");
+    EXPECT_EQ(FileRows(), file);
 }
 
 } // namespace
@@ -403,21 +440,6 @@ TEST_F(SaveTranTest, NewSpreadMovesTheLaterFloatingLinks)
 
 namespace {
 
-QString DeleteQuestion(bool laterLinks)
-{
-    QString text = "The currently displayed Transaction will be deleted ...\n\nTHIS ACTION CANNOT BE UNDONE!\n\n"
-                   "It is recommended that you NOT delete a saved Transaction unless it is absolutely necessary, such "
-                   "as a Transaction posted to the wrong account in error.  See the Help file for alternate methods you "
-                   "can use to 'correct' a previously posted Transaction.\n\n";
-    if (laterLinks)
-        text += "(Note:  This deletion will impact subsquent Transaction records for this Customer and their interest "
-                "accruals will be recalculated to reflect this change.)\n\n";
-    return text + "The corresponding Customer record will be adjusted to reflect any changes to the fields affected "
-                  "by this deletion.  To be safe you should have a CURRENT backup of your file before proceeding.  "
-                  "(Note: If this Transaction represents a payment against any Outstanding Bills you will need to "
-                  "MANUALLY add the respective amounts back to the Customer's Billing records, if necessary.)\n\n"
-                  "Select OK to continue with this record deletion.";
-}
 
 // Deleting links of the worked chain (10,000.00 at 6 % on 365/365 from
 // 01/01/2024; T1 02/01/2024 principal 1,000.00; T2 03/01/2024 interest 50.79).

@@ -7,11 +7,13 @@
 #include "corvane/transactions/Chain.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <sqlite3.h>
 
 namespace tran_test {
 
@@ -29,6 +31,23 @@ struct Link {
     double rate = -1; // -1: the account's rate
     double escrow = 0;
 };
+
+// The confirmation of a deletion; the note on later links when there are any.
+inline QString DeleteQuestion(bool laterLinks)
+{
+    QString text = "The currently displayed Transaction will be deleted ...\n\nTHIS ACTION CANNOT BE UNDONE!\n\n"
+                   "It is recommended that you NOT delete a saved Transaction unless it is absolutely necessary, such "
+                   "as a Transaction posted to the wrong account in error.  See the Help file for alternate methods you "
+                   "can use to 'correct' a previously posted Transaction.\n\n";
+    if (laterLinks)
+        text += "(Note:  This deletion will impact subsquent Transaction records for this Customer and their interest "
+                "accruals will be recalculated to reflect this change.)\n\n";
+    return text + "The corresponding Customer record will be adjusted to reflect any changes to the fields affected "
+                  "by this deletion.  To be safe you should have a CURRENT backup of your file before proceeding.  "
+                  "(Note: If this Transaction represents a payment against any Outstanding Bills you will need to "
+                  "MANUALLY add the respective amounts back to the Customer's Billing records, if necessary.)\n\n"
+                  "Select OK to continue with this record deletion.";
+}
 
 class TranTest : public AccountsTest
 {
@@ -99,6 +118,46 @@ protected:
         rs.Close();
         db.Close();
         return links;
+    }
+
+    // Every row of every table of the file, each value with its storage class
+    // and bytes, in rowid order: equal lists mean the same rows, byte for byte.
+    QStringList FileRows()
+    {
+        QStringList rows;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(db_path_).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "cannot read " << db_path_.toStdString();
+            sqlite3_close(db);
+            return rows;
+        }
+        QStringList tables;
+        sqlite3_stmt* list = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &list, nullptr);
+        while (sqlite3_step(list) == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+        sqlite3_finalize(list);
+        for (const QString& table : tables) {
+            sqlite3_stmt* read = nullptr;
+            const QByteArray sql = "SELECT quote(rowid), * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &read, nullptr) != SQLITE_OK) {
+                // A table without rowid: its rows in their key order.
+                sqlite3_prepare_v2(db, ("SELECT '', * FROM \"" + table.toUtf8() + "\"").constData(), -1, &read, nullptr);
+            }
+            while (sqlite3_step(read) == SQLITE_ROW) {
+                QString row = table;
+                for (int c = 0; c < sqlite3_column_count(read); ++c) {
+                    const int type = sqlite3_column_type(read, c);
+                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(read, c));
+                    row += QString("|%1:").arg(type) +
+                           QString::fromLatin1(QByteArray(bytes, sqlite3_column_bytes(read, c)).toHex());
+                }
+                rows << row;
+            }
+            sqlite3_finalize(read);
+        }
+        sqlite3_close(db);
+        return rows;
     }
 
     // The chain rules hold for the account as stored, accruals included.
