@@ -52,4 +52,20 @@ void AddHeadingsOverBlank(preview::ReportFrame& f, const print::TableFormat& for
     doc.EndTable();
 }
 
+void AddTotalsTable(preview::ReportFrame& f, const print::TableFormat& format, const QStringList& row,
+                    bool evenWhenBold)
+{
+    print::Document& doc = f.Doc();
+    const QStringList blank(format.columns.size(), QString());
+    if (NearPageTop(f, format, blank))
+        AddHeadingsOverBlank(f, format, blank);
+    doc.StartTable();
+    doc.AddTable(format, {}, {row});
+    if (evenWhenBold || !ReportWeightBold()) {
+        doc.SetRowBold(0, false);
+        doc.SetRowRules(0, print::Rule::Thin, print::Rule::Double);
+    }
+    doc.EndTable();
+}
+
 } // namespace reports

@@ -42,6 +42,12 @@ bool NearPageTop(preview::ReportFrame& f, const print::TableFormat& format, cons
 // The shaded headings above one `blankRow`, as a table of their own.
 void AddHeadingsOverBlank(preview::ReportFrame& f, const print::TableFormat& format, const QStringList& blankRow);
 
+// A totals row in a table of its own, under the headings over a blank row
+// when it would otherwise open a page; not bold, a rule above and a double
+// rule below (with the report weight "Bold" only when `evenWhenBold`).
+void AddTotalsTable(preview::ReportFrame& f, const print::TableFormat& format, const QStringList& row,
+                    bool evenWhenBold);
+
 // True when the report weight is "Bold".
 bool ReportWeightBold();
 

@@ -4,6 +4,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/dialogs/DialogLook.h"
 #include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/reports/PeriodBoxes.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/TranReport.h"
 #include "platform/forms/Events.h"
@@ -26,13 +27,6 @@ namespace {
 
 constexpr int kDialogFlag = 7;
 const QString kDateForm = u"MM/dd/yyyy"_s;
-
-// A typed date the entry rules accept, or an invalid date.
-QDate Entered(const QString& text)
-{
-    const CrvnBas::DateEntry e = CrvnBas::CheckDateEntry(text.trimmed(), CrvnBas::DateEntryFull);
-    return e.errNo ? QDate() : QDate::fromString(e.result, kDateForm);
-}
 
 } // namespace
 
@@ -79,34 +73,13 @@ TranType::TranType(QWidget* owner)
 
     auto* dates = new QGridLayout;
     dates->setContentsMargins(20, 0, 0, 0);
-    const QString labels[] = {u"&from "_s, u"&to "_s};
-    for (int i = 0; i < 2; ++i) {
-        auto* box = new QLineEdit(this);
-        txtStmtDt.Set(i, box);
-        box->setEnabled(false);
-        auto* label = new QLabel(labels[i], this);
-        label->setBuddy(box);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        dates->addWidget(label, 0, i * 2);
-        dates->addWidget(box, 0, i * 2 + 1);
-    }
+    reports::AddPeriodBoxes(this, dates, 0, txtStmtDt);
+    for (int i = 0; i < 2; ++i)
+        txtStmtDt(i)->setEnabled(false);
     layout->addLayout(dates);
 
-    auto* buttons = new QHBoxLayout;
-    cmdOkay = DialogLook::NewButton(this, "cmdOkay", u"&Okay"_s);
-    cmdCancel = DialogLook::NewButton(this, "cmdCancel", u"&Cancel"_s);
-    cmdOkay->setMinimumSize(90, 24);
-    cmdCancel->setMinimumSize(90, 24);
-    buttons->addStretch();
-    buttons->addWidget(cmdOkay);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    reports::AddOkayCancel(this, layout, cmdOkay, cmdCancel);
 
-    const QDate today = rt::Today();
-    txtStmtDt(0)->setText(QDate(today.year(), today.month(), 1).toString(kDateForm));
-    txtStmtDt(1)->setText(today.toString(kDateForm));
 
     forms::OnClick(optTranType, this, &TranType::optTranType_Click);
     forms::OnKeyPress(optTranType, this, &TranType::optTranType_KeyPress);
@@ -150,17 +123,8 @@ void TranType::optTranType_KeyPress(int, int& KeyAscii)
 
 void TranType::txtStmtDt_KeyPress(int Index, int& KeyAscii)
 {
-    if (!txtStmtDt(Index)->isEnabled()) {
-        KeyAscii = 0;
-        return;
-    }
-    if (KeyAscii == forms::key::Return) {
-        KeyAscii = 0;
+    if (reports::PeriodBoxKey(*txtStmtDt(Index), KeyAscii))
         focusNextChild();
-    } else if (KeyAscii >= 58) {
-        forms::Beep();
-        KeyAscii = 0;
-    }
 }
 
 void TranType::txtStmtDt_GotFocus(int Index)
@@ -170,7 +134,7 @@ void TranType::txtStmtDt_GotFocus(int Index)
         return;
     }
     QLineEdit* box = txtStmtDt(Index);
-    const QDate d = Entered(box->text());
+    const QDate d = reports::EnteredDate(box->text());
     box->setText(d.isValid() ? d.toString(kDateForm) : QString());
     CrvnBas::SelectAllText(*box);
 }
@@ -182,25 +146,7 @@ void TranType::txtStmtDt_LostFocus(int Index)
         box->clear();
         return;
     }
-    // Leaving for Cancel must not hold the user on the box.
-    if (cmdCancel->hasFocus())
-        return;
-    QString text = box->text().trimmed();
-    if (text.isEmpty()) {
-        forms::Beep();
-        forms::MsgBox(u"This field cannot be left blank!  Please try again."_s, forms::vbExclamation,
-                      u"Required Entry for 'Statement' option..."_s);
-        box->setFocus();
-        return;
-    }
-    int errNo = 0;
-    const QString result = CrvnBas::FormatDateEntry(text, CrvnBas::DateEntryFull, errNo);
-    if (errNo) {
-        box->clear();
-        box->setFocus();
-        return;
-    }
-    box->setText(result);
+    reports::PeriodBoxLeft(*box, *cmdCancel);
 }
 
 void TranType::cmdOkay_Click()
@@ -209,13 +155,9 @@ void TranType::cmdOkay_Click()
     if (statement()) {
         QDate dates[2];
         for (int i = 0; i < 2; ++i) {
-            dates[i] = Entered(txtStmtDt(i)->text());
+            dates[i] = reports::PeriodBoxDate(*txtStmtDt(i));
             if (!dates[i].isValid()) {
-                forms::Beep();
-                forms::MsgBox(u"Please enter a valid date using format 'mm/dd/yy[yy]'"_s, forms::vbCritical,
-                              u"ILLEGAL DATE..."_s + txtStmtDt(i)->text());
                 forms::SetTag(this, QString());
-                txtStmtDt(i)->setFocus();
                 return;
             }
             txtStmtDt(i)->setText(dates[i].toString(kDateForm));

@@ -2,39 +2,18 @@
 // (and the bills printed report from the bill run's entry): the hand-over,
 // the font sizes, the messages when there is nothing to list, and the main
 // window left as it was.
-#include "corvane/frame/FrameFixture.h"
+#include "ReportWindowFixture.h"
 
-#include "corvane/dialogs/HoldIt.h"
 #include "corvane/reports/BillsReports.h"
-#include "corvane/reports/ReportRun.h"
 
 using namespace frame_test;
 using namespace reports;
 
 namespace {
 
-class BillsWindowTest : public FrameTest
+class BillsWindowTest : public reports_test::ReportWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        saved_ = Preview();
-        Preview() = [this](const preview::ReportRequest& r) {
-            requests_.push_back(r);
-            style_ = W().lblStyle->text();
-            pnum_ = W().lblPnum->text();
-            hide_ = W().lblHideEscro->text();
-            fontSize_ = Prefs.RptFontSize;
-            enabledDuring_ = W().isEnabled();
-            return preview::ReportResult{};
-        };
-    }
-    void TearDown() override
-    {
-        Preview() = saved_;
-        FrameTest::TearDown();
-    }
     void OpenBook()
     {
         const QString book = MakeDataFile("Book.mdb", {{"A-1", "Able"}, {"B-2", "Baker"}});
@@ -42,16 +21,6 @@ protected:
         W().dcCust->GetRecordset().MoveFirst();
         Book().CurAcctNum = Shown();
     }
-    void ExpectCleanedUp()
-    {
-        EXPECT_TRUE(W().isEnabled());
-        EXPECT_FALSE(HoldIt::IsLoaded());
-        EXPECT_EQ(W().lblStyle->text(), "");
-        EXPECT_EQ(W().lblPnum->text(), "");
-        EXPECT_EQ(W().lblHideEscro->text(), "");
-        EXPECT_EQ(forms::Tag(&W()), "");
-    }
-    QString Shown() { return W().dcCust->GetRecordset().Value("AcctNum").toString(); }
     void Run(QAction* item, const char* title = nullptr, const QString& text = {})
     {
         ModalScript script;
@@ -59,12 +28,6 @@ protected:
             script.MsgBox(title, Exact(text), forms::vbOK);
         item->trigger();
     }
-
-    PreviewEntry saved_;
-    std::vector<preview::ReportRequest> requests_;
-    QString style_, pnum_, hide_;
-    float fontSize_ = 0;
-    bool enabledDuring_ = true;
 };
 
 TEST_F(BillsWindowTest, BillsPrintedReport)

@@ -2,11 +2,9 @@
 // dialog's code reaches the preview with the hand-over, the payoff line of a
 // loan with a balance, the messages when there is nothing to show, and the
 // main window left on the account and transaction it showed.
-#include "corvane/frame/FrameFixture.h"
+#include "ReportWindowFixture.h"
 
 #include "controls/button/styledButton.h"
-#include "corvane/dialogs/HoldIt.h"
-#include "corvane/reports/ReportRun.h"
 #include "corvane/reports/TranReport.h"
 #include "corvane/reports/TranType.h"
 
@@ -18,38 +16,10 @@ using namespace reports;
 
 namespace {
 
-class TranWindowTest : public FrameTest
+class TranWindowTest : public reports_test::ReportWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        saved_ = Preview();
-        Preview() = [this](const preview::ReportRequest& r) {
-            requests_.push_back(r);
-            lines_ = ReadWorkFile(WorkFilePath(kTranFile), kTranFields).value_or(QList<QStringList>{});
-            style_ = W().lblStyle->text();
-            tag_ = forms::Tag(&W());
-            hide_ = W().lblHideEscro->text();
-            return preview::ReportResult{};
-        };
-    }
-    void TearDown() override
-    {
-        Preview() = saved_;
-        FrameTest::TearDown();
-    }
-    void ExpectCleanedUp()
-    {
-        EXPECT_TRUE(W().isEnabled());
-        EXPECT_FALSE(HoldIt::IsLoaded());
-        EXPECT_EQ(W().lblStyle->text(), "");
-        EXPECT_EQ(W().lblPnum->text(), "");
-        EXPECT_EQ(forms::Tag(&W()), "");
-        EXPECT_FALSE(App.OpenFlags[7]);
-        EXPECT_FALSE(QFile::exists(WorkFilePath(kTranFile)));
-    }
-    QString Shown() { return W().dcCust->GetRecordset().Value("AcctNum").toString(); }
+    TranWindowTest() : ReportWindowTest(kTranFile, kTranFields) {}
     void Choose(const std::function<void(TranType&)>& answer, const char* title = nullptr, const QString& text = {})
     {
         ModalScript script;
@@ -58,11 +28,6 @@ protected:
             script.MsgBox(title, Exact(text), forms::vbOK);
         W().mnuReptListTran->trigger();
     }
-
-    PreviewEntry saved_;
-    std::vector<preview::ReportRequest> requests_;
-    QList<QStringList> lines_;
-    QString style_, tag_, hide_;
 };
 
 TEST_F(TranWindowTest, FromTheMenuToThePreview)
