@@ -101,3 +101,31 @@ TEST_F(BillsWindowTest, OutstandingBillsReports)
 }
 
 } // namespace
+
+namespace {
+
+// A bills table the file cannot read: the message names it, and the main
+// window is left as it was.
+TEST_F(BillsWindowTest, AnUnreadableTableIsReported)
+{
+    Start();
+    OpenBook();
+    Book().Data.db->Execute("DROP TABLE BILLPRTD");
+    Book().Data.db->Execute("DROP TABLE BILLSOUT");
+    {
+        ModalScript script;
+        script.MsgBox("Unable to open file...", Contains("Error opening the Bills Printed table.\r\n#"), forms::vbOK);
+        W().mnuReptLastBills->trigger();
+    }
+    ExpectCleanedUp();
+    {
+        ModalScript script;
+        script.MsgBox("Unable to open file...", Contains("Error reading the Bills Outstanding table.\r\n#"),
+                      forms::vbOK);
+        W().mnuReptBoutAll->trigger();
+    }
+    EXPECT_TRUE(requests_.empty());
+    ExpectCleanedUp();
+}
+
+} // namespace
