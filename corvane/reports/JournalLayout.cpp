@@ -3,6 +3,7 @@
 #include "corvane/app/Trace.h"
 #include "corvane/preview/ReportFrame.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/reports/LayoutTables.h"
 #include "corvane/reports/PostingJournal.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/print/TableFormat.h"
@@ -19,53 +20,6 @@ namespace {
 constexpr int kEscrowField = 11;
 constexpr int kRateField = 4;
 constexpr int kDescrField = 3;
-
-print::TableFormat Format(const QString& text)
-{
-    return print::ParseTableFormat(text).value_or(print::TableFormat{});
-}
-
-struct JournalTables
-{
-    preview::ReportFrame& f;
-    print::TableFormat format;
-    bool bold = false;
-
-    // The gathered transaction rows under the headings; the heading row set
-    // apart unless the whole report is bold.
-    void Body(const QList<QStringList>& rows)
-    {
-        print::Document& doc = f.Doc();
-        doc.StartTable();
-        doc.AddTable(format, f.tableHeader, rows, f.headerShade);
-        if (!bold) {
-            doc.SetRowBold(0, true);
-            doc.SetRowRules(0, print::Rule::None, print::Rule::Thin);
-            for (int i = 1; i <= rows.size(); ++i)
-                doc.SetRowBold(i, false);
-        }
-        doc.EndTable();
-    }
-
-    // The totals in a table of their own, labelled by the headings when they
-    // would otherwise stand alone at the top of a page.
-    void Totals(const QStringList& row)
-    {
-        print::Document& doc = f.Doc();
-        const QStringList blank(format.columns.size(), QString());
-        const print::Twips twoRows = doc.MeasureTable(format, {blank, blank});
-        if (doc.CurrentY() < f.savedY + 2 * twoRows) {
-            doc.StartTable();
-            doc.AddTable(format, f.tableHeader, {blank}, f.headerShade);
-            doc.EndTable();
-        }
-        doc.StartTable();
-        doc.AddTable(format, {}, {row});
-        if (!bold)
-            doc.SetRowRules(0, print::Rule::Thin, print::Rule::Double);
-        doc.EndTable();
-    }
-};
 
 } // namespace
 
@@ -111,7 +65,7 @@ void ComposePost(preview::ReportFrame& f)
     }
     f.BeginBody();
 
-    JournalTables tables{f, Format(l.columnFormat), Prefs.RptFontWeight == u"Bold"_s};
+    const print::TableFormat format = TableFormatOf(l.columnFormat);
     QList<QStringList> rows;
     bool floating = false;
     for (QStringList line : *lines) {
@@ -120,19 +74,17 @@ void ComposePost(preview::ReportFrame& f)
         if (hidden)
             line.removeAt(kEscrowField);
         if (line[kDescrField].startsWith(kJournalTotals)) {
-            if (!rows.isEmpty())
-                tables.Body(rows);
+            AddBodyTable(f, format, rows, {});
             rows.clear();
             f.Doc().Paragraph(u" "_s);
-            tables.Totals(line);
+            AddTotalsTable(f, format, line, false);
             continue;
         }
         if (!line[0].isEmpty())
             f.Step();
         rows << line;
     }
-    if (!rows.isEmpty())
-        tables.Body(rows);
+    AddBodyTable(f, format, rows, {});
 
     print::Document& doc = f.Doc();
     doc.SetTableBorder(print::TableBorder::None);

@@ -2,6 +2,7 @@
 
 #include "corvane/preview/ReportFrame.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/reports/LayoutTables.h"
 #include "corvane/reports/PastDueReport.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/print/TableFormat.h"
@@ -16,57 +17,6 @@ namespace {
 
 constexpr int kEscrowField = 7;
 const QString kTotals = u"**  TOTALS"_s;
-
-print::TableFormat Format(const QString& text)
-{
-    return print::ParseTableFormat(text).value_or(print::TableFormat{});
-}
-
-struct PastDueTables
-{
-    preview::ReportFrame& f;
-    print::TableFormat format;
-    QList<Align> headAlign;
-    bool bold = false;
-
-    // The gathered detail rows under the headings; the heading row small
-    // and bold unless the whole report is bold.
-    void Body(const QList<QStringList>& rows)
-    {
-        print::Document& doc = f.Doc();
-        doc.StartTable();
-        doc.AddTable(format, f.tableHeader, rows, f.headerShade);
-        if (!rows.isEmpty() && !bold) {
-            doc.SetRowFontSize(0, 8);
-            doc.SetRowBold(0, true);
-            doc.SetRowRules(0, print::Rule::None, print::Rule::Thin);
-            for (int i = 1; i <= rows.size(); ++i)
-                doc.SetRowBold(i, false);
-        }
-        for (int c = 0; c < headAlign.size(); ++c)
-            doc.SetCellAlign(0, c, headAlign[c], print::VAlign::Bottom);
-        doc.EndTable();
-    }
-
-    // The grand total in a table of its own, labelled by the headings when
-    // it would otherwise open a page.
-    void Totals(const QStringList& row)
-    {
-        print::Document& doc = f.Doc();
-        const QList<QStringList> blank{QStringList(format.columns.size(), QString())};
-        const print::Twips twoRows = doc.MeasureTable(format, {blank[0], blank[0]});
-        if (doc.CurrentY() < f.savedY + 2 * twoRows) {
-            doc.StartTable();
-            doc.AddTable(format, f.tableHeader, blank, f.headerShade);
-            doc.EndTable();
-        }
-        doc.StartTable();
-        doc.AddTable(format, {}, {row});
-        doc.SetRowBold(0, false);
-        doc.SetRowRules(0, print::Rule::Thin, print::Rule::Double);
-        doc.EndTable();
-    }
-};
 
 } // namespace
 
@@ -109,25 +59,23 @@ void ComposePastDue(preview::ReportFrame& f)
     }
     f.BeginBody();
 
-    PastDueTables tables{f, Format(l.columnFormat), headAlign, Prefs.RptFontWeight == u"Bold"_s};
+    const print::TableFormat format = TableFormatOf(l.columnFormat);
     QList<QStringList> rows;
     for (QStringList line : *lines) {
         if (hidden)
             line.removeAt(kEscrowField);
         if (line[1].startsWith(kTotals)) {
-            if (!rows.isEmpty())
-                tables.Body(rows);
+            AddBodyTable(f, format, rows, {8, headAlign});
             rows.clear();
             f.Doc().Paragraph(u" "_s);
-            tables.Totals(line);
+            AddTotalsTable(f, format, line, true);
             continue;
         }
         if (!line[0].isEmpty() && !line[0].startsWith(u'-') && !line[0].startsWith(u'.'))
             f.Step();
         rows << line;
     }
-    if (!rows.isEmpty())
-        tables.Body(rows);
+    AddBodyTable(f, format, rows, {8, headAlign});
 
     print::Document& doc = f.Doc();
     doc.SetTableBorder(print::TableBorder::None);

@@ -5,6 +5,7 @@
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/DialogLook.h"
 #include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/reports/PeriodBoxes.h"
 #include "corvane/reports/PostingJournal.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
@@ -27,13 +28,6 @@ namespace {
 
 constexpr int kJournalFlag = 7;
 const QString kDateForm = u"MM/dd/yyyy"_s;
-
-// A typed date the entry rules accept, or an invalid date.
-QDate Entered(const QString& text)
-{
-    const CrvnBas::DateEntry e = CrvnBas::CheckDateEntry(text.trimmed(), CrvnBas::DateEntryFull);
-    return e.errNo ? QDate() : QDate::fromString(e.result, kDateForm);
-}
 
 } // namespace
 
@@ -95,33 +89,11 @@ PostType::PostType(QWidget* owner)
     for (int i = 0; i < 2; ++i)
         basisGroup->addButton(optPostEffDt(i));
     period->addWidget(basis, 3, 0, 1, 4);
-    const QString labels[] = {u"&from "_s, u"&to "_s};
-    for (int i = 0; i < 2; ++i) {
-        auto* box = new QLineEdit(fraPeriod);
-        txtPostDt.Set(i, box);
-        auto* label = new QLabel(labels[i], fraPeriod);
-        label->setBuddy(box);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        period->addWidget(label, 4, i * 2);
-        period->addWidget(box, 4, i * 2 + 1);
-    }
+    reports::AddPeriodBoxes(fraPeriod, period, 4, txtPostDt);
     layout->addWidget(fraPeriod);
 
-    auto* buttons = new QHBoxLayout;
-    cmdOkay = DialogLook::NewButton(this, "cmdOkay", u"&Okay"_s);
-    cmdCancel = DialogLook::NewButton(this, "cmdCancel", u"&Cancel"_s);
-    cmdOkay->setMinimumSize(90, 24);
-    cmdCancel->setMinimumSize(90, 24);
-    buttons->addStretch();
-    buttons->addWidget(cmdOkay);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    reports::AddOkayCancel(this, layout, cmdOkay, cmdCancel);
 
-    const QDate today = rt::Today();
-    txtPostDt(0)->setText(QDate(today.year(), today.month(), 1).toString(kDateForm));
-    txtPostDt(1)->setText(today.toString(kDateForm));
     EnablePeriod(false);
 
     forms::OnClick(optPostPeriod, this, &PostType::optPostPeriod_Click);
@@ -178,17 +150,8 @@ void PostType::optPostEffDt_KeyPress(int Index, int& KeyAscii) { optPostPeriod_K
 
 void PostType::txtPostDt_KeyPress(int Index, int& KeyAscii)
 {
-    if (!txtPostDt(Index)->isEnabled()) {
-        KeyAscii = 0;
-        return;
-    }
-    if (KeyAscii == forms::key::Return) {
-        KeyAscii = 0;
+    if (reports::PeriodBoxKey(*txtPostDt(Index), KeyAscii))
         focusNextChild();
-    } else if (KeyAscii >= 58) {
-        forms::Beep();
-        KeyAscii = 0;
-    }
 }
 
 void PostType::txtPostDt_GotFocus(int Index)
@@ -199,10 +162,10 @@ void PostType::txtPostDt_GotFocus(int Index)
         return;
     }
     QLineEdit* box = txtPostDt(Index);
-    const QDate d = Entered(box->text());
+    const QDate d = reports::EnteredDate(box->text());
     box->setText(d.isValid() ? d.toString(kDateForm) : QString());
     if (Index == 1) {
-        const QDate from = Entered(txtPostDt(0)->text());
+        const QDate from = reports::EnteredDate(txtPostDt(0)->text());
         if (from.isValid() && d.isValid() && from > d)
             box->setText(txtPostDt(0)->text());
     }
@@ -217,25 +180,7 @@ void PostType::txtPostDt_LostFocus(int Index)
         box->clear();
         return;
     }
-    // Leaving for Cancel must not hold the user on the box.
-    if (cmdCancel->hasFocus())
-        return;
-    QString text = box->text().trimmed();
-    if (text.isEmpty()) {
-        forms::Beep();
-        forms::MsgBox(u"This field cannot be left blank!  Please try again."_s, forms::vbExclamation,
-                      u"Required Entry for 'Statement' option..."_s);
-        box->setFocus();
-        return;
-    }
-    int errNo = 0;
-    const QString result = CrvnBas::FormatDateEntry(text, CrvnBas::DateEntryFull, errNo);
-    if (errNo) {
-        box->clear();
-        box->setFocus();
-        return;
-    }
-    box->setText(result);
+    reports::PeriodBoxLeft(*box, *cmdCancel);
 }
 
 void PostType::cmdOkay_Click()
@@ -253,13 +198,9 @@ void PostType::cmdOkay_Click()
         const QString kind = optPostEffDt(1)->isChecked() ? u"ED"_s : u"PD"_s;
         QDate dates[2];
         for (int i = 0; i < 2; ++i) {
-            dates[i] = Entered(txtPostDt(i)->text());
+            dates[i] = reports::PeriodBoxDate(*txtPostDt(i));
             if (!dates[i].isValid()) {
-                forms::Beep();
-                forms::MsgBox(u"Please enter a valid date using format 'mm/dd/yy[yy]'"_s, forms::vbCritical,
-                              u"ILLEGAL DATE..."_s + txtPostDt(i)->text());
                 forms::SetTag(this, QString());
-                txtPostDt(i)->setFocus();
                 return;
             }
         }

@@ -1,13 +1,11 @@
 // The posting journal run from the Reports menu: the dialog's code reaches
 // the preview with the hand-over, the messages when there is nothing to
 // show, and the main window left as it was.
-#include "corvane/frame/FrameFixture.h"
+#include "ReportWindowFixture.h"
 
 #include "controls/button/styledButton.h"
 #include "corvane/app/AppState.h"
-#include "corvane/dialogs/HoldIt.h"
 #include "corvane/reports/PostingJournal.h"
-#include "corvane/reports/ReportRun.h"
 #include "corvane/reports/frmPostType.h"
 
 #include <QLineEdit>
@@ -18,43 +16,10 @@ using namespace reports;
 
 namespace {
 
-class JournalWindowTest : public FrameTest
+class JournalWindowTest : public reports_test::ReportWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        saved_ = Preview();
-        Preview() = [this](const preview::ReportRequest& r) {
-            requests_.push_back(r);
-            lines_ = ReadWorkFile(WorkFilePath(kJournalFile), kJournalFields).value_or(QList<QStringList>{});
-            style_ = W().lblStyle->text();
-            tag_ = forms::Tag(&W());
-            hide_ = W().lblHideEscro->text();
-            return preview::ReportResult{};
-        };
-    }
-    void TearDown() override
-    {
-        Preview() = saved_;
-        FrameTest::TearDown();
-    }
-    void ExpectCleanedUp()
-    {
-        EXPECT_TRUE(W().isEnabled());
-        EXPECT_FALSE(HoldIt::IsLoaded());
-        EXPECT_EQ(W().lblStyle->text(), "");
-        EXPECT_EQ(W().lblPnum->text(), "");
-        EXPECT_EQ(forms::Tag(&W()), "");
-        EXPECT_FALSE(CrvnBas::App.OpenFlags[7]);
-        EXPECT_FALSE(QFile::exists(WorkFilePath(kJournalFile)));
-    }
-    QString Shown() { return W().dcCust->GetRecordset().Value("AcctNum").toString(); }
-
-    PreviewEntry saved_;
-    std::vector<preview::ReportRequest> requests_;
-    QList<QStringList> lines_;
-    QString style_, tag_, hide_;
+    JournalWindowTest() : ReportWindowTest(kJournalFile, kJournalFields) {}
 };
 
 TEST_F(JournalWindowTest, FromTheMenuToThePreview)
