@@ -86,6 +86,13 @@ struct Connection
     // can run and commit (an open read keeps SQLite's implicit transaction).
     void quiesce();
     void wrote() { ++writeGen; }
+    bool walPending = false; // the switch to WAL waits for the first write
+    // Called before every write. A write inside a transaction that SQLite has
+    // undone after a disk error would commit on its own: it is refused (3043)
+    // until the caller rolls back. A file opened in another journal mode is
+    // switched to WAL here, so that a file that is only read (and perhaps
+    // refused) is never written to.
+    void beforeWrite();
     // After a rollback every open recordset reads its rows again.
     void rolledBack();
     void track(const std::shared_ptr<RecordsetImpl>& rs);

@@ -636,6 +636,7 @@ void RecordsetImpl::update()
             values << buffer[i];
         }
     }
+    c.beforeWrite();
     c.quiesce();
     if (mode == EditMode::Add) {
         QString sql;
@@ -693,6 +694,7 @@ void RecordsetImpl::remove()
     requireCurrent();
     dropEdit();
     const qint64 key = this->key(pos);
+    c.beforeWrite();
     c.quiesce();
     loadAllKeys();
     Stmt s(c.db, QString("DELETE FROM %1 WHERE rowid = ?1").arg(tableName));
