@@ -11,7 +11,7 @@ ASAN_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
-.PHONY: all deps configure build run test test-asan bench clean
+.PHONY: all deps configure build run test test-asan fuzz bench clean
 
 all: build
 
@@ -34,6 +34,13 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The long fuzzing run of every reader of outside input (the suite runs a short one).
+FUZZ_ITERATIONS ?= 20000
+FUZZ_SEED ?= 1
+fuzz: deps configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target corvane_fuzz
+	@$(BUILD_DIR)/tests/corvane_fuzz --iterations $(FUZZ_ITERATIONS) --seed $(FUZZ_SEED)
 
 bench: deps configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks

@@ -106,6 +106,7 @@ void Corvane::mnuUtilDelbPaid_Click()
             forms::WaitCursor wait;
             // The paid rows first, then their deletion: all in one transaction.
             std::vector<dao::Bookmark> paid;
+            bool failed = false;
             Db().BeginTrans();
             try {
                 for (long i = 0; i < n; ++i) {
@@ -128,18 +129,21 @@ void Corvane::mnuUtilDelbPaid_Click()
             } catch (const dao::Error& e) {
                 Db().Rollback();
                 deleted = 0;
+                failed = true;
                 HoldIt::Unload();
                 forms::MsgBox(u"No bills were deleted."_s + u"\r\n\r\nError #"_s + QString::number(e.Number()) +
                                   u" - "_s + e.Description(),
                               forms::vbExclamation, u"Unable to proceed..."_s);
             }
-            hold.SetPercent(100);
+            // After a failure the wait window is gone and the message said all.
+            if (!failed)
+                hold.SetPercent(100);
             if (deleted > 0)
                 StampTableDate(col::STATS::BoutTabl);
             HoldIt::Unload();
-            if (deleted == 0)
+            if (!failed && deleted == 0)
                 forms::MsgBox(u"No paid-out Bills found in current file."_s, forms::vbInformation, u"Status..."_s);
-            else
+            else if (!failed)
                 forms::MsgBox(QString::number(deleted) + u" paid Outstanding Bill"_s +
                                   (deleted == 1 ? u" record"_s : u" records"_s) + u" were deleted."_s + kReminder,
                               forms::vbInformation, u"Status..."_s);

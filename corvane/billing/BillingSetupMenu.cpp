@@ -129,6 +129,7 @@ void Corvane::mnuEditBillDelete_Click()
         const long total = n + 1;
         long deleted = 0;
         bool ok = true;
+        QString failure;
         Db().BeginTrans();
         try {
             for (long i = 0; i < n && ok; ++i) {
@@ -145,14 +146,18 @@ void Corvane::mnuEditBillDelete_Click()
                 int err = 0;
                 ok = DelBInfRec(true, err);
             }
-        } catch (const dao::Error&) {
+            // The commit is part of the deletion: a refused one undoes it all.
+            if (ok)
+                Db().CommitTrans();
+        } catch (const dao::Error& e) {
             ok = false;
+            failure = u"\r\n\r\nError #"_s + QString::number(e.Number()) + u" - "_s + e.Description();
         }
         if (!ok) {
             Db().Rollback();
             HoldIt::Unload();
-            forms::MsgBox(u"Unable to complete this procedure due to the error encountered."_s, forms::vbCritical,
-                          u"Please note"_s);
+            forms::MsgBox(u"Unable to complete this procedure due to the error encountered."_s + failure,
+                          forms::vbCritical, u"Please note"_s);
             ReadFileStats();
             try {
                 dcBillInfo->Refresh();
@@ -164,7 +169,6 @@ void Corvane::mnuEditBillDelete_Click()
             activateWindow();
             return;
         }
-        Db().CommitTrans();
         ++deleted;
         hold.SetPercent(100);
         txtBInfo(col::BILLING::AcctNum)->setText(kNoRecord);

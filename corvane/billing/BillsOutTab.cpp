@@ -422,7 +422,17 @@ void Corvane::SaveBOut(int action, int& result)
         result = -1;
         return;
     }
-    Db().CommitTrans();
+    try {
+        Db().CommitTrans();
+    } catch (const dao::Error& e) {
+        // A commit the disk refused: nothing of the bill or its totals is kept.
+        Db().Rollback();
+        forms::MsgBox(u"Nothing was saved; your entries are still on the screen."_s + u"\r\n\r\nError #"_s +
+                          QString::number(e.Number()) + u" - "_s + e.Description(),
+                      forms::vbExclamation, u"Data was not saved..."_s);
+        result = int(e.Number());
+        return;
+    }
     BOutRec.CopyWorkingToSaved();
     result = 0;
     ReloadAccountShown();
@@ -466,9 +476,19 @@ void Corvane::cmdDelBOut_Click()
         return;
     }
     BOutRec.CopyWorkingToSaved();
-    if (!RederiveBillingTotals(true)) {
+    QString commitError;
+    bool derived = RederiveBillingTotals(true);
+    if (derived) {
+        try {
+            Db().CommitTrans();
+        } catch (const dao::Error& e) {
+            commitError = u"\r\n\r\nError #"_s + QString::number(e.Number()) + u" - "_s + e.Description();
+            derived = false;
+        }
+    }
+    if (!derived) {
         Db().Rollback();
-        forms::MsgBox(u"The bill was not deleted; nothing was changed."_s, forms::vbInformation,
+        forms::MsgBox(u"The bill was not deleted; nothing was changed."_s + commitError, forms::vbInformation,
                       u"Record deletion failed!"_s);
         try {
             dcBillOut->Refresh();
@@ -478,7 +498,6 @@ void Corvane::cmdDelBOut_Click()
         back();
         return;
     }
-    Db().CommitTrans();
     const long left = RowsOf(dcBillOut);
     if (left == 0) {
         PopBillOut(0);

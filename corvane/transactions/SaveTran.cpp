@@ -173,9 +173,19 @@ void Corvane::SaveTran(int action, int& result)
     }
     const long billPosition = PositionOf(dcBillOut);
     const long billingPosition = PositionOf(dcBillInfo);
+    // The account as the file holds it before the posting: a failed commit
+    // must not leave the posting in memory, or the next Save posts it twice.
+    const QVariantList accountSaved = CustRec.Saved();
+    const QVariantList accountWorking = CustRec.Working();
     const auto undo = [&] {
         tx.reset(); // rolls back
         Book().CurrPostYr = postYear;
+        if (CustRec.Saved() != accountSaved || CustRec.Working() != accountWorking) {
+            CustRec.Saved() = accountSaved;
+            CustRec.Working() = accountWorking;
+            ShowPostedAccount();
+            CustRec.Saved() = accountSaved;
+        }
         const bool wasPopulating = Populating;
         Populating = true;
         RequeryAt(dcTran, position);
@@ -243,7 +253,14 @@ void Corvane::Cal(int action, int& result)
     if (Book().CurrPostYr == 0 && date.isValid()) {
         try {
             Db().Execute(u"UPDATE STATS SET CurrYear = ?"_s, {date});
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+            // A failing disk takes the posting with it: the year is part of it.
+            if (e.Number() == dao::errDiskError) {
+                forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description(),
+                              forms::vbExclamation, u"Data was not saved..."_s);
+                result = int(e.Number());
+                return;
+            }
         }
         Book().CurrPostYr = date.year();
     }

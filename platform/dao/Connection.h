@@ -86,16 +86,16 @@ struct Connection
     // can run and commit (an open read keeps SQLite's implicit transaction).
     void quiesce();
     void wrote() { ++writeGen; }
+    bool walPending = false; // the switch to WAL waits for the first write
+    // Called before every write. A write inside a transaction that SQLite has
+    // undone after a disk error would commit on its own: it is refused (3043)
+    // until the caller rolls back. A file opened in another journal mode is
+    // switched to WAL here, so that a file that is only read (and perhaps
+    // refused) is never written to.
+    void beforeWrite();
     // After a rollback every open recordset reads its rows again.
     void rolledBack();
     void track(const std::shared_ptr<RecordsetImpl>& rs);
-    // Some failures (a full disk, an I/O error, a conflict clause that asks
-    // for it) make the engine roll the whole transaction back by itself: the
-    // levels counted here are open no more.
-    bool engineEndedTransaction() const;
-    // Before a write: 3034 while the engine has ended a transaction this
-    // layer still counts open, so that no write of it commits on its own.
-    void requireLiveTransaction() const;
 
     std::optional<ObjectName> findObject(const QString& name) const;
     FieldInfos tableFields(const QString& table); // throws 3078

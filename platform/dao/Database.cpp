@@ -2,6 +2,7 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/Dialect.h"
+#include "platform/dao/FaultInjection.h"
 #include "platform/dao/RecordsetImpl.h"
 
 #include <QFileInfo>
@@ -77,6 +78,7 @@ void Stmt::bindAll(const QVariantList& params)
 
 bool Stmt::step()
 {
+    FaultBeforeStep(db_, s_);
     const int rc = sqlite3_step(s_);
     if (rc == SQLITE_ROW)
         return true;
@@ -128,10 +130,23 @@ void Connection::fail(int rc) const
 void Connection::exec(const QString& sql)
 {
     char* msg = nullptr;
-    const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    const QByteArray text = sql.toUtf8();
+    FaultBeforeExec(handle(), text.constData());
+    const int rc = sqlite3_exec(handle(), text.constData(), nullptr, nullptr, &msg);
     sqlite3_free(msg);
     if (rc != SQLITE_OK)
         fail(rc);
+}
+
+void Connection::beforeWrite()
+{
+    if (txDepth > 0 && db && sqlite3_get_autocommit(db))
+        throw Error::Of(errDiskError);
+    if (walPending && txDepth == 0) {
+        quiesce();
+        exec("PRAGMA journal_mode=WAL");
+        walPending = false;
+    }
 }
 
 void Connection::quiesce()
@@ -157,17 +172,6 @@ void Connection::rolledBack()
         if (auto rs = w.lock())
             rs->resync();
     }
-}
-
-bool Connection::engineEndedTransaction() const
-{
-    return txDepth > 0 && db && sqlite3_get_autocommit(db) != 0;
-}
-
-void Connection::requireLiveTransaction() const
-{
-    if (engineEndedTransaction())
-        throw Error::Of(errNoTransaction);
 }
 
 void Connection::track(const std::shared_ptr<RecordsetImpl>& rs)
@@ -250,8 +254,12 @@ void Prepare(Connection& c, bool create)
             Stmt mode(c.db, "PRAGMA journal_mode");
             const QString current = mode.step() ? mode.column(0).toString().toLower() : QString();
             mode = Stmt();
-            if (current != "wal")
-                c.exec("PRAGMA journal_mode=WAL");
+            if (current != "wal") {
+                if (create)
+                    c.exec("PRAGMA journal_mode=WAL");
+                else
+                    c.walPending = true;
+            }
         }
         c.exec("PRAGMA synchronous=FULL");
         if (c.exclusive && !c.readOnly)
@@ -274,8 +282,10 @@ Database Database::Open(const QString& path, OpenOptions options)
     // A folder or a device is there but no file the engine can open.
     if (!fi.isFile())
         throw Error::Of(errCannotOpen, path);
-    // A zero-length file is a valid empty SQLite file but no data file.
-    if (fi.size() == 0)
+    // A zero-length file is a valid empty SQLite file but no data file; nor is
+    // a file shorter than the engine's header, which SQLite would take for an
+    // empty database and write a new header over.
+    if (fi.size() < 100)
         throw Error::Of(errNotADatabase, path);
     const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     auto conn = OpenConnection(path, flags, options);
@@ -314,7 +324,7 @@ long Database::Execute(const QString& sql, const QVariantList& params)
 {
     Connection& c = conn();
     const QString translated = detail::Translate(sql);
-    c.requireLiveTransaction();
+    c.beforeWrite();
     c.quiesce();
     Stmt s(c.db, translated);
     s.bindAll(params);
@@ -328,7 +338,7 @@ long Database::Execute(const QString& sql, const QVariantList& params)
 void Database::ExecuteScript(const QString& sql)
 {
     Connection& c = conn();
-    c.requireLiveTransaction();
+    c.beforeWrite();
     c.quiesce();
     c.exec(sql);
     c.wrote();
@@ -371,15 +381,12 @@ FieldInfos Database::Fields(const QString& tableOrQuery) const
 // Some failures (a full disk, an I/O error, a conflict clause that asks for
 // it) make the engine roll the whole transaction back by itself. Rollback then
 // ends each level quietly, while BeginTrans, CommitTrans and every write throw
-// 3034 until the outer level has ended; after any rollback, and such a commit,
-// every open recordset shows what the file holds.
+// 3043 until the outer level has been rolled back; after any rollback every
+// open recordset shows what the file holds.
 void Database::BeginTrans()
 {
     Connection& c = conn();
-    // A savepoint opened now would start a new transaction of its own, whose
-    // commit would keep what the outer levels expect to lose.
-    if (c.engineEndedTransaction())
-        throw Error::Of(errNoTransaction);
+    c.beforeWrite();
     c.quiesce();
     if (c.txDepth == 0)
         c.exec("BEGIN IMMEDIATE");
@@ -401,12 +408,11 @@ detail::Connection& Database::openTransaction() const
 void Database::CommitTrans()
 {
     Connection& c = openTransaction();
-    if (c.engineEndedTransaction()) {
-        // Nothing of this level is left to commit: it is told, not taken for saved.
-        --c.txDepth;
-        c.rolledBack();
-        throw Error::Of(errNoTransaction);
-    }
+    // A disk error makes SQLite undo the whole transaction: the commit must
+    // not pass for success. The level stays open for the caller's Rollback,
+    // as after any failed commit.
+    if (sqlite3_get_autocommit(c.db))
+        throw Error::Of(errDiskError);
     if (c.txDepth == 1)
         c.exec("COMMIT");
     else
@@ -417,13 +423,16 @@ void Database::CommitTrans()
 void Database::Rollback()
 {
     Connection& c = openTransaction();
-    // Where the engine has undone every level already, each level only ends.
-    if (!c.engineEndedTransaction()) {
-        if (c.txDepth == 1)
-            c.exec("ROLLBACK");
-        else
-            c.exec(QString("ROLLBACK TO dao_sp_%1; RELEASE dao_sp_%1").arg(c.txDepth - 1));
+    // Already undone by SQLite after a disk error: only the level ends.
+    if (sqlite3_get_autocommit(c.db)) {
+        --c.txDepth;
+        c.rolledBack();
+        return;
     }
+    if (c.txDepth == 1)
+        c.exec("ROLLBACK");
+    else
+        c.exec(QString("ROLLBACK TO dao_sp_%1; RELEASE dao_sp_%1").arg(c.txDepth - 1));
     --c.txDepth;
     c.rolledBack();
 }
@@ -447,8 +456,7 @@ Transaction::Transaction(Database& db) : db_(db) { db_.BeginTrans(); }
 
 Transaction::~Transaction()
 {
-    // A commit refused because the engine had ended the transaction has
-    // already closed its level.
+    // A refused commit leaves its level open: it is rolled back here.
     if (open_ && db_.TransactionDepth() > 0) {
         try {
             db_.Rollback();

@@ -636,7 +636,7 @@ void RecordsetImpl::update()
             values << buffer[i];
         }
     }
-    c.requireLiveTransaction();
+    c.beforeWrite();
     c.quiesce();
     if (mode == EditMode::Add) {
         QString sql;
@@ -694,7 +694,7 @@ void RecordsetImpl::remove()
     requireCurrent();
     dropEdit();
     const qint64 key = this->key(pos);
-    c.requireLiveTransaction();
+    c.beforeWrite();
     c.quiesce();
     loadAllKeys();
     Stmt s(c.db, QString("DELETE FROM %1 WHERE rowid = ?1").arg(tableName));

@@ -171,6 +171,8 @@ void Database::Compact(const QString& source, const QString& target)
     QStringList problems;
     try {
         Database copy = Open(target);
+        // A copy we make runs in WAL mode, as every file we create does.
+        copy.conn().beforeWrite();
         problems = copy.CheckIntegrity();
     } catch (const Error& e) {
         problems << e.Description();

@@ -116,12 +116,13 @@ const RollbackCase kCases[] = {
              AddAccount(w, "D400", "BAKER, BO");
              FailEndingTheTransaction(db);
              // What the engine undid is never reported as saved, nor does a
-             // new level or a retried write commit on its own meanwhile.
-             EXPECT_EQ(ErrorOf([&] { db.BeginTrans(); }), errNoTransaction);
-             EXPECT_EQ(ErrorOf([&] { AddAccount(w, "E500", "EVANS, EVE"); }), errNoTransaction);
+             // new level or a retried write commit on its own meanwhile; the
+             // level stays open for the rollback that ends it.
+             EXPECT_EQ(ErrorOf([&] { db.BeginTrans(); }), errDiskError);
+             EXPECT_EQ(ErrorOf([&] { AddAccount(w, "E500", "EVANS, EVE"); }), errDiskError);
              EXPECT_EQ(ErrorOf([&] { db.Execute("DELETE FROM LNCUST WHERE AcctNum = ?", {"C300"}); }),
-                       errNoTransaction);
-             EXPECT_EQ(ErrorOf([&] { tx.Commit(); }), errNoTransaction);
+                       errDiskError);
+             EXPECT_EQ(ErrorOf([&] { tx.Commit(); }), errDiskError);
          }
          EXPECT_EQ(db.TransactionDepth(), 0);
      }, kBefore},

@@ -1,0 +1,150 @@
+// Hostile texts in the search row of the main window: quotes, Like wildcards
+// of both dialects, statement separators, comments and SQL keywords are found
+// as the characters they are, and no search changes the book.
+#include "corvane/frame/FrameFixture.h"
+
+#include "FaultSupport.h"
+#include "controls/button/styledButton.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <set>
+
+using namespace frame_test;
+using namespace reliability;
+
+namespace {
+
+// Account names that hold each hostile text, and decoys a wildcard would catch.
+const QStringList kNames = {
+    "O'Brien",       "OBrien",        "50% Off",          "50 Off",         "Lee_Ann",
+    "LeeXAnn",       "Star*Loan",     "StarXLoan",        "Ques?tion",      "QuesXtion",
+    "Semi;Colon",    "Dash--Line",    "Hash#1#",          "Bracket[1]",     "Bracket1",
+    "Quote\"Mark",   "DROP TABLE LNCUST", "Robert'); DROP TABLE LNCUST;--", "x' OR 'a'='a",
+    "Plain Select",
+};
+
+struct Search
+{
+    const char* op;
+    QString text;
+    std::set<QString> found;
+};
+
+class SearchInjectionTest : public FrameTest
+{
+protected:
+    void OpenBook()
+    {
+        std::vector<std::pair<QString, QString>> accounts;
+        for (int i = 0; i < kNames.size(); ++i)
+            accounts.emplace_back(QString("H-%1").arg(i, 2, 10, QChar('0')), kNames[i]);
+        path_ = MakeDataFile("hostile.mdb", accounts);
+        // Each account has a transaction and a billing record carrying its name.
+        RawSql(path_, "INSERT INTO LNTRAN (AcctNum, TranDate, TranDescr, PostDate) SELECT AcctNum, '2024-01-31', "
+                      "AcctName, '2024-01-31 09:00:00' FROM LNCUST;"
+                      "INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue) SELECT AcctNum, AcctName, AcctName, "
+                      "'2026-01-01' FROM LNCUST;");
+        SetIni("DEFS", "sort", "0");
+        Start();
+        W().show();
+        OpenWithMenu(path_);
+        ASSERT_FALSE(Book().DataFileName.isEmpty());
+    }
+    void Pick(QComboBox* list, const QString& text)
+    {
+        const int i = list->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        list->setFocus();
+        list->setCurrentIndex(i);
+        emit list->activated(i);
+    }
+    void Click(int button) { QTest::mouseClick(W().cmdSrch[button], Qt::LeftButton); }
+
+    // Find First, then Find Next until nothing more is found; the value of
+    // `column` of `rs` at each stop.
+    std::set<QString> FindAll(const std::function<QString()>& current)
+    {
+        std::set<QString> found;
+        FaultAnswerer answers;
+        Click(0);
+        for (int i = 0; i < 40 && answers.messages.empty(); ++i) {
+            found.insert(current());
+            Click(1);
+        }
+        EXPECT_EQ(answers.messages.size(), 1u) << answers.All().toStdString();
+        for (const QString& m : answers.messages)
+            EXPECT_TRUE(m.startsWith("Not Found\n")) << m.toStdString();
+        return found;
+    }
+
+    QString path_;
+};
+
+const std::vector<Search>& Searches()
+{
+    static const std::vector<Search> searches = {
+        {"Contains", "'", {"O'Brien", "Robert'); DROP TABLE LNCUST;--", "x' OR 'a'='a"}},
+        {"Contains", "%", {"50% Off"}},
+        {"Contains", "_", {"Lee_Ann"}},
+        {"Contains", "*", {"Star*Loan"}},
+        {"Contains", "?", {"Ques?tion"}},
+        {"Contains", "#", {"Hash#1#"}},
+        {"Contains", "[1]", {"Bracket[1]"}},
+        {"Contains", ";", {"Semi;Colon", "Robert'); DROP TABLE LNCUST;--"}},
+        {"Contains", "--", {"Dash--Line", "Robert'); DROP TABLE LNCUST;--"}},
+        {"Contains", "\"", {"Quote\"Mark"}},
+        {"Contains", "drop table", {"DROP TABLE LNCUST", "Robert'); DROP TABLE LNCUST;--"}},
+        {"Contains", "select", {"Plain Select"}},
+        {"Equals", "x' OR 'a'='a", {"x' OR 'a'='a"}},
+        {"Equals", "' OR 1=1 --", {}},
+        {"Equals", "Robert'); DROP TABLE LNCUST;--", {"Robert'); DROP TABLE LNCUST;--"}},
+        {"Equals", "Star*Loan", {"Star*Loan"}},
+        {"Equals", "Star?Loan", {}},
+        {"Starts with", "50%", {"50% Off"}},
+        {"Starts with", "Lee_", {"Lee_Ann"}},
+        {"Starts with", "Star*", {"Star*Loan"}},
+        {"Starts with", "*", {}},
+        {"Starts with", "%", {}},
+    };
+    return searches;
+}
+
+TEST_F(SearchInjectionTest, AccountAndBillingSearchesTakeTextLiterally)
+{
+    OpenBook();
+    const BookDump before = DumpBook(path_);
+    struct Group
+    {
+        int tab;
+        QString field;
+        std::function<QString()> current;
+    };
+    const Group groups[] = {
+        {0, "Account Name", [&] { return W().dcCust->GetRecordset().Value("AcctName").toString(); }},
+        {4, "Billing Name", [&] { return W().dcBillInfo->GetRecordset().Value("BillName").toString(); }},
+    };
+    int searched = 0;
+    for (const Group& g : groups) {
+        W().vsIndexTab1->setCurrentIndex(g.tab);
+        QCoreApplication::processEvents();
+        if (W().cboSrch[0]->findText(g.field) < 0) {
+            ADD_FAILURE() << "no search field " << g.field.toStdString() << " on tab " << g.tab;
+            continue;
+        }
+        for (const Search& s : Searches()) {
+            SCOPED_TRACE(testing::Message() << g.field.toStdString() << " " << s.op << " [" << s.text.toStdString() << "]");
+            Pick(W().cboSrch[0], g.field);
+            Pick(W().cboSrch[1], s.op);
+            W().txtSrch->setText(s.text); // pasted: the key filter is not in the way
+            EXPECT_EQ(FindAll(g.current), s.found);
+            ++searched;
+        }
+    }
+    const BookDump after = DumpBook(path_);
+    EXPECT_TRUE(after == before) << Differences(before, after);
+    EXPECT_GT(searched, 20);
+}
+
+} // namespace

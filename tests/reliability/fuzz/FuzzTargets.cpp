@@ -1,0 +1,316 @@
+#include "FuzzTargets.h"
+
+#include "Mutator.h"
+#include "corvane/billing/BillsPrintFile.h"
+#include "corvane/reports/WorkFile.h"
+#include "platform/dao/Error.h"
+#include "platform/profile/Profile.h"
+#include "platform/zip/Zip.h"
+#include "utilities/convert/SourceReader.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <exception>
+
+namespace fuzz {
+
+namespace {
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// ---- The settings file ----------------------------------------------------------
+QList<QByteArray> SettingsSeeds(const QString& dir)
+{
+    const QString path = dir + "/seed.ini";
+    QFile::remove(path);
+    profile::WriteStrings(path, {{"DEFS", "dstod", "1"},
+                                 {"DEFS", "sort", "0"},
+                                 {"Files", "recf1", "/home/lender/Loans 2024.mdb"},
+                                 {"Files", "autol", "True"},
+                                 {"SrchCustFlds", "0", "Account Name01"},
+                                 {"Printer", "device", "Office Laser,,"}});
+    QByteArray crlf = ReadFile(path);
+    crlf.replace("\n", "\r\n");
+    return {ReadFile(path), crlf, QByteArray("; comment\r\n[DEFS]\r\ndstod = 0\r\n\r\n[ Files ]\r\nrecf1=x=y\r\n")};
+}
+
+QString SettingsRun(const QByteArray& input, const QString& dir)
+{
+    const QString path = dir + "/Corvane.ini";
+    if (!WriteFile(path, input))
+        return "cannot write the input";
+    const struct { const char* section; const char* key; } probes[] = {
+        {"DEFS", "dstod"}, {"Files", "recf1"}, {"files", "AUTOL"}, {"SrchCustFlds", "0"}, {"Printer", "device"}};
+    QStringList before;
+    for (const auto& p : probes) {
+        const QString v = profile::ReadString(path, p.section, p.key, "<default>");
+        if (v.size() > profile::kMaxValueLength && v != "<default>")
+            return QString("a value longer than %1 characters").arg(profile::kMaxValueLength);
+        before << v;
+    }
+    QString error;
+    if (!profile::WriteString(path, "Fuzz", "Written", "a \"quoted\" value", &error))
+        return error.isEmpty() ? "a failed write without a reason" : QString();
+    if (profile::ReadString(path, "Fuzz", "Written") != "a \"quoted\" value")
+        return "the key written does not read back";
+    QStringList after;
+    for (const auto& p : probes)
+        after << profile::ReadString(path, p.section, p.key, "<default>");
+    if (after != before)
+        return "writing one key changed another: [" + before.join("|") + "] became [" + after.join("|") + "]";
+    return {};
+}
+
+// ---- The bills print file -------------------------------------------------------
+QList<QByteArray> BillsSeeds(const QString& dir)
+{
+    const QString path = dir + "/seed.tmp";
+    billing::BillsPrintWriter w;
+    if (!w.Create(path))
+        return {};
+    billing::SlotHeading h;
+    h.title = "P A Y M E N T   N O T I C E";
+    h.printedDate = "3/16/2026";
+    h.lender = {"First Lender Bank", "1 Main St", "Springfield", ""};
+    w.Heading(h);
+    w.Address({"O'Brien, \"Pat\"", "2 Elm, Apt 3", "Springfield", ""});
+    w.Row("Payment due:", "04/01/2026", "1,234.56", billing::kBlank);
+    w.Marker(billing::kRule);
+    w.Marker(billing::kTotalRule);
+    w.Marker(billing::kLateFeeNotice);
+    w.Finish();
+    return {ReadFile(path)};
+}
+
+QString BillsRun(const QByteArray& input, const QString& dir)
+{
+    const QString path = dir + "/~pbills.tmp";
+    if (!WriteFile(path, input))
+        return "cannot write the input";
+    const auto content = billing::ReadBillsPrintFile(path);
+    billing::ReadBillsCount(path);
+    if (!content)
+        return {};
+    for (const billing::PrintLine& line : content->lines) {
+        QString text = QString::fromUtf8(billing::EncodeLine(line));
+        if (!text.endsWith("\r\n"))
+            return "a written line without its line end";
+        text.chop(2);
+        if (billing::ParseLine(text) != line)
+            return "a line does not read back as written: " + QStringList(line.begin(), line.end()).join("|");
+    }
+    return {};
+}
+
+// ---- The report working files ---------------------------------------------------
+QList<QByteArray> WorkSeeds(const QString& dir)
+{
+    const QString path = dir + "/seed.tmp";
+    reports::WorkFileWriter w;
+    if (!w.Open(path, 5))
+        return {};
+    w.Write({"A-1", "O'Brien, \"Pat\"", "1,234.56", "04/01/2026", "x"});
+    w.Blank();
+    w.Write({"A-2", " padded ", "", "\"", ","});
+    w.Close();
+    return {ReadFile(path)};
+}
+
+QString WorkRun(const QByteArray& input, const QString& dir)
+{
+    const QString path = dir + "/~trial.tmp";
+    if (!WriteFile(path, input))
+        return "cannot write the input";
+    for (int fields : {1, 5, 12}) {
+        const auto lines = reports::ReadWorkFile(path, fields);
+        if (!lines)
+            return "a readable file was not read";
+        for (const QStringList& l : *lines) {
+            if (l.size() != fields)
+                return QString("a line of %1 fields where %2 were asked").arg(l.size()).arg(fields);
+            QString text = reports::WorkLine(l);
+            text.chop(2);
+            if (reports::ParseWorkLine(text) != l)
+                return "a line does not read back as written: " + l.join("|");
+        }
+    }
+    return {};
+}
+
+// ---- A version 4 book through Convert's reader ----------------------------------
+QList<QByteArray> V4Seeds(const QString& dir)
+{
+    const QString path = dir + "/seed-v4.mdb";
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE LNCUST (AcctNum TEXT(10), AcctName TEXT(50), CurrBal REAL, LastUpdt DATETIME, "
+                 "ActiveAC INTEGER, Comment MEMO);"
+                 "CREATE UNIQUE INDEX LNCUST_AcctNum ON LNCUST (AcctNum);"
+                 "CREATE TABLE LNTRAN (AcctNum TEXT(10), TranDate DATETIME, PrinPymt REAL, TranDescr TEXT(30));"
+                 "CREATE INDEX LNTRAN_Acct ON LNTRAN (AcctNum, TranDate);"
+                 "CREATE TABLE STATS (CustTabl DATETIME, TranTabl DATETIME, BillPrtd DATETIME, BillThru DATETIME);"
+                 "INSERT INTO STATS VALUES ('2004-01-01', '2004-01-01', NULL, '2004-02-01');"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+                 "INSERT INTO LNCUST SELECT 'A' || i, 'BORROWER ' || i || ' O''NEIL', i * 100.25, '2004-01-' || "
+                 "printf('%02d', 1 + i % 28), i % 2, 'note ' || i FROM n;"
+                 "INSERT INTO LNTRAN SELECT AcctNum, LastUpdt, CurrBal / 10, 'PAYMENT' FROM LNCUST;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return {ReadFile(path)};
+}
+
+QString V4Run(const QByteArray& input, const QString& dir)
+{
+    const QString path = dir + "/old.mdb";
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    QFile::remove(path + "-journal");
+    if (!WriteFile(path, input))
+        return "cannot write the input";
+    try {
+        const auto reader = convert::OpenSource(path);
+        for (const QString& table : reader->TableNames()) {
+            const auto columns = reader->Columns(table);
+            const convert::SourceTable t = reader->Read(table);
+            if (t.columns.size() != columns.size())
+                return "the columns read differ from the columns listed for " + table;
+            for (const QVariantList& row : t.rows) {
+                if (size_t(row.size()) != t.columns.size())
+                    return "a row of " + table + " is not as long as its columns";
+            }
+        }
+    } catch (const dao::Error&) {
+        // Refused with the engine's number: what a damaged file must give.
+    }
+    if (ReadFile(path) != input)
+        return "the reader wrote to the file it read";
+    return {};
+}
+
+// ---- Zip listings and extraction ------------------------------------------------
+QList<QByteArray> ZipSeeds(const QString& dir)
+{
+    QDir().mkpath(dir + "/src/sub");
+    WriteFile(dir + "/src/a.txt", "first file\n");
+    WriteFile(dir + "/src/sub/b.mdb", QByteArray(3000, 'b') + "tail");
+    QList<QByteArray> out;
+    zipfile::Writer w;
+    w.AddFile(dir + "/src/a.txt");
+    w.AddFile(dir + "/src/sub/b.mdb");
+    if (w.Make(dir + "/seed.zip") == zipfile::Ok)
+        out << ReadFile(dir + "/seed.zip");
+    return out;
+}
+
+// Every file below `root`, as paths relative to it.
+QStringList FilesBelow(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(root).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+QString ZipRun(const QByteArray& input, const QString& dir)
+{
+    const QString archive = dir + "/in.zip";
+    const QString box = dir + "/box"; // the root and a sentinel beside it
+    QDir(box).removeRecursively();
+    QDir().mkpath(box + "/root");
+    QDir().mkpath(box + "/beside");
+    if (!WriteFile(archive, input))
+        return "cannot write the input";
+    zipfile::Callbacks callbacks;
+    QString broke;
+    callbacks.print = [&](const QString& text) {
+        if (!text.endsWith('\n'))
+            broke = "a printed line without its line end";
+    };
+    callbacks.listed = [](const zipfile::Entry&) {};
+    callbacks.replace = [](const QString&) { return zipfile::Replace::Yes; };
+    callbacks.password = [](const QString&, const QString&) { return std::optional<QString>("secret"); };
+    for (zipfile::Mode mode : {zipfile::Mode::List, zipfile::Mode::Test, zipfile::Mode::Extract}) {
+        zipfile::Options o;
+        o.archive = archive;
+        o.mode = mode;
+        o.root = box + "/root";
+        o.askBeforeOverwrite = false;
+        o.overwriteAlways = true;
+        zipfile::Totals totals;
+        zipfile::Run(o, callbacks, &totals);
+        if (!broke.isEmpty())
+            return broke;
+        if (totals.filesWritten < 0 || totals.entries < 0)
+            return "negative totals";
+    }
+    const QStringList outside = FilesBelow(box);
+    for (const QString& f : outside) {
+        if (!f.startsWith("root/") && f != "root" && f != "beside")
+            return "extraction wrote outside its folder: " + f;
+        if (QFileInfo(box + "/" + f).isSymLink())
+            return "extraction made a symbolic link: " + f;
+    }
+    return {};
+}
+
+} // namespace
+
+const std::vector<Target>& Targets()
+{
+    static const std::vector<Target> targets = {
+        {"settings", SettingsSeeds, {"[", "]", "=", ";", "\r\n[DEFS]\r\n", "dstod=", "[Files]\nrecf1="}, SettingsRun},
+        {"billsprint", BillsSeeds, {"\"_newb\"", "\"_abox\"", "\"_lfnotice\"", "0000000001", "\"-\"", "\",\""}, BillsRun},
+        {"workfile", WorkSeeds, {"\" \"", "\",\"", "\"\"\"\"", "\r"}, WorkRun},
+        {"v4book", V4Seeds, {"SQLite format 3\0", "LNCUST", "CREATE TABLE", "\x0d\x00\x00\x00"}, V4Run},
+        {"zip", ZipSeeds, {"PK\x03\x04", "PK\x01\x02", "PK\x05\x06", "../", "/etc/", "C:\\", "..\\"}, ZipRun},
+    };
+    return targets;
+}
+
+Result Run(const Target& target, quint64 seed, qint64 iterations, const QString& workDir, int keepFailures)
+{
+    Result result;
+    const QString dir = workDir + "/" + target.name;
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir + "/seeds");
+    QDir().mkpath(dir + "/run");
+    Mutator mutator(seed, target.seeds(dir + "/seeds"), target.tokens);
+    for (qint64 i = 0; i < iterations; ++i) {
+        const QByteArray input = mutator.Next();
+        QString broke;
+        try {
+            broke = target.run(input, dir + "/run");
+        } catch (const std::exception& e) {
+            broke = QString("an exception escaped: ") + e.what();
+        } catch (...) {
+            broke = "an exception of an unknown kind escaped";
+        }
+        ++result.executions;
+        if (!broke.isEmpty() && result.failures.size() < keepFailures) {
+            const QString kept = QString("%1/failure-%2.bin").arg(dir).arg(result.failures.size() + 1);
+            WriteFile(kept, input);
+            result.failures << kept + ": " + broke;
+        }
+    }
+    return result;
+}
+
+} // namespace fuzz
