@@ -131,9 +131,13 @@ std::vector<FieldEntry> ReadFieldEntries(const QString& iniPath, Group group)
     if (!QFileInfo(iniPath).isFile())
         return entries;
     const QString section = GroupSection(group);
-    const int last = int(rt::Val(INIFILES::ReadIniKey(section, u"nbr"_s, iniPath)));
+    // One read of the file for the whole list: it is read again whenever a
+    // book is opened or the tab changes.
+    const profile::IniFile ini = profile::IniFile::Load(iniPath);
+    const auto read = [&](const QString& key) { return ini.value(section, key).left(profile::kMaxValueLength); };
+    const int last = int(rt::Val(read(u"nbr"_s)));
     for (int i = 0; i <= last; ++i) {
-        if (auto entry = ParseFieldEntry(INIFILES::ReadIniKey(section, QString::number(i), iniPath)))
+        if (auto entry = ParseFieldEntry(read(QString::number(i))))
             entries.push_back(*entry);
     }
     return entries;

@@ -75,7 +75,14 @@ struct Connection
     quint64 writeGen = 0; // changes whenever something was written
     int tempCounter = 0;
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
-    QHash<QString, FieldInfos> fieldCache; // lower-case table name -> columns
+    // A table's columns and their stored defaults (lower-case column name ->
+    // the schema's default text), read once per schema.
+    struct TableColumns
+    {
+        FieldInfos fields;
+        QHash<QString, QVariant> defaults;
+    };
+    QHash<QString, TableColumns> fieldCache; // lower-case table name -> columns
 
     ~Connection() { close(); }
     void close();
@@ -99,6 +106,7 @@ struct Connection
 
     std::optional<ObjectName> findObject(const QString& name) const;
     FieldInfos tableFields(const QString& table); // throws 3078
+    TableColumns tableColumns(const ObjectName& table);
 };
 
 } // namespace dao::detail

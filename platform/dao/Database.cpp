@@ -196,22 +196,30 @@ std::optional<ObjectName> Connection::findObject(const QString& name) const
 
 FieldInfos Connection::tableFields(const QString& table)
 {
-    const QString key = table.toLower();
-    if (auto it = fieldCache.find(key); it != fieldCache.end())
-        return it.value();
+    if (auto it = fieldCache.constFind(table.toLower()); it != fieldCache.constEnd())
+        return it->fields;
     const auto obj = findObject(table);
     if (!obj)
         throw Error::Of(errNoSuchObject, table);
-    FieldInfos fields;
-    Stmt s(handle(), QString("PRAGMA table_info(\"%1\")").arg(QString(obj->name).replace('"', "\"\"")));
+    return tableColumns(*obj).fields;
+}
+
+Connection::TableColumns Connection::tableColumns(const ObjectName& table)
+{
+    const QString key = table.name.toLower();
+    if (auto it = fieldCache.constFind(key); it != fieldCache.constEnd())
+        return it.value();
+    TableColumns columns;
+    Stmt s(handle(), QString("PRAGMA table_info(\"%1\")").arg(QString(table.name).replace('"', "\"\"")));
     while (s.step()) {
         FieldInfo f = ParseDeclaredType(s.column(1).toString(), s.column(2).toString());
         f.required = s.column(3).toInt() != 0;
-        f.table = obj->name;
-        fields.push_back(f);
+        f.table = table.name;
+        columns.defaults.insert(f.name.toLower(), s.column(4));
+        columns.fields.push_back(f);
     }
-    fieldCache.insert(key, fields);
-    return fields;
+    fieldCache.insert(key, columns);
+    return columns;
 }
 
 } // namespace detail

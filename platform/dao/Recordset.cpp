@@ -216,7 +216,8 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         rs->tableName = QuoteName(table->name);
         rs->fromClause = rs->tableName + (simple->alias.isEmpty() ? QString() : " AS " + QuoteName(simple->alias));
         rs->rest = simple->rest.isEmpty() ? QString() : Translate(simple->rest);
-        const FieldInfos all = c.tableFields(table->name);
+        const Connection::TableColumns columns = c.tableColumns(*table);
+        const FieldInfos& all = columns.fields;
         if (simple->allColumns) {
             rs->fields = all;
         } else {
@@ -229,12 +230,8 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
             }
         }
         rs->updatable = !c.readOnly;
-        Stmt d(c.db, QString("PRAGMA table_info(%1)").arg(rs->tableName));
-        QHash<QString, QVariant> dflt;
-        while (d.step())
-            dflt.insert(d.column(1).toString().toLower(), d.column(4));
         for (const FieldInfo& f : rs->fields) {
-            const QVariant d = dflt.value(f.name.toLower());
+            const QVariant d = columns.defaults.value(f.name.toLower());
             rs->defaults.push_back(ParseDefault(f, d));
             rs->defaultsToday.push_back(IsTodayDefault(d));
         }
