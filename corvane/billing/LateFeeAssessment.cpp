@@ -258,11 +258,25 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
         const auto own = billsOf.find(acct);
         const std::vector<long>& mine = own == billsOf.end() ? none : own->second;
         const bool charges = billing[B::ChgLtFees].toBool();
-        if (!charges && pass.run == LateFeeRun::BillRun) {
+        if (!charges && pass.run != LateFeeRun::Menu) {
             advance(long(mine.size()));
             continue;
         }
         const auto at = custAt.find(acct);
+        if (at == custAt.end() && pass.run == LateFeeRun::PastDue) {
+            if (mine.empty()) {
+                advance(0);
+                continue;
+            }
+            result.stop = LateFeeStop{
+                kAbortTitle,
+                QStringLiteral("Unable to locate corresponding Customer record for account ") +
+                    billing[B::AcctNum].toString().trimmed() + QStringLiteral(" - Bill Date: ") +
+                    rt::Format(DateValue(bills.PeekValue(mine.front(), O::BillDate)), u"mm/dd/yyyy") +
+                    QStringLiteral(" ...\nplease investigate problem and try again."),
+                forms::vbCritical};
+            return result;
+        }
         if (at == custAt.end()) {
             result.stop = LateFeeStop{
                 kAbortTitle,
@@ -287,7 +301,9 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
         CustRec.CopyWorkingToSaved();
         Book().DaysInYear = DaysInYearFor(int(AmountValue(CustRec.Working()[C::IntBasis])));
         // Inactive accounts take no activity, late fees included.
-        if (!charges || !CustRec.Working()[C::ActiveAC].toBool()) {
+        // The notices' pass charges only rows that still owe interest or principal.
+        const bool owes = AmountValue(billing[B::IntDue]) + AmountValue(billing[B::PrinDue]) > 0;
+        if (!charges || !CustRec.Working()[C::ActiveAC].toBool() || (pass.run == LateFeeRun::PastDue && !owes)) {
             advance(long(mine.size()));
             continue;
         }
@@ -302,8 +318,23 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
                 continue;
             const double fee = LateFee(pass.rule, AmountValue(bills.PeekValue(position, O::BillInt)),
                                        AmountValue(bills.PeekValue(position, O::BillPrin)), FeeRounding::Cents);
-            if (fee <= 0)
+            if (fee <= 0) {
+                // The notices' pass dates the bill all the same, so it is not looked at again.
+                if (pass.run == LateFeeRun::PastDue) {
+                    try {
+                        bills.SetAbsolutePosition(position);
+                        bills.Edit();
+                        bills.Fields(O::LtFeeDate) = feeDate;
+                        bills.Update();
+                    } catch (const dao::Error& e) {
+                        result.stop = WriteFailed(QStringLiteral("An error occurred while attempting to update the "
+                                                                 "Bills Outstanding record for:"),
+                                                  acct, billDate, int(e.Number()), e.Description());
+                        return result;
+                    }
+                }
                 continue;
+            }
             try {
                 bills.SetAbsolutePosition(position);
             } catch (const dao::Error& e) {

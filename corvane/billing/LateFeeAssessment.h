@@ -29,6 +29,8 @@ inline const QString kCalcAbortTitle = QStringLiteral("Calculation error ... abo
 enum class LateFeeRun {
     BillRun, // inside the bill run: accounts that are not charged are not looked up
     Menu,    // Edit > Calculate/assess Late Fees: every billed account must exist
+    PastDue, // before the past-due notices: as Menu, and only rows that owe interest or principal; a bill
+             // whose fee is 0 takes its late-fee date alone
 };
 
 // One fee charged, as its notice shows it.

@@ -5,6 +5,7 @@
 
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/accounts/SearchState.h"
+#include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillingTabs.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/AccountReports.h"
@@ -534,6 +535,25 @@ public:
     void PreviewBillsNotices(const QString& fileName, int count, const QString& notPrintedQuestion);
     // The bill run's pass before it makes bills: "CRITICAL" after a stop, else `tag`.
     QString AssessLtFees(const QString& tag);
+
+    // ---- Bill run, past-due notices and reprints (billing/CorvaneBillRun.cpp, CorvaneReprints.cpp) ----
+    void mnuReptBillsNew_Click();
+    void mnuReptBillsPD_Click();
+    void mnuReptBillsLast_Click();
+    void mnuReptBillsOld_Click();
+    // The bill run without the Print Bills window (the end-of-year run calls
+    // it too): the late-fee pass and the alignment mask when chosen, then
+    // every bill due through `choices.through`, each account's writes
+    // committed on their own, with the wait window, the Retry/Cancel
+    // questions of failed writes and the account shown loaded again at the
+    // end. Previews nothing: see PreviewNewBills.
+    billing::BillRunOutcome RunBillRun(const billing::BillRunChoices& choices);
+    // The new bills' print file `fileName` of `count` copies in the preview;
+    // true when it reached the printer (mnuReptBills then tagged "PRTD").
+    bool PreviewNewBills(const QString& fileName, int count);
+    // The alignment mask offer; false when the user cancels the bill run.
+    bool PrintMask();
+    void ConnectBillRunHandlers();
 
     // ---- Account search, list order and notes (accounts/Search*, Notes*) -------------
     void ConnectSearchPanel();

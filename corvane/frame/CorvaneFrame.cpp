@@ -94,6 +94,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     ConnectHelpMenu();
     ConnectSearchPanel();
     ConnectPeriodHandlers();
+    ConnectBillRunHandlers();
     // The window sees every key before its controls.
     qApp->installEventFilter(this);
 }

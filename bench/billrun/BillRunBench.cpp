@@ -1,0 +1,257 @@
+// A bill run over a book of 100,000 billed accounts of which 20,000 are due,
+// beside the raw SQLite cost of the same reads and writes: the billing rows in
+// the list's order and the accounts, then for each bill one accrual link, the
+// account's accrual fields, the outstanding bill, the last-run and history
+// rows and the billing row, committed bill by bill, and the STATS stamp.
+
+#include "bench/common/BenchBook.h"
+#include "corvane/billing/BillRun.h"
+#include "corvane/transactions/Accrual.h"
+
+#include "platform/dao/Database.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+#ifndef BILLRUN_BENCH_ACCOUNTS
+#define BILLRUN_BENCH_ACCOUNTS 100000
+#endif
+
+const QDate kThrough(2024, 10, 31);
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+void Exec(sqlite3* db, const char* sql)
+{
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Every account billed monthly; every fifth one due through the run's date.
+void AddBilling(const QString& path, int accounts)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    Exec(db, "BEGIN");
+    sqlite3_stmt* add = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO BILLING (AcctNum, AcctName, BillName, Addr1, CityStZip, BillFreq, DueDate, "
+                       "NextDue, SchdBal, PerPymt, InclInt, IntOnly, IntDue, PrinDue, OtherDue, LtFeeDue, EscroDue, "
+                       "ChgLtFees) SELECT AcctNum, AcctName, AcctName, '12 Oak Lane', 'Town, ST 00001', 2, 15, ?1, "
+                       "CurrBal, 150, 1, 0, 0, 0, 0, 0, 0, 0 FROM LNCUST WHERE rowid = ?2",
+                       -1, &add, nullptr);
+    for (int i = 1; i <= accounts; ++i) {
+        const QByteArray due = (i % 5 == 0 ? QDate(2024, 10, 15) : QDate(2024, 11, 15)).toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(add, 1, due.constData(), due.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int(add, 2, i);
+        sqlite3_step(add);
+        sqlite3_reset(add);
+    }
+    sqlite3_finalize(add);
+    Exec(db, "UPDATE LNCUST SET ActiveAC = 1, UnpdInt = 0, IntBasis = 0");
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+QByteArray Text(sqlite3_stmt* s, int col)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return t ? QByteArray(t, sqlite3_column_bytes(s, col)) : QByteArray();
+}
+
+void BindText(sqlite3_stmt* s, int i, const QByteArray& v)
+{
+    sqlite3_bind_text(s, i, v.constData(), v.size(), SQLITE_TRANSIENT);
+}
+
+// The same reads and writes straight through SQLite, durable as ours.
+long RawBillRun(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    sqlite3_stmt *billing = nullptr, *custs = nullptr, *tran = nullptr, *cust = nullptr, *bill = nullptr,
+                 *printed = nullptr, *hist = nullptr, *info = nullptr;
+    sqlite3_prepare_v2(db, "SELECT AcctNum, NextDue, SchdBal, PerPymt, IntDue, PrinDue, AcctName FROM BILLING "
+                           "ORDER BY AcctName, AcctNum", -1, &billing, nullptr);
+    sqlite3_prepare_v2(db, "SELECT AcctNum, CurrBal, CurrRate, LastUpdt, UnpdInt, ActiveAC FROM LNCUST", -1, &custs,
+                       nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO LNTRAN (TranDate, IntPymt, PrinPymt, LtFeePymt, OtherPymt, TranDescr, TranRate, "
+                       "DaysAccr, IntAccr, AcctNum, LastUpdt, UnpdInt, OldRate, OldPrin, PostDate, Floating, "
+                       "FloatIndx, NoFloat, EscroPmt, OldEscro) VALUES (?1, 0, 0, 0, 0, 'UPDATE ACCR & PRINT BILL', "
+                       "?2, ?3, ?4, ?5, ?6, ?7, ?2, ?8, ?9, 0, 0, 0, 0, 0)",
+                       -1, &tran, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE LNCUST SET LastTranDt = ?1, LastUpdt = ?1, UnpdInt = ?2 WHERE AcctNum = ?3", -1,
+                       &cust, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, "
+                           "LtFeeAmt, BillEscr) VALUES (?1, ?2, ?3, ?4, 0, NULL, 0, 0)", -1, &bill, nullptr);
+    const char* histSql = "INSERT INTO %1 (AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther, PrevInt, "
+                          "PrevPrin, PrevOther, LtFeeDate, LtFeeAmt, PrevLtFee, BillEscr, PrevEscr) VALUES (?1, ?2, "
+                          "?3, ?4, ?5, 0, ?6, ?7, 0, NULL, 0, 0, 0, 0)";
+    sqlite3_prepare_v2(db, QString(histSql).arg("BILLPRTD").toUtf8().constData(), -1, &printed, nullptr);
+    sqlite3_prepare_v2(db, QString(histSql).arg("BILLHIST").toUtf8().constData(), -1, &hist, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE BILLING SET NextDue = ?1, LastDue = ?2, SchdBal = ?3, IntDue = ?4, PrinDue = ?5 "
+                           "WHERE AcctNum = ?6", -1, &info, nullptr);
+
+    struct Due
+    {
+        QByteArray acct, name;
+        QDate due;
+        double schd, payment, intDue, prinDue;
+    };
+    std::vector<Due> due;
+    const QByteArray through = kThrough.toString(Qt::ISODate).toUtf8();
+    while (sqlite3_step(billing) == SQLITE_ROW) {
+        if (Text(billing, 1) <= through)
+            due.push_back({Text(billing, 0), Text(billing, 6), QDate::fromString(QString(Text(billing, 1)), Qt::ISODate),
+                           sqlite3_column_double(billing, 2), sqlite3_column_double(billing, 3),
+                           sqlite3_column_double(billing, 4), sqlite3_column_double(billing, 5)});
+    }
+    struct Acct
+    {
+        double bal, rate, unpd;
+        QDate last;
+    };
+    QHash<QByteArray, Acct> accounts;
+    while (sqlite3_step(custs) == SQLITE_ROW)
+        accounts.insert(Text(custs, 0), {sqlite3_column_double(custs, 1), sqlite3_column_double(custs, 2),
+                                         sqlite3_column_double(custs, 4),
+                                         QDate::fromString(QString(Text(custs, 3)), Qt::ISODate)});
+    Exec(db, "DELETE FROM BILLPRTD");
+    const QByteArray posted = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toUtf8();
+    for (const Due& d : due) {
+        const Acct a = accounts.value(d.acct);
+        const CrvnBas::Accrual acc = CrvnBas::ComputeAccrual(a.last, d.due, a.bal, 0, a.rate, a.rate, 0, 365);
+        const double unpaid = a.unpd + acc.interest;
+        const double interest = unpaid - d.intDue;
+        const double prin = std::max(0.0, d.payment - interest);
+        const QByteArray dueText = d.due.toString(Qt::ISODate).toUtf8();
+        const QByteArray lastText = a.last.toString(Qt::ISODate).toUtf8();
+        const QByteArray nextText = d.due.addMonths(1).toString(Qt::ISODate).toUtf8();
+        Exec(db, "BEGIN");
+        BindText(tran, 1, dueText);
+        sqlite3_bind_double(tran, 2, a.rate);
+        sqlite3_bind_int(tran, 3, acc.days);
+        sqlite3_bind_double(tran, 4, acc.interest);
+        BindText(tran, 5, d.acct);
+        BindText(tran, 6, lastText);
+        sqlite3_bind_double(tran, 7, a.unpd);
+        sqlite3_bind_double(tran, 8, a.bal);
+        BindText(tran, 9, posted);
+        sqlite3_step(tran);
+        sqlite3_reset(tran);
+        BindText(cust, 1, dueText);
+        sqlite3_bind_double(cust, 2, unpaid);
+        BindText(cust, 3, d.acct);
+        sqlite3_step(cust);
+        sqlite3_reset(cust);
+        BindText(bill, 1, d.acct);
+        BindText(bill, 2, dueText);
+        sqlite3_bind_double(bill, 3, interest);
+        sqlite3_bind_double(bill, 4, prin);
+        sqlite3_step(bill);
+        sqlite3_reset(bill);
+        for (sqlite3_stmt* h : {printed, hist}) {
+            BindText(h, 1, d.acct);
+            BindText(h, 2, d.name);
+            BindText(h, 3, dueText);
+            sqlite3_bind_double(h, 4, interest);
+            sqlite3_bind_double(h, 5, prin);
+            sqlite3_bind_double(h, 6, d.intDue);
+            sqlite3_bind_double(h, 7, d.prinDue);
+            sqlite3_step(h);
+            sqlite3_reset(h);
+        }
+        BindText(info, 1, nextText);
+        BindText(info, 2, dueText);
+        sqlite3_bind_double(info, 3, d.schd - prin);
+        sqlite3_bind_double(info, 4, d.intDue + interest);
+        sqlite3_bind_double(info, 5, d.prinDue + prin);
+        BindText(info, 6, d.acct);
+        sqlite3_step(info);
+        sqlite3_reset(info);
+        Exec(db, "COMMIT");
+    }
+    Exec(db, "UPDATE STATS SET CustTabl = date('now'), TranTabl = date('now'), BillTabl = date('now'), "
+             "BoutTabl = date('now'), BillPrtd = date('now'), BillThru = '2024-10-31'");
+    for (sqlite3_stmt* s : {billing, custs, tran, cust, bill, printed, hist, info})
+        sqlite3_finalize(s);
+    sqlite3_close(db);
+    return long(due.size());
+}
+
+void BM_BillRun(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    const QString book = bench::BookPath({size, size});
+    QTemporaryDir data;
+    const QString billed = data.filePath("billed.mdb");
+    QFile::copy(book, billed);
+    QFile::setPermissions(billed, QFile::ReadOwner | QFile::WriteOwner);
+    AddBilling(billed, size);
+
+    double raw = 0, ours = 0;
+    long bills = 0, rawBills = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString rawCopy = bench::FreshCopy(billed, data.filePath("raw.mdb"));
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        rawBills = RawBillRun(rawCopy);
+        auto t1 = Clock::now();
+
+        state.PauseTiming();
+        const QString ourCopy = bench::FreshCopy(billed, data.filePath("ours.mdb"));
+        billing::BillRunOptions o;
+        o.through = kThrough;
+        o.today = kThrough;
+        o.now = QDateTime(kThrough, QTime(9, 0));
+        o.autoPastDue = false;
+        o.currPostYr = 2024;
+        o.printPath = data.filePath("~pbours.tmp");
+        state.ResumeTiming();
+        auto t2 = Clock::now();
+        {
+            dao::Database db = dao::Database::Open(ourCopy);
+            bills = billing::RunBills(db, o).bills;
+        }
+        auto t3 = Clock::now();
+        raw += Seconds(t1 - t0);
+        ours += Seconds(t3 - t2);
+    }
+    const double n = double(state.iterations());
+    state.counters["accounts"] = double(size);
+    state.counters["bills"] = double(bills);
+    state.counters["raw_bills"] = double(rawBills);
+    state.counters["raw_s"] = raw / n;
+    state.counters["corvane_s"] = ours / n;
+    state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+}
+BENCHMARK(BM_BillRun)->ArgName("accounts")->Arg(BILLRUN_BENCH_ACCOUNTS)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,798 @@
+#include "corvane/billing/BillRun.h"
+
+#include "corvane/app/AppState.h"
+#include "corvane/billing/DueDates.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/settings/Prefs.h"
+#include "corvane/transactions/Accrual.h"
+#include "corvane/transactions/Chain.h"
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QHash>
+#include <QSet>
+#include <vector>
+
+namespace billing {
+
+using namespace CrvnBas;
+namespace B = col::BILLING;
+namespace C = col::LNCUST;
+namespace T = col::LNTRAN;
+namespace H = col::BILLHIST;
+
+namespace {
+
+double Amount(const QVariantList& row, int column)
+{
+    return AmountValue(row.value(column));
+}
+
+// Below a cent an amount is nothing.
+double Floor0(double x)
+{
+    return x < 0.01 ? 0.0 : x;
+}
+
+QString Part(const QVariantList& row, int column)
+{
+    const QString text = row.value(column).toString().trimmed();
+    return text.isEmpty() ? kBlank : text;
+}
+
+QString AcctCaption(bool useLoanNumber, const QVariant& acct)
+{
+    return (useLoanNumber ? QStringLiteral("Loan Number") : QStringLiteral("Acct Number")) + QStringLiteral(": ") +
+           acct.toString().trimmed();
+}
+
+QString Standard(double x)
+{
+    return rt::Format(x, u"Standard");
+}
+
+QString Currency(double x)
+{
+    return rt::Format(x, u"Currency");
+}
+
+QString ShortDate(const QDate& d)
+{
+    return rt::Format(d, u"m/d/yyyy");
+}
+
+QDate MonthDay(int year, int month, int day)
+{
+    const QDate first(year, month, 1);
+    return QDate(year, month, std::min(day, first.daysInMonth()));
+}
+
+} // namespace
+
+// ---- Next due date -----------------------------------------------------------------
+
+QDate NextDueAfter(int freqIndex, int dueCode, const QDate& due)
+{
+    if (!due.isValid())
+        return due;
+    const int code = FreqCode(freqIndex);
+    switch (KindOf(code)) {
+    case DueKind::Weekly:
+        return due.addDays(code == 26 ? 14 : 7);
+    case DueKind::SemiMonthly: {
+        auto [d1, d2] = SemiMonthlyPair(dueCode);
+        if (due.day() <= d1) {
+            if (d2 == 30 && due.month() == 2)
+                return MonthDay(due.year(), 2, 31);
+            const QDate mid = due.addDays(15);
+            return MonthDay(mid.year(), mid.month(), d2);
+        }
+        QDate next = due.addDays(15);
+        while (next.month() == due.month() && next.year() == due.year())
+            next = next.addDays(1);
+        return MonthDay(next.year(), next.month(), d1);
+    }
+    case DueKind::Monthly:
+        break;
+    }
+    const int d = dueCode;
+    QDate next = due.addMonths(12 / std::max(code, 1));
+    if (due.month() == 2 && next.day() != d)
+        return MonthDay(next.year(), next.month(), d); // the due day, or the month's last day
+    if (next.day() == 1 && d == 31)
+        return next.addDays(-1);
+    if (next.addDays(1).day() == 31 && d == 31)
+        return MonthDay(next.year(), next.month(), 31);
+    return next;
+}
+
+// ---- One bill's amounts ------------------------------------------------------------
+
+BillFigures ComputeBill(const QVariantList& billing, const QVariantList& cust, double unpaidInt, const QDate& due,
+                        bool billOtherDue)
+{
+    BillFigures f;
+    const double currBal = Amount(cust, C::CurrBal);
+    const double prinDue = Amount(billing, B::PrinDue);
+    f.newSchdBal = Amount(billing, B::SchdBal);
+    f.currentInt = rt::RoundCents(unpaidInt - Amount(billing, B::IntDue));
+    if (!billing.value(B::IntOnly).toBool()) {
+        const double payment = Amount(billing, B::PerPymt);
+        f.currentPrin = Floor0(rt::RoundCents(billing.value(B::InclInt).toBool() ? payment - f.currentInt : payment));
+        // The rest of the balance, less what earlier bills already ask for;
+        // never a negative principal.
+        if (f.currentPrin > currBal)
+            f.currentPrin = std::max(0.0, rt::RoundCents(currBal - prinDue));
+    } else {
+        f.newSchdBal = currBal;
+    }
+    if (billOtherDue)
+        f.currentOther = rt::RoundCents(Amount(cust, C::OtherDue) - Amount(billing, B::OtherDue));
+    if (cust.value(C::EscrowAC).toBool())
+        f.currentEscrow = rt::RoundCents(Amount(billing, B::TotEscro));
+    f.newSchdBal = Floor0(rt::RoundCents(f.newSchdBal - f.currentPrin));
+    const QDate maturity = DateValue(billing.value(B::MatyDate));
+    if (maturity.isValid() && maturity <= due) {
+        f.currentPrin = Floor0(rt::RoundCents(currBal - prinDue));
+        f.currentOther = Floor0(rt::RoundCents(Amount(cust, C::OtherDue) - Amount(billing, B::OtherDue)));
+        f.newSchdBal = 0;
+    }
+    return f;
+}
+
+// ---- Layouts ----------------------------------------------------------------------
+
+double BillTotal(const BillLayout& b)
+{
+    const QVariantList& r = b.billing;
+    double total = b.figures.currentInt + Amount(r, B::IntDue) + b.figures.currentPrin + Amount(r, B::PrinDue) +
+                   b.figures.currentOther + Amount(r, B::OtherDue) + b.figures.currentEscrow + Amount(r, B::EscroDue);
+    if (b.lateFees)
+        total += Amount(r, B::LtFeeDue);
+    return rt::RoundCents(total);
+}
+
+void WriteBill(BillsPrintWriter& w, const BillLayout& b)
+{
+    const QVariantList& r = b.billing;
+    const double pastDue =
+        rt::RoundCents(Amount(r, B::IntDue) + Amount(r, B::PrinDue) + Amount(r, B::OtherDue) + Amount(r, B::EscroDue));
+    const double total = BillTotal(b);
+    for (int copy = b.common.duplicates ? 0 : 1; copy < 2; ++copy) {
+        SlotHeading h;
+        h.title = b.maturity && !b.reprint ? kMaturityTitle : kPaymentTitle;
+        h.duplicate = copy == 0;
+        if (b.reprint)
+            h.printedCaption = QStringLiteral("Date re-printed: ");
+        h.printedDate = ShortDate(b.common.printed);
+        h.lender = b.common.lender;
+        w.Heading(h);
+        if (b.interestThruToday) {
+            w.Row(kBlank, kBlank, QStringLiteral("Current Interest due thru ") + ShortDate(b.common.printed), kBlank);
+        } else {
+            const double fee = b.lateFees ? LateFee(b.feeRule, b.figures.currentInt, b.figures.currentPrin,
+                                                    b.reprint ? FeeRounding::Unrounded : FeeRounding::Cents)
+                                          : 0;
+            if (fee > 0) {
+                w.Marker(kLateFeeNotice);
+                w.Row(b.reprint ? QStringLiteral("*If payment not received by Due Date please add ") + Currency(fee) +
+                                      QStringLiteral(" Late Fee to your remittance.")
+                                : QStringLiteral("*If paid after ") + ShortDate(b.due.addDays(b.feeRule.pastDueDays - 1)) +
+                                      QStringLiteral(" please add ") + Currency(fee) +
+                                      QStringLiteral(" Late Fee to your remittance"),
+                      kBlank, kBlank, kBlank);
+            } else {
+                w.Row(kBlank, kBlank, kBlank, kBlank);
+            }
+        }
+        w.Marker(kRule);
+        w.Marker(kThreeCols);
+        w.Row(AcctCaption(b.common.useLoanNumber, r.value(B::AcctNum)),
+              (b.maturity && !b.reprint ? QStringLiteral("MATURITY DATE: ") : QStringLiteral("PAYMENT DUE DATE: ")) +
+                  ShortDate(b.due),
+              QStringLiteral("Current Balance: ") + Currency(Amount(b.cust, C::CurrBal)), kBlank);
+        w.Marker(kRule);
+        w.Marker(kFourCols);
+        w.Row(kBlank, kBlank, kBlank, kBlank);
+        w.Row(kBlank, kBlank, QStringLiteral("Current Interest Due:"), Standard(b.figures.currentInt));
+        w.Row(kBlank, kBlank, QStringLiteral("Current Principal Due:"), Standard(b.figures.currentPrin));
+        w.Row(kBlank, kBlank, QStringLiteral("Current Other Amount(s) Due:"), Standard(b.figures.currentOther));
+        w.Row(kBlank, kBlank, QStringLiteral("Current Escrow Amount Due:"), Standard(b.figures.currentEscrow));
+        w.Address({Part(r, B::BillName), Part(r, B::Addr1), Part(r, B::Addr2), Part(r, B::CityStZip)});
+        w.Row(kBlank, kBlank, QStringLiteral("Past Due Amount:"), Standard(pastDue));
+        if (b.lateFees)
+            w.Row(kBlank, kBlank, QStringLiteral("Unpaid Late Fee(s) Due:"), Standard(Amount(r, B::LtFeeDue)));
+        w.Marker(kTotalRule);
+        w.Row(kBlank, kBlank, b.lateFees ? QStringLiteral("*TOTAL DUE:") : QStringLiteral("TOTAL DUE:"),
+              Currency(total));
+    }
+}
+
+double PastDueTotal(const QVariantList& r)
+{
+    return rt::RoundCents(Amount(r, B::IntDue) + Amount(r, B::PrinDue) + Amount(r, B::OtherDue) +
+                          Amount(r, B::LtFeeDue) + Amount(r, B::EscroDue));
+}
+
+bool IsPastDue(const QVariantList& billing, int pastDueDays, const QDate& reference)
+{
+    const QDate lastDue = DateValue(billing.value(B::LastDue));
+    return lastDue.isValid() && PastDueTotal(billing) > 0 && lastDue.addDays(pastDueDays) <= reference;
+}
+
+void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n, NoticeStyle style)
+{
+    const QVariantList& r = n.billing;
+    const bool menu = style == NoticeStyle::Menu;
+    const double total = PastDueTotal(r);
+    for (int copy = n.common.duplicates && !menu ? 0 : 1; copy < 2; ++copy) {
+        SlotHeading h;
+        h.title = kPastDueTitle;
+        h.duplicate = copy == 0;
+        h.printedDate = ShortDate(n.common.printed);
+        h.lender = n.common.lender;
+        h.asterisks = menu ? 34 : 33;
+        w.Heading(h);
+        w.Row(kBlank, kBlank, kBlank, kBlank);
+        w.Marker(kRule);
+        w.Marker(kThreeCols);
+        w.Row(AcctCaption(n.common.useLoanNumber, r.value(B::AcctNum)),
+              QStringLiteral("DELINQUENCY DATE: ") + ShortDate(DateValue(r.value(B::LastDue))),
+              QStringLiteral("Current Balance: ") + Currency(n.currBal), kBlank);
+        w.Marker(kRule);
+        w.Marker(kFourCols);
+        if (menu) {
+            w.Row(kBlank, kBlank, kBlank, kBlank);
+            w.Row(kBlank, kBlank, kBlank, kBlank);
+        }
+        w.Row(kBlank, kBlank, QStringLiteral("Total Interest Due:"), Standard(Amount(r, B::IntDue)));
+        if (!menu)
+            w.Row(kBlank, kBlank, kBlank, kBlank);
+        w.Row(kBlank, kBlank, QStringLiteral("Total Principal Due:"), Standard(Amount(r, B::PrinDue)));
+        w.Address({Part(r, B::BillName), Part(r, B::Addr1), Part(r, B::Addr2), Part(r, B::CityStZip)});
+        if (!menu)
+            w.Row(kBlank, kBlank, kBlank, kBlank);
+        w.Row(kBlank, kBlank, menu ? QStringLiteral("Total Other Amount(s) Due:") : QStringLiteral("Total Other Due:"),
+              Standard(Amount(r, B::OtherDue)));
+        // Both runs show the escrow due and count it in the total.
+        w.Row(kBlank, kBlank, QStringLiteral("Total Escrow Amount(s) Due:"), Standard(Amount(r, B::EscroDue)));
+        w.Row(kBlank, kBlank, QStringLiteral("Total Late Fee(s) Due:"), Standard(Amount(r, B::LtFeeDue)));
+        w.Row(kBlank, kBlank, kBlank, kBlank);
+        w.Marker(kTotalRule);
+        w.Row(kBlank, kBlank, QStringLiteral("TOTAL AMOUNT DUE:"), Currency(total));
+    }
+}
+
+// ---- The run ----------------------------------------------------------------------
+
+BillRunOptions BillRunOptionsFromPrefs(const QDate& through)
+{
+    BillRunOptions o;
+    o.through = through;
+    o.today = rt::Today();
+    o.now = rt::Now();
+    o.sortField = Book().MainSortField;
+    o.keepHistory = Prefs.KeepBillHist;
+    o.autoPastDue = Prefs.AutoPastDue;
+    o.pastDueDays = Prefs.PastDueDays;
+    o.lateFeesOn = Prefs.LateFeesOn;
+    o.feeRule = LateFeeOptionsFromPrefs();
+    o.billOtherDue = Prefs.BillOtherDue;
+    o.useLoanNumber = Prefs.UseLoanNumber;
+    o.lender = {Prefs.LenderName, Prefs.LenderAddr1, Prefs.LenderAddr2, Prefs.LenderAddr3};
+    o.currPostYr = Book().CurrPostYr;
+    if (!Book().DataFileName.isEmpty())
+        o.printPath = BillsFilePath(NewBillsFileName(Book().DataFileName), App.DataDir, App.AppDir);
+    return o;
+}
+
+namespace {
+
+enum class Make { Nothing, Bill, Notice };
+
+struct Candidate
+{
+    QVariantList billing;
+    Make make = Make::Nothing;
+};
+
+// What a billing row makes through the run's date.
+Make Decide(const QVariantList& r, const BillRunOptions& o)
+{
+    const QDate nextDue = DateValue(r.value(B::NextDue));
+    const QDate lastDue = DateValue(r.value(B::LastDue));
+    const QDate maturity = DateValue(r.value(B::MatyDate));
+    if (!nextDue.isValid())
+        return Make::Nothing;
+    // The last bill of a matured loan (its scheduled balance billed, the due
+    // date its maturity date) waits for the maturity day; from that day on it
+    // is a bill with the interest through the day it is made, also where the
+    // row would otherwise give a past-due notice.
+    const bool finalBill = maturity.isValid() && Amount(r, B::SchdBal) < 0.005 && nextDue == maturity;
+    const bool finalWaits = finalBill && maturity > o.today;
+    if (nextDue <= o.through && !finalWaits)
+        return Make::Bill;
+    if (o.autoPastDue && lastDue.isValid() && lastDue.addDays(o.pastDueDays) <= o.through)
+        return finalBill && !finalWaits ? Make::Bill : Make::Notice;
+    return Make::Nothing;
+}
+
+const char* const kTranColumns = "TranDate, IntPymt, PrinPymt, LtFeePymt, OtherPymt, TranDescr, TranRate, DaysAccr, "
+                                 "IntAccr, AcctNum, LastUpdt, UnpdInt, OldRate, OldPrin, PostDate, Floating, "
+                                 "FloatIndx, NoFloat, EscroPmt, OldEscro";
+const char* const kHistColumns = "AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther, PrevInt, PrevPrin, "
+                                 "PrevOther, LtFeeDate, LtFeeAmt, PrevLtFee, BillEscr, PrevEscr";
+
+QString Marks(int n)
+{
+    QStringList marks;
+    for (int i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+enum class Stage { Tran, Cust, Bill, Printed, History, Billing, Commit };
+
+QString FailureLead(Stage stage, const QString& acct)
+{
+    switch (stage) {
+    case Stage::Tran:
+        return QStringLiteral("Transaction for acct. no. ") + acct + QStringLiteral(" not saved!");
+    case Stage::Cust:
+        return QStringLiteral("Master Customer record not updated!");
+    case Stage::Bill:
+        return QStringLiteral("New bill for loan no. ") + acct + QStringLiteral(" not saved!");
+    case Stage::Printed:
+        return QStringLiteral("Bill 'Last Printed' record for acct. no. ") + acct + QStringLiteral(" not saved!");
+    case Stage::History:
+        return QStringLiteral("Bill History record for acct. no. ") + acct + QStringLiteral(" not saved!");
+    case Stage::Billing:
+        return QStringLiteral("Billing Info record not updated!");
+    case Stage::Commit:
+        break;
+    }
+    return QStringLiteral("The bill for acct. no. ") + acct + QStringLiteral(" was not saved!");
+}
+
+class Run
+{
+public:
+    Run(dao::Database& db, const BillRunOptions& o, const BillRunHooks& hooks) : db_(db), o_(o), hooks_(hooks) {}
+
+    BillRunResult Go();
+
+private:
+    bool StartFile();
+    void Notice(const Candidate& c, const QVariantList& cust);
+    // False when the run stops.
+    bool Bill(const Candidate& c, const QVariantList& cust);
+    void StampStats();
+
+    dao::Database& db_;
+    const BillRunOptions& o_;
+    const BillRunHooks& hooks_;
+    BillRunResult result_;
+    BillsPrintWriter writer_;
+    bool started_ = false;
+};
+
+BillRunResult Run::Go()
+{
+    const QString order = o_.sortField.compare(QStringLiteral("AcctNum"), Qt::CaseInsensitive) == 0
+                              ? QStringLiteral("AcctNum")
+                              : QStringLiteral("AcctName, AcctNum");
+    // The billing rows in the list's order, keeping whole rows only for those
+    // that make something; then the accounts those rows need.
+    std::vector<Candidate> rows;
+    QSet<QString> wanted;
+    {
+        dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select * FROM BILLING ORDER BY ") + order);
+        const int n = std::min(rs.FieldCount(), int(B::Count));
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            Candidate c;
+            c.billing.reserve(B::Count);
+            for (int i = 0; i < n; ++i)
+                c.billing.append(rs.Value(i));
+            while (c.billing.size() < B::Count)
+                c.billing.append(QVariant());
+            c.make = Decide(c.billing, o_);
+            if (c.make != Make::Nothing) {
+                wanted.insert(NormalAcctNum(c.billing[B::AcctNum]));
+            } else {
+                // Only the number is needed to report a missing account.
+                c.billing = QVariantList{c.billing[B::AcctNum]};
+            }
+            rows.push_back(std::move(c));
+        }
+    }
+    QSet<QString> accounts;
+    QHash<QString, QVariantList> custOf;
+    {
+        dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select * FROM LNCUST"));
+        const int n = std::min(rs.FieldCount(), int(C::Count));
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const QString acct = NormalAcctNum(rs.Value(C::AcctNum));
+            accounts.insert(acct);
+            if (!wanted.contains(acct))
+                continue;
+            QVariantList cust;
+            cust.reserve(C::Count);
+            for (int i = 0; i < n; ++i)
+                cust.append(rs.Value(i));
+            while (cust.size() < C::Count)
+                cust.append(QVariant());
+            custOf.insert(acct, cust);
+        }
+    }
+
+    const long total = long(rows.size());
+    long done = 0;
+    for (const Candidate& c : rows) {
+        const QString acct = NormalAcctNum(c.billing[B::AcctNum]);
+        if (hooks_.progress)
+            hooks_.progress(done, total, c.billing[B::AcctNum].toString().trimmed());
+        ++done;
+        if (!accounts.contains(acct)) {
+            ++result_.missing;
+            if (hooks_.missingAccount)
+                hooks_.missingAccount(QStringLiteral("Record error..."),
+                                      QStringLiteral("Master Customer record not found for Acct. No. ") +
+                                          c.billing[B::AcctNum].toString().trimmed() +
+                                          QStringLiteral(".  Skipping this bill."));
+            continue;
+        }
+        if (c.make == Make::Nothing)
+            continue;
+        const QVariantList& cust = custOf[acct];
+        // Inactive accounts take no activity from any run.
+        if (!cust.value(C::ActiveAC).toBool()) {
+            ++result_.inactive;
+            continue;
+        }
+        if (!StartFile())
+            break;
+        if (c.make == Make::Notice) {
+            Notice(c, cust);
+        } else if (!Bill(c, cust)) {
+            result_.stopped = true;
+            break;
+        }
+    }
+    if (hooks_.progress)
+        hooks_.progress(total, total, QString());
+
+    if (started_) {
+        if (!writer_.Finish(result_.slotCount)) {
+            result_.error = writer_.ErrorText();
+            result_.stopped = true;
+        }
+        result_.fileWritten = true;
+    }
+    if (result_.made > 0)
+        StampStats();
+    return result_;
+}
+
+bool Run::StartFile()
+{
+    if (started_)
+        return true;
+    started_ = true;
+    if (!writer_.Create(o_.printPath)) {
+        result_.error = writer_.ErrorText();
+        result_.stopped = true;
+        started_ = false;
+        return false;
+    }
+    // BILLPRTD holds the bills of the last run that made something.
+    try {
+        db_.Execute(QStringLiteral("DELETE FROM BILLPRTD"));
+    } catch (const dao::Error&) {
+    }
+    return true;
+}
+
+void Run::Notice(const Candidate& c, const QVariantList& cust)
+{
+    const int before = writer_.Slots();
+    WritePastDueNotice(writer_,
+                       {{o_.lender, o_.today, o_.useLoanNumber, o_.duplicates}, c.billing, Amount(cust, C::CurrBal)},
+                       NoticeStyle::BillRun);
+    result_.slotCount += writer_.Slots() - before;
+    ++result_.notices;
+    ++result_.made;
+}
+
+bool Run::Bill(const Candidate& c, const QVariantList& cust)
+{
+    const QVariantList& r = c.billing;
+    const QString acct = r[B::AcctNum].toString().trimmed();
+    const QDate due = DateValue(r[B::NextDue]);
+    const QDate maturity = DateValue(r[B::MatyDate]);
+    const bool maturityBill = maturity.isValid() && due == maturity;
+    const bool finalBill = maturityBill && Amount(r, B::SchdBal) < 0.005;
+    QDate interestDate = due;
+    if (finalBill && maturity <= o_.today)
+        interestDate = o_.today;
+
+    // The accrual up to the bill's interest date.
+    const int basis = int(Amount(cust, C::IntBasis));
+    const ChainState state = AccountState(cust);
+    const int calendarDays = state.lastUpdt.isValid() ? int(state.lastUpdt.daysTo(interestDate)) : 0;
+    QVariantList tran;
+    double interest = 0;
+    if (calendarDays != 0) {
+        tran = NewLink(cust, interestDate, o_.now);
+        tran[T::TranDescr] = kBillTranDescr;
+        if (!tran[T::Floating].toBool())
+            tran[T::FloatIndx] = 0.0;
+        int days = calendarDays;
+        if (Amount(cust, C::CurrRate) > 0) {
+            const Accrual a = AccrueLink(tran, basis, DaysInYearFor(basis));
+            if (a.error != 0) {
+                if (hooks_.interestError)
+                    hooks_.interestError(QStringLiteral("Error computing bill..."),
+                                         QStringLiteral("Error encountered while accruing interest for acct. no. ") +
+                                             acct + QStringLiteral(":\nError #") + QString::number(a.error) +
+                                             QStringLiteral(" - ") + AccrualErrorText(a.error) +
+                                             QStringLiteral("\n\nSkipping this bill."));
+                return true;
+            }
+            interest = a.interest;
+            days = a.days;
+        }
+        tran[T::DaysAccr] = days;
+        tran[T::IntAccr] = interest;
+    }
+    const double unpaid = rt::RoundCents(Amount(cust, C::UnpdInt) + interest);
+    const BillFigures f = ComputeBill(r, cust, unpaid, due, o_.billOtherDue);
+    QDate nextDue = NextDueAfter(int(Amount(r, B::BillFreq)), int(Amount(r, B::DueDate)), due);
+    if (maturity.isValid() && maturity < nextDue)
+        nextDue = maturity;
+    const bool lateFees = r[B::ChgLtFees].toBool() && o_.lateFeesOn;
+    const bool matured = f.newSchdBal < 0.005 && maturityBill;
+
+    for (;;) {
+        Stage stage = Stage::Tran;
+        try {
+            dao::Transaction tx(db_);
+            if (calendarDays != 0) {
+                db_.Execute(QStringLiteral("INSERT INTO LNTRAN (") + kTranColumns + QStringLiteral(") VALUES (") +
+                                Marks(T::Count) + QStringLiteral(")"),
+                            tran);
+                stage = Stage::Cust;
+                const QDate lastTran = DateValue(cust[C::LastTranDt]);
+                const QDate newLastTran = lastTran.isValid() && lastTran > interestDate ? lastTran : interestDate;
+                db_.Execute(QStringLiteral("UPDATE LNCUST SET LastTranDt = ?, LastUpdt = ?, UnpdInt = ? "
+                                           "WHERE AcctNum = ?"),
+                            {newLastTran, interestDate, unpaid, cust[C::AcctNum]});
+            }
+            stage = Stage::Bill;
+            db_.Execute(QStringLiteral("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, "
+                                       "LtFeeDate, LtFeeAmt, BillEscr) VALUES (?, ?, ?, ?, ?, NULL, 0, ?)"),
+                        {r[B::AcctNum], matured ? interestDate : due, f.currentInt, f.currentPrin, f.currentOther,
+                         f.currentEscrow});
+            QString name = r[B::AcctName].toString();
+            if (matured)
+                name = name.leftJustified(20, QLatin1Char(' '), true) + QStringLiteral(" [M]");
+            const QVariantList hist{r[B::AcctNum],        name,          due,           f.currentInt,
+                                    f.currentPrin,        f.currentOther, r[B::IntDue],  r[B::PrinDue],
+                                    r[B::OtherDue],       QVariant(),    0.0,           r[B::LtFeeDue],
+                                    f.currentEscrow,      r[B::EscroDue]};
+            stage = Stage::Printed;
+            db_.Execute(QStringLiteral("INSERT INTO BILLPRTD (") + kHistColumns + QStringLiteral(") VALUES (") +
+                            Marks(H::Count) + QStringLiteral(")"),
+                        hist);
+            if (o_.keepHistory) {
+                stage = Stage::History;
+                db_.Execute(QStringLiteral("INSERT INTO BILLHIST (") + kHistColumns + QStringLiteral(") VALUES (") +
+                                Marks(H::Count) + QStringLiteral(")"),
+                            hist);
+            }
+            stage = Stage::Billing;
+            const QDate lastDue = DateValue(r[B::LastDue]);
+            // Late fees off leave the fee off the bill, not out of the record.
+            db_.Execute(QStringLiteral("UPDATE BILLING SET NextDue = ?, LastDue = ?, SchdBal = ?, IntDue = ?, "
+                                       "PrinDue = ?, OtherDue = ?, LtFeeDue = ?, EscroDue = ? WHERE AcctNum = ?"),
+                        {nextDue, lastDue.isValid() ? lastDue : due, f.newSchdBal,
+                         rt::RoundCents(Amount(r, B::IntDue) + f.currentInt),
+                         rt::RoundCents(Amount(r, B::PrinDue) + f.currentPrin),
+                         rt::RoundCents(Amount(r, B::OtherDue) + f.currentOther), Amount(r, B::LtFeeDue),
+                         rt::RoundCents(Amount(r, B::EscroDue) + f.currentEscrow), r[B::AcctNum]});
+            stage = Stage::Commit;
+            tx.Commit();
+            break;
+        } catch (const dao::Error& e) {
+            BillWriteFailure failure;
+            failure.acctNum = acct;
+            failure.title = QStringLiteral("File Write Error...");
+            failure.icon = forms::vbCritical;
+            failure.error = int(e.Number());
+            failure.text = FailureLead(stage, acct) + QStringLiteral("\nPlease investigate problem. (") +
+                           e.Description() +
+                           QStringLiteral(")\n\nNothing of this bill was saved. If you choose CANCEL the update "
+                                          "procedure will be aborted; the bills generated before this one stay.");
+            if (!hooks_.retry || !hooks_.retry(failure))
+                return false;
+        }
+    }
+
+    BillLayout layout;
+    layout.common = {o_.lender, o_.today, o_.useLoanNumber, o_.duplicates};
+    layout.billing = r;
+    layout.cust = cust;
+    layout.figures = f;
+    layout.due = due;
+    layout.maturity = maturityBill;
+    layout.interestThruToday = interestDate > due;
+    layout.lateFees = lateFees;
+    layout.feeRule = o_.feeRule;
+    layout.feeRule.pastDueDays = o_.pastDueDays;
+    const int before = writer_.Slots();
+    WriteBill(writer_, layout);
+    result_.slotCount += writer_.Slots() - before;
+    ++result_.bills;
+    ++result_.made;
+    return true;
+}
+
+void Run::StampStats()
+{
+    try {
+        QString sql = QStringLiteral("UPDATE STATS SET CustTabl = ?, TranTabl = ?, BillTabl = ?, BoutTabl = ?, "
+                                     "BillPrtd = ?, BillThru = ?");
+        QVariantList values{o_.today, o_.today, o_.today, o_.today, o_.today, o_.through};
+        if (o_.currPostYr == 0) {
+            sql += QStringLiteral(", CurrYear = ?");
+            values << o_.today;
+        }
+        db_.Execute(sql, values);
+    } catch (const dao::Error&) {
+        // The stamp only dates the tables; the bills are saved.
+    }
+}
+
+} // namespace
+
+BillRunResult RunBills(dao::Database& db, const BillRunOptions& o, const BillRunHooks& hooks)
+{
+    return Run(db, o, hooks).Go();
+}
+
+// ---- Past-due notices from the menu --------------------------------------------
+
+namespace {
+
+QVariantList RowOf(const dao::Recordset& rs, int count)
+{
+    QVariantList row;
+    row.reserve(count);
+    for (int i = 0; i < std::min(rs.FieldCount(), count); ++i)
+        row.append(rs.Value(i));
+    while (row.size() < count)
+        row.append(QVariant());
+    return row;
+}
+
+// The account row of `acct` (any padding, any letter case); empty when none.
+QVariantList AccountRow(dao::Database& db, const QString& table, int count, const QVariant& acct)
+{
+    dao::Recordset rs =
+        db.OpenRecordset(QStringLiteral("Select * FROM ") + table + QStringLiteral(" WHERE AcctNum = ?"),
+                         {acct.toString().trimmed()});
+    return rs.EOF_() ? QVariantList() : RowOf(rs, count);
+}
+
+} // namespace
+
+int WritePastDueNotices(dao::Database& db, BillsPrintWriter& w, const BillRunOptions& o,
+                        const std::function<void(const QString& title, const QString& text)>& missing,
+                        const std::function<void(long done, long total)>& progress)
+{
+    const QString order = o.sortField.compare(QStringLiteral("AcctNum"), Qt::CaseInsensitive) == 0
+                              ? QStringLiteral("AcctNum")
+                              : QStringLiteral("AcctName, AcctNum");
+    std::vector<QVariantList> due;
+    long total = 0;
+    {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM BILLING ORDER BY ") + order);
+        for (; !rs.EOF_(); rs.MoveNext(), ++total) {
+            QVariantList row = RowOf(rs, B::Count);
+            if (IsPastDue(row, o.pastDueDays, o.today))
+                due.push_back(std::move(row));
+        }
+    }
+    int written = 0;
+    long done = 0;
+    for (const QVariantList& row : due) {
+        if (progress)
+            progress(done++, long(due.size()));
+        const QVariantList cust = AccountRow(db, QStringLiteral("LNCUST"), C::Count, row[B::AcctNum]);
+        if (cust.isEmpty()) {
+            if (missing)
+                missing(QStringLiteral("Master record not found"),
+                        QStringLiteral("Unable to locate corresponding Account/Customer record for account ") +
+                            row[B::AcctNum].toString().trimmed() + QStringLiteral(" - Bill Date: ") +
+                            rt::Format(DateValue(row[B::LastDue]), u"mm/dd/yyyy") +
+                            QStringLiteral(" ...\nskipping this Past Due Notice."));
+            continue;
+        }
+        if (!cust[C::ActiveAC].toBool())
+            continue;
+        WritePastDueNotice(w, {{o.lender, o.today, o.useLoanNumber, false}, row, Amount(cust, C::CurrBal)},
+                           NoticeStyle::Menu);
+        ++written;
+    }
+    if (progress)
+        progress(long(due.size()), long(due.size()));
+    return written;
+}
+
+// ---- Reprints of old bills ---------------------------------------------------
+
+QString ReprintListItem(const QVariantList& h)
+{
+    const double billInt = Amount(h, H::BillInt), billPrin = Amount(h, H::BillPrin), other = Amount(h, H::BillOther);
+    return QStringList{rt::Format(DateValue(h.value(H::BillDate)), u"mm/dd/yy"),
+                       h.value(H::AcctNum).toString().trimmed(),
+                       h.value(H::AcctName).toString().left(18).trimmed(),
+                       rt::Format(billInt, u"Fixed"),
+                       rt::Format(billPrin, u"Fixed"),
+                       rt::Format(other, u"Fixed"),
+                       rt::Format(rt::RoundCents(billInt + billPrin + other), u"Fixed")}
+        .join(QLatin1Char('\t'));
+}
+
+int WriteReprints(dao::Database& db, BillsPrintWriter& w, const std::vector<QVariantList>& rows,
+                  const BillRunOptions& o,
+                  const std::function<void(const QString& title, const QString& text)>& missing,
+                  const std::function<void(long done, long total)>& progress)
+{
+    int written = 0;
+    long done = 0;
+    for (const QVariantList& h : rows) {
+        const QString acct = h.value(H::AcctNum).toString().trimmed();
+        const QVariantList cust = AccountRow(db, QStringLiteral("LNCUST"), C::Count, h.value(H::AcctNum));
+        const QVariantList billing =
+            cust.isEmpty() ? QVariantList() : AccountRow(db, QStringLiteral("BILLING"), B::Count, h.value(H::AcctNum));
+        if (cust.isEmpty() || billing.isEmpty()) {
+            if (missing)
+                missing(QStringLiteral("Record error..."),
+                        (cust.isEmpty() ? QStringLiteral("Master Customer record not found for Acct. No. ")
+                                        : QStringLiteral("Billing Info record not found for Acct. No. ")) +
+                            acct + QStringLiteral(".  Skipping this bill."));
+        } else {
+            // The bill as first printed: its amounts and what was due before
+            // it, under today's address and balance.
+            QVariantList before = billing;
+            before[B::IntDue] = h.value(H::PrevInt);
+            before[B::PrinDue] = h.value(H::PrevPrin);
+            before[B::OtherDue] = h.value(H::PrevOther);
+            before[B::EscroDue] = h.value(H::PrevEscr);
+            before[B::LtFeeDue] = h.value(H::PrevLtFee);
+            BillLayout b;
+            b.common = {o.lender, o.today, o.useLoanNumber, false};
+            b.billing = before;
+            b.cust = cust;
+            b.figures.currentInt = Amount(h, H::BillInt);
+            b.figures.currentPrin = Amount(h, H::BillPrin);
+            b.figures.currentOther = Amount(h, H::BillOther);
+            b.figures.currentEscrow = Amount(h, H::BillEscr);
+            b.due = DateValue(h.value(H::BillDate));
+            b.lateFees = billing[B::ChgLtFees].toBool() && o.lateFeesOn;
+            b.feeRule = o.feeRule;
+            b.reprint = true;
+            WriteBill(w, b);
+            ++written;
+        }
+        if (progress)
+            progress(++done, long(rows.size()));
+    }
+    return written;
+}
+
+} // namespace billing

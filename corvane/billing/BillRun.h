@@ -1,0 +1,216 @@
+#pragma once
+// The bill run: for every billing row due through a date, the accrual link
+// "UPDATE ACCR & PRINT BILL", the bill (outstanding bill, last-run and history
+// rows, the billing row moved on one period) and its slots in the bills print
+// file; past-due notices for rows that are not due but overdue. One account's
+// writes are one database transaction, committed before the next account, so
+// a failure leaves that account as it was and the accounts billed before it
+// billed. The run asks nothing itself: the caller's hooks show the messages
+// and answer Retry or Cancel.
+//
+//   billing::BillRunOptions o = billing::BillRunOptionsFromPrefs(through);
+//   o.printPath = billing::BillsFilePath(billing::NewBillsFileName(file), dataDir, appDir);
+//   const billing::BillRunResult r = billing::RunBills(db, o, hooks);
+//   r.made  -> bills and notices made; r.slotCount -> the file's count line
+//
+// Also the pure rules the run and the reprints share: the next due date, the
+// amounts of one bill and the layouts of a bill and of a past-due notice.
+
+#include "corvane/billing/BillsPrintFile.h"
+#include "corvane/billing/LateFeeRule.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace dao {
+class Database;
+}
+
+namespace billing {
+
+inline const QString kBillTranDescr = QStringLiteral("UPDATE ACCR & PRINT BILL");
+inline const QString kPaymentTitle = QStringLiteral("P A Y M E N T   N O T I C E");
+inline const QString kMaturityTitle = QStringLiteral("M A T U R I T Y   N O T I C E");
+inline const QString kPastDueTitle = QStringLiteral("P A S T   D U E   N O T I C E");
+
+// ---- Next due date -----------------------------------------------------------------
+// The due date one payment period after `due` for frequency list index
+// `freqIndex` and due-day code `dueCode` (BILLING BillFreq and DueDate).
+// Monthly kinds keep the due day and never roll into the next month (a day
+// the month lacks gives its last day); weekly kinds add one or two weeks;
+// semi-monthly kinds move to the other day of their pair.
+QDate NextDueAfter(int freqIndex, int dueCode, const QDate& due);
+
+// ---- What one bill asks for --------------------------------------------------------
+struct BillFigures
+{
+    double currentInt = 0;
+    double currentPrin = 0;
+    double currentOther = 0;
+    double currentEscrow = 0;
+    double newSchdBal = 0;
+};
+
+// The amounts of the bill of `billing` (a BILLING row) for the account `cust`
+// (an LNCUST row) whose unpaid interest after the accrual is `unpaidInt`, due
+// on `due`. Every amount is in cents; billed principal is never negative.
+BillFigures ComputeBill(const QVariantList& billing, const QVariantList& cust, double unpaidInt, const QDate& due,
+                        bool billOtherDue);
+
+// ---- Layouts ----------------------------------------------------------------------
+struct SlotCommon
+{
+    std::array<QString, 4> lender; // LenderName, LenderAddr1..3
+    QDate printed;                 // today
+    bool useLoanNumber = false;
+    bool duplicates = false;       // two copies, the duplicate first
+};
+
+struct BillLayout
+{
+    SlotCommon common;
+    QVariantList billing; // the BILLING row before this bill
+    QVariantList cust;    // the LNCUST row
+    BillFigures figures;
+    QDate due;
+    bool maturity = false;     // the due date is the maturity date
+    bool interestThruToday = false; // a matured loan's final bill: interest through today
+    bool lateFees = false;     // ChgLtFees and late fees on
+    LateFeeOptions feeRule;
+    // A bill rebuilt from its history row: "Date re-printed: ", always the
+    // payment title and due date, the fee line without a date and with the
+    // unrounded fee.
+    bool reprint = false;
+};
+// One bill: its copies, each a slot.
+void WriteBill(BillsPrintWriter& w, const BillLayout& b);
+// The bill's total: the current amounts, what was due before and, with late
+// fees, the unpaid late fees.
+double BillTotal(const BillLayout& b);
+
+enum class NoticeStyle { BillRun, Menu };
+struct PastDueLayout
+{
+    SlotCommon common;
+    QVariantList billing; // the BILLING row
+    double currBal = 0;   // the account's CurrBal
+};
+// A past-due notice: its copies (the menu run always lays out one).
+void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n, NoticeStyle style);
+// Interest, principal, other, late fees and escrow due of a billing row.
+double PastDueTotal(const QVariantList& billing);
+// A billing row is past due on `reference` when it owes something and its
+// oldest due date plus the grace days has come.
+bool IsPastDue(const QVariantList& billing, int pastDueDays, const QDate& reference);
+
+// ---- The run ----------------------------------------------------------------------
+struct BillRunOptions
+{
+    QDate through;              // bills due on or before it are made
+    bool duplicates = false;    // two copies of every bill and notice
+    QDate today;
+    QDateTime now;              // the accrual links' PostDate
+    QString sortField = QStringLiteral("AcctName"); // the account list's order: "AcctNum" or "AcctName"
+    bool keepHistory = true;    // BILLHIST takes every bill
+    bool autoPastDue = true;    // notices for overdue rows that are not due
+    int pastDueDays = 10;
+    bool lateFeesOn = false;
+    LateFeeOptions feeRule;
+    bool billOtherDue = false;
+    bool useLoanNumber = false;
+    std::array<QString, 4> lender;
+    int currPostYr = 0;         // 0: the run's STATS stamp also sets CurrYear
+    QString printPath;          // the bills print file, replaced once the run makes something
+};
+
+// The options as the preferences and the open book hold them now, the print
+// file named after the open data file.
+BillRunOptions BillRunOptionsFromPrefs(const QDate& through);
+
+// A write that failed; nothing of the account's bill was saved.
+struct BillWriteFailure
+{
+    QString acctNum;   // trimmed
+    QString title;     // "File Write Error..."
+    QString text;      // what was not saved and why
+    int icon = 0;
+    int error = 0;     // the engine's number
+};
+
+struct BillRunHooks
+{
+    // Before each billing row: rows looked at so far, all rows, the account.
+    std::function<void(long done, long total, const QString& acctNum)> progress;
+    // A billing row without its account ("Master Customer record not found ...").
+    std::function<void(const QString& title, const QString& text)> missingAccount;
+    // An accrual that failed: the bill is skipped.
+    std::function<void(const QString& title, const QString& text)> interestError;
+    // A failed write: true writes the account's bill again, false stops the run.
+    std::function<bool(const BillWriteFailure&)> retry;
+};
+
+struct BillRunResult
+{
+    int made = 0;          // bills and notices made (the window's count)
+    int bills = 0;
+    int notices = 0;
+    int slotCount = 0;        // copies laid out: the print file's count line
+    int inactive = 0;      // rows due whose account is inactive, skipped
+    int missing = 0;       // rows whose account is missing
+    bool fileWritten = false; // the print file was replaced
+    bool stopped = false;  // Cancel after a failed write, or the file could not be written
+    QString error;         // why the print file failed, empty otherwise
+};
+
+// The run over every BILLING row in the account list's order. Throws
+// dao::Error only when the rows cannot be read at all.
+BillRunResult RunBills(dao::Database& db, const BillRunOptions& o, const BillRunHooks& hooks = {});
+
+// ---- Past-due notices from the menu --------------------------------------------
+// One notice (one copy) for every active account whose billing row is past
+// due on `o.today`, in the account list's order, into `w`. A billing row
+// without its account is reported through `missing` and skipped. Returns the
+// notices written.
+int WritePastDueNotices(dao::Database& db, BillsPrintWriter& w, const BillRunOptions& o,
+                        const std::function<void(const QString& title, const QString& text)>& missing,
+                        const std::function<void(long done, long total)>& progress = {});
+
+// ---- Reprints of old bills ---------------------------------------------------
+// The list item of a BILLHIST row: due date "mm/dd/yy", account, 18
+// characters of the name, interest, principal, other and their sum, joined
+// by tabs.
+QString ReprintListItem(const QVariantList& hist);
+// The chosen BILLHIST rows as reprinted bills, one copy each, with the
+// account's balance and the billing row's address and late-fee setting as
+// they are now. A row whose account or billing row is missing is reported
+// through `missing` and skipped. Returns the bills written.
+int WriteReprints(dao::Database& db, BillsPrintWriter& w, const std::vector<QVariantList>& rows,
+                  const BillRunOptions& o,
+                  const std::function<void(const QString& title, const QString& text)>& missing,
+                  const std::function<void(long done, long total)>& progress = {});
+
+// ---- The run in the main window -------------------------------------------------
+// The options of the Print Bills window, for Corvane::RunBillRun.
+struct BillRunChoices
+{
+    QDate through;               // bills due on or before it
+    bool assessLateFees = false; // the late-fee pass first (only while late fees are on)
+    bool duplicates = false;     // two copies of each bill
+    bool printMask = false;      // offer the alignment mask first
+};
+
+// What Corvane::RunBillRun did.
+struct BillRunOutcome
+{
+    bool cancelled = false; // the mask was cancelled or the late-fee pass stopped: no bill made
+    bool critical = false;  // the late-fee pass stopped ("CRITICAL")
+    BillRunResult run;      // run.made bills and notices, run.slotCount copies in the file
+    QString fileName;       // the bills print file's name in the data folder
+};
+
+} // namespace billing

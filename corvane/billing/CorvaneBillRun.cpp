@@ -1,0 +1,266 @@
+// Reports > Print bills > "Print &new bills...": the Print Bills window, the
+// run with its alignment mask and late-fee pass, the preview of the new bills
+// and the closing message; and the connections of the Print bills menu.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "corvane/billing/BillRun.h"
+#include "corvane/billing/PrntBills.h"
+#include "corvane/dialogs/HoldIt.h"
+#include "corvane/frame/CrvnBas.h"
+#include "corvane/preview/ReportRequest.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/settings/Prefs.h"
+
+#include "platform/dao/DataControl.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTableView>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace CrvnBas;
+
+namespace {
+
+const QString kCalculating = u"Calculating and printing bills ...\r\nDO NOT INTERRUPT!\r\n\r\nUpdating account number "_s;
+
+long TableRows(dao::Database& db, const QString& table)
+{
+    try {
+        dao::Recordset rs = db.OpenRecordset(u"Select Count(*) FROM "_s + table);
+        return rs.EOF_() ? 0 : rs.Value(0).toLongLong();
+    } catch (const dao::Error&) {
+        return 0;
+    }
+}
+
+QVariant ListBookmark(dao::DataControl* dc)
+{
+    try {
+        const dao::Recordset& rs = dc->GetRecordset();
+        if (rs.IsOpen() && !rs.BOF() && !rs.EOF_())
+            return QVariant(rs.GetBookmark());
+    } catch (const dao::Error&) {
+    }
+    return QVariant();
+}
+
+// The preview of a bills print file: the report font capped at 10 points
+// while it is open. True when it reached the printer.
+bool ShowBillsFile(QWidget* owner, const QString& fileName, int count)
+{
+    preview::ReportRequest request;
+    request.code = fileName;
+    request.rowCount = count;
+    request.variant = u"BILLP"_s;
+    const float fontSize = Prefs.RptFontSize;
+    if (Prefs.RptFontSize >= 12)
+        Prefs.RptFontSize = 10;
+    const preview::ReportResult result = preview::ShowReport(request, owner);
+    Prefs.RptFontSize = fontSize;
+    return result.printed;
+}
+
+} // namespace
+
+void Corvane::ConnectBillRunHandlers()
+{
+    forms::OnClick(mnuReptBillsNew, this, &Corvane::mnuReptBillsNew_Click);
+    forms::OnClick(mnuReptBillsPD, this, &Corvane::mnuReptBillsPD_Click);
+    forms::OnClick(mnuReptBillsLast, this, &Corvane::mnuReptBillsLast_Click);
+    forms::OnClick(mnuReptBillsOld, this, &Corvane::mnuReptBillsOld_Click);
+}
+
+bool Corvane::PrintMask()
+{
+    const int answer = forms::MsgBox(
+        u"Check page alignment for continuous form printers...\r\n\r\nChoose:  YES to print the 'mask',\r\n\tNO to "
+        "begin printing your bills, or\r\n\tCANCEL to exit the Print Bills routine."_s,
+        forms::vbYesNoCancel | forms::vbQuestion, u"READY TO PRINT"_s);
+    if (answer == forms::vbCancel)
+        return false;
+    if (answer != forms::vbYes)
+        return true;
+    forms::MsgBox(u"The 'mask' for one page will be displayed on the Print Preview screen...\r\nYou can print this "
+                  "mask as many times as necessary to align the top of form for your printer.\r\n\r\nClick the CLOSE "
+                  "button on that screen to exit the Print Preview and begin calculating the new bills."_s,
+                  forms::vbInformation, u"For your information..."_s);
+    ShowBillsFile(this, billing::kMaskFile, 3);
+    return true;
+}
+
+billing::BillRunOutcome Corvane::RunBillRun(const billing::BillRunChoices& choices)
+{
+    TraceGuard trace(*this, "!Sub RunBillRun");
+    billing::BillRunOutcome out;
+    out.fileName = billing::NewBillsFileName(Book().DataFileName);
+    if (choices.assessLateFees && Prefs.LateFeesOn && AssessLtFees(QString()) == u"CRITICAL"_s) {
+        forms::MsgBox(u"You should verify that your Customer, Transaction, Billing Info, and Outstanding Bills are "
+                      "not out-of-balance after this error...\r\n\r\nYou may need to make MANUAL entries for "
+                      "incomplete transactions."_s,
+                      forms::vbInformation, u"Critical error encountered..."_s);
+        out.cancelled = out.critical = true;
+        return out;
+    }
+    if (choices.printMask && !PrintMask()) {
+        out.cancelled = true;
+        return out;
+    }
+
+    const QVariant bookmark = ListBookmark(dcCust);
+    Book().CustBookmark = bookmark;
+    billing::BillRunOptions options = billing::BillRunOptionsFromPrefs(choices.through);
+    options.duplicates = choices.duplicates;
+    {
+        forms::WaitCursor cursor;
+        const bool wasEnabled = isEnabled();
+        setEnabled(false);
+        HoldIt& wait = HoldIt::Form();
+        wait.SetMessage(kCalculating);
+        wait.StartBar(u"0%"_s);
+        wait.ShowOn(this);
+
+        billing::BillRunHooks hooks;
+        int lastPercent = -1;
+        hooks.progress = [&](long done, long total, const QString& acct) {
+            if (!HoldIt::IsLoaded())
+                return;
+            const int percent = total > 0 ? int(std::lround(100.0 * double(done) / double(total))) : 100;
+            if (percent != lastPercent) {
+                lastPercent = percent;
+                HoldIt::Form().SetMessage(kCalculating + acct);
+                HoldIt::Form().SetPercent(percent);
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+        };
+        auto say = [](int icon) {
+            return [icon](const QString& title, const QString& text) {
+                forms::Beep();
+                forms::MsgBox(text, icon, title);
+            };
+        };
+        hooks.missingAccount = say(forms::vbExclamation);
+        hooks.interestError = say(forms::vbExclamation);
+        hooks.retry = [](const billing::BillWriteFailure& f) {
+            forms::Beep();
+            return forms::MsgBox(f.text, f.icon | forms::vbRetryCancel, f.title) == forms::vbRetry;
+        };
+        try {
+            out.run = billing::RunBills(db_, options, hooks);
+        } catch (const dao::Error& e) {
+            forms::MsgBox(u"Unable to read the billing records.\r\n\r\n[Err #"_s + QString::number(e.Number()) +
+                              u" - "_s + e.Description() + u"]"_s,
+                          forms::vbCritical, u"File error ... aborting procedure"_s);
+        }
+        HoldIt::Unload();
+        if (!out.run.error.isEmpty())
+            forms::MsgBox(u"Unable to write the bills file "_s + options.printPath + u"\r\n\r\n"_s + out.run.error +
+                              u"\r\n\r\nThe bills generated are saved: select 'Reports | Print Bills | Reprint OLD "
+                              "Bills' to print them."_s,
+                          forms::vbExclamation, u"File Write Error..."_s);
+        setEnabled(wasEnabled);
+    }
+    // The run wrote around the window's controls: they read again, and the
+    // account shown is loaded again.
+    for (dao::DataControl* dc : {dcBillInfo, dcBillOut, dcTran}) {
+        try {
+            if (dc && dc->GetRecordset().IsOpen())
+                dc->Refresh();
+        } catch (const dao::Error&) {
+        }
+    }
+    ReadFileStats();
+    forms::SetTag(this, u"REPOP"_s);
+    ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Book().CurAcctNum));
+    forms::SetTag(this, QString());
+    return out;
+}
+
+bool Corvane::PreviewNewBills(const QString& fileName, int count)
+{
+    HoldIt& wait = HoldIt::Form();
+    wait.SetMessage(u"Preparing new bills for printing...\r\nDO NOT INTERRUPT!"_s);
+    wait.StartBar(u"0%"_s);
+    wait.ShowOn(this);
+    const bool printed = ShowBillsFile(this, fileName, count);
+    HoldIt::Unload();
+    if (printed)
+        forms::SetTag(mnuReptBills, u"PRTD"_s);
+    return printed;
+}
+
+void Corvane::mnuReptBillsNew_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuReptBillsNew_Click");
+    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+        forms::Beep();
+        return;
+    }
+    const QString noRecords = TableRows(db_, u"LNCUST"_s) == 0   ? u"No Customer records in file!"_s
+                              : TableRows(db_, u"BILLING"_s) == 0 ? u"No Billing Info records in file!"_s
+                                                                  : QString();
+    if (!noRecords.isEmpty()) {
+        forms::MsgBox(noRecords, forms::vbInformation, u"Unable to Proceed"_s);
+        dbgListing->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    setEnabled(false);
+    forms::SetTag(mnuEOPYear, QString());
+    forms::SetTag(mnuReptBills, QString());
+    int made = 0;
+    bool wantReport = false;
+    billing::BillRunOutcome outcome;
+    {
+        PrntBills window(*this);
+        forms::ShowModal(window);
+        if (forms::Tag(&window) != u"CANCEL"_s && window.Outcome.run.made >= 0 && !forms::Tag(&window).isEmpty()) {
+            outcome = window.Outcome;
+            made = outcome.run.made;
+            wantReport = window.chkPrtRept->isChecked();
+        } else {
+            Populating = false;
+            forms::SetTag(this, QString());
+            setEnabled(true);
+            setUpdatesEnabled(true);
+            raise();
+            return;
+        }
+    }
+    forms::SetTag(mnuReptBills, QString());
+    if (made > 0)
+        PreviewNewBills(outcome.fileName, outcome.run.slotCount);
+
+    const bool printed = forms::Tag(mnuReptBills) == u"PRTD"_s;
+    QString word;
+    if (printed)
+        word = u"printed."_s;
+    else if (made == 0)
+        word = u"generated ... no NEW bills due for the requested period."_s;
+    else
+        word = u"generated (and posted) but NOT output to the printer ... select 'Reports | Print Bills | Reprint "
+               "LAST Bills' from the menu bar to print these bills later."_s;
+    forms::SetTag(mnuReptBills, QString());
+    QString message = QString::number(made) + (made == 1 ? u" bill "_s : u" bills "_s) + word + u"\r\n\r\n"_s;
+    const bool askReport = made > 0 && wantReport;
+    if (askReport)
+        message += u"Insert STANDARD paper in printer (if necessary) for the 'BILLS PRINTED' report, and click OK "
+                   "to start."_s;
+    else
+        message += u"Remember to replace standard paper in the printer (if necessary)."_s;
+    forms::MsgBox(message, (askReport ? forms::vbOKCancel : forms::vbOKOnly) | forms::vbInformation,
+                  u"Bills Completed"_s);
+    setUpdatesEnabled(true);
+    setEnabled(true);
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,154 @@
+// Reports > Print bills > "Reprint &last bills generated" and "Reprint &old
+// bills...": bills shown again from the last run's print file or rebuilt
+// from the bill history, without changing any record.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "corvane/billing/BillsPrintFile.h"
+#include "corvane/billing/ShowBills.h"
+#include "corvane/dialogs/HoldIt.h"
+#include "corvane/preview/ReportRequest.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/settings/Prefs.h"
+
+#include "platform/dao/DataControl.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+
+#include <QFile>
+#include <QMenu>
+
+using namespace Qt::StringLiterals;
+using namespace CrvnBas;
+
+namespace {
+
+// The preview of a reprint file with the wait window's "Setting report
+// parameters ...", the report font capped at 10 points while it is open.
+void PreviewReprint(QWidget* owner, const QString& fileName, int count)
+{
+    HoldIt& wait = HoldIt::Form();
+    wait.SetMessage(u"Setting report parameters ...\r\n"_s);
+    wait.StartBar(u"- - -"_s);
+    wait.ShowOn(owner);
+    preview::ReportRequest request;
+    request.code = fileName;
+    request.rowCount = count;
+    request.variant = u"BILLP"_s;
+    const float fontSize = Prefs.RptFontSize;
+    if (Prefs.RptFontSize >= 12)
+        Prefs.RptFontSize = 10;
+    preview::ShowReport(request, owner);
+    Prefs.RptFontSize = fontSize;
+    HoldIt::Unload();
+}
+
+} // namespace
+
+void Corvane::mnuReptBillsLast_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuReptBillsLast_Click");
+    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+        forms::Beep();
+        return;
+    }
+    const QString name = billing::NewBillsFileName(Book().DataFileName);
+    const QString path = billing::BillsFilePath(name, App.DataDir, App.AppDir);
+    const std::optional<int> count = billing::ReadBillsCount(path);
+    if (!count) {
+        forms::MsgBox(u"Unable to locate the 'Bills printed' file ("_s + name +
+                          u") for the currently open data file.\r\n\r\nIf this file has been moved to another location "
+                          "it will need to be moved back to the '"_s +
+                          App.DataDir +
+                          u"' folder before you can access it with the Reprint last bills generated... option."_s,
+                      forms::vbExclamation, u"File not found..."_s);
+        return;
+    }
+    forms::SetTag(mnuReptBills, QString());
+    setEnabled(false);
+    if (*count > 0)
+        PreviewReprint(this, name, *count);
+    else
+        forms::MsgBox(u"There are no bills in the file to re-print."_s, forms::vbInformation,
+                      u"No file input found!"_s);
+    HoldIt::Unload();
+    forms::SetTag(mnuReptBills, QString());
+    setEnabled(true);
+    raise();
+    activateWindow();
+}
+
+void Corvane::mnuReptBillsOld_Click()
+{
+    TraceGuard trace(*this, "!Sub mnuReptBillsOld_Click");
+    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty() || !Prefs.KeepBillHist) {
+        forms::Beep();
+        return;
+    }
+    namespace H = col::BILLHIST;
+    std::vector<QVariantList> rows;
+    try {
+        dao::Recordset rs = db_.OpenRecordset(u"Select * FROM BILLHIST ORDER BY BillDate;"_s);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            QVariantList row;
+            for (int i = 0; i < std::min(rs.FieldCount(), int(H::Count)); ++i)
+                row.append(rs.Value(i));
+            while (row.size() < H::Count)
+                row.append(QVariant());
+            rows.push_back(std::move(row));
+        }
+    } catch (const dao::Error& e) {
+        forms::MsgBox(u"Error opening the Bill History table.\r\n#"_s + QString::number(e.Number()) + u" - "_s +
+                          e.Description(),
+                      forms::vbExclamation, u"Unable to open file..."_s);
+        return;
+    }
+    if (rows.empty()) {
+        forms::Beep();
+        forms::MsgBox(u"There are no old Bills in file to print."_s, forms::vbInformation, u"Unable to proceed..."_s);
+        return;
+    }
+
+    QVariant bookmark;
+    try {
+        const dao::Recordset& rs = dcCust->GetRecordset();
+        if (rs.IsOpen() && !rs.BOF() && !rs.EOF_())
+            bookmark = QVariant(rs.GetBookmark());
+    } catch (const dao::Error&) {
+    }
+    Book().CustBookmark = bookmark;
+    setEnabled(false);
+    forms::SetTag(mnuReptBills, QString());
+    HoldIt& wait = HoldIt::Form();
+    wait.SetMessage(u"Reading the Bill History file ...\r\n"_s);
+    wait.StartBar(u"0%"_s);
+    wait.ShowOn(this);
+
+    bool cancelled = false;
+    int written = 0;
+    {
+        ShowBills window(*this, db_, std::move(rows));
+        forms::ShowModal(window);
+        cancelled = forms::Tag(&window) == u"CANCEL"_s || window.result() != QDialog::Accepted;
+        written = window.Written;
+    }
+    HoldIt::Unload();
+    raise();
+    if (!cancelled && written > 0)
+        PreviewReprint(this, billing::kOldBillsFile, written);
+
+    HoldIt::Unload();
+    forms::SetTag(mnuReptBills, QString());
+    setUpdatesEnabled(true);
+    if (!cancelled) {
+        forms::SetTag(this, u"REPOP"_s);
+        ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Book().CurAcctNum));
+        forms::SetTag(this, QString());
+    }
+    QFile::remove(billing::BillsFilePath(billing::kOldBillsFile, App.DataDir, App.AppDir));
+    setEnabled(true);
+    raise();
+    activateWindow();
+}

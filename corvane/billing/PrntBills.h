@@ -1,0 +1,64 @@
+#pragma once
+// PrntBills ("PRINT BILLS"): the through-date and options of a bill run. Print
+// Bills runs it through the main window (Corvane::RunBillRun); the window's
+// Tag then answers "CANCEL" or the number of bills and notices made. The
+// end-of-year run opens it with its closing date in the Tag of
+// Corvane.mnuEOPYear, which becomes the through-date.
+
+#include "corvane/billing/BillRun.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class styledButton;
+class Corvane;
+
+class PrntBills : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PrntBills(Corvane& main);
+    ~PrntBills() override;
+
+    QFrame* pnlSetup = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtCloseDt = nullptr;
+    QCheckBox* chkLtFees = nullptr;
+    QCheckBox* chkDupBill = nullptr;
+    QCheckBox* chkPrtRept = nullptr;
+    QCheckBox* chkPrtMask = nullptr;
+    QLabel* Label2 = nullptr;
+    styledButton* cmdPrint = nullptr;
+    styledButton* cmdCancel = nullptr;
+    QLabel* lblBkupWarn = nullptr;
+    QFrame* pnlWait = nullptr;
+    QLabel* pnlMsgline = nullptr;
+
+    // The through-date as "mm/dd/yyyy".
+    QString CloseDt;
+    // What the last run did (valid once the Tag holds a count).
+    billing::BillRunOutcome Outcome;
+
+    void txtCloseDt_GotFocus();
+    void txtCloseDt_KeyPress(int& KeyAscii);
+    void txtCloseDt_LostFocus();
+    void cmdPrint_Click();
+    void cmdCancel_Click();
+    void ResetToolTips();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Form_Load();
+    // The next-year question; false when the user wants another date.
+    bool ConfirmNextYear();
+
+    Corvane& main_;
+    QString oldText_;
+    bool skipCheck_ = false;
+};

@@ -1,0 +1,369 @@
+// The bill run over fixture files: the worked bill with its link, bill,
+// history, billing row and print-file lines; the next-due advance; what makes
+// a bill, a notice or nothing; one account's writes together or not at all.
+#include "FrameFixture.h"
+
+#include "corvane/billing/BillRun.h"
+#include "corvane/billing/BillsPrintFile.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/transactions/Chain.h"
+
+using namespace CrvnBas;
+using namespace frame_test;
+
+namespace {
+
+// The worked bill, account W1 (365/360, 10,000.00 at 9.0 %):
+//   monthly, due day 15, NextDue 06/15/2007, payment 500.00 including
+//   interest, SchdBal 10,000.00; last accrual 04/28/2007, no unpaid interest.
+// Through 06/30/2007: 48 days x 10,000.00 x 9 % / 360 = 120.00 interest;
+//   principal 500.00 - 120.00 = 380.00; SchdBal 9,620.00; next 07/15/2007.
+//   With a 5 % late fee on interest and principal: 25.00, owed after
+//   06/15/2007 + 10 - 1 days = 6/24/2007.
+const QDate kThrough(2007, 6, 30);
+const QDate kToday(2007, 6, 20);
+constexpr double kInterest = 120.00;
+constexpr double kPrincipal = 380.00;
+constexpr double kSchdBal = 9620.00;
+
+class BillRunTest : public FrameTest
+{
+protected:
+    // An account with its billing row; `billing` and `cust` are SET lists.
+    void AddAccount(const QString& book, const QString& acct, const QString& billing, const QString& cust = {})
+    {
+        RawSql(book, QStringLiteral("INSERT INTO LNCUST (AcctNum, AcctName, CurrBal, CurrRate, IntBasis, NoteDate, "
+                                    "LastUpdt, LastTranDt, UnpdInt, ActiveAC, EscrowAC, Floating, OtherDue) VALUES "
+                                    "('%1', 'Name %1', 10000, 9, 1, '2007-01-15', '2007-04-28', '2007-04-28', 0, 1, 0, "
+                                    "0, 0)")
+                         .arg(acct));
+        RawSql(book, QStringLiteral("INSERT INTO BILLING (AcctNum, AcctName, BillName, Addr1, Addr2, CityStZip, "
+                                    "BillFreq, DueDate, NextDue, SchdBal, PerPymt, InclInt, IntOnly, IntDue, PrinDue, "
+                                    "OtherDue, LtFeeDue, EscroDue, ChgLtFees) VALUES ('%1', 'Name %1', 'Mail %1', "
+                                    "'12 Oak Lane', '', 'Town, ST 00001', 2, 15, '2007-06-15', 10000, 500, 1, 0, 0, 0, "
+                                    "0, 0, 0, 0)")
+                         .arg(acct));
+        if (!billing.isEmpty())
+            RawSql(book, "UPDATE BILLING SET " + billing + " WHERE AcctNum = '" + acct + "'");
+        if (!cust.isEmpty())
+            RawSql(book, "UPDATE LNCUST SET " + cust + " WHERE AcctNum = '" + acct + "'");
+    }
+
+    QString Book(const QString& name = "Bills.mdb") { return MakeDataFile(name); }
+
+    billing::BillRunOptions Options(const QString& book)
+    {
+        billing::BillRunOptions o;
+        o.through = kThrough;
+        o.today = kToday;
+        o.now = QDateTime(kToday, QTime(9, 30));
+        o.sortField = "AcctNum";
+        o.lender = {"First Lender Bank", "1 Main St", "", "Town"};
+        o.currPostYr = 2007;
+        o.printPath = QFileInfo(book).dir().filePath("~pbBills.tmp");
+        return o;
+    }
+
+    billing::BillRunResult Run(const QString& book, const billing::BillRunOptions& o, billing::BillRunHooks hooks = {})
+    {
+        dao::Database db = dao::Database::Open(book);
+        return billing::RunBills(db, o, hooks);
+    }
+
+    static QVariant Cell(const QString& path, const QString& sql)
+    {
+        dao::Database db = dao::Database::Open(path);
+        dao::Recordset rs = db.OpenRecordset(sql);
+        return rs.EOF_() ? QVariant() : rs.Value(0);
+    }
+    static int Count(const QString& path, const QString& table)
+    {
+        return Cell(path, "SELECT COUNT(*) FROM " + table).toInt();
+    }
+    static QStringList Lines(const QString& path)
+    {
+        QStringList out;
+        if (auto content = billing::ReadBillsPrintFile(path))
+            for (const billing::PrintLine& l : content->lines) {
+                QStringList fields;
+                for (const QString& f : l)
+                    fields << (f.isEmpty() ? " " : f); // the reader trims a blank field to nothing
+                out << fields.join("|");
+            }
+        return out;
+    }
+};
+
+TEST_F(BillRunTest, TheWorkedBillWritesItsRowsAndItsSlot)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    AddAccount(book, "W1", "ChgLtFees = 1");
+    billing::BillRunOptions o = Options(book);
+    o.lateFeesOn = true;
+    o.feeRule.percent = true;
+    o.feeRule.amount = 5;
+    o.feeRule.onInt = true;
+    o.feeRule.onPrin = true;
+
+    const billing::BillRunResult r = Run(book, o);
+    EXPECT_EQ(r.made, 1);
+    EXPECT_EQ(r.bills, 1);
+    EXPECT_EQ(r.slotCount, 1);
+    EXPECT_FALSE(r.stopped);
+
+    // The accrual link, dated the due date.
+    EXPECT_EQ(Count(book, "LNTRAN"), 1);
+    EXPECT_EQ(Cell(book, "SELECT TranDescr FROM LNTRAN").toString(), "UPDATE ACCR & PRINT BILL");
+    EXPECT_EQ(DateValue(Cell(book, "SELECT TranDate FROM LNTRAN")), QDate(2007, 6, 15));
+    EXPECT_EQ(Cell(book, "SELECT DaysAccr FROM LNTRAN").toInt(), 48);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT IntAccr FROM LNTRAN").toDouble(), kInterest);
+    EXPECT_EQ(DateValue(Cell(book, "SELECT LastUpdt FROM LNTRAN")), QDate(2007, 4, 28));
+    // The account accrued to the due date.
+    EXPECT_EQ(DateValue(Cell(book, "SELECT LastUpdt FROM LNCUST")), QDate(2007, 6, 15));
+    EXPECT_EQ(DateValue(Cell(book, "SELECT LastTranDt FROM LNCUST")), QDate(2007, 6, 15));
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT UnpdInt FROM LNCUST").toDouble(), kInterest);
+    // The bill, the last-run row and the history row.
+    EXPECT_EQ(DateValue(Cell(book, "SELECT BillDate FROM BILLSOUT")), QDate(2007, 6, 15));
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillInt FROM BILLSOUT").toDouble(), kInterest);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillPrin FROM BILLSOUT").toDouble(), kPrincipal);
+    for (const char* table : {"BILLPRTD", "BILLHIST"}) {
+        EXPECT_EQ(Count(book, table), 1) << table;
+        EXPECT_DOUBLE_EQ(Cell(book, QString("SELECT BillPrin FROM %1").arg(table)).toDouble(), kPrincipal);
+        EXPECT_EQ(Cell(book, QString("SELECT AcctName FROM %1").arg(table)).toString(), "Name W1");
+    }
+    // The billing row one period on.
+    EXPECT_EQ(DateValue(Cell(book, "SELECT NextDue FROM BILLING")), QDate(2007, 7, 15));
+    EXPECT_EQ(DateValue(Cell(book, "SELECT LastDue FROM BILLING")), QDate(2007, 6, 15));
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT SchdBal FROM BILLING").toDouble(), kSchdBal);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT IntDue FROM BILLING").toDouble(), kInterest);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT PrinDue FROM BILLING").toDouble(), kPrincipal);
+    // STATS dates the run.
+    EXPECT_EQ(DateValue(Cell(book, "SELECT BillThru FROM STATS")), kThrough);
+    EXPECT_EQ(DateValue(Cell(book, "SELECT BillPrtd FROM STATS")), kToday);
+
+    const QStringList lines = Lines(o.printPath);
+    EXPECT_EQ(billing::ReadBillsCount(o.printPath), 1);
+    EXPECT_TRUE(lines.contains("_lfnotice| | | "));
+    EXPECT_TRUE(lines.contains("*If paid after 6/24/2007 please add $25.00 Late Fee to your remittance| | | "));
+    EXPECT_TRUE(lines.contains(" |First Lender Bank|Date printed: 6/20/2007| "));
+    EXPECT_TRUE(lines.contains(" | |P A Y M E N T   N O T I C E| "));
+    EXPECT_TRUE(lines.contains("Acct Number: W1|PAYMENT DUE DATE: 6/15/2007|Current Balance: $10,000.00| "));
+    EXPECT_TRUE(lines.contains(" | |Current Interest Due:|120.00"));
+    EXPECT_TRUE(lines.contains(" | |Current Principal Due:|380.00"));
+    EXPECT_TRUE(lines.contains(" | |Unpaid Late Fee(s) Due:|0.00"));
+    EXPECT_TRUE(lines.contains(" | |*TOTAL DUE:|$500.00"));
+}
+
+// Next due dates: frequency list index, due-day code, from, to.
+struct NextDueCase
+{
+    const char* name;
+    int freq;
+    int due;
+    QDate from;
+    QDate to;
+};
+const NextDueCase kNextDue[] = {
+    {"day 31 from January", 2, 31, QDate(2007, 1, 31), QDate(2007, 2, 28)},
+    {"day 31 from February", 2, 31, QDate(2007, 2, 28), QDate(2007, 3, 31)},
+    {"day 31 from March", 2, 31, QDate(2007, 3, 31), QDate(2007, 4, 30)},
+    {"day 31 from April", 2, 31, QDate(2007, 4, 30), QDate(2007, 5, 31)},
+    {"day 30 from February", 2, 30, QDate(2007, 2, 28), QDate(2007, 3, 30)},
+    {"day 15", 2, 15, QDate(2007, 6, 15), QDate(2007, 7, 15)},
+    {"quarterly day 30 from November", 3, 30, QDate(2006, 11, 30), QDate(2007, 2, 28)},
+    {"quarterly day 30 from February", 3, 30, QDate(2007, 2, 28), QDate(2007, 5, 30)},
+    {"annual day 31 into a leap February", 0, 31, QDate(2007, 2, 28), QDate(2008, 2, 29)},
+    {"semi-annual", 4, 10, QDate(2007, 3, 10), QDate(2007, 9, 10)},
+    {"semi-monthly 15th & 30th in February", 5, 15, QDate(2008, 2, 15), QDate(2008, 2, 29)},
+    {"semi-monthly 15th & 30th after February", 5, 15, QDate(2008, 2, 29), QDate(2008, 3, 15)},
+    {"semi-monthly 15th & 30th in March", 5, 15, QDate(2008, 3, 15), QDate(2008, 3, 30)},
+    {"semi-monthly 1st & 15th", 5, 1, QDate(2008, 1, 15), QDate(2008, 2, 1)},
+    {"bi-weekly", 1, 3, QDate(2008, 1, 15), QDate(2008, 1, 29)},
+    {"weekly", 6, 3, QDate(2008, 1, 15), QDate(2008, 1, 22)},
+};
+
+TEST(NextDueAfter, AdvancesOnePeriodKeepingTheDueDay)
+{
+    for (const NextDueCase& c : kNextDue)
+        EXPECT_EQ(billing::NextDueAfter(c.freq, c.due, c.from), c.to) << c.name;
+}
+
+TEST_F(BillRunTest, DuplicatesFillTwoSlotsPerBill)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    for (const char* acct : {"D1", "D2", "D3"})
+        AddAccount(book, acct, {});
+    billing::BillRunOptions o = Options(book);
+    o.duplicates = true;
+    const billing::BillRunResult r = Run(book, o);
+    EXPECT_EQ(r.made, 3);
+    EXPECT_EQ(r.slotCount, 6);
+    QFile file(o.printPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readLine().trimmed(), "0000000006");
+    const QStringList lines = Lines(o.printPath);
+    EXPECT_EQ(lines.count("- - D U P L I C A T E - -| | | "), 3);
+    EXPECT_EQ(lines.count("_newb|_newb|_newb| "), 6);
+}
+
+TEST_F(BillRunTest, ARunThatMakesNothingWritesNothing)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    AddAccount(book, "F1", "NextDue = '2007-07-15'");                      // not yet due
+    AddAccount(book, "I1", {}, "ActiveAC = 0");                            // due, inactive
+    RawSql(book, "INSERT INTO BILLPRTD (AcctNum, AcctName, BillDate) VALUES ('OLD', 'Old run', '2007-05-15')");
+    billing::BillRunOptions o = Options(book);
+    {
+        QFile old(o.printPath);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("0000000001\r\n");
+    }
+    const billing::BillRunResult r = Run(book, o);
+    EXPECT_EQ(r.made, 0);
+    EXPECT_EQ(r.inactive, 1);
+    EXPECT_FALSE(r.fileWritten);
+    for (const char* table : {"LNTRAN", "BILLSOUT", "BILLHIST"})
+        EXPECT_EQ(Count(book, table), 0) << table;
+    EXPECT_EQ(Count(book, "BILLPRTD"), 1);
+    EXPECT_TRUE(Cell(book, "SELECT BillThru FROM STATS").isNull());
+    EXPECT_EQ(billing::ReadBillsCount(o.printPath), 1);
+}
+
+// A past-due notice of the bill run: IntDue 100, PrinDue 200, LtFeeDue 15,
+// EscroDue 50, oldest due 05/15/2007 with 10 grace days: total 365.00.
+TEST_F(BillRunTest, AnOverdueRowGetsANoticeWithItsEscrowAndNothingWritten)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    AddAccount(book, "P1",
+               "NextDue = '2007-07-15', LastDue = '2007-05-15', IntDue = 100, PrinDue = 200, LtFeeDue = 15, "
+               "EscroDue = 50");
+    billing::BillRunOptions o = Options(book);
+    const billing::BillRunResult r = Run(book, o);
+    EXPECT_EQ(r.made, 1);
+    EXPECT_EQ(r.notices, 1);
+    EXPECT_EQ(Count(book, "LNTRAN"), 0);
+    EXPECT_EQ(Count(book, "BILLSOUT"), 0);
+    EXPECT_EQ(Count(book, "BILLPRTD"), 0);
+    const QStringList lines = Lines(o.printPath);
+    EXPECT_TRUE(lines.contains(" | |P A S T   D U E   N O T I C E| "));
+    EXPECT_TRUE(lines.contains("Acct Number: P1|DELINQUENCY DATE: 5/15/2007|Current Balance: $10,000.00| "));
+    EXPECT_TRUE(lines.contains(" | |Total Escrow Amount(s) Due:|50.00"));
+    EXPECT_TRUE(lines.contains(" | |TOTAL AMOUNT DUE:|$365.00"));
+
+    // Without automatic notices the row makes nothing.
+    o.autoPastDue = false;
+    EXPECT_EQ(Run(book, o).made, 0);
+}
+
+// Decisions on single rows: what the billing row and the link hold after
+// the run. Each case is one account billed through 06/30/2007.
+TEST_F(BillRunTest, RowsKeepTheirRecordsConsistent)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    // Late fees off: the unpaid late fees stay on the billing row.
+    AddAccount(book, "L1", "LtFeeDue = 12.5, ChgLtFees = 1");
+    // A floating account: the link keeps its floating state and spread, late fees off.
+    AddAccount(book, "F1", {}, "Floating = 1, RateIndx = 2.25");
+    // The balance is below the principal already billed: no negative principal.
+    AddAccount(book, "N1", "PerPymt = 500, InclInt = 0, PrinDue = 150", "CurrBal = 100");
+    // A later transaction: LastTranDt does not move back.
+    AddAccount(book, "T1", {}, "LastTranDt = '2007-06-25'");
+    const billing::BillRunResult r = Run(book, Options(book));
+    EXPECT_EQ(r.bills, 4);
+
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'L1'").toDouble(), 12.5);
+    EXPECT_EQ(Cell(book, "SELECT Floating FROM LNTRAN WHERE AcctNum = 'F1'").toInt(), 1);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT FloatIndx FROM LNTRAN WHERE AcctNum = 'F1'").toDouble(), 2.25);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillPrin FROM BILLSOUT WHERE AcctNum = 'N1'").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT PrinDue FROM BILLING WHERE AcctNum = 'N1'").toDouble(), 150.0);
+    EXPECT_EQ(DateValue(Cell(book, "SELECT LastTranDt FROM LNCUST WHERE AcctNum = 'T1'")), QDate(2007, 6, 25));
+    EXPECT_EQ(DateValue(Cell(book, "SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'T1'")), QDate(2007, 6, 15));
+}
+
+// A loan maturing on 06/20/2007 (today) with its scheduled balance billed:
+// the maturity bill, all the principal left, interest through today.
+TEST_F(BillRunTest, OnItsMaturityDayALoanGetsItsMaturityBill)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    AddAccount(book, "M1",
+               "NextDue = '2007-06-20', MatyDate = '2007-06-20', SchdBal = 0, PrinDue = 0, LastDue = '2007-05-20'",
+               "CurrBal = 1000");
+    billing::BillRunOptions o = Options(book);
+    const billing::BillRunResult r = Run(book, o);
+    EXPECT_EQ(r.bills, 1);
+    EXPECT_EQ(r.notices, 0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillPrin FROM BILLSOUT").toDouble(), 1000.0);
+    EXPECT_EQ(DateValue(Cell(book, "SELECT BillDate FROM BILLSOUT")), kToday);
+    EXPECT_EQ(DateValue(Cell(book, "SELECT NextDue FROM BILLING")), QDate(2007, 6, 20));
+    EXPECT_EQ(Cell(book, "SELECT AcctName FROM BILLHIST").toString(), "Name M1              [M]");
+    const QStringList lines = Lines(o.printPath);
+    EXPECT_TRUE(lines.contains(" | |M A T U R I T Y   N O T I C E| "));
+    EXPECT_TRUE(lines.contains("Acct Number: M1|MATURITY DATE: 6/20/2007|Current Balance: $1,000.00| "));
+}
+
+// A failed write leaves the account as it was; Retry writes it again,
+// Cancel stops the run and keeps the accounts billed before.
+TEST_F(BillRunTest, AFailedWriteRollsTheAccountBackAndCancelStops)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    for (const char* acct : {"A1", "A2", "A3"})
+        AddAccount(book, acct, {});
+    RawSql(book, "CREATE TABLE Block (On_ INTEGER); INSERT INTO Block VALUES (1); "
+                 "CREATE TRIGGER NoHist BEFORE INSERT ON BILLHIST WHEN NEW.AcctNum = 'A2' AND (SELECT On_ FROM "
+                 "Block) = 1 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+
+    QStringList asked;
+    billing::BillRunHooks hooks;
+    hooks.retry = [&](const billing::BillWriteFailure& f) {
+        asked << f.title + "|" + f.text.section('\n', 0, 0);
+        return false;
+    };
+    const billing::BillRunResult r = Run(book, Options(book), hooks);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.bills, 1);
+    EXPECT_EQ(asked, QStringList{"File Write Error...|Bill History record for acct. no. A2 not saved!"});
+    EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLSOUT WHERE AcctNum = 'A1'").toInt(), 1);
+    for (const char* table : {"LNTRAN", "BILLSOUT", "BILLPRTD"})
+        EXPECT_EQ(Cell(book, QString("SELECT COUNT(*) FROM %1 WHERE AcctNum <> 'A1'").arg(table)).toInt(), 0)
+            << table;
+    EXPECT_EQ(DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'A2'")), QDate(2007, 6, 15));
+    EXPECT_EQ(DateValue(Cell(book, "SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'A2'")), QDate(2007, 4, 28));
+    EXPECT_EQ(billing::ReadBillsCount(Options(book).printPath), 1);
+
+    // Retry after the cause is gone writes the account whole.
+    hooks.retry = [&](const billing::BillWriteFailure&) {
+        RawSql(book, "UPDATE Block SET On_ = 0");
+        return true;
+    };
+    RawSql(book, "UPDATE Block SET On_ = 1");
+    const billing::BillRunResult again = Run(book, Options(book), hooks);
+    EXPECT_FALSE(again.stopped);
+    EXPECT_EQ(again.bills, 2); // A2 and A3; A1 is billed through July
+    EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLHIST WHERE AcctNum = 'A2'").toInt(), 1);
+    EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN WHERE AcctNum = 'A2'").toInt(), 1);
+}
+
+// A billing row whose account is missing is reported, due or not.
+TEST_F(BillRunTest, AMissingAccountIsReportedAndSkipped)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    AddAccount(book, "G1", {});
+    RawSql(book, "DELETE FROM LNCUST WHERE AcctNum = 'G1'");
+    QStringList said;
+    billing::BillRunHooks hooks;
+    hooks.missingAccount = [&](const QString& title, const QString& text) { said << title + "|" + text; };
+    const billing::BillRunResult r = Run(book, Options(book), hooks);
+    EXPECT_EQ(r.made, 0);
+    EXPECT_EQ(said, QStringList{"Record error...|Master Customer record not found for Acct. No. G1.  Skipping this "
+                                "bill."});
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+// The bill run, the past-due notices and the reprints from the Reports menu,
+// driven as a user does: the windows' fields and buttons, every question
+// answered, then the data file, the print files and the texts shown.
+#include "FrameFixture.h"
+
+#include "corvane/billing/BillsPrintFile.h"
+#include "corvane/billing/PrntBills.h"
+#include "corvane/billing/ShowBills.h"
+#include "corvane/preview/PrntPrevu.h"
+#include "corvane/transactions/Chain.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/print/Printers.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+using namespace CrvnBas;
+using namespace frame_test;
+
+namespace {
+
+// Two accounts of 10,000.00 at 9.0 % (365/360), last accrual 04/28/2007:
+//   W1 monthly, due 06/15/2007, 500.00 including interest: a bill of 120.00
+//      interest and 380.00 principal through 06/30/2007;
+//   P1 not due (07/15/2007) but owing since 05/15/2007: interest 100,
+//      principal 200, late fees 15, escrow 50, a notice of 365.00.
+const QDate kToday(2007, 6, 20);
+
+const QString kNotPrinted =
+    "generated (and posted) but NOT output to the printer ... select 'Reports | Print Bills | Reprint LAST Bills' "
+    "from the menu bar to print these bills later.\r\n\r\nRemember to replace standard paper in the printer (if "
+    "necessary).";
+
+class BillRunWindowTest : public FrameTest
+{
+protected:
+    QString MakeBook()
+    {
+        const QString book = MakeDataFile("Book.mdb");
+        for (const char* acct : {"W1", "P1"}) {
+            RawSql(book, QStringLiteral("INSERT INTO LNCUST (AcctNum, AcctName, CurrBal, CurrRate, IntBasis, "
+                                        "NoteDate, LastUpdt, LastTranDt, UnpdInt, ActiveAC, EscrowAC, Floating) "
+                                        "VALUES ('%1', 'Name %1', 10000, 9, 1, '2007-01-15', '2007-04-28', "
+                                        "'2007-04-28', 0, 1, 0, 0)")
+                             .arg(acct));
+            RawSql(book, QStringLiteral("INSERT INTO BILLING (AcctNum, AcctName, BillName, Addr1, Addr2, CityStZip, "
+                                        "BillFreq, DueDate, NextDue, SchdBal, PerPymt, InclInt, IntOnly, IntDue, "
+                                        "PrinDue, OtherDue, LtFeeDue, EscroDue, ChgLtFees) VALUES ('%1', 'Name %1', "
+                                        "'Mail %1', '12 Oak Lane', '', 'Town, ST 00001', 2, 15, '2007-06-15', 10000, "
+                                        "500, 1, 0, 0, 0, 0, 0, 0, 0)")
+                             .arg(acct));
+        }
+        RawSql(book, "UPDATE BILLING SET NextDue = '2007-07-15', LastDue = '2007-05-15', IntDue = 100, "
+                     "PrinDue = 200, LtFeeDue = 15, EscroDue = 50 WHERE AcctNum = 'P1'");
+        RawSql(book, "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, LtFeeAmt, BillEscr) VALUES "
+                     "('P1', '2007-05-15', 100, 200, 15, 50)");
+        return book;
+    }
+
+    void OpenBook(const QString& book)
+    {
+        Start();
+        OpenWithMenu(book);
+        Prefs.LateFeesOn = false;
+        Prefs.PastDueDays = 10;
+        Prefs.KeepBillHist = true;
+        Prefs.AutoPastDue = true;
+        Prefs.LenderName = "First Lender Bank";
+    }
+
+    static QVariant Cell(const QString& path, const QString& sql)
+    {
+        dao::Database db = dao::Database::Open(path);
+        dao::Recordset rs = db.OpenRecordset(sql);
+        return rs.EOF_() ? QVariant() : rs.Value(0);
+    }
+    static QStringList Lines(const QString& path)
+    {
+        QStringList out;
+        if (auto content = billing::ReadBillsPrintFile(path))
+            for (const billing::PrintLine& l : content->lines)
+                out << QStringList{l[0], l[1], l[2], l[3]}.join("|");
+        return out;
+    }
+    // The Print Bills window with `date` typed, the boxes set, Print clicked.
+    static std::function<void(QDialog&)> PrintBills(const QString& date, bool duplicates = false, bool mask = false)
+    {
+        return [=](QDialog& d) {
+            auto& w = static_cast<PrntBills&>(d);
+            w.txtCloseDt->setText(date);
+            w.chkDupBill->setChecked(duplicates);
+            w.chkPrtMask->setChecked(mask);
+            emit w.cmdPrint->Click();
+        };
+    }
+    static std::function<void(QDialog&)> ClosePreview(const QString& file, QStringList* lines)
+    {
+        return [=](QDialog& d) {
+            if (lines)
+                *lines = Lines(file);
+            static_cast<PrntPrevu&>(d).cmdAction[3]->Click();
+        };
+    }
+
+    print::FakePrinterSystem printers{{{"Office", "Laser", "usb", {1, 5}, true, true, true}}, "Office"};
+    print::SystemOverride useFake{printers};
+};
+
+TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = MakeBook();
+    OpenBook(book);
+    const QString shown = Book().CurAcctNum;
+    const QString file = QFileInfo(book).dir().filePath("~pbBook.tmp");
+    QStringList lines;
+
+    ModalScript script;
+    script.Dialog("PrntBills", PrintBills("6/30/07"))
+        .Dialog("PrntPrevu", ClosePreview(file, &lines))
+        .MsgBox("Bills Completed", Exact("2 bills " + kNotPrinted), forms::vbOK);
+    W().mnuReptBillsNew_Click();
+    script.Verify();
+
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_EQ(Book().CurAcctNum, shown);
+    EXPECT_EQ(billing::ReadBillsCount(file), 2);
+    EXPECT_TRUE(lines.contains("||Current Principal Due:|380.00"));
+    EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$365.00"));
+    W().CloseDatabase();
+    EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLSOUT WHERE AcctNum = 'W1'").toInt(), 1);
+    EXPECT_EQ(DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'W1'")), QDate(2007, 7, 15));
+    EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLPRTD").toInt(), 1);
+}
+
+TEST_F(BillRunWindowTest, ARunThatMakesNothingSaysSoAndKeepsTheLastBills)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = MakeBook();
+    OpenBook(book);
+    Prefs.AutoPastDue = false;
+    ModalScript script;
+    script.Dialog("PrntBills", PrintBills("06/10/2007"))
+        .MsgBox("Bills Completed",
+                Exact("0 bills generated ... no NEW bills due for the requested period.\r\n\r\nRemember to replace "
+                      "standard paper in the printer (if necessary)."),
+                forms::vbOK);
+    W().mnuReptBillsNew_Click();
+    script.Verify();
+    EXPECT_TRUE(W().isEnabled());
+    W().CloseDatabase();
+    EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN").toInt(), 0);
+    EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLSOUT").toInt(), 1);
+    EXPECT_FALSE(QFile::exists(QFileInfo(book).dir().filePath("~pbBook.tmp")));
+}
+
+TEST_F(BillRunWindowTest, CancellingTheMaskMakesNoBill)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = MakeBook();
+    OpenBook(book);
+    ModalScript script;
+    script.Dialog("PrntBills", PrintBills("06/30/2007", false, true))
+        .MsgBox("READY TO PRINT", Contains("Check page alignment for continuous form printers..."), forms::vbCancel);
+    W().mnuReptBillsNew_Click();
+    script.Verify();
+    EXPECT_TRUE(W().isEnabled());
+    W().CloseDatabase();
+    EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN").toInt(), 0);
+}
+
+TEST_F(BillRunWindowTest, PastDueNoticesFromTheMenuAddTheEscrowDue)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = MakeBook();
+    OpenBook(book);
+    const QString file = QFileInfo(book).dir().filePath("~pstdue.tmp");
+    QStringList lines;
+    ModalScript script;
+    script.Dialog("PrntPrevu", ClosePreview(file, &lines))
+        .MsgBox("Please note...", Contains("1 Past Due notice generated but NOT output to the printer..."),
+                forms::vbNo);
+    W().mnuReptBillsPD_Click();
+    script.Verify();
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_EQ(Book().RecMode, RecModeView);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(lines.contains("Acct Number: P1|DELINQUENCY DATE: 5/15/2007|Current Balance: $10,000.00|"));
+    EXPECT_TRUE(lines.contains("||Total Escrow Amount(s) Due:|50.00"));
+    EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$365.00"));
+}
+
+TEST_F(BillRunWindowTest, ReprintOldBillsListsTheHistoryAndWritesTheChosen)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = MakeBook();
+    // Three history rows of W1 and one of an account since deleted.
+    for (const char* date : {"2007-03-15", "2007-04-15", "2007-05-15"})
+        RawSql(book, QStringLiteral("INSERT INTO BILLHIST (AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther, "
+                                    "PrevInt, PrevPrin, PrevOther, LtFeeAmt, PrevLtFee, BillEscr, PrevEscr) VALUES "
+                                    "('W1', 'Name W1 with a long name', '%1', 75, 425, 1.5, 10, 20, 0, 0, 0, 0, 0)")
+                         .arg(date));
+    OpenBook(book);
+    const QString file = QFileInfo(book).dir().filePath("~pbilold.tmp");
+    QStringList lines, items;
+    QString count;
+    ModalScript script;
+    script
+        .Dialog("ShowBills",
+                [&](QDialog& d) {
+                    auto& w = static_cast<ShowBills&>(d);
+                    for (int i = 0; i < w.lstBills->count(); ++i)
+                        items << w.lstBills->item(i)->text();
+                    for (int i = 0; i < w.lstBills->count(); ++i)
+                        w.lstBills->item(i)->setSelected(true);
+                    count = w.vsElastic1->text();
+                    emit w.cmdBPay[0]->Click();
+                })
+        .Dialog("PrntPrevu", ClosePreview(file, &lines));
+    W().mnuReptBillsOld_Click();
+    script.Verify();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0], "03/15/07\tW1\tName W1 with a lon\t75.00\t425.00\t1.50\t501.50");
+    EXPECT_EQ(count, "Total number of Bills selected: 3");
+    EXPECT_EQ(lines.filter("|P A Y M E N T   N O T I C E|").size(), 3);
+    EXPECT_TRUE(lines.contains("|First Lender Bank|Date re-printed: 6/20/2007|"));
+    EXPECT_TRUE(lines.contains("||Past Due Amount:|30.00"));
+    EXPECT_TRUE(lines.contains("||TOTAL DUE:|$531.50"));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(W().isEnabled());
+}
+
+TEST_F(BillRunWindowTest, ReprintLastBillsShowsTheLastRunsFile)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = MakeBook();
+    OpenBook(book);
+    ModalScript script;
+    script.MsgBox("File not found...", Contains("Unable to locate the 'Bills printed' file (~pbBook.tmp)"),
+                  forms::vbOK);
+    W().mnuReptBillsLast_Click();
+    script.Verify();
+
+    const QString file = QFileInfo(book).dir().filePath("~pbBook.tmp");
+    {
+        billing::BillsPrintWriter w;
+        ASSERT_TRUE(w.Create(file));
+        billing::SlotHeading h;
+        h.title = "P A Y M E N T   N O T I C E";
+        w.Heading(h);
+        ASSERT_TRUE(w.Finish());
+    }
+    QStringList lines;
+    ModalScript again;
+    again.Dialog("PrntPrevu", ClosePreview(file, &lines));
+    W().mnuReptBillsLast_Click();
+    again.Verify();
+    EXPECT_EQ(lines.filter("|P A Y M E N T   N O T I C E|").size(), 1);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(W().isEnabled());
+}
+
+} // namespace
