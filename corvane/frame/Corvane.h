@@ -620,6 +620,17 @@ public:
     void mnuReptPostDefine_Click();
     void PostPrint(const QString& code, const QString& from, const QString& to);
     void ConnectJournalHandlers();
+    // Bills printed and outstanding bills reports (reports/BillsProducer.cpp).
+    // ReportLastBills is also run by the bill run and the end of year.
+    void ReportLastBills();
+    void mnuReptLastBills_Click();
+    void mnuReptBoutCust_Click();
+    void mnuReptBoutAll_Click();
+    void RunBillsOut(bool allAccounts);
+    void ConnectBillsReportHandlers();
+    // Transaction report and statement of account (reports/TranProducer.cpp).
+    void mnuReptListTran_Click();
+    void ConnectTranReportHandlers();
     // Customized reports through the Customize Report dialog (reports/CustomReport.cpp).
     QString CustomSQL(const QString& family);
     // `guard` (it beeps or says why itself) replaces the view-mode check; an

@@ -126,6 +126,8 @@ void Corvane::ConnectFrameHandlers()
     ConnectReportHandlers();
     ConnectPastDueHandlers();
     ConnectJournalHandlers();
+    ConnectBillsReportHandlers();
+    ConnectTranReportHandlers();
     ConnectCustomHandlers();
     forms::OnClick(mnuFileWinposMain, this, &Corvane::mnuFileWinposMain_Click);
     forms::OnClick(mnuFileWinposPPrvu, this, &Corvane::mnuFileWinposPPrvu_Click);

@@ -2,9 +2,11 @@
 
 #include "corvane/preview/BillsLayout.h"
 #include "corvane/preview/SmallLayouts.h"
+#include "corvane/reports/BillsLayouts.h"
 #include "corvane/reports/JournalLayout.h"
 #include "corvane/reports/PastDueLayout.h"
 #include "corvane/reports/ReportLayouts.h"
+#include "corvane/reports/TranLayout.h"
 
 #include "platform/print/Printers.h"
 
@@ -22,8 +24,8 @@ ReportKind kKinds[] = {
     {"LIST", K::Begins, "Accounts Listing", "ComposeList", reports::ComposeList, P, false},
     {"LISTF", K::Begins, "Floating Rate Accounts Listing", "ComposeListFltRt", reports::ComposeListFltRt, P, false},
     {"TRIAL", K::Begins, "Loan Trial Balance", "ComposeTrial", reports::ComposeTrial, L, false},
-    {"ALLT", K::Begins, "Loan Transaction Report", "ComposeTran", nullptr, P, false},
-    {"STMT", K::Begins, "Statement of Account", "ComposeTran", nullptr, P, false},
+    {"ALLT", K::Begins, "Loan Transaction Report", "ComposeTran", reports::ComposeTran, P, false},
+    {"STMT", K::Begins, "Statement of Account", "ComposeTran", reports::ComposeTran, P, false},
     {"PC", K::Begins, "Posting Journal", "ComposePost", reports::ComposePost, L, false},
     {"PA", K::Begins, "Posting Journal", "ComposePost", reports::ComposePost, L, false},
     {"INTY", K::Begins, "Interest Paid YTD", "ComposeIntYTD", reports::ComposeIntYTD, P, false},
@@ -33,9 +35,9 @@ ReportKind kKinds[] = {
     {"~rtchg.tmp", K::Is, "Rate Change Notices", "ComposeBills", ComposeBills, P, true},
     {"~pstdue.tmp", K::Is, "Past Due Notices", "ComposeBills", ComposeBills, P, true},
     {"BILLP", K::Is, "New Bills", "ComposeBills", ComposeBills, P, false},
-    {"RPTBP", K::Is, "Bills Printed Report", "ComposeReptBP", nullptr, P, false},
-    {"OBILLCUST", K::Is, "Outstanding Bills Report", "ComposeBOutCust", nullptr, P, false},
-    {"OBILLALL", K::Is, "Outstanding Bills Report", "ComposeBOutAll", nullptr, P, false},
+    {"RPTBP", K::Is, "Bills Printed Report", "ComposeReptBP", reports::ComposeReptBP, P, false},
+    {"OBILLCUST", K::Is, "Outstanding Bills Report", "ComposeBOutCust", reports::ComposeBOutCust, P, false},
+    {"OBILLALL", K::Is, "Outstanding Bills Report", "ComposeBOutAll", reports::ComposeBOutAll, P, false},
     {"PSTDUE", K::Begins, "Past Due Report", "ComposePastDue", reports::ComposePastDue, L, false},
     {"RECPT", K::Is, "Payment Receipt", "ComposePymtRecpt", ComposePymtRecpt, P, false},
     {"BASRATE", K::Is, "Base Rate History", "ComposeBasRateHist", ComposeBasRateHist, P, false},

@@ -50,6 +50,9 @@ struct ReportRequest
     // them: date, payment to, payment from, description and balance,
     // separated by tabs; the first is the starting balance.
     QStringList listEntries;
+    // The transaction report and statement: the main window's per-diem
+    // caption ("—[ Interest PerDiem = $1.23 ]—") their account block quotes.
+    QString perDiemCaption;
 };
 
 struct ReportResult

@@ -63,6 +63,7 @@ struct ReportData
     bool hideEscro = false; // every escrow amount of the report is zero
     bool empty = false;     // the selection held no row: nothing was written
     QString title;          // a title of the producer's own (the past-due report's)
+    QString perDiemCaption; // the transaction report's per-diem caption of the main window
 };
 
 using ProgressFn = std::function<void(int percent)>;

@@ -24,19 +24,11 @@ using namespace CrvnBas;
 
 namespace {
 
-bool MayRun()
-{
-    if (App.OpenFlags[0] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() && Book().Data.db)
-        return true;
-    forms::Beep();
-    return false;
-}
-
 // The menu actions' common start: the guards and a file that holds any
 // transaction at all.
 bool JournalMayStart()
 {
-    if (!MayRun())
+    if (!reports::ReportMayRun())
         return false;
     try {
         dao::Recordset rs = Book().Data.db->OpenRecordset(u"Select Count(*) FROM LNTRAN;"_s);
@@ -91,7 +83,7 @@ void Corvane::PostPrint(const QString& code, const QString& from, const QString&
 {
     CrvnBas::TraceGuard trace(
         [&] { return u"Corvane!Sub PostPrint("_s + code + u", "_s + from + u", "_s + to + u')'; });
-    if (!MayRun())
+    if (!reports::ReportMayRun())
         return;
     const QString path = reports::WorkFilePath(QString::fromLatin1(reports::kJournalFile));
     reports::ReportRun run(*this);

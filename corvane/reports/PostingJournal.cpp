@@ -78,9 +78,12 @@ ReportData WritePostingJournal(dao::Database& db, const QString& code, const QSt
         throw std::runtime_error(out.Error().toStdString());
     Progress bar(data.rows);
     Cents intAccr, intPymt, prinPymt, ltFee, other, escrow;
+    bool anyEscrow = false;
     auto amount = [&](const char* name, Cents& sum) {
         const double v = rs.Fields(QString::fromLatin1(name)).Value().toDouble();
         sum.Add(v);
+        if (&sum == &escrow && rt::RoundCents(v) != 0)
+            anyEscrow = true;
         return rt::Format(v, u"Standard");
     };
     auto date = [&](const char* name) {
@@ -110,7 +113,8 @@ ReportData WritePostingJournal(dao::Database& db, const QString& code, const QSt
         totals << rt::Format(c->Value(), u"Standard");
     out.Write(totals);
     out.Close();
-    data.hideEscro = escrow.Value() <= 0;
+    // Payments and refunds that cancel out are still escrow the report shows.
+    data.hideEscro = !anyEscrow;
     return data;
 }
 

@@ -37,7 +37,7 @@ QString NoJournalText(const QString& code, const QString& from, const QString& t
 // Writes the journal of `code` for the dates of the code into `path`;
 // `acctNum` is the current account, used by "PC" codes. `data.empty` when
 // no transaction was selected (then no file is written). `data.hideEscro`
-// when the escrow payments sum to zero or less.
+// when every escrow payment is zero.
 ReportData WritePostingJournal(dao::Database& db, const QString& code, const QString& acctNum, const QString& path,
                                const ProgressFn& progress = {});
 

@@ -1,7 +1,9 @@
 #include "corvane/reports/ReportRun.h"
 
+#include "corvane/app/AppState.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/records/OpenBook.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
@@ -32,6 +34,15 @@ void ShowWait(QWidget* owner, const QString& text, const QString& caption)
     w.SetMessage(u"\r\n"_s + text);
     w.StartBar(caption);
     w.ShowOn(owner);
+}
+
+bool ReportMayRun()
+{
+    using namespace CrvnBas;
+    if (App.OpenFlags[0] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() && Book().Data.db)
+        return true;
+    forms::Beep();
+    return false;
 }
 
 void ReportFailed(const QString& description, const QString& text)
@@ -71,6 +82,7 @@ preview::ReportRequest ReportRun::Request(const ReportData& data, const QString&
     request.hideEscroOffered = data.hideEscro;
     request.variant = variant;
     request.title = data.title;
+    request.perDiemCaption = data.perDiemCaption;
     if (data.code.endsWith(u"CUSTOM"_s)) {
         request.customCriteria = Custom().criteria;
         request.customSort = Custom().sortItem;

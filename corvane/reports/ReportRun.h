@@ -60,6 +60,11 @@ private:
     QString workFile_;
 };
 
+// The guard of the Reports menu's producers: the main window has finished
+// starting, shows a record in view mode and has a data file open; beeps and
+// gives false otherwise.
+bool ReportMayRun();
+
 // The message of a report that failed with `description` (its title).
 void ReportFailed(const QString& description, const QString& text = QStringLiteral("Error composing report!"));
 

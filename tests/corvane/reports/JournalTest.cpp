@@ -156,7 +156,7 @@ TEST_F(JournalTest, PostingDatesOfTheMonthWithTotals)
     const ReportData d = Write("PAMO;03/01/2024;03/15/2024");
     EXPECT_FALSE(d.empty);
     EXPECT_EQ(d.rows, 3);
-    EXPECT_TRUE(d.hideEscro); // 40 - 40
+    EXPECT_FALSE(d.hideEscro); // 40 paid and 40 refunded: escrow to show
     const auto lines = Lines(kJournalFile, kJournalFields);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringList({"03/01/24", "03/05/24", "A-1", "Payment", "7.2500", "31", "10.50", "10.50",
@@ -189,6 +189,10 @@ TEST_F(JournalTest, CurrentAccountEffectiveDatesInPostingOrder)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1][3], "**  TOTALS  (1 records):");
     EXPECT_EQ(lines[1][11], "-40.00");
+    EXPECT_FALSE(d.hideEscro);
+    // Only a journal without any escrow payment may hide the column.
+    d = Write("PCPD;03/15/2024;03/15/2024");
+    EXPECT_EQ(d.rows, 1);
     EXPECT_TRUE(d.hideEscro);
 }
 

@@ -70,6 +70,7 @@ protected:
         frame_->request = reports::ReportRun::Request(data, variant.isEmpty() ? data.code : variant);
         frame_->code = data.code;
         frame_->hideEscro = hideEscro;
+        frame_->account = account_;
         frame_->printedAt = QDateTime(QDate(2026, 12, 14), QTime(9, 5));
         doc_.StartDoc();
         composer(*frame_);
@@ -122,6 +123,7 @@ protected:
     dao::Database db_;
     print::Document doc_;
     std::unique_ptr<preview::ReportFrame> frame_;
+    preview::AccountBoxValues account_; // the selected account the composers print
 };
 
 } // namespace reports_test

@@ -1,0 +1,117 @@
+// The transaction report and statement of account from the Reports menu:
+// the kind chosen in TranType, the run guard, the messages and the preview
+// around the writer of TranReport.h. The transaction list of the main window
+// is never moved, so it stays on the row it showed.
+#include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "corvane/dialogs/HoldIt.h"
+#include "corvane/frame/Corvane.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/reports/ReportRun.h"
+#include "corvane/reports/TranReport.h"
+#include "corvane/reports/TranType.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+using namespace Qt::StringLiterals;
+using namespace CrvnBas;
+
+namespace {
+
+// Whether the selected account has any transaction; nullopt after a failure
+// the caller has been told of.
+std::optional<bool> HasTransactions()
+{
+    try {
+        dao::Recordset rs = Book().Data.db->OpenRecordset(u"Select Count(*) FROM LNTRAN WHERE trim(AcctNum) = ?;"_s,
+                                                          {Book().CurAcctNum.trimmed()});
+        return !rs.EOF_() && rs.Value(0).toLongLong() > 0;
+    } catch (const dao::Error& e) {
+        reports::ReportFailed(e.Description());
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void Corvane::mnuReptListTran_Click()
+{
+    CrvnBas::TraceGuard trace("Corvane!Sub mnuReptListTran_Click");
+    if (!reports::ReportMayRun())
+        return;
+    const std::optional<bool> any = HasTransactions();
+    if (!any)
+        return;
+    if (!*any) {
+        forms::MsgBox(u"There are no Transactions in file for this customer."_s, forms::vbInformation,
+                      u"Nothing to report"_s);
+        return;
+    }
+    forms::SetTag(mnuReptBills, QString());
+    QString code;
+    {
+        TranType dialog(this);
+        forms::ShowModal(dialog);
+        code = forms::Tag(&dialog).trimmed();
+    }
+    raise();
+    repaint();
+    if (!code.isEmpty() && code != u"CANCEL"_s) {
+        const bool statement = code.startsWith(u"STMT"_s);
+        const QString path = reports::WorkFilePath(QString::fromLatin1(reports::kTranFile));
+        reports::ReportRun run(*this);
+        run.SetWorkFile(path);
+        reports::ShowWait(this, u"Finding transactions for Acct. Number "_s + Book().CurAcctNum.trimmed() + u" ..."_s);
+        // The payoff quoted on the account tab, for a loan with a balance.
+        std::optional<reports::PayoffQuoteText> payoff;
+        if (!statement && rt::ParseCurrency(txtCust(7) ? txtCust(7)->text() : QString()).value_or(0) > 0)
+            payoff = reports::PayoffQuoteText{txtPayoffDate ? txtPayoffDate->text() : u"  /  /"_s,
+                                              pnlPayoff ? pnlPayoff->text() : QString()};
+        reports::ReportData data;
+        try {
+            data = reports::WriteTranReport(*Book().Data.db, code, Book().CurAcctNum, payoff, path,
+                                            [statement](int percent) {
+                                                if (HoldIt::IsLoaded() && percent == 0)
+                                                    HoldIt::Form().SetMessage(
+                                                        statement ? u"\r\nPreparing Statement of Account..."_s
+                                                                  : u"\r\nPreparing Transaction Listing ..."_s);
+                                                reports::ShowProgress(percent);
+                                            });
+        } catch (const dao::Error& e) {
+            reports::ReportFailed(e.Description());
+            data.empty = true;
+            code.clear();
+        } catch (const std::exception& e) {
+            reports::ReportFailed(QString::fromLocal8Bit(e.what()));
+            data.empty = true;
+            code.clear();
+        }
+        if (data.empty && !code.isEmpty()) {
+            forms::Beep();
+            HoldIt::Unload();
+            forms::MsgBox(statement ? reports::NoStatementText(Book().CurAcctNum, code)
+                                    : u"There are no Transactions in file for this customer."_s,
+                          forms::vbExclamation, u"Cancelling Report ..."_s);
+        } else if (!data.empty) {
+            data.perDiemCaption = lblPerDiem ? lblPerDiem->text() : QString();
+            run.Show(data, code.left(4));
+        }
+    }
+    forms::SetTag(mnuReptBills, QString());
+    raise();
+    setFocus();
+}
+
+void Corvane::ConnectTranReportHandlers()
+{
+    forms::OnClick(mnuReptListTran, [this] { mnuReptListTran_Click(); });
+}
