@@ -4,6 +4,7 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/app/Trace.h"
+#include "corvane/billing/PrntBills.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/ReportRun.h"
@@ -17,12 +18,66 @@
 #include "platform/forms/Modal.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 
 namespace {
+
+// The bills due by December 31: the bill run's window takes the closing date
+// as its through-date; the new bills are previewed and the count said. A
+// cancelled bill run only skips the bills.
+void YearEndBills(Corvane& w, PeriodRunScope& scope, const YearEndOptions& o)
+{
+    auto clearHandOver = [&] {
+        w.lblPnum->clear();
+        w.lblStyle->clear();
+        forms::SetTag(&w, QString());
+    };
+    forms::SetTag(w.mnuEOPYear, o.ClosingDate());
+    struct Made
+    {
+        billing::BillRunOutcome run;
+        bool wantReport = false;
+    };
+    std::optional<Made> made;
+    {
+        PrntBills window(w);
+        forms::SetTag(&window, u"EOY"_s);
+        forms::ShowModal(window);
+        forms::SetTag(w.mnuEOPYear, QString());
+        const QString answer = forms::Tag(&window);
+        if (answer != u"CANCEL"_s && !answer.isEmpty())
+            made = Made{window.Outcome, window.chkPrtRept->isChecked()};
+    }
+    if (!made) {
+        clearHandOver();
+        return;
+    }
+    const int count = made->run.run.made;
+    const bool wantReport = made->wantReport;
+    scope.LockRedraw(false);
+    w.raise();
+    forms::SetTag(w.mnuReptBills, QString());
+    if (count > 0)
+        w.PreviewNewBills(made->run.fileName, made->run.run.slotCount);
+    HoldIt::Unload();
+    const bool printed = forms::Tag(w.mnuReptBills) == u"PRTD"_s;
+    forms::SetTag(w.mnuReptBills, QString());
+    const bool askReport = wantReport && count > 0;
+    const int answer = forms::MsgBox(BillsCompletedMessage(count, printed, wantReport),
+                                     forms::vbInformation | (askReport ? forms::vbOKCancel : forms::vbOKOnly),
+                                     u"Bills Completed"_s);
+    scope.Hourglass(true);
+    scope.LockRedraw(true);
+    w.setEnabled(false);
+    clearHandOver();
+    if (askReport && answer == forms::vbOK)
+        w.ReportLastBills();
+}
 
 // The reports chosen in the options window, in their order. The main window
 // stays held between them: each report lets it go when it ends.
@@ -92,6 +147,8 @@ void Corvane::mnuEOPYear_Click()
         return;
     }
     forms::SetTag(mnuEOPYear, QString());
+    if (o.bills)
+        YearEndBills(*this, scope, o);
 
     // The accruals to December 31: each account's step is committed on its own.
     const QString lead = u"*Processing End-of-Year Interest Accruals*\r\nUpdating loan number: \r\n"_s;

@@ -82,16 +82,21 @@ protected:
     {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The folders earlier tests of this process pointed these at are gone.
+        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            env.remove(name);
         env.insert(kBookVariable, book);
         env.insert(kKillVariable, QString::number(killAt));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
+        // Earlier tests of this process may have left it in a folder since removed.
+        child.setWorkingDirectory(QCoreApplication::applicationDirPath());
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=YearEndKillTest.Child"});
         EXPECT_TRUE(child.waitForStarted());
         EXPECT_TRUE(child.waitForFinished(120000));
         const QByteArray out = child.readAll();
         killed = child.exitStatus() == QProcess::CrashExit;
-        if (!killed && child.exitCode() != 0)
+        if ((!killed && child.exitCode() != 0) || (killed && killAt == 0))
             ADD_FAILURE() << out.toStdString();
         return out;
     }

@@ -5,6 +5,8 @@
 
 #include "controls/button/styledButton.h"
 #include "corvane/app/Start.h"
+#include "corvane/billing/PrntBills.h"
+#include "corvane/preview/PrntPrevu.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/reports/ReportRun.h"
 #include "corvane/transactions/YearEnd.h"
@@ -405,6 +407,75 @@ TEST_F(YearEndTest, TheInterestReportInsistsOnPaperBeforeTheClearingAndThePastDu
     EXPECT_EQ(reports_[1], reports_[2]);
     W().CloseDatabase();
     EXPECT_EQ(RowsWithYtd(), 0);
+}
+
+TEST_F(YearEndTest, BillsComingDueByTheClosingDateComeFirst)
+{
+    // Able is billed monthly; the next bill falls due at `nextDue`.
+    const QString paper = "\r\n\r\nRemember to replace standard paper in the printer (if necessary) BEFORE you click "
+                          "the OK button.";
+    const QString report = "\r\n\r\nInsert STANDARD paper in printer (if necessary) for the 'BILLS PRINTED' "
+                           "report, and click OK to start.";
+    const QString notPrinted = "1 bill generated (and posted) but NOT output to the printer ... select 'Reports | "
+                               "Print Bills | Reprint LAST Bills' from the menu bar to print these bills later.";
+    struct Case
+    {
+        const char* name;
+        const char* nextDue;
+        bool cancel;
+        bool wantReport;    // "Generate report listing ALL bills printed" ticked
+        int bills;          // bills made and left outstanding
+        QString result;     // the "Bills Completed" message, none after Cancel
+    } cases[] = {
+        {"nothing due", "2025-02-01", false, true, 0, "No bills were due/generated." + paper},
+        {"cancelled", "2024-12-01", true, false, 0, QString()},
+        {"one due", "2024-12-01", false, false, 1, notPrinted + paper},
+        {"one due with its report", "2024-12-01", false, true, 1, notPrinted + report},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenClosingBook("2024-01-01",
+                        QString("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, BillAmt, PerPymt) VALUES "
+                                "('A1', 'Able', 'Able', '%1', 500, 500);")
+                            .arg(c.nextDue));
+        {
+            ModalScript script;
+            script
+                .Dialog("YrEndEOP",
+                        [](QDialog& d) {
+                            testing_support::Click(Window(d).chkAddlProc(0));
+                            Okay(d);
+                        })
+                .Dialog("PrntBills", [&c](QDialog& d) {
+                    PrntBills& bills = static_cast<PrntBills&>(d);
+                    // The closing date is the through-date.
+                    EXPECT_EQ(bills.txtCloseDt->text(), "12/31/2024");
+                    if (c.wantReport)
+                        testing_support::Click(bills.chkPrtRept);
+                    testing_support::Click(c.cancel ? bills.cmdCancel : bills.cmdPrint);
+                });
+            if (c.bills > 0)
+                script.Dialog("PrntPrevu", [](QDialog& d) { static_cast<PrntPrevu&>(d).cmdAction[3]->Click(); });
+            if (!c.result.isEmpty())
+                script.MsgBox("Bills Completed", Exact(c.result), forms::vbOK);
+            script.MsgBox("Reminder...", Exact(kReminder2025), forms::vbOK);
+            reports_.clear();
+            W().mnuEOPYear->trigger();
+        }
+        ExpectWindowBack();
+        // The bills-printed report comes before the year-end reports.
+        if (c.wantReport && c.bills > 0) {
+            EXPECT_EQ(reports_.front(), "RPTBP");
+        }
+        EXPECT_EQ(reports_.back().left(3), "INT");
+        EXPECT_EQ(Book().CurrPostYr, 2025);
+        W().CloseDatabase();
+        EXPECT_EQ(Cell("SELECT Count(*) FROM BILLSOUT").toInt(), c.bills);
+        // The year-end accrual follows the bill's own.
+        EXPECT_EQ(EoyRows("A1"), 1);
+        EXPECT_EQ(Cell("SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'A1'").toDate(), QDate(2024, 12, 31));
+        EXPECT_EQ(RowsWithYtd(), 0);
+    }
 }
 
 TEST(YearEndRules, YearToCloseAndBillsMessages)
