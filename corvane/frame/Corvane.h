@@ -543,15 +543,19 @@ public:
     };
     // Accrues every active account of the account list, in its order, to
     // `runDate` with the accrual-only transaction `tag`, skipping accounts
-    // already accrued to that date; `progress` leads the wait window's line,
-    // which shows each account (with `showEveryAccount` also the inactive
-    // ones). A failed account is reported by UpdtAccruals and the pass goes on.
+    // already accrued to that date; the wait window's line is `lead` followed
+    // by each account (with `showEveryAccount` also the inactive ones). A
+    // failed account is reported by UpdtAccruals and the pass goes on.
     // Populating must be set: the list moves through every account.
-    AccountPassResult AccrualPass(const QString& tag, const QString& runDate, const QString& progress,
+    AccountPassResult AccrualPass(const QString& tag, const QString& runDate, const QString& lead,
                                   bool showEveryAccount);
     // Writes STATS CurrYear as January 1 of `year`; the engine's error when it failed.
     std::optional<dao::Error> WriteCurrYear(int year);
     void ConnectPeriodHandlers();
+    // ---- End of year (transactions/CorvaneYearEnd.cpp) ------------------------------
+    // The options window, the bills, the accruals to December 31, the chosen
+    // reports, the clearing of the year-to-date fields and the next posting year.
+    void mnuEOPYear_Click();
     // ---- Late fees (corvane/billing/CorvaneLateFees.cpp) -------------------------------
     void mnuEditLateFees_Click();
     // Shows a bills print file of `count` notices until it is printed or the

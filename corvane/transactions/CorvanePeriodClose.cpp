@@ -8,6 +8,7 @@
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/transactions/Chain.h"
 #include "corvane/transactions/Accrual.h"
 #include "corvane/transactions/PeriodClose.h"
 #include "corvane/transactions/PeriodRunScope.h"
@@ -31,34 +32,6 @@ namespace C = col::LNCUST;
 // The wait window is repainted at most this often: a run over a large book
 // would otherwise spend its time drawing account numbers nobody can read.
 constexpr qint64 kProgressEveryMs = 50;
-
-QDate DateOf(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return v.toDate();
-    return rt::ParseDate(v.toString()).value_or(QDate());
-}
-
-// The checks every menu action of the main window makes first, and the one of
-// the runs: a book without accounts has nothing to update.
-bool MayRun(Corvane& w)
-{
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
-        forms::Beep();
-        return false;
-    }
-    const dao::Recordset& rs = w.dcCust->GetRecordset();
-    if (!rs.IsOpen() || rs.RecordCount() == 0) {
-        forms::MsgBox(u"No master Account/Customer records in file!"_s, forms::vbInformation,
-                      u"Unable to Proceed"_s);
-        if (w.dbgListing->isEnabled() && w.dbgListing->isVisible())
-            w.dbgListing->setFocus();
-        return false;
-    }
-    return true;
-}
 
 // The month or quarter date the user confirms; empty after Cancel or an empty
 // answer. A refused entry is asked again with itself as the default.
@@ -84,7 +57,7 @@ QString AskRunDate(PeriodRun run)
 
 void RunPeriodClose(Corvane& w, PeriodRun run)
 {
-    if (!MayRun(w))
+    if (!MayRunOverAccounts(w))
         return;
     const PeriodRunInfo& info = InfoFor(run);
     const QString runDate =
@@ -95,10 +68,11 @@ void RunPeriodClose(Corvane& w, PeriodRun run)
         return;
     }
 
-    scope.Begin(u"\r\n"_s + info.progress + u"\r\n"_s);
+    const QString lead = u"\r\n"_s + info.progress + u"\r\n"_s;
+    scope.Begin(lead);
     if (run == PeriodRun::Quarter)
         forms::SetTag(&w, QString());
-    const Corvane::AccountPassResult pass = w.AccrualPass(info.tag, runDate, info.progress, false);
+    const Corvane::AccountPassResult pass = w.AccrualPass(info.tag, runDate, lead, false);
 
     if (run == PeriodRun::Quarter) {
         scope.HideWait();
@@ -129,6 +103,7 @@ void Corvane::ConnectPeriodHandlers()
     forms::OnClick(mnuEOPDay, this, &Corvane::mnuEOPDay_Click);
     forms::OnClick(mnuEOPMonth, this, &Corvane::mnuEOPMonth_Click);
     forms::OnClick(mnuEOPQtr, this, &Corvane::mnuEOPQtr_Click);
+    forms::OnClick(mnuEOPYear, this, &Corvane::mnuEOPYear_Click);
     forms::OnClick(mnuUtilCurrYr, this, &Corvane::mnuUtilCurrYr_Click);
 }
 
@@ -150,14 +125,14 @@ void Corvane::mnuEOPQtr_Click()
     RunPeriodClose(*this, PeriodRun::Quarter);
 }
 
-Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QString& runDate, const QString& progress,
+Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QString& runDate, const QString& lead,
                                                 bool showEveryAccount)
 {
     AccountPassResult result;
     dao::Recordset& rs = dcCust->GetRecordset();
     if (!rs.IsOpen() || rs.RecordCount() == 0)
         return result;
-    const QDate day = DateOf(runDate);
+    const QDate day = DateValue(runDate);
     const bool waiting = HoldIt::IsLoaded();
     QElapsedTimer sinceShown;
 
@@ -166,7 +141,7 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
     auto show = [&] {
         if (!waiting)
             return;
-        const QString line = u"\r\n"_s + progress + u"\r\n"_s + CustRec.Working()[C::AcctNum].toString().trimmed() +
+        const QString line = lead + CustRec.Working()[C::AcctNum].toString().trimmed() +
                              u" - "_s + CustRec.Working()[C::AcctName].toString().trimmed();
         HoldIt& wait = HoldIt::Form();
         if (sinceShown.isValid() && sinceShown.elapsed() < kProgressEveryMs) {
@@ -181,7 +156,7 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
         Book().RecMode = RecModeView;
         // An account already accrued to the run date has nothing to add; a
         // date that cannot be read does not skip it.
-        const QDate last = DateOf(rs.Value(C::LastUpdt));
+        const QDate last = DateValue(rs.Value(C::LastUpdt));
         if (last.isValid() && last == day)
             continue;
         CustRec.Size();

@@ -5,9 +5,13 @@
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"
 
+#include "corvane/app/AppState.h"
+
 #include "platform/dao/DataControl.h"
+#include "platform/forms/Modal.h"
 
 #include <QApplication>
+#include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,22 +25,47 @@ PeriodRunScope::~PeriodRunScope()
         End(false);
 }
 
+bool MayRunOverAccounts(Corvane& w)
+{
+    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+        forms::Beep();
+        return false;
+    }
+    const dao::Recordset& rs = w.dcCust->GetRecordset();
+    if (!rs.IsOpen() || rs.RecordCount() == 0) {
+        forms::MsgBox(u"No master Account/Customer records in file!"_s, forms::vbInformation,
+                      u"Unable to Proceed"_s);
+        if (w.dbgListing->isEnabled() && w.dbgListing->isVisible())
+            w.dbgListing->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void PeriodRunScope::Begin(const QString& message)
 {
     HoldIt& wait = HoldIt::Form();
     wait.SetMessage(message);
     wait.HideBar();
     wait.ShowOn(&w_);
-    dao::Recordset& rs = w_.dcCust->GetRecordset();
-    try {
-        if (rs.IsOpen() && !rs.BOF() && !rs.EOF_())
-            remembered_ = rs.GetBookmark();
-    } catch (const dao::Error&) {
+    Hold();
+    Hourglass(true);
+}
+
+void PeriodRunScope::Hold()
+{
+    if (!held_) {
+        held_ = true;
+        dao::Recordset& rs = w_.dcCust->GetRecordset();
+        try {
+            if (rs.IsOpen() && !rs.BOF() && !rs.EOF_())
+                remembered_ = rs.GetBookmark();
+        } catch (const dao::Error&) {
+        }
     }
     w_.Populating = true;
     w_.setEnabled(false);
     LockRedraw(true);
-    Hourglass(true);
 }
 
 void PeriodRunScope::ShowProgress(const QString& message)

@@ -14,6 +14,11 @@ class Corvane;
 
 namespace CrvnBas {
 
+// The checks a run over every account makes first: start-up finished, view
+// mode and a file open (else a beep), and accounts in it (else it says so and
+// the account list takes the focus).
+bool MayRunOverAccounts(Corvane& w);
+
 class PeriodRunScope
 {
 public:
@@ -26,6 +31,10 @@ public:
     // the selected account remembered, Populating set, the window disabled
     // and not redrawn, the hourglass.
     void Begin(const QString& message);
+    // The window held without the wait window (while a run asks its options
+    // first): the account remembered once, Populating set, the window
+    // disabled and not redrawn.
+    void Hold();
 
     // The wait window with the bar at 0 and `message`, shown with the
     // hourglass (a report after the pass).
@@ -51,6 +60,7 @@ private:
     std::optional<QByteArray> remembered_;
     std::optional<forms::WaitCursor> cursor_;
     bool ended_ = false;
+    bool held_ = false;
 };
 
 } // namespace CrvnBas

@@ -5,6 +5,7 @@
 #include "corvane/app/Trace.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/transactions/PeriodClose.h"
+#include "corvane/transactions/YearEnd.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/forms/Forms.h"
@@ -22,17 +23,12 @@ void FocusBack(Corvane& w)
         w.FocusCtl->setFocus();
 }
 
-// The latest last-accrual date of the book; invalid when no account has one.
+// The latest last-accrual date of the book; invalid when no account has one
+// or the table cannot be read.
 QDate LatestAccrual(dao::Database& db)
 {
     try {
-        dao::Recordset rs = db.OpenRecordset(u"SELECT Max(LastUpdt) AS Latest FROM LNCUST"_s);
-        if (rs.EOF_())
-            return {};
-        const QVariant v = rs.Value(0);
-        if (v.isNull())
-            return {};
-        return v.typeId() == QMetaType::QDate ? v.toDate() : rt::ParseDate(v.toString()).value_or(QDate());
+        return LatestAccrualDate(db);
     } catch (const dao::Error&) {
         return {};
     }
@@ -106,10 +102,7 @@ void Corvane::mnuUtilCurrYr_Click()
 
     // The year in memory follows the file: it changes only once STATS holds it.
     if (const std::optional<dao::Error> failure = WriteCurrYear(year)) {
-        forms::MsgBox(u"An error was encountered while trying to update the file with the new date:\r\nError #"_s +
-                          QString::number(failure->Number()) + u" - "_s + failure->Description() +
-                          u"\r\n\r\nPlease investigate error and try again."_s,
-                      forms::vbExclamation, u"Error Updating File"_s);
+        forms::MsgBox(CurrYearWriteFailedMessage(*failure), forms::vbExclamation, u"Error Updating File"_s);
         return;
     }
     Book().CurrPostYr = year;
