@@ -260,9 +260,11 @@ void Corvane::mnuReptBillsNew_Click()
                    "to start."_s;
     else
         message += u"Remember to replace standard paper in the printer (if necessary)."_s;
-    forms::MsgBox(message, (askReport ? forms::vbOKCancel : forms::vbOKOnly) | forms::vbInformation,
-                  u"Bills Completed"_s);
+    const int answer = forms::MsgBox(message, (askReport ? forms::vbOKCancel : forms::vbOKOnly) | forms::vbInformation,
+                                     u"Bills Completed"_s);
     setUpdatesEnabled(true);
+    if (askReport && answer == forms::vbOK)
+        ReportLastBills();
     setEnabled(true);
     raise();
     activateWindow();

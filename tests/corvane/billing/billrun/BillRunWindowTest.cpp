@@ -86,13 +86,15 @@ protected:
         return out;
     }
     // The Print Bills window with `date` typed, the boxes set, Print clicked.
-    static std::function<void(QDialog&)> PrintBills(const QString& date, bool duplicates = false, bool mask = false)
+    static std::function<void(QDialog&)> PrintBills(const QString& date, bool duplicates = false, bool mask = false,
+                                                    bool report = false)
     {
         return [=](QDialog& d) {
             auto& w = static_cast<PrntBills&>(d);
             w.txtCloseDt->setText(date);
             w.chkDupBill->setChecked(duplicates);
             w.chkPrtMask->setChecked(mask);
+            w.chkPrtRept->setChecked(report);
             emit w.cmdPrint->Click();
         };
     }
@@ -134,6 +136,29 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLSOUT WHERE AcctNum = 'W1'").toInt(), 1);
     EXPECT_EQ(DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'W1'")), QDate(2007, 7, 15));
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLPRTD").toInt(), 1);
+}
+
+// Asked for, the bills printed report follows the OK of the closing message.
+TEST_F(BillRunWindowTest, TheBillsPrintedReportFollowsWhenAskedFor)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = MakeBook();
+    OpenBook(book);
+    int previews = 0;
+    const auto close = [&previews](QDialog& d) {
+        ++previews;
+        static_cast<PrntPrevu&>(d).cmdAction[3]->Click();
+    };
+    ModalScript script;
+    script.Dialog("PrntBills", PrintBills("6/30/07", false, false, true))
+        .Dialog("PrntPrevu", close)
+        .MsgBox("Bills Completed", Contains("Insert STANDARD paper in printer (if necessary) for the 'BILLS PRINTED'"),
+                forms::vbOK)
+        .Dialog("PrntPrevu", close);
+    W().mnuReptBillsNew_Click();
+    script.Verify();
+    EXPECT_EQ(previews, 2);
+    EXPECT_TRUE(W().isEnabled());
 }
 
 TEST_F(BillRunWindowTest, ARunThatMakesNothingSaysSoAndKeepsTheLastBills)
