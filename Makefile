@@ -11,7 +11,7 @@ ASAN_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
-.PHONY: all deps configure build run test test-asan fuzz bench clean
+.PHONY: all deps configure build run test test-asan fuzz test-kills bench clean
 
 all: build
 
@@ -41,6 +41,15 @@ FUZZ_SEED ?= 1
 fuzz: deps configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target corvane_fuzz
 	@$(BUILD_DIR)/tests/corvane_fuzz --iterations $(FUZZ_ITERATIONS) --seed $(FUZZ_SEED)
+
+# The long kill run: the day's work killed at KILLS seeded random rows (the suite kills a few).
+KILLS ?= 240
+KILL_SEED ?= 20241105
+test-kills: deps configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target test_reliability
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen CORVANE_KILLS=$(KILLS) CORVANE_KILL_SEED=$(KILL_SEED) \
+		ctest -R '^KillHarnessTest\.' --timeout 3600 -V > kills.log 2>&1; rc=$$?; \
+		grep -E -A3 'Failure|kills survived' kills.log | grep -v '^--$$' | tail -n 40; exit $$rc
 
 bench: deps configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks

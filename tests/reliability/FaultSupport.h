@@ -60,6 +60,22 @@ inline BookDump DumpBook(const QString& path)
     return dump;
 }
 
+// One account's rows: its LNCUST row and its LNTRAN rows.
+inline QStringList AccountRows(const BookDump& book, const QString& acct)
+{
+    QStringList out;
+    for (const char* table : {"LNCUST", "LNTRAN"}) {
+        const auto it = book.find(table);
+        if (it == book.end())
+            continue;
+        for (const QString& row : it->second) {
+            if (row.split(u'|').contains(acct))
+                out << QString(table) + ": " + row;
+        }
+    }
+    return out;
+}
+
 // The same rows in any order (a run repeated writes the rows it failed later).
 inline BookDump Sorted(BookDump dump)
 {

@@ -24,22 +24,6 @@ const std::vector<Loan> kBook = {
     {"A5", "Echo", 20000, 6.0, 1, "2024-10-01"},
 };
 
-// One account's rows: its LNCUST row and its LNTRAN rows.
-QStringList AccountRows(const BookDump& book, const QString& acct)
-{
-    QStringList out;
-    for (const char* table : {"LNCUST", "LNTRAN"}) {
-        const auto it = book.find(table);
-        if (it == book.end())
-            continue;
-        for (const QString& row : it->second) {
-            if (row.split(u'|').contains(acct))
-                out << QString(table) + ": " + row;
-        }
-    }
-    return out;
-}
-
 class RunFaultTest : public PeriodTest
 {
 protected:
