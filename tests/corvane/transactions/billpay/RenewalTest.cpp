@@ -40,10 +40,7 @@ protected:
                    "PrinDue, OtherDue, LtFeeDue, EscroDue, BillAmt, PerPymt, IntOnly, InclInt, ChgLtFees) VALUES "
                    "('R1', 'RENEW, RAY', 'RAY RENEW', '2005-06-30', '2005-03-31', '2005-06-30', 0, 1250, 10000, 75, "
                    "500, 0, 600, 600, 1, 1, 1)");
-        for (const StoredBill& b : kBills)
-            db.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, LtFeeAmt, "
-                       "BillEscr) VALUES ('R1', ?, ?, ?, ?, ?, ?, ?)",
-                       {b.date, b.billInt, b.prin, b.other, b.feeDate, b.fee, b.escrow});
+        InsertBills(db, "R1", kBills);
         db.Close();
         Open(db_path_);
         Activate();
