@@ -10,6 +10,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/AccountReports.h"
 #include "corvane/transactions/BillPayment.h"
+#include "corvane/transactions/Renewal.h"
 #include "corvane/transactions/TranTabs.h"
 #include "platform/dao/Database.h"
 
@@ -460,6 +461,11 @@ public:
     // The renewal run's billing fields for its own posting, read while the Tag
     // of vseCBillDue is "|RENEWAL".
     std::optional<transactions::RenewalBilling> RenewalBillingFields;
+    // The renewal of the account shown (transactions/Renewal.cpp): the renewal
+    // posting, the bills it pays, the billing row's new maturity and terms, the
+    // old maturity's bill deleted and the dues re-summed, as one database
+    // transaction. False when nothing of it was saved (the user was told).
+    bool RenewLoan(const transactions::RenewalEntries& entries);
 
     // ---- Accounts: field rules of the account tabs, the payoff quote (accounts/AccountField*, PayoffQuote) ----
     QString OldFieldText; // the text the focused field had when it got the focus

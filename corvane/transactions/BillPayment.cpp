@@ -1,4 +1,5 @@
 #include "corvane/transactions/BillPayment.h"
+#include "corvane/transactions/Renewal.h"
 
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/transactions/Chain.h"
@@ -281,6 +282,53 @@ QVariantList BillingAfterPayment(const QVariantList& billing, const BillAmounts&
         b[B::LastDue] = last.isValid() ? QVariant(last) : QVariant();
         b[B::SchdBal] = rt::RoundCents(Leading(renewal->schdBal));
     }
+    return b;
+}
+
+// ---- Renewal -----------------------------------------------------------------------------------
+
+QString RenewalDescription(const QDate& oldMaturity)
+{
+    return u"LOAN RENEWAL: "_s + rt::Format(oldMaturity, u"m/d/yy") + u" maturity"_s;
+}
+
+QVariantList BillingForRenewal(const QVariantList& billing, const RenewalEntries& e)
+{
+    QVariantList b = billing;
+    b.resize(std::max<qsizetype>(b.size(), B::Count));
+    b[B::MatyDate] = e.newMaturity.isValid() ? QVariant(e.newMaturity) : QVariant();
+    b[B::BillAmt] = rt::RoundCents(e.billAmt);
+    b[B::PerPymt] = rt::RoundCents(e.perPymt);
+    b[B::InsEscro] = rt::RoundCents(e.insEscro);
+    b[B::TaxEscro] = rt::RoundCents(e.taxEscro);
+    b[B::OthEscro] = rt::RoundCents(e.othEscro);
+    b[B::TotEscro] = rt::RoundCents(e.totEscro);
+    const QDate next = CrvnBas::DateValue(e.billing.nextDue.trimmed());
+    b[B::NextDue] = next.isValid() ? QVariant(next) : QVariant();
+    b[B::SchdBal] = rt::RoundCents(Leading(e.billing.schdBal));
+    b[B::IntOnly] = e.intOnly;
+    b[B::InclInt] = e.inclInt;
+    b[B::ChgLtFees] = e.chgLtFees;
+    return b;
+}
+
+QVariantList BillingDuesFromBills(const QVariantList& billing, const std::vector<OutstandingBill>& remaining)
+{
+    QVariantList b = billing;
+    b.resize(std::max<qsizetype>(b.size(), B::Count));
+    // Summed in cents, so many bills add up to what they show.
+    long long interest = 0, principal = 0, other = 0, fee = 0;
+    for (const OutstandingBill& bill : remaining) {
+        interest += std::llround(bill.due[PartInterest] * 100);
+        principal += std::llround(bill.due[PartPrincipal] * 100);
+        other += std::llround(bill.due[PartOther] * 100);
+        fee += std::llround(bill.due[PartLateFee] * 100);
+    }
+    b[B::IntDue] = double(interest) / 100;
+    b[B::PrinDue] = double(principal) / 100;
+    b[B::OtherDue] = double(other) / 100;
+    b[B::LtFeeDue] = double(fee) / 100;
+    b[B::LastDue] = remaining.empty() ? b[B::NextDue] : QVariant(remaining.front().billDate);
     return b;
 }
 

@@ -42,14 +42,19 @@ protected:
             db.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, MatyDate, SchdBal, IntDue, "
                        "PrinDue, OtherDue, LtFeeDue, EscroDue) VALUES ('P1', 'PAYER, PAT', 'PAT PAYER', '2024-05-01', "
                        "'2024-03-01', '2030-01-01', 5000, 100, 200, 0, 0, 0)");
-        for (const StoredBill& b : bills)
-            db.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, LtFeeAmt, "
-                       "BillEscr) VALUES ('P1', ?, ?, ?, ?, ?, ?, ?)",
-                       {b.date, b.billInt, b.prin, b.other, b.feeDate, b.fee, b.escrow});
+        InsertBills(db, "P1", bills);
         db.Close();
         Open(db_path_);
         Activate();
         SelectAccount("P1");
+    }
+
+    static void InsertBills(dao::Database& db, const QString& acct, const std::vector<StoredBill>& bills)
+    {
+        for (const StoredBill& b : bills)
+            db.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, LtFeeAmt, "
+                       "BillEscr) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                       {acct, b.date, b.billInt, b.prin, b.other, b.feeDate, b.fee, b.escrow});
     }
 
     // The account's bills as stored, oldest first.

@@ -1,0 +1,188 @@
+// Renewing a matured loan: the renewal posting pays the bills, the billing row
+// takes the new maturity and terms, the old maturity's bill goes and the dues
+// are re-summed, all in one database transaction.
+#include "BillPayFixture.h"
+
+#include "corvane/transactions/Renewal.h"
+
+using namespace billpay_test;
+using transactions::RenewalEntries;
+
+namespace {
+
+// The worked example: maturity 06/30/2005 renewed to 06/30/2010, effective
+// 06/30/2005, 1,200.00 interest and 500.00 late fees paid oldest first.
+//   bill        interest  principal  late fee  other   after the renewal
+//   03/31/2005      0.00       0.00      0.00  75.00   kept (nothing paid on it)
+//   04/30/2005    600.00       0.00    250.00   0.00   paid, deleted
+//   05/31/2005    600.00       0.00    250.00   0.00   paid, deleted
+//   06/30/2005     50.00  10,000.00      0.00   0.00   the old maturity's bill: deleted
+// Dues re-summed: IntDue 0.00, PrinDue 0.00, OtherDue 75.00, LtFeeDue 0.00;
+// LastDue 03/31/2005.
+const std::vector<StoredBill> kBills = {{"2005-03-31", 0, 0, 0, 75},
+                                        {"2005-04-30", 600, 0, 250, 0, 0, "2005-05-10"},
+                                        {"2005-05-31", 600, 0, 250, 0, 0, "2005-06-10"},
+                                        {"2005-06-30", 50, 10000}};
+
+class RenewalTest : public BillPayTest
+{
+protected:
+    void SetUp() override
+    {
+        BillPayTest::SetUp();
+        MakeBook({Row{{"AcctNum", "R1"}, {"AcctName", "RENEW, RAY"}, {"OrigAmt", 10000.0}, {"CurrBal", 10000.0},
+                      {"OrigRate", 6.0}, {"CurrRate", 6.0}, {"IntBasis", 0}, {"NoteDate", "2000-06-30"},
+                      {"LastUpdt", "2005-05-31"}, {"UnpdInt", 0.0}, {"Floating", 0}, {"ActiveAC", 1},
+                      {"EscrowAC", 0}, {"EscroBal", 0.0}}});
+        WriteChain("R1", {{QDate(2005, 5, 31), 0, 0, "FIRST"}});
+        dao::Database db = dao::Database::Open(db_path_);
+        db.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, MatyDate, SchdBal, IntDue, "
+                   "PrinDue, OtherDue, LtFeeDue, EscroDue, BillAmt, PerPymt, IntOnly, InclInt, ChgLtFees) VALUES "
+                   "('R1', 'RENEW, RAY', 'RAY RENEW', '2005-06-30', '2005-03-31', '2005-06-30', 0, 1250, 10000, 75, "
+                   "500, 0, 600, 600, 1, 1, 1)");
+        InsertBills(db, "R1", kBills);
+        db.Close();
+        Open(db_path_);
+        Activate();
+        SelectAccount("R1");
+        Prefs.AutoDelPaidBills = true;
+    }
+
+    static RenewalEntries Example()
+    {
+        RenewalEntries e;
+        e.effective = QDate(2005, 6, 30);
+        e.paid = {1200, 0, 500, 0, 0};
+        e.newMaturity = QDate(2010, 6, 30);
+        e.billing = {"07/31/2005", "07/31/2005", "N/A"};
+        e.billAmt = 50;
+        e.perPymt = 50;
+        e.intOnly = true;
+        e.inclInt = false;
+        e.chgLtFees = true;
+        return e;
+    }
+
+    QVariantList Billing()
+    {
+        dao::Database db = dao::Database::Open(db_path_);
+        dao::Recordset rs = db.OpenRecordset("SELECT * FROM BILLING WHERE AcctNum = 'R1'");
+        QVariantList row;
+        for (int c = 0; c < B::Count; ++c)
+            row << rs.Value(c);
+        rs.Close();
+        db.Close();
+        return row;
+    }
+};
+
+TEST(RenewalSteps, DescriptionNamesTheOldMaturity)
+{
+    EXPECT_EQ(transactions::RenewalDescription(QDate(2005, 6, 30)), "LOAN RENEWAL: 6/30/05 maturity");
+    EXPECT_EQ(transactions::RenewalDescription(QDate(2019, 12, 1)), "LOAN RENEWAL: 12/1/19 maturity");
+}
+
+TEST_F(RenewalTest, WorkedExample)
+{
+    const size_t before = Links("R1").size();
+    {
+        ModalScript none;
+        EXPECT_TRUE(W().RenewLoan(Example()));
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    const auto links = Links("R1");
+    ASSERT_EQ(links.size(), before + 1);
+    const QVariantList& renewal = links.back();
+    EXPECT_EQ(renewal[T::TranDescr].toString(), "LOAN RENEWAL: 6/30/05 maturity");
+    EXPECT_EQ(DateValue(renewal[T::TranDate]), QDate(2005, 6, 30));
+    EXPECT_DOUBLE_EQ(renewal[T::IntPymt].toDouble(), 1200);
+    EXPECT_DOUBLE_EQ(renewal[T::LtFeePymt].toDouble(), 500);
+    EXPECT_DOUBLE_EQ(renewal[T::PrinPymt].toDouble(), 0);
+
+    EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2005-03-31", 0, 0, 0, 75}}));
+    const QVariantList b = Billing();
+    EXPECT_EQ(DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
+    EXPECT_EQ(DateValue(b[B::NextDue]), QDate(2005, 7, 31));
+    EXPECT_EQ(DateValue(b[B::LastDue]), QDate(2005, 3, 31));
+    EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(b[B::PrinDue].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 75);
+    EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(b[B::SchdBal].toDouble(), 0); // "N/A"
+    EXPECT_DOUBLE_EQ(b[B::BillAmt].toDouble(), 50);
+    EXPECT_TRUE(b[B::IntOnly].toBool());
+    EXPECT_FALSE(b[B::InclInt].toBool());
+    EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
+    EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
+    EXPECT_FALSE(W().RenewalBillingFields.has_value());
+    ExpectChainHolds("R1");
+}
+
+// Nothing paid: no bill is reached, yet the new maturity and terms are stored
+// and the old maturity's bill goes; no new maturity leaves MatyDate empty.
+TEST_F(RenewalTest, NothingPaidStillStoresTheTerms)
+{
+    RenewalEntries e = Example();
+    e.paid = {};
+    e.newMaturity = QDate();
+    {
+        ModalScript none;
+        EXPECT_TRUE(W().RenewLoan(e));
+    }
+    EXPECT_EQ(Links("R1").back()[T::TranDescr].toString(), "LOAN RENEWAL: 6/30/05 maturity");
+    EXPECT_EQ(Bills(), (std::vector<StoredBill>{kBills[0], kBills[1], kBills[2]}));
+    const QVariantList b = Billing();
+    EXPECT_TRUE(b[B::MatyDate].isNull());
+    EXPECT_EQ(DateValue(b[B::NextDue]), QDate(2005, 7, 31));
+    EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 1200);
+    EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 500);
+    EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 75);
+    EXPECT_DOUBLE_EQ(b[B::PrinDue].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(b[B::BillAmt].toDouble(), 50);
+    EXPECT_EQ(DateValue(b[B::LastDue]), QDate(2005, 3, 31));
+}
+
+// The billing write refused after the posting and the bills were written:
+// Retry fails again, Cancel undoes the whole renewal and says so.
+TEST_F(RenewalTest, FailedBillingWriteLeavesNothing)
+{
+    const auto links = Links("R1");
+    const QVariantList account = AccountRow("R1");
+    const auto bills = Bills();
+    const QVariantList billing = Billing();
+    // Refuses only the renewal's own write (the one naming the new maturity),
+    // so the posting's billing write goes through first.
+    RawSql(db_path_, "CREATE TRIGGER refuse_renewal BEFORE UPDATE ON BILLING WHEN NEW.OtherDue = 75 AND "
+                     "NEW.IntDue = 0 BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    {
+        ModalScript script;
+        const auto failed = Contains("Update to Billing Information record not saved!  Investigate error shown below "
+                                     "and click Retry or make necessary manual edits to this Billing Info record.\r\n\r\n"
+                                     "Error #");
+        script.MsgBox("Error saving update...", failed, forms::vbRetry)
+            .MsgBox("Error saving update...", failed, forms::vbCancel)
+            .MsgBox("Data was not saved...",
+                    Exact("Nothing of the Loan Renewal was saved: the Transactions, the Customer record, the "
+                          "Outstanding Bills and the Billing Information are as they were before."),
+                    forms::vbOK);
+        EXPECT_FALSE(W().RenewLoan(Example()));
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Links("R1"), links);
+    EXPECT_EQ(AccountRow("R1"), account);
+    EXPECT_EQ(Bills(), bills);
+    EXPECT_EQ(Billing(), billing);
+    EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
+    EXPECT_FALSE(W().RenewalBillingFields.has_value());
+
+    // Without the fault the same renewal goes through.
+    RawSql(db_path_, "DROP TRIGGER refuse_renewal;");
+    {
+        ModalScript none;
+        EXPECT_TRUE(W().RenewLoan(Example()));
+    }
+    EXPECT_EQ(Links("R1").size(), links.size() + 1);
+    EXPECT_EQ(DateValue(Billing()[B::MatyDate]), QDate(2010, 6, 30));
+}
+
+} // namespace
