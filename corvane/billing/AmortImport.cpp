@@ -75,7 +75,7 @@ private:
 enum class Kind { Field, Line };
 enum class Type { Number, Int16, Text };
 
-struct ItemSpec
+struct ItemRule
 {
     int first;
     int last;
@@ -85,7 +85,7 @@ struct ItemSpec
 };
 
 // The items in file order, with what each is read as.
-constexpr ItemSpec kItems[] = {
+constexpr ItemRule kItems[] = {
     {1, 1, Kind::Field, Type::Number, "the file version"},
     {2, 5, Kind::Line, Type::Text, "a heading line"},
     {6, 6, Kind::Field, Type::Int16, "the payment frequency"},
@@ -146,27 +146,27 @@ AmortRead ReadAmortFile(const QByteArray& bytes)
     text.remove(u'\r');
     ItemReader reader(text);
     std::array<QString, 45> items;
-    for (const ItemSpec& spec : kItems) {
-        for (int item = spec.first; item <= spec.last; ++item) {
-            const std::optional<QString> value = spec.kind == Kind::Field ? reader.Field() : reader.Line();
+    for (const ItemRule& rule : kItems) {
+        for (int item = rule.first; item <= rule.last; ++item) {
+            const std::optional<QString> value = rule.kind == Kind::Field ? reader.Field() : reader.Line();
             if (!value) {
                 if (item <= kRequiredItems) {
-                    r.error = ItemName(item, spec.what) + u" is missing: the file ends too early."_s;
+                    r.error = ItemName(item, rule.what) + u" is missing: the file ends too early."_s;
                     return r;
                 }
                 continue; // later items the file does not hold stay empty
             }
             if (value->size() > kMaxItem) {
-                r.error = ItemName(item, spec.what) + u" is longer than "_s + QString::number(kMaxItem) +
+                r.error = ItemName(item, rule.what) + u" is longer than "_s + QString::number(kMaxItem) +
                           u" characters."_s;
                 return r;
             }
-            const bool typed = spec.type == Type::Int16 ? Int16Of(*value).has_value()
-                               : spec.type == Type::Number ? rt::ParseNumber(value->trimmed()).has_value()
+            const bool typed = rule.type == Type::Int16 ? Int16Of(*value).has_value()
+                               : rule.type == Type::Number ? rt::ParseNumber(value->trimmed()).has_value()
                                                            : true;
             if (!typed && item <= kRequiredItems) {
-                r.error = ItemName(item, spec.what) + u" should be a "_s +
-                          (spec.type == Type::Int16 ? u"whole number"_s : u"number"_s) + u" but reads \""_s +
+                r.error = ItemName(item, rule.what) + u" should be a "_s +
+                          (rule.type == Type::Int16 ? u"whole number"_s : u"number"_s) + u" but reads \""_s +
                           *value + u"\"."_s;
                 return r;
             }

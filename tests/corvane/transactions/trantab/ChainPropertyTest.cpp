@@ -14,7 +14,7 @@ using namespace tran_test;
 namespace {
 
 // One link as the user typed it; the rest follows the chain.
-struct Spec {
+struct Posting {
     QDate date;
     double interest = 0, principal = 0, escrow = 0, rate = 0;
 };
@@ -40,9 +40,9 @@ protected:
     static constexpr double kOpeningRate = 6.5;
     const QDate kOpening{2023, 11, 15};
 
-    // The account after postings of `specs` from the opening values, as the
+    // The account after postings of `postings` from the opening values, as the
     // window posts new links.
-    QVariantList Replay(int basis, const std::vector<Spec>& specs)
+    QVariantList Replay(int basis, const std::vector<Posting>& postings)
     {
         QVariantList account(C::Count);
         account[C::AcctNum] = QString("P%1").arg(basis);
@@ -54,7 +54,7 @@ protected:
         for (int c : {C::UnpdInt, C::EscroBal, C::IntPdLf, C::IntPdYTD, C::LFDue, C::LFPdLf, C::LFPdYTD, C::OtherDue,
                       C::OtherPdLf})
             account[c] = 0.0;
-        for (const Spec& s : specs) {
+        for (const Posting& s : postings) {
             QVariantList t = CrvnBas::NewLink(account, s.date, QDateTime(kOpening, QTime(9, 0)));
             t[T::IntPymt] = s.interest;
             t[T::PrinPymt] = s.principal;
@@ -82,7 +82,7 @@ protected:
     }
 
     // Types the amounts (and, when `withDate`, the date) of `s` on the detail tab.
-    void Type(const Spec& s, bool withDate)
+    void Type(const Posting& s, bool withDate)
     {
         if (withDate) {
             TypeInto(W().txtTran(T::TranDate), s.date.toString("MM/dd/yyyy"));
@@ -98,7 +98,7 @@ protected:
         Press(Qt::Key_Tab);
     }
 
-    void Add(const Spec& s)
+    void Add(const Posting& s)
     {
         ShowTab(accounts::TabTranDetail);
         W().cmdNewCan_Click(accounts::TabTranDetail);
@@ -120,7 +120,7 @@ protected:
 
     // Edits link `index` to the amounts and rate of `s` and agrees to
     // recalculate the later links.
-    void Edit(int index, int count, const Spec& s)
+    void Edit(int index, int count, const Posting& s)
     {
         ShowTab(accounts::TabTranDetail);
         GoTo(index);
@@ -149,21 +149,21 @@ protected:
 
     // The stored links carry what was typed, the chain holds, and the account
     // equals the replay.
-    void ExpectAgrees(int basis, const std::vector<Spec>& specs)
+    void ExpectAgrees(int basis, const std::vector<Posting>& postings)
     {
         const QString acct = QString("P%1").arg(basis);
         const auto links = Links(acct);
-        ASSERT_EQ(links.size(), specs.size());
-        for (size_t i = 0; i < specs.size(); ++i) {
-            EXPECT_EQ(DateValue(links[i][T::TranDate]), specs[i].date) << "link " << i;
-            EXPECT_DOUBLE_EQ(links[i][T::IntPymt].toDouble(), specs[i].interest) << "link " << i;
-            EXPECT_DOUBLE_EQ(links[i][T::PrinPymt].toDouble(), specs[i].principal) << "link " << i;
-            EXPECT_DOUBLE_EQ(links[i][T::EscroPmt].toDouble(), specs[i].escrow) << "link " << i;
-            EXPECT_DOUBLE_EQ(links[i][T::TranRate].toDouble(), specs[i].rate) << "link " << i;
+        ASSERT_EQ(links.size(), postings.size());
+        for (size_t i = 0; i < postings.size(); ++i) {
+            EXPECT_EQ(DateValue(links[i][T::TranDate]), postings[i].date) << "link " << i;
+            EXPECT_DOUBLE_EQ(links[i][T::IntPymt].toDouble(), postings[i].interest) << "link " << i;
+            EXPECT_DOUBLE_EQ(links[i][T::PrinPymt].toDouble(), postings[i].principal) << "link " << i;
+            EXPECT_DOUBLE_EQ(links[i][T::EscroPmt].toDouble(), postings[i].escrow) << "link " << i;
+            EXPECT_DOUBLE_EQ(links[i][T::TranRate].toDouble(), postings[i].rate) << "link " << i;
         }
         ExpectChainHolds(acct);
         const QVariantList stored = AccountRow(acct);
-        const QVariantList replay = Replay(basis, specs);
+        const QVariantList replay = Replay(basis, postings);
         for (int c : {C::UnpdInt, C::CurrBal, C::CurrRate, C::EscroBal})
             EXPECT_NEAR(stored[c].toDouble(), replay[c].toDouble(), 0.005) << "account column " << c;
         EXPECT_EQ(DateValue(stored[C::LastUpdt]), DateValue(replay[C::LastUpdt]));
@@ -189,7 +189,7 @@ TEST_F(ChainPropertyTest, RandomAddsEditsAndDeletionsKeepTheChainOnEveryBasis)
     for (int basis = 0; basis <= 2; ++basis) {
         const QString acct = QString("P%1").arg(basis);
         SelectAccount(acct);
-        std::vector<Spec> specs;
+        std::vector<Posting> postings;
         QDate last = kOpening;
         double rate = kOpeningRate;
         // A new link after the last one: on the same day, back-dated, or weeks
@@ -201,42 +201,42 @@ TEST_F(ChainPropertyTest, RandomAddsEditsAndDeletionsKeepTheChainOnEveryBasis)
             if (pick(4) == 0)
                 rate = 5.0 + pick(300) / 100.0;
             const int escrow = pick(4);
-            return Spec{date, double(pick(25000)) / 100, double(pick(150000)) / 100,
+            return Posting{date, double(pick(25000)) / 100, double(pick(150000)) / 100,
                         escrow == 0 ? 150.0 : escrow == 1 ? -90.0 : 0.0, rate};
         };
         for (int step = 0; step < 22; ++step) {
             // Every step is saved at a later moment, so posting order is the order typed.
             now = now.addSecs(61);
             rt::SetClock(now);
-            const int count = int(specs.size());
+            const int count = int(postings.size());
             // Adds outnumber deletions, so the chains grow to several links.
             const int draw = pick(20);
             const int op = count < 2 || draw < 9 ? 0 : draw < 15 ? 1 : 2;
             if (op == 0) {
-                const Spec s = next();
+                const Posting s = next();
                 SCOPED_TRACE("step " + std::to_string(step) + ": add");
                 Add(s);
-                specs.push_back(s);
+                postings.push_back(s);
                 last = s.date;
             } else if (op == 1) {
                 const int index = pick(count);
-                Spec s = next();
-                s.date = specs[index].date; // an edit keeps the effective date
+                Posting s = next();
+                s.date = postings[index].date; // an edit keeps the effective date
                 SCOPED_TRACE("step " + std::to_string(step) + ": edit link " + std::to_string(index));
                 Edit(index, count, s);
-                specs[index] = s;
+                postings[index] = s;
             } else {
                 const int index = pick(count);
                 SCOPED_TRACE("step " + std::to_string(step) + ": delete link " + std::to_string(index));
                 Delete(index, count);
-                specs.erase(specs.begin() + index);
+                postings.erase(postings.begin() + index);
             }
-            if (!specs.empty()) {
-                last = specs.back().date;
-                rate = specs.back().rate;
+            if (!postings.empty()) {
+                last = postings.back().date;
+                rate = postings.back().rate;
             }
             SCOPED_TRACE("basis " + std::to_string(basis) + " after step " + std::to_string(step));
-            ExpectAgrees(basis, specs);
+            ExpectAgrees(basis, postings);
             if (HasFailure())
                 return;
         }
