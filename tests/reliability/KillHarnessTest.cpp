@@ -13,9 +13,10 @@
 #include "FaultSupport.h"
 #include "corvane/reports/ReportRun.h"
 
+#include "support/KillSwitch.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <csignal>
 #include <cstdio>
@@ -31,24 +32,6 @@ const char* const kBookVariable = "CORVANE_KILL_BOOK";
 const char* const kKillVariable = "CORVANE_KILL_AT";
 const char* const kStepsVariable = "CORVANE_KILL_STEPS"; // a folder for the file after each step
 const QStringList kAccounts = {"K1", "K2", "K3"};
-
-long gRowsWritten = 0;
-long gKillAt = 0;
-void CountRow(void*, int, const char*, const char*, sqlite3_int64)
-{
-    if (++gRowsWritten == gKillAt)
-        std::raise(SIGKILL);
-}
-
-long Printed(const QByteArray& out, const char* key)
-{
-    const QByteArray tag = QByteArray("@@") + key + "=";
-    const qsizetype at = out.indexOf(tag);
-    if (at < 0)
-        return -1;
-    const qsizetype from = at + tag.size();
-    return out.mid(from, out.indexOf("@@", from) - from).toLong();
-}
 
 int EnvInt(const char* name, int fallback)
 {
@@ -71,12 +54,22 @@ protected:
     {
         std::vector<Row> rows;
         for (int i = 0; i < kAccounts.size(); ++i)
-            rows.push_back(Row{{"AcctNum", kAccounts[i]}, {"AcctName", "KILL " + kAccounts[i]},
-                               {"OrigAmt", 30000.0 + i * 5000}, {"CurrBal", 30000.0 + i * 5000},
-                               {"OrigRate", 6.5 + i}, {"CurrRate", 6.5 + i}, {"IntBasis", i},
-                               {"NoteDate", "2024-01-31"}, {"LastUpdt", "2024-01-31"}, {"UnpdInt", 0.0},
-                               {"IntPdLf", 0.0}, {"IntPdYTD", 0.0}, {"Floating", 0}, {"ActiveAC", 1},
-                               {"EscrowAC", 1}, {"EscroBal", 0.0}});
+            rows.push_back(Row{{"AcctNum", kAccounts[i]},
+                               {"AcctName", "KILL " + kAccounts[i]},
+                               {"OrigAmt", 30000.0 + i * 5000},
+                               {"CurrBal", 30000.0 + i * 5000},
+                               {"OrigRate", 6.5 + i},
+                               {"CurrRate", 6.5 + i},
+                               {"IntBasis", i},
+                               {"NoteDate", "2024-01-31"},
+                               {"LastUpdt", "2024-01-31"},
+                               {"UnpdInt", 0.0},
+                               {"IntPdLf", 0.0},
+                               {"IntPdYTD", 0.0},
+                               {"Floating", 0},
+                               {"ActiveAC", 1},
+                               {"EscrowAC", 1},
+                               {"EscroBal", 0.0}});
         MakeBook(rows, name);
         for (const QString& acct : kAccounts)
             WriteChain(acct, {{QDate(2024, 2, 29), 150, 400, "ONE"},
@@ -140,25 +133,10 @@ protected:
     // Runs the child on `book`, killed at its `killAt`-th row (never at 0).
     QByteArray RunChild(const QString& book, long killAt, const QString& stepsDir, bool& killed)
     {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            env.remove(name);
-        env.insert(kBookVariable, book);
-        env.insert(kKillVariable, QString::number(killAt));
+        std::map<QString, QString> vars{{kBookVariable, book}, {kKillVariable, QString::number(killAt)}};
         if (!stepsDir.isEmpty())
-            env.insert(kStepsVariable, stepsDir);
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.setWorkingDirectory(QCoreApplication::applicationDirPath());
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KillHarnessTest.Child"});
-        EXPECT_TRUE(child.waitForStarted());
-        EXPECT_TRUE(child.waitForFinished(120000));
-        const QByteArray out = child.readAll();
-        killed = child.exitStatus() == QProcess::CrashExit;
-        if ((!killed && child.exitCode() != 0) || (killed && killAt == 0))
-            ADD_FAILURE() << out.toStdString();
-        return out;
+            vars[kStepsVariable] = stepsDir;
+        return kill_test::RunChild("KillHarnessTest.Child", vars, killAt, killed);
     }
 };
 
@@ -180,8 +158,7 @@ TEST_F(KillHarnessTest, Child)
     FaultAnswerer answers({{forms::ModalKind::MessageBox, "Please note...", forms::vbYes},
                            {forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK},
                            {forms::ModalKind::InputBox, "End of Month Update", 1, "12/31/2024"}});
-    gKillAt = qEnvironmentVariable(kKillVariable).toLong();
-    sqlite3_update_hook(W().Db().Handle(), &CountRow, nullptr);
+    kill_test::Arm(W().Db().Handle(), qEnvironmentVariable(kKillVariable).toLong());
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"posting", [&] { AddPosting("K1"); }},
         {"recalculation", [&] { EditWithRecalculation("K2"); }},
@@ -195,7 +172,7 @@ TEST_F(KillHarnessTest, Child)
         clock_.emplace(today.addSecs(60 * n));
         step();
         EXPECT_EQ(W().Db().TransactionDepth(), 0) << name;
-        std::printf("@@step%d=%ld@@\n", n, gRowsWritten);
+        std::printf("@@step%d=%ld@@\n", n, kill_test::RowsWritten());
         std::fflush(stdout);
         if (!stepsDir.isEmpty()) {
             for (const QString& acct : kAccounts) {
@@ -206,8 +183,8 @@ TEST_F(KillHarnessTest, Child)
         }
         ++n;
     }
-    sqlite3_update_hook(W().Db().Handle(), nullptr, nullptr);
-    std::printf("@@rows=%ld@@\n", gRowsWritten);
+    kill_test::Disarm(W().Db().Handle());
+    std::printf("@@rows=%ld@@\n", kill_test::RowsWritten());
     std::fflush(stdout);
     EXPECT_FALSE(answers.ToldFailure()) << answers.All().toStdString();
     reports::Preview() = saved;
@@ -232,7 +209,7 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryAccountWhole)
     bool killed = false;
     const QByteArray out = RunChild(whole, 0, stepsDir, killed);
     ASSERT_FALSE(killed);
-    const long rows = Printed(out, "rows");
+    const long rows = kill_test::Printed(out, "rows");
     ASSERT_GT(rows, 10) << out.toStdString();
     constexpr int kSteps = 5;
     for (int s = 0; s < kSteps; ++s) {
@@ -256,7 +233,8 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryAccountWhole)
     int survived = 0;
     for (int round = 0; round < kills; ++round) {
         const long at = 1 + long(random.bounded(quint32(rows)));
-        SCOPED_TRACE(testing::Message() << "seed " << seed << " kill " << round << " at row " << at << " of " << rows);
+        SCOPED_TRACE(testing::Message()
+                     << "seed " << seed << " kill " << round << " at row " << at << " of " << rows);
         Stop();
         MakeKillBook(QString("killed-%1.mdb").arg(round));
         const QString book = db_path_;
@@ -271,8 +249,8 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryAccountWhole)
             ExpectChainHolds(acct);
             const QString state = AccountState(book, acct);
             const bool known = whole_states[acct].count(state) > 0;
-            EXPECT_TRUE(known) << acct.toStdString() << " is half way through a step:\n" << state.toStdString()
-                               << "\nwhole steps:\n"
+            EXPECT_TRUE(known) << acct.toStdString() << " is half way through a step:\n"
+                               << state.toStdString() << "\nwhole steps:\n"
                                << QStringList(whole_states[acct].begin(), whole_states[acct].end())
                                       .join("\n--\n")
                                       .toStdString();

@@ -10,8 +10,9 @@
 #include "corvane/reports/ReportRun.h"
 #include "corvane/transactions/YrEndEOP.h"
 
+#include "support/KillSwitch.h"
+
 #include <QCoreApplication>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <csignal>
 #include <cstdio>
@@ -28,28 +29,9 @@ constexpr int kAccounts = 100;
 const QDate kBefore(2024, 6, 30);
 const QDate kClosing(2024, 12, 31);
 
-bool Inactive(int i) { return i % 10 == 0; }
-
-// The child's count of rows written since the closeout began; at `killAt`
-// the process dies on the spot, inside whatever transaction is open.
-long gRowsWritten = 0;
-long gKillAt = 0;
-void CountRow(void*, int, const char*, const char*, sqlite3_int64)
+bool Inactive(int i)
 {
-    if (++gRowsWritten == gKillAt)
-        std::raise(SIGKILL);
-}
-
-// What the child prints: the rows written when the interest report is handed
-// over (the clearing comes next) and at its end.
-long Printed(const QByteArray& out, const char* key)
-{
-    const QByteArray tag = QByteArray("@@") + key + "=";
-    const qsizetype at = out.indexOf(tag);
-    if (at < 0)
-        return -1;
-    const qsizetype from = at + tag.size();
-    return out.mid(from, out.indexOf("@@", from) - from).toLong();
+    return i % 10 == 0;
 }
 
 class YearEndKillTest : public PeriodTest
@@ -66,10 +48,11 @@ protected:
         dao::Database db = dao::Database::Open(path);
         dao::Transaction tx(db);
         for (int i = 1; i <= kAccounts; ++i)
-            db.Execute("UPDATE LNCUST SET CurrBal = ?, OrigAmt = ?, CurrRate = 6.5, OrigRate = 6.5, IntBasis = ?, "
-                       "LastUpdt = ?, UnpdInt = 0, IntPdYTD = ?, LFPdYTD = 15, ActiveAC = ? WHERE AcctNum = ?",
-                       {10000 + i * 250, 10000 + i * 250, i % 3, kBefore, 100 + i, Inactive(i) ? 0 : 1,
-                        accounts[i - 1].first});
+            db.Execute(
+                "UPDATE LNCUST SET CurrBal = ?, OrigAmt = ?, CurrRate = 6.5, OrigRate = 6.5, IntBasis = ?, "
+                "LastUpdt = ?, UnpdInt = 0, IntPdYTD = ?, LFPdYTD = 15, ActiveAC = ? WHERE AcctNum = ?",
+                {10000 + i * 250, 10000 + i * 250, i % 3, kBefore, 100 + i, Inactive(i) ? 0 : 1,
+                 accounts[i - 1].first});
         db.Execute("UPDATE STATS SET CurrYear = ?", {QDate(2024, 1, 1)});
         tx.Commit();
         db.Close();
@@ -80,25 +63,9 @@ protected:
     // Returns what it printed; `killed` tells whether it died by the signal.
     QByteArray RunChild(const QString& book, long killAt, bool& killed)
     {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // The folders earlier tests of this process pointed these at are gone.
-        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            env.remove(name);
-        env.insert(kBookVariable, book);
-        env.insert(kKillVariable, QString::number(killAt));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        // Earlier tests of this process may have left it in a folder since removed.
-        child.setWorkingDirectory(QCoreApplication::applicationDirPath());
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=YearEndKillTest.Child"});
-        EXPECT_TRUE(child.waitForStarted());
-        EXPECT_TRUE(child.waitForFinished(120000));
-        const QByteArray out = child.readAll();
-        killed = child.exitStatus() == QProcess::CrashExit;
-        if ((!killed && child.exitCode() != 0) || (killed && killAt == 0))
-            ADD_FAILURE() << out.toStdString();
-        return out;
+        return kill_test::RunChild("YearEndKillTest.Child",
+                                   {{kBookVariable, book}, {kKillVariable, QString::number(killAt)}}, killAt,
+                                   killed);
     }
 
     // Where a file stands after a run, checked account by account.
@@ -162,24 +129,24 @@ TEST_F(YearEndKillTest, Child)
     const reports::PreviewEntry saved = reports::Preview();
     reports::Preview() = [](const preview::ReportRequest& r) {
         if (r.code.startsWith("INT")) {
-            std::printf("@@clearing=%ld@@\n", gRowsWritten);
+            std::printf("@@clearing=%ld@@\n", kill_test::RowsWritten());
             std::fflush(stdout);
         }
         return preview::ReportResult{true, {}};
     };
     Start();
     OpenWithMenu(book);
-    gKillAt = qEnvironmentVariable(kKillVariable).toLong();
-    sqlite3_update_hook(W().Db().Handle(), &CountRow, nullptr);
+    kill_test::Arm(W().Db().Handle(), qEnvironmentVariable(kKillVariable).toLong());
     {
         ModalScript script;
-        script.Dialog("YrEndEOP",
-                      [](QDialog& d) { testing_support::Click(static_cast<YrEndEOP&>(d).cmdYrEnd[0]); })
+        script
+            .Dialog("YrEndEOP",
+                    [](QDialog& d) { testing_support::Click(static_cast<YrEndEOP&>(d).cmdYrEnd[0]); })
             .MsgBox("Reminder...", Contains("Year-end update/closeout completed!"), forms::vbOK);
         W().mnuEOPYear->trigger();
     }
-    sqlite3_update_hook(W().Db().Handle(), nullptr, nullptr);
-    std::printf("@@rows=%ld@@\n", gRowsWritten);
+    kill_test::Disarm(W().Db().Handle());
+    std::printf("@@rows=%ld@@\n", kill_test::RowsWritten());
     std::fflush(stdout);
     reports::Preview() = saved;
     EXPECT_EQ(Book().CurrPostYr, 2025);
@@ -192,7 +159,7 @@ TEST_F(YearEndKillTest, KilledRunsLeaveWholeSteps)
     bool killed = false;
     const QByteArray out = RunChild(whole, 0, killed);
     ASSERT_FALSE(killed);
-    const long rows = Printed(out, "rows"), clearing = Printed(out, "clearing");
+    const long rows = kill_test::Printed(out, "rows"), clearing = kill_test::Printed(out, "clearing");
     ASSERT_GT(clearing, 0) << out.toStdString();
     ASSERT_GE(rows, clearing + kAccounts) << out.toStdString();
     const State done = Check(whole, "whole run");

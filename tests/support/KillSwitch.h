@@ -1,0 +1,88 @@
+// Kill tests: a child run of the same test program that dies by SIGKILL at
+// the k-th row it writes, inside whatever transaction is open, and the parent
+// that starts it and reads what it printed ("@@key=value@@" markers).
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <sqlite3.h>
+
+namespace kill_test {
+
+inline long& RowsWritten()
+{
+    static long rows = 0;
+    return rows;
+}
+
+inline long& KillAt()
+{
+    static long at = 0;
+    return at;
+}
+
+inline void CountRow(void*, int, const char*, const char*, sqlite3_int64)
+{
+    if (++RowsWritten() == KillAt())
+        std::raise(SIGKILL);
+}
+
+// In the child: count the rows written on `db` and die at the `killAt`-th
+// (0: never); Disarm stops counting.
+inline void Arm(sqlite3* db, long killAt)
+{
+    KillAt() = killAt;
+    sqlite3_update_hook(db, &CountRow, nullptr);
+}
+inline void Disarm(sqlite3* db)
+{
+    sqlite3_update_hook(db, nullptr, nullptr);
+}
+
+// The value the child printed under `key`, or -1.
+inline long Printed(const QByteArray& out, const char* key)
+{
+    const QByteArray tag = QByteArray("@@") + key + "=";
+    const qsizetype at = out.indexOf(tag);
+    if (at < 0)
+        return -1;
+    const qsizetype from = at + tag.size();
+    return out.mid(from, out.indexOf("@@", from) - from).toLong();
+}
+
+// Runs the test `childTest` of this program with `vars` added to its environment, killed at its
+// `killAt`-th row (never at 0). Returns what it printed; `killed` tells
+// whether it died by the signal.
+inline QByteArray RunChild(const QString& childTest, const std::map<QString, QString>& vars, long killAt,
+                           bool& killed)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The folders earlier tests of this process pointed these at are gone.
+    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        env.remove(name);
+    for (const auto& [name, value] : vars)
+        env.insert(name, value);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // Earlier tests of this process may have left it in a folder since removed.
+    child.setWorkingDirectory(QCoreApplication::applicationDirPath());
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + childTest});
+    EXPECT_TRUE(child.waitForStarted());
+    EXPECT_TRUE(child.waitForFinished(120000));
+    const QByteArray out = child.readAll();
+    killed = child.exitStatus() == QProcess::CrashExit;
+    if ((!killed && child.exitCode() != 0) || (killed && killAt == 0))
+        ADD_FAILURE() << out.toStdString();
+    return out;
+}
+
+} // namespace kill_test
