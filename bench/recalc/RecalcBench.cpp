@@ -27,6 +27,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -42,6 +43,16 @@ const QString kAccount = QStringLiteral("R1000");
 double Seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
+}
+
+// The processor time of this thread (the engine runs in it too), in
+// seconds: beside the wall time, which waits for the disk and for a busy
+// machine.
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // The template data file holding one account whose chain has `links` links,
@@ -121,8 +132,9 @@ void Exec(sqlite3* db, const char* sql)
 }
 
 // The chain read in posting order and every row written back, the first with
-// its new principal, then the account row, in one transaction.
-long RawRewrite(const QString& path)
+// its new principal, then the account row, in one transaction. Kept out of
+// line so that a profiler tells the two sides apart.
+[[gnu::noinline]] long RawRewrite(const QString& path)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -208,15 +220,17 @@ void BM_RecalcLaterLinks(benchmark::State& state)
     Answers answers;
     forms::ModalHandler* previous = forms::SetModalHandler(&answers);
 
-    double raw = 0, ours = 0;
+    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0;
     long rewritten = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString rawCopy = bench::FreshCopy(book, data.filePath("raw.cvn"));
         state.ResumeTiming();
+        const double c0 = CpuSeconds();
         const auto t0 = Clock::now();
         rewritten = RawRewrite(rawCopy);
         const auto t1 = Clock::now();
+        const double c1 = CpuSeconds();
 
         state.PauseTiming();
         CrvnBas::Book().DataFileName = bench::FreshCopy(book, data.filePath("ours.cvn"));
@@ -244,9 +258,11 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         QTest::keyClick(principal, Qt::Key_Tab);
         QCoreApplication::processEvents();
         state.ResumeTiming();
+        const double c2 = CpuSeconds();
         const auto t2 = Clock::now();
         window.cmdEditSave_Click(accounts::TabTranDetail);
         const auto t3 = Clock::now();
+        const double c3 = CpuSeconds();
         state.PauseTiming();
         if (Book().RecMode != RecModeView || answers.unexpected != 0)
             state.SkipWithError("the recalculation did not finish");
@@ -256,6 +272,8 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         state.ResumeTiming();
         raw += Seconds(t1 - t0);
         ours += Seconds(t3 - t2);
+        rawCpu += c1 - c0;
+        oursCpu += c3 - c2;
     }
     forms::SetModalHandler(previous);
     const double n = double(state.iterations());
@@ -263,6 +281,8 @@ void BM_RecalcLaterLinks(benchmark::State& state)
     state.counters["raw_ms"] = 1000 * raw / n;
     state.counters["corvane_ms"] = 1000 * ours / n;
     state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+    state.counters["raw_cpu_ms"] = 1000 * rawCpu / n;
+    state.counters["corvane_cpu_ms"] = 1000 * oursCpu / n;
 }
 BENCHMARK(BM_RecalcLaterLinks)->ArgName("later_links")->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

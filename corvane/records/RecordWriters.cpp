@@ -240,11 +240,17 @@ bool ChangeRow(const std::function<void()>& write, int statsCol, const QString& 
 {
     const int postYear = Book().CurrPostYr;
     try {
-        dao::Transaction tx(Db());
+        // A row without its stamp is one statement, which the engine applies
+        // whole or not at all: inside the caller's transaction it needs no
+        // savepoint of its own.
+        std::optional<dao::Transaction> tx;
+        if (statsCol >= 0 || Db().TransactionDepth() == 0)
+            tx.emplace(Db());
         write();
         if (statsCol >= 0)
             StampStats(statsCol);
-        tx.Commit();
+        if (tx)
+            tx->Commit();
         return true;
     } catch (const dao::Error& e) {
         Book().CurrPostYr = postYear;

@@ -17,8 +17,10 @@
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -41,31 +43,49 @@ QString NothingSaved(bool afterDelete)
                          u"were before.\n\nYour entries are still on the screen."_s;
 }
 
-void Percent(int done, int total)
+// The wait window's bar over a run of `total` rows. Repainting it costs more
+// than writing a row, so it is repainted when its whole percent moves, at
+// most ten times a second, and always when the run is through.
+class PercentBar
 {
-    if (HoldIt::IsLoaded())
-        HoldIt::Form().SetPercent(total > 0 ? int(std::lround(100.0 * done / total)) : 100);
-}
+public:
+    explicit PercentBar(int total) : total_(total) { clock_.start(); }
+
+    void Done(int done)
+    {
+        const int percent = total_ > 0 ? int(std::lround(100.0 * done / total_)) : 100;
+        if (percent == shown_ || (done < total_ && clock_.elapsed() < 100))
+            return;
+        if (HoldIt::IsLoaded())
+            HoldIt::Form().SetPercent(percent);
+        shown_ = percent;
+        clock_.restart();
+    }
+
+private:
+    int total_;
+    int shown_ = 0; // the bar starts at 0%
+    QElapsedTimer clock_;
+};
 
 } // namespace
 
 std::vector<QVariantList> Corvane::ReadTranChain(int& current)
 {
-    dao::Recordset& rs = dcTran->GetRecordset();
-    const dao::Bookmark here = rs.GetBookmark();
+    // Read without moving the current row: the list and the tabs stay as they are.
+    const dao::Recordset& rs = dcTran->GetRecordset();
+    rs.GetBookmark(); // 3021 without a current row
     current = int(rs.AbsolutePosition());
+    const long count = rs.RecordCount();
     std::vector<QVariantList> links;
-    links.reserve(size_t(std::max<long>(rs.RecordCount(), 0)));
-    rs.MoveFirst();
-    while (!rs.EOF_()) {
+    links.reserve(size_t(std::max<long>(count, 0)));
+    for (long k = 0; k < count; ++k) {
         QVariantList row;
         row.reserve(T::Count);
         for (int c = 0; c < T::Count; ++c)
-            row << rs.Value(c);
+            row << rs.PeekValue(k, c);
         links.push_back(std::move(row));
-        rs.MoveNext();
     }
-    rs.SetBookmark(here);
     return links;
 }
 
@@ -144,13 +164,18 @@ void Corvane::WriteRecalculated(const std::vector<QVariantList>& rows, int from,
         return;
     }
     const int total = int(rows.size());
+    PercentBar bar(total);
     for (int k = 0; k < total; ++k) {
         const QVariantList& row = rows[k];
         for (;;) {
             int err = 0;
             bool written = false;
             try {
-                rs.SetAbsolutePosition(from + k);
+                {
+                    // The list follows the run once, to the row it ends on.
+                    const QSignalBlocker quiet(dcTran);
+                    rs.SetAbsolutePosition(from + k);
+                }
                 TranRec.Working() = row;
                 // The table's date is stamped once for the whole run, with the first row.
                 written = k == 0 ? SaveTranRec(saveEdit, false, err) : SaveTranRecUnstamped(saveEdit, false, err);
@@ -171,7 +196,7 @@ void Corvane::WriteRecalculated(const std::vector<QVariantList>& rows, int from,
                 return;
             }
         }
-        Percent(k + 1, total);
+        bar.Done(k + 1);
     }
     if (HoldIt::IsLoaded())
         HoldIt::Form().SetMessage(u"Updating Customer record..."_s);

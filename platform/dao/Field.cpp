@@ -56,11 +56,34 @@ bool IsNumberType(int id)
     }
 }
 
+// "yyyy-MM-dd", written by hand: it runs for every date of every row written.
+QString IsoDate(const QDate& d)
+{
+    const int y = d.year();
+    if (!d.isValid() || y < 1 || y > 9999)
+        return d.toString("yyyy-MM-dd");
+    const int m = d.month(), day = d.day();
+    const char text[] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10),
+                         '-', char('0' + m / 10), char('0' + m % 10), '-', char('0' + day / 10), char('0' + day % 10)};
+    return QString::fromLatin1(text, sizeof text);
+}
+
+// " HH:mm:ss" after a date.
+QString IsoTimeSuffix(const QTime& t)
+{
+    const int h = t.hour(), m = t.minute(), s = t.second();
+    const char text[] = {' ', char('0' + h / 10), char('0' + h % 10), ':', char('0' + m / 10), char('0' + m % 10),
+                         ':', char('0' + s / 10), char('0' + s % 10)};
+    return QString::fromLatin1(text, sizeof text);
+}
+
 QString IsoText(const QDateTime& dt)
 {
+    if (!dt.isValid())
+        return dt.toString("yyyy-MM-dd HH:mm:ss");
     if (dt.time() == QTime(0, 0))
-        return dt.date().toString("yyyy-MM-dd");
-    return dt.toString("yyyy-MM-dd HH:mm:ss");
+        return IsoDate(dt.date());
+    return IsoDate(dt.date()) + IsoTimeSuffix(dt.time());
 }
 
 // A date and time as the serial number the old engine kept (days since
@@ -99,8 +122,7 @@ struct StoredDate
     QVariant typed() const { return hasTime ? QVariant(QDateTime(date, time)) : QVariant(date); }
     QString iso() const
     {
-        return hasTime && time != QTime(0, 0) ? date.toString("yyyy-MM-dd") + " " + time.toString("HH:mm:ss")
-                                              : date.toString("yyyy-MM-dd");
+        return hasTime && time != QTime(0, 0) ? IsoDate(date) + IsoTimeSuffix(time) : IsoDate(date);
     }
 };
 
@@ -220,7 +242,7 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
     }
     case FieldType::DateTime: {
         if (id == QMetaType::QDate)
-            return value.toDate().isValid() ? QVariant(value.toDate().toString("yyyy-MM-dd")) : QVariant();
+            return value.toDate().isValid() ? QVariant(IsoDate(value.toDate())) : QVariant();
         if (id == QMetaType::QDateTime)
             return value.toDateTime().isValid() ? QVariant(IsoText(value.toDateTime())) : QVariant();
         if (IsNumberType(id)) {
@@ -237,7 +259,7 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
             if (auto dt = rt::ParseDateTime(s); dt && dt->isValid())
                 return IsoText(*dt);
             if (auto d = rt::ParseDate(s); d && d->isValid())
-                return d->toString("yyyy-MM-dd");
+                return IsoDate(*d);
         }
         Refuse();
     }

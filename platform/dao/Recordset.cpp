@@ -293,6 +293,7 @@ RecordsetImpl::~RecordsetImpl()
     keyRead = Stmt();
     seq = Stmt();
     byKey = Stmt();
+    editStmt = Stmt();
     if (!tempTable.isEmpty() && conn && conn->db) {
         try {
             conn->quiesce();
@@ -371,6 +372,7 @@ void RecordsetImpl::detach()
     keysComplete = true;
     seq = Stmt();
     byKey = Stmt();
+    editStmt = Stmt();
     seqPos = -1;
     keys.clear();
     cache.clear();
@@ -625,25 +627,30 @@ void RecordsetImpl::update()
     Connection& c = connection();
     if (mode == EditMode::None)
         throw Error::Of(errUpdateWithoutEdit);
-    QStringList cols;
     QVariantList values;
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (dirty[i]) {
-            cols << QuoteName(fields[i].name);
+        if (dirty[i])
             values << buffer[i];
-        }
     }
+    const auto dirtyNames = [&] {
+        QStringList cols;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (dirty[i])
+                cols << QuoteName(fields[i].name);
+        }
+        return cols;
+    };
     c.beforeWrite();
     c.quiesce();
     if (mode == EditMode::Add) {
         QString sql;
-        if (cols.isEmpty()) {
+        if (values.isEmpty()) {
             sql = QString("INSERT INTO %1 DEFAULT VALUES").arg(tableName);
         } else {
             QStringList marks;
-            for (int i = 0; i < cols.size(); ++i)
+            for (int i = 0; i < values.size(); ++i)
                 marks << QString("?%1").arg(i + 1);
-            sql = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, cols.join(", "), marks.join(", "));
+            sql = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, dirtyNames().join(", "), marks.join(", "));
         }
         Stmt s(c.db, sql);
         s.bindAll(values);
@@ -665,14 +672,25 @@ void RecordsetImpl::update()
             listener->RowsChanged();
         return;
     }
-    if (!cols.isEmpty()) {
-        QStringList sets;
-        for (int i = 0; i < cols.size(); ++i)
-            sets << QString("%1 = ?%2").arg(cols[i]).arg(i + 1);
-        Stmt s(c.db, QString("UPDATE %1 SET %2 WHERE rowid = ?%3").arg(tableName, sets.join(", ")).arg(cols.size() + 1));
+    if (!values.isEmpty()) {
+        // Rows edited one after another mostly change the same columns: the
+        // statement is prepared once for them and bound for each row.
+        if (!editStmt || editColumns != dirty) {
+            editStmt = Stmt();
+            const QStringList cols = dirtyNames();
+            QStringList sets;
+            for (int i = 0; i < cols.size(); ++i)
+                sets << QString("%1 = ?%2").arg(cols[i]).arg(i + 1);
+            editStmt = Stmt(c.db, QString("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                      .arg(tableName, sets.join(", "))
+                                      .arg(cols.size() + 1));
+            editColumns = dirty;
+        }
         values << editKey;
-        s.bindAll(values);
-        s.step();
+        editStmt.rewind();
+        editStmt.bindAll(values);
+        editStmt.step();
+        editStmt.rewind();
         const int changed = sqlite3_changes(c.db);
         c.wrote();
         if (changed == 0)

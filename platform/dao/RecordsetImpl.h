@@ -88,6 +88,8 @@ struct RecordsetImpl
     Stmt seq;        // the query, stepped while rows are read in order
     long seqPos = -1;
     Stmt byKey;      // one row by its key
+    Stmt editStmt;   // the last UPDATE written, for the columns in editColumns
+    std::vector<bool> editColumns;
 
     EditMode mode = EditMode::None;
     qint64 editKey = 0;

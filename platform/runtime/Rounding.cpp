@@ -128,6 +128,19 @@ double RoundTo(double x, int digits, Half mode)
     // form): nothing to round.
     if (!std::isfinite(x) || std::fabs(x) >= 1e15)
         return x;
+    // Away from a half the decimal reading cannot change the result: below
+    // 1e9 its 15 digits stay within 0.05 of the last place kept, so a value
+    // that is not within 0.4 of a half rounds to the nearest whole n, and
+    // n / 10^digits is the nearest double to the decimal the slow path parses.
+    // Rounding runs for every amount of every row, and this spares it the
+    // text conversion.
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
+    if (digits >= 0 && digits <= 4 && std::fabs(x) < 1e9) {
+        const double scaled = x * kScale[digits];
+        const double n = std::round(scaled);
+        if (std::fabs(scaled - n) <= 0.4)
+            return n == 0 ? 0.0 : n / kScale[digits];
+    }
     return detail::ToDouble(detail::ToFixed(x, digits, mode));
 }
 } // namespace

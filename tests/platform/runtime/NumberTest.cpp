@@ -1,9 +1,13 @@
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,39 @@ TEST(RuntimeRounding, CentsRoundDecimalHalvesUp)
     EXPECT_EQ(rt::RoundCents(0.1 * 3 * 1.0 + 2.375), 2.68);
     EXPECT_EQ(rt::RoundHalfUp(2.00005, 4), 2.0001);
     EXPECT_EQ(rt::RoundHalfUp(7.5, 0), 8.0);
+}
+
+// Rounding takes a short way for values away from a half: it must give
+// exactly what the decimal reading gives, for amounts as postings make them
+// (sums and products of cents), values just beside a half, and the signs.
+TEST(RuntimeRounding, ShortWayEqualsTheDecimalReading)
+{
+    using rt::detail::Half;
+    std::mt19937_64 random(20240101);
+    std::uniform_int_distribution<long long> cents(-99999999999LL, 99999999999LL);
+    std::uniform_real_distribution<double> rate(0.0, 0.25);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        const double a = double(cents(random)) / 100, b = double(cents(random) % 1000000) / 100;
+        values.insert(values.end(), {a, a + b, a - b, a * rate(random), a / 365 * rate(random),
+                                     std::nextafter(a + 0.005, 0.0), std::nextafter(a + 0.005, 1e300),
+                                     a + 0.0049999, a + 0.0050001, a * 1e-7});
+    }
+    const std::function<double(double, int)> round[] = {
+        [](double x, int d) { return rt::RoundHalfUp(x, d); }, [](double x, int d) { return rt::RoundHalfEven(x, d); }};
+    const Half modes[] = {Half::Up, Half::Even};
+    for (int m = 0; m < 2; ++m) {
+        for (int digits = 0; digits <= 5; ++digits) {
+            for (double x : values) {
+                const double exact = rt::detail::ToDouble(rt::detail::ToFixed(x, digits, modes[m]));
+                const double got = round[m](x, digits);
+                ASSERT_EQ(got, exact) << x << " to " << digits;
+                ASSERT_EQ(std::signbit(got), std::signbit(exact)) << x;
+            }
+        }
+    }
+    for (double x : values)
+        ASSERT_EQ(rt::RoundCents(x), rt::RoundHalfUp(x, 2)) << x;
 }
 
 TEST(RuntimeRounding, HalfEvenAndCLng)
