@@ -527,6 +527,11 @@ bool Run::Bill(const Candidate& c, const QVariantList& cust)
     double interest = 0;
     if (calendarDays != 0) {
         tran = NewLink(cust, interestDate, o_.now);
+        // Written by a statement rather than a recordset, the link's posting
+        // stamp must be bound as a date-time to be stored as one: its text
+        // ("mm/dd/yyyy hh:nn:ss") would be kept as written and sort before
+        // every earlier link of the chain.
+        tran[T::PostDate] = o_.now;
         tran[T::TranDescr] = kBillTranDescr;
         if (!tran[T::Floating].toBool())
             tran[T::FloatIndx] = 0.0;

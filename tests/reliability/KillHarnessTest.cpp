@@ -1,26 +1,42 @@
 // A book driven through a day's work by a child process that is killed
-// (SIGKILL) at the k-th row the engine writes, k drawn from a seeded
-// generator: a posting, an edit that recalculates the later links, a deletion
-// that recalculates them, an end-of-month and an end-of-day run. Wherever it
-// dies, the file passes the integrity check, every account keeps its chain
-// rules and is wholly at the end of one step (never half way into the next),
-// and the book opens in the main window.
+// (SIGKILL) at the k-th row or file operation it writes, k drawn from a seeded
+// generator within a step the rounds take in turn: a backup, a posting, an
+// edit that recalculates the later links, a deletion that recalculates them,
+// an end-of-month and an end-of-day run, a bill run, a late-fee run, a
+// rate-change run, a compaction and a restore of the backup. Wherever it dies,
+// the file passes the integrity check, every account keeps its chain rules,
+// the step it died in is wholly there or wholly absent (for each account where
+// the step commits account by account, for the whole book where it replaces
+// the file), and the book opens in the main window.
 //
 // The number of kills is CORVANE_KILLS (a few by default, so the suite stays
 // short; `make test-kills` runs hundreds), the seed CORVANE_KILL_SEED.
 #include "corvane/transactions/trantab/TranFixture.h"
 
 #include "FaultSupport.h"
+#include "controls/button/styledButton.h"
+#include "corvane/billing/PrntBills.h"
+#include "corvane/dialogs/DataFileMaint.h"
+#include "corvane/preview/PrntPrevu.h"
 #include "corvane/reports/ReportRun.h"
+#include "corvane/transactions/frmFltRate.h"
+#include "platform/print/Printers.h"
+#include "platform/zip/Zip.h"
+#include "utilities/vaultry/frmBakup.h"
 
 #include "support/KillSwitch.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QRandomGenerator>
+#include <QTabWidget>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <set>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace tran_test;
@@ -40,12 +56,113 @@ int EnvInt(const char* name, int fallback)
     return ok ? v : fallback;
 }
 
-// One account's rows as text; a killed step must leave every account equal
-// to it after some whole step.
-QString AccountState(const QString& path, const QString& acct)
+// What a step writes as one whole: each account's part in one transaction
+// (postings and the runs over accounts), or the whole file at once (a
+// compaction or a restore replaces it; a backup leaves it as it was).
+enum class Unit { Account, Book };
+
+struct StepInfo
 {
-    return AccountRows(DumpBook(path), acct).join(u'\n');
+    const char* name;
+    Unit unit;
+};
+const StepInfo kSteps[] = {
+    {"backup", Unit::Book},          {"posting", Unit::Account},     {"recalculation", Unit::Account},
+    {"deletion", Unit::Account},     {"end of month", Unit::Account}, {"end of day", Unit::Account},
+    {"bill run", Unit::Account},     {"late fees", Unit::Account},   {"rate change", Unit::Account},
+    {"compaction", Unit::Book},      {"restore", Unit::Book},
+};
+constexpr int kStepCount = int(std::size(kSteps));
+
+// One account's rows in every table as text: rows holding its number in a
+// cell (the account, its links, billing row, bills, their history).
+QString AccountState(const BookDump& book, const QString& acct)
+{
+    QStringList out;
+    for (const auto& [table, rows] : book) {
+        for (const QString& row : rows) {
+            if (row.split(u'|').contains(acct))
+                out << table + ": " + row;
+        }
+    }
+    return out.join(u'\n');
 }
+
+// The rows that belong to no account (the base-rate index, the book's
+// statistics without their "last changed" stamps, which are written apart
+// by design) as text.
+QString RestState(const BookDump& book)
+{
+    QStringList out;
+    for (const auto& [table, rows] : WithoutStamps(book)) {
+        for (const QString& row : rows) {
+            const QStringList cells = row.split(u'|');
+            if (std::none_of(kAccounts.begin(), kAccounts.end(), [&](const QString& a) { return cells.contains(a); }))
+                out << table + ": " + row;
+        }
+    }
+    return out.join(u'\n');
+}
+
+// The whole book as text.
+QString BookState(const BookDump& book)
+{
+    QStringList out;
+    for (const auto& [table, rows] : book) {
+        for (const QString& row : rows)
+            out << table + ": " + row;
+    }
+    return out.join(u'\n');
+}
+
+QString ArchiveFor(const QString& book)
+{
+    const QFileInfo fi(book);
+    return fi.absoluteDir().filePath(fi.completeBaseName() + ".zip");
+}
+
+// The windows the day's work opens, each answered as a user does; every
+// message as FaultAnswerer answers it.
+class ChildAnswers : public FaultAnswerer
+{
+public:
+    using FaultAnswerer::FaultAnswerer;
+
+    forms::ModalAnswer Answer(forms::ModalRequest& r) override
+    {
+        if (r.kind != forms::ModalKind::Dialog || !r.dialog)
+            return FaultAnswerer::Answer(r);
+        QDialog& d = *r.dialog;
+        d.setResult(QDialog::Rejected);
+        d.show();
+        QCoreApplication::processEvents();
+        const QString name = QString::fromLatin1(d.metaObject()->className());
+        if (auto* bills = qobject_cast<PrntBills*>(&d)) {
+            auto& w = *bills;
+            w.txtCloseDt->setText("01/06/2025");
+            w.chkLtFees->setChecked(false);
+            w.chkDupBill->setChecked(false);
+            w.chkPrtMask->setChecked(false);
+            w.chkPrtRept->setChecked(false);
+            w.cmdPrint->Click();
+        } else if (auto* rates = qobject_cast<frmFltRate*>(&d)) {
+            auto& w = *rates;
+            TypeInto(w.txtFltRate[0], "7.25");
+            TypeInto(w.txtFltRate[1], "01/07/2025");
+            w.cmdFltRate[0]->Click();
+        } else if (auto* preview = qobject_cast<PrntPrevu*>(&d)) {
+            preview->cmdAction[3]->Click();
+        } else {
+            ADD_FAILURE() << "unexpected window: " << name.toStdString();
+        }
+        QCoreApplication::processEvents();
+        if (d.isVisible()) {
+            ADD_FAILURE() << name.toStdString() << " was still open";
+            d.reject();
+        }
+        return {d.result(), QString()};
+    }
+};
 
 class KillHarnessTest : public TranTest
 {
@@ -53,23 +170,28 @@ protected:
     void MakeKillBook(const QString& name)
     {
         std::vector<Row> rows;
-        for (int i = 0; i < kAccounts.size(); ++i)
+        for (int i = 0; i < kAccounts.size(); ++i) {
+            // K1 and K3 follow the base rate of 7.5 %, 1 % below and above it.
+            const bool floating = i != 1;
+            const double rate = floating ? 6.5 + i : 7.5;
             rows.push_back(Row{{"AcctNum", kAccounts[i]},
                                {"AcctName", "KILL " + kAccounts[i]},
                                {"OrigAmt", 30000.0 + i * 5000},
                                {"CurrBal", 30000.0 + i * 5000},
-                               {"OrigRate", 6.5 + i},
-                               {"CurrRate", 6.5 + i},
+                               {"OrigRate", rate},
+                               {"CurrRate", rate},
+                               {"RateIndx", floating ? i - 1.0 : 0.0},
                                {"IntBasis", i},
                                {"NoteDate", "2024-01-31"},
                                {"LastUpdt", "2024-01-31"},
                                {"UnpdInt", 0.0},
                                {"IntPdLf", 0.0},
                                {"IntPdYTD", 0.0},
-                               {"Floating", 0},
+                               {"Floating", floating ? 1 : 0},
                                {"ActiveAC", 1},
                                {"EscrowAC", 1},
                                {"EscroBal", 0.0}});
+        }
         MakeBook(rows, name);
         for (const QString& acct : kAccounts)
             WriteChain(acct, {{QDate(2024, 2, 29), 150, 400, "ONE"},
@@ -77,6 +199,15 @@ protected:
                               {QDate(2024, 4, 30), 155, 400, "THREE"}});
         dao::Database db = dao::Database::Open(db_path_);
         db.Execute("UPDATE STATS SET CurrYear = ?", {QDate(2024, 1, 1)});
+        db.Execute("INSERT INTO FRIndex (EffDate, IndxRate) VALUES ('2024-01-15', 7.5)");
+        // Monthly bills due on the 6th, today, with late fees: the bill run
+        // accrues from the end of day's link to the due date.
+        for (const QString& acct : kAccounts)
+            db.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, Addr1, Addr2, CityStZip, BillFreq, DueDate, "
+                       "NextDue, SchdBal, PerPymt, InclInt, IntOnly, IntDue, PrinDue, OtherDue, LtFeeDue, EscroDue, "
+                       "ChgLtFees) VALUES (?, ?, ?, '1 Main St', '', 'Town, ST 00001', 2, 6, '2025-01-06', 25000, "
+                       "600, 1, 0, 0, 0, 0, 0, 0, 1)",
+                       {acct, "KILL " + acct, "MAIL " + acct});
         db.Close();
     }
 
@@ -130,7 +261,32 @@ protected:
         ASSERT_EQ(Mode(), RecModeView);
     }
 
-    // Runs the child on `book`, killed at its `killAt`-th row (never at 0).
+    // The backup utility as a user runs it with the book closed: the book
+    // added by hand (no settings file beside it), the archive named, Go.
+    static void Backup(const QString& book, const QString& archive)
+    {
+        frmBakup w(VaultrySetup{QFileInfo(book).absolutePath(), QString(), "/"});
+        w.Form_Load();
+        w.cmdBrowse_Click(1);
+        ASSERT_EQ(w.txtNbrOfFiles[0]->text(), "1");
+        w.txtBkupPath->setText(archive);
+        w.cmdBkup[0]->Click();
+        w.close();
+    }
+    // Its restore tab: the archive named, listed, Go, the book replaced.
+    static void Restore(const QString& archive)
+    {
+        frmBakup w(VaultrySetup{QFileInfo(archive).absolutePath(), QString(), "/"});
+        w.Form_Load();
+        w.tabBakup->setCurrentIndex(1);
+        w.ZipFName->setText(archive);
+        ASSERT_TRUE(w.cmdRstor[0]->isEnabled());
+        w.cmdRstor[0]->Click();
+        EXPECT_EQ(w.RestoredCount, 1);
+        w.close();
+    }
+
+    // Runs the child on `book`, killed at its `killAt`-th write (never at 0).
     QByteArray RunChild(const QString& book, long killAt, const QString& stepsDir, bool& killed)
     {
         std::map<QString, QString> vars{{kBookVariable, book}, {kKillVariable, QString::number(killAt)}};
@@ -144,130 +300,274 @@ TEST_F(KillHarnessTest, Child)
 {
     const QString book = qEnvironmentVariable(kBookVariable);
     if (book.isEmpty())
-        GTEST_SKIP() << "runs only as the child of KilledAnywhereLeavesEveryAccountWhole";
+        GTEST_SKIP() << "runs only as the child of KilledAnywhereLeavesEveryStepWhole";
     const QString stepsDir = qEnvironmentVariable(kStepsVariable);
+    const QString archive = ArchiveFor(book);
     // After the links the fixture wrote (posted 1/2/2025), a minute on for
     // each step so that the links stay in posting order.
     const QDateTime today(QDate(2025, 1, 6), QTime(12, 0));
     clock_.emplace(today);
     const reports::PreviewEntry saved = reports::Preview();
     reports::Preview() = [](const preview::ReportRequest&) { return preview::ReportResult{true, {}}; };
+    print::FakePrinterSystem printers{{{"Office", "Laser", "usb", {1, 5}, true, true, true}}, "Office"};
+    print::SystemOverride useFake{printers};
     db_path_ = book;
-    Open(book);
-    Activate();
-    FaultAnswerer answers({{forms::ModalKind::MessageBox, "Please note...", forms::vbYes},
-                           {forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK},
-                           {forms::ModalKind::InputBox, "End of Month Update", 1, "12/31/2024"}});
-    kill_test::Arm(W().Db().Handle(), qEnvironmentVariable(kKillVariable).toLong());
-    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-        {"posting", [&] { AddPosting("K1"); }},
-        {"recalculation", [&] { EditWithRecalculation("K2"); }},
-        {"deletion", [&] { DeleteFirst("K3"); }},
-        {"end of month", [&] { W().mnuEOPMonth->trigger(); }},
-        {"end of day", [&] { W().mnuEOPDay->trigger(); }},
+    ChildAnswers answers({{forms::ModalKind::MessageBox, "Please note...", forms::vbYes, {}},
+                          {forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK, {}},
+                          {forms::ModalKind::InputBox, "End of Month Update", 1, "12/31/2024"},
+                          {forms::ModalKind::MessageBox, "Calculate Late Fees", forms::vbNo, {}},
+                          {forms::ModalKind::OpenFile, "Select Additional Files To Backup", 1, book},
+                          {forms::ModalKind::MessageBox, "File Already Exists!", forms::vbYes, {}}});
+
+    struct Step
+    {
+        std::function<void()> prepare; // before the step, not counted: opening the book in the main window
+        std::function<void()> run;
     };
-    int n = 0;
-    for (const auto& [name, step] : steps) {
+    const Step steps[kStepCount] = {
+        {{}, [&] { Backup(book, archive); }},
+        {[&] {
+             Open(book);
+             Activate();
+             Prefs.FloatRateOn = true;
+             Prefs.BaseRate = 7.5;
+             Prefs.LateFeesOn = false;
+             Prefs.LateFeePct = false;
+             Prefs.LateFeeAmt = 25;
+             Prefs.PastDueDays = 1;
+             Prefs.KeepBillHist = true;
+             Prefs.AutoPastDue = true;
+             kill_test::Arm(W().Db().Handle(), kill_test::KillAt());
+         },
+         [&] { AddPosting("K1"); }},
+        {{}, [&] { EditWithRecalculation("K2"); }},
+        {{}, [&] { DeleteFirst("K3"); }},
+        {{}, [&] { W().mnuEOPMonth->trigger(); }},
+        {{}, [&] { W().mnuEOPDay->trigger(); }},
+        {{}, [&] { W().mnuReptBillsNew_Click(); }},
+        {{},
+         [&] {
+             Prefs.LateFeesOn = true;
+             W().mnuEditLateFees_Click();
+         }},
+        {{}, [&] { W().mnuUtilRtIndx_Click(); }},
+        // Halvek's compaction (its Module1::PackDatabase is this shared
+        // routine; its window cannot be linked beside the main program's
+        // namesake), which needs the book to itself: the main window closes first.
+        {{},
+         [&] {
+             Stop();
+             EXPECT_TRUE(DataFileMaint::PackDatabase(book));
+         }},
+        {{}, [&] { Restore(archive); }},
+    };
+    kill_test::KillAt() = qEnvironmentVariable(kKillVariable).toLong();
+    kill_test::WatchFiles(true);
+    for (int n = 0; n < kStepCount; ++n) {
+        const char* name = kSteps[n].name;
         clock_.reset();
-        clock_.emplace(today.addSecs(60 * n));
-        step();
-        EXPECT_EQ(W().Db().TransactionDepth(), 0) << name;
-        std::printf("@@step%d=%ld@@\n", n, kill_test::RowsWritten());
+        // The late fees fall due the day after the bills: that day's work from there on.
+        clock_.emplace(today.addDays(n >= 7 ? 1 : 0).addSecs(60 * n));
+        if (steps[n].prepare) {
+            kill_test::Paused() = true;
+            steps[n].prepare();
+            kill_test::Paused() = false;
+        }
+        steps[n].run();
+        kill_test::Paused() = true;
+        if (!w_.isNull()) {
+            EXPECT_EQ(W().Db().TransactionDepth(), 0) << name;
+        }
+        std::printf("@@step%d=%ld@@\n", n, kill_test::Writes());
         std::fflush(stdout);
         if (!stepsDir.isEmpty()) {
-            for (const QString& acct : kAccounts) {
-                QFile f(QDir(stepsDir).filePath(QString("step%1-%2.txt").arg(n).arg(acct)));
+            const BookDump dump = DumpBook(book);
+            std::map<QString, QString> states{{"book", BookState(dump)}, {"rest", RestState(dump)}};
+            for (const QString& acct : kAccounts)
+                states[acct] = AccountState(dump, acct);
+            // A copy of the book after the step, for the parent's chain check.
+            sqlite3* db = nullptr;
+            EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(book).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                      SQLITE_OK);
+            const QByteArray copy = QFile::encodeName(QDir(stepsDir).filePath(QString("step%1.mdb").arg(n)));
+            EXPECT_EQ(sqlite3_exec(db, ("VACUUM INTO '" + copy + "'").constData(), nullptr, nullptr, nullptr),
+                      SQLITE_OK)
+                << sqlite3_errmsg(db);
+            sqlite3_close(db);
+            for (const auto& [part, state] : states) {
+                QFile f(QDir(stepsDir).filePath(QString("step%1-%2.txt").arg(n).arg(part)));
                 EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name;
-                f.write(AccountState(book, acct).toUtf8());
+                f.write(state.toUtf8());
             }
         }
-        ++n;
+        kill_test::Paused() = false;
     }
-    kill_test::Disarm(W().Db().Handle());
-    std::printf("@@rows=%ld@@\n", kill_test::RowsWritten());
+    kill_test::WatchFiles(false);
+    std::printf("@@writes=%ld@@\n", kill_test::Writes());
     std::fflush(stdout);
     EXPECT_FALSE(answers.ToldFailure()) << answers.All().toStdString();
     reports::Preview() = saved;
 }
 
-TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryAccountWhole)
+TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
 {
     const int kills = EnvInt("CORVANE_KILLS", 6);
     const quint32 seed = quint32(EnvInt("CORVANE_KILL_SEED", 20241105));
 
-    // The run left alone: its rows, and each account after every whole step.
+    // The run left alone: how many writes each step makes, and the book and
+    // each account before the first step and after every step.
     MakeKillBook("whole.mdb");
     const QString whole = db_path_;
     const QString stepsDir = QFileInfo(whole).absolutePath() + "/steps";
     ASSERT_TRUE(QDir().mkpath(stepsDir));
-    std::map<QString, std::set<QString>> whole_states;
-    std::map<QString, std::vector<QString>> by_step;
-    for (const QString& acct : kAccounts) {
-        whole_states[acct].insert(AccountState(whole, acct));
-        by_step[acct].push_back(AccountState(whole, acct));
+    const QStringList parts = QStringList(kAccounts) << "rest" << "book";
+    std::map<QString, std::vector<QString>> by_step; // [part][s]: before step s, after step s - 1
+    {
+        const BookDump dump = DumpBook(whole);
+        by_step["book"].push_back(BookState(dump));
+        by_step["rest"].push_back(RestState(dump));
+        for (const QString& acct : kAccounts)
+            by_step[acct].push_back(AccountState(dump, acct));
     }
     bool killed = false;
     const QByteArray out = RunChild(whole, 0, stepsDir, killed);
     ASSERT_FALSE(killed);
-    const long rows = kill_test::Printed(out, "rows");
-    ASSERT_GT(rows, 10) << out.toStdString();
-    constexpr int kSteps = 5;
-    for (int s = 0; s < kSteps; ++s) {
-        for (const QString& acct : kAccounts) {
-            QFile f(stepsDir + QString("/step%1-%2.txt").arg(s).arg(acct));
+    std::vector<long> ends; // the writes made by the end of each step
+    for (int s = 0; s < kStepCount; ++s) {
+        ends.push_back(kill_test::Printed(out, QString("step%1").arg(s).toLatin1().constData()));
+        ASSERT_GT(ends[s], s == 0 ? 0 : ends[s - 1]) << kSteps[s].name << " wrote nothing\n" << out.toStdString();
+        for (const QString& part : parts) {
+            QFile f(stepsDir + QString("/step%1-%2.txt").arg(s).arg(part));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-            const QString state = QString::fromUtf8(f.readAll());
-            whole_states[acct].insert(state);
-            by_step[acct].push_back(state);
+            by_step[part].push_back(QString::fromUtf8(f.readAll()));
         }
     }
-    // Every step changed some account, so a kill can land in each of them.
-    for (int s = 1; s <= kSteps; ++s) {
-        bool changed = false;
+    // Undisturbed, every step leaves each account's chain whole.
+    for (int s = 0; s < kStepCount; ++s) {
+        SCOPED_TRACE(testing::Message() << "after the " << kSteps[s].name);
+        db_path_ = stepsDir + QString("/step%1.mdb").arg(s);
         for (const QString& acct : kAccounts)
-            changed = changed || by_step[acct][s] != by_step[acct][s - 1];
-        EXPECT_TRUE(changed) << "step " << s - 1 << " wrote nothing";
+            ExpectChainHolds(acct);
+    }
+    // Every step but the backup and the compaction changes what the book holds.
+    for (int s = 0; s < kStepCount; ++s) {
+        const bool changed = by_step["book"][s + 1] != by_step["book"][s];
+        EXPECT_EQ(changed, s != 0 && s != 9) << kSteps[s].name;
     }
 
     QRandomGenerator random(seed);
+    const int first = int(random.bounded(quint32(kStepCount)));
+    std::vector<int> tried(kStepCount, 0);
     int survived = 0;
     for (int round = 0; round < kills; ++round) {
-        const long at = 1 + long(random.bounded(quint32(rows)));
-        SCOPED_TRACE(testing::Message()
-                     << "seed " << seed << " kill " << round << " at row " << at << " of " << rows);
+        // The steps in turn, so that each takes its share of the kills.
+        const int s = (first + round) % kStepCount;
+        const long from = s == 0 ? 0 : ends[s - 1];
+        const long at = from + 1 + long(random.bounded(quint32(ends[s] - from)));
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " kill " << round << " in the " << kSteps[s].name
+                                        << " at write " << at << " of " << ends.back());
+        ++tried[s];
+        // This round's failures, gathered to count it and then reported.
+        testing::TestPartResultArray failures;
+        std::optional<testing::ScopedFakeTestPartResultReporter> gather(
+            std::in_place, testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
         Stop();
         MakeKillBook(QString("killed-%1.mdb").arg(round));
         const QString book = db_path_;
-        RunChild(book, at, QString(), killed);
+        const QString archive = ArchiveFor(book);
+        const QByteArray died = RunChild(book, at, QString(), killed);
         EXPECT_TRUE(killed);
+        // The files as the kill left them (the engine's log among them), for
+        // a restore after the checks, which open the book and so fold the log in.
+        const QString crashed = book + ".crashed";
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            QFile::remove(crashed + suffix);
+            if (QFile::exists(book + suffix))
+                EXPECT_TRUE(QFile::copy(book + suffix, crashed + suffix));
+        }
+        // It died in the step chosen: the same work makes the same writes.
+        if (s > 0) {
+            EXPECT_EQ(kill_test::Printed(died, QString("step%1").arg(s - 1).toLatin1().constData()), ends[s - 1]);
+        }
+        EXPECT_EQ(kill_test::Printed(died, QString("step%1").arg(s).toLatin1().constData()), -1);
         {
             dao::Database db = dao::Database::Open(book);
             EXPECT_TRUE(db.CheckIntegrity().isEmpty());
         }
-        bool whole_ok = true;
-        for (const QString& acct : kAccounts) {
+        const BookDump dump = DumpBook(book);
+        for (const QString& acct : kAccounts)
             ExpectChainHolds(acct);
-            const QString state = AccountState(book, acct);
-            const bool known = whole_states[acct].count(state) > 0;
-            EXPECT_TRUE(known) << acct.toStdString() << " is half way through a step:\n"
-                               << state.toStdString() << "\nwhole steps:\n"
-                               << QStringList(whole_states[acct].begin(), whole_states[acct].end())
-                                      .join("\n--\n")
-                                      .toStdString();
-            whole_ok = whole_ok && known;
+        // The step is wholly there or wholly absent: for each account and for
+        // the rows of no account, or for the whole file where the step
+        // replaces it.
+        const QStringList checked =
+            kSteps[s].unit == Unit::Book ? QStringList{"book"} : QStringList(kAccounts) << "rest";
+        for (const QString& part : checked) {
+            const QString state = part == "book"   ? BookState(dump)
+                                  : part == "rest" ? RestState(dump)
+                                                   : AccountState(dump, part);
+            const QString& before = by_step[part][s];
+            const QString& after = by_step[part][s + 1];
+            EXPECT_TRUE(state == before || state == after)
+                << part.toStdString() << " is half way through the " << kSteps[s].name << ":\n"
+                << state.toStdString() << "\nbefore:\n" << before.toStdString() << "\nafter:\n" << after.toStdString();
+        }
+        // A backup killed half way leaves no archive or a whole one.
+        if (QFile::exists(archive)) {
+            zipfile::Options o;
+            o.archive = archive;
+            o.mode = zipfile::Mode::Test;
+            QStringList names;
+            zipfile::Callbacks cb;
+            cb.listed = [&](const zipfile::Entry& e) { names << e.name; };
+            EXPECT_EQ(zipfile::Run(o, cb), zipfile::Ok);
+            EXPECT_EQ(names, QStringList{zipfile::EntryNameFor(book)});
+        } else {
+            EXPECT_EQ(s, 0) << "the archive the backup made is gone";
         }
         // The book opens in the main window with every account listed.
         Open(book);
         EXPECT_EQ(W().dbgListing->model()->rowCount(), kAccounts.size());
         EXPECT_TRUE(W().Db().CheckIntegrity().isEmpty());
         Stop();
-        if (whole_ok && !HasFailure())
+        // The backup restored over the book as the kill left it, log and all,
+        // gives back the book as it was backed up, whole.
+        if (s > 0) {
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+                QFile::remove(book + suffix);
+                if (QFile::exists(crashed + suffix))
+                    EXPECT_TRUE(QFile::rename(crashed + suffix, book + suffix));
+            }
+            {
+                FaultAnswerer answers({{forms::ModalKind::MessageBox, "Please note...", forms::vbOK, {}},
+                                       {forms::ModalKind::MessageBox, "File Already Exists!", forms::vbYes, {}}});
+                Restore(archive);
+            }
+            {
+                dao::Database db = dao::Database::Open(book);
+                EXPECT_TRUE(db.CheckIntegrity().isEmpty()) << "the restored book is damaged";
+            }
+            EXPECT_EQ(BookState(DumpBook(book)), by_step["book"][0]) << "the restored book is not the backup";
+        }
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(crashed + suffix);
+        gather.reset();
+        if (failures.size() == 0)
             ++survived;
+        for (int i = 0; i < failures.size(); ++i) {
+            const testing::TestPartResult& f = failures.GetTestPartResult(i);
+            ADD_FAILURE_AT(f.file_name() ? f.file_name() : __FILE__, f.line_number()) << f.message();
+        }
         QFile::remove(book);
+        QFile::remove(archive);
     }
     EXPECT_EQ(survived, kills);
     RecordProperty("KillsSurvived", survived);
-    std::printf("kills survived: %d of %d (seed %u, %ld rows per run)\n", survived, kills, seed, rows);
+    QStringList shares;
+    for (int s = 0; s < kStepCount; ++s)
+        shares << QString("%1 %2").arg(kSteps[s].name).arg(tried[s]);
+    std::printf("kills survived: %d of %d (seed %u, %ld writes per run; kills by step: %s)\n", survived, kills, seed,
+                ends.back(), shares.join(", ").toUtf8().constData());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Kill tests: a child run of the same test program that dies by SIGKILL at
-// the k-th row it writes, inside whatever transaction is open, and the parent
-// that starts it and reads what it printed ("@@key=value@@" markers).
+// the k-th row it writes, inside whatever transaction is open (or, where the
+// program links KillFiles.cpp and watches files, at the k-th row or file
+// operation), and the parent that starts it and reads what it printed
+// ("@@key=value@@" markers).
 #pragma once
 
 #include <QByteArray>
@@ -17,10 +19,11 @@
 
 namespace kill_test {
 
-inline long& RowsWritten()
+// The rows written so far, and the file operations while files are watched.
+inline long& Writes()
 {
-    static long rows = 0;
-    return rows;
+    static long writes = 0;
+    return writes;
 }
 
 inline long& KillAt()
@@ -29,10 +32,23 @@ inline long& KillAt()
     return at;
 }
 
+// While paused nothing counts: the child's own bookkeeping (dumps of the
+// book for the parent) is no part of the work killed.
+inline bool& Paused()
+{
+    static bool paused = false;
+    return paused;
+}
+
+inline void CountWrite()
+{
+    if (!Paused() && ++Writes() == KillAt())
+        std::raise(SIGKILL);
+}
+
 inline void CountRow(void*, int, const char*, const char*, sqlite3_int64)
 {
-    if (++RowsWritten() == KillAt())
-        std::raise(SIGKILL);
+    CountWrite();
 }
 
 // In the child: count the rows written on `db` and die at the `killAt`-th
@@ -46,6 +62,15 @@ inline void Disarm(sqlite3* db)
 {
     sqlite3_update_hook(db, nullptr, nullptr);
 }
+
+// In the child: every write, truncation, sync, rename, link and unlink of a
+// regular file by the main thread, in any library (the engine, Qt's files,
+// the zip library's renames; not the zip library's buffered writes, which the
+// C library makes inside itself), counts as a write from now on, so a kill
+// lands between any two of them: inside a commit, between writing a copy and
+// renaming it, half way through a file. Defined in KillFiles.cpp, which a
+// program that calls it links.
+void WatchFiles(bool on);
 
 // The value the child printed under `key`, or -1.
 inline long Printed(const QByteArray& out, const char* key)

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <zip.h>
 
 #include <memory>
@@ -278,6 +279,57 @@ TEST_F(VaultryWindow, BackupThenRestoreInATemporaryRoot)
             .MsgBox("Results of Restore procedure...", Restored(0), forms::vbOK);
         Click(w->cmdRstor[0]);
     }
+}
+
+// A book whose program was killed keeps its last changes in a log beside it.
+// Restored over, the backup must come back as it was backed up: the old log
+// goes into the old file before it is replaced, never into the restored one.
+TEST_F(VaultryWindow, RestoreOverABookLeftWithItsLogGivesBackTheBackup)
+{
+    const QString book = data + "/Book.mdb";
+    auto exec = [](sqlite3* db, const char* sql) {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+    };
+    auto value = [](const QString& path) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        QString v;
+        if (sqlite3_prepare_v2(db, "SELECT v FROM t", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return v;
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(book).constData(), &db), SQLITE_OK);
+    exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('backed up')");
+    sqlite3_close(db);
+    Open();
+    Backup(4);
+
+    // The book as a kill leaves it: a change committed into the log only.
+    const QString target = root + book;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(book).constData(), &db), SQLITE_OK);
+    exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE t SET v = 'changed later'");
+    for (const char* suffix : {"", "-wal"})
+        ASSERT_TRUE(QFile::copy(book + suffix, target + suffix)) << suffix;
+    sqlite3_close(db);
+    ASSERT_TRUE(QFile::exists(target + "-wal"));
+
+    ShowRestoreTab();
+    TypeInto(w->ZipFName, Archive());
+    {
+        ModalScript script;
+        script.MsgBox("File Already Exists!", Exact("Overwrite " + target + "?"), forms::vbYes)
+            .MsgBox("Restore complete!", Exact(Restored(4)), forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    EXPECT_EQ(value(target).toStdString(), "backed up");
+    EXPECT_FALSE(QFile::exists(target + "-wal"));
 }
 
 TEST_F(VaultryWindow, TheOldBackupStaysUntilTheNewOneIsComplete)

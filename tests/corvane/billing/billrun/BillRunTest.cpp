@@ -119,6 +119,9 @@ TEST_F(BillRunTest, TheWorkedBillWritesItsRowsAndItsSlot)
     EXPECT_EQ(Cell(book, "SELECT DaysAccr FROM LNTRAN").toInt(), 48);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT IntAccr FROM LNTRAN").toDouble(), kInterest);
     EXPECT_EQ(DateValue(Cell(book, "SELECT LastUpdt FROM LNTRAN")), QDate(2007, 4, 28));
+    // Stamped with the run's time in the stored date-time form, so that it
+    // sorts after every link posted before it.
+    EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN WHERE PostDate = '2007-06-20 09:30:00'").toInt(), 1);
     // The account accrued to the due date.
     EXPECT_EQ(DateValue(Cell(book, "SELECT LastUpdt FROM LNCUST")), QDate(2007, 6, 15));
     EXPECT_EQ(DateValue(Cell(book, "SELECT LastTranDt FROM LNCUST")), QDate(2007, 6, 15));

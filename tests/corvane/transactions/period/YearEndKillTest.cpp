@@ -129,7 +129,7 @@ TEST_F(YearEndKillTest, Child)
     const reports::PreviewEntry saved = reports::Preview();
     reports::Preview() = [](const preview::ReportRequest& r) {
         if (r.code.startsWith("INT")) {
-            std::printf("@@clearing=%ld@@\n", kill_test::RowsWritten());
+            std::printf("@@clearing=%ld@@\n", kill_test::Writes());
             std::fflush(stdout);
         }
         return preview::ReportResult{true, {}};
@@ -146,7 +146,7 @@ TEST_F(YearEndKillTest, Child)
         W().mnuEOPYear->trigger();
     }
     kill_test::Disarm(W().Db().Handle());
-    std::printf("@@rows=%ld@@\n", kill_test::RowsWritten());
+    std::printf("@@rows=%ld@@\n", kill_test::Writes());
     std::fflush(stdout);
     reports::Preview() = saved;
     EXPECT_EQ(Book().CurrPostYr, 2025);
