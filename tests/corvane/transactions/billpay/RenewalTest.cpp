@@ -4,6 +4,12 @@
 #include "BillPayFixture.h"
 
 #include "corvane/transactions/Renewal.h"
+#include "corvane/transactions/frmAutoPost.h"
+#include "corvane/transactions/frmRenewal.h"
+
+#include "controls/button/styledButton.h"
+
+#include <QTabWidget>
 
 using namespace billpay_test;
 using transactions::RenewalEntries;
@@ -27,6 +33,9 @@ const std::vector<StoredBill> kBills = {{"2005-03-31", 0, 0, 0, 75},
 class RenewalTest : public BillPayTest
 {
 protected:
+    // The account's outstanding bills as the fixture stores them.
+    virtual std::vector<StoredBill> StoredBills() const { return kBills; }
+
     void SetUp() override
     {
         BillPayTest::SetUp();
@@ -37,10 +46,10 @@ protected:
         WriteChain("R1", {{QDate(2005, 5, 31), 0, 0, "FIRST"}});
         dao::Database db = dao::Database::Open(db_path_);
         db.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, MatyDate, SchdBal, IntDue, "
-                   "PrinDue, OtherDue, LtFeeDue, EscroDue, BillAmt, PerPymt, IntOnly, InclInt, ChgLtFees) VALUES "
-                   "('R1', 'RENEW, RAY', 'RAY RENEW', '2005-06-30', '2005-03-31', '2005-06-30', 0, 1250, 10000, 75, "
-                   "500, 0, 600, 600, 1, 1, 1)");
-        InsertBills(db, "R1", kBills);
+                   "PrinDue, OtherDue, LtFeeDue, EscroDue, BillAmt, PerPymt, IntOnly, InclInt, ChgLtFees, BillFreq, "
+                   "DueDate) VALUES ('R1', 'RENEW, RAY', 'RAY RENEW', '2005-06-30', '2005-03-31', '2005-06-30', 0, "
+                   "1250, 10000, 75, 500, 0, 600, 600, 1, 1, 1, 2, 30)");
+        InsertBills(db, "R1", StoredBills());
         db.Close();
         Open(db_path_);
         Activate();
@@ -114,7 +123,7 @@ TEST_F(RenewalTest, WorkedExample)
     EXPECT_FALSE(b[B::InclInt].toBool());
     EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
     EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
-    EXPECT_FALSE(W().RenewalBillingFields.has_value());
+    EXPECT_EQ(W().RenewalInProgress, nullptr);
     ExpectChainHolds("R1");
 }
 
@@ -173,7 +182,7 @@ TEST_F(RenewalTest, FailedBillingWriteLeavesNothing)
     EXPECT_EQ(Bills(), bills);
     EXPECT_EQ(Billing(), billing);
     EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
-    EXPECT_FALSE(W().RenewalBillingFields.has_value());
+    EXPECT_EQ(W().RenewalInProgress, nullptr);
 
     // Without the fault the same renewal goes through.
     RawSql(db_path_, "DROP TRIGGER refuse_renewal;");
@@ -183,6 +192,186 @@ TEST_F(RenewalTest, FailedBillingWriteLeavesNothing)
     }
     EXPECT_EQ(Links("R1").size(), links.size() + 1);
     EXPECT_EQ(DateValue(Billing()[B::MatyDate]), QDate(2010, 6, 30));
+}
+
+
+// ---- The renewal window, started from the Bills Due panel --------------------------------------
+
+const QString kOffer =
+    "NOTE:  If a rate change will be effective with this renewal you will need to enter a blank Transaction using the "
+    "renewal's effective date AFTER completing the Loan Renewal Form that will appear.\r\n\r\nDo you want to renew "
+    "this loan (extend the maturity date)?  [Existing Maturity Date = 06/30/2005]";
+
+frmRenewal& Window(QDialog& d)
+{
+    return static_cast<frmRenewal&>(d);
+}
+
+// The user's click on the matured loan's Bills Due panel.
+void ClickBillsDue(Corvane& w)
+{
+    w.vsIndexTab1->setCurrentIndex(accounts::TabInfo);
+    QCoreApplication::processEvents();
+    testing_support::Click(w.vseCBillDue);
+}
+
+// The window's billed sums: bills of 300.00 interest and 100.00 principal,
+// and the maturity's bill of 50,000.00 principal, which is renewed, not billed.
+//   billed interest 300.00 (label names the maturity 6/30/05), principal 100.00,
+//   other 0.00, late fees 0.00, escrow 0.00, total 400.00;
+//   Scheduled Prin Bal = 10,000.00 balance - 100.00 billed principal = 9,900.00.
+class RenewalWindowTest : public RenewalTest
+{
+protected:
+    std::vector<StoredBill> StoredBills() const override
+    {
+        return {{"2005-05-31", 300, 100}, {"2005-06-30", 0, 50000}};
+    }
+};
+
+TEST_F(RenewalWindowTest, SumsLeaveTheMaturityBillOutAndCancelChangesNothing)
+{
+    const QStringList before = FileRows();
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+            .Dialog("frmRenewal", [&](QDialog& d) {
+                frmRenewal& r = Window(d);
+                EXPECT_EQ(r.windowTitle(), "Loan Renewal Form");
+                EXPECT_EQ(r.lblAcctInfo(0)->text(), "R1");
+                EXPECT_EQ(r.lblAcctInfo(2)->text(), "06/30/2005");
+                EXPECT_EQ(forms::Tag(r.lblAcctInfo(3)), "Billed Int. Due thru 6/30/05: ");
+                const char* sums[] = {"300.00", "100.00", "0.00", "0.00", "0.00"};
+                for (int i = 0; i < 5; ++i)
+                    EXPECT_EQ(r.lblAcctInfo(3 + i)->text(), sums[i]) << "element " << 3 + i;
+                EXPECT_EQ(r.lblAcctInfo(11)->text(), "400.00");
+                EXPECT_EQ(r.txtBInfo(B::SchdBal)->text(), "9,900.00");
+                EXPECT_EQ(r.txtRenew(0)->text(), "06/30/2005");
+                EXPECT_EQ(r.txtRenew(1)->text(), "06/30/2005");
+                EXPECT_EQ(r.txtBInfo(B::NextDue)->text(), "06/30/2005");
+                EXPECT_EQ(r.lblAcctInfo(12)->text(), "0.00");
+                // A non-escrow account pays and bills no escrow.
+                EXPECT_FALSE(r.txtRenew(6)->isEnabled());
+                EXPECT_EQ(r.txtRenew(6)->text(), "0.00");
+                EXPECT_TRUE(r.cmdBilled2Paid->isEnabled());
+                testing_support::Focus(r.txtRenew(2));
+
+                // Entries typed, then Cancel.
+                TypeInto(r.txtRenew(0), "06/30/2010");
+                TypeInto(r.txtRenew(2), "300");
+                Press(Qt::Key_Tab);
+                EXPECT_EQ(r.txtRenew(2)->text(), "300.00");
+                EXPECT_EQ(r.lblAcctInfo(12)->text(), "300.00");
+                testing_support::Click(r.cmdRenew(2));
+                EXPECT_EQ(forms::Tag(&r), "CANCEL");
+            });
+        ClickBillsDue(W());
+    }
+    EXPECT_EQ(FileRows(), before);
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
+    EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
+}
+
+// Autopost against 300.00 billed interest: the interest first, the rest to principal.
+TEST_F(RenewalWindowTest, AutopostSplitsAgainstBilledInterest)
+{
+    struct Case {
+        const char* typed;
+        const char* interest;
+        const char* principal;
+        const char* total;
+    };
+    const Case cases[] = {{"1000", "300.00", "700.00", "1,000.00"}, {"200", "200.00", "0.00", "200.00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+            .Dialog("frmRenewal", [&](QDialog& d) {
+                frmRenewal& r = Window(d);
+                EXPECT_FALSE(r.cmdPost->isVisible());
+                testing_support::Focus(r.txtRenew(5));
+                ASSERT_TRUE(r.cmdPost->isVisible());
+                EXPECT_TRUE(r.cmdBT->isVisible());
+                TypeInto(r.txtRenew(5), "25");
+                testing_support::Click(r.cmdPost);
+                EXPECT_EQ(r.txtRenew(2)->text(), c.interest);
+                EXPECT_EQ(r.txtRenew(3)->text(), c.principal);
+                EXPECT_EQ(r.txtRenew(5)->text(), "0.00");
+                EXPECT_EQ(r.lblAcctInfo(12)->text(), c.total);
+                testing_support::Click(r.cmdRenew(2));
+            })
+            .Dialog("frmAutoPost", [&](QDialog& d) {
+                auto& a = static_cast<frmAutoPost&>(d);
+                EXPECT_FALSE(a.chkUseCurrAccr->isVisible());
+                TypeInto(a.txtTotPymt, c.typed);
+                testing_support::Click(a.cmdPost(0));
+            });
+        ClickBillsDue(W());
+    }
+}
+
+// The whole renewal from the panel: an unchanged maturity is refused, then
+// the worked example goes through and says so.
+TEST_F(RenewalTest, FromThePanelToRenewalComplete)
+{
+    const size_t before = Links("R1").size();
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+            .Dialog("frmRenewal", [&](QDialog& d) {
+                frmRenewal& r = Window(d);
+                // Billed: 1,250.00 interest, no principal (the maturity's 10,000.00 left out), 75.00 other, 500.00 fees.
+                EXPECT_EQ(r.lblAcctInfo(3)->text(), "1,250.00");
+                EXPECT_EQ(r.lblAcctInfo(4)->text(), "0.00");
+                EXPECT_EQ(r.lblAcctInfo(11)->text(), "1,825.00");
+                testing_support::Click(r.cmdRenew(0));
+                EXPECT_EQ(QApplication::focusWidget(), r.txtRenew(0));
+                EXPECT_EQ(forms::Tag(&r), "");
+
+                TypeInto(r.txtRenew(0), "6/30/10");
+                TypeInto(r.txtRenew(2), "1200");
+                TypeInto(r.txtRenew(5), "500");
+                TypeInto(r.txtBInfo(B::NextDue), "07/31/2005");
+                TypeInto(r.txtBInfo(B::LastDue), "");
+                Press(Qt::Key_Delete);
+                Press(Qt::Key_Tab);
+                EXPECT_EQ(r.txtBInfo(B::LastDue)->text(), "07/31/2005");
+                EXPECT_EQ(r.txtRenew(0)->text(), "06/30/2010");
+                EXPECT_EQ(r.lblAcctInfo(12)->text(), "1,700.00");
+                testing_support::Click(r.cmdRenew(0));
+            })
+            .MsgBox("Inconsistent dates...",
+                    Exact("The NEW Maturity Date should be later than the existing Maturity Date ... please make "
+                          "necessary correction."),
+                    forms::vbOK)
+            .MsgBox("Renewal complete!",
+                    Exact("Your Loan Renewal data has been saved...\r\n\r\nPlease review the current Billing Info "
+                          "data and make any changes or corrections, if necessary."),
+                    forms::vbOK);
+        ClickBillsDue(W());
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabTranDetail);
+    const auto links = Links("R1");
+    ASSERT_EQ(links.size(), before + 1);
+    EXPECT_EQ(links.back()[T::TranDescr].toString(), "LOAN RENEWAL: 6/30/05 maturity");
+    EXPECT_EQ(DateValue(links.back()[T::TranDate]), QDate(2005, 6, 30));
+    EXPECT_DOUBLE_EQ(links.back()[T::IntPymt].toDouble(), 1200);
+    EXPECT_DOUBLE_EQ(links.back()[T::LtFeePymt].toDouble(), 500);
+    EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2005-03-31", 0, 0, 0, 75}}));
+    const QVariantList b = Billing();
+    EXPECT_EQ(DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
+    EXPECT_EQ(DateValue(b[B::NextDue]), QDate(2005, 7, 31));
+    EXPECT_EQ(DateValue(b[B::LastDue]), QDate(2005, 3, 31));
+    EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 75);
+    EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 0);
+    EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
+    EXPECT_EQ(W().RenewalInProgress, nullptr);
+    ExpectChainHolds("R1");
 }
 
 } // namespace
