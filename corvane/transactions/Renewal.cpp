@@ -7,6 +7,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/billing/BillingText.h"
+#include "corvane/billing/DueDates.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/records/OpenBook.h"
@@ -267,7 +268,22 @@ void Corvane::txtvseCBillDue_Click()
         forms::SetTag(vseBills[2], billing::kEstimated);
         ComputeDueDt(u"DAY"_s);
         forms::SetTag(vseBills[2], QString());
-        const QDate estimate = billing::DateOf(fields[1]->text());
+        QDate estimate = billing::DateOf(fields[1]->text());
+        // Re-aligned within its month the date can fall on or before the due
+        // date already reached (the 15th before the 30th): the next regular
+        // due date is then one period on.
+        if (estimate.isValid() && estimate <= nextShown) {
+            billing::DueDateInput in;
+            in.freqCode = billing::FreqCode(cboFreq->currentIndex());
+            in.dueCode = cboDueDt->currentData().toInt();
+            in.dayMode = true;
+            in.today = rt::Today();
+            billing::DueDateState from;
+            from.candidate = estimate;
+            from.dueCode = in.dueCode;
+            if (const auto next = billing::AdvanceDueDate(from, in))
+                estimate = next->candidate;
+        }
         info.nextDue = billing::DateText(estimate);
         Populating = true;
         for (int i = 0; i < 3; ++i)

@@ -5,10 +5,13 @@
 
 #include "corvane/transactions/Renewal.h"
 #include "corvane/transactions/frmAutoPost.h"
+#include "corvane/transactions/frmPayBills.h"
 #include "corvane/transactions/frmRenewal.h"
 
 #include "controls/button/styledButton.h"
 
+#include <QGroupBox>
+#include <QListWidget>
 #include <QTabWidget>
 
 using namespace billpay_test;
@@ -35,6 +38,8 @@ class RenewalTest : public BillPayTest
 protected:
     // The account's outstanding bills as the fixture stores them.
     virtual std::vector<StoredBill> StoredBills() const { return kBills; }
+    // The due day of the billing record (a monthly loan).
+    virtual int DueDay() const { return 30; }
 
     void SetUp() override
     {
@@ -48,7 +53,8 @@ protected:
         db.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, MatyDate, SchdBal, IntDue, "
                    "PrinDue, OtherDue, LtFeeDue, EscroDue, BillAmt, PerPymt, IntOnly, InclInt, ChgLtFees, BillFreq, "
                    "DueDate) VALUES ('R1', 'RENEW, RAY', 'RAY RENEW', '2005-06-30', '2005-03-31', '2005-06-30', 0, "
-                   "1250, 10000, 75, 500, 0, 600, 600, 1, 1, 1, 2, 30)");
+                   "1250, 10000, 75, 500, 0, 600, 600, 1, 1, 1, 2, ?)",
+                   {DueDay()});
         InsertBills(db, "R1", StoredBills());
         db.Close();
         Open(db_path_);
@@ -372,6 +378,214 @@ TEST_F(RenewalTest, FromThePanelToRenewalComplete)
     EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
     EXPECT_EQ(W().RenewalInProgress, nullptr);
     ExpectChainHolds("R1");
+}
+
+// Transfer fills the paid fields from the billed sums; leaving the periodic
+// payment of an interest-only loan asks for 0.00; Bill Post then takes the
+// chosen bills (03/31 and 05/31, skipping 04/30), and the posting pays exactly
+// those: 04/30 stays owed (600.00 interest, 250.00 late fee).
+TEST_F(RenewalTest, BillPostChoosesTheBillsThePostingPays)
+{
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+            .Dialog("frmRenewal", [&](QDialog& d) {
+                frmRenewal& r = Window(d);
+                testing_support::Click(r.cmdBilled2Paid);
+                EXPECT_EQ(r.txtRenew(2)->text(), "1,250.00");
+                EXPECT_EQ(r.txtRenew(3)->text(), "0.00");
+                EXPECT_EQ(r.txtRenew(4)->text(), "75.00");
+                EXPECT_EQ(r.txtRenew(5)->text(), "500.00");
+                EXPECT_EQ(r.lblAcctInfo(12)->text(), "1,825.00");
+                EXPECT_EQ(QApplication::focusWidget(), r.txtBInfo(B::PerPymt));
+
+                testing_support::Focus(r.txtRenew(2));
+                EXPECT_EQ(r.txtBInfo(B::PerPymt)->text(), "0.00");
+                EXPECT_EQ(r.txtBInfo(B::BillAmt)->text(), "0.00");
+                ASSERT_TRUE(r.cmdBT->isVisible());
+                testing_support::Click(r.cmdBT);
+                EXPECT_EQ(forms::Tag(r.lblAcctInfo(12)), "|0;2");
+                EXPECT_EQ(r.txtRenew(2)->text(), "600.00");
+                EXPECT_EQ(r.txtRenew(4)->text(), "75.00");
+                EXPECT_EQ(r.txtRenew(5)->text(), "250.00");
+                EXPECT_EQ(r.lblAcctInfo(12)->text(), "925.00");
+
+                TypeInto(r.txtRenew(0), "06/30/2010");
+                TypeInto(r.txtBInfo(B::NextDue), "07/31/2005");
+                testing_support::Click(r.cmdRenew(0));
+            })
+            .MsgBox("Conflicting entries...",
+                    Exact("The 'Bill Interest ONLY' option is currently selected ... the 'Periodic pymt.' field must "
+                          "contain a 0.00 value."),
+                    forms::vbOK)
+            .Dialog("frmPayBills", [&](QDialog& d) {
+                auto& chooser = static_cast<frmPayBills&>(d);
+                EXPECT_EQ(chooser.windowTitle(), "Outstanding bills for acct. R1");
+                for (int row : {0, 2}) {
+                    QListWidget* list = chooser.lstBills2Pay;
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      list->visualItemRect(list->item(row)).center());
+                }
+                testing_support::Click(chooser.cmdBPay(0));
+            })
+            .MsgBox("Renewal complete!", Contains("Your Loan Renewal data has been saved..."), forms::vbOK);
+        ClickBillsDue(W());
+    }
+    EXPECT_EQ(Links("R1").back()[T::TranDescr].toString(), "LOAN RENEWAL: 6/30/05 maturity");
+    EXPECT_EQ(Bills(), (std::vector<StoredBill>{kBills[1]}));
+    const QVariantList b = Billing();
+    EXPECT_EQ(DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
+    EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 600);
+    EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 250);
+    EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 0);
+    EXPECT_EQ(DateValue(b[B::LastDue]), QDate(2005, 4, 30));
+    EXPECT_DOUBLE_EQ(b[B::PerPymt].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(b[B::BillAmt].toDouble(), 0);
+    ExpectChainHolds("R1");
+}
+
+// Next Due was cut back to the maturity (the 30th) while the loan is due on
+// the 15th: the window starts from the next regular due date, 07/15/2005 (the
+// re-alignment to the due day alone gives 06/15/2005, a date already due),
+// and the billing tab keeps what it showed.
+class RenewalEstimateTest : public RenewalTest
+{
+protected:
+    int DueDay() const override { return 15; }
+};
+
+TEST_F(RenewalEstimateTest, NextDueIsEstimatedFromTheDueDay)
+{
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+            .Dialog("frmRenewal", [&](QDialog& d) {
+                frmRenewal& r = Window(d);
+                EXPECT_EQ(r.txtBInfo(B::NextDue)->text(), "07/15/2005");
+                EXPECT_EQ(r.lblPayFreq->text(), "[ Monthly pymts. (15th) ]");
+                testing_support::Click(r.cmdRenew(2));
+            });
+        ClickBillsDue(W());
+    }
+    EXPECT_EQ(W().txtBInfo(B::MatyDate)->text(), "06/30/2005");
+    EXPECT_EQ(W().txtBInfo(B::NextDue)->text(), "06/30/2005");
+    EXPECT_EQ(W().txtBInfo(B::LastDue)->text(), "03/31/2005");
+    EXPECT_EQ(forms::Tag(W().vseBills[2]), "");
+}
+
+// A loan whose Next Due is still before its maturity is not offered a renewal.
+TEST_F(BillPayTest, BillsDuePanelIgnoresALoanNotMatured)
+{
+    OpenBook({{"2024-03-01", 50, 100}});
+    const size_t before = Links("P1").size();
+    {
+        ModalScript none;
+        ClickBillsDue(W());
+    }
+    EXPECT_EQ(Links("P1").size(), before);
+    EXPECT_TRUE(W().isEnabled());
+}
+
+// Okay checks its entries in order; each refusal names the field and keeps
+// the window open with the focus there. Existing maturity 06/30/2005.
+TEST(RenewalWindowChecks, OkayChecksInOrder)
+{
+    const rt::ClockOverride clock(QDate(2026, 3, 16));
+    const QString laterMaturity = "The NEW Maturity Date should be later than the existing Maturity Date ... please "
+                                  "make necessary correction.";
+    const QString noMaturity = "The NEW Maturity Date field does not contain a valid date...\r\n\r\nDo you want to "
+                               "renew this loan without a future maturity date?";
+    const QString oldestQuestion = "The Oldest Payment Due field must contain a valid date.\r\n\r\nShould it be the "
+                                   "same as the Next Payment Due date (07/31/2005)?";
+    struct Answer {
+        const char* title;
+        QString text;
+        int answer;
+    };
+    struct Case {
+        const char* name;
+        const char* maturity;
+        const char* effective;
+        const char* next;
+        const char* oldest;
+        std::vector<Answer> asked;
+        int focus; // 0 new maturity, 1 effective, 12 Next Due, 13 Oldest Due, -1 accepted
+        const char* oldestAfter;
+    };
+    const Case cases[] = {
+        {"equal maturity", "06/30/2005", "06/30/2005", "07/31/2005", "07/31/2005",
+         {{"Inconsistent dates...", laterMaturity, forms::vbOK}}, 0, "07/31/2005"},
+        {"earlier maturity", "06/29/2005", "06/30/2005", "07/31/2005", "07/31/2005",
+         {{"Inconsistent dates...", laterMaturity, forms::vbOK}}, 0, "07/31/2005"},
+        {"no maturity, No", "", "06/30/2005", "07/31/2005", "07/31/2005",
+         {{"Please confirm...", noMaturity, forms::vbNo}}, 0, "07/31/2005"},
+        {"no maturity, Yes, no effective date", "", "", "07/31/2005", "07/31/2005",
+         {{"Please confirm...", noMaturity, forms::vbYes},
+          {"Illegal entry...", "The Effective Transaction Date field must contain a valid date.", forms::vbOK}},
+         1, "07/31/2005"},
+        {"effective after the new maturity", "06/30/2010", "07/01/2010", "07/31/2005", "07/31/2005",
+         {{"Inconsistent dates...",
+           "The Effective Transaction Date cannot be later than the new Maturity Date ... please make necessary "
+           "correction.",
+           forms::vbOK}},
+         1, "07/31/2005"},
+        {"no Next Due", "06/30/2010", "06/30/2005", "", "07/31/2005",
+         {{"Illegal entry...", "The Next Payment Due field must contain a valid date.", forms::vbOK}}, 12,
+         "07/31/2005"},
+        {"Next Due after the new maturity", "06/30/2010", "06/30/2005", "07/31/2010", "07/31/2005",
+         {{"Inconsistent dates...",
+           "The new Maturity Date is PRIOR to Next Payment Due date ... please make necessary correction.",
+           forms::vbOK}},
+         12, "07/31/2005"},
+        {"Oldest Due after Next Due", "06/30/2010", "06/30/2005", "07/31/2005", "08/31/2005",
+         {{"Inconsistent dates...",
+           "The Oldest Payment Due cannot be later than the Next Payment Due date ... please make necessary "
+           "correction.",
+           forms::vbOK}},
+         12, "08/31/2005"},
+        {"no Oldest Due, No", "06/30/2010", "06/30/2005", "07/31/2005", "",
+         {{"Illegal entry...", oldestQuestion, forms::vbNo}}, 13, ""},
+        {"no Oldest Due, Yes", "06/30/2010", "06/30/2005", "07/31/2005", "",
+         {{"Illegal entry...", oldestQuestion, forms::vbYes}}, -1, "07/31/2005"},
+        {"no maturity, Yes, all else sound", "", "06/30/2005", "07/31/2005", "07/31/2005",
+         {{"Please confirm...", noMaturity, forms::vbYes}}, -1, "07/31/2005"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        transactions::RenewalLoadInfo info;
+        info.acctNum = "R1";
+        info.maturity = QDate(2005, 6, 30);
+        info.nextDue = "07/31/2005";
+        info.lastDue = "07/31/2005";
+        info.perPymt = "600.00";
+        frmRenewal r(info);
+        r.show();
+        testing_support::Focus(r.txtRenew(2));
+        // The entries as the case has them (empty ones are not typed: their
+        // own leave checks would refuse them first).
+        r.txtRenew(0)->setText(c.maturity);
+        r.txtRenew(1)->setText(c.effective);
+        r.txtBInfo(B::NextDue)->setText(c.next);
+        r.txtBInfo(B::LastDue)->setText(c.oldest);
+        {
+            ModalScript script;
+            for (const Answer& a : c.asked)
+                script.MsgBox(a.title, Exact(a.text), a.answer);
+            testing_support::Click(r.cmdRenew(0));
+        }
+        QLineEdit* fields[] = {r.txtRenew(0), r.txtRenew(1), r.txtBInfo(B::NextDue), r.txtBInfo(B::LastDue)};
+        if (c.focus < 0) {
+            EXPECT_EQ(forms::Tag(&r), "OKAY");
+            EXPECT_FALSE(r.isVisible());
+        } else {
+            EXPECT_EQ(forms::Tag(&r), "");
+            EXPECT_TRUE(r.isVisible());
+            QLineEdit* expected = c.focus < 2 ? fields[c.focus] : fields[c.focus - 10];
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+        }
+        EXPECT_EQ(r.txtBInfo(B::LastDue)->text(), c.oldestAfter);
+        r.hide();
+    }
 }
 
 } // namespace
