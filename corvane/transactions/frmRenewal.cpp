@@ -620,6 +620,14 @@ void frmRenewal::Refuse(const QString& text, const QString& title, QLineEdit* fo
     FocusQuietly(focus);
 }
 
+bool frmRenewal::Confirm(const QString& text, const QString& title, QLineEdit* focusOnNo)
+{
+    if (forms::MsgBox(text, forms::vbYesNo | forms::vbQuestion, title) == forms::vbYes)
+        return true;
+    FocusQuietly(focusOnNo);
+    return false;
+}
+
 void frmRenewal::cmdRenew_Click(int Index)
 {
     if (Index == 1) {
@@ -648,12 +656,10 @@ void frmRenewal::cmdRenew_Click(int Index)
             return;
         }
     } else {
-        if (forms::MsgBox(u"The NEW Maturity Date field does not contain a valid date..."_s + kCrlf2 +
-                              u"Do you want to renew this loan without a future maturity date?"_s,
-                          forms::vbYesNo | forms::vbQuestion, u"Please confirm..."_s) != forms::vbYes) {
-            FocusQuietly(newMaturity);
+        if (!Confirm(u"The NEW Maturity Date field does not contain a valid date..."_s + kCrlf2 +
+                         u"Do you want to renew this loan without a future maturity date?"_s,
+                     u"Please confirm..."_s, newMaturity))
             return;
-        }
         newMaturity->setText(QString());
     }
     // 2. The effective date.
@@ -689,12 +695,10 @@ void frmRenewal::cmdRenew_Click(int Index)
             return;
         }
     } else {
-        if (forms::MsgBox(u"The Oldest Payment Due field must contain a valid date."_s + kCrlf2 +
-                              u"Should it be the same as the Next Payment Due date ("_s + next->text() + u")?"_s,
-                          forms::vbYesNo | forms::vbQuestion, kIllegal) != forms::vbYes) {
-            FocusQuietly(oldest);
+        if (!Confirm(u"The Oldest Payment Due field must contain a valid date."_s + kCrlf2 +
+                         u"Should it be the same as the Next Payment Due date ("_s + next->text() + u")?"_s,
+                     kIllegal, oldest))
             return;
-        }
         oldest->setText(next->text());
     }
     // 5. All passed.

@@ -126,6 +126,8 @@ private:
     bool CheckDateField(QLineEdit* field);
     void Fail(QLineEdit* field);
     void Refuse(const QString& text, const QString& title, QLineEdit* focus);
+    // A Yes/No question; No puts the focus in `focusOnNo`.
+    bool Confirm(const QString& text, const QString& title, QLineEdit* focusOnNo);
 
     transactions::RenewalLoadInfo info_;
     forms::FieldEditing* editing_ = nullptr;

@@ -89,6 +89,34 @@ protected:
         db.Close();
         return row;
     }
+
+    // The worked example as stored: one renewal link after `linksBefore`, the
+    // paid bills and the maturity's bill gone, the dues re-summed.
+    void ExpectExampleRenewed(size_t linksBefore)
+    {
+        const auto links = Links("R1");
+        ASSERT_EQ(links.size(), linksBefore + 1);
+        const QVariantList& renewal = links.back();
+        EXPECT_EQ(renewal[T::TranDescr].toString(), "LOAN RENEWAL: 6/30/05 maturity");
+        EXPECT_EQ(DateValue(renewal[T::TranDate]), QDate(2005, 6, 30));
+        EXPECT_DOUBLE_EQ(renewal[T::IntPymt].toDouble(), 1200);
+        EXPECT_DOUBLE_EQ(renewal[T::LtFeePymt].toDouble(), 500);
+        EXPECT_DOUBLE_EQ(renewal[T::PrinPymt].toDouble(), 0);
+        EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2005-03-31", 0, 0, 0, 75}}));
+        const QVariantList b = Billing();
+        EXPECT_EQ(DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
+        EXPECT_EQ(DateValue(b[B::NextDue]), QDate(2005, 7, 31));
+        EXPECT_EQ(DateValue(b[B::LastDue]), QDate(2005, 3, 31));
+        EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 0);
+        EXPECT_DOUBLE_EQ(b[B::PrinDue].toDouble(), 0);
+        EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 75);
+        EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 0);
+        EXPECT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
+        EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
+        EXPECT_EQ(W().RenewalInProgress, nullptr);
+        ExpectChainHolds("R1");
+    }
 };
 
 TEST(RenewalSteps, DescriptionNamesTheOldMaturity)
@@ -104,33 +132,12 @@ TEST_F(RenewalTest, WorkedExample)
         ModalScript none;
         EXPECT_TRUE(W().RenewLoan(Example()));
     }
-    EXPECT_EQ(Mode(), RecModeView);
-    const auto links = Links("R1");
-    ASSERT_EQ(links.size(), before + 1);
-    const QVariantList& renewal = links.back();
-    EXPECT_EQ(renewal[T::TranDescr].toString(), "LOAN RENEWAL: 6/30/05 maturity");
-    EXPECT_EQ(DateValue(renewal[T::TranDate]), QDate(2005, 6, 30));
-    EXPECT_DOUBLE_EQ(renewal[T::IntPymt].toDouble(), 1200);
-    EXPECT_DOUBLE_EQ(renewal[T::LtFeePymt].toDouble(), 500);
-    EXPECT_DOUBLE_EQ(renewal[T::PrinPymt].toDouble(), 0);
-
-    EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2005-03-31", 0, 0, 0, 75}}));
+    ExpectExampleRenewed(before);
     const QVariantList b = Billing();
-    EXPECT_EQ(DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
-    EXPECT_EQ(DateValue(b[B::NextDue]), QDate(2005, 7, 31));
-    EXPECT_EQ(DateValue(b[B::LastDue]), QDate(2005, 3, 31));
-    EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 0);
-    EXPECT_DOUBLE_EQ(b[B::PrinDue].toDouble(), 0);
-    EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 75);
-    EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 0);
     EXPECT_DOUBLE_EQ(b[B::SchdBal].toDouble(), 0); // "N/A"
     EXPECT_DOUBLE_EQ(b[B::BillAmt].toDouble(), 50);
     EXPECT_TRUE(b[B::IntOnly].toBool());
     EXPECT_FALSE(b[B::InclInt].toBool());
-    EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
-    EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
-    EXPECT_EQ(W().RenewalInProgress, nullptr);
-    ExpectChainHolds("R1");
 }
 
 // Nothing paid: no bill is reached, yet the new maturity and terms are stored
@@ -358,26 +365,9 @@ TEST_F(RenewalTest, FromThePanelToRenewalComplete)
                     forms::vbOK);
         ClickBillsDue(W());
     }
-    EXPECT_EQ(Mode(), RecModeView);
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabTranDetail);
-    const auto links = Links("R1");
-    ASSERT_EQ(links.size(), before + 1);
-    EXPECT_EQ(links.back()[T::TranDescr].toString(), "LOAN RENEWAL: 6/30/05 maturity");
-    EXPECT_EQ(DateValue(links.back()[T::TranDate]), QDate(2005, 6, 30));
-    EXPECT_DOUBLE_EQ(links.back()[T::IntPymt].toDouble(), 1200);
-    EXPECT_DOUBLE_EQ(links.back()[T::LtFeePymt].toDouble(), 500);
-    EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2005-03-31", 0, 0, 0, 75}}));
-    const QVariantList b = Billing();
-    EXPECT_EQ(DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
-    EXPECT_EQ(DateValue(b[B::NextDue]), QDate(2005, 7, 31));
-    EXPECT_EQ(DateValue(b[B::LastDue]), QDate(2005, 3, 31));
-    EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 0);
-    EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 75);
-    EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 0);
-    EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
-    EXPECT_EQ(W().RenewalInProgress, nullptr);
-    ExpectChainHolds("R1");
+    ExpectExampleRenewed(before);
 }
 
 // Transfer fills the paid fields from the billed sums; leaving the periodic
