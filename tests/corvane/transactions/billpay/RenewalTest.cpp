@@ -578,4 +578,52 @@ TEST(RenewalWindowChecks, OkayChecksInOrder)
     }
 }
 
+// The billing fields of an escrow account: the periodic payment and the
+// escrow make the billed amount (600.00 + 100.00 = 700.00); ticking "Bill
+// Interest ONLY" and leaving the box clears the payments and the scheduled
+// balance reads "N/A".
+TEST(RenewalWindowBilling, PaymentEscrowAndInterestOnly)
+{
+    const rt::ClockOverride clock(QDate(2026, 3, 16));
+    transactions::RenewalLoadInfo info;
+    info.acctNum = "E1";
+    info.maturity = QDate(2005, 6, 30);
+    info.currBalText = "10,000.00";
+    info.escrowAccount = true;
+    info.perPymt = "500.00";
+    info.insEscro = "60.00";
+    info.taxEscro = "40.00";
+    info.othEscro = "0.00";
+    info.nextDue = "07/31/2005";
+    info.lastDue = "07/31/2005";
+    frmRenewal r(info);
+    r.show();
+    EXPECT_TRUE(r.txtRenew(6)->isEnabled());
+    EXPECT_EQ(r.txtBInfo(B::TotEscro)->text(), "100.00");
+    EXPECT_EQ(r.txtBInfo(B::BillAmt)->text(), "600.00");
+
+    {
+        ModalScript none;
+        TypeInto(r.txtBInfo(B::PerPymt), "600");
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(r.txtBInfo(B::PerPymt)->text(), "600.00");
+        EXPECT_EQ(r.txtBInfo(B::BillAmt)->text(), "700.00");
+        // Escrow paid counts in the total on an escrow account.
+        TypeInto(r.txtRenew(6), "25");
+        TypeInto(r.txtRenew(2), "100");
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(r.lblAcctInfo(12)->text(), "125.00");
+
+        testing_support::Focus(r.chkIntOnly);
+        Press(Qt::Key_Space);
+        ASSERT_TRUE(r.chkIntOnly->isChecked());
+        testing_support::Focus(r.chkInclInt);
+    }
+    for (int col : {B::PerPymt, B::InsEscro, B::TaxEscro, B::OthEscro, B::TotEscro, B::BillAmt})
+        EXPECT_EQ(r.txtBInfo(col)->text(), "0.00") << "column " << col;
+    EXPECT_EQ(r.txtBInfo(B::SchdBal)->text(), "N/A");
+    EXPECT_EQ(r.Entries().billing.schdBal, "N/A");
+    r.hide();
+}
+
 } // namespace
