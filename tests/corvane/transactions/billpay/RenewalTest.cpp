@@ -4,6 +4,7 @@
 #include "BillPayFixture.h"
 
 #include "corvane/transactions/Renewal.h"
+#include "corvane/dialogs/frmCalendar.h"
 #include "corvane/transactions/frmAutoPost.h"
 #include "corvane/transactions/frmPayBills.h"
 #include "corvane/transactions/frmRenewal.h"
@@ -623,6 +624,48 @@ TEST(RenewalWindowBilling, PaymentEscrowAndInterestOnly)
         EXPECT_EQ(r.txtBInfo(col)->text(), "0.00") << "column " << col;
     EXPECT_EQ(r.txtBInfo(B::SchdBal)->text(), "N/A");
     EXPECT_EQ(r.Entries().billing.schdBal, "N/A");
+    r.hide();
+}
+
+// The date pickers start at the field's date and write the chosen one: the
+// renewal dates as "m/d/yyyy", the due dates as "mm/dd/yyyy"; the field then
+// has the focus. Cancel leaves the date as it was.
+TEST(RenewalWindowBilling, DatePickersFillTheirFields)
+{
+    const rt::ClockOverride clock(QDate(2026, 3, 16));
+    transactions::RenewalLoadInfo info;
+    info.acctNum = "R1";
+    info.maturity = QDate(2005, 6, 30);
+    info.nextDue = "07/31/2005";
+    info.lastDue = "07/31/2005";
+    frmRenewal r(info);
+    r.show();
+    struct Case {
+        int button;
+        QLineEdit* field;
+        QDate start;
+        QDate chosen; // invalid: the picker is cancelled
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, r.txtRenew(0), QDate(2005, 6, 30), QDate(2010, 6, 30), "6/30/2010"},
+        {2, r.txtBInfo(B::NextDue), QDate(2005, 7, 31), QDate(2005, 8, 31), "08/31/2005"},
+        {3, r.txtBInfo(B::LastDue), QDate(2005, 7, 31), QDate(), "07/31/2005"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ModalScript script;
+        script.Dialog("frmCalendar", [&](QDialog& d) {
+            auto& cal = static_cast<frmCalendar&>(d);
+            EXPECT_EQ(cal.CalDate, c.start);
+            if (c.chosen.isValid())
+                cal.CalDate = c.chosen;
+            cal.cmdCalAction_Click(c.chosen.isValid() ? 0 : 1);
+        });
+        r.cmdCalndr_Click(c.button);
+        EXPECT_EQ(c.field->text(), c.text);
+        EXPECT_EQ(r.focusWidget(), c.field); // the focus the window has once it is active again
+    }
     r.hide();
 }
 
