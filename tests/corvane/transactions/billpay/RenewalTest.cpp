@@ -477,6 +477,17 @@ TEST_F(BillPayTest, BillsDuePanelIgnoresALoanNotMatured)
     EXPECT_TRUE(W().isEnabled());
 }
 
+// A window over a loan maturing 06/30/2005 whose Next and Oldest Due are 07/31/2005.
+transactions::RenewalLoadInfo MaturedLoan(const QString& acct = "R1")
+{
+    transactions::RenewalLoadInfo info;
+    info.acctNum = acct;
+    info.maturity = QDate(2005, 6, 30);
+    info.nextDue = "07/31/2005";
+    info.lastDue = "07/31/2005";
+    return info;
+}
+
 // Okay checks its entries in order; each refusal names the field and keeps
 // the window open with the focus there. Existing maturity 06/30/2005.
 TEST(RenewalWindowChecks, OkayChecksInOrder)
@@ -543,11 +554,7 @@ TEST(RenewalWindowChecks, OkayChecksInOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        transactions::RenewalLoadInfo info;
-        info.acctNum = "R1";
-        info.maturity = QDate(2005, 6, 30);
-        info.nextDue = "07/31/2005";
-        info.lastDue = "07/31/2005";
+        transactions::RenewalLoadInfo info = MaturedLoan();
         info.perPymt = "600.00";
         frmRenewal r(info);
         r.show();
@@ -586,17 +593,13 @@ TEST(RenewalWindowChecks, OkayChecksInOrder)
 TEST(RenewalWindowBilling, PaymentEscrowAndInterestOnly)
 {
     const rt::ClockOverride clock(QDate(2026, 3, 16));
-    transactions::RenewalLoadInfo info;
-    info.acctNum = "E1";
-    info.maturity = QDate(2005, 6, 30);
+    transactions::RenewalLoadInfo info = MaturedLoan("E1");
     info.currBalText = "10,000.00";
     info.escrowAccount = true;
     info.perPymt = "500.00";
     info.insEscro = "60.00";
     info.taxEscro = "40.00";
     info.othEscro = "0.00";
-    info.nextDue = "07/31/2005";
-    info.lastDue = "07/31/2005";
     frmRenewal r(info);
     r.show();
     EXPECT_TRUE(r.txtRenew(6)->isEnabled());
@@ -633,12 +636,7 @@ TEST(RenewalWindowBilling, PaymentEscrowAndInterestOnly)
 TEST(RenewalWindowBilling, DatePickersFillTheirFields)
 {
     const rt::ClockOverride clock(QDate(2026, 3, 16));
-    transactions::RenewalLoadInfo info;
-    info.acctNum = "R1";
-    info.maturity = QDate(2005, 6, 30);
-    info.nextDue = "07/31/2005";
-    info.lastDue = "07/31/2005";
-    frmRenewal r(info);
+    frmRenewal r(MaturedLoan());
     r.show();
     struct Case {
         int button;
