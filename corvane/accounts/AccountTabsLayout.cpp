@@ -4,6 +4,7 @@
 
 #include "corvane/accounts/TabParts.h"
 #include "controls/button/styledButton.h"
+#include "corvane/dialogs/ClickPanel.h"
 #include "platform/dao_ui/GridModel.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
@@ -220,7 +221,8 @@ void Corvane::BuildAccountTabs()
         e->setAlignment(Qt::AlignRight);
         e->setFocusPolicy(Qt::StrongFocus);
     }
-    vseCBillDue = new QLabel(u"Bill Due: N/A"_s, page0);
+    // A click on a matured loan's panel starts its renewal.
+    vseCBillDue = new ClickPanel(u"Bill Due: N/A"_s, page0);
     vseCBillDue->setObjectName(u"vseCBillDue"_s);
     vseCBillDue->setFrameShape(QFrame::Panel);
     vseCBillDue->setFrameShadow(QFrame::Sunken);

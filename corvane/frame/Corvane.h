@@ -458,14 +458,18 @@ public:
     void cmdPrtRecpt_Click();
     void cmdPrtRecpt_GotFocus();
     void ConnectBillPaymentHandlers();
-    // The renewal run's billing fields for its own posting, read while the Tag
-    // of vseCBillDue is "|RENEWAL".
-    std::optional<transactions::RenewalBilling> RenewalBillingFields;
+    // The renewal window's entries while RenewLoan posts them (the Tag of
+    // vseCBillDue is then "|RENEWAL"): the posting takes Next Due, Oldest Due
+    // and Scheduled Prin Bal from them. Null at all other times.
+    const transactions::RenewalEntries* RenewalInProgress = nullptr;
     // The renewal of the account shown (transactions/Renewal.cpp): the renewal
     // posting, the bills it pays, the billing row's new maturity and terms, the
     // old maturity's bill deleted and the dues re-summed, as one database
     // transaction. False when nothing of it was saved (the user was told).
     bool RenewLoan(const transactions::RenewalEntries& entries);
+    // The click on the Bills Due panel of a matured loan: the offer, the
+    // renewal window and, on Okay, the renewal.
+    void txtvseCBillDue_Click();
 
     // ---- Accounts: field rules of the account tabs, the payoff quote (accounts/AccountField*, PayoffQuote) ----
     QString OldFieldText; // the text the focused field had when it got the focus

@@ -122,6 +122,8 @@ void Corvane::ConnectFrameHandlers()
     forms::OnClick(mnuUtilFileStat, this, &Corvane::mnuUtilFileStat_Click);
     forms::OnClick(mnuUtilRtIndx, this, &Corvane::mnuUtilRtIndx_Click);
     forms::OnClick(mnuEditLateFees, this, &Corvane::mnuEditLateFees_Click);
+    // The Bills Due panel of a matured loan starts its renewal.
+    forms::OnClick(vseCBillDue, this, &Corvane::txtvseCBillDue_Click);
     ConnectDBUtilHandlers();
     ConnectReportHandlers();
     ConnectPastDueHandlers();

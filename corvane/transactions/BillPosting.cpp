@@ -229,8 +229,8 @@ void Corvane::PostToBills(int& result)
         note += u"No Billing information file found!"_s;
     } else {
         std::optional<RenewalBilling> renewal;
-        if (forms::Tag(vseCBillDue) == u"|RENEWAL"_s && RenewalBillingFields) {
-            renewal = RenewalBillingFields;
+        if (forms::Tag(vseCBillDue) == u"|RENEWAL"_s && RenewalInProgress != nullptr) {
+            renewal = RenewalInProgress->billing;
             txtBInfo(B::NextDue)->setText(renewal->nextDue);
             txtBInfo(B::LastDue)->setText(renewal->lastDue);
             txtBInfo(B::SchdBal)->setText(renewal->schdBal);

@@ -4,12 +4,18 @@
 // transaction: a failure anywhere leaves the file as it was.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
+#include "corvane/billing/BillingText.h"
+#include "corvane/billing/DueDates.h"
+#include "corvane/dialogs/HoldIt.h"
+#include "corvane/settings/Prefs.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/transactions/Chain.h"
 #include "corvane/transactions/Renewal.h"
+#include "corvane/transactions/frmRenewal.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
@@ -18,8 +24,11 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include <optional>
 
@@ -29,6 +38,7 @@ using namespace transactions;
 namespace T = CrvnBas::col::LNTRAN;
 namespace B = CrvnBas::col::BILLING;
 namespace O = CrvnBas::col::BILLSOUT;
+namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
@@ -58,7 +68,7 @@ bool Corvane::RenewLoan(const RenewalEntries& e)
     const auto endRun = [&] {
         forms::SetTag(fraBillsDue, QString());
         forms::SetTag(vseCBillDue, QString());
-        RenewalBillingFields.reset();
+        RenewalInProgress = nullptr;
         Book().RecMode = RecModeView;
     };
     const auto notSaved = [&](const QString& why) {
@@ -109,7 +119,7 @@ bool Corvane::RenewLoan(const RenewalEntries& e)
 
     // ---- The billing row's new maturity and terms, taken by the posting ----------------------
     forms::SetTag(vseCBillDue, u"|RENEWAL"_s);
-    RenewalBillingFields = e.billing;
+    RenewalInProgress = &e;
     BInfRec.Working() = BillingForRenewal(BInfRec.Working(), e);
     forms::SetTag(fraBillsDue, e.chosenBills);
 
@@ -169,4 +179,142 @@ bool Corvane::RenewLoan(const RenewalEntries& e)
     ReloadAccountShown();
     txtBInfo(B::LastDue)->setText(DateText(BInfRec.Working().value(B::LastDue)));
     return true;
+}
+
+// ---- The run from the Bills Due panel -----------------------------------------------------------
+
+void Corvane::txtvseCBillDue_Click()
+{
+    TraceGuard trace("Corvane!Sub txtvseCBillDue_Click");
+    if (Populating || Book().RecMode != RecModeView)
+        return;
+    if (SkipEvent) {
+        SkipEvent = false;
+        return;
+    }
+    const QVariantList& billing = BInfRec.Working();
+    const QDate maturity = DateValue(billing.value(B::MatyDate));
+    const QDate nextDue = DateValue(billing.value(B::NextDue));
+    if (!maturity.isValid() || !nextDue.isValid() || nextDue < maturity)
+        return;
+    if (forms::MsgBox(u"NOTE:  If a rate change will be effective with this renewal you will need to enter a blank "
+                      u"Transaction using the renewal's effective date AFTER completing the Loan Renewal Form that "
+                      u"will appear."_s +
+                          u"\r\n\r\nDo you want to renew this loan (extend the maturity date)?  [Existing Maturity "
+                          u"Date = "_s +
+                          rt::Format(maturity, u"mm/dd/yyyy") + u"]"_s,
+                      forms::vbYesNo | forms::vbQuestion, u"Please confirm action..."_s) != forms::vbYes)
+        return;
+
+    forms::SetTag(this, QString());
+    forms::SetTag(fraBillsDue, QString());
+    setEnabled(false);
+    // Every way out of the run gives the window back.
+    struct Enable {
+        QWidget* w;
+        ~Enable() { w->setEnabled(true); }
+    } enable{this};
+
+    // The window starts from the account and its billing as the tabs show them.
+    const auto shown = [this](int col, const QVariant& fallback) {
+        QLineEdit* box = txtCust.at(col);
+        return box != nullptr && !box->text().trimmed().isEmpty() ? box->text()
+                                                                  : billing::Standard(AmountValue(fallback));
+    };
+    const QVariantList& cust = CustRec.Working();
+    RenewalLoadInfo info;
+    info.acctNum = Book().CurAcctNum.trimmed();
+    info.acctName = cust.value(C::AcctName).toString();
+    info.maturity = maturity;
+    try {
+        info.bills = BillsShown();
+    } catch (const dao::Error&) {
+        // An unreadable list shows nothing billed.
+    }
+    info.lastUpdt = DateValue(cust.value(C::LastUpdt));
+    info.accruedText = shown(C::UnpdInt, cust.value(C::UnpdInt));
+    info.currBalText = shown(C::CurrBal, cust.value(C::CurrBal));
+    info.otherDueText = shown(C::OtherDue, cust.value(C::OtherDue));
+    info.escrowAccount = chkEscAcct->isChecked();
+    info.lateFeesOn = Prefs.LateFeesOn;
+    info.toolTips = App.ToolTipsShown;
+    info.freqText = cboFreq->currentText();
+    info.dueDayText = cboDueDt->currentText();
+    info.billAmt = txtBInfo(B::BillAmt)->text();
+    info.perPymt = txtBInfo(B::PerPymt)->text();
+    info.insEscro = txtBInfo(B::InsEscro)->text();
+    info.taxEscro = txtBInfo(B::TaxEscro)->text();
+    info.othEscro = txtBInfo(B::OthEscro)->text();
+    info.totEscro = txtBInfo(B::TotEscro)->text();
+    info.nextDue = txtBInfo(B::NextDue)->text();
+    info.lastDue = txtBInfo(B::LastDue)->text();
+    info.intOnly = chkIntOnly->isChecked();
+    info.inclInt = chkInclInt->isChecked();
+    info.chgLtFees = chkChgLtFees->isChecked();
+    info.today = rt::Today();
+
+    // Next Due cut back to the maturity date: the next regular due date is
+    // estimated from the due day, as if the loan had no maturity.
+    const QDate nextShown = billing::DateOf(txtBInfo(B::NextDue)->text());
+    if (cboDueDt->currentIndex() >= 0 && nextShown.isValid() && cboDueDt->currentData().toInt() != nextShown.day()) {
+        QLineEdit* fields[] = {txtBInfo(B::MatyDate), txtBInfo(B::NextDue), txtBInfo(B::LastDue)};
+        QString kept[3];
+        const bool was = Populating;
+        Populating = true;
+        for (int i = 0; i < 3; ++i)
+            kept[i] = fields[i]->text();
+        fields[0]->setText(QString());
+        Populating = was;
+        forms::SetTag(vseBills[2], billing::kEstimated);
+        ComputeDueDt(u"DAY"_s);
+        forms::SetTag(vseBills[2], QString());
+        QDate estimate = billing::DateOf(fields[1]->text());
+        // Re-aligned within its month the date can fall on or before the due
+        // date already reached (the 15th before the 30th): the next regular
+        // due date is then one period on.
+        if (estimate.isValid() && estimate <= nextShown) {
+            billing::DueDateInput in;
+            in.freqCode = billing::FreqCode(cboFreq->currentIndex());
+            in.dueCode = cboDueDt->currentData().toInt();
+            in.dayMode = true;
+            in.today = rt::Today();
+            billing::DueDateState from;
+            from.candidate = estimate;
+            from.dueCode = in.dueCode;
+            if (const auto next = billing::AdvanceDueDate(from, in))
+                estimate = next->candidate;
+        }
+        info.nextDue = billing::DateText(estimate);
+        Populating = true;
+        for (int i = 0; i < 3; ++i)
+            fields[i]->setText(kept[i]);
+        Populating = was;
+    }
+
+    frmRenewal window(info, this);
+    forms::ShowModal(window);
+    if (forms::Tag(&window) != u"OKAY"_s) {
+        Book().RecMode = RecModeView;
+        update();
+        return;
+    }
+
+    bool renewed = false;
+    {
+        forms::WaitCursor hourglass;
+        HoldIt::Guard unload;
+        HoldIt& wait = HoldIt::Form();
+        wait.SetMessage(u"Processing Loan Renewal for Account "_s + info.acctNum + u"\r\n\r\nDO NOT INTERRUPT!"_s);
+        wait.HideBar();
+        wait.ShowOn(this);
+        renewed = RenewLoan(window.Entries());
+    }
+    setEnabled(true);
+    if (!renewed)
+        return;
+    vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
+    forms::MsgBox(u"Your Loan Renewal data has been saved..."_s +
+                      u"\r\n\r\nPlease review the current Billing Info data and make any changes or corrections, if "
+                      u"necessary."_s,
+                  forms::vbInformation, u"Renewal complete!"_s);
 }

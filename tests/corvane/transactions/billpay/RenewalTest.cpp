@@ -4,6 +4,16 @@
 #include "BillPayFixture.h"
 
 #include "corvane/transactions/Renewal.h"
+#include "corvane/dialogs/frmCalendar.h"
+#include "corvane/transactions/frmAutoPost.h"
+#include "corvane/transactions/frmPayBills.h"
+#include "corvane/transactions/frmRenewal.h"
+
+#include "controls/button/styledButton.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QTabWidget>
 
 using namespace billpay_test;
 using transactions::RenewalEntries;
@@ -27,6 +37,11 @@ const std::vector<StoredBill> kBills = {{"2005-03-31", 0, 0, 0, 75},
 class RenewalTest : public BillPayTest
 {
 protected:
+    // The account's outstanding bills as the fixture stores them.
+    virtual std::vector<StoredBill> StoredBills() const { return kBills; }
+    // The due day of the billing record (a monthly loan).
+    virtual int DueDay() const { return 30; }
+
     void SetUp() override
     {
         BillPayTest::SetUp();
@@ -37,10 +52,11 @@ protected:
         WriteChain("R1", {{QDate(2005, 5, 31), 0, 0, "FIRST"}});
         dao::Database db = dao::Database::Open(db_path_);
         db.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, MatyDate, SchdBal, IntDue, "
-                   "PrinDue, OtherDue, LtFeeDue, EscroDue, BillAmt, PerPymt, IntOnly, InclInt, ChgLtFees) VALUES "
-                   "('R1', 'RENEW, RAY', 'RAY RENEW', '2005-06-30', '2005-03-31', '2005-06-30', 0, 1250, 10000, 75, "
-                   "500, 0, 600, 600, 1, 1, 1)");
-        InsertBills(db, "R1", kBills);
+                   "PrinDue, OtherDue, LtFeeDue, EscroDue, BillAmt, PerPymt, IntOnly, InclInt, ChgLtFees, BillFreq, "
+                   "DueDate) VALUES ('R1', 'RENEW, RAY', 'RAY RENEW', '2005-06-30', '2005-03-31', '2005-06-30', 0, "
+                   "1250, 10000, 75, 500, 0, 600, 600, 1, 1, 1, 2, ?)",
+                   {DueDay()});
+        InsertBills(db, "R1", StoredBills());
         db.Close();
         Open(db_path_);
         Activate();
@@ -74,6 +90,34 @@ protected:
         db.Close();
         return row;
     }
+
+    // The worked example as stored: one renewal link after `linksBefore`, the
+    // paid bills and the maturity's bill gone, the dues re-summed.
+    void ExpectExampleRenewed(size_t linksBefore)
+    {
+        const auto links = Links("R1");
+        ASSERT_EQ(links.size(), linksBefore + 1);
+        const QVariantList& renewal = links.back();
+        EXPECT_EQ(renewal[T::TranDescr].toString(), "LOAN RENEWAL: 6/30/05 maturity");
+        EXPECT_EQ(DateValue(renewal[T::TranDate]), QDate(2005, 6, 30));
+        EXPECT_DOUBLE_EQ(renewal[T::IntPymt].toDouble(), 1200);
+        EXPECT_DOUBLE_EQ(renewal[T::LtFeePymt].toDouble(), 500);
+        EXPECT_DOUBLE_EQ(renewal[T::PrinPymt].toDouble(), 0);
+        EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2005-03-31", 0, 0, 0, 75}}));
+        const QVariantList b = Billing();
+        EXPECT_EQ(DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
+        EXPECT_EQ(DateValue(b[B::NextDue]), QDate(2005, 7, 31));
+        EXPECT_EQ(DateValue(b[B::LastDue]), QDate(2005, 3, 31));
+        EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 0);
+        EXPECT_DOUBLE_EQ(b[B::PrinDue].toDouble(), 0);
+        EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 75);
+        EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 0);
+        EXPECT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
+        EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
+        EXPECT_EQ(W().RenewalInProgress, nullptr);
+        ExpectChainHolds("R1");
+    }
 };
 
 TEST(RenewalSteps, DescriptionNamesTheOldMaturity)
@@ -89,33 +133,12 @@ TEST_F(RenewalTest, WorkedExample)
         ModalScript none;
         EXPECT_TRUE(W().RenewLoan(Example()));
     }
-    EXPECT_EQ(Mode(), RecModeView);
-    const auto links = Links("R1");
-    ASSERT_EQ(links.size(), before + 1);
-    const QVariantList& renewal = links.back();
-    EXPECT_EQ(renewal[T::TranDescr].toString(), "LOAN RENEWAL: 6/30/05 maturity");
-    EXPECT_EQ(DateValue(renewal[T::TranDate]), QDate(2005, 6, 30));
-    EXPECT_DOUBLE_EQ(renewal[T::IntPymt].toDouble(), 1200);
-    EXPECT_DOUBLE_EQ(renewal[T::LtFeePymt].toDouble(), 500);
-    EXPECT_DOUBLE_EQ(renewal[T::PrinPymt].toDouble(), 0);
-
-    EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2005-03-31", 0, 0, 0, 75}}));
+    ExpectExampleRenewed(before);
     const QVariantList b = Billing();
-    EXPECT_EQ(DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
-    EXPECT_EQ(DateValue(b[B::NextDue]), QDate(2005, 7, 31));
-    EXPECT_EQ(DateValue(b[B::LastDue]), QDate(2005, 3, 31));
-    EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 0);
-    EXPECT_DOUBLE_EQ(b[B::PrinDue].toDouble(), 0);
-    EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 75);
-    EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 0);
     EXPECT_DOUBLE_EQ(b[B::SchdBal].toDouble(), 0); // "N/A"
     EXPECT_DOUBLE_EQ(b[B::BillAmt].toDouble(), 50);
     EXPECT_TRUE(b[B::IntOnly].toBool());
     EXPECT_FALSE(b[B::InclInt].toBool());
-    EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
-    EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
-    EXPECT_FALSE(W().RenewalBillingFields.has_value());
-    ExpectChainHolds("R1");
 }
 
 // Nothing paid: no bill is reached, yet the new maturity and terms are stored
@@ -173,7 +196,7 @@ TEST_F(RenewalTest, FailedBillingWriteLeavesNothing)
     EXPECT_EQ(Bills(), bills);
     EXPECT_EQ(Billing(), billing);
     EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
-    EXPECT_FALSE(W().RenewalBillingFields.has_value());
+    EXPECT_EQ(W().RenewalInProgress, nullptr);
 
     // Without the fault the same renewal goes through.
     RawSql(db_path_, "DROP TRIGGER refuse_renewal;");
@@ -183,6 +206,465 @@ TEST_F(RenewalTest, FailedBillingWriteLeavesNothing)
     }
     EXPECT_EQ(Links("R1").size(), links.size() + 1);
     EXPECT_EQ(DateValue(Billing()[B::MatyDate]), QDate(2010, 6, 30));
+}
+
+
+// ---- The renewal window, started from the Bills Due panel --------------------------------------
+
+const QString kOffer =
+    "NOTE:  If a rate change will be effective with this renewal you will need to enter a blank Transaction using the "
+    "renewal's effective date AFTER completing the Loan Renewal Form that will appear.\r\n\r\nDo you want to renew "
+    "this loan (extend the maturity date)?  [Existing Maturity Date = 06/30/2005]";
+
+frmRenewal& Window(QDialog& d)
+{
+    return static_cast<frmRenewal&>(d);
+}
+
+// The user's click on the matured loan's Bills Due panel.
+void ClickBillsDue(Corvane& w)
+{
+    w.vsIndexTab1->setCurrentIndex(accounts::TabInfo);
+    QCoreApplication::processEvents();
+    testing_support::Click(w.vseCBillDue);
+}
+
+// The window's billed sums: bills of 300.00 interest and 100.00 principal,
+// and the maturity's bill of 50,000.00 principal, which is renewed, not billed.
+//   billed interest 300.00 (label names the maturity 6/30/05), principal 100.00,
+//   other 0.00, late fees 0.00, escrow 0.00, total 400.00;
+//   Scheduled Prin Bal = 10,000.00 balance - 100.00 billed principal = 9,900.00.
+class RenewalWindowTest : public RenewalTest
+{
+protected:
+    std::vector<StoredBill> StoredBills() const override
+    {
+        return {{"2005-05-31", 300, 100}, {"2005-06-30", 0, 50000}};
+    }
+};
+
+TEST_F(RenewalWindowTest, SumsLeaveTheMaturityBillOutAndCancelChangesNothing)
+{
+    const QStringList before = FileRows();
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+            .Dialog("frmRenewal", [&](QDialog& d) {
+                frmRenewal& r = Window(d);
+                EXPECT_EQ(r.windowTitle(), "Loan Renewal Form");
+                EXPECT_EQ(r.lblAcctInfo(0)->text(), "R1");
+                EXPECT_EQ(r.lblAcctInfo(2)->text(), "06/30/2005");
+                EXPECT_EQ(forms::Tag(r.lblAcctInfo(3)), "Billed Int. Due thru 6/30/05: ");
+                const char* sums[] = {"300.00", "100.00", "0.00", "0.00", "0.00"};
+                for (int i = 0; i < 5; ++i)
+                    EXPECT_EQ(r.lblAcctInfo(3 + i)->text(), sums[i]) << "element " << 3 + i;
+                EXPECT_EQ(r.lblAcctInfo(11)->text(), "400.00");
+                EXPECT_EQ(r.txtBInfo(B::SchdBal)->text(), "9,900.00");
+                EXPECT_EQ(r.txtRenew(0)->text(), "06/30/2005");
+                EXPECT_EQ(r.txtRenew(1)->text(), "06/30/2005");
+                EXPECT_EQ(r.txtBInfo(B::NextDue)->text(), "06/30/2005");
+                EXPECT_EQ(r.lblAcctInfo(12)->text(), "0.00");
+                // A non-escrow account pays and bills no escrow.
+                EXPECT_FALSE(r.txtRenew(6)->isEnabled());
+                EXPECT_EQ(r.txtRenew(6)->text(), "0.00");
+                EXPECT_TRUE(r.cmdBilled2Paid->isEnabled());
+                testing_support::Focus(r.txtRenew(2));
+
+                // Entries typed, then Cancel.
+                TypeInto(r.txtRenew(0), "06/30/2010");
+                TypeInto(r.txtRenew(2), "300");
+                Press(Qt::Key_Tab);
+                EXPECT_EQ(r.txtRenew(2)->text(), "300.00");
+                EXPECT_EQ(r.lblAcctInfo(12)->text(), "300.00");
+                testing_support::Click(r.cmdRenew(2));
+                EXPECT_EQ(forms::Tag(&r), "CANCEL");
+            });
+        ClickBillsDue(W());
+    }
+    EXPECT_EQ(FileRows(), before);
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
+    EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
+}
+
+// Autopost against 300.00 billed interest: the interest first, the rest to principal.
+TEST_F(RenewalWindowTest, AutopostSplitsAgainstBilledInterest)
+{
+    struct Case {
+        const char* typed;
+        const char* interest;
+        const char* principal;
+        const char* total;
+    };
+    const Case cases[] = {{"1000", "300.00", "700.00", "1,000.00"}, {"200", "200.00", "0.00", "200.00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+            .Dialog("frmRenewal", [&](QDialog& d) {
+                frmRenewal& r = Window(d);
+                EXPECT_FALSE(r.cmdPost->isVisible());
+                testing_support::Focus(r.txtRenew(5));
+                ASSERT_TRUE(r.cmdPost->isVisible());
+                EXPECT_TRUE(r.cmdBT->isVisible());
+                TypeInto(r.txtRenew(5), "25");
+                testing_support::Click(r.cmdPost);
+                EXPECT_EQ(r.txtRenew(2)->text(), c.interest);
+                EXPECT_EQ(r.txtRenew(3)->text(), c.principal);
+                EXPECT_EQ(r.txtRenew(5)->text(), "0.00");
+                EXPECT_EQ(r.lblAcctInfo(12)->text(), c.total);
+                testing_support::Click(r.cmdRenew(2));
+            })
+            .Dialog("frmAutoPost", [&](QDialog& d) {
+                auto& a = static_cast<frmAutoPost&>(d);
+                EXPECT_FALSE(a.chkUseCurrAccr->isVisible());
+                TypeInto(a.txtTotPymt, c.typed);
+                testing_support::Click(a.cmdPost(0));
+            });
+        ClickBillsDue(W());
+    }
+}
+
+// The whole renewal from the panel: an unchanged maturity is refused, then
+// the worked example goes through and says so.
+TEST_F(RenewalTest, FromThePanelToRenewalComplete)
+{
+    const size_t before = Links("R1").size();
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+            .Dialog("frmRenewal", [&](QDialog& d) {
+                frmRenewal& r = Window(d);
+                // Billed: 1,250.00 interest, no principal (the maturity's 10,000.00 left out), 75.00 other, 500.00 fees.
+                EXPECT_EQ(r.lblAcctInfo(3)->text(), "1,250.00");
+                EXPECT_EQ(r.lblAcctInfo(4)->text(), "0.00");
+                EXPECT_EQ(r.lblAcctInfo(11)->text(), "1,825.00");
+                testing_support::Click(r.cmdRenew(0));
+                EXPECT_EQ(QApplication::focusWidget(), r.txtRenew(0));
+                EXPECT_EQ(forms::Tag(&r), "");
+
+                TypeInto(r.txtRenew(0), "6/30/10");
+                TypeInto(r.txtRenew(2), "1200");
+                TypeInto(r.txtRenew(5), "500");
+                TypeInto(r.txtBInfo(B::NextDue), "07/31/2005");
+                TypeInto(r.txtBInfo(B::LastDue), "");
+                Press(Qt::Key_Delete);
+                Press(Qt::Key_Tab);
+                EXPECT_EQ(r.txtBInfo(B::LastDue)->text(), "07/31/2005");
+                EXPECT_EQ(r.txtRenew(0)->text(), "06/30/2010");
+                EXPECT_EQ(r.lblAcctInfo(12)->text(), "1,700.00");
+                testing_support::Click(r.cmdRenew(0));
+            })
+            .MsgBox("Inconsistent dates...",
+                    Exact("The NEW Maturity Date should be later than the existing Maturity Date ... please make "
+                          "necessary correction."),
+                    forms::vbOK)
+            .MsgBox("Renewal complete!",
+                    Exact("Your Loan Renewal data has been saved...\r\n\r\nPlease review the current Billing Info "
+                          "data and make any changes or corrections, if necessary."),
+                    forms::vbOK);
+        ClickBillsDue(W());
+    }
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabTranDetail);
+    ExpectExampleRenewed(before);
+}
+
+// Transfer fills the paid fields from the billed sums; leaving the periodic
+// payment of an interest-only loan asks for 0.00; Bill Post then takes the
+// chosen bills (03/31 and 05/31, skipping 04/30), and the posting pays exactly
+// those: 04/30 stays owed (600.00 interest, 250.00 late fee).
+TEST_F(RenewalTest, BillPostChoosesTheBillsThePostingPays)
+{
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+            .Dialog("frmRenewal", [&](QDialog& d) {
+                frmRenewal& r = Window(d);
+                testing_support::Click(r.cmdBilled2Paid);
+                EXPECT_EQ(r.txtRenew(2)->text(), "1,250.00");
+                EXPECT_EQ(r.txtRenew(3)->text(), "0.00");
+                EXPECT_EQ(r.txtRenew(4)->text(), "75.00");
+                EXPECT_EQ(r.txtRenew(5)->text(), "500.00");
+                EXPECT_EQ(r.lblAcctInfo(12)->text(), "1,825.00");
+                EXPECT_EQ(QApplication::focusWidget(), r.txtBInfo(B::PerPymt));
+
+                testing_support::Focus(r.txtRenew(2));
+                EXPECT_EQ(r.txtBInfo(B::PerPymt)->text(), "0.00");
+                EXPECT_EQ(r.txtBInfo(B::BillAmt)->text(), "0.00");
+                ASSERT_TRUE(r.cmdBT->isVisible());
+                testing_support::Click(r.cmdBT);
+                EXPECT_EQ(forms::Tag(r.lblAcctInfo(12)), "|0;2");
+                EXPECT_EQ(r.txtRenew(2)->text(), "600.00");
+                EXPECT_EQ(r.txtRenew(4)->text(), "75.00");
+                EXPECT_EQ(r.txtRenew(5)->text(), "250.00");
+                EXPECT_EQ(r.lblAcctInfo(12)->text(), "925.00");
+
+                TypeInto(r.txtRenew(0), "06/30/2010");
+                TypeInto(r.txtBInfo(B::NextDue), "07/31/2005");
+                testing_support::Click(r.cmdRenew(0));
+            })
+            .MsgBox("Conflicting entries...",
+                    Exact("The 'Bill Interest ONLY' option is currently selected ... the 'Periodic pymt.' field must "
+                          "contain a 0.00 value."),
+                    forms::vbOK)
+            .Dialog("frmPayBills", [&](QDialog& d) {
+                auto& chooser = static_cast<frmPayBills&>(d);
+                EXPECT_EQ(chooser.windowTitle(), "Outstanding bills for acct. R1");
+                for (int row : {0, 2}) {
+                    QListWidget* list = chooser.lstBills2Pay;
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      list->visualItemRect(list->item(row)).center());
+                }
+                testing_support::Click(chooser.cmdBPay(0));
+            })
+            .MsgBox("Renewal complete!", Contains("Your Loan Renewal data has been saved..."), forms::vbOK);
+        ClickBillsDue(W());
+    }
+    EXPECT_EQ(Links("R1").back()[T::TranDescr].toString(), "LOAN RENEWAL: 6/30/05 maturity");
+    EXPECT_EQ(Bills(), (std::vector<StoredBill>{kBills[1]}));
+    const QVariantList b = Billing();
+    EXPECT_EQ(DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
+    EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 600);
+    EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 250);
+    EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 0);
+    EXPECT_EQ(DateValue(b[B::LastDue]), QDate(2005, 4, 30));
+    EXPECT_DOUBLE_EQ(b[B::PerPymt].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(b[B::BillAmt].toDouble(), 0);
+    ExpectChainHolds("R1");
+}
+
+// Next Due was cut back to the maturity (the 30th) while the loan is due on
+// the 15th: the window starts from the next regular due date, 07/15/2005 (the
+// re-alignment to the due day alone gives 06/15/2005, a date already due),
+// and the billing tab keeps what it showed.
+class RenewalEstimateTest : public RenewalTest
+{
+protected:
+    int DueDay() const override { return 15; }
+};
+
+TEST_F(RenewalEstimateTest, NextDueIsEstimatedFromTheDueDay)
+{
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+            .Dialog("frmRenewal", [&](QDialog& d) {
+                frmRenewal& r = Window(d);
+                EXPECT_EQ(r.txtBInfo(B::NextDue)->text(), "07/15/2005");
+                EXPECT_EQ(r.lblPayFreq->text(), "[ Monthly pymts. (15th) ]");
+                testing_support::Click(r.cmdRenew(2));
+            });
+        ClickBillsDue(W());
+    }
+    EXPECT_EQ(W().txtBInfo(B::MatyDate)->text(), "06/30/2005");
+    EXPECT_EQ(W().txtBInfo(B::NextDue)->text(), "06/30/2005");
+    EXPECT_EQ(W().txtBInfo(B::LastDue)->text(), "03/31/2005");
+    EXPECT_EQ(forms::Tag(W().vseBills[2]), "");
+}
+
+// A loan whose Next Due is still before its maturity is not offered a renewal.
+TEST_F(BillPayTest, BillsDuePanelIgnoresALoanNotMatured)
+{
+    OpenBook({{"2024-03-01", 50, 100}});
+    const size_t before = Links("P1").size();
+    {
+        ModalScript none;
+        ClickBillsDue(W());
+    }
+    EXPECT_EQ(Links("P1").size(), before);
+    EXPECT_TRUE(W().isEnabled());
+}
+
+// A window over a loan maturing 06/30/2005 whose Next and Oldest Due are 07/31/2005.
+transactions::RenewalLoadInfo MaturedLoan(const QString& acct = "R1")
+{
+    transactions::RenewalLoadInfo info;
+    info.acctNum = acct;
+    info.maturity = QDate(2005, 6, 30);
+    info.nextDue = "07/31/2005";
+    info.lastDue = "07/31/2005";
+    return info;
+}
+
+// Okay checks its entries in order; each refusal names the field and keeps
+// the window open with the focus there. Existing maturity 06/30/2005.
+TEST(RenewalWindowChecks, OkayChecksInOrder)
+{
+    const rt::ClockOverride clock(QDate(2026, 3, 16));
+    const QString laterMaturity = "The NEW Maturity Date should be later than the existing Maturity Date ... please "
+                                  "make necessary correction.";
+    const QString noMaturity = "The NEW Maturity Date field does not contain a valid date...\r\n\r\nDo you want to "
+                               "renew this loan without a future maturity date?";
+    const QString oldestQuestion = "The Oldest Payment Due field must contain a valid date.\r\n\r\nShould it be the "
+                                   "same as the Next Payment Due date (07/31/2005)?";
+    struct Answer {
+        const char* title;
+        QString text;
+        int answer;
+    };
+    struct Case {
+        const char* name;
+        const char* maturity;
+        const char* effective;
+        const char* next;
+        const char* oldest;
+        std::vector<Answer> asked;
+        int focus; // 0 new maturity, 1 effective, 12 Next Due, 13 Oldest Due, -1 accepted
+        const char* oldestAfter;
+    };
+    const Case cases[] = {
+        {"equal maturity", "06/30/2005", "06/30/2005", "07/31/2005", "07/31/2005",
+         {{"Inconsistent dates...", laterMaturity, forms::vbOK}}, 0, "07/31/2005"},
+        {"earlier maturity", "06/29/2005", "06/30/2005", "07/31/2005", "07/31/2005",
+         {{"Inconsistent dates...", laterMaturity, forms::vbOK}}, 0, "07/31/2005"},
+        {"no maturity, No", "", "06/30/2005", "07/31/2005", "07/31/2005",
+         {{"Please confirm...", noMaturity, forms::vbNo}}, 0, "07/31/2005"},
+        {"no maturity, Yes, no effective date", "", "", "07/31/2005", "07/31/2005",
+         {{"Please confirm...", noMaturity, forms::vbYes},
+          {"Illegal entry...", "The Effective Transaction Date field must contain a valid date.", forms::vbOK}},
+         1, "07/31/2005"},
+        {"effective after the new maturity", "06/30/2010", "07/01/2010", "07/31/2005", "07/31/2005",
+         {{"Inconsistent dates...",
+           "The Effective Transaction Date cannot be later than the new Maturity Date ... please make necessary "
+           "correction.",
+           forms::vbOK}},
+         1, "07/31/2005"},
+        {"no Next Due", "06/30/2010", "06/30/2005", "", "07/31/2005",
+         {{"Illegal entry...", "The Next Payment Due field must contain a valid date.", forms::vbOK}}, 12,
+         "07/31/2005"},
+        {"Next Due after the new maturity", "06/30/2010", "06/30/2005", "07/31/2010", "07/31/2005",
+         {{"Inconsistent dates...",
+           "The new Maturity Date is PRIOR to Next Payment Due date ... please make necessary correction.",
+           forms::vbOK}},
+         12, "07/31/2005"},
+        {"Oldest Due after Next Due", "06/30/2010", "06/30/2005", "07/31/2005", "08/31/2005",
+         {{"Inconsistent dates...",
+           "The Oldest Payment Due cannot be later than the Next Payment Due date ... please make necessary "
+           "correction.",
+           forms::vbOK}},
+         12, "08/31/2005"},
+        {"no Oldest Due, No", "06/30/2010", "06/30/2005", "07/31/2005", "",
+         {{"Illegal entry...", oldestQuestion, forms::vbNo}}, 13, ""},
+        {"no Oldest Due, Yes", "06/30/2010", "06/30/2005", "07/31/2005", "",
+         {{"Illegal entry...", oldestQuestion, forms::vbYes}}, -1, "07/31/2005"},
+        {"no maturity, Yes, all else sound", "", "06/30/2005", "07/31/2005", "07/31/2005",
+         {{"Please confirm...", noMaturity, forms::vbYes}}, -1, "07/31/2005"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        transactions::RenewalLoadInfo info = MaturedLoan();
+        info.perPymt = "600.00";
+        frmRenewal r(info);
+        r.show();
+        testing_support::Focus(r.txtRenew(2));
+        // The entries as the case has them (empty ones are not typed: their
+        // own leave checks would refuse them first).
+        r.txtRenew(0)->setText(c.maturity);
+        r.txtRenew(1)->setText(c.effective);
+        r.txtBInfo(B::NextDue)->setText(c.next);
+        r.txtBInfo(B::LastDue)->setText(c.oldest);
+        {
+            ModalScript script;
+            for (const Answer& a : c.asked)
+                script.MsgBox(a.title, Exact(a.text), a.answer);
+            testing_support::Click(r.cmdRenew(0));
+        }
+        QLineEdit* fields[] = {r.txtRenew(0), r.txtRenew(1), r.txtBInfo(B::NextDue), r.txtBInfo(B::LastDue)};
+        if (c.focus < 0) {
+            EXPECT_EQ(forms::Tag(&r), "OKAY");
+            EXPECT_FALSE(r.isVisible());
+        } else {
+            EXPECT_EQ(forms::Tag(&r), "");
+            EXPECT_TRUE(r.isVisible());
+            QLineEdit* expected = c.focus < 2 ? fields[c.focus] : fields[c.focus - 10];
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+        }
+        EXPECT_EQ(r.txtBInfo(B::LastDue)->text(), c.oldestAfter);
+        r.hide();
+    }
+}
+
+// The billing fields of an escrow account: the periodic payment and the
+// escrow make the billed amount (600.00 + 100.00 = 700.00); ticking "Bill
+// Interest ONLY" and leaving the box clears the payments and the scheduled
+// balance reads "N/A".
+TEST(RenewalWindowBilling, PaymentEscrowAndInterestOnly)
+{
+    const rt::ClockOverride clock(QDate(2026, 3, 16));
+    transactions::RenewalLoadInfo info = MaturedLoan("E1");
+    info.currBalText = "10,000.00";
+    info.escrowAccount = true;
+    info.perPymt = "500.00";
+    info.insEscro = "60.00";
+    info.taxEscro = "40.00";
+    info.othEscro = "0.00";
+    frmRenewal r(info);
+    r.show();
+    EXPECT_TRUE(r.txtRenew(6)->isEnabled());
+    EXPECT_EQ(r.txtBInfo(B::TotEscro)->text(), "100.00");
+    EXPECT_EQ(r.txtBInfo(B::BillAmt)->text(), "600.00");
+
+    {
+        ModalScript none;
+        TypeInto(r.txtBInfo(B::PerPymt), "600");
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(r.txtBInfo(B::PerPymt)->text(), "600.00");
+        EXPECT_EQ(r.txtBInfo(B::BillAmt)->text(), "700.00");
+        // Escrow paid counts in the total on an escrow account.
+        TypeInto(r.txtRenew(6), "25");
+        TypeInto(r.txtRenew(2), "100");
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(r.lblAcctInfo(12)->text(), "125.00");
+
+        testing_support::Focus(r.chkIntOnly);
+        Press(Qt::Key_Space);
+        ASSERT_TRUE(r.chkIntOnly->isChecked());
+        testing_support::Focus(r.chkInclInt);
+    }
+    for (int col : {B::PerPymt, B::InsEscro, B::TaxEscro, B::OthEscro, B::TotEscro, B::BillAmt})
+        EXPECT_EQ(r.txtBInfo(col)->text(), "0.00") << "column " << col;
+    EXPECT_EQ(r.txtBInfo(B::SchdBal)->text(), "N/A");
+    EXPECT_EQ(r.Entries().billing.schdBal, "N/A");
+    r.hide();
+}
+
+// The date pickers start at the field's date and write the chosen one: the
+// renewal dates as "m/d/yyyy", the due dates as "mm/dd/yyyy"; the field then
+// has the focus. Cancel leaves the date as it was.
+TEST(RenewalWindowBilling, DatePickersFillTheirFields)
+{
+    const rt::ClockOverride clock(QDate(2026, 3, 16));
+    frmRenewal r(MaturedLoan());
+    r.show();
+    struct Case {
+        int button;
+        QLineEdit* field;
+        QDate start;
+        QDate chosen; // invalid: the picker is cancelled
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, r.txtRenew(0), QDate(2005, 6, 30), QDate(2010, 6, 30), "6/30/2010"},
+        {2, r.txtBInfo(B::NextDue), QDate(2005, 7, 31), QDate(2005, 8, 31), "08/31/2005"},
+        {3, r.txtBInfo(B::LastDue), QDate(2005, 7, 31), QDate(), "07/31/2005"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ModalScript script;
+        script.Dialog("frmCalendar", [&](QDialog& d) {
+            auto& cal = static_cast<frmCalendar&>(d);
+            EXPECT_EQ(cal.CalDate, c.start);
+            if (c.chosen.isValid())
+                cal.CalDate = c.chosen;
+            cal.cmdCalAction_Click(c.chosen.isValid() ? 0 : 1);
+        });
+        r.cmdCalndr_Click(c.button);
+        EXPECT_EQ(c.field->text(), c.text);
+        EXPECT_EQ(r.focusWidget(), c.field); // the focus the window has once it is active again
+    }
+    r.hide();
 }
 
 } // namespace

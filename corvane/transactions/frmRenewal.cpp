@@ -1,0 +1,929 @@
+#include "corvane/transactions/frmRenewal.h"
+
+#include "controls/button/styledButton.h"
+#include "corvane/app/AppState.h"
+#include "corvane/app/Trace.h"
+#include "corvane/billing/BillingText.h"
+#include "corvane/dialogs/DialogLook.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/dialogs/HelpMenu.h"
+#include "corvane/dialogs/frmCalendar.h"
+#include "corvane/transactions/frmAutoPost.h"
+#include "corvane/transactions/frmPayBills.h"
+
+#include "platform/forms/Events.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace transactions;
+using billing::AmountOf;
+using billing::DateOf;
+using billing::Standard;
+namespace B = CrvnBas::col::BILLING;
+
+namespace {
+
+const QString kCrlf2 = u"\r\n\r\n"_s;
+const QString kInconsistent = u"Inconsistent dates..."_s;
+const QString kIllegal = u"Illegal entry..."_s;
+const QString kConflicting = u"Conflicting entries..."_s;
+constexpr int kHelpContext = 256;
+constexpr int kRenewFlag = 7; // OpenFlags element: the renewal window is open
+
+// Paid fields of txtRenew and the billed element each takes on Transfer.
+constexpr int kPaidInterest = 2, kPaidPrincipal = 3, kPaidOther = 4, kPaidLateFee = 5, kPaidEscrow = 6;
+constexpr int kEscrowFields[] = {B::InsEscro, B::TaxEscro, B::OthEscro};
+
+const char* const kAcctCaptions[12] = {
+    "Acct. No.: ",
+    "Acct. Name: ",
+    "Existing Maturity Date: ",
+    "Billed Int. Due thru m/d/yy: ",
+    "Billed Principal Pymts. Due: ",
+    "Billed Other Amounts Due: ",
+    "Total Late Fees Due: ",
+    "Billed Escrow Amounts Due: ",
+    "Accr Int Due thru ",
+    "Current Principal Balance: ",
+    "Total Other Amounts Due: ",
+    "TOTAL Billed Amounts Due: ",
+};
+const char* const kRenewCaptions[7] = {
+    "New Maturity Date: ",
+    "Effective Trans. Date: ",
+    "Interest Paid with Renewal: ",
+    "Principal Paid with renewal: ",
+    "Other Amt Paid with renewal: ",
+    "Late Fees Paid with renewal: ",
+    "Escrow Amt Pd with renewal: ",
+};
+
+QString Fixed(double amount)
+{
+    return rt::Format(amount, u"Fixed");
+}
+
+bool Numeric(const QString& text)
+{
+    return rt::ParseCurrency(text.trimmed()).has_value();
+}
+
+// Focus moves after messages may meet a hidden or disabled control; they are
+// done with failures ignored.
+void FocusQuietly(QWidget* w)
+{
+    if (w != nullptr && w->isEnabled() && w->isVisible())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+frmRenewal::frmRenewal(const RenewalLoadInfo& info, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      info_(info)
+{
+    setObjectName(u"frmRenewal"_s);
+    setWindowTitle(u"Loan Renewal Form"_s);
+    setFont(DialogLook::FormFont(u"MS Sans Serif"_s, 8.25));
+    BuildControls();
+    BindEvents();
+    Form_Load();
+}
+
+frmRenewal::~frmRenewal()
+{
+    CrvnBas::App.OpenFlags[kRenewFlag] = false;
+}
+
+// ---- Building ----------------------------------------------------------------------------
+
+void frmRenewal::BuildControls()
+{
+    const auto caption = [this](const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    const auto amountField = [this](const QString& name, QWidget* parent) {
+        auto* e = new QLineEdit(u"0.00"_s, parent);
+        e->setObjectName(name);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaxLength(14);
+        e->setFixedWidth(forms::TwipsToPixels(1400));
+        return e;
+    };
+    const auto pickerButton = [](QWidget* parent, int i) {
+        auto* b = new styledButton(parent);
+        b->setObjectName(u"cmdCalndr_%1"_s.arg(i));
+        b->setButtonType(3);
+        b->setColorScheme(styledButton::SystemColors);
+        b->setCaption(u"..."_s);
+        b->setFixedSize(forms::TwipsToPixels(330), forms::TwipsToPixels(300));
+        forms::MarkPanel(b, true);
+        forms::SetTag(b, u" Click to display a pop-up Calendar "_s);
+        return b;
+    };
+
+    // ---- What is billed and due (left) ------------------------------------------------------
+    auto* billed = new QGridLayout;
+    billed->setVerticalSpacing(3);
+    for (int i = 0; i <= 12; ++i) {
+        auto* value = new QLabel(this);
+        value->setObjectName(u"lblAcctInfo_%1"_s.arg(i));
+        lblAcctInfo.Set(i, value);
+        if (i >= 2) {
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            value->setFrameShape(QFrame::Panel);
+            value->setFrameShadow(QFrame::Sunken);
+            value->setMinimumWidth(forms::TwipsToPixels(1400));
+        }
+        if (i < 12)
+            forms::SetTag(value, QString::fromLatin1(kAcctCaptions[i]));
+    }
+    for (int i = 0; i < 12; ++i)
+        captions_.push_back(caption(QString::fromLatin1(kAcctCaptions[i])));
+    QFont bold = font();
+    bold.setBold(true);
+    lblAcctInfo(0)->setFont(bold);
+    lblAcctInfo(1)->setFont(bold);
+    lblAcctInfo(11)->setFont(bold);
+    lblAcctInfo(12)->setFont(bold);
+    captions_[11]->setFont(bold);
+    for (int i = 2; i <= 11; ++i) {
+        billed->addWidget(captions_[size_t(i)], i - 2, 0);
+        billed->addWidget(lblAcctInfo(i), i - 2, 1);
+    }
+
+    // ---- Paid with the renewal (right) ----------------------------------------------------------
+    auto* paid = new QGridLayout;
+    paid->setVerticalSpacing(3);
+    for (int i = 0; i <= 6; ++i) {
+        auto* e = amountField(u"txtRenew_%1"_s.arg(i), this);
+        if (i < 2) {
+            e->setText(QString());
+            e->setAlignment(Qt::AlignLeft);
+            e->setMaxLength(10);
+        }
+        txtRenew.Set(i, e);
+        paid->addWidget(caption(QString::fromLatin1(kRenewCaptions[i])), i, 0);
+        paid->addWidget(e, i, 1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        styledButton* b = pickerButton(this, i);
+        cmdCalndr.Set(i, b);
+        paid->addWidget(b, i, 2);
+    }
+    lblTotPdRenewal = caption(u"TOTAL Paid with renewal: "_s);
+    lblTotPdRenewal->setObjectName(u"lblTotPdRenewal"_s);
+    lblTotPdRenewal->setFont(bold);
+    paid->addWidget(lblTotPdRenewal, 7, 0);
+    paid->addWidget(lblAcctInfo(12), 7, 1);
+
+    cmdPost = DialogLook::NewButton(this, "cmdPost", u"&Autopost"_s);
+    cmdPost->setFixedSize(forms::TwipsToPixels(1215), forms::TwipsToPixels(375));
+    forms::SetTag(cmdPost, u" Click to automatically split a total payment to interest & principal paid "_s);
+    cmdBT = DialogLook::NewButton(this, "cmdBT", u"&Bill Post"_s);
+    cmdBT->setFixedSize(forms::TwipsToPixels(1215), forms::TwipsToPixels(375));
+    forms::SetTag(cmdBT, u" Click to select outstanding bill(s) to be paid with this loan renewal "_s);
+    // Shown only while a paid amount has the focus; the window keeps their room.
+    for (styledButton* b : {cmdPost, cmdBT}) {
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
+    }
+    auto* posts = new QHBoxLayout;
+    posts->addStretch(1);
+    posts->addWidget(cmdPost);
+    posts->addWidget(cmdBT);
+    paid->addLayout(posts, 8, 0, 1, 3);
+    paid->setRowStretch(9, 1);
+
+    cmdBilled2Paid = new styledButton(this);
+    cmdBilled2Paid->setObjectName(u"cmdBilled2Paid"_s);
+    cmdBilled2Paid->setButtonType(3);
+    cmdBilled2Paid->setColorScheme(styledButton::SystemColors);
+    // Non-breaking blanks: the caption stays on one line.
+    cmdBilled2Paid->setCaption(u"\u00B7\u00B7\u00B7> &Transfer to Amounts Paid  \u00B7\u00B7\u00B7>"_s.replace(
+        QLatin1Char(' '), QChar(0x00A0)));
+    // Wide enough for its caption on one line.
+    const QFontMetrics metrics(cmdBilled2Paid->font());
+    cmdBilled2Paid->setFixedSize(
+        metrics.horizontalAdvance(u"\u00B7\u00B7\u00B7> Transfer to Amounts Paid  \u00B7\u00B7\u00B7>"_s) * 5 / 4 + 24,
+        forms::TwipsToPixels(375));
+    forms::MarkPanel(cmdBilled2Paid, true);
+    forms::SetTag(cmdBilled2Paid, u" Click to transfer Billed amounts to the 'Paid' fields "_s);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(captions_[0]);
+    header->addWidget(lblAcctInfo(0));
+    header->addSpacing(24);
+    header->addWidget(captions_[1]);
+    header->addWidget(lblAcctInfo(1), 1);
+
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(billed);
+    middle->addSpacing(8);
+    auto* transfer = new QVBoxLayout;
+    transfer->addStretch(1);
+    transfer->addWidget(cmdBilled2Paid);
+    transfer->addStretch(1);
+    middle->addLayout(transfer);
+    middle->addSpacing(8);
+    middle->addLayout(paid);
+
+    // ---- Billing after the renewal ---------------------------------------------------------------
+    vseBillInfo = new QGroupBox(u" Existing Billing Info data/options ... edit as necessary "_s, this);
+    vseBillInfo->setObjectName(u"vseBillInfo"_s);
+    auto* bill = new QGridLayout(vseBillInfo);
+    bill->setVerticalSpacing(3);
+    lblPayFreq = new QLabel(vseBillInfo);
+    lblPayFreq->setObjectName(u"lblPayFreq"_s);
+    bill->addWidget(lblPayFreq, 0, 0, 1, 6, Qt::AlignHCenter);
+    struct Place { int col; const char* label; int row; int column; };
+    const Place places[] = {
+        {B::NextDue, "Next Pymt. Due: ", 1, 0},          {B::LastDue, "Oldest Pymt. Due: ", 2, 0},
+        {B::SchdBal, "Scheduled Prin Bal: ", 3, 0},      {B::BillAmt, "Total amount of billed payment: ", 4, 0},
+        {B::PerPymt, "Periodic pymt:", 1, 3},            {B::InsEscro, "Insur. escrow:", 2, 3},
+        {B::TaxEscro, "Tax escrow:", 3, 3},              {B::OthEscro, "Other escrow:", 4, 3},
+        {B::TotEscro, "Escrow pmt:", 5, 3},
+    };
+    for (const Place& p : places) {
+        QLineEdit* e = amountField(u"txtBInfo_%1"_s.arg(p.col), vseBillInfo);
+        txtBInfo.Set(p.col, e);
+        auto* l = new QLabel(QString::fromLatin1(p.label), vseBillInfo);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        bill->addWidget(l, p.row, p.column);
+        bill->addWidget(e, p.row, p.column + 1);
+    }
+    for (int col : {B::NextDue, B::LastDue}) {
+        txtBInfo(col)->setText(QString());
+        txtBInfo(col)->setAlignment(Qt::AlignLeft);
+        txtBInfo(col)->setMaxLength(10);
+    }
+    for (int col : {B::BillAmt, B::TotEscro}) {
+        txtBInfo(col)->setReadOnly(true);
+        txtBInfo(col)->setFocusPolicy(Qt::NoFocus);
+        txtBInfo(col)->setStyleSheet(u"background: palette(button);"_s);
+    }
+    for (int i = 2; i <= 3; ++i) {
+        styledButton* b = pickerButton(vseBillInfo, i);
+        cmdCalndr.Set(i, b);
+        bill->addWidget(b, i - 1, 2);
+    }
+    chkIntOnly = new QCheckBox(u"Bill Interest ONLY"_s, vseBillInfo);
+    chkIntOnly->setObjectName(u"chkIntOnly"_s);
+    chkInclInt = new QCheckBox(u"Billed Amt includes interest"_s, vseBillInfo);
+    chkInclInt->setObjectName(u"chkInclInt"_s);
+    chkChgLtFees = new QCheckBox(u"Charge Late Fees for delinquent payments"_s, vseBillInfo);
+    chkChgLtFees->setObjectName(u"chkChgLtFees"_s);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(chkIntOnly);
+    boxes->addSpacing(12);
+    boxes->addWidget(chkInclInt);
+    boxes->addSpacing(12);
+    boxes->addWidget(chkChgLtFees);
+    boxes->addStretch(1);
+    bill->addLayout(boxes, 6, 0, 1, 6);
+    bill->setColumnStretch(2, 1);
+
+    // ---- Okay, Help, Cancel ----------------------------------------------------------------------
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const QString captionsOf[] = {u"&Okay"_s, u"&Help"_s, u"&Cancel"_s};
+    const QString tags[] = {u" Accept entries and process this renewal "_s, u" Display Help topic for this form "_s,
+                            u" Discard entries and return to previous screen "_s};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray name = "cmdRenew_" + QByteArray::number(i);
+        styledButton* b = DialogLook::NewButton(this, name.constData(), captionsOf[i]);
+        b->setFixedSize(forms::TwipsToPixels(1215), forms::TwipsToPixels(375));
+        forms::SetTag(b, tags[i]);
+        cmdRenew.Set(i, b);
+        buttons->addWidget(b);
+        buttons->addSpacing(12);
+    }
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addLayout(middle);
+    layout->addWidget(vseBillInfo);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Tab order: the renewal fields, the billing fields, the boxes, the buttons.
+    QWidget* order[] = {txtRenew(0), txtRenew(1), txtRenew(2), txtRenew(3), txtRenew(4), txtRenew(5), txtRenew(6),
+                        txtBInfo(B::PerPymt), txtBInfo(B::InsEscro), txtBInfo(B::TaxEscro), txtBInfo(B::OthEscro),
+                        txtBInfo(B::NextDue), txtBInfo(B::LastDue), txtBInfo(B::SchdBal), chkIntOnly, chkInclInt,
+                        chkChgLtFees, cmdRenew(0), cmdRenew(1), cmdRenew(2)};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void frmRenewal::BindEvents()
+{
+    editing_ = new forms::FieldEditing(this);
+    for (int i = 0; i <= 6; ++i)
+        editing_->Attach(txtRenew(i), i < 2 ? forms::FieldKind::Date : forms::FieldKind::SignedNumber);
+    for (int col : {B::NextDue, B::LastDue})
+        editing_->Attach(txtBInfo(col), forms::FieldKind::Date);
+    for (int col : {B::SchdBal, B::PerPymt, B::InsEscro, B::TaxEscro, B::OthEscro})
+        editing_->Attach(txtBInfo(col), forms::FieldKind::SignedNumber);
+    for (QCheckBox* box : {chkIntOnly, chkInclInt, chkChgLtFees})
+        editing_->Attach(box, forms::FieldKind::Control);
+
+    forms::OnGotFocus(txtRenew, this, &frmRenewal::txtRenew_GotFocus);
+    forms::OnLostFocus(txtRenew, this, &frmRenewal::txtRenew_LostFocus);
+    forms::OnGotFocus(txtBInfo, this, &frmRenewal::txtBInfo_GotFocus);
+    forms::OnLostFocus(txtBInfo, this, &frmRenewal::txtBInfo_LostFocus);
+    for (QCheckBox* box : {chkIntOnly, chkInclInt})
+        forms::Events(box)->OnGotFocus([this, box] { chk_GotFocus(box); });
+    forms::OnGotFocus(chkChgLtFees, this, &frmRenewal::chkChgLtFees_GotFocus);
+    forms::OnLostFocus(chkIntOnly, this, &frmRenewal::chkIntOnly_LostFocus);
+    for (QCheckBox* box : {chkInclInt, chkChgLtFees})
+        forms::Events(box)->OnLostFocus([this] { SkipCheck = false; });
+
+    forms::OnClick(cmdRenew, this, &frmRenewal::cmdRenew_Click);
+    forms::OnClick(cmdCalndr, this, &frmRenewal::cmdCalndr_Click);
+    forms::OnGotFocus(cmdCalndr, this, &frmRenewal::cmdCalndr_GotFocus);
+    forms::OnClick(cmdBilled2Paid, this, &frmRenewal::cmdBilled2Paid_Click);
+    forms::OnClick(cmdBT, this, &frmRenewal::cmdBT_Click);
+    forms::OnClick(cmdPost, this, &frmRenewal::cmdPost_Click);
+}
+
+// ---- Loading ----------------------------------------------------------------------------------
+
+void frmRenewal::Form_Load()
+{
+    CrvnBas::TraceGuard trace(*this, "!Sub Form_Load");
+    Loading = true;
+    CrvnBas::App.OpenFlags[kRenewFlag] = true;
+    forms::SetTag(this, QString());
+    GetLoadInfo();
+    SetToolTips();
+    // Escrow is paid and billed only on an escrow account.
+    const bool escrow = info_.escrowAccount;
+    txtRenew(kPaidEscrow)->setEnabled(escrow);
+    if (!escrow)
+        txtRenew(kPaidEscrow)->setText(u"0.00"_s);
+    for (int col : kEscrowFields) {
+        txtBInfo(col)->setEnabled(escrow);
+        if (!escrow)
+            txtBInfo(col)->setText(u"0.00"_s);
+    }
+    UpdtTotPaid();
+    RecomputeEscrow();
+    ShowPostButtons(false);
+    for (auto [i, b] : cmdRenew)
+        b->Refresh();
+    for (styledButton* b : {cmdBilled2Paid, cmdBT, cmdPost})
+        b->Refresh();
+    Loading = false;
+}
+
+void frmRenewal::GetLoadInfo()
+{
+    lblAcctInfo(0)->setText(info_.acctNum.trimmed());
+    lblAcctInfo(1)->setText(info_.acctName);
+    lblAcctInfo(2)->setText(billing::DateText(info_.maturity));
+
+    // The bill due at maturity carries the whole balance: its principal is
+    // renewed, not billed, and its interest names the maturity date.
+    long long sums[5] = {}; // interest, principal, other, late fee, escrow, in cents
+    const auto cents = [](double v) { return std::llround(v * 100); };
+    QString interestCaption = QString::fromLatin1(kAcctCaptions[3]);
+    for (const OutstandingBill& b : info_.bills) {
+        sums[0] += cents(b.due[PartInterest]);
+        sums[2] += cents(b.due[PartOther]);
+        sums[3] += cents(b.due[PartLateFee]);
+        sums[4] += cents(b.due[PartEscrow]);
+        if (info_.maturity.isValid() && b.billDate == info_.maturity)
+            interestCaption = u"Billed Int. Due thru "_s + rt::Format(info_.maturity, u"m/d/yy") + u": "_s;
+        else
+            sums[1] += cents(b.due[PartPrincipal]);
+    }
+    forms::SetTag(lblAcctInfo(3), interestCaption);
+    long long total = 0;
+    for (int k = 0; k < 5; ++k) {
+        lblAcctInfo(3 + k)->setText(Standard(double(sums[k]) / 100));
+        total += sums[k];
+    }
+    lblAcctInfo(11)->setText(Standard(double(total) / 100));
+    cmdBilled2Paid->setEnabled(total > 0);
+
+    forms::SetTag(lblAcctInfo(8), u"Accr Int Due thru "_s + rt::Format(info_.lastUpdt, u"m/d/yy") + u": "_s);
+    lblAcctInfo(8)->setText(info_.accruedText);
+    lblAcctInfo(9)->setText(info_.currBalText);
+    lblAcctInfo(10)->setText(info_.otherDueText);
+    for (int i = 0; i < 12; ++i)
+        captions_[size_t(i)]->setText(forms::Tag(lblAcctInfo(i)));
+
+    const QString maturity = billing::DateText(info_.maturity);
+    txtRenew(0)->setText(maturity);
+    txtRenew(1)->setText(maturity);
+
+    lblPayFreq->setText(u"[ "_s + info_.freqText + u" pymts. ("_s + info_.dueDayText + u") ]"_s);
+    txtBInfo(B::PerPymt)->setText(info_.perPymt);
+    txtBInfo(B::InsEscro)->setText(info_.insEscro);
+    txtBInfo(B::TaxEscro)->setText(info_.taxEscro);
+    txtBInfo(B::OthEscro)->setText(info_.othEscro);
+    txtBInfo(B::TotEscro)->setText(info_.totEscro);
+    txtBInfo(B::BillAmt)->setText(info_.billAmt);
+    if (!DateOf(txtBInfo(B::NextDue)->text()).isValid())
+        txtBInfo(B::NextDue)->setText(info_.nextDue);
+    txtBInfo(B::LastDue)->setText(info_.lastDue);
+    chkIntOnly->setChecked(info_.intOnly);
+    chkInclInt->setChecked(info_.inclInt);
+    chkChgLtFees->setChecked(info_.chgLtFees);
+    chkChgLtFees->setEnabled(info_.lateFeesOn);
+
+    txtBInfo(B::SchdBal)->setText(Standard(AmountOf(info_.currBalText) - double(sums[1]) / 100));
+}
+
+void frmRenewal::SetToolTips()
+{
+    toolTips_.SetOn(info_.toolTips);
+    for (QWidget* w : {static_cast<QWidget*>(cmdBilled2Paid), static_cast<QWidget*>(cmdPost),
+                       static_cast<QWidget*>(cmdBT)})
+        toolTips_.Add(w, [](const QWidget* c) { return forms::Tag(c); });
+    for (auto [i, b] : cmdCalndr)
+        toolTips_.Add(b, [](const QWidget* c) { return forms::Tag(c); });
+    for (auto [i, b] : cmdRenew)
+        toolTips_.Add(b, [](const QWidget* c) { return forms::Tag(c); });
+}
+
+void frmRenewal::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (shown_)
+        return;
+    shown_ = true;
+    DialogLook::CentreOnOwner(this);
+    FocusQuietly(txtRenew(0));
+}
+
+void frmRenewal::keyPressEvent(QKeyEvent* e)
+{
+    // No close box: Okay and Cancel are the only ways out, so Esc closes nothing.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// ---- Totals ------------------------------------------------------------------------------------
+
+double frmRenewal::BilledTotal() const
+{
+    return AmountOf(lblAcctInfo(11)->text());
+}
+
+void frmRenewal::UpdtTotPaid()
+{
+    double total = 0;
+    for (int i = kPaidInterest; i <= kPaidLateFee; ++i)
+        total += AmountOf(txtRenew(i));
+    if (info_.escrowAccount)
+        total += AmountOf(txtRenew(kPaidEscrow));
+    lblAcctInfo(12)->setText(Standard(rt::RoundCents(total)));
+}
+
+void frmRenewal::RecomputeEscrow()
+{
+    double escrow = 0;
+    for (int col : kEscrowFields)
+        escrow += AmountOf(txtBInfo(col));
+    escrow = rt::RoundCents(escrow);
+    txtBInfo(B::TotEscro)->setText(Standard(escrow));
+    txtBInfo(B::BillAmt)->setText(Standard(rt::RoundCents(escrow + AmountOf(txtBInfo(B::PerPymt)))));
+}
+
+void frmRenewal::ZeroPayments(bool escrowToo)
+{
+    txtBInfo(B::PerPymt)->setText(u"0.00"_s);
+    if (escrowToo)
+        for (int col : {B::InsEscro, B::TaxEscro, B::OthEscro, B::TotEscro})
+            txtBInfo(col)->setText(u"0.00"_s);
+    txtBInfo(B::BillAmt)->setText(u"0.00"_s);
+}
+
+bool frmRenewal::IsPaidField(const QWidget* w) const
+{
+    for (int i = kPaidInterest; i <= kPaidEscrow; ++i)
+        if (w == txtRenew(i))
+            return true;
+    return false;
+}
+
+void frmRenewal::ShowPostButtons(bool shown)
+{
+    cmdPost->setVisible(shown);
+    cmdBT->setVisible(shown && BilledTotal() > 0);
+}
+
+// ---- Buttons -----------------------------------------------------------------------------------
+
+void frmRenewal::cmdBilled2Paid_Click()
+{
+    const std::pair<int, int> moves[] = {{3, kPaidInterest}, {4, kPaidPrincipal}, {5, kPaidOther}, {6, kPaidLateFee}};
+    for (const auto& [from, to] : moves)
+        txtRenew(to)->setText(lblAcctInfo(from)->text());
+    if (info_.escrowAccount)
+        txtRenew(kPaidEscrow)->setText(lblAcctInfo(7)->text());
+    UpdtTotPaid();
+    FocusQuietly(txtBInfo(B::PerPymt));
+}
+
+void frmRenewal::cmdBT_Click()
+{
+    CrvnBas::TraceGuard trace(*this, "!Sub cmdBT_Click");
+    forms::SetTag(lblAcctInfo(12), QString());
+    frmPayBills chooser(info_.bills, info_.today.isValid() ? info_.today : rt::Today(), this);
+    chooser.setWindowTitle(u"Outstanding bills for acct. "_s + info_.acctNum.trimmed());
+    forms::ShowModal(chooser);
+    if (forms::Tag(&chooser) == u"CANCEL"_s) {
+        forms::SetTag(lblAcctInfo(12), QString());
+        FocusQuietly(txtRenew(kPaidInterest));
+        return;
+    }
+    forms::SetTag(lblAcctInfo(12), ChosenBillsText(chooser.SelectedPositions()));
+    const ChosenSums sums = SumChosenLines(chooser.SelectedLines());
+    txtRenew(kPaidInterest)->setText(Standard(sums.parts[PartInterest]));
+    txtRenew(kPaidPrincipal)->setText(Standard(sums.parts[PartPrincipal]));
+    txtRenew(kPaidLateFee)->setText(Standard(sums.parts[PartLateFee]));
+    txtRenew(kPaidOther)->setText(Standard(sums.parts[PartOther]));
+    if (info_.escrowAccount)
+        txtRenew(kPaidEscrow)->setText(Standard(sums.parts[PartEscrow]));
+    lblAcctInfo(12)->setText(Standard(sums.total));
+    FocusQuietly(txtBInfo(B::PerPymt));
+}
+
+void frmRenewal::cmdPost_Click()
+{
+    CrvnBas::TraceGuard trace(*this, "!Sub cmdPost_Click");
+    frmAutoPost dialog(0, this);
+    // The renewal splits against the billed interest, not the accrual.
+    dialog.chkUseCurrAccr->setChecked(false);
+    dialog.chkUseCurrAccr->hide();
+    forms::ShowModal(dialog);
+    if (forms::Tag(&dialog) == u"CANCEL"_s) {
+        FocusQuietly(txtRenew(kPaidInterest));
+        return;
+    }
+    const double amount = rt::RoundCents(AmountOf(forms::Tag(&dialog)));
+    lblAcctInfo(12)->setText(Standard(amount));
+    const PaymentSplit split = SplitTotalPayment(amount, AmountOf(lblAcctInfo(3)->text()), 0, nullptr);
+    txtRenew(kPaidInterest)->setText(Standard(split.interest));
+    txtRenew(kPaidPrincipal)->setText(Standard(split.principal));
+    for (int i : {kPaidOther, kPaidLateFee, kPaidEscrow})
+        txtRenew(i)->setText(u"0.00"_s);
+    FocusQuietly(txtBInfo(B::PerPymt));
+}
+
+void frmRenewal::cmdCalndr_GotFocus(int)
+{
+    ShowPostButtons(false);
+}
+
+void frmRenewal::cmdCalndr_Click(int Index)
+{
+    QLineEdit* fields[] = {txtRenew(0), txtRenew(1), txtBInfo(B::NextDue), txtBInfo(B::LastDue)};
+    if (Index < 0 || Index > 3)
+        return;
+    QLineEdit* field = fields[Index];
+    long top = 0;
+    long left = 0;
+    frmCalendar::PlaceBelow(cmdCalndr(Index), top, left);
+    QDate date = DateOf(field->text());
+    if (!date.isValid())
+        date = rt::Today();
+    if (frmCalendar::GetDate(date, top, left) && date.isValid())
+        field->setText(rt::Format(date, Index < 2 ? u"m/d/yyyy" : u"mm/dd/yyyy"));
+    FocusQuietly(field);
+}
+
+void frmRenewal::Refuse(const QString& text, const QString& title, QLineEdit* focus)
+{
+    forms::MsgBox(text, forms::vbExclamation, title);
+    FocusQuietly(focus);
+}
+
+bool frmRenewal::Confirm(const QString& text, const QString& title, QLineEdit* focusOnNo)
+{
+    if (forms::MsgBox(text, forms::vbYesNo | forms::vbQuestion, title) == forms::vbYes)
+        return true;
+    FocusQuietly(focusOnNo);
+    return false;
+}
+
+void frmRenewal::cmdRenew_Click(int Index)
+{
+    if (Index == 1) {
+        HelpMenu::ShowHelpContext(kHelpContext);
+        return;
+    }
+    if (Index == 2) {
+        forms::SetTag(this, u"CANCEL"_s);
+        CrvnBas::App.OpenFlags[kRenewFlag] = false;
+        done(QDialog::Rejected);
+        return;
+    }
+    CrvnBas::TraceGuard trace(*this, "!Sub cmdRenew_Click");
+    QLineEdit* newMaturity = txtRenew(0);
+    QLineEdit* effective = txtRenew(1);
+    QLineEdit* next = txtBInfo(B::NextDue);
+    QLineEdit* oldest = txtBInfo(B::LastDue);
+
+    // 1. The new maturity: later than the old one, or none after a confirmation.
+    QDate maturity = DateOf(newMaturity->text());
+    if (maturity.isValid()) {
+        if (maturity <= info_.maturity) {
+            Refuse(u"The NEW Maturity Date should be later than the existing Maturity Date ... please make necessary "
+                   u"correction."_s,
+                   kInconsistent, newMaturity);
+            return;
+        }
+    } else {
+        if (!Confirm(u"The NEW Maturity Date field does not contain a valid date..."_s + kCrlf2 +
+                         u"Do you want to renew this loan without a future maturity date?"_s,
+                     u"Please confirm..."_s, newMaturity))
+            return;
+        newMaturity->setText(QString());
+    }
+    // 2. The effective date.
+    const QDate eff = DateOf(effective->text());
+    if (!eff.isValid()) {
+        Refuse(u"The Effective Transaction Date field must contain a valid date."_s, kIllegal, effective);
+        return;
+    }
+    if (maturity.isValid() && eff > maturity) {
+        Refuse(u"The Effective Transaction Date cannot be later than the new Maturity Date ... please make necessary "
+               u"correction."_s,
+               kInconsistent, effective);
+        return;
+    }
+    // 3. Next Due.
+    const QDate nextDue = DateOf(next->text());
+    if (!nextDue.isValid()) {
+        Refuse(u"The Next Payment Due field must contain a valid date."_s, kIllegal, next);
+        return;
+    }
+    if (maturity.isValid() && nextDue > maturity) {
+        Refuse(u"The new Maturity Date is PRIOR to Next Payment Due date ... please make necessary correction."_s,
+               kInconsistent, next);
+        return;
+    }
+    // 4. Oldest Due.
+    const QDate oldestDue = DateOf(oldest->text());
+    if (oldestDue.isValid()) {
+        if (oldestDue > nextDue) {
+            Refuse(u"The Oldest Payment Due cannot be later than the Next Payment Due date ... please make necessary "
+                   u"correction."_s,
+                   kInconsistent, next);
+            return;
+        }
+    } else {
+        if (!Confirm(u"The Oldest Payment Due field must contain a valid date."_s + kCrlf2 +
+                         u"Should it be the same as the Next Payment Due date ("_s + next->text() + u")?"_s,
+                     kIllegal, oldest))
+            return;
+        oldest->setText(next->text());
+    }
+    // 5. All passed.
+    CrvnBas::App.OpenFlags[kRenewFlag] = false;
+    forms::SetTag(this, u"OKAY"_s);
+    done(QDialog::Accepted);
+}
+
+// ---- Fields ------------------------------------------------------------------------------------
+
+void frmRenewal::txtRenew_GotFocus(int Index)
+{
+    QLineEdit* field = txtRenew(Index);
+    if (Index < 2) {
+        field->setText(field->text().trimmed());
+        ShowPostButtons(false);
+    } else {
+        if (!Numeric(field->text()))
+            field->setText(u"0.00"_s);
+        field->setText(Fixed(AmountOf(field)));
+        ShowPostButtons(true);
+    }
+    OldFieldText = field->text();
+    FocusCtl = field;
+}
+
+void frmRenewal::txtBInfo_GotFocus(int Index)
+{
+    QLineEdit* field = txtBInfo(Index);
+    if (Index == B::NextDue || Index == B::LastDue) {
+        field->setText(field->text().trimmed());
+        ShowPostButtons(false);
+    } else {
+        if (!Numeric(field->text()))
+            field->setText(u"0.00"_s);
+        field->setText(Fixed(AmountOf(field)));
+    }
+    OldFieldText = field->text();
+    FocusCtl = field;
+}
+
+void frmRenewal::chk_GotFocus(QCheckBox* box)
+{
+    FocusCtl = box;
+}
+
+void frmRenewal::chkChgLtFees_GotFocus()
+{
+    if (!info_.lateFeesOn) {
+        chkChgLtFees->setEnabled(false);
+        focusNextChild();
+        return;
+    }
+    FocusCtl = chkChgLtFees;
+}
+
+void frmRenewal::chkIntOnly_LostFocus()
+{
+    SkipCheck = false;
+    if (!chkIntOnly->isChecked())
+        return;
+    for (int col : {B::PerPymt, B::InsEscro, B::TaxEscro, B::OthEscro, B::TotEscro, B::BillAmt})
+        txtBInfo(col)->setText(u"0.00"_s);
+    txtBInfo(B::SchdBal)->setText(u"N/A"_s);
+}
+
+bool frmRenewal::LeaveChecksRun(QLineEdit* field)
+{
+    if (SkipCheck) {
+        SkipCheck = false;
+        return false;
+    }
+    QWidget* to = QApplication::focusWidget();
+    if (to == cmdRenew(1)) {
+        // Help leaves the entry as it is, to be checked when the user goes on.
+        forms::RestoreFocus(FocusCtl != nullptr ? FocusCtl : field);
+        return false;
+    }
+    if (to == cmdPost || to == cmdBT || to == cmdRenew(2) || to == cmdBilled2Paid)
+        return false;
+    for (auto [i, b] : cmdCalndr)
+        if (to == b)
+            return false;
+    if (to == nullptr || to->window() != this || !isActiveWindow()) {
+        forms::RestoreFocus(field);
+        return false;
+    }
+    return true;
+}
+
+void frmRenewal::Fail(QLineEdit* field)
+{
+    forms::RestoreFocus(field);
+    forms::SelectAllText(field);
+}
+
+bool frmRenewal::CheckDateField(QLineEdit* field)
+{
+    QString text = field->text().trimmed();
+    int errNo = 0;
+    const QString result = CrvnBas::FormatDateEntry(text, CrvnBas::DateEntryFull, errNo);
+    if (errNo != 0) {
+        Fail(field);
+        return false;
+    }
+    field->setText(result);
+    return true;
+}
+
+void frmRenewal::txtRenew_LostFocus(int Index)
+{
+    QLineEdit* field = txtRenew(Index);
+    const bool paid = Index >= kPaidInterest;
+    const bool checks = LeaveChecksRun(field);
+    if (checks) {
+        if (Index == 0) {
+            // A maturity that is no date is none; the Okay check asks about it.
+            if (!rt::IsDate(field->text().trimmed()))
+                field->setText(QString());
+            else if (!CheckDateField(field))
+                return;
+        } else if (Index == 1) {
+            if (!CheckDateField(field))
+                return;
+        } else {
+            if (!Numeric(field->text()))
+                field->setText(u"0.00"_s);
+            field->setText(Standard(AmountOf(field)));
+        }
+    }
+    if (paid) {
+        field->setCursorPosition(0);
+        QWidget* to = QApplication::focusWidget();
+        if (checks)
+            ShowPostButtons(IsPaidField(to));
+        UpdtTotPaid();
+    }
+}
+
+void frmRenewal::txtBInfo_LostFocus(int Index)
+{
+    QLineEdit* field = txtBInfo(Index);
+    if (!LeaveChecksRun(field))
+        return;
+    if (Index == B::NextDue) {
+        if (field->text().trimmed().isEmpty()) {
+            forms::Beep();
+            forms::MsgBox(u"Missing date in Next Payment Due field. Use format 'mm/dd/yy[yy]'."_s, forms::vbExclamation,
+                          u"REQUIRED FIELD"_s);
+            Fail(field);
+            return;
+        }
+        CheckDateField(field);
+        return;
+    }
+    if (Index == B::LastDue) {
+        if (field->text().trimmed().isEmpty()) {
+            const QDate next = DateOf(txtBInfo(B::NextDue)->text());
+            if (next.isValid())
+                field->setText(billing::DateText(next));
+            return;
+        }
+        CheckDateField(field);
+        return;
+    }
+
+    if (!Numeric(field->text()))
+        field->setText(u"0.00"_s);
+    const double value = AmountOf(field);
+    field->setText(Standard(value));
+    const bool escrowField = Index == B::InsEscro || Index == B::TaxEscro || Index == B::OthEscro;
+    if (Index == B::PerPymt) {
+        if (!chkIntOnly->isChecked() && value == 0) {
+            if (forms::MsgBox(u"You have not entered an amount for the periodic payment ..."_s + kCrlf2 +
+                                  u"Is this correct?"_s,
+                              forms::vbYesNo | forms::vbDefaultButton2 | forms::vbQuestion,
+                              u"Please confirm entry"_s) != forms::vbYes) {
+                Fail(field);
+                return;
+            }
+        } else if (chkIntOnly->isChecked() && value > 0) {
+            forms::MsgBox(u"The 'Bill Interest ONLY' option is currently selected ... the 'Periodic pymt.' field must "
+                          u"contain a 0.00 value."_s,
+                          forms::vbInformation, kConflicting);
+            ZeroPayments(info_.escrowAccount);
+            return;
+        }
+        RecomputeEscrow();
+        return;
+    }
+    if (escrowField) {
+        if (chkIntOnly->isChecked() && value > 0 && info_.escrowAccount) {
+            forms::MsgBox(u"The 'Bill Interest ONLY' option is currently selected ... the 'Escrow' payment fields "
+                          u"must contain a 0.00 value."_s,
+                          forms::vbInformation, kConflicting);
+            ZeroPayments(true);
+            return;
+        }
+        RecomputeEscrow();
+    }
+}
+
+// ---- Result ------------------------------------------------------------------------------------
+
+RenewalEntries frmRenewal::Entries() const
+{
+    RenewalEntries e;
+    e.effective = DateOf(txtRenew(1)->text());
+    e.newMaturity = DateOf(txtRenew(0)->text());
+    e.paid[PartInterest] = rt::RoundCents(AmountOf(txtRenew(kPaidInterest)));
+    e.paid[PartPrincipal] = rt::RoundCents(AmountOf(txtRenew(kPaidPrincipal)));
+    e.paid[PartLateFee] = rt::RoundCents(AmountOf(txtRenew(kPaidLateFee)));
+    e.paid[PartOther] = rt::RoundCents(AmountOf(txtRenew(kPaidOther)));
+    e.paid[PartEscrow] = info_.escrowAccount ? rt::RoundCents(AmountOf(txtRenew(kPaidEscrow))) : 0.0;
+    e.billing = {txtBInfo(B::NextDue)->text().trimmed(), txtBInfo(B::LastDue)->text().trimmed(),
+                 txtBInfo(B::SchdBal)->text().trimmed()};
+    e.billAmt = AmountOf(txtBInfo(B::BillAmt));
+    e.perPymt = AmountOf(txtBInfo(B::PerPymt));
+    e.insEscro = AmountOf(txtBInfo(B::InsEscro));
+    e.taxEscro = AmountOf(txtBInfo(B::TaxEscro));
+    e.othEscro = AmountOf(txtBInfo(B::OthEscro));
+    e.totEscro = AmountOf(txtBInfo(B::TotEscro));
+    e.intOnly = chkIntOnly->isChecked();
+    e.inclInt = chkInclInt->isChecked();
+    e.chgLtFees = chkChgLtFees->isChecked();
+    e.chosenBills = forms::Tag(lblAcctInfo(12));
+    return e;
+}
