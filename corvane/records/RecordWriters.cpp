@@ -142,8 +142,14 @@ void StampStats(int column)
         if (postYear)
             Book().CurrPostYr = *postYear;
     } catch (const dao::Error& e) {
-        // A STATS row that cannot be written (or is missing) keeps its dates.
+        // A STATS row that cannot be written (or is missing) keeps its dates,
+        // unless the failure took the caller's whole transaction with it: the
+        // caller's unit is then gone and must say so.
         CrvnBas::TraceCaught(QStringLiteral("StampStats"), e);
+        if (m.db->TransactionUndone()) {
+            ReleaseDates();
+            throw;
+        }
     }
     ReleaseDates();
 }

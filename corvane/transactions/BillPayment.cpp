@@ -289,7 +289,11 @@ QVariantList BillingAfterPayment(const QVariantList& billing, const BillAmounts&
 
 QString RenewalDescription(const QDate& oldMaturity)
 {
-    return u"LOAN RENEWAL: "_s + rt::Format(oldMaturity, u"m/d/yy") + u" maturity"_s;
+    const QString start = u"LOAN RENEWAL: "_s + rt::Format(oldMaturity, u"m/d/yy");
+    // TranDescr holds 30 characters: a maturity such as 12/31/08 makes 31,
+    // which the engine refuses (3163) and no such loan could be renewed.
+    const QString text = start + u" maturity"_s;
+    return text.size() <= 30 ? text : start + u" matur."_s;
 }
 
 QVariantList BillingForRenewal(const QVariantList& billing, const RenewalEntries& e)

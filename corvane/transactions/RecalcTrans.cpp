@@ -146,21 +146,31 @@ void Corvane::WriteRecalculated(const std::vector<QVariantList>& rows, int from,
     dao::Recordset& rs = dcTran->GetRecordset();
     const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
     std::optional<dao::Transaction> tx;
-    const auto cancel = [&] {
+    // The rows are written through TranRec: the entries on the screen (or the
+    // successor) are what it holds again after a failure, so that the next
+    // Save writes them into their own row and not into the row that failed.
+    const QVariantList tranWorking = TranRec.Working();
+    const QVariantList tranSaved = TranRec.Saved();
+    const auto cancel = [&](const dao::Error* why) {
         tx.reset();
         CustRec.CopySavedToWorking();
+        TranRec.Working() = tranWorking;
+        TranRec.Saved() = tranSaved;
         try {
             rs.Requery();
             rs.SetAbsolutePosition(from);
         } catch (const dao::Error&) {
         }
-        forms::MsgBox(NothingSaved(afterDelete), forms::vbInformation, u"Data was not saved..."_s);
-        error = -1;
+        forms::MsgBox((why ? u"Error #"_s + QString::number(why->Number()) + u" - "_s + why->Description() + u"\n\n"_s
+                           : QString()) +
+                          NothingSaved(afterDelete),
+                      forms::vbInformation, u"Data was not saved..."_s);
+        error = why ? int(why->Number()) : -1;
     };
     try {
         tx.emplace(Db());
     } catch (const dao::Error& e) {
-        error = int(e.Number());
+        cancel(&e);
         return;
     }
     const int total = int(rows.size());
@@ -192,7 +202,7 @@ void Corvane::WriteRecalculated(const std::vector<QVariantList>& rows, int from,
                     QString::number(err) + u"-"_s + dao::Error::Message(err),
                 forms::vbRetryCancel | forms::vbExclamation, u"Error in Transaction update..."_s);
             if (answer != forms::vbRetry) {
-                cancel();
+                cancel(nullptr);
                 return;
             }
         }
@@ -214,14 +224,14 @@ void Corvane::WriteRecalculated(const std::vector<QVariantList>& rows, int from,
                 QString::number(err) + u"-"_s + dao::Error::Message(err),
             forms::vbRetryCancel | forms::vbExclamation, u"Error in Customer update..."_s);
         if (answer != forms::vbRetry) {
-            cancel();
+            cancel(nullptr);
             return;
         }
     }
     try {
         tx->Commit();
-    } catch (const dao::Error&) {
-        cancel();
+    } catch (const dao::Error& e) {
+        cancel(&e);
         return;
     }
     error = 0;

@@ -63,6 +63,8 @@ bool Corvane::RenewLoan(const RenewalEntries& e)
     const QString acct = Book().CurAcctNum.trimmed();
     const QDate oldMaturity = DateValue(BInfRec.Working().value(B::MatyDate));
     const RecordBuffer billingBefore = BInfRec;
+    // The posting may set the book's posting year; undone, the file has none.
+    const int postYearBefore = Book().CurrPostYr;
 
     // The renewal mark and the bills hand-over live only while the run does.
     const auto endRun = [&] {
@@ -87,6 +89,7 @@ bool Corvane::RenewLoan(const RenewalEntries& e)
     }
     const auto abandon = [&] {
         tx.reset(); // rolls back
+        Book().CurrPostYr = postYearBefore;
         BInfRec = billingBefore;
         endRun();
         ReloadAccountShown();

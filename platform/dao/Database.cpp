@@ -447,6 +447,11 @@ void Database::Rollback()
 
 int Database::TransactionDepth() const { return conn_ ? conn_->txDepth : 0; }
 
+bool Database::TransactionUndone() const
+{
+    return conn_ && conn_->db && conn_->txDepth > 0 && sqlite3_get_autocommit(conn_->db);
+}
+
 QStringList Database::CheckIntegrity() const
 {
     Connection& c = conn();

@@ -65,6 +65,10 @@ public:
     void CommitTrans();
     void Rollback();
     int TransactionDepth() const;
+    // Whether the engine has undone the open transaction by itself (a disk
+    // error): its levels are still open, and every write and commit is refused
+    // with 3043 until the outer level is rolled back.
+    bool TransactionUndone() const;
 
     // Copies `source` into the new file `target` without free space. Refuses
     // an existing target (3204); the source is never changed. The copy is

@@ -58,6 +58,7 @@ TEST_F(DaoFaultTest, DiskErrorUndoesTheTransactionAndRefusesWritesUntilRolledBac
         EXPECT_EQ(NumberOf([&] { Insert("b"); }), errDiskError);
         EXPECT_TRUE(faults::Fired());
     }
+    EXPECT_TRUE(db_.TransactionUndone());
     EXPECT_EQ(NumberOf([&] { Insert("c"); }), errDiskError);
     {
         Recordset rs = db_.OpenRecordset("T");
@@ -69,6 +70,7 @@ TEST_F(DaoFaultTest, DiskErrorUndoesTheTransactionAndRefusesWritesUntilRolledBac
     EXPECT_EQ(db_.TransactionDepth(), 1);
     db_.Rollback();
     EXPECT_EQ(db_.TransactionDepth(), 0);
+    EXPECT_FALSE(db_.TransactionUndone());
     EXPECT_EQ(Values(), QStringList{"kept"});
 
     Transaction tx(db_);
@@ -87,6 +89,7 @@ TEST_F(DaoFaultTest, DiskFullUndoesTheStatementOnly)
         faults::Scope fault(1, Fault::DiskFull);
         EXPECT_EQ(NumberOf([&] { Insert("b"); }), errDiskError);
     }
+    EXPECT_FALSE(db_.TransactionUndone());
     Insert("c");
     db_.CommitTrans();
     EXPECT_EQ(Values(), (QStringList{"kept", "a", "c"}));

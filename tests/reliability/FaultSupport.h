@@ -6,9 +6,12 @@
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordWriters.h"
+#include "platform/dao/DataControl.h"
 #include "platform/dao/FaultInjection.h"
 #include "platform/forms/Modal.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -60,17 +63,21 @@ inline BookDump DumpBook(const QString& path)
     return dump;
 }
 
-// One account's rows: its LNCUST row and its LNTRAN rows.
-inline QStringList AccountRows(const BookDump& book, const QString& acct)
+// The tables whose rows belong to one account.
+inline const QStringList kAccountTables = {"LNCUST", "LNTRAN", "CONTACT", "BILLING", "BILLSOUT", "BILLHIST", "Notes"};
+
+// One account's rows: its LNCUST row and its LNTRAN rows, or its rows of `tables`.
+inline QStringList AccountRows(const BookDump& book, const QString& acct,
+                               const QStringList& tables = {"LNCUST", "LNTRAN"})
 {
     QStringList out;
-    for (const char* table : {"LNCUST", "LNTRAN"}) {
+    for (const QString& table : tables) {
         const auto it = book.find(table);
         if (it == book.end())
             continue;
         for (const QString& row : it->second) {
             if (row.split(u'|').contains(acct))
-                out << QString(table) + ": " + row;
+                out << table + ": " + row;
         }
     }
     return out;
@@ -110,6 +117,37 @@ inline void ExpectWindowKept(Corvane& w, int mode)
     EXPECT_EQ(CrvnBas::Book().RecMode, mode);
     EXPECT_FALSE(HoldIt::IsLoaded());
     EXPECT_TRUE(w.isEnabled());
+}
+
+// Every open recordset of the main window shows what the file holds: its rows
+// are those its record source reads now (a rolled-back write must not linger
+// in a cached row, nor a written one be missing).
+inline void ExpectRecordsetsAsStored()
+{
+    const CrvnBas::MainData& data = CrvnBas::MainWindowData();
+    const std::pair<const char*, dao::DataControl*> controls[] = {
+        {"dcCust", data.dcCust},         {"dcContact", data.dcContact}, {"dcTran", data.dcTran},
+        {"dcBillInfo", data.dcBillInfo}, {"dcBillOut", data.dcBillOut}};
+    for (const auto& [name, dc] : controls) {
+        if (!dc || !dc->GetRecordset().IsOpen() || dc->RecordSource().isEmpty())
+            continue;
+        const dao::Recordset& shown = dc->GetRecordset();
+        QStringList held, stored;
+        for (long i = 0; i < shown.RecordCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < shown.FieldCount(); ++c)
+                cells << shown.PeekValue(i, c).toString();
+            held << cells.join(u'|');
+        }
+        dao::Recordset fresh = dc->GetDatabase().OpenRecordset(dc->RecordSource(), dc->RecordSourceValues());
+        for (; !fresh.EOF_(); fresh.MoveNext()) {
+            QStringList cells;
+            for (int c = 0; c < fresh.FieldCount(); ++c)
+                cells << fresh.Value(c).toString();
+            stored << cells.join(u'|');
+        }
+        EXPECT_EQ(held, stored) << name << " does not show what the file holds";
+    }
 }
 
 // The posting year the program holds is the one the file holds.
@@ -157,7 +195,9 @@ public:
         forms::ModalKind kind;
         QString title;
         int code = 0;
-        QString text;
+        QString text = {};
+        QString textStart = {}; // when set, only a question whose text starts so
+        std::function<void(QDialog&)> act = {}; // a window's entries and its closing click
     };
 
     explicit FaultAnswerer(std::vector<Known> known = {}) : known_(std::move(known))
@@ -171,8 +211,24 @@ public:
     forms::ModalAnswer Answer(forms::ModalRequest& r) override
     {
         for (const Known& k : known_) {
-            if (k.kind == r.kind && k.title == r.title)
-                return {k.code, k.text};
+            if (k.kind != r.kind || !r.text.startsWith(k.textStart))
+                continue;
+            const bool named = k.title == r.title ||
+                               (r.dialog && (k.title == r.dialog->objectName() ||
+                                             k.title == QString::fromLatin1(r.dialog->metaObject()->className())));
+            if (!named)
+                continue;
+            if (k.kind == forms::ModalKind::Dialog && r.dialog) {
+                QDialog& d = *r.dialog;
+                d.setResult(QDialog::Rejected);
+                d.show();
+                if (k.act)
+                    k.act(d);
+                if (d.isVisible())
+                    d.reject();
+                return {d.result(), QString()};
+            }
+            return {k.code, k.text};
         }
         if (r.kind != forms::ModalKind::MessageBox) {
             ADD_FAILURE() << "unexpected question: " << r.title.toStdString() << " / " << r.text.toStdString();
@@ -235,12 +291,14 @@ inline int SweepWrites(const Operation& op, const QString& book)
     using dao::faults::Fault;
     int writes = 0;
     op.prepare();
+    const BookDump untouched = DumpBook(book);
     {
         FaultAnswerer answers(op.known);
         dao::faults::Scope count;
         op.commit();
         writes = dao::faults::Writes();
         EXPECT_FALSE(answers.ToldDiskError()) << op.name << ": " << answers.All().toStdString();
+        EXPECT_FALSE(DumpBook(book) == untouched) << op.name << " wrote nothing: " << answers.All().toStdString();
     }
     const BookDump done = DumpBook(book);
     EXPECT_GE(writes, 2) << op.name;
@@ -253,12 +311,14 @@ inline int SweepWrites(const Operation& op, const QString& book)
             op.prepare();
             const BookDump before = DumpBook(book);
             bool told = false;
+            QString shown;
             {
                 FaultAnswerer answers(op.known);
                 dao::faults::Scope fault(n, kind);
                 op.commit();
                 EXPECT_TRUE(dao::faults::Fired());
                 told = answers.ToldDiskError();
+                shown = answers.All();
             }
             ++injected;
             ExpectPostingYearAsStored(book);
@@ -266,11 +326,13 @@ inline int SweepWrites(const Operation& op, const QString& book)
                 // Only a date stamp may fail on its own without failing the
                 // save; then everything else is written.
                 const BookDump after = WithoutStamps(DumpBook(book)), expected = WithoutStamps(done);
-                EXPECT_TRUE(after == expected) << "a failed write nobody was told of:\n" << Differences(expected, after);
+                EXPECT_TRUE(after == expected) << "a failed write nobody was told of:\n"
+                                               << Differences(expected, after) << "messages: " << shown.toStdString();
                 continue;
             }
             if (op.afterFault)
                 op.afterFault();
+            ExpectRecordsetsAsStored();
             const BookDump after = DumpBook(book);
             EXPECT_TRUE(after == before) << Differences(before, after);
             {

@@ -1,9 +1,11 @@
 // The short fuzzing run inside the suite: every reader of outside input over
 // a few hundred mutated inputs from a fixed seed (make fuzz runs many more).
 #include "FuzzTargets.h"
+#include "corvane/billing/AmortImport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +21,38 @@ TEST_P(FuzzTest, ShortSeededRun)
     EXPECT_EQ(r.executions, 400);
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("\n").toStdString();
     RecordProperty("Executions", int(r.executions));
+}
+
+// The seeds are sound inputs of their reader, so that mutations start from
+// files the reader takes and explore its paths beyond the first refusal.
+TEST_P(FuzzTest, SeedsPassTheirChecks)
+{
+    const fuzz::Target& target = fuzz::Targets().at(GetParam());
+    testing_support::TempDir dir;
+    const QList<QByteArray> seeds = target.seeds(dir.path());
+    ASSERT_FALSE(seeds.isEmpty());
+    for (const QByteArray& seed : seeds)
+        EXPECT_EQ(target.run(seed, dir.path()), QString()) << seed.left(200).toStdString();
+}
+
+// Every version of amortization file the reader takes is among the seeds and
+// is taken whole; the one below version 6 is called old.
+TEST(FuzzSeeds, AmortizationFilesOfEachVersion)
+{
+    const auto& targets = fuzz::Targets();
+    const auto amort = std::find_if(targets.begin(), targets.end(), [](const fuzz::Target& t) {
+        return t.name == "amortimport";
+    });
+    ASSERT_NE(amort, targets.end());
+    testing_support::TempDir dir;
+    QStringList taken, old;
+    for (const QByteArray& seed : amort->seeds(dir.path())) {
+        const billing::AmortRead r = billing::ReadAmortFile(seed);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        (r.oldVersion ? old : taken) << QString::fromLatin1(seed.left(seed.indexOf('\r')));
+    }
+    EXPECT_EQ(taken, QStringList({"6", "6.5", "7", "7.5", "8", "7", "6"}));
+    EXPECT_EQ(old, QStringList{"5.9"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzTest, ::testing::Range<size_t>(0, fuzz::Targets().size()),

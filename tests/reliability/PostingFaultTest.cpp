@@ -1,12 +1,17 @@
-// Saving a transaction with its posting while the disk fails at each of its
-// writes in turn: the user is told, nothing of the transaction reaches the
-// file, the entries stay on the screen and the next Save posts them.
-#include "corvane/transactions/trantab/TranFixture.h"
+// Saving a transaction with its posting, an edit of an earlier link with the
+// recalculation of the later ones, and the deletion of a link, while the disk
+// fails at each of their writes in turn: the user is told, nothing of the unit
+// reaches the file, the entries stay on the screen and the next click does it.
+#include "corvane/transactions/billpay/BillPayFixture.h"
 
 #include "FaultSupport.h"
+#include "corvane/transactions/Renewal.h"
 #include "platform/dao/FaultInjection.h"
 
+#include <algorithm>
+
 using namespace tran_test;
+using namespace billpay_test;
 using namespace reliability;
 using dao::faults::Fault;
 
@@ -45,6 +50,24 @@ protected:
         Press(Qt::Key_Tab);
     }
     void Save() { W().cmdEditSave_Click(accounts::TabTranDetail); }
+
+    // A fresh book with an escrow account of three links; the link `index`
+    // shown in edit mode.
+    void PrepareChain(int index)
+    {
+        Stop();
+        MakeBook({Row{{"AcctNum", "E1"}, {"AcctName", "CHAIN, CHAD"}, {"OrigAmt", 10000.0}, {"CurrBal", 10000.0},
+                      {"OrigRate", 6.0}, {"CurrRate", 6.0}, {"IntBasis", 0}, {"NoteDate", "2024-01-01"},
+                      {"LastUpdt", "2024-01-01"}, {"UnpdInt", 0.0}, {"IntPdLf", 0.0}, {"IntPdYTD", 0.0},
+                      {"Floating", 0}, {"ActiveAC", 1}, {"EscrowAC", 1}, {"EscroBal", 0.0}}});
+        WriteChain("E1", {{QDate(2024, 2, 1), 40, 500, "T1", -1, 100},
+                          {QDate(2024, 3, 1), 45, 500, "T2", 7.0, 100},
+                          {QDate(2024, 4, 1), 30, 0, "T3", 7.5, -50}});
+        RawSql(db_path_, "UPDATE STATS SET CurrYear = '2024-01-01';");
+        Open(db_path_);
+        Activate();
+        EditLink("E1", index);
+    }
 };
 
 // The first posting of a book also sets its posting year: one more write.
@@ -68,6 +91,107 @@ TEST_F(PostingFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
         EXPECT_EQ(Links("B0").size(), 2u);
         ExpectChainHolds("B0");
     }
+    RecordProperty("FaultsInjected", injected);
+}
+
+// An edited earlier link rewrites itself, every later link and the account in
+// one transaction; so does a deletion, which re-chains the link after it.
+TEST_F(PostingFaultTest, RecalculationAndDeletionLeaveTheBookAsItWas)
+{
+    const auto kept = [&](const QString& shown) {
+        return [this, shown] {
+            ExpectWindowKept(W(), RecModeEdit);
+            EXPECT_EQ(Box(T::TranDescr), shown);
+        };
+    };
+    const Operation operations[] = {
+        {"an edit of the first link, the later ones recalculated",
+         [&] {
+             PrepareChain(0);
+             TypeInto(W().txtTran(T::PrinPymt), "1500");
+             Press(Qt::Key_Tab);
+         },
+         [&] { Save(); },
+         {{forms::ModalKind::MessageBox, "Please note...", forms::vbYes, {}, "One or more changes made"}},
+         [&] {
+             ExpectWindowKept(W(), RecModeEdit);
+             EXPECT_EQ(Box(T::PrinPymt), "1,500.00");
+         }},
+        {"the deletion of the first link", [&] { PrepareChain(0); }, [&] { W().cmdDelTran_Click(); },
+         {{forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK}}, kept("T1")},
+        {"the deletion of the middle link", [&] { PrepareChain(1); }, [&] { W().cmdDelTran_Click(); },
+         {{forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK}}, kept("T2")},
+        {"the deletion of the latest link", [&] { PrepareChain(2); }, [&] { W().cmdDelTran_Click(); },
+         {{forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK}}, kept("T3")},
+    };
+    int injected = 0;
+    for (const Operation& op : operations) {
+        const int faults = SweepWrites(op, db_path_);
+        std::string key = op.name.substr(0, op.name.find(','));
+        std::replace(key.begin(), key.end(), ' ', '_');
+        RecordProperty("FaultsInjected_" + key, faults);
+        injected += faults;
+        ExpectChainHolds("E1");
+    }
+    RecordProperty("FaultsInjected", injected);
+}
+
+// A loan renewal: its posting pays the bills, the old maturity's bill goes and
+// the billing row takes the new terms, all in one transaction.
+//   R1: 20,000.00 at 7 % from 01/31/2008, matures 12/31/2008; bills of
+//   10/31 (paid by the renewal), 11/30 and the maturity's 12/31 (deleted).
+class RenewalFaultTest : public BillPayTest
+{
+protected:
+    void Prepare()
+    {
+        Stop();
+        MakeBook({Row{{"AcctNum", "R1"}, {"AcctName", "RENEW, RITA"}, {"OrigAmt", 20000.0}, {"CurrBal", 20000.0},
+                      {"OrigRate", 7.0}, {"CurrRate", 7.0}, {"IntBasis", 0}, {"NoteDate", "2008-01-31"},
+                      {"LastUpdt", "2008-01-31"}, {"UnpdInt", 0.0}, {"Floating", 0}, {"ActiveAC", 1},
+                      {"EscrowAC", 0}, {"EscroBal", 0.0}}});
+        WriteChain("R1", {{QDate(2008, 9, 30), 0, 0, "FIRST"}});
+        dao::Database db = dao::Database::Open(db_path_);
+        db.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, MatyDate, SchdBal, IntDue, "
+                   "PrinDue, OtherDue, LtFeeDue, EscroDue, BillAmt, PerPymt, IntOnly, InclInt, ChgLtFees) VALUES "
+                   "('R1', 'RENEW, RITA', 'RITA RENEW', '2008-12-31', '2008-10-31', '2008-12-31', 0, 300, 20000, 0, "
+                   "40, 0, 100, 100, 1, 1, 1)");
+        InsertBills(db, "R1", {{"2008-10-31", 100, 0, 20}, {"2008-11-30", 100, 0, 20}, {"2008-12-31", 100, 20000}});
+        db.Close();
+        Open(db_path_);
+        Activate();
+        SelectAccount("R1");
+        Prefs.AutoDelPaidBills = true;
+    }
+    static transactions::RenewalEntries Entries()
+    {
+        transactions::RenewalEntries e;
+        e.effective = QDate(2008, 12, 31);
+        e.paid = {100, 0, 20, 0, 0};
+        e.newMaturity = QDate(2013, 12, 31);
+        e.billing = {"01/31/2009", "01/31/2009", "N/A"};
+        e.billAmt = 120;
+        e.perPymt = 120;
+        e.intOnly = true;
+        e.inclInt = false;
+        e.chgLtFees = true;
+        return e;
+    }
+};
+
+TEST_F(RenewalFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
+{
+    const Operation op{"a loan renewal", [&] { Prepare(); }, [&] { W().RenewLoan(Entries()); }, {},
+                       [&] {
+                           ExpectWindowKept(W(), RecModeView);
+                           EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
+                           EXPECT_FALSE(W().RenewalBillingFields.has_value());
+                       }};
+    const int injected = SweepWrites(op, db_path_);
+    // A maturity of 12/31/08 names itself in the 30 characters TranDescr holds.
+    const auto links = Links("R1");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[1][T::TranDescr].toString(), "LOAN RENEWAL: 12/31/08 matur.");
     RecordProperty("FaultsInjected", injected);
 }
 

@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "Mutator.h"
+#include "corvane/billing/AmortImport.h"
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/reports/WorkFile.h"
 #include "platform/dao/Error.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <cmath>
 #include <exception>
 
 namespace fuzz {
@@ -271,6 +273,108 @@ QString ZipRun(const QByteArray& input, const QString& dir)
     return {};
 }
 
+// ---- The amortization import ----------------------------------------------------
+// An amortization file in the layout the separate program writes: the version,
+// four heading lines, the schedule settings and lines, the escrow payments,
+// the mailing lines and the late-fee option, items 1 to 44 in order.
+QByteArray AmortText(const QString& version, const billing::AmortFile& f)
+{
+    const auto amount = [](double v) { return QString::number(v, 'f', 2); };
+    // A mailing line holding a comma is quoted, as the program writes it.
+    const auto mailing = [](const QString& v) { return v.contains(u',') ? QStringLiteral("\"") + v + "\"" : v; };
+    QStringList lines{version, "Loan heading", "Lender", "", "Schedule",
+                      QString::number(f.freqCode) + ",0", f.firstPayment, amount(f.payment), "1,2",
+                      "line 12", "line 13"};
+    lines << "0,0,0,a,b,0," + amount(f.escrow[0]) + "," + amount(f.escrow[1]) + "," + amount(f.escrow[2]) +
+                 ",0,x,x,x,x,x,x,7";
+    lines << "line 31";
+    QStringList last{"p", "p", "p", "p", "p"};
+    for (const QString& m : f.mailing)
+        last << mailing(m);
+    last << QString::number(f.lateFeeOption) << "z" << "z" << "z";
+    lines << last.join(u',');
+    return lines.join("\r\n").toUtf8() + "\r\n";
+}
+
+QList<QByteArray> AmortSeeds(const QString&)
+{
+    billing::AmortFile f;
+    f.freqCode = 2;
+    f.firstPayment = "04/05/2026";
+    f.payment = 512.34;
+    f.escrow = {100.00, 50.00, 25.00};
+    f.mailing = {"SMITH, JOHN", "9 Oak Ave", "", "Springfield, IL 62701"};
+    f.lateFeeOption = 1;
+    QList<QByteArray> out;
+    // Every version the reader takes, and one it calls old.
+    for (const char* version : {"6", "6.5", "7", "7.5", "8", "5.9"})
+        out << AmortText(version, f);
+    // Weekly from a Sunday, no escrow, no late fees, a name in Windows-1252.
+    billing::AmortFile weekly = f;
+    weekly.freqCode = 9;
+    weekly.escrow = {0, 0, 0};
+    weekly.mailing = {QStringLiteral(u"M\u00fcller & Cie"), "", "", QStringLiteral(u"Z\u00fcrich")};
+    weekly.lateFeeOption = 0;
+    QByteArray latin = AmortText("7", weekly);
+    latin.replace("M\xc3\xbcller", "M\xfcller").replace("Z\xc3\xbcrich", "Z\xfcrich");
+    out << latin;
+    // A file ending after item 14.
+    const QByteArray full = out.first();
+    out << full.left(full.indexOf("line 13") + 9) + "0\r\n";
+    return out;
+}
+
+bool SameFile(const billing::AmortFile& a, const billing::AmortFile& b)
+{
+    return a.freqCode == b.freqCode && a.firstPayment == b.firstPayment && a.payment == b.payment &&
+           a.escrow == b.escrow && a.mailing == b.mailing && a.lateFeeOption == b.lateFeeOption &&
+           (a.version == b.version || (std::isnan(a.version) && std::isnan(b.version)));
+}
+
+QString AmortRun(const QByteArray& input, const QString&)
+{
+    const billing::AmortRead r = billing::ReadAmortFile(input);
+    // Taken whole, called old, or refused with a reason: never a mix.
+    if (r.file && (r.oldVersion || !r.error.isEmpty()))
+        return "a file was filled and also refused: " + r.error;
+    if (!r.file && r.error.isEmpty() && !r.oldVersion)
+        return "a file was refused without a reason";
+    if (r.oldVersion && !r.error.isEmpty())
+        return "an old file with an error";
+    const billing::AmortRead again = billing::ReadAmortFile(input);
+    if (again.file.has_value() != r.file.has_value() || again.error != r.error)
+        return "the same file read twice gave two results";
+    if (!r.file)
+        return {};
+    const billing::AmortFile& f = *r.file;
+    if (!(f.version >= 6))
+        return QString("a file of version %1 was taken").arg(f.version);
+    if (f.freqCode < 0 || f.freqCode > 9 || !billing::ScheduleOf(f.freqCode, QDate()))
+        return QString("the unknown frequency code %1 was taken").arg(f.freqCode);
+    if (f.lateFeeOption < 0 || f.lateFeeOption > 2)
+        return QString("the late-fee option %1 was taken").arg(f.lateFeeOption);
+    for (const QString& m : f.mailing) {
+        if (m.size() > billing::kMaxMailingLine)
+            return "a mailing line longer than the billing record holds: " + m;
+    }
+    std::array<double, 4> amounts{f.payment, f.escrow[0], f.escrow[1], f.escrow[2]};
+    for (double a : amounts) {
+        if (!std::isfinite(a) || std::fabs(a) > 999999999999.99 || QString::number(a, 'f', 2).toDouble() != a)
+            return QString("an amount that is not in cents or does not fit: %1").arg(a, 0, 'g', 17);
+    }
+    // What was taken, written again in the program's layout, reads back the same.
+    for (const QString& m : f.mailing) {
+        if (m.contains(u'"') || m.contains(u'\n'))
+            return {}; // no way to write it again; taken as the file held it
+    }
+    const billing::AmortRead back = billing::ReadAmortFile(AmortText(QString::number(f.version, 'g', 17), f));
+    if (!back.file)
+        return "what was read does not read back: " + back.error;
+    if (!SameFile(*back.file, f))
+        return "what was read reads back differently";
+    return {};
+}
+
 } // namespace
 
 const std::vector<Target>& Targets()
@@ -280,6 +384,8 @@ const std::vector<Target>& Targets()
         {"billsprint", BillsSeeds, {"\"_newb\"", "\"_abox\"", "\"_lfnotice\"", "0000000001", "\"-\"", "\",\""}, BillsRun},
         {"workfile", WorkSeeds, {"\" \"", "\",\"", "\"\"\"\"", "\r"}, WorkRun},
         {"v4book", V4Seeds, {"SQLite format 3\0", "LNCUST", "CREATE TABLE", "\x0d\x00\x00\x00"}, V4Run},
+        {"amortimport", AmortSeeds, {",", "\"", "\r\n", "\n", "6", "5.9", "7.5", "32768", "-1", "1e308", "nan",
+                                      "$1,234.56", "(12.00)", "\xfc", "\"SMITH, JOHN\""}, AmortRun},
         {"zip", ZipSeeds, {"PK\x03\x04", "PK\x01\x02", "PK\x05\x06", "../", "/etc/", "C:\\", "..\\"}, ZipRun},
     };
     return targets;

@@ -60,8 +60,10 @@ class PeriodTest : public FrameTest
 {
 protected:
     // A book of `loans`, opened in the main window; STATS CurrYear `currYear`
-    // ("yyyy-mm-dd", empty for none).
-    QString OpenBook(const std::vector<Loan>& loans, const QString& currYear = QString())
+    // ("yyyy-mm-dd", empty for none); `moreRows` (SQL) adds what a run needs
+    // beside the accounts (billing, bills, a rate index).
+    QString OpenBook(const std::vector<Loan>& loans, const QString& currYear = QString(),
+                     const QString& moreRows = QString())
     {
         std::vector<std::pair<QString, QString>> accounts;
         for (const Loan& l : loans)
@@ -75,6 +77,8 @@ protected:
                         l.active ? 1 : 0, l.acct});
         db.Execute("UPDATE STATS SET CurrYear = ?",
                    {currYear.isEmpty() ? QVariant() : QVariant(QDate::fromString(currYear, Qt::ISODate))});
+        if (!moreRows.isEmpty())
+            db.ExecuteScript(moreRows);
         db.Close();
         book_ = book;
         Start();

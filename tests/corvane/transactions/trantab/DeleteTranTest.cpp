@@ -43,18 +43,6 @@ protected:
                              .arg(interest)
                              .arg(paid.toString(Qt::ISODate), acct));
     }
-
-    // Edit mode on link `index` of the account's list.
-    void EditLink(const QString& acct, int index)
-    {
-        SelectAccount(acct);
-        ShowTab(accounts::TabTranDetail);
-        W().dcTran->UserMove(dao::actionMoveFirst);
-        for (int i = 0; i < index; ++i)
-            W().dcTran->UserMove(dao::actionMoveNext);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
-        ASSERT_EQ(Mode(), RecModeEdit);
-    }
 };
 
 // One chain, each of its links deleted in turn from a fresh copy of the book.

@@ -201,6 +201,18 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Edit mode on link `index` of the account's list.
+    void EditLink(const QString& acct, int index)
+    {
+        SelectAccount(acct);
+        ShowTab(accounts::TabTranDetail);
+        W().dcTran->UserMove(dao::actionMoveFirst);
+        for (int i = 0; i < index; ++i)
+            W().dcTran->UserMove(dao::actionMoveNext);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+        ASSERT_EQ(Mode(), RecModeEdit);
+    }
+
     QString Label(int col) { return W().lblTran(col)->text(); }
     QString Box(int col) { return W().txtTran(col)->text(); }
 };
