@@ -7,6 +7,7 @@
 #include "corvane/frame/Corvane.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/records/OpenBook.h"
+#include "platform/dao/DataControl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <sqlite3.h>
 
 namespace {
@@ -25,10 +27,20 @@ double Micros(Clock::duration d)
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
+// CPU time of this thread, in microseconds: on a loaded machine the wall
+// time of either side is stretched by the others' work, the CPU time much less.
+double ThreadCpuMicros()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
 // One screen of the account list.
 constexpr int kFirstPage = 30;
 
-long RawFirstPage(const QString& path, const QString& sortField)
+// Kept out of line so that a profiler can count it on its own.
+[[gnu::noinline]] long RawFirstPage(const QString& path, const QString& sortField)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -58,16 +70,24 @@ void BM_OpenDataFile(benchmark::State& state)
     Corvane window;
     window.Form_Load();
 
-    double raw = 0, ours = 0;
+    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0, later = 0, laterCpu = 0;
     for (auto _ : state) {
+        const double c0 = ThreadCpuMicros();
         auto t0 = Clock::now();
         RawFirstPage(book, CrvnBas::Prefs.SortPref == 1 ? QStringLiteral("AcctNum") : QStringLiteral("AcctName"));
         auto t1 = Clock::now();
+        const double c1 = ThreadCpuMicros();
         CrvnBas::Book().DataFileName = book;
         window.Populating = true;
         const bool loaded = window.LoadDataFiles(false);
         window.Populating = false;
         auto t2 = Clock::now();
+        const double c2 = ThreadCpuMicros();
+        // What the open leaves until the first screen is up: the count behind
+        // the list's "1 of N", filled in by the event loop or when read.
+        benchmark::DoNotOptimize(window.dcCust->Caption());
+        auto t3 = Clock::now();
+        const double c3 = ThreadCpuMicros();
         if (!loaded)
             state.SkipWithError("the book did not load");
         state.PauseTiming();
@@ -75,11 +95,21 @@ void BM_OpenDataFile(benchmark::State& state)
         state.ResumeTiming();
         raw += Micros(t1 - t0);
         ours += Micros(t2 - t1);
+        rawCpu += c1 - c0;
+        oursCpu += c2 - c1;
+        later += Micros(t3 - t2);
+        laterCpu += c3 - c2;
     }
     const double n = double(state.iterations());
     state.counters["raw_us"] = raw / n;
     state.counters["corvane_us"] = ours / n;
     state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+    state.counters["raw_cpu_us"] = rawCpu / n;
+    state.counters["corvane_cpu_us"] = oursCpu / n;
+    state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
+    state.counters["caption_us"] = later / n;
+    state.counters["caption_cpu_us"] = laterCpu / n;
+    state.counters["ratio_with_caption"] = raw > 0 ? (ours + later) / raw : 0;
 }
 BENCHMARK(BM_OpenDataFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 

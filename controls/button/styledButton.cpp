@@ -91,17 +91,23 @@ void styledButton::setButtonType(int v)
 
 void styledButton::setCaption(const QString& v)
 {
-    caption_ = v;
-    SetAccessKey();
-    CalcLayout();
-    Redraw(Up, true);
+    // Drawing the face is the costly part of the button; the same caption
+    // again (windows fill their buttons on every record shown) looks the same.
+    if (v != caption_ || accessKey_ != AccessKeyOf(v)) {
+        caption_ = v;
+        SetAccessKey();
+        CalcLayout();
+        Redraw(Up, true);
+    }
     Notify("TX");
 }
 
 void styledButton::setEnabled(bool v)
 {
+    const bool changed = v != enabled_;
     enabled_ = v;
-    Redraw(Up, true);
+    if (changed)
+        Redraw(Up, true);
     QWidget::setEnabled(v);
     Notify("ENAB");
 }
@@ -518,6 +524,7 @@ void styledButton::resizeEvent(QResizeEvent* e)
 
 void styledButton::paintEvent(QPaintEvent*)
 {
+    FlushDeferred();
     QPainter p(this);
     if (surface_.isNull())
         p.fillRect(rect(), ToQColor(face_));

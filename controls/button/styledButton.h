@@ -138,14 +138,22 @@ public:
 
     // ---- State the host and tests look at -------------------------------------
     QChar AccessKey() const { return accessKey_; }
-    int LastState() const { return lastState_; }
+    int LastState() const
+    {
+        FlushDeferred();
+        return lastState_;
+    }
     bool IsOver() const { return isOver_; }
     bool HasFocus() const { return hasFocus_; }
     bool RedrawOn() const { return redrawOn_; }
     // Shown as the form's default button: focused, or the default while no
     // other command button of its window has the focus.
     bool IsDefaultShown() const;
-    const QImage& Surface() const { return surface_; }
+    const QImage& Surface() const
+    {
+        FlushDeferred();
+        return surface_;
+    }
     const button::Layout& CurrentLayout() const { return layout_; }
     button::Rgb FaceColor() const { return face_; }
     button::Rgb TextColor() const { return text_; }
@@ -271,6 +279,12 @@ private:
     QImage surface_;
     QImage capture_;
     bool redrawOn_ = true;
+    // A hidden button draws when it is shown (or its face is asked for): the
+    // windows set captions and states on every tab, most of them not in sight.
+    bool deferred_ = false;
+    int deferredState_ = 0;
+    bool flushing_ = false;
+    void FlushDeferred() const;
     int lastState_ = 0;
     QString lastCaption_;
     int lastCaptionState_ = 0;

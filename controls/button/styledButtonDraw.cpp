@@ -162,8 +162,25 @@ void styledButton::CaptureBackground()
 
 // ---- Drawing ------------------------------------------------------------------------
 
+void styledButton::FlushDeferred() const
+{
+    if (!deferred_)
+        return;
+    auto* self = const_cast<styledButton*>(this);
+    self->deferred_ = false;
+    self->flushing_ = true;
+    self->Redraw(deferredState_, true);
+    self->flushing_ = false;
+}
+
 void styledButton::Redraw(int state, bool force)
 {
+    if (!isVisible() && !flushing_) {
+        deferred_ = true;
+        deferredState_ = state;
+        return;
+    }
+    deferred_ = false;
     if (checkBoxBehaviour_ && value_)
         state = Down;
     if (!force && state == lastState_ && caption_ == lastCaption_)

@@ -216,7 +216,7 @@ void Corvane::PopCust(int mode)
             }
         }
         optRtType(0)->setChecked(true);
-        txtCust(C::RateIndx)->setStyleSheet(kButtonFace);
+        forms::SetStyleSheet(txtCust(C::RateIndx), kButtonFace);
         optIntBas(0)->setChecked(true);
         Book().DaysInYear = 365;
         optSecured(0)->setChecked(true);
@@ -266,8 +266,8 @@ void Corvane::PopCustFinalSteps()
     modifier->setFont(bold);
     modifier->setEnabled(floating);
     modifier->setFocusPolicy(floating ? Qt::StrongFocus : Qt::NoFocus);
-    modifier->setStyleSheet(floating ? kWhite : kButtonFace);
-    txtCust(C::CurrRate)->setStyleSheet(floating ? kButtonFace : kWhite);
+    forms::SetStyleSheet(modifier, floating ? kWhite : kButtonFace);
+    forms::SetStyleSheet(txtCust(C::CurrRate), floating ? kButtonFace : kWhite);
     txtCust(C::CurrRate)->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
 
     for (int i = 1; i <= 4; ++i)

@@ -40,14 +40,15 @@ QString PlainNumber(double value)
 }
 
 // A number or a text compared as the operator asks: Like patterns for
-// "Contains" and "Starts with", otherwise the bare number or the quoted text.
-QString ValueFor(const QString& op, const QString& value, bool number)
+// "Contains" and "Starts with" (the typed characters taken literally),
+// otherwise the number or the text itself. The value is bound, never pasted.
+QVariant ValueFor(const QString& op, const QString& value, bool number)
 {
     if (op == u"Contains"_s)
-        return dao::QuoteLike(value, u"*", u"*");
+        return dao::LikePattern(value, u"*", u"*");
     if (op == u"Starts with"_s)
-        return dao::QuoteLike(value, {}, u"*");
-    return number ? value : dao::Quote(value);
+        return dao::LikePattern(value, {}, u"*");
+    return number ? QVariant(value.toDouble()) : QVariant(value);
 }
 
 QString SqlOperator(const QString& op)
@@ -206,56 +207,53 @@ QStringList OperatorsFor(EntryKind kind)
 Criterion BuildCriterion(const Row& row)
 {
     if (row.op.isEmpty())
-        return {{}, Problem::NoOperator};
+        return {{}, Problem::NoOperator, {}};
     // Find First can be enabled by typing before any field was chosen.
     if (!row.fieldChosen || row.column.name.isEmpty())
-        return {{}, Problem::NoField};
+        return {{}, Problem::NoField, {}};
 
     QString op = SqlOperator(row.op);
-    QString value;
+    QVariant value;
     if (IsYesNoCaption(row.group, row.caption)) {
         if (row.listHidden || row.listText.isEmpty())
-            return {{}, Problem::NoListValue};
-        value = row.listText.trimmed().toUpper();
-        if (row.group == Group::Accounts && value == u"SECURED"_s)
-            value = u"TRUE"_s;
-        else if (row.group == Group::Accounts && value == u"UNSECURED"_s)
-            value = u"FALSE"_s;
+            return {{}, Problem::NoListValue, {}};
+        const QString item = row.listText.trimmed().toUpper();
+        value = item == u"TRUE"_s || (row.group == Group::Accounts && item == u"SECURED"_s);
         op = u" = "_s;
     } else if (row.group == Group::Billing && row.caption == u"Pymt Frequency"_s) {
         if (row.listHidden || row.listData < 0)
-            return {{}, Problem::NoListValue};
-        value = QString::number(row.listData);
+            return {{}, Problem::NoListValue, {}};
+        value = row.listData;
     } else if (row.group == Group::Billing && row.caption == u"Pymt Due Date"_s) {
         const auto day = rt::ParseNumber(row.text.trimmed());
         if (!day || *day < 1 || *day > 31)
-            return {{}, Problem::BadDueDay};
+            return {{}, Problem::BadDueDay, {}};
         value = ValueFor(row.op, PlainNumber(*day), true);
     } else {
         const QString typed = row.text.trimmed().toUpper();
         if (!row.textHidden && typed.isEmpty())
-            return {{}, Problem::Blank};
+            return {{}, Problem::Blank, {}};
         if (row.column.type == dao::FieldType::DateTime) {
             const auto date = rt::ParseDate(typed);
             if (!date)
-                return {{}, Problem::BadDate};
-            value = u"#%1-%2-%3#"_s.arg(date->month()).arg(date->day()).arg(date->year());
+                return {{}, Problem::BadDate, {}};
+            value = *date;
         } else if (IsNumber(row.column.type)) {
             if (row.group == Group::Accounts && row.caption == u"Interest Basis"_s) {
                 if (row.listHidden || row.listData < 0)
-                    return {{}, Problem::NoListValue};
-                value = QString::number(row.listData);
+                    return {{}, Problem::NoListValue, {}};
+                value = row.listData;
             } else {
                 const auto number = rt::ParseCurrency(typed);
                 if (!number)
-                    return {{}, Problem::BadNumber};
+                    return {{}, Problem::BadNumber, {}};
                 value = ValueFor(row.op, PlainNumber(*number), true);
             }
         } else {
             value = ValueFor(row.op, typed, false);
         }
     }
-    return {u"["_s + row.column.name + u"]"_s + op + value, Problem::None};
+    return {u"["_s + row.column.name + u"]"_s + op + u"?"_s, Problem::None, {value}};
 }
 
 Message MessageFor(Problem problem, const QString& typedText)

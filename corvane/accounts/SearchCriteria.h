@@ -2,13 +2,14 @@
 // The search row's rules without any window: which fields a tab group offers
 // (from the settings file), which value entry and operators a field gets, and
 // the find criterion built from what the user chose. Every typed value enters
-// the criterion through the engine layer's quoting, so an apostrophe or a Like
-// pattern character in it is taken literally.
+// the criterion as a bound value (a Like pattern with its wildcard characters
+// bracketed), so an apostrophe or a pattern character in it is taken literally.
 
 #include "platform/dao/Field.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 #include <vector>
 
@@ -70,8 +71,9 @@ enum class Problem {
 
 struct Criterion
 {
-    QString text; // [Column] op value, when problem is None
+    QString text; // "[Column] op ?", when problem is None
     Problem problem = Problem::None;
+    QVariantList values; // bound to the '?' of text
 };
 
 Criterion BuildCriterion(const Row& row);

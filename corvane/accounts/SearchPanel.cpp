@@ -363,7 +363,8 @@ bool Corvane::SearchRecs(int which)
     bool found = false;
     try {
         if (rs.RecordCount() > 0)
-            found = which == 0 ? rs.FindFirst(criterion.text) : rs.FindNext(criterion.text);
+            found = which == 0 ? rs.FindFirst(criterion.text, criterion.values)
+                               : rs.FindNext(criterion.text, criterion.values);
         if (!found && !mark.isEmpty() && (rs.BOF() || rs.EOF_() || rs.GetBookmark() != mark))
             rs.SetBookmark(mark);
     } catch (const dao::Error& e) {

@@ -51,6 +51,13 @@ long RowsOf(const dao::DataControl* dc)
     return rs.IsOpen() ? rs.RecordCount() : 0;
 }
 
+// Whether the control has any row, without counting them all.
+bool HasRows(const dao::DataControl* dc)
+{
+    const dao::Recordset& rs = dc->GetRecordset();
+    return rs.IsOpen() && rs.CountUpTo(1) > 0;
+}
+
 const QString kPanelNormal = u"background: palette(button); color: #800000;"_s;
 const QString kPanelMatured = u"background: #ff0000; color: white;"_s;
 
@@ -80,7 +87,7 @@ std::array<long long, 5> BillSums(const dao::Recordset& bills)
 
 void Corvane::BillsOutTabShown()
 {
-    if (RowsOf(dcBillOut) == 0)
+    if (!HasRows(dcBillOut))
         return;
     double shown = 0;
     for (int i = 1; i <= 5; ++i)
@@ -96,7 +103,7 @@ void Corvane::BillsOutTabShown()
 
 void Corvane::ShowBillsDuePanel(const QString& lead)
 {
-    vseCBillDue->setStyleSheet(kPanelNormal);
+    forms::SetStyleSheet(vseCBillDue, kPanelNormal);
     vseCBillDue->setToolTip(QString());
     const double total = AmountOf(txtTotDue);
     if (total <= 0) {
@@ -111,7 +118,7 @@ void Corvane::ShowBillsDuePanel(const QString& lead)
             vseCBillDue->setToolTip(u" Click here to renew this loan "_s);
         if (maturity <= rt::Today()) {
             vseCBillDue->setText(caption + u"  (MATURED)"_s);
-            vseCBillDue->setStyleSheet(kPanelMatured);
+            forms::SetStyleSheet(vseCBillDue, kPanelMatured);
             return;
         }
     }
@@ -121,21 +128,21 @@ void Corvane::ShowBillsDuePanel(const QString& lead)
 void Corvane::ShowBillingSummaries()
 {
     const auto tbill = [this](int i, const QString& text) {
-        if (auto* l = findChild<QLabel*>(u"lblTBills%1"_s.arg(i)))
+        if (QLabel* l = lblTBills.at(i))
             l->setText(text);
     };
     if (txtBInfo(B::AcctNum)->text() == kNoRecord) {
         tbill(0, u"N/A"_s);
         for (int i = 1; i <= 4; ++i)
             tbill(i, u"---"_s);
-        vseCBillDue->setStyleSheet(kPanelNormal);
+        forms::SetStyleSheet(vseCBillDue, kPanelNormal);
         vseCBillDue->setToolTip(QString());
         vseCBillDue->setText(u"Bill Due:  N/A"_s);
     } else if (AmountOf(txtTotDue) <= 0) {
         tbill(0, u"None"_s);
         for (int i = 1; i <= 4; ++i)
             tbill(i, u"0.00"_s);
-        vseCBillDue->setStyleSheet(kPanelNormal);
+        forms::SetStyleSheet(vseCBillDue, kPanelNormal);
         vseCBillDue->setToolTip(QString());
         vseCBillDue->setText(u"Bill Due:  None"_s);
     } else {
@@ -164,7 +171,7 @@ void Corvane::PopBillInfo(int mode)
             CurTab = 0;
         }
     };
-    if (Book().DataFileName.isEmpty() || RowsOf(dcCust) == 0) {
+    if (Book().DataFileName.isEmpty() || !HasRows(dcCust)) {
         closeTabs();
         return;
     }
@@ -172,7 +179,7 @@ void Corvane::PopBillInfo(int mode)
     const int recMode = Book().RecMode;
     const bool escrow = CustRec.Working()[col::LNCUST::EscrowAC].toBool();
     const auto maturityLook = [this](bool due) {
-        txtBInfo(B::MatyDate)->setStyleSheet(due ? u"background: #ff0000; color: white; font-weight: bold;"_s
+        forms::SetStyleSheet(txtBInfo(B::MatyDate), due ? u"background: #ff0000; color: white; font-weight: bold;"_s
                                                  : u"background: white; color: black;"_s);
     };
 
@@ -333,7 +340,7 @@ void Corvane::PopBillInfo(int mode)
             w[B::AcctNum] = QString();
         }
         Populating = wasPopulating;
-        vseCBillDue->setStyleSheet(kPanelNormal);
+        forms::SetStyleSheet(vseCBillDue, kPanelNormal);
         vseCBillDue->setToolTip(QString());
         vseCBillDue->setText(u"Bill Due:  N/A"_s);
         cmdEditSave[4]->setEnabled(recMode == RecModeAdd);
@@ -360,12 +367,14 @@ void Corvane::PopBillInfo(int mode)
 void Corvane::Check4Bills(int mode, const QString&, bool force)
 {
     const QString acct = Book().CurAcctNum;
-    const QString criterion = u"AcctNum = "_s + dao::Quote(acct.trimmed());
+    // The account number is bound, never pasted into the query text.
+    const QString criterion = u"AcctNum = ?"_s;
+    const QVariantList value = {acct.trimmed()};
     if (mode != 2 && (!SameAcctNum(txtBInfo(B::AcctNum)->text(), acct) || force)) {
         dao::Recordset& rs = dcBillInfo->GetRecordset();
         bool found = false;
         try {
-            found = rs.IsOpen() && rs.RecordCount() > 0 && rs.FindFirst(criterion);
+            found = rs.IsOpen() && rs.CountUpTo(1) > 0 && rs.FindFirst(criterion, value);
         } catch (const dao::Error&) {
             found = false;
         }
@@ -397,7 +406,8 @@ void Corvane::Check4Bills(int mode, const QString&, bool force)
 
     try {
         // The chooser and the posting name bills by their place in this order.
-        dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT WHERE "_s + criterion + u" ORDER BY BillDate, rowid;"_s);
+        dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT WHERE "_s + criterion + u" ORDER BY BillDate, rowid;"_s,
+                                   value);
         dcBillOut->Refresh();
     } catch (const dao::Error&) {
         return;
@@ -451,7 +461,7 @@ void Corvane::dcBillInfo_Reposition()
         Book().RecMode != RecModeView || !isEnabled())
         return;
     dao::Recordset& rs = dcBillInfo->GetRecordset();
-    if (!rs.IsOpen() || rs.RecordCount() == 0)
+    if (!rs.IsOpen() || rs.CountUpTo(1) == 0)
         return;
     try {
         if (StepBackInside(rs))

@@ -144,7 +144,10 @@ bool ReadFileStats()
                 rs.MoveLast();
                 rs.MoveFirst();
             } catch (const dao::Error& e) {
-                // An empty table has no row to move to; the labels show N/A.
+                // A table that cannot be read is told below (the repair
+                // offer); an empty one has no row to move to: N/A.
+                if (e.IsDamaged() || e.Number() == dao::errDiskError)
+                    throw;
                 TraceLogLine(u"* STATS: Err "_s + QString::number(e.Number()) + u" moving to the last row *"_s);
             }
             const bool hasRow = !(rs.BOF() && rs.EOF_());
@@ -379,7 +382,8 @@ bool Corvane::LoadDataFiles(bool progStart)
         if (hasAccounts) {
             Book().CurAcctNum = cust.Value(0).toString().trimmed();
             Book().CurAcctName = cust.Value(1).toString();
-            dcCust->SetCaption(PositionCaption(cust));
+            // The count of a large list is taken once the first screen is up.
+            dcCust->SetPositionCaption();
         } else {
             Book().CurAcctNum = kNone;
             Book().CurAcctName = kNone;
@@ -446,7 +450,7 @@ bool Corvane::LoadDataFiles(bool progStart)
         dcBillInfo->Refresh();
         dao::Recordset& bill = dcBillInfo->GetRecordset();
         bool billFound = false;
-        if (bill.RecordCount() > 0) {
+        if (bill.CountUpTo(1) > 0) {
             bill.MoveLast();
             billFound = bill.FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum});
         }
@@ -460,8 +464,8 @@ bool Corvane::LoadDataFiles(bool progStart)
             mnuEditBillEdit->setEnabled(true);
             mnuEditBillAdd->setEnabled(false);
             mnuEditBillDelete->setEnabled(true);
-            dcBillInfo->SetCaption(PositionCaption(bill));
-            if (dcBillOut->GetRecordset().RecordCount() > 0) {
+            dcBillInfo->SetPositionCaption();
+            if (dcBillOut->GetRecordset().CountUpTo(1) > 0) {
                 Check4Bills(2, Book().CurAcctNum, false);
             } else {
                 mnuEditOutEdit->setEnabled(false);
@@ -532,11 +536,11 @@ bool Corvane::Chk4Records()
     if (Book().DataFileName.isEmpty())
         return false;
     const dao::Recordset& cust = dcCust->GetRecordset();
-    if (cust.IsOpen() && cust.RecordCount() > 0) {
+    if (cust.IsOpen() && cust.CountUpTo(1) > 0) {
         for (int tab : {0, 1, 2, 4})
             vsIndexTab1->setTabEnabled(tab, true);
         const dao::Recordset& tran = dcTran->GetRecordset();
-        vsIndexTab1->setTabEnabled(3, tran.IsOpen() && tran.RecordCount() > 0);
+        vsIndexTab1->setTabEnabled(3, tran.IsOpen() && tran.CountUpTo(1) > 0);
         cmdEditSave[0]->setEnabled(true);
         return true;
     }

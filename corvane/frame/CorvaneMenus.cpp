@@ -227,7 +227,8 @@ void SetMenus()
     if (R) {
         try {
             const dao::Recordset& rs = w->dcCust->GetRecordset();
-            n = rs.IsOpen() ? rs.RecordCount() : 0;
+            // Only whether there are accounts matters: no count of the list.
+            n = rs.IsOpen() ? rs.CountUpTo(1) : 0;
         } catch (...) {
             n = 0;
         }

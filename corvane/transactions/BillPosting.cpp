@@ -244,7 +244,7 @@ void Corvane::PostToBills(int& result)
                     const bool wasPopulating = Populating;
                     Populating = true;
                     const bool there = (rs.IsOpen() && !rs.BOF() && !rs.EOF_() && SameAcctNum(rs.Value(B::AcctNum), acct)) ||
-                                       rs.FindFirst(u"AcctNum = "_s + dao::Quote(acct.trimmed()));
+                                       rs.FindFirst(u"AcctNum = ?"_s, {acct.trimmed()});
                     Populating = wasPopulating;
                     if (!there) {
                         error = int(dao::errNoCurrentRecord);

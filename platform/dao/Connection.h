@@ -105,6 +105,10 @@ struct Connection
     void track(const std::shared_ptr<RecordsetImpl>& rs);
 
     std::optional<ObjectName> findObject(const QString& name) const;
+    // The schema look-ups, prepared once per connection: every record source
+    // opened names its table.
+    mutable Stmt findStmt;
+    mutable Stmt findTempStmt;
     FieldInfos tableFields(const QString& table); // throws 3078
     TableColumns tableColumns(const ObjectName& table);
 };

@@ -85,12 +85,47 @@ void DataControl::SetEnabled(bool on)
     emit EnabledChanged(on);
 }
 
+QString DataControl::Caption() const
+{
+    FillPositionCaption();
+    return caption_;
+}
+
 void DataControl::SetCaption(const QString& caption)
 {
+    positionCaptionPending_ = false;
     if (caption_ == caption)
         return;
     caption_ = caption;
     emit CaptionChanged(caption);
+}
+
+void DataControl::SetPositionCaption()
+{
+    if (positionCaptionPending_)
+        return;
+    positionCaptionPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { FillPositionCaption(); }, Qt::QueuedConnection);
+}
+
+void DataControl::FillPositionCaption() const
+{
+    if (!positionCaptionPending_)
+        return;
+    positionCaptionPending_ = false;
+    QString caption;
+    try {
+        if (rs_.IsOpen())
+            caption = QStringLiteral("%1 of %2").arg(rs_.AbsolutePosition() + 1).arg(rs_.RecordCount());
+    } catch (const Error& e) {
+        // A file that cannot be read any more keeps the caption it had.
+        qWarning("dao: the position caption was not filled: %s", e.what());
+        return;
+    }
+    if (caption.isEmpty() || caption == caption_)
+        return;
+    caption_ = caption;
+    emit const_cast<DataControl*>(this)->CaptionChanged(caption);
 }
 
 bool DataControl::RunValidate(int action)

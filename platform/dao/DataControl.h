@@ -62,8 +62,13 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    QString Caption() const { return caption_; }
+    QString Caption() const;
     void SetCaption(const QString& caption);
+    // The caption "position of count" of the current row, filled in once
+    // the window is back in its event loop: counting a large table waits
+    // until the first screen is up. Reading Caption() before fills it at once;
+    // SetCaption in between replaces it.
+    void SetPositionCaption();
 
     // Moves made by the user (navigation buttons, the grid): each raises
     // Validate first, which can cancel the move.
@@ -91,6 +96,7 @@ private:
     void RowChanged() override;
     void RowsChanged() override;
     bool RunValidate(int action);
+    void FillPositionCaption() const;
     void DropRecordset();
 
     QString databaseName_;
@@ -103,7 +109,8 @@ private:
     bool exclusive_ = false;
     bool readOnly_ = false;
     bool boundPending_ = false;
-    QString caption_;
+    mutable QString caption_;
+    mutable bool positionCaptionPending_ = false;
 };
 
 } // namespace dao

@@ -109,6 +109,8 @@ void Connection::close()
             rs->detach();
     }
     recordsets.clear();
+    findStmt = Stmt();
+    findTempStmt = Stmt();
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -181,17 +183,29 @@ void Connection::track(const std::shared_ptr<RecordsetImpl>& rs)
 
 std::optional<ObjectName> Connection::findObject(const QString& name) const
 {
-    Stmt s(handle(), "SELECT name, type, sql FROM sqlite_master WHERE type IN ('table','view') "
-                     "AND name = ?1 COLLATE NOCASE AND name NOT LIKE 'sqlite!_%' ESCAPE '!'");
-    s.bind(1, name);
-    if (s.step())
-        return ObjectName{s.column(0).toString(), s.column(1).toString() == "view", s.column(2).toString()};
-    Stmt t(handle(), "SELECT name, type, sql FROM sqlite_temp_master WHERE type IN ('table','view') "
-                     "AND name = ?1 COLLATE NOCASE");
-    t.bind(1, name);
-    if (t.step())
-        return ObjectName{t.column(0).toString(), t.column(1).toString() == "view", t.column(2).toString()};
-    return std::nullopt;
+    // Each statement is reset as soon as it is read, so that it never holds
+    // the file open for reading.
+    const auto lookUp = [&](Stmt& s, const char* sql) -> std::optional<ObjectName> {
+        if (!s)
+            s = Stmt(handle(), sql);
+        s.rewind();
+        s.bind(1, name);
+        std::optional<ObjectName> found;
+        try {
+            if (s.step())
+                found = ObjectName{s.column(0).toString(), s.column(1).toString() == "view", s.column(2).toString()};
+        } catch (...) {
+            s.rewind();
+            throw;
+        }
+        s.rewind();
+        return found;
+    };
+    if (auto found = lookUp(findStmt, "SELECT name, type, sql FROM sqlite_master WHERE type IN ('table','view') "
+                                      "AND name = ?1 COLLATE NOCASE AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"))
+        return found;
+    return lookUp(findTempStmt, "SELECT name, type, sql FROM sqlite_temp_master WHERE type IN ('table','view') "
+                                "AND name = ?1 COLLATE NOCASE");
 }
 
 FieldInfos Connection::tableFields(const QString& table)

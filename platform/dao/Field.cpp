@@ -3,15 +3,17 @@
 #include "platform/dao/Error.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 
 namespace dao {
 
-FieldInfo ParseDeclaredType(const QString& name, const QString& declared)
+namespace {
+
+FieldInfo ParseType(const QString& declared)
 {
     FieldInfo f;
-    f.name = name;
     f.declaredType = declared;
     static const QRegularExpression sized(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*\))?)");
     const auto m = sized.match(declared);
@@ -34,6 +36,21 @@ FieldInfo ParseDeclaredType(const QString& name, const QString& declared)
     } else if (base == "DATETIME" || base == "DATE") {
         f.type = FieldType::DateTime;
     }
+    return f;
+}
+
+} // namespace
+
+FieldInfo ParseDeclaredType(const QString& name, const QString& declared)
+{
+    // A data file declares a handful of types over its ~200 columns, and
+    // every open reads them again: each is parsed once.
+    thread_local QHash<QString, FieldInfo> parsed;
+    auto it = parsed.constFind(declared);
+    if (it == parsed.constEnd())
+        it = parsed.insert(declared, ParseType(declared));
+    FieldInfo f = it.value();
+    f.name = name;
     return f;
 }
 

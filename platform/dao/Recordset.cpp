@@ -7,6 +7,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <limits>
@@ -434,6 +435,16 @@ long RecordsetImpl::size() const
     return knownCount;
 }
 
+bool RecordsetImpl::hasRow(long index) const
+{
+    if (index < 0)
+        return false;
+    if (keysComplete || knownCount >= 0)
+        return index < size();
+    loadKeys(index);
+    return index < static_cast<long>(keys.size());
+}
+
 qint64 RecordsetImpl::key(long index) const
 {
     loadKeys(index);
@@ -541,7 +552,7 @@ void RecordsetImpl::requireCurrent() const
 {
     if (currentDeleted)
         throw Error::Of(errRecordDeleted);
-    if (pos < 0 || pos >= size())
+    if (pos < 0 || !hasRow(pos))
         throw Error::Of(errNoCurrentRecord);
 }
 
@@ -564,31 +575,46 @@ bool RecordsetImpl::find(const QString& criteria, const QVariantList& values, in
     Connection& c = connection();
     dropEdit();
     const QString where = Translate(criteria);
-    Stmt s(c.db, QString("SELECT rowid FROM %1 WHERE (%2)").arg(fromClause, where));
-    s.bindAll(values);
-    const long size = this->size();
-    // Where the search starts: before the first row, after the last, or the
-    // current row (a deleted current row stands between its neighbours).
-    double from;
-    if (fromEnd)
-        from = direction > 0 ? -1 : size;
-    else if (currentDeleted)
-        from = direction > 0 ? pos - 1 : pos;
-    else if (pos < 0)
-        from = -1;
-    else if (pos >= size)
-        from = size;
-    else
-        from = pos;
+    QSet<qint64> matches;
+    {
+        Stmt s(c.db, QString("SELECT rowid FROM %1 WHERE (%2)").arg(fromClause, where));
+        s.bindAll(values);
+        while (s.step())
+            matches.insert(s.int64(0));
+    }
     long best = -1;
-    while (s.step()) {
-        const long p = positionOf(s.int64(0));
-        if (p < 0)
-            continue;
-        if (direction > 0 && p > from && (best < 0 || p < best))
-            best = p;
-        if (direction < 0 && p < from && (best < 0 || p > best))
-            best = p;
+    if (!matches.isEmpty() && direction > 0) {
+        // Forward the keys are read only as far as the first match (a find
+        // on a large list reads no more than it must).
+        long start = pos + 1;
+        if (fromEnd || (pos < 0 && !currentDeleted))
+            start = 0;
+        else if (currentDeleted)
+            start = pos; // the row after the deleted one stands at its place
+        for (long i = start; hasRow(i); ++i) {
+            if (matches.contains(key(i))) {
+                best = i;
+                break;
+            }
+        }
+    } else if (!matches.isEmpty()) {
+        // Backward from the end, from the current row or from a deleted
+        // current row (which stands before the row now at its place).
+        loadAllKeys();
+        const long size = static_cast<long>(keys.size());
+        long start = size - 1;
+        if (!fromEnd) {
+            if (pos < 0 && !currentDeleted)
+                start = -1;
+            else if (pos < size)
+                start = pos - 1;
+        }
+        for (long i = start; i >= 0; --i) {
+            if (matches.contains(keys[i])) {
+                best = i;
+                break;
+            }
+        }
     }
     noMatch = best < 0;
     if (!noMatch)
@@ -757,19 +783,19 @@ void Recordset::Close()
 bool Recordset::BOF() const
 {
     const auto& r = impl();
-    return !r.currentDeleted && (r.size() == 0 || r.pos < 0);
+    return !r.currentDeleted && (r.pos < 0 || !r.hasRow(0));
 }
 
 bool Recordset::EOF_() const
 {
     const auto& r = impl();
-    return !r.currentDeleted && (r.size() == 0 || r.pos >= r.size());
+    return !r.currentDeleted && (!r.hasRow(0) || (r.pos >= 0 && !r.hasRow(r.pos)));
 }
 
 void Recordset::MoveFirst()
 {
     auto& r = impl();
-    if (r.size() == 0)
+    if (!r.hasRow(0))
         throw Error::Of(errNoCurrentRecord);
     r.setPos(0);
 }
@@ -817,6 +843,14 @@ void Recordset::Move(long rows)
 
 long Recordset::RecordCount() const { return impl().size(); }
 
+long Recordset::CountUpTo(long limit) const
+{
+    const auto& r = impl();
+    if (limit <= 0)
+        return 0;
+    return r.hasRow(limit - 1) ? limit : std::min(limit, r.size());
+}
+
 long Recordset::AbsolutePosition() const
 {
     const auto& r = impl();
@@ -826,7 +860,7 @@ long Recordset::AbsolutePosition() const
 void Recordset::SetAbsolutePosition(long position)
 {
     auto& r = impl();
-    if (position < 0 || position >= r.size())
+    if (position < 0 || !r.hasRow(position))
         throw Error::Of(errInvalidArgument);
     r.setPos(position);
 }
@@ -976,7 +1010,7 @@ QString Recordset::Source() const { return impl_ ? impl_->source : QString(); }
 QVariant Recordset::PeekValue(long position, int column) const
 {
     auto& r = impl();
-    if (position < 0 || position >= r.size() || column < 0
+    if (position < 0 || !r.hasRow(position) || column < 0
         || column >= static_cast<int>(r.fields.size()))
         throw Error::Of(errInvalidArgument);
     return r.row(position)[column];

@@ -74,7 +74,10 @@ public:
     void MovePrevious();
     void Move(long rows);
 
-    long RecordCount() const;
+    long RecordCount() const; // the engine's count until every row has been read
+    // The number of rows up to `limit`: reads that far into the query and
+    // never counts the rest (a grid's first screen, "has it any rows").
+    long CountUpTo(long limit) const;
     long AbsolutePosition() const; // 0-based; -1 without a current row
     void SetAbsolutePosition(long position);
 

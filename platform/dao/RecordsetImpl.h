@@ -36,9 +36,11 @@ struct RecordsetImpl
     bool fetchByKey(qint64 key, std::vector<QVariant>& out);
     void invalidateIfWritten();
     long positionOf(qint64 key);
-    bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < size(); }
+    bool hasCurrent() const { return !currentDeleted && pos >= 0 && hasRow(pos); }
     // The number of rows: the engine's count until every key has been read.
     long size() const;
+    // Whether row `index` exists, reading the keys that far but counting none.
+    bool hasRow(long index) const;
     // The key of row `index` (< size()), read from the query when needed.
     qint64 key(long index) const;
     void loadKeys(long upto) const;

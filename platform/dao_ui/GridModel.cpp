@@ -4,11 +4,20 @@
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
 
+#include <algorithm>
+#include <limits>
+
 namespace dao {
+
+namespace {
+// Rows offered at a time: a couple of screens of any grid.
+constexpr long kFetchStep = 64;
+} // namespace
 
 GridModel::GridModel(DataControl* control, QObject* parent)
     : QAbstractTableModel(parent), control_(control)
@@ -29,7 +38,47 @@ int GridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !control_ || !control_->GetRecordset().IsOpen())
         return 0;
-    return static_cast<int>(control_->GetRecordset().RecordCount());
+    return fetched_;
+}
+
+long GridModel::Available(long upto) const
+{
+    if (!control_ || !control_->GetRecordset().IsOpen())
+        return 0;
+    return control_->GetRecordset().CountUpTo(upto);
+}
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return false;
+    try {
+        return Available(fetched_ + 1) > fetched_;
+    } catch (const Error& e) {
+        qDebug("dao: grid rows not read: %s", e.what());
+        return false;
+    }
+}
+
+void GridModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid())
+        return;
+    try {
+        FetchTo(fetched_ + kFetchStep);
+    } catch (const Error& e) {
+        qDebug("dao: grid rows not read: %s", e.what());
+    }
+}
+
+void GridModel::FetchTo(long rows)
+{
+    const long available = Available(std::min<long>(rows, std::numeric_limits<int>::max()));
+    if (available <= fetched_)
+        return;
+    beginInsertRows(QModelIndex(), fetched_, static_cast<int>(available - 1));
+    fetched_ = static_cast<int>(available);
+    endInsertRows();
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -98,12 +147,32 @@ void GridModel::Attach(QTableView* view)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) { RowPicked(current); });
+    view->installEventFilter(this);
     FollowControl();
+}
+
+bool GridModel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_ && event->type() == QEvent::Show && scrollOnShow_) {
+        scrollOnShow_ = false;
+        const QModelIndex current = view_->selectionModel() ? view_->selectionModel()->currentIndex() : QModelIndex();
+        if (current.isValid())
+            view_->scrollTo(current);
+    }
+    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 void GridModel::Reset()
 {
     beginResetModel();
+    // As many rows as were offered before (the view keeps its place after an
+    // add or a delete), and at least the first step.
+    try {
+        fetched_ = static_cast<int>(Available(std::max<long>(fetched_, kFetchStep)));
+    } catch (const Error& e) {
+        qDebug("dao: grid rows not read: %s", e.what());
+        fetched_ = 0;
+    }
     endResetModel();
     FollowControl();
 }
@@ -114,11 +183,27 @@ void GridModel::FollowControl()
         return;
     const Recordset& rs = control_->GetRecordset();
     const long pos = rs.IsOpen() ? rs.AbsolutePosition() : -1;
+    // A row beyond those offered yet (a find, the last row) is offered first.
+    if (pos >= fetched_) {
+        try {
+            FetchTo((pos / kFetchStep + 1) * kFetchStep);
+        } catch (const Error& e) {
+            qDebug("dao: grid rows not read: %s", e.what());
+        }
+    }
     syncing_ = true;
     if (pos >= 0 && pos < rowCount()) {
         const QModelIndex at = index(static_cast<int>(pos), 0);
-        view_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        view_->scrollTo(at);
+        // Already there (a refresh tells the grid twice): only keep it in view.
+        if (view_->selectionModel()->currentIndex().row() != at.row()
+            || !view_->selectionModel()->isRowSelected(at.row(), QModelIndex()))
+            view_->selectionModel()->setCurrentIndex(at,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // A hidden view is laid out when it is shown; it scrolls then.
+        if (view_->isVisible())
+            view_->scrollTo(at);
+        else
+            scrollOnShow_ = true;
     } else {
         view_->selectionModel()->clearSelection();
     }

@@ -1,7 +1,10 @@
 #pragma once
 // A table model over a data control's recordset for QTableView grids. The
 // grid follows the control's current row, and picking a row in the grid
-// moves the control (through its Validate event).
+// moves the control (through its Validate event). Rows are offered a screen
+// at a time: the first ones when the rows change, more as the view scrolls
+// (canFetchMore/fetchMore) or the control moves further, so showing a large
+// table neither counts nor reads it all.
 
 #include "platform/dao/DataControl.h"
 
@@ -28,6 +31,8 @@ public:
     void SetColumns(const QList<Column>& columns);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -36,16 +41,24 @@ public:
     // control's and moves the control when the user picks a row.
     void Attach(QTableView* view);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     int FieldOf(int column) const;
     void Reset();
     void FollowControl();
     void RowPicked(const QModelIndex& current);
+    // Offers at least `rows` rows, as far as the recordset has them.
+    void FetchTo(long rows);
+    long Available(long upto) const;
 
     QPointer<DataControl> control_;
     QList<Column> columns_;
     QPointer<QTableView> view_;
     bool syncing_ = false;
+    int fetched_ = 0; // rows offered to the view
+    bool scrollOnShow_ = false; // the current row moved while the view was hidden
 };
 
 } // namespace dao

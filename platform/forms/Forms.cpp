@@ -114,6 +114,12 @@ void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height)
 
 void SetTwipsSize(QWidget* w, int width, int height) { w->resize(TwipsToPixels(width), TwipsToPixels(height)); }
 
+void SetStyleSheet(QWidget* w, const QString& sheet)
+{
+    if (w->styleSheet() != sheet)
+        w->setStyleSheet(sheet);
+}
+
 void Beep()
 {
     ++g_beeps;

@@ -36,6 +36,12 @@ int PixelsToTwips(int pixels);
 void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height);
 void SetTwipsSize(QWidget* w, int width, int height);
 
+// ---- Style sheets -----------------------------------------------------------
+// Sets a widget's style sheet when it differs from the one it has: setting
+// one polishes the widget again, which windows that refill their fields for
+// every record shown need not pay for an unchanged look.
+void SetStyleSheet(QWidget* w, const QString& sheet);
+
 // ---- Beep -------------------------------------------------------------------
 // The system beep. BeepCount() counts the beeps of this process, so that tests
 // can see that a refused key or entry was signalled.

@@ -1,12 +1,16 @@
 // Hostile texts in the search row of the main window: quotes, Like wildcards
 // of both dialects, statement separators, comments and SQL keywords are found
-// as the characters they are, and no search changes the book.
+// as the characters they are, and no search changes the book. The account
+// numbers hold such characters too: the outstanding bills of each account are
+// found by its number bound to the query, never pasted into it.
 #include "corvane/frame/FrameFixture.h"
 
 #include "FaultSupport.h"
 #include "controls/button/styledButton.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <set>
@@ -25,6 +29,19 @@ const QStringList kNames = {
     "Plain Select",
 };
 
+// Ends of the account numbers: each account's number holds one of them.
+const QStringList kNumberEnds = {"'", "%", "_", "*", ";", "--", "\"", "?", "#", "[1]"};
+
+// Account i: its number, and how many outstanding bills it has.
+QString NumberOf(int i)
+{
+    return QString("H%1%2").arg(i, 2, 10, QChar('0')).arg(kNumberEnds[i % kNumberEnds.size()]);
+}
+int BillsOf(int i)
+{
+    return i % 3 + 1;
+}
+
 struct Search
 {
     const char* op;
@@ -39,8 +56,16 @@ protected:
     {
         std::vector<std::pair<QString, QString>> accounts;
         for (int i = 0; i < kNames.size(); ++i)
-            accounts.emplace_back(QString("H-%1").arg(i, 2, 10, QChar('0')), kNames[i]);
+            accounts.emplace_back(NumberOf(i), kNames[i]);
         path_ = MakeDataFile("hostile.mdb", accounts);
+        {
+            dao::Database db = dao::Database::Open(path_);
+            for (int i = 0; i < kNames.size(); ++i)
+                for (int b = 0; b < BillsOf(i); ++b)
+                    db.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt) VALUES (?, ?, ?)",
+                               {NumberOf(i), QDate(2025, b + 1, 1), 10.0 * (b + 1)});
+            db.Close();
+        }
         // Each account has a transaction and a billing record carrying its name.
         RawSql(path_, "INSERT INTO LNTRAN (AcctNum, TranDate, TranDescr, PostDate) SELECT AcctNum, '2024-01-31', "
                       "AcctName, '2024-01-31 09:00:00' FROM LNCUST;"
@@ -145,6 +170,34 @@ TEST_F(SearchInjectionTest, AccountAndBillingSearchesTakeTextLiterally)
     const BookDump after = DumpBook(path_);
     EXPECT_TRUE(after == before) << Differences(before, after);
     EXPECT_GT(searched, 20);
+}
+
+TEST_F(SearchInjectionTest, OutstandingBillsAreFoundByTheBoundAccountNumber)
+{
+    OpenBook();
+    const BookDump before = DumpBook(path_);
+    QAbstractItemModel* list = W().dbgListing->model();
+    ASSERT_EQ(list->rowCount(), kNames.size());
+    for (int i = 0; i < kNames.size(); ++i) {
+        const QString number = NumberOf(i);
+        SCOPED_TRACE(number.toStdString());
+        int row = 0;
+        while (row < list->rowCount() && list->index(row, 1).data().toString() != number)
+            ++row;
+        ASSERT_LT(row, list->rowCount());
+        W().dbgListing->setCurrentIndex(list->index(row, 0));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Book().CurAcctNum.trimmed(), number);
+        EXPECT_FALSE(W().dcBillOut->RecordSource().contains(number)) << W().dcBillOut->RecordSource().toStdString();
+        EXPECT_EQ(W().dcBillOut->RecordSourceValues(), QVariantList{number});
+        dao::Recordset& bills = W().dcBillOut->GetRecordset();
+        ASSERT_EQ(bills.RecordCount(), BillsOf(i));
+        for (long b = 0; b < bills.RecordCount(); ++b)
+            EXPECT_EQ(bills.PeekValue(b, bills.FieldIndex("AcctNum")).toString(), number);
+        EXPECT_TRUE(W().dbgBOutCaption->text().startsWith(QString("%1 Bill").arg(BillsOf(i))))
+            << W().dbgBOutCaption->text().toStdString();
+    }
+    EXPECT_TRUE(DumpBook(path_) == before) << Differences(before, DumpBook(path_));
 }
 
 } // namespace

@@ -177,9 +177,8 @@ TEST_F(BillsOutTest, DeletePaidBillsOfAllAccounts)
     EXPECT_EQ(Count("BILLSOUT", "BillEscr = 35"), 1);
     EXPECT_EQ(Query("SELECT BoutTabl FROM STATS").toDate(), kToday);
     EXPECT_TRUE(W().isEnabled());
-    EXPECT_EQ(W().dcBillOut->RecordSource(),
-              "Select * FROM BILLSOUT WHERE AcctNum = '" + CrvnBas::Book().CurAcctNum.trimmed() +
-                  "' ORDER BY BillDate, rowid;");
+    EXPECT_EQ(W().dcBillOut->RecordSource(), "Select * FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid;");
+    EXPECT_EQ(W().dcBillOut->RecordSourceValues(), QVariantList{CrvnBas::Book().CurAcctNum.trimmed()});
 
     // Nothing paid left: nothing deleted, STATS as it was.
     RawSql(path, "UPDATE STATS SET BoutTabl = NULL");

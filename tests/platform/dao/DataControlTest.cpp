@@ -147,6 +147,74 @@ TEST_F(DaoControl, GridFollowsTheControlAndMovesItWhenARowIsPicked)
     EXPECT_EQ(model.rowCount(), 3);
 }
 
+TEST_F(DaoControl, ALargeListIsOfferedInStepsAndItsCountFollowsTheFirstScreen)
+{
+    {
+        Database db = control.GetDatabase();
+        db.BeginTrans();
+        for (int i = 0; i < 300; ++i)
+            db.Execute("INSERT INTO LNCUST (AcctNum, AcctName) VALUES (?, ?)",
+                       {QString("N%1").arg(i, 3, 10, QChar('0')), QString("NAME %1").arg(i, 3, 10, QChar('0'))});
+        db.CommitTrans();
+    }
+    control.Refresh();
+    const long total = 303;
+    GridModel model(&control);
+    QTableView view;
+    model.Attach(&view);
+    view.resize(300, 200);
+    view.show();
+
+    // The first screen without a count; more as the view asks.
+    EXPECT_LT(model.rowCount(), total);
+    EXPECT_GT(model.rowCount(), 0);
+    while (model.canFetchMore(QModelIndex()))
+        model.fetchMore(QModelIndex());
+    EXPECT_EQ(model.rowCount(), total);
+    EXPECT_EQ(model.data(model.index(total - 1, 1)).toString(), "SMITH, JOHN");
+
+    // A move past the rows offered brings them in and the grid follows it.
+    control.Refresh();
+    EXPECT_LT(model.rowCount(), total);
+    control.GetRecordset().FindFirst("[AcctNum] = ?", {"N250"});
+    EXPECT_GT(model.rowCount(), 250);
+    EXPECT_EQ(view.currentIndex().row(), Pos());
+    EXPECT_EQ(model.data(model.index(static_cast<int>(Pos()), 0)).toString(), "N250");
+    control.GetRecordset().MoveLast();
+    EXPECT_EQ(model.rowCount(), total);
+    EXPECT_EQ(view.currentIndex().row(), total - 1);
+
+    // "position of count" is filled in by the event loop, or at once when
+    // read; a caption set meanwhile wins.
+    control.GetRecordset().SetAbsolutePosition(4);
+    QSignalSpy changed(&control, &DataControl::CaptionChanged);
+    control.SetPositionCaption();
+    EXPECT_EQ(changed.count(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(control.Caption(), "5 of 303");
+    control.GetRecordset().MoveFirst();
+    control.SetPositionCaption();
+    EXPECT_EQ(control.Caption(), "1 of 303");
+    control.SetPositionCaption();
+    control.SetCaption("Customers");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control.Caption(), "Customers");
+
+    // An add and a delete reach the count as well.
+    Recordset& rs = control.GetRecordset();
+    rs.AddNew();
+    rs.Fields("AcctNum") = "Z999";
+    rs.Fields("AcctName") = "ZZZ";
+    rs.Update();
+    control.SetPositionCaption();
+    EXPECT_EQ(control.Caption(), "1 of 304");
+    rs.Delete();
+    rs.MoveFirst();
+    control.SetPositionCaption();
+    EXPECT_EQ(control.Caption(), "1 of 303");
+}
+
 TEST_F(DaoControl, AFailedSaveKeepsTheChangePendingAndSaysWhy)
 {
     // AcctName is required: a bound change that empties it cannot be saved.
