@@ -67,9 +67,7 @@ ReportData WritePostingJournal(dao::Database& db, const QString& code, const QSt
         data.empty = true;
         return data;
     }
-    rs.MoveLast();
-    data.rows = int(rs.RecordCount());
-    rs.MoveFirst();
+    data.rows = int(rs.RecordCount()); // the engine counts: no walk to the last row
     if (progress)
         progress(0); // rows found: the writing starts
 

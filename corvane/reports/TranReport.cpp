@@ -72,9 +72,7 @@ ReportData WriteTranReport(dao::Database& db, const QString& code, const QString
         data.empty = true;
         return data;
     }
-    rs.MoveLast();
-    data.rows = int(rs.RecordCount());
-    rs.MoveFirst();
+    data.rows = int(rs.RecordCount()); // the engine counts: no walk to the last row
     if (progress)
         progress(0); // rows found: the writing starts
 
