@@ -77,15 +77,6 @@ protected:
         OpenWithMenu(path_);
         ASSERT_FALSE(Book().DataFileName.isEmpty());
     }
-    void Pick(QComboBox* list, const QString& text)
-    {
-        const int i = list->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        list->setFocus();
-        list->setCurrentIndex(i);
-        emit list->activated(i);
-    }
-    void Click(int button) { QTest::mouseClick(W().cmdSrch[button], Qt::LeftButton); }
 
     // Find First, then Find Next until nothing more is found; the value of
     // `column` of `rs` at each stop.
@@ -93,10 +84,10 @@ protected:
     {
         std::set<QString> found;
         FaultAnswerer answers;
-        Click(0);
+        ClickSearch(0);
         for (int i = 0; i < 40 && answers.messages.empty(); ++i) {
             found.insert(current());
-            Click(1);
+            ClickSearch(1);
         }
         EXPECT_EQ(answers.messages.size(), 1u) << answers.All().toStdString();
         for (const QString& m : answers.messages)

@@ -3,6 +3,7 @@
 // folder (copies of the build's template and settings file), private per-user
 // settings and lock folder, and small data files made from the template.
 
+#include "controls/button/styledButton.h"
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
@@ -18,6 +19,7 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -227,6 +230,18 @@ protected:
         script.OpenFile("Open", path).MsgBox("No records in file", kNoRecords, forms::vbOK);
         W().mnuFileOpen_Click();
     }
+
+    // The user picks an item of a list box: focus, choice, and the activation a click raises.
+    static void Pick(QComboBox* list, const QString& text)
+    {
+        const int i = list->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        list->setFocus();
+        list->setCurrentIndex(i);
+        emit list->activated(i);
+    }
+    // A click on one of the search panel's buttons.
+    void ClickSearch(int button) { QTest::mouseClick(W().cmdSrch[button], Qt::LeftButton); }
 
     // What the window shows of the open file.
     QString Toolbar() const { return w_->pnlTbarCaption->text(); }

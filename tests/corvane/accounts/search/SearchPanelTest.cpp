@@ -41,16 +41,6 @@ protected:
         ASSERT_FALSE(Book().DataFileName.isEmpty());
     }
 
-    // The user picks an item of one of the lists.
-    void Pick(QComboBox* list, const QString& text)
-    {
-        const int i = list->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        list->setFocus();
-        list->setCurrentIndex(i);
-        emit list->activated(i);
-    }
-    void Click(int button) { QTest::mouseClick(W().cmdSrch[button], Qt::LeftButton); }
     QString CurrentAccount() { return W().dcCust->GetRecordset().Value(u"AcctName"_s).toString(); }
     QString CurrentBilling() { return W().dcBillInfo->GetRecordset().Value(u"BillName"_s).toString(); }
     void Type(const QString& text)
@@ -75,10 +65,10 @@ TEST_F(SearchPanelTest, FindFirstNextAndPastTheLast)
     EXPECT_TRUE(W().cmdSrch[0]->Enabled());
     EXPECT_FALSE(W().cmdSrch[1]->Enabled());
 
-    Click(0);
+    ClickSearch(0);
     EXPECT_EQ(CurrentAccount(), u"Smith A"_s);
     EXPECT_TRUE(W().FindNextOn);
-    Click(1);
+    ClickSearch(1);
     EXPECT_EQ(CurrentAccount(), u"Smith B"_s);
     // F3 repeats Find Next.
     QTest::keyClick(W().cmdSrch[1], Qt::Key_F3);
@@ -87,7 +77,7 @@ TEST_F(SearchPanelTest, FindFirstNextAndPastTheLast)
         ModalScript script;
         script.MsgBox(kNotFound, Exact(u"No more records found matching your current search criteria."_s),
                       forms::vbOK);
-        Click(1);
+        ClickSearch(1);
     }
     EXPECT_EQ(CurrentAccount(), u"Smithers"_s);
     EXPECT_FALSE(W().cmdSrch[1]->Enabled());
@@ -95,7 +85,7 @@ TEST_F(SearchPanelTest, FindFirstNextAndPastTheLast)
 
     // Reset keeps the fields and clears the row.
     const int fields = W().cboSrch[0]->count();
-    Click(2);
+    ClickSearch(2);
     EXPECT_EQ(W().cboSrch[0]->count(), fields);
     for (QComboBox* list : W().cboSrch)
         EXPECT_EQ(list->currentIndex(), -1);
@@ -114,14 +104,14 @@ TEST_F(SearchPanelTest, TypedValuesAreTakenLiterally)
     Pick(W().cboSrch[1], u"Equals"_s);
     // Pasted text passes the key filter: the apostrophe is matched, not obeyed.
     W().txtSrch->setText(u"o'brien"_s);
-    Click(0);
+    ClickSearch(0);
     EXPECT_EQ(CurrentAccount(), u"O'Brien"_s);
 
     W().txtSrch->setText(u"x' OR 'a'='a"_s);
     {
         ModalScript script;
         script.MsgBox(kNotFound, Exact(u"No records found matching your current search criteria."_s), forms::vbOK);
-        Click(0);
+        ClickSearch(0);
     }
     EXPECT_EQ(CurrentAccount(), u"O'Brien"_s);
 
@@ -129,7 +119,7 @@ TEST_F(SearchPanelTest, TypedValuesAreTakenLiterally)
     Pick(W().cboSrch[0], u"Account Number"_s);
     Pick(W().cboSrch[1], u"Equals"_s);
     W().txtSrch->setText(u" B-9"_s);
-    Click(0);
+    ClickSearch(0);
     EXPECT_EQ(CurrentAccount(), u"Padded"_s);
 }
 
@@ -153,7 +143,7 @@ TEST_F(SearchPanelTest, RefusedKeysAndEntries)
     {
         ModalScript script;
         script.MsgBox(u"Unrecognized Date"_s, u"Invalid date or format: 13/45/2003...\nPlease use 'm/d/yyyy' format to search dates."_s, forms::vbOK);
-        Click(0);
+        ClickSearch(0);
     }
     EXPECT_TRUE(W().txtSrch->text().isEmpty());
 
@@ -162,7 +152,7 @@ TEST_F(SearchPanelTest, RefusedKeysAndEntries)
     {
         ModalScript script;
         script.MsgBox(u"Unrecognized criteria"_s, u"The number you entered is not valid ... use the format '999999[.9999]' and try again."_s, forms::vbOK);
-        Click(0);
+        ClickSearch(0);
     }
 
     // A yes/no field: one operator, the value list, Find First at once.
@@ -172,7 +162,7 @@ TEST_F(SearchPanelTest, RefusedKeysAndEntries)
     EXPECT_EQ(W().cboSrch[1]->count(), 1);
     EXPECT_TRUE(W().cmdSrch[0]->Enabled());
     Pick(W().cboSrch[2], u"True"_s);
-    Click(0);
+    ClickSearch(0);
     EXPECT_EQ(CurrentAccount(), u"Adams"_s);
 }
 
@@ -216,7 +206,7 @@ TEST_F(SearchPanelTest, TabGroupsRefillAndBillingMovesTheAccountList)
     ASSERT_TRUE(W().dcBillInfo->GetRecordset().FindFirst(u"[AcctNum] = 'A-1'"_s));
     Pick(W().cboSrch[0], u"Billing Name"_s);
     Type(u"zed"_s);
-    Click(0);
+    ClickSearch(0);
     EXPECT_EQ(CurrentBilling(), u"Zed Billing"_s);
     EXPECT_EQ(CurrentAccount(), u"Zed"_s);
     EXPECT_FALSE(W().Srch.SearchingBills);
@@ -227,7 +217,7 @@ TEST_F(SearchPanelTest, TabGroupsRefillAndBillingMovesTheAccountList)
     {
         ModalScript script;
         script.MsgBox(kNotFound, u"No records found matching your current search criteria."_s, forms::vbOK);
-        Click(0);
+        ClickSearch(0);
     }
     EXPECT_EQ(CurrentBilling(), u"Zed Billing"_s);
     EXPECT_EQ(CurrentAccount(), u"Zed"_s);
@@ -245,7 +235,7 @@ TEST_F(SearchPanelTest, ButtonsBeepOutsideViewMode)
     const int beeps = forms::BeepCount();
     Book().RecMode = RecModeEdit;
     const QString before = CurrentAccount();
-    Click(0);
+    ClickSearch(0);
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
     EXPECT_EQ(CurrentAccount(), before);
     Book().RecMode = RecModeView;
