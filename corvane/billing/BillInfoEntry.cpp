@@ -373,13 +373,11 @@ void Corvane::cboFreq_LostFocus()
     if (Book().RecMode == RecModeAdd && forms::Tag(vseBills[2]) == kEstimated && DateOf(next->text()).isValid()) {
         const int due = cboDueDt->currentData().toInt();
         if (KindOf(freq) == DueKind::Weekly) {
-            const QDate opened = DateOf(txtCust(col::LNCUST::NoteDate)->text());
-            const QDate first = AddPeriod(freq, opened.isValid() ? opened : rt::Today());
-            next->setText(DateText(first));
-            if (rt::Weekday(first) != due) {
-                ComputeDueDt(u"NEW"_s);
-                Book().BInfChanged = true;
-            }
+            // The first due weekday after today (or after an opening date
+            // still ahead), never a date counted from an opening long past.
+            const QString before = next->text();
+            ComputeDueDt(u"NEW"_s);
+            Changed(next->text() != before);
         } else if (due != DateOf(next->text()).day()) {
             ComputeDueDt(u"NEW"_s);
             Book().BInfChanged = true;
@@ -447,13 +445,7 @@ void Corvane::cboDueDt_LostFocus()
         }
     } else if (mode == RecModeAdd && estimated && nextDue.isValid()) {
         if (kind == DueKind::Weekly) {
-            const QDate opened = DateOf(txtCust(col::LNCUST::NoteDate)->text());
-            const QDate first = AddPeriod(freq, opened.isValid() ? opened : rt::Today());
-            next->setText(DateText(first));
-            if (rt::Weekday(first) != code)
-                ComputeDueDt(u"DAY"_s);
-            else
-                oldest->setText(next->text());
+            ComputeDueDt(u"NEW"_s);
             Book().BInfChanged = true;
         } else if (code != nextDue.day()) {
             ComputeDueDt(u"DAY"_s);

@@ -470,7 +470,13 @@ void Corvane::dcBillInfo_Reposition()
         PopBillInfo(1);
         Book().CurAcctNum = txtBInfo(B::AcctNum)->text();
         Check4Bills(2, Book().CurAcctNum, false);
-        dcCust->GetRecordset().FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum.trimmed()});
+        // A find on the billing records moves the account list itself once it
+        // ends: not while it stays on its target's account or found nothing.
+        const bool searchKeepsList =
+            Srch.SearchingBills &&
+            (rs.NoMatch() || CrvnBas::SameAcctNum(Book().CurAcctNum, forms::Tag(lblSortSrch[2])));
+        if (!searchKeepsList)
+            dcCust->GetRecordset().FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum.trimmed()});
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("dcBillInfo_Reposition"), e);
     }

@@ -65,49 +65,13 @@ QString ShortDate(const QDate& d)
     return rt::Format(d, u"m/d/yyyy");
 }
 
-QDate MonthDay(int year, int month, int day)
-{
-    const QDate first(year, month, 1);
-    return QDate(year, month, std::min(day, first.daysInMonth()));
-}
-
 } // namespace
 
 // ---- Next due date -----------------------------------------------------------------
 
 QDate NextDueAfter(int freqIndex, int dueCode, const QDate& due)
 {
-    if (!due.isValid())
-        return due;
-    const int code = FreqCode(freqIndex);
-    switch (KindOf(code)) {
-    case DueKind::Weekly:
-        return due.addDays(code == 26 ? 14 : 7);
-    case DueKind::SemiMonthly: {
-        auto [d1, d2] = SemiMonthlyPair(dueCode);
-        if (due.day() <= d1) {
-            if (d2 == 30 && due.month() == 2)
-                return MonthDay(due.year(), 2, 31);
-            const QDate mid = due.addDays(15);
-            return MonthDay(mid.year(), mid.month(), d2);
-        }
-        QDate next = due.addDays(15);
-        while (next.month() == due.month() && next.year() == due.year())
-            next = next.addDays(1);
-        return MonthDay(next.year(), next.month(), d1);
-    }
-    case DueKind::Monthly:
-        break;
-    }
-    const int d = dueCode;
-    QDate next = due.addMonths(12 / std::max(code, 1));
-    if (due.month() == 2 && next.day() != d)
-        return MonthDay(next.year(), next.month(), d); // the due day, or the month's last day
-    if (next.day() == 1 && d == 31)
-        return next.addDays(-1);
-    if (next.addDays(1).day() == 31 && d == 31)
-        return MonthDay(next.year(), next.month(), 31);
-    return next;
+    return NextDueDate(FreqCode(freqIndex), dueCode, due);
 }
 
 // ---- One bill's amounts ------------------------------------------------------------
@@ -119,25 +83,26 @@ BillFigures ComputeBill(const QVariantList& billing, const QVariantList& cust, d
     const double currBal = Amount(cust, C::CurrBal);
     const double prinDue = Amount(billing, B::PrinDue);
     f.newSchdBal = Amount(billing, B::SchdBal);
-    f.currentInt = rt::RoundCents(unpaidInt - Amount(billing, B::IntDue));
+    // A bill never asks for a negative amount: interest already billed
+    // beyond what is unpaid, or dues above the account's, bill nothing.
+    f.currentInt = Floor0(rt::RoundCents(unpaidInt - Amount(billing, B::IntDue)));
+    // Principal not yet billed: the balance less what earlier bills ask for.
+    const double unbilled = Floor0(rt::RoundCents(currBal - prinDue));
     if (!billing.value(B::IntOnly).toBool()) {
         const double payment = Amount(billing, B::PerPymt);
         f.currentPrin = Floor0(rt::RoundCents(billing.value(B::InclInt).toBool() ? payment - f.currentInt : payment));
-        // The rest of the balance, less what earlier bills already ask for;
-        // never a negative principal.
-        if (f.currentPrin > currBal)
-            f.currentPrin = std::max(0.0, rt::RoundCents(currBal - prinDue));
+        f.currentPrin = std::min(f.currentPrin, unbilled);
     } else {
         f.newSchdBal = currBal;
     }
     if (billOtherDue)
-        f.currentOther = rt::RoundCents(Amount(cust, C::OtherDue) - Amount(billing, B::OtherDue));
+        f.currentOther = Floor0(rt::RoundCents(Amount(cust, C::OtherDue) - Amount(billing, B::OtherDue)));
     if (cust.value(C::EscrowAC).toBool())
-        f.currentEscrow = rt::RoundCents(Amount(billing, B::TotEscro));
+        f.currentEscrow = Floor0(rt::RoundCents(Amount(billing, B::TotEscro)));
     f.newSchdBal = Floor0(rt::RoundCents(f.newSchdBal - f.currentPrin));
     const QDate maturity = DateValue(billing.value(B::MatyDate));
     if (maturity.isValid() && maturity <= due) {
-        f.currentPrin = Floor0(rt::RoundCents(currBal - prinDue));
+        f.currentPrin = unbilled;
         f.currentOther = Floor0(rt::RoundCents(Amount(cust, C::OtherDue) - Amount(billing, B::OtherDue)));
         f.newSchdBal = 0;
     }
@@ -522,7 +487,15 @@ bool Run::Bill(const Candidate& c, const QVariantList& cust)
     // The accrual up to the bill's interest date.
     const int basis = int(Amount(cust, C::IntBasis));
     const ChainState state = AccountState(cust);
-    const int calendarDays = state.lastUpdt.isValid() ? int(state.lastUpdt.daysTo(interestDate)) : 0;
+    // Whatever NextDue holds, the accrual only runs forward: a due date on or
+    // before the last accrual accrues nothing and leaves LastUpdt where it is.
+    const int calendarDays =
+        state.lastUpdt.isValid() ? std::max(0, int(state.lastUpdt.daysTo(interestDate))) : 0;
+    // A matured loan gets one final bill: once a bill has accrued it past its
+    // maturity date with all its principal billed, there is nothing left to bill.
+    if (finalBill && state.lastUpdt.isValid() && state.lastUpdt > maturity &&
+        rt::RoundCents(Amount(cust, C::CurrBal) - Amount(r, B::PrinDue)) < 0.01)
+        return true;
     QVariantList tran;
     double interest = 0;
     if (calendarDays != 0) {
@@ -555,6 +528,9 @@ bool Run::Bill(const Candidate& c, const QVariantList& cust)
     }
     const double unpaid = rt::RoundCents(Amount(cust, C::UnpdInt) + interest);
     const BillFigures f = ComputeBill(r, cust, unpaid, due, o_.billOtherDue);
+    // A bill of nothing is neither written nor counted.
+    if (f.currentInt < 0.01 && f.currentPrin < 0.01 && f.currentOther < 0.01 && f.currentEscrow < 0.01)
+        return true;
     QDate nextDue = NextDueAfter(int(Amount(r, B::BillFreq)), int(Amount(r, B::DueDate)), due);
     if (maturity.isValid() && maturity < nextDue)
         nextDue = maturity;

@@ -41,9 +41,10 @@ inline const QString kPastDueTitle = QStringLiteral("P A S T   D U E   N O T I C
 // ---- Next due date -----------------------------------------------------------------
 // The due date one payment period after `due` for frequency list index
 // `freqIndex` and due-day code `dueCode` (BILLING BillFreq and DueDate).
-// Monthly kinds keep the due day and never roll into the next month (a day
-// the month lacks gives its last day); weekly kinds add one or two weeks;
-// semi-monthly kinds move to the other day of their pair.
+// The due-date rule every screen shares (billing::NextDueDate): monthly kinds
+// land on the due day and never roll into the next month (a day the month
+// lacks gives its last day); weekly kinds add one or two weeks; semi-monthly
+// kinds move to the next day of their pair.
 QDate NextDueAfter(int freqIndex, int dueCode, const QDate& due);
 
 // ---- What one bill asks for --------------------------------------------------------
@@ -58,7 +59,8 @@ struct BillFigures
 
 // The amounts of the bill of `billing` (a BILLING row) for the account `cust`
 // (an LNCUST row) whose unpaid interest after the accrual is `unpaidInt`, due
-// on `due`. Every amount is in cents; billed principal is never negative.
+// on `due`. Every amount is in cents and never negative; principal is at
+// most the balance not yet billed (CurrBal less PrinDue).
 BillFigures ComputeBill(const QVariantList& billing, const QVariantList& cust, double unpaidInt, const QDate& due,
                         bool billOtherDue);
 
@@ -202,6 +204,8 @@ struct BillRunChoices
     bool assessLateFees = false; // the late-fee pass first (only while late fees are on)
     bool duplicates = false;     // two copies of each bill
     bool printMask = false;      // offer the alignment mask first
+    // The Print Bills window's message panel: what the run is doing now.
+    std::function<void(const QString& text)> status;
 };
 
 // What Corvane::RunBillRun did.

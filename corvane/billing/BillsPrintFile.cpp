@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <vector>
+
 namespace billing {
 
 namespace {
@@ -193,7 +195,24 @@ std::optional<BillsPrintContent> ReadBillsPrintFile(const QString& path)
     const QString text = rt::DecodeLegacyText(file.readAll());
     BillsPrintContent content;
     bool first = true;
-    for (QStringView line : QStringView(text).split(u'\n')) {
+    // A line ends at a line break outside quotes: a value written with a
+    // line break inside stays one row.
+    std::vector<QStringView> lines;
+    {
+        const QStringView all(text);
+        bool quoted = false;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (all[i] == u'"')
+                quoted = !quoted;
+            else if (all[i] == u'\n' && !quoted) {
+                lines.push_back(all.mid(start, i - start));
+                start = i + 1;
+            }
+        }
+        lines.push_back(all.mid(start));
+    }
+    for (QStringView line : lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (first) {

@@ -114,9 +114,15 @@ billing::BillRunOutcome Corvane::RunBillRun(const billing::BillRunChoices& choic
         out.cancelled = out.critical = true;
         return out;
     }
-    if (choices.printMask && !PrintMask()) {
-        out.cancelled = true;
-        return out;
+    if (choices.printMask) {
+        if (choices.status)
+            choices.status(u"Preparing to print alignment mask..."_s);
+        if (!PrintMask()) {
+            out.cancelled = true;
+            return out;
+        }
+        if (choices.status)
+            choices.status(kCalculating);
     }
 
     const QVariant bookmark = billing::ListBookmark(dcCust);

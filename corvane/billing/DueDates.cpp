@@ -14,17 +14,6 @@ int PeriodMonths(int freqCode)
     return freqCode > 0 && freqCode <= 12 ? 12 / freqCode : 1;
 }
 
-// A date formed from parts; a day past the month's end rolls into the next
-// month. Invalid when it cannot be formed.
-QDate Formed(int year, int month, int day)
-{
-    try {
-        return rt::DateSerial(year, month, day);
-    } catch (const std::out_of_range&) {
-        return QDate();
-    }
-}
-
 QDate Clamped(int year, int month, int day)
 {
     const QDate first(year, month, 1);
@@ -91,12 +80,15 @@ void AlignWeekday(DueDateState& s, bool dayMode)
 
 void AlignWeekly(DueDateState& s, const DueDateInput& in)
 {
-    AlignWeekday(s, in.dayMode);
-    if (!in.dayMode && s.candidate < in.today) {
-        s.candidate = in.today.addDays(7);
-        s.base = in.today;
-        AlignWeekday(s, false);
+    if (in.dayMode) {
+        AlignWeekday(s, true);
+        return;
     }
+    // The first due weekday after today, or after an opening date still
+    // ahead: never a date counted from an opening long past.
+    s.base = in.opened.isValid() && in.opened > in.today ? in.opened : in.today;
+    s.candidate = s.base.addDays(1);
+    AlignWeekday(s, false);
 }
 
 void AlignMonthly(DueDateState& s, const DueDateInput& in)
@@ -110,18 +102,15 @@ void AlignMonthly(DueDateState& s, const DueDateInput& in)
             s.dueCode = s.candidate.day();
         } else if (s.candidate.day() == 1 && s.dueCode == 31) {
             s.candidate = s.candidate.addDays(-1);
-        } else if (s.candidate.addDays(1).day() == 31 && s.dueCode == 31) {
-            s.candidate = QDate(s.candidate.year(), s.candidate.month(), 31);
+        } else {
+            // Always on the due day; a month without it ends on its last day.
+            s.candidate = Clamped(s.candidate.year(), s.candidate.month(), s.dueCode);
         }
-        if (in.dayMode || s.candidate >= in.today)
+        if (in.dayMode || !s.candidate.isValid() || s.candidate >= in.today)
             return;
         s.candidate = AddPeriod(in.freqCode, in.today);
         s.base = in.today;
-        if (in.populating && s.candidate.day() != s.dueCode) {
-            const QDate formed = Formed(s.candidate.year(), s.candidate.month(), s.dueCode);
-            if (formed.isValid())
-                s.candidate = formed;
-        }
+        s.dueCode = in.dueCode;
     }
 }
 
@@ -260,11 +249,9 @@ std::optional<DueDateState> EstimateDueDate(const DueDateInput& in)
     s.base = AddPeriod(in.freqCode, in.nextDue, -1);
     // Weekly kinds re-align the Next Payment Due itself (as semi-monthly
     // does), never a date counted from the opening date.
-    if (KindOf(in.freqCode) == DueKind::Monthly && s.candidate.day() != s.dueCode) {
-        const QDate formed = Formed(s.candidate.year(), s.candidate.month(), s.dueCode);
-        if (formed.isValid())
-            s.candidate = formed;
-    }
+    // A due day the month lacks clamps to its end: never into the next month.
+    if (KindOf(in.freqCode) == DueKind::Monthly && s.candidate.day() != s.dueCode)
+        s.candidate = Clamped(s.candidate.year(), s.candidate.month(), s.dueCode);
     return Finish(s, in, in.opened);
 }
 
@@ -273,11 +260,33 @@ std::optional<DueDateState> AdvanceDueDate(const DueDateState& from, const DueDa
     DueDateState s;
     s.base = from.candidate;
     s.dueCode = in.dueCode;
-    s.candidate = AddPeriod(in.freqCode, s.base);
-    // A monthly due day that February cut short comes back in later months.
-    if (s.candidate.isValid() && KindOf(in.freqCode) == DueKind::Monthly)
-        s.candidate = Clamped(s.candidate.year(), s.candidate.month(), s.dueCode);
-    return Finish(s, in, in.opened);
+    s.candidate = NextDueDate(in.freqCode, in.dueCode, from.candidate);
+    if (!s.candidate.isValid())
+        return std::nullopt;
+    if (in.maturity.isValid() && in.maturity < s.candidate) {
+        s.candidate = in.maturity;
+        s.cutToMaturity = true;
+    }
+    return s;
+}
+
+QDate NextDueDate(int freqCode, int dueCode, const QDate& due)
+{
+    if (!due.isValid())
+        return due;
+    switch (KindOf(freqCode)) {
+    case DueKind::Weekly:
+        return due.addDays(freqCode == 26 ? 14 : 7);
+    case DueKind::SemiMonthly: {
+        // The next day of the pair; February's end stands in for a 30th.
+        const auto [d1, d2] = SemiMonthlyPair(dueCode);
+        return NextPairDay(due, d1, d2, false);
+    }
+    case DueKind::Monthly:
+        break;
+    }
+    const QDate next = AddPeriod(freqCode, due);
+    return next.isValid() ? Clamped(next.year(), next.month(), dueCode) : next;
 }
 
 int DueDayIndex(DueKind kind, bool keepStored, int storedCode, const QDate& opened)

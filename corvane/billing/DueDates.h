@@ -50,6 +50,13 @@ int DueDayIndex(DueKind kind, bool keepStored, int storedCode, const QDate& open
 // months (the month's last day when the day does not exist).
 QDate AddPeriod(int freqCode, const QDate& d, int n = 1);
 
+// The next scheduled due date one period after `due`, the one rule of the
+// billing tab's "advance", the wizard and the bill run: monthly kinds land on
+// the due day (a month without it gives its last day); weekly kinds add one
+// or two weeks; semi-monthly moves to the next day of its pair, February's
+// end standing in for the 30th.
+QDate NextDueDate(int freqCode, int dueCode, const QDate& due);
+
 // What the estimate works from.
 struct DueDateInput
 {
@@ -75,13 +82,14 @@ struct DueDateState
 
 // The estimate: the candidate from the opening date (or today), or the
 // current Next Payment Due in day mode, aligned to the due day, moved out of
-// the past (not in day mode) and cut back to the maturity date. Nothing when
+// the past (not in day mode) and cut back to the maturity date. A monthly
+// estimate is always on the due day; a weekly one (not in day mode) is the
+// first due weekday after today, or after a future opening date. Nothing when
 // no date results.
 std::optional<DueDateState> EstimateDueDate(const DueDateInput& in);
 
 // One period on from the state's candidate (the user wants the next scheduled
-// date): aligned again, cut to the maturity date; a monthly due day past the
-// 28th comes back after February.
+// date): NextDueDate, cut to the maturity date.
 std::optional<DueDateState> AdvanceDueDate(const DueDateState& from, const DueDateInput& in);
 
 // The index of the due-day item that matches day `day` (AdjustDueDt): for

@@ -313,6 +313,13 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
             const QDate billDate = DateValue(bills.PeekValue(position, O::BillDate));
             if (AmountValue(bills.PeekValue(position, O::LtFeeAmt)) != 0)
                 continue;
+            // Only a bill that still owes something is late: a paid bill kept
+            // in the file takes no fee, flat or not.
+            double owed = 0;
+            for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::BillEscr})
+                owed += AmountValue(bills.PeekValue(position, c));
+            if (rt::RoundCents(owed) < 0.01)
+                continue;
             const QDate feeDate = LateFeeDate(billDate, pass.rule.pastDueDays);
             if (!feeDate.isValid() || feeDate > pass.today)
                 continue;

@@ -238,6 +238,7 @@ void PrntBills::cmdPrint_Click()
     choices.assessLateFees = chkLtFees->isChecked() && Prefs.LateFeesOn;
     choices.duplicates = chkDupBill->isChecked();
     choices.printMask = chkPrtMask->isChecked();
+    choices.status = [this](const QString& text) { pnlMsgline->setText(text); };
     pnlMsgline->setText(u"Calculating and printing bills ...\r\nDO NOT INTERRUPT!"_s);
     pnlSetup->hide();
     pnlWait->show();

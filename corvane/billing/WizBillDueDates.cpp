@@ -35,8 +35,10 @@ std::optional<QDate> EstimateNextDue(const DueEstimateInput& in)
             return std::nullopt;
         return s->candidate;
     }
-    // The estimate from the note date, kept where it falls; the wizard's own
-    // rule moves it out of the past.
+    // The estimate from the note date (today for an account without one),
+    // kept where it falls; the wizard's own rule moves it out of the past.
+    if (!base.opened.isValid())
+        base.opened = in.today;
     base.today = QDate(100, 1, 1);
     const auto s = EstimateDueDate(base);
     if (!s || !s->candidate.isValid())

@@ -88,11 +88,15 @@ QString Caption(const BillList& bills, const QString& acct)
            acct.trimmed();
 }
 
-std::optional<Refusal> RefuseCell(int col, const QString& value, bool escrowAccount, bool lateFeesOn)
+std::optional<Refusal> RefuseCell(int col, const QString& value, const QString& dueDate, bool escrowAccount,
+                                  bool lateFeesOn)
 {
     if (col == 1 && !rt::IsDate(value.trimmed()))
         return Refusal{value + u" is not a valid date.\r\nPlease use the format 'm/d/yy[yy]' when entering dates."_s,
                        u"Invalid entry..."_s};
+    if (IsAmountCol(col) && col != 8 && AmountOf(value) != 0 && !rt::IsDate(dueDate.trimmed()))
+        return Refusal{u"This bill has no 'Due Date' ... please enter the bill's Due Date before its amounts."_s,
+                       u"Missing entry"_s};
     // A value counts as above 0 by its leading number.
     if (col == 6 && rt::Val(value.trimmed()) > 0 && !escrowAccount)
         return Refusal{u"Escrow payments were not enabled for this account (see your Account Status tab)."_s,
@@ -135,7 +139,7 @@ bool BillGridModel::setData(const QModelIndex& index, const QVariant& value, int
         return false;
     const int col = index.column();
     const QString text = value.toString();
-    if (accept && !accept(col, text))
+    if (accept && !accept(index.row(), col, text))
         return false;
     int row = index.row();
     if (row >= int(bills_.size())) {
@@ -173,6 +177,11 @@ QVariant BillGridModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < 9 ? QString::fromUtf8(kCaptions[section]) : QVariant();
     return section < int(bills_.size()) ? QVariant(QString::number(section + 1)) : QVariant(u"*"_s);
+}
+
+QString BillGridModel::DueDateOf(int row) const
+{
+    return row >= 0 && row < int(bills_.size()) ? bills_[size_t(row)][1].toString() : QString();
 }
 
 bool BillGridModel::RemoveBill(int row)

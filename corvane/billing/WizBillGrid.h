@@ -42,7 +42,11 @@ struct Refusal
     QString text;
     QString title;
 };
-std::optional<Refusal> RefuseCell(int col, const QString& value, bool escrowAccount, bool lateFeesOn);
+// `dueDate` is the row's due date as stored (empty for a row without one): an
+// amount is refused until its bill has a due date, so that no bill without
+// a date is ever counted or saved.
+std::optional<Refusal> RefuseCell(int col, const QString& value, const QString& dueDate, bool escrowAccount,
+                                  bool lateFeesOn);
 
 // The grid's model over a bill list it does not own: the stored rows and a
 // new-row line under them. An edit of a stored row is written at once (its
@@ -55,7 +59,10 @@ class BillGridModel : public QAbstractTableModel
 public:
     BillGridModel(BillList& bills, QObject* parent = nullptr);
 
-    std::function<bool(int col, const QString& value)> accept;
+    // `row` may be the new-row line (StoredRows()).
+    std::function<bool(int row, int col, const QString& value)> accept;
+    // The due date stored in `row`; empty for the new-row line.
+    QString DueDateOf(int row) const;
     std::function<void()> changed;
 
     int rowCount(const QModelIndex& parent = {}) const override;

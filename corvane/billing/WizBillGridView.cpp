@@ -62,10 +62,11 @@ void frmWizBillInfo::BuildGrid(QFrame* panel)
     }
     l->addWidget(totals);
 
-    dbgBOutModel->accept = [this](int col, const QString& value) {
+    dbgBOutModel->accept = [this](int row, int col, const QString& value) {
         if (Loading)
             return true;
-        const auto refusal = wizbill::RefuseCell(col, value, EscrowAccount(), CrvnBas::Prefs.LateFeesOn);
+        const auto refusal = wizbill::RefuseCell(col, value, dbgBOutModel->DueDateOf(row), EscrowAccount(),
+                                                 CrvnBas::Prefs.LateFeesOn);
         if (!refusal)
             return true;
         forms::Beep();

@@ -79,6 +79,29 @@ TEST_F(EntryRulesTest, EachYesAdvancesPastTheOldestBill)
     EXPECT_EQ(BInfo(B::LastDue), "05/01/2026");
 }
 
+QString Inconsistent(const QString& next, const QString& oldest)
+{
+    return "The computed 'Next Payment Due' date - " + next + " - is prior to an outstanding bill for " + oldest +
+           " ...\r\n\r\nDo you want me advance the Next Payment Due date to the next scheduled payment date?\r\n";
+}
+
+TEST_F(EntryRulesTest, EachYesMovesSemiMonthlyToTheNextPairDay)
+{
+    // "1st & 15th", the Next Payment Due re-aligned to 2/15 behind a bill of
+    // 3/10: each Yes moves half a month, 3/1 included, and the question
+    // stops once the date is past the bill.
+    EditBilling({{"BillFreq", 5}, {"DueDate", 1}, {"NextDue", "2026-02-07"}, {"LastDue", "2026-03-10"},
+                 {"IntDue", 20.0}});
+    ModalScript script;
+    script.MsgBox("Adjust Next Payent Due date?", Contains("Do you want me to adjust"), forms::vbYes)
+        .MsgBox("Inconsistent dates...", Exact(Inconsistent("02/15/2026", "03/10/2026")), forms::vbYes)
+        .MsgBox("Inconsistent dates...", Exact(Inconsistent("03/01/2026", "03/10/2026")), forms::vbYes);
+    Focus(W().cboDueDt);
+    Focus(W().chkIntOnly);
+    EXPECT_EQ(BInfo(B::NextDue), "03/15/2026");
+    EXPECT_EQ(BInfo(B::LastDue), "03/10/2026");
+}
+
 TEST_F(EntryRulesTest, BillAmountFieldsTakeOnePointAndNoLetters)
 {
     EditBilling({});

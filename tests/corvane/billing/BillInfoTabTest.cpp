@@ -3,6 +3,9 @@
 // questions, saving, and the deletion of the setup with its bills.
 #include "BillingFixture.h"
 
+#include "corvane/billing/BillRun.h"
+#include "corvane/settings/Prefs.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 
@@ -210,6 +213,150 @@ TEST_F(BillingTest, NewSetupEstimatesTheNextPaymentDue)
     EXPECT_EQ(Count("BILLING", "AcctNum = 'C300'"), 1);
     EXPECT_EQ(Query("SELECT NextDue FROM BILLING WHERE AcctNum = 'C300'").toDate(), QDate(2026, 4, 1));
     EXPECT_TRUE(W().mnuEditBillEdit->isEnabled());
+}
+
+// A book run twice through 3/25/2026 (today 3/16/2026), late fees charged
+// first at a flat 15.00 after 10 days:
+//   A100  set up weekly on Mondays through the tab: first due 3/23/2026;
+//         45,000.50 at 7.2 % (365/360) from 2/1: 50 days, 450.01 interest,
+//         billed with the 12.34 already unpaid; 100.00 including interest
+//         leaves no principal.
+//   P1    1,000.00 at 0 %, 800.00 principal already billed, 500.00 a month
+//         plus interest: only the 200.00 not yet billed.
+//   M1    matured 3/1/2026, scheduled balance billed: one final bill of all
+//         1,000.00 with 43 days at 6 % (7.17) through today; the second run
+//         makes nothing.
+//   F1    a paid bill kept (2/1) and one owing (2/20): only the owing bill
+//         takes the fee.
+struct WrittenBill
+{
+    const char* acct;
+    QDate date;
+    double interest;
+    double principal;
+    double fee;
+};
+const WrittenBill kBillsAfter[] = {
+    {"A100", {2026, 3, 23}, 462.35, 0.0, 0.0},  {"F1", {2026, 2, 1}, 0.0, 0.0, 0.0},
+    {"F1", {2026, 2, 20}, 30.0, 70.0, 15.0},    {"M1", {2026, 3, 16}, 7.17, 1000.0, 0.0},
+    {"P1", {2026, 3, 20}, 0.0, 200.0, 0.0},
+};
+struct WrittenLink
+{
+    const char* acct;
+    const char* descr;
+    QDate date;
+    int days;
+    double interest;
+    double lateFee;
+};
+const WrittenLink kLinksAfter[] = {
+    {"A100", "UPDATE ACCR & PRINT BILL", {2026, 3, 23}, 50, 450.01, 0.0},
+    {"F1", "CHARGE LATE FEE DUE", {2026, 3, 2}, 0, 0.0, -15.0},
+    {"M1", "UPDATE ACCR & PRINT BILL", {2026, 3, 16}, 43, 7.17, 0.0},
+    {"P1", "UPDATE ACCR & PRINT BILL", {2026, 3, 20}, 28, 0.0, 0.0},
+};
+struct BilledAccount
+{
+    const char* acct;
+    QDate lastUpdtBefore;
+    QDate lastUpdtAfter;
+    QDate nextDue;
+    double prinDue;
+};
+const BilledAccount kAccountsAfter[] = {
+    {"A100", {2026, 2, 1}, {2026, 3, 23}, {2026, 3, 30}, 0.0},
+    {"F1", {2026, 2, 1}, {2026, 3, 2}, {2026, 4, 10}, 70.0},
+    {"M1", {2026, 2, 1}, {2026, 3, 16}, {2026, 3, 1}, 1000.0},
+    {"P1", {2026, 2, 20}, {2026, 3, 20}, {2026, 4, 20}, 1000.0},
+};
+
+TEST_F(BillingTest, BillRunsWriteNoNegativeDoubleOrBackdatedRows)
+{
+    std::vector<Row> accounts = SampleAccounts();
+    const auto loan = [](const char* acct, double bal, double rate, const char* lastUpdt) {
+        return Row{{"AcctNum", acct},    {"AcctName", QString(acct) + " NAME"}, {"CurrBal", bal},
+                   {"CurrRate", rate},   {"IntBasis", 1},                      {"NoteDate", "2025-01-01"},
+                   {"LastUpdt", lastUpdt}, {"LastTranDt", lastUpdt},           {"UnpdInt", 0.0},
+                   {"ActiveAC", 1},      {"EscrowAC", 0},                      {"Floating", 0}};
+    };
+    accounts.push_back(loan("P1", 1000.0, 0.0, "2026-02-20"));
+    accounts.push_back(loan("M1", 1000.0, 6.0, "2026-02-01"));
+    accounts.push_back(loan("F1", 5000.0, 0.0, "2026-02-01"));
+    const QString path = MakeBook(accounts);
+    AddBilling(path, "P1", {{"BillFreq", 2}, {"DueDate", 20}, {"NextDue", "2026-03-20"}, {"LastDue", "2026-02-20"},
+                            {"PerPymt", 500.0}, {"InclInt", 0}, {"PrinDue", 800.0}, {"SchdBal", 200.0}});
+    AddBilling(path, "M1", {{"BillFreq", 2}, {"DueDate", 1}, {"NextDue", "2026-03-01"}, {"MatyDate", "2026-03-01"},
+                            {"PerPymt", 100.0}, {"SchdBal", 0.0}});
+    AddBilling(path, "F1", {{"BillFreq", 2}, {"DueDate", 10}, {"NextDue", "2026-04-10"}, {"LastDue", "2026-02-20"},
+                            {"PerPymt", 100.0}, {"IntDue", 30.0}, {"PrinDue", 70.0}, {"ChgLtFees", 1}});
+    AddBill(path, "F1", "2026-02-01", 0.0, 0.0);
+    AddBill(path, "F1", "2026-02-20", 30.0, 70.0);
+    OpenActive(path);
+
+    // A100, opened 1/15/2024, billed weekly from now on.
+    SelectAccount("A100");
+    ShowTab(4);
+    W().cmdNewCan_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
+    Focus(W().cboFreq);
+    W().cboFreq->setCurrentIndex(6);
+    Focus(W().cboDueDt);
+    EXPECT_EQ(W().cboDueDt->currentText(), "Monday");
+    TypeInto(W().txtBInfo(B::PerPymt), "100");
+    Focus(W().txtBInfo(B::NextDue));
+    EXPECT_EQ(BInfo(B::NextDue), "03/23/2026");
+    EXPECT_EQ(BInfo(B::LastDue), "03/23/2026");
+    W().cmdEditSave_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+
+    CrvnBas::Prefs.LateFeesOn = true;
+    CrvnBas::Prefs.LateFeePct = false;
+    CrvnBas::Prefs.LateFeeAmt = 15.0;
+    CrvnBas::Prefs.PastDueDays = 10;
+    CrvnBas::Prefs.AutoPastDue = false;
+    CrvnBas::Prefs.KeepBillHist = true;
+    billing::BillRunChoices choices;
+    choices.through = QDate(2026, 3, 25);
+    choices.assessLateFees = true;
+    EXPECT_EQ(W().RunBillRun(choices).run.made, 3);
+    EXPECT_EQ(W().RunBillRun(choices).run.made, 0);
+
+    EXPECT_EQ(Count("BILLSOUT", "BillInt < 0 OR BillPrin < 0 OR BillOther < 0 OR BillEscr < 0 OR LtFeeAmt < 0"), 0);
+    EXPECT_EQ(Count("BILLHIST", "BillInt < 0 OR BillPrin < 0 OR BillOther < 0 OR BillEscr < 0"), 0);
+    EXPECT_EQ(Count("LNTRAN", "DaysAccr < 0 OR IntAccr < 0"), 0);
+    EXPECT_EQ(Count("BILLSOUT"), long(std::size(kBillsAfter)));
+    for (const WrittenBill& b : kBillsAfter) {
+        SCOPED_TRACE(std::string(b.acct) + " " + b.date.toString().toStdString());
+        const QString where = QString("AcctNum = '%1' AND BillDate = '%2'").arg(b.acct, b.date.toString(Qt::ISODate));
+        ASSERT_EQ(Count("BILLSOUT", where), 1);
+        EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT WHERE " + where).toDouble(), b.interest);
+        EXPECT_DOUBLE_EQ(Query("SELECT BillPrin FROM BILLSOUT WHERE " + where).toDouble(), b.principal);
+        EXPECT_DOUBLE_EQ(Query("SELECT LtFeeAmt FROM BILLSOUT WHERE " + where).toDouble(), b.fee);
+    }
+    for (const char* acct : {"A100", "M1", "P1"})
+        EXPECT_EQ(Count("BILLHIST", QString("AcctNum = '%1'").arg(acct)), 1) << acct;
+    EXPECT_EQ(Count("LNTRAN"), long(std::size(kLinksAfter)));
+    for (const WrittenLink& l : kLinksAfter) {
+        SCOPED_TRACE(l.acct);
+        const QString where = QString("AcctNum = '%1'").arg(l.acct);
+        ASSERT_EQ(Count("LNTRAN", where), 1);
+        EXPECT_EQ(Query("SELECT TranDescr FROM LNTRAN WHERE " + where).toString(), l.descr);
+        EXPECT_EQ(Query("SELECT TranDate FROM LNTRAN WHERE " + where).toDate(), l.date);
+        EXPECT_EQ(Query("SELECT DaysAccr FROM LNTRAN WHERE " + where).toInt(), l.days);
+        EXPECT_DOUBLE_EQ(Query("SELECT IntAccr FROM LNTRAN WHERE " + where).toDouble(), l.interest);
+        EXPECT_DOUBLE_EQ(Query("SELECT LtFeePymt FROM LNTRAN WHERE " + where).toDouble(), l.lateFee);
+    }
+    for (const BilledAccount& a : kAccountsAfter) {
+        SCOPED_TRACE(a.acct);
+        const QString where = QString(" WHERE AcctNum = '%1'").arg(a.acct);
+        const QDate lastUpdt = Query("SELECT LastUpdt FROM LNCUST" + where).toDate();
+        EXPECT_EQ(lastUpdt, a.lastUpdtAfter);
+        EXPECT_GE(lastUpdt, a.lastUpdtBefore);
+        EXPECT_EQ(Query("SELECT NextDue FROM BILLING" + where).toDate(), a.nextDue);
+        EXPECT_DOUBLE_EQ(Query("SELECT PrinDue FROM BILLING" + where).toDouble(), a.prinDue);
+    }
+    EXPECT_DOUBLE_EQ(Query("SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'F1'").toDouble(), 15.0);
 }
 
 QString Deleted(int rows)

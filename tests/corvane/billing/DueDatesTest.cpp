@@ -9,7 +9,8 @@ namespace {
 using billing::DueDateInput;
 using billing::DueKind;
 
-constexpr int kMonthly = 12, kQuarterly = 4, kSemiMonthly = 24, kWeekly = 52, kBiWeekly = 26;
+constexpr int kAnnual = 1, kSemiAnnual = 2, kMonthly = 12, kQuarterly = 4, kSemiMonthly = 24, kWeekly = 52,
+              kBiWeekly = 26;
 
 struct DueCase
 {
@@ -37,8 +38,26 @@ const DueCase kCases[] = {
      QDate(2026, 2, 28)},
     {"QuarterlyTakesNoFebruaryRule", kQuarterly, 31, false, QDate(2025, 11, 30), {}, kEarly, false, {},
      QDate(2026, 2, 28)},
-    {"MonthlyPastDateMovesPastToday", kMonthly, 5, false, QDate(2020, 1, 5), {}, QDate(2026, 3, 16), false, {},
-     QDate(2026, 4, 16)},
+    {"MonthlyPastDateMovesPastTodayOnTheDueDay", kMonthly, 5, false, QDate(2020, 1, 5), {}, QDate(2026, 3, 16),
+     false, {}, QDate(2026, 4, 5)},
+    {"MonthlyPastDateDueDay15NotTheSixteenth", kMonthly, 15, false, QDate(2025, 1, 15), {}, QDate(2026, 3, 16),
+     false, {}, QDate(2026, 4, 15)},
+    {"MonthlyEstimateTakesTheDueDay", kMonthly, 15, false, QDate(2026, 3, 10), {}, kEarly, false, {},
+     QDate(2026, 4, 15)},
+    {"MonthlyPastDay31InAprilIsItsLastDay", kMonthly, 31, false, QDate(2025, 1, 31), {}, QDate(2026, 3, 31), false,
+     {}, QDate(2026, 4, 30)},
+    {"AnnualDay29FromCommonFebruary", kAnnual, 29, false, QDate(2025, 2, 28), {}, kEarly, false, {},
+     QDate(2026, 2, 28)},
+    {"AnnualDay29IntoLeapFebruary", kAnnual, 29, false, QDate(2023, 2, 28), {}, kEarly, false, {},
+     QDate(2024, 2, 29)},
+    // Re-aligned from a February date, a due day 29-31 clamps to February's
+    // end: it never rolls into March.
+    {"QuarterlyDay30RealignedInCommonFebruary", kQuarterly, 30, true, QDate(2025, 11, 30), QDate(2026, 2, 10), kEarly,
+     false, {}, QDate(2026, 2, 28)},
+    {"SemiAnnualDay31RealignedInLeapFebruary", kSemiAnnual, 31, true, QDate(2023, 8, 31), QDate(2024, 2, 3), kEarly,
+     false, {}, QDate(2024, 2, 29)},
+    {"AnnualDay29RealignedInCommonFebruary", kAnnual, 29, true, QDate(2025, 2, 1), QDate(2026, 2, 3), kEarly, false,
+     {}, QDate(2026, 2, 28)},
     {"MonthlyPastDateWhileFillingTakesDueDay", kMonthly, 5, false, QDate(2020, 1, 5), {}, QDate(2026, 3, 16), true,
      {}, QDate(2026, 4, 5)},
     {"DayModeKeepsPastDate", kMonthly, 5, true, QDate(2020, 1, 5), QDate(2021, 6, 9), QDate(2026, 3, 16), false, {},
@@ -67,11 +86,18 @@ const DueCase kCases[] = {
      QDate(2026, 3, 23)},
     {"WeeklyDayModeFromThursday", kWeekly, 2, true, QDate(2020, 1, 1), QDate(2026, 3, 19), kEarly, false, {},
      QDate(2026, 3, 23)},
-    {"WeeklyFromThursdayOpening", kWeekly, 2, false, QDate(2026, 3, 19), {}, kEarly, false, {}, QDate(2026, 3, 30)},
+    // Not in day mode the first due weekday after today, or after an opening
+    // date still ahead; never counted from an opening long past.
+    {"WeeklyFromAFutureOpeningStartsAfterIt", kWeekly, 2, false, QDate(2026, 3, 19), {}, kEarly, false, {},
+     QDate(2026, 3, 23)},
+    {"BiWeeklyForAnOldAccountStartsAfterToday", kBiWeekly, 6, false, QDate(2024, 1, 15), {}, QDate(2026, 3, 16),
+     false, {}, QDate(2026, 3, 20)},
+    {"WeeklyOldAccountOnItsOwnWeekday", kWeekly, 2, false, QDate(2024, 1, 15), {}, QDate(2026, 3, 16), false, {},
+     QDate(2026, 3, 23)},
     {"BiWeeklyDayModeStartsFromNextDueNotOpening", kBiWeekly, 6, true, QDate(2010, 1, 4), QDate(2026, 3, 18),
      QDate(2026, 3, 16), false, {}, QDate(2026, 3, 20)},
-    {"WeeklyPastDateMovesAWeekPastToday", kWeekly, 2, false, QDate(2020, 1, 1), {}, QDate(2026, 3, 18), false, {},
-     QDate(2026, 3, 30)},
+    {"WeeklyPastDateStartsAtTheFirstDueWeekdayAfterToday", kWeekly, 2, false, QDate(2020, 1, 1), {},
+     QDate(2026, 3, 18), false, {}, QDate(2026, 3, 23)},
 };
 
 class DueDates : public ::testing::TestWithParam<DueCase>
@@ -120,6 +146,45 @@ TEST(DueDateAdvance, EachStepIsOnePeriodAndKeepsTheDueDayAfterFebruary)
     ASSERT_TRUE(s);
     EXPECT_EQ(s->candidate, QDate(2026, 5, 10));
     EXPECT_TRUE(s->cutToMaturity);
+}
+
+// Each Yes to "Inconsistent dates..." moves one period to the next scheduled
+// date: frequency code, due code, from, to.
+struct AdvanceCase
+{
+    const char* name;
+    int freq;
+    int due;
+    QDate from;
+    QDate to;
+};
+const AdvanceCase kAdvances[] = {
+    {"SemiMonthlyFirstAndFifteenthFromFebruary15", kSemiMonthly, 1, QDate(2026, 2, 15), QDate(2026, 3, 1)},
+    {"SemiMonthlyFifteenthAndThirtiethFromFebruaryEnd", kSemiMonthly, 15, QDate(2026, 2, 28), QDate(2026, 3, 15)},
+    {"SemiMonthlyFifteenthAndThirtiethToLeapFebruaryEnd", kSemiMonthly, 15, QDate(2024, 2, 15), QDate(2024, 2, 29)},
+    {"SemiMonthlyTenthAndTwentyFifthIntoNextMonth", kSemiMonthly, 10, QDate(2026, 1, 25), QDate(2026, 2, 10)},
+    {"SemiMonthlyOffThePairToItsNextDay", kSemiMonthly, 5, QDate(2026, 1, 3), QDate(2026, 1, 5)},
+    {"QuarterlyOffItsDayComesBackToIt", kQuarterly, 30, QDate(2026, 3, 2), QDate(2026, 6, 30)},
+    {"MonthlyDay31FromLeapFebruary", kMonthly, 31, QDate(2024, 2, 29), QDate(2024, 3, 31)},
+    {"SemiAnnualDay31IntoFebruary", kSemiAnnual, 31, QDate(2025, 8, 31), QDate(2026, 2, 28)},
+    {"WeeklyAcrossTheMonthEnd", kWeekly, 5, QDate(2026, 1, 29), QDate(2026, 2, 5)},
+    {"BiWeeklyAcrossLeapFebruary", kBiWeekly, 5, QDate(2024, 2, 22), QDate(2024, 3, 7)},
+};
+
+TEST(DueDateAdvance, EachYesMovesOnePeriodToTheNextScheduledDate)
+{
+    for (const AdvanceCase& c : kAdvances) {
+        SCOPED_TRACE(c.name);
+        DueDateInput in;
+        in.freqCode = c.freq;
+        in.dueCode = c.due;
+        in.today = kEarly;
+        billing::DueDateState from;
+        from.candidate = c.from;
+        const auto s = billing::AdvanceDueDate(from, in);
+        ASSERT_TRUE(s.has_value());
+        EXPECT_EQ(s->candidate, c.to);
+    }
 }
 
 TEST(DueDayLists, ItemsAndMatchingDays)

@@ -89,6 +89,11 @@ TEST(WizBillDueDates, Estimates)
         {"monthly past, 31st in April", 2, 31, false, none, {2025, 1, 31}, none, {2026, 3, 31}},
         {"quarterly past", 3, 5, false, none, {2024, 6, 5}, none, {2026, 6, 5}},
         {"no note date", 2, 1, false, none, none, none, {2026, 4, 1}},
+        // Without a note date the estimate starts from today, on the due day.
+        {"no note date, due the 30th", 2, 30, false, none, none, none, {2026, 4, 30}},
+        {"quarterly day 30 re-aligned in February", 3, 30, true, {2026, 2, 10}, {2025, 11, 30}, none,
+         {2026, 2, 28}},
+        {"weekly from an old note date starts after today", 6, 2, false, none, {2024, 1, 15}, none, {2026, 3, 23}},
         {"cut to maturity", 2, 1, false, none, {2026, 3, 1}, {2026, 3, 25}, {2026, 3, 25}},
         {"weekly from the next due", 6, 6, true, {2026, 3, 23}, {2025, 1, 10}, none, {2026, 3, 27}},
         {"semi-monthly day mode", 5, 5, true, {2026, 4, 1}, {2025, 1, 10}, none, {2026, 4, 5}},
@@ -148,24 +153,30 @@ TEST(WizBillGrid, CellRefusals)
         const char* value;
         bool escrow;
         bool lateFees;
-        const char* title; // empty: accepted
+        const char* title;           // empty: accepted
+        const char* due = "02/01/2026"; // the row's due date
     };
     const Case cases[] = {
         {"bad date", 1, "2/30/26", true, true, "Invalid entry..."},
         {"good date", 1, "2/28/26", false, false, ""},
+        {"date of a row without one", 1, "2/28/26", false, false, "", ""},
         {"escrow without escrow", 6, "5", false, true, "Entry not allowed..."},
         {"zero escrow", 6, "0", false, false, ""},
         {"escrow account", 6, "5", true, false, ""},
         {"late fee with fees off", 7, "12abc", true, false, "Entry not allowed..."},
         {"zero late fee", 7, "0.00", false, false, ""},
+        {"interest before the due date", 2, "25", true, true, "Missing entry", ""},
+        {"principal on the new-row line", 3, "1,000.00", true, true, "Missing entry", ""},
+        {"zero amount before the due date", 4, "0", true, true, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto r = RefuseCell(c.col, c.value, c.escrow, c.lateFees);
+        const auto r = RefuseCell(c.col, c.value, c.due, c.escrow, c.lateFees);
         EXPECT_EQ(r ? r->title : QString(), QString::fromUtf8(c.title));
     }
-    EXPECT_EQ(RefuseCell(1, "xx", true, true)->text,
+    EXPECT_EQ(RefuseCell(1, "xx", "", true, true)->text,
               "xx is not a valid date.\r\nPlease use the format 'm/d/yy[yy]' when entering dates.");
+    EXPECT_TRUE(RefuseCell(3, "10", "", true, true)->text.contains("'Due Date'"));
 }
 
 // ---- Amortization files ------------------------------------------------------------------

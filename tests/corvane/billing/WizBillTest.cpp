@@ -310,6 +310,13 @@ TEST_F(WizBillTest, DetailedBillsFromTheGrid)
         EXPECT_TRUE(m->setData(m->index(1, 1), "3/10/26", Qt::EditRole));
         EXPECT_TRUE(m->setData(m->index(1, 2), "20", Qt::EditRole));
         EXPECT_TRUE(m->setData(m->index(1, 4), "1234.5", Qt::EditRole));
+        {
+            // Amounts before the bill's due date are refused: no bill without a date.
+            ModalScript script;
+            script.MsgBox("Missing entry", Contains("no 'Due Date'"), forms::vbOK);
+            EXPECT_FALSE(m->setData(m->index(2, 3), "50", Qt::EditRole));
+        }
+        ASSERT_EQ(bills.size(), 2u);
         EXPECT_EQ(w.dbgBOutCaption->text(), "2 Bills Outstanding for Acct. D400");
         EXPECT_EQ(w.lblOutTot[8]->text(), "1,469.50 ");
         // Enter walks the cells and then the next row.

@@ -184,6 +184,11 @@ const NextDueCase kNextDue[] = {
     {"semi-monthly 1st & 15th", 5, 1, QDate(2008, 1, 15), QDate(2008, 2, 1)},
     {"bi-weekly", 1, 3, QDate(2008, 1, 15), QDate(2008, 1, 29)},
     {"weekly", 6, 3, QDate(2008, 1, 15), QDate(2008, 1, 22)},
+    {"quarterly day 30 off its day comes back to it", 3, 30, QDate(2007, 3, 2), QDate(2007, 6, 30)},
+    {"annual day 29 from a leap February", 0, 29, QDate(2008, 2, 29), QDate(2009, 2, 28)},
+    {"semi-annual day 31 into February", 4, 31, QDate(2006, 8, 31), QDate(2007, 2, 28)},
+    {"semi-monthly 1st & 15th from February 15", 5, 1, QDate(2007, 2, 15), QDate(2007, 3, 1)},
+    {"semi-monthly 15th & 30th from a common February end", 5, 15, QDate(2007, 2, 28), QDate(2007, 3, 15)},
 };
 
 TEST(NextDueAfter, AdvancesOnePeriodKeepingTheDueDay)
@@ -276,8 +281,21 @@ TEST_F(BillRunTest, RowsKeepTheirRecordsConsistent)
     AddAccount(book, "N1", "PerPymt = 500, InclInt = 0, PrinDue = 150", "CurrBal = 100");
     // A later transaction: LastTranDt does not move back.
     AddAccount(book, "T1", {}, "LastTranDt = '2007-06-25'");
+    // Principal billed up to the balance: 1,000.00 less 800.00 already billed.
+    AddAccount(book, "N2", "PerPymt = 500, InclInt = 0, PrinDue = 800", "CurrBal = 1000");
+    // A due date long before the last accrual, interest billed beyond what is
+    // unpaid: no accrual backwards, no negative interest.
+    AddAccount(book, "B1", "NextDue = '2005-06-15', IntDue = 50");
     const billing::BillRunResult r = Run(book, Options(book));
-    EXPECT_EQ(r.bills, 4);
+    EXPECT_EQ(r.bills, 6);
+    EXPECT_EQ(Count(book, "BILLSOUT WHERE BillInt < 0 OR BillPrin < 0 OR BillOther < 0 OR BillEscr < 0"), 0);
+    EXPECT_EQ(Count(book, "LNTRAN WHERE DaysAccr < 0 OR IntAccr < 0"), 0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillPrin FROM BILLSOUT WHERE AcctNum = 'N2'").toDouble(), 200.0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT PrinDue FROM BILLING WHERE AcctNum = 'N2'").toDouble(), 1000.0);
+    EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN WHERE AcctNum = 'B1'").toInt(), 0);
+    EXPECT_EQ(DateValue(Cell(book, "SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'B1'")), QDate(2007, 4, 28));
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillInt FROM BILLSOUT WHERE AcctNum = 'B1'").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillPrin FROM BILLSOUT WHERE AcctNum = 'B1'").toDouble(), 500.0);
 
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'L1'").toDouble(), 12.5);
     EXPECT_EQ(Cell(book, "SELECT Floating FROM LNTRAN WHERE AcctNum = 'F1'").toInt(), 1);
@@ -308,6 +326,12 @@ TEST_F(BillRunTest, OnItsMaturityDayALoanGetsItsMaturityBill)
     const QStringList lines = Lines(o.printPath);
     EXPECT_TRUE(lines.contains(" | |M A T U R I T Y   N O T I C E| "));
     EXPECT_TRUE(lines.contains("Acct Number: M1|MATURITY DATE: 6/20/2007|Current Balance: $1,000.00| "));
+
+    // One final bill: run again, a bill of nothing is neither written nor counted.
+    const billing::BillRunResult again = Run(book, o);
+    EXPECT_EQ(again.made, 0);
+    EXPECT_EQ(Count(book, "BILLSOUT"), 1);
+    EXPECT_EQ(Count(book, "BILLHIST"), 1);
 }
 
 // A failed write leaves the account as it was; Retry writes it again,

@@ -86,8 +86,9 @@ protected:
         return out;
     }
     // The Print Bills window with `date` typed, the boxes set, Print clicked.
+    // `message`, when given, receives what the message panel showed when the run ended.
     static std::function<void(QDialog&)> PrintBills(const QString& date, bool duplicates = false, bool mask = false,
-                                                    bool report = false)
+                                                    bool report = false, QString* message = nullptr)
     {
         return [=](QDialog& d) {
             auto& w = static_cast<PrntBills&>(d);
@@ -96,6 +97,8 @@ protected:
             w.chkPrtMask->setChecked(mask);
             w.chkPrtRept->setChecked(report);
             emit w.cmdPrint->Click();
+            if (message)
+                *message = w.pnlMsgline->text();
         };
     }
     static std::function<void(QDialog&)> ClosePreview(const QString& file, QStringList* lines)
@@ -188,10 +191,12 @@ TEST_F(BillRunWindowTest, CancellingTheMaskMakesNoBill)
     const QString book = MakeBook();
     OpenBook(book);
     ModalScript script;
-    script.Dialog("PrntBills", PrintBills("06/30/2007", false, true))
+    QString message;
+    script.Dialog("PrntBills", PrintBills("06/30/2007", false, true, false, &message))
         .MsgBox("READY TO PRINT", Contains("Check page alignment for continuous form printers..."), forms::vbCancel);
     W().mnuReptBillsNew_Click();
     script.Verify();
+    EXPECT_EQ(message, "Preparing to print alignment mask...");
     EXPECT_TRUE(W().isEnabled());
     W().CloseDatabase();
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN").toInt(), 0);

@@ -102,27 +102,31 @@ TEST(BillsPrintFile, CountIsRewrittenInPlace)
     EXPECT_EQ(Bytes(path), "0000000001\r\n" + two + two);
 }
 
-TEST(BillsPrintFile, AQuoteInAValueStaysInItsField)
+TEST(BillsPrintFile, AQuoteOrLineBreakInAValueStaysInItsField)
 {
     testing_support::TempDir dir;
     const QString path = dir.file(kLateFeeFile);
     BillsPrintWriter w;
     ASSERT_TRUE(w.Create(path));
     w.StartSlot();
-    w.Address({u"Pat \"Red\" O'Neil"_s, u"x\",\"_newb"_s, QString(), u"Town, ST 00000"_s});
+    w.Address({u"Pat \"Red\" O'Neil"_s, u"x\",\"_newb"_s, u"Suite 4\r\n\"_newb\",\"_newb\"\nRear"_s,
+               u"Town, ST 00000"_s});
+    w.Row(kBlank, kBlank, u"TOTAL DUE:"_s, u"$1.00"_s);
     ASSERT_TRUE(w.Finish());
 
-    EXPECT_TRUE(Bytes(path).contains("\"Pat \"\"Red\"\" O'Neil\",\"x\"\",\"\"_newb\",\"\","));
+    EXPECT_TRUE(Bytes(path).contains("\"Pat \"\"Red\"\" O'Neil\",\"x\"\",\"\"_newb\","
+                                     "\"Suite 4\r\n\"\"_newb\"\",\"\"_newb\"\"\nRear\","));
     auto content = ReadBillsPrintFile(path);
     ASSERT_TRUE(content);
-    ASSERT_EQ(content->lines.size(), 3);
+    ASSERT_EQ(content->lines.size(), 4);
     EXPECT_EQ(content->lines[0][0], kNewBill);
     EXPECT_EQ(content->lines[1][0], kAddressBox);
     const PrintLine& address = content->lines[2];
     EXPECT_EQ(address[0], u"Pat \"Red\" O'Neil"_s);
     EXPECT_EQ(address[1], u"x\",\"_newb"_s);
-    EXPECT_EQ(address[2], QString());
+    EXPECT_EQ(address[2], u"Suite 4\r\n\"_newb\",\"_newb\"\nRear"_s);
     EXPECT_EQ(address[3], u"Town, ST 00000"_s);
+    EXPECT_EQ(content->lines[3], (PrintLine{QString(), QString(), u"TOTAL DUE:"_s, u"$1.00"_s}));
 }
 
 TEST(BillsPrintFile, ReadsFilesOfTheOldSystem)
