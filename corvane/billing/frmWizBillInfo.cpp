@@ -726,9 +726,11 @@ void frmWizBillInfo::cboDueDt_LostFocus()
             }
         }
     } else if (NextDueEstimated) {
-        if (!next.isValid())
+        // A weekly estimate starts again after today rather than shifting
+        // back to the weekday before it.
+        if (!next.isValid() || (kind == DueKind::Weekly && rt::Weekday(next) != code))
             ComputeDueDt(u"NEW"_s);
-        else if (next.day() != code)
+        else if (kind != DueKind::Weekly && next.day() != code)
             ComputeDueDt(u"DAY"_s);
     }
     if (BInfRec.Working()[B::DueDate].toInt() != cboDueDt->currentData().toInt())

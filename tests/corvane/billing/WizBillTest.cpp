@@ -523,6 +523,35 @@ TEST_F(WizBillTest, CancelFromStepZeroAndLater)
     EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
 }
 
+TEST_F(WizBillTest, WeeklyEstimateStartsAfterToday)
+{
+    // Today is Monday 3/16/2026: Tuesday gives 3/17; Monday then gives the
+    // next Monday, never today.
+    StartAdding("D400");
+    RunWizard([&](W_& w) {
+        Next(w);
+        Type(w, B::Addr1, "9 Oak Ave");
+        Type(w, B::CityStZip, "Springfield");
+        Next(w);
+        ASSERT_EQ(w.CurStep, 2);
+        Focus(w.cboFreq);
+        w.cboFreq->setCurrentIndex(6);
+        Focus(w.cboDueDt);
+        EXPECT_EQ(w.cboDueDt->currentText(), "Monday");
+        w.cboDueDt->setCurrentIndex(1);
+        Focus(w.cboFreq);
+        EXPECT_EQ(Field(w, B::NextDue), "03/17/2026");
+        Focus(w.cboDueDt);
+        w.cboDueDt->setCurrentIndex(0);
+        Focus(w.cboFreq);
+        EXPECT_EQ(Field(w, B::NextDue), "03/23/2026");
+        ModalScript script;
+        script.MsgBox("New Billing Info Wizard", Exact("Are you sure you want to exit the Wizard?"), forms::vbYes);
+        Click(w.cmdCancle);
+    },
+              true);
+}
+
 TEST_F(WizBillTest, DueDayCalculatorAndDateKeys)
 {
     StartAdding("D400");
