@@ -153,11 +153,17 @@ void GridModel::Attach(QTableView* view)
 
 bool GridModel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_ && event->type() == QEvent::Show && scrollOnShow_) {
+    // Only a Show matters. The filter also sees the events of a view being
+    // destroyed, which is then no longer a QTableView: the view is looked at
+    // only through a checked cast, and only on a Show.
+    if (event->type() != QEvent::Show || !scrollOnShow_)
+        return QAbstractTableModel::eventFilter(watched, event);
+    auto* view = qobject_cast<QTableView*>(watched);
+    if (view && view == view_) {
         scrollOnShow_ = false;
-        const QModelIndex current = view_->selectionModel() ? view_->selectionModel()->currentIndex() : QModelIndex();
+        const QModelIndex current = view->selectionModel() ? view->selectionModel()->currentIndex() : QModelIndex();
         if (current.isValid())
-            view_->scrollTo(current);
+            view->scrollTo(current);
     }
     return QAbstractTableModel::eventFilter(watched, event);
 }

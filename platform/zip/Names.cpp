@@ -24,6 +24,22 @@ bool IsSafeEntryName(const QString& name)
     return true;
 }
 
+int CompressionFactor(qint64 compressed, qint64 size)
+{
+    if (size <= 0)
+        return 0;
+    const qint64 saved = size - compressed;
+    const qint64 percent = ((saved < 0 ? -saved : saved) * 100 + size / 2) / size;
+    return int(saved < 0 ? -percent : percent);
+}
+
+QString EntryTarget(const QString& root, const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(root + QLatin1Char('/') + n);
+}
+
 QString EntryNameFor(const QString& path)
 {
     QString abs = QDir::cleanPath(QFileInfo(path).absoluteFilePath());

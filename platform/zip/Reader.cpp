@@ -3,28 +3,85 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStorageInfo>
+#include <QRandomGenerator>
+#include <QSet>
 #include <zip.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace zipfile {
 namespace {
-
-int Percent(qint64 compressed, qint64 size)
-{
-    if (size <= 0)
-        return 0;
-    return int(((size - compressed) * 100 + size / 2) / size);
-}
 
 // The worse of two results: the first failure is kept.
 void Worse(int& result, int code)
 {
     if (result == Ok)
         result = code;
+}
+
+// The name two entries share when they go to the same file.
+QString SameFileKey(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(n);
+}
+
+// The nearest folder on the way to `path` that exists.
+QString ExistingFolderOf(const QString& path)
+{
+    QString probe = QFileInfo(path).absolutePath();
+    while (!QFileInfo(probe).isDir() && probe != QLatin1String("/"))
+        probe = QFileInfo(probe).absolutePath();
+    return probe;
+}
+
+// Makes a new file beside `target` for its new bytes, with the permissions the
+// file there has (or those a new file takes), and returns its descriptor.
+int MakeTempBeside(const QString& target, QString* temp)
+{
+    const QFileInfo fi(target);
+    struct stat existing;
+    const bool replacing = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                             QStringLiteral(".restore-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd >= 0) {
+            if (replacing)
+                ::fchmod(fd, existing.st_mode & 07777);
+            *temp = name;
+        }
+        return fd;
+    }
+    return -1;
+}
+
+// Flushes to disk what was written on the file system of `path`.
+bool SyncFileSystemOf(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 class Run_
@@ -47,20 +104,34 @@ private:
     // The file an entry goes to, or empty (with the reason) when it may not be written.
     QString Target(const Entry& e, QString* why) const;
     zip_file_t* OpenEntry(zip_uint64_t index, const Entry& e);
-    // Reads the entry to `out` (nullptr: only checked). False with `result` set on failure.
+    // Reads the entry to `out` (nullptr: only checked). False with `result` set
+    // on failure, and with `cancelled_` set when the progress callback said so.
     bool Copy(zip_file_t* f, const Entry& e, QIODevice* out);
     void TestEntry(zip_uint64_t index, const Entry& e);
     // False when the run is to stop (Cancel).
     bool ExtractEntry(zip_uint64_t index, const Entry& e, const zip_stat_t& st);
-    bool RoomFor(const QList<Entry>& entries);
+    // Whether the entry's stated size fits in the free space where it goes.
+    bool RoomFor(const Entry& e, const QString& target);
+    // Puts the finished files in place: their bytes to disk, the renames, the folders to disk.
+    void Commit();
+
+    // A file written in full under its temporary name, waiting for Commit.
+    struct Finished {
+        QString temp;
+        QString target;
+        QString name;
+        time_t modified;
+    };
 
     const Options& opt_;
     const Callbacks& cb_;
     zip_t* za_ = nullptr;
     int result_ = Ok;
     int written_ = 0;
+    bool cancelled_ = false;
     std::optional<QString> password_;
     QString canonicalRoot_;
+    QList<Finished> finished_;
 };
 
 int Run_::OpenArchive()
@@ -69,7 +140,13 @@ int Run_::OpenArchive()
     if (!fi.isFile() || fi.size() == 0)
         return MissingArchive;
     int err = 0;
-    za_ = zip_open(QFile::encodeName(opt_.archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    const QByteArray path = QFile::encodeName(opt_.archive);
+    za_ = zip_open(path.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    // The strict open refuses two entries of one name; such an archive is read
+    // all the same (each entry's own data is still checked as it is read) and
+    // only the first entry of a name is restored.
+    if (!za_ && err == ZIP_ER_EXISTS)
+        za_ = zip_open(path.constData(), ZIP_RDONLY, &err);
     if (za_)
         return Ok;
     switch (err) {
@@ -103,7 +180,7 @@ Entry Run_::Describe(zip_uint64_t index, const zip_stat_t& st) const
     e.name = QString::fromUtf8(st.name);
     e.size = qint64(st.size);
     e.compressedSize = qint64(st.comp_size);
-    e.factor = Percent(e.compressedSize, e.size);
+    e.factor = CompressionFactor(e.compressedSize, e.size);
     e.modified = QDateTime::fromSecsSinceEpoch(ModifiedTime(index, st));
     e.encrypted = st.encryption_method != ZIP_EM_NONE;
     e.directory = e.name.endsWith(QLatin1Char('/')) || e.name.endsWith(QLatin1Char('\\'));
@@ -124,9 +201,7 @@ QString Run_::Target(const Entry& e, QString* why) const
         *why = QStringLiteral("refused: it is a symbolic link");
         return {};
     }
-    QString name = e.name;
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString target = QDir::cleanPath(canonicalRoot_ + QLatin1Char('/') + name);
+    const QString target = EntryTarget(canonicalRoot_, e.name);
     // Folders on the way that exist already must not lead out of the root through a link.
     QString probe = QFileInfo(target).absolutePath();
     while (!QFileInfo::exists(probe) && probe.size() > canonicalRoot_.size())
@@ -179,6 +254,11 @@ bool Run_::Copy(zip_file_t* f, const Entry& e, QIODevice* out)
 {
     char buffer[64 * 1024];
     qint64 total = 0;
+    const bool reporting = out && cb_.progress;
+    if (reporting && !cb_.progress(e, 0)) {
+        cancelled_ = true;
+        return false;
+    }
     for (;;) {
         const zip_int64_t n = zip_fread(f, buffer, sizeof buffer);
         if (n < 0) {
@@ -201,6 +281,10 @@ bool Run_::Copy(zip_file_t* f, const Entry& e, QIODevice* out)
         if (out && out->write(buffer, n) != n) {
             Print(QStringLiteral("  error:  %1  could not be written").arg(e.name));
             Worse(result_, WriteError);
+            return false;
+        }
+        if (reporting && !cb_.progress(e, total)) {
+            cancelled_ = true;
             return false;
         }
     }
@@ -233,6 +317,10 @@ bool Run_::ExtractEntry(zip_uint64_t index, const Entry& e, const zip_stat_t& st
         Worse(result_, FormatError);
         return true;
     }
+    if (cb_.admit && !cb_.admit(e, target)) {
+        Print(QStringLiteral("   skipping: %1  not agreed to").arg(e.name));
+        return true;
+    }
     if (e.directory) {
         if (!QDir().mkpath(target)) {
             Print(QStringLiteral("  error:  cannot create %1").arg(target));
@@ -261,6 +349,8 @@ bool Run_::ExtractEntry(zip_uint64_t index, const Entry& e, const zip_stat_t& st
             return true;
         }
     }
+    if (!RoomFor(e, target))
+        return true;
     if (!QDir().mkpath(existing.absolutePath())) {
         Print(QStringLiteral("  error:  cannot create %1").arg(existing.absolutePath()));
         Worse(result_, CreateError);
@@ -269,28 +359,36 @@ bool Run_::ExtractEntry(zip_uint64_t index, const Entry& e, const zip_stat_t& st
     zip_file_t* f = OpenEntry(index, e);
     if (!f)
         return true;
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) {
+    QString temp;
+    const int fd = MakeTempBeside(target, &temp);
+    if (fd < 0) {
         zip_fclose(f);
         Print(QStringLiteral("  error:  cannot create %1").arg(target));
         Worse(result_, CreateError);
         return true;
     }
-    const bool copied = Copy(f, e, &out);
+    QFile out;
+    bool copied = out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && Copy(f, e, &out);
     zip_fclose(f);
-    if (!copied) {
-        out.cancelWriting();
-        return true;
-    }
-    if (!out.commit()) {
+    if (copied && !out.flush()) {
         Print(QStringLiteral("  error:  %1  could not be written").arg(target));
         Worse(result_, WriteError);
+        copied = false;
+    }
+    if (out.isOpen())
+        out.close();
+    else
+        ::close(fd);
+    if (!copied) {
+        QFile::remove(temp);
+        if (cancelled_) {
+            Print(QStringLiteral("   stopped: %1  the restore was cancelled; the file was not restored").arg(e.name));
+            Worse(result_, UserAborted);
+            return false;
+        }
         return true;
     }
-    const time_t when = e.modified.toSecsSinceEpoch();
-    const struct timespec times[2] = {{when, 0}, {when, 0}};
-    ::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, AT_SYMLINK_NOFOLLOW);
+    finished_.append({temp, target, e.name, time_t(e.modified.toSecsSinceEpoch())});
     ++written_;
     Print(QStringLiteral("%1: %2").arg(st.comp_method == ZIP_CM_STORE ? QStringLiteral(" extracting")
                                                                        : QStringLiteral("  inflating"),
@@ -298,22 +396,60 @@ bool Run_::ExtractEntry(zip_uint64_t index, const Entry& e, const zip_stat_t& st
     return true;
 }
 
-bool Run_::RoomFor(const QList<Entry>& entries)
+bool Run_::RoomFor(const Entry& e, const QString& target)
 {
-    qint64 needed = 0;
-    for (const Entry& e : entries)
-        if (!e.directory)
-            needed += e.size;
-    const QStorageInfo storage(canonicalRoot_);
-    const qint64 free = storage.bytesAvailable();
-    if (free < 0 || needed <= free)
+    const QString folder = ExistingFolderOf(target);
+    qint64 free = -1;
+    if (opt_.freeSpace) {
+        free = opt_.freeSpace(folder);
+    } else {
+        struct statvfs fs;
+        if (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0)
+            free = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+    }
+    if (free < 0 || e.size <= free)
         return true;
-    Print(QStringLiteral("  error:  the entries need %1 bytes but only %2 are free in %3; nothing was restored")
-              .arg(needed)
+    Print(QStringLiteral("  error:  %1  needs %2 bytes but only %3 are free in %4; it was not restored")
+              .arg(e.name)
+              .arg(e.size)
               .arg(free)
-              .arg(canonicalRoot_));
+              .arg(folder));
     Worse(result_, WriteError);
     return false;
+}
+
+void Run_::Commit()
+{
+    if (finished_.isEmpty())
+        return;
+    // One flush a file system puts every new file's bytes on disk before any
+    // of them takes the place of an old one.
+    QSet<dev_t> synced;
+    bool onDisk = true;
+    for (const Finished& f : std::as_const(finished_)) {
+        struct stat st;
+        if (::stat(QFile::encodeName(f.temp).constData(), &st) != 0 || synced.contains(st.st_dev))
+            continue;
+        synced.insert(st.st_dev);
+        onDisk = SyncFileSystemOf(f.temp) && onDisk;
+    }
+    QSet<QString> folders;
+    for (const Finished& f : std::as_const(finished_)) {
+        if (!onDisk || ::rename(QFile::encodeName(f.temp).constData(), QFile::encodeName(f.target).constData()) != 0) {
+            QFile::remove(f.temp);
+            Print(QStringLiteral("  error:  %1  could not be written").arg(f.target));
+            Worse(result_, WriteError);
+            --written_;
+            continue;
+        }
+        const struct timespec times[2] = {{f.modified, 0}, {f.modified, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(f.target).constData(), times, AT_SYMLINK_NOFOLLOW);
+        folders.insert(QFileInfo(f.target).absolutePath());
+    }
+    // The renames are on disk once each folder is.
+    for (const QString& folder : std::as_const(folders))
+        SyncFolder(folder);
+    finished_.clear();
 }
 
 int Run_::Go(Totals* totals)
@@ -335,14 +471,20 @@ int Run_::Go(Totals* totals)
     const zip_int64_t count = zip_get_num_entries(za_, 0);
     QList<Entry> entries;
     QList<zip_stat_t> stats;
+    QList<bool> repeated; // a later entry going to the file of an earlier one
+    QSet<QString> names;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za_, zip_uint64_t(i), 0, &st) != 0)
             continue;
         const Entry e = Describe(zip_uint64_t(i), st);
+        const QString key = SameFileKey(e.name);
+        const bool again = names.contains(key);
+        names.insert(key);
         entries.append(e);
         stats.append(st);
+        repeated.append(again);
         t.compressed += e.compressedSize;
         t.uncompressed += e.size;
         ++t.entries;
@@ -353,17 +495,26 @@ int Run_::Go(Totals* totals)
                 Print(QStringLiteral("  warning:  %1  leads outside the restore folder and will not be restored").arg(e.name));
             else if (e.symlink)
                 Print(QStringLiteral("  warning:  %1  is a symbolic link and will not be restored").arg(e.name));
+            else if (again && !e.directory)
+                Print(QStringLiteral("  warning:  %1  is stored more than once; only its first copy will be restored").arg(e.name));
         }
     }
-    t.factor = Percent(t.compressed, t.uncompressed);
+    t.factor = CompressionFactor(t.compressed, t.uncompressed);
 
     if (opt_.mode == Mode::Test) {
         for (int i = 0; i < entries.size(); ++i)
             TestEntry(zip_uint64_t(stats[i].index), entries[i]);
-    } else if (opt_.mode == Mode::Extract && RoomFor(entries)) {
-        for (int i = 0; i < entries.size(); ++i)
+    } else if (opt_.mode == Mode::Extract) {
+        for (int i = 0; i < entries.size(); ++i) {
+            if (repeated[i] && !entries[i].directory) {
+                Print(QStringLiteral("   skipping: %1  a second copy of an entry of the same name").arg(entries[i].name));
+                continue;
+            }
             if (!ExtractEntry(zip_uint64_t(stats[i].index), entries[i], stats[i]))
                 break;
+        }
+        // Files finished before a cancel or a failure are kept.
+        Commit();
     }
     zip_discard(za_);
     t.filesWritten = written_;

@@ -9,8 +9,10 @@
 // or whose target would be reached through a link leading out of the root, is
 // refused with a printed line and nothing is written for it. Every file is
 // written beside its target under a temporary name and renamed over it only
-// when its bytes and check value are complete, so a failed entry leaves the
-// existing file as it was.
+// when its bytes and check value are complete and on disk, so a failed entry
+// leaves the existing file as it was. The files of a run reach the disk
+// together at its end (one flush per file system, then the renames, then one
+// flush per folder), never one by one.
 
 #include <QDateTime>
 #include <QString>
@@ -72,7 +74,7 @@ struct Entry {
     QString name;
     qint64 size = 0;            // uncompressed
     qint64 compressedSize = 0;
-    int factor = 0;             // percent saved
+    int factor = 0;             // percent saved (negative when the entry grew)
     QDateTime modified;         // local time
     bool encrypted = false;
     bool directory = false;
@@ -83,7 +85,7 @@ struct Entry {
 struct Totals {
     qint64 compressed = 0;
     qint64 uncompressed = 0;
-    int factor = 0;             // percent saved over all entries
+    int factor = 0;             // percent saved over all entries (CompressionFactor)
     int entries = 0;
     int filesWritten = 0;       // Extract: files actually written
 };
@@ -100,6 +102,13 @@ struct Callbacks {
     std::function<Replace(const QString& path)> replace;
     // A password for an encrypted entry; nullopt for none. Absent: none.
     std::function<std::optional<QString>(const QString& prompt, const QString& entry)> password;
+    // Extract: whether an entry may be written to `target` (its safe target
+    // in the root); false skips it with a printed line. Absent: every entry.
+    std::function<bool(const Entry& entry, const QString& target)> admit;
+    // Extract: `done` bytes of the entry written (0 before its first); false
+    // cancels the run: the entry's partial file is removed, the files
+    // finished before it are kept. Absent: the run goes on.
+    std::function<bool(const Entry& entry, qint64 done)> progress;
 };
 
 struct Options {
@@ -109,12 +118,24 @@ struct Options {
     QString root;
     bool askBeforeOverwrite = true;
     bool overwriteAlways = false;
+    // Extract: the bytes free for new files in an existing folder. An entry
+    // whose stated size is larger than what is free where it goes is refused
+    // before anything of it is written. Absent: what the file system says.
+    std::function<qint64(const QString& folder)> freeSpace;
 };
 
 // Lists, tests (reads every entry and checks its data) or extracts the archive.
 // The return is a Code: the worst failure met; the run goes on past entries
 // that fail or are refused, stops at Cancel.
 int Run(const Options& options, const Callbacks& callbacks, Totals* totals = nullptr);
+
+// The percent saved by compressing `size` bytes into `compressed`, rounded to
+// the nearest whole percent, halves away from zero (-40 for 140 out of 100).
+int CompressionFactor(qint64 compressed, qint64 size);
+
+// Where an entry goes under a root: its name with backslashes taken for "/", joined
+// to the root and cleaned. Meaningful for safe names only.
+QString EntryTarget(const QString& root, const QString& name);
 
 // Whether an entry name may be extracted under a root: relative, no ".."
 // part, no drive name. Backslashes count as separators.

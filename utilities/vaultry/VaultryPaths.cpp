@@ -11,6 +11,11 @@ QString ProgramFolder()
     return AppPaths::ProgramDir();
 }
 
+QString UserDataFolder()
+{
+    return AppPaths::UserDataDir();
+}
+
 QString SettingsFileFor(const QString& programFolder)
 {
     // Vaultry writes only into a settings file that is there already, so it

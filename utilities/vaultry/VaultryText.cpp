@@ -34,17 +34,17 @@ QString HeaderLine()
 
 QString ListingLine(const QString& name, qint64 size, const QDateTime& modified)
 {
-    QString line(80, QLatin1Char(' '));
-    Place(line, 1, name.left(50));
-    Place(line, 51, QString::number(size).right(7).rightJustified(7, QLatin1Char(' ')));
+    // A name or size wider than its column is shown whole: the columns after
+    // it move right, behind one blank.
+    QString line = name.size() > 50 ? name + QLatin1Char(' ') : name.leftJustified(50, QLatin1Char(' '));
+    const QString digits = QString::number(size);
+    line += digits.size() > 7 ? QLatin1Char(' ') + digits : digits.rightJustified(7, QLatin1Char(' '));
     const QDate d = modified.date();
     const QTime t = modified.time();
-    Place(line, 60, Two(d.month()) + QLatin1Char('/'));
-    Place(line, 63, Two(d.day()) + QLatin1Char('/'));
-    Place(line, 66, Two(d.year()));
-    Place(line, 70, QString::number(t.hour()).rightJustified(2, QLatin1Char(' ')) + QLatin1Char(':'));
-    Place(line, 73, Two(t.minute()));
-    return line;
+    line += QStringLiteral("  ") + Two(d.month()) + QLatin1Char('/') + Two(d.day()) + QLatin1Char('/') + Two(d.year());
+    line += QStringLiteral("  ") + QString::number(t.hour()).rightJustified(2, QLatin1Char(' ')) + QLatin1Char(':') +
+            Two(t.minute());
+    return line + QString(6, QLatin1Char(' '));
 }
 
 QString SummaryBlock(const QString& archive, const zipfile::Totals& t, bool listMode)
@@ -155,6 +155,30 @@ QString ResolveArchivePath(const QString& name, const QString& programFolder)
         return QDir::cleanPath(QDir(folder).absoluteFilePath(n));
     }
     return QDir::cleanPath(QDir(programFolder).absoluteFilePath(n));
+}
+
+bool InsideFolders(const QString& path, const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        if (path == folder || folder == QLatin1String("/") ||
+            path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+QString RealPath(const QString& target)
+{
+    QString probe = QDir::cleanPath(target);
+    QString rest;
+    while (!QFileInfo::exists(probe) && probe != QLatin1String("/")) {
+        rest = QLatin1Char('/') + QFileInfo(probe).fileName() + rest;
+        probe = QFileInfo(probe).absolutePath();
+    }
+    const QString real = QFileInfo(probe).canonicalFilePath();
+    return QDir::cleanPath((real.isEmpty() ? probe : real) + rest);
 }
 
 bool FileExists(const QString& path)

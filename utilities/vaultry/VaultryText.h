@@ -11,7 +11,8 @@
 namespace vaultry {
 
 // The listing's header line and one line an entry: 80 characters each, the
-// columns of the information box (name 1-50, size 51-57, date 60-67, time 70-74).
+// columns of the information box (name 1-50, size 51-57, date 60-67, time 70-74);
+// a longer name or size is shown whole and makes its line longer.
 QString HeaderLine();
 QString ListingLine(const QString& name, qint64 size, const QDateTime& modified);
 
@@ -48,8 +49,19 @@ QString ResolveArchivePath(const QString& name, const QString& programFolder);
 // True when the file can be read and is not empty.
 bool FileExists(const QString& path);
 
+// Whether `path` lies in one of `folders` (or is one of them). Both are
+// absolute, clean paths; a folder holds only what lies below its own name.
+bool InsideFolders(const QString& path, const QStringList& folders);
+
+// The path a file written at `target` really reaches, following the links of
+// the part of it that exists (absolute and clean).
+QString RealPath(const QString& target);
+
 // ---- Paths (the program folder and the settings file) -----------------------------
 QString ProgramFolder();
+// The user's data folder of the suite (where the program's files go when its
+// own folder cannot be written).
+QString UserDataFolder();
 // The settings file "Corvane.ini" as the main program keeps it: in the program
 // folder when files can be created there, else in the user's data folder.
 QString SettingsFileFor(const QString& programFolder);

@@ -94,8 +94,10 @@ void frmBakup::BuildBackupTab(QWidget* page)
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setVerticalSpacing(3);
-    grid->addWidget(Caption(QStringLiteral("Backup path/file name:  (browse to change path or filename; uses "
-                                           "Corvane5\\Data folder by default)"),
+    const QString dataFolder = QDir(ProgramFolder).filePath(QStringLiteral("Data"));
+    const QString defaultFolder = QFileInfo(dataFolder).isDir() ? dataFolder : ProgramFolder;
+    grid->addWidget(Caption(QStringLiteral("Backup path/file name:  (browse to change path or filename; uses the ") +
+                                defaultFolder + QStringLiteral(" folder by default)"),
                             page),
                     0, 0, 1, 3);
     txtBkupPath = new QLineEdit(page);
@@ -157,10 +159,10 @@ void frmBakup::BuildBackupTab(QWidget* page)
     for (int i : {1, 0, 2, 3})
         buttons->addWidget(cmdBkup[i]);
     grid->addLayout(buttons, 6, 0, 1, 3);
-    auto* drive = Caption(QStringLiteral("NOTE: All files to be backed up MUST reside on the same drive as your "
-                                         "Corvane application!"),
+    auto* where = Caption(QStringLiteral("NOTE: All files backed up will be restored to the same full path they "
+                                         "were backed up from!"),
                           page);
-    grid->addWidget(drive, 7, 0, 1, 3);
+    grid->addWidget(where, 7, 0, 1, 3);
     lblStatus[0] = new QLabel(QStringLiteral("Select files to back up and click 'Go' to start"), page);
     lblStatus[0]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     grid->addWidget(lblStatus[0], 8, 0, 1, 3);
@@ -587,6 +589,12 @@ bool frmBakup::WriteIniKey(const QString& section, const QString& key, const QSt
 
 void frmBakup::closeEvent(QCloseEvent* event)
 {
+    if (restoring_) {
+        // A running restore is cancelled; the window stays until it has stopped.
+        cancelRequested_ = true;
+        event->ignore();
+        return;
+    }
     goZip.Clear();
     QWidget::closeEvent(event);
 }

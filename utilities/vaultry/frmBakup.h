@@ -5,11 +5,15 @@
 //
 // A new archive is written under a temporary name beside the chosen one, read
 // back in full, and only then renamed over the old backup, which is never
-// deleted first. A restore writes only inside its root folder (the root of the
-// program's drive, "/", unless a caller chooses another).
+// deleted first. A restore writes only inside its root folder ("/", unless a
+// caller chooses another), asks before it writes anywhere but the program
+// folder, the user's data folder and the folders of the data files, shows its
+// progress and can be cancelled.
 
 #include "platform/zip/Zip.h"
 
+#include <QElapsedTimer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -92,6 +96,13 @@ public:
     // new archive on the backup tab.
     int RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBackup);
     bool WriteIniKey(const QString& section, const QString& key, const QString& value, const QString& file);
+    // The folders a restore writes into without asking: the program folder,
+    // the user's data folder, the data folder and the folders of the recent
+    // data files (real paths).
+    QStringList TrustedFolders() const;
+    // Lists the archive's entries that go outside the trusted folders and asks
+    // whether to restore them; false when the user cancels the restore.
+    bool AskAboutOutsideFiles();
 
     // The reader's callbacks.
     void UnzipPrintCb(const QString& text);
@@ -113,6 +124,18 @@ private:
     void ListItemChanged(QListWidgetItem* item);
     void ClearAll();
 
+    // Whether an entry going to `target` is restored: inside the trusted
+    // folders, or agreed to.
+    bool Admit(const QString& target) const;
+    // A restore's progress in the status panel; false once Cancel was clicked.
+    bool RestoreProgress(const zipfile::Entry& entry, qint64 done);
+    void SetRestoring(bool on);
+
     zipfile::Totals lastTotals_;
     bool lastRunFailed_ = false;
+    bool restoring_ = false;
+    bool cancelRequested_ = false;
+    QStringList trusted_;
+    QSet<QString> agreedOutside_; // targets the user agreed to
+    QElapsedTimer progressShown_;
 };

@@ -8,8 +8,11 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/help/Help.h"
+#include "platform/profile/Profile.h"
 #include "utilities/vaultry/VaultryText.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 
 using forms::MsgBox;
@@ -95,9 +99,9 @@ void frmBakup::BuildRestoreTab(QWidget* page)
     mono.setPointSizeF(8.25);
     MsgOut->setFont(mono);
     grid->addWidget(MsgOut, 3, 0, 1, 2);
-    auto* note = new QLabel(QStringLiteral("All files shown above will be restored to their ORIGINAL path on the current "
-                                           "drive when you click the 'Go' button.  (You will be prompted for "
-                                           "'Overwrite' permission if a file of the same name exists.)"),
+    auto* note = new QLabel(QStringLiteral("All files shown above will be restored to their ORIGINAL path when you click "
+                                           "the 'Go' button.  (You will be prompted for 'Overwrite' permission if a "
+                                           "file of the same name exists.)"),
                             page);
     note->setWordWrap(true);
     grid->addWidget(note, 4, 0, 1, 2);
@@ -151,6 +155,12 @@ void frmBakup::ZipFName_Change()
 
 void frmBakup::cmdRstor_Click(int Index)
 {
+    if (restoring_) {
+        // While a restore runs, Go is its Cancel button.
+        if (Index == 0)
+            cancelRequested_ = true;
+        return;
+    }
     if (Index == 1) {
         const QString why = help::ShowHelp(help::HelpFolder(), help::DisplayContext, 302);
         if (!why.isEmpty())
@@ -177,7 +187,8 @@ void frmBakup::cmdRstor_Click(int Index)
     }
     if (!name.contains(QLatin1Char('/'))) {
         MsgBox(QStringLiteral("You must furnish a FULL path and filename for the backup file to be processed. "
-                              "(e.g.: /home/user/Corvane5/Data/CVN5Bkup.zip)\n"),
+                              "(e.g.: ") +
+                   QDir(ProgramFolder).filePath(QStringLiteral("Data/CVN5Bkup.zip")) + QStringLiteral(")\n"),
                forms::vbExclamation, QStringLiteral("Missing file path..."));
         ZipFName->setFocus();
         return;
@@ -187,6 +198,10 @@ void frmBakup::cmdRstor_Click(int Index)
         MsgBox(QStringLiteral("Please review this backup file's information and then click 'Go' if you still want "
                               "to proceed with the Restore.\n"),
                forms::vbExclamation, QStringLiteral("Review file info..."));
+        ZipFName->setFocus();
+        return;
+    }
+    if (!AskAboutOutsideFiles()) {
         ZipFName->setFocus();
         return;
     }
@@ -261,12 +276,22 @@ int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBack
         return zipfile::Replace::No;
     };
     cb.password = [this](const QString&, const QString&) { return UnzipPasswordCb(); };
+    if (mode == zipfile::Mode::Extract) {
+        cb.admit = [this](const zipfile::Entry&, const QString& target) { return Admit(target); };
+        cb.progress = [this](const zipfile::Entry& e, qint64 done) { return RestoreProgress(e, done); };
+        SetRestoring(true);
+    }
     lastTotals_ = {};
     const int r = zipfile::Run(o, cb, &lastTotals_);
+    const bool cancelled = mode == zipfile::Mode::Extract && cancelRequested_;
+    if (mode == zipfile::Mode::Extract) {
+        SetRestoring(false);
+        SetStatus(1, QStringLiteral("Select files to restore and click 'Go' to start"));
+    }
     lastRunFailed_ = r != zipfile::Ok;
     const int tab = fromBackup ? 0 : 1;
     if (r != zipfile::Ok) {
-        SetStatus(tab, QStringLiteral("Error encountered!"));
+        SetStatus(tab, cancelled ? QStringLiteral("Restore cancelled") : QStringLiteral("Error encountered!"));
         const QString line = QStringLiteral("Error #%1: ").arg(r) + ZipErrorText(r);
         MsgBox(line, forms::vbExclamation,
                fromBackup ? QStringLiteral("Backup file test failed...") : QStringLiteral("Restore failed..."));
@@ -316,4 +341,112 @@ void frmBakup::UnzipListCb(const zipfile::Entry& e)
         ListingText = HeaderLine() + kNl;
     ListingText += ListingLine(e.name, e.size, e.modified) + kNl;
     ++EntryCount;
+}
+
+QStringList frmBakup::TrustedFolders() const
+{
+    QStringList folders{ProgramFolder, UserDataFolder()};
+    if (!SettingsPath.isEmpty()) {
+        const QString ddir = profile::ReadString(SettingsPath, QStringLiteral("DEFS"), QStringLiteral("ddir")).trimmed();
+        if (!ddir.isEmpty())
+            folders << QDir(ProgramFolder).absoluteFilePath(ddir);
+        for (int i = 1; i <= 4; ++i) {
+            const QString recent =
+                profile::ReadString(SettingsPath, QStringLiteral("Files"), QStringLiteral("recf%1").arg(i)).trimmed();
+            if (!recent.isEmpty())
+                folders << QFileInfo(QDir(ProgramFolder).absoluteFilePath(recent)).absolutePath();
+        }
+    }
+    QStringList real;
+    for (const QString& f : folders)
+        real << RealPath(f);
+    return real;
+}
+
+namespace {
+// The path a target under the restore root stands for: the path it was backed
+// up from.
+QString StoredPath(const QString& target, const QString& root)
+{
+    const QString real = RealPath(target);
+    if (root == QLatin1String("/") || !real.startsWith(root + QLatin1Char('/')))
+        return real;
+    return real.mid(root.size());
+}
+} // namespace
+
+bool frmBakup::Admit(const QString& target) const
+{
+    const QString root = QFileInfo(RestoreRoot).canonicalFilePath();
+    return InsideFolders(StoredPath(target, root), trusted_) || agreedOutside_.contains(target);
+}
+
+bool frmBakup::AskAboutOutsideFiles()
+{
+    trusted_ = TrustedFolders();
+    agreedOutside_.clear();
+    const QString root = QFileInfo(RestoreRoot).canonicalFilePath();
+    if (root.isEmpty())
+        return true; // the run reports the missing root
+    QList<zipfile::Entry> entries;
+    zipfile::Options o;
+    o.archive = ZipFName->text();
+    o.mode = zipfile::Mode::List;
+    zipfile::Callbacks cb;
+    cb.listed = [&entries](const zipfile::Entry& e) { entries << e; };
+    zipfile::Run(o, cb); // a failure is reported by the restore itself
+    QStringList targets, shown;
+    for (const zipfile::Entry& e : std::as_const(entries)) {
+        if (!zipfile::IsSafeEntryName(e.name) || e.symlink)
+            continue; // refused by the restore anyway
+        const QString target = zipfile::EntryTarget(root, e.name);
+        if (Admit(target) || targets.contains(target))
+            continue;
+        targets << target;
+        shown << StoredPath(target, root);
+    }
+    if (targets.isEmpty())
+        return true;
+    const int kShown = 20;
+    QString list = QStringList(shown.mid(0, kShown)).join(kNl);
+    if (shown.size() > kShown)
+        list += kNl + QStringLiteral("... and %1 more").arg(shown.size() - kShown);
+    const int answer =
+        MsgBox(QStringLiteral("This backup holds files that go outside the Corvane program folder, the data folder and "
+                              "the folders of your data files:\n\n") +
+                   list +
+                   QStringLiteral("\n\nDo you want to restore these files too?  (Yes: restore them with the others; "
+                                  "No: restore only the others; Cancel: restore nothing.)"),
+               forms::vbQuestion | forms::vbYesNoCancel, QStringLiteral("Files outside Corvane's folders"));
+    if (answer == forms::vbCancel)
+        return false;
+    if (answer == forms::vbYes)
+        agreedOutside_ = QSet<QString>(targets.begin(), targets.end());
+    return true;
+}
+
+bool frmBakup::RestoreProgress(const zipfile::Entry& e, qint64 done)
+{
+    // Shown a few times a second, which also lets the Cancel click through.
+    if (!progressShown_.isValid() || progressShown_.elapsed() >= 100) {
+        const qint64 percent = e.size > 0 ? done * 100 / e.size : 100;
+        SetStatus(1, QStringLiteral("Restoring: %1  (%2 %)").arg(e.name).arg(percent));
+        QCoreApplication::processEvents();
+        progressShown_.start();
+    }
+    return !cancelRequested_;
+}
+
+void frmBakup::SetRestoring(bool on)
+{
+    restoring_ = on;
+    if (on)
+        cancelRequested_ = false;
+    progressShown_.invalidate();
+    cmdRstor[0]->setCaption(on ? QStringLiteral("&Cancel") : QStringLiteral("&Go"));
+    cmdRstor[0]->setEnabled(true);
+    for (QWidget* w : {static_cast<QWidget*>(cmdRstor[1]), static_cast<QWidget*>(cmdRstor[2]),
+                       static_cast<QWidget*>(cmdBrowse[2]), static_cast<QWidget*>(ZipFName),
+                       static_cast<QWidget*>(tabBakup->tabBar())})
+        w->setEnabled(!on);
 }

@@ -155,6 +155,7 @@ TEST_F(ZipTest, ExistingTargetsAreReplacedOnlyOnYes)
     ASSERT_EQ(w.Make(archive), Ok);
     for (const QString& p : {a, b, c})
         Write(root() + p, "old");
+    ::chmod(QFile::encodeName(root() + b).constData(), 0640);
 
     Recorder rec;
     rec.answers = {Replace::No, Replace::Yes, Replace::No};
@@ -164,6 +165,9 @@ TEST_F(ZipTest, ExistingTargetsAreReplacedOnlyOnYes)
     EXPECT_EQ(totals.filesWritten, 1);
     EXPECT_EQ(Read(root() + a), "old");
     EXPECT_EQ(Read(root() + b), "new b");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(root() + b).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "a replaced file keeps its permissions";
     EXPECT_EQ(Read(root() + c), "old");
     EXPECT_EQ(rec.text().count("Target file exists.\n"), 2);
 
@@ -340,6 +344,144 @@ TEST_F(ZipTest, WriterRefusesWhatItCannotRead)
     EXPECT_EQ(why, QFileInfo(src() + "/gone.mdb").absoluteFilePath());
     EXPECT_EQ(Read(old), "previous backup") << "a failed archive leaves the file it would replace";
     EXPECT_EQ(w.Make(tmp.file("no such folder/x.zip")), CreateError);
+}
+
+TEST(ZipFactor, RoundsToTheNearestPercentOnBothSides)
+{
+    struct Case {
+        qint64 compressed, size;
+        int factor;
+    } cases[] = {
+        {40, 100, 60},   {140, 100, -40}, // exact
+        {1, 3, 67},      {5, 3, -67},     // two thirds saved, two thirds added
+        {7, 8, 13},      {9, 8, -13},     // halves go away from zero on both sides
+        {100, 100, 0},   {0, 100, 100},   {300, 100, -200},
+        {5, 0, 0},       {0, 0, 0},       // nothing to compress
+        {1000001, 1000000, 0},            // a hair larger rounds to zero
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompressionFactor(c.compressed, c.size), c.factor) << c.compressed << "/" << c.size;
+}
+
+// An entry larger than the free space where it goes is refused before any of
+// it is written; the entries that fit still arrive.
+TEST_F(ZipTest, EntriesLargerThanTheFreeSpaceAreRefused)
+{
+    const QString archive = tmp.file("x.zip");
+    MakeRaw(archive, {{"small.txt", "fits"}, {"big.bin", QByteArray(5000, 'z')}, {"sub/exact.txt", QByteArray(1000, 'e')}});
+    Recorder rec;
+    Options o;
+    o.archive = archive;
+    o.mode = Mode::Extract;
+    o.root = root();
+    QStringList asked;
+    o.freeSpace = [&](const QString& folder) {
+        asked << folder;
+        return qint64(1000);
+    };
+    Totals totals;
+    EXPECT_EQ(zipfile::Run(o, rec.callbacks(), &totals), WriteError);
+    EXPECT_TRUE(rec.text().contains("big.bin  needs 5000 bytes but only 1000 are free in " +
+                                    QFileInfo(root()).canonicalFilePath()))
+        << rec.text().toStdString();
+    EXPECT_EQ(totals.filesWritten, 2);
+    EXPECT_EQ(Tree(root()), QStringList({"small.txt", "sub/exact.txt"})) << "nothing of the refused entry, no temporary file";
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_FALSE(asked.contains(root() + "/sub")) << "asked of a folder that exists, before it is made";
+}
+
+// Cancel during an entry removes its partial file and keeps the file it would
+// have replaced; the files finished before stay restored.
+TEST_F(ZipTest, CancelRemovesThePartialFileAndKeepsTheFinishedOnes)
+{
+    QByteArray big;
+    for (int i = 0; i < (1 << 20); ++i)
+        big.append(char(i * 2654435761u >> 24));
+    const QString archive = tmp.file("x.zip");
+    MakeRaw(archive, {{"first.txt", "done"}, {"big.bin", big}, {"after.txt", "never"}});
+    Write(root() + "/big.bin", "old big");
+
+    Recorder rec;
+    rec.answers = {Replace::Yes};
+    Callbacks cb = rec.callbacks();
+    QStringList seen;
+    cb.progress = [&](const Entry& e, qint64 done) {
+        if (done == 0)
+            seen << e.name;
+        EXPECT_LE(done, e.size);
+        return !(e.name == "big.bin" && done >= 200000);
+    };
+    Options o;
+    o.archive = archive;
+    o.mode = Mode::Extract;
+    o.root = root();
+    Totals totals;
+    EXPECT_EQ(zipfile::Run(o, cb, &totals), UserAborted);
+    EXPECT_EQ(seen, QStringList({"first.txt", "big.bin"}));
+    EXPECT_EQ(totals.filesWritten, 1);
+    EXPECT_EQ(Tree(root()), QStringList({"big.bin", "first.txt"}));
+    EXPECT_EQ(Read(root() + "/big.bin"), "old big");
+    EXPECT_EQ(Read(root() + "/first.txt"), "done");
+    EXPECT_TRUE(rec.text().contains("big.bin  the restore was cancelled")) << rec.text().toStdString();
+}
+
+// Two entries of one name are read, listed and restored once (the first);
+// the restore asks no question about the file it has just written.
+TEST_F(ZipTest, EntriesOfTheSameNameAreRestoredOnce)
+{
+    const QString archive = tmp.file("dup.zip");
+    MakeRaw(archive, {{"d/a.txt", "first"}, {"d/b.txt", "later"}, {"c.txt", "other"}});
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    ASSERT_EQ(bytes.count("d/b.txt"), 2);
+    bytes.replace("d/b.txt", "d/a.txt"); // local and central headers alike
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+
+    Recorder list;
+    Options o;
+    o.archive = archive;
+    EXPECT_EQ(zipfile::Run(o, list.callbacks()), Ok);
+    EXPECT_EQ(list.listed.size(), 3);
+    EXPECT_TRUE(list.text().contains("d/a.txt  is stored more than once")) << list.text().toStdString();
+    o.mode = Mode::Test;
+    Recorder test;
+    EXPECT_EQ(zipfile::Run(o, test.callbacks()), Ok) << test.text().toStdString();
+
+    Recorder rec;
+    Totals totals;
+    EXPECT_EQ(Extract(archive, root(), rec, &totals), Ok) << rec.text().toStdString();
+    EXPECT_EQ(totals.filesWritten, 2);
+    EXPECT_EQ(Read(root() + "/d/a.txt"), "first");
+    EXPECT_EQ(Read(root() + "/c.txt"), "other");
+    EXPECT_TRUE(rec.asked.isEmpty());
+    EXPECT_TRUE(rec.text().contains("d/a.txt  a second copy of an entry of the same name"));
+}
+
+TEST_F(ZipTest, EntriesNotAdmittedAreSkipped)
+{
+    const QString archive = tmp.file("x.zip");
+    MakeRaw(archive, {{"keep/x.txt", "x"}, {"elsewhere/y.txt", "y"}, {"elsewhere/", ""}});
+    Recorder rec;
+    Callbacks cb = rec.callbacks();
+    QStringList targets;
+    cb.admit = [&](const Entry&, const QString& target) {
+        targets << target;
+        return !target.contains("/elsewhere");
+    };
+    Options o;
+    o.archive = archive;
+    o.mode = Mode::Extract;
+    o.root = root();
+    Totals totals;
+    EXPECT_EQ(zipfile::Run(o, cb, &totals), Ok);
+    const QString real = QFileInfo(root()).canonicalFilePath();
+    EXPECT_EQ(targets, QStringList({real + "/keep/x.txt", real + "/elsewhere/y.txt", real + "/elsewhere"}));
+    EXPECT_EQ(Tree(root()), QStringList({"keep/x.txt"}));
+    EXPECT_FALSE(QFileInfo::exists(root() + "/elsewhere")) << "no folder made for what was not admitted";
+    EXPECT_TRUE(rec.text().contains("elsewhere/y.txt  not agreed to"));
 }
 
 } // namespace

@@ -3,14 +3,17 @@
 //   corvane_fuzz [--iterations N] [--seed S] [--target NAME] [--dir FOLDER]
 #include "FuzzTargets.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The tips and help readers are windows: they run without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     qint64 iterations = 20000;
     quint64 seed = 1;
     QString only;

@@ -3,16 +3,23 @@
 #include "Mutator.h"
 #include "corvane/billing/AmortImport.h"
 #include "corvane/billing/BillsPrintFile.h"
+#include "corvane/dialogs/frmTip.h"
 #include "corvane/reports/WorkFile.h"
+#include "install/Payload.h"
+#include "platform/help/Help.h"
+#include "platform/help/HelpWindow.h"
 #include "platform/dao/Error.h"
 #include "platform/profile/Profile.h"
 #include "platform/zip/Zip.h"
 #include "utilities/convert/SourceReader.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QSet>
 #include <sqlite3.h>
 #include <cmath>
 #include <exception>
@@ -375,6 +382,181 @@ QString AmortRun(const QByteArray& input, const QString&)
     return {};
 }
 
+
+// ---- The installer's payload ----------------------------------------------------
+// A program image with the payload the packer appends: a compressed and a
+// stored entry, the setup script and an icon.
+QList<QByteArray> PayloadSeeds(const QString&)
+{
+    QByteArray text;
+    for (int i = 0; i < 200; ++i)
+        text += "Sample row " + QByteArray::number(i) + ", 1234.56, 04/01/2026\r\n";
+    QByteArray noise;
+    for (int i = 0; i < 300; ++i)
+        noise += char((i * 7919 + 13) % 251);
+    Install::Payload p;
+    p.pack = Install::PackEntry(text) + Install::PackEntry(noise) + Install::PackEntry(QByteArray());
+    p.script = "Corvane v5 Sample File Installation\r\nNOTE:  replaced.\r\nInstallation complete!\r\nData\\\r\n"
+               "INSTALL|Sample.mdb|\r\nINSTALL|~pbSample.tmp|\r\nMAKEDIR|Bills|\r\nINSTALL|empty.txt|Bills\\\r\n";
+    p.icon = QByteArray("\0\0\1\0\1\0\20\20", 8) + QByteArray(40, '\x7f');
+    const QByteArray image = QByteArray("\x7f" "ELF", 4) + QByteArray(64, '\0');
+    return {image + Install::BuildPayload(p), image + Install::BuildPayload(Install::Payload{})};
+}
+
+QString PayloadRun(const QByteArray& input, const QString& dir)
+{
+    const QString program = dir + "/Install";
+    if (!WriteFile(program, input))
+        return "cannot write the input";
+    Install::Payload p;
+    QString error;
+    const Install::PayloadStatus status = Install::ReadPayload(program, p, &error);
+    if (status != Install::PayloadStatus::Ok) {
+        if (error.isEmpty())
+            return "a payload was refused without a reason";
+        if (!p.pack.isEmpty() || !p.script.isEmpty() || !p.icon.isEmpty())
+            return "a refused payload left blocks behind";
+        return {};
+    }
+    // What was read is exactly the file's end, behind some program.
+    const QByteArray tail = Install::BuildPayload(p);
+    if (tail.size() >= input.size() || !input.endsWith(tail))
+        return "the blocks read are not the end of the program file";
+
+    QBuffer pack(&p.pack);
+    pack.open(QIODevice::ReadOnly);
+    QString why;
+    const int entries = Install::CheckPack(pack, &why);
+    if (entries < 0 && why.isEmpty())
+        return "a damaged pack was refused without a reason";
+    if (entries >= 0) {
+        // The installer reads the checked pack again entry by entry from its
+        // temporary file: the same entries, and each packs again to itself.
+        const QString packFile = dir + "/pack.tmp";
+        if (!WriteFile(packFile, p.pack))
+            return "cannot write the pack";
+        Install::PackReader reader;
+        if (!reader.Open(packFile))
+            return "cannot open the pack";
+        for (int i = 0; i < entries; ++i) {
+            QByteArray data;
+            if (!reader.Next(data, &why))
+                return QString("a checked pack failed at entry %1: %2").arg(i + 1).arg(why);
+            QByteArray again = Install::PackEntry(data);
+            QBuffer b(&again);
+            b.open(QIODevice::ReadOnly);
+            QByteArray back;
+            if (!Install::ReadEntry(b, back, &why) || back != data)
+                return "an entry packed again does not read back";
+        }
+        if (!reader.AtEnd())
+            return "a checked pack holds more than its entries";
+    }
+    const Install::SetupScript script = Install::ParseScript(p.script);
+    const int installs = Install::InstallCount(script.commands);
+    if (installs < 0 || installs > script.commands.size())
+        return "more files to install than commands";
+    for (const QString& line : {script.title, script.note, script.completion, script.suffix})
+        if (line.contains(u'\n'))
+            return "a heading line holds a line break";
+    return {};
+}
+
+// ---- The tips file ------------------------------------------------------------------
+QList<QByteArray> TipsSeeds(const QString&)
+{
+    return {"Did you know that a payment can be posted from the account's tab?\r\n"
+            "Press F1 for help on the window you are in.\r\n"
+            "Reports can be previewed before they are printed.\r\n",
+            "One tip without a line end",
+            "Caf\xe9 cr\xe8me, Windows-1252\nsecond line\n\nafter an empty line\n"};
+}
+
+QString TipsRun(const QByteArray& input, const QString& dir)
+{
+    if (!WriteFile(dir + "/TIPOFDAY.TXT", input))
+        return "cannot write the input";
+    const QString ini = dir + "/Corvane.ini";
+    QFile::remove(ini);
+    frmTip::SeedRandom(7);
+    frmTip tip(nullptr, dir, ini);
+    frmTip::SeedRandom(std::nullopt);
+    if (!tip.TipsLoaded())
+        return "a readable tips file was not loaded";
+    for (const QString& t : std::as_const(tip.Tips))
+        if (t.contains(u'\n'))
+            return "a tip holds a line break";
+    if (QFileInfo::exists(ini))
+        return "loading the tips wrote the settings file";
+    if (tip.Tips.isEmpty())
+        return {};
+    const int first = tip.CurrentTip;
+    if (first < 1 || first > tip.Tips.size())
+        return QString("the first tip %1 is not one of the %2").arg(first).arg(tip.Tips.size());
+    // Next Tip shows every tip once and comes back to the first.
+    for (qsizetype i = 0; i < tip.Tips.size(); ++i) {
+        if (tip.lblTipText->text() != tip.Tips.at(tip.CurrentTip - 1))
+            return "the tip shown is not the current tip";
+        tip.NextTip();
+    }
+    if (tip.CurrentTip != first)
+        return "Next Tip does not come back to the first tip";
+    return {};
+}
+
+// ---- Help topics -------------------------------------------------------------------
+QList<QByteArray> HelpSeeds(const QString&)
+{
+    return {"<html><head><title>Account Info tab</title>\n"
+            "<meta name=\"context\" content=\"130\">\n"
+            "<meta name=\"keywords\" content=\"account; borrower; contact\">\n"
+            "</head><body><h1>Account Info tab</h1>\n"
+            "<p class=\"summary\">Shows the borrower&#39;s account &amp; contact.</p>\n"
+            "<p>See <a href=\"topic302.html\">backup</a>.</p></body></html>\n",
+            "<html><head><title>Backup &amp; restore</title><meta name=\"context\" content=\"302\">"
+            "<meta name=\"order\" content=\"5\"><meta name=\"keywords\" content=\"backup;;restore ; zip\"></head>"
+            "<body><p class=\"summary\">Backs up <b>data files</b>.</p><table><tr><td>x</td></tr></table>"
+            "</body></html>"};
+}
+
+QString HelpRun(const QByteArray& input, const QString& dir)
+{
+    // The help window and the What's This texts read a folder once: each
+    // input gets a folder of its own.
+    static int run = 0;
+    QDir(dir + QString("/help-%1").arg(run)).removeRecursively();
+    const QString folder = dir + QString("/help-%1").arg(++run);
+    QDir().mkpath(folder);
+    const QString file = folder + "/topic.html";
+    if (!WriteFile(file, input))
+        return "cannot write the input";
+    const std::optional<help::Topic> topic = help::ReadTopic(file);
+    help::Catalog catalog;
+    if (!catalog.Load(folder))
+        return "the help folder was not loaded";
+    if (!topic)
+        return catalog.IsEmpty() ? QString() : "a file without a context number became a topic";
+    for (const QString& k : topic->keywords)
+        if (k.isEmpty() || k != k.trimmed() || k.contains(u';'))
+            return "a keyword that is empty, untrimmed or holds the separator: " + k;
+    const help::Topic* found = catalog.Find(topic->context);
+    if (!found || found->title != topic->title || catalog.Contents().size() != 1)
+        return "the catalog does not hold the topic as read";
+    for (const auto& entry : catalog.Index())
+        if (entry.second != QList<int>{topic->context})
+            return "an index keyword leads elsewhere: " + entry.first;
+    if (help::WhatsThisText(folder, topic->context) != topic->summary)
+        return "the What's This text is not the topic's summary";
+    // The help window shows the topic.
+    help::HelpWindow& w = help::HelpWindow::Instance();
+    if (!w.Open(folder))
+        return "the help window did not open the folder";
+    if (!w.ShowTopic(topic->context) || w.CurrentContext() != topic->context)
+        return "the help window did not show the topic";
+    w.close();
+    return {};
+}
+
 } // namespace
 
 const std::vector<Target>& Targets()
@@ -387,6 +569,11 @@ const std::vector<Target>& Targets()
         {"amortimport", AmortSeeds, {",", "\"", "\r\n", "\n", "6", "5.9", "7.5", "32768", "-1", "1e308", "nan",
                                       "$1,234.56", "(12.00)", "\xfc", "\"SMITH, JOHN\""}, AmortRun},
         {"zip", ZipSeeds, {"PK\x03\x04", "PK\x01\x02", "PK\x05\x06", "../", "/etc/", "C:\\", "..\\"}, ZipRun},
+        {"payload", PayloadSeeds, {"JC", "INSTALL|", "MAKEDIR|", "\r\n", "\xff\xff\xff\xff", QByteArray(4, '\0'), "..\\"},
+         PayloadRun},
+        {"tips", TipsSeeds, {"\r\n", "\n", "\r", "\xef\xbb\xbf", "\xe9", "\xc3", QByteArray(1, '\0')}, TipsRun},
+        {"help", HelpSeeds, {"<meta name=\"context\" content=\"", "\">", "<p class=\"summary\">", "</p>", "<title>",
+                              "</title>", ";", "&amp;", "<a href=\"", "<table>", "<img src=\"", "99999999999"}, HelpRun},
     };
     return targets;
 }

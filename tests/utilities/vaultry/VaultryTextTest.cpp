@@ -13,7 +13,8 @@ namespace {
 
 TEST(VaultryText, ListingLinesHaveTheirColumns)
 {
-    // name (1-50) | size (51-57) | 2 blanks | mm/dd/yy (60-67) | 2 blanks | hh:mm (70-74) | 6 blanks
+    // name (1-50) | size (51-57) | 2 blanks | mm/dd/yy (60-67) | 2 blanks | hh:mm (70-74) | 6 blanks;
+    // a wider name or size is shown whole, one blank before what follows it.
     struct Case {
         QString name;
         qint64 size;
@@ -23,14 +24,16 @@ TEST(VaultryText, ListingLinesHaveTheirColumns)
         {"home/ann/Data/Loans.mdb", 123456, QDateTime(QDate(2024, 3, 7), QTime(9, 5)),
          QString("home/ann/Data/Loans.mdb").leftJustified(50) + " 123456" + "  " + "03/07/24" + "  " + " 9:05" + "      "},
         {QString(60, 'x'), 123456789, QDateTime(QDate(2001, 12, 31), QTime(23, 59)),
-         QString(50, 'x') + "3456789" + "  " + "12/31/01" + "  " + "23:59" + "      "},
+         QString(60, 'x') + " " + " 123456789" + "  " + "12/31/01" + "  " + "23:59" + "      "},
+        {QString(50, 'y'), 12345678, QDateTime(QDate(2001, 12, 31), QTime(23, 59)),
+         QString(50, 'y') + " 12345678" + "  " + "12/31/01" + "  " + "23:59" + "      "},
+        {QString(50, 'z'), 1234567, QDateTime(QDate(2001, 12, 31), QTime(23, 59)),
+         QString(50, 'z') + "1234567" + "  " + "12/31/01" + "  " + "23:59" + "      "},
         {"e", 0, QDateTime(QDate(2010, 1, 2), QTime(0, 0)),
          QString("e").leftJustified(50) + "      0" + "  " + "01/02/10" + "  " + " 0:00" + "      "},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(ListingLine(c.name, c.size, c.when), c.line);
-        EXPECT_EQ(c.line.size(), 80);
-    }
     EXPECT_EQ(HeaderLine(), QString("FILENAME").leftJustified(53) + "SIZE" + "    " + "DATE" + "     " + "TIME" + "      ");
 }
 

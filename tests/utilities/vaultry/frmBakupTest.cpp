@@ -22,12 +22,14 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace testing_support;
@@ -369,8 +371,10 @@ TEST_F(VaultryWindow, HostileArchiveIsRefusedAndTheRestoreTitledAFailure)
     EXPECT_TRUE(Info().contains("../outside/evil.txt  leads outside the restore folder"));
     {
         ModalScript script;
-        script.MsgBox("Restore failed...", Exact("Error #3: A generic error in the zipfile format was detected"),
-                      forms::vbOK)
+        script.MsgBox("Files outside Corvane's folders", Contains("folders of your data files:\n\n/ok.txt\n\n"),
+                      forms::vbYes)
+            .MsgBox("Restore failed...", Exact("Error #3: A generic error in the zipfile format was detected"),
+                    forms::vbOK)
             .MsgBox("Restore failed...", Restored(1), forms::vbOK);
         Click(w->cmdRstor[0]);
     }
@@ -401,6 +405,142 @@ TEST_F(VaultryWindow, MissingAndCutArchivesAreReported)
     }
     EXPECT_TRUE(Info().startsWith("Error encountered during Restore procedure...\nError #2: "));
     EXPECT_FALSE(Info().contains("FILENAME")) << "no listing of an archive shown before";
+}
+
+// A restore writes into the program folder, the data folder and the folders
+// of the recent data files without asking; anything else is listed first and
+// restored only on Yes.
+TEST_F(VaultryWindow, FilesOutsideCorvanesFoldersAreRestoredOnlyWhenAgreed)
+{
+    const QString books = tmp.file("books");
+    const QString elsewhere = tmp.file("elsewhere");
+    Write(ini, "[DEFS]\r\nddir=" + data.toUtf8() + "\r\n[Files]\r\nrecf2=" + books.toUtf8() + "/Loans 2024.mdb\r\n");
+    const QString archive = tmp.file("mixed.zip");
+    MakeRaw(archive, {{zipfile::EntryNameFor(data + "/in.mdb").toUtf8(), "in data"},
+                      {zipfile::EntryNameFor(prog + "/Corvane.ini").toUtf8(), "[DEFS]"},
+                      {zipfile::EntryNameFor(books + "/Loans 2024.mdb").toUtf8(), "a book"},
+                      {zipfile::EntryNameFor(elsewhere + "/a.sh").toUtf8(), "echo"},
+                      {zipfile::EntryNameFor(elsewhere + "/sub/b.txt").toUtf8(), "b"}});
+    const QString question = "This backup holds files that go outside the Corvane program folder, the data folder and "
+                             "the folders of your data files:\n\n" +
+                             elsewhere + "/a.sh\n" + elsewhere +
+                             "/sub/b.txt\n\nDo you want to restore these files too?  (Yes: restore them with the "
+                             "others; No: restore only the others; Cancel: restore nothing.)";
+    const QStringList inside = {QDir(root).relativeFilePath(root + books + "/Loans 2024.mdb"),
+                                QDir(root).relativeFilePath(root + data + "/in.mdb"),
+                                QDir(root).relativeFilePath(root + ini)};
+    const QStringList all = QStringList(inside) << QDir(root).relativeFilePath(root + elsewhere + "/a.sh")
+                                                << QDir(root).relativeFilePath(root + elsewhere + "/sub/b.txt");
+    struct Case {
+        int answer;
+        QStringList files;
+        int restored;
+    } cases[] = {
+        {forms::vbCancel, {}, -1},
+        {forms::vbNo, inside, 3},
+        {forms::vbYes, all, 5},
+    };
+    Open();
+    ShowRestoreTab();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        QDir(root).removeRecursively();
+        QDir().mkpath(root);
+        TypeInto(w->ZipFName, archive);
+        {
+            ModalScript script;
+            script.MsgBox("Files outside Corvane's folders", Exact(question), c.answer);
+            if (c.restored >= 0)
+                script.MsgBox("Restore complete!", Exact(Restored(c.restored)), forms::vbOK);
+            Click(w->cmdRstor[0]);
+        }
+        QStringList files = c.files;
+        files.sort();
+        EXPECT_EQ(Tree(root), files);
+        EXPECT_EQ(Info().contains(zipfile::EntryNameFor(elsewhere + "/a.sh") + "  not agreed to"), c.answer == forms::vbNo);
+    }
+}
+
+// The restore shows its progress and can be cancelled from its Go button,
+// which says Cancel while it runs; nothing of the cancelled file is left.
+TEST_F(VaultryWindow, RestoreCanBeCancelled)
+{
+    QByteArray big;
+    for (int i = 0; i < (3 << 20); ++i)
+        big.append(char(i * 2654435761u >> 24));
+    const QString archive = tmp.file("big.zip");
+    MakeRaw(archive, {{zipfile::EntryNameFor(data + "/Big.mdb").toUtf8(), big},
+                      {zipfile::EntryNameFor(data + "/Next.mdb").toUtf8(), "next"}});
+    Open();
+    ShowRestoreTab();
+    TypeInto(w->ZipFName, archive);
+    QString caption, status;
+    bool exitEnabled = true;
+    QTimer::singleShot(0, w.get(), [&] {
+        caption = w->cmdRstor[0]->Caption();
+        status = w->lblStatus[1]->text();
+        exitEnabled = w->cmdRstor[2]->isEnabled();
+        Click(w->cmdRstor[0]);
+    });
+    {
+        ModalScript script;
+        script.MsgBox("Restore failed...", Exact("Error #9: The user aborted zip operation prematurely"), forms::vbOK)
+            .MsgBox("Restore failed...", Exact(Restored(0)), forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    EXPECT_EQ(caption, "&Cancel");
+    EXPECT_FALSE(exitEnabled);
+    EXPECT_EQ(status, "Restoring: " + zipfile::EntryNameFor(data + "/Big.mdb") + "  (0 %)");
+    EXPECT_EQ(w->cmdRstor[0]->Caption(), "&Go");
+    EXPECT_TRUE(w->cmdRstor[2]->isEnabled());
+    EXPECT_TRUE(Tree(root).isEmpty()) << Tree(root).join(", ").toStdString();
+    EXPECT_TRUE(Info().contains("the restore was cancelled")) << Info().toStdString();
+}
+
+// The texts name this system's folders: no drive letters or drives, no
+// backslash paths; a name typed is asked about as typed (case kept).
+TEST_F(VaultryWindow, TextsNameThisSystemsFoldersAndPathsAsTyped)
+{
+    Open();
+    for (const QLabel* l : w->findChildren<QLabel*>()) {
+        EXPECT_FALSE(l->text().contains("drive", Qt::CaseInsensitive)) << l->text().toStdString();
+        EXPECT_FALSE(l->text().contains('\\')) << l->text().toStdString();
+    }
+    const auto labels = w->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) {
+        return l->text().contains("uses the " + data + " folder by default");
+    }));
+
+    Write(data + "/Weekly.ZIP", "previous backup", when);
+    const QString title = "Backup File - Path and Filename";
+    struct Case {
+        QString chosen;
+        bool asked;
+    } cases[] = {
+        {data + "/weekly.zip", false}, // another file on this file system
+        {data + "/Weekly.ZIP", true},
+    };
+    for (const Case& c : cases) {
+        ModalScript script;
+        script.SaveFile(title, c.chosen);
+        if (c.asked)
+            script.MsgBox("Replace file?", Exact("The file name you selected (" + c.chosen +
+                                                 ") already exists.\n\nDo you want to overwrite/replace this file?"),
+                          forms::vbYes);
+        Click(w->cmdBrowse[0]);
+        EXPECT_EQ(w->txtBkupPath->text(), c.chosen);
+    }
+
+    ShowRestoreTab();
+    {
+        ModalScript script;
+        script.MsgBox("Missing file path...",
+                      Exact("You must furnish a FULL path and filename for the backup file to be processed. (e.g.: " +
+                            prog + "/Data/CVN5Bkup.zip)\n"),
+                      forms::vbOK);
+        w->ZipFName->setText("CVN5Bkup.zip");
+        w->cmdRstor_Click(0); // Go, as it is when a listed archive's name is edited
+    }
 }
 
 // Answers the password question, remembering whether it was masked.
@@ -438,7 +578,8 @@ TEST_F(VaultryWindow, PasswordIsMaskedAndNotAskedAgainAfterNone)
     TypeInto(w->ZipFName, archive);
     {
         ModalScript script;
-        script.MsgBox("Restore failed...", "Error #11: Read or seek error", forms::vbOK)
+        script.MsgBox("Files outside Corvane's folders", Contains("\n\n/a.txt\n/b.txt\n\n"), forms::vbYes)
+            .MsgBox("Restore failed...", "Error #11: Read or seek error", forms::vbOK)
             .MsgBox("Restore failed...", Restored(0), forms::vbOK);
         PasswordAnswer wrong("wrong");
         Click(w->cmdRstor[0]);
