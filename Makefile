@@ -7,7 +7,10 @@ export CCACHE_NOHASHDIR := true
 
 ASAN_DIR ?= build-asan
 # Sanitizer reports stop the test at the first error; leaks count as errors.
-ASAN_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+# Allocations keep full stacks (not the frame-pointer walk, which stops in
+# libraries built without frame pointers), so a leak suppressed by a library
+# function's name is recognised.
+ASAN_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QMap>
 #include <QSet>
 #include <zip.h>
 
@@ -74,15 +75,6 @@ bool SyncFileSystemOf(const QString& path)
     return ok;
 }
 
-bool SyncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
 
 class Run_
 {
@@ -112,7 +104,7 @@ private:
     bool ExtractEntry(zip_uint64_t index, const Entry& e, const zip_stat_t& st);
     // Whether the entry's stated size fits in the free space where it goes.
     bool RoomFor(const Entry& e, const QString& target);
-    // Puts the finished files in place: their bytes to disk, the renames, the folders to disk.
+    // Puts the finished files in place: their bytes to disk, then the renames.
     void Commit();
 
     // A file written in full under its temporary name, waiting for Commit.
@@ -423,17 +415,17 @@ void Run_::Commit()
     if (finished_.isEmpty())
         return;
     // One flush a file system puts every new file's bytes on disk before any
-    // of them takes the place of an old one.
-    QSet<dev_t> synced;
-    bool onDisk = true;
+    // of them takes the place of an old one; a second one puts the renames on
+    // disk. Two flushes for the whole run, however many files it wrote.
+    QMap<dev_t, QString> fileSystems; // one path on each
     for (const Finished& f : std::as_const(finished_)) {
         struct stat st;
-        if (::stat(QFile::encodeName(f.temp).constData(), &st) != 0 || synced.contains(st.st_dev))
-            continue;
-        synced.insert(st.st_dev);
-        onDisk = SyncFileSystemOf(f.temp) && onDisk;
+        if (::stat(QFile::encodeName(f.temp).constData(), &st) == 0 && !fileSystems.contains(st.st_dev))
+            fileSystems.insert(st.st_dev, QFileInfo(f.temp).absolutePath());
     }
-    QSet<QString> folders;
+    bool onDisk = true;
+    for (const QString& path : std::as_const(fileSystems))
+        onDisk = SyncFileSystemOf(path) && onDisk;
     for (const Finished& f : std::as_const(finished_)) {
         if (!onDisk || ::rename(QFile::encodeName(f.temp).constData(), QFile::encodeName(f.target).constData()) != 0) {
             QFile::remove(f.temp);
@@ -444,11 +436,9 @@ void Run_::Commit()
         }
         const struct timespec times[2] = {{f.modified, 0}, {f.modified, 0}};
         ::utimensat(AT_FDCWD, QFile::encodeName(f.target).constData(), times, AT_SYMLINK_NOFOLLOW);
-        folders.insert(QFileInfo(f.target).absolutePath());
     }
-    // The renames are on disk once each folder is.
-    for (const QString& folder : std::as_const(folders))
-        SyncFolder(folder);
+    for (const QString& path : std::as_const(fileSystems))
+        SyncFileSystemOf(path);
     finished_.clear();
 }
 

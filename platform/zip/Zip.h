@@ -11,8 +11,8 @@
 // written beside its target under a temporary name and renamed over it only
 // when its bytes and check value are complete and on disk, so a failed entry
 // leaves the existing file as it was. The files of a run reach the disk
-// together at its end (one flush per file system, then the renames, then one
-// flush per folder), never one by one.
+// together at its end (one flush per file system, then the renames, then a
+// second flush for the renames), never one by one.
 
 #include <QDateTime>
 #include <QString>

@@ -332,6 +332,36 @@ TEST_F(ZipTest, EncryptedEntriesNeedTheirPassword)
     EXPECT_EQ(Read(root() + "/a.txt"), "secret a");
 }
 
+// An entry whose header says it is encrypted although it never was (one flipped
+// flag bit) fails its password check whatever password is given: reported,
+// nothing written, the entries beside it still restored.
+TEST_F(ZipTest, EntriesFalselyMarkedEncryptedAreReported)
+{
+    QByteArray text;
+    for (int i = 0; i < 500; ++i)
+        text += "row " + QByteArray::number(i) + "\n";
+    const QString archive = tmp.file("flag.zip");
+    MakeRaw(archive, {{"marked.txt", text}, {"plain.txt", "plain"}});
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    bytes[6] = char(bytes[6] | 1); // the local header's flags
+    const int central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    bytes[central + 8] = char(bytes[central + 8] | 1);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+
+    Recorder rec;
+    rec.password = QString("secret");
+    Totals totals;
+    EXPECT_EQ(Extract(archive, root(), rec, &totals), ReadError) << rec.text().toStdString();
+    EXPECT_EQ(totals.filesWritten, 1);
+    EXPECT_EQ(Tree(root()), QStringList({"plain.txt"}));
+    EXPECT_TRUE(rec.text().contains("skipping: marked.txt")) << rec.text().toStdString();
+}
+
 TEST_F(ZipTest, WriterRefusesWhatItCannotRead)
 {
     Writer w;
