@@ -1,9 +1,11 @@
 #include "corvane/dialogs/DataFileMaint.h"
 
+#include "corvane/app/AppPaths.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "platform/dao/Maintenance.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
 
 #include <QPlainTextEdit>
 
@@ -21,6 +23,24 @@ void SayInUse(const QString& path)
         u"The file --- "_s + path + u"\nis open in Corvane or in another program."_s +
             u"\n\nThis procedure requires EXCLUSIVE use of the file: close it there and try again."_s,
         forms::vbExclamation, u"File in use..."_s);
+}
+
+// What a repair could not save, table by table.
+QString LossText(const QList<dao::TableLoss>& losses)
+{
+    QString text = u"The file was repaired, but some of its data could not be saved:\n\n"_s;
+    const auto number = [](long n) { return rt::Format(double(n), u"###,###,##0"_s); };
+    for (const dao::TableLoss& l : losses) {
+        QString lost;
+        if (l.exact())
+            lost = number(l.lost) + (l.lost == 1 ? u" row lost"_s : u" rows lost"_s);
+        else if (l.lostUpTo < 0)
+            lost = l.lost > 0 ? u"at least "_s + number(l.lost) + u" rows lost"_s : u"rows lost, their number unknown"_s;
+        else
+            lost = (l.lost > 0 ? number(l.lost) + u" to "_s : u"up to "_s) + number(l.lostUpTo) + u" rows lost"_s;
+        text += u"    "_s + l.table + u":  "_s + lost + u" ("_s + number(l.saved) + u" saved)\n"_s;
+    }
+    return text + u"\n"_s;
 }
 
 } // namespace
@@ -64,7 +84,9 @@ bool PackDatabase(const QString& path)
 bool RepairDatabaseX(const QString& path, int& code, const RepairOptions& options)
 {
     code = 0;
-    const dao::RepairResult r = dao::RepairInPlace(path);
+    const QString schemaTemplate =
+        options.schemaTemplate.isEmpty() ? AppPaths::ProgramDir() + u"Blank5.cvn"_s : options.schemaTemplate;
+    const dao::RepairResult r = dao::RepairInPlace(path, schemaTemplate);
     if (r.outcome == dao::MaintenanceOutcome::InUse) {
         SayInUse(path);
         code = options.failedCode;
@@ -83,11 +105,12 @@ bool RepairDatabaseX(const QString& path, int& code, const RepairOptions& option
     const QString kept = r.keptDamagedCopy.isEmpty()
                              ? QString()
                              : u"The damaged original was kept as:\n"_s + r.keptDamagedCopy + u"\n\n"_s;
+    const QString head = r.lostRows() ? LossText(r.losses) : u"The file repair was successful!\n\n"_s;
     const int answer =
-        forms::MsgBox(u"The file repair was successful!\n\n"_s + kept +
+        forms::MsgBox(head + kept +
                           u"Repaired files should be 'compacted' to remove any wasted space ... "_s +
                           u"do you want me to compact the file now?"_s,
-                      forms::vbQuestion | forms::vbYesNo, u"File Repaired"_s);
+                      (r.lostRows() ? forms::vbExclamation : forms::vbQuestion) | forms::vbYesNo, u"File Repaired"_s);
     if (answer == forms::vbYes) {
         if (HoldIt::IsLoaded()) {
             HoldIt& wait = HoldIt::Form();

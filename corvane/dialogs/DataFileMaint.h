@@ -23,10 +23,14 @@ struct RepairOptions {
     int failedCode = -1;
     // Called with each error line of a failed repair (the trace log).
     std::function<void(const QString&)> logLine;
+    // A data file whose schema is rebuilt when the file's own cannot be read;
+    // empty: the template "Blank5.cvn" in the program folder.
+    QString schemaTemplate;
 };
 
 // Repairs the file at `path` (a damaged original is kept beside it) and offers
-// to compact it. True when repaired (and compacted when the user agreed):
+// to compact it. "The file repair was successful!" only when every row was
+// saved; otherwise the offer names each table that lost rows, with the count. True when repaired (and compacted when the user agreed):
 // `code` 0. False with `code` -99 when the repair succeeded and the compaction
 // failed, or options.failedCode when the repair failed; the messages were shown.
 // While the wait window is loaded its message follows the compaction.

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <sqlite3.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -124,6 +125,7 @@ CompactResult CompactInPlace(const QString& path)
     Fingerprint before;
     QString copy;
     bool copied = false; // the copy is ours to remove only once Compact made it
+    Database held;
     try {
         // An exclusive open is refused while anyone else has the file, and
         // closing it copies any committed log into the file first.
@@ -137,8 +139,13 @@ CompactResult CompactInPlace(const QString& path)
             AfterCopy()(copy);
 
         // The copy replaces the file only if nobody wrote to the file in the
-        // meantime; holding it exclusively keeps others out while we look.
-        Database held = Database::Open(path, OpenOptions{true, false});
+        // meantime; holding it exclusively keeps others out while we look and
+        // until the copy has taken its name, so that no one writes into the
+        // file that the rename then drops.
+        held = Database::Open(path, OpenOptions{true, false});
+        // Closing the held file after the rename must leave the log of the
+        // name (by then the copy's) alone.
+        sqlite3_db_config(held.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (!(Look(path) == before)) {
             held.Close();
             RemoveWithLogs(copy);
@@ -147,8 +154,9 @@ CompactResult CompactInPlace(const QString& path)
             r.errorText = Error::Message(errFileInUse, path);
             return r;
         }
-        held.Close();
     } catch (const Error& e) {
+        if (held.IsOpen())
+            held.Close();
         if (copied)
             RemoveWithLogs(copy);
         r = FromError<CompactResult>(e);
@@ -157,7 +165,9 @@ CompactResult CompactInPlace(const QString& path)
     }
 
     QString why;
-    if (!Replace(copy, path, &why)) {
+    const bool replaced = Replace(copy, path, &why);
+    held.Close();
+    if (!replaced) {
         r.outcome = MaintenanceOutcome::NotReplaced;
         r.errorNumber = errDiskError;
         r.errorText = why;
@@ -172,17 +182,20 @@ CompactResult CompactInPlace(const QString& path)
     return r;
 }
 
-RepairResult RepairInPlace(const QString& path)
+RepairResult RepairInPlace(const QString& path, const QString& schemaTemplate)
 {
     RepairResult r;
     try {
-        r.problems = Database::Repair(path, &r.keptDamagedCopy);
-        // The repaired file must open as any data file does.
-        Database::Open(path).Close();
+        r.problems = RepairFile(path, &r.keptDamagedCopy, &r.losses, schemaTemplate);
+        // The repaired file must open as any data file does; a sound file is
+        // left as it was, unopened.
+        if (!r.keptDamagedCopy.isEmpty())
+            Database::Open(path).Close();
     } catch (const Error& e) {
         RepairResult failed = FromError<RepairResult>(e);
         failed.problems = r.problems;
         failed.keptDamagedCopy = r.keptDamagedCopy;
+        failed.losses = r.losses;
         return failed;
     }
     r.outcome = MaintenanceOutcome::Done;

@@ -23,6 +23,29 @@
 
 namespace dao {
 
+// A table that lost rows in a repair: at least `lost` rows could not be
+// saved, and at most `lostUpTo` (-1 when no bound is known); the number is
+// exact when both are equal.
+struct TableLoss
+{
+    QString table;
+    long saved = 0;
+    long lost = 0;
+    long lostUpTo = 0;
+    bool exact() const { return lost == lostUpTo; }
+    bool operator==(const TableLoss&) const = default;
+};
+
+// Database::Repair with what it lost: rows are read from every page that can
+// still be read, also below lost pages and in a cut file; when the file's own
+// schema cannot be read, the schema of `schemaTemplate` (a data file of the
+// same layout) is rebuilt instead. `losses` gets the tables that lost rows.
+// Throws as Database::Repair does (3343 for a file that holds no database at
+// all, 3049 when nothing of it can be saved). Checking whether the file is in
+// use writes nothing.
+QStringList RepairFile(const QString& path, QString* keptDamagedCopy, QList<TableLoss>* losses,
+                       const QString& schemaTemplate);
+
 enum class MaintenanceOutcome {
     Done,        // compacted and replaced / repaired (or found sound)
     InUse,       // another connection has the file open: nothing done
@@ -49,15 +72,19 @@ struct RepairResult
     QString errorText;
     QStringList problems;    // what the check found; empty for a sound file
     QString keptDamagedCopy; // the damaged original, moved beside the file; empty for a sound file
+    QList<TableLoss> losses; // the tables that lost rows; empty when every row was saved
     bool ok() const { return outcome == MaintenanceOutcome::Done; }
+    bool lostRows() const { return !losses.isEmpty(); }
 };
 
 // Compacts the data file at `path` (see above). The copy is named
 // "~<file name>.<random>.tmp" in the file's folder; no fixed name is reused.
 CompactResult CompactInPlace(const QString& path);
 
-// Repairs the data file at `path` (see above).
-RepairResult RepairInPlace(const QString& path);
+// Repairs the data file at `path` (see above). `schemaTemplate`: a data file
+// of the same layout whose schema is rebuilt when the file's own cannot be
+// read (empty: none).
+RepairResult RepairInPlace(const QString& path, const QString& schemaTemplate = QString());
 
 // True when another connection has the file open, so that it cannot be
 // opened exclusively (engine error 3045). A missing or unreadable file is not

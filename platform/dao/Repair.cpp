@@ -6,9 +6,14 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/Dialect.h"
+#include "platform/dao/Maintenance.h"
+#include "platform/dao/PageFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 
 namespace dao {
 
@@ -64,88 +69,201 @@ bool MoveDataFile(const QString& from, const QString& to)
     return true;
 }
 
-struct SalvageResult
+// An object of a schema: type, name, its table, its root page (0 when not
+// known) and the statement that makes it (empty for the engine's own indexes).
+struct SchemaObject
 {
-    long copied = 0;
-    long lost = 0;
+    QString type;
+    QString name;
+    QString table;
+    quint32 root = 0;
+    QString sql;
 };
 
-// Copies the readable rows of one table, stepping over damaged pages: when a
-// read fails, the next rowids are tried one by one until reading goes on.
-SalvageResult SalvageTable(sqlite3* from, sqlite3* to, const QString& table, QStringList& problems)
+QString Text(sqlite3_stmt* s, int column)
 {
-    SalvageResult result;
-    const QString quoted = QuoteName(table);
-    qint64 maxRowid = -1;
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(from, QString("SELECT max(rowid) FROM %1").arg(quoted).toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK
-            && sqlite3_step(s) == SQLITE_ROW)
-            maxRowid = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-    }
-    sqlite3_stmt* read = nullptr;
-    if (sqlite3_prepare_v2(from, QString("SELECT rowid, * FROM %1 WHERE rowid >= ?1 ORDER BY rowid").arg(quoted).toUtf8().constData(),
-                           -1, &read, nullptr) != SQLITE_OK) {
-        problems << QString("Table %1 could not be read: %2").arg(table, QString::fromUtf8(sqlite3_errmsg(from)));
-        sqlite3_finalize(read);
-        return result;
-    }
-    const int columns = sqlite3_column_count(read) - 1;
-    QStringList marks;
-    for (int i = 0; i <= columns; ++i)
-        marks << QString("?%1").arg(i + 1);
-    sqlite3_stmt* write = nullptr;
-    // The rowid is kept so the order of rows without a key survives.
-    const QString insert = QString("INSERT OR IGNORE INTO %1 (rowid, %2) VALUES (%3)");
-    QStringList names;
-    for (int i = 1; i <= columns; ++i)
-        names << QuoteName(QString::fromUtf8(sqlite3_column_name(read, i)));
-    if (sqlite3_prepare_v2(to, insert.arg(quoted, names.join(", "), marks.join(", ")).toUtf8().constData(), -1, &write, nullptr)
-        != SQLITE_OK) {
-        problems << QString("Table %1 could not be written: %2").arg(table, QString::fromUtf8(sqlite3_errmsg(to)));
-        sqlite3_finalize(read);
-        return result;
-    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
+}
 
-    qint64 next = std::numeric_limits<qint64>::min();
-    const qint64 probeLimit = maxRowid >= 0 ? maxRowid : 10'000'000;
-    bool damaged = false;
-    while (true) {
-        sqlite3_reset(read);
-        sqlite3_bind_int64(read, 1, next);
-        int rc;
-        while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
-            const qint64 rowid = sqlite3_column_int64(read, 0);
-            for (int i = 0; i <= columns; ++i)
-                sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
-            if (sqlite3_step(write) == SQLITE_DONE && sqlite3_changes(to) > 0)
-                ++result.copied;
-            else
-                ++result.lost;
-            sqlite3_reset(write);
-            next = rowid + 1;
-        }
-        if (rc == SQLITE_DONE)
+// The schema through the engine; the engine's error code when it cannot be read.
+int ReadSchema(sqlite3* db, QList<SchemaObject>* objects)
+{
+    objects->clear();
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master ORDER BY rowid", -1,
+                                &s, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            objects->append({Text(s, 0), Text(s, 1), Text(s, 2), quint32(sqlite3_column_int64(s, 3)), Text(s, 4)});
+    }
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool Internal(const QString& name)
+{
+    return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+}
+
+// A row of the schema table itself, as found on a page.
+bool IsSchemaRow(const detail::RawRow& row)
+{
+    static const QStringList types = {"table", "index", "view", "trigger"};
+    return row.values.size() == 5 && row.values[0].typeId() == QMetaType::QString
+           && types.contains(row.values[0].toString()) && row.values[3].typeId() == QMetaType::LongLong;
+}
+
+// One table being saved.
+struct TableSalvage
+{
+    QString name;
+    quint32 root = 0;
+    bool damaged = false;      // a page of its tree could not be read, or its root is unknown
+    QList<char> affinity;      // per column: 'T' text, 'B' anything, 'N' a number or a text
+    int ipk = -1;              // the column that is the rowid, if any
+    sqlite3_stmt* insert = nullptr;
+    QSet<qint64> saved;        // rowids written
+    QSet<qint64> seen;         // rowids met, saved or not
+    long unreadable = 0;       // cells whose rowid could not be read
+    detail::PageFile::TableTree tree;
+};
+
+char AffinityOf(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains("INT"))
+        return 'N';
+    if (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT"))
+        return 'T';
+    if (t.isEmpty() || t.contains("BLOB"))
+        return 'B';
+    return 'N';
+}
+
+// Whether a row found on a page can be a row of the table: no more values
+// than columns, texts only in text columns, no blobs in number columns.
+bool Fits(const TableSalvage& t, const detail::RawRow& row)
+{
+    if (row.values.isEmpty() || row.values.size() > t.affinity.size())
+        return false;
+    for (int i = 0; i < row.values.size(); ++i) {
+        const QVariant& v = row.values[i];
+        if (v.isNull())
+            continue;
+        if (i == t.ipk)
+            return false; // the rowid column is stored as null
+        const int type = v.typeId();
+        switch (t.affinity[i]) {
+        case 'T':
+            if (type != QMetaType::QString)
+                return false;
             break;
-        // A damaged page: go past it one rowid at a time.
-        if (!damaged) {
-            problems << QString("Table %1: damaged rows after rowid %2 (%3)")
-                            .arg(table)
-                            .arg(next == std::numeric_limits<qint64>::min() ? 0 : next - 1)
-                            .arg(QString::fromUtf8(sqlite3_errmsg(from)));
-            damaged = true;
+        case 'N':
+            if (type == QMetaType::QByteArray)
+                return false;
+            break;
+        default: break;
         }
-        if (next == std::numeric_limits<qint64>::min())
-            next = 1;
+    }
+    return true;
+}
+
+void Bind(sqlite3_stmt* s, int at, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong: sqlite3_bind_int64(s, at, v.toLongLong()); break;
+    case QMetaType::Double: sqlite3_bind_double(s, at, v.toDouble()); break;
+    case QMetaType::QString: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        sqlite3_bind_text(s, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(s, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: sqlite3_bind_null(s, at); break;
+    }
+}
+
+// Writes one row found on a page (a rowid already saved is not written again).
+void SaveRaw(TableSalvage& t, sqlite3* to, const detail::RawRow& row)
+{
+    t.seen.insert(row.rowid);
+    if (t.saved.contains(row.rowid))
+        return;
+    sqlite3_reset(t.insert);
+    sqlite3_clear_bindings(t.insert);
+    sqlite3_bind_int64(t.insert, 1, row.rowid);
+    for (int i = 0; i < t.affinity.size(); ++i) {
+        if (i == t.ipk)
+            sqlite3_bind_int64(t.insert, i + 2, row.rowid);
         else
-            ++next;
-        if (next > probeLimit)
-            break;
+            Bind(t.insert, i + 2, i < row.values.size() ? row.values[i] : QVariant());
+    }
+    if (sqlite3_step(t.insert) == SQLITE_DONE && sqlite3_changes(to) > 0)
+        t.saved.insert(row.rowid);
+    sqlite3_reset(t.insert);
+}
+
+// Copies the rows the engine can read, in rowid order, until the first
+// damaged page; the pages themselves are read after this.
+void SaveReadable(TableSalvage& t, sqlite3* from, sqlite3* to)
+{
+    sqlite3_stmt* read = nullptr;
+    const QString sql = QString("SELECT rowid, * FROM %1 ORDER BY rowid").arg(QuoteName(t.name));
+    if (sqlite3_prepare_v2(from, sql.toUtf8().constData(), -1, &read, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(read);
+        return;
+    }
+    const int columns = std::min<int>(sqlite3_column_count(read) - 1, int(t.affinity.size()));
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        const qint64 rowid = sqlite3_column_int64(read, 0);
+        t.seen.insert(rowid);
+        sqlite3_reset(t.insert);
+        sqlite3_clear_bindings(t.insert);
+        for (int i = 0; i <= columns; ++i)
+            sqlite3_bind_value(t.insert, i + 1, sqlite3_column_value(read, i));
+        if (sqlite3_step(t.insert) == SQLITE_DONE && sqlite3_changes(to) > 0)
+            t.saved.insert(rowid);
+        sqlite3_reset(t.insert);
     }
     sqlite3_finalize(read);
-    sqlite3_finalize(write);
-    return result;
+}
+
+// Prepares the writer of a table of the new file; false when it has none.
+bool PrepareTable(TableSalvage& t, sqlite3* to)
+{
+    sqlite3_stmt* info = nullptr;
+    const QString pragma = QString("PRAGMA table_info(%1)").arg(QuoteName(t.name));
+    if (sqlite3_prepare_v2(to, pragma.toUtf8().constData(), -1, &info, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(info);
+        return false;
+    }
+    QStringList names;
+    int keys = 0, keyColumn = -1;
+    while (sqlite3_step(info) == SQLITE_ROW) {
+        names << QuoteName(Text(info, 1));
+        const QString type = Text(info, 2);
+        t.affinity << AffinityOf(type);
+        if (sqlite3_column_int(info, 5) > 0) {
+            ++keys;
+            if (type.compare("INTEGER", Qt::CaseInsensitive) == 0)
+                keyColumn = int(names.size()) - 1;
+        }
+    }
+    sqlite3_finalize(info);
+    if (names.isEmpty())
+        return false;
+    t.ipk = keys == 1 ? keyColumn : -1;
+    QStringList marks;
+    for (int i = 0; i <= names.size(); ++i)
+        marks << QString("?%1").arg(i + 1);
+    // The rowid is kept so the order of rows without a key survives.
+    const QString insert = QString("INSERT OR IGNORE INTO %1 (rowid, %2) VALUES (%3)")
+                               .arg(QuoteName(t.name), names.join(", "), marks.join(", "));
+    return sqlite3_prepare_v2(to, insert.toUtf8().constData(), -1, &t.insert, nullptr) == SQLITE_OK;
 }
 
 } // namespace
@@ -187,59 +305,60 @@ void Database::Compact(const QString& source, const QString& target)
 
 QStringList Database::Repair(const QString& path, QString* keptDamagedCopy)
 {
+    return RepairFile(path, keptDamagedCopy, nullptr, QString());
+}
+
+QStringList RepairFile(const QString& path, QString* keptDamagedCopy, QList<TableLoss>* losses,
+                       const QString& schemaTemplate)
+{
     if (keptDamagedCopy)
         keptDamagedCopy->clear();
+    if (losses)
+        losses->clear();
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         throw Error::Of(errFileNotFound, path);
-    if (fi.size() == 0)
+    // A file without the engine's header holds no book: there is nothing to
+    // repair, and it is left as it is.
+    detail::PageFile pages;
+    if (!pages.open(path))
         throw Error::Of(errNotADatabase, path);
 
     // Someone else working in the file would keep writing into the damaged
-    // copy after it is moved aside.
-    // The test changes nothing in the file, not even its journal mode.
+    // copy after it is moved aside. The test changes nothing in the file: no
+    // journal mode, no copy of a pending log into it when it closes, and no
+    // log file left behind that was not there.
     {
+        const bool hadLog = QFileInfo::exists(path + "-wal");
         RawDb probe;
         if (probe.open(path, SQLITE_OPEN_READWRITE) == SQLITE_OK) {
+            sqlite3_db_config(probe.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             sqlite3_busy_timeout(probe.db, 200);
             probe.exec("PRAGMA locking_mode=EXCLUSIVE");
-            const int rc = probe.exec("BEGIN EXCLUSIVE; COMMIT");
+            const int rc = probe.exec("BEGIN EXCLUSIVE; ROLLBACK");
+            sqlite3_close_v2(probe.db);
+            probe.db = nullptr;
+            if (!hadLog && QFileInfo(path + "-wal").size() == 0)
+                QFile::remove(path + "-wal");
             if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
                 throw Error::Of(errFileInUse, path);
         }
     }
 
     QStringList problems;
-    QList<std::pair<QString, QString>> objects; // (type, sql) in schema order
-    QStringList tables;
-    {
-        RawDb src;
-        int rc = src.open(path, SQLITE_OPEN_READONLY);
-        if (rc != SQLITE_OK)
-            throw detail::FromSqlite(src.db, rc, path);
+    QList<SchemaObject> objects;
+    RawDb src;
+    int rc = src.open(path, SQLITE_OPEN_READONLY);
+    if (rc != SQLITE_OK)
+        throw detail::FromSqlite(src.db, rc, path);
+    rc = ReadSchema(src.db, &objects);
+    const bool schemaRead = rc == SQLITE_OK;
+    if (schemaRead) {
         sqlite3_stmt* s = nullptr;
-        rc = sqlite3_prepare_v2(src.db,
-                                "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL "
-                                "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY rowid",
-                                -1, &s, nullptr);
-        if (rc == SQLITE_OK) {
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-                const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-                const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
-                objects.append({type, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)))});
-                if (type == "table")
-                    tables << name;
-            }
-        }
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE) {
-            // Without a readable schema nothing can be saved.
-            throw detail::FromSqlite(src.db, rc, path);
-        }
         rc = sqlite3_prepare_v2(src.db, "PRAGMA integrity_check", -1, &s, nullptr);
         if (rc == SQLITE_OK) {
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-                const QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+                const QString line = Text(s, 0);
                 if (line != "ok")
                     problems << line;
             }
@@ -249,56 +368,200 @@ QStringList Database::Repair(const QString& path, QString* keptDamagedCopy)
         sqlite3_finalize(s);
         if (problems.isEmpty())
             return problems;
+    } else {
+        problems << QString("The schema could not be read: %1").arg(QString::fromUtf8(sqlite3_errmsg(src.db)));
+        // The layout is the template's; where the file's own schema rows can
+        // still be read they tell where each table starts.
+        RawDb tmpl;
+        if (schemaTemplate.isEmpty() || !QFileInfo(schemaTemplate).isFile()
+            || tmpl.open(schemaTemplate, SQLITE_OPEN_READONLY) != SQLITE_OK || ReadSchema(tmpl.db, &objects) != SQLITE_OK)
+            throw Error::Of(errDamaged, path);
+        QHash<QString, quint32> roots;
+        for (quint32 leaf : pages.tableLeaves()) {
+            int bad = 0;
+            for (const detail::RawRow& row : pages.leafRows(leaf, &bad))
+                if (IsSchemaRow(row) && row.values[3].toLongLong() > 1 && row.values[3].toLongLong() <= pages.pageCount())
+                    roots.insert(row.values[0].toString() + ' ' + row.values[1].toString(), quint32(row.values[3].toLongLong()));
+        }
+        for (SchemaObject& o : objects)
+            o.root = roots.value(o.type + ' ' + o.name, 0);
+    }
 
-        // Build the saved copy: the schema first (so unique indexes refuse
-        // duplicate rows a damaged index let in), then the rows.
-        const QString rebuilt = FreeName(path, ".repairing");
-        RawDb dst;
-        rc = dst.open(rebuilt, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (rc != SQLITE_OK)
-            throw detail::FromSqlite(dst.db, rc, rebuilt);
-        dst.exec("PRAGMA journal_mode=DELETE");
-        dst.exec("PRAGMA synchronous=FULL");
-        dst.exec("BEGIN");
-        for (const auto& [type, sql] : objects) {
-            if (type == "table" && dst.exec(sql) != SQLITE_OK)
-                problems << QString("Could not recreate: %1").arg(sql);
+    // Build the saved copy: the schema first (so unique indexes refuse
+    // duplicate rows a damaged index let in), then the rows.
+    const QString rebuilt = FreeName(path, ".repairing");
+    RawDb dst;
+    rc = dst.open(rebuilt, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (rc != SQLITE_OK)
+        throw detail::FromSqlite(dst.db, rc, rebuilt);
+    dst.exec("PRAGMA journal_mode=DELETE");
+    dst.exec("PRAGMA synchronous=FULL");
+    dst.exec("BEGIN");
+    for (const SchemaObject& o : objects) {
+        if (o.type == "table" && !o.sql.isEmpty() && !Internal(o.name) && dst.exec(o.sql) != SQLITE_OK)
+            problems << QString("Could not recreate: %1").arg(o.sql);
+    }
+    for (const SchemaObject& o : objects) {
+        if (o.type != "table" && !o.sql.isEmpty() && !Internal(o.name) && dst.exec(o.sql) != SQLITE_OK)
+            problems << QString("Could not recreate: %1").arg(o.sql);
+    }
+
+    std::vector<TableSalvage> tables;
+    for (const SchemaObject& o : objects) {
+        if (o.type != "table" || o.sql.isEmpty() || Internal(o.name))
+            continue;
+        TableSalvage t;
+        t.name = o.name;
+        t.root = o.root;
+        if (PrepareTable(t, dst.db))
+            tables.push_back(std::move(t));
+    }
+
+    // Rows the engine reads, then every leaf of each table's tree.
+    QSet<quint32> claimed;
+    for (quint32 leaf : pages.walkTable(1).leaves)
+        claimed.insert(leaf);
+    for (TableSalvage& t : tables) {
+        if (schemaRead)
+            SaveReadable(t, src.db, dst.db);
+        if (t.root == 0) {
+            t.damaged = true;
+            continue;
         }
-        for (const auto& [type, sql] : objects) {
-            if (type != "table" && dst.exec(sql) != SQLITE_OK)
-                problems << QString("Could not recreate: %1").arg(sql);
+        t.tree = pages.walkTable(t.root);
+        t.damaged = t.tree.damaged;
+        for (quint32 leaf : t.tree.leaves) {
+            claimed.insert(leaf);
+            int bad = 0;
+            QList<qint64> badRowids;
+            for (const detail::RawRow& row : pages.leafRows(leaf, &bad, &badRowids)) {
+                if (Fits(t, row))
+                    SaveRaw(t, dst.db, row);
+                else
+                    t.seen.insert(row.rowid);
+            }
+            for (qint64 rowid : badRowids)
+                t.seen.insert(rowid);
+            t.unreadable += bad - badRowids.size();
         }
-        for (const QString& table : tables) {
-            const SalvageResult r = SalvageTable(src.db, dst.db, table, problems);
-            if (r.lost > 0)
-                problems << QString("Table %1: %2 rows could not be saved").arg(table).arg(r.lost);
+    }
+
+    // Leaves no tree reaches any more (under a lost page) belong to a table
+    // whose tree is damaged and whose columns their rows fit; pages of the
+    // free list hold deleted rows and stay out.
+    const QSet<quint32> free = pages.freePages();
+    long unplaced = 0;
+    for (quint32 leaf : pages.tableLeaves()) {
+        if (claimed.contains(leaf) || free.contains(leaf))
+            continue;
+        int bad = 0;
+        QList<qint64> badRowids;
+        const QList<detail::RawRow> rows = pages.leafRows(leaf, &bad, &badRowids);
+        if (!rows.isEmpty() && std::all_of(rows.begin(), rows.end(), IsSchemaRow))
+            continue;
+        TableSalvage* owner = nullptr;
+        int candidates = 0;
+        for (TableSalvage& t : tables) {
+            if (t.damaged && !rows.isEmpty()
+                && std::all_of(rows.begin(), rows.end(), [&](const detail::RawRow& r) { return Fits(t, r); })) {
+                owner = &t;
+                ++candidates;
+            }
         }
-        if (dst.exec("COMMIT") != SQLITE_OK) {
-            const Error e = detail::FromSqlite(dst.db, sqlite3_errcode(dst.db), rebuilt);
-            sqlite3_close_v2(dst.db);
-            dst.db = nullptr;
-            QFile::remove(rebuilt);
-            throw e;
+        if (candidates != 1) {
+            unplaced += rows.size() + bad;
+            continue;
         }
+        for (const detail::RawRow& row : rows)
+            SaveRaw(*owner, dst.db, row);
+        for (qint64 rowid : badRowids)
+            owner->seen.insert(rowid);
+        owner->unreadable += bad - badRowids.size();
+    }
+
+    // What each table lost: an index whose pages all read counts its rows;
+    // otherwise at least the rows met on pages and in indexes that were not
+    // saved, and at most what the rowid ranges of the lost pages can hold.
+    long savedRows = 0;
+    for (TableSalvage& t : tables) {
+        const long saved = long(t.saved.size());
+        savedRows += saved;
+        qint64 counted = -1;
+        QSet<qint64> known = t.seen;
+        for (const SchemaObject& o : objects) {
+            if (o.type != "index" || o.table.compare(t.name, Qt::CaseInsensitive) != 0 || o.root == 0)
+                continue;
+            const detail::PageFile::IndexTree index = pages.walkIndex(o.root);
+            if (!index.damaged)
+                counted = std::max(counted, index.entries);
+            known.unite(index.rowids);
+        }
+        known.subtract(t.saved);
+        TableLoss loss{t.name, saved, long(known.size()) + t.unreadable, 0};
+        if (counted >= 0) {
+            loss.lost = loss.lostUpTo = long(std::max<qint64>(0, counted - saved));
+        } else if (!t.damaged) {
+            loss.lostUpTo = loss.lost;
+        } else if (t.tree.unbounded || t.root == 0) {
+            loss.lostUpTo = -1;
+        } else {
+            qint64 room = 0;
+            for (const auto& [first, last] : t.tree.missing)
+                room += last - first + 1;
+            for (qint64 rowid : t.saved)
+                for (const auto& [first, last] : t.tree.missing)
+                    if (rowid >= first && rowid <= last)
+                        --room;
+            loss.lostUpTo = long(std::max<qint64>(loss.lost, room + loss.lost));
+        }
+        if (loss.lost != 0 || loss.lostUpTo != 0) {
+            problems << QString("Table %1: %2 rows could not be saved")
+                            .arg(t.name, loss.exact() ? QString::number(loss.lost)
+                                                      : QString("%1 to %2").arg(loss.lost).arg(
+                                                            loss.lostUpTo < 0 ? QString("?") : QString::number(loss.lostUpTo)));
+            if (losses)
+                losses->append(loss);
+        }
+        sqlite3_finalize(t.insert);
+        t.insert = nullptr;
+    }
+    if (unplaced > 0)
+        problems << QString("%1 rows on damaged pages belong to no one table and were not saved").arg(unplaced);
+    if (!schemaRead && savedRows == 0 && std::none_of(objects.begin(), objects.end(), [](const SchemaObject& o) {
+            return o.root != 0;
+        })) {
+        // Nothing of the book was found: no schema row, no table row.
         sqlite3_close_v2(dst.db);
         dst.db = nullptr;
-        sqlite3_close_v2(src.db);
-        src.db = nullptr;
-
-        const QString damaged = FreeName(path, ".damaged");
-        if (!MoveDataFile(path, damaged)) {
-            QFile::remove(rebuilt);
-            throw Error::Of(errFileInUse, path);
-        }
-        if (!QFile::rename(rebuilt, path)) {
-            // Put the original back rather than leave no file under its name.
-            MoveDataFile(damaged, path);
-            QFile::remove(rebuilt);
-            throw Error::Of(errDiskError);
-        }
-        if (keptDamagedCopy)
-            *keptDamagedCopy = damaged;
+        QFile::remove(rebuilt);
+        throw Error::Of(errDamaged, path);
     }
+
+    if (dst.exec("COMMIT") != SQLITE_OK) {
+        const Error e = detail::FromSqlite(dst.db, sqlite3_errcode(dst.db), rebuilt);
+        sqlite3_close_v2(dst.db);
+        dst.db = nullptr;
+        QFile::remove(rebuilt);
+        throw e;
+    }
+    sqlite3_close_v2(dst.db);
+    dst.db = nullptr;
+    sqlite3_close_v2(src.db);
+    src.db = nullptr;
+
+    const QString damaged = FreeName(path, ".damaged");
+    if (!MoveDataFile(path, damaged)) {
+        QFile::remove(rebuilt);
+        throw Error::Of(errFileInUse, path);
+    }
+    if (!QFile::rename(rebuilt, path)) {
+        // Put the original back rather than leave no file under its name.
+        MoveDataFile(damaged, path);
+        QFile::remove(rebuilt);
+        throw Error::Of(errDiskError);
+    }
+    if (keptDamagedCopy)
+        *keptDamagedCopy = damaged;
     return problems;
 }
 

@@ -59,8 +59,8 @@ QString Convert::Caption() { return QStringLiteral("Corvane File Conversion Util
 
 QString Convert::AlreadyRunningText()
 {
-    return QStringLiteral("Convert utility is already running.  Please click the Convert button in the Windows Task "
-                          "Bar to switch to the active application.");
+    return QStringLiteral("Convert utility is already running.  Please click the Convert button in your desktop's "
+                          "task bar or window list to switch to the active application.");
 }
 
 Convert::Convert(const QString& appPath, QWidget* parent) : QWidget(parent)
@@ -324,8 +324,8 @@ void Convert::cmdCancel_Click()
         forms::MsgBox(QStringLiteral("A record of the actions peformed by this file conversion has been stored in the "
                                      "following file:\n")
                           + LogPath
-                          + QStringLiteral("\n\nYou can view this file with any text editor (such as NotePad) or word "
-                                           "processor that can open a plain ASCII text file."),
+                          + QStringLiteral("\n\nYou can view this file with any text editor (such as your desktop's "
+                                           "Text Editor) or word processor that can open a plain ASCII text file."),
                       forms::vbOKOnly | forms::vbInformation, QStringLiteral("For your information..."));
     }
     exiting_ = true;

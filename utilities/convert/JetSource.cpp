@@ -1,5 +1,7 @@
 // The reader of Jet databases, over libmdb. libmdb hands every value over as
-// text; the column's type says how to read it back.
+// text; the column's type says how to read it back. libmdb can loop or crash
+// on a damaged file, so only the reader's own child process runs this
+// (JetChild.cpp).
 #include "utilities/convert/SourceReader.h"
 
 #include "platform/dao/Error.h"
@@ -155,7 +157,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SourceReader> OpenJetSource(const QString& path)
+std::unique_ptr<SourceReader> OpenJetInProcess(const QString& path)
 {
     return std::make_unique<JetSource>(path);
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QDate>
+#include <QIODevice>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,8 +57,25 @@ FileKind DetectFileKind(const QString& path);
 // A reader for `path`, chosen by its signature.
 std::unique_ptr<SourceReader> OpenSource(const QString& path);
 
-// The libmdb reader (a Jet file); 3343 when libmdb cannot open it.
+// A Jet file, read whole by a child process (ConvertReader beside the
+// program) under a time and memory limit, since the Jet library can hang or
+// crash on a damaged file. 3343 when the child cannot read it, runs out of
+// time or memory, or dies: the window never hangs or ends with it. The last
+// file read is kept, so asking again about the same unchanged file does not
+// read it again.
 std::unique_ptr<SourceReader> OpenJetSource(const QString& path);
+
+// The libmdb reader in this process; only the child process calls it.
+std::unique_ptr<SourceReader> OpenJetInProcess(const QString& path);
+
+// Writes every table of `reader` (columns and rows) to `out`, as the child
+// hands it over.
+void WriteTables(QIODevice& out, const SourceReader& reader);
+
+// The child process the Jet reader runs: `program` with `arguments` and the
+// file's path appended, stopped after `timeoutMs`. Tests put a stand-in in its
+// place; an empty program puts the real one back.
+void SetJetReaderForTests(const QString& program, const QStringList& arguments, int timeoutMs);
 
 // Orders rows stably by the given columns: nulls first, texts without regard
 // to case, numbers and dates by value (the old engine's ORDER BY).

@@ -9,6 +9,7 @@
 #include "platform/dao/Maintenance.h"
 
 #include <QDeadlineTimer>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QThread>
 
@@ -43,10 +44,11 @@ protected:
         return path;
     }
 
-    static long Accounts(const QString& path)
+    static long Accounts(const QString& path) { return Count(path, "LNCUST"); }
+    static long Count(const QString& path, const QString& table)
     {
         dao::Database db = dao::Database::Open(path);
-        return db.OpenRecordset("SELECT COUNT(*) FROM LNCUST").Value(0).toLongLong();
+        return db.OpenRecordset("SELECT COUNT(*) FROM " + table).Value(0).toLongLong();
     }
 
     static QByteArray Bytes(const QString& path)
@@ -441,6 +443,7 @@ TEST_F(DBUtilTest, TheRepairOfferedAtLoadingOffersTheCompactionToo)
     // middle pages overwritten: reading the table fails, the accounts stay whole.
     RawSql(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
                  "INSERT INTO STATS (CustTabl) SELECT NULL FROM n;");
+    const long stats = Count(path, "STATS");
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -456,14 +459,23 @@ TEST_F(DBUtilTest, TheRepairOfferedAtLoadingOffersTheCompactionToo)
                     "\n\nDo you want me to try to repair the file?",
                 forms::vbYes)
         .MsgBox("File Repaired",
-                "The file repair was successful!\n\nThe damaged original was kept as:\n" + path +
-                    ".damaged\n\nRepaired files should be 'compacted' to remove any wasted space ... do you want me "
-                    "to compact the file now?",
+                Contains("The file was repaired, but some of its data could not be saved:\n\n    STATS:  up to "),
                 forms::vbYes);
     EXPECT_TRUE(ReadFileStats()); // readable after the repair
     script.Verify();
     EXPECT_TRUE(QFileInfo::exists(path + ".damaged"));
     EXPECT_EQ(Accounts(path), 2);
+    // The rows of the lost page are named: their rowids are known from the
+    // pages above it, not which of them were still in use.
+    const long saved = Count(path, "STATS");
+    ASSERT_LT(saved, stats);
+    EXPECT_EQ(script.asked()[1].text,
+              QString("The file was repaired, but some of its data could not be saved:\n\n    STATS:  up to %1 rows lost "
+                      "(%2 saved)\n\nThe damaged original was kept as:\n%3.damaged\n\nRepaired files should be "
+                      "'compacted' to remove any wasted space ... do you want me to compact the file now?")
+                  .arg(stats - saved)
+                  .arg(QLocale(QLocale::English).toString(qlonglong(saved)))
+                  .arg(path));
 }
 
 TEST_F(DBUtilTest, AFileTheRepairCannotMendIsNotOfferedIt)

@@ -6,9 +6,11 @@
 #include "corvane/dialogs/frmTip.h"
 #include "corvane/reports/WorkFile.h"
 #include "install/Payload.h"
+#include "platform/dao/Database.h"
 #include "platform/help/Help.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Maintenance.h"
 #include "platform/profile/Profile.h"
 #include "platform/zip/Zip.h"
 #include "utilities/convert/SourceReader.h"
@@ -208,6 +210,113 @@ QString V4Run(const QByteArray& input, const QString& dir)
     }
     if (ReadFile(path) != input)
         return "the reader wrote to the file it read";
+    return {};
+}
+
+// ---- A Jet book through Convert's child reader -----------------------------------
+// No program of ours writes Jet files: the seeds are a Jet header over a page of
+// nothing, and the Jet 4 book the Jet reader's own tests use when it is at hand.
+QList<QByteArray> JetSeeds(const QString&)
+{
+    QList<QByteArray> seeds = {QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24)
+                               + QByteArray(4096 - 24, '\0')};
+    const QByteArray real = ReadFile(qEnvironmentVariable("CONVERT_MONITOR_MDB"));
+    if (!real.isEmpty())
+        seeds << real;
+    return seeds;
+}
+
+QString JetRun(const QByteArray& input, const QString& dir)
+{
+    const QString path = dir + "/old.mdb";
+    if (!WriteFile(path, input))
+        return "cannot write the input";
+    // A fresh reader each run: the last file read is otherwise kept by its name,
+    // size and time, which a run can repeat.
+    convert::SetJetReaderForTests(QStringLiteral(CONVERT_READER), {}, 10'000);
+    try {
+        const auto reader = convert::OpenSource(path);
+        for (const QString& table : reader->TableNames()) {
+            try {
+                const auto columns = reader->Columns(table);
+                const convert::SourceTable t = reader->Read(table);
+                if (t.columns.size() != columns.size())
+                    return "the columns read differ from the columns listed for " + table;
+                for (const QVariantList& row : t.rows)
+                    if (size_t(row.size()) != t.columns.size())
+                        return "a row of " + table + " is not as long as its columns";
+            } catch (const dao::Error&) {
+                // One table that cannot be read, named by its number.
+            }
+        }
+    } catch (const dao::Error& e) {
+        if (e.Number() != dao::errNotADatabase)
+            return QString("refused with %1 instead of as no version 4 file").arg(e.Number());
+    }
+    if (ReadFile(path) != input)
+        return "the reader wrote to the file it read";
+    return {};
+}
+
+// ---- A data file through Halvek's repair -----------------------------------------
+QList<QByteArray> RepairSeeds(const QString& dir)
+{
+    const QString path = dir + "/seed-book.mdb";
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA page_size=512;"
+                 "CREATE TABLE LNCUST (AcctNum TEXT(15) NOT NULL, AcctName TEXT(30), CurrBal DOUBLE, Id INTEGER "
+                 "PRIMARY KEY);"
+                 "CREATE UNIQUE INDEX LNCUST_LNCUST ON LNCUST (AcctNum);"
+                 "CREATE TABLE LNTRAN (TranDate DATETIME NOT NULL, AcctNum TEXT(15), PrinPymt DOUBLE, Note BLOB);"
+                 "CREATE INDEX LNTRAN_LNTRANLNNUMB ON LNTRAN (AcctNum, TranDate);"
+                 "CREATE VIEW Accounts AS SELECT AcctNum, AcctName FROM LNCUST;"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                 "INSERT INTO LNCUST (AcctNum, AcctName, CurrBal) SELECT 'A' || i, 'BORROWER ' || i, i * 100.25 FROM n;"
+                 "INSERT INTO LNTRAN SELECT '2024-01-' || printf('%02d', 1 + rowid % 28), AcctNum, CurrBal / 10, "
+                 "x'00ff' FROM LNCUST;"
+                 "INSERT INTO LNTRAN SELECT TranDate, AcctNum, PrinPymt * 2, NULL FROM LNTRAN;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return {ReadFile(path)};
+}
+
+QString RepairRun(const QByteArray& input, const QString& dir)
+{
+    const QString path = dir + "/book.mdb";
+    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(dir + "/" + name);
+    if (!WriteFile(path, input))
+        return "cannot write the input";
+    const dao::RepairResult r = dao::RepairInPlace(path);
+    if (!r.ok()) {
+        if (ReadFile(path) != input)
+            return QString("a refused repair (%1) changed the file").arg(r.errorNumber);
+        if (QFileInfo::exists(path + ".damaged"))
+            return "a refused repair moved the file";
+        return {};
+    }
+    if (r.keptDamagedCopy.isEmpty()) {
+        if (ReadFile(path) != input)
+            return "a sound file was changed";
+        return {};
+    }
+    if (ReadFile(r.keptDamagedCopy) != input)
+        return "the damaged original was not kept as it was";
+    for (const dao::TableLoss& loss : r.losses)
+        if (loss.lost == 0 || loss.saved < 0)
+            return "a loss report without a loss for " + loss.table;
+    try {
+        dao::Database repaired = dao::Database::Open(path, dao::OpenOptions{false, true});
+        const QStringList problems = repaired.CheckIntegrity();
+        repaired.Close();
+        if (!problems.isEmpty())
+            return "the repaired file is not sound: " + problems.join("; ");
+    } catch (const dao::Error& e) {
+        return QString("the repaired file does not open: %1").arg(e.Number());
+    }
     return {};
 }
 
@@ -568,6 +677,10 @@ const std::vector<Target>& Targets()
         {"v4book", V4Seeds, {"SQLite format 3\0", "LNCUST", "CREATE TABLE", "\x0d\x00\x00\x00"}, V4Run},
         {"amortimport", AmortSeeds, {",", "\"", "\r\n", "\n", "6", "5.9", "7.5", "32768", "-1", "1e308", "nan",
                                       "$1,234.56", "(12.00)", "\xfc", "\"SMITH, JOHN\""}, AmortRun},
+        {"jetbook", JetSeeds, {"Standard Jet DB", "MSysObjects", "\x01\x01\x00\x00", "\x02\x01\x00\x00", "\xff\xff"},
+         JetRun},
+        {"repair", RepairSeeds, {"SQLite format 3\0", "\x0d\x00\x00\x00", "\x05\x00\x00", "\x0a\x00", "\x02\x00",
+                                 "\x00\x00\x00\x00", "\xff\xff\xff\xff"}, RepairRun},
         {"zip", ZipSeeds, {"PK\x03\x04", "PK\x01\x02", "PK\x05\x06", "../", "/etc/", "C:\\", "..\\"}, ZipRun},
         {"payload", PayloadSeeds, {"JC", "INSTALL|", "MAKEDIR|", "\r\n", "\xff\xff\xff\xff", QByteArray(4, '\0'), "..\\"},
          PayloadRun},

@@ -110,6 +110,11 @@ TEST_F(ConversionTest, SmallFileConvertsWithTheLogInItsFormat)
     ModalScript exit;
     exit.MsgBox("For your information...", Contains(w->LogPath), forms::vbOK);
     testing_support::Click(w->cmdCancel);
+    exit.Verify();
+    // What the user is told to do applies on this system.
+    for (const QString& text : {exit.asked()[0].text, convert::Convert::AlreadyRunningText()})
+        for (const char* foreign : {"NotePad", "Windows", "Ctrl-Alt-Delete", "Task Manager", "Task Bar"})
+            EXPECT_FALSE(text.contains(foreign)) << text.toStdString();
 }
 
 // Rows whose account was not converted: asked about in the middle of a table,

@@ -21,6 +21,8 @@ TEST(JetSource, ReadsEveryColumnTypedFromMonitorMdb)
     const QString path = MonitorMdb();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         GTEST_SKIP() << "Monitor.mdb not available (mrtg-contrib could not be downloaded)";
+    // The reader runs as the child process beside the programs.
+    convert::SetJetReaderForTests(QStringLiteral(CONVERT_READER), {}, 60'000);
     ASSERT_EQ(convert::DetectFileKind(path), convert::FileKind::Jet);
     const auto reader = convert::OpenSource(path);
     EXPECT_EQ(reader->Engine(), "Jet");

@@ -2,6 +2,7 @@
 // gauge's notification, Enter in the path boxes, help and Cancel.
 #include "ConvertFixture.h"
 
+#include "platform/forms/Modal.h"
 #include "platform/forms/PercentPanel.h"
 #include "platform/help/Help.h"
 
@@ -79,6 +80,46 @@ TEST_F(WindowTest, HelpOpensTheConversionTopicOrSaysWhatIsMissing)
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top != w.get())
             top->close();
+}
+
+// Answers the file dialogs with the given paths in turn and keeps the folder
+// each one started in.
+class FileDialogs : public forms::ModalHandler
+{
+public:
+    explicit FileDialogs(QStringList answers) : answers_(std::move(answers)), previous_(forms::SetModalHandler(this)) {}
+    ~FileDialogs() override { forms::SetModalHandler(previous_); }
+    forms::ModalAnswer Answer(forms::ModalRequest& request) override
+    {
+        EXPECT_EQ(request.kind, forms::ModalKind::OpenFile) << request.text.toStdString();
+        started << request.defaultText;
+        const QString path = answers_.isEmpty() ? QString() : answers_.takeFirst();
+        return {path.isEmpty() ? 0 : 1, path};
+    }
+    QStringList started;
+
+private:
+    QStringList answers_;
+    forms::ModalHandler* previous_;
+};
+
+// A path typed after a browse choice wins, and the next browse starts in its
+// folder.
+TEST_F(WindowTest, TheBrowseListFollowsATypedPath)
+{
+    QDir().mkpath(Data("a"));
+    QDir().mkpath(Data("b"));
+    const QString chosen = SmallFile("a/One.mdb").path();
+    const QString typed = SmallFile("b/Two.mdb").path();
+    FileDialogs dialogs({chosen, QString()});
+    testing_support::Click(w->cmdBrowse(0));
+    EXPECT_EQ(w->OldFile, chosen);
+    testing_support::TypeInto(w->txtFilePath(0), typed);
+    testing_support::Focus(w->txtFilePath(1));
+    EXPECT_EQ(w->OldFile, typed);
+    testing_support::Click(w->cmdBrowse(0));
+    ASSERT_EQ(dialogs.started.size(), 2);
+    EXPECT_EQ(dialogs.started[1], Data("b"));
 }
 
 TEST_F(WindowTest, CancelBeforeAnyConversionClosesWithoutALog)

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -237,18 +238,28 @@ TEST_F(HalvekWindowTest, RepairOfADamagedFileKeepsTheOriginalBesideIt)
     Choose(1);
     Select("book.mdb");
     ModalScript script;
+    // The lost page held rows: the repair says so instead of "successful".
     script
         .MsgBox("File Repaired",
-                "The file repair was successful!\n\nThe damaged original was kept as:\n" + Book() +
-                    ".damaged\n\nRepaired files should be 'compacted' to remove any wasted space ... do you want me "
-                    "to compact the file now?",
+                Contains("The file was repaired, but some of its data could not be saved:\n\n    T:  "),
                 forms::vbNo)
         .MsgBox("REPAIR complete!", Exact("The file --- " + Book() + "\nhas been successfully processed."),
                 forms::vbOK);
     Click(w.cmdDBUtil[0]);
     script.Verify();
     EXPECT_TRUE(QFileInfo::exists(Book() + ".damaged"));
-    EXPECT_GT(Rows(Book()).size(), 2400);
+    const qsizetype saved = Rows(Book()).size();
+    EXPECT_GT(saved, 2400);
+    ASSERT_LT(saved, 3000);
+    ASSERT_FALSE(script.asked().empty());
+    EXPECT_EQ(script.asked()[0].text,
+              QString("The file was repaired, but some of its data could not be saved:\n\n    T:  %1 rows lost (%2 saved)"
+                      "\n\nThe damaged original was kept as:\n%3.damaged\n\nRepaired files should be 'compacted' to "
+                      "remove any wasted space ... do you want me to compact the file now?")
+                  .arg(3000 - saved)
+                  .arg(QLocale(QLocale::English).toString(saved))
+                  .arg(Book()));
+    EXPECT_TRUE(script.asked()[0].style & forms::vbExclamation);
 }
 
 TEST_F(HalvekWindowTest, RepairFailuresAreReported)

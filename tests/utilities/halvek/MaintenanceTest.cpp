@@ -5,7 +5,9 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Maintenance.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 using namespace dao;
 using namespace halvek_test;
@@ -110,6 +112,35 @@ TEST_F(HalvekTest, AFileWrittenWhileItIsCompactedKeepsTheWrite)
     EXPECT_FALSE(copy.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_EQ(Rows(Book()), Range(500) << 777);
+}
+
+// A writer that opens the file between the check and the rename is kept out;
+// it can not write into the file that the rename then drops.
+TEST_F(HalvekTest, NoWriterGetsInBetweenTheCheckAndTheRename)
+{
+    MakeBook(Book(), 1000);
+    DeleteFrom(Book(), 500);
+    long refused = 0;
+    SetReplaceStepForTests([&](const QString& from, const QString& to) {
+        try {
+            Database other = Database::Open(Book());
+            other.Execute("INSERT INTO T VALUES (777, 'written in the gap')");
+            other.Close();
+        } catch (const Error& e) {
+            refused = e.Number();
+        }
+        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    });
+    const CompactResult r = CompactInPlace(Book());
+    SetReplaceStepForTests({});
+    EXPECT_TRUE(r.ok()) << r.errorText.toStdString();
+    EXPECT_EQ(refused, errFileInUse);
+    EXPECT_EQ(Rows(Book()), Range(500));
+    // The compacted book takes writes as any book does.
+    Database after = Database::Open(Book());
+    after.Execute("INSERT INTO T VALUES (778, 'written after')");
+    after.Close();
+    EXPECT_EQ(Rows(Book()), Range(500) << 778);
 }
 
 TEST_F(HalvekTest, AFileHeldByAnotherProcessIsNeitherCompactedNorRepaired)

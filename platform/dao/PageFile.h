@@ -1,0 +1,86 @@
+#pragma once
+// A data file read page by page as the engine lays it out on disk, for the
+// repair of damaged files. The engine stops at the first damaged page of a
+// table; this reader finds the rows on every page that can still be read,
+// whatever happened to the pages above it, and counts the entries of indexes.
+// It never writes.
+
+#include <QByteArray>
+#include <QFile>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+namespace dao::detail {
+
+// One row of a table page: the rowid and the values in column order (null,
+// qint64, double, QString, or QByteArray for a blob).
+struct RawRow
+{
+    qint64 rowid = 0;
+    QVariantList values;
+};
+
+class PageFile
+{
+public:
+    ~PageFile();
+    // False when the file does not start with the engine's header (no data
+    // file at all). Only whole pages are read: a cut page holds nothing.
+    bool open(const QString& path);
+
+    qint64 pageCount() const { return pages_; }
+
+    // The pages of a table's tree from `root`: the leaves reached, whether a
+    // page of the tree could not be read.
+    // `missing` holds the rowid ranges (first, last) under the pages that
+    // could not be read, as far as the pages above them tell; `unbounded`
+    // when a lost page's range has no known end.
+    struct TableTree
+    {
+        QList<quint32> leaves;
+        bool damaged = false;
+        QList<std::pair<qint64, qint64>> missing;
+        bool unbounded = false;
+    };
+    TableTree walkTable(quint32 root) const;
+
+    // An index's tree from `root`: its entries' rowids on the pages that can
+    // be read; `damaged` when a page of it could not be.
+    struct IndexTree
+    {
+        qint64 entries = 0;
+        QSet<qint64> rowids;
+        bool damaged = false;
+    };
+    IndexTree walkIndex(quint32 root) const;
+
+    // The pages on the free list (old rows that must not come back).
+    QSet<quint32> freePages() const;
+    // Every page that reads as a table leaf.
+    QList<quint32> tableLeaves() const;
+
+    // The rows of a table leaf; `bad` counts the cells that could not be
+    // read, `badRowids` the rowids of those whose rowid could.
+    QList<RawRow> leafRows(quint32 page, int* bad, QList<qint64>* badRowids = nullptr) const;
+
+private:
+    const uchar* page(quint32 n) const; // nullptr when out of range
+    int headerOffset(quint32 n) const { return n == 1 ? 100 : 0; }
+    bool validTreePage(quint32 n, uchar* kind, int* cells, int* pointers) const;
+    // The payload of a cell starting at `at` of `pageBytes`: local bytes then
+    // the overflow chain. False when it leaves the page or the chain breaks.
+    bool payload(const uchar* pageBytes, int at, qint64 size, bool index, QByteArray* out) const;
+
+    QFile file_;
+    const uchar* data_ = nullptr;
+    qint64 pages_ = 0;
+    int pageSize_ = 0;
+    int usable_ = 0;
+};
+
+// The values of a record (the engine's row format); false when it is not one.
+bool DecodeRecord(const QByteArray& record, QVariantList* values);
+
+} // namespace dao::detail
