@@ -455,10 +455,26 @@ BillRunResult Run::Go()
         result_ = beforeGroup_;
     };
     size_t i = 0;
+    // The run's stamp goes with its last group, so a book never holds the
+    // bills without it.
+    bool stamped = false;
+    auto stamp = [&] {
+        if (result_.made > 0 && !stamped) {
+            StampStats();
+            stamped = true;
+        }
+    };
     for (;;) {
         if (i >= rows.size()) {
+            if (result_.made > 0 && !groups_.InGroup()) {
+                groupStart = i;
+                beforeGroup_ = result_;
+                groups_.Open();
+            }
+            stamp();
             if (groups_.Finish())
                 break;
+            stamped = false;
             undoGroup();
             if (!RetryLostGroup()) {
                 result_.stopped = true;
@@ -523,8 +539,13 @@ BillRunResult Run::Go()
             Flush();
     }
     // After Cancel the bills made before the failed one stay.
-    if (groups_.InGroup() && !groups_.Finish())
-        undoGroup();
+    if (groups_.InGroup()) {
+        stamp();
+        if (!groups_.Finish()) {
+            stamped = false;
+            undoGroup();
+        }
+    }
     Flush();
     if (hooks_.progress)
         hooks_.progress(total, total, QString());
@@ -536,8 +557,7 @@ BillRunResult Run::Go()
         }
         result_.fileWritten = true;
     }
-    if (result_.made > 0)
-        StampStats();
+    stamp();
     return result_;
 }
 
