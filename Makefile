@@ -24,6 +24,7 @@ deps:
 configure:
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+# The programs only: tests and benchmarks are built by their own targets.
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
@@ -31,11 +32,12 @@ run: deps build
 	$(BUILD_DIR)/bin/Corvane
 
 test: deps build
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target all_tests
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	@cmake --build $(ASAN_DIR) -j $(JOBS) --target all all_tests
 	@cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
 
 # The long fuzzing run of every reader of outside input (the suite runs a short one).

@@ -1,8 +1,9 @@
-// A bill run over a book of 100,000 billed accounts of which 20,000 are due,
-// beside the raw SQLite cost of the same reads and writes: the billing rows in
-// the list's order and the accounts, then for each bill one accrual link, the
-// account's accrual fields, the outstanding bill, the last-run and history
-// rows and the billing row, committed bill by bill, and the STATS stamp.
+// A bill run over books of 10,000 and 100,000 billed accounts of which one in
+// five is due, beside the raw SQLite cost of the same reads and writes in one
+// transaction: the billing rows in the list's order and the accounts, then for
+// each bill one accrual link, the account's accrual fields, the outstanding
+// bill, the last-run and history rows and the billing row, and the STATS
+// stamp. Also the cost per bill, the same at both sizes when the run scales.
 
 #include "bench/common/BenchBook.h"
 #include "corvane/billing/BillRun.h"
@@ -24,10 +25,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-#ifndef BILLRUN_BENCH_ACCOUNTS
-#define BILLRUN_BENCH_ACCOUNTS 100000
-#endif
 
 const QDate kThrough(2024, 10, 31);
 
@@ -78,7 +75,7 @@ void BindText(sqlite3_stmt* s, int i, const QByteArray& v)
     sqlite3_bind_text(s, i, v.constData(), v.size(), SQLITE_TRANSIENT);
 }
 
-// The same reads and writes straight through SQLite, durable as ours.
+// The same reads and writes straight through SQLite in one durable transaction.
 long RawBillRun(const QString& path)
 {
     sqlite3* db = nullptr;
@@ -132,6 +129,7 @@ long RawBillRun(const QString& path)
         accounts.insert(Text(custs, 0), {sqlite3_column_double(custs, 1), sqlite3_column_double(custs, 2),
                                          sqlite3_column_double(custs, 4),
                                          QDate::fromString(QString(Text(custs, 3)), Qt::ISODate)});
+    Exec(db, "BEGIN");
     Exec(db, "DELETE FROM BILLPRTD");
     const QByteArray posted = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toUtf8();
     for (const Due& d : due) {
@@ -143,7 +141,6 @@ long RawBillRun(const QString& path)
         const QByteArray dueText = d.due.toString(Qt::ISODate).toUtf8();
         const QByteArray lastText = a.last.toString(Qt::ISODate).toUtf8();
         const QByteArray nextText = d.due.addMonths(1).toString(Qt::ISODate).toUtf8();
-        Exec(db, "BEGIN");
         BindText(tran, 1, dueText);
         sqlite3_bind_double(tran, 2, a.rate);
         sqlite3_bind_int(tran, 3, acc.days);
@@ -185,10 +182,10 @@ long RawBillRun(const QString& path)
         BindText(info, 6, d.acct);
         sqlite3_step(info);
         sqlite3_reset(info);
-        Exec(db, "COMMIT");
     }
     Exec(db, "UPDATE STATS SET CustTabl = date('now'), TranTabl = date('now'), BillTabl = date('now'), "
              "BoutTabl = date('now'), BillPrtd = date('now'), BillThru = '2024-10-31'");
+    Exec(db, "COMMIT");
     for (sqlite3_stmt* s : {billing, custs, tran, cust, bill, printed, hist, info})
         sqlite3_finalize(s);
     sqlite3_close(db);
@@ -241,8 +238,10 @@ void BM_BillRun(benchmark::State& state)
     state.counters["raw_s"] = raw / n;
     state.counters["corvane_s"] = ours / n;
     state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+    state.counters["corvane_us_per_bill"] = bills > 0 ? ours / n / double(bills) * 1e6 : 0;
+    state.counters["raw_us_per_bill"] = rawBills > 0 ? raw / n / double(rawBills) * 1e6 : 0;
 }
-BENCHMARK(BM_BillRun)->ArgName("accounts")->Arg(BILLRUN_BENCH_ACCOUNTS)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BillRun)->ArgName("accounts")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

@@ -1,8 +1,10 @@
-// End of month over a book of 100,000 accounts in the main window, beside the
-// raw SQLite cost of the same reads and writes: the account list in its
-// order, and for each account one transaction added, the account's accrual
-// fields updated and the two STATS stamps, committed account by account.
-// Also the memory the run leaves taken (resident set before and after).
+// End of month over books of 10,000 and 100,000 accounts in the main window,
+// beside the raw SQLite cost of the same reads and writes in one transaction:
+// the account list in its order, and for each account one transaction added,
+// the account's accrual fields updated and the two STATS stamps. Also the cost
+// per account (the same at both sizes when the run scales), the size the
+// book's write-ahead log reached, and the memory the run leaves taken
+// (resident set before and after).
 
 #include "bench/common/BenchBook.h"
 #include "corvane/app/AppState.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -28,10 +31,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const QDate kRunDate(2024, 10, 31);
-
-#ifndef PERIOD_BENCH_ACCOUNTS
-#define PERIOD_BENCH_ACCOUNTS 100000
-#endif
 
 double Seconds(Clock::duration d)
 {
@@ -66,7 +65,7 @@ void Exec(sqlite3* db, const char* sql)
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-// The run's reads and writes straight through SQLite, durable as ours.
+// The run's reads and writes straight through SQLite in one durable transaction.
 long RawMonthEnd(const QString& path)
 {
     sqlite3* db = nullptr;
@@ -100,9 +99,9 @@ long RawMonthEnd(const QString& path)
                         sqlite3_column_double(list, 8), sqlite3_column_double(list, 10), sqlite3_column_double(list, 16)});
     }
     sqlite3_reset(list);
+    Exec(db, "BEGIN");
     for (const Row& r : rows) {
         const CrvnBas::Accrual a = CrvnBas::ComputeAccrual(r.last, kRunDate, r.bal, 0, r.rate, r.rate, 0, 365);
-        Exec(db, "BEGIN");
         sqlite3_bind_text(add, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
         sqlite3_bind_double(add, 2, r.rate);
         sqlite3_bind_int(add, 3, a.days);
@@ -123,8 +122,8 @@ long RawMonthEnd(const QString& path)
         sqlite3_bind_text(stamp, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
         sqlite3_step(stamp);
         sqlite3_reset(stamp);
-        Exec(db, "COMMIT");
     }
+    Exec(db, "COMMIT");
     for (sqlite3_stmt* s : {list, add, acct, stamp})
         sqlite3_finalize(s);
     sqlite3_close(db);
@@ -144,7 +143,7 @@ void BM_EndOfMonth(benchmark::State& state)
     Answers answers;
     forms::ModalHandler* previous = forms::SetModalHandler(&answers);
 
-    double raw = 0, ours = 0, grown = 0;
+    double raw = 0, ours = 0, grown = 0, walMb = 0;
     long accounts = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -169,6 +168,7 @@ void BM_EndOfMonth(benchmark::State& state)
         auto t3 = Clock::now();
         state.PauseTiming();
         grown = ResidentMb() - before;
+        walMb = QFileInfo(ourCopy + "-wal").size() / (1024.0 * 1024.0);
         window.CloseDatabase();
         state.ResumeTiming();
         raw += Seconds(t1 - t0);
@@ -180,10 +180,13 @@ void BM_EndOfMonth(benchmark::State& state)
     state.counters["raw_s"] = raw / n;
     state.counters["corvane_s"] = ours / n;
     state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+    state.counters["corvane_us_per_account"] = accounts > 0 ? ours / n / double(accounts) * 1e6 : 0;
+    state.counters["raw_us_per_account"] = accounts > 0 ? raw / n / double(accounts) * 1e6 : 0;
+    state.counters["wal_mb"] = walMb;
     state.counters["rss_growth_mb"] = grown;
     state.counters["rss_mb"] = ResidentMb();
 }
-BENCHMARK(BM_EndOfMonth)->ArgName("accounts")->Arg(PERIOD_BENCH_ACCOUNTS)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_EndOfMonth)->ArgName("accounts")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "corvane/settings/Prefs.h"
 #include "corvane/transactions/Accrual.h"
 #include "corvane/transactions/Chain.h"
+#include "corvane/transactions/PeriodRunScope.h"
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -15,6 +16,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <vector>
 
 namespace billing {
@@ -326,15 +328,24 @@ QString FailureLead(Stage stage, const QString& acct)
 class Run
 {
 public:
-    Run(dao::Database& db, const BillRunOptions& o, const BillRunHooks& hooks) : db_(db), o_(o), hooks_(hooks) {}
+    Run(dao::Database& db, const BillRunOptions& o, const BillRunHooks& hooks)
+        : db_(db), o_(o), hooks_(hooks), groups_(&db)
+    {
+    }
 
     BillRunResult Go();
 
 private:
+    enum class Outcome { Made, Stop, Redo };
     bool StartFile();
     void Notice(const Candidate& c, const QVariantList& cust);
-    // False when the run stops.
-    bool Bill(const Candidate& c, const QVariantList& cust);
+    // Redo: the engine undid the open group with this bill and the user
+    // chose Retry: the group is made again from its first row.
+    Outcome Bill(const Candidate& c, const QVariantList& cust);
+    // A group whose commit failed: true when the user chose Retry.
+    bool RetryLostGroup();
+    // The slots of the committed group go into the print file.
+    void Flush();
     void StampStats();
 
     dao::Database& db_;
@@ -343,6 +354,12 @@ private:
     BillRunResult result_;
     BillsPrintWriter writer_;
     bool started_ = false;
+    // Bills are committed in groups; their slots wait for the commit, so the
+    // print file holds only bills the book holds.
+    CrvnBas::GroupedCommits groups_;
+    std::vector<std::function<void()>> pending_;
+    // The counts before the open group: a lost group leaves them as they were.
+    BillRunResult beforeGroup_;
 };
 
 BillRunResult Run::Go()
@@ -395,12 +412,46 @@ BillRunResult Run::Go()
     }
 
     const long total = long(rows.size());
-    long done = 0;
-    for (const Candidate& c : rows) {
+    // Where the open group began: a lost group is made again from there (Retry).
+    size_t groupStart = 0;
+    beforeGroup_ = result_;
+    auto undoGroup = [&] {
+        pending_.clear();
+        result_ = beforeGroup_;
+    };
+    size_t i = 0;
+    // The run's stamp goes with its last group, so a book never holds the
+    // bills without it.
+    bool stamped = false;
+    auto stamp = [&] {
+        if (result_.made > 0 && !stamped) {
+            StampStats();
+            stamped = true;
+        }
+    };
+    for (;;) {
+        if (i >= rows.size()) {
+            if (result_.made > 0 && !groups_.InGroup()) {
+                groupStart = i;
+                beforeGroup_ = result_;
+                groups_.Open();
+            }
+            stamp();
+            if (groups_.Finish())
+                break;
+            stamped = false;
+            undoGroup();
+            if (!RetryLostGroup()) {
+                result_.stopped = true;
+                break;
+            }
+            i = groupStart;
+            continue;
+        }
+        const Candidate& c = rows[i++];
         const QString acct = NormalAcctNum(c.billing[B::AcctNum]);
         if (hooks_.progress)
-            hooks_.progress(done, total, c.billing[B::AcctNum].toString().trimmed());
-        ++done;
+            hooks_.progress(long(i) - 1, total, c.billing[B::AcctNum].toString().trimmed());
         if (!accounts.contains(acct)) {
             ++result_.missing;
             if (hooks_.missingAccount)
@@ -420,13 +471,47 @@ BillRunResult Run::Go()
         }
         if (!StartFile())
             break;
+        if (!groups_.InGroup()) {
+            groupStart = i - 1;
+            beforeGroup_ = result_;
+            groups_.Open();
+        }
         if (c.make == Make::Notice) {
             Notice(c, cust);
-        } else if (!Bill(c, cust)) {
-            result_.stopped = true;
-            break;
+        } else {
+            const Outcome made = Bill(c, cust);
+            if (made == Outcome::Redo) {
+                undoGroup();
+                i = groupStart;
+                continue;
+            }
+            if (made == Outcome::Stop) {
+                undoGroup(); // what the engine undid with the bill
+                result_.stopped = true;
+                break;
+            }
+        }
+        if (!groups_.Done()) {
+            undoGroup();
+            if (!RetryLostGroup()) {
+                result_.stopped = true;
+                break;
+            }
+            i = groupStart;
+            continue;
+        }
+        if (!groups_.InGroup())
+            Flush();
+    }
+    // After Cancel the bills made before the failed one stay.
+    if (groups_.InGroup()) {
+        stamp();
+        if (!groups_.Finish()) {
+            stamped = false;
+            undoGroup();
         }
     }
+    Flush();
     if (hooks_.progress)
         hooks_.progress(total, total, QString());
 
@@ -437,8 +522,7 @@ BillRunResult Run::Go()
         }
         result_.fileWritten = true;
     }
-    if (result_.made > 0)
-        StampStats();
+    stamp();
     return result_;
 }
 
@@ -463,16 +547,40 @@ bool Run::StartFile()
 
 void Run::Notice(const Candidate& c, const QVariantList& cust)
 {
-    const int before = writer_.Slots();
-    WritePastDueNotice(writer_,
-                       {{o_.lender, o_.today, o_.useLoanNumber, o_.duplicates}, c.billing, Amount(cust, C::CurrBal)},
-                       NoticeStyle::BillRun);
-    result_.slotCount += writer_.Slots() - before;
+    pending_.push_back([this, n = PastDueLayout{{o_.lender, o_.today, o_.useLoanNumber, o_.duplicates}, c.billing,
+                                                Amount(cust, C::CurrBal)}] {
+        WritePastDueNotice(writer_, n, NoticeStyle::BillRun);
+    });
     ++result_.notices;
     ++result_.made;
 }
 
-bool Run::Bill(const Candidate& c, const QVariantList& cust)
+void Run::Flush()
+{
+    const int before = writer_.Slots();
+    for (const auto& write : pending_)
+        write();
+    pending_.clear();
+    result_.slotCount += writer_.Slots() - before;
+}
+
+bool Run::RetryLostGroup()
+{
+    BillWriteFailure failure;
+    failure.title = QStringLiteral("File Write Error...");
+    failure.icon = forms::vbCritical;
+    if (groups_.Failure())
+        failure.error = int(groups_.Failure()->Number());
+    failure.text = QStringLiteral("The last ") + QString::number(groups_.LostAccounts()) +
+                   QStringLiteral(" bills made could not be saved.\nPlease investigate problem. (") +
+                   (groups_.Failure() ? groups_.Failure()->Description() : QString()) +
+                   QStringLiteral(")\n\nNothing of these bills was saved. If you choose RETRY they are made again; "
+                                  "if you choose CANCEL the update procedure will be aborted; the bills saved "
+                                  "before them stay.");
+    return hooks_.retry && hooks_.retry(failure);
+}
+
+Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
 {
     const QVariantList& r = c.billing;
     const QString acct = r[B::AcctNum].toString().trimmed();
@@ -518,7 +626,7 @@ bool Run::Bill(const Candidate& c, const QVariantList& cust)
                                              acct + QStringLiteral(":\nError #") + QString::number(a.error) +
                                              QStringLiteral(" - ") + AccrualErrorText(a.error) +
                                              QStringLiteral("\n\nSkipping this bill."));
-                return true;
+                return Outcome::Made;
             }
             interest = a.interest;
             days = a.days;
@@ -588,6 +696,14 @@ bool Run::Bill(const Candidate& c, const QVariantList& cust)
             tx.Commit();
             break;
         } catch (const dao::Error& e) {
+            // A disk error makes the engine undo the whole open group, the
+            // bills made before this one in it too. Otherwise the group is
+            // saved before the question, so that no write lock waits on the user.
+            const bool groupLost = groups_.Undone() || !groups_.Finish();
+            if (!groupLost) {
+                Flush();
+                beforeGroup_ = result_;
+            }
             BillWriteFailure failure;
             failure.acctNum = acct;
             failure.title = QStringLiteral("File Write Error...");
@@ -597,8 +713,14 @@ bool Run::Bill(const Candidate& c, const QVariantList& cust)
                            e.Description() +
                            QStringLiteral(")\n\nNothing of this bill was saved. If you choose CANCEL the update "
                                           "procedure will be aborted; the bills generated before this one stay.");
+            if (groupLost && groups_.LostAccounts() > 0)
+                failure.text += QStringLiteral("\n\nThe last ") + QString::number(groups_.LostAccounts()) +
+                                QStringLiteral(" bills made before this one were not saved either: RETRY makes "
+                                               "them again, CANCEL leaves them to be made by the next run.");
             if (!hooks_.retry || !hooks_.retry(failure))
-                return false;
+                return Outcome::Stop;
+            if (groupLost)
+                return Outcome::Redo;
         }
     }
 
@@ -613,12 +735,10 @@ bool Run::Bill(const Candidate& c, const QVariantList& cust)
     layout.lateFees = lateFees;
     layout.feeRule = o_.feeRule;
     layout.feeRule.pastDueDays = o_.pastDueDays;
-    const int before = writer_.Slots();
-    WriteBill(writer_, layout);
-    result_.slotCount += writer_.Slots() - before;
+    pending_.push_back([this, layout] { WriteBill(writer_, layout); });
     ++result_.bills;
     ++result_.made;
-    return true;
+    return Outcome::Made;
 }
 
 void Run::StampStats()

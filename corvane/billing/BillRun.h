@@ -3,10 +3,10 @@
 // "UPDATE ACCR & PRINT BILL", the bill (outstanding bill, last-run and history
 // rows, the billing row moved on one period) and its slots in the bills print
 // file; past-due notices for rows that are not due but overdue. One account's
-// writes are one database transaction, committed before the next account, so
-// a failure leaves that account as it was and the accounts billed before it
-// billed. The run asks nothing itself: the caller's hooks show the messages
-// and answer Retry or Cancel.
+// writes are one database transaction inside a group of accounts committed
+// together, so a failure leaves that account as it was; the print file takes
+// a group's bills once the group is committed. The run asks nothing itself:
+// the caller's hooks show the messages and answer Retry or Cancel.
 //
 //   billing::BillRunOptions o = billing::BillRunOptionsFromPrefs(through);
 //   o.printPath = billing::BillsFilePath(billing::NewBillsFileName(file), dataDir, appDir);

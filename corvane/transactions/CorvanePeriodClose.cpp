@@ -1,6 +1,7 @@
 // End of Period > End of day, month and quarter: the guards, the run date,
-// the account pass every period run shares (the year end too), the quarter's
-// trial-balance question and the closing messages.
+// the account pass every period run shares (the year end too, its accounts
+// committed in groups), the quarter's trial-balance question and the closing
+// messages.
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/app/AppState.h"
@@ -152,6 +153,14 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
         sinceShown.start();
     };
 
+    // Accounts are committed in groups; a group the engine could not keep is
+    // reported, and the run counts as failed (a rerun completes it).
+    GroupedCommits groups(&db_);
+    auto groupLost = [&] {
+        result.failed = true;
+        if (groups.LostAccounts() > 0)
+            forms::MsgBox(groups.LostText(), forms::vbExclamation, u"Please note..."_s);
+    };
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
         Book().RecMode = RecModeView;
         // An account already accrued to the run date has nothing to add; a
@@ -172,10 +181,15 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
         if (!showEveryAccount)
             show();
         int error = 0;
+        groups.Open();
         UpdtAccruals(tag, runDate, error);
         if (error != 0)
             result.failed = true;
+        if (!groups.Done())
+            groupLost();
         ++result.processed;
     }
+    if (!groups.Finish())
+        groupLost();
     return result;
 }

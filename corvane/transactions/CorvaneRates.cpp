@@ -16,6 +16,7 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/transactions/Chain.h"
+#include "corvane/transactions/PeriodRunScope.h"
 #include "corvane/transactions/RateChange.h"
 #include "corvane/transactions/RateChangeNotice.h"
 #include "corvane/transactions/frmFltRate.h"
@@ -30,7 +31,9 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace CrvnBas;
@@ -181,6 +184,28 @@ void Corvane::RunRateChange(const QDate& effective)
     {
         AccountRun run(*this, u"Adjusting floating rate accounts for new Base Index...\n\nDO NOT INTERRUPT!"_s);
         bookmark = run.Bookmark();
+        // Accounts that already took this change (a run cut short and
+        // started again) are left as they are.
+        QSet<QString> moved;
+        try {
+            moved = MovedToBaseRate(db_, effective);
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("RunRateChange"), e);
+        }
+        // Accounts are committed in groups; a group's notices are written
+        // once the group is saved.
+        GroupedCommits groups(&db_);
+        std::vector<RateChangeNotice> pending;
+        auto settle = [&](bool saved) {
+            if (!saved && groups.LostAccounts() > 0)
+                forms::MsgBox(groups.LostText(), forms::vbExclamation, kPleaseNote);
+            if (saved && !groups.InGroup()) {
+                for (const RateChangeNotice& n : pending)
+                    WriteRateChangeNotice(notices, n);
+            }
+            if (!saved || !groups.InGroup())
+                pending.clear();
+        };
         const int total = int(rs.RecordCount());
         int counter = 0;
         for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
@@ -190,8 +215,13 @@ void Corvane::RunRateChange(const QDate& effective)
             // Inactive accounts take no activity: they keep their rate until reactivated.
             if (row.value(C::Floating).toBool() && row.value(C::ActiveAC).toBool()) {
                 metFloating = true;
+                if (!AwaitsBaseRate(row, Prefs.BaseRate, moved)) {
+                    AccountRun::Progress(counter, total);
+                    continue;
+                }
                 CustRec.Size();
                 CustRec.Working() = row;
+                groups.Open();
                 const RateStep step = RerateAccount(RateStepKind::NewBaseRate, Prefs.BaseRate, effective);
                 if (step.outcome != RateStep::Done) {
                     forms::MsgBox(RateStepMessage(step, row.value(C::AcctNum).toString(),
@@ -207,11 +237,13 @@ void Corvane::RunRateChange(const QDate& effective)
                     n.newRate = step.tranRate;
                     n.effective = effective;
                     n.address = NoticeAddress(db_, row);
-                    WriteRateChangeNotice(notices, n);
+                    pending.push_back(n);
                 }
+                settle(groups.Done());
             }
             AccountRun::Progress(counter, total);
         }
+        settle(groups.Finish());
         if (HoldIt::IsLoaded())
             HoldIt::Form().SetPercent(100);
     }
@@ -295,6 +327,11 @@ void Corvane::ConvertToFixedRates()
         }
         const int total = int(rs.RecordCount());
         int counter = 0;
+        GroupedCommits groups(&db_);
+        auto settle = [&](bool saved) {
+            if (!saved && groups.LostAccounts() > 0)
+                forms::MsgBox(groups.LostText(), forms::vbExclamation, kPleaseNote);
+        };
         for (rs.MoveFirst(); total > 0 && !rs.EOF_(); rs.MoveNext()) {
             ++counter;
             Book().RecMode = RecModeView;
@@ -302,6 +339,7 @@ void Corvane::ConvertToFixedRates()
             if (row.value(C::Floating).toBool()) {
                 CustRec.Size();
                 CustRec.Working() = row;
+                groups.Open();
                 RateStep step;
                 if (row.value(C::ActiveAC).toBool()) {
                     step = RerateAccount(RateStepKind::ToFixed, Prefs.BaseRate, rt::Today());
@@ -325,9 +363,11 @@ void Corvane::ConvertToFixedRates()
                     forms::MsgBox(RateStepMessage(step, row.value(C::AcctNum).toString(),
                                                   row.value(C::AcctName).toString()),
                                   forms::vbExclamation, kPleaseNote);
+                settle(groups.Done());
             }
             AccountRun::Progress(counter, total);
         }
+        settle(groups.Finish());
         if (HoldIt::IsLoaded())
             HoldIt::Form().SetPercent(100);
     }

@@ -8,10 +8,13 @@
 #include "corvane/app/AppState.h"
 
 #include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
 #include "platform/forms/Modal.h"
 
 #include <QApplication>
 #include <QTableView>
+#include <algorithm>
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -147,6 +150,110 @@ void PeriodRunScope::End(bool reread)
     w_.raise();
     forms::SetTag(&w_, QString());
     Hourglass(false);
+}
+
+// ---- Grouped commits ----------------------------------------------------------------
+
+GroupedCommits::GroupedCommits(dao::Database* db, int groupAccounts, qint64 groupMs)
+    : db_(db && db->IsOpen() ? db : nullptr), groupAccounts_(std::max(1, groupAccounts)), groupMs_(groupMs)
+{
+}
+
+GroupedCommits::~GroupedCommits()
+{
+    if (open_ && !CommitGroup())
+        qWarning("the last group of a run was not saved: %s", failure_ ? failure_->what() : "");
+}
+
+void GroupedCommits::Open()
+{
+    if (!db_ || open_)
+        return;
+    // A failure to start is the account step's to report: it fails the same
+    // way at its own start, with nothing written.
+    try {
+        db_->BeginTrans();
+    } catch (const dao::Error&) {
+        return;
+    }
+    open_ = true;
+    inGroup_ = 0;
+    started_.start();
+}
+
+bool GroupedCommits::Undone()
+{
+    if (!open_ || !db_->TransactionUndone())
+        return false;
+    lostAccounts_ = inGroup_;
+    failure_ = dao::Error::Of(dao::errDiskError);
+    open_ = false;
+    inGroup_ = 0;
+    try {
+        while (db_->TransactionDepth() > 0)
+            db_->Rollback();
+    } catch (const dao::Error&) {
+    }
+    return true;
+}
+
+bool GroupedCommits::Done()
+{
+    if (!open_)
+        return true;
+    if (Undone())
+        return false;
+    ++inGroup_;
+    if (inGroup_ < groupAccounts_ && started_.elapsed() < groupMs_)
+        return true;
+    return CommitGroup();
+}
+
+bool GroupedCommits::Finish()
+{
+    return !open_ || CommitGroup();
+}
+
+bool GroupedCommits::CommitGroup()
+{
+    open_ = false;
+    const int accounts = inGroup_;
+    inGroup_ = 0;
+    try {
+        db_->CommitTrans();
+    } catch (const dao::Error& e) {
+        // A refused commit leaves its level open, and the engine has undone
+        // what it held: every account of the group is as it was.
+        lostAccounts_ = accounts;
+        failure_ = e;
+        try {
+            while (db_->TransactionDepth() > 0)
+                db_->Rollback();
+        } catch (const dao::Error&) {
+        }
+        return false;
+    }
+    Checkpoint();
+    return true;
+}
+
+void GroupedCommits::Checkpoint()
+{
+    // Passive: it copies what no reader still needs and never waits. With
+    // the log copied back, the next group writes it again from its start.
+    if (sqlite3* h = db_->Handle())
+        sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+QString GroupedCommits::LostText() const
+{
+    const QString why = failure_ ? u"[Error #"_s + QString::number(failure_->Number()) + u" - "_s +
+                                       failure_->Description() + u"]"_s
+                                 : QString();
+    return u"The last "_s + QString::number(lostAccounts_) +
+           (lostAccounts_ == 1 ? u" account updated was"_s : u" accounts updated were"_s) +
+           u" not saved: each is as it was before.\n"_s + why +
+           u"\n\nRun the same update again to complete them."_s;
 }
 
 } // namespace CrvnBas

@@ -10,6 +10,8 @@
 #include "platform/dao/Database.h"
 #include "platform/runtime/Runtime.h"
 
+#include <algorithm>
+
 namespace CrvnBas {
 
 namespace T = col::LNTRAN;
@@ -42,6 +44,39 @@ std::optional<BaseRateRefusal> CheckNewBaseRate(double rate, const QDate& date, 
             QStringLiteral("The Effective Date for the new Base Rate is EQUAL to the date recorded ") + tail,
             BaseRateField::Date};
     return std::nullopt;
+}
+
+QSet<QString> MovedToBaseRate(dao::Database& db, const QDate& effective)
+{
+    QSet<QString> moved;
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select AcctNum FROM LNTRAN WHERE TranDate = ? AND TranDescr = ?"),
+                                         {effective, kRateChangeDescr});
+    for (; !rs.EOF_(); rs.MoveNext())
+        moved.insert(NormalAcctNum(rs.Value(0)));
+    return moved;
+}
+
+bool AwaitsBaseRate(const QVariantList& cust, double baseRate, const QSet<QString>& moved)
+{
+    if (moved.contains(NormalAcctNum(cust.value(C::AcctNum))))
+        return false;
+    const double rate = rt::RoundHalfUp(baseRate + AmountValue(cust.value(C::RateIndx)), 4);
+    return rt::RoundHalfUp(AmountValue(cust.value(C::CurrRate)), 4) != rate;
+}
+
+int AccountsAwaitingBaseRate(dao::Database& db, double baseRate, const QDate& effective)
+{
+    const QSet<QString> moved = MovedToBaseRate(db, effective);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM LNCUST WHERE Floating = True AND ActiveAC = True"));
+    int waiting = 0;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        QVariantList cust;
+        for (int i = 0; i < std::min(rs.FieldCount(), int(C::Count)); ++i)
+            cust.append(rs.Value(i));
+        if (AwaitsBaseRate(cust, baseRate, moved))
+            ++waiting;
+    }
+    return waiting;
 }
 
 QVariantList RateLink(RateStepKind kind, const QVariantList& cust, double baseRate, const QDate& tranDate,

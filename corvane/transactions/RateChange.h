@@ -6,9 +6,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <optional>
+
+namespace dao {
+class Database;
+}
 
 namespace CrvnBas {
 
@@ -29,6 +34,22 @@ struct BaseRateRefusal
 // date box's date, invalid when it holds none.
 std::optional<BaseRateRefusal> CheckNewBaseRate(double rate, const QDate& date, std::optional<double> lastRate,
                                                 const QDate& lastDate);
+
+// ---- A run interrupted ------------------------------------------------------------
+// The move to a new base rate commits its accounts in groups after the rate
+// itself is stored, so a run cut short leaves accounts behind. Running the same
+// change again (the same rate and date as the last row of the index) moves
+// those accounts only.
+
+// The accounts (trimmed, upper case) whose chain holds the link of the move
+// to the base rate in force from `effective`.
+QSet<QString> MovedToBaseRate(dao::Database& db, const QDate& effective);
+// Whether the floating account `cust` (an LNCUST row) still waits for the
+// move to `baseRate` from `effective`: it has no link of that move and its
+// rate is not already the spread over that base rate.
+bool AwaitsBaseRate(const QVariantList& cust, double baseRate, const QSet<QString>& moved);
+// The active floating accounts of the book that still wait for that move.
+int AccountsAwaitingBaseRate(dao::Database& db, double baseRate, const QDate& effective);
 
 // ---- One account of a run -----------------------------------------------------------
 enum class RateStepKind {

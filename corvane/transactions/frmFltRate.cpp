@@ -335,6 +335,24 @@ void frmFltRate::Save()
     const auto refusal = CrvnBas::CheckNewBaseRate(rate, date.value_or(QDate()),
                                                    hasRows_ ? std::optional<double>(lastRate_) : std::nullopt,
                                                    lastDate_);
+    // The same rate and date as the last row finish a run of that change that
+    // was cut short, when accounts still wait for it; no row is added.
+    bool finishing = false;
+    if (refusal && hasRows_ && date && *date == lastDate_ &&
+        rt::RoundHalfUp(rate, 4) == rt::RoundHalfUp(lastRate_, 4)) {
+        try {
+            dao::Database db = dcFltRate2->GetDatabase();
+            finishing = CrvnBas::AccountsAwaitingBaseRate(db, lastRate_, *date) > 0;
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("Save"), e);
+        }
+    }
+    if (finishing) {
+        Prefs.BaseRate = rt::RoundHalfUp(lastRate_, 4);
+        forms::SetTag(this, u"SAVE"_s);
+        accept();
+        return;
+    }
     if (refusal) {
         forms::MsgBox(refusal->text, forms::vbExclamation, kUnable);
         Refocus = false;

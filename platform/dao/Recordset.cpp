@@ -570,6 +570,10 @@ void RecordsetImpl::setPos(long p)
     moved();
 }
 
+namespace {
+constexpr qsizetype kFewMatches = 64;
+}
+
 bool RecordsetImpl::find(const QString& criteria, const QVariantList& values, int direction, bool fromEnd)
 {
     Connection& c = connection();
@@ -584,14 +588,23 @@ bool RecordsetImpl::find(const QString& criteria, const QVariantList& values, in
     }
     long best = -1;
     if (!matches.isEmpty() && direction > 0) {
-        // Forward the keys are read only as far as the first match (a find
-        // on a large list reads no more than it must).
         long start = pos + 1;
         if (fromEnd || (pos < 0 && !currentDeleted))
             start = 0;
         else if (currentDeleted)
             start = pos; // the row after the deleted one stands at its place
-        for (long i = start; hasRow(i); ++i) {
+        // A few matches (a find by a key such as an account number) are
+        // placed through the position index, built once per list, rather
+        // than by walking the list up to them: a walk costs the match's
+        // position on every find. Many matches are met by the walk sooner.
+        if (matches.size() <= kFewMatches) {
+            for (const qint64 k : matches) {
+                const long at = positionOf(k);
+                if (at >= start && (best < 0 || at < best))
+                    best = at;
+            }
+        }
+        for (long i = start; best < 0 && matches.size() > kFewMatches && hasRow(i); ++i) {
             if (matches.contains(key(i))) {
                 best = i;
                 break;

@@ -5,9 +5,12 @@
 // an end-of-month and an end-of-day run, a bill run, a late-fee run, a
 // rate-change run, a compaction and a restore of the backup. Wherever it dies,
 // the file passes the integrity check, every account keeps its chain rules,
-// the step it died in is wholly there or wholly absent (for each account where
-// the step commits account by account, for the whole book where it replaces
-// the file), and the book opens in the main window.
+// the step it died in is wholly there or wholly absent (for each account and
+// for the rows of no account, stamps and posting year included, where the
+// step commits accounts in groups; for the whole book where it replaces the
+// file), a run cut short is finished by running it again, and the book opens
+// in the main window. Older rows among the accounts hold their numbers in
+// lower case or padded with blanks.
 //
 // The number of kills is CORVANE_KILLS (a few by default, so the suite stays
 // short; `make test-kills` runs hundreds), the seed CORVANE_KILL_SEED.
@@ -47,6 +50,7 @@ namespace {
 const char* const kBookVariable = "CORVANE_KILL_BOOK";
 const char* const kKillVariable = "CORVANE_KILL_AT";
 const char* const kStepsVariable = "CORVANE_KILL_STEPS"; // a folder for the file after each step
+const char* const kOnlyVariable = "CORVANE_KILL_ONLY";   // one step alone: a run cut short, run again
 const QStringList kAccounts = {"K1", "K2", "K3"};
 
 int EnvInt(const char* name, int fallback)
@@ -74,6 +78,15 @@ const StepInfo kSteps[] = {
 };
 constexpr int kStepCount = int(std::size(kSteps));
 
+// Whether a row holds account `acct` in a cell, as the program compares
+// account numbers: trimmed and without regard to case.
+bool HoldsAccount(const QString& row, const QString& acct)
+{
+    const QStringList cells = row.split(u'|');
+    return std::any_of(cells.begin(), cells.end(),
+                       [&](const QString& c) { return c.trimmed().compare(acct, Qt::CaseInsensitive) == 0; });
+}
+
 // One account's rows in every table as text: rows holding its number in a
 // cell (the account, its links, billing row, bills, their history).
 QString AccountState(const BookDump& book, const QString& acct)
@@ -81,7 +94,7 @@ QString AccountState(const BookDump& book, const QString& acct)
     QStringList out;
     for (const auto& [table, rows] : book) {
         for (const QString& row : rows) {
-            if (row.split(u'|').contains(acct))
+            if (HoldsAccount(row, acct))
                 out << table + ": " + row;
         }
     }
@@ -89,15 +102,13 @@ QString AccountState(const BookDump& book, const QString& acct)
 }
 
 // The rows that belong to no account (the base-rate index, the book's
-// statistics without their "last changed" stamps, which are written apart
-// by design) as text.
+// statistics with their stamps and posting year) as text.
 QString RestState(const BookDump& book)
 {
     QStringList out;
-    for (const auto& [table, rows] : WithoutStamps(book)) {
+    for (const auto& [table, rows] : book) {
         for (const QString& row : rows) {
-            const QStringList cells = row.split(u'|');
-            if (std::none_of(kAccounts.begin(), kAccounts.end(), [&](const QString& a) { return cells.contains(a); }))
+            if (std::none_of(kAccounts.begin(), kAccounts.end(), [&](const QString& a) { return HoldsAccount(row, a); }))
                 out << table + ": " + row;
         }
     }
@@ -209,6 +220,50 @@ protected:
                        "600, 1, 0, 0, 0, 0, 0, 0, 1)",
                        {acct, "KILL " + acct, "MAIL " + acct});
         db.Close();
+        // Rows of older books: an account number stored in lower case, links
+        // and a billing row holding theirs padded with blanks.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(db_path_).constData(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw,
+                               "UPDATE LNCUST SET AcctNum = 'k2' WHERE AcctNum = 'K2';"
+                               "UPDATE LNTRAN SET AcctNum = 'K3    ' WHERE AcctNum = 'K3';"
+                               "UPDATE BILLING SET AcctNum = 'K1   ' WHERE AcctNum = 'K1'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
+
+    // The child's answers to the day's work.
+    static std::vector<FaultAnswerer::Known> DayAnswers(const QString& book)
+    {
+        return {{forms::ModalKind::MessageBox, "Please note...", forms::vbYes, {}},
+                {forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK, {}},
+                {forms::ModalKind::InputBox, "End of Month Update", 1, "12/31/2024"},
+                {forms::ModalKind::MessageBox, "Calculate Late Fees", forms::vbNo, {}},
+                {forms::ModalKind::OpenFile, "Select Additional Files To Backup", 1, book},
+                {forms::ModalKind::MessageBox, "File Already Exists!", forms::vbYes, {}}};
+    }
+    // The preferences the day's work runs with.
+    static void DayPrefs()
+    {
+        Prefs.FloatRateOn = true;
+        Prefs.BaseRate = 7.5;
+        Prefs.LateFeesOn = false;
+        Prefs.LateFeePct = false;
+        Prefs.LateFeeAmt = 25;
+        Prefs.PastDueDays = 1;
+        Prefs.KeepBillHist = true;
+        Prefs.AutoPastDue = true;
+    }
+    // The clock of step `n` of the day's work: after the links the fixture
+    // wrote (posted 1/2/2025), a minute on for each step so that the links
+    // stay in posting order; the late fees fall due the day after the bills,
+    // that day's work from there on.
+    static QDateTime StepClock(int n)
+    {
+        const QDateTime today(QDate(2025, 1, 6), QTime(12, 0));
+        return today.addDays(n >= 7 ? 1 : 0).addSecs(60 * n);
     }
 
     void GoTo(int index)
@@ -287,11 +342,15 @@ protected:
     }
 
     // Runs the child on `book`, killed at its `killAt`-th write (never at 0).
-    QByteArray RunChild(const QString& book, long killAt, const QString& stepsDir, bool& killed)
+    // With `only`, the child runs that step alone (on a book the earlier
+    // steps have been through).
+    QByteArray RunChild(const QString& book, long killAt, const QString& stepsDir, bool& killed, int only = -1)
     {
         std::map<QString, QString> vars{{kBookVariable, book}, {kKillVariable, QString::number(killAt)}};
         if (!stepsDir.isEmpty())
             vars[kStepsVariable] = stepsDir;
+        if (only >= 0)
+            vars[kOnlyVariable] = QString::number(only);
         return kill_test::RunChild("KillHarnessTest.Child", vars, killAt, killed);
     }
 };
@@ -303,21 +362,13 @@ TEST_F(KillHarnessTest, Child)
         GTEST_SKIP() << "runs only as the child of KilledAnywhereLeavesEveryStepWhole";
     const QString stepsDir = qEnvironmentVariable(kStepsVariable);
     const QString archive = ArchiveFor(book);
-    // After the links the fixture wrote (posted 1/2/2025), a minute on for
-    // each step so that the links stay in posting order.
-    const QDateTime today(QDate(2025, 1, 6), QTime(12, 0));
-    clock_.emplace(today);
+    clock_.emplace(StepClock(0));
     const reports::PreviewEntry saved = reports::Preview();
     reports::Preview() = [](const preview::ReportRequest&) { return preview::ReportResult{true, {}}; };
     print::FakePrinterSystem printers{{{"Office", "Laser", "usb", {1, 5}, true, true, true}}, "Office"};
     print::SystemOverride useFake{printers};
     db_path_ = book;
-    ChildAnswers answers({{forms::ModalKind::MessageBox, "Please note...", forms::vbYes, {}},
-                          {forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK, {}},
-                          {forms::ModalKind::InputBox, "End of Month Update", 1, "12/31/2024"},
-                          {forms::ModalKind::MessageBox, "Calculate Late Fees", forms::vbNo, {}},
-                          {forms::ModalKind::OpenFile, "Select Additional Files To Backup", 1, book},
-                          {forms::ModalKind::MessageBox, "File Already Exists!", forms::vbYes, {}}});
+    ChildAnswers answers(DayAnswers(book));
 
     struct Step
     {
@@ -329,18 +380,11 @@ TEST_F(KillHarnessTest, Child)
         {[&] {
              Open(book);
              Activate();
-             Prefs.FloatRateOn = true;
-             Prefs.BaseRate = 7.5;
-             Prefs.LateFeesOn = false;
-             Prefs.LateFeePct = false;
-             Prefs.LateFeeAmt = 25;
-             Prefs.PastDueDays = 1;
-             Prefs.KeepBillHist = true;
-             Prefs.AutoPastDue = true;
+             DayPrefs();
              kill_test::Arm(W().Db().Handle(), kill_test::KillAt());
          },
          [&] { AddPosting("K1"); }},
-        {{}, [&] { EditWithRecalculation("K2"); }},
+        {{}, [&] { EditWithRecalculation("k2"); }}, // listed as stored
         {{}, [&] { DeleteFirst("K3"); }},
         {{}, [&] { W().mnuEOPMonth->trigger(); }},
         {{}, [&] { W().mnuEOPDay->trigger(); }},
@@ -363,11 +407,20 @@ TEST_F(KillHarnessTest, Child)
     };
     kill_test::KillAt() = qEnvironmentVariable(kKillVariable).toLong();
     kill_test::WatchFiles(true);
+    const int only = EnvInt(kOnlyVariable, -1);
     for (int n = 0; n < kStepCount; ++n) {
         const char* name = kSteps[n].name;
         clock_.reset();
-        // The late fees fall due the day after the bills: that day's work from there on.
-        clock_.emplace(today.addDays(n >= 7 ? 1 : 0).addSecs(60 * n));
+        clock_.emplace(StepClock(n));
+        if (only >= 0 && n != only) {
+            // The book is opened in the main window all the same.
+            if (n == 1 && only > 1) {
+                kill_test::Paused() = true;
+                steps[n].prepare();
+                kill_test::Paused() = false;
+            }
+            continue;
+        }
         if (steps[n].prepare) {
             kill_test::Paused() = true;
             steps[n].prepare();
@@ -511,6 +564,18 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
             EXPECT_TRUE(state == before || state == after)
                 << part.toStdString() << " is half way through the " << kSteps[s].name << ":\n"
                 << state.toStdString() << "\nbefore:\n" << before.toStdString() << "\nafter:\n" << after.toStdString();
+        }
+        // The run as a whole: the book is where the step began or where it
+        // ended, or the same work done again (a rate change entered again,
+        // a run started again) takes it exactly where the step ends.
+        const QString whole = BookState(dump);
+        if (whole != by_step["book"][s] && whole != by_step["book"][s + 1]) {
+            bool again = false;
+            const QByteArray out = RunChild(book, 0, QString(), again, s);
+            EXPECT_FALSE(again);
+            EXPECT_EQ(BookState(DumpBook(book)), by_step["book"][s + 1])
+                << "the " << kSteps[s].name << " run again does not finish what was cut short\n"
+                << out.toStdString();
         }
         // A backup killed half way leaves no archive or a whole one.
         if (QFile::exists(archive)) {

@@ -32,8 +32,8 @@ struct RunCase
     std::function<void()> prefs; // the preferences the run reads, set after the book opens
     std::vector<FaultAnswerer::Known> known;
     std::function<void(Corvane&)> start;
-    // A run that can be started again finishes what a failed one left; the
-    // rate change cannot (its new base rate is stored once, before the run).
+    // A run that can be started again finishes what a failed one left (the
+    // rate change by entering the same rate and date again).
     bool rerunFinishes = true;
     int minWrites = 6;
 };
@@ -215,8 +215,9 @@ TEST_F(RunFaultTest, LateFeesLeaveEachBillWholeAndARerunFinishesThem)
 }
 
 // The new base rate is stored by its window, then each floating account
-// takes its link and its new rate as one unit.
-TEST_F(RunFaultTest, RateChangeLeavesEachAccountWhole)
+// takes its link and its new rate as one unit; entering the same change
+// again moves the accounts a failed run left behind.
+TEST_F(RunFaultTest, RateChangeLeavesEachAccountWholeAndARerunFinishesIt)
 {
     SweepRun({"rate_change", kRateBook, kRateRows, QDate(2024, 3, 20),
               [] {
@@ -231,7 +232,7 @@ TEST_F(RunFaultTest, RateChangeLeavesEachAccountWhole)
                     window.cmdFltRate[0]->Click();
                 }},
                {forms::ModalKind::MessageBox, "Print Notices?", forms::vbNo}},
-              [](Corvane& w) { w.mnuUtilRtIndx_Click(); }, false, 7});
+              [](Corvane& w) { w.mnuUtilRtIndx_Click(); }, true, 7});
 }
 
 } // namespace

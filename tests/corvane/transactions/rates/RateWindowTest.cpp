@@ -134,6 +134,48 @@ TEST_F(RateWindowTest, RefusesThenSavesANewRate)
     EXPECT_EQ(IndexRows(book), 2);
 }
 
+// A change whose run was cut short: the same rate and date again are taken
+// (no second row) while a floating account still waits for it, and refused
+// as before once none does.
+TEST_F(RateWindowTest, TheSameChangeAgainFinishesACutShortRun)
+{
+    rt::ClockOverride clock(QDate(2024, 2, 20));
+    const QString book = Book8_5();
+    // A1 floats 0.5 over the base rate and still has the old rate of 8.0.
+    RawSql(book, "UPDATE LNCUST SET Floating = 1, ActiveAC = 1, RateIndx = 0.5, CurrRate = 8.0");
+    Start();
+    OpenWithMenu(book);
+    Prefs.FloatRateOn = true;
+    Prefs.BaseRate = 8.5;
+    struct Case {
+        const char* name;
+        const char* moveSql; // how far the change got before the window opens
+        bool taken;
+    } const cases[] = {
+        {"account_not_reached", "", true},
+        {"account_moved", "UPDATE LNCUST SET CurrRate = 9.0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.moveSql) {
+            W().CloseDatabase();
+            RawSql(book, c.moveSql);
+            OpenWithMenu(book);
+            Prefs.FloatRateOn = true;
+        }
+        frmFltRate w(W().Db(), &W());
+        TypeInto(w.txtFltRate[0], "8.5");
+        TypeInto(w.txtFltRate[1], "01/15/2024");
+        ModalScript script;
+        if (!c.taken)
+            script.MsgBox("Unable to proceed...", Exact(kSame), forms::vbOK);
+        w.cmdFltRate[0]->Click();
+        script.Verify();
+        EXPECT_EQ(forms::Tag(&w), c.taken ? "SAVE" : "");
+        EXPECT_EQ(IndexRows(book), 1);
+    }
+}
+
 TEST_F(RateWindowTest, EmptyIndexAndOptionOff)
 {
     rt::ClockOverride clock(QDate(2024, 2, 20));
