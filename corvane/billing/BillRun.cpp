@@ -603,7 +603,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     // maturity date with all its principal billed, there is nothing left to bill.
     if (finalBill && state.lastUpdt.isValid() && state.lastUpdt > maturity &&
         rt::RoundCents(Amount(cust, C::CurrBal) - Amount(r, B::PrinDue)) < 0.01)
-        return true;
+        return Outcome::Made;
     QVariantList tran;
     double interest = 0;
     if (calendarDays != 0) {
@@ -638,7 +638,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     const BillFigures f = ComputeBill(r, cust, unpaid, due, o_.billOtherDue);
     // A bill of nothing is neither written nor counted.
     if (f.currentInt < 0.01 && f.currentPrin < 0.01 && f.currentOther < 0.01 && f.currentEscrow < 0.01)
-        return true;
+        return Outcome::Made;
     QDate nextDue = NextDueAfter(int(Amount(r, B::BillFreq)), int(Amount(r, B::DueDate)), due);
     if (maturity.isValid() && maturity < nextDue)
         nextDue = maturity;
