@@ -195,8 +195,9 @@ protected:
         const double openingRate = floating ? kBaseRate + kOpeningSpread : kOpeningRate;
         const QVariantList replay = Replay(basis, openingRate, postings);
         EXPECT_NEAR(stored[C::UnpdInt].toDouble(), replay[C::UnpdInt].toDouble(), 0.005);
-        if (!postings.empty())
+        if (!postings.empty()) {
             EXPECT_EQ(DateValue(stored[C::LastUpdt]), DateValue(replay[C::LastUpdt]));
+        }
 
         // The fresh replay: the opening values and the sums over the links,
         // the year-to-date ones over the posting year's links.
@@ -241,13 +242,16 @@ protected:
 
 TEST_F(ChainPropertyTest, RandomAddsEditsAndDeletionsKeepTheChainOnEveryBasis)
 {
-    // P0, P1, P2 at a fixed rate on each basis; F0 floats at +0.50 over the base rate.
+    // P0, P1, P2 at a fixed rate on each basis; F0 and F1 float at +0.50 over
+    // the base rate (the sequences delete F0's only link and spread an edit of
+    // an older link of F1 to the later ones).
     struct Account {
         QString acct;
         int basis;
         bool floating;
     };
-    const Account accounts[] = {{"P0", 0, false}, {"P1", 1, false}, {"P2", 2, false}, {"F0", 0, true}};
+    const Account accounts[] = {
+        {"F0", 0, true}, {"P0", 0, false}, {"P1", 1, false}, {"P2", 2, false}, {"F1", 2, true}};
     std::vector<Row> rows;
     for (const Account& a : accounts)
         rows.push_back(Row{{"AcctNum", a.acct}, {"AcctName", "PROPERTY " + a.acct}, {"OrigAmt", kOpeningBalance},
