@@ -10,6 +10,7 @@
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
+#include "corvane/transactions/Chain.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -108,7 +109,7 @@ void Corvane::dcCust_Reposition()
         Populating = false;
         LoadingAccount = true;
 
-        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY PostDate;"_s,
+        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY "_s + CrvnBas::ChainOrder() + u";"_s,
                                 {Book().CurAcctNum.trimmed()});
         dcTran->Refresh();
         dao::Recordset& tran = dcTran->GetRecordset();

@@ -514,6 +514,13 @@ void Corvane::chkChgLtFees_LostFocus()
 
 void Corvane::cmdCalcPymt_Click()
 {
+    if (Book().RecMode == RecModeView) {
+        forms::Beep();
+        cmdCalcPymt->hide();
+        return;
+    }
+    QLineEdit* box = txtBInfo(B::PerPymt);
+    box->setFocus();
     CalcPymtDefaults d;
     d.balanceText = txtCust(col::LNCUST::CurrBal)->text();
     d.rateText = txtCust(col::LNCUST::CurrRate)->text();
@@ -523,10 +530,13 @@ void Corvane::cmdCalcPymt_Click()
     d.toolTips = mnuHelpTips->isChecked();
     const CalcPymtResult r = frmCalcPymt::Run(d, this);
     if (r.Done()) {
-        QLineEdit* box = txtBInfo(B::PerPymt);
-        box->setText(Standard(AmountOf(r.paymentText)));
+        const QString payment = Standard(AmountOf(r.paymentText));
+        if (payment != box->text())
+            box->setText(payment);
+        // The same payment as saved leaves the billing entry unchanged.
+        if (AmountOf(box) != BInfRec.Saved()[B::PerPymt].toDouble())
+            Book().BInfChanged = true;
         BInfRec.Working()[B::PerPymt] = AmountOf(box);
-        Book().BInfChanged = true;
         Recompute(*this, B::PerPymt);
     }
     FieldChanged = false;

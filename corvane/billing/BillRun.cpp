@@ -4,6 +4,7 @@
 #include "corvane/billing/DueDates.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/transactions/Accrual.h"
 #include "corvane/transactions/Chain.h"
@@ -288,9 +289,6 @@ Make Decide(const QVariantList& r, const BillRunOptions& o)
     return Make::Nothing;
 }
 
-const char* const kTranColumns = "TranDate, IntPymt, PrinPymt, LtFeePymt, OtherPymt, TranDescr, TranRate, DaysAccr, "
-                                 "IntAccr, AcctNum, LastUpdt, UnpdInt, OldRate, OldPrin, PostDate, Floating, "
-                                 "FloatIndx, NoFloat, EscroPmt, OldEscro";
 const char* const kHistColumns = "AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther, PrevInt, PrevPrin, "
                                  "PrevOther, LtFeeDate, LtFeeAmt, PrevLtFee, BillEscr, PrevEscr";
 
@@ -608,11 +606,6 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     double interest = 0;
     if (calendarDays != 0) {
         tran = NewLink(cust, interestDate, o_.now);
-        // Written by a statement rather than a recordset, the link's posting
-        // stamp must be bound as a date-time to be stored as one: its text
-        // ("mm/dd/yyyy hh:nn:ss") would be kept as written and sort before
-        // every earlier link of the chain.
-        tran[T::PostDate] = o_.now;
         tran[T::TranDescr] = kBillTranDescr;
         if (!tran[T::Floating].toBool())
             tran[T::FloatIndx] = 0.0;
@@ -650,9 +643,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
         try {
             dao::Transaction tx(db_);
             if (calendarDays != 0) {
-                db_.Execute(QStringLiteral("INSERT INTO LNTRAN (") + kTranColumns + QStringLiteral(") VALUES (") +
-                                Marks(T::Count) + QStringLiteral(")"),
-                            tran);
+                AddTranRow(db_, tran);
                 stage = Stage::Cust;
                 const QDate lastTran = DateValue(cust[C::LastTranDt]);
                 const QDate newLastTran = lastTran.isValid() && lastTran > interestDate ? lastTran : interestDate;

@@ -11,6 +11,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/app/Trace.h"
+#include "corvane/transactions/Chain.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -427,7 +428,7 @@ bool Corvane::LoadDataFiles(bool progStart)
         PopCust(hasAccounts ? 1 : 0);
         PopSrchVals(0);
 
-        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY PostDate;"_s,
+        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY "_s + CrvnBas::ChainOrder() + u";"_s,
                                 {Book().CurAcctNum});
         dcTran->Refresh();
         dao::Recordset& tran = dcTran->GetRecordset();

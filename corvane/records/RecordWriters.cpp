@@ -81,30 +81,38 @@ void ReleaseDates()
     dc->SetEnabled(false);
 }
 
-// Writes the working copy into the pending row, column by column; the account
+// Writes a row's values into the pending row, column by column; the account
 // number goes in trimmed and upper case.
-void PutFields(Recordset& rs, const RecordBuffer& buf, int acctNumCol)
+void PutFields(Recordset& rs, const QVariantList& values, int acctNumCol)
 {
-    for (int i = 0; i < buf.Count(); ++i)
-        rs.Fields(i) = i == acctNumCol ? QVariant(NormalAcctNum(buf.Working()[i])) : buf.Working()[i];
+    for (int i = 0; i < values.size(); ++i)
+        rs.Fields(i) = i == acctNumCol ? QVariant(NormalAcctNum(values[i])) : values[i];
 }
 
-// Starts a new row (action 2) or the edit of the current row, fills it from the
-// buffer and saves it. A failed row is dropped, never left pending.
-void WriteRow(Recordset& rs, bool add, const RecordBuffer& buf, int acctNumCol)
+// Starts a new row (`add`) or the edit of the current row, fills it with
+// `values` and saves it. A failed row is dropped, never left pending.
+void WriteValues(Recordset& rs, bool add, const QVariantList& values, int acctNumCol)
 {
     try {
         if (add)
             rs.AddNew();
         else
             rs.Edit();
-        PutFields(rs, buf, acctNumCol);
+        PutFields(rs, values, acctNumCol);
         rs.Update();
     } catch (const dao::Error&) {
         if (rs.IsOpen() && rs.GetEditMode() != dao::EditMode::None)
             rs.CancelUpdate();
         throw;
     }
+}
+
+// The same with the working copy of a record buffer.
+void WriteRow(Recordset& rs, bool add, const RecordBuffer& buf, int acctNumCol)
+{
+    QVariantList values = buf.Working();
+    values.resize(buf.Count());
+    WriteValues(rs, add, values, acctNumCol);
 }
 
 // Stamps today's date into one STATS column and applies the posting-year rule:
@@ -369,6 +377,15 @@ bool SaveTranRecUnstamped(int action, bool showErrors, int& errNum)
 {
     TraceGuard trace("CrvnBas!Func SaveTranRec", action, showErrors, errNum);
     return SaveRow(MainWindowData().dcTran, TranRec, col::LNTRAN::AcctNum, -1, action, showErrors, errNum, trace);
+}
+
+void AddTranRow(dao::Database& db, const QVariantList& row)
+{
+    // A recordset of no rows: adding through it reads none of the table.
+    Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM LNTRAN WHERE False"));
+    QVariantList values = row;
+    values.resize(col::LNTRAN::Count);
+    WriteValues(rs, true, values, col::LNTRAN::AcctNum);
 }
 
 bool SaveBInfRec(int action, bool showErrors, int& errNum)

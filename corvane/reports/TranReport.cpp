@@ -66,7 +66,7 @@ ReportData WriteTranReport(dao::Database& db, const QString& code, const QString
         sql += u" AND TranDate >= ? AND TranDate <= ?"_s;
         params << StatementFrom(code).toString(Qt::ISODate) << StatementTo(code).toString(Qt::ISODate);
     }
-    sql += u" ORDER BY PostDate, rowid;"_s;
+    sql += u" ORDER BY "_s + CrvnBas::ChainOrder() + u";"_s;
     dao::Recordset rs = db.OpenRecordset(sql, params);
     if (rs.EOF_()) {
         data.empty = true;

@@ -247,11 +247,21 @@ BillPassResult ApplyPaymentToBills(const BillPassInput& in)
         else if (reached[i])
             out.rewritten.push_back(int(i));
     }
-    for (size_t i = 0; i < n && !out.oldestOwed.isValid(); ++i)
-        if (!removed[i] && AnyPositive(out.bills[i].due))
-            out.oldestOwed = out.bills[i].billDate;
+    std::vector<OutstandingBill> kept;
+    for (size_t i = 0; i < n; ++i)
+        if (!removed[i])
+            kept.push_back(out.bills[i]);
+    out.oldestOwed = OldestOwed(kept);
     out.unapplied = r;
     return out;
+}
+
+QDate OldestOwed(const std::vector<OutstandingBill>& bills)
+{
+    for (const OutstandingBill& bill : bills)
+        if (AnyPositive(bill.due))
+            return bill.billDate;
+    return {};
 }
 
 // ---- The billing record -----------------------------------------------------------------------
@@ -332,7 +342,8 @@ QVariantList BillingDuesFromBills(const QVariantList& billing, const std::vector
     b[B::PrinDue] = double(principal) / 100;
     b[B::OtherDue] = double(other) / 100;
     b[B::LtFeeDue] = double(fee) / 100;
-    b[B::LastDue] = remaining.empty() ? b[B::NextDue] : QVariant(remaining.front().billDate);
+    const QDate oldest = OldestOwed(remaining);
+    b[B::LastDue] = oldest.isValid() ? QVariant(oldest) : b[B::NextDue];
     return b;
 }
 

@@ -135,6 +135,10 @@ struct BillPassResult
 // not reach stay exactly as stored.
 BillPassResult ApplyPaymentToBills(const BillPassInput& in);
 
+// The date of the oldest bill that still owes something (any amount above 0);
+// invalid when every bill is paid or there is none.
+QDate OldestOwed(const std::vector<OutstandingBill>& bills);
+
 bool AnyNegative(const BillAmounts& a);
 bool AnyPositive(const BillAmounts& a);
 double Sum(const BillAmounts& a);

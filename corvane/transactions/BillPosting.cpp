@@ -67,7 +67,7 @@ void Corvane::ConnectBillPaymentHandlers()
 
 std::vector<OutstandingBill> Corvane::BillsShown() const
 {
-    if (txtBOut(O::AcctNum) == nullptr || txtBOut(O::AcctNum)->text().trimmed() != Book().CurAcctNum.trimmed())
+    if (txtBOut(O::AcctNum) == nullptr || !SameAcctNum(txtBOut(O::AcctNum)->text(), Book().CurAcctNum))
         return {};
     return ReadBills(dcBillOut->GetRecordset());
 }

@@ -32,12 +32,17 @@ double AmountValue(const QVariant& v)
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-namespace {
-
-double At(const QVariantList& row, int column)
+double AmountAt(const QVariantList& row, int column)
 {
     return column < row.size() ? AmountValue(row[column]) : 0.0;
 }
+
+QString ChainOrder()
+{
+    return QStringLiteral("PostDate, rowid");
+}
+
+namespace {
 
 QVariant Get(const QVariantList& row, int column)
 {
@@ -59,10 +64,10 @@ ChainState AccountState(const QVariantList& cust)
     s.lastUpdt = DateValue(Get(cust, C::LastUpdt));
     if (!s.lastUpdt.isValid())
         s.lastUpdt = DateValue(Get(cust, C::NoteDate));
-    s.unpdInt = At(cust, C::UnpdInt);
-    s.rate = At(cust, C::CurrRate);
-    s.principal = At(cust, C::CurrBal);
-    s.escrow = At(cust, C::EscroBal);
+    s.unpdInt = AmountAt(cust, C::UnpdInt);
+    s.rate = AmountAt(cust, C::CurrRate);
+    s.principal = AmountAt(cust, C::CurrBal);
+    s.escrow = AmountAt(cust, C::EscroBal);
     return s;
 }
 
@@ -70,10 +75,10 @@ ChainState StateAfter(const QVariantList& tran)
 {
     ChainState s;
     s.lastUpdt = DateValue(Get(tran, T::TranDate));
-    s.unpdInt = rt::RoundCents(At(tran, T::UnpdInt) + At(tran, T::IntAccr) - At(tran, T::IntPymt));
-    s.rate = At(tran, T::TranRate);
-    s.principal = rt::RoundCents(At(tran, T::OldPrin) - At(tran, T::PrinPymt));
-    s.escrow = rt::RoundCents(At(tran, T::OldEscro) + At(tran, T::EscroPmt));
+    s.unpdInt = rt::RoundCents(AmountAt(tran, T::UnpdInt) + AmountAt(tran, T::IntAccr) - AmountAt(tran, T::IntPymt));
+    s.rate = AmountAt(tran, T::TranRate);
+    s.principal = rt::RoundCents(AmountAt(tran, T::OldPrin) - AmountAt(tran, T::PrinPymt));
+    s.escrow = rt::RoundCents(AmountAt(tran, T::OldEscro) + AmountAt(tran, T::EscroPmt));
     return s;
 }
 
@@ -104,11 +109,11 @@ QVariantList NewLink(const QVariantList& cust, const QVariant& tranDate, const Q
         tran[c] = 0.0;
     tran[T::DaysAccr] = 0;
     tran[T::TranDescr] = QString();
-    tran[T::TranRate] = At(cust, C::CurrRate);
+    tran[T::TranRate] = AmountAt(cust, C::CurrRate);
     tran[T::AcctNum] = NormalAcctNum(Get(cust, C::AcctNum));
     tran[T::PostDate] = rt::Format(postDate, u"mm/dd/yyyy hh:nn:ss");
     tran[T::Floating] = Get(cust, C::Floating).toBool();
-    tran[T::FloatIndx] = At(cust, C::RateIndx);
+    tran[T::FloatIndx] = AmountAt(cust, C::RateIndx);
     tran[T::NoFloat] = false;
     SetPredecessor(tran, AccountState(cust));
     return tran;
@@ -116,8 +121,8 @@ QVariantList NewLink(const QVariantList& cust, const QVariant& tranDate, const Q
 
 Accrual AccrueLink(const QVariantList& tran, int intBasis, int daysInYear)
 {
-    return ComputeAccrual(DateValue(Get(tran, T::LastUpdt)), DateValue(Get(tran, T::TranDate)), At(tran, T::OldPrin),
-                          At(tran, T::PrinPymt), At(tran, T::OldRate), At(tran, T::TranRate), intBasis, daysInYear);
+    return ComputeAccrual(DateValue(Get(tran, T::LastUpdt)), DateValue(Get(tran, T::TranDate)), AmountAt(tran, T::OldPrin),
+                          AmountAt(tran, T::PrinPymt), AmountAt(tran, T::OldRate), AmountAt(tran, T::TranRate), intBasis, daysInYear);
 }
 
 namespace {

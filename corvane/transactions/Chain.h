@@ -11,11 +11,18 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <vector>
 
 namespace CrvnBas {
+
+// The order of an account's links for every query that reads them (the
+// transaction list, recalculation, deletion, escrow list, journal,
+// statement): posting order, then the row's id, because the late-fee and bill
+// runs stamp many links with one moment. "... ORDER BY " + ChainOrder().
+QString ChainOrder();
 
 // The state a link takes over from its predecessor.
 struct ChainState {
@@ -72,5 +79,7 @@ std::vector<ChainFault> CheckChain(const std::vector<QVariantList>& links, const
 // when there is none); a number with null as 0.
 QDate DateValue(const QVariant& v);
 double AmountValue(const QVariant& v);
+// The amount in `column` of a row; 0 when the row is shorter.
+double AmountAt(const QVariantList& row, int column);
 
 } // namespace CrvnBas

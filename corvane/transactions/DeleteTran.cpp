@@ -7,10 +7,12 @@
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/accounts/NamedControls.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
+#include "corvane/settings/Prefs.h"
 #include "corvane/transactions/Recalc.h"
 
 #include "controls/button/styledButton.h"
@@ -19,6 +21,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -73,8 +76,13 @@ void Corvane::cmdDelTran_Click()
 
     // ---- 2. and 3. The account without the link (a copy until the deletion is written) ----------
     const QVariantList saved = CustRec.Working();
-    const QVariantList account =
-        RemoveLink(saved, links, index, optRtType(1)->isChecked(), Book().CurrPostYr);
+    AccountTerms terms;
+    terms.postYear = Book().CurrPostYr;
+    terms.escrowAccount = chkEscAcct->isChecked();
+    terms.floatingAccount = optRtType(1)->isChecked();
+    if (accounts::BaseRateAvailable())
+        terms.baseRate = Prefs.BaseRate;
+    const QVariantList account = RemoveLink(saved, links, index, terms);
     const QString acct = saved[C::AcctNum].toString().trimmed();
 
     // ---- 4. The deletion, and everything after it, in one database transaction ------------------

@@ -13,69 +13,75 @@ namespace {
 namespace T = col::LNTRAN;
 namespace C = col::LNCUST;
 
-double At(const QVariantList& row, int column)
+void Widen(QVariantList& account)
 {
-    return column < row.size() ? AmountValue(row[column]) : 0.0;
+    account.resize(std::max<qsizetype>(account.size(), C::Count));
 }
 
 // A date column that only moves forward.
-void MoveForward(QVariantList& cust, int column, const QDate& date)
+void MoveForward(QVariantList& account, int column, const QDate& date)
 {
-    const QDate now = DateValue(cust[column]);
-    if (!now.isValid() || now < date)
-        cust[column] = date;
+    const QDate now = DateValue(account[column]);
+    if (date.isValid() && (!now.isValid() || now < date))
+        account[column] = date;
 }
 
 } // namespace
 
+void ApplyLink(QVariantList& a, const QVariantList& t, int sign, int postYear, bool escrowAccount)
+{
+    Widen(a);
+    const auto add = [&](int column, double amount) {
+        a[column] = rt::RoundCents(AmountAt(a, column) + sign * amount);
+    };
+    add(C::UnpdInt, AmountAt(t, T::IntAccr) - AmountAt(t, T::IntPymt));
+    add(C::CurrBal, -AmountAt(t, T::PrinPymt));
+    add(C::LFDue, -AmountAt(t, T::LtFeePymt));
+    add(C::OtherDue, -AmountAt(t, T::OtherPymt));
+    add(C::IntPdLf, AmountAt(t, T::IntPymt));
+    add(C::LFPdLf, AmountAt(t, T::LtFeePymt));
+    add(C::OtherPdLf, AmountAt(t, T::OtherPymt));
+    if (escrowAccount)
+        add(C::EscroBal, AmountAt(t, T::EscroPmt));
+    const QDate date = DateValue(t.value(T::TranDate));
+    if (date.isValid() && date.year() == postYear) {
+        add(C::IntPdYTD, AmountAt(t, T::IntPymt));
+        add(C::LFPdYTD, AmountAt(t, T::LtFeePymt));
+    }
+}
+
+void MarkLinkDates(QVariantList& a, const QVariantList& t, bool escrowAccount)
+{
+    Widen(a);
+    const double amounts[] = {AmountAt(t, T::IntPymt), AmountAt(t, T::PrinPymt), AmountAt(t, T::LtFeePymt),
+                              AmountAt(t, T::OtherPymt), escrowAccount ? AmountAt(t, T::EscroPmt) : 0.0};
+    const QDate date = DateValue(t.value(T::TranDate));
+    if (std::ranges::any_of(amounts, [](double x) { return x > 0; }))
+        MoveForward(a, C::LastPayDt, date);
+    if (std::ranges::any_of(amounts, [](double x) { return x != 0; }))
+        MoveForward(a, C::LastTranDt, date);
+}
+
+void TakeLinkRate(QVariantList& a, const QVariantList& t, bool floatingAccount)
+{
+    Widen(a);
+    a[C::CurrRate] = AmountAt(t, T::TranRate);
+    if (floatingAccount)
+        a[C::RateIndx] = AmountAt(t, T::FloatIndx);
+}
+
 QVariantList PostToAccount(const PostingInput& in)
 {
     QVariantList a = in.account;
-    a.resize(std::max<qsizetype>(a.size(), C::Count));
-    const QVariantList& t = in.link;
-    const QVariantList none(T::Count);
-    const QVariantList& t0 = in.edit ? in.stored : none;
-    const auto was = [&](int c) { return At(t0, c); };
-    const auto now = [&](int c) { return At(t, c); };
-
-    a[C::UnpdInt] = rt::RoundCents(At(a, C::UnpdInt) + was(T::IntPymt) - was(T::IntAccr) + now(T::IntAccr) - now(T::IntPymt));
-    a[C::CurrBal] = rt::RoundCents(At(a, C::CurrBal) + was(T::PrinPymt) - now(T::PrinPymt));
-    a[C::LFDue] = rt::RoundCents(At(a, C::LFDue) + was(T::LtFeePymt) - now(T::LtFeePymt));
-    a[C::OtherDue] = rt::RoundCents(At(a, C::OtherDue) + was(T::OtherPymt) - now(T::OtherPymt));
-    const double escrow = in.escrowAccount ? now(T::EscroPmt) : 0.0;
-
-    const QDate date = DateValue(t.value(T::TranDate));
+    Widen(a);
+    if (in.edit)
+        ApplyLink(a, in.stored, -1, in.postYear, in.escrowAccount);
+    ApplyLink(a, in.link, +1, in.postYear, in.escrowAccount);
     if (!in.edit)
-        a[C::LastUpdt] = date;
-    if (in.latest) {
-        a[C::CurrRate] = now(T::TranRate);
-        if (in.floatingAccount)
-            a[C::RateIndx] = now(T::FloatIndx);
-    }
-    const double amounts[] = {now(T::IntPymt), now(T::PrinPymt), now(T::LtFeePymt), now(T::OtherPymt), escrow};
-    if (date.isValid()) {
-        if (std::ranges::any_of(amounts, [](double x) { return x > 0; }))
-            MoveForward(a, C::LastPayDt, date);
-        if (std::ranges::any_of(amounts, [](double x) { return x != 0; }))
-            MoveForward(a, C::LastTranDt, date);
-    }
-
-    const bool inPostYear = date.isValid() && date.year() == in.postYear;
-    const auto replace = [&](int column, int tranColumn, bool floor) {
-        if (was(tranColumn) == 0 && now(tranColumn) == 0)
-            return;
-        const double v = rt::RoundCents(At(a, column) - was(tranColumn) + now(tranColumn));
-        a[column] = floor ? std::max(v, 0.0) : v;
-    };
-    replace(C::IntPdLf, T::IntPymt, true);
-    if (inPostYear)
-        replace(C::IntPdYTD, T::IntPymt, true);
-    replace(C::LFPdLf, T::LtFeePymt, true);
-    if (inPostYear)
-        replace(C::LFPdYTD, T::LtFeePymt, true);
-    replace(C::OtherPdLf, T::OtherPymt, true);
-    if (was(T::EscroPmt) != 0 || escrow != 0)
-        a[C::EscroBal] = rt::RoundCents(At(a, C::EscroBal) - was(T::EscroPmt) + escrow);
+        a[C::LastUpdt] = DateValue(in.link.value(T::TranDate));
+    if (in.latest)
+        TakeLinkRate(a, in.link, in.floatingAccount);
+    MarkLinkDates(a, in.link, in.escrowAccount);
     return a;
 }
 

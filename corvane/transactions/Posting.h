@@ -2,10 +2,33 @@
 // Posting a transaction to its account: the account's values after a new link
 // (add) or after a link was changed (edit: the stored link's effect taken out,
 // the new one put in). Pure: the caller reads the window and writes the rows.
+//
+// A link's effect on its account is written once, here, and shared by
+// posting, recalculation and deletion, so that posting a link and deleting it
+// returns every total exactly to where it was, and the totals always equal a
+// replay of the chain from the account's opening values.
 
 #include <QVariantList>
 
 namespace CrvnBas {
+
+// Puts a link's effect into the account's running totals (`sign` +1) or takes
+// it out (-1): UnpdInt + IntAccr - IntPymt, CurrBal - PrinPymt,
+// LFDue - LtFeePymt, OtherDue - OtherPymt, IntPdLf + IntPymt,
+// LFPdLf + LtFeePymt, OtherPdLf + OtherPymt, EscroBal + EscroPmt (on an escrow
+// account), and IntPdYTD + IntPymt, LFPdYTD + LtFeePymt for a link dated in
+// the posting year. Each total is rounded to cents and none is floored: a
+// charge (a negative amount paid) lowers the paid totals and raises the dues.
+void ApplyLink(QVariantList& account, const QVariantList& link, int sign, int postYear, bool escrowAccount);
+
+// The account's dates after a link: a link that pays (an amount above 0)
+// moves LastPayDt to its date, one that moves money (an amount not 0)
+// LastTranDt; neither date goes back. The escrow counts on an escrow account.
+void MarkLinkDates(QVariantList& account, const QVariantList& link, bool escrowAccount);
+
+// The account's rate from the last link of its chain: CurrRate its TranRate
+// and, for a floating account, RateIndx its spread.
+void TakeLinkRate(QVariantList& account, const QVariantList& link, bool floatingAccount);
 
 struct PostingInput
 {
@@ -21,11 +44,10 @@ struct PostingInput
     int postYear = 0;             // the posting year, 0 for none
 };
 
-// The account values after the posting (LNCUST column order). Amounts are
-// rounded to cents; UnpdInt, CurrBal, LFDue, OtherDue and EscroBal are never
-// floored; the paid totals are floored at 0 and touched only when the old or
-// the new amount is not 0; the year-to-date totals only for a link dated in
-// the posting year. LastPayDt and LastTranDt never move back.
+// The account values after the posting (LNCUST column order): the stored
+// link's effect out (edit), the link's effect in (ApplyLink), the dates
+// (MarkLinkDates), LastUpdt the link's date for a new link, and the rate of
+// the latest link (TakeLinkRate).
 QVariantList PostToAccount(const PostingInput& in);
 
 } // namespace CrvnBas

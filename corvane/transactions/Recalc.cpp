@@ -1,6 +1,7 @@
 #include "corvane/transactions/Recalc.h"
 
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/transactions/Posting.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -11,36 +12,6 @@ namespace {
 
 namespace T = col::LNTRAN;
 namespace C = col::LNCUST;
-
-double At(const QVariantList& row, int column)
-{
-    return column < row.size() ? AmountValue(row[column]) : 0.0;
-}
-
-// The running totals a link moves; `sign` +1 adds its effect, -1 takes it out.
-void Apply(QVariantList& a, const QVariantList& t, double sign, int postYear)
-{
-    const auto add = [&](int column, double amount) { a[column] = rt::RoundCents(At(a, column) + sign * amount); };
-    add(C::UnpdInt, At(t, T::IntAccr) - At(t, T::IntPymt));
-    add(C::CurrBal, -At(t, T::PrinPymt));
-    add(C::LFDue, -At(t, T::LtFeePymt));
-    add(C::OtherDue, -At(t, T::OtherPymt));
-    add(C::IntPdLf, At(t, T::IntPymt));
-    add(C::LFPdLf, At(t, T::LtFeePymt));
-    add(C::OtherPdLf, At(t, T::OtherPymt));
-    add(C::EscroBal, At(t, T::EscroPmt));
-    if (DateValue(t.value(T::TranDate)).year() == postYear) {
-        add(C::IntPdYTD, At(t, T::IntPymt));
-        add(C::LFPdYTD, At(t, T::LtFeePymt));
-    }
-}
-
-void MoveForward(QVariantList& a, int column, const QDate& date)
-{
-    const QDate now = DateValue(a[column]);
-    if (date.isValid() && (!now.isValid() || now < date))
-        a[column] = date;
-}
 
 } // namespace
 
@@ -56,8 +27,8 @@ RecalcResult Recalculate(const RecalcInput& in)
         if (i > in.from) {
             SetPredecessor(t, state);
             if (in.newSpread != -99 && t.value(T::Floating).toBool() && !t.value(T::NoFloat).toBool() &&
-                At(t, T::FloatIndx) != in.newSpread) {
-                t[T::TranRate] = At(t, T::TranRate) - At(t, T::FloatIndx) + in.newSpread;
+                AmountAt(t, T::FloatIndx) != in.newSpread) {
+                t[T::TranRate] = AmountAt(t, T::TranRate) - AmountAt(t, T::FloatIndx) + in.newSpread;
                 t[T::FloatIndx] = in.newSpread;
             }
         }
@@ -69,78 +40,58 @@ RecalcResult Recalculate(const RecalcInput& in)
         }
         t[T::DaysAccr] = accrual.days;
         t[T::IntAccr] = accrual.interest;
-        const QDate date = DateValue(t.value(T::TranDate));
-        if (in.afterDelete && i > in.from && date.isValid()) {
-            const QDate updated = DateValue(a[C::LastUpdt]);
-            if (!updated.isValid() || date.year() > updated.year()) {
-                // A new year starts here: its year-to-date totals hold this link's
-                // payments alone once its stored effect is replaced below.
-                a[C::LastUpdt] = date;
-                if (date.year() == in.postYear) {
-                    a[C::IntPdYTD] = At(stored, T::IntPymt);
-                    a[C::LFPdYTD] = At(stored, T::LtFeePymt);
-                }
-            }
-        }
-        Apply(a, stored, -1, in.postYear);
-        Apply(a, t, +1, in.postYear);
-        const double paid[] = {At(t, T::IntPymt), At(t, T::PrinPymt), At(t, T::LtFeePymt), At(t, T::OtherPymt)};
-        const double sum = paid[0] + paid[1] + paid[2] + paid[3];
-        if (sum > 0)
-            MoveForward(a, C::LastPayDt, date);
-        if (sum != 0)
-            MoveForward(a, C::LastTranDt, date);
+        ApplyLink(a, stored, -1, in.postYear, in.escrowAccount);
+        ApplyLink(a, t, +1, in.postYear, in.escrowAccount);
+        MarkLinkDates(a, t, in.escrowAccount);
         state = StateAfter(t);
         r.links.push_back(t);
     }
     if (!r.links.empty()) {
-        const QVariantList& last = r.links.back();
         a[C::CurrBal] = state.principal;
         a[C::UnpdInt] = state.unpdInt;
-        a[C::CurrRate] = state.rate;
         a[C::LastUpdt] = state.lastUpdt;
-        if (in.floatingAccount)
-            a[C::RateIndx] = At(last, T::FloatIndx);
+        TakeLinkRate(a, r.links.back(), in.floatingAccount);
     }
     r.account = a;
     return r;
 }
 
-} // namespace CrvnBas
-
-namespace CrvnBas {
-
 ChainState ChainOf(const QVariantList& link)
 {
     ChainState s;
-    s.lastUpdt = DateValue(link.value(col::LNTRAN::LastUpdt));
-    s.unpdInt = AmountValue(link.value(col::LNTRAN::UnpdInt));
-    s.rate = AmountValue(link.value(col::LNTRAN::OldRate));
-    s.principal = AmountValue(link.value(col::LNTRAN::OldPrin));
-    s.escrow = AmountValue(link.value(col::LNTRAN::OldEscro));
+    s.lastUpdt = DateValue(link.value(T::LastUpdt));
+    s.unpdInt = AmountValue(link.value(T::UnpdInt));
+    s.rate = AmountValue(link.value(T::OldRate));
+    s.principal = AmountValue(link.value(T::OldPrin));
+    s.escrow = AmountValue(link.value(T::OldEscro));
     return s;
 }
 
 QVariantList RemoveLink(const QVariantList& account, const std::vector<QVariantList>& links, int index,
-                        bool floatingAccount, int postYear)
+                        const AccountTerms& terms)
 {
-    namespace T = col::LNTRAN;
-    namespace C = col::LNCUST;
     QVariantList a = account;
     a.resize(std::max<qsizetype>(a.size(), C::Count));
     const QVariantList& d = links[index];
-    Apply(a, d, -1, postYear);
-    for (int c : {C::IntPdLf, C::IntPdYTD, C::LFPdLf, C::LFPdYTD, C::OtherPdLf})
-        a[c] = std::max(At(a, c), 0.0);
+    ApplyLink(a, d, -1, terms.postYear, terms.escrowAccount);
     const bool last = index == int(links.size()) - 1;
     if (last) {
         const ChainState before = ChainOf(d);
         a[C::CurrBal] = before.principal;
         a[C::UnpdInt] = before.unpdInt;
-        a[C::CurrRate] = before.rate;
         a[C::LastUpdt] = before.lastUpdt;
-        if (floatingAccount && index > 0)
-            a[C::RateIndx] = At(links[index - 1], T::FloatIndx);
+        a[C::CurrRate] = before.rate;
+        if (terms.floatingAccount && index > 0) {
+            a[C::RateIndx] = AmountAt(links[index - 1], T::FloatIndx);
+        } else if (terms.floatingAccount) {
+            // No link is left to carry the spread: it is what makes the rate
+            // the account goes back to out of the base rate in force.
+            std::optional<double> base = terms.baseRate;
+            if (!base && d.value(T::Floating).toBool() && !d.value(T::NoFloat).toBool())
+                base = AmountAt(d, T::TranRate) - AmountAt(d, T::FloatIndx);
+            if (base)
+                a[C::RateIndx] = rt::RoundHalfUp(before.rate - *base, 4);
+        }
     }
     const QDate date = DateValue(d.value(T::TranDate));
     if (links.size() == 1) {
@@ -148,16 +99,16 @@ QVariantList RemoveLink(const QVariantList& account, const std::vector<QVariantL
         a[C::LastTranDt] = d.value(T::LastUpdt);
         return a;
     }
-    const double amounts[] = {At(d, T::IntPymt), At(d, T::PrinPymt), At(d, T::LtFeePymt), At(d, T::OtherPymt),
-                              At(d, T::EscroPmt)};
+    const double amounts[] = {AmountAt(d, T::IntPymt), AmountAt(d, T::PrinPymt), AmountAt(d, T::LtFeePymt),
+                              AmountAt(d, T::OtherPymt), AmountAt(d, T::EscroPmt)};
     const bool moved = std::ranges::any_of(amounts, [](double x) { return x != 0; });
     if (date.isValid() && date == DateValue(a[C::LastPayDt]) && moved) {
         bool wantPayment = std::ranges::any_of(amounts, [](double x) { return x > 0; });
         bool wantMoney = true;
         for (int i = index - 1; i >= 0 && (wantPayment || wantMoney); --i) {
             const QVariantList& t = links[i];
-            const double s = At(t, T::IntPymt) + At(t, T::PrinPymt) + At(t, T::LtFeePymt) + At(t, T::OtherPymt) +
-                             At(t, T::EscroPmt);
+            const double s = AmountAt(t, T::IntPymt) + AmountAt(t, T::PrinPymt) + AmountAt(t, T::LtFeePymt) +
+                             AmountAt(t, T::OtherPymt) + AmountAt(t, T::EscroPmt);
             if (wantPayment && s > 0) {
                 a[C::LastPayDt] = t.value(T::TranDate);
                 if (wantMoney)

@@ -7,6 +7,7 @@
 #include "corvane/transactions/Chain.h"
 
 #include <QVariantList>
+#include <optional>
 #include <vector>
 
 namespace CrvnBas {
@@ -18,14 +19,11 @@ struct RecalcInput
     QVariantList first;              // that link as it is to be written (the edited working copy)
     QVariantList account;            // LNCUST values before the recalculation
     double newSpread = -99;          // a new spread for later floating links, -99 for none
+    bool escrowAccount = false;
     bool floatingAccount = false;
     int postYear = 0;
     int intBasis = 0;
     int daysInYear = 365;
-    // The walk follows a deletion: a later link dated in a later year than the
-    // account's LastUpdt moves LastUpdt to it and, in the posting year, starts
-    // the year-to-date totals again from that link's payments.
-    bool afterDelete = false;
 };
 
 struct RecalcResult
@@ -36,29 +34,39 @@ struct RecalcResult
     int failedLink = -1;             // the link whose accrual failed
 };
 
-// Each visited link's stored effect on the account's running totals (dues,
-// paid totals, escrow) is replaced by its new effect; the first link's stored
-// effect is that of links[from] as stored (after a deletion: the successor as
-// stored, so its payments are not counted twice). LastPayDt and LastTranDt
-// never move back. CurrBal, UnpdInt, CurrRate, LastUpdt (and RateIndx of a
-// floating account) end as the last link leaves them.
+// Each visited link's stored effect on the account (ApplyLink) is replaced by
+// its new effect; the first link's stored effect is that of links[from] as
+// stored (after a deletion: the successor as stored, so its payments are not
+// counted twice). LastPayDt and LastTranDt never move back (MarkLinkDates).
+// CurrBal, UnpdInt, LastUpdt and the rate (TakeLinkRate) end as the last link
+// leaves them.
 RecalcResult Recalculate(const RecalcInput& in);
 
 } // namespace CrvnBas
 
 namespace CrvnBas {
 
+// What besides the links decides a deletion's effect on the account.
+struct AccountTerms
+{
+    int postYear = 0;               // the posting year, 0 for none
+    bool escrowAccount = false;     // "Escrow payments apply to this Account"
+    bool floatingAccount = false;   // the account floats with the base rate
+    std::optional<double> baseRate; // the base rate in force, when one is recorded
+};
+
 // The account after link `index` of `links` (posting order) is deleted: its
-// effect on the dues, paid totals (floored at 0) and escrow taken out; when it
-// is the last link, the account goes back to the state the link started from
-// (LastUpdt always, CurrRate from its OldRate, RateIndx from its predecessor
-// for a floating account); a deleted payment dated LastPayDt hands LastPayDt
-// and LastTranDt back to the latest earlier link that paid or moved money (or
-// the note date). A middle link's successors are re-chained by Recalculate,
-// with `index` as `from` and the successor given the deleted link's predecessor
-// state (ChainOf).
+// effect taken out (ApplyLink, nothing floored); when it is the last link, the
+// account goes back to the state the link started from (LastUpdt always,
+// CurrRate from its OldRate, RateIndx from its predecessor for a floating
+// account, or, for the only link, the spread that makes the rate: OldRate less
+// the base rate in force, or less the link's own base when none is given); a
+// deleted payment dated LastPayDt hands LastPayDt and LastTranDt back to the
+// latest earlier link that paid or moved money (or the note date). A middle
+// link's successors are re-chained by Recalculate, with `index` as `from` and
+// the successor given the deleted link's predecessor state (ChainOf).
 QVariantList RemoveLink(const QVariantList& account, const std::vector<QVariantList>& links, int index,
-                        bool floatingAccount, int postYear);
+                        const AccountTerms& terms);
 
 // The predecessor state a link carries.
 ChainState ChainOf(const QVariantList& link);

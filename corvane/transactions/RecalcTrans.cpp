@@ -17,6 +17,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -118,11 +119,11 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
     SetPredecessor(in.first, start);
     in.account = CustRec.Working();
     in.newSpread = newSpread;
+    in.escrowAccount = chkEscAcct->isChecked();
     in.floatingAccount = optRtType(1)->isChecked();
     in.postYear = Book().CurrPostYr;
     in.intBasis = CustRec.Working()[C::IntBasis].toInt();
     in.daysInYear = Book().DaysInYear;
-    in.afterDelete = afterDelete;
     if (HoldIt::IsLoaded())
         HoldIt::Form().StartBar();
 

@@ -34,7 +34,8 @@ QVariantList BillingForRenewal(const QVariantList& billing, const RenewalEntries
 
 // The BILLING row after the posting, from the bills left once the old
 // maturity's bill is gone: the four dues re-summed, LastDue the oldest bill
-// left, or Next Due when none is left.
+// that still owes something (OldestOwed, as a payment leaves it), or Next Due
+// when none does.
 QVariantList BillingDuesFromBills(const QVariantList& billing, const std::vector<OutstandingBill>& remaining);
 
 } // namespace transactions

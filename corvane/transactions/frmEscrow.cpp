@@ -87,7 +87,7 @@ std::vector<escrow::Movement> escrow::ReadMovements(dao::Database& db, const QSt
         sql += u" AND TranDate >= ? AND TranDate < ?"_s;
         params << *from << to->addDays(1);
     }
-    sql += u" ORDER BY PostDate, rowid;"_s;
+    sql += u" ORDER BY "_s + CrvnBas::ChainOrder() + u";"_s;
     std::vector<Movement> out;
     dao::Recordset rs = db.OpenRecordset(sql, params);
     while (!rs.EOF_()) {

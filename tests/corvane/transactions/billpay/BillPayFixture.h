@@ -27,8 +27,10 @@ class BillPayTest : public TranTest
 protected:
     // Account P1 (10,000.00 at 6 %, 365/365) with one link on 02/29/2024, its
     // billing record (IntDue 100.00, PrinDue 200.00, next due 05/01/2024) and
-    // `bills`; `unpaidInterest` (when not negative) replaces the account's UnpdInt.
-    void OpenBook(const std::vector<StoredBill>& bills, bool billing = true, double unpaidInterest = -1)
+    // `bills`, stored under `billsAcct`; `unpaidInterest` (when not negative)
+    // replaces the account's UnpdInt.
+    void OpenBook(const std::vector<StoredBill>& bills, bool billing = true, double unpaidInterest = -1,
+                  const QString& billsAcct = "P1")
     {
         MakeBook({Row{{"AcctNum", "P1"}, {"AcctName", "PAYER, PAT"}, {"OrigAmt", 11000.0}, {"CurrBal", 11000.0},
                       {"OrigRate", 6.0}, {"CurrRate", 6.0}, {"IntBasis", 0}, {"NoteDate", "2024-01-31"},
@@ -42,7 +44,7 @@ protected:
             db.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, MatyDate, SchdBal, IntDue, "
                        "PrinDue, OtherDue, LtFeeDue, EscroDue) VALUES ('P1', 'PAYER, PAT', 'PAT PAYER', '2024-05-01', "
                        "'2024-03-01', '2030-01-01', 5000, 100, 200, 0, 0, 0)");
-        InsertBills(db, "P1", bills);
+        InsertBills(db, billsAcct, bills);
         db.Close();
         Open(db_path_);
         Activate();

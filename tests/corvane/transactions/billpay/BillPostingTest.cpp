@@ -61,6 +61,23 @@ TEST_F(WorkedExampleTest, PaidBillsKept)
     Run(false, {{"2024-03-01", 0, 0}, {"2024-04-01", 40, 50}});
 }
 
+// Bills stored under an older form of the account number (lower case, padded
+// with blanks) are the account's bills all the same: the worked example pays
+// them instead of finding no outstanding bills.
+TEST_F(BillPayTest, BillsUnderAnOlderFormOfTheAccountNumberArePaid)
+{
+    OpenBook(kTwoBills, true, -1, " p1 ");
+    Prefs.AutoDelPaidBills = false;
+    TypePayment("03/31/2024", "60.00", "150.00");
+    {
+        ModalScript none;
+        Save();
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2024-03-01", 0, 0}, {"2024-04-01", 40, 50}}));
+    EXPECT_EQ(DateValue(BillingRow()[B::LastDue]), QDate(2024, 4, 1));
+}
+
 // A tolerance of 5.00: 48.00 and 100.00 on a bill of 50.00 and 100.00 pays it;
 // the 2.00 cleared comes off the billing interest due too.
 TEST_F(BillPayTest, ToleranceClearsTheRest)

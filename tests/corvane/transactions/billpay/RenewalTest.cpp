@@ -126,6 +126,35 @@ TEST(RenewalSteps, DescriptionNamesTheOldMaturity)
     EXPECT_EQ(transactions::RenewalDescription(QDate(2019, 12, 1)), "LOAN RENEWAL: 12/1/19 maturity");
 }
 
+// LastDue after a renewal names the oldest bill that still owes something, as
+// a payment leaves it: a paid bill kept in the list is passed over (it was
+// taken because it came first); with nothing owed, Next Due.
+TEST(RenewalSteps, LastDueIsTheOldestBillStillOwed)
+{
+    using transactions::OutstandingBill;
+    const OutstandingBill paid{QDate(2005, 4, 30), {}, {}};
+    const OutstandingBill owed{QDate(2005, 5, 31), {0, 0, 0, 75, 0}, {}};
+    const OutstandingBill feeOnly{QDate(2005, 5, 15), {0, 0, 25, 0, 0}, QDate(2005, 5, 25)};
+    struct Case {
+        const char* name;
+        std::vector<OutstandingBill> left;
+        QDate lastDue;
+    };
+    const Case cases[] = {
+        {"a paid bill before one owed", {paid, owed}, QDate(2005, 5, 31)},
+        {"a late fee owed", {paid, feeOnly, owed}, QDate(2005, 5, 15)},
+        {"every bill paid", {paid}, QDate(2005, 7, 31)},
+        {"no bill left", {}, QDate(2005, 7, 31)},
+    };
+    QVariantList billing(B::Count);
+    billing[B::NextDue] = QDate(2005, 7, 31);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariantList b = transactions::BillingDuesFromBills(billing, c.left);
+        EXPECT_EQ(DateValue(b[B::LastDue]), c.lastDue);
+    }
+}
+
 TEST_F(RenewalTest, WorkedExample)
 {
     const size_t before = Links("R1").size();

@@ -1,10 +1,14 @@
-// Random sequences of adds, edits with recalculation and deletions, typed in
-// the main window as a user types them, on one account of each interest
-// basis: after every step the stored chain keeps its rules (accruals
-// included) and the account equals a replay of its links from the opening
-// values.
+// Random sequences of adds (charges and back-dated links among them), edits
+// with recalculation and deletions (of the only link too), typed in the main
+// window as a user types them, on one account of each interest basis and on a
+// floating account: after every step the stored chain keeps its rules
+// (accruals included) and every account total equals a fresh replay of the
+// chain from the opening values: dues, paid totals, year-to-date totals (the
+// posting year's links), escrow, and for the floating account
+// CurrRate = base rate + RateIndx.
 #include "TranFixture.h"
 
+#include "corvane/settings/Prefs.h"
 #include "corvane/transactions/Posting.h"
 
 #include <random>
@@ -13,11 +17,17 @@ using namespace tran_test;
 
 namespace {
 
-// One link as the user typed it; the rest follows the chain.
+// One link as the user typed it; the rest follows the chain. A negative
+// interest, late fee or other amount is a charge. On the floating account the
+// user types the spread and the rate follows from the base rate.
 struct Posting {
     QDate date;
     double interest = 0, principal = 0, escrow = 0, rate = 0;
+    double lateFee = 0, other = 0, spread = 0;
 };
+
+constexpr double kBaseRate = 7.5;
+constexpr double kOpeningSpread = 0.5;
 
 
 QString RecalcQuestion(const QString& date)
@@ -42,12 +52,12 @@ protected:
 
     // The account after postings of `postings` from the opening values, as the
     // window posts new links.
-    QVariantList Replay(int basis, const std::vector<Posting>& postings)
+    QVariantList Replay(int basis, double openingRate, const std::vector<Posting>& postings)
     {
         QVariantList account(C::Count);
         account[C::AcctNum] = QString("P%1").arg(basis);
         account[C::CurrBal] = kOpeningBalance;
-        account[C::CurrRate] = kOpeningRate;
+        account[C::CurrRate] = openingRate;
         account[C::IntBasis] = basis;
         account[C::NoteDate] = kOpening;
         account[C::LastUpdt] = kOpening;
@@ -58,6 +68,8 @@ protected:
             QVariantList t = CrvnBas::NewLink(account, s.date, QDateTime(kOpening, QTime(9, 0)));
             t[T::IntPymt] = s.interest;
             t[T::PrinPymt] = s.principal;
+            t[T::LtFeePymt] = s.lateFee;
+            t[T::OtherPymt] = s.other;
             t[T::EscroPmt] = s.escrow;
             t[T::TranRate] = s.rate;
             const CrvnBas::Accrual a = CrvnBas::AccrueLink(t, basis, CrvnBas::DaysInYearFor(basis));
@@ -81,8 +93,9 @@ protected:
         ASSERT_EQ(W().dcTran->GetRecordset().AbsolutePosition(), index);
     }
 
-    // Types the amounts (and, when `withDate`, the date) of `s` on the detail tab.
-    void Type(const Posting& s, bool withDate)
+    // Types the amounts (and, when `withDate`, the date) of `s` on the detail
+    // tab; the rate, or on a floating account the spread.
+    void Type(const Posting& s, bool withDate, bool floating)
     {
         if (withDate) {
             TypeInto(W().txtTran(T::TranDate), s.date.toString("MM/dd/yyyy"));
@@ -92,13 +105,20 @@ protected:
         Press(Qt::Key_Tab);
         TypeInto(W().txtTran(T::PrinPymt), Amount(s.principal));
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::TranRate), QString::number(s.rate, 'f', 4));
+        TypeInto(W().txtTran(T::LtFeePymt), Amount(s.lateFee));
+        Press(Qt::Key_Tab);
+        TypeInto(W().txtTran(T::OtherPymt), Amount(s.other));
+        Press(Qt::Key_Tab);
+        if (floating)
+            TypeInto(W().txtFloatRt, QString::number(s.spread, 'f', 4));
+        else
+            TypeInto(W().txtTran(T::TranRate), QString::number(s.rate, 'f', 4));
         Press(Qt::Key_Tab);
         TypeInto(W().txtTran(T::EscroPmt), Amount(s.escrow));
         Press(Qt::Key_Tab);
     }
 
-    void Add(const Posting& s)
+    void Add(const Posting& s, bool floating)
     {
         ShowTab(accounts::TabTranDetail);
         W().cmdNewCan_Click(accounts::TabTranDetail);
@@ -109,7 +129,7 @@ protected:
         if (postYear > 0 && s.date.year() != postYear)
             script.MsgBox("Caution...", testing_support::Contains("Effective date NOT in current 'posting' year"),
                           forms::vbYes);
-        Type(s, true);
+        Type(s, true, floating);
         TypeInto(W().txtTran(T::TranDescr), "STEP");
         Press(Qt::Key_Tab);
         // This account has no bills; posting leaves bills and billing alone.
@@ -118,19 +138,25 @@ protected:
         ASSERT_EQ(Mode(), RecModeView);
     }
 
-    // Edits link `index` to the amounts and rate of `s` and agrees to
-    // recalculate the later links.
-    void Edit(int index, int count, const Posting& s)
+    // Edits link `index` to the amounts and rate (or spread) of `s` and agrees
+    // to recalculate the later links; a new spread of an older link goes to
+    // the later links when `respread`.
+    void Edit(int index, int count, const Posting& s, double storedSpread, bool floating, bool respread)
     {
         ShowTab(accounts::TabTranDetail);
         GoTo(index);
         W().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeEdit);
         const bool latest = index == count - 1;
-        Type(s, false);
+        Type(s, false, floating);
         ModalScript script;
-        if (!latest)
+        if (!latest) {
             script.MsgBox("Please note...", Exact(RecalcQuestion(s.date.toString("MM/dd/yyyy"))), forms::vbYes);
+            if (floating && s.spread != storedSpread)
+                script.MsgBox("Change Floating Index?",
+                              testing_support::Contains("You've changed the Floating Rate Index"),
+                              respread ? forms::vbYes : forms::vbNo);
+        }
         W().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeView);
     }
@@ -147,84 +173,166 @@ protected:
         ASSERT_EQ(Mode(), RecModeView);
     }
 
-    // The stored links carry what was typed, the chain holds, and the account
-    // equals the replay.
-    void ExpectAgrees(int basis, const std::vector<Posting>& postings)
+    // The stored links carry what was typed, the chain holds, and every
+    // account total equals a fresh replay of the chain.
+    void ExpectAgrees(const QString& acct, int basis, bool floating, const std::vector<Posting>& postings)
     {
-        const QString acct = QString("P%1").arg(basis);
         const auto links = Links(acct);
         ASSERT_EQ(links.size(), postings.size());
         for (size_t i = 0; i < postings.size(); ++i) {
             EXPECT_EQ(DateValue(links[i][T::TranDate]), postings[i].date) << "link " << i;
             EXPECT_DOUBLE_EQ(links[i][T::IntPymt].toDouble(), postings[i].interest) << "link " << i;
             EXPECT_DOUBLE_EQ(links[i][T::PrinPymt].toDouble(), postings[i].principal) << "link " << i;
+            EXPECT_DOUBLE_EQ(links[i][T::LtFeePymt].toDouble(), postings[i].lateFee) << "link " << i;
+            EXPECT_DOUBLE_EQ(links[i][T::OtherPymt].toDouble(), postings[i].other) << "link " << i;
             EXPECT_DOUBLE_EQ(links[i][T::EscroPmt].toDouble(), postings[i].escrow) << "link " << i;
             EXPECT_DOUBLE_EQ(links[i][T::TranRate].toDouble(), postings[i].rate) << "link " << i;
+            if (floating)
+                EXPECT_DOUBLE_EQ(links[i][T::FloatIndx].toDouble(), postings[i].spread) << "link " << i;
         }
         ExpectChainHolds(acct);
         const QVariantList stored = AccountRow(acct);
-        const QVariantList replay = Replay(basis, postings);
-        for (int c : {C::UnpdInt, C::CurrBal, C::CurrRate, C::EscroBal})
-            EXPECT_NEAR(stored[c].toDouble(), replay[c].toDouble(), 0.005) << "account column " << c;
-        EXPECT_EQ(DateValue(stored[C::LastUpdt]), DateValue(replay[C::LastUpdt]));
+        const double openingRate = floating ? kBaseRate + kOpeningSpread : kOpeningRate;
+        const QVariantList replay = Replay(basis, openingRate, postings);
+        EXPECT_NEAR(stored[C::UnpdInt].toDouble(), replay[C::UnpdInt].toDouble(), 0.005);
+        if (!postings.empty()) {
+            EXPECT_EQ(DateValue(stored[C::LastUpdt]), DateValue(replay[C::LastUpdt]));
+        }
+
+        // The fresh replay: the opening values and the sums over the links,
+        // the year-to-date ones over the posting year's links.
+        const int postYear = Book().CurrPostYr;
+        double principal = 0, interest = 0, interestYtd = 0, fees = 0, feesYtd = 0, other = 0, escrow = 0;
+        for (const Posting& p : postings) {
+            principal += p.principal;
+            interest += p.interest;
+            fees += p.lateFee;
+            other += p.other;
+            escrow += p.escrow;
+            if (p.date.year() == postYear) {
+                interestYtd += p.interest;
+                feesYtd += p.lateFee;
+            }
+        }
+        const struct {
+            int column;
+            double expected;
+        } totals[] = {
+            {C::CurrBal, kOpeningBalance - principal},
+            {C::IntPdLf, interest},
+            {C::IntPdYTD, interestYtd},
+            {C::LFPdLf, fees},
+            {C::LFPdYTD, feesYtd},
+            {C::LFDue, -fees},
+            {C::OtherPdLf, other},
+            {C::OtherDue, -other},
+            {C::EscroBal, escrow},
+            {C::CurrRate, postings.empty() ? openingRate : postings.back().rate},
+        };
+        for (const auto& t : totals)
+            EXPECT_NEAR(stored[t.column].toDouble(), t.expected, 0.005) << "account column " << t.column;
+        if (floating) {
+            EXPECT_NEAR(stored[C::RateIndx].toDouble(), postings.empty() ? kOpeningSpread : postings.back().spread,
+                        1e-9);
+            EXPECT_NEAR(stored[C::CurrRate].toDouble(), kBaseRate + stored[C::RateIndx].toDouble(), 1e-9)
+                << "CurrRate = base rate + RateIndx";
+        }
     }
 };
 
 TEST_F(ChainPropertyTest, RandomAddsEditsAndDeletionsKeepTheChainOnEveryBasis)
 {
+    // P0, P1, P2 at a fixed rate on each basis; F0 and F1 float at +0.50 over
+    // the base rate (the sequences delete F0's only link and spread an edit of
+    // an older link of F1 to the later ones).
+    struct Account {
+        QString acct;
+        int basis;
+        bool floating;
+    };
+    const Account accounts[] = {
+        {"F0", 0, true}, {"P0", 0, false}, {"P1", 1, false}, {"P2", 2, false}, {"F1", 2, true}};
     std::vector<Row> rows;
-    for (int basis = 0; basis <= 2; ++basis)
-        rows.push_back(Row{{"AcctNum", QString("P%1").arg(basis)}, {"AcctName", QString("PROPERTY %1").arg(basis)},
-                           {"OrigAmt", kOpeningBalance}, {"CurrBal", kOpeningBalance}, {"OrigRate", kOpeningRate},
-                           {"CurrRate", kOpeningRate}, {"IntBasis", basis}, {"NoteDate", "2023-11-15"},
-                           {"LastUpdt", "2023-11-15"}, {"UnpdInt", 0.0}, {"IntPdLf", 0.0}, {"IntPdYTD", 0.0},
-                           {"Floating", 0}, {"ActiveAC", 1}, {"EscrowAC", 1}, {"EscroBal", 0.0}});
+    for (const Account& a : accounts)
+        rows.push_back(Row{{"AcctNum", a.acct}, {"AcctName", "PROPERTY " + a.acct}, {"OrigAmt", kOpeningBalance},
+                           {"CurrBal", kOpeningBalance}, {"OrigRate", a.floating ? kBaseRate + kOpeningSpread : kOpeningRate},
+                           {"CurrRate", a.floating ? kBaseRate + kOpeningSpread : kOpeningRate}, {"IntBasis", a.basis},
+                           {"NoteDate", "2023-11-15"}, {"LastUpdt", "2023-11-15"}, {"UnpdInt", 0.0},
+                           {"IntPdLf", 0.0}, {"IntPdYTD", 0.0}, {"LFDue", 0.0}, {"LFPdLf", 0.0}, {"LFPdYTD", 0.0},
+                           {"OtherDue", 0.0}, {"OtherPdLf", 0.0}, {"Floating", a.floating ? 1 : 0},
+                           {"RateIndx", a.floating ? kOpeningSpread : 0.0}, {"ActiveAC", 1}, {"EscrowAC", 1},
+                           {"EscroBal", 0.0}});
     MakeBook(rows);
     Open(db_path_);
+    Prefs.FloatRateOn = true;
+    Prefs.BaseRate = kBaseRate;
+    Prefs.BaseRateText = "7.5000";
     Activate();
 
     std::mt19937 random(20261214);
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
     QDateTime now(kToday, QTime(8, 0));
-    for (int basis = 0; basis <= 2; ++basis) {
-        const QString acct = QString("P%1").arg(basis);
-        SelectAccount(acct);
+    for (const Account& account : accounts) {
+        SelectAccount(account.acct);
         std::vector<Posting> postings;
         QDate last = kOpening;
-        double rate = kOpeningRate;
+        double rate = account.floating ? kBaseRate + kOpeningSpread : kOpeningRate;
+        double spread = kOpeningSpread;
         // A new link after the last one: on the same day, back-dated, or weeks
-        // later (the dates cross two year ends); now and then a new rate, an
-        // escrow payment in or out.
+        // later (the dates cross two year ends); now and then a new rate (or
+        // spread), an escrow payment in or out, a charge of interest, late
+        // fees or other amounts, or late fees and other amounts paid.
         const auto next = [&] {
             const int step = pick(6);
             const QDate date = step == 0 ? last : step == 1 ? last.addDays(-1 - pick(25)) : last.addDays(15 + pick(45));
-            if (pick(4) == 0)
+            if (pick(4) == 0) {
                 rate = 5.0 + pick(300) / 100.0;
+                spread = pick(9) * 0.25 - 0.5;
+            }
+            Posting p;
+            p.date = date;
+            p.interest = pick(6) == 0 ? -double(1 + pick(6000)) / 100 : double(pick(25000)) / 100;
+            p.principal = double(pick(150000)) / 100;
             const int escrow = pick(4);
-            return Posting{date, double(pick(25000)) / 100, double(pick(150000)) / 100,
-                        escrow == 0 ? 150.0 : escrow == 1 ? -90.0 : 0.0, rate};
+            p.escrow = escrow == 0 ? 150.0 : escrow == 1 ? -90.0 : 0.0;
+            const int fee = pick(4);
+            p.lateFee = fee == 0 ? -25.0 : fee == 1 ? double(pick(4000)) / 100 : 0.0;
+            const int other = pick(5);
+            p.other = other == 0 ? -10.0 : other == 1 ? double(pick(2000)) / 100 : 0.0;
+            p.spread = spread;
+            p.rate = account.floating ? kBaseRate + spread : rate;
+            return p;
         };
         for (int step = 0; step < 22; ++step) {
             // Every step is saved at a later moment, so posting order is the order typed.
             now = now.addSecs(61);
             rt::SetClock(now);
             const int count = int(postings.size());
-            // Adds outnumber deletions, so the chains grow to several links.
+            // Adds outnumber deletions, so the chains grow to several links;
+            // a single link is deleted now and then too.
             const int draw = pick(20);
-            const int op = count < 2 || draw < 9 ? 0 : draw < 15 ? 1 : 2;
+            const int op = count == 0 || draw < 9 ? 0 : draw < 15 ? 1 : 2;
             if (op == 0) {
                 const Posting s = next();
                 SCOPED_TRACE("step " + std::to_string(step) + ": add");
-                Add(s);
+                Add(s, account.floating);
                 postings.push_back(s);
                 last = s.date;
             } else if (op == 1) {
                 const int index = pick(count);
                 Posting s = next();
                 s.date = postings[index].date; // an edit keeps the effective date
+                const bool respread = pick(2) == 0;
                 SCOPED_TRACE("step " + std::to_string(step) + ": edit link " + std::to_string(index));
-                Edit(index, count, s);
+                const double storedSpread = postings[index].spread;
+                Edit(index, count, s, storedSpread, account.floating, respread);
                 postings[index] = s;
+                if (account.floating && respread && s.spread != storedSpread) {
+                    for (int j = index + 1; j < count; ++j) {
+                        postings[j].spread = s.spread;
+                        postings[j].rate = kBaseRate + s.spread;
+                    }
+                }
             } else {
                 const int index = pick(count);
                 SCOPED_TRACE("step " + std::to_string(step) + ": delete link " + std::to_string(index));
@@ -234,9 +342,10 @@ TEST_F(ChainPropertyTest, RandomAddsEditsAndDeletionsKeepTheChainOnEveryBasis)
             if (!postings.empty()) {
                 last = postings.back().date;
                 rate = postings.back().rate;
+                spread = postings.back().spread;
             }
-            SCOPED_TRACE("basis " + std::to_string(basis) + " after step " + std::to_string(step));
-            ExpectAgrees(basis, postings);
+            SCOPED_TRACE(account.acct.toStdString() + " after step " + std::to_string(step));
+            ExpectAgrees(account.acct, account.basis, account.floating, postings);
             if (HasFailure())
                 return;
         }

@@ -135,6 +135,41 @@ TEST_F(DeleteTranTest, DeletingTheLatestLinkAcrossAYearEndMovesLastUpdtBack)
     ExpectChainHolds("E2");
 }
 
+// Links stamped with one moment (a late-fee or bill run stamps all its links
+// so) keep the order they were entered in, whatever their dates: the list
+// shows them so, and deleting the middle one re-chains the last to the first.
+TEST_F(DeleteTranTest, LinksStampedInOneMomentKeepTheirOrder)
+{
+    MakeBook({EscrowAccount("E4")});
+    WritePostedChain("E4", {{QDate(2024, 3, 1), 10, 100, "A"},
+                            {QDate(2024, 2, 1), 20, 100, "B"},
+                            {QDate(2024, 4, 1), 30, 100, "C"}});
+    RawSql(db_path_, "UPDATE LNTRAN SET PostDate = '2025-01-02 09:00:00'");
+    Open(db_path_);
+    Activate();
+    SelectAccount("E4");
+    ShowTab(accounts::TabTranDetail);
+    W().dcTran->UserMove(dao::actionMoveFirst);
+    QStringList shown{Box(T::TranDescr)};
+    for (int i = 1; i < 3; ++i) {
+        W().dcTran->UserMove(dao::actionMoveNext);
+        shown << Box(T::TranDescr);
+    }
+    EXPECT_EQ(shown, (QStringList{"A", "B", "C"}));
+    EditLink("E4", 1);
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(DeleteQuestion(true)), forms::vbOK);
+        W().cmdDelTran_Click();
+    }
+    const auto links = Links("E4");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[1][T::TranDescr].toString(), "C");
+    EXPECT_EQ(DateValue(links[1][T::LastUpdt]), QDate(2024, 3, 1));
+    EXPECT_DOUBLE_EQ(links[1][T::OldPrin].toDouble(), 9900.00);
+    ExpectChainHolds("E4");
+}
+
 // The only link, through the Edit menu: Cancel at the confirmation changes
 // nothing; OK returns the account to the state stored in the link and leaves
 // the detail tab empty and disabled.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 namespace {
@@ -103,6 +104,7 @@ TEST(Recalculate, EqualsAReplayOfTheEditedChain)
         in.from = edited;
         in.first = first;
         in.account = account;
+        in.escrowAccount = true;
         in.postYear = postYear;
         in.intBasis = basis;
         in.daysInYear = DaysInYearFor(basis);
@@ -142,6 +144,7 @@ struct Posted {
     QDate date;
     double interest;
     double spread = 0;
+    double principal = 0;
 };
 
 std::vector<QVariantList> PostAll(QVariantList& account, const std::vector<Posted>& posted, int postYear)
@@ -151,6 +154,7 @@ std::vector<QVariantList> PostAll(QVariantList& account, const std::vector<Poste
     for (const Posted& p : posted) {
         QVariantList t = NewLink(account, p.date, at);
         t[T::IntPymt] = p.interest;
+        t[T::PrinPymt] = p.principal;
         t[T::FloatIndx] = p.spread;
         t[T::TranRate] = 6.0 + p.spread;
         const Accrual a = AccrueLink(t, 0, 365);
@@ -180,51 +184,130 @@ QVariantList Opening()
     return a;
 }
 
-// After a deletion the walk that crosses into a year later than the account's
-// LastUpdt starts the year-to-date totals again at that link. The year-end
-// run of 2024 zeroed IntPdYTD although the 01/15/2025 payment of 100.00 was
-// already posted (its link was followed by one back-dated to 12/31/2024).
-TEST(Recalculate, AfterADeletionTheYearToDateTotalsRestartInTheNewYear)
+QVariantList Link(const QVariantList& account, const QDate& date, double interest, double principal, double lateFee,
+                  double other, double escrow)
+{
+    QVariantList t = NewLink(account, date, QDateTime(QDate(2024, 10, 1), QTime(9, 0)));
+    t[T::IntPymt] = interest;
+    t[T::PrinPymt] = principal;
+    t[T::LtFeePymt] = lateFee;
+    t[T::OtherPymt] = other;
+    t[T::EscroPmt] = escrow;
+    const Accrual a = AccrueLink(t, 0, 365);
+    t[T::DaysAccr] = a.days;
+    t[T::IntAccr] = a.interest;
+    return t;
+}
+
+// Posting a link and deleting it returns every total of the account exactly
+// to where it was: charges (negative amounts) included, as the only link and
+// as the latest of two. Floored paid totals kept 25.00 of a late-fee charge
+// as "paid" after the charge was deleted.
+TEST(LinkEffect, PostingAndDeletingALinkReturnsEveryTotal)
 {
     struct Case {
         const char* name;
-        bool afterDelete;
-        double intPdYTD;
+        double interest, principal, lateFee, other, escrow;
     };
     const Case cases[] = {
-        {"after a deletion: the 2025 payment alone", true, 100.00},
-        {"after an edit: the totals as they stood", false, 0.00},
+        {"a late-fee charge", 0, 0, -25.00, 0, 0},
+        {"an interest charge", -40.00, 0, 0, 0, 0},
+        {"an other charge", 0, 0, 0, -10.00, 0},
+        {"escrow paid out", 0, 0, 0, 0, -90.00},
+        {"an advance", 0, -500.00, 0, 0, 0},
+        {"a payment of every kind", 30.00, 200.00, 15.00, 5.00, 60.00},
+    };
+    const int totals[] = {C::UnpdInt, C::CurrBal, C::LFDue,    C::OtherDue,  C::IntPdLf,  C::IntPdYTD,
+                          C::LFPdLf,  C::LFPdYTD, C::OtherPdLf, C::EscroBal, C::CurrRate, C::RateIndx};
+    AccountTerms terms;
+    terms.postYear = 2024;
+    terms.escrowAccount = true;
+    for (const Case& c : cases) {
+        for (bool alone : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (alone ? " as the only link" : " after another link"));
+            QVariantList opening = Opening();
+            std::vector<QVariantList> links;
+            if (!alone)
+                links = PostAll(opening, {{QDate(2024, 10, 15), 12.00}}, 2024);
+            const QVariantList t = Link(opening, QDate(2024, 11, 1), c.interest, c.principal, c.lateFee, c.other,
+                                        c.escrow);
+            PostingInput in;
+            in.account = opening;
+            in.link = t;
+            in.escrowAccount = true;
+            in.postYear = 2024;
+            const QVariantList posted = PostToAccount(in);
+            links.push_back(t);
+            const QVariantList after = RemoveLink(posted, links, int(links.size()) - 1, terms);
+            for (int column : totals)
+                EXPECT_NEAR(AmountValue(after[column]), AmountValue(opening[column]), 1e-9) << "column " << column;
+            EXPECT_EQ(DateValue(after[C::LastUpdt]), DateValue(opening[C::LastUpdt]));
+        }
+    }
+}
+
+// The year-to-date totals move by the effect of the links that change and by
+// nothing else. Links 12/15/2023 (principal 100.00), 01/19/2024 (interest
+// 100.00), 01/27/2024 and 12/20/2023, entered in this order, posting year
+// 2024: deleting the first re-chains the others and keeps IntPdYTD at the
+// 100.00 of 01/19/2024 (it was lost when a later link in a later year than
+// LastUpdt restarted the totals). After a year end that zeroed IntPdYTD while
+// a 2025 payment was already posted, deleting or editing another link leaves
+// the totals as they stood.
+TEST(Recalculate, YearToDateTotalsFollowTheChangedLinks)
+{
+    struct Case {
+        const char* name;
+        std::vector<Posted> chain;
+        int postYear;
+        bool yearEnd; // the totals zeroed and the posting year moved on after posting
+        bool afterDelete;
+        int changed;
+        double intPdYTD;
+        QDate lastUpdt;
+    };
+    const Case cases[] = {
+        {"deleting the first of four",
+         {{QDate(2023, 12, 15), 0, 0, 100}, {QDate(2024, 1, 19), 100}, {QDate(2024, 1, 27), 0}, {QDate(2023, 12, 20), 0}},
+         2024, false, true, 0, 100.00, QDate(2023, 12, 20)},
+        {"deleting after a year end",
+         {{QDate(2024, 11, 1), 10}, {QDate(2024, 12, 1), 20}, {QDate(2024, 12, 10), 0}, {QDate(2025, 1, 15), 100},
+          {QDate(2024, 12, 31), 5}},
+         2024, true, true, 1, 0.00, QDate(2024, 12, 31)},
+        {"editing after a year end",
+         {{QDate(2024, 11, 1), 10}, {QDate(2024, 12, 1), 20}, {QDate(2024, 12, 10), 0}, {QDate(2025, 1, 15), 100},
+          {QDate(2024, 12, 31), 5}},
+         2024, true, false, 1, 0.00, QDate(2024, 12, 31)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QVariantList account = Opening();
-        const std::vector<QVariantList> links = PostAll(account,
-                                                        {{QDate(2024, 11, 1), 10},
-                                                         {QDate(2024, 12, 1), 20},
-                                                         {QDate(2024, 12, 10), 0},
-                                                         {QDate(2025, 1, 15), 100},
-                                                         {QDate(2024, 12, 31), 5}},
-                                                        2024);
-        account[C::IntPdYTD] = 0.0; // the year-end run
+        std::vector<QVariantList> links = PostAll(account, c.chain, c.postYear);
+        int postYear = c.postYear;
+        if (c.yearEnd) {
+            account[C::IntPdYTD] = 0.0;
+            postYear = c.postYear + 1;
+        }
         RecalcInput in;
-        in.links = links;
-        in.from = 1;
-        in.postYear = 2025;
-        in.afterDelete = c.afterDelete;
+        in.postYear = postYear;
+        in.from = c.changed;
         if (c.afterDelete) {
-            in.account = RemoveLink(account, links, 1, false, 2025);
-            in.links.erase(in.links.begin() + 1);
-            in.first = in.links[1];
-            SetPredecessor(in.first, ChainOf(links[1]));
+            AccountTerms terms;
+            terms.postYear = postYear;
+            in.account = RemoveLink(account, links, c.changed, terms);
+            in.links = links;
+            in.links.erase(in.links.begin() + c.changed);
+            in.first = in.links[c.changed];
+            SetPredecessor(in.first, ChainOf(links[c.changed]));
         } else {
             in.account = account;
-            in.first = links[1];
+            in.links = links;
+            in.first = links[c.changed];
         }
         const RecalcResult r = Recalculate(in);
         ASSERT_EQ(r.error, 0);
         EXPECT_DOUBLE_EQ(r.account[C::IntPdYTD].toDouble(), c.intPdYTD);
-        // LastUpdt ends on the last link whatever the walk crossed.
-        EXPECT_EQ(DateValue(r.account[C::LastUpdt]), QDate(2024, 12, 31));
+        EXPECT_EQ(DateValue(r.account[C::LastUpdt]), c.lastUpdt);
     }
 }
 
@@ -237,13 +320,58 @@ TEST(RemoveLink, TheLatestLinkGivesBackTheRateAndSpreadBeforeIt)
     const std::vector<QVariantList> links =
         PostAll(account, {{QDate(2024, 11, 1), 10, 0.5}, {QDate(2024, 12, 1), 20, 1.25}}, 2024);
     ASSERT_DOUBLE_EQ(account[C::RateIndx].toDouble(), 1.25);
-    const QVariantList latest = RemoveLink(account, links, 1, true, 2024);
+    AccountTerms terms;
+    terms.postYear = 2024;
+    terms.floatingAccount = true;
+    const QVariantList latest = RemoveLink(account, links, 1, terms);
     EXPECT_DOUBLE_EQ(latest[C::CurrRate].toDouble(), 6.5);
     EXPECT_DOUBLE_EQ(latest[C::RateIndx].toDouble(), 0.5);
     EXPECT_EQ(DateValue(latest[C::LastUpdt]), QDate(2024, 11, 1));
-    const QVariantList middle = RemoveLink(account, links, 0, true, 2024);
+    const QVariantList middle = RemoveLink(account, links, 0, terms);
     EXPECT_DOUBLE_EQ(middle[C::CurrRate].toDouble(), 7.25);
     EXPECT_DOUBLE_EQ(middle[C::RateIndx].toDouble(), 1.25);
+}
+
+// Deleting the only link of a floating account (7.50 = base 7.00 + 0.50; the
+// link moved it to 8.00 with a spread of 1.00): the rate goes back to 7.50
+// and the spread to what makes it out of the base rate in force, 0.50, not
+// the deleted link's 1.00. Without a base rate recorded, the link's own base.
+TEST(RemoveLink, TheOnlyLinkOfAFloatingAccountGivesBackRateAndSpread)
+{
+    struct Case {
+        const char* name;
+        std::optional<double> base;
+        double rateIndx;
+    };
+    const Case cases[] = {
+        {"base rate in force 7.00", 7.00, 0.50},
+        {"base rate in force 7.25", 7.25, 0.25},
+        {"no base rate recorded: the link's own base", std::nullopt, 0.50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantList account = Opening();
+        account[C::Floating] = true;
+        account[C::CurrRate] = 7.50;
+        account[C::RateIndx] = 0.50;
+        QVariantList t = NewLink(account, QDate(2024, 11, 1), QDateTime(QDate(2024, 11, 1), QTime(9, 0)));
+        t[T::FloatIndx] = 1.00;
+        t[T::TranRate] = 8.00;
+        PostingInput in;
+        in.account = account;
+        in.link = t;
+        in.floatingAccount = true;
+        in.postYear = 2024;
+        const QVariantList posted = PostToAccount(in);
+        ASSERT_DOUBLE_EQ(posted[C::RateIndx].toDouble(), 1.00);
+        AccountTerms terms;
+        terms.postYear = 2024;
+        terms.floatingAccount = true;
+        terms.baseRate = c.base;
+        const QVariantList after = RemoveLink(posted, {t}, 0, terms);
+        EXPECT_DOUBLE_EQ(after[C::CurrRate].toDouble(), 7.50);
+        EXPECT_DOUBLE_EQ(after[C::RateIndx].toDouble(), c.rateIndx);
+    }
 }
 
 } // namespace

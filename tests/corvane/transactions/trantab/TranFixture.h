@@ -102,12 +102,12 @@ protected:
                    t);
     }
 
-    // The account's links in posting order, by column position.
+    // The account's links in chain order, by column position.
     std::vector<QVariantList> Links(const QString& acct)
     {
         std::vector<QVariantList> links;
         dao::Database db = dao::Database::Open(db_path_);
-        dao::Recordset rs = db.OpenRecordset("SELECT * FROM LNTRAN WHERE AcctNum = ? ORDER BY PostDate", {acct});
+        dao::Recordset rs = db.OpenRecordset("SELECT * FROM LNTRAN WHERE AcctNum = ? ORDER BY PostDate, rowid", {acct});
         while (!rs.EOF_()) {
             QVariantList row;
             for (int c = 0; c < T::Count; ++c)
