@@ -59,8 +59,13 @@ std::array<QAction*, 4> OrderItems(QMenu* menu, const QString& prefix)
             Item(menu, prefix + u"Off"_s, u"by servicing &officer"_s)};
 }
 
+// A menu is switched on its widget as well as on its action: a run that
+// disables the main window and enables it again re-enables every menu widget
+// not disabled on its own, and a menu widget that comes back on turns its
+// action back on.
 void Enable(QMenu* m, bool on)
 {
+    m->setEnabled(on);
     m->menuAction()->setEnabled(on);
 }
 
