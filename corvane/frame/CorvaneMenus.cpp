@@ -59,9 +59,22 @@ std::array<QAction*, 4> OrderItems(QMenu* menu, const QString& prefix)
             Item(menu, prefix + u"Off"_s, u"by servicing &officer"_s)};
 }
 
+// A menu keeps the state it was given here: a run that disables the main
+// window and enables it again re-enables every menu widget, and a menu
+// widget that comes back on turns its action back on; an action given
+// "off" here turns itself off again.
 void Enable(QMenu* m, bool on)
 {
-    m->menuAction()->setEnabled(on);
+    QAction* a = m->menuAction();
+    a->setProperty("menuOn", on);
+    if (!a->property("menuKept").toBool()) {
+        a->setProperty("menuKept", true);
+        QObject::connect(a, &QAction::enabledChanged, a, [a](bool enabled) {
+            if (enabled && !a->property("menuOn").toBool())
+                a->setEnabled(false);
+        });
+    }
+    a->setEnabled(on);
 }
 
 } // namespace

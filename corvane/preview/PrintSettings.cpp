@@ -159,6 +159,16 @@ void PrntPrevu::SetDefaults()
     txtTopMargin->setEnabled(d.firstPageBoxEnabled);
 }
 
+void PrntPrevu::ShowFontLabel()
+{
+    // The size the body prints at, where the layout sets one of its own.
+    const double size = frame_.bodySize > 0 ? frame_.bodySize : doc_.Font().size;
+    const QString text = doc_.Font().name + u", "_s
+        + QString::number(printer_.HasPrinter() ? std::floor(size + 0.5) : size) + u"pt., "_s + Prefs.RptFontWeight;
+    if (lblSetup[1]->text() != text)
+        lblSetup[1]->setText(text);
+}
+
 void PrntPrevu::UpdatePreview()
 {
     const QString weight = Prefs.RptFontWeight;
@@ -170,12 +180,11 @@ void PrntPrevu::UpdatePreview()
     if (printer_.HasPrinter()) {
         set(lblSetup[0], printer_.Device() + u" - "_s + printer_.Port());
         set(lblSetup[2], ToInches(doc_.PageWidth()) + u" x "_s + ToInches(doc_.PageHeight()) + u" - "_s + orient);
-        set(lblSetup[1], doc_.Font().name + u", "_s + QString::number(std::floor(doc_.Font().size + 0.5)) + u"pt., "_s
-                             + weight);
+        ShowFontLabel();
     } else {
         set(lblSetup[0], u"(no printer found)"_s);
         set(lblSetup[2], u"8.5\" x 11\" - "_s + orient);
-        set(lblSetup[1], doc_.Font().name + u", "_s + QString::number(doc_.Font().size) + u"pt., "_s + weight);
+        ShowFontLabel();
     }
     // Copies, collation and two-sided printing: offered where the printer keeps them.
     const int copies = printer_.Copies();

@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
@@ -365,6 +366,7 @@ bool PrntPrevu::Form_Load()
         return false;
     }
     doc_.EndDoc();
+    AfterCompose();
     loading_ = false;
     VSPrinter1->SetDocument(&doc_);
     VSPrinter1->show();
@@ -468,6 +470,7 @@ void PrntPrevu::OrientationCheck()
                               : u"You will need to MANUALLY set your printer to PORTRAIT mode when "_s)
                       + u"the Printer dialog appears (after you click OK below) or your report will not print correctly."_s,
                   forms::vbExclamation, u"Important..."_s);
+    cmdSetup_Click(0);
 }
 
 bool PrntPrevu::Recompose(bool labelsBefore, bool labelsAfter)
@@ -489,6 +492,7 @@ bool PrntPrevu::Recompose(bool labelsBefore, bool labelsAfter)
     doc_.EndDoc();
     if (labelsAfter)
         UpdatePreview();
+    AfterCompose();
     ChkPrtDefaults();
     ShowStatusPanel(false);
     VSPrinter1->SetDocument(&doc_);
@@ -497,6 +501,14 @@ bool PrntPrevu::Recompose(bool labelsBefore, bool labelsAfter)
     settingsChanged_ = false;
     VSPrinter1->setFocus();
     return true;
+}
+
+void PrntPrevu::AfterCompose()
+{
+    const QSignalBlocker first(txtPgs[0]), last(txtPgs[1]);
+    txtPgs[0]->setText(u"1"_s);
+    txtPgs[1]->setText(rt::Format(double(std::max(doc_.PageCount(), 1)), u"###0"));
+    ShowFontLabel();
 }
 
 void PrntPrevu::ShowStatusPanel(bool on)

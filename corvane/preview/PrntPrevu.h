@@ -164,6 +164,11 @@ private:
     void Fail(const QString& text, const QString& title, int style);
     void PrinterMessage(int code);
     void ShowStatusPanel(bool on);
+    // After composing: the page boxes from "1" to the last page, and the
+    // font label.
+    void AfterCompose();
+    // "Arial, 8pt., Normal": the report font at the size its body prints in.
+    void ShowFontLabel();
     void LayoutControls();
     void Progress(int percent, const QString& caption);
     void Close();

@@ -60,7 +60,7 @@ QString PrintedText(const QDateTime& when)
 
 QString FileText(const QString& dataFileName)
 {
-    return QStringLiteral("Filename: ") + dataFileName.toLower();
+    return QStringLiteral("Filename: ") + dataFileName;
 }
 
 QString FormattingText(int pages)
@@ -68,10 +68,17 @@ QString FormattingText(int pages)
     return QStringLiteral("\r\nFormatting %1 %2").arg(pages).arg(pages == 1 ? u"page..."_s : u"pages..."_s);
 }
 
+QString SortCaption(const QString& caption, bool useLoanNumber)
+{
+    if (useLoanNumber && caption == QLatin1String("Account Number"))
+        return QStringLiteral("Loan Number");
+    return caption;
+}
+
 QString SortWording(const QString& code, const QString& customSort, bool useLoanNumber)
 {
     if (code == QLatin1String("BINFCUSTOM"))
-        return QStringLiteral(" Sorted by ") + customSort;
+        return QStringLiteral(" Sorted by ") + SortCaption(customSort, useLoanNumber);
     if (!code.startsWith(QLatin1String("TRIAL")))
         return QString();
     if (code.endsWith(QLatin1String("OFF")))
@@ -83,7 +90,7 @@ QString SortWording(const QString& code, const QString& customSort, bool useLoan
     if (code.endsWith(QLatin1String("CUSTOM")))
         return (customSort.startsWith(QLatin1String("Servicing")) ? QStringLiteral(" Grouped by ")
                                                                   : QStringLiteral(" Sorted by "))
-            + customSort;
+            + SortCaption(customSort, useLoanNumber);
     return QStringLiteral(" Sorted by Account Name");
 }
 
@@ -154,6 +161,8 @@ void ReportFrame::InstallEvents()
 void ReportFrame::Reset()
 {
     savedY = 0;
+    headedPage = 0;
+    bodySize = 0;
     accountBoxDrawn = false;
     boldRow = -1;
     failed = false;
@@ -305,6 +314,12 @@ void ReportFrame::Step()
         return;
     counter_ = std::min(counter_ + 1, rows);
     SetPercent(int(std::lround(100.0 / rows * counter_)));
+}
+
+void ReportFrame::BodyFontSize(double size)
+{
+    bodySize = size;
+    doc_.SetFontSize(size);
 }
 
 void ReportFrame::SetPercent(int percent)

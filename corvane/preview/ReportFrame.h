@@ -74,8 +74,11 @@ QString LenderText(bool footerLender, const QString& name, const QString& addr1,
                    const QString& addr3, bool statement);
 QString PageNumberText(int page, int pages);          // "Page 1 of 3"
 QString PrintedText(const QDateTime& when);            // "Printed 12/14/2026 1:05 pm"
-QString FileText(const QString& dataFileName);         // "Filename: " + lower case
+QString FileText(const QString& dataFileName);         // "Filename: " + the path as it is
 QString FormattingText(int pages);                     // "\r\nFormatting 3 pages..."
+// A sort caption as the number column is headed: "Account Number" is "Loan
+// Number" where the loan number names the accounts.
+QString SortCaption(const QString& caption, bool useLoanNumber);
 // The trial balance, billing summary and past-due headings' sort wording.
 QString SortWording(const QString& code, const QString& customSort, bool useLoanNumber);
 // The account box of the transaction report and the statement (4 rows of 5
@@ -113,6 +116,8 @@ public:
     QColor headerShade;
     print::Twips savedTopMargin = 0; // 0: not saved yet
     print::Twips savedY = 0;
+    int headedPage = 0; // the last page that shows the body's column headings
+    double bodySize = 0; // points of a body smaller than the report font; 0 for none
     bool accountBoxDrawn = false;
     int boldRow = -1; // the row of a bold total, -1 for none
     bool failed = false;            // the input could not be opened
@@ -135,6 +140,8 @@ public:
     // One data row done: advances the progress by the row count's step.
     void Step();
     void SetPercent(int percent);
+    // The body's rows print at `size` points (the font label names it).
+    void BodyFontSize(double size);
     // Criteria line of custom reports, then the given closing paragraphs.
     void Epilogue(const QStringList& closing = {});
 

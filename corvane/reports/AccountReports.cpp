@@ -61,6 +61,10 @@ QString BranchOfficer(const QString& branch, const QString& officer)
     return branch.isEmpty() ? u"/ "_s + officer : branch + u" / "_s + officer;
 }
 
+// Text keys sort as they group: without regard to case ("MAIN" and "main"
+// are one branch). A text column of any book sorts so, whatever its schema.
+const QString kNoCase = u" COLLATE NOCASE"_s;
+
 bool SameKey(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -82,7 +86,7 @@ Order AccountOrder(dao::Database& db, QString& order, bool customAllowed, const 
     if (order == u"custom"_s && customAllowed) {
         const CustomSelection& c = Custom();
         const QString column = CheckedColumn(db, u"LNCUST"_s, c.sortColumn);
-        Order o{column + (column.startsWith(u"Acct"_s) ? QString() : u", AcctName"_s), u"CUSTOM"_s};
+        Order o{column + kNoCase + (column.startsWith(u"Acct"_s) ? QString() : u", AcctName"_s), u"CUSTOM"_s};
         const QString word = OrderWordFromSort(c.sortItem);
         o.grouping = word == u"branch"_s ? Grouping::Branch : word == u"officer"_s ? Grouping::Officer : Grouping::None;
         o.where = c.where;
@@ -92,9 +96,9 @@ Order AccountOrder(dao::Database& db, QString& order, bool customAllowed, const 
     if (order == u"numb"_s)
         return {u"AcctNum"_s, QString::fromLatin1(numbSuffix)};
     if (order == u"branch"_s)
-        return {u"BrOffice, AcctName"_s, QString::fromLatin1(branchSuffix), Grouping::Branch};
+        return {u"BrOffice"_s + kNoCase + u", AcctName"_s, QString::fromLatin1(branchSuffix), Grouping::Branch};
     if (order == u"officer"_s)
-        return {u"Officer, AcctName"_s, QString::fromLatin1(officerSuffix), Grouping::Officer};
+        return {u"Officer"_s + kNoCase + u", AcctName"_s, QString::fromLatin1(officerSuffix), Grouping::Officer};
     order = u"name"_s;
     return {u"AcctName"_s, QString::fromLatin1(nameSuffix)};
 }
@@ -332,7 +336,7 @@ ReportData WriteFloatingListing(dao::Database& db, QString& order, const QString
     const bool numberFirst = order == u"numb"_s;
     Progress bar(out.rows);
     WriteListing(rs, c, o.grouping, file, bar, progress, [&] {
-        const QString name = MarkedName(rs, c).left(22), num = Trimmed(rs, c.num);
+        const QString name = LeftChars(MarkedName(rs, c), 22), num = Trimmed(rs, c.num);
         const double index = rs.Value(c.rateIndx).toDouble();
         return QStringList{numberFirst ? num : name, numberFirst ? name : num,
                            rt::Format(rs.Value(c.currRate).toDouble(), u"##0.0000"),
@@ -476,6 +480,14 @@ ReportData WriteInterestPaid(dao::Database& db, QString& order, const QDate& yea
                 Standard(balances.Value()), Standard(paid.Value())});
     file.Close();
     return out;
+}
+
+QString LeftChars(const QString& text, int count)
+{
+    qsizetype at = 0;
+    for (int n = 0; n < count && at < text.size(); ++n)
+        at += text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    return text.left(at);
 }
 
 QString CheckedColumn(dao::Database& db, const QString& table, const QString& column)

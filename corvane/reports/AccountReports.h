@@ -44,8 +44,6 @@ struct CustomSelection
     QString sortItem;   // "Servicing Branch", "Account Number", ...
     QString criteria;
     QVariantList params;     // the values of where's "?", in order
-    QString acctWhere;       // past due: the conditions on account-table fields
-    QVariantList acctParams;
 };
 CustomSelection& Custom();
 
@@ -92,6 +90,10 @@ ReportData WriteInterestPaid(dao::Database& db, QString& order, const QDate& yea
 // Texts of the billing summary.
 QString PaymentsPerYear(int billFreq);
 QString DueDayText(int billFreq, int dueCode);
+
+// The first `count` characters of `text`, a character outside the basic
+// plane counted once and never split.
+QString LeftChars(const QString& text, int count);
 
 // A column the caller names: one of `table`'s own, spelt as the table spells
 // it, else the engine's "not found" error (3265), so no text reaches a

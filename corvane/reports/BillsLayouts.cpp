@@ -45,7 +45,7 @@ dao::Database* OpenData()
 void BodySize(preview::ReportFrame& f, double size)
 {
     Prefs.RptFontSize = float(size);
-    f.Doc().SetFontSize(size);
+    f.BodyFontSize(size);
 }
 
 } // namespace

@@ -70,6 +70,10 @@ CustomCriteria BuildCustomCriteria(dao::Database& db, const QString& family, con
         if (opText.isEmpty())
             break;
         QString readable = connective + row.caption + u' ' + row.op + u' ';
+        // The past-due report reads both tables of an account, so its
+        // columns say which table they belong to.
+        const QString qualifier = family == kFamilyPastDue ? u"["_s + table + u"]."_s : QString();
+        const QString column = qualifier + u"["_s + field.name + u']';
         QString condition;
         QVariant value;
         if (row.fromChooser) {
@@ -85,7 +89,7 @@ CustomCriteria BuildCustomCriteria(dao::Database& db, const QString& family, con
                 value = row.choice + 1;
             else
                 value = row.choice == 1;
-            condition = u"(["_s + field.name + u"] "_s + opText + u"?)"_s;
+            condition = u"("_s + column + u' ' + opText + u"?)"_s;
             readable += row.choiceCaption;
         } else {
             const QString typed = row.typed.trimmed();
@@ -93,12 +97,12 @@ CustomCriteria BuildCustomCriteria(dao::Database& db, const QString& family, con
                 break;
             const bool text = field.type == dao::FieldType::Text || field.type == dao::FieldType::Memo;
             const bool date = field.type == dao::FieldType::DateTime;
-            QString column = u"["_s + field.name + u']';
+            QString tested = column;
             if (text) {
                 value = IsPattern(row.op) ? QVariant(Pattern(row.op, typed)) : QVariant(typed);
             } else if (date && IsPattern(row.op)) {
                 // A date matched as the text it prints as.
-                column = u"Format("_s + column + u", 'mm/dd/yyyy')"_s;
+                tested = u"Format("_s + column + u", 'mm/dd/yyyy')"_s;
                 value = Pattern(row.op, typed);
             } else if (date) {
                 const auto d = rt::ParseDate(typed);
@@ -110,7 +114,7 @@ CustomCriteria BuildCustomCriteria(dao::Database& db, const QString& family, con
                 value = *d;
             } else if (IsPattern(row.op)) {
                 // A number matched as the text it prints as.
-                column = u"CStr("_s + column + u')';
+                tested = u"CStr("_s + column + u')';
                 value = Pattern(row.op, typed);
             } else {
                 const auto n = rt::ParseNumber(typed);
@@ -121,16 +125,11 @@ CustomCriteria BuildCustomCriteria(dao::Database& db, const QString& family, con
                 }
                 value = *n;
             }
-            condition = u"("_s + column + u' ' + opText + u"?)"_s;
+            condition = u"("_s + tested + u' ' + opText + u"?)"_s;
             readable += u'\'' + typed + u'\'';
         }
-        const bool accountRow = family == kFamilyPastDue && table == u"LNCUST"_s;
-        QString& target = accountRow ? out.acctWhere : out.where;
-        QVariantList& params = accountRow ? out.acctParams : out.params;
-        if (!target.isEmpty())
-            target += connective;
-        target += condition;
-        params << value;
+        out.where += connective + condition;
+        out.params << value;
         out.readable += readable;
     }
     out.where = out.where.trimmed();

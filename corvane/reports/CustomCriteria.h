@@ -34,10 +34,11 @@ inline const QString kFamilyPastDue = QStringLiteral("Past Due");
 
 struct CustomCriteria
 {
-    QString where;       // conditions on the report's table (past due: on BILLING)
+    // The conditions joined as the user joined them. On the report's table;
+    // for the past-due report on LNCUST and BILLING of one account, each
+    // column named with its table ("[LNCUST].[Officer]").
+    QString where;
     QVariantList params; // the values of where's "?", in order
-    QString acctWhere;   // past due only: the conditions on LNCUST
-    QVariantList acctParams;
     QString readable; // "Account Name Contains 'Smith' AND ..."
     QString error;    // a typed value that is not a date or not a number
 };

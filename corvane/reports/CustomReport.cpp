@@ -57,7 +57,7 @@ QString Corvane::CustomSQL(const QString& family)
         return QString();
     }
     if (family == reports::kFamilyPastDue)
-        forms::SetTag(mnuReptPDCustomize, c.acctWhere);
+        forms::SetTag(mnuReptPDCustomize, c.where);
     if (c.where.isEmpty()) {
         forms::MsgBox(u"There is no valid (or insufficient) search criteria entered."_s, forms::vbInformation,
                       u"Unable to proceed..."_s);
@@ -69,8 +69,6 @@ QString Corvane::CustomSQL(const QString& family)
     reports::CustomSelection& sel = reports::Custom();
     sel.where = c.where;
     sel.params = c.params;
-    sel.acctWhere = c.acctWhere;
-    sel.acctParams = c.acctParams;
     sel.criteria = c.readable;
     sel.sortColumn = sortColumn;
     sel.sortItem = dialog->SortText();

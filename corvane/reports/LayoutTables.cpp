@@ -35,13 +35,23 @@ void AddBodyTable(preview::ReportFrame& f, const print::TableFormat& format, con
             doc.SetRowBold(i, false);
     }
     doc.EndTable();
+    HeadingsShown(f);
+}
+
+void HeadingsShown(preview::ReportFrame& f)
+{
+    f.headedPage = f.Doc().CurrentPage();
 }
 
 bool NearPageTop(preview::ReportFrame& f, const print::TableFormat& format, const QStringList& blankRow)
 {
     print::Document& doc = f.Doc();
-    const print::Twips twoRows = doc.MeasureTable(format, {blankRow, blankRow});
-    return doc.CurrentY() < f.savedY + 2 * twoRows;
+    if (!doc.ExportFileName().isEmpty())
+        return false;
+    const print::Twips row = doc.MeasureTable(format, {blankRow});
+    if (doc.CurrentY() + row > doc.PageHeight() - doc.MarginBottom())
+        doc.NewPage();
+    return doc.CurrentPage() != f.headedPage;
 }
 
 void AddHeadingsOverBlank(preview::ReportFrame& f, const print::TableFormat& format, const QStringList& blankRow)
@@ -50,6 +60,7 @@ void AddHeadingsOverBlank(preview::ReportFrame& f, const print::TableFormat& for
     doc.StartTable();
     doc.AddTable(format, f.tableHeader, {blankRow}, f.headerShade);
     doc.EndTable();
+    HeadingsShown(f);
 }
 
 void AddTotalsTable(preview::ReportFrame& f, const print::TableFormat& format, const QStringList& row,

@@ -34,10 +34,14 @@ struct HeadingStyle
 void AddBodyTable(preview::ReportFrame& f, const print::TableFormat& format, const QList<QStringList>& rows,
                   const HeadingStyle& style);
 
-// Whether the writing position lies less than twice the height of two
-// `blankRow` rows below where the body began on this page (a total placed
-// there would stand at the top of a page without headings).
+// Whether a total written now would stand on a page without the column
+// headings: a total that will not fit on this page goes to the next one
+// first; the headings stand on the page where the body table (which repeats
+// them on every page it spans) ended. Never in an export, which has no
+// page tops.
 bool NearPageTop(preview::ReportFrame& f, const print::TableFormat& format, const QStringList& blankRow);
+// Notes that the page being written shows the column headings.
+void HeadingsShown(preview::ReportFrame& f);
 
 // The shaded headings above one `blankRow`, as a table of their own.
 void AddHeadingsOverBlank(preview::ReportFrame& f, const print::TableFormat& format, const QStringList& blankRow);

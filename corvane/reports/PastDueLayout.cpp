@@ -32,6 +32,8 @@ void ComposePastDue(preview::ReportFrame& f)
     l.fallbackSize = 10;
     l.topBlankParagraphs = 3;
     l.pageHeading = f.request.title.trimmed().isEmpty() ? u"Past Due Accounts"_s : f.request.title;
+    if (Prefs.UseLoanNumber && l.pageHeading.endsWith(u"by Account Number"_s))
+        l.pageHeading = l.pageHeading.chopped(14) + u"Loan Number"_s;
     l.columnFormat = hidden ? u"<_1in|<_2.0625in|^_.71875in|>_.75in|>_.75in|>_.75in|>_.75in|>_.75in|^_.375in|"
                               "^_.71875in|>_.875in"_s
                             : u"<_1in|<_~1.8125in|^_.71875in|>_.75in|>_.75in|>_.75in|>_.75in|>.75in|>_.75in|"

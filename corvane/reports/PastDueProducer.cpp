@@ -167,7 +167,7 @@ void Corvane::PastDueCustomPrint(const QString&)
 {
     // The conditions keep their values as bound parameters all the way to the queries.
     const reports::CustomSelection& c = reports::Custom();
-    reports::PastDueSelection() = {c.acctWhere, c.where, c.sortColumn, c.acctParams, c.params};
+    reports::PastDueSelection() = {c.where, c.sortColumn, c.params};
     PastDueInit(reports::kPastDueCustom);
     reports::PastDueSelection() = {};
 }

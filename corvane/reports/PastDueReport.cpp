@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -140,9 +141,11 @@ const QStringList kRule{u" "_s,          u" "_s,          u" "_s,          u"---
 
 QString Name(const Account& a, const Billing& b)
 {
-    QString name = (a.active ? QString() : kInactiveMark) + a.name.left(22).trimmed();
-    if (b.maty.isValid() && qRound64(b.schdBal * 100) == 0 && b.next == b.maty)
-        name = name.leftJustified(18, u' ', true) + u" [M]"_s;
+    QString name = (a.active ? QString() : kInactiveMark) + LeftChars(a.name, 22).trimmed();
+    if (b.maty.isValid() && qRound64(b.schdBal * 100) == 0 && b.next == b.maty) {
+        const QString cut = LeftChars(name, 18);
+        name = cut + QString(std::max<qsizetype>(0, 18 - cut.toUcs4().size()), u' ') + u" [M]"_s;
+    }
     return name;
 }
 
@@ -182,25 +185,36 @@ PastDueResult WritePastDue(dao::Database& db, int type, const QDate& today, cons
     out.data.code = customized ? u"PSTDUECUSTOM"_s : u"PSTDUE"_s;
     out.data.title = PastDueTitle(type, custom.sortColumn);
 
+    // The criteria hold for an account's two rows together, so each side
+    // keeps the rows whose pair meets them as the user joined them (a row
+    // without its partner is tested with the partner's columns empty).
+    const bool selecting = customized && !custom.where.trimmed().isEmpty();
+    auto selected = [&](const char* table, const char* other) {
+        const QString t = QString::fromLatin1(table), o = QString::fromLatin1(other);
+        return u"Where rowid IN (Select "_s + t + u".rowid FROM "_s + t + u" LEFT JOIN "_s + o + u" ON "_s + t
+            + u".AcctNum = "_s + o + u".AcctNum Where ("_s + custom.where + u")) "_s;
+    };
+    const QVariantList params = selecting ? custom.params : QVariantList();
+
     // The account side.
     QString accountSql = u"Select * FROM LNCUST "_s;
-    QVariantList accountParams, billingParams;
-    if (customized && !custom.accountWhere.trimmed().isEmpty()) {
-        accountSql += u"Where ("_s + custom.accountWhere + u") "_s;
-        accountParams = custom.accountParams;
-    }
+    if (selecting)
+        accountSql += selected("LNCUST", "BILLING");
     if (customized && mode != 0) {
         const QString column = CheckedColumn(db, u"LNCUST"_s, custom.sortColumn);
-        accountSql += u"ORDER BY "_s + column + (column.startsWith(u"Acct"_s) ? QString() : u","_s + main) + u';';
+        // Text keys sort as they group: without regard to case.
+        accountSql += u"ORDER BY "_s + column + u" COLLATE NOCASE"_s
+            + (column.startsWith(u"Acct"_s) ? QString() : u","_s + main) + u';';
     } else {
-        static const char* const orders[] = {"", "AcctName", "AcctNum", "BrOffice,", "Officer,"};
+        static const char* const orders[] = {"", "AcctName", "AcctNum", "BrOffice COLLATE NOCASE,",
+                                             "Officer COLLATE NOCASE,"};
         const QString order = QString::fromLatin1(orders[mode]);
         accountSql += u"ORDER BY "_s + (mode == 1 || mode == 2 ? order : order + main) + u';';
     }
     std::vector<Account> accounts;
     QHash<QString, int> accountAt;
     {
-        dao::Recordset rs = db.OpenRecordset(accountSql, accountParams);
+        dao::Recordset rs = db.OpenRecordset(accountSql, params);
         const int num = rs.FieldIndex(u"AcctNum"_s), name = rs.FieldIndex(u"AcctName"_s),
                   officer = rs.FieldIndex(u"Officer"_s), bal = rs.FieldIndex(u"CurrBal"_s),
                   branch = rs.FieldIndex(u"BrOffice"_s), secured = rs.FieldIndex(u"Secured"_s),
@@ -221,10 +235,10 @@ PastDueResult WritePastDue(dao::Database& db, int type, const QDate& today, cons
 
     // The billing side.
     QString billingSql = u"Select * FROM BILLING "_s;
-    if (customized && !custom.billingWhere.trimmed().isEmpty()) {
-        billingSql += u"Where ("_s + custom.billingWhere + u") "_s;
-        billingParams = custom.billingParams;
-    }
+    // A billing record without any account is kept, to be reported.
+    if (selecting)
+        billingSql += selected("BILLING", "LNCUST")
+            + u"OR NOT EXISTS (Select 1 FROM LNCUST Where LNCUST.AcctNum = BILLING.AcctNum) "_s;
     if (mode == 0)
         billingSql += u"ORDER BY LastDue,"_s + main + u';';
     else if (mode == 1)
@@ -236,7 +250,7 @@ PastDueResult WritePastDue(dao::Database& db, int type, const QDate& today, cons
     std::vector<Billing> bills;
     QHash<QString, int> billAt;
     {
-        dao::Recordset rs = db.OpenRecordset(billingSql, billingParams);
+        dao::Recordset rs = db.OpenRecordset(billingSql, params);
         const int num = rs.FieldIndex(u"AcctNum"_s), freq = rs.FieldIndex(u"BillFreq"_s),
                   maty = rs.FieldIndex(u"MatyDate"_s), next = rs.FieldIndex(u"NextDue"_s),
                   last = rs.FieldIndex(u"LastDue"_s), schd = rs.FieldIndex(u"SchdBal"_s),
@@ -304,7 +318,7 @@ PastDueResult WritePastDue(dao::Database& db, int type, const QDate& today, cons
     auto unknown = [mode] { return mode == 3 ? u"(unknown branch)"_s : u"(unknown officer)"_s; };
     bool anyEscrow = false;
     for (const auto& [a, b] : pairs) {
-        if (grouped && a->group != group) {
+        if (grouped && a->group.compare(group, Qt::CaseInsensitive) != 0) {
             if (part.count > 0) {
                 file.Write(kRule);
                 file.Write(part.Line(u"* Totals for "_s + (group.isEmpty() ? unknown() : group)));

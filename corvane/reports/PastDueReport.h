@@ -33,14 +33,15 @@ QString PastDueBucketTotals(int bucket);
 // column chosen (empty or an unknown column: by age).
 QString PastDueTitle(int type, const QString& customSortColumn = QString());
 
-// A customized report's criteria: the account-side WHERE text (LNCUST) and
-// the billing-side one (BILLING), either may be empty; the sort column of
-// LNCUST, empty for the age of delinquency; the values bound to each
-// WHERE text's "?", in order.
+// A customized report's criteria: one WHERE text over an account's LNCUST
+// and BILLING rows, their columns named with the table ("[LNCUST].[Officer]
+// = ? OR [BILLING].[IntDue] > ?"), empty for every account; the sort
+// column of LNCUST, empty for the age of delinquency; the values bound to
+// the WHERE text's "?", in order.
 struct PastDueCustom
 {
-    QString accountWhere, billingWhere, sortColumn;
-    QVariantList accountParams{}, billingParams{};
+    QString where, sortColumn;
+    QVariantList params{};
 };
 
 struct PastDueResult

@@ -3,6 +3,7 @@
 #include "corvane/preview/ReportFrame.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/AccountReports.h"
+#include "corvane/reports/LayoutTables.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/print/TableFormat.h"
 
@@ -67,6 +68,7 @@ void AddHeadedTable(ReportFrame& f, const QList<QStringList>& body, double heade
     for (int c = 0; c < headAlign.size(); ++c)
         doc.SetCellAlign(0, c, headAlign[c], print::VAlign::Bottom);
     doc.EndTable();
+    HeadingsShown(f);
 }
 
 // A table of one row without headings, not bold, with `above` and `below` rules.
@@ -81,28 +83,25 @@ void AddTotalRow(ReportFrame& f, const QStringList& row, print::Rule above, prin
 }
 
 // The column headings again above one blank row when the totals would stand
-// at the top of a page, so that they are labelled; for an HTML export one
-// blank row otherwise.
+// at the top of a page without them, so that they are labelled; for an HTML
+// export one blank row otherwise.
 void LabelTotals(ReportFrame& f, int blankCells)
 {
     print::Document& doc = f.Doc();
-    const QList<QStringList> blank{QStringList(blankCells, QString())};
-    const print::Twips rowHeight = doc.MeasureTable(Format(f.columnFormat), blank);
-    // Totals that will not fit go to the next page now, so that the check
-    // below sees them at its top.
-    if (doc.CurrentY() + rowHeight > doc.PageHeight() - doc.MarginBottom())
-        doc.NewPage();
-    if (doc.CurrentY() < f.savedY + 4 * rowHeight) {
+    const QStringList blank(blankCells, QString());
+    const print::TableFormat format = Format(f.columnFormat);
+    if (NearPageTop(f, format, blank)) {
         doc.StartTable();
-        doc.AddTable(Format(f.columnFormat), f.tableHeader, blank, f.headerShade);
+        doc.AddTable(format, f.tableHeader, {blank}, f.headerShade);
         if (!ReportBold()) {
             doc.SetRowBold(0, true);
             doc.SetRowRules(0, print::Rule::None, print::Rule::Thin);
         }
         doc.EndTable();
+        HeadingsShown(f);
     } else if (!doc.ExportFileName().isEmpty() && doc.Export() == print::Document::ExportFormat::Html) {
         doc.StartTable();
-        doc.AddTable(Format(f.columnFormat), {}, blank);
+        doc.AddTable(format, {}, {blank});
         doc.EndTable();
     }
 }
@@ -239,7 +238,7 @@ void ComposeList(ReportFrame& f)
     else if (tag == u"LISTBR"_s)
         l.pageHeading = u"Accounts Listing by Servicing Branch"_s;
     else if (custom)
-        l.pageHeading = u"Accounts Listing by "_s + f.request.customSort;
+        l.pageHeading = u"Accounts Listing by "_s + preview::SortCaption(f.request.customSort, Prefs.UseLoanNumber);
     else if (tag == u"LISTNUM"_s)
         l.pageHeading = u"Accounts Listing by "_s + NumberHeading();
     else
@@ -347,13 +346,13 @@ void ComposeBInfo(ReportFrame& f)
     print::Document& doc = f.Doc();
     // The fourteen columns of the shown escrow fit only in a smaller body.
     if (!hidden)
-        doc.SetFontSize(7);
+        f.BodyFontSize(7);
     const auto lines = Input(f, kInfoFile, kInfoFields);
     if (!lines)
         return;
     f.BeginBody();
     if (!hidden)
-        doc.SetFontSize(7);
+        f.BodyFontSize(7);
     QList<QStringList> rows;
     for (QStringList line : *lines) {
         if (!line[0].isEmpty())

@@ -94,7 +94,7 @@ void ComposeTran(preview::ReportFrame& f)
     }
     if (!hidden) {
         Prefs.RptFontSize = 7;
-        doc.SetFontSize(7);
+        f.BodyFontSize(7);
     }
 
     const print::TableFormat format = TableFormatOf(l.columnFormat);

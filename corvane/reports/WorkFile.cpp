@@ -35,18 +35,36 @@ QString WorkLine(const QStringList& fields)
     return line;
 }
 
-QStringList ParseWorkLine(QStringView line)
+namespace {
+
+// Whether a line ends at `i`: CR LF, or a lone LF.
+qsizetype LineEndAt(QStringView text, qsizetype i)
+{
+    if (text[i] == u'\n')
+        return 1;
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        return 2;
+    return 0;
+}
+
+// The fields of the line starting at `i`, which is moved past its line end.
+// A quoted value keeps everything up to its closing quote, line breaks
+// included, so a value typed with a line break stays one field.
+QStringList ParseLineAt(QStringView text, qsizetype& i)
 {
     QStringList fields;
-    qsizetype i = 0;
-    const qsizetype n = line.size();
+    const qsizetype n = text.size();
     while (i < n) {
+        if (LineEndAt(text, i) > 0) {
+            i += LineEndAt(text, i);
+            return fields;
+        }
         QString value;
-        if (line[i] == u'"') {
+        if (text[i] == u'"') {
             ++i;
             while (i < n) {
-                if (line[i] == u'"') {
-                    if (i + 1 < n && line[i + 1] == u'"') {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
                         value += u'"';
                         i += 2;
                         continue;
@@ -54,31 +72,45 @@ QStringList ParseWorkLine(QStringView line)
                     ++i;
                     break;
                 }
-                value += line[i++];
+                value += text[i++];
             }
             // Anything between the closing quote and the comma is not part of a field.
-            while (i < n && line[i] != u',')
+            while (i < n && text[i] != u',' && LineEndAt(text, i) == 0)
                 ++i;
         } else {
-            const qsizetype comma = line.indexOf(u',', i);
-            const qsizetype end = comma < 0 ? n : comma;
-            value = line.mid(i, end - i).toString();
-            i = end;
+            const qsizetype start = i;
+            while (i < n && text[i] != u',' && LineEndAt(text, i) == 0)
+                ++i;
+            value = text.mid(start, i - start).toString();
         }
         fields << value.trimmed();
-        if (i < n && line[i] == u',') {
+        if (i < n && text[i] == u',') {
             ++i;
-            if (i == n)
+            if (i == n || LineEndAt(text, i) > 0)
                 fields << QString();
         }
     }
     return fields;
 }
 
+} // namespace
+
+QStringList ParseWorkLine(QStringView line)
+{
+    qsizetype i = 0;
+    return ParseLineAt(line, i);
+}
+
+WorkFileWriter::~WorkFileWriter()
+{
+    Finish();
+}
+
 bool WorkFileWriter::Open(const QString& path, int fieldCount)
 {
-    Close();
+    Finish();
     error_.clear();
+    failed_ = false;
     fieldCount_ = fieldCount;
     lines_ = 0;
     QFile::remove(path);
@@ -94,15 +126,21 @@ void WorkFileWriter::Write(const QStringList& fields)
 {
     if (fields.size() > fieldCount_)
         throw std::logic_error("working file line with too many fields");
+    if (failed_)
+        throw std::runtime_error(error_.toStdString());
     QStringList line = fields;
     while (line.size() < fieldCount_)
         line << u" "_s;
     buffer_ += WorkLine(line).toUtf8();
     ++lines_;
     if (buffer_.size() >= (1 << 16)) {
-        if (file_.write(buffer_) != buffer_.size())
-            throw std::runtime_error(file_.errorString().toStdString());
+        const bool ok = file_.write(buffer_) == buffer_.size();
         buffer_.clear();
+        if (!ok) {
+            failed_ = true;
+            error_ = file_.errorString();
+            throw std::runtime_error(error_.toStdString());
+        }
     }
 }
 
@@ -111,16 +149,26 @@ void WorkFileWriter::Blank()
     Write({});
 }
 
+bool WorkFileWriter::Finish()
+{
+    if (!file_.isOpen())
+        return !failed_;
+    const bool ok = !failed_ && file_.write(buffer_) == buffer_.size() && file_.flush();
+    buffer_.clear();
+    if (!ok && !failed_) {
+        failed_ = true;
+        error_ = file_.errorString();
+    }
+    file_.close();
+    return ok;
+}
+
 void WorkFileWriter::Close()
 {
     if (!file_.isOpen())
         return;
-    const bool ok = file_.write(buffer_) == buffer_.size() && file_.flush();
-    buffer_.clear();
-    const QString why = file_.errorString();
-    file_.close();
-    if (!ok)
-        throw std::runtime_error(why.toStdString());
+    if (!Finish())
+        throw std::runtime_error(error_.toStdString());
 }
 
 std::optional<QList<QStringList>> ReadWorkFile(const QString& path, int fieldCount)
@@ -130,10 +178,11 @@ std::optional<QList<QStringList>> ReadWorkFile(const QString& path, int fieldCou
         return std::nullopt;
     const QString text = QString::fromUtf8(file.readAll());
     QList<QStringList> lines;
-    for (QStringView line : QStringView(text).split(u"\r\n")) {
-        if (line.isEmpty())
+    qsizetype i = 0;
+    while (i < text.size()) {
+        QStringList fields = ParseLineAt(text, i);
+        if (fields.isEmpty())
             continue;
-        QStringList fields = ParseWorkLine(line);
         while (fields.size() < fieldCount)
             fields << QString();
         if (fields.size() > fieldCount)

@@ -32,7 +32,8 @@ class WorkFileWriter
 {
 public:
     WorkFileWriter() = default;
-    ~WorkFileWriter() { Close(); }
+    // Never throws: a writer left by an error closes what it has without a word.
+    ~WorkFileWriter();
     WorkFileWriter(const WorkFileWriter&) = delete;
     WorkFileWriter& operator=(const WorkFileWriter&) = delete;
 
@@ -45,17 +46,22 @@ public:
     void Write(const QStringList& fields);
     // A line of " " fields.
     void Blank();
-    // Flushes and closes; throws std::runtime_error when the flush fails.
+    // Flushes and closes; throws std::runtime_error when the flush fails (or
+    // an earlier write failed).
     void Close();
     QString Error() const { return error_; }
     int Lines() const { return lines_; }
 
 private:
+    // Writes out the buffer and closes; false when the disk refused any of it.
+    bool Finish();
+
     QFile file_;
     QByteArray buffer_;
     int fieldCount_ = 0;
     int lines_ = 0;
     QString error_;
+    bool failed_ = false;
 };
 
 // Every line of the file, each padded or cut to `fieldCount` fields; nothing

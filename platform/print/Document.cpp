@@ -203,6 +203,9 @@ void Document::BeginPage()
     y_ = marginTop_;
     if (events_.pageStart)
         events_.pageStart(n);
+    // A page of several text columns opens its first column too.
+    if (columns_ > 1 && events_.newColumn)
+        events_.newColumn(0);
     --inPageEvent_;
 }
 

@@ -94,7 +94,7 @@ struct TableCellEvent {
 struct DocumentEvents {
     std::function<void(int page)> beforeHeader; // a page begins, before the writing position is set
     std::function<void(int page)> pageStart;    // a page begins, the writing position at the top margin
-    std::function<void(int column)> newColumn;  // text moves on to column `column` (0-based) of a page
+    std::function<void(int column)> newColumn;  // text moves on to column `column` (0-based) of a page; 0 as a page of several columns begins
     // Before each table cell is first drawn. Its bold counts for cells whose
     // bold no row or cell setting fixed.
     std::function<void(TableCellEvent&)> tableCell;

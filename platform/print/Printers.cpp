@@ -86,6 +86,12 @@ std::optional<PrinterInfo> FakePrinterSystem::Info(const QString& name) const
     return std::nullopt;
 }
 
+void PrinterSelection::SetOrientation(int orientation)
+{
+    const bool landscape = orientation == orLandscape && (!HasPrinter() || current_.landscape);
+    orientation_ = landscape ? orLandscape : orPortrait;
+}
+
 void PrinterSelection::SetDevice(const QString& name)
 {
     const QString wanted = name.trimmed().isEmpty() ? system_.DefaultPrinterName() : name.trimmed();

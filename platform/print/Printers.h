@@ -51,6 +51,7 @@ struct PrinterInfo {
     bool multipleCopies = true; // prints several copies of one job
     bool collate = true;        // collates copies
     bool duplex = false;        // prints on both sides
+    bool landscape = true;      // turns the page to landscape
 };
 
 // The printers of the system.
@@ -144,8 +145,10 @@ public:
     // no printer is chosen).
     bool PaperSizeSupported(int code) const;
 
+    // The orientation; a printer that does not turn the page stays portrait
+    // (read back to learn whether it took).
     int Orientation() const { return orientation_; }
-    void SetOrientation(int orientation) { orientation_ = orientation == orLandscape ? orLandscape : orPortrait; }
+    void SetOrientation(int orientation);
 
     // Copies, collation and two-sided printing, each kept only when the
     // chosen printer offers it (read back to learn whether it took): a value

@@ -66,6 +66,9 @@ bool PrintDocument(const Document& doc, QPrinter& printer, PageRange range)
                              QPageSize::FuzzyOrientationMatch);
         return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
     };
+    // The spooler lists the job under the report's title.
+    if (!doc.Title().isEmpty())
+        printer.setDocName(doc.Title());
     printer.setFullPage(true);
     printer.setPageLayout(layoutFor(doc.PageAt(first)));
     QPainter painter;

@@ -26,7 +26,7 @@ struct PageRange {
 
 // Prints the pages of an ended document on `printer` (paper, orientation,
 // copies, collation and duplex as the printer is set), one sheet a page at
-// the page's own size. False when the range lies outside the document or the
+// the page's own size, the job named by the document's title. False when the range lies outside the document or the
 // printer cannot be opened.
 bool PrintDocument(const Document& doc, QPrinter& printer, PageRange range = {});
 

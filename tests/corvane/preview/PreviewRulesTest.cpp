@@ -142,7 +142,7 @@ TEST(PreviewDecoration, FooterAndHeadingTexts)
     EXPECT_EQ(PageNumberText(1, 3), u"Page 1 of 3"_s);
     EXPECT_EQ(FormattingText(1), u"\r\nFormatting 1 page..."_s);
     EXPECT_EQ(FormattingText(3), u"\r\nFormatting 3 pages..."_s);
-    EXPECT_EQ(FileText(u"/Data/BOOK.mdb"_s), u"Filename: /data/book.mdb"_s);
+    EXPECT_EQ(FileText(u"/Data/BOOK.mdb"_s), u"Filename: /Data/BOOK.mdb"_s);
     // Lender footer: off, name only, full, statement form.
     EXPECT_EQ(LenderText(false, u"First Bank"_s, u"1 Main St"_s, u"Town"_s, u"555"_s, false), QString());
     EXPECT_EQ(LenderText(true, u"  "_s, u"1 Main St"_s, u""_s, u""_s, false), QString());
@@ -155,6 +155,10 @@ TEST(PreviewDecoration, FooterAndHeadingTexts)
     EXPECT_EQ(SortWording(u"TRIALNUM"_s, QString(), true), u" Sorted by Loan Number"_s);
     EXPECT_EQ(SortWording(u"TRIALCUSTOM"_s, u"Servicing Officer"_s, false), u" Grouped by Servicing Officer"_s);
     EXPECT_EQ(SortWording(u"TRIALCUSTOM"_s, u"Account Name"_s, false), u" Sorted by Account Name"_s);
+    // A custom sort by number is named as the number column is headed.
+    EXPECT_EQ(SortWording(u"TRIALCUSTOM"_s, u"Account Number"_s, true), u" Sorted by Loan Number"_s);
+    EXPECT_EQ(SortWording(u"BINFCUSTOM"_s, u"Account Number"_s, true), u" Sorted by Loan Number"_s);
+    EXPECT_EQ(SortWording(u"BINFCUSTOM"_s, u"Account Number"_s, false), u" Sorted by Account Number"_s);
     EXPECT_EQ(SortWording(u"PSTDUE"_s, QString(), false), QString());
 
     AccountBoxValues v;

@@ -52,6 +52,8 @@ void ComposeTestListing(ReportFrame& f)
         return;
     }
     f.BeginBody();
+    if (f.request.variant == u"small"_s)
+        f.BodyFontSize(7); // as the wide layouts print their rows
     QList<QStringList> body;
     for (int i = 1; i <= f.request.rowCount; ++i) {
         body.append({u"A-%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"Borrower %1"_s.arg(i), u"1,000.00"_s});
@@ -139,7 +141,7 @@ TEST_F(PreviewWindow, ThreePageListingIsDecoratedOnEveryPage)
     for (int p = 1; p <= 3; ++p) {
         const QStringList texts = TextsOn(doc, p);
         EXPECT_TRUE(texts.contains(u"Page %1 of 3"_s.arg(p))) << p;
-        EXPECT_TRUE(texts.contains(u"Filename: /data/book.mdb"_s));
+        EXPECT_TRUE(texts.contains(u"Filename: /data/Book.mdb"_s));
         EXPECT_TRUE(texts.contains(u"Number of Accounts: %1"_s.arg(kRows)));
         EXPECT_TRUE(texts.contains(u"First Bank, 1 Main St"_s)) << "lender footer on page " << p;
         EXPECT_TRUE(texts.contains(u"Corvane (www.corvane.example)"_s));
@@ -279,6 +281,51 @@ TEST_F(PreviewWindow, PrinterWithoutCopiesPrintsOnceAfterSayingSo)
     ASSERT_EQ(job.jobs.size(), 1);
     EXPECT_EQ(job.jobs[0].copies, 1);
     EXPECT_TRUE(w.Result().printed);
+}
+
+// A landscape report on a printer that stays portrait: the warning, then the
+// printer dialog to turn it by hand.
+TEST_F(PreviewWindow, PrinterThatStaysPortraitOpensThePrinterDialogAfterTheWarning)
+{
+    print::FakePrinterSystem upright{{{u"Upright"_s, QString(), QString(), {1}, true, true, false, false}},
+                                     u"Upright"_s};
+    print::SystemOverride useUpright(upright);
+    CrvnBas::Prefs.DefPrinter = u"Upright,,"_s;
+    const Composer previous = ReplaceComposer("ComposePost", &ComposeTestListing);
+    const auto restore = qScopeGuard([&] { ReplaceComposer("ComposePost", previous); });
+    ReportRequest r = Listing(10);
+    r.code = u"PAMO;03/01/2024;03/15/2024"_s;
+    r.variant = u"PAMO"_s;
+    PrntPrevu w(r);
+    ModalScript script;
+    script
+        .MsgBox(u"Important..."_s,
+                Contains(u"is printed in LANDSCAPE mode, but I was unable to switch your default printer"_s),
+                forms::vbOK)
+        .Printer(QString(), false);
+    ASSERT_TRUE(w.Form_Load());
+    script.Verify();
+    EXPECT_EQ(w.Printer().Orientation(), print::orPortrait);
+}
+
+// The font label names the size the rows print at.
+TEST_F(PreviewWindow, FontLabelNamesTheBodySize)
+{
+    struct Case {
+        const char* variant;
+        const char* size;
+    };
+    for (const Case& c : {Case{"LISTNUM", ", 10pt., "}, Case{"small", ", 7pt., "}}) {
+        SCOPED_TRACE(c.variant);
+        ReportRequest r = Listing(10);
+        r.variant = QString::fromLatin1(c.variant);
+        PrntPrevu w(r);
+        ASSERT_TRUE(w.Form_Load());
+        EXPECT_TRUE(w.lblSetup[1]->text().contains(QString::fromLatin1(c.size))) << w.lblSetup[1]->text().toStdString();
+        w.chkHideEscro->setEnabled(true);
+        w.Recompose(true, false);
+        EXPECT_TRUE(w.lblSetup[1]->text().contains(QString::fromLatin1(c.size))) << w.lblSetup[1]->text().toStdString();
+    }
 }
 
 TEST_F(PreviewWindow, NoPrinterComposesForTheScreen)

@@ -192,15 +192,18 @@ TEST_F(CustomCriteriaTest, ConnectivesIncompleteRowsAndThePastDueSplit)
     cc = BuildCustomCriteria(db_, kFamilyList, rows);
     EXPECT_EQ(Select(cc), (QStringList{}));
 
-    // Past due: account-table rows go apart, the billing fragment starts without a connective.
-    const QList<CriteriaRow> pastDue = {Typed("Servicing Officer", 5, "Equals", "O'Brien"),
-                                        Chosen("Interest Only", 9, 1, "True")};
+    // Past due: the rows of both tables stay joined as the user joined them,
+    // each column named with its table.
+    QList<CriteriaRow> pastDue = {Typed("Servicing Officer", 5, "Equals", "O'Brien"),
+                                  Chosen("Interest Only", 9, 1, "True")};
     cc = BuildCustomCriteria(db_, kFamilyPastDue, pastDue);
-    EXPECT_EQ(cc.acctWhere, "([Officer]  = ?)");
-    EXPECT_EQ(cc.acctParams, (QVariantList{"O'Brien"}));
-    EXPECT_EQ(cc.where, "([IntOnly]  = ?)");
+    EXPECT_EQ(cc.where, "([LNCUST].[Officer]  = ?) AND ([BILLING].[IntOnly]  = ?)");
+    EXPECT_EQ(cc.params, (QVariantList{"O'Brien", true}));
     EXPECT_EQ(cc.readable, "Servicing Officer Equals 'O'Brien' AND Interest Only Equals True");
-    EXPECT_EQ(Select(cc, "BILLING"), (QStringList{"A1"}));
+    pastDue[1].orConnective = true;
+    cc = BuildCustomCriteria(db_, kFamilyPastDue, pastDue);
+    EXPECT_EQ(cc.where, "([LNCUST].[Officer]  = ?) OR ([BILLING].[IntOnly]  = ?)");
+    EXPECT_EQ(cc.readable, "Servicing Officer Equals 'O'Brien' OR Interest Only Equals True");
 }
 
 } // namespace

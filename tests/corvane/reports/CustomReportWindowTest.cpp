@@ -297,8 +297,8 @@ TEST_F(CustomizedReportsTest, FromTheMenuThroughTheDialogToTheComposedPage)
     }
 }
 
-// The past-due report's criteria go two ways: the officer to the account
-// query, the interest due to the billing query; both keep their values bound.
+// The past-due report's criteria hold for an account's two rows together
+// and keep their values bound.
 TEST_F(CustomizedReportsTest, PastDueFromTheMenuThroughTheDialogToTheComposedPage)
 {
     rt::ClockOverride clock(QDate(2026, 12, 14));
@@ -315,8 +315,8 @@ TEST_F(CustomizedReportsTest, PastDueFromTheMenuThroughTheDialogToTheComposedPag
                  "('D-4', 'Dale', 'x', 2, '2027-01-01', '2026-11-01', 0, 0)");
     OpenWithMenu(book);
     ComposeInPreview();
-    QString billingWhere;
-    QVariantList accountParams;
+    QString where;
+    QVariantList params;
     ModalScript script;
     script.Dialog("frmCustomRept", [&](QDialog& dialog) {
         auto& d = static_cast<frmCustomRept&>(dialog);
@@ -342,17 +342,17 @@ TEST_F(CustomizedReportsTest, PastDueFromTheMenuThroughTheDialogToTheComposedPag
     // What the producer was handed, read while the preview is open.
     const reports::PreviewEntry compose = reports::Preview();
     reports::Preview() = [&](const preview::ReportRequest& r) {
-        billingWhere = reports::PastDueSelection().billingWhere;
-        accountParams = reports::PastDueSelection().accountParams;
-        EXPECT_EQ(forms::Tag(W().mnuReptPDCustomize), reports::PastDueSelection().accountWhere);
+        where = reports::PastDueSelection().where;
+        params = reports::PastDueSelection().params;
+        EXPECT_EQ(forms::Tag(W().mnuReptPDCustomize), where);
         return compose(r);
     };
     W().mnuReptPDCustomize->trigger();
     script.Verify();
 
     ASSERT_EQ(codes_, QStringList{"PSTDUECUSTOM"});
-    EXPECT_EQ(billingWhere, "([IntDue]  > ?)");
-    EXPECT_EQ(accountParams, (QVariantList{"O*"}));
+    EXPECT_EQ(where, "([LNCUST].[Officer] LIKE ?) AND ([BILLING].[IntDue]  > ?)");
+    EXPECT_EQ(params, (QVariantList{"O*", 5.0}));
     EXPECT_TRUE(paragraphs_.contains(
         "Records Selection Criteria used:  Servicing Officer Starts with 'O' AND Interest Due Greater than '5'"))
         << paragraphs_.join(" | ").toStdString();
@@ -370,7 +370,7 @@ TEST_F(CustomizedReportsTest, PastDueFromTheMenuThroughTheDialogToTheComposedPag
     EXPECT_EQ(forms::Tag(W().mnuRept), "");
     EXPECT_EQ(forms::Tag(W().mnuReptPDCustomize), "");
     EXPECT_EQ(frmCustomRept::Current(), nullptr);
-    EXPECT_TRUE(reports::PastDueSelection().billingWhere.isEmpty());
+    EXPECT_TRUE(reports::PastDueSelection().where.isEmpty());
     EXPECT_TRUE(reports::Custom().where.isEmpty());
 }
 

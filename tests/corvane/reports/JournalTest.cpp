@@ -3,6 +3,7 @@
 #include "ReportsFixture.h"
 
 #include "controls/button/styledButton.h"
+#include "corvane/preview/PrntPrevu.h"
 #include "corvane/reports/JournalLayout.h"
 #include "corvane/reports/PostingJournal.h"
 #include "corvane/reports/frmPostType.h"
@@ -10,7 +11,11 @@
 #include "support/ModalScript.h"
 
 #include <QLineEdit>
+#include <QPrinter>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace reports;
@@ -240,6 +245,59 @@ TEST_F(JournalTest, LayoutWithEscrowShownAndHidden)
     EXPECT_EQ(frame_->pageHeading, "TRANSACTION JOURNAL");
     for (const QString& p : Paragraphs())
         EXPECT_FALSE(p.startsWith("LEGEND"));
+}
+
+// What reached the printer, and the same pages printed to a PDF file.
+struct PdfJob : preview::PrintJob {
+    QList<print::PageRange> ranges;
+    QString pdf;
+    bool Print(const print::Document& doc, const print::PrinterSelection&, print::PageRange r) override
+    {
+        ranges << r;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return print::PrintDocument(doc, printer, r);
+    }
+};
+
+TEST_F(JournalTest, FourPageJournalPrintsPagesTwoToThree)
+{
+    rt::ClockOverride clock(kNow);
+    for (int i = 0; i < 125; ++i)
+        Add({"A-1", "2024-03-05 10:00:00", "2024-03-05", "Payment", false, 7.25, 1, 1, 10, 0, 0, 0, 1});
+    const ReportData d = Write("PAMO;03/01/2024;03/15/2024");
+    print::FakePrinterSystem printers{{{"Office", "Laser", "usb", {1}, true, true, true}}, "Office"};
+    print::SystemOverride useFake(printers);
+    CrvnBas::Prefs.DefPrinter = "Office,,";
+    QTemporaryDir dir;
+    PdfJob job;
+    job.pdf = dir.filePath("journal.pdf");
+    preview::PrintJob* previous = preview::InstallPrintJob(&job);
+    const auto restore = qScopeGuard([&] { preview::InstallPrintJob(previous); });
+
+    preview::PrntPrevu w(ReportRun::Request(d, d.code.left(4)));
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    ASSERT_EQ(w.Document().PageCount(), 4);
+    // After composing the page boxes run from the first page to the last.
+    EXPECT_EQ(w.txtPgs[0]->text(), "1");
+    EXPECT_EQ(w.txtPgs[1]->text(), "4");
+    QTest::mouseClick(w.optPages[1], Qt::LeftButton, {}, QPoint(6, w.optPages[1]->height() / 2));
+    for (const auto& [box, typed] : {std::pair{w.txtPgs[0], "2"}, std::pair{w.txtPgs[1], "3"}}) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+    }
+    w.cmdAction[0]->Click();
+    ASSERT_EQ(job.ranges.size(), 1);
+    EXPECT_EQ(job.ranges[0].first, 2);
+    EXPECT_EQ(job.ranges[0].last, 3);
+    QFile pdf(job.pdf);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    static const QRegularExpression page("/Type\\s*/Page(?!s)");
+    EXPECT_EQ(QString::fromLatin1(pdf.readAll()).count(page), 2);
+    EXPECT_TRUE(w.Result().printed);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the interest paid year-to-date: working files and composed cells.
 #include "ReportsFixture.h"
 
+#include <functional>
+
 using namespace reports;
 using namespace reports_test;
 
@@ -61,9 +63,67 @@ TEST_F(ListingsTest, AccountsListingCountsGroupsAndMarksBilledAccounts)
     EXPECT_EQ(tables[0][0], QStringList({"Acct Number", "Account Name", "Bill?", "Sec?", "Current Balance",
                                          "Branch / Officer"}));
     EXPECT_EQ(frame_->pageHeading, "Accounts Listing by Account Number");
+    // Where the loan number names the accounts, the heading says so too.
+    CrvnBas::Prefs.UseLoanNumber = true;
+    doc_.KillDoc();
+    Compose(ComposeList, custom);
+    EXPECT_EQ(Tables()[0][0][0], "Loan Number");
+    EXPECT_EQ(frame_->pageHeading, "Accounts Listing by Loan Number");
+    CrvnBas::Prefs.UseLoanNumber = false;
+    doc_.KillDoc();
+    Compose(ComposeList, custom);
     EXPECT_TRUE(Paragraphs().contains("Records Selection Criteria used:  Active accounts\r\n  {2 records printed}"));
     EXPECT_EQ(tables.back()[0][0], "LEGEND:  Under 'Account Name' a double-dagger (" + QString::fromUtf8("\u2021")
                                        + ") indicates an INACTIVE account");
+}
+
+// A branch spelled in two cases is one group: the rows sort as they group.
+TEST_F(ListingsTest, BranchSpelledInTwoCasesIsOneGroup)
+{
+    Account("A-1", "Able", "", "MAIN", true, true);
+    Account("B-2", "Baker", "", "North", true, true);
+    Account("C-3", "Cole", "", "main", true, true);
+    struct Case {
+        const char* name;
+        std::function<ReportData(QString&)> write;
+        const char* file;
+        int fields, labelField;
+        const char* label; // the group total's label starts so
+    };
+    const Case cases[] = {
+        {"listing", [&](QString& o) { return WriteAccountsListing(db_, o, Work(kListFile)); }, kListFile,
+         kListFields, 5, "[...."},
+        {"floating", [&](QString& o) { return WriteFloatingListing(db_, o, Work(kListFltFile)); }, kListFltFile,
+         kListFields, 5, "[...."},
+        {"trial", [&](QString& o) { return WriteTrialBalance(db_, o, Work(kTrialFile)); }, kTrialFile,
+         kTrialFields, 1, "* Subtotal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString order = "branch";
+        c.write(order);
+        QStringList names, groups;
+        for (const QStringList& line : Lines(c.file, c.fields)) {
+            for (const QString& cell : line)
+                if (cell.endsWith("Able") || cell.endsWith("Baker") || cell.endsWith("Cole"))
+                    names << cell.split(' ').last();
+            if (line[c.labelField].startsWith(c.label))
+                groups << line[c.labelField];
+        }
+        EXPECT_EQ(names, (QStringList{"Able", "Cole", "Baker"}));
+        EXPECT_EQ(groups.size(), 2) << groups.join(" | ").toStdString();
+    }
+}
+
+// A name cut to its first 22 characters keeps a character outside the
+// basic plane whole.
+TEST_F(ListingsTest, FloatingListingCutsNamesByCharacters)
+{
+    const QString clef = QString::fromUtf8("\U0001D11E");
+    Account("F-1", QString(21, 'a') + clef + "tail", "Ann", "", true, true);
+    QString order = "name";
+    WriteFloatingListing(db_, order, Work(kListFltFile));
+    EXPECT_EQ(Lines(kListFltFile, kListFields)[0][0], QString(21, 'a') + clef);
 }
 
 TEST_F(ListingsTest, ListingFontSizeRules)

@@ -2,6 +2,7 @@
 // working file, the grouped and customized selections, and its layout.
 #include "ReportsFixture.h"
 
+#include "corvane/reports/CustomCriteria.h"
 #include "corvane/reports/PastDueLayout.h"
 #include "corvane/reports/PastDueReport.h"
 
@@ -123,7 +124,9 @@ TEST_F(PastDueTest, OrdersGroupsAndCounts)
     EXPECT_EQ(grouped[7][1], "**  TOTALS (4 accts):");
 
     // Two branches: the first group's subtotal and two blank lines, then the next.
-    Sql("UPDATE LNCUST SET BrOffice = 'North' WHERE AcctNum IN ('A-3', 'A-4')");
+    // One branch spelled in two cases is one group.
+    Sql("UPDATE LNCUST SET BrOffice = 'North' WHERE AcctNum = 'A-3'");
+    Sql("UPDATE LNCUST SET BrOffice = 'NORTH' WHERE AcctNum = 'A-4'");
     Write(3);
     const auto branches = Lines(kPastDueFile, kPastDueFields);
     ASSERT_EQ(branches.size(), 2 + 2 + 2 + 2 + 2 + 2);
@@ -160,17 +163,47 @@ TEST_F(PastDueTest, CustomReportReportsOnlyTrueOrphans)
     Sql("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, IntDue) "
         "VALUES ('Z-9', 'Zed', 'Zed', '2024-04-01', '2024-01-01', 9)");
     // Baker is inactive: the criteria leave it out quietly; Z-9 has no account at all.
-    const PastDueResult r = Write(kPastDueCustom, {"ActiveAC = True", "", "AcctNum"});
+    const PastDueResult r = Write(kPastDueCustom, {"[LNCUST].[ActiveAC] = True", "AcctNum"});
     EXPECT_EQ(r.outcome, PastDueResult::Written);
     EXPECT_EQ(r.data.code, "PSTDUECUSTOM");
     EXPECT_EQ(r.data.title, "Past Due Accounts sorted by Account Number");
     EXPECT_EQ(r.orphans, QStringList{"Z-9"});
     EXPECT_EQ(r.data.rows, 3);
 
-    EXPECT_EQ(Write(kPastDueCustom, {"", "IntDue > 1000", ""}).outcome, PastDueResult::NoBilling);
-    EXPECT_EQ(Write(kPastDueCustom, {"CurrBal > 1000000", "", ""}).outcome, PastDueResult::NoAccounts);
+    EXPECT_EQ(Write(kPastDueCustom, {"[BILLING].[IntDue] > 1000 AND [LNCUST].[CurrBal] > 1000000", ""}).outcome,
+              PastDueResult::NoAccounts);
     // An unknown sort column is refused, not put into the query.
-    EXPECT_THROW(Write(kPastDueCustom, {"", "", "AcctNum; DROP TABLE LNCUST"}), dao::Error);
+    EXPECT_THROW(Write(kPastDueCustom, {"", "AcctNum; DROP TABLE LNCUST"}), dao::Error);
+}
+
+// Criteria on the account and on its billing record hold together, joined
+// as the user joined them.
+TEST_F(PastDueTest, CustomCriteriaAcrossBothTablesKeepTheirConnective)
+{
+    Book();
+    Sql("UPDATE LNCUST SET Officer = 'R. MENDEZ' WHERE AcctNum = 'A-3'");
+    struct Case {
+        bool orConnective;
+        QStringList accounts; // past due, in the report's order
+    };
+    const Case cases[] = {{false, {"Cole"}}, {true, {"Able", "Cole"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orConnective ? "OR" : "AND");
+        CriteriaRow officer{"Servicing Officer", 5, "Equals"};
+        officer.typed = "R. MENDEZ";
+        CriteriaRow interest{"Interest Due", 15, "Greater than"};
+        interest.typed = "0";
+        interest.orConnective = c.orConnective;
+        const CustomCriteria cc = BuildCustomCriteria(db_, kFamilyPastDue, {officer, interest});
+        ASSERT_TRUE(cc.error.isEmpty());
+        const PastDueResult r = Write(kPastDueCustom, {cc.where, "", cc.params});
+        EXPECT_EQ(r.data.rows, c.accounts.size());
+        QStringList names;
+        for (const QStringList& line : Lines(kPastDueFile, kPastDueFields))
+            if (QStringList{"Able", "Cole", "Dale", "Eve", "Fox"}.contains(line[1]) || line[1].endsWith("Baker"))
+                names << line[1];
+        EXPECT_EQ(names, c.accounts);
+    }
 }
 
 TEST_F(PastDueTest, LayoutWithEscrowShownAndHidden)

@@ -95,7 +95,7 @@ TEST_F(PastDueWindowTest, MessagesWhenThereIsNothingToList)
         script.MsgBox("Unable to proceed...", Exact("There are no Billing Info records in file."), forms::vbOK);
         W().mnuReptPDType[2]->trigger();
     }
-    PastDueSelection() = {"CurrBal > 1000000", "", ""};
+    PastDueSelection() = {"[LNCUST].[CurrBal] > 1000000", ""};
     {
         ModalScript script;
         script.MsgBox("Unable to proceed...", Exact("No Customer records match your selection criteria."),

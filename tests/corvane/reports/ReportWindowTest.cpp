@@ -6,6 +6,8 @@
 #include "corvane/reports/ReportRun.h"
 
 #include <QDialog>
+#include <cerrno>
+#include <cstring>
 
 using namespace frame_test;
 using namespace reports;
@@ -259,6 +261,60 @@ TEST_F(ReportWindowTest, YearEndInsistsUntilTheReportIsPrinted)
     W().IntYtdPrint("numb", "12/31/2026", 0);
     EXPECT_EQ(seen_.size(), 2u);
     ExpectCleanedUp(kIntYtdFile);
+}
+
+// A working file the disk refuses ends the run with a message; the file is
+// removed and the main window takes the next report.
+TEST_F(ReportWindowTest, WorkingFileThatCannotBeWrittenEndsTheRunWithAMessage)
+{
+    Start();
+    const QString book = MakeDataFile("Book.mdb");
+    // Enough accounts for a working file past the writer's first flush.
+    RawSql(book, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+                 "INSERT INTO LNCUST (AcctNum, AcctName, BrOffice) "
+                 "SELECT printf('N-%04d', i), printf('Borrower number %04d', i), 'Main office' FROM n");
+    OpenWithMenu(book);
+    Script(kTrialFile, kTrialFields);
+    {
+        frame_test::FileSizeLimit full(0);
+        ModalScript script;
+        script.MsgBox(QString::fromLocal8Bit(std::strerror(EFBIG)),
+                      Exact("Error composing report!\r\n\r\nPlease investigate and try again."), forms::vbOK);
+        W().mnuReptTrlCust->trigger();
+    }
+    EXPECT_TRUE(seen_.empty());
+    ExpectCleanedUp(kTrialFile);
+
+    W().mnuReptTrlCust->trigger();
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(seen_[0].lines.size(), 701);
+    ExpectCleanedUp(kTrialFile);
+}
+
+// A report run disables the main window and enables it again; every menu
+// keeps the state the book gave it.
+TEST_F(ReportWindowTest, RunLeavesTheMenusAsTheBookSetThem)
+{
+    auto states = [this] {
+        return QList<bool>{W().mnuRept->menuAction()->isEnabled(), W().mnuEOP->menuAction()->isEnabled(),
+                           W().mnuEditTran->menuAction()->isEnabled(), W().mnuReptListFlt->menuAction()->isEnabled()};
+    };
+    Start();
+    OpenEmptyWithMenu(MakeDataFile("Empty.mdb"));
+    const QList<bool> empty = states();
+    EXPECT_EQ(empty, (QList<bool>{false, false, false, false}));
+    { reports::ReportRun run(W()); }
+    EXPECT_EQ(states(), empty);
+
+    Start();
+    Prefs.FloatRateOn = false;
+    OpenWithMenu(Book3());
+    Script(kTrialFile, kTrialFields);
+    const QList<bool> before = states();
+    EXPECT_EQ(before, (QList<bool>{true, true, true, false}));
+    W().mnuReptTrlCust->trigger();
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(states(), before);
 }
 
 } // namespace

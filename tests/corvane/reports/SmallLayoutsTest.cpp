@@ -119,6 +119,12 @@ TEST_F(SmallLayoutsTest, FiftyBaseRatesFillTheLeftColumnBeforeTheRight)
     EXPECT_LT(left.last(), right.first());
     EXPECT_EQ(left.size() + right.size() + (doc_.PageCount() > 1 ? dates(PageTexts(2, true, 1e9)).size() : 0),
               50);
+    // The first column's table stands against the middle of the page: its
+    // right-aligned rates end where the first text column ends.
+    const double firstColumnRight = middle - print::Document::kColumnGap / 2.0;
+    for (const print::DrawItem& item : doc_.PageAt(1).items)
+        if (item.kind == print::DrawItem::Text && item.text == "3.0000")
+            EXPECT_NEAR(item.rect.right(), firstColumnRight, 150);
 }
 
 TEST_F(SmallLayoutsTest, EscrowActivityRowsAndPeriodTexts)

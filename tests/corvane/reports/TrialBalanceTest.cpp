@@ -209,7 +209,7 @@ TEST_F(TrialBalanceTest, PreviewShowsItAndExportsCarryTheHeadingAndTotals)
         ASSERT_GE(tables.size(), 3);
         EXPECT_EQ(tables[0], QList<QStringList>({{"TRIAL BALANCE Grouped by Servicing Officer",
                                                   "Printed 12/14/2026 9:05 am"},
-                                                 {"Filename: " + path_.toLower(), "Number of Accounts: 3"}}));
+                                                 {"Filename: " + path_, "Number of Accounts: 3"}}));
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::ReadOnly));
         const QByteArray bytes = out.readAll();
@@ -221,10 +221,11 @@ TEST_F(TrialBalanceTest, PreviewShowsItAndExportsCarryTheHeadingAndTotals)
     }
 }
 
-TEST_F(TrialBalanceTest, TotalsAtTheTopOfAPageCarryTheHeadings)
+TEST_F(TrialBalanceTest, EveryPageShowsTheHeadingsOnceAndTotalsNeverStandWithoutThem)
 {
     // More accounts, one at a time, until the totals are pushed onto a page
-    // of their own; that page shows the headings above them.
+    // of their own and a few accounts beyond: every page with rows, the last
+    // one above all, shows the column headings exactly once.
     auto pageOf = [this](const QString& text) {
         for (int p = doc_.PageCount(); p >= 1; --p)
             for (const print::DrawItem& item : doc_.PageAt(p).items)
@@ -232,8 +233,22 @@ TEST_F(TrialBalanceTest, TotalsAtTheTopOfAPageCarryTheHeadings)
                     return p;
         return 0;
     };
-    bool pushed = false;
-    for (int n = 4; n < 120 && !pushed; ++n) {
+    auto headingsOn = [this](int page) {
+        int count = 0;
+        for (const print::DrawItem& item : doc_.PageAt(page).items)
+            count += item.kind == print::DrawItem::Text && item.text == "Account Name";
+        return count;
+    };
+    // Whether a page holds an account's row or the totals.
+    auto rowsOn = [this](int page) {
+        for (const print::DrawItem& item : doc_.PageAt(page).items)
+            if (item.kind == print::DrawItem::Text
+                && (item.text.startsWith("+ ") || item.text.startsWith(D) || item.text == kTrialTotals))
+                return true;
+        return false;
+    };
+    int pushedAt = 0;
+    for (int n = 1; n < 140 && (pushedAt == 0 || n < pushedAt + 8); ++n) {
         Sql("INSERT INTO LNCUST (AcctNum, AcctName) VALUES (?, ?)",
             {QString("Z-%1").arg(n, 3, 10, QChar('0')), QString("Zed %1").arg(n, 3, 10, QChar('0'))});
         const ReportData data = Run("name");
@@ -242,15 +257,13 @@ TEST_F(TrialBalanceTest, TotalsAtTheTopOfAPageCarryTheHeadings)
         const int totals = pageOf(kTrialTotals);
         const int lastAccount = pageOf(QString("%1 Z-%2").arg(D.trimmed()).arg(n, 3, 10, QChar('0')));
         ASSERT_GT(totals, 0);
-        if (totals > lastAccount) {
-            pushed = true;
-            EXPECT_GT(pageOf("Original"), lastAccount) << n << " accounts";
-            EXPECT_EQ(Tables().size(), 3) << "headings above the totals";
-        } else {
-            EXPECT_EQ(Tables().size(), 2) << n << " accounts";
-        }
+        for (int p = 1; p <= doc_.PageCount(); ++p)
+            EXPECT_EQ(headingsOn(p), rowsOn(p) ? 1 : 0) << n << " accounts, page " << p;
+        if (totals > lastAccount && pushedAt == 0)
+            pushedAt = n;
+        EXPECT_EQ(Tables().size(), totals > lastAccount ? 3 : 2) << n << " accounts";
     }
-    EXPECT_TRUE(pushed);
+    EXPECT_GT(pushedAt, 0);
 }
 
 } // namespace

@@ -34,6 +34,24 @@ TEST(WorkFileTest, RoundTripQuotesCommasAndBlanks)
     EXPECT_EQ((*lines)[2], QStringList({"only", "", ""}));
 }
 
+// A value typed with a line break stays one field of one line.
+TEST(WorkFileTest, QuotedLineBreaksStayInTheirField)
+{
+    testing_support::TempDir dir;
+    const QString path = dir.file("~trial.tmp");
+    WorkFileWriter out;
+    ASSERT_TRUE(out.Open(path, 3));
+    const QStringList names{"Able", "Baker\r\nand Sons", "Cole\nRanch", "Dale\r", "Eve", "Fox"};
+    for (const QString& name : names)
+        out.Write({"A-1", name, "10.00"});
+    out.Close();
+    const auto lines = ReadWorkFile(path, 3);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        EXPECT_EQ((*lines)[i], QStringList({"A-1", names[i].trimmed(), "10.00"})) << i;
+}
+
 TEST(WorkFileTest, WriterRefusesSurplusFieldsAndReaderMissingFile)
 {
     testing_support::TempDir dir;

@@ -285,8 +285,10 @@ TEST(DocumentPages, TwoColumnsFillLeftThenRightThenTheNextPage)
         EXPECT_TRUE(right || p == doc.PageCount());
     }
     EXPECT_EQ(expected, 250);
-    EXPECT_GE(columns.size(), doc.PageCount() - 1);
-    EXPECT_EQ(columns.count(1), columns.size()); // always on to the second column
+    // Every page opens its first column, then moves on to the second.
+    EXPECT_EQ(columns.count(0), doc.PageCount());
+    EXPECT_GE(columns.count(1), doc.PageCount() - 1);
+    EXPECT_EQ(columns.size(), columns.count(0) + columns.count(1));
 }
 
 TEST(DocumentPages, TheOverlayDrawsPageIOfNOnEveryFinishedPage)

@@ -192,6 +192,7 @@ TEST(Printing, APdfOfAThreePageDocumentHasThreePages)
         rows.append({QString::number(i), QStringLiteral("Account %1").arg(i)});
     doc.AddTable(*ParseTableFormat(u"<1in|<3in"), {"No", "Name"}, rows, QColor(224, 224, 224));
     doc.EndTable();
+    doc.SetTitle(QStringLiteral("Loan Trial Balance"));
     doc.EndDoc();
     ASSERT_EQ(doc.PageCount(), 3);
 
@@ -206,6 +207,11 @@ TEST(Printing, APdfOfAThreePageDocumentHasThreePages)
     const QByteArray bytes = f.readAll();
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
     EXPECT_EQ(QString::fromLatin1(bytes).count(page), 3);
+    // The job carries the report's title (the PDF keeps it as UTF-16).
+    QByteArray title("\xfe\xff");
+    for (const QChar c : QStringLiteral("Loan Trial Balance"))
+        title += char(c.unicode() >> 8), title += char(c.unicode() & 0xff);
+    EXPECT_TRUE(bytes.contains(title));
 
     // A range prints just those pages; one outside the document prints nothing.
     printer.setOutputFileName(dir.filePath(QStringLiteral("two.pdf")));
