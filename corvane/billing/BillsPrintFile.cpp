@@ -98,18 +98,23 @@ PrintLine ParseLine(QStringView text)
 
 BillsPrintWriter::~BillsPrintWriter()
 {
-    if (file_.isOpen())
+    if (file_.isOpen()) {
         file_.close();
+        file_.remove();
+    }
 }
 
 bool BillsPrintWriter::Create(const QString& path)
 {
-    if (file_.isOpen())
+    if (file_.isOpen()) {
         file_.close();
+        file_.remove();
+    }
     slots_ = 0;
     error_.clear();
+    target_ = path;
     QFile::remove(path);
-    file_.setFileName(path);
+    file_.setFileName(path + QStringLiteral(".part"));
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error_ = file_.errorString();
         return false;
@@ -173,15 +178,24 @@ bool BillsPrintWriter::Finish(int count)
     if (!file_.flush() && error_.isEmpty())
         error_ = file_.errorString();
     file_.close();
-    if (!error_.isEmpty())
+    if (!error_.isEmpty()) {
+        file_.remove();
         return false;
+    }
     // Only the ten digits change: the count line keeps its length and its CR LF.
     QFile again(file_.fileName());
     if (!again.open(QIODevice::ReadWrite) || again.write(CountText(count < 0 ? slots_ : count)) != kCountDigits) {
         error_ = again.errorString();
+        again.close();
+        file_.remove();
         return false;
     }
     again.close();
+    QFile::remove(target_);
+    if (!again.rename(target_)) {
+        error_ = again.errorString();
+        return false;
+    }
     return true;
 }
 

@@ -87,11 +87,13 @@ public:
     BillsPrintWriter& operator=(const BillsPrintWriter&) = delete;
 
     // Removes a file of that name (a failure to remove is not an error: the
-    // file is then overwritten) and creates it with the count line
-    // "0000000000". False when it cannot be created.
+    // file is then overwritten) and starts it with the count line
+    // "0000000000". The lines go to `path` + ".part" until Finish renames it
+    // to `path`, so a file of that name is always whole; a writer dropped
+    // before Finish removes its part. False when it cannot be created.
     bool Create(const QString& path);
     bool IsOpen() const { return file_.isOpen(); }
-    QString Path() const { return file_.fileName(); }
+    QString Path() const { return target_; }
 
     // One line of four fields, written as given (a blank cell is kBlank).
     void Row(const QString& a, const QString& b, const QString& c, const QString& d);
@@ -108,9 +110,10 @@ public:
     // Slots started so far.
     int Slots() const { return slots_; }
 
-    // Closes the file and writes `count` (the slots started when negative)
-    // over the count line in place, so the file keeps its length. False when
-    // writing failed at any point (ErrorText says why); the file is closed.
+    // Closes the file, writes `count` (the slots started when negative) over
+    // the count line in place, so the file keeps its length, and gives the
+    // file its name. False when writing failed at any point (ErrorText says
+    // why); the file is closed.
     bool Finish(int count = -1);
     QString ErrorText() const { return error_; }
 
@@ -118,6 +121,7 @@ private:
     void Write(const QByteArray& bytes);
 
     QFile file_;
+    QString target_;
     int slots_ = 0;
     QString error_;
 };

@@ -8,8 +8,9 @@
 // the step it died in is wholly there or wholly absent (for each account and
 // for the rows of no account, stamps and posting year included, where the
 // step commits accounts in groups; for the whole book where it replaces the
-// file), a run cut short is finished by running it again, and the book opens
-// in the main window. Older rows among the accounts hold their numbers in
+// file), a run cut short is finished by running it again, the bills print
+// file and the rate-change notices are whole or absent, and the book opens in
+// the main window. Older rows among the accounts hold their numbers in
 // lower case or padded with blanks.
 //
 // The number of kills is CORVANE_KILLS (a few by default, so the suite stays
@@ -18,6 +19,8 @@
 
 #include "FaultSupport.h"
 #include "controls/button/styledButton.h"
+#include "corvane/app/AppState.h"
+#include "corvane/billing/BillsPrintFile.h"
 #include "corvane/billing/PrntBills.h"
 #include "corvane/dialogs/DataFileMaint.h"
 #include "corvane/preview/PrntPrevu.h"
@@ -113,6 +116,23 @@ QString RestState(const BookDump& book)
         }
     }
     return out.join(u'\n');
+}
+
+// The bills print file and the rate-change notices are whole wherever the
+// kill came (or not there at all): the count line gives the slots they hold.
+void ExpectPrintFilesWhole(const QString& book)
+{
+    for (const QString& dir : {CrvnBas::App.DataDir, QFileInfo(book).absolutePath()}) {
+        for (const QString& name : {billing::NewBillsFileName(book), billing::kRateChangeFile}) {
+            const QString path = billing::BillsFilePath(name, dir, dir);
+            const std::optional<billing::BillsPrintContent> content = billing::ReadBillsPrintFile(path);
+            if (!content)
+                continue;
+            const auto starts = std::count_if(content->lines.begin(), content->lines.end(),
+                                             [](const billing::PrintLine& l) { return l[0] == billing::kNewBill; });
+            EXPECT_EQ(content->count, int(starts)) << path.toStdString() << " is cut short";
+        }
+    }
 }
 
 // The whole book as text.
@@ -565,6 +585,7 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
                 << part.toStdString() << " is half way through the " << kSteps[s].name << ":\n"
                 << state.toStdString() << "\nbefore:\n" << before.toStdString() << "\nafter:\n" << after.toStdString();
         }
+        ExpectPrintFilesWhole(book);
         // The run as a whole: the book is where the step began or where it
         // ended, or the same work done again (a rate change entered again,
         // a run started again) takes it exactly where the step ends.
