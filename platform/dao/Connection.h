@@ -93,12 +93,12 @@ struct Connection
     // can run and commit (an open read keeps SQLite's implicit transaction).
     void quiesce();
     void wrote() { ++writeGen; }
-    bool walPending = false; // the switch to WAL waits for the first write
+    // The file was in another journal mode and someone else held it when it
+    // was opened: the switch to WAL is tried again at the first write.
+    bool walPending = false;
     // Called before every write. A write inside a transaction that SQLite has
     // undone after a disk error would commit on its own: it is refused (3043)
-    // until the caller rolls back. A file opened in another journal mode is
-    // switched to WAL here, so that a file that is only read (and perhaps
-    // refused) is never written to.
+    // until the caller rolls back.
     void beforeWrite();
     // After a rollback every open recordset reads its rows again.
     void rolledBack();
