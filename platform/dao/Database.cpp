@@ -145,13 +145,38 @@ void Connection::exec(const QString& sql)
         fail(rc);
 }
 
+namespace {
+
+// Every open connection of this program, so that the switch to WAL can end
+// the reads of the others over the same file (the main window keeps several).
+std::vector<std::weak_ptr<Connection>>& OpenConnections()
+{
+    static std::vector<std::weak_ptr<Connection>> all;
+    return all;
+}
+
+} // namespace
+
+void Register(const std::shared_ptr<Connection>& conn)
+{
+    auto& all = OpenConnections();
+    all.erase(std::remove_if(all.begin(), all.end(), [](const auto& w) { return w.expired(); }), all.end());
+    all.push_back(conn);
+}
+
 void Connection::beforeWrite()
 {
     if (txDepth > 0 && db && sqlite3_get_autocommit(db))
         throw Error::Of(errDiskError);
     if (walPending && txDepth == 0) {
         walPending = false;
-        quiesce();
+        // The switch needs the file to itself: no reader of this program,
+        // on this connection or another, may hold it.
+        const QString file = QFileInfo(path).canonicalFilePath();
+        for (const auto& w : OpenConnections()) {
+            if (auto other = w.lock(); other && other->db && QFileInfo(other->path).canonicalFilePath() == file)
+                other->quiesce();
+        }
         // Still held by another program: the write goes in the file's own
         // journal mode, which takes it as well.
         try {
@@ -274,6 +299,7 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, int flags, OpenO
     // reported at once; longer afterwards for ordinary concurrent writes.
     sqlite3_busy_timeout(conn->db, 200);
     detail::RegisterFunctions(conn->db);
+    detail::Register(conn);
     return conn;
 }
 
@@ -288,17 +314,13 @@ void Prepare(Connection& c, bool create)
             Stmt mode(c.db, "PRAGMA journal_mode");
             const QString current = mode.step() ? mode.column(0).toString().toLower() : QString();
             mode = Stmt();
-            // Switched before this connection reads anything: later, its own
-            // readers (or those of another connection of this program) would
-            // hold the file, and the first write would find it in use.
+            // A file that is only read (and perhaps refused) is never written
+            // to: the switch waits for the first write.
             if (current != "wal") {
-                try {
+                if (create)
                     c.exec("PRAGMA journal_mode=WAL");
-                } catch (const Error& e) {
-                    if (create || e.Number() != errFileInUse)
-                        throw;
-                    c.walPending = true; // someone else holds it now; tried again at the first write
-                }
+                else
+                    c.walPending = true;
             }
         }
         c.exec("PRAGMA synchronous=FULL");

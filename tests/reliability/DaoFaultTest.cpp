@@ -146,11 +146,10 @@ QByteArray Bytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Opening a file only to read it writes nothing to it. Opened to work in, a
-// file in another journal mode is switched to WAL before anything reads it,
-// so the first write finds no reader of its own in the way; a second
-// connection opened meanwhile does not stop that write either.
-TEST(DaoOpen, ReadOnlyLeavesTheFileAsItWasAndWorkSwitchesToWalAtOnce)
+// Opening and reading a file writes nothing to it: a file the program then
+// refuses (another layout, a damaged book) stays byte for byte as it was. The
+// switch to WAL waits for the first write.
+TEST(DaoOpen, ReadingLeavesTheFileAsItWasUntilTheFirstWrite)
 {
     testing_support::TempDir dir;
     const QString path = dir.file("other.db");
@@ -162,8 +161,8 @@ TEST(DaoOpen, ReadOnlyLeavesTheFileAsItWasAndWorkSwitchesToWalAtOnce)
         sqlite3_close(raw);
     }
     const QByteArray before = Bytes(path);
-    {
-        Database db = Database::Open(path, {false, true});
+    for (bool exclusive : {false, true}) {
+        Database db = Database::Open(path, {exclusive, false});
         Recordset rs = db.OpenRecordset("SELECT Body FROM Letters");
         EXPECT_EQ(rs.Value(0).toString(), "dear");
         EXPECT_FALSE(db.HasTable("LNCUST"));
@@ -172,20 +171,18 @@ TEST(DaoOpen, ReadOnlyLeavesTheFileAsItWasAndWorkSwitchesToWalAtOnce)
         EXPECT_EQ(Bytes(path), before);
         EXPECT_FALSE(QFile::exists(path + "-wal"));
     }
-    const auto mode = [](const Database& db) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db.Handle(), "PRAGMA journal_mode", -1, &s, nullptr);
-        const QString m = sqlite3_step(s) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
-        sqlite3_finalize(s);
-        return m;
-    };
+    // The first write switches it, though another connection of the program
+    // reads the file at that moment (the main window keeps several open).
     Database reader = Database::Open(path);
-    EXPECT_EQ(mode(reader), "wal");
     Recordset open = reader.OpenRecordset("SELECT Body FROM Letters");
     ASSERT_EQ(open.Value(0).toString(), "dear");
-    Database writer = Database::Open(path);
-    EXPECT_EQ(writer.Execute("INSERT INTO Letters (Body) VALUES ('second')"), 1);
-    EXPECT_EQ(reader.Execute("UPDATE Letters SET Body = 'third' WHERE Body = 'second'"), 1);
+    Database db = Database::Open(path);
+    EXPECT_EQ(db.Execute("INSERT INTO Letters (Body) VALUES ('second')"), 1);
+    sqlite3_stmt* mode = nullptr;
+    sqlite3_prepare_v2(db.Handle(), "PRAGMA journal_mode", -1, &mode, nullptr);
+    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+    sqlite3_finalize(mode);
 }
 
 // Shorter than the engine's header: no data file, and nothing written to it
