@@ -50,7 +50,7 @@ void Corvane::ConnectAccountHandlers()
         connect(cmdNewCan[i], &styledButton::GotFocus, this, [this, i] { cmdNewCan_GotFocus(i); });
         connect(cmdEditSave[i], &styledButton::GotFocus, this, [this, i] { cmdEditSave_GotFocus(i); });
     }
-    connect(dcCust, &dao::DataControl::Reposition, this, [this] { dcCust_Reposition(); });
+    connect(dcCust, &dao::DataControl::Reposition, this, forms::Guarded(u"dcCust_Reposition"_s, [this] { dcCust_Reposition(); }));
     connect(dcCust, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcCust_Validate(a, s); });
     connect(dcContact, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcContact_Validate(a, s); });
     forms::OnClick(mnuEditCustAdd, this, &Corvane::mnuEditCustAdd_Click);
@@ -147,7 +147,9 @@ void Corvane::dcCust_Reposition()
         }
     } catch (const dao::Error& e) {
         Populating = false;
+        LoadingAccount = false;
         TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" loading account "_s + Book().CurAcctNum + u" *"_s);
+        throw; // the handler's guard tells the user; the window goes on
     }
     LoadingAccount = false;
 

@@ -136,7 +136,11 @@ std::vector<FieldEntry> ReadFieldEntries(const QString& iniPath, Group group)
     // book is opened or the tab changes.
     const profile::IniFile ini = profile::IniFile::Load(iniPath);
     const auto read = [&](const QString& key) { return ini.value(section, key).left(profile::kMaxValueLength); };
-    const int last = int(rt::Val(read(u"nbr"_s)));
+    // The count is only a number in the file: no more entries are read than
+    // the section holds keys, whatever it says.
+    const double said = rt::Val(read(u"nbr"_s));
+    const int held = int(ini.keys(section).size());
+    const int last = said < held ? int(said) : held - 1;
     for (int i = 0; i <= last; ++i) {
         if (auto entry = ParseFieldEntry(read(QString::number(i))))
             entries.push_back(*entry);

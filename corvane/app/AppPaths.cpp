@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 namespace AppPaths {
 namespace {
 
@@ -74,6 +76,18 @@ QString SettingsPathToRead(const QString& programDir)
     if (QFileInfo(writable).isFile())
         return writable;
     return WithSlash(programDir) + QLatin1String(kSettingsFileName);
+}
+
+} // namespace AppPaths
+
+namespace AppPaths {
+
+bool GiveUserPermissions(const QString& path)
+{
+    // The mask can only be read by setting it; it is set back at once.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask) == 0;
 }
 
 } // namespace AppPaths

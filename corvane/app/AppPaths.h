@@ -38,4 +38,9 @@ QString SettingsPathIn(const QString& programDir, const QString& writableDir);
 // installed in the program folder. Nothing is copied.
 QString SettingsPathToRead(const QString& programDir);
 
+// Gives a file the programs made the permissions any new file of the user
+// takes (read and write as the umask allows), in place of the owner-only
+// permissions of a private temporary file it was made as.
+bool GiveUserPermissions(const QString& path);
+
 } // namespace AppPaths

@@ -441,8 +441,10 @@ void Corvane::BuildBillingTabs()
             SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru Bills Outstanding records"_s);
         FocusCtl = dbgBOut;
     });
-    connect(dcBillInfo, &dao::DataControl::Reposition, this, [this] { dcBillInfo_Reposition(); });
-    connect(dcBillOut, &dao::DataControl::Reposition, this, [this] { dcBillOut_Reposition(); });
+    connect(dcBillInfo, &dao::DataControl::Reposition, this,
+            forms::Guarded(u"dcBillInfo_Reposition"_s, [this] { dcBillInfo_Reposition(); }));
+    connect(dcBillOut, &dao::DataControl::Reposition, this,
+            forms::Guarded(u"dcBillOut_Reposition"_s, [this] { dcBillOut_Reposition(); }));
     const auto viewOnly = [](int&, bool& save) {
         if (CrvnBas::Book().RecMode == CrvnBas::RecModeView)
             save = false;

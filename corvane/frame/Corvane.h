@@ -253,6 +253,12 @@ public:
     // tables throws dao::Error to the calling command, except in the start-up
     // load of a file without accounts, which reports it itself.
     bool LoadDataFiles(bool progStart);
+    // The full integrity check of the book DataFileName names, once each time
+    // it is opened; a large book shows its progress in the wait window. A
+    // damaged book is offered the repair; unless the repair mends it, it is not
+    // opened: DataFileName is emptied and the result is false. A file that
+    // cannot be opened at all passes, for the opening steps to tell why.
+    bool CheckBook();
     bool Chk4Records();
     // The base-rate read and the sample-file offer that the opening commands
     // run before the load. The read throws dao::Error when FRIndex cannot be read.
@@ -745,6 +751,8 @@ private:
     void ReopenAfterDBUtil();
 
     dao::Database db_;
+    // The book that passed CheckBook since it was last opened.
+    QString checkedBook_;
     void SaveWindowPosition();
 
     // The control a key event is on its way to while Form_KeyDown runs.

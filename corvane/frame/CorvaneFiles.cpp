@@ -57,6 +57,15 @@ QString NameOf(const QString& path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
+// Why a chosen file that FileExists refuses cannot be opened: missing, or
+// there but empty. The path as it is: on this system its letter case matters.
+QString UnopenableText(const QString& path)
+{
+    if (QFileInfo(path).isFile())
+        return u"The file '"_s + path + u"' is empty (0 bytes): it holds no Corvane data."_s;
+    return u"Cannot find '"_s + path + u"'"_s;
+}
+
 } // namespace
 
 namespace CrvnBas {
@@ -103,6 +112,10 @@ bool RepairDatabaseX(const QString& path, int& status)
 
 void Corvane::ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero)
 {
+    // Nothing is read from a book before it has passed its check (a book
+    // refused there has left DataFileName empty).
+    if (Book().DataFileName.isEmpty() || !CheckBook())
+        return;
     ReadBaseRate(emptyRateIsZero);
     OfferSampleSettings(fileName);
     // A file opened with floating rates off has no base rate.
@@ -131,7 +144,10 @@ bool Corvane::LoadIntoWindow(bool progStart)
 void Corvane::ReportFailedOpen(const dao::Error& e, const QString& title, const QString& toolbar)
 {
     HideWait();
-    forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly, title);
+    // A read deep in the engine does not know the file's name: the message gives it.
+    const QString path = Book().DataFileName;
+    const dao::Error told = e.IsDamaged() && !path.isEmpty() ? dao::Error::Of(e.Number(), path) : e;
+    forms::MsgBox(told.Description() + u": "_s + QString::number(told.Number()), forms::vbOKOnly, title);
     Book().DataFileName.clear();
     CloseDatabase();
     RebindListing();
@@ -286,8 +302,7 @@ void Corvane::mnuFileOpen_Click()
                 continue;
             }
             if (!FileExists(Book().DataFileName)) {
-                forms::MsgBox(u"Cannot find '"_s + Book().DataFileName.toUpper() + u"'"_s, forms::vbExclamation,
-                              u"UNABLE TO OPEN FILE"_s);
+                forms::MsgBox(UnopenableText(Book().DataFileName), forms::vbExclamation, u"UNABLE TO OPEN FILE"_s);
                 Book().DataFileName.clear();
                 RebindListing();
                 ShowNoFile();
@@ -416,7 +431,9 @@ void Corvane::mnuFileNew_Click()
             ShowWait(u"\n\n...Creating and loading file..."_s);
             Populating = true;
             const QString blank = App.AppDir + u"Blank5.cvn"_s;
-            QFile::remove(Book().DataFileName); // a zero-byte file of that name counts as absent
+            // A zero-byte file of that name counts as absent; the log of a book
+            // that was there must not be replayed into the new one.
+            dao::Database::Remove(Book().DataFileName);
             if (!QFile::copy(blank, Book().DataFileName)) {
                 const bool noTemplate = !QFileInfo::exists(blank);
                 forms::MsgBox(u"Unable to create the new file:\n"_s + Book().DataFileName + u"\n\nError #"_s +
@@ -531,7 +548,7 @@ void Corvane::mnuFileMRU_Click(int index)
 
     if (!FileExists(path)) {
         busy.reset();
-        forms::MsgBox(u"Cannot find '"_s + path.toUpper() + u"'"_s, forms::vbExclamation, u"Unable to Open File"_s);
+        forms::MsgBox(UnopenableText(path), forms::vbExclamation, u"Unable to Open File"_s);
         Book().DataFileName.clear();
         forms::SetTag(mnuFileOpen, QString());
         pnlTbarCaption->setText(u"File loaded: (none)"_s);

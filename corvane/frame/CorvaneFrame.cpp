@@ -532,9 +532,11 @@ bool Corvane::eventFilter(QObject* watched, QEvent* event)
             if (key != 0 && !modifierAlone) {
                 QWidget* focusBefore = focusWidget();
                 keyTarget_ = w;
-                Form_KeyDown(key, shift);
+                // Reached from the event loop like any handler: an error in
+                // what the key runs is told, and the key goes no further.
+                const bool ran = forms::Guard(u"Form_KeyDown"_s, [&] { Form_KeyDown(key, shift); });
                 keyTarget_ = nullptr;
-                if (key == 0)
+                if (!ran || key == 0)
                     return true;
                 Qt::KeyboardModifiers mods = ke->modifiers();
                 if (shift != shiftBefore)

@@ -11,6 +11,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/app/Trace.h"
+#include "corvane/dialogs/HoldIt.h"
 #include "corvane/transactions/Chain.h"
 
 #include "controls/button/styledButton.h"
@@ -29,9 +30,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTableView>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -133,6 +137,8 @@ bool ReadFileStats()
         return false;
     }
 
+    if (!w->CheckBook())
+        return false;
     bool repaired = false;
     for (;;) {
         try {
@@ -198,6 +204,81 @@ bool ReadFileStats()
 }
 
 } // namespace CrvnBas
+
+bool Corvane::CheckBook()
+{
+    const QString path = Book().DataFileName;
+    if (path.isEmpty() || path == checkedBook_)
+        return true;
+    // From this size on the check takes long enough to show how far it is.
+    constexpr qint64 kShowProgressFrom = 8 * 1024 * 1024;
+    const bool showProgress = QFileInfo(path).size() >= kShowProgressFrom;
+    for (bool repaired = false;;) {
+        QStringList problems;
+        std::optional<dao::Error> failure;
+        {
+            const bool waitWasUp = HoldIt::IsLoaded();
+            const auto closeWait = qScopeGuard([&] {
+                if (!showProgress)
+                    return;
+                if (waitWasUp)
+                    HoldIt::Form().HideBar();
+                else
+                    HoldIt::Unload();
+            });
+            std::function<void(int)> progress;
+            if (showProgress) {
+                HoldIt& wait = HoldIt::Form();
+                if (!waitWasUp)
+                    wait.SetMessage(u"\n\n...Checking the data file..."_s);
+                wait.StartBar();
+                wait.ShowOn(this);
+                progress = [&wait](int percent) {
+                    wait.SetPercent(percent);
+                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                };
+            }
+            try {
+                dao::Database db = dao::Database::Open(path, dao::OpenOptions{false, true});
+                problems = db.CheckIntegrity(progress);
+                db.Close();
+            } catch (const dao::Error& e) {
+                // Any other reason is told by the opening steps in their own words.
+                if (!e.IsDamaged())
+                    return true;
+                failure = e;
+            }
+        }
+        if (!failure && problems.isEmpty()) {
+            checkedBook_ = path;
+            return true;
+        }
+        // The engine's own error may not know the file's name: the message gives it.
+        const dao::Error damaged = dao::Error::Of(dao::errDamaged, path);
+        TraceLogLine(u"* Integrity check of "_s + path + u": "_s +
+                     (problems.isEmpty() ? failure->Description() : problems.first()) + u" *"_s);
+        if (repaired) {
+            forms::MsgBox(OpenFailureText(path, damaged), forms::vbExclamation, u"Unable to open file..."_s);
+            Book().DataFileName.clear();
+            return false;
+        }
+        const int answer = forms::MsgBox(u"Unable to open "_s + path + u"...\n#"_s + QString::number(damaged.Number()) +
+                                             u": "_s + damaged.Description() +
+                                             u"\n\nDo you want me to try to repair the file?"_s,
+                                         forms::vbQuestion | forms::vbYesNo, u"Error"_s);
+        int status = 0;
+        if (answer != forms::vbYes) {
+            Book().DataFileName.clear();
+            return false;
+        }
+        CloseDatabase();
+        if (!RepairDatabaseX(path, status)) {
+            Book().DataFileName.clear();
+            return false;
+        }
+        repaired = true;
+    }
+}
 
 void Corvane::ReadBaseRate(bool emptyRateIsZero)
 {
@@ -286,6 +367,11 @@ bool Corvane::LoadDataFiles(bool progStart)
                           u"\n\nUse the File | Open menu option to locate this file manually."_s,
                       forms::vbInformation, u"File not found..."_s);
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
+        return false;
+    }
+    if (!CheckBook()) {
+        pnlTbarCaption->setText(u"File loaded: (none)"_s);
+        forms::SetTag(mnuFileOpen, QString());
         return false;
     }
     forms::SetTag(mnuFileOpen, u"opening"_s);
@@ -441,6 +527,9 @@ bool Corvane::LoadDataFiles(bool progStart)
         TranGridCaption = rt::Format(double(tranCount), u"######0") +
                           (tranCount == 1 ? u" transaction "_s : u" transactions "_s) + u"for Acct. "_s +
                           Book().CurAcctNum.trimmed() + u" - "_s + Book().CurAcctName;
+        // Shown whether or not the control's caption changed: the list
+        // names this file's account, never the previous file's.
+        dbgTranCaption->setText(TranGridCaption);
         if (tranCount > 0)
             PopTran(1);
 
@@ -575,5 +664,10 @@ void Corvane::CloseDatabase()
     if (db_.IsOpen())
         db_.Close();
     db_ = dao::Database();
+    checkedBook_.clear();
+    // Nothing of the closed file stays in sight.
+    TranGridCaption.clear();
+    if (dbgTranCaption != nullptr)
+        dbgTranCaption->clear();
     MainWindowData() = MainData{};
 }

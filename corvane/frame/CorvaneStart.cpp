@@ -68,6 +68,10 @@ int RunCorvane(int argc, char** argv)
     Main(argc, argv, [] {
         auto* main = new Corvane;
         main->setAttribute(Qt::WA_DeleteOnClose);
+        // The program ends with its main window, also when that window was
+        // hidden before it unloaded (the backup launch hides it first), which
+        // the last-window rule of the toolkit does not count.
+        QObject::connect(main, &QObject::destroyed, qApp, &QCoreApplication::quit);
         main->Form_Load();
     });
     // A refused copy has unloaded its windows (they are hidden, not gone) and

@@ -369,7 +369,7 @@ void Corvane::BuildTranTabs()
         QWidget::setTabOrder(order[i - 1], order[i]);
 
     // ---- Events -------------------------------------------------------------------------
-    connect(dcTran, &dao::DataControl::Reposition, this, [this] { dcTran_Reposition(); });
+    connect(dcTran, &dao::DataControl::Reposition, this, forms::Guarded(u"dcTran_Reposition"_s, [this] { dcTran_Reposition(); }));
     connect(dcTran, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcTran_Validate(a, s); });
     connect(dcTran, &dao::DataControl::CaptionChanged, this, [this] { dbgTranCaption->setText(TranGridCaption); });
     forms::OnGotFocus(dbgTran, this, &Corvane::dbgTran_GotFocus);

@@ -98,7 +98,8 @@ struct Connection
     // undone after a disk error would commit on its own: it is refused (3043)
     // until the caller rolls back. A file opened in another journal mode is
     // switched to WAL here, so that a file that is only read (and perhaps
-    // refused) is never written to.
+    // refused) is never written to; the reads of every connection of this
+    // program over the file end first, so the switch is not refused.
     void beforeWrite();
     // After a rollback every open recordset reads its rows again.
     void rolledBack();
@@ -112,5 +113,8 @@ struct Connection
     FieldInfos tableFields(const QString& table); // throws 3078
     TableColumns tableColumns(const ObjectName& table);
 };
+
+// Makes `conn` one of the program's open connections (see beforeWrite).
+void Register(const std::shared_ptr<Connection>& conn);
 
 } // namespace dao::detail

@@ -5,7 +5,12 @@
 #include "platform/dao/FaultInjection.h"
 #include "platform/dao/RecordsetImpl.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <functional>
 
 namespace dao {
 
@@ -140,14 +145,46 @@ void Connection::exec(const QString& sql)
         fail(rc);
 }
 
+namespace {
+
+// Every open connection of this program, so that the switch to WAL can end
+// the reads of the others over the same file (the main window keeps several).
+std::vector<std::weak_ptr<Connection>>& OpenConnections()
+{
+    static std::vector<std::weak_ptr<Connection>> all;
+    return all;
+}
+
+} // namespace
+
+void Register(const std::shared_ptr<Connection>& conn)
+{
+    auto& all = OpenConnections();
+    all.erase(std::remove_if(all.begin(), all.end(), [](const auto& w) { return w.expired(); }), all.end());
+    all.push_back(conn);
+}
+
 void Connection::beforeWrite()
 {
     if (txDepth > 0 && db && sqlite3_get_autocommit(db))
         throw Error::Of(errDiskError);
     if (walPending && txDepth == 0) {
-        quiesce();
-        exec("PRAGMA journal_mode=WAL");
         walPending = false;
+        // The switch needs the file to itself: no reader of this program,
+        // on this connection or another, may hold it.
+        const QString file = QFileInfo(path).canonicalFilePath();
+        for (const auto& w : OpenConnections()) {
+            if (auto other = w.lock(); other && other->db && QFileInfo(other->path).canonicalFilePath() == file)
+                other->quiesce();
+        }
+        // Still held by another program: the write goes in the file's own
+        // journal mode, which takes it as well.
+        try {
+            exec("PRAGMA journal_mode=WAL");
+        } catch (const Error& e) {
+            if (e.Number() != errFileInUse)
+                throw;
+        }
     }
 }
 
@@ -262,6 +299,7 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, int flags, OpenO
     // reported at once; longer afterwards for ordinary concurrent writes.
     sqlite3_busy_timeout(conn->db, 200);
     detail::RegisterFunctions(conn->db);
+    detail::Register(conn);
     return conn;
 }
 
@@ -276,6 +314,8 @@ void Prepare(Connection& c, bool create)
             Stmt mode(c.db, "PRAGMA journal_mode");
             const QString current = mode.step() ? mode.column(0).toString().toLower() : QString();
             mode = Stmt();
+            // A file that is only read (and perhaps refused) is never written
+            // to: the switch waits for the first write.
             if (current != "wal") {
                 if (create)
                     c.exec("PRAGMA journal_mode=WAL");
@@ -466,17 +506,75 @@ bool Database::TransactionUndone() const
     return conn_ && conn_->db && conn_->txDepth > 0 && sqlite3_get_autocommit(conn_->db);
 }
 
-QStringList Database::CheckIntegrity() const
+namespace {
+
+// The engine's steps for a check grow with the pages it reads; this many per
+// page is about what a check of a data file takes, so the share done can be
+// told while it runs.
+constexpr double kCheckStepsPerPage = 100.0;
+constexpr int kCheckStepsPerCall = 1000;
+
+struct CheckProgress
+{
+    const std::function<void(int)>* report = nullptr;
+    double expected = 1;
+    double steps = 0;
+    int last = -1;
+};
+
+int OnCheckSteps(void* context)
+{
+    auto* p = static_cast<CheckProgress*>(context);
+    p->steps += kCheckStepsPerCall;
+    const int percent = int(std::min(99.0, 100.0 * p->steps / p->expected));
+    if (percent != p->last) {
+        p->last = percent;
+        (*p->report)(percent);
+    }
+    return 0;
+}
+
+} // namespace
+
+QStringList Database::CheckIntegrity(const std::function<void(int)>& progress) const
 {
     Connection& c = conn();
     QStringList problems;
+    CheckProgress p;
+    if (progress) {
+        Stmt pages(c.db, "PRAGMA page_count");
+        p.report = &progress;
+        p.expected = std::max(1.0, (pages.step() ? pages.column(0).toDouble() : 1.0) * kCheckStepsPerPage);
+        sqlite3_progress_handler(c.db, kCheckStepsPerCall, &OnCheckSteps, &p);
+    }
+    const auto done = qScopeGuard([&] {
+        if (progress)
+            sqlite3_progress_handler(c.db, 0, nullptr, nullptr);
+    });
     Stmt s(c.db, "PRAGMA integrity_check");
     while (s.step()) {
         const QString line = s.column(0).toString();
         if (line != "ok")
             problems << line;
     }
+    if (progress)
+        progress(100);
     return problems;
+}
+
+bool Database::Remove(const QString& path)
+{
+    // The book first: while it stays, its log holds writes it still needs.
+    if (QFileInfo(path).isFile() && !QFile::remove(path))
+        return false;
+    // A log left beside a book would be replayed into whatever file takes its name.
+    bool removed = true;
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+        const QString f = path + QLatin1String(side);
+        if (QFileInfo::exists(f) && !QFile::remove(f))
+            removed = false;
+    }
+    return removed;
 }
 
 Transaction::Transaction(Database& db) : db_(db) { db_.BeginTrans(); }

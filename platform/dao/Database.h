@@ -12,6 +12,7 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace dao {
@@ -82,8 +83,14 @@ public:
     // 3343 for a file that is not a database, 3045 when someone has it open,
     // 3049 when nothing can be saved.
     static QStringList Repair(const QString& path, QString* keptDamagedCopy = nullptr);
-    // The problems an integrity check finds (empty for a sound file).
-    QStringList CheckIntegrity() const;
+    // The problems the full integrity check finds (empty for a sound file).
+    // `progress`, when given, hears the estimated share done (0..100) while
+    // the check runs, and 100 at its end.
+    QStringList CheckIntegrity(const std::function<void(int)>& progress = {}) const;
+
+    // Deletes a data file with the side files the engine keeps beside it
+    // ("-wal", "-shm", "-journal"); true when none of them is left.
+    static bool Remove(const QString& path);
 
     // For benchmarks and diagnostics: the underlying connection.
     sqlite3* Handle() const;

@@ -1,8 +1,9 @@
 // Build tool: runs SQL scripts, in the order given, into a fresh database and
 // leaves a single self-contained file (rollback journal, no WAL side files):
 // the schema alone makes the template, the schema and the sample rows the
-// sample book.
-//   make_template <script.sql>... <output file>
+// sample book. With --wal the file is left in WAL mode, ready to take writes
+// (the log is folded back in at the close, so still no side file goes with it).
+//   make_template [--wal] <script.sql>... <output file>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -24,12 +25,14 @@ int Fail(sqlite3* db, const std::string& what, const std::string& tmp)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: make_template <script.sql>... <output file>\n");
+    const bool wal = argc > 1 && std::string(argv[1]) == "--wal";
+    const int first = wal ? 2 : 1;
+    if (argc < first + 2) {
+        std::fprintf(stderr, "usage: make_template [--wal] <script.sql>... <output file>\n");
         return 2;
     }
     std::stringstream script;
-    for (int i = 1; i < argc - 1; ++i) {
+    for (int i = first; i < argc - 1; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "make_template: cannot read %s\n", argv[i]);
@@ -48,7 +51,8 @@ int main(int argc, char** argv)
     if (sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return Fail(db, "cannot create " + tmp, tmp);
 
-    const std::string all = "PRAGMA journal_mode=DELETE;\nBEGIN;\n" + script.str() + "\nCOMMIT;\nVACUUM;";
+    const std::string all = "PRAGMA journal_mode=DELETE;\nBEGIN;\n" + script.str() + "\nCOMMIT;\nVACUUM;" +
+                            (wal ? "\nPRAGMA journal_mode=WAL;" : "");
     char* err = nullptr;
     if (sqlite3_exec(db, all.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : "unknown error";
@@ -58,6 +62,8 @@ int main(int argc, char** argv)
     if (sqlite3_close(db) != SQLITE_OK)
         return Fail(db, "cannot close " + tmp, tmp);
 
+    for (const char* side : {"-wal", "-shm"})
+        std::remove((tmp + side).c_str());
     if (std::rename(tmp.c_str(), out.c_str()) != 0) {
         std::fprintf(stderr, "make_template: cannot write %s\n", out.c_str());
         std::remove(tmp.c_str());

@@ -4,7 +4,9 @@
 #include "corvane/frame/FrameFixture.h"
 #include "install/Install.h"
 #include "install/frmInstall.h"
+#include "corvane/records/RecordBuffers.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -36,6 +38,13 @@ TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
     InstallInto(data_.path());
     const QString sample = data_.path() + "/Data/Sample.mdb";
     ASSERT_TRUE(QFile::exists(sample));
+    {
+        // It ships ready to take writes: in WAL mode, with no side file.
+        QFile f(sample);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(20).at(18), 2);
+        EXPECT_FALSE(QFile::exists(sample + "-wal"));
+    }
 
     Start();
     ModalScript script;
@@ -57,6 +66,20 @@ TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
     EXPECT_EQ(Ini("DEFS", "drtindx"), "True");
     // The base rate of the sample's index is read on opening.
     EXPECT_GT(Prefs.BaseRate, 0);
+
+    // Its first edit is saved at once with every list of the window open.
+    W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(1, 0));
+    const QString acct = W().txtCust(CrvnBas::col::LNCUST::AcctNum)->text();
+    W().vsIndexTab1->setCurrentIndex(1);
+    W().cmdEditSave_Click(1);
+    ASSERT_EQ(Book().RecMode, RecModeEdit);
+    W().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
+    W().cmdEditSave_Click(1);
+    EXPECT_EQ(Book().RecMode, RecModeView);
+    dao::Database db = dao::Database::Open(sample);
+    dao::Recordset rs = db.OpenRecordset("SELECT Officer FROM LNCUST WHERE AcctNum = ?", {acct});
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_EQ(rs.Value(0).toString(), "KLM");
 }
 
 } // namespace

@@ -171,8 +171,13 @@ TEST(DaoOpen, ReadingLeavesTheFileAsItWasUntilTheFirstWrite)
         EXPECT_EQ(Bytes(path), before);
         EXPECT_FALSE(QFile::exists(path + "-wal"));
     }
+    // The first write switches it, though another connection of the program
+    // reads the file at that moment (the main window keeps several open).
+    Database reader = Database::Open(path);
+    Recordset open = reader.OpenRecordset("SELECT Body FROM Letters");
+    ASSERT_EQ(open.Value(0).toString(), "dear");
     Database db = Database::Open(path);
-    db.Execute("INSERT INTO Letters (Body) VALUES ('second')");
+    EXPECT_EQ(db.Execute("INSERT INTO Letters (Body) VALUES ('second')"), 1);
     sqlite3_stmt* mode = nullptr;
     sqlite3_prepare_v2(db.Handle(), "PRAGMA journal_mode", -1, &mode, nullptr);
     ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);

@@ -233,6 +233,8 @@ bool Conversion::CustLoad()
     for (const QVariantList& old : accounts->rows) {
         QVariantList row = old.mid(0, 25);
         row << QString() << false << true << false << 0.0 << memo_;
+        // Account numbers are written trimmed and upper case, as everywhere else.
+        row[0] = AccountKey(row[0]);
         MarkerTaken marker;
         if (memo_) {
             marker = TakeOutV3Marker(row[4].toString());
@@ -257,8 +259,10 @@ bool Conversion::CustLoad()
         QVariantList contactRow;
         if (const QVariantList* c = contactOf.value(AccountKey(row[0])))
             contactRow = c->mid(0, 8);
+        if (!contactRow.isEmpty())
+            contactRow[0] = row[0];
         else {
-            contactRow << number;
+            contactRow << row[0];
             for (int i = 0; i < 7; ++i)
                 contactRow << QString();
         }
@@ -391,6 +395,8 @@ bool Conversion::LoadTable(const TableSpec& table)
         }
 
         QVariantList row = oldRow.mid(0, table.oldColumns);
+        if (table.accountColumn >= 0 && table.accountColumn < row.size())
+            row[table.accountColumn] = AccountKey(row[table.accountColumn]);
         table.addColumns(row);
         const QString second = table.trimKeyInBox ? Trimmed(oldRow.value(table.keyColumn))
                                                  : ValueText(oldRow.value(table.keyColumn));

@@ -63,6 +63,8 @@ QString CopyTemplate(const QString& templ, const QString& newFile, QString* erro
         return QString();
     }
     target.close();
+    // The new book is the user's like any file they save, not private to this run.
+    AppPaths::GiveUserPermissions(target.fileName());
     return target.fileName();
 }
 

@@ -1,5 +1,6 @@
 #include "utilities/vaultry/frmBakup.h"
 
+#include "corvane/app/AppPaths.h"
 #include "corvane/settings/Inifiles.h"
 
 #include "controls/button/styledButton.h"
@@ -536,6 +537,9 @@ void frmBakup::RunBackup(const QString& archive)
         if (temp.open()) {
             temp.close();
             r = goZip.Make(temp.fileName(), &why);
+            // The archive is the user's like any file they save, not private to this run.
+            if (r == zipfile::Ok)
+                AppPaths::GiveUserPermissions(temp.fileName());
         }
         if (r != zipfile::Ok) {
             status = QStringLiteral("Backup error: ") + ZipErrorText(r) + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QStringLiteral(")"));

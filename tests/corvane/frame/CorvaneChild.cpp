@@ -2,7 +2,8 @@
 // One difference: every question is answered by its default button and named
 // on standard output ("ASKED <title>", "DIALOG <class>"), and "READY" is
 // written once the main window is up. With CORVANE_CHILD_EXIT set the program
-// then leaves by File > Exit.
+// then leaves by File > Exit, or, when it reads "backup", by Tools >
+// Backup/Restore.
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
@@ -50,14 +51,17 @@ int main(int argc, char** argv)
     forms::SetModalHandler(&answers);
 
     const bool leave = qEnvironmentVariableIsSet("CORVANE_CHILD_EXIT");
+    const bool backup = qEnvironmentVariable("CORVANE_CHILD_EXIT") == QLatin1String("backup");
     QTimer ready;
-    QObject::connect(&ready, &QTimer::timeout, [&ready, leave] {
+    QObject::connect(&ready, &QTimer::timeout, [&ready, leave, backup] {
         Corvane* w = Corvane::Instance();
         if (w == nullptr || !w->isVisible() || !CrvnBas::App.OpenFlags[0])
             return;
         ready.stop();
         Say(QStringLiteral("READY"));
-        if (leave)
+        if (backup)
+            w->mnuUtilBackup_Click();
+        else if (leave)
             w->mnuFileExit_Click();
     });
     ready.start(20);

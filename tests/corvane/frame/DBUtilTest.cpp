@@ -455,7 +455,7 @@ TEST_F(DBUtilTest, TheRepairOfferedAtLoadingOffersTheCompactionToo)
     ModalScript script;
     script
         .MsgBox("Error",
-                "Unable to open " + path + "...\n#3049: " + dao::Error::Message(dao::errDamaged) +
+                "Unable to open " + path + "...\n#3049: " + dao::Error::Message(dao::errDamaged, path) +
                     "\n\nDo you want me to try to repair the file?",
                 forms::vbYes)
         .MsgBox("File Repaired",

@@ -372,8 +372,10 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNoDataFile)
                                          "again."),
               true),
          notLoaded},
-        {"missing", gone, asks("UNABLE TO OPEN FILE", Exact("Cannot find '" + gone.toUpper() + "'")), notLoaded},
-        {"empty", zero, asks("UNABLE TO OPEN FILE", Exact("Cannot find '" + zero.toUpper() + "'")), notLoaded},
+        {"missing", gone, asks("UNABLE TO OPEN FILE", Exact("Cannot find '" + gone + "'")), notLoaded},
+        {"empty", zero,
+         asks("UNABLE TO OPEN FILE", Exact("The file '" + zero + "' is empty (0 bytes): it holds no Corvane data.")),
+         notLoaded},
         {"30 account columns", narrow, asks("File load error...", kNotV5File),
          notLoaded},
         {"32 account columns", wide, asks("File load error...", kNotV5File),
@@ -419,15 +421,108 @@ TEST_F(FileCommandsTest, OpenOfADamagedFileSaysSoAndOpensNothing)
     }
     Start();
     {
+        // Checked before anything is read from it: the repair is offered.
         ModalScript script;
-        script.OpenFile("Open", damaged).MsgBox("Error During File Open",
-                                                   "Cannot open database '" + damaged + "'.  It may not be a database "
-                                                   "that your application recognizes, or the file may be corrupt.: 3049",
-                                                   forms::vbOK);
+        script.OpenFile("Open", damaged)
+            .MsgBox("Error",
+                    Exact("Unable to open " + damaged + "...\n#3049: Cannot open database '" + damaged +
+                          "'.  It may not be a database that your application recognizes, or the file may be "
+                          "corrupt.\n\nDo you want me to try to repair the file?"),
+                    forms::vbNo);
         W().mnuFileOpen_Click();
+        script.Verify();
     }
     EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
+    OpenWithMenu(good);
+    EXPECT_TRUE(ShowsFile());
+}
+
+// A book whose transaction index no longer matches its rows (one flipped
+// byte does that) reads well enough to open, and then shows one account's
+// links under another. Every way of opening a book runs the full check first:
+// the repair is offered naming the file, and without it the book stays closed.
+TEST_F(FileCommandsTest, ABookWithABrokenIndexIsNotOpenedWithoutTheRepair)
+{
+    const QString good = MakeDataFile("Good.mdb", one);
+    const auto brokenBook = [this](const QString& name) {
+        const QString path = MakeDataFile(name, {{"A1", "Able"}, {"A2", "Baker"}});
+        RawSql(path, "INSERT INTO LNTRAN (AcctNum, TranDate, PostDate, TranDescr) VALUES "
+                     "('A1', '2024-01-02', '2024-01-02 10:00:00', 'ONE'), "
+                     "('A2', '2024-01-03', '2024-01-03 10:00:00', 'TWO')");
+        // The index's entry leaves the schema while a row moves to the other
+        // account, then comes back: its pages still hold the old key.
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master WHERE name = "
+                               "'LNTRAN_LNTRANLNNUMB'", -1, &s, nullptr);
+        EXPECT_EQ(sqlite3_step(s), SQLITE_ROW);
+        QVariantList entry;
+        for (int c = 0; c < 5; ++c)
+            entry << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
+        sqlite3_finalize(s);
+        sqlite3_exec(db, "PRAGMA writable_schema=ON; DELETE FROM sqlite_master WHERE name = 'LNTRAN_LNTRANLNNUMB'",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        RawSql(path, "UPDATE LNTRAN SET AcctNum = 'A1' WHERE TranDescr = 'TWO'");
+        RawSql(path, QString("PRAGMA writable_schema=ON; INSERT INTO sqlite_master VALUES ('%1', '%2', '%3', %4, '%5')")
+                         .arg(entry[0].toString(), entry[1].toString(), entry[2].toString(), entry[3].toString(),
+                              entry[4].toString().replace("'", "''")));
+        return path;
+    };
+    const auto offer = [](const QString& path) {
+        return Contains("Unable to open " + path + "...\n#3049: Cannot open database '" + path + "'");
+    };
+    struct Case {
+        const char* name;
+        bool atStart;              // the start-up auto-load opens it
+        bool picked;               // chosen in the open dialog
+        std::function<void()> run; // the command, once the window is up
+    } cases[] = {
+        {"File > Open", false, true, [this] { W().mnuFileOpen_Click(); }},
+        {"recent file", false, false, [this] { W().mnuFileMRU[1]->trigger(); }},
+        {"start-up auto-load", true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = brokenBook(QString(c.name).replace(' ', '_').remove('>') + ".mdb");
+        SetIni("Files", "recf1", path);
+        SetIni("Files", "autol", c.atStart ? "True" : "False");
+        {
+            ModalScript script;
+            if (c.atStart) {
+                script.MsgBox("Error", offer(path), forms::vbNo);
+                Start();
+            } else {
+                Start();
+                if (c.picked)
+                    script.OpenFile("Open", path);
+                script.MsgBox("Error", offer(path), forms::vbNo);
+                c.run();
+            }
+            script.Verify();
+        }
+        EXPECT_TRUE(Book().DataFileName.isEmpty());
+        EXPECT_TRUE(ShowsNoFile());
+        SetIni("Files", "autol", "False");
+        Stop();
+    }
+
+    // Repaired on the user's word, the book opens sound: each account its own links.
+    const QString path = brokenBook("Repaired.mdb");
+    Start();
+    {
+        ModalScript script;
+        script.OpenFile("Open", path)
+            .MsgBox("Error", offer(path), forms::vbYes)
+            .MsgBox("File Repaired", Contains("repair"), forms::vbNo);
+        W().mnuFileOpen_Click();
+        script.Verify();
+    }
+    EXPECT_EQ(Book().DataFileName, path);
+    EXPECT_TRUE(ShowsFile());
+    EXPECT_TRUE(dao::Database::Open(path).CheckIntegrity().isEmpty());
     OpenWithMenu(good);
     EXPECT_TRUE(ShowsFile());
 }
@@ -467,10 +562,10 @@ TEST_F(FileCommandsTest, LoadTellsEachOpenFailureInItsOwnWords)
          }},
         {"damaged, repair declined", damaged,
          [&](ModalScript& s) {
-             s.MsgBox("File load error...",
-                      "The data file " + damaged + " is damaged.\n\n[Error #3049 - " +
-                          dao::Error::Message(dao::errDamaged, damaged) +
-                          "]\n\nDo you want me to try to repair the file?",
+             // The check before the load finds it: the repair offer names the file.
+             s.MsgBox("Error",
+                      "Unable to open " + damaged + "...\n#3049: " + dao::Error::Message(dao::errDamaged, damaged) +
+                          "\n\nDo you want me to try to repair the file?",
                       forms::vbNo);
          }},
     };
@@ -574,7 +669,7 @@ TEST_F(FileCommandsTest, RecentListAfterOpeningFiveFilesAndReopeningOne)
     QFile::remove(f[1]);
     {
         ModalScript script;
-        script.MsgBox("Unable to Open File", Exact("Cannot find '" + f[1].toUpper() + "'"), forms::vbOK);
+        script.MsgBox("Unable to Open File", Exact("Cannot find '" + f[1] + "'"), forms::vbOK);
         W().mnuFileMRU[4]->trigger();
     }
     EXPECT_TRUE(Book().DataFileName.isEmpty());

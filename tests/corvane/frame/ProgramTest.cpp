@@ -51,8 +51,9 @@ protected:
     QString Log() const { return app_.file("CVNTrace.log"); }
     void SetIni(const QString& key, const QString& value) const { profile::WriteString(Ini(), "DEFS", key, value); }
 
-    // Starts the program; with `leave` it exits by File > Exit once its window is up.
-    std::unique_ptr<QProcess> Run(const QStringList& args, bool leave) const
+    // Starts the program; with `leave` it exits by File > Exit once its window
+    // is up (`how` "backup": by Tools > Backup/Restore).
+    std::unique_ptr<QProcess> Run(const QStringList& args, bool leave, const QString& how = "1") const
     {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -62,7 +63,7 @@ protected:
         env.insert("XDG_DATA_HOME", user_.file("data"));
         env.remove("CORVANE_CHILD_EXIT");
         if (leave)
-            env.insert("CORVANE_CHILD_EXIT", "1");
+            env.insert("CORVANE_CHILD_EXIT", how);
         p->setProcessEnvironment(env);
         p->setProgram(Program());
         p->setArguments(args);
@@ -122,6 +123,31 @@ TEST_F(ProgramTest, SecondCopyIsRefusedAndEnds)
     EXPECT_EQ(first->state(), QProcess::Running);
     first->kill();
     first->waitForFinished();
+}
+
+// Tools > Backup/Restore hands over to the backup program and ends Corvane:
+// the process is gone and the next start is not refused as a second copy.
+TEST_F(ProgramTest, BackupLaunchEndsTheProgram)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FRAME_STANDIN), app_.file("Vaultry")));
+    QFile::setPermissions(app_.file("Vaultry"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto first = Run({}, true, "backup");
+    const bool ended = first->waitForFinished(kTimeoutMs);
+    const QString out = QString::fromUtf8(first->readAllStandardOutput());
+    if (!ended) {
+        first->kill();
+        first->waitForFinished();
+    }
+    EXPECT_TRUE(ended) << "Corvane ends after starting the backup program: " << out.toStdString();
+    EXPECT_EQ(first->exitCode(), 0);
+    EXPECT_TRUE(out.contains("ASKED Important notice...")) << out.toStdString();
+
+    auto again = Run({}, false);
+    QString againOut;
+    EXPECT_TRUE(WaitForLine(*again, "READY", againOut)) << againOut.toStdString();
+    EXPECT_FALSE(againOut.contains("PROGRAM CURRENTLY LOADED!")) << againOut.toStdString();
+    again->kill();
+    again->waitForFinished();
 }
 
 TEST_F(ProgramTest, TraceArgumentStartsTheLog)

@@ -447,9 +447,11 @@ TEST(IniFiles, ReadAndWriteOneKey)
 
 namespace {
 
+// The settings file as shipped: the one in the build's program folder is the
+// user's, changed by every run of the program.
 QString InstalledIni()
 {
-    return testing_support::BuildAppDir() + "/Corvane.ini";
+    return QStringLiteral(CORVANE_SOURCE_DIR "/resources/appdir/Corvane.ini");
 }
 
 // Where a table keeps its date and yes/no columns, by position.

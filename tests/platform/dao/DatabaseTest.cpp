@@ -7,6 +7,9 @@
 #include <QDir>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace dao;
 using namespace dao_test;
 
@@ -229,4 +232,25 @@ TEST_F(DaoTest, ClosedDatabaseFailsCleanly)
     EXPECT_FALSE(rs.IsOpen());
     EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), errObjectClosed);
     EXPECT_EQ(ErrorOf([&] { db.Execute("DELETE FROM LNCUST"); }), errObjectClosed);
+}
+
+// The full check tells how far it is while it runs: the share never goes
+// back, and it ends at 100. A sound file has no problems.
+TEST_F(DaoTest, IntegrityCheckReportsItsProgress)
+{
+    Database db = MakeFile();
+    db.ExecuteScript("CREATE TABLE Big (Id INTEGER PRIMARY KEY, Body TEXT); CREATE INDEX Big_Body ON Big (Body)");
+    {
+        Transaction tx(db);
+        for (int i = 0; i < 3000; ++i)
+            db.Execute("INSERT INTO Big (Body) VALUES (?)", {QString("%1").arg(i) + QString(150, QChar('a' + i % 26))});
+        tx.Commit();
+    }
+    std::vector<int> seen;
+    EXPECT_TRUE(db.CheckIntegrity([&](int percent) { seen.push_back(percent); }).isEmpty());
+    ASSERT_GE(seen.size(), 3u) << "a start, a middle and the end";
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(seen[seen.size() - 2], 0);
+    EXPECT_LT(seen[seen.size() - 2], 100);
+    EXPECT_EQ(seen.back(), 100);
 }

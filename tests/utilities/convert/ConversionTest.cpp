@@ -3,6 +3,8 @@
 // posting year and the STATS carry-over.
 #include "ConvertFixture.h"
 
+#include <sys/stat.h>
+
 namespace convert_test {
 namespace {
 
@@ -148,6 +150,63 @@ TEST_F(ConversionTest, RowsWithoutAnAccountAnsweredYesAreSkippedAndCounted)
     EXPECT_TRUE(log.contains("... No Customer acct. for ZZ9"));
     EXPECT_EQ(Rows(Data("new.mdb"), "SELECT AcctNum FROM LNTRAN ORDER BY TranDate").size(), 2);
     EXPECT_TRUE(Rows(Data("new.mdb"), "SELECT * FROM BILLING WHERE AcctNum = 'ZZ9'").isEmpty());
+}
+
+// Account numbers padded or in lower case come over trimmed and upper case in
+// every table that holds them.
+TEST_F(ConversionTest, AccountNumbersAreWrittenTrimmedAndUpperCase)
+{
+    V4File old(Data("old.mdb"));
+    old.Account("b2 ", "Baker", "", "2026-02-01", 10)
+        .Account(" c3", "Charlie", "", "2026-02-01", 10)
+        .Contact("b2 ", "2 Elm St")
+        .Transaction(" B2", "2026-01-31", 100)
+        .Transaction("c3", "2026-01-30", 50)
+        .Billing("c3 ", "Charlie", 125)
+        .Stats({"2026-02-01", "2026-02-02", "2026-02-03", "2026-02-04", "2026-02-05", "2026-02-28"});
+    Choose(old.path(), Data("new.mdb"));
+    {
+        ModalScript none;
+        Start();
+    }
+    ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+    const QString target = Data("new.mdb");
+    const std::pair<const char*, QList<QVariantList>> tables[] = {
+        {"SELECT AcctNum FROM LNCUST ORDER BY AcctNum", {{"B2"}, {"C3"}}},
+        {"SELECT AcctNum FROM CONTACT ORDER BY AcctNum", {{"B2"}, {"C3"}}},
+        {"SELECT AcctNum FROM LNTRAN ORDER BY AcctNum", {{"B2"}, {"C3"}}},
+        {"SELECT AcctNum FROM BILLING ORDER BY AcctNum", {{"C3"}}},
+        {"SELECT DISTINCT AcctNum FROM Notes ORDER BY AcctNum", {{"B2"}, {"C3"}}},
+    };
+    for (const auto& [sql, expected] : tables)
+        EXPECT_EQ(Rows(target, sql), expected) << sql;
+}
+
+// The new book takes the permissions the user's umask gives any new file,
+// not those of a private working copy.
+TEST_F(ConversionTest, NewFileTakesThePermissionsOfTheUmask)
+{
+    const V4File old = SmallFile();
+    const std::pair<mode_t, QFile::Permissions> cases[] = {
+        {022, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther},
+        {027, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup},
+    };
+    for (const auto& [mask, expected] : cases) {
+        SCOPED_TRACE(mask);
+        const mode_t before = ::umask(mask);
+        const QString target = Data(QString("new%1.mdb").arg(mask));
+        Choose(old.path(), target);
+        {
+            ModalScript none;
+            Start();
+        }
+        ::umask(before);
+        ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+        const QFile::Permissions unix = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                        QFile::ExeOther;
+        EXPECT_EQ(QFile::permissions(target) & unix, expected);
+    }
 }
 
 TEST_F(ConversionTest, RowWithoutAnAccountAnsweredNoStopsAndLeavesNoNewFile)

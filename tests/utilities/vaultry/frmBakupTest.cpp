@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace testing_support;
 using namespace archive_files;
 
@@ -332,6 +334,29 @@ TEST_F(VaultryWindow, RestoreOverABookLeftWithItsLogGivesBackTheBackup)
     }
     EXPECT_EQ(value(target).toStdString(), "backed up");
     EXPECT_FALSE(QFile::exists(target + "-wal"));
+}
+
+// The archive takes the permissions the user's umask gives any new file, also
+// where it replaces an older backup.
+TEST_F(VaultryWindow, ArchiveTakesThePermissionsOfTheUmask)
+{
+    const QFile::Permissions unix = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                    QFile::ExeOther;
+    const std::pair<mode_t, QFile::Permissions> cases[] = {
+        {022, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther},
+        {027, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup},
+    };
+    for (const auto& [mask, expected] : cases) {
+        SCOPED_TRACE(mask);
+        QFile::remove(Archive());
+        Open();
+        const mode_t before = ::umask(mask);
+        Backup(3);
+        ::umask(before);
+        ASSERT_TRUE(QFile::exists(Archive()));
+        EXPECT_EQ(QFile::permissions(Archive()) & unix, expected);
+    }
 }
 
 TEST_F(VaultryWindow, TheOldBackupStaysUntilTheNewOneIsComplete)

@@ -1,6 +1,8 @@
 // The criterion the search row builds, for each field kind and operator.
 #include "corvane/accounts/SearchCriteria.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -180,6 +182,27 @@ TEST(SearchFields, EntriesKindsAndOperators)
     EXPECT_EQ(Search::OperatorsFor(Search::EntryKind::YesNo), QStringList{u"Equals"_s});
     EXPECT_EQ(Search::GroupOfTab(3), Group::Transactions);
     EXPECT_EQ(Search::GroupOfTab(5), Group::BillsOut);
+}
+
+// The count in the settings file says how many entries to read; no more are
+// read than the section holds, so a huge or odd count neither hangs the
+// opening of a book nor invents entries.
+TEST(SearchFields, EntryCountIsBoundedByWhatTheFileHolds)
+{
+    testing_support::TempDir dir;
+    const struct {
+        const char* nbr;
+        int entries;
+    } cases[] = {{"1", 2}, {"0", 1}, {"-3", 0}, {"2000000000", 2}, {"1e300", 2}, {"many", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nbr);
+        const QString ini = dir.write("Corvane.ini", QByteArray("[SrchCustFlds]\nnbr=") + c.nbr +
+                                                         "\n0=Account Number00\n1=Account Name01\n");
+        const auto entries = Search::ReadFieldEntries(ini, Group::Accounts);
+        ASSERT_EQ(int(entries.size()), c.entries);
+        if (!entries.empty())
+            EXPECT_EQ(entries.front().caption, u"Account Number"_s);
+    }
 }
 
 TEST(SearchFields, RefusedCharacters)
