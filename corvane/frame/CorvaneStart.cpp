@@ -146,9 +146,9 @@ void Corvane::Form_Load()
 
     if (forms::PrevInstance(u"Corvane"_s)) {
         QApplication::restoreOverrideCursor();
-        forms::MsgBox(u"Corvane is already running.  Please press Ctrl-ESC to activate the Windows 'Task Bar' (if not "
-                      u"visible) -OR- press Ctrl-Alt-Delete (only ONCE!) to activate the Windows Task Manager where you "
-                      u"can use the 'End Task' button to terminate the copy already active."_s,
+        forms::MsgBox(u"Corvane is already running.  Please click Corvane in your desktop's task bar or window list "
+                      u"to switch to it -OR- open your desktop's system monitor where you can end the copy already "
+                      u"active."_s,
                       forms::vbExclamation, u"PROGRAM CURRENTLY LOADED!"_s);
         App.AppClosing = true;
         frmSplash::UnloadAll();
