@@ -301,7 +301,7 @@ TEST_F(MainWindowTest, WindowPlaceSavedAtUnloadAndRestoredAtTheNextStart)
     W().move(60, 20);
     Stop();
     EXPECT_EQ(Reg("WinposMain"), "0");
-    EXPECT_EQ(Reg("MainLeft"), "900");
+    EXPECT_EQ(Reg("MainLeft"), QString::number(forms::PixelsToTwips(60)));
     Start();
     EXPECT_TRUE(NearlyAt(W().pos(), centre));
     Stop();
