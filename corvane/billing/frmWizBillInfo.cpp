@@ -138,7 +138,7 @@ void frmWizBillInfo::BuildSteps()
             g->addWidget(Caption(QString::fromUtf8(captions[i]), frmStep[1]), i, 0);
             g->addWidget(box(B::BillName + i, 30, frmStep[1], false), i, 1);
         }
-        chkUse4Contact = new QCheckBox(Shown(u"Use above for Account's 'Contact Info' also"_s), frmStep[1]);
+        chkUse4Contact = new QCheckBox(u"Use above for Account's 'Contact Info' also"_s, frmStep[1]);
         chkUse4Contact->setObjectName(u"chkUse4Contact"_s);
         g->addWidget(chkUse4Contact, 4, 0, 1, 2);
     }
@@ -165,7 +165,7 @@ void frmWizBillInfo::BuildSteps()
         chkIntOnly = new QCheckBox(u"Bill Interest ONLY (no principal payment will be included)"_s, frmStep[3]);
         chkIntOnly->setObjectName(u"chkIntOnly"_s);
         chkInclInt =
-            new QCheckBox(Shown(u"Billed Amount includes interest (a 'normal' P&&I payment)"_s), frmStep[3]);
+            new QCheckBox(u"Billed Amount includes interest (a 'normal' P&&I payment)"_s, frmStep[3]);
         chkInclInt->setObjectName(u"chkInclInt"_s);
         chkChgLtFees = new QCheckBox(u"Charge Late Fees for delinquent payments"_s, frmStep[3]);
         chkChgLtFees->setObjectName(u"chkChgLtFees"_s);

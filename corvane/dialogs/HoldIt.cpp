@@ -2,6 +2,7 @@
 
 #include "corvane/dialogs/DialogLook.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/PercentPanel.h"
 #include "platform/runtime/Runtime.h"
 
@@ -117,5 +118,5 @@ void HoldIt::ShowOn(QWidget* owner)
     }
     show();
     raise();
-    repaint();
+    forms::PaintNow(this);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -14,11 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace wizard {
 
-QString Shown(const QString& text)
-{
-    QString s = text;
-    return s.replace(u"&&"_s, u"&"_s);
-}
+QString Shown(const QString& text) { return forms::LabelText(text); }
 
 QFont ArialFont(double points, bool bold)
 {

@@ -22,7 +22,8 @@ namespace wizard {
 inline const QString kWhite = QStringLiteral("background: white;");
 inline const QString kButtonFace = QStringLiteral("background: palette(button);");
 
-// A label's text with "&&" shown as one ampersand.
+// A caption as a label shows it (forms::LabelText); buttons and check boxes
+// take captions as they are.
 QString Shown(const QString& text);
 QFont ArialFont(double points, bool bold = false);
 // The small blue caption beside a field, and a small wrapped instruction.

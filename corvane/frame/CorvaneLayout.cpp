@@ -133,6 +133,8 @@ void Corvane::BuildSortSearch(QWidget* parent)
     cboSort = new QComboBox(pnlSortSrch);
     cboSort->setObjectName(u"cboSort"_s);
     cboSort->addItems({u"Account Name"_s, u"Account Number"_s});
+    // A pick list of two fixed choices: the row never squeezes it below its longer one.
+    cboSort->setMinimumWidth(cboSort->sizeHint().width());
     lblSortSrch[1] = new QLabel(u"Search:"_s, pnlSortSrch);
     row->addWidget(lblSortSrch[0]);
     row->addWidget(cboSort);

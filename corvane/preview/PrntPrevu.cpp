@@ -176,9 +176,7 @@ void PrntPrevu::BuildControls()
     panelScroll->setWidgetResizable(true);
     panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panelScroll->setFrameShape(QFrame::NoFrame);
-    panelScroll->setFixedWidth(forms::TwipsToPixels(2640) + panelScroll->verticalScrollBar()->sizeHint().width());
     vsLayout = new QWidget(panelScroll);
-    vsLayout->setFixedWidth(forms::TwipsToPixels(2640));
     auto* left = new QVBoxLayout(vsLayout);
 
     fraSetup = new QGroupBox(u"Setup"_s, vsLayout);
@@ -303,6 +301,10 @@ void PrntPrevu::BuildControls()
     imgLogo->setAlignment(Qt::AlignCenter);
     left->addWidget(imgLogo);
     left->addStretch(1);
+    // The panel is as wide as its twips, or as its widest caption needs.
+    const int panelWidth = std::max(forms::TwipsToPixels(2640), vsLayout->minimumSizeHint().width());
+    vsLayout->setFixedWidth(panelWidth);
+    panelScroll->setFixedWidth(panelWidth + panelScroll->verticalScrollBar()->sizeHint().width());
     panelScroll->setWidget(vsLayout);
     outer->addWidget(panelScroll);
 
@@ -538,7 +540,15 @@ void PrntPrevu::Progress(int percent, const QString& caption)
 void PrntPrevu::SetOwnSize(int widthTwips, int heightTwips)
 {
     ownResize_ = true;
-    forms::SetTwipsSize(this, widthTwips, heightTwips);
+    const QSize given(forms::TwipsToPixels(widthTwips), forms::TwipsToPixels(heightTwips));
+    // Tall enough to show the whole panel, Print, Export and Close among it,
+    // where the screen has the room.
+    const int panel = vsLayout->hasHeightForWidth() ? vsLayout->heightForWidth(vsLayout->width())
+                                                    : vsLayout->sizeHint().height();
+    QSize needs(given.width(), panel);
+    if (QScreen* s = screen())
+        needs = needs.boundedTo(s->availableGeometry().size());
+    resize(given.expandedTo(needs));
 }
 
 void PrntPrevu::ApplyPlace(const WindowPlace& place)

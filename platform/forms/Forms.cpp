@@ -1,9 +1,17 @@
 #include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QWindow>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QScreen>
 #include <QFileInfo>
 #include <QPainterPath>
 #include <QProcess>
@@ -12,7 +20,9 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
+#include <utility>
 #include <cmath>
 
 namespace forms {
@@ -21,6 +31,7 @@ namespace {
 constexpr const char* kTagProperty = "Tag";
 std::atomic<int> g_beeps{0};
 std::function<bool(const QString&, const QStringList&)> g_shell;
+double g_scale = 0; // the layout scale; 0 until measured
 
 // The program names its organisation at start-up; without one, its own name.
 QString SettingsOrganization()
@@ -79,7 +90,119 @@ void SetRegion(QWidget* w, RegionKeeper::Shape shape, int radius)
         new RegionKeeper(w, shape, radius);
 }
 
+// The text box rules, kept by one filter on the application: each line edit
+// takes a keeper as it is first polished (before it is first shown).
+class TextBoxKeeper : public QObject
+{
+public:
+    explicit TextBoxKeeper(QLineEdit* e) : QObject(e), e_(e)
+    {
+        setObjectName(QStringLiteral("forms_TextBoxKeeper"));
+        // A user's edit is announced before the change itself, and the change
+        // before the caret's move.
+        connect(e, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+        connect(e, &QLineEdit::textChanged, this, [this] { Changed(); });
+        connect(e, &QLineEdit::cursorPositionChanged, this, [this](int, int to) { Moved(to); });
+        e->installEventFilter(this);
+        Changed();
+    }
+
+protected:
+    // A value set while the box's signals were blocked is seen as it is painted.
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !busy_ && e_->text() != seen_)
+            Changed();
+        return false;
+    }
+
+private:
+    void Changed()
+    {
+        if (busy_)
+            return;
+        const bool byUser = std::exchange(edited_, false);
+        userMove_ = byUser;
+        const QString text = e_->text();
+        const QString clean = TextBoxValue(text);
+        seen_ = clean;
+        if (clean != text) {
+            const int caret = byUser ? int(TextBoxValue(text.left(e_->cursorPosition())).size()) : 0;
+            busy_ = true;
+            e_->setText(clean);
+            e_->setCursorPosition(caret);
+            busy_ = false;
+        } else if (!byUser && !e_->hasFocus()) {
+            e_->setCursorPosition(0);
+        }
+    }
+    // Code setting the value the box already holds moves the caret to the end
+    // without a change: the start is shown again unless the user is in the box.
+    void Moved(int to)
+    {
+        if (busy_ || std::exchange(userMove_, false))
+            return;
+        if (to != 0 && to == e_->text().size() && !e_->hasFocus() && !e_->hasSelectedText()) {
+            busy_ = true;
+            e_->setCursorPosition(0);
+            busy_ = false;
+        }
+    }
+
+    QLineEdit* e_;
+    QString seen_; // the value as the keeper last saw it
+    bool edited_ = false;
+    bool userMove_ = false;
+    bool busy_ = false;
+};
+
+class TextBoxRules : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Polish) {
+            if (auto* edit = qobject_cast<QLineEdit*>(o);
+                edit
+                && edit->findChild<QObject*>(QStringLiteral("forms_TextBoxKeeper"), Qt::FindDirectChildrenOnly) == nullptr)
+                new TextBoxKeeper(edit);
+        }
+        return false;
+    }
+};
+
+void InstallTextBoxRules()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new TextBoxRules(app));
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(InstallTextBoxRules)
+
+QString TextBoxValue(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator
+                             || c == QChar::ParagraphSeparator;
+        if (!control) {
+            out += c;
+            continue;
+        }
+        // A line break of CR LF is one break.
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        out += u' ';
+    }
+    return out;
+}
 
 QString Tag(const QObject* o) { return o ? o->property(kTagProperty).toString() : QString(); }
 
@@ -104,8 +227,30 @@ QWidget* ActiveForm()
     return QApplication::activeWindow();
 }
 
-int TwipsToPixels(int twips) { return int(std::lround(double(twips) / kTwipsPerPixel)); }
-int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+double FontScale(const QFont& font)
+{
+    // The reference: letters 6 pixels wide on average, lines 13 pixels high.
+    constexpr double kRefWidth = 6.0, kRefHeight = 13.0;
+    const QFontMetricsF m(font);
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const double width = m.horizontalAdvance(letters) / letters.size();
+    return std::max({1.0, width / kRefWidth, m.height() / kRefHeight});
+}
+
+double LayoutScale()
+{
+    if (g_scale <= 0) {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+            return 1.0;
+        g_scale = FontScale(QGuiApplication::font());
+    }
+    return g_scale;
+}
+
+void SetLayoutScale(double scale) { g_scale = scale; }
+
+int TwipsToPixels(int twips) { return int(std::lround(twips * LayoutScale() / kTwipsPerPixel)); }
+int PixelsToTwips(int pixels) { return int(std::lround(pixels * kTwipsPerPixel / LayoutScale())); }
 
 void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height)
 {
@@ -113,6 +258,37 @@ void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height)
 }
 
 void SetTwipsSize(QWidget* w, int width, int height) { w->resize(TwipsToPixels(width), TwipsToPixels(height)); }
+
+void CentreOnScreen(QWidget* w)
+{
+    QScreen* screen = w->screen() != nullptr ? w->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = w->frameGeometry().size().expandedTo(w->size());
+    const int x = area.left() + std::max(0, (area.width() - size.width()) / 2);
+    const int y = area.top() + std::max(0, (area.height() - size.height()) / 2);
+    w->move(x, y);
+}
+
+void PaintNow(QWidget* w)
+{
+    QWidget* top = w->window();
+    QElapsedTimer waited;
+    waited.start();
+    // Until it is mapped, a window paints nothing the user can see.
+    while (top->isVisible() && top->windowHandle() != nullptr && !top->windowHandle()->isExposed()
+           && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    if (top->isVisible())
+        w->repaint();
+}
+
+QString LabelText(const QString& caption)
+{
+    QString s = caption;
+    return s.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
 
 void SetStyleSheet(QWidget* w, const QString& sheet)
 {

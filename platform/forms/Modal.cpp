@@ -1,20 +1,28 @@
 #include "platform/forms/Modal.h"
+#include "platform/forms/ModalDialogs.h"
 
 #include "platform/com/Component.h"
 #include "platform/forms/ModalSite.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <algorithm>
+#include <memory>
 
 namespace forms {
 namespace {
@@ -82,21 +90,25 @@ QMessageBox::Icon IconFor(int style)
     return QMessageBox::NoIcon;
 }
 
+// The width a dialog's text may take: enough for a line of prose, never more
+// than the screen leaves.
+int TextWidthLimit(const QWidget* parent)
+{
+    QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const int free = screen != nullptr ? screen->availableGeometry().width() : 800;
+    const QFontMetrics fm(QApplication::font());
+    return std::min(fm.averageCharWidth() * 70, free * 3 / 4);
+}
+
 int RealMsgBox(const ModalRequest& r)
 {
-    QMessageBox box(IconFor(r.style), r.title, r.text, QMessageBox::NoButton, DialogParent());
-    const QList<int> answers = MsgBoxAnswers(r.style);
-    QMap<QAbstractButton*, int> codeOf;
-    for (int a : answers)
-        codeOf.insert(box.addButton(ButtonFor(a)), a);
-    box.setDefaultButton(ButtonFor(MsgBoxDefaultAnswer(r.style)));
-    // Esc gives the box's escape answer: Cancel where it offers one, OK on a lone
-    // OK box, No on a Yes/No box, Abort on Abort/Retry/Ignore.
+    std::unique_ptr<QDialog> dialog(NewMsgBox(r, DialogParent()));
+    auto& box = static_cast<QMessageBox&>(*dialog);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
-    if (clicked && codeOf.contains(clicked))
-        return codeOf.value(clicked);
-    return answers.contains(vbCancel) ? vbCancel : MsgBoxDefaultAnswer(r.style);
+    if (clicked != nullptr && clicked->property("answer").isValid())
+        return clicked->property("answer").toInt();
+    return MsgBoxAnswers(r.style).contains(vbCancel) ? vbCancel : MsgBoxDefaultAnswer(r.style);
 }
 
 ModalAnswer AskReal(ModalRequest& r)
@@ -107,11 +119,10 @@ ModalAnswer AskReal(ModalRequest& r)
         a.code = RealMsgBox(r);
         break;
     case ModalKind::InputBox: {
-        bool ok = false;
-        QString t = QInputDialog::getText(DialogParent(), r.title, r.text,
-                                          r.masked ? QLineEdit::Password : QLineEdit::Normal, r.defaultText, &ok);
+        std::unique_ptr<QDialog> box(NewInputBox(r, DialogParent()));
+        const bool ok = box->exec() == QDialog::Accepted;
         a.code = ok ? vbOK : vbCancel;
-        a.text = ok ? t : QString();
+        a.text = ok ? box->findChild<QLineEdit*>(QStringLiteral("InputText"))->text() : QString();
         break;
     }
     case ModalKind::OpenFile:
@@ -163,6 +174,47 @@ ModalAnswer Ask(ModalRequest& r)
 }
 
 } // namespace
+
+QDialog* NewMsgBox(const ModalRequest& r, QWidget* parent)
+{
+    auto* box = new QMessageBox(IconFor(r.style), r.title, r.text, QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    for (int a : MsgBoxAnswers(r.style))
+        box->addButton(ButtonFor(a))->setProperty("answer", a);
+    box->setDefaultButton(ButtonFor(MsgBoxDefaultAnswer(r.style)));
+    // Esc gives the box's escape answer: Cancel where it offers one, OK on a lone
+    // OK box, No on a Yes/No box, Abort on Abort/Retry/Ignore. The box wraps a
+    // long text itself, within the screen.
+    return box;
+}
+
+QDialog* NewInputBox(const ModalRequest& r, QWidget* parent)
+{
+    auto* box = new QDialog(parent);
+    box->setObjectName(QStringLiteral("InputBox"));
+    box->setWindowTitle(r.title);
+    auto* prompt = new QLabel(r.text, box);
+    prompt->setObjectName(QStringLiteral("InputPrompt"));
+    prompt->setTextFormat(Qt::PlainText);
+    prompt->setWordWrap(true);
+    const int limit = TextWidthLimit(parent);
+    const int longest = QFontMetrics(prompt->font()).size(0, r.text).width();
+    prompt->setMinimumWidth(std::min(longest, limit));
+    prompt->setMaximumWidth(limit);
+    auto* text = new QLineEdit(r.defaultText, box);
+    text->setObjectName(QStringLiteral("InputText"));
+    text->setEchoMode(r.masked ? QLineEdit::Password : QLineEdit::Normal);
+    text->selectAll();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::reject);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(prompt);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return box;
+}
 
 ModalHandler* SetModalHandler(ModalHandler* handler)
 {

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -352,7 +354,12 @@ void Click(QWidget* w)
     if (!Reachable(w, "Click"))
         return;
     Activate(w);
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    // A check box or an option takes a click on its box or caption only, which
+    // need not reach the middle of a wide control.
+    QPoint at = w->rect().center();
+    if (qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QRadioButton*>(w) != nullptr)
+        at.setX(std::min(at.x(), 6));
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
     QCoreApplication::processEvents();
 }
 

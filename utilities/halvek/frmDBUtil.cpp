@@ -5,6 +5,7 @@
 #include "corvane/dialogs/HoldIt.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/Instance.h"
 #include "platform/forms/Modal.h"
 #include "utilities/halvek/Module1.h"
@@ -185,6 +186,8 @@ bool frmDBUtil::Form_Load()
     for (styledButton* b : cmdDBUtil)
         b->Refresh();
     cmdBrowse->Refresh();
+    // The other programs of the suite open in the middle of the screen too.
+    forms::CentreOnScreen(this);
     return true;
 }
 

@@ -287,8 +287,8 @@ TEST_F(MainWindowTest, WindowPlaceSavedAtUnloadAndRestoredAtTheNextStart)
     W().move(120, 40);
     Stop();
     EXPECT_EQ(Reg("WinposMain"), "-1");
-    EXPECT_EQ(Reg("MainLeft"), "1800");
-    EXPECT_EQ(Reg("MainTop"), "600");
+    EXPECT_EQ(Reg("MainLeft"), QString::number(forms::PixelsToTwips(120)));
+    EXPECT_EQ(Reg("MainTop"), QString::number(forms::PixelsToTwips(40)));
     EXPECT_EQ(Reg("MainWidth"), "11970");
     EXPECT_EQ(Reg("MainHeight"), "8970");
 
@@ -301,7 +301,7 @@ TEST_F(MainWindowTest, WindowPlaceSavedAtUnloadAndRestoredAtTheNextStart)
     W().move(60, 20);
     Stop();
     EXPECT_EQ(Reg("WinposMain"), "0");
-    EXPECT_EQ(Reg("MainLeft"), "900");
+    EXPECT_EQ(Reg("MainLeft"), QString::number(forms::PixelsToTwips(60)));
     Start();
     EXPECT_TRUE(NearlyAt(W().pos(), centre));
     Stop();

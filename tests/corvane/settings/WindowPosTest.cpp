@@ -5,6 +5,8 @@
 #include "support/TempDir.h"
 
 #include <QSettings>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -191,6 +193,6 @@ TEST(WindowPosScreens, WorkAreasAreInTwips)
 {
     const QList<QRect> areas = WindowPos::ScreenWorkAreas();
     ASSERT_FALSE(areas.isEmpty()); // the offscreen platform has one screen
-    EXPECT_EQ(areas[0].width() % forms::kTwipsPerPixel, 0);
+    EXPECT_EQ(areas[0].width(), forms::PixelsToTwips(QGuiApplication::primaryScreen()->availableGeometry().width()));
     EXPECT_GT(areas[0].width(), 0);
 }

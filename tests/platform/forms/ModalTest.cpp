@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
@@ -410,12 +410,15 @@ TEST(RealDialogTest, InputBoxAndShowModal)
 {
     RealDialogs real;
     QTimer::singleShot(0, [] {
-        auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(dlg->labelText(), "Enter the year:");
-        EXPECT_EQ(dlg->textValue(), "2025");
-        EXPECT_EQ(dlg->textEchoMode(), QLineEdit::Password);
-        dlg->setTextValue("2026");
+        auto* prompt = dlg->findChild<QLabel*>("InputPrompt");
+        auto* text = dlg->findChild<QLineEdit*>("InputText");
+        ASSERT_TRUE(prompt && text);
+        EXPECT_EQ(prompt->text(), "Enter the year:");
+        EXPECT_EQ(text->text(), "2025");
+        EXPECT_EQ(text->echoMode(), QLineEdit::Password);
+        text->setText("2026");
         dlg->accept();
     });
     EXPECT_EQ(forms::InputBox("Enter the year:", "Posting year", "2025", true), "2026");

@@ -1,4 +1,5 @@
 #include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/Instance.h"
 #include "platform/forms/MenuHelp.h"
 #include "support/ModalScript.h"
@@ -7,12 +8,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -36,17 +40,58 @@ TEST(TagTest, AnyObjectCarriesATag)
     EXPECT_EQ(forms::Tag(nullptr), "");
 }
 
-TEST(TwipsTest, FifteenTwipsAPixel)
+// Keeps the layout scale a test sets from reaching the next test.
+struct ScaleOverride {
+    explicit ScaleOverride(double scale) { forms::SetLayoutScale(scale); }
+    ~ScaleOverride() { forms::SetLayoutScale(0); }
+};
+
+TEST(TwipsTest, FifteenTwipsAPixelTimesTheLayoutScale)
 {
     struct Case {
+        double scale;
         int twips, pixels;
     };
-    for (const Case c : {Case{1440, 96}, Case{15, 1}, Case{11970, 798}, Case{8, 1}, Case{7, 0}, Case{0, 0}})
-        EXPECT_EQ(forms::TwipsToPixels(c.twips), c.pixels) << c.twips;
-    EXPECT_EQ(forms::PixelsToTwips(798), 11970);
+    for (const Case c : {Case{1, 1440, 96}, Case{1, 15, 1}, Case{1, 11970, 798}, Case{1, 8, 1}, Case{1, 7, 0},
+                         Case{1, 0, 0}, Case{1.5, 1440, 144}, Case{1.5, 11970, 1197}, Case{1.25, 375, 31}}) {
+        ScaleOverride scale(c.scale);
+        EXPECT_EQ(forms::TwipsToPixels(c.twips), c.pixels) << c.twips << " at " << c.scale;
+        // Back to twips within one pixel's worth.
+        EXPECT_NEAR(forms::PixelsToTwips(c.pixels), c.twips, forms::kTwipsPerPixel / c.scale) << c.pixels;
+    }
+    ScaleOverride scale(1);
     QWidget w;
     forms::SetTwipsGeometry(&w, 120, 1575, 1005, 255);
     EXPECT_EQ(w.geometry(), QRect(8, 105, 67, 17));
+    forms::SetLayoutScale(2);
+    forms::SetTwipsGeometry(&w, 120, 1575, 1005, 255);
+    EXPECT_EQ(w.geometry(), QRect(16, 210, 134, 34));
+}
+
+TEST(TwipsTest, ScaleFollowsTheFontInUse)
+{
+    // Each font's scale is its letters' average width or its line height over the
+    // reference (6 and 13 px), whichever is larger, and never below 1.
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (const double points : {4.0, 8.25, 9.0, 12.0, 20.0}) {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPointSizeF(points);
+        const QFontMetricsF m(f);
+        const double expected = std::max({1.0, m.horizontalAdvance(letters) / 52 / 6, m.height() / 13});
+        EXPECT_DOUBLE_EQ(forms::FontScale(f), expected) << points;
+    }
+    QFont big(QStringLiteral("Liberation Sans"));
+    big.setPointSizeF(20);
+    EXPECT_GT(forms::FontScale(big), 2.0);
+    // Unless set, the scale is the application font's.
+    forms::SetLayoutScale(0);
+    EXPECT_DOUBLE_EQ(forms::LayoutScale(), forms::FontScale(QApplication::font()));
+    const QFont saved = QApplication::font();
+    QApplication::setFont(big);
+    forms::SetLayoutScale(0);
+    EXPECT_DOUBLE_EQ(forms::LayoutScale(), forms::FontScale(big));
+    QApplication::setFont(saved);
+    forms::SetLayoutScale(0);
 }
 
 TEST(RegionTest, RoundedAndEllipticWindowsFollowResizes)

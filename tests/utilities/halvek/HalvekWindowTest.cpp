@@ -4,6 +4,7 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/Maintenance.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/PercentPanel.h"
 #include "support/ModalScript.h"
@@ -359,7 +360,7 @@ TEST_F(HalvekWindowTest, TheWaitWindowIsCentredOverTheWindow)
     Click(w.cmdDBUtil[0]);
     EXPECT_TRUE(visible);
     EXPECT_FALSE(barShown);
-    EXPECT_EQ(size, QSize(7410 / 15, 2280 / 15));
+    EXPECT_EQ(size, QSize(forms::TwipsToPixels(7410), forms::TwipsToPixels(2280)));
     const QRect p = w.frameGeometry();
     EXPECT_LE(std::abs(wait.center().x() - p.center().x()), 1);
     EXPECT_LE(std::abs(wait.center().y() - p.center().y()), 1);

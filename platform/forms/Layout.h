@@ -1,0 +1,52 @@
+#pragma once
+// How forms look on this platform: the scale of the twips layout, text boxes,
+// captions shown by labels, and where windows open.
+//
+// Forms are laid out in twips, 15 a pixel at 96 dpi for the font the layouts
+// were drawn for, whose letters average 6 pixels wide in lines 13 pixels high.
+// This platform's fonts are larger, so here a twip stands for more pixels:
+// TwipsToPixels and PixelsToTwips (Forms.h) go through the layout scale, the
+// ratio of the font in use to that reference (as dialog units do), so every
+// window grows in proportion and keeps its layout.
+
+#include <QString>
+
+class QFont;
+class QWidget;
+
+namespace forms {
+
+// ---- Layout scale -------------------------------------------------------------
+// The scale `font` asks for: the larger of its average letter width and its
+// line height over the reference's (6 and 13 pixels), never below 1.
+double FontScale(const QFont& font);
+// The scale in force: FontScale of the application's font, measured on first
+// use (1 without an application). SetLayoutScale fixes it; 0 measures again.
+double LayoutScale();
+void SetLayoutScale(double scale);
+
+// ---- Text boxes ---------------------------------------------------------------
+// Every one-line text box of the application keeps two rules, without any set-up
+// by the form: it holds no control characters (a pasted line break or tab
+// becomes one space), and a value set by code shows from its start (the caret
+// at 0), so a long value shows its beginning rather than its end. What the user
+// types keeps the caret where the typing puts it.
+QString TextBoxValue(const QString& text);
+
+// ---- Captions -----------------------------------------------------------------
+// Captions are written as buttons take them: "&x" marks the mnemonic x and
+// "&&" stands for one ampersand. A label has no mnemonic and shows its text as
+// it is, so a caption given to a label goes through LabelText ("P&&I" and
+// "P&I" both show "P&I").
+QString LabelText(const QString& caption);
+
+// ---- Windows ------------------------------------------------------------------
+// Puts a top-level window at the middle of the screen it is on (the primary
+// screen when none), within the screen's free area.
+void CentreOnScreen(QWidget* w);
+// Paints a window that was just shown while the caller goes on working without
+// returning to the event loop (a wait window over a long run): waits briefly
+// for the window system to put it on the screen, then paints `w` at once.
+void PaintNow(QWidget* w);
+
+} // namespace forms

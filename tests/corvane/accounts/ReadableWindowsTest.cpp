@@ -1,0 +1,139 @@
+// Every window of the program opened as a user meets it, on this platform's
+// fonts: each text must fit its control and each window the smallest screen.
+// With CORVANE_SHOTS set the windows are saved as pictures there.
+#include "corvane/accounts/AccountsFixture.h"
+#include "corvane/accounts/frmWizNewAcct.h"
+#include "corvane/billing/frmWizBillInfo.h"
+#include "corvane/reports/frmCustomRept.h"
+#include "corvane/settings/frmPrefs.h"
+#include "platform/forms/IndexTab.h"
+#include "platform/print/Printers.h"
+#include "support/Readable.h"
+
+using namespace accounts_test;
+using testing_support::Shoot;
+using testing_support::Unreadable;
+
+namespace {
+
+// Values as long as the book's columns hold, where a cut shows first.
+std::vector<Row> LongAccounts()
+{
+    return {Row{{"AcctNum", "A002486"}, {"AcctName", "BRIGHTWATER MARINE INC"}, {"Maker1", "BRIGHTWATER MARINE INC"},
+                {"Maker2", "HARTWELL, JONATHAN Q"}, {"Comment", "1998 boat and trailer"}, {"Officer", "R. MENDEZ"},
+                {"OrigAmt", 1250000.0}, {"CurrBal", 1187654.32}, {"OrigRate", 7.5}, {"CurrRate", 7.125},
+                {"IntBasis", 1}, {"NoteDate", "2024-01-15"}, {"LastPayDt", "2026-02-01"},
+                {"LastTranDt", "2026-02-01"}, {"LastUpdt", "2026-02-01"}, {"UnpdInt", 12345.67},
+                {"IntPdLf", 123456.78}, {"IntPdYTD", 10000.0}, {"RateIndx", 0.0}, {"LFDue", 5.0},
+                {"Floating", 0}, {"BrOffice", "MAIN"}, {"Secured", 1}, {"ActiveAC", 1}, {"EscrowAC", 1},
+                {"EscroBal", 2075.0}, {"Notes", 1}, {"Addr1", "12345 NORTHWEST HARBORVIEW DR"},
+                {"EMail", "accounts.payable@brightwatermarine.example"}},
+            Row{{"AcctNum", "A002487"}, {"AcctName", "HARTWELL, JONATHAN Q"}, {"OrigAmt", 1000.0},
+                {"CurrBal", 1000.0}, {"CurrRate", 6.25}, {"IntBasis", 2}, {"NoteDate", "2025-06-30"},
+                {"LastUpdt", "2025-12-31"}, {"Floating", 0}, {"ActiveAC", 1}, {"EscrowAC", 0}}};
+}
+
+class ReadableWindowsTest : public AccountsTest
+{
+protected:
+    void Expect(QWidget* window, const QString& what)
+    {
+        const QStringList problems = Unreadable(window, what);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    }
+    void OpenBook()
+    {
+        Open(MakeBook(LongAccounts()));
+        W().show();
+        QApplication::setActiveWindow(&W());
+        SelectRow(0);
+    }
+    void ShowTab(int tab)
+    {
+        W().vsIndexTab1->setCurrentIndex(tab);
+        W().CurTab = tab;
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(ReadableWindowsTest, MainWindowEachTabInViewAndEditMode)
+{
+    OpenBook();
+    Shoot(&W(), "main-window");
+    for (int tab = 0; tab < W().vsIndexTab1->count(); ++tab) {
+        ShowTab(tab);
+        Expect(&W(), QStringLiteral("tab %1 in view").arg(tab));
+        Shoot(&W(), QStringLiteral("main-tab%1").arg(tab));
+    }
+    // The tabs that edit the account or its billing; New on the others.
+    for (const auto& [tab, edit] : {std::pair{0, true}, {1, true}, {2, false}, {4, true}, {5, false}}) {
+        ShowTab(tab);
+        const int shown = edit ? W().cmdEditSave_Click(tab) : W().cmdNewCan_Click(tab);
+        QCoreApplication::processEvents();
+        Expect(&W(), QStringLiteral("tab %1 in %2").arg(shown).arg(edit ? "edit" : "add"));
+        Book().EditChanged = false;
+        W().cmdNewCan_Click(shown);
+    }
+}
+
+TEST_F(ReadableWindowsTest, AccountWizardEachStep)
+{
+    OpenBook();
+    ShowTab(0);
+    W().cmdNewCan_Click(0);
+    frmWizNewAcct w(W());
+    for (int step = 0; step <= frmWizNewAcct::kFinalStep; ++step) {
+        w.CurStep = step;
+        w.ShowStep();
+        Expect(&w, QStringLiteral("account wizard step %1").arg(step));
+        Shoot(&w, QStringLiteral("account-wizard-%1").arg(step));
+    }
+    w.hide();
+    Book().EditChanged = false;
+    W().cmdNewCan_Click(0);
+}
+
+TEST_F(ReadableWindowsTest, BillingWizardEachStep)
+{
+    OpenBook();
+    ShowTab(4);
+    W().cmdNewCan_Click(4);
+    frmWizBillInfo w(W());
+    for (int step = 0; step <= frmWizBillInfo::kFinalStep; ++step) {
+        w.CurStep = step;
+        w.ShowStep();
+        Expect(&w, QStringLiteral("billing wizard step %1").arg(step));
+        Shoot(&w, QStringLiteral("billing-wizard-%1").arg(step));
+    }
+    w.hide();
+    Book().EditChanged = false;
+    W().cmdNewCan_Click(4);
+}
+
+TEST_F(ReadableWindowsTest, CustomizeReportForEachFamily)
+{
+    OpenBook();
+    for (const char* family : {"List Accounts", "Trial Balance", "Billing Info Summary", "Past Due"}) {
+        frmCustomRept d(QString::fromLatin1(family), App.IniPath, frmCustomRept::MainWindowChoices());
+        Expect(&d, QStringLiteral("Customize Report for %1").arg(QLatin1String(family)));
+        Shoot(&d, QStringLiteral("custom-%1").arg(QString::fromLatin1(family).replace(u' ', u'-')));
+    }
+}
+
+TEST_F(ReadableWindowsTest, PreferencesEachTab)
+{
+    Start();
+    print::FakePrinterSystem printers{{{"Office Laser", "LaserWriter", "ipp://office", {1, 5, 9, 256}}},
+                                      "Office Laser"};
+    print::PrinterSelection printer{printers};
+    QAction tips, billsOld, delHistory;
+    frmPrefs d(nullptr, printer, frmPrefs::MainItems{&tips, &billsOld, &delHistory});
+    for (int tab = 0; tab < d.vsPTab->count(); ++tab) {
+        d.vsPTab->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        Expect(&d, QStringLiteral("Preferences tab %1").arg(tab));
+        Shoot(&d, QStringLiteral("prefs-%1").arg(tab));
+    }
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// The preview window as it opens, on this platform's fonts: its whole left
+// panel in sight (Print, Export and Close among it), every caption whole, and
+// the window within the smallest screen.
+#include "corvane/preview/PrntPrevu.h"
+#include "corvane/preview/ReportDispatch.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/settings/Prefs.h"
+#include "controls/button/styledButton.h"
+#include "platform/forms/Forms.h"
+#include "platform/print/Printers.h"
+#include "support/Readable.h"
+
+#include <QCoreApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace preview;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void ComposeListing(ReportFrame& f)
+{
+    FrameLayout l;
+    l.pageHeading = u"Accounts Listing"_s;
+    l.columnFormat = u"<_1.5in|<_3in|>_1.5in¨"_s;
+    l.tableHeader = {u"Account"_s, u"Name"_s, u"Balance"_s};
+    f.Prologue(l);
+    f.BeginBody();
+    QList<QStringList> body;
+    for (int i = 1; i <= f.request.rowCount; ++i)
+        body.append({u"A-%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"Borrower %1"_s.arg(i), u"1,000.00"_s});
+    f.AddTable(body);
+    f.Epilogue();
+}
+
+TEST(PreviewReadable, OpensShowingItsWholePanelAndEveryCaption)
+{
+    CrvnBas::Prefs = CrvnBas::Preferences{};
+    CrvnBas::Prefs.DefPrinter = u"Office,,"_s;
+    CrvnBas::Book().DataFileName = u"/data/Book.mdb"_s;
+    print::FakePrinterSystem printers{{{u"Office"_s, u"Laser"_s, u"usb"_s, {1, 5}, true, true, true}}, u"Office"_s};
+    print::SystemOverride useFake{printers};
+    const Composer previous = ReplaceComposer("ComposeList", &ComposeListing);
+    forms::SaveSetting(u"Corvane"_s, u"Settings"_s, u"WinposPrvu"_s, u"0"_s);
+    ReportRequest r;
+    r.code = u"LISTNUM"_s;
+    r.variant = u"LISTNUM"_s;
+    r.rowCount = 60;
+    {
+        PrntPrevu w(r);
+        ASSERT_TRUE(w.Form_Load());
+        // The window as it is when not maximized: its normal size.
+        w.setWindowState(Qt::WindowNoState);
+        w.show();
+        QCoreApplication::processEvents();
+        testing_support::Shoot(&w, u"preview"_s);
+        const QStringList problems = testing_support::Unreadable(&w, u"preview"_s);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        // Nothing of the panel lies below the fold where the screen has the room:
+        // the window is as tall as the panel, or as the screen.
+        auto* panel = w.findChild<QScrollArea*>();
+        ASSERT_NE(panel, nullptr);
+        const int needs = panel->widget()->heightForWidth(panel->widget()->width());
+        const int screen = w.screen()->availableGeometry().height();
+        EXPECT_GE(w.height(), std::min(needs, screen));
+        // (On a screen lower than the panel, the panel scrolls.)
+        if (needs <= screen) {
+            EXPECT_EQ(panel->verticalScrollBar()->maximum(), 0);
+            for (styledButton* b : {w.cmdAction[0], w.cmdAction[1], w.cmdAction[2], w.cmdAction[3]}) {
+                const QRect inWindow(b->mapTo(&w, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(w.rect().contains(inWindow)) << b->Caption().toStdString();
+            }
+        }
+    }
+    ReplaceComposer("ComposeList", previous);
+    CrvnBas::Book().DataFileName.clear();
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// Text boxes, captions and the program's own dialogs as they show their texts.
+#include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
+#include "platform/forms/ModalDialogs.h"
+#include "support/Readable.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TEST(TextBoxTest, ValuesHoldNoControlCharacters)
+{
+    struct Case {
+        const char* given;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"BRIGHTWATER MARINE INC", "BRIGHTWATER MARINE INC"},
+        {"FIRST LINE\r\nSECOND", "FIRST LINE SECOND"},
+        {"FIRST\nSECOND\r", "FIRST SECOND "},
+        {"A\tB\x7f" "C", "A B C"},
+        {"\x01\x1f", "  "},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(forms::TextBoxValue(QString::fromLatin1(c.given)), QString::fromLatin1(c.kept)) << c.given;
+    EXPECT_EQ(forms::TextBoxValue(QStringLiteral("A") + QChar(QChar::LineSeparator) + "B"), QStringLiteral("A B"));
+}
+
+TEST(TextBoxTest, PastedLineBreakBecomesASpaceAndTypingKeepsItsPlace)
+{
+    QWidget form;
+    auto* e = new QLineEdit(&form);
+    form.show();
+    e->setFocus();
+    QTest::keyClicks(e, "HART");
+    EXPECT_EQ(e->text(), "HART");
+    EXPECT_EQ(e->cursorPosition(), 4);
+
+    QApplication::clipboard()->setText("WELL\r\nMARINE");
+    e->paste();
+    EXPECT_EQ(e->text(), "HARTWELL MARINE");
+    EXPECT_EQ(e->cursorPosition(), 15);
+    QTest::keyClicks(e, " INC");
+    EXPECT_EQ(e->text(), "HARTWELL MARINE INC");
+
+    // Code setting a value with a line break: the box holds it as a space too.
+    e->setText("ONE\nTWO");
+    EXPECT_EQ(e->text(), "ONE TWO");
+}
+
+TEST(TextBoxTest, ValueSetByCodeShowsItsStart)
+{
+    QWidget form;
+    auto* before = new QLineEdit(&form);
+    before->setText("accounts.payable@brightwatermarine.example"); // set before the box is first shown
+    auto* after = new QLineEdit(&form);
+    new QVBoxLayout(&form);
+    form.layout()->addWidget(before);
+    form.layout()->addWidget(after);
+    form.show();
+    EXPECT_EQ(before->cursorPosition(), 0);
+    after->setText("12345 NORTHWEST HARBORVIEW DRIVE, SUITE 1200");
+    EXPECT_EQ(after->cursorPosition(), 0);
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    after->setFocus();
+    after->end(false);
+    QTest::keyClicks(after, "A");
+    EXPECT_TRUE(after->text().endsWith("1200A"));
+    EXPECT_EQ(after->cursorPosition(), after->text().size());
+}
+
+TEST(CaptionTest, LabelsShowAmpersandsAsThemselves)
+{
+    struct Case {
+        const char* caption;
+        const char* shown;
+    };
+    for (const Case c : {Case{"P&&I", "P&I"}, Case{"P&I", "P&I"}, Case{"&Close", "&Close"}, Case{"A && B && C", "A & B & C"},
+                         Case{"", ""}})
+        EXPECT_EQ(forms::LabelText(QString::fromLatin1(c.caption)), QString::fromLatin1(c.shown)) << c.caption;
+}
+
+TEST(PlacementTest, CentreOnScreenPutsTheWindowInTheMiddleOfTheFreeArea)
+{
+    QWidget w;
+    w.resize(300, 200);
+    forms::CentreOnScreen(&w);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_NEAR(w.geometry().center().x(), area.center().x(), 1);
+    EXPECT_NEAR(w.geometry().center().y(), area.center().y(), 1);
+    // Larger than the screen: its top left corner stays on it.
+    w.resize(area.width() + 100, area.height() + 100);
+    forms::CentreOnScreen(&w);
+    EXPECT_EQ(w.pos(), area.topLeft());
+}
+
+// A long prompt as the conversion asks for a posting year.
+const QString kLongPrompt = QStringLiteral(
+    "The data file being converted holds transactions posted in more than one year. Enter the year that is to be "
+    "the current posting year of the new file (the year whose interest, late fees and other amounts paid make up the "
+    "year-to-date totals of each account), for example 2026, or click Cancel to stop the conversion and leave "
+    "the old data file as it is.");
+
+TEST(DialogTextTest, LongInputBoxPromptWrapsAndTheBoxFitsTheScreen)
+{
+    forms::ModalRequest r;
+    r.kind = forms::ModalKind::InputBox;
+    r.title = QStringLiteral("Posting year");
+    r.text = kLongPrompt;
+    r.defaultText = QStringLiteral("2026");
+    std::unique_ptr<QDialog> box(forms::NewInputBox(r));
+    const QStringList problems = testing_support::Unreadable(box.get(), QStringLiteral("input box"));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(box->width(), area.width());
+    EXPECT_LE(box->height(), area.height());
+    EXPECT_EQ(box->findChild<QLineEdit*>("InputText")->text(), "2026");
+    EXPECT_TRUE(box->findChild<QLabel*>("InputPrompt")->wordWrap());
+    testing_support::Shoot(box.get(), QStringLiteral("input-box"));
+}
+
+TEST(DialogTextTest, LongMessageBoxTextFitsTheScreen)
+{
+    forms::ModalRequest r;
+    r.kind = forms::ModalKind::MessageBox;
+    r.title = QStringLiteral("Please confirm");
+    r.text = kLongPrompt + QStringLiteral("\n\n") + kLongPrompt;
+    r.style = forms::vbYesNoCancel | forms::vbQuestion;
+    std::unique_ptr<QDialog> box(forms::NewMsgBox(r));
+    const QStringList problems = testing_support::Unreadable(box.get(), QStringLiteral("message box"));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(box->width(), area.width());
+    testing_support::Shoot(box.get(), QStringLiteral("message-box"));
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+#include "support/Readable.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabBar>
+#include <algorithm>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QRegularExpression>
+
+namespace testing_support {
+namespace {
+
+QString Name(const QWidget* w)
+{
+    QString name = w->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(w->metaObject()->className());
+    return name;
+}
+
+// How far from its left edge a control can be seen: its parents clip it, and
+// a sibling laid over its right part hides what lies beneath.
+int Reach(const QWidget* w, const QWidget* window)
+{
+    QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget()) {
+        r &= QRect(p == window ? QPoint(0, 0) : p->mapTo(window, QPoint(0, 0)), p->size());
+        if (p == window)
+            break;
+    }
+    const int left = w->mapTo(window, QPoint(0, 0)).x();
+    int reach = r.isEmpty() ? 0 : r.right() + 1 - left;
+    if (const QWidget* parent = w->parentWidget()) {
+        const auto siblings = parent->children();
+        bool after = false;
+        for (const QObject* o : siblings) {
+            if (o == w) {
+                after = true;
+                continue;
+            }
+            const auto* s = qobject_cast<const QWidget*>(o);
+            if (!after || s == nullptr || s->isWindow() || !s->isVisibleTo(parent))
+                continue;
+            // Only a sibling across the middle of the control covers its text.
+            const QRect g = s->geometry();
+            const QRect both = g.intersected(w->geometry());
+            if (!both.isEmpty() && both.height() * 2 >= w->height() && g.left() > w->x())
+                reach = std::min(reach, g.left() - w->x());
+        }
+    }
+    return std::min(reach, w->width());
+}
+
+QString Report(const QWidget* w, const QString& text, int needs, int has)
+{
+    return QStringLiteral("%1 '%2': needs %3 px, has %4").arg(Name(w), text).arg(needs).arg(has);
+}
+
+// The widest line of `text` as `flags` draws it.
+int TextWidth(const QFontMetrics& fm, const QString& text, int flags = 0)
+{
+    return fm.size(flags, text).width();
+}
+
+void CheckLabel(const QLabel* l, int reach, QStringList& out)
+{
+    if (l->text().isEmpty() || l->pixmap().cacheKey() != 0)
+        return;
+    const bool rich = l->textFormat() == Qt::RichText
+                      || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    const int margin = l->margin() + l->contentsMargins().left() + l->contentsMargins().right();
+    const int room = std::min(reach, l->width()) - margin;
+    if (l->wordWrap() || rich) {
+        // A wrapped text must fit in height; each of its words in width.
+        const int needs = l->heightForWidth(l->width());
+        if (needs > l->height())
+            out << Report(l, l->text(), needs, l->height()) + QStringLiteral(" (height)");
+        if (!rich) {
+            const QFontMetrics fm(l->font());
+            const auto words = l->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            for (const QString& word : words)
+                if (const int w = TextWidth(fm, word); w > room) {
+                    out << Report(l, word, w, room);
+                    break;
+                }
+        }
+        return;
+    }
+    const int flags = l->buddy() != nullptr ? Qt::TextShowMnemonic : 0;
+    const QSize needs = QFontMetrics(l->font()).size(flags, l->text());
+    if (needs.width() > room)
+        out << Report(l, l->text(), needs.width(), room);
+    else if (needs.height() > l->contentsRect().height() + 2)
+        out << Report(l, l->text(), needs.height(), l->contentsRect().height()) + QStringLiteral(" (height)");
+}
+
+void CheckButton(const QAbstractButton* b, int reach, QStringList& out)
+{
+    if (b->text().isEmpty())
+        return;
+    const QFontMetrics fm(b->font());
+    const int text = TextWidth(fm, b->text(), Qt::TextShowMnemonic);
+    if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const bool check = qobject_cast<const QCheckBox*>(b) != nullptr;
+        const QRect contents =
+            b->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b);
+        if (contents.left() + text > reach)
+            out << Report(b, b->text(), contents.left() + text, reach);
+        return;
+    }
+    const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+    if (text + margin > reach)
+        out << Report(b, b->text(), text + margin, reach);
+}
+
+// The program's command buttons draw their caption wrapped and centred.
+void CheckCommandButton(const QWidget* b, const QString& caption, int reach, QStringList& out)
+{
+    if (caption.isEmpty())
+        return;
+    const QFontMetrics fm(b->font());
+    const QRect room(2, 2, std::min(reach, b->width()) - 4, b->height() - 4);
+    const QRect needs = fm.boundingRect(QRect(0, 0, room.width(), 10000),
+                                        Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+    if (needs.width() > room.width() || needs.height() > room.height())
+        out << Report(b, caption, needs.width(), room.width())
+                   + QStringLiteral(" (height %1 of %2)").arg(needs.height()).arg(room.height());
+}
+
+void CheckCombo(const QComboBox* c, int reach, QStringList& out)
+{
+    if (c->currentText().isEmpty())
+        return;
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.frame = c->hasFrame();
+    const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    const int text = TextWidth(QFontMetrics(c->font()), c->currentText());
+    const int room = std::min(field.right() + 1, reach) - field.left();
+    if (text > room || reach < c->width())
+        out << Report(c, c->currentText(), text, room);
+}
+
+void CheckGroup(const QGroupBox* g, int reach, QStringList& out)
+{
+    if (g->title().isEmpty())
+        return;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.subControls = QStyle::SC_GroupBoxLabel | (g->isCheckable() ? QStyle::SC_GroupBoxCheckBox : QStyle::SC_None);
+    opt.lineWidth = 1;
+    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    const int text = TextWidth(QFontMetrics(g->font()), g->title(), Qt::TextShowMnemonic);
+    if (label.left() + text > reach)
+        out << Report(g, g->title(), label.left() + text, reach);
+}
+
+// Each tab shows its whole caption, and the strip shows each tab whole.
+void CheckTabs(const QTabBar* t, int reach, QStringList& out)
+{
+    const QFontMetrics fm(t->font());
+    for (int i = 0; i < t->count(); ++i) {
+        const QRect r = t->tabRect(i);
+        const int text = TextWidth(fm, t->tabText(i), Qt::TextShowMnemonic);
+        if (text + 4 > r.width() || r.right() + 1 > reach)
+            out << Report(t, t->tabText(i), std::max(text + 4, r.right() + 1), std::min(r.width(), reach - r.left()));
+    }
+}
+
+// A text box shows its value from the start; an amount or a date (a box whose
+// value is aligned right) shows all of it.
+void CheckTextBox(const QLineEdit* e, int reach, QStringList& out)
+{
+    if (e->text().isEmpty() || e->echoMode() != QLineEdit::Normal)
+        return;
+    if (!e->hasFocus() && e->cursorPosition() != 0)
+        out << QStringLiteral("%1 '%2': shows from position %3, not its start")
+                   .arg(Name(e), e->text())
+                   .arg(e->cursorPosition());
+    if (!(e->alignment() & Qt::AlignRight))
+        return;
+    const QMargins m = e->textMargins();
+    const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+    // The line edit keeps 2 px of its own either side of the text.
+    const int room = std::min(reach, e->width()) - m.left() - m.right() - 2 * frame - 4;
+    const int text = TextWidth(QFontMetrics(e->font()), e->text());
+    if (text > room)
+        out << Report(e, e->text(), text, room);
+}
+
+} // namespace
+
+QStringList CutTexts(QWidget* window)
+{
+    if (!window->isVisible())
+        window->show();
+    if (QLayout* l = window->layout())
+        l->activate();
+    QCoreApplication::processEvents();
+    QStringList out;
+    const auto widgets = window->findChildren<QWidget*>();
+    for (const QWidget* w : widgets) {
+        if (!w->isVisibleTo(window) || w->width() <= 0)
+            continue;
+        // Parts of compound controls are measured with their control.
+        if (qobject_cast<const QComboBox*>(w->parentWidget()))
+            continue;
+        const int reach = Reach(w, window);
+        if (reach <= 0)
+            continue; // scrolled out of view, as a long panel on a low screen is
+        if (const auto* l = qobject_cast<const QLabel*>(w))
+            CheckLabel(l, reach, out);
+        else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            CheckButton(b, reach, out);
+        else if (const auto* c = qobject_cast<const QComboBox*>(w))
+            CheckCombo(c, reach, out);
+        else if (const auto* g = qobject_cast<const QGroupBox*>(w))
+            CheckGroup(g, reach, out);
+        else if (const auto* t = qobject_cast<const QTabBar*>(w))
+            CheckTabs(t, reach, out);
+        else if (const auto* e = qobject_cast<const QLineEdit*>(w))
+            CheckTextBox(e, reach, out);
+        else if (qstrcmp(w->metaObject()->className(), "styledButton") == 0)
+            CheckCommandButton(w, w->property("Caption").toString(), reach, out);
+    }
+    return out;
+}
+
+QString TooLarge(const QWidget* window)
+{
+    const QSize size = window->frameGeometry().size().expandedTo(window->size());
+    if (size.width() <= kScreenWidth && size.height() <= kScreenHeight)
+        return QString();
+    return QStringLiteral("%1 is %2 x %3 px").arg(Name(window)).arg(size.width()).arg(size.height());
+}
+
+QStringList Unreadable(QWidget* window, const QString& what)
+{
+    QStringList out;
+    for (const QString& cut : CutTexts(window))
+        out << what + QStringLiteral(": ") + cut;
+    if (const QString large = TooLarge(window); !large.isEmpty())
+        out << what + QStringLiteral(": ") + large + QStringLiteral(", over the screen");
+    return out;
+}
+
+void Shoot(QWidget* window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("CORVANE_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    if (!window->isVisible())
+        window->show();
+    QCoreApplication::processEvents();
+    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace testing_support
