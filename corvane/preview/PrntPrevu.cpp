@@ -510,6 +510,10 @@ void PrntPrevu::AfterCompose()
     const QSignalBlocker first(txtPgs[0]), last(txtPgs[1]);
     txtPgs[0]->setText(u"1"_s);
     txtPgs[1]->setText(rt::Format(double(std::max(doc_.PageCount(), 1)), u"###0"));
+    // Set with the signals blocked, the boxes' own keeper never sees the caret
+    // left at the end: show each value from its start.
+    txtPgs[0]->setCursorPosition(0);
+    txtPgs[1]->setCursorPosition(0);
     ShowFontLabel();
 }
 
