@@ -334,7 +334,8 @@ public:
     BillRunResult Go();
 
 private:
-    enum class Outcome { Made, Stop, Redo };
+    // Next: go on with the next row, whether or not a bill was written.
+    enum class Outcome { Next, Stop, Redo };
     bool StartFile();
     void Notice(const Candidate& c, const QVariantList& cust);
     // Redo: the engine undid the open group with this bill and the user
@@ -601,7 +602,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     // maturity date with all its principal billed, there is nothing left to bill.
     if (finalBill && state.lastUpdt.isValid() && state.lastUpdt > maturity &&
         rt::RoundCents(Amount(cust, C::CurrBal) - Amount(r, B::PrinDue)) < 0.01)
-        return Outcome::Made;
+        return Outcome::Next;
     QVariantList tran;
     double interest = 0;
     if (calendarDays != 0) {
@@ -619,7 +620,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
                                              acct + QStringLiteral(":\nError #") + QString::number(a.error) +
                                              QStringLiteral(" - ") + AccrualErrorText(a.error) +
                                              QStringLiteral("\n\nSkipping this bill."));
-                return Outcome::Made;
+                return Outcome::Next;
             }
             interest = a.interest;
             days = a.days;
@@ -631,7 +632,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     const BillFigures f = ComputeBill(r, cust, unpaid, due, o_.billOtherDue);
     // A bill of nothing is neither written nor counted.
     if (f.currentInt < 0.01 && f.currentPrin < 0.01 && f.currentOther < 0.01 && f.currentEscrow < 0.01)
-        return Outcome::Made;
+        return Outcome::Next;
     QDate nextDue = NextDueAfter(int(Amount(r, B::BillFreq)), int(Amount(r, B::DueDate)), due);
     if (maturity.isValid() && maturity < nextDue)
         nextDue = maturity;
@@ -729,7 +730,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     pending_.push_back([this, layout] { WriteBill(writer_, layout); });
     ++result_.bills;
     ++result_.made;
-    return Outcome::Made;
+    return Outcome::Next;
 }
 
 void Run::StampStats()
