@@ -347,6 +347,8 @@ void Corvane::BuildBillingTabs()
     dbgBOut->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgBOut->verticalHeader()->hide();
     dbgBOut->verticalHeader()->setDefaultSectionSize(18);
+    // Columns alike, as the totals under them are.
+    dbgBOut->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     auto* model = new dao::GridModel(dcBillOut, dbgBOut);
     model->SetColumns({{u"BillDate"_s, u"Due Date"_s},
                        {u"BillInt"_s, u"Billed Interest"_s},

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QTableView>
 #include <QScreen>
 #include <QFileInfo>
 #include <QPainterPath>
@@ -90,7 +91,7 @@ void SetRegion(QWidget* w, RegionKeeper::Shape shape, int radius)
         new RegionKeeper(w, shape, radius);
 }
 
-// The text box rules, kept by one filter on the application: each line edit
+// The text box and grid rules, kept by one filter on the application: each line edit
 // takes a keeper as it is first polished (before it is first shown).
 class TextBoxKeeper : public QObject
 {
@@ -108,11 +109,20 @@ public:
     }
 
 protected:
-    // A value set while the box's signals were blocked is seen as it is painted.
+    // A value set while the box's signals were blocked is seen as it is
+    // painted; so is the same value set again, which moves the caret to the
+    // end without a word.
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !busy_ && e_->text() != seen_)
+        if (event->type() != QEvent::Paint || busy_)
+            return false;
+        if (e_->text() != seen_) {
             Changed();
+        } else if (!e_->hasFocus() && e_->cursorPosition() != 0 && !e_->hasSelectedText()) {
+            busy_ = true;
+            e_->setCursorPosition(0);
+            busy_ = false;
+        }
         return false;
     }
 
@@ -156,7 +166,7 @@ private:
     bool busy_ = false;
 };
 
-class TextBoxRules : public QObject
+class ControlRules : public QObject
 {
 public:
     using QObject::QObject;
@@ -169,20 +179,22 @@ protected:
                 edit
                 && edit->findChild<QObject*>(QStringLiteral("forms_TextBoxKeeper"), Qt::FindDirectChildrenOnly) == nullptr)
                 new TextBoxKeeper(edit);
+            else if (auto* grid = qobject_cast<QTableView*>(o))
+                KeepGridColumns(grid);
         }
         return false;
     }
 };
 
-void InstallTextBoxRules()
+void InstallControlRules()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    app->installEventFilter(new TextBoxRules(app));
+    app->installEventFilter(new ControlRules(app));
 }
 
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(InstallTextBoxRules)
+Q_COREAPP_STARTUP_FUNCTION(InstallControlRules)
 
 QString TextBoxValue(const QString& text)
 {
@@ -251,6 +263,9 @@ void SetLayoutScale(double scale) { g_scale = scale; }
 
 int TwipsToPixels(int twips) { return int(std::lround(twips * LayoutScale() / kTwipsPerPixel)); }
 int PixelsToTwips(int pixels) { return int(std::lround(pixels * kTwipsPerPixel / LayoutScale())); }
+
+int ScreenTwipsToPixels(int twips) { return int(std::lround(double(twips) / kTwipsPerPixel)); }
+int PixelsToScreenTwips(int pixels) { return pixels * kTwipsPerPixel; }
 
 void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height)
 {

@@ -12,6 +12,7 @@
 #include <QString>
 
 class QFont;
+class QTableView;
 class QWidget;
 
 namespace forms {
@@ -32,6 +33,18 @@ void SetLayoutScale(double scale);
 // at 0), so a long value shows its beginning rather than its end. What the user
 // types keeps the caret where the typing puts it.
 QString TextBoxValue(const QString& text);
+
+// ---- Grids --------------------------------------------------------------------
+// Every grid (table view) of the application sizes its columns to what they
+// show, without any set-up by the form: each column at least as wide as its
+// heading and the widest value of the rows shown, measured again as rows come,
+// change or scroll into view. A form asks for the grid to be filled as Qt
+// lets it (the last section stretched, or every section stretched): the room
+// left over then goes to the last column or to all alike, never taking a
+// column below its contents. Columns the form gave a fixed width keep it.
+void KeepGridColumns(QTableView* view);
+// Sizes `view`'s columns now (a grid measured before the next paint).
+void FitGridColumns(QTableView* view);
 
 // ---- Captions -----------------------------------------------------------------
 // Captions are written as buttons take them: "&x" marks the mnemonic x and

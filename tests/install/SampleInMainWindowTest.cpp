@@ -5,6 +5,9 @@
 #include "install/Install.h"
 #include "install/frmInstall.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/accounts/frmWizNewAcct.h"
+#include "corvane/billing/frmWizBillInfo.h"
+#include "support/Readable.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,7 +34,76 @@ protected:
         testing_support::Click(w->cmdInstall);
         script.Verify();
     }
+
+    // Installs the sample and opens it with File > Open, taking the offer of
+    // the settings it needs.
+    void OpenSample(const QString& sample)
+    {
+        InstallInto(data_.path());
+        Start();
+        ModalScript script;
+        script.OpenFile("Open", sample)
+            .MsgBox("Please note...", testing_support::Contains("options"), forms::vbYes)
+            .MsgBox("Preferences updated!", testing_support::Contains("Sample file"), forms::vbOK);
+        W().mnuFileOpen_Click();
+        script.Verify();
+    }
+
+    void ExpectReadable(QWidget* window, const QString& what)
+    {
+        const QStringList problems = testing_support::Unreadable(window, what);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        testing_support::Shoot(window, QStringLiteral("sample-") + what);
+    }
 };
+
+// The sample's own accounts, bills and transactions in every tab of the main
+// window and in the two wizards: every value and caption whole.
+TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
+{
+    OpenSample(data_.path() + "/Data/Sample.mdb");
+    W().show();
+    QApplication::setActiveWindow(&W());
+    ASSERT_GT(W().dbgListing->model()->rowCount(), 0);
+    for (int row = 0; row < W().dbgListing->model()->rowCount(); ++row) {
+        W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(row, 0));
+        for (int tab = 0; tab < W().vsIndexTab1->count(); ++tab) {
+            W().vsIndexTab1->setCurrentIndex(tab);
+            W().CurTab = tab;
+            QCoreApplication::processEvents();
+            ExpectReadable(&W(), QStringLiteral("account%1-tab%2").arg(row).arg(tab));
+        }
+    }
+
+    W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(0, 0));
+    W().vsIndexTab1->setCurrentIndex(0);
+    W().CurTab = 0;
+    W().cmdNewCan_Click(0);
+    {
+        frmWizNewAcct w(W());
+        for (int step = 0; step <= frmWizNewAcct::kFinalStep; ++step) {
+            w.CurStep = step;
+            w.ShowStep();
+            ExpectReadable(&w, QStringLiteral("account-wizard-%1").arg(step));
+        }
+    }
+    Book().EditChanged = false;
+    W().cmdNewCan_Click(0);
+
+    W().vsIndexTab1->setCurrentIndex(4);
+    W().CurTab = 4;
+    W().cmdNewCan_Click(4);
+    {
+        frmWizBillInfo w(W());
+        for (int step = 0; step <= frmWizBillInfo::kFinalStep; ++step) {
+            w.CurStep = step;
+            w.ShowStep();
+            ExpectReadable(&w, QStringLiteral("billing-wizard-%1").arg(step));
+        }
+    }
+    Book().EditChanged = false;
+    W().cmdNewCan_Click(4);
+}
 
 TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
 {

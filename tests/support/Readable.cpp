@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTabBar>
 #include <algorithm>
 #include <QStyleOptionButton>
@@ -206,6 +210,65 @@ void CheckTextBox(const QLineEdit* e, int reach, QStringList& out)
         out << Report(e, e->text(), text, room);
 }
 
+// The text a grid's cell shows: its delegate's rendering of the value.
+QString CellText(const QTableView* v, const QModelIndex& index)
+{
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (const auto* d = qobject_cast<const QStyledItemDelegate*>(v->itemDelegateForIndex(index)))
+        return d->displayText(value, v->locale());
+    return value.toString();
+}
+
+// Each column of a grid is as wide as its heading and the widest value of the
+// rows in sight; a grid that cannot be scrolled sideways shows each column
+// whole within its own width and the window's.
+void CheckGrid(const QTableView* v, int reach, QStringList& out)
+{
+    const QAbstractItemModel* m = v->model();
+    if (m == nullptr)
+        return;
+    const QHeaderView* h = v->horizontalHeader();
+    QStyle* style = v->style();
+    const QFontMetrics headFont(h->font()), cellFont(v->font());
+    const int headMargin = h->isVisible() ? style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) : 0;
+    // The item views keep a focus frame and one pixel either side of a value.
+    const int cellMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+    const int rows = m->rowCount();
+    const int first = std::max(0, v->rowAt(0));
+    int last = v->rowAt(v->viewport()->height() - 1);
+    if (last < 0)
+        last = rows - 1;
+    const bool sideways = v->horizontalScrollBar()->maximum() > 0;
+    const int viewportLeft = v->viewport()->mapTo(v, QPoint(0, 0)).x();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (v->isColumnHidden(c))
+            continue;
+        QString widest;
+        int needs = 0;
+        if (h->isVisible()) {
+            widest = m->headerData(c, Qt::Horizontal).toString();
+            needs = headFont.horizontalAdvance(widest) + 2 * headMargin;
+        }
+        for (int r = first; r <= last && r < rows; ++r) {
+            const QString text = CellText(v, m->index(r, c));
+            if (const int w = cellFont.horizontalAdvance(text) + 2 * cellMargin; w > needs) {
+                needs = w;
+                widest = text;
+            }
+        }
+        int has = v->columnWidth(c);
+        if (!sideways) {
+            const int left = v->columnViewportPosition(c);
+            has = std::min({has, v->viewport()->width() - left, reach - viewportLeft - left});
+        }
+        if (needs > has)
+            out << Report(v, widest, needs, has) + QStringLiteral(" (column %1)").arg(c);
+    }
+    // Each row as high as a line of its text.
+    if (rows > 0 && !v->isRowHidden(first) && v->rowHeight(first) < cellFont.height())
+        out << Report(v, CellText(v, m->index(first, 0)), cellFont.height(), v->rowHeight(first)) + QStringLiteral(" (row height)");
+}
+
 } // namespace
 
 QStringList CutTexts(QWidget* window)
@@ -238,6 +301,8 @@ QStringList CutTexts(QWidget* window)
             CheckTabs(t, reach, out);
         else if (const auto* e = qobject_cast<const QLineEdit*>(w))
             CheckTextBox(e, reach, out);
+        else if (const auto* v = qobject_cast<const QTableView*>(w))
+            CheckGrid(v, reach, out);
         else if (qstrcmp(w->metaObject()->className(), "styledButton") == 0)
             CheckCommandButton(w, w->property("Caption").toString(), reach, out);
     }

@@ -15,7 +15,8 @@ namespace testing_support {
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 
 // The controls of `window` in sight whose text does not fit them (labels, push
-// and command buttons, check boxes, options, group boxes, text and list boxes),
+// and command buttons, check boxes, options, group boxes, text and list boxes,
+// grids: each column as wide as its heading and the values in sight),
 // each as "name 'text': needs N px, has M"; empty when every text fits. The
 // window is shown and laid out first.
 QStringList CutTexts(QWidget* window);

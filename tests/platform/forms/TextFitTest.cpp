@@ -7,6 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -78,6 +83,51 @@ TEST(TextBoxTest, ValueSetByCodeShowsItsStart)
     QTest::keyClicks(after, "A");
     EXPECT_TRUE(after->text().endsWith("1200A"));
     EXPECT_EQ(after->cursorPosition(), after->text().size());
+
+    // A window refilling its boxes for the next record with their signals
+    // blocked sets the same value again, which moves the caret to the end.
+    {
+        const QSignalBlocker quiet(before);
+        before->setText(before->text());
+    }
+    ASSERT_NE(before->cursorPosition(), 0);
+    QCoreApplication::processEvents(); // painted
+    EXPECT_EQ(before->cursorPosition(), 0);
+}
+
+// Grids size their columns to their heading and their values, whatever the
+// form set up: a last column stretched by the form, columns shared alike, and
+// rows arriving later with wider values.
+TEST(GridTest, ColumnsShowTheirHeadingsAndValuesWhole)
+{
+    const QStringList names = {"HARTWELL, JONATHAN Q", "BRIGHTWATER MARINE INC", "LEE, AL"};
+    for (const auto mode : {QHeaderView::Interactive, QHeaderView::Stretch}) {
+        SCOPED_TRACE(int(mode));
+        QWidget form;
+        form.resize(260, 300);
+        auto* grid = new QTableView(&form);
+        grid->setGeometry(5, 5, 250, 290);
+        QStandardItemModel model(0, 2);
+        model.setHorizontalHeaderLabels({"Account Name", "Acct. Number"});
+        grid->horizontalHeader()->setSectionResizeMode(mode);
+        grid->horizontalHeader()->setStretchLastSection(mode == QHeaderView::Interactive);
+        grid->setModel(&model);
+        model.appendRow({new QStandardItem("LEE, AL"), new QStandardItem("A1")});
+        form.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(testing_support::CutTexts(&form), QStringList());
+        // Room left over fills the grid as the form asked.
+        EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+        if (mode == QHeaderView::Stretch)
+            EXPECT_LE(std::abs(grid->columnWidth(0) - grid->columnWidth(1)), 1) << "alike";
+
+        for (const QString& name : names)
+            model.appendRow({new QStandardItem(name), new QStandardItem("A002486-0001")});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(testing_support::CutTexts(&form), QStringList());
+        EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(names[1]));
+        EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0) << "the wider grid scrolls sideways";
+    }
 }
 
 TEST(CaptionTest, LabelsShowAmpersandsAsThemselves)

@@ -1,0 +1,189 @@
+#include "platform/forms/Layout.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <algorithm>
+#include <vector>
+
+namespace forms {
+namespace {
+
+constexpr const char* kKeeperName = "forms_GridColumnKeeper";
+
+// Sizes the columns of one grid to what they show. Columns only grow while the
+// grid shows the same rows (scrolling down does not make them jump back);
+// new rows (a reset, another model) measure afresh.
+class GridColumnKeeper : public QObject
+{
+public:
+    explicit GridColumnKeeper(QTableView* view) : QObject(view), view_(view)
+    {
+        setObjectName(QString::fromLatin1(kKeeperName));
+        connect(view->horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] {
+            needs_.clear();
+            Later();
+        });
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Later(); });
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        Watch();
+    }
+
+    void Fit()
+    {
+        pending_ = false;
+        Watch();
+        QHeaderView* h = view_->horizontalHeader();
+        if (view_->model() == nullptr || h->count() == 0)
+            return;
+        // The form's wish that the grid be filled is taken over here, so that
+        // filling never makes a column narrower than its contents.
+        if (h->stretchLastSection()) {
+            fillLast_ = true;
+            h->setStretchLastSection(false);
+        }
+        const int n = h->count();
+        if (int(needs_.size()) != n)
+            needs_.assign(size_t(n), 0);
+        std::vector<int> shown;
+        int total = 0;
+        for (int c = 0; c < n; ++c) {
+            if (h->isSectionHidden(c))
+                continue;
+            if (h->sectionResizeMode(c) == QHeaderView::Stretch) {
+                share_ = true;
+                h->setSectionResizeMode(c, QHeaderView::Interactive);
+            } else if (h->sectionResizeMode(c) != QHeaderView::Interactive) {
+                continue; // a width the form fixed
+            }
+            int& need = needs_[size_t(c)];
+            need = std::max({need, h->sectionSizeHint(c), static_cast<QAbstractItemView*>(view_)->sizeHintForColumn(c)});
+            total += need;
+            shown.push_back(c);
+        }
+        if (shown.empty())
+            return;
+        const int room = view_->viewport()->width();
+        std::vector<int> widths;
+        for (const int c : shown)
+            widths.push_back(needs_[size_t(c)]);
+        if (share_ && total < room) {
+            // As alike as their contents allow: the columns that need more
+            // than an equal part take it, the others share what is left.
+            std::vector<bool> wide(shown.size(), false);
+            int left = room, rest = int(shown.size());
+            for (bool changed = true; changed && rest > 0;) {
+                changed = false;
+                for (size_t i = 0; i < shown.size(); ++i)
+                    if (!wide[i] && widths[i] > left / rest) {
+                        wide[i] = true;
+                        left -= widths[i];
+                        --rest;
+                        changed = true;
+                    }
+            }
+            int given = 0;
+            for (size_t i = 0; i < shown.size(); ++i)
+                if (!wide[i]) {
+                    widths[i] = left / rest;
+                    given += widths[i];
+                }
+            // The pixels the division leaves go to the last column that shares.
+            for (size_t i = shown.size(); i-- > 0;)
+                if (!wide[i]) {
+                    widths[i] += left - given;
+                    break;
+                }
+        } else if (fillLast_ && total < room) {
+            widths.back() += room - total;
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (h->sectionSize(shown[i]) != widths[i])
+                h->resizeSection(shown[i], widths[i]);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Show:
+            if (o == view_)
+                Fit();
+            break;
+        case QEvent::Resize:
+            // Once the view has settled its scroll bars.
+            if (o == view_->viewport())
+                Later(true);
+            break;
+        case QEvent::Paint:
+            // Another model set since the last look.
+            if (o == view_->viewport() && view_->model() != model_)
+                Fit();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    // Follows the grid's current model.
+    void Watch()
+    {
+        QAbstractItemModel* m = view_->model();
+        if (m == model_)
+            return;
+        if (model_)
+            disconnect(model_, nullptr, this, nullptr);
+        model_ = m;
+        needs_.clear();
+        if (m == nullptr)
+            return;
+        connect(m, &QAbstractItemModel::modelReset, this, [this] {
+            needs_.clear();
+            Later();
+        });
+        connect(m, &QAbstractItemModel::rowsInserted, this, [this] { Later(); });
+        connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { Later(); });
+        connect(m, &QAbstractItemModel::dataChanged, this, [this] { Later(); });
+        connect(m, &QAbstractItemModel::layoutChanged, this, [this] { Later(); });
+        connect(m, &QAbstractItemModel::headerDataChanged, this, [this] { Later(); });
+    }
+
+    // Measured once the model's change is done and the view has taken it.
+    void Later(bool hiddenToo = false)
+    {
+        if (pending_ || (!hiddenToo && !view_->isVisible()))
+            return;
+        pending_ = true;
+        QMetaObject::invokeMethod(this, [this] { Fit(); }, Qt::QueuedConnection);
+    }
+
+    QTableView* view_;
+    QPointer<QAbstractItemModel> model_;
+    std::vector<int> needs_; // the widest each column has needed, pixels
+    bool fillLast_ = false;
+    bool share_ = false;
+    bool pending_ = false;
+};
+
+} // namespace
+
+void KeepGridColumns(QTableView* view)
+{
+    if (view->findChild<QObject*>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly) == nullptr)
+        new GridColumnKeeper(view);
+}
+
+void FitGridColumns(QTableView* view)
+{
+    KeepGridColumns(view);
+    if (QObject* k = view->findChild<QObject*>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly))
+        static_cast<GridColumnKeeper*>(k)->Fit();
+}
+
+} // namespace forms
