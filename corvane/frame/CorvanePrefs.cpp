@@ -53,7 +53,7 @@ void Corvane::PrefsClosed(bool floatRateWas)
     QStringList keys;
     for (int n = 2; n <= 9; ++n)
         keys << QStringLiteral("F%1=%2").arg(n).arg(Prefs.FKeyText[n - 2][0]);
-    lblFKeys->setText(keys.join(QLatin1Char(' ')).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    lblFKeys->setText(keys.join(QLatin1Char(' ')));
     if (Prefs.FloatRateOn != floatRateWas)
         FloatRateSwitched();
     SetMenus();

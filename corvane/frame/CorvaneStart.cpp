@@ -166,8 +166,7 @@ void Corvane::Form_Load()
     QStringList keys;
     for (int n = 2; n <= 9; ++n)
         keys << u"F%1=%2"_s.arg(n).arg(Prefs.FKeyText[n - 2][0]);
-    // A label shows a doubled "&" as one.
-    lblFKeys->setText(keys.join(u"  "_s).replace(u"&&"_s, u"&"_s));
+    lblFKeys->setText(keys.join(u"  "_s));
 
     Book().MainSortField = Prefs.SortPref == 1 ? u"AcctNum"_s : u"AcctName"_s;
     cboSort->setCurrentIndex(Prefs.SortPref);

@@ -2,6 +2,7 @@
 
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/settings/Inifiles.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/Modal.h"
 #include "platform/print/Printers.h"
 #include "platform/profile/Profile.h"
@@ -178,7 +179,7 @@ QList<profile::Entry> StoredPrefs()
         e.append({kDefs, "dprtr", Prefs.DefPrinter.trimmed()});
     for (int r = 0; r < 8; ++r) {
         const QString n = QString::number(r + 2);
-        e.append({kFKeys, "F" + n, Prefs.FKeyText[r][0]});
+        e.append({kFKeys, "F" + n, StoredShortText(Prefs.FKeyText[r][0])});
         e.append({kFKeys, "T" + n, Prefs.FKeyText[r][1]});
     }
     return e;
@@ -238,7 +239,7 @@ void LoadFKeys(const Reader& in)
     bool anyShort = false;
     for (int r = 0; r < 8; ++r) {
         const QString n = QString::number(r + 2);
-        Prefs.FKeyText[r][0] = in.Text(kFKeys, "F" + n);
+        Prefs.FKeyText[r][0] = ShownShortText(in.Text(kFKeys, "F" + n));
         Prefs.FKeyText[r][1] = in.Text(kFKeys, "T" + n);
         anyShort = anyShort || !Prefs.FKeyText[r][0].isEmpty();
     }
@@ -275,7 +276,7 @@ void LoadLateFees(const Reader& in)
 std::array<std::array<QString, 2>, 8> DefaultFKeyText()
 {
     static const char* const texts[8][2] = {
-        {"Accr Int", "Update Accr Int "}, {"Atty Fee", "Atty fees "},        {"F&&EC Ins", "F&EC Insurance "},
+        {"Accr Int", "Update Accr Int "}, {"Atty Fee", "Atty fees "},        {"F&EC Ins", "F&EC Insurance "},
         {"Flood Ins", "Flood Insurance "}, {"Pymt Rec'd", "Pymt rec'd "},    {"Adv for ", "Advance for "},
         {"Late Fee", "Late fee "},         {"Rate Chg", "Rate change "},
     };
@@ -283,6 +284,17 @@ std::array<std::array<QString, 2>, 8> DefaultFKeyText()
     for (int r = 0; r < 8; ++r)
         keys[r] = {QString::fromLatin1(texts[r][0]), QString::fromLatin1(texts[r][1])};
     return keys;
+}
+
+QString ShownShortText(const QString& stored)
+{
+    return forms::LabelText(stored);
+}
+
+QString StoredShortText(const QString& shown)
+{
+    QString s = shown;
+    return s.replace(QStringLiteral("&"), QStringLiteral("&&"));
 }
 
 void SetFKeyDefaults()

@@ -13,8 +13,15 @@ class PrinterSelection;
 
 namespace CrvnBas {
 
-// The sixteen default function-key texts, row r for key F(r+2).
+// The sixteen default function-key texts, row r for key F(r+2), as they are
+// shown: column 0 the legend's short text, column 1 the long text.
 std::array<std::array<QString, 2>, 8> DefaultFKeyText();
+
+// The settings file keeps a short text as a caption, where "&&" stands for one
+// "&" (files written by earlier versions hold it so); the variables and the
+// boxes hold the text as it is shown. StoredShortText gives the file's form.
+QString ShownShortText(const QString& stored);
+QString StoredShortText(const QString& shown);
 
 // The defaults table: a fresh process, and a reset (`Prefs = Preferences{}`),
 // start from these values. The data folder and drive follow the program folder

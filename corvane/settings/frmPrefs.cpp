@@ -418,11 +418,8 @@ void frmPrefs::ControlLostFocus(QWidget* w)
         const QString& var = w == txtCompAddr1 ? p.LenderAddr1 : w == txtCompAddr2 ? p.LenderAddr2 : p.LenderAddr3;
         changedIf(e->text() != var);
     } else if (const int i = txtFShort.IndexOf(w); i >= 0) {
+        // The box holds the text as the legend shows it: an "&" is typed once.
         QLineEdit* e = txtFShort(i);
-        const int amp = int(e->text().indexOf(QLatin1Char('&')));
-        if (amp >= 0 && e->text().mid(amp + 1, 1) != u"&"_s)
-            forms::MsgBox(u"To display the '&' properly in the short description you must enter two '&'s together."_s,
-                          forms::vbInformation, u"Please note..."_s);
         e->setText(e->text().trimmed());
         e->setCursorPosition(0);
         changedIf(e->text() != p.FKeyText[i][0]);
@@ -621,7 +618,7 @@ void frmPrefs::cmdSave_Click()
         const QString shortText = txtFShort(i)->text().trimmed();
         const QString longText = txtFLong(i)->text().trimmed();
         const QString n = QString::number(i + 2);
-        if (!W(kFKeys, u"F"_s + n, shortText.isEmpty() ? u"(none)"_s : shortText))
+        if (!W(kFKeys, u"F"_s + n, shortText.isEmpty() ? u"(none)"_s : CrvnBas::StoredShortText(shortText)))
             break;
         if (!W(kFKeys, u"T"_s + n, shortText.isEmpty() || longText.isEmpty() ? QString() : longText))
             break;

@@ -342,7 +342,7 @@ TEST_F(PrefsDialogTest, ResetThenSaveWritesTheOriginalSettings)
     }
     EXPECT_EQ(QApplication::focusWidget(), d.cmdSave);
     EXPECT_TRUE(d.PrefsChanged);
-    EXPECT_EQ(d.txtFShort(2)->text(), "F&&EC Ins") << "the boxes show the default function keys";
+    EXPECT_EQ(d.txtFShort(2)->text(), "F&EC Ins") << "the boxes show the default function keys as the legend does";
     {
         ModalScript script;
         script.MsgBox("Questionable entry...", kNoCompanyName, forms::vbNo)
@@ -462,7 +462,7 @@ TEST_F(PrefsDialogTest, PastDueDaysAreAWholeNumberOfAtLeastOne)
 
 TEST_F(PrefsDialogTest, FunctionKeyTexts)
 {
-    Open(Fixture(dataDir));
+    Open(Fixture(dataDir).replace("F4=Ins\n", "F4=F&&EC Ins\n"));
     frmPrefs& d = *dialog;
     ShowTab(2);
     Focus(d.txtFShort(3));
@@ -473,22 +473,21 @@ TEST_F(PrefsDialogTest, FunctionKeyTexts)
     EXPECT_EQ(d.txtFLong(2)->text(), "Kept 'long'") << "a double quote becomes an apostrophe";
     Focus(d.txtFShort(3));
     d.txtFShort(3)->clear();
+    // An ampersand is typed once, as the legend shows it; the file keeps it
+    // doubled, as its captions always have.
     TypeInto(d.txtFShort(3), "B&C");
-    {
-        ModalScript script;
-        script.MsgBox(kNote, Exact("To display the '&' properly in the short description you must enter two '&'s "
-                                   "together."),
-                      forms::vbOK);
-        Focus(d.txtFLong(3));
-    }
-    EXPECT_EQ(d.txtFShort(3)->text(), "B&C") << "the text is kept";
+    Focus(d.txtFLong(3)); // no question asked
+    EXPECT_EQ(d.txtFShort(3)->text(), "B&C");
+    EXPECT_EQ(d.txtFShort(2)->text(), "F&EC Ins") << "read from the file's F&&EC Ins";
     Save();
     EXPECT_EQ(Key("FKEYS", "F3"), "(none)");
     EXPECT_EQ(Key("FKEYS", "T3"), "") << "a long text without a short text is dropped";
     EXPECT_EQ(Key("FKEYS", "T4"), "Kept 'long'");
-    EXPECT_EQ(Key("FKEYS", "F5"), "B&C");
+    EXPECT_EQ(Key("FKEYS", "F4"), "F&&EC Ins") << "written back as it was read";
+    EXPECT_EQ(Key("FKEYS", "F5"), "B&&C");
     EXPECT_EQ(Prefs.FKeyText[1][0], "(none)");
     EXPECT_EQ(Prefs.FKeyText[1][1], "");
+    EXPECT_EQ(Prefs.FKeyText[3][0], "B&C");
 }
 
 TEST_F(PrefsDialogTest, KeysMoveTheFocus)

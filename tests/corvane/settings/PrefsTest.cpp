@@ -212,7 +212,7 @@ TEST_F(PrefsLoadTest, FunctionKeysDefaultOnlyWhenNoShortTextIsStored)
     Load("[DEFS]\ndprtr=Front Desk,,\n[FKEYS]\nF2=\nT2=typed\n");
     EXPECT_EQ(Prefs.FKeyText[0][0], "Accr Int");
     EXPECT_EQ(Prefs.FKeyText[0][1], "Update Accr Int "); // the stored long text gives way too
-    EXPECT_EQ(Prefs.FKeyText[2][0], "F&&EC Ins");
+    EXPECT_EQ(Prefs.FKeyText[2][0], "F&EC Ins") << "held as shown";
     EXPECT_EQ(Prefs.FKeyText[2][1], "F&EC Insurance ");
     EXPECT_EQ(Prefs.FKeyText[7][0], "Rate Chg");
 
