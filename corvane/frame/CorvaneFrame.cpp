@@ -185,7 +185,7 @@ void Corvane::mnuFileWinposMain_Click()
     const bool before = !mnuFileWinposMain->isChecked();
     mnuFileWinposMain->setChecked(WindowPos::ToggleMainWinpos(before, [this] {
         CrvnBas::CenterForm(this);
-        return QPoint(forms::PixelsToTwips(x()), forms::PixelsToTwips(y()));
+        return QPoint(forms::PixelsToScreenTwips(x()), forms::PixelsToScreenTwips(y()));
     }));
 }
 
@@ -194,7 +194,7 @@ void Corvane::mnuFileWinposPPrvu_Click()
     const bool before = !mnuFileWinposPPrvu->isChecked();
     const QSize screenSize = screen() != nullptr ? screen()->size() : QSize(1024, 768);
     mnuFileWinposPPrvu->setChecked(WindowPos::TogglePreviewWinpos(
-        before, QSize(forms::PixelsToTwips(screenSize.width()), forms::PixelsToTwips(screenSize.height()))));
+        before, QSize(forms::PixelsToScreenTwips(screenSize.width()), forms::PixelsToScreenTwips(screenSize.height()))));
 }
 
 void Corvane::SetStatusText(const QString& text)

@@ -99,12 +99,12 @@ void Corvane::ReadWindowPosition()
     if (place.centre)
         CenterForm(this);
     else
-        move(forms::TwipsToPixels(place.topLeft.x()), forms::TwipsToPixels(place.topLeft.y()));
+        move(forms::ScreenTwipsToPixels(place.topLeft.x()), forms::ScreenTwipsToPixels(place.topLeft.y()));
 }
 
 void Corvane::SaveWindowPosition()
 {
-    WindowPos::SaveMainPlace(mnuFileWinposMain->isChecked(), QPoint(forms::PixelsToTwips(x()), forms::PixelsToTwips(y())));
+    WindowPos::SaveMainPlace(mnuFileWinposMain->isChecked(), QPoint(forms::PixelsToScreenTwips(x()), forms::PixelsToScreenTwips(y())));
 }
 
 void Corvane::Form_Load()

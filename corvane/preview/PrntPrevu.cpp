@@ -541,10 +541,9 @@ void PrntPrevu::Progress(int percent, const QString& caption)
 
 // ---- Place and size ------------------------------------------------------------------------
 
-void PrntPrevu::SetOwnSize(int widthTwips, int heightTwips)
+void PrntPrevu::SetOwnSize(const QSize& given)
 {
     ownResize_ = true;
-    const QSize given(forms::TwipsToPixels(widthTwips), forms::TwipsToPixels(heightTwips));
     // Tall enough to show the whole panel, Print, Export and Close among it,
     // where the screen has the room.
     const int panel = vsLayout->hasHeightForWidth() ? vsLayout->heightForWidth(vsLayout->width())
@@ -557,17 +556,21 @@ void PrntPrevu::SetOwnSize(int widthTwips, int heightTwips)
 
 void PrntPrevu::ApplyPlace(const WindowPlace& place)
 {
-    move(forms::TwipsToPixels(place.rect.left()), forms::TwipsToPixels(place.rect.top()));
-    SetOwnSize(place.rect.width(), place.rect.height());
+    // A remembered size is the screen's; the default one the layout's.
+    move(forms::ScreenTwipsToPixels(place.rect.left()), forms::ScreenTwipsToPixels(place.rect.top()));
+    if (place.maximized)
+        SetOwnSize(QSize(forms::TwipsToPixels(place.rect.width()), forms::TwipsToPixels(place.rect.height())));
+    else
+        SetOwnSize(QSize(forms::ScreenTwipsToPixels(place.rect.width()), forms::ScreenTwipsToPixels(place.rect.height())));
     if (place.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void PrntPrevu::RestorWindowSize()
 {
-    QSize screen(forms::PixelsToTwips(1920), forms::PixelsToTwips(1080));
+    QSize screen(forms::PixelsToScreenTwips(1920), forms::PixelsToScreenTwips(1080));
     if (QScreen* s = QGuiApplication::primaryScreen())
-        screen = QSize(forms::PixelsToTwips(s->size().width()), forms::PixelsToTwips(s->size().height()));
+        screen = QSize(forms::PixelsToScreenTwips(s->size().width()), forms::PixelsToScreenTwips(s->size().height()));
     const QRect stored(int(rt::Val(Setting("PrvuLeft", u"0"_s))), int(rt::Val(Setting("PrvuTop", u"0"_s))),
                        int(rt::Val(Setting("PrvuWidth", QString::number(screen.width())))),
                        int(rt::Val(Setting("PrvuHeight", QString::number(screen.height())))));
@@ -588,7 +591,7 @@ void PrntPrevu::resizeEvent(QResizeEvent* e)
     const QSize held = HeldSize(now);
     if (held != now && !isMaximized()) {
         forms::Beep();
-        SetOwnSize(held.width(), held.height());
+        SetOwnSize(QSize(forms::TwipsToPixels(held.width()), forms::TwipsToPixels(held.height())));
     }
     LayoutControls();
     if (!loading_ && Setting("WinposPrvu", u"0"_s) == u"1"_s) {
@@ -596,10 +599,10 @@ void PrntPrevu::resizeEvent(QResizeEvent* e)
             forms::SaveSetting(CrvnBas::App.RegAppName, u"Settings"_s, QString::fromLatin1(key), QString::number(v));
         };
         forms::SaveSetting(CrvnBas::App.RegAppName, u"Settings"_s, u"WinposPrvu"_s, u"1"_s);
-        save("PrvuLeft", forms::PixelsToTwips(x()));
-        save("PrvuTop", forms::PixelsToTwips(y()));
-        save("PrvuWidth", forms::PixelsToTwips(width()));
-        save("PrvuHeight", forms::PixelsToTwips(height()));
+        save("PrvuLeft", forms::PixelsToScreenTwips(x()));
+        save("PrvuTop", forms::PixelsToScreenTwips(y()));
+        save("PrvuWidth", forms::PixelsToScreenTwips(width()));
+        save("PrvuHeight", forms::PixelsToScreenTwips(height()));
     }
     ownResize_ = false;
 }

@@ -58,11 +58,11 @@ inline constexpr int kMinWidth = 7155, kMinHeight = 8600;
 inline constexpr int kLogoMinHeight = 9675;
 
 struct WindowPlace {
-    QRect rect;           // twips
-    bool maximized = false;
+    QRect rect;           // twips of the screen; of the layout when maximized
+    bool maximized = false; // opens maximized, `rect` its normal size
 };
 // Where the preview opens from a stored place (missing values: 0, 0 and the
-// screen's size) on a screen of `screen` twips.
+// screen's size) on a screen of `screen` twips (all of the screen's twips).
 WindowPlace RestoredPlace(const QRect& stored, const QSize& screen);
 // The size a resize to `size` is held to (never below the minimum).
 QSize HeldSize(const QSize& size);
@@ -174,7 +174,8 @@ private:
     void Close();
     void GotoPageAction();
     void Export(const QString& kind);
-    void SetOwnSize(int widthTwips, int heightTwips);
+    // Resizes to `pixels`, tall enough for the whole panel where the screen allows.
+    void SetOwnSize(const QSize& pixels);
     QString DefDevice() const;
     bool TopMarginFits(double inches) const;
 

@@ -53,8 +53,8 @@ QList<QRect> ScreenWorkAreas()
     QList<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect px = screen->availableGeometry();
-        areas.append(QRect(forms::PixelsToTwips(px.left()), forms::PixelsToTwips(px.top()),
-                           forms::PixelsToTwips(px.width()), forms::PixelsToTwips(px.height())));
+        areas.append(QRect(forms::PixelsToScreenTwips(px.left()), forms::PixelsToScreenTwips(px.top()),
+                           forms::PixelsToScreenTwips(px.width()), forms::PixelsToScreenTwips(px.height())));
     }
     return areas;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Window positions kept in the per-user settings (application "Corvane",
 // section "Settings"): the main window's place and the preview window's place
-// and size, all in twips, with the ticks of File > Remember window
-// position/size. A remembered place that lies off every screen (a monitor that
-// was unplugged) is not used.
+// and size, all in twips of the screen (15 a pixel, forms::PixelsToScreenTwips),
+// with the ticks of File > Remember window position/size. A remembered place
+// that lies off every screen (a monitor that was unplugged) is not used.
 
 #include <QList>
 #include <QPoint>
@@ -16,7 +16,8 @@ namespace WindowPos {
 
 inline constexpr const char* kRegAppName = "Corvane";
 inline constexpr const char* kSection = "Settings";
-// The main window's fixed outer size, twips.
+// The main window's fixed outer size, twips of its layout (stored for the
+// record; the window itself grows with the layout scale).
 inline constexpr int kMainWidth = 11970;
 inline constexpr int kMainHeight = 8970;
 

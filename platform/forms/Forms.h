@@ -35,6 +35,11 @@ int PixelsToTwips(int pixels);
 // Places and sizes a widget at a twips rectangle (left, top, width, height).
 void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height);
 void SetTwipsSize(QWidget* w, int width, int height);
+// Places on the screen (where a window stands, the size a user dragged it to)
+// are kept in twips of the screen, 15 a pixel, whatever the layout scale: a
+// place saved is found again after the fonts, and with them the scale, change.
+int ScreenTwipsToPixels(int twips);
+int PixelsToScreenTwips(int pixels);
 
 // ---- Style sheets -----------------------------------------------------------
 // Sets a widget's style sheet when it differs from the one it has: setting

@@ -3,8 +3,27 @@
 
 #include "platform/forms/PercentPanel.h"
 
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace {
+
+// The pixels of the message line as the window system holds them now: what
+// was painted into the window, without giving the event loop a turn.
+int InkedPixels(HoldIt& w)
+{
+    const QImage shown = w.screen()->grabWindow(w.winId()).toImage();
+    const QRect line = w.lblMsgline->geometry();
+    int inked = 0;
+    for (int y = line.top(); y <= line.bottom() && y < shown.height(); ++y)
+        for (int x = line.left(); x <= line.right() && x < shown.width(); ++x)
+            if (qGray(shown.pixel(x, y)) < 128)
+                ++inked;
+    return inked;
+}
+
+} // namespace
 
 TEST(WaitWindow, BarCaptionFollowsThePercentage)
 {
@@ -47,6 +66,26 @@ TEST(WaitWindow, ShowsOverItsOwnerAndUnloadsWithTheGuard)
     EXPECT_FALSE(HoldIt::IsLoaded());
     EXPECT_FALSE(HoldIt::Form().vsElastic1->isVisibleTo(&HoldIt::Form())); // a fresh window next time
     HoldIt::Unload();
+}
+
+// A run shows the window and goes straight to work, giving the event loop no
+// turn until it ends: the message must be on the screen when ShowOn returns,
+// and a new message when SetMessage returns.
+TEST(WaitWindow, MessageIsPaintedBeforeTheWorkRuns)
+{
+    QWidget owner;
+    owner.setGeometry(50, 50, 600, 400);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    HoldIt::Guard unload;
+    HoldIt& w = HoldIt::Form();
+    w.SetMessage(QStringLiteral("\r\nProcessing selection criteria ..."));
+    w.ShowOn(&owner);
+    const int first = InkedPixels(w);
+    EXPECT_GT(first, 50) << "the message line is blank";
+
+    w.SetMessage(QStringLiteral("\r\nWriting bills for account A-1000 of 5,000 WWWWWWWWWWWW"));
+    EXPECT_GT(InkedPixels(w), first + 50) << "the longer message is not painted yet";
 }
 
 TEST(WaitWindow, PanelFillsItsShareInTheChosenColour)

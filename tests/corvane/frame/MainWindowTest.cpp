@@ -1,6 +1,7 @@
 // The main window as a user meets it: menu states, F1, the keys, the close
 // questions, the window's place, the menu-help line, tool tips and Exit.
 #include "FrameFixture.h"
+#include "platform/forms/Layout.h"
 #include "corvane/app/AppState.h"
 #include "corvane/dialogs/frmCalendar.h"
 #include "corvane/records/OpenBook.h"
@@ -166,6 +167,19 @@ TEST_F(MainWindowTest, LateFeeAndFloatingOptionsAtTheNextMenuPass)
     EXPECT_TRUE(W().mnuReptListFlt->menuAction()->isEnabled());
 }
 
+// The settings file keeps an ampersand of a short text doubled; the legend
+// shows it once, at start-up and after Preferences.
+TEST_F(MainWindowTest, FunctionKeyLegendShowsTheShortTexts)
+{
+    ASSERT_EQ(Ini("FKEYS", "F4"), "F&&EC Ins");
+    Start();
+    EXPECT_TRUE(W().lblFKeys->text().startsWith("F2=Accr Int  F3=Atty Fee  F4=F&EC Ins  F5=Flood Ins"))
+        << W().lblFKeys->text().toStdString();
+    Prefs.FKeyText[0][0] = "P&I";
+    W().PrefsClosed(Prefs.FloatRateOn);
+    EXPECT_TRUE(W().lblFKeys->text().startsWith("F2=P&I F3=Atty Fee F4=F&EC Ins")) << W().lblFKeys->text().toStdString();
+}
+
 TEST_F(MainWindowTest, HelpTopicForEachTabAndMode)
 {
     Start();
@@ -286,22 +300,44 @@ TEST_F(MainWindowTest, WindowPlaceSavedAtUnloadAndRestoredAtTheNextStart)
     W().mnuFileWinposMain->setChecked(true);
     W().move(120, 40);
     Stop();
+    // The place is the screen's, 15 twips a pixel, whatever the font scale.
     EXPECT_EQ(Reg("WinposMain"), "-1");
-    EXPECT_EQ(Reg("MainLeft"), QString::number(forms::PixelsToTwips(120)));
-    EXPECT_EQ(Reg("MainTop"), QString::number(forms::PixelsToTwips(40)));
+    EXPECT_EQ(Reg("MainLeft"), "1800");
+    EXPECT_EQ(Reg("MainTop"), "600");
     EXPECT_EQ(Reg("MainWidth"), "11970");
     EXPECT_EQ(Reg("MainHeight"), "8970");
 
     Start();
     EXPECT_TRUE(W().mnuFileWinposMain->isChecked());
     EXPECT_EQ(W().pos(), QPoint(120, 40));
+    Stop();
+
+    // Saved and read back under another scale, or read from a file written
+    // under none: the window stands where it stood.
+    struct Scaled { double scale; QPoint at; };
+    for (const Scaled& s : {Scaled{1.0, {90, 30}}, Scaled{1.75, {200, 64}}}) {
+        SCOPED_TRACE(s.scale);
+        forms::SetLayoutScale(s.scale);
+        Start();
+        W().move(s.at);
+        Stop();
+        EXPECT_EQ(Reg("MainLeft"), QString::number(s.at.x() * 15));
+        forms::SetLayoutScale(0);
+        Start();
+        EXPECT_EQ(W().pos(), s.at);
+        Stop();
+    }
+    SetReg("MainLeft", "1500");
+    SetReg("MainTop", "750");
+    Start();
+    EXPECT_EQ(W().pos(), QPoint(100, 50));
 
     // Unticked: the place is still written, but the next start centres.
     W().mnuFileWinposMain->setChecked(false);
     W().move(60, 20);
     Stop();
     EXPECT_EQ(Reg("WinposMain"), "0");
-    EXPECT_EQ(Reg("MainLeft"), QString::number(forms::PixelsToTwips(60)));
+    EXPECT_EQ(Reg("MainLeft"), "900");
     Start();
     EXPECT_TRUE(NearlyAt(W().pos(), centre));
     Stop();

@@ -1,6 +1,7 @@
 #include "corvane/settings/WindowPos.h"
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
@@ -189,10 +190,14 @@ TEST_F(WindowPosTest, PreviewMenuItem)
     EXPECT_FALSE(WindowPos::ReadPreviewPlace(kScreen).remembered);
 }
 
-TEST(WindowPosScreens, WorkAreasAreInTwips)
+// Places are the screen's, 15 twips a pixel, whatever scale the layout has.
+TEST(WindowPosScreens, WorkAreasAreInTwipsOfTheScreen)
 {
+    forms::SetLayoutScale(1.5);
     const QList<QRect> areas = WindowPos::ScreenWorkAreas();
+    forms::SetLayoutScale(0);
     ASSERT_FALSE(areas.isEmpty()); // the offscreen platform has one screen
-    EXPECT_EQ(areas[0].width(), forms::PixelsToTwips(QGuiApplication::primaryScreen()->availableGeometry().width()));
-    EXPECT_GT(areas[0].width(), 0);
+    const QRect px = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GT(px.width(), 0);
+    EXPECT_EQ(areas[0], QRect(px.left() * 15, px.top() * 15, px.width() * 15, px.height() * 15));
 }
