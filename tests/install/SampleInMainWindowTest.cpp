@@ -7,6 +7,8 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/accounts/frmWizNewAcct.h"
 #include "corvane/billing/frmWizBillInfo.h"
+#include "corvane/accounts/frmNotes.h"
+#include "corvane/transactions/frmFltRate.h"
 #include "support/Readable.h"
 
 #include <QLineEdit>
@@ -103,6 +105,16 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
     }
     Book().EditChanged = false;
     W().cmdNewCan_Click(4);
+
+    // The base-rate history and an account's notes, grids of their own windows.
+    {
+        frmFltRate w(W().Db(), &W());
+        ExpectReadable(&w, QStringLiteral("base-rates"));
+    }
+    {
+        frmNotes w(W().Db(), Book().CurAcctNum, &W());
+        ExpectReadable(&w, QStringLiteral("notes"));
+    }
 }
 
 TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
