@@ -12,7 +12,7 @@
 #include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "corvane/transactions/Posting.h"
 
 #include "platform/dao/DataControl.h"

@@ -6,8 +6,8 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/Accrual.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Accrual.h"
+#include "corvane/engine/Chain.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
 #include "platform/dao/Database.h"

@@ -7,7 +7,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "corvane/transactions/FloatRate.h"
 
 #include "controls/button/styledButton.h"

@@ -4,7 +4,7 @@
 // takes the state after the last one. Pure: the caller reads the rows and
 // writes the result in one database transaction.
 
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include <QVariantList>
 #include <optional>

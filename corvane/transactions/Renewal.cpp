@@ -13,7 +13,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "corvane/transactions/Renewal.h"
 #include "corvane/transactions/frmRenewal.h"
 

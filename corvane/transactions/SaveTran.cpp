@@ -9,7 +9,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "corvane/transactions/Posting.h"
 
 #include "platform/dao/DataControl.h"

@@ -6,7 +6,7 @@
 #include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 using namespace CrvnBas;
 using namespace frame_test;
