@@ -13,7 +13,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/Recalc.h"
+#include "corvane/engine/Recalc.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"

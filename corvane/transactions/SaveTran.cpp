@@ -10,7 +10,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/engine/Chain.h"
-#include "corvane/transactions/Posting.h"
+#include "corvane/engine/Posting.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"

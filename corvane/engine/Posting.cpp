@@ -1,4 +1,4 @@
-#include "corvane/transactions/Posting.h"
+#include "corvane/engine/Posting.h"
 
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"

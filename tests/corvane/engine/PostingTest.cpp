@@ -3,7 +3,7 @@
 // as stored) and the account values expected after.
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
-#include "corvane/transactions/Posting.h"
+#include "corvane/engine/Posting.h"
 
 #include <gtest/gtest.h>
 

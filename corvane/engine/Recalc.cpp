@@ -1,7 +1,7 @@
-#include "corvane/transactions/Recalc.h"
+#include "corvane/engine/Recalc.h"
 
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Posting.h"
+#include "corvane/engine/Posting.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
