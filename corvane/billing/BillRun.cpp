@@ -1,7 +1,8 @@
 #include "corvane/billing/BillRun.h"
 
 #include "corvane/app/AppState.h"
-#include "corvane/billing/DueDates.h"
+#include "corvane/billing/LateFeePrefs.h"
+#include "corvane/engine/DueDates.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"

@@ -17,7 +17,7 @@
 // amounts of one bill and the layouts of a bill and of a past-due notice.
 
 #include "corvane/billing/BillsPrintFile.h"
-#include "corvane/billing/LateFeeRule.h"
+#include "corvane/engine/LateFeeRule.h"
 
 #include <QDate>
 #include <QDateTime>

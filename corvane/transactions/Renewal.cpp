@@ -7,7 +7,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/billing/BillingText.h"
-#include "corvane/billing/DueDates.h"
+#include "corvane/engine/DueDates.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/records/OpenBook.h"

@@ -1,6 +1,6 @@
-#include "corvane/billing/WizBillDueDates.h"
+#include "corvane/engine/WizBillDueDates.h"
 
-#include "corvane/billing/DueDates.h"
+#include "corvane/engine/DueDates.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The due-date rules: each case is a billing setup, the day it is computed
 // on, and the Next Payment Due it must give.
-#include "corvane/billing/DueDates.h"
+#include "corvane/engine/DueDates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "corvane/billing/DueDates.h"
+#include "corvane/engine/DueDates.h"
 
 #include "platform/runtime/Runtime.h"
 

@@ -1,4 +1,4 @@
-#include "corvane/accounts/Payoff.h"
+#include "corvane/engine/Payoff.h"
 
 #include "platform/runtime/Runtime.h"
 
