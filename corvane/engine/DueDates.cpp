@@ -289,6 +289,16 @@ QDate NextDueDate(int freqCode, int dueCode, const QDate& due)
     return next.isValid() ? Clamped(next.year(), next.month(), dueCode) : next;
 }
 
+QDate NextDueAfter(int freqIndex, int dueCode, const QDate& due)
+{
+    return NextDueDate(FreqCode(freqIndex), dueCode, due);
+}
+
+QDate OnDueDay(const QDate& d, int dueDay)
+{
+    return d.isValid() ? Clamped(d.year(), d.month(), dueDay) : QDate();
+}
+
 int DueDayIndex(DueKind kind, bool keepStored, int storedCode, const QDate& opened)
 {
     switch (kind) {

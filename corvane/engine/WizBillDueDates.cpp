@@ -2,20 +2,7 @@
 
 #include "corvane/engine/DueDates.h"
 
-#include <algorithm>
-
 namespace billing::wizbill {
-
-namespace {
-
-// The due day in the month of `d`; a 29th to 31st falls on a shorter month's last day.
-QDate OnDueDay(const QDate& d, int dueCode)
-{
-    const QDate first(d.year(), d.month(), 1);
-    return first.isValid() ? QDate(d.year(), d.month(), std::min(dueCode, first.daysInMonth())) : QDate();
-}
-
-} // namespace
 
 std::optional<QDate> EstimateNextDue(const DueEstimateInput& in)
 {
