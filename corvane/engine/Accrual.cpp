@@ -53,29 +53,43 @@ Accrual ExactDays(const QDate& prev, const QDate& tran, double principal, double
 }
 
 // 360/360: whole months at a twelfth of a year's interest, then the odd days
-// over 360 with the month-end rules (the 31st does not count, February counts
-// as 30 days).
+// over 360. A payment or rate change accrues its last day apart, at the new
+// rate on the principal left.
 Accrual ThirtyDays(const QDate& prev, const QDate& tran, double principal, double paid, double oldRate,
                    double newRate)
 {
     const int s = (paid == 0.0 && newRate == oldRate) ? 0 : 1;
-    const int64_t span = prev.daysTo(tran);
-    const QDate end = tran.addDays(-s);
+    const Count360 count = Count30360(prev, tran, s == 1);
+    const double months = double(count.months) * (principal * oldRate / 100.0 / 12.0);
+    if (count.anniversary)
+        return Finish(months, count.months); // ends on an anniversary: the count is in months
+    double interest = months + principal * (oldRate / 100.0) * static_cast<double>(count.oddDays - s) / 360.0;
+    if (s == 1)
+        interest += (principal - paid) * (newRate / 100.0) / 360.0;
+    return Finish(interest, count.oddDays);
+}
 
-    double months = 0.0;
-    QDate cursor = prev;
-    if (span - s >= prev.daysInMonth()) {
-        const double monthly = principal * oldRate / 100.0 / 12.0;
-        const int64_t n = 12LL * (tran.year() - prev.year()) + (tran.month() - prev.month());
+} // namespace
+
+Count360 Count30360(const QDate& from, const QDate& to, bool lastDayApart)
+{
+    Count360 c;
+    const int s = lastDayApart ? 1 : 0;
+    const QDate end = to.addDays(-s);
+    QDate cursor = from;
+    if (from.daysTo(to) - s >= from.daysInMonth()) {
+        const int64_t n = 12LL * (to.year() - from.year()) + (to.month() - from.month());
         for (int64_t k = 1; k <= n; ++k) {
-            months += monthly;
+            ++c.months;
             // The cut-back day carries on: 1/31 -> 2/28 -> 3/28.
             cursor = cursor.addMonths(1);
             if (cursor >= end) {
-                if (s == 0)
-                    return Finish(months, n); // ends on an anniversary: the count is in months
-                // A payment or rate change the day after an anniversary: the
-                // split day still accrues, through the odd days below.
+                if (s == 0) {
+                    c.anniversary = true;
+                    return c;
+                }
+                // The day after an anniversary is split off: it still
+                // counts, among the odd days below.
                 break;
             }
             if (cursor.daysTo(end) < cursor.daysInMonth())
@@ -83,21 +97,16 @@ Accrual ThirtyDays(const QDate& prev, const QDate& tran, double principal, doubl
         }
     }
 
-    int64_t d = cursor.daysTo(tran);
+    int64_t d = cursor.daysTo(to);
     const int monthLength = cursor.daysInMonth();
     const QDate monthLast(cursor.year(), cursor.month(), monthLength);
-    if (monthLength == 31 && tran >= monthLast && cursor != monthLast)
+    if (monthLength == 31 && to >= monthLast && cursor != monthLast)
         d = std::max<int64_t>(d - 1, 0);
-    else if (cursor.month() == 2 && cursor != monthLast && tran >= monthLast)
+    else if (cursor.month() == 2 && cursor != monthLast && to >= monthLast)
         d += (monthLength == 28) ? 2 : 1;
-
-    double interest = months + principal * (oldRate / 100.0) * static_cast<double>(d - s) / 360.0;
-    if (s == 1)
-        interest += (principal - paid) * (newRate / 100.0) / 360.0;
-    return Finish(interest, d);
+    c.oddDays = d;
+    return c;
 }
-
-} // namespace
 
 int DaysInYearFor(int intBasis)
 {

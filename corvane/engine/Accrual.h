@@ -17,6 +17,22 @@ enum IntBasisCode : int {
     Basis360_360 = 2, // whole months of 30 days plus odd days, over 360
 };
 
+// The 30/360 day count from `from` to `to`, the one count of the 360/360
+// basis (accrual and payoff quote): whole months, then the odd days, where the
+// 31st of a month does not count and reaching the end of February counts as
+// reaching the 30th (a day cut back at a short month's end carries on: 1/31,
+// 2/28, 3/28). With `lastDayApart` (a payment or rate change on `to`) months
+// are walked only up to the day before `to`, and the odd days still include
+// the last day. `anniversary`: `to` lies whole months after `from` (no odd
+// days); never with `lastDayApart`. A `to` before `from` counts negative odd
+// days.
+struct Count360 {
+    int64_t months = 0;
+    int64_t oddDays = 0;
+    bool anniversary = false;
+};
+Count360 Count30360(const QDate& from, const QDate& to, bool lastDayApart);
+
 // The year divisor of a basis: 365 for 365/365, 360 for the other two.
 int DaysInYearFor(int intBasis);
 
