@@ -56,6 +56,15 @@ RecalcResult Recalculate(const RecalcInput& in)
     return r;
 }
 
+AccountTerms TermsOf(const QVariantList& account, int postYear)
+{
+    AccountTerms t;
+    t.postYear = postYear;
+    t.escrowAccount = account.value(C::EscrowAC).toBool();
+    t.floatingAccount = account.value(C::Floating).toBool();
+    return t;
+}
+
 ChainState ChainOf(const QVariantList& link)
 {
     ChainState s;

@@ -55,6 +55,11 @@ struct AccountTerms
     std::optional<double> baseRate; // the base rate in force, when one is recorded
 };
 
+// The terms as the account's LNCUST row holds them (EscrowAC, Floating), in
+// posting year `postYear`; no base rate. Posting, recalculation and deletion
+// take them from the account, never from what a window shows.
+AccountTerms TermsOf(const QVariantList& account, int postYear);
+
 // The account after link `index` of `links` (posting order) is deleted: its
 // effect taken out (ApplyLink, nothing floored); when it is the last link, the
 // account goes back to the state the link started from (LastUpdt always,

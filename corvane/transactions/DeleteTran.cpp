@@ -76,10 +76,7 @@ void Corvane::cmdDelTran_Click()
 
     // ---- 2. and 3. The account without the link (a copy until the deletion is written) ----------
     const QVariantList saved = CustRec.Working();
-    AccountTerms terms;
-    terms.postYear = Book().CurrPostYr;
-    terms.escrowAccount = chkEscAcct->isChecked();
-    terms.floatingAccount = optRtType(1)->isChecked();
+    AccountTerms terms = TermsOf(saved, Book().CurrPostYr);
     if (accounts::BaseRateAvailable())
         terms.baseRate = Prefs.BaseRate;
     const QVariantList account = RemoveLink(saved, links, index, terms);

@@ -119,9 +119,10 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
     SetPredecessor(in.first, start);
     in.account = CustRec.Working();
     in.newSpread = newSpread;
-    in.escrowAccount = chkEscAcct->isChecked();
-    in.floatingAccount = optRtType(1)->isChecked();
-    in.postYear = Book().CurrPostYr;
+    const AccountTerms terms = TermsOf(in.account, Book().CurrPostYr);
+    in.escrowAccount = terms.escrowAccount;
+    in.floatingAccount = terms.floatingAccount;
+    in.postYear = terms.postYear;
     in.intBasis = CustRec.Working()[C::IntBasis].toInt();
     in.daysInYear = Book().DaysInYear;
     if (HoldIt::IsLoaded())
