@@ -1,6 +1,6 @@
 // Cost of one interest accrual on each basis, as the recalculation and the
 // period-closing runs call it once per transaction or account.
-#include "corvane/transactions/Accrual.h"
+#include "corvane/transactions/AccrueInterest.h"
 
 #include <benchmark/benchmark.h>
 

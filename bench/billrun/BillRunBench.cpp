@@ -7,7 +7,7 @@
 
 #include "bench/common/BenchBook.h"
 #include "corvane/billing/BillRun.h"
-#include "corvane/transactions/Accrual.h"
+#include "corvane/engine/Accrual.h"
 
 #include "platform/dao/Database.h"
 

@@ -10,7 +10,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
-#include "corvane/transactions/Accrual.h"
+#include "corvane/engine/Accrual.h"
 
 #include "platform/forms/Modal.h"
 

@@ -12,8 +12,8 @@
 #include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
-#include "corvane/transactions/Posting.h"
+#include "corvane/engine/Chain.h"
+#include "corvane/engine/Posting.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"

@@ -1,7 +1,7 @@
 #include "corvane/accounts/AccountLifecycle.h"
 
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include "platform/dao/Database.h"
 #include "platform/runtime/Runtime.h"

@@ -10,7 +10,7 @@
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"

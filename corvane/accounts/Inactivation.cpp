@@ -13,7 +13,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/transactions/Accruals.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"

@@ -3,7 +3,7 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountFieldRules.h"
-#include "corvane/accounts/Payoff.h"
+#include "corvane/engine/Payoff.h"
 
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/records/RecordBuffers.h"

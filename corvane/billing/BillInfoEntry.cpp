@@ -5,7 +5,7 @@
 
 #include "corvane/billing/BillingFields.h"
 #include "corvane/billing/BillingText.h"
-#include "corvane/billing/DueDates.h"
+#include "corvane/engine/DueDates.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"

@@ -1,13 +1,14 @@
 #include "corvane/billing/BillRun.h"
 
 #include "corvane/app/AppState.h"
-#include "corvane/billing/DueDates.h"
+#include "corvane/billing/LateFeePrefs.h"
+#include "corvane/engine/DueDates.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/Accrual.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Accrual.h"
+#include "corvane/engine/Chain.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
 #include "platform/dao/Database.h"
@@ -33,12 +34,6 @@ namespace {
 double Amount(const QVariantList& row, int column)
 {
     return AmountValue(row.value(column));
-}
-
-// Below a cent an amount is nothing.
-double Floor0(double x)
-{
-    return x < 0.01 ? 0.0 : x;
 }
 
 QString Part(const QVariantList& row, int column)
@@ -69,48 +64,6 @@ QString ShortDate(const QDate& d)
 }
 
 } // namespace
-
-// ---- Next due date -----------------------------------------------------------------
-
-QDate NextDueAfter(int freqIndex, int dueCode, const QDate& due)
-{
-    return NextDueDate(FreqCode(freqIndex), dueCode, due);
-}
-
-// ---- One bill's amounts ------------------------------------------------------------
-
-BillFigures ComputeBill(const QVariantList& billing, const QVariantList& cust, double unpaidInt, const QDate& due,
-                        bool billOtherDue)
-{
-    BillFigures f;
-    const double currBal = Amount(cust, C::CurrBal);
-    const double prinDue = Amount(billing, B::PrinDue);
-    f.newSchdBal = Amount(billing, B::SchdBal);
-    // A bill never asks for a negative amount: interest already billed
-    // beyond what is unpaid, or dues above the account's, bill nothing.
-    f.currentInt = Floor0(rt::RoundCents(unpaidInt - Amount(billing, B::IntDue)));
-    // Principal not yet billed: the balance less what earlier bills ask for.
-    const double unbilled = Floor0(rt::RoundCents(currBal - prinDue));
-    if (!billing.value(B::IntOnly).toBool()) {
-        const double payment = Amount(billing, B::PerPymt);
-        f.currentPrin = Floor0(rt::RoundCents(billing.value(B::InclInt).toBool() ? payment - f.currentInt : payment));
-        f.currentPrin = std::min(f.currentPrin, unbilled);
-    } else {
-        f.newSchdBal = currBal;
-    }
-    if (billOtherDue)
-        f.currentOther = Floor0(rt::RoundCents(Amount(cust, C::OtherDue) - Amount(billing, B::OtherDue)));
-    if (cust.value(C::EscrowAC).toBool())
-        f.currentEscrow = Floor0(rt::RoundCents(Amount(billing, B::TotEscro)));
-    f.newSchdBal = Floor0(rt::RoundCents(f.newSchdBal - f.currentPrin));
-    const QDate maturity = DateValue(billing.value(B::MatyDate));
-    if (maturity.isValid() && maturity <= due) {
-        f.currentPrin = unbilled;
-        f.currentOther = Floor0(rt::RoundCents(Amount(cust, C::OtherDue) - Amount(billing, B::OtherDue)));
-        f.newSchdBal = 0;
-    }
-    return f;
-}
 
 // ---- Layouts ----------------------------------------------------------------------
 
@@ -178,18 +131,6 @@ void WriteBill(BillsPrintWriter& w, const BillLayout& b)
         w.Row(kBlank, kBlank, b.lateFees ? QStringLiteral("*TOTAL DUE:") : QStringLiteral("TOTAL DUE:"),
               Currency(total));
     }
-}
-
-double PastDueTotal(const QVariantList& r)
-{
-    return rt::RoundCents(Amount(r, B::IntDue) + Amount(r, B::PrinDue) + Amount(r, B::OtherDue) +
-                          Amount(r, B::LtFeeDue) + Amount(r, B::EscroDue));
-}
-
-bool IsPastDue(const QVariantList& billing, int pastDueDays, const QDate& reference)
-{
-    const QDate lastDue = DateValue(billing.value(B::LastDue));
-    return lastDue.isValid() && PastDueTotal(billing) > 0 && lastDue.addDays(pastDueDays) <= reference;
 }
 
 void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n, NoticeStyle style)

@@ -13,11 +13,14 @@
 //   const billing::BillRunResult r = billing::RunBills(db, o, hooks);
 //   r.made  -> bills and notices made; r.slotCount -> the file's count line
 //
-// Also the pure rules the run and the reprints share: the next due date, the
-// amounts of one bill and the layouts of a bill and of a past-due notice.
+// Also the layouts of a bill and of a past-due notice, which the run and the
+// reprints share. The amounts of a bill and the next due date are the
+// engine's (BillAmounts.h, DueDates.h).
 
 #include "corvane/billing/BillsPrintFile.h"
-#include "corvane/billing/LateFeeRule.h"
+#include "corvane/engine/BillAmounts.h"
+#include "corvane/engine/DueDates.h"
+#include "corvane/engine/LateFeeRule.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -37,32 +40,6 @@ inline const QString kBillTranDescr = QStringLiteral("UPDATE ACCR & PRINT BILL")
 inline const QString kPaymentTitle = QStringLiteral("P A Y M E N T   N O T I C E");
 inline const QString kMaturityTitle = QStringLiteral("M A T U R I T Y   N O T I C E");
 inline const QString kPastDueTitle = QStringLiteral("P A S T   D U E   N O T I C E");
-
-// ---- Next due date -----------------------------------------------------------------
-// The due date one payment period after `due` for frequency list index
-// `freqIndex` and due-day code `dueCode` (BILLING BillFreq and DueDate).
-// The due-date rule every screen shares (billing::NextDueDate): monthly kinds
-// land on the due day and never roll into the next month (a day the month
-// lacks gives its last day); weekly kinds add one or two weeks; semi-monthly
-// kinds move to the next day of their pair.
-QDate NextDueAfter(int freqIndex, int dueCode, const QDate& due);
-
-// ---- What one bill asks for --------------------------------------------------------
-struct BillFigures
-{
-    double currentInt = 0;
-    double currentPrin = 0;
-    double currentOther = 0;
-    double currentEscrow = 0;
-    double newSchdBal = 0;
-};
-
-// The amounts of the bill of `billing` (a BILLING row) for the account `cust`
-// (an LNCUST row) whose unpaid interest after the accrual is `unpaidInt`, due
-// on `due`. Every amount is in cents and never negative; principal is at
-// most the balance not yet billed (CurrBal less PrinDue).
-BillFigures ComputeBill(const QVariantList& billing, const QVariantList& cust, double unpaidInt, const QDate& due,
-                        bool billOtherDue);
 
 // ---- Layouts ----------------------------------------------------------------------
 struct SlotCommon
@@ -104,12 +81,6 @@ struct PastDueLayout
 };
 // A past-due notice: its copies (the menu run always lays out one).
 void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n, NoticeStyle style);
-// Interest, principal, other, late fees and escrow due of a billing row.
-double PastDueTotal(const QVariantList& billing);
-// A billing row is past due on `reference` when it owes something and its
-// oldest due date plus the grace days has come.
-bool IsPastDue(const QVariantList& billing, int pastDueDays, const QDate& reference);
-
 // ---- The run ----------------------------------------------------------------------
 struct BillRunOptions
 {

@@ -4,7 +4,7 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/billing/BillingText.h"
-#include "corvane/billing/DueDates.h"
+#include "corvane/engine/DueDates.h"
 #include "corvane/settings/Prefs.h"
 
 #include "controls/button/styledButton.h"

@@ -7,7 +7,8 @@
 
 #include "corvane/billing/BillingFields.h"
 #include "corvane/billing/BillingText.h"
-#include "corvane/billing/LateFeeRule.h"
+#include "corvane/billing/LateFeePrefs.h"
+#include "corvane/engine/LateFeeRule.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"

@@ -7,6 +7,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/billing/LateFeeAssessment.h"
+#include "corvane/billing/LateFeePrefs.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/preview/ReportRequest.h"

@@ -9,6 +9,7 @@
 #include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillRunWindow.h"
 #include "corvane/billing/LateFeeAssessment.h"
+#include "corvane/billing/LateFeePrefs.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"

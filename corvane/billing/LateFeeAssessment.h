@@ -10,7 +10,7 @@
 // Also the late-fee notice, one slot of the bills print file "~ltfee.tmp".
 
 #include "corvane/billing/BillsPrintFile.h"
-#include "corvane/billing/LateFeeRule.h"
+#include "corvane/engine/LateFeeRule.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -5,8 +5,8 @@
 #include "corvane/billing/frmWizBillInfo.h"
 
 #include "corvane/billing/BillingText.h"
-#include "corvane/billing/DueDates.h"
-#include "corvane/billing/WizBillDueDates.h"
+#include "corvane/engine/DueDates.h"
+#include "corvane/engine/WizBillDueDates.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/frmCalendar.h"
 #include "corvane/frame/Corvane.h"

@@ -12,7 +12,7 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"

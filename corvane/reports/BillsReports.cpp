@@ -1,6 +1,6 @@
 #include "corvane/reports/BillsReports.h"
 
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Runtime.h"

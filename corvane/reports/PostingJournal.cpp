@@ -1,5 +1,5 @@
 #include "corvane/reports/PostingJournal.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

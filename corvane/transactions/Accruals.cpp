@@ -5,8 +5,8 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
-#include "corvane/transactions/Accrual.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Accrual.h"
+#include "corvane/engine/Chain.h"
 
 #include "platform/dao/Database.h"
 #include "platform/forms/Modal.h"

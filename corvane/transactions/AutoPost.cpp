@@ -8,7 +8,7 @@
 #include "corvane/preview/ReportRequest.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "corvane/transactions/frmAutoPost.h"
 
 #include "platform/forms/Events.h"

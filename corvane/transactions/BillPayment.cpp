@@ -2,7 +2,7 @@
 #include "corvane/transactions/Renewal.h"
 
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Runtime.h"
 

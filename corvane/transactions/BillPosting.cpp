@@ -9,7 +9,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "corvane/transactions/frmPayBills.h"
 
 #include "platform/dao/DataControl.h"

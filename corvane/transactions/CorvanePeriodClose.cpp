@@ -9,8 +9,8 @@
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
-#include "corvane/transactions/Accrual.h"
+#include "corvane/engine/Chain.h"
+#include "corvane/engine/Accrual.h"
 #include "corvane/transactions/PeriodClose.h"
 #include "corvane/transactions/PeriodRunScope.h"
 

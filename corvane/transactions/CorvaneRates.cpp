@@ -15,7 +15,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "corvane/transactions/PeriodRunScope.h"
 #include "corvane/transactions/RateChange.h"
 #include "corvane/transactions/RateChangeNotice.h"

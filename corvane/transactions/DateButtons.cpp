@@ -7,7 +7,7 @@
 #include "corvane/dialogs/frmCalendar.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/forms/Forms.h"

@@ -13,7 +13,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/Recalc.h"
+#include "corvane/engine/Recalc.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -76,10 +76,7 @@ void Corvane::cmdDelTran_Click()
 
     // ---- 2. and 3. The account without the link (a copy until the deletion is written) ----------
     const QVariantList saved = CustRec.Working();
-    AccountTerms terms;
-    terms.postYear = Book().CurrPostYr;
-    terms.escrowAccount = chkEscAcct->isChecked();
-    terms.floatingAccount = optRtType(1)->isChecked();
+    AccountTerms terms = TermsOf(saved, Book().CurrPostYr);
     if (accounts::BaseRateAvailable())
         terms.baseRate = Prefs.BaseRate;
     const QVariantList account = RemoveLink(saved, links, index, terms);

@@ -9,7 +9,7 @@
 #include "corvane/billing/BillingText.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "corvane/transactions/frmEscrow.h"
 
 #include "controls/button/styledButton.h"

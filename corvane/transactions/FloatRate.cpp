@@ -7,8 +7,8 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/Chain.h"
-#include "corvane/transactions/FloatRate.h"
+#include "corvane/engine/Chain.h"
+#include "corvane/engine/FloatRate.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/forms/Events.h"
@@ -55,15 +55,6 @@ double Number(const QString& text)
 }
 
 } // namespace
-
-std::optional<double> transactions::SpreadRate(const SpreadInput& in)
-{
-    if (!in.newLink)
-        return rt::RoundHalfUp(in.savedRate - in.savedSpread + in.spread, 4);
-    if (!in.baseRate)
-        return std::nullopt;
-    return rt::RoundHalfUp(*in.baseRate + in.spread, 4);
-}
 
 void Corvane::ShowRateField(bool floating)
 {

@@ -1,7 +1,7 @@
 #include "corvane/transactions/PaymentCalc.h"
 
 #include "corvane/app/Trace.h"
-#include "corvane/transactions/Accrual.h"
+#include "corvane/engine/Accrual.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 

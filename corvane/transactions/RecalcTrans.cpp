@@ -9,7 +9,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
-#include "corvane/transactions/Recalc.h"
+#include "corvane/engine/Recalc.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
@@ -119,9 +119,10 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
     SetPredecessor(in.first, start);
     in.account = CustRec.Working();
     in.newSpread = newSpread;
-    in.escrowAccount = chkEscAcct->isChecked();
-    in.floatingAccount = optRtType(1)->isChecked();
-    in.postYear = Book().CurrPostYr;
+    const AccountTerms terms = TermsOf(in.account, Book().CurrPostYr);
+    in.escrowAccount = terms.escrowAccount;
+    in.floatingAccount = terms.floatingAccount;
+    in.postYear = terms.postYear;
     in.intBasis = CustRec.Working()[C::IntBasis].toInt();
     in.daysInYear = Book().DaysInYear;
     if (HoldIt::IsLoaded())

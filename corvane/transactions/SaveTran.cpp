@@ -9,8 +9,9 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
-#include "corvane/transactions/Chain.h"
-#include "corvane/transactions/Posting.h"
+#include "corvane/engine/Chain.h"
+#include "corvane/engine/Posting.h"
+#include "corvane/engine/Recalc.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
@@ -271,9 +272,10 @@ void Corvane::Cal(int action, int& result)
     in.stored = TranRec.Saved();
     in.edit = action == saveEdit;
     in.latest = action == saveAdd || CurrentIsLatest(dcTran);
-    in.escrowAccount = chkEscAcct->isChecked();
-    in.floatingAccount = optRtType.at(1) != nullptr && optRtType(1)->isChecked();
-    in.postYear = Book().CurrPostYr;
+    const AccountTerms terms = TermsOf(CustRec.Working(), Book().CurrPostYr);
+    in.escrowAccount = terms.escrowAccount;
+    in.floatingAccount = terms.floatingAccount;
+    in.postYear = terms.postYear;
     for (;;) {
         in.account = CustRec.Working();
         CustRec.Working() = PostToAccount(in);

@@ -9,8 +9,8 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/Accrual.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/transactions/AccrueInterest.h"
+#include "corvane/engine/Chain.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/forms/Events.h"

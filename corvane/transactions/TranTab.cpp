@@ -8,7 +8,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -151,7 +151,8 @@ void Corvane::PopTran(int action)
         const QString rateText = txtCust(C::CurrRate)->text().trimmed();
         txtTran(T::TranRate)->setText(rateText);
         t[T::TranRate] = Number(rateText);
-        const bool floating = optRtType.at(1) != nullptr && optRtType(1)->isChecked();
+        // The new link floats as the account does (its record, not the option shown).
+        const bool floating = CustRec.Working().value(C::Floating).toBool();
         t[T::Floating] = floating;
         const bool wasPopulating = Populating;
         Populating = true;

@@ -8,7 +8,7 @@
 #include "corvane/preview/ReportRequest.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"

@@ -4,7 +4,7 @@
 // that the program's own interest routine reproduces, and the bills print file
 // must hold the bills of the last run.
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "install/Install.h"
 #include "install/frmInstall.h"
 #include "platform/dao/Database.h"

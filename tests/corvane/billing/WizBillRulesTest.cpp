@@ -2,7 +2,7 @@
 // own next-due estimate, the bill list's cells, totals and caption, and the
 // reader of amortization files.
 #include "corvane/billing/AmortImport.h"
-#include "corvane/billing/WizBillDueDates.h"
+#include "corvane/engine/WizBillDueDates.h"
 #include "corvane/billing/WizBillGrid.h"
 #include "corvane/billing/WizBillSteps.h"
 

@@ -6,7 +6,7 @@
 #include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 using namespace CrvnBas;
 using namespace frame_test;
@@ -156,45 +156,6 @@ TEST_F(BillRunTest, TheWorkedBillWritesItsRowsAndItsSlot)
     EXPECT_TRUE(lines.contains(" | |Current Principal Due:|380.00"));
     EXPECT_TRUE(lines.contains(" | |Unpaid Late Fee(s) Due:|0.00"));
     EXPECT_TRUE(lines.contains(" | |*TOTAL DUE:|$500.00"));
-}
-
-// Next due dates: frequency list index, due-day code, from, to.
-struct NextDueCase
-{
-    const char* name;
-    int freq;
-    int due;
-    QDate from;
-    QDate to;
-};
-const NextDueCase kNextDue[] = {
-    {"day 31 from January", 2, 31, QDate(2007, 1, 31), QDate(2007, 2, 28)},
-    {"day 31 from February", 2, 31, QDate(2007, 2, 28), QDate(2007, 3, 31)},
-    {"day 31 from March", 2, 31, QDate(2007, 3, 31), QDate(2007, 4, 30)},
-    {"day 31 from April", 2, 31, QDate(2007, 4, 30), QDate(2007, 5, 31)},
-    {"day 30 from February", 2, 30, QDate(2007, 2, 28), QDate(2007, 3, 30)},
-    {"day 15", 2, 15, QDate(2007, 6, 15), QDate(2007, 7, 15)},
-    {"quarterly day 30 from November", 3, 30, QDate(2006, 11, 30), QDate(2007, 2, 28)},
-    {"quarterly day 30 from February", 3, 30, QDate(2007, 2, 28), QDate(2007, 5, 30)},
-    {"annual day 31 into a leap February", 0, 31, QDate(2007, 2, 28), QDate(2008, 2, 29)},
-    {"semi-annual", 4, 10, QDate(2007, 3, 10), QDate(2007, 9, 10)},
-    {"semi-monthly 15th & 30th in February", 5, 15, QDate(2008, 2, 15), QDate(2008, 2, 29)},
-    {"semi-monthly 15th & 30th after February", 5, 15, QDate(2008, 2, 29), QDate(2008, 3, 15)},
-    {"semi-monthly 15th & 30th in March", 5, 15, QDate(2008, 3, 15), QDate(2008, 3, 30)},
-    {"semi-monthly 1st & 15th", 5, 1, QDate(2008, 1, 15), QDate(2008, 2, 1)},
-    {"bi-weekly", 1, 3, QDate(2008, 1, 15), QDate(2008, 1, 29)},
-    {"weekly", 6, 3, QDate(2008, 1, 15), QDate(2008, 1, 22)},
-    {"quarterly day 30 off its day comes back to it", 3, 30, QDate(2007, 3, 2), QDate(2007, 6, 30)},
-    {"annual day 29 from a leap February", 0, 29, QDate(2008, 2, 29), QDate(2009, 2, 28)},
-    {"semi-annual day 31 into February", 4, 31, QDate(2006, 8, 31), QDate(2007, 2, 28)},
-    {"semi-monthly 1st & 15th from February 15", 5, 1, QDate(2007, 2, 15), QDate(2007, 3, 1)},
-    {"semi-monthly 15th & 30th from a common February end", 5, 15, QDate(2007, 2, 28), QDate(2007, 3, 15)},
-};
-
-TEST(NextDueAfter, AdvancesOnePeriodKeepingTheDueDay)
-{
-    for (const NextDueCase& c : kNextDue)
-        EXPECT_EQ(billing::NextDueAfter(c.freq, c.due, c.from), c.to) << c.name;
 }
 
 TEST_F(BillRunTest, DuplicatesFillTwoSlotsPerBill)

@@ -7,7 +7,7 @@
 #include "corvane/billing/PrntBills.h"
 #include "corvane/billing/ShowBills.h"
 #include "corvane/preview/PrntPrevu.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/print/Printers.h"

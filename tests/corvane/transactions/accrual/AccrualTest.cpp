@@ -1,6 +1,6 @@
 // Interest accrual on the three bases: worked figures, splits, back-dated and
 // same-day periods, leap years, rounding halves and the failure paths.
-#include "corvane/transactions/Accrual.h"
+#include "corvane/transactions/AccrueInterest.h"
 
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"

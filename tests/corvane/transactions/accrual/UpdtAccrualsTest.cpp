@@ -3,7 +3,7 @@
 // note, and failures that leave the file and the account as they were.
 #include "corvane/records/WritersFixture.h"
 #include "corvane/transactions/Accruals.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "corvane/records/OpenBook.h"
 
 using namespace CrvnBas;

@@ -5,7 +5,7 @@
 
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/preview/PrntPrevu.h"
-#include "corvane/transactions/Accrual.h"
+#include "corvane/engine/Accrual.h"
 #include "corvane/transactions/frmAutoPost.h"
 
 #include "controls/button/styledButton.h"

@@ -3,7 +3,7 @@
 // and the Autopost split. Each table holds its worked figures.
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/transactions/BillPayment.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include <gtest/gtest.h>
 

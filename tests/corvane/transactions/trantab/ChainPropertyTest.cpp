@@ -9,7 +9,7 @@
 #include "TranFixture.h"
 
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/Posting.h"
+#include "corvane/engine/Posting.h"
 
 #include <random>
 

@@ -4,7 +4,7 @@
 #include "TranFixture.h"
 
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/FloatRate.h"
+#include "corvane/engine/FloatRate.h"
 
 using namespace tran_test;
 using transactions::SpreadInput;

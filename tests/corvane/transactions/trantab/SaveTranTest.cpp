@@ -3,7 +3,7 @@
 // recalculation question for an older link, and a failed account write.
 #include "TranFixture.h"
 
-#include "corvane/transactions/Accrual.h"
+#include "corvane/engine/Accrual.h"
 
 using namespace tran_test;
 

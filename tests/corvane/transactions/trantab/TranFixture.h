@@ -4,7 +4,7 @@
 // tabs and the posting of transactions.
 
 #include "corvane/accounts/AccountsFixture.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include <QApplication>
 #include <QFile>

@@ -56,6 +56,13 @@ QDate AddPeriod(int freqCode, const QDate& d, int n = 1);
 // or two weeks; semi-monthly moves to the next day of its pair, February's
 // end standing in for the 30th.
 QDate NextDueDate(int freqCode, int dueCode, const QDate& due);
+// The same for frequency list index `freqIndex`, as a billing row stores it
+// (BILLING BillFreq and DueDate).
+QDate NextDueAfter(int freqIndex, int dueCode, const QDate& due);
+
+// The due day `dueDay` in the month of `d`; a day the month lacks gives its
+// last day. Invalid when `d` is.
+QDate OnDueDay(const QDate& d, int dueDay);
 
 // What the estimate works from.
 struct DueDateInput

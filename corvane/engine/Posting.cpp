@@ -1,7 +1,7 @@
-#include "corvane/transactions/Posting.h"
+#include "corvane/engine/Posting.h"
 
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>

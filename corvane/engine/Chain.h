@@ -7,7 +7,7 @@
 //
 // Rows are record-buffer rows: values in the table's column order.
 
-#include "corvane/transactions/Accrual.h"
+#include "corvane/engine/Accrual.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // The late-fee rule with the worked figures of the billing staff's examples.
-#include "corvane/billing/LateFeeRule.h"
+#include "corvane/engine/LateFeeRule.h"
 
 #include <gtest/gtest.h>
 

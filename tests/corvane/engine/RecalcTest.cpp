@@ -3,9 +3,9 @@
 // links, year ends); the recalculated chain and account must equal the chain
 // built again from the opening values with the edit in place.
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
-#include "corvane/transactions/Posting.h"
-#include "corvane/transactions/Recalc.h"
+#include "corvane/engine/Chain.h"
+#include "corvane/engine/Posting.h"
+#include "corvane/engine/Recalc.h"
 
 #include <gtest/gtest.h>
 

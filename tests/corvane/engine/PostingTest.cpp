@@ -2,8 +2,8 @@
 // named cases, each with the account before, the link (and on edit the link
 // as stored) and the account values expected after.
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
-#include "corvane/transactions/Posting.h"
+#include "corvane/engine/Chain.h"
+#include "corvane/engine/Posting.h"
 
 #include <gtest/gtest.h>
 

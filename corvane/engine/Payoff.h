@@ -1,9 +1,10 @@
 #pragma once
 // The payoff quote of an account: what it takes to pay the loan off on a
 // chosen date, and its interest per day. Computed from the account record,
-// never stored. The quote has an interest formula of its own (it does not go
-// through the accrual routine of the transactions): exact days times the per
-// diem on the 365/365 and 365/360 bases, whole months and odd days on 360/360.
+// never stored. The quote has an interest formula of its own (not a
+// transaction's accrual, which splits off a payment's last day): exact days
+// times the per diem on the 365/365 and 365/360 bases, whole months and odd
+// days on 360/360, counted by the accrual's 30/360 count (Count30360).
 
 #include <QDate>
 #include <QString>
@@ -43,8 +44,7 @@ PayoffQuote ComputePayoff(const PayoffInputs& in);
 
 // The 30/360 interest from `from` to `to` on `balance` at `rate` percent:
 // whole months at a twelfth of a year's interest, then the odd days over 360,
-// where the 31st of a month does not count and the end of February counts as
-// the 30th. Not rounded.
+// counted as the accrual counts them (Count30360). Not rounded.
 double Interest30360(double balance, double rate, const QDate& from, const QDate& to);
 
 // The texts the payoff panel shows: the total in the currency format, and the

@@ -1,4 +1,4 @@
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include "corvane/records/RecordBuffers.h"
 #include "platform/runtime/Runtime.h"

@@ -4,7 +4,7 @@
 // takes the state after the last one. Pure: the caller reads the rows and
 // writes the result in one database transaction.
 
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include <QVariantList>
 #include <optional>
@@ -54,6 +54,11 @@ struct AccountTerms
     bool floatingAccount = false;   // the account floats with the base rate
     std::optional<double> baseRate; // the base rate in force, when one is recorded
 };
+
+// The terms as the account's LNCUST row holds them (EscrowAC, Floating), in
+// posting year `postYear`; no base rate. Posting, recalculation and deletion
+// take them from the account, never from what a window shows.
+AccountTerms TermsOf(const QVariantList& account, int postYear);
 
 // The account after link `index` of `links` (posting order) is deleted: its
 // effect taken out (ApplyLink, nothing floored); when it is the last link, the

@@ -1,7 +1,8 @@
 #pragma once
 // The one interest routine of the program: the interest a loan accrues between
 // its previous accrual date and a transaction's effective date, on the
-// account's interest basis.
+// account's interest basis. Pure: the callers that show a failure to the user
+// go through AccrueInterest (corvane/transactions/AccrueInterest.h).
 
 #include <QDate>
 #include <QString>
@@ -15,6 +16,22 @@ enum IntBasisCode : int {
     Basis365_360 = 1, // actual days over a 360-day year
     Basis360_360 = 2, // whole months of 30 days plus odd days, over 360
 };
+
+// The 30/360 day count from `from` to `to`, the one count of the 360/360
+// basis (accrual and payoff quote): whole months, then the odd days, where the
+// 31st of a month does not count and reaching the end of February counts as
+// reaching the 30th (a day cut back at a short month's end carries on: 1/31,
+// 2/28, 3/28). With `lastDayApart` (a payment or rate change on `to`) months
+// are walked only up to the day before `to`, and the odd days still include
+// the last day. `anniversary`: `to` lies whole months after `from` (no odd
+// days); never with `lastDayApart`. A `to` before `from` counts negative odd
+// days.
+struct Count360 {
+    int64_t months = 0;
+    int64_t oddDays = 0;
+    bool anniversary = false;
+};
+Count360 Count30360(const QDate& from, const QDate& to, bool lastDayApart);
 
 // The year divisor of a basis: 365 for 365/365, 360 for the other two.
 int DaysInYearFor(int intBasis);
@@ -40,25 +57,5 @@ struct Accrual {
 // basis and uses it as given, so a caller passes what the account says).
 Accrual ComputeAccrual(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
                        double oldRate, double newRate, int intBasis, int daysInYear);
-
-// The routine as callers use it. Returns the interest; `daysOut` receives the
-// day count and `errOut` the error number on failure (then the result is 0 and
-// `daysOut` 0, and with `showErrors` a message box says so). When both rates
-// are 0 it returns 0 and leaves both outputs as they were. `errOut` is never
-// cleared on success: callers set both outputs to 0 first.
-double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
-                      double oldRate, double newRate, int intBasis, int daysInYear, bool showErrors,
-                      int32_t& daysOut, int16_t& errOut);
-
-// As above with the dates as typed text ("mm/dd/yyyy", with or without a
-// time); a text that is no date fails with error 13.
-double AccrueInterest(const QString& prevDate, const QString& tranDate, double principal, double principalPaid,
-                      double oldRate, double newRate, int intBasis, int daysInYear, bool showErrors,
-                      int32_t& daysOut, int16_t& errOut);
-
-// As above for the account loaded in the main window: the basis is IntBasis
-// of the CustRec working copy and the divisor DaysInYear.
-double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
-                      double oldRate, double newRate, bool showErrors, int32_t& daysOut, int16_t& errOut);
 
 } // namespace CrvnBas

@@ -2,7 +2,7 @@
 // account, each link from the one before, and the account agrees with the
 // last link; the check finds the value that breaks it.
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Chain.h"
+#include "corvane/engine/Chain.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "corvane/accounts/Payoff.h"
+#include "corvane/engine/Payoff.h"
 
+#include "corvane/engine/Accrual.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -8,55 +9,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace accounts {
 
-namespace {
-
-// The odd days from `from` to `to` (signed), with the month-end rules: the
-// 31st of `from`'s month does not count, and reaching the end of February
-// counts as reaching the 30th.
-long OddDays(const QDate& from, const QDate& to)
-{
-    long odd = from.daysTo(to);
-    const QDate monthLast(from.year(), from.month(), from.daysInMonth());
-    if (from.daysInMonth() == 31 && to >= monthLast && from != monthLast) {
-        if ((odd == 1 || odd == -1) && to == monthLast)
-            odd = 0;
-        else if (odd > -1)
-            odd = std::max(odd - 1, 0L);
-        else
-            odd += 1;
-    }
-    if (from.month() == 2 && from != monthLast && to >= monthLast) {
-        const long pad = QDate::isLeapYear(from.year()) ? 1 : 2;
-        odd += odd > -1 ? pad : -pad;
-    }
-    return odd;
-}
-
-} // namespace
-
 double Interest30360(double balance, double rate, const QDate& from, const QDate& to)
 {
+    const CrvnBas::Count360 count = CrvnBas::Count30360(from, to, false);
     const double monthly = balance * rate / 100.0 / 12.0;
     const double daily = balance * rate / 100.0 / 360.0;
-    const long days = from.daysTo(to);
-    long months = 0;
-    if (days >= from.daysInMonth())
-        months = rt::DateDiff(rt::Interval::Month, from, to);
-    if (months < 1)
-        return double(OddDays(from, to)) * daily;
-
-    double interest = 0;
-    QDate d = from;
-    for (long k = 0; k < months; ++k) {
-        interest += monthly;
-        // The day cut back at a short month's end carries on: 1/31, 2/28, 3/28.
-        d = rt::DateAdd(rt::Interval::Month, 1, d);
-        if (to <= d)
-            return interest;
-        if (d.daysTo(to) < d.daysInMonth())
-            return interest + double(OddDays(d, to)) * daily;
-    }
-    return interest;
+    return double(count.months) * monthly + double(count.oddDays) * daily;
 }
 
 PayoffQuote ComputePayoff(const PayoffInputs& in)

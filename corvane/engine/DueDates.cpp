@@ -1,4 +1,4 @@
-#include "corvane/billing/DueDates.h"
+#include "corvane/engine/DueDates.h"
 
 #include "platform/runtime/Runtime.h"
 
@@ -287,6 +287,16 @@ QDate NextDueDate(int freqCode, int dueCode, const QDate& due)
     }
     const QDate next = AddPeriod(freqCode, due);
     return next.isValid() ? Clamped(next.year(), next.month(), dueCode) : next;
+}
+
+QDate NextDueAfter(int freqIndex, int dueCode, const QDate& due)
+{
+    return NextDueDate(FreqCode(freqIndex), dueCode, due);
+}
+
+QDate OnDueDay(const QDate& d, int dueDay)
+{
+    return d.isValid() ? Clamped(d.year(), d.month(), dueDay) : QDate();
 }
 
 int DueDayIndex(DueKind kind, bool keepStored, int storedCode, const QDate& opened)

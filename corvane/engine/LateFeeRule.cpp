@@ -1,23 +1,8 @@
-#include "corvane/billing/LateFeeRule.h"
+#include "corvane/engine/LateFeeRule.h"
 
-#include "corvane/settings/Prefs.h"
 #include "platform/runtime/Runtime.h"
 
 namespace billing {
-
-LateFeeOptions LateFeeOptionsFromPrefs()
-{
-    const auto& p = CrvnBas::Prefs;
-    LateFeeOptions o;
-    o.percent = p.LateFeePct;
-    o.amount = p.LateFeeAmt;
-    o.onPrin = p.LateFeeOnPrin;
-    o.onInt = p.LateFeeOnInt;
-    o.minimumOn = p.LateFeeMinOn;
-    o.minimum = p.LateFeeMinAmt;
-    o.pastDueDays = p.PastDueDays;
-    return o;
-}
 
 double LateFeeOnBase(const LateFeeOptions& o, double base, FeeRounding rounding)
 {

@@ -1,7 +1,7 @@
 // The payoff quote as a computation: each basis, the 30/360 months and odd
 // days around month ends and February, dates before the last accrual, a zero
 // rate, no accrual date, an inactive account and the escrow preference.
-#include "corvane/accounts/Payoff.h"
+#include "corvane/engine/Payoff.h"
 
 #include "platform/runtime/Runtime.h"
 

@@ -4,7 +4,8 @@
 // bills tab, the assessment, the bill run and the reprints all charge the
 // same fee; each caller says whether it wants the fee rounded to cents (every
 // stored or printed fee) or the unrounded figure (only where it is shown as
-// computed).
+// computed). The options as the preferences hold them: LateFeeOptionsFromPrefs
+// (corvane/billing/LateFeePrefs.h).
 
 #include <QDate>
 
@@ -21,9 +22,6 @@ struct LateFeeOptions
     double minimum = 0;     // the minimum fee
     int pastDueDays = 10;   // grace days between a bill's due date and its late-fee date
 };
-
-// The options as the preferences hold them now.
-LateFeeOptions LateFeeOptionsFromPrefs();
 
 enum class FeeRounding { Cents, Unrounded };
 

@@ -1,7 +1,7 @@
-#include "corvane/transactions/Recalc.h"
+#include "corvane/engine/Recalc.h"
 
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/transactions/Posting.h"
+#include "corvane/engine/Posting.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -54,6 +54,15 @@ RecalcResult Recalculate(const RecalcInput& in)
     }
     r.account = a;
     return r;
+}
+
+AccountTerms TermsOf(const QVariantList& account, int postYear)
+{
+    AccountTerms t;
+    t.postYear = postYear;
+    t.escrowAccount = account.value(C::EscrowAC).toBool();
+    t.floatingAccount = account.value(C::Floating).toBool();
+    return t;
 }
 
 ChainState ChainOf(const QVariantList& link)

@@ -1,21 +1,8 @@
-#include "corvane/billing/WizBillDueDates.h"
+#include "corvane/engine/WizBillDueDates.h"
 
-#include "corvane/billing/DueDates.h"
-
-#include <algorithm>
+#include "corvane/engine/DueDates.h"
 
 namespace billing::wizbill {
-
-namespace {
-
-// The due day in the month of `d`; a 29th to 31st falls on a shorter month's last day.
-QDate OnDueDay(const QDate& d, int dueCode)
-{
-    const QDate first(d.year(), d.month(), 1);
-    return first.isValid() ? QDate(d.year(), d.month(), std::min(dueCode, first.daysInMonth())) : QDate();
-}
-
-} // namespace
 
 std::optional<QDate> EstimateNextDue(const DueEstimateInput& in)
 {

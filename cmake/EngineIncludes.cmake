@@ -1,0 +1,79 @@
+# What the money rules (corvane/engine) may include: one another, the data
+# file's column layout (corvane/records/RecordBuffers.h), platform/runtime, Qt's
+# core headers and the standard library. Never the main window (corvane/frame),
+# the preferences (corvane/settings), a subsystem folder, platform/forms or a
+# Qt widget: a rule takes what a window shows as a value from its caller.
+#
+# Included by corvane/engine/CMakeLists.txt at configure, and run as a script
+# by the tests:
+#   cmake -DENGINE_DIR=<folder> -DQTCORE_DIR=<Qt's QtCore include folder> -P EngineIncludes.cmake
+
+# The folder of Qt's core headers (the one holding <QDate>).
+function(corvane_engine_qtcore_dir out)
+  set(found "")
+  get_target_property(dirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(d IN LISTS dirs)
+    if(d MATCHES "/QtCore/?$" AND EXISTS "${d}/QDate")
+      set(found "${d}")
+      break()
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "Qt's core headers (QtCore/QDate) were not found in ${dirs}")
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to one line per refused #include of the sources in `dir`
+# ("file: line"), empty when all are allowed.
+function(corvane_check_engine_includes dir qtcore_dir out)
+  file(GLOB sources "${dir}/*.cpp" "${dir}/*.h")
+  if(NOT sources)
+    message(FATAL_ERROR "no sources to check in ${dir}")
+  endif()
+  set(refused "")
+  foreach(f IN LISTS sources)
+    get_filename_component(name "${f}" NAME)
+    file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+      set(ok FALSE)
+      if(line MATCHES "include[ \t]*\"([^\"]+)\"")
+        set(h "${CMAKE_MATCH_1}")
+        if(h MATCHES "^corvane/engine/[^/]+$" OR h STREQUAL "corvane/records/RecordBuffers.h"
+           OR h MATCHES "^platform/runtime/[^/]+$")
+          set(ok TRUE)
+        endif()
+      elseif(line MATCHES "include[ \t]*<([^>]+)>")
+        set(h "${CMAKE_MATCH_1}")
+        if(h MATCHES "^Qt[A-Za-z]*/")
+          # A module-qualified Qt header: the core module only.
+          if(h MATCHES "^QtCore/")
+            set(ok TRUE)
+          endif()
+        elseif(h MATCHES "^Q")
+          if(EXISTS "${qtcore_dir}/${h}")
+            set(ok TRUE)
+          endif()
+        else()
+          set(ok TRUE) # the standard library
+        endif()
+      endif()
+      if(NOT ok)
+        string(STRIP "${line}" line)
+        string(APPEND refused "  ${name}: ${line}\n")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${refused}" PARENT_SCOPE)
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  if(NOT ENGINE_DIR OR NOT QTCORE_DIR)
+    message(FATAL_ERROR "usage: cmake -DENGINE_DIR=<folder> -DQTCORE_DIR=<folder> -P ${CMAKE_CURRENT_LIST_FILE}")
+  endif()
+  corvane_check_engine_includes("${ENGINE_DIR}" "${QTCORE_DIR}" refused)
+  if(refused)
+    message(FATAL_ERROR "refused includes:\n${refused}")
+  endif()
+  message(STATUS "every include of ${ENGINE_DIR} is allowed")
+endif()

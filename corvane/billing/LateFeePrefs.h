@@ -1,0 +1,10 @@
+#pragma once
+// The late-fee rule's options as the preferences hold them now.
+
+#include "corvane/engine/LateFeeRule.h"
+
+namespace billing {
+
+LateFeeOptions LateFeeOptionsFromPrefs();
+
+} // namespace billing

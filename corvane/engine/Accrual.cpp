@@ -1,0 +1,141 @@
+#include "corvane/engine/Accrual.h"
+
+#include "platform/runtime/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace CrvnBas {
+
+namespace {
+
+// Run-time error numbers and texts the failure message shows.
+constexpr int16_t kOverflow = 6;
+constexpr int16_t kDivisionByZero = 11;
+constexpr int16_t kTypeMismatch = 13;
+
+Accrual Failed(int16_t number)
+{
+    Accrual a;
+    a.error = number;
+    return a;
+}
+
+// Finishes a computed amount: a result that left the range of doubles is the
+// overflow the caller must hear about, never a silent infinity in the books.
+Accrual Finish(double interest, int64_t days)
+{
+    if (!std::isfinite(interest) || days > std::numeric_limits<int32_t>::max() ||
+        days < std::numeric_limits<int32_t>::min())
+        return Failed(kOverflow);
+    const double rounded = rt::RoundCents(interest);
+    if (!std::isfinite(rounded))
+        return Failed(kOverflow);
+    Accrual a;
+    a.interest = rounded == 0.0 ? 0.0 : rounded; // no "-0.00" in the books
+    a.days = static_cast<int32_t>(days);
+    return a;
+}
+
+Accrual ExactDays(const QDate& prev, const QDate& tran, double principal, double paid, double oldRate,
+                  double newRate, int daysInYear)
+{
+    if (daysInYear == 0)
+        return Failed(kDivisionByZero);
+    const int64_t days = prev.daysTo(tran);
+    const double f = daysInYear;
+    // The last day always stands apart; without a payment or a rate change the
+    // two terms add up to days x principal x rate.
+    const double interest = principal * oldRate * static_cast<double>(days - 1) / (100.0 * f) +
+                            (principal - paid) * newRate / (100.0 * f);
+    return Finish(interest, days);
+}
+
+// 360/360: whole months at a twelfth of a year's interest, then the odd days
+// over 360. A payment or rate change accrues its last day apart, at the new
+// rate on the principal left.
+Accrual ThirtyDays(const QDate& prev, const QDate& tran, double principal, double paid, double oldRate,
+                   double newRate)
+{
+    const int s = (paid == 0.0 && newRate == oldRate) ? 0 : 1;
+    const Count360 count = Count30360(prev, tran, s == 1);
+    const double months = double(count.months) * (principal * oldRate / 100.0 / 12.0);
+    if (count.anniversary)
+        return Finish(months, count.months); // ends on an anniversary: the count is in months
+    double interest = months + principal * (oldRate / 100.0) * static_cast<double>(count.oddDays - s) / 360.0;
+    if (s == 1)
+        interest += (principal - paid) * (newRate / 100.0) / 360.0;
+    return Finish(interest, count.oddDays);
+}
+
+} // namespace
+
+Count360 Count30360(const QDate& from, const QDate& to, bool lastDayApart)
+{
+    Count360 c;
+    const int s = lastDayApart ? 1 : 0;
+    const QDate end = to.addDays(-s);
+    QDate cursor = from;
+    if (from.daysTo(to) - s >= from.daysInMonth()) {
+        const int64_t n = 12LL * (to.year() - from.year()) + (to.month() - from.month());
+        for (int64_t k = 1; k <= n; ++k) {
+            ++c.months;
+            // The cut-back day carries on: 1/31 -> 2/28 -> 3/28.
+            cursor = cursor.addMonths(1);
+            if (cursor >= end) {
+                if (s == 0) {
+                    c.anniversary = true;
+                    return c;
+                }
+                // The day after an anniversary is split off: it still
+                // counts, among the odd days below.
+                break;
+            }
+            if (cursor.daysTo(end) < cursor.daysInMonth())
+                break;
+        }
+    }
+
+    int64_t d = cursor.daysTo(to);
+    const int monthLength = cursor.daysInMonth();
+    const QDate monthLast(cursor.year(), cursor.month(), monthLength);
+    if (monthLength == 31 && to >= monthLast && cursor != monthLast)
+        d = std::max<int64_t>(d - 1, 0);
+    else if (cursor.month() == 2 && cursor != monthLast && to >= monthLast)
+        d += (monthLength == 28) ? 2 : 1;
+    c.oddDays = d;
+    return c;
+}
+
+int DaysInYearFor(int intBasis)
+{
+    return intBasis == Basis365_365 ? 365 : 360;
+}
+
+QString AccrualErrorText(int16_t number)
+{
+    switch (number) {
+    case kOverflow: return QStringLiteral("Overflow");
+    case kDivisionByZero: return QStringLiteral("Division by zero");
+    case kTypeMismatch: return QStringLiteral("Type mismatch");
+    default: return QStringLiteral("Application-defined or object-defined error");
+    }
+}
+
+Accrual ComputeAccrual(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
+                       double oldRate, double newRate, int intBasis, int daysInYear)
+{
+    if (oldRate + newRate == 0.0) {
+        Accrual a;
+        a.zeroRates = true;
+        return a;
+    }
+    if (!prevDate.isValid() || !tranDate.isValid())
+        return Failed(kTypeMismatch);
+    if (intBasis == Basis360_360)
+        return ThirtyDays(prevDate, tranDate, principal, principalPaid, oldRate, newRate);
+    return ExactDays(prevDate, tranDate, principal, principalPaid, oldRate, newRate, daysInYear);
+}
+
+} // namespace CrvnBas

@@ -1,0 +1,34 @@
+#pragma once
+// The amounts of a bill: what the bill run asks for on a due date, and what a
+// billing row still owes from earlier bills. Rows are record-buffer rows
+// (values in the table's column order).
+
+#include <QDate>
+#include <QVariantList>
+
+namespace billing {
+
+// What one bill asks for.
+struct BillFigures
+{
+    double currentInt = 0;
+    double currentPrin = 0;
+    double currentOther = 0;
+    double currentEscrow = 0;
+    double newSchdBal = 0;
+};
+
+// The amounts of the bill of `billing` (a BILLING row) for the account `cust`
+// (an LNCUST row) whose unpaid interest after the accrual is `unpaidInt`, due
+// on `due`. Every amount is in cents and never negative; principal is at
+// most the balance not yet billed (CurrBal less PrinDue).
+BillFigures ComputeBill(const QVariantList& billing, const QVariantList& cust, double unpaidInt, const QDate& due,
+                        bool billOtherDue);
+
+// Interest, principal, other, late fees and escrow due of a billing row.
+double PastDueTotal(const QVariantList& billing);
+// A billing row is past due on `reference` when it owes something and its
+// oldest due date plus the grace days has come.
+bool IsPastDue(const QVariantList& billing, int pastDueDays, const QDate& reference);
+
+} // namespace billing

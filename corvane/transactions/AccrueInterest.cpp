@@ -1,0 +1,71 @@
+#include "corvane/transactions/AccrueInterest.h"
+
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <optional>
+
+namespace CrvnBas {
+
+namespace {
+
+std::optional<QDate> ReadDate(const QString& text)
+{
+    if (auto d = rt::ParseDate(text))
+        return d;
+    if (auto dt = rt::ParseDateTime(text))
+        return dt->date();
+    return std::nullopt;
+}
+
+double Report(const Accrual& a, bool showErrors, int32_t& daysOut, int16_t& errOut)
+{
+    if (a.zeroRates)
+        return 0.0;
+    if (a.error != 0) {
+        errOut = a.error;
+        daysOut = 0;
+        if (showErrors)
+            forms::MsgBox(QStringLiteral("[") + QString::number(a.error) + QStringLiteral(" - ") + AccrualErrorText(a.error) +
+                              QStringLiteral("]\n\nNo interest accrued ... please investigate error."),
+                          forms::vbCritical, QStringLiteral("Error encountered"));
+        return 0.0;
+    }
+    daysOut = a.days;
+    return a.interest;
+}
+
+} // namespace
+
+double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
+                      double oldRate, double newRate, int intBasis, int daysInYear, bool showErrors,
+                      int32_t& daysOut, int16_t& errOut)
+{
+    return Report(ComputeAccrual(prevDate, tranDate, principal, principalPaid, oldRate, newRate, intBasis, daysInYear),
+                  showErrors, daysOut, errOut);
+}
+
+double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
+                      double oldRate, double newRate, bool showErrors, int32_t& daysOut, int16_t& errOut)
+{
+    const int basis = CustRec.Working().value(col::LNCUST::IntBasis).toInt();
+    return AccrueInterest(prevDate, tranDate, principal, principalPaid, oldRate, newRate, basis, Book().DaysInYear, showErrors,
+                          daysOut, errOut);
+}
+
+double AccrueInterest(const QString& prevDate, const QString& tranDate, double principal, double principalPaid,
+                      double oldRate, double newRate, int intBasis, int daysInYear, bool showErrors,
+                      int32_t& daysOut, int16_t& errOut)
+{
+    if (oldRate + newRate == 0.0)
+        return 0.0;
+    // A text that is no date reaches the routine as an invalid date: its type-mismatch failure.
+    const QDate prev = ReadDate(prevDate).value_or(QDate());
+    const QDate tran = ReadDate(tranDate).value_or(QDate());
+    return AccrueInterest(prev, tran, principal, principalPaid, oldRate, newRate, intBasis, daysInYear, showErrors,
+                          daysOut, errOut);
+}
+
+} // namespace CrvnBas

@@ -1,0 +1,14 @@
+// Not built: the include check's sample. Each refused line must be named; the
+// allowed ones must not.
+#include "corvane/frame/Corvane.h"
+#include "corvane/settings/Prefs.h"
+#include "platform/forms/Modal.h"
+#include "corvane/billing/BillRun.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
