@@ -52,7 +52,7 @@ TEST_F(BillingFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
              ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
              W().txtBOut(O::BillInt)->setText("7.00");
          },
-         [&] { W().cmdEditSave_Click(5); },
+         [&] { testing_support::Click(W().cmdEditSave[5]); },
          {{forms::ModalKind::MessageBox, "Update Info Record?", forms::vbYes, {}}}, Kept(CrvnBas::RecModeEdit)},
         {"delete a bill",
          [&] {

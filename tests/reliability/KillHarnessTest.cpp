@@ -310,7 +310,7 @@ protected:
         TypeInto(W().txtTran(T::TranDescr), "PAYMENT");
         Press(Qt::Key_Tab);
         W().chkNoBillPymt->setChecked(true);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
         ASSERT_EQ(Mode(), RecModeView);
     }
     void EditWithRecalculation(const QString& acct)
@@ -322,7 +322,7 @@ protected:
         ASSERT_EQ(Mode(), RecModeEdit);
         TypeInto(W().txtTran(T::PrinPymt), "2500.00");
         Press(Qt::Key_Tab);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
         ASSERT_EQ(Mode(), RecModeView);
     }
     void DeleteFirst(const QString& acct)

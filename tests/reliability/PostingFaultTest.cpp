@@ -49,7 +49,7 @@ protected:
         TypeInto(W().txtTran(T::TranDescr), "PAYMENT");
         Press(Qt::Key_Tab);
     }
-    void Save() { W().cmdEditSave_Click(accounts::TabTranDetail); }
+    void Save() { testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]); }
 
     // A fresh book with an escrow account of three links; the link `index`
     // shown in edit mode.

@@ -91,7 +91,7 @@ TEST_F(BillingTest, EditAndSaveWritesTheRow)
     EXPECT_EQ(BInfo(B::PrinDue), "250.00");
     EXPECT_EQ(BInfo(B::SchdBal), "1,050.00");
     EXPECT_EQ(W().txtTotDue->text(), "250.00");
-    W().cmdEditSave_Click(4);
+    testing_support::Click(W().cmdEditSave[4]);
     EXPECT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_EQ(Query("SELECT BillName FROM BILLING WHERE AcctNum = 'C300'"), "CY DAVIS");
     EXPECT_DOUBLE_EQ(Query("SELECT SchdBal FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 1050.0);
@@ -208,7 +208,7 @@ TEST_F(BillingTest, NewSetupEstimatesTheNextPaymentDue)
         TypeInto(W().txtBInfo(B::PerPymt), "0");
         Focus(W().txtBInfo(B::NextDue));
     }
-    W().cmdEditSave_Click(4);
+    testing_support::Click(W().cmdEditSave[4]);
     EXPECT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_EQ(Count("BILLING", "AcctNum = 'C300'"), 1);
     EXPECT_EQ(Query("SELECT NextDue FROM BILLING WHERE AcctNum = 'C300'").toDate(), QDate(2026, 4, 1));
@@ -307,7 +307,7 @@ TEST_F(BillingTest, BillRunsWriteNoNegativeDoubleOrBackdatedRows)
     Focus(W().txtBInfo(B::NextDue));
     EXPECT_EQ(BInfo(B::NextDue), "03/23/2026");
     EXPECT_EQ(BInfo(B::LastDue), "03/23/2026");
-    W().cmdEditSave_Click(4);
+    testing_support::Click(W().cmdEditSave[4]);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
 
     CrvnBas::Prefs.LateFeesOn = true;

@@ -80,7 +80,7 @@ TEST_F(BillsOutTest, SaveWithYesRederivesTheBillingTotals)
                             "data?\r\n\r\n(You should click 'No' if you've already included this information in the "
                             "Billing Info record.)"),
                       forms::vbYes);
-        W().cmdEditSave_Click(5);
+        testing_support::Click(W().cmdEditSave[5]);
     }
     EXPECT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(), 7.0);

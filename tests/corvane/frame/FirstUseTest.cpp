@@ -114,7 +114,7 @@ protected:
         {
             ModalScript script;
             script.MsgBox("MESSAGE", Exact(kUnbilledNote), forms::vbOK);
-            W().cmdEditSave_Click(accounts::TabTranDetail);
+            testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
         }
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_EQ(Links("B0").size(), 2u);

@@ -7,6 +7,7 @@
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/reports/BillsReports.h"
 
 using namespace CrvnBas;
 using namespace frame_test;
@@ -352,6 +353,85 @@ TEST_F(BillRunTest, AMissingAccountIsReportedAndSkipped)
     EXPECT_EQ(r.made, 0);
     EXPECT_EQ(said, QStringList{"Record error...|Master Customer record not found for Acct. No. G1.  Skipping this "
                                 "bill."});
+}
+
+// An escrow account's bill: the worked bill (120.00 interest, 380.00
+// principal) with 40.00 escrow this period, and 30.00 interest (unpaid on
+// the account) and 25.00 escrow still owed from before: the past-due amount is 55.00 and TOTAL DUE
+// 595.00, with 10.00 unpaid late fees 605.00 when late fees are charged. The
+// print file, the rows stored for the bill, the billing row afterwards, the
+// bills printed report and a reprint of the bill all agree on that total.
+TEST_F(BillRunTest, AnEscrowBillCountsItsEscrowInTheTotalDue)
+{
+    struct Case {
+        const char* name;
+        bool lateFees;
+        const char* totalLine;
+        double total;
+    };
+    const Case cases[] = {
+        {"late fees off", false, " | |TOTAL DUE:|$595.00", 595.00},
+        {"late fees charged", true, " | |*TOTAL DUE:|$605.00", 605.00},
+    };
+    rt::ClockOverride clock(kToday);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString book = Book(QString("Escrow%1.mdb").arg(c.lateFees));
+        AddAccount(book, "E1",
+                   QString("TotEscro = 40, EscroDue = 25, IntDue = 30, LastDue = '2007-05-15', ChgLtFees = %1, "
+                           "LtFeeDue = %2")
+                       .arg(c.lateFees ? 1 : 0)
+                       .arg(c.lateFees ? 10 : 0),
+                   "EscrowAC = 1, EscroBal = 0, UnpdInt = 30");
+        billing::BillRunOptions o = Options(book);
+        o.lateFeesOn = c.lateFees;
+        ASSERT_EQ(Run(book, o).bills, 1);
+
+        const QStringList lines = Lines(o.printPath);
+        EXPECT_TRUE(lines.contains(" | |Current Interest Due:|120.00"));
+        EXPECT_TRUE(lines.contains(" | |Current Principal Due:|380.00"));
+        EXPECT_TRUE(lines.contains(" | |Current Escrow Amount Due:|40.00"));
+        EXPECT_TRUE(lines.contains(" | |Past Due Amount:|55.00"));
+        EXPECT_TRUE(lines.contains(c.totalLine)) << lines.join("\n").toStdString();
+
+        // The bill as stored: this period's amounts and what was owed before it.
+        EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillEscr FROM BILLSOUT").toDouble(), 40.00);
+        EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillEscr FROM BILLPRTD").toDouble(), 40.00);
+        EXPECT_DOUBLE_EQ(Cell(book, "SELECT PrevEscr FROM BILLPRTD").toDouble(), 25.00);
+        EXPECT_NEAR(Cell(book, "SELECT BillInt + BillPrin + BillOther + BillEscr + PrevInt + PrevPrin + PrevOther + "
+                               "PrevEscr + PrevLtFee FROM BILLPRTD")
+                        .toDouble(),
+                    c.total, 0.005);
+        // The billing row owes the bill's total afterwards.
+        EXPECT_DOUBLE_EQ(Cell(book, "SELECT EscroDue FROM BILLING").toDouble(), 65.00);
+        EXPECT_NEAR(Cell(book, "SELECT IntDue + PrinDue + OtherDue + EscroDue + LtFeeDue FROM BILLING").toDouble(),
+                    c.total, 0.005);
+        {
+            dao::Database db = dao::Database::Open(book);
+            const QList<reports::PrintedBill> printed = reports::ReadBillsPrinted(db);
+            ASSERT_EQ(printed.size(), 1);
+            EXPECT_DOUBLE_EQ(printed[0].Total(), c.total);
+            EXPECT_FALSE(reports::SummarizeBillsPrinted(db).hideEscro);
+        }
+
+        // Reprinted from the stored row, the bill shows the same total.
+        QVariantList stored;
+        {
+            dao::Database db = dao::Database::Open(book);
+            dao::Recordset rs = db.OpenRecordset("SELECT * FROM BILLPRTD");
+            for (int i = 0; i < CrvnBas::col::BILLHIST::Count; ++i)
+                stored << rs.Value(i);
+            rs.Close();
+            const QString reprint = QFileInfo(book).dir().filePath("~pbReprint.tmp");
+            billing::BillsPrintWriter w;
+            ASSERT_TRUE(w.Create(reprint));
+            EXPECT_EQ(billing::WriteReprints(db, w, {stored}, o, {}), 1);
+            ASSERT_TRUE(w.Finish());
+            const QStringList again = Lines(reprint);
+            EXPECT_TRUE(again.contains(" | |Past Due Amount:|55.00"));
+            EXPECT_TRUE(again.contains(c.totalLine)) << again.join("\n").toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -110,7 +110,7 @@ protected:
         Press(Qt::Key_Tab);
     }
 
-    void Save() { W().cmdEditSave_Click(accounts::TabTranDetail); }
+    void Save() { testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]); }
 };
 
 inline bool operator==(const StoredBill& a, const StoredBill& b)

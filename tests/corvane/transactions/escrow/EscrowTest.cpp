@@ -308,7 +308,7 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     EXPECT_FALSE(CustRec.Working()[C::EscrowAC].toBool());
     {
         ModalScript script;
-        W().cmdEditSave_Click(accounts::TabStatus);
+        testing_support::Click(W().cmdEditSave[accounts::TabStatus]);
     }
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Stored("S1", "EscrowAC").toInt(), 0);

@@ -134,7 +134,7 @@ protected:
         Press(Qt::Key_Tab);
         // This account has no bills; posting leaves bills and billing alone.
         W().chkNoBillPymt->setChecked(true);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
         ASSERT_EQ(Mode(), RecModeView);
     }
 
@@ -157,7 +157,7 @@ protected:
                               testing_support::Contains("You've changed the Floating Rate Index"),
                               respread ? forms::vbYes : forms::vbNo);
         }
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
         ASSERT_EQ(Mode(), RecModeView);
     }
 

@@ -219,7 +219,7 @@ TEST_F(FloatRateTest, EditedSpreadOfAnOlderLink)
                           "change all subsequent floating rate Transactions to reflect this new Index?  ('Yes' will "
                           "recalculate the interest accruals using the 'adjusted' rate.)"),
                     forms::vbYes);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     EXPECT_EQ(Mode(), RecModeView);
     const auto links = Links("V1");

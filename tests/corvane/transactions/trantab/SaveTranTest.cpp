@@ -78,7 +78,7 @@ TEST_F(SaveTranTest, PostsAPaymentEndToEndOnEveryBasis)
         {
             ModalScript script;
             script.MsgBox("MESSAGE", Exact(kUnbilledNote), forms::vbOK);
-            W().cmdEditSave_Click(accounts::TabTranDetail);
+            testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
         }
         EXPECT_EQ(Mode(), RecModeView);
 
@@ -133,7 +133,7 @@ TEST_F(SaveTranTest, EditingTheLatestLinkReposts)
     {
         ModalScript script;
         script.MsgBox("MESSAGE", Exact(kUnbilledNote), forms::vbOK);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     ModalScript none;
     W().cmdEditSave_Click(accounts::TabTranDetail);
@@ -142,7 +142,7 @@ TEST_F(SaveTranTest, EditingTheLatestLinkReposts)
     Press(Qt::Key_Tab);
     TypeInto(W().txtTran(T::TranRate), "7.5");
     Press(Qt::Key_Tab);
-    W().cmdEditSave_Click(accounts::TabTranDetail);
+    testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     EXPECT_EQ(Mode(), RecModeView);
     const auto links = Links("B0");
     ASSERT_EQ(links.size(), 2u);
@@ -179,7 +179,7 @@ TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
     {
         ModalScript script;
         script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbCancel);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     EXPECT_EQ(Mode(), RecModeEdit);
     EXPECT_EQ(Box(T::IntPymt), "25.00");
@@ -190,7 +190,7 @@ TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
     {
         ModalScript script;
         script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbNo);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     EXPECT_EQ(Mode(), RecModeView);
     const auto links = Links("B0");
@@ -207,7 +207,7 @@ TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
     Press(Qt::Key_Tab);
     {
         ModalScript none;
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     EXPECT_EQ(Links("B0").front()[T::TranDescr].toString(), "RENAMED");
 
@@ -216,7 +216,7 @@ TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
     {
         ModalScript script;
         script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_DOUBLE_EQ(Links("B0").front()[T::IntPymt].toDouble(), 15);
@@ -248,7 +248,7 @@ TEST_F(SaveTranTest, RecalculatesTheWorkedChain)
     {
         ModalScript script;
         script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     EXPECT_EQ(Mode(), RecModeView);
     const auto links = Links("W1");
@@ -290,7 +290,7 @@ TEST_F(SaveTranTest, FailedAccountWriteCancelledLeavesNothing)
                     Exact("Nothing of this Transaction was saved: the Transaction and the Customer record are as they "
                           "were before you clicked Save.\n\nYour entries are still on the screen."),
                     forms::vbOK);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     EXPECT_EQ(Mode(), RecModeAdd);
     EXPECT_EQ(Box(T::PrinPymt), "500.00");
@@ -303,7 +303,7 @@ TEST_F(SaveTranTest, FailedAccountWriteCancelledLeavesNothing)
     {
         ModalScript script;
         script.MsgBox("MESSAGE", Exact(kUnbilledNote), forms::vbOK);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Links("B0").size(), 2u);
@@ -347,7 +347,7 @@ TEST_F(SaveTranTest, FailedWriteInTheRecalculationCancelledLeavesTheFileAsItWas)
                     Exact("Nothing was saved: the Transactions and the Customer record of this account are as they "
                           "were before.\n\nYour entries are still on the screen."),
                     forms::vbOK);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     EXPECT_EQ(Mode(), RecModeEdit);
     EXPECT_EQ(Box(T::PrinPymt), "1,500.00");
@@ -384,7 +384,7 @@ TEST_F(SaveTranTest, FailedAccrualInTheRecalculationWritesNothing)
                           "was saved: the Transactions and the Customer record of this account are as they were "
                           "before.\n\nYour entries are still on the screen."),
                     forms::vbOK);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     EXPECT_EQ(Mode(), RecModeEdit);
     EXPECT_EQ(Box(T::PrinPymt), "1,500.00");
@@ -424,7 +424,7 @@ TEST_F(SaveTranTest, NewSpreadMovesTheLaterFloatingLinks)
                           "change all subsequent floating rate Transactions to reflect this new Index?  ('Yes' will "
                           "recalculate the interest accruals using the 'adjusted' rate.)"),
                     forms::vbYes);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     EXPECT_EQ(Mode(), RecModeView);
     const auto links = Links("V1");
