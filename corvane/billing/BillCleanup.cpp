@@ -20,6 +20,7 @@
 #include "platform/dao/Dialect.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Cents.h"
 
 #include <QAction>
 #include <QLabel>
@@ -113,7 +114,7 @@ void Corvane::mnuUtilDelbPaid_Click()
                     double total = 0;
                     for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr})
                         total += rs.PeekValue(i, c).toDouble();
-                    if (Cents(total) <= 0) {
+                    if (rt::Cents::Of(total) <= rt::Cents()) {
                         rs.SetAbsolutePosition(i);
                         paid.push_back(rs.GetBookmark());
                     }

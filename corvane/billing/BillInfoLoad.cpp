@@ -17,6 +17,7 @@
 #include "platform/dao/Dialect.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Cents.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -63,10 +64,10 @@ const QString kPanelMatured = u"background: #ff0000; color: white;"_s;
 
 // The account's bills summed in cents: interest, principal, other, late
 // fees, escrow; empty values count nothing.
-std::array<long long, 5> BillSums(const dao::Recordset& bills)
+std::array<rt::Cents, 5> BillSums(const dao::Recordset& bills)
 {
     namespace O = col::BILLSOUT;
-    std::array<long long, 5> sums{};
+    std::array<rt::Cents, 5> sums{};
     const std::array<int, 5> cols = {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr};
     try {
         const long n = bills.IsOpen() ? bills.RecordCount() : 0;
@@ -74,7 +75,7 @@ std::array<long long, 5> BillSums(const dao::Recordset& bills)
             for (int k = 0; k < 5; ++k) {
                 const QVariant v = bills.PeekValue(i, cols[k]);
                 if (!v.isNull())
-                    sums[k] += Cents(v.toDouble());
+                    sums[k].Add(v.toDouble());
             }
         }
     } catch (const dao::Error& e) {
@@ -96,7 +97,7 @@ void Corvane::BillsOutTabShown()
         return;
     const auto sums = BillSums(dcBillOut->GetRecordset());
     for (int k = 0; k < 5; ++k)
-        lblOutTot[k + 1]->setText(Standard(FromCents(sums[k])) + u" "_s);
+        lblOutTot[k + 1]->setText(Standard(sums[k].Value()) + u" "_s);
     if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
         dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
 }
@@ -445,7 +446,7 @@ void Corvane::Check4Bills(int mode, const QString&, bool force)
     // load, the file's opening included.
     const auto sums = BillSums(bills);
     for (int k = 0; k < 4; ++k)
-        lblOutTot[k + 1]->setText(Standard(FromCents(sums[k])) + u" "_s);
+        lblOutTot[k + 1]->setText(Standard(sums[k].Value()) + u" "_s);
     if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
         dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
     PopBillOut(1);

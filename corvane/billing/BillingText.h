@@ -47,16 +47,6 @@ inline QString DateText(const QDate& d)
 {
     return d.isValid() ? rt::Format(d, u"mm/dd/yyyy") : QString();
 }
-// Totals of amounts are summed in whole cents.
-inline long long Cents(double amount)
-{
-    return std::llround(rt::RoundCents(amount) * 100.0);
-}
-inline double FromCents(long long cents)
-{
-    return double(cents) / 100.0;
-}
-
 // The focus moves on as a Tab key moves it.
 inline void FocusNext(QWidget* from)
 {

@@ -24,6 +24,7 @@
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Cents.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -144,10 +145,10 @@ void Corvane::PopBillOut(int mode)
             txtBOut(O::BillEscr)->setText(u"0.00"_s);
             w[O::BillEscr] = 0.0;
         }
-        long long total = 0;
+        rt::Cents total;
         for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr})
-            total += Cents(w[c].toDouble());
-        txtTotBill->setText(Standard(FromCents(total)));
+            total.Add(w[c].toDouble());
+        txtTotBill->setText(Standard(total.Value()));
     }
     BOutRec.CopyWorkingToSaved();
     cmdEditSave[5]->setEnabled(mode == 1 || recMode != RecModeView);
@@ -164,14 +165,14 @@ void Corvane::PopBillOut(int mode)
 void Corvane::CalcBill()
 {
     TraceGuard trace("Corvane!Sub CalcBill");
-    long long total = 0;
+    rt::Cents total;
     for (int c : {O::BillInt, O::BillPrin, O::BillOther})
-        total += Cents(AmountOf(txtBOut(c)));
+        total.Add(AmountOf(txtBOut(c)));
     if (AmountOf(txtBOut(O::LtFeeAmt)) > 0)
-        total += Cents(AmountOf(txtBOut(O::LtFeeAmt)));
+        total.Add(AmountOf(txtBOut(O::LtFeeAmt)));
     if (EscrowAccount())
-        total += Cents(AmountOf(txtBOut(O::BillEscr)));
-    txtTotBill->setText(Standard(FromCents(total)));
+        total.Add(AmountOf(txtBOut(O::BillEscr)));
+    txtTotBill->setText(Standard(total.Value()));
 }
 
 void Corvane::txtBOut_GotFocus(int index)
@@ -318,7 +319,7 @@ bool Corvane::RederiveBillingTotals(bool deleting)
         }
         const long n = RowsOf(dcBillOut);
         const double s = w[B::SchdBal].toDouble() + w[B::PrinDue].toDouble();
-        std::array<long long, 5> sums{};
+        std::array<rt::Cents, 5> sums{};
         bool lastSet = false;
         for (long i = 0; i < n; ++i) {
             const auto value = [&](int c) { return bills.PeekValue(i, c).toDouble(); };
@@ -332,18 +333,18 @@ bool Corvane::RederiveBillingTotals(bool deleting)
                 w[B::LastDue] = bills.PeekValue(i, O::BillDate);
                 lastSet = true;
             }
-            sums[0] += Cents(value(O::BillInt));
-            sums[1] += Cents(value(O::BillPrin));
-            sums[2] += Cents(value(O::BillOther));
-            sums[3] += Cents(value(O::LtFeeAmt));
+            sums[0].Add(value(O::BillInt));
+            sums[1].Add(value(O::BillPrin));
+            sums[2].Add(value(O::BillOther));
+            sums[3].Add(value(O::LtFeeAmt));
             if (escrow || deleting)
-                sums[4] += Cents(value(O::BillEscr));
+                sums[4].Add(value(O::BillEscr));
         }
-        w[B::IntDue] = FromCents(sums[0]);
-        w[B::PrinDue] = FromCents(sums[1]);
-        w[B::OtherDue] = FromCents(sums[2]);
-        w[B::LtFeeDue] = FromCents(sums[3]);
-        w[B::EscroDue] = FromCents(sums[4]);
+        w[B::IntDue] = sums[0].Value();
+        w[B::PrinDue] = sums[1].Value();
+        w[B::OtherDue] = sums[2].Value();
+        w[B::LtFeeDue] = sums[3].Value();
+        w[B::EscroDue] = sums[4].Value();
         if (n > 0) {
             w[B::SchdBal] = std::max(0.0, rt::RoundCents(s - w[B::PrinDue].toDouble()));
         } else {

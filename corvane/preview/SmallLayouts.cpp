@@ -10,6 +10,7 @@
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Recordset.h"
 #include "platform/print/TableFormat.h"
+#include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
@@ -245,10 +246,10 @@ QList<QStringList> ReceiptRows(const ReceiptValues& v)
     const QString dashes(18, u'-');
     const double prin = num(v.prinPymt);
     // Summed in cents: the total equals the amounts printed above it.
-    double total = 0;
+    rt::Cents sum;
     for (const QVariant& x : {v.intPymt, v.prinPymt, v.ltFeePymt, v.otherPymt, v.escroPmt})
-        total += std::llround(rt::RoundCents(num(x)) * 100);
-    total /= 100;
+        sum.Add(num(x));
+    const double total = sum.Value();
     QDate date = v.tranDate.toDate();
     if (!date.isValid())
         date = rt::ParseDate(v.tranDate.toString()).value_or(QDate());

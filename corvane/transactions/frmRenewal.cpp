@@ -14,6 +14,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
@@ -400,8 +401,8 @@ void frmRenewal::GetLoadInfo()
 
     // The bill due at maturity carries the whole balance: its principal is
     // renewed, not billed, and its interest names the maturity date.
-    long long sums[5] = {}; // interest, principal, other, late fee, escrow, in cents
-    const auto cents = [](double v) { return std::llround(v * 100); };
+    rt::Cents sums[5] = {}; // interest, principal, other, late fee, escrow
+    const auto cents = [](double v) { return rt::Cents::Nearest(v); };
     QString interestCaption = QString::fromLatin1(kAcctCaptions[3]);
     for (const OutstandingBill& b : info_.bills) {
         sums[0] += cents(b.due[PartInterest]);
@@ -414,13 +415,13 @@ void frmRenewal::GetLoadInfo()
             sums[1] += cents(b.due[PartPrincipal]);
     }
     forms::SetTag(lblAcctInfo(3), interestCaption);
-    long long total = 0;
+    rt::Cents total;
     for (int k = 0; k < 5; ++k) {
-        lblAcctInfo(3 + k)->setText(Standard(double(sums[k]) / 100));
+        lblAcctInfo(3 + k)->setText(Standard(sums[k].Value()));
         total += sums[k];
     }
-    lblAcctInfo(11)->setText(Standard(double(total) / 100));
-    cmdBilled2Paid->setEnabled(total > 0);
+    lblAcctInfo(11)->setText(Standard(total.Value()));
+    cmdBilled2Paid->setEnabled(total > rt::Cents());
 
     forms::SetTag(lblAcctInfo(8), u"Accr Int Due thru "_s + rt::Format(info_.lastUpdt, u"m/d/yy") + u": "_s);
     lblAcctInfo(8)->setText(info_.accruedText);
@@ -448,7 +449,7 @@ void frmRenewal::GetLoadInfo()
     chkChgLtFees->setChecked(info_.chgLtFees);
     chkChgLtFees->setEnabled(info_.lateFeesOn);
 
-    txtBInfo(B::SchdBal)->setText(Standard(AmountOf(info_.currBalText) - double(sums[1]) / 100));
+    txtBInfo(B::SchdBal)->setText(Standard(AmountOf(info_.currBalText) - sums[1].Value()));
 }
 
 void frmRenewal::SetToolTips()
