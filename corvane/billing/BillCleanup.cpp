@@ -188,8 +188,8 @@ void Corvane::mnuUtilDelbHistory_Click()
             closeDates();
             return;
         }
-        const QDate oldest = DateOf(rs.PeekValue(0, col::BILLHIST::BillDate));
-        const QDate latest = DateOf(rs.PeekValue(n - 1, col::BILLHIST::BillDate));
+        const QDate oldest = rt::DateValue(rs.PeekValue(0, col::BILLHIST::BillDate));
+        const QDate latest = rt::DateValue(rs.PeekValue(n - 1, col::BILLHIST::BillDate));
         QDate proposed = rt::Today().addYears(-1);
         if (oldest.isValid() && proposed < oldest)
             proposed = oldest;
@@ -225,7 +225,7 @@ void Corvane::mnuUtilDelbHistory_Click()
             return;
         }
         RunScope scope(*this);
-        const QDate through = DateOf(date);
+        const QDate through = rt::DateValue(date);
         dcDates->SetRecordSource(u"Select * FROM BILLHIST WHERE BillDate <= ? ORDER BY BillDate;"_s,
                                  {through.toString(Qt::ISODate)});
         dcDates->Refresh();

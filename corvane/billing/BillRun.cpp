@@ -53,10 +53,7 @@ QString AcctCaption(bool useLoanNumber, const QVariant& acct)
            acct.toString().trimmed();
 }
 
-QString Standard(double x)
-{
-    return rt::Format(x, u"Standard");
-}
+using rt::Standard;
 
 QString Currency(double x)
 {
@@ -777,17 +774,6 @@ BillRunResult RunBills(dao::Database& db, const BillRunOptions& o, const BillRun
 // ---- Past-due notices from the menu --------------------------------------------
 
 namespace {
-
-QVariantList RowOf(const dao::Recordset& rs, int count)
-{
-    QVariantList row;
-    row.reserve(count);
-    for (int i = 0; i < std::min(rs.FieldCount(), count); ++i)
-        row.append(rs.Value(i));
-    while (row.size() < count)
-        row.append(QVariant());
-    return row;
-}
 
 // The account row of `acct` (any padding, any letter case); empty when none.
 QVariantList AccountRow(dao::Database& db, const QString& table, int count, const QVariant& acct)

@@ -102,7 +102,7 @@ void Corvane::PopBillOut(int mode)
                 w[c] = QString();
                 txtBOut(c)->setText(QString());
             } else if (c == O::BillDate || c == O::LtFeeDate) {
-                txtBOut(c)->setText(DateText(DateOf(v)));
+                txtBOut(c)->setText(DateText(rt::DateValue(v)));
             } else if (IsAmountField(c)) {
                 txtBOut(c)->setText(Standard(v.toDouble()));
             } else {
@@ -134,7 +134,7 @@ void Corvane::PopBillOut(int mode)
     if (mode == 1 && AmountOf(txtBOut(O::LtFeeAmt)) != 0) {
         cmdCalcLtFee->setEnabled(false);
         lblLF2TotDue->setEnabled(true);
-        if (!DateOf(txtBOut(O::LtFeeDate)->text()).isValid())
+        if (!rt::DateValue(txtBOut(O::LtFeeDate)->text()).isValid())
             txtBOut(O::LtFeeDate)->setText(u"(unknown)"_s);
     } else {
         cmdCalcLtFee->setEnabled(fees);
@@ -259,7 +259,7 @@ void Corvane::txtBOut_LostFocus(int index)
         refuse();
         return;
     }
-    if (index == O::LtFeeDate && !fees && DateOf(box->text()).isValid()) {
+    if (index == O::LtFeeDate && !fees && rt::DateValue(box->text()).isValid()) {
         forms::MsgBox(LateFeesOffText(true), forms::vbExclamation, u"Illegal entry..."_s);
         box->clear();
     }
@@ -268,8 +268,8 @@ void Corvane::txtBOut_LostFocus(int index)
             refuse();
             return;
         }
-        const QDate now = DateOf(box->text());
-        if (!now.isValid() || now != DateOf(saved[index]))
+        const QDate now = rt::DateValue(box->text());
+        if (!now.isValid() || now != rt::DateValue(saved[index]))
             Book().BInfChanged = true;
         w[index] = box->text();
         return;
@@ -385,7 +385,7 @@ void Corvane::SaveBOut(int action, int& result)
     for (int c = 0; c < O::Count; ++c) {
         QLineEdit* box = txtBOut(c);
         if (c == O::BillDate || c == O::LtFeeDate) {
-            const QDate d = DateOf(box->text());
+            const QDate d = rt::DateValue(box->text());
             w[c] = d.isValid() ? QVariant(DateText(d)) : QVariant();
         } else if (IsAmountField(c)) {
             if (!rt::IsNumeric(box->text()))
@@ -556,7 +556,7 @@ void Corvane::cmdCalcLtFee_Click()
         return;
     if (FocusCtl != nullptr)
         FocusCtl->setFocus();
-    const QDate due = DateOf(txtBOut(O::BillDate)->text());
+    const QDate due = rt::DateValue(txtBOut(O::BillDate)->text());
     if (Book().RecMode == RecModeAdd && !due.isValid())
         return;
     if (!Prefs.LateFeesOn) {
@@ -574,7 +574,7 @@ void Corvane::cmdCalcLtFee_Click()
     if (o.percent)
         fee = CalcLateFee((o.onPrin ? AmountOf(txtBOut(O::BillPrin)) : 0.0) +
                           (o.onInt ? AmountOf(txtBOut(O::BillInt)) : 0.0));
-    QDate when = DateOf(txtBOut(O::LtFeeDate)->text());
+    QDate when = rt::DateValue(txtBOut(O::LtFeeDate)->text());
     if (!when.isValid()) {
         if (!due.isValid())
             return;

@@ -84,12 +84,7 @@ void Corvane::mnuReptBillsOld_Click()
     try {
         dao::Recordset rs = db_.OpenRecordset(u"Select * FROM BILLHIST ORDER BY BillDate;"_s);
         for (; !rs.EOF_(); rs.MoveNext()) {
-            QVariantList row;
-            for (int i = 0; i < std::min(rs.FieldCount(), int(H::Count)); ++i)
-                row.append(rs.Value(i));
-            while (row.size() < H::Count)
-                row.append(QVariant());
-            rows.push_back(std::move(row));
+            rows.push_back(dao::RowOf(rs, H::Count));
         }
     } catch (const dao::Error& e) {
         forms::MsgBox(u"Error opening the Bill History table.\r\n#"_s + QString::number(e.Number()) + u" - "_s +

@@ -40,19 +40,12 @@ QString Amount(const QVariant& v)
     return rt::Format(v.toDouble(), u"########0.00");
 }
 
-QString Standard(double v)
-{
-    return rt::Format(v, u"Standard");
-}
+using rt::Standard;
 
 // A date column as "mm/dd/yy"; `none` when it holds no valid date.
 QString ShortDate(const QVariant& v, const QString& none)
 {
-    QDate d;
-    if (v.typeId() == QMetaType::QDate)
-        d = v.toDate();
-    else if (v.typeId() == QMetaType::QDateTime)
-        d = v.toDateTime().date();
+    const QDate d = rt::TypedDate(v);
     return d.isValid() ? rt::Format(d, u"mm/dd/yy") : none;
 }
 

@@ -134,7 +134,7 @@ void TranType::txtStmtDt_GotFocus(int Index)
         return;
     }
     QLineEdit* box = txtStmtDt(Index);
-    const QDate d = reports::EnteredDate(box->text());
+    const QDate d = CrvnBas::EnteredDate(box->text().trimmed());
     box->setText(d.isValid() ? d.toString(kDateForm) : QString());
     CrvnBas::SelectAllText(*box);
 }

@@ -162,10 +162,10 @@ void PostType::txtPostDt_GotFocus(int Index)
         return;
     }
     QLineEdit* box = txtPostDt(Index);
-    const QDate d = reports::EnteredDate(box->text());
+    const QDate d = CrvnBas::EnteredDate(box->text().trimmed());
     box->setText(d.isValid() ? d.toString(kDateForm) : QString());
     if (Index == 1) {
-        const QDate from = reports::EnteredDate(txtPostDt(0)->text());
+        const QDate from = CrvnBas::EnteredDate(txtPostDt(0)->text().trimmed());
         if (from.isValid() && d.isValid() && from > d)
             box->setText(txtPostDt(0)->text());
     }

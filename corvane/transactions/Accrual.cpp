@@ -101,15 +101,6 @@ Accrual ThirtyDays(const QDate& prev, const QDate& tran, double principal, doubl
     return Finish(interest, d);
 }
 
-std::optional<QDate> ReadDate(const QString& text)
-{
-    if (auto d = rt::ParseDate(text))
-        return d;
-    if (auto dt = rt::ParseDateTime(text))
-        return dt->date();
-    return std::nullopt;
-}
-
 } // namespace
 
 int DaysInYearFor(int intBasis)
@@ -185,8 +176,8 @@ double AccrueInterest(const QString& prevDate, const QString& tranDate, double p
 {
     if (oldRate + newRate == 0.0)
         return 0.0;
-    const auto prev = ReadDate(prevDate);
-    const auto tran = ReadDate(tranDate);
+    const auto prev = rt::ParseDate(prevDate);
+    const auto tran = rt::ParseDate(tranDate);
     if (!prev || !tran)
         return Report(Failed(kTypeMismatch), showErrors, daysOut, errOut);
     return AccrueInterest(*prev, *tran, principal, principalPaid, oldRate, newRate, intBasis, daysInYear, showErrors,

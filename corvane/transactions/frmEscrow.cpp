@@ -34,10 +34,7 @@ namespace {
 const QString kNoActivity = u"No activity for this account!"_s;
 const QString kNoActivityInRange = u"No activity for selected dates!"_s;
 
-QString Standard(double amount)
-{
-    return rt::Format(amount, u"Standard");
-}
+using rt::Standard;
 
 styledButton* Button(QWidget* parent, const QString& name, const QString& caption, const QString& tag)
 {

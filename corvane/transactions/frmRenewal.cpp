@@ -30,7 +30,6 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace transactions;
 using billing::AmountOf;
-using billing::DateOf;
 using billing::Standard;
 namespace B = CrvnBas::col::BILLING;
 
@@ -441,7 +440,7 @@ void frmRenewal::GetLoadInfo()
     txtBInfo(B::OthEscro)->setText(info_.othEscro);
     txtBInfo(B::TotEscro)->setText(info_.totEscro);
     txtBInfo(B::BillAmt)->setText(info_.billAmt);
-    if (!DateOf(txtBInfo(B::NextDue)->text()).isValid())
+    if (!rt::DateValue(txtBInfo(B::NextDue)->text()).isValid())
         txtBInfo(B::NextDue)->setText(info_.nextDue);
     txtBInfo(B::LastDue)->setText(info_.lastDue);
     chkIntOnly->setChecked(info_.intOnly);
@@ -607,7 +606,7 @@ void frmRenewal::cmdCalndr_Click(int Index)
     long top = 0;
     long left = 0;
     frmCalendar::PlaceBelow(cmdCalndr(Index), top, left);
-    QDate date = DateOf(field->text());
+    QDate date = rt::DateValue(field->text());
     if (!date.isValid())
         date = rt::Today();
     if (frmCalendar::GetDate(date, top, left) && date.isValid())
@@ -648,7 +647,7 @@ void frmRenewal::cmdRenew_Click(int Index)
     QLineEdit* oldest = txtBInfo(B::LastDue);
 
     // 1. The new maturity: later than the old one, or none after a confirmation.
-    QDate maturity = DateOf(newMaturity->text());
+    QDate maturity = rt::DateValue(newMaturity->text());
     if (maturity.isValid()) {
         if (maturity <= info_.maturity) {
             Refuse(u"The NEW Maturity Date should be later than the existing Maturity Date ... please make necessary "
@@ -664,7 +663,7 @@ void frmRenewal::cmdRenew_Click(int Index)
         newMaturity->setText(QString());
     }
     // 2. The effective date.
-    const QDate eff = DateOf(effective->text());
+    const QDate eff = rt::DateValue(effective->text());
     if (!eff.isValid()) {
         Refuse(u"The Effective Transaction Date field must contain a valid date."_s, kIllegal, effective);
         return;
@@ -676,7 +675,7 @@ void frmRenewal::cmdRenew_Click(int Index)
         return;
     }
     // 3. Next Due.
-    const QDate nextDue = DateOf(next->text());
+    const QDate nextDue = rt::DateValue(next->text());
     if (!nextDue.isValid()) {
         Refuse(u"The Next Payment Due field must contain a valid date."_s, kIllegal, next);
         return;
@@ -687,7 +686,7 @@ void frmRenewal::cmdRenew_Click(int Index)
         return;
     }
     // 4. Oldest Due.
-    const QDate oldestDue = DateOf(oldest->text());
+    const QDate oldestDue = rt::DateValue(oldest->text());
     if (oldestDue.isValid()) {
         if (oldestDue > nextDue) {
             Refuse(u"The Oldest Payment Due cannot be later than the Next Payment Due date ... please make necessary "
@@ -857,7 +856,7 @@ void frmRenewal::txtBInfo_LostFocus(int Index)
     }
     if (Index == B::LastDue) {
         if (field->text().trimmed().isEmpty()) {
-            const QDate next = DateOf(txtBInfo(B::NextDue)->text());
+            const QDate next = rt::DateValue(txtBInfo(B::NextDue)->text());
             if (next.isValid())
                 field->setText(billing::DateText(next));
             return;
@@ -907,8 +906,8 @@ void frmRenewal::txtBInfo_LostFocus(int Index)
 RenewalEntries frmRenewal::Entries() const
 {
     RenewalEntries e;
-    e.effective = DateOf(txtRenew(1)->text());
-    e.newMaturity = DateOf(txtRenew(0)->text());
+    e.effective = rt::DateValue(txtRenew(1)->text());
+    e.newMaturity = rt::DateValue(txtRenew(0)->text());
     e.paid[PartInterest] = rt::RoundCents(AmountOf(txtRenew(kPaidInterest)));
     e.paid[PartPrincipal] = rt::RoundCents(AmountOf(txtRenew(kPaidPrincipal)));
     e.paid[PartLateFee] = rt::RoundCents(AmountOf(txtRenew(kPaidLateFee)));
