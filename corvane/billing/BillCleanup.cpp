@@ -77,7 +77,7 @@ void ShowProgress(HoldIt& hold, long done, long total)
 void Corvane::mnuUtilDelbPaid_Click()
 {
     TraceGuard trace("Corvane!Sub mnuUtilDelbPaid_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }
@@ -156,7 +156,7 @@ void Corvane::mnuUtilDelbPaid_Click()
 void Corvane::mnuUtilDelbHistory_Click()
 {
     TraceGuard trace("Corvane!Sub mnuUtilDelbHistory_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }

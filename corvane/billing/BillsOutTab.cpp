@@ -591,7 +591,8 @@ void Corvane::cmdCalcLtFee_Click()
 void Corvane::mnuEditOutAdd_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditOutAdd_Click");
-    if (!App.OpenFlags[0] || !isEnabled() || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || !isEnabled() || Book().RecMode != RecModeView ||
+        Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }
@@ -610,8 +611,8 @@ void Corvane::mnuEditOutAdd_Click()
 void Corvane::mnuEditOutEdit_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditOutEdit_Click");
-    if (!App.OpenFlags[0] || !isEnabled() || Book().RecMode != RecModeView || !vsIndexTab1->isTabEnabled(5) ||
-        RowsOf(dcBillOut) == 0) {
+    if (!App.OpenFlags[OpenFlag::Ready] || !isEnabled() || Book().RecMode != RecModeView ||
+        !vsIndexTab1->isTabEnabled(5) || RowsOf(dcBillOut) == 0) {
         forms::Beep();
         return;
     }
@@ -623,7 +624,7 @@ void Corvane::mnuEditOutEdit_Click()
 void Corvane::mnuEditOutDelete_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditOutDelete_Click");
-    if (!App.OpenFlags[0] || !isEnabled() || !vsIndexTab1->isTabEnabled(5)) {
+    if (!App.OpenFlags[OpenFlag::Ready] || !isEnabled() || !vsIndexTab1->isTabEnabled(5)) {
         forms::Beep();
         return;
     }

@@ -42,7 +42,7 @@ void PreviewReprint(QWidget* owner, const QString& fileName, int count)
 void Corvane::mnuReptBillsLast_Click()
 {
     TraceGuard trace(*this, "!Sub mnuReptBillsLast_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }
@@ -75,7 +75,8 @@ void Corvane::mnuReptBillsLast_Click()
 void Corvane::mnuReptBillsOld_Click()
 {
     TraceGuard trace(*this, "!Sub mnuReptBillsOld_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty() || !Prefs.KeepBillHist) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty() ||
+        !Prefs.KeepBillHist) {
         forms::Beep();
         return;
     }

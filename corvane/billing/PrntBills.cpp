@@ -102,12 +102,12 @@ PrntBills::PrntBills(Corvane& main)
 
 PrntBills::~PrntBills()
 {
-    App.OpenFlags[3] = false;
+    App.OpenFlags[OpenFlag::PrintBills] = false;
 }
 
 void PrntBills::Form_Load()
 {
-    App.OpenFlags[3] = true;
+    App.OpenFlags[OpenFlag::PrintBills] = true;
     const QDate closing = EnteredDate(forms::Tag(main_.mnuEOPYear));
     if (closing.isValid()) {
         CloseDt = rt::Format(closing, u"mm/dd/yyyy");
@@ -243,7 +243,7 @@ void PrntBills::cmdPrint_Click()
         return;
     }
     forms::SetTag(this, QString::number(Outcome.run.made));
-    App.OpenFlags[3] = false;
+    App.OpenFlags[OpenFlag::PrintBills] = false;
     hide();
     accept();
 }
@@ -252,7 +252,7 @@ void PrntBills::cmdCancel_Click()
 {
     main_.setUpdatesEnabled(true);
     forms::SetTag(this, u"CANCEL"_s);
-    App.OpenFlags[3] = false;
+    App.OpenFlags[OpenFlag::PrintBills] = false;
     hide();
     reject();
 }

@@ -37,7 +37,8 @@ namespace {
 
 bool MayRun()
 {
-    return App.OpenFlags[0] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() && Book().Data.db;
+    return App.OpenFlags[OpenFlag::Ready] && Book().RecMode == RecModeView &&
+           !Book().DataFileName.isEmpty() && Book().Data.db;
 }
 
 const QString kUnable = u"Unable to proceed..."_s;

@@ -29,7 +29,8 @@ namespace {
 // file open. Otherwise a beep and the wait window closed.
 bool MayReport()
 {
-    if (App.OpenFlags[0] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() && Book().Data.db)
+    if (App.OpenFlags[OpenFlag::Ready] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() &&
+        Book().Data.db)
         return true;
     forms::Beep();
     HoldIt::Unload();

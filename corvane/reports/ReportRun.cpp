@@ -39,7 +39,8 @@ void ShowWait(QWidget* owner, const QString& text, const QString& caption)
 bool ReportMayRun()
 {
     using namespace CrvnBas;
-    if (App.OpenFlags[0] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() && Book().Data.db)
+    if (App.OpenFlags[CrvnBas::OpenFlag::Ready] && Book().RecMode == RecModeView &&
+        !Book().DataFileName.isEmpty() && Book().Data.db)
         return true;
     forms::Beep();
     return false;

@@ -129,7 +129,7 @@ void Corvane::mnuUtilRtIndx_Click()
                       forms::vbInformation, kPleaseNote);
         return;
     }
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView) {
         forms::Beep();
         return;
     }

@@ -40,7 +40,6 @@ const QString kInconsistent = u"Inconsistent dates..."_s;
 const QString kIllegal = u"Illegal entry..."_s;
 const QString kConflicting = u"Conflicting entries..."_s;
 constexpr int kHelpContext = 256;
-constexpr int kRenewFlag = 7; // OpenFlags element: the renewal window is open
 
 // Paid fields of txtRenew and the billed element each takes on Transfer.
 constexpr int kPaidInterest = 2, kPaidPrincipal = 3, kPaidOther = 4, kPaidLateFee = 5, kPaidEscrow = 6;
@@ -104,7 +103,7 @@ frmRenewal::frmRenewal(const RenewalLoadInfo& info, QWidget* owner)
 
 frmRenewal::~frmRenewal()
 {
-    CrvnBas::App.OpenFlags[kRenewFlag] = false;
+    CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Renewal] = false;
 }
 
 // ---- Building ----------------------------------------------------------------------------
@@ -368,7 +367,7 @@ void frmRenewal::Form_Load()
 {
     CrvnBas::TraceGuard trace(*this, "!Sub Form_Load");
     Loading = true;
-    CrvnBas::App.OpenFlags[kRenewFlag] = true;
+    CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Renewal] = true;
     forms::SetTag(this, QString());
     GetLoadInfo();
     SetToolTips();
@@ -636,7 +635,7 @@ void frmRenewal::cmdRenew_Click(int Index)
     }
     if (Index == 2) {
         forms::SetTag(this, u"CANCEL"_s);
-        CrvnBas::App.OpenFlags[kRenewFlag] = false;
+        CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Renewal] = false;
         done(QDialog::Rejected);
         return;
     }
@@ -702,7 +701,7 @@ void frmRenewal::cmdRenew_Click(int Index)
         oldest->setText(next->text());
     }
     // 5. All passed.
-    CrvnBas::App.OpenFlags[kRenewFlag] = false;
+    CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Renewal] = false;
     forms::SetTag(this, u"OKAY"_s);
     done(QDialog::Accepted);
 }
