@@ -85,8 +85,8 @@ preview::ReportRequest ReportRun::Request(const ReportData& data, const QString&
     request.title = data.title;
     request.perDiemCaption = data.perDiemCaption;
     if (data.code.endsWith(u"CUSTOM"_s)) {
-        request.customCriteria = Custom().criteria;
-        request.customSort = Custom().sortItem;
+        request.customCriteria = data.customCriteria;
+        request.customSort = data.customSort;
     }
     return request;
 }
