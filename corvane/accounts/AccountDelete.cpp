@@ -41,7 +41,8 @@ QString FailureText(const accounts::DeletionResult& r)
 void Corvane::mnuEditCustDelete_Click()
 {
     TraceGuard trace(*this, "!Sub mnuEditCustDelete_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty() || !isEnabled()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty() ||
+        !isEnabled()) {
         forms::Beep();
         return;
     }

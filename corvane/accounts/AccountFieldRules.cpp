@@ -63,7 +63,7 @@ bool SameNumber(const QVariant& saved, double value)
 
 bool SameDate(const QVariant& saved, const std::optional<QDate>& d)
 {
-    return DateOfValue(saved) == d;
+    return rt::DateIn(saved) == d;
 }
 
 QString DateText(const QDate& d)
@@ -102,22 +102,6 @@ int TabOfField(int col)
     const bool status = (col >= C::LastPayDt && col <= C::OtherPdLf) || (col >= C::LFDue && col <= C::LFPdLf) ||
                         col == C::EscroBal;
     return status ? 1 : 0;
-}
-
-std::optional<QDate> DateOfValue(const QVariant& v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().isValid() ? std::optional(v.toDate()) : std::nullopt;
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().isValid() ? std::optional(v.toDateTime().date()) : std::nullopt;
-    const QString text = v.toString().trimmed();
-    if (auto d = rt::ParseDate(text))
-        return d;
-    if (auto dt = rt::ParseDateTime(text))
-        return dt->date();
-    return std::nullopt;
 }
 
 std::optional<double> NumberOf(const QString& text)
@@ -506,7 +490,7 @@ void Corvane::txtCust_LostFocus(int Index)
         }
         if (text.isEmpty() && (Index == C::LastPayDt || Index == C::LastTranDt)) {
             // No payment or no transaction yet: the box stays empty.
-            changed = DateOfValue(saved[Index]).has_value();
+            changed = rt::DateIn(saved[Index]).has_value();
             finish();
             return;
         }

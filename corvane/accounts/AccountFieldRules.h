@@ -23,8 +23,6 @@ bool IsDateField(int col);     // 11..14: "mm/dd/yyyy"
 // The tab (0 or 1) that shows account column `col`.
 int TabOfField(int col);
 
-// A date held by a working or saved copy (a QDate, a date-time or a text).
-std::optional<QDate> DateOfValue(const QVariant& v);
 // The typed value of an amount or rate box; nullopt when the text is no number.
 std::optional<double> NumberOf(const QString& text);
 // The floating-rate modifier as the box shows it: the sign, then "##0.00##".

@@ -93,9 +93,9 @@ void Corvane::ShowCustColumns()
             continue;
         }
         if (IsDateColumn(col)) {
-            std::optional<QDate> d = accounts::DateOfValue(v);
+            std::optional<QDate> d = rt::DateIn(v);
             if (!d && col == C::LastUpdt) {
-                d = accounts::DateOfValue(w[C::NoteDate]);
+                d = rt::DateIn(w[C::NoteDate]);
                 w[col] = d ? QVariant(*d) : QVariant(QString());
             } else if (!d) {
                 w[col] = QString();
@@ -353,7 +353,7 @@ void Corvane::SaveCust(int action, int& errNo)
                 SetCustText(col, QString());
             } else {
                 w[col] = w[C::NoteDate];
-                const auto opened = accounts::DateOfValue(w[C::NoteDate]);
+                const auto opened = rt::DateIn(w[C::NoteDate]);
                 SetCustText(col, opened ? rt::Format(*opened, u"mm/dd/yyyy") : QString());
             }
         } else {

@@ -174,7 +174,7 @@ void Corvane::dcContact_Validate(int&, bool& save)
 void Corvane::mnuEditCustAdd_Click()
 {
     TraceGuard trace(*this, "!Sub mnuEditCustAdd_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !isEnabled()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !isEnabled()) {
         forms::Beep();
         return;
     }
@@ -189,7 +189,8 @@ void Corvane::mnuEditCustEdit_Click()
 {
     TraceGuard trace(*this, "!mnuEditCustEdit_Click");
     const dao::Recordset& rs = dcCust->GetRecordset();
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !isEnabled() || !rs.IsOpen() || rs.RecordCount() < 1) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !isEnabled() || !rs.IsOpen() ||
+        rs.RecordCount() < 1) {
         forms::Beep();
         return;
     }

@@ -66,7 +66,7 @@ void Corvane::CustPayoff()
     in.otherDue = w[C::OtherDue].toDouble();
     in.lfDue = w[C::LFDue].toDouble();
     in.escroBal = w[C::EscroBal].toDouble();
-    in.lastUpdt = DateOfValue(w[C::LastUpdt]);
+    in.lastUpdt = rt::DateIn(w[C::LastUpdt]);
     in.active = !WorkingInactive();
     in.minusEscrow = Prefs.PayoffMinusEscrow;
     in.daysInYear = Book().DaysInYear;

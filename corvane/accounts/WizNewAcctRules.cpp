@@ -82,11 +82,6 @@ QString RateText(const QString& text)
     return rt::Format(rt::Val(text.trimmed()), u"##0.0000");
 }
 
-std::optional<QDate> ValidDate(const QString& text)
-{
-    return rt::ParseDate(text.trimmed());
-}
-
 // A saved value as the date box would show it.
 QString SavedDateText(const QVariant& v)
 {
@@ -161,7 +156,7 @@ bool frmWizNewAcct::AssignDate(int col)
         return true;
     }
     if (typed.isEmpty() && col == C::LastPayDt) {
-        if (!ValidDate(BoxText(C::NoteDate))) {
+        if (!rt::ParseDate(BoxText(C::NoteDate))) {
             box->clear();
             w[col] = QString();
             return true;
@@ -182,9 +177,9 @@ bool frmWizNewAcct::AssignDate(int col)
 
     // A changed date carries the later dates along.
     if (box->text() != SavedDateText(CustRec.Saved()[col])) {
-        const QDate day = *ValidDate(box->text());
+        const QDate day = *rt::ParseDate(box->text());
         const auto follow = [&](int later, bool todayToo) {
-            const std::optional<QDate> current = ValidDate(BoxText(later));
+            const std::optional<QDate> current = rt::ParseDate(BoxText(later));
             if (!current || (todayToo ? *current == rt::Today() : *current < day)) {
                 SetBoxText(later, box->text());
                 w[later] = box->text();

@@ -475,7 +475,8 @@ void frmNotes::cmdPrint_Click()
 {
     CrvnBas::TraceGuard trace("frmNotes!Sub cmdPrint_Click");
     Corvane* main = Corvane::Instance();
-    if (main == nullptr || !CrvnBas::App.OpenFlags[0] || NoteMode != 0 || CrvnBas::Book().DataFileName.isEmpty()) {
+    if (main == nullptr || !CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Ready] || NoteMode != 0 ||
+        CrvnBas::Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }

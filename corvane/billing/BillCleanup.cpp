@@ -20,6 +20,7 @@
 #include "platform/dao/Dialect.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Cents.h"
 
 #include <QAction>
 #include <QLabel>
@@ -76,7 +77,7 @@ void ShowProgress(HoldIt& hold, long done, long total)
 void Corvane::mnuUtilDelbPaid_Click()
 {
     TraceGuard trace("Corvane!Sub mnuUtilDelbPaid_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }
@@ -113,7 +114,7 @@ void Corvane::mnuUtilDelbPaid_Click()
                     double total = 0;
                     for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr})
                         total += rs.PeekValue(i, c).toDouble();
-                    if (Cents(total) <= 0) {
+                    if (rt::Cents::Of(total) <= rt::Cents()) {
                         rs.SetAbsolutePosition(i);
                         paid.push_back(rs.GetBookmark());
                     }
@@ -155,7 +156,7 @@ void Corvane::mnuUtilDelbPaid_Click()
 void Corvane::mnuUtilDelbHistory_Click()
 {
     TraceGuard trace("Corvane!Sub mnuUtilDelbHistory_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }
@@ -187,8 +188,8 @@ void Corvane::mnuUtilDelbHistory_Click()
             closeDates();
             return;
         }
-        const QDate oldest = DateOf(rs.PeekValue(0, col::BILLHIST::BillDate));
-        const QDate latest = DateOf(rs.PeekValue(n - 1, col::BILLHIST::BillDate));
+        const QDate oldest = rt::DateValue(rs.PeekValue(0, col::BILLHIST::BillDate));
+        const QDate latest = rt::DateValue(rs.PeekValue(n - 1, col::BILLHIST::BillDate));
         QDate proposed = rt::Today().addYears(-1);
         if (oldest.isValid() && proposed < oldest)
             proposed = oldest;
@@ -224,7 +225,7 @@ void Corvane::mnuUtilDelbHistory_Click()
             return;
         }
         RunScope scope(*this);
-        const QDate through = DateOf(date);
+        const QDate through = rt::DateValue(date);
         dcDates->SetRecordSource(u"Select * FROM BILLHIST WHERE BillDate <= ? ORDER BY BillDate;"_s,
                                  {through.toString(Qt::ISODate)});
         dcDates->Refresh();

@@ -244,15 +244,15 @@ void Corvane::txtBInfo_LostFocus(int index)
             refuse();
             return;
         }
-        if (index == B::LastDue && box->text().trimmed().isEmpty() && DateOf(next->text()).isValid()) {
+        if (index == B::LastDue && box->text().trimmed().isEmpty() && rt::DateValue(next->text()).isValid()) {
             box->setText(next->text());
         }
         if (index == B::MatyDate || index == B::NextDue) {
-            const QDate maturity = DateOf(txtBInfo(B::MatyDate)->text());
+            const QDate maturity = rt::DateValue(txtBInfo(B::MatyDate)->text());
             if (maturity.isValid()) {
                 if (maturity <= rt::Today())
                     txtBInfo(B::MatyDate)->setStyleSheet(u"background: #ff0000; color: white; font-weight: bold;"_s);
-                if (DateOf(next->text()).isValid() && DateOf(next->text()) > maturity) {
+                if (rt::DateValue(next->text()).isValid() && rt::DateValue(next->text()) > maturity) {
                     forms::Beep();
                     forms::MsgBox(u"Maturity Date is PRIOR to Next Payment Due date ... please make necessary "
                                   u"correction."_s,
@@ -267,8 +267,8 @@ void Corvane::txtBInfo_LostFocus(int index)
             refuse();
             return;
         }
-        const QDate now = DateOf(box->text());
-        Changed(!now.isValid() || now != DateOf(saved[index]));
+        const QDate now = rt::DateValue(box->text());
+        Changed(!now.isValid() || now != rt::DateValue(saved[index]));
         w[index] = box->text().isEmpty() ? QVariant() : QVariant(box->text());
         return;
     }
@@ -370,7 +370,7 @@ void Corvane::cboFreq_LostFocus()
         return;
     const int freq = FreqCode(cboFreq->currentIndex());
     QLineEdit* next = txtBInfo(B::NextDue);
-    if (Book().RecMode == RecModeAdd && forms::Tag(vseBills[2]) == kEstimated && DateOf(next->text()).isValid()) {
+    if (Book().RecMode == RecModeAdd && forms::Tag(vseBills[2]) == kEstimated && rt::DateValue(next->text()).isValid()) {
         const int due = cboDueDt->currentData().toInt();
         if (KindOf(freq) == DueKind::Weekly) {
             // The first due weekday after today (or after an opening date
@@ -378,7 +378,7 @@ void Corvane::cboFreq_LostFocus()
             const QString before = next->text();
             ComputeDueDt(u"NEW"_s);
             Changed(next->text() != before);
-        } else if (due != DateOf(next->text()).day()) {
+        } else if (due != rt::DateValue(next->text()).day()) {
             ComputeDueDt(u"NEW"_s);
             Book().BInfChanged = true;
         }
@@ -412,7 +412,7 @@ void Corvane::cboDueDt_LostFocus()
     QLineEdit* next = txtBInfo(B::NextDue);
     QLineEdit* oldest = txtBInfo(B::LastDue);
     const bool estimated = forms::Tag(vseBills[2]) == kEstimated;
-    const QDate nextDue = DateOf(next->text());
+    const QDate nextDue = rt::DateValue(next->text());
     const int mode = Book().RecMode;
     if ((mode == RecModeEdit || (mode == RecModeAdd && !estimated)) && nextDue.isValid()) {
         const int day = DueCodeOfDate(kind, nextDue, cboDueDt->currentText().startsWith(u"15th"_s));
@@ -421,7 +421,7 @@ void Corvane::cboDueDt_LostFocus()
             const int wd = rt::Weekday(nextDue);
             weekday = u" - "_s + (wd == 1 ? u"Sunday"_s : cboDueDt->itemText(wd - 2));
         }
-        if (nextDue != DateOf(txtBInfo(B::MatyDate)->text()) && day != code) {
+        if (nextDue != rt::DateValue(txtBInfo(B::MatyDate)->text()) && day != code) {
             const int answer = forms::MsgBox(
                 u"The 'Next Payment Due' entry ("_s + next->text() + weekday + u") reflects a different "_s + u"\""_s +
                     u"day"_s + u"\""_s + u" than your 'Normal Pymt. Date' selection ("_s + cboDueDt->currentText() +
@@ -430,7 +430,7 @@ void Corvane::cboDueDt_LostFocus()
                     u"the 'Normal Pymt. Date' to match the 'Next Payment Due' entry.)"_s,
                 forms::vbYesNoCancel | forms::vbQuestion, u"Adjust Next Payent Due date?"_s);
             if (answer == forms::vbYes) {
-                const QDate keep = DateOf(oldest->text());
+                const QDate keep = rt::DateValue(oldest->text());
                 const QString keepText = keep.isValid() && keep != nextDue ? oldest->text() : QString();
                 const QString marker = forms::Tag(vseBills[2]);
                 forms::SetTag(vseBills[2], kEstimated);
@@ -569,7 +569,7 @@ void Corvane::SaveBInf(int action, int& result)
         default: {
             QLineEdit* box = txtBInfo(c);
             if (IsDateBox(c)) {
-                if (!DateOf(box->text()).isValid()) {
+                if (!rt::DateValue(box->text()).isValid()) {
                     box->clear();
                     w[c] = QVariant();
                     break;

@@ -17,6 +17,7 @@
 #include "platform/dao/Dialect.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Cents.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -63,10 +64,10 @@ const QString kPanelMatured = u"background: #ff0000; color: white;"_s;
 
 // The account's bills summed in cents: interest, principal, other, late
 // fees, escrow; empty values count nothing.
-std::array<long long, 5> BillSums(const dao::Recordset& bills)
+std::array<rt::Cents, 5> BillSums(const dao::Recordset& bills)
 {
     namespace O = col::BILLSOUT;
-    std::array<long long, 5> sums{};
+    std::array<rt::Cents, 5> sums{};
     const std::array<int, 5> cols = {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr};
     try {
         const long n = bills.IsOpen() ? bills.RecordCount() : 0;
@@ -74,7 +75,7 @@ std::array<long long, 5> BillSums(const dao::Recordset& bills)
             for (int k = 0; k < 5; ++k) {
                 const QVariant v = bills.PeekValue(i, cols[k]);
                 if (!v.isNull())
-                    sums[k] += Cents(v.toDouble());
+                    sums[k].Add(v.toDouble());
             }
         }
     } catch (const dao::Error& e) {
@@ -96,7 +97,7 @@ void Corvane::BillsOutTabShown()
         return;
     const auto sums = BillSums(dcBillOut->GetRecordset());
     for (int k = 0; k < 5; ++k)
-        lblOutTot[k + 1]->setText(Standard(FromCents(sums[k])) + u" "_s);
+        lblOutTot[k + 1]->setText(Standard(sums[k].Value()) + u" "_s);
     if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
         dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
 }
@@ -110,10 +111,10 @@ void Corvane::ShowBillsDuePanel(const QString& lead)
         vseCBillDue->setText(lead + u"None"_s);
         return;
     }
-    QString caption = lead + rt::Format(DateOf(txtBInfo(B::LastDue)->text()), u"m/d/yy");
+    QString caption = lead + rt::Format(rt::DateValue(txtBInfo(B::LastDue)->text()), u"m/d/yy");
     const QVariantList& w = BInfRec.Working();
-    const QDate maturity = DateOf(w[B::MatyDate]);
-    if (maturity.isValid() && maturity == DateOf(w[B::NextDue])) {
+    const QDate maturity = rt::DateValue(w[B::MatyDate]);
+    if (maturity.isValid() && maturity == rt::DateValue(w[B::NextDue])) {
         if (mnuHelpTips->isChecked())
             vseCBillDue->setToolTip(u" Click here to renew this loan "_s);
         if (maturity <= rt::Today()) {
@@ -226,7 +227,7 @@ void Corvane::PopBillInfo(int mode)
                 else if (IsAmountCol(c))
                     txtBInfo(c)->setText(Standard(v.toDouble()));
                 else if (IsDateCol(c))
-                    txtBInfo(c)->setText(DateText(DateOf(v)));
+                    txtBInfo(c)->setText(DateText(rt::DateValue(v)));
                 else
                     txtBInfo(c)->setText(v.toString().trimmed());
                 break;
@@ -249,7 +250,7 @@ void Corvane::PopBillInfo(int mode)
         for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
             total += AmountOf(txtBInfo(c));
         txtTotDue->setText(Standard(total));
-        const QDate maturity = DateOf(txtBInfo(B::MatyDate)->text());
+        const QDate maturity = rt::DateValue(txtBInfo(B::MatyDate)->text());
         maturityLook(maturity.isValid() && maturity <= rt::Today());
         for (int c = B::InsEscro; c <= B::EscroDue; ++c)
             if (c != B::TotEscro)
@@ -445,7 +446,7 @@ void Corvane::Check4Bills(int mode, const QString&, bool force)
     // load, the file's opening included.
     const auto sums = BillSums(bills);
     for (int k = 0; k < 4; ++k)
-        lblOutTot[k + 1]->setText(Standard(FromCents(sums[k])) + u" "_s);
+        lblOutTot[k + 1]->setText(Standard(sums[k].Value()) + u" "_s);
     if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
         dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
     PopBillOut(1);
@@ -495,7 +496,7 @@ void Corvane::PopDueDates(int mode)
             cboDueDt->addItem(item.text, item.code);
     }
     const QDate opened =
-        Book().RecMode == RecModeAdd ? DateOf(txtCust(col::LNCUST::NoteDate)->text()) : QDate();
+        Book().RecMode == RecModeAdd ? rt::DateValue(txtCust(col::LNCUST::NoteDate)->text()) : QDate();
     const int index = DueDayIndex(kind, mode == 1, BInfRec.Working()[B::DueDate].toInt(), opened);
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
     LastFreqBuilt = freqIndex;
@@ -507,15 +508,15 @@ void Corvane::ComputeDueDt(const QString& mode)
     QLineEdit* next = txtBInfo(B::NextDue);
     QLineEdit* oldest = txtBInfo(B::LastDue);
     const bool estimated = forms::Tag(vseBills[2]) == kEstimated;
-    if (DateOf(next->text()).isValid() && !estimated)
+    if (rt::DateValue(next->text()).isValid() && !estimated)
         return;
     DueDateInput in;
     in.freqCode = FreqCode(cboFreq->currentIndex());
     in.dueCode = cboDueDt->currentIndex() >= 0 ? cboDueDt->currentData().toInt() : cboDueDt->itemData(0).toInt();
     in.dayMode = mode == u"DAY"_s;
-    in.nextDue = DateOf(next->text());
-    in.opened = DateOf(txtCust(col::LNCUST::NoteDate)->text());
-    in.maturity = DateOf(txtBInfo(B::MatyDate)->text());
+    in.nextDue = rt::DateValue(next->text());
+    in.opened = rt::DateValue(txtCust(col::LNCUST::NoteDate)->text());
+    in.maturity = rt::DateValue(txtBInfo(B::MatyDate)->text());
     in.today = rt::Today();
     in.populating = Populating;
     std::optional<DueDateState> s = EstimateDueDate(in);
@@ -528,12 +529,12 @@ void Corvane::ComputeDueDt(const QString& mode)
     const int recMode = Book().RecMode;
     const bool keepOldest = recMode == RecModeEdit && next->text() == oldest->text() && AmountOf(txtTotDue) == 0;
     next->setText(DateText(s->candidate));
-    if (recMode == RecModeAdd || keepOldest || !DateOf(oldest->text()).isValid()) {
+    if (recMode == RecModeAdd || keepOldest || !rt::DateValue(oldest->text()).isValid()) {
         oldest->setText(next->text());
     } else {
         // Each Yes moves one period on; a date held at the maturity date
         // cannot move, so the question is not asked for it.
-        while (s && !s->cutToMaturity && DateOf(oldest->text()) > s->candidate) {
+        while (s && !s->cutToMaturity && rt::DateValue(oldest->text()) > s->candidate) {
             const int answer = forms::MsgBox(
                 u"The computed 'Next Payment Due' date - "_s + next->text() + u" - is prior to "_s +
                     u"an outstanding bill for "_s + oldest->text() + u" ..."_s + u"\r\n\r\n"_s +
@@ -555,7 +556,7 @@ void Corvane::AdjustDueDt(int day)
 {
     TraceGuard trace("Corvane!Sub AdjustDueDt", day);
     const DueKind kind = KindOf(FreqCode(cboFreq->currentIndex()));
-    const int index = MatchingDueIndex(kind, day, DateOf(txtBInfo(B::NextDue)->text()));
+    const int index = MatchingDueIndex(kind, day, rt::DateValue(txtBInfo(B::NextDue)->text()));
     const QSignalBlocker block(cboDueDt);
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
 }

@@ -48,10 +48,7 @@ QString AcctCaption(bool useLoanNumber, const QVariant& acct)
            acct.toString().trimmed();
 }
 
-QString Standard(double x)
-{
-    return rt::Format(x, u"Standard");
-}
+using rt::Standard;
 
 QString Currency(double x)
 {
@@ -477,12 +474,30 @@ bool Run::StartFile()
         started_ = false;
         return false;
     }
-    // BILLPRTD holds the bills of the last run that made something.
-    try {
-        db_.Execute(QStringLiteral("DELETE FROM BILLPRTD"));
-    } catch (const dao::Error&) {
+    // BILLPRTD holds the bills of the last run that made something: a run
+    // that could not clear it would print the old bills with the new ones.
+    for (;;) {
+        try {
+            db_.Execute(QStringLiteral("DELETE FROM BILLPRTD"));
+            return true;
+        } catch (const dao::Error& e) {
+            BillWriteFailure failure;
+            failure.title = QStringLiteral("File Write Error...");
+            failure.icon = forms::vbCritical;
+            failure.error = int(e.Number());
+            failure.text = QStringLiteral("The bills of the last run could not be cleared from the printed bills "
+                                          "table.\nPlease investigate problem. (") +
+                           e.Description() +
+                           QStringLiteral(")\n\nIf you choose RETRY it is cleared again; if you choose CANCEL the "
+                                          "update procedure will be aborted and no bill is made.");
+            if (!hooks_.retry || !hooks_.retry(failure)) {
+                // The print file begun for this run is dropped with the writer.
+                result_.stopped = true;
+                started_ = false;
+                return false;
+            }
+        }
     }
-    return true;
 }
 
 void Run::Notice(const Candidate& c, const QVariantList& cust)
@@ -700,17 +715,6 @@ BillRunResult RunBills(dao::Database& db, const BillRunOptions& o, const BillRun
 // ---- Past-due notices from the menu --------------------------------------------
 
 namespace {
-
-QVariantList RowOf(const dao::Recordset& rs, int count)
-{
-    QVariantList row;
-    row.reserve(count);
-    for (int i = 0; i < std::min(rs.FieldCount(), count); ++i)
-        row.append(rs.Value(i));
-    while (row.size() < count)
-        row.append(QVariant());
-    return row;
-}
 
 // The account row of `acct` (any padding, any letter case); empty when none.
 QVariantList AccountRow(dao::Database& db, const QString& table, int count, const QVariant& acct)

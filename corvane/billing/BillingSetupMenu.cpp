@@ -42,7 +42,8 @@ namespace {
 // enabled; otherwise a beep and the tab shown before comes back.
 void RunTabButton(Corvane& w, styledButton* button, int (Corvane::*action)(int))
 {
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !w.isEnabled() || !w.vsIndexTab1->isTabEnabled(4)) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !w.isEnabled() ||
+        !w.vsIndexTab1->isTabEnabled(4)) {
         forms::Beep();
         return;
     }
@@ -77,7 +78,7 @@ void Corvane::mnuEditBillEdit_Click()
 void Corvane::mnuEditBillDelete_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditBillDelete_Click");
-    if (Book().RecMode != RecModeView || Book().DataFileName.isEmpty() || !App.OpenFlags[0]) {
+    if (Book().RecMode != RecModeView || Book().DataFileName.isEmpty() || !App.OpenFlags[OpenFlag::Ready]) {
         forms::Beep();
         return;
     }

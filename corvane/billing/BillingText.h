@@ -23,40 +23,11 @@ inline double AmountOf(const QLineEdit* box)
 {
     return box != nullptr ? AmountOf(box->text()) : 0.0;
 }
-inline QString Standard(double amount)
-{
-    return rt::Format(amount, u"Standard");
-}
-// A date a text holds, or an invalid date.
-inline QDate DateOf(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return QDate();
-    return rt::ParseDate(t).value_or(QDate());
-}
-inline QDate DateOf(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return v.isNull() ? QDate() : DateOf(v.toString());
-}
+using rt::Standard;
 inline QString DateText(const QDate& d)
 {
     return d.isValid() ? rt::Format(d, u"mm/dd/yyyy") : QString();
 }
-// Totals of amounts are summed in whole cents.
-inline long long Cents(double amount)
-{
-    return std::llround(rt::RoundCents(amount) * 100.0);
-}
-inline double FromCents(long long cents)
-{
-    return double(cents) / 100.0;
-}
-
 // The focus moves on as a Tab key moves it.
 inline void FocusNext(QWidget* from)
 {

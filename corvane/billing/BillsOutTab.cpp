@@ -25,6 +25,7 @@
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Cents.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -102,7 +103,7 @@ void Corvane::PopBillOut(int mode)
                 w[c] = QString();
                 txtBOut(c)->setText(QString());
             } else if (c == O::BillDate || c == O::LtFeeDate) {
-                txtBOut(c)->setText(DateText(DateOf(v)));
+                txtBOut(c)->setText(DateText(rt::DateValue(v)));
             } else if (IsAmountField(c)) {
                 txtBOut(c)->setText(Standard(v.toDouble()));
             } else {
@@ -134,7 +135,7 @@ void Corvane::PopBillOut(int mode)
     if (mode == 1 && AmountOf(txtBOut(O::LtFeeAmt)) != 0) {
         cmdCalcLtFee->setEnabled(false);
         lblLF2TotDue->setEnabled(true);
-        if (!DateOf(txtBOut(O::LtFeeDate)->text()).isValid())
+        if (!rt::DateValue(txtBOut(O::LtFeeDate)->text()).isValid())
             txtBOut(O::LtFeeDate)->setText(u"(unknown)"_s);
     } else {
         cmdCalcLtFee->setEnabled(fees);
@@ -145,10 +146,10 @@ void Corvane::PopBillOut(int mode)
             txtBOut(O::BillEscr)->setText(u"0.00"_s);
             w[O::BillEscr] = 0.0;
         }
-        long long total = 0;
+        rt::Cents total;
         for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr})
-            total += Cents(w[c].toDouble());
-        txtTotBill->setText(Standard(FromCents(total)));
+            total.Add(w[c].toDouble());
+        txtTotBill->setText(Standard(total.Value()));
     }
     BOutRec.CopyWorkingToSaved();
     cmdEditSave[5]->setEnabled(mode == 1 || recMode != RecModeView);
@@ -165,14 +166,14 @@ void Corvane::PopBillOut(int mode)
 void Corvane::CalcBill()
 {
     TraceGuard trace("Corvane!Sub CalcBill");
-    long long total = 0;
+    rt::Cents total;
     for (int c : {O::BillInt, O::BillPrin, O::BillOther})
-        total += Cents(AmountOf(txtBOut(c)));
+        total.Add(AmountOf(txtBOut(c)));
     if (AmountOf(txtBOut(O::LtFeeAmt)) > 0)
-        total += Cents(AmountOf(txtBOut(O::LtFeeAmt)));
+        total.Add(AmountOf(txtBOut(O::LtFeeAmt)));
     if (EscrowAccount())
-        total += Cents(AmountOf(txtBOut(O::BillEscr)));
-    txtTotBill->setText(Standard(FromCents(total)));
+        total.Add(AmountOf(txtBOut(O::BillEscr)));
+    txtTotBill->setText(Standard(total.Value()));
 }
 
 void Corvane::txtBOut_GotFocus(int index)
@@ -259,7 +260,7 @@ void Corvane::txtBOut_LostFocus(int index)
         refuse();
         return;
     }
-    if (index == O::LtFeeDate && !fees && DateOf(box->text()).isValid()) {
+    if (index == O::LtFeeDate && !fees && rt::DateValue(box->text()).isValid()) {
         forms::MsgBox(LateFeesOffText(true), forms::vbExclamation, u"Illegal entry..."_s);
         box->clear();
     }
@@ -268,8 +269,8 @@ void Corvane::txtBOut_LostFocus(int index)
             refuse();
             return;
         }
-        const QDate now = DateOf(box->text());
-        if (!now.isValid() || now != DateOf(saved[index]))
+        const QDate now = rt::DateValue(box->text());
+        if (!now.isValid() || now != rt::DateValue(saved[index]))
             Book().BInfChanged = true;
         w[index] = box->text();
         return;
@@ -319,7 +320,7 @@ bool Corvane::RederiveBillingTotals(bool deleting)
         }
         const long n = RowsOf(dcBillOut);
         const double s = w[B::SchdBal].toDouble() + w[B::PrinDue].toDouble();
-        std::array<long long, 5> sums{};
+        std::array<rt::Cents, 5> sums{};
         bool lastSet = false;
         for (long i = 0; i < n; ++i) {
             const auto value = [&](int c) { return bills.PeekValue(i, c).toDouble(); };
@@ -333,18 +334,18 @@ bool Corvane::RederiveBillingTotals(bool deleting)
                 w[B::LastDue] = bills.PeekValue(i, O::BillDate);
                 lastSet = true;
             }
-            sums[0] += Cents(value(O::BillInt));
-            sums[1] += Cents(value(O::BillPrin));
-            sums[2] += Cents(value(O::BillOther));
-            sums[3] += Cents(value(O::LtFeeAmt));
+            sums[0].Add(value(O::BillInt));
+            sums[1].Add(value(O::BillPrin));
+            sums[2].Add(value(O::BillOther));
+            sums[3].Add(value(O::LtFeeAmt));
             if (escrow || deleting)
-                sums[4] += Cents(value(O::BillEscr));
+                sums[4].Add(value(O::BillEscr));
         }
-        w[B::IntDue] = FromCents(sums[0]);
-        w[B::PrinDue] = FromCents(sums[1]);
-        w[B::OtherDue] = FromCents(sums[2]);
-        w[B::LtFeeDue] = FromCents(sums[3]);
-        w[B::EscroDue] = FromCents(sums[4]);
+        w[B::IntDue] = sums[0].Value();
+        w[B::PrinDue] = sums[1].Value();
+        w[B::OtherDue] = sums[2].Value();
+        w[B::LtFeeDue] = sums[3].Value();
+        w[B::EscroDue] = sums[4].Value();
         if (n > 0) {
             w[B::SchdBal] = std::max(0.0, rt::RoundCents(s - w[B::PrinDue].toDouble()));
         } else {
@@ -385,7 +386,7 @@ void Corvane::SaveBOut(int action, int& result)
     for (int c = 0; c < O::Count; ++c) {
         QLineEdit* box = txtBOut(c);
         if (c == O::BillDate || c == O::LtFeeDate) {
-            const QDate d = DateOf(box->text());
+            const QDate d = rt::DateValue(box->text());
             w[c] = d.isValid() ? QVariant(DateText(d)) : QVariant();
         } else if (IsAmountField(c)) {
             if (!rt::IsNumeric(box->text()))
@@ -556,7 +557,7 @@ void Corvane::cmdCalcLtFee_Click()
         return;
     if (FocusCtl != nullptr)
         FocusCtl->setFocus();
-    const QDate due = DateOf(txtBOut(O::BillDate)->text());
+    const QDate due = rt::DateValue(txtBOut(O::BillDate)->text());
     if (Book().RecMode == RecModeAdd && !due.isValid())
         return;
     if (!Prefs.LateFeesOn) {
@@ -574,7 +575,7 @@ void Corvane::cmdCalcLtFee_Click()
     if (o.percent)
         fee = CalcLateFee((o.onPrin ? AmountOf(txtBOut(O::BillPrin)) : 0.0) +
                           (o.onInt ? AmountOf(txtBOut(O::BillInt)) : 0.0));
-    QDate when = DateOf(txtBOut(O::LtFeeDate)->text());
+    QDate when = rt::DateValue(txtBOut(O::LtFeeDate)->text());
     if (!when.isValid()) {
         if (!due.isValid())
             return;
@@ -591,7 +592,8 @@ void Corvane::cmdCalcLtFee_Click()
 void Corvane::mnuEditOutAdd_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditOutAdd_Click");
-    if (!App.OpenFlags[0] || !isEnabled() || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || !isEnabled() || Book().RecMode != RecModeView ||
+        Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }
@@ -610,8 +612,8 @@ void Corvane::mnuEditOutAdd_Click()
 void Corvane::mnuEditOutEdit_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditOutEdit_Click");
-    if (!App.OpenFlags[0] || !isEnabled() || Book().RecMode != RecModeView || !vsIndexTab1->isTabEnabled(5) ||
-        RowsOf(dcBillOut) == 0) {
+    if (!App.OpenFlags[OpenFlag::Ready] || !isEnabled() || Book().RecMode != RecModeView ||
+        !vsIndexTab1->isTabEnabled(5) || RowsOf(dcBillOut) == 0) {
         forms::Beep();
         return;
     }
@@ -623,7 +625,7 @@ void Corvane::mnuEditOutEdit_Click()
 void Corvane::mnuEditOutDelete_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditOutDelete_Click");
-    if (!App.OpenFlags[0] || !isEnabled() || !vsIndexTab1->isTabEnabled(5)) {
+    if (!App.OpenFlags[OpenFlag::Ready] || !isEnabled() || !vsIndexTab1->isTabEnabled(5)) {
         forms::Beep();
         return;
     }

@@ -210,7 +210,7 @@ bool Corvane::PreviewNewBills(const QString& fileName, int count)
 void Corvane::mnuReptBillsNew_Click()
 {
     TraceGuard trace(*this, "!Sub mnuReptBillsNew_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }

@@ -92,7 +92,8 @@ billing::LateFeePass PassFromPrefs(billing::LateFeeRun run)
 void Corvane::mnuEditLateFees_Click()
 {
     TraceGuard trace(*this, "!Sub mnuEditLateFees_Click");
-    if (!Prefs.LateFeesOn || !App.OpenFlags[0] || Book().RecMode != RecModeView || !isEnabled()) {
+    if (!Prefs.LateFeesOn || !App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView ||
+        !isEnabled()) {
         forms::Beep();
         return;
     }

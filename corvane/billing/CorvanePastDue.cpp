@@ -51,7 +51,8 @@ QString NotPrintedQuestion(int n)
 void Corvane::mnuReptBillsPD_Click()
 {
     TraceGuard trace(*this, "!Sub mnuReptBillsPD_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !isEnabled() || Book().DataFileName.isEmpty()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !isEnabled() ||
+        Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }

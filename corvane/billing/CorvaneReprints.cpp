@@ -42,7 +42,7 @@ void PreviewReprint(QWidget* owner, const QString& fileName, int count)
 void Corvane::mnuReptBillsLast_Click()
 {
     TraceGuard trace(*this, "!Sub mnuReptBillsLast_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }
@@ -75,7 +75,8 @@ void Corvane::mnuReptBillsLast_Click()
 void Corvane::mnuReptBillsOld_Click()
 {
     TraceGuard trace(*this, "!Sub mnuReptBillsOld_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty() || !Prefs.KeepBillHist) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty() ||
+        !Prefs.KeepBillHist) {
         forms::Beep();
         return;
     }
@@ -84,12 +85,7 @@ void Corvane::mnuReptBillsOld_Click()
     try {
         dao::Recordset rs = db_.OpenRecordset(u"Select * FROM BILLHIST ORDER BY BillDate;"_s);
         for (; !rs.EOF_(); rs.MoveNext()) {
-            QVariantList row;
-            for (int i = 0; i < std::min(rs.FieldCount(), int(H::Count)); ++i)
-                row.append(rs.Value(i));
-            while (row.size() < H::Count)
-                row.append(QVariant());
-            rows.push_back(std::move(row));
+            rows.push_back(dao::RowOf(rs, H::Count));
         }
     } catch (const dao::Error& e) {
         forms::MsgBox(u"Error opening the Bill History table.\r\n#"_s + QString::number(e.Number()) + u" - "_s +

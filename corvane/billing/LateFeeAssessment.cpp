@@ -28,14 +28,6 @@ namespace {
 
 const QString kNothingSaved = QStringLiteral("\n\nNothing was saved for this bill.");
 
-QVariantList RowOf(const dao::Recordset& rs)
-{
-    QVariantList row;
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        row.append(rs.Value(i));
-    return row;
-}
-
 // Rows of a recordset by their account number, in table order.
 std::map<QString, std::vector<long>> PositionsByAccount(const dao::Recordset& rs, int acctCol)
 {

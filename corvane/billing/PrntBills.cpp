@@ -33,11 +33,6 @@ QCheckBox* NewCheck(QWidget* parent, const char* name, const QString& text, int 
     return box;
 }
 
-QDate AsDate(const QString& text)
-{
-    const DateEntry e = CheckDateEntry(text, DateEntryFull);
-    return e.errNo == 0 ? QDate::fromString(e.result, u"MM/dd/yyyy"_s) : QDate();
-}
 
 } // namespace
 
@@ -107,13 +102,13 @@ PrntBills::PrntBills(Corvane& main)
 
 PrntBills::~PrntBills()
 {
-    App.OpenFlags[3] = false;
+    App.OpenFlags[OpenFlag::PrintBills] = false;
 }
 
 void PrntBills::Form_Load()
 {
-    App.OpenFlags[3] = true;
-    const QDate closing = AsDate(forms::Tag(main_.mnuEOPYear));
+    App.OpenFlags[OpenFlag::PrintBills] = true;
+    const QDate closing = EnteredDate(forms::Tag(main_.mnuEOPYear));
     if (closing.isValid()) {
         CloseDt = rt::Format(closing, u"mm/dd/yyyy");
     } else {
@@ -148,8 +143,8 @@ void PrntBills::ResetToolTips()
 
 void PrntBills::txtCloseDt_GotFocus()
 {
-    if (!AsDate(txtCloseDt->text()).isValid())
-        txtCloseDt->setText(AsDate(CloseDt).isValid() ? CloseDt
+    if (!EnteredDate(txtCloseDt->text()).isValid())
+        txtCloseDt->setText(EnteredDate(CloseDt).isValid() ? CloseDt
                                                       : rt::Format(rt::Today().addDays(10), u"mm/dd/yyyy"));
     oldText_ = txtCloseDt->text();
     SelectAllText(*txtCloseDt);
@@ -184,7 +179,7 @@ void PrntBills::txtCloseDt_KeyPress(int& KeyAscii)
 
 bool PrntBills::ConfirmNextYear()
 {
-    const QDate through = AsDate(CloseDt);
+    const QDate through = EnteredDate(CloseDt);
     const int year = rt::Today().year();
     if (!through.isValid() || through.year() <= year)
         return true;
@@ -234,7 +229,7 @@ void PrntBills::cmdPrint_Click()
     cmdCancel->setEnabled(false);
 
     billing::BillRunChoices choices;
-    choices.through = AsDate(CloseDt);
+    choices.through = EnteredDate(CloseDt);
     choices.assessLateFees = chkLtFees->isChecked() && Prefs.LateFeesOn;
     choices.duplicates = chkDupBill->isChecked();
     choices.printMask = chkPrtMask->isChecked();
@@ -248,7 +243,7 @@ void PrntBills::cmdPrint_Click()
         return;
     }
     forms::SetTag(this, QString::number(Outcome.run.made));
-    App.OpenFlags[3] = false;
+    App.OpenFlags[OpenFlag::PrintBills] = false;
     hide();
     accept();
 }
@@ -257,7 +252,7 @@ void PrntBills::cmdCancel_Click()
 {
     main_.setUpdatesEnabled(true);
     forms::SetTag(this, u"CANCEL"_s);
-    App.OpenFlags[3] = false;
+    App.OpenFlags[OpenFlag::PrintBills] = false;
     hide();
     reject();
 }

@@ -71,12 +71,12 @@ ShowBills::ShowBills(Corvane& main, dao::Database& db, std::vector<QVariantList>
 
 ShowBills::~ShowBills()
 {
-    App.OpenFlags[3] = false;
+    App.OpenFlags[OpenFlag::ReprintBills] = false;
 }
 
 void ShowBills::Form_Load()
 {
-    App.OpenFlags[3] = true;
+    App.OpenFlags[OpenFlag::ReprintBills] = true;
     listEx_->setCtrl(lstBills);
     if (rows_.empty())
         forms::Beep();

@@ -579,7 +579,7 @@ bool frmWizBillInfo::ValidateStatus()
         auto& bills = main_.WizBills;
         dbgBOut->scrollToTop();
         if (!bills.empty()) {
-            if (!DateOf(bills[0][1].toString()).isValid())
+            if (!rt::DateValue(bills[0][1].toString()).isValid())
                 bills[0][1] = oldest->text();
             if (behind > 0 && wizbill::Totals(bills)[3] == 0) {
                 bills[0][3] = Standard(behind);

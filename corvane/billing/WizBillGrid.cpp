@@ -1,5 +1,6 @@
 #include "corvane/billing/WizBillGrid.h"
 
+#include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
 #include <array>
@@ -51,21 +52,21 @@ void NormaliseCell(BillRow& row, int col)
 
 void RecomputeTotal(BillRow& row)
 {
-    long long cents = 0;
+    rt::Cents cents;
     for (int c : kAmountCols)
-        cents += llround(AmountOf(row[c]) * 100);
-    row[8] = rt::Format(double(cents) / 100.0, u"Standard");
+        cents += rt::Cents::Nearest(AmountOf(row[c]));
+    row[8] = rt::Format(cents.Value(), u"Standard");
 }
 
 std::array<double, 9> Totals(const BillList& bills)
 {
-    std::array<long long, 9> cents{};
+    std::array<rt::Cents, 9> cents{};
     for (const BillRow& r : bills)
         for (int c : {2, 3, 4, 6, 7, 8})
-            cents[c] += llround(AmountOf(r[c]) * 100);
+            cents[c] += rt::Cents::Nearest(AmountOf(r[c]));
     std::array<double, 9> totals{};
     for (int c = 0; c < 9; ++c)
-        totals[c] = double(cents[c]) / 100.0;
+        totals[c] = cents[c].Value();
     return totals;
 }
 

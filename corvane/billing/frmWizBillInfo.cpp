@@ -604,7 +604,7 @@ void frmWizBillInfo::PopDueDates(int action)
         for (const DueItem& item : DueDayItems(kind))
             cboDueDt->addItem(item.text, item.code);
     }
-    const QDate opened = DateOf(CustRec.Working()[C::NoteDate]);
+    const QDate opened = rt::DateValue(CustRec.Working()[C::NoteDate]);
     const int index = DueDayIndex(kind, action == 1, BInfRec.Working()[B::DueDate].toInt(), opened);
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
     DueListFreq = freqIndex;
@@ -620,7 +620,7 @@ void frmWizBillInfo::ComputeDueDt(const QString& action)
     in.dueCode = cboDueDt->currentIndex() >= 0 ? cboDueDt->currentData().toInt() : cboDueDt->itemData(0).toInt();
     in.dayMode = action == u"DAY"_s;
     in.nextDue = next;
-    in.opened = DateOf(CustRec.Working()[C::NoteDate]);
+    in.opened = rt::DateValue(CustRec.Working()[C::NoteDate]);
     in.maturity = DateIn(txtBInfo(B::MatyDate));
     in.today = rt::Today();
     const std::optional<QDate> d = wizbill::EstimateNextDue(in);

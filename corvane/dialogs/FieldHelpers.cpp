@@ -132,6 +132,12 @@ DateEntry CheckDateEntry(const QString& text, int mode)
     }
 }
 
+QDate EnteredDate(const QString& text)
+{
+    const DateEntry e = CheckDateEntry(text, DateEntryFull);
+    return e.errNo == 0 ? QDate::fromString(e.result, QStringLiteral("MM/dd/yyyy")) : QDate();
+}
+
 QString DateEntryMessage(int errNo)
 {
     return QStringLiteral("Invalid date or date format ... please try again.\n\n[") + QString::number(errNo) +

@@ -3,6 +3,7 @@
 // program's text forms ("mm/dd/yyyy", "mm/yyyy", "yyyy"), stepping a date field
 // by a day, selecting a field's text, ampersands in captions, file checks.
 
+#include <QDate>
 #include <QString>
 
 class QLineEdit;
@@ -27,6 +28,8 @@ struct DateEntry
 // date, month or year in the mode's form. Two-digit years fall in the hundred
 // years that begin fifty years before the current year (rt::Today()).
 DateEntry CheckDateEntry(const QString& text, int mode);
+// The date of a full entry the rules accept, or an invalid date.
+QDate EnteredDate(const QString& text);
 
 // CheckDateEntry for the forms: `text` takes the rewritten entry; a rejected
 // entry beeps, says so ("Date Input Error...") and sets errNo, which is left

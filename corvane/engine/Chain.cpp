@@ -10,23 +10,6 @@ namespace CrvnBas {
 namespace T = col::LNTRAN;
 namespace C = col::LNCUST;
 
-QDate DateValue(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate();
-    case QMetaType::QDateTime: return v.toDateTime().date();
-    default: break;
-    }
-    const QString text = v.toString();
-    if (auto d = rt::ParseDate(text))
-        return *d;
-    if (auto dt = rt::ParseDateTime(text))
-        return dt->date();
-    return {};
-}
-
 double AmountValue(const QVariant& v)
 {
     return v.isNull() ? 0.0 : v.toDouble();

@@ -8,6 +8,7 @@
 // Rows are record-buffer rows: values in the table's column order.
 
 #include "corvane/engine/Accrual.h"
+#include "platform/runtime/Runtime.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -75,9 +76,9 @@ struct ChainFault {
 std::vector<ChainFault> CheckChain(const std::vector<QVariantList>& links, const QVariantList& cust,
                                    bool checkAccruals, int intBasis, int daysInYear);
 
-// Reading row values: a date from a QDate, QDateTime or date text (invalid
-// when there is none); a number with null as 0.
-QDate DateValue(const QVariant& v);
+// Reading row values: a date as the runtime reads it (invalid when there is
+// none); a number with null as 0.
+using rt::DateValue;
 double AmountValue(const QVariant& v);
 // The amount in `column` of a row; 0 when the row is shorter.
 double AmountAt(const QVariantList& row, int column);

@@ -640,24 +640,28 @@ public:
     static constexpr int vbAppWindows = 2;
 
     // Report producers and the Reports menu items that run them (reports/).
-    void TrialPrint(const QString& order);
-    void ListPrint(const QString& order);
+    // "custom" reports the selection `custom`.
+    void TrialPrint(const QString& order, const reports::CustomSelection& custom = {});
+    void ListPrint(const QString& order, const reports::CustomSelection& custom = {});
     void ListFltRtPrt(const QString& order);
-    void InfoPrint(const QString& variant);
+    void InfoPrint(const QString& variant, const reports::CustomSelection& custom = {});
     void IntYtdPrint(const QString& order, const QString& yearEnd, int closing);
     void mnuReptBSumryAll_Click();
     void AskInterestYear(const QString& order);
     void ConnectReportHandlers();
     using AccountReportWriter = reports::ReportData (*)(dao::Database&, QString&, const QString&,
+                                                        const reports::CustomSelection&,
                                                         const reports::ProgressFn&);
-    bool RunAccountReport(QString& order, const char* fileName, AccountReportWriter write, float fontLimit);
-    void RunFromReportsMenu(const char* traceName, const QString& message, void (Corvane::*producer)(const QString&),
+    bool RunAccountReport(QString& order, const char* fileName, AccountReportWriter write, float fontLimit,
+                          const reports::CustomSelection& custom = {});
+    using ReportProducer = void (Corvane::*)(const QString&, const reports::CustomSelection&);
+    void RunFromReportsMenu(const char* traceName, const QString& message, ReportProducer producer,
                             const QString& order);
     // Past-due report (reports/PastDueProducer.cpp).
     void mnuReptPDType_Click(int Index);
-    void PastDueInit(int type);
+    void PastDueInit(int type, const reports::CustomSelection& custom = {}); // `custom` for type 99
     void mnuReptPDCustomize_Click();
-    void PastDueCustomPrint(const QString& variant); // type 99 from the customized selection
+    void PastDueCustomPrint(const QString& variant, const reports::CustomSelection& custom); // type 99
     void ConnectPastDueHandlers();
     // Posting journal (reports/JournalProducer.cpp).
     void mnuReptPostToday_Click();
@@ -676,11 +680,13 @@ public:
     void mnuReptListTran_Click();
     void ConnectTranReportHandlers();
     // Customized reports through the Customize Report dialog (reports/CustomReport.cpp).
-    QString CustomSQL(const QString& family);
+    // The selection the dialog's criteria make; nothing when they make none
+    // (the user is told why).
+    std::optional<reports::CustomSelection> CustomSQL(const QString& family);
     // `guard` (it beeps or says why itself) replaces the view-mode check; an
     // empty `code` leaves Corvane.Tag to the producer.
     void RunCustomized(const char* traceName, const QString& family, const QString& code,
-                       void (Corvane::*producer)(const QString&), const std::function<bool()>& guard = {});
+                       ReportProducer producer, const std::function<bool()>& guard = {});
     void ConnectCustomHandlers();
 
 protected:

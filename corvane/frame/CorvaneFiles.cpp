@@ -271,7 +271,7 @@ void Corvane::mnuFileClose_Click()
 void Corvane::mnuFileOpen_Click()
 {
     TraceGuard trace(*this, "!Sub mnuFileOpen_Click");
-    if (App.OpenFlags[0] && !DropUnsavedEntries())
+    if (App.OpenFlags[OpenFlag::Ready] && !DropUnsavedEntries())
         return;
     ClearChangeFlags();
     if (!Book().DataFileName.isEmpty()) {
@@ -525,7 +525,7 @@ void Corvane::mnuFileMRU_Click(int index)
 {
     TraceGuard trace([this, index] { return objectName() + u"!Sub mnuFileMRU_Click(%1)"_s.arg(index); });
     const QString path = App.RecentFiles[index - 1];
-    if (path == Book().DataFileName && App.OpenFlags[0]) {
+    if (path == Book().DataFileName && App.OpenFlags[OpenFlag::Ready]) {
         forms::MsgBox(u"That file is currently open."_s, forms::vbInformation, u"Information..."_s);
         return;
     }

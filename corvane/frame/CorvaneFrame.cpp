@@ -581,7 +581,8 @@ void Corvane::resizeEvent(QResizeEvent* event)
 void Corvane::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !unloaded_ && App.OpenFlags[0]) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !unloaded_ &&
+        App.OpenFlags[OpenFlag::Ready]) {
         // Leaving the window for another of this program's windows is fine
         // (dialogs, message boxes); leaving the program is not.
         if (QApplication::activeWindow() == nullptr && Book().RecMode != 0)

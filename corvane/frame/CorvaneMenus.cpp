@@ -234,7 +234,7 @@ void SetMenus()
     // text that is no yes/no leaves the option off, as the load's default does.
     Prefs.LateFeesOn = YesNoValue(INIFILES::ReadIniKey(u"DEFS"_s, u"bltfee"_s, App.IniPath)).value_or(false);
 
-    const bool R = App.OpenFlags[0];
+    const bool R = App.OpenFlags[OpenFlag::Ready];
     const bool F = !Book().DataFileName.isEmpty();
     long n = 0;
     if (R) {

@@ -172,7 +172,7 @@ void Corvane::Form_Load()
     cboSort->setCurrentIndex(Prefs.SortPref);
     App.SortIndex = cboSort->currentIndex();
 
-    App.OpenFlags[0] = false;
+    App.OpenFlags[OpenFlag::Ready] = false;
     SetMenus();
     forms::SetTag(this, QString());
     Book().RecMode = 0;
@@ -214,7 +214,7 @@ void Corvane::Form_Load()
     frmSplash::UnloadAll();
 
     forms::SetTag(mnuFileOpen, QString());
-    App.OpenFlags[0] = true;
+    App.OpenFlags[OpenFlag::Ready] = true;
     SetMenus();
     QDir::setCurrent(App.AppDir);
     Populating = false;
@@ -262,7 +262,7 @@ std::function<void(QWidget*)>& Corvane::TipOfTheDay()
 void Corvane::mnuFileExit_Click()
 {
     TraceGuard trace(*this, "!Sub mnuFileExit_Click");
-    if (App.OpenFlags[0] && !DropUnsavedEntries())
+    if (App.OpenFlags[OpenFlag::Ready] && !DropUnsavedEntries())
         return;
     Book().RecMode = 0;
     forms::SetTag(vsListLeft, u"0"_s);
@@ -336,7 +336,7 @@ void Corvane::Form_Unload(bool& cancel)
         SaveWindowPosition();
     }
     App.AppClosing = true;
-    App.OpenFlags[0] = false;
+    App.OpenFlags[OpenFlag::Ready] = false;
     if (!Book().DataFileName.isEmpty()) {
         SaveMRU();
         Book().DataFileName.clear();

@@ -96,10 +96,7 @@ QString SortWording(const QString& code, const QString& customSort, bool useLoan
 
 namespace {
 
-QString Std(double v)
-{
-    return rt::Format(v, u"Standard");
-}
+using rt::Standard;
 
 QString Mdy(const QDate& d)
 {
@@ -127,20 +124,20 @@ print::TableFormat Format(const QString& text)
 QList<QStringList> StatementAccountRows(const AccountBoxValues& v, bool useLoanNumber)
 {
     return {
-        {u"Account Name:"_s, v.acctName.trimmed(), QString(), u"Current Accrued Interest Due:"_s, Std(v.unpdInt)},
+        {u"Account Name:"_s, v.acctName.trimmed(), QString(), u"Current Accrued Interest Due:"_s, Standard(v.unpdInt)},
         {useLoanNumber ? u"Loan Number:"_s : u"Account Number:"_s, v.acctNum.trimmed(), PerDiemWords(v.perDiemCaption),
-         u"Current Late Fees Due:"_s, Std(v.lfDue)},
-        {u"Original Amount:"_s, Std(v.origAmt), u"'Current' amts valid as of "_s + Mdy(v.lastUpdt),
-         u"Current Other Due:"_s, Std(v.otherDue)},
-        {u"Current Balance:"_s, Std(v.currBal), v.intBasis == 2 ? u"(*360/360 Int Accr basis)"_s : QString(),
-         u"Current Escrow acct Balance:"_s, Std(v.escroBal)},
+         u"Current Late Fees Due:"_s, Standard(v.lfDue)},
+        {u"Original Amount:"_s, Standard(v.origAmt), u"'Current' amts valid as of "_s + Mdy(v.lastUpdt),
+         u"Current Other Due:"_s, Standard(v.otherDue)},
+        {u"Current Balance:"_s, Standard(v.currBal), v.intBasis == 2 ? u"(*360/360 Int Accr basis)"_s : QString(),
+         u"Current Escrow acct Balance:"_s, Standard(v.escroBal)},
     };
 }
 
 QList<QStringList> OutstandingAccountRows(const AccountBoxValues& v, bool useLoanNumber)
 {
     return {
-        {u"Customer Name:"_s, v.acctName.trimmed(), u"Current Balance:"_s, Std(v.currBal)},
+        {u"Customer Name:"_s, v.acctName.trimmed(), u"Current Balance:"_s, Standard(v.currBal)},
         {useLoanNumber ? u"Loan Number:"_s : u"Acct Number:"_s, v.acctNum.trimmed(), u"Last Payment Rec'd:"_s,
          Mdy(v.lastPayDt)},
     };

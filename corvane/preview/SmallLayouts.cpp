@@ -10,6 +10,7 @@
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Recordset.h"
 #include "platform/print/TableFormat.h"
+#include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
@@ -241,14 +242,13 @@ QList<QStringList> ReceiptRows(const ReceiptValues& v)
 {
     auto num = [](const QVariant& x) { return x.isNull() ? 0.0 : x.toDouble(); };
     auto cur = [](double x) { return rt::Format(x, u"Currency"); };
-    auto std_ = [](double x) { return rt::Format(x, u"Standard"); };
     const QString dashes(18, u'-');
     const double prin = num(v.prinPymt);
     // Summed in cents: the total equals the amounts printed above it.
-    double total = 0;
+    rt::Cents sum;
     for (const QVariant& x : {v.intPymt, v.prinPymt, v.ltFeePymt, v.otherPymt, v.escroPmt})
-        total += std::llround(rt::RoundCents(num(x)) * 100);
-    total /= 100;
+        sum.Add(num(x));
+    const double total = sum.Value();
     QDate date = v.tranDate.toDate();
     if (!date.isValid())
         date = rt::ParseDate(v.tranDate.toString()).value_or(QDate());
@@ -258,10 +258,10 @@ QList<QStringList> ReceiptRows(const ReceiptValues& v)
         {u"Payment received/effective date:"_s,
          date.isValid() ? rt::Format(date, u"mmmm d, yyyy") : QString(), u" "_s},
         {u"    Applied to interest due:"_s, cur(num(v.intPymt)), u" "_s},
-        {u"    Applied to principal due:"_s, std_(prin), std_(-prin)},
-        {u"    Applied to late fee(s) due:"_s, std_(num(v.ltFeePymt)), u" "_s},
-        {u"    Applied to other due:"_s, std_(num(v.otherPymt)), u" "_s},
-        {u"    Applied to escrow account:"_s, std_(num(v.escroPmt)), u" "_s},
+        {u"    Applied to principal due:"_s, rt::Standard(prin), rt::Standard(-prin)},
+        {u"    Applied to late fee(s) due:"_s, rt::Standard(num(v.ltFeePymt)), u" "_s},
+        {u"    Applied to other due:"_s, rt::Standard(num(v.otherPymt)), u" "_s},
+        {u"    Applied to escrow account:"_s, rt::Standard(num(v.escroPmt)), u" "_s},
         {u" "_s, dashes, u" "_s},
         {u"    Total Amount Paid:"_s, cur(total), u" "_s},
         {u" "_s, u" "_s, dashes},

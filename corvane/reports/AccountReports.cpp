@@ -11,12 +11,6 @@ namespace reports {
 
 using namespace Qt::StringLiterals;
 
-CustomSelection& Custom()
-{
-    static CustomSelection selection;
-    return selection;
-}
-
 QString OrderWordFromSort(const QString& sortItem)
 {
     const QString word = sortItem.right(7).trimmed().toLower();
@@ -40,19 +34,12 @@ QString Amount(const QVariant& v)
     return rt::Format(v.toDouble(), u"########0.00");
 }
 
-QString Standard(double v)
-{
-    return rt::Format(v, u"Standard");
-}
+using rt::Standard;
 
 // A date column as "mm/dd/yy"; `none` when it holds no valid date.
 QString ShortDate(const QVariant& v, const QString& none)
 {
-    QDate d;
-    if (v.typeId() == QMetaType::QDate)
-        d = v.toDate();
-    else if (v.typeId() == QMetaType::QDateTime)
-        d = v.toDateTime().date();
+    const QDate d = rt::TypedDate(v);
     return d.isValid() ? rt::Format(d, u"mm/dd/yy") : none;
 }
 
@@ -80,11 +67,19 @@ struct Order
     QVariantList params;
 };
 
-Order AccountOrder(dao::Database& db, QString& order, bool customAllowed, const char* nameSuffix,
+// A customized report's pages name its criteria and its sort.
+void NameSelection(ReportData& out, const CustomSelection& custom)
+{
+    out.customCriteria = custom.criteria;
+    out.customSort = custom.sortItem;
+}
+
+// The order of an account report; "custom" only where `custom` is given.
+Order AccountOrder(dao::Database& db, QString& order, const CustomSelection* custom, const char* nameSuffix,
                    const char* numbSuffix, const char* branchSuffix, const char* officerSuffix)
 {
-    if (order == u"custom"_s && customAllowed) {
-        const CustomSelection& c = Custom();
+    if (order == u"custom"_s && custom != nullptr) {
+        const CustomSelection& c = *custom;
         const QString column = CheckedColumn(db, u"LNCUST"_s, c.sortColumn);
         Order o{column + kNoCase + (column.startsWith(u"Acct"_s) ? QString() : u", AcctName"_s), u"CUSTOM"_s};
         const QString word = OrderWordFromSort(c.sortItem);
@@ -186,10 +181,13 @@ bool Begin(dao::Database& db, const QString& sql, ReportData& out, dao::Recordse
 
 } // namespace
 
-ReportData WriteTrialBalance(dao::Database& db, QString& order, const QString& path, const ProgressFn& progress)
+ReportData WriteTrialBalance(dao::Database& db, QString& order, const QString& path,
+                             const CustomSelection& custom, const ProgressFn& progress)
 {
-    const Order o = AccountOrder(db, order, true, "NAM", "NUM", "BRN", "OFF");
+    const Order o = AccountOrder(db, order, &custom, "NAM", "NUM", "BRN", "OFF");
     ReportData out{u"TRIAL"_s + o.suffix};
+    if (order == u"custom"_s)
+        NameSelection(out, custom);
     dao::Recordset rs;
     WorkFileWriter file;
     if (!Begin(db, AccountQuery(o), out, rs, file, path, kTrialFields, o.params))
@@ -299,17 +297,21 @@ QSet<QString> BilledAccounts(dao::Database& db)
 
 } // namespace
 
-ReportData WriteAccountsListing(dao::Database& db, QString& order, const QString& path, const ProgressFn& progress)
+ReportData WriteAccountsListing(dao::Database& db, QString& order, const QString& path,
+                                const CustomSelection& custom, const ProgressFn& progress)
 {
-    const Order o = AccountOrder(db, order, true, "NM", "NUM", "BR", "OFF");
+    const Order o = AccountOrder(db, order, &custom, "NM", "NUM", "BR", "OFF");
     ReportData out{u"LIST"_s + o.suffix};
+    if (order == u"custom"_s)
+        NameSelection(out, custom);
     dao::Recordset rs;
     WorkFileWriter file;
     if (!Begin(db, AccountQuery(o), out, rs, file, path, kListFields, o.params))
         return out;
     const CustCols c(rs);
     const QSet<QString> billed = BilledAccounts(db);
-    const bool numberFirst = order == u"numb"_s || (order == u"custom"_s && OrderWordFromSort(Custom().sortItem) == u"numb"_s);
+    const bool numberFirst =
+        order == u"numb"_s || (order == u"custom"_s && OrderWordFromSort(custom.sortItem) == u"numb"_s);
     Progress bar(out.rows);
     WriteListing(rs, c, o.grouping, file, bar, progress, [&] {
         const QString name = MarkedName(rs, c), num = Trimmed(rs, c.num);
@@ -322,11 +324,12 @@ ReportData WriteAccountsListing(dao::Database& db, QString& order, const QString
     return out;
 }
 
-ReportData WriteFloatingListing(dao::Database& db, QString& order, const QString& path, const ProgressFn& progress)
+ReportData WriteFloatingListing(dao::Database& db, QString& order, const QString& path,
+                                const CustomSelection&, const ProgressFn& progress)
 {
     if (order == u"custom"_s)
         order = u"name"_s;
-    const Order o = AccountOrder(db, order, false, "NM", "NUM", "BR", "OFF");
+    const Order o = AccountOrder(db, order, nullptr, "NM", "NUM", "BR", "OFF");
     ReportData out{u"LISTF"_s + o.suffix};
     dao::Recordset rs;
     WorkFileWriter file;
@@ -375,21 +378,21 @@ QString DueDayText(int billFreq, int dueCode)
     return QString::number(dueCode) + suffix;
 }
 
-ReportData WriteBillingSummary(dao::Database& db, const QString& variant, bool lateFeesOn, const QString& path,
-                               const ProgressFn& progress)
+ReportData WriteBillingSummary(dao::Database& db, const QString& variant, bool lateFeesOn,
+                               const QString& path, const CustomSelection& sel, const ProgressFn& progress)
 {
     const bool custom = variant == u"custom"_s;
     ReportData out{custom ? u"BINFCUSTOM"_s : u"BINF"_s};
     QString sql = u"Select * FROM BILLING ORDER BY AcctName;"_s;
     if (custom) {
-        const CustomSelection& sel = Custom();
+        NameSelection(out, sel);
         const QString column = CheckedColumn(db, u"BILLING"_s, sel.sortColumn);
         sql = u"Select * FROM BILLING Where ("_s + sel.where + u") ORDER BY "_s + column
             + (column.startsWith(u"Acct"_s) ? QString() : u", AcctName"_s) + u';';
     }
     dao::Recordset rs;
     WorkFileWriter file;
-    if (!Begin(db, sql, out, rs, file, path, kInfoFields, custom ? Custom().params : QVariantList()))
+    if (!Begin(db, sql, out, rs, file, path, kInfoFields, custom ? sel.params : QVariantList()))
         return out;
     QSet<QString> inactive;
     {

@@ -33,10 +33,10 @@ inline const QString kUnsecuredMark = QStringLiteral("\u2013 ");
 inline const QString kInactiveMark = QStringLiteral("\u2021 ");
 inline const QString kTrialTotals = QStringLiteral("****  GRAND TOTALS:");
 
-// A customized report's selection, filled by the Customize Report dialog
-// while it runs its report: the WHERE text the criteria builder made from
-// the user's choices (every value a bound "?" of params), the column to
-// sort by and the sort entry's text, and the readable criteria.
+// A customized report's selection, made from the Customize Report dialog and
+// handed to its report: the WHERE text the criteria builder made from the
+// user's choices (every value a bound "?" of params), the column to sort by
+// and the sort entry's text, and the readable criteria.
 struct CustomSelection
 {
     QString where;
@@ -45,7 +45,6 @@ struct CustomSelection
     QString criteria;
     QVariantList params;     // the values of where's "?", in order
 };
-CustomSelection& Custom();
 
 // The order word a custom sort entry stands for: its last seven characters,
 // trimmed and lower-cased; "nt name" is "name", "number" is "numb".
@@ -62,23 +61,29 @@ struct ReportData
     bool empty = false;     // the selection held no row: nothing was written
     QString title;          // a title of the producer's own (the past-due report's)
     QString perDiemCaption; // the transaction report's per-diem caption of the main window
+    // A customized report's readable criteria and sort entry, for its pages.
+    QString customCriteria, customSort;
 };
 
 using ProgressFn = std::function<void(int percent)>;
 
-// Trial balance in `order` ("name", "numb", "branch", "officer", "custom";
-// anything else is "name"). `order` is rewritten to the word used.
-ReportData WriteTrialBalance(dao::Database& db, QString& order, const QString& path, const ProgressFn& progress = {});
+// Trial balance in `order` ("name", "numb", "branch", "officer", "custom"
+// with the selection `custom`; anything else is "name"). `order` is
+// rewritten to the word used.
+ReportData WriteTrialBalance(dao::Database& db, QString& order, const QString& path,
+                             const CustomSelection& custom = {}, const ProgressFn& progress = {});
 // Accounts listing, the same orders.
 ReportData WriteAccountsListing(dao::Database& db, QString& order, const QString& path,
-                                const ProgressFn& progress = {});
+                                const CustomSelection& custom = {}, const ProgressFn& progress = {});
 // Floating-rate listing ("name", "numb", "branch", "officer"); `empty` when
 // the file has no floating-rate account (then no file is written).
 ReportData WriteFloatingListing(dao::Database& db, QString& order, const QString& path,
-                                const ProgressFn& progress = {});
-// Billing information summary: "custom", or any other word for all records
-// in account-name order. `lateFeesOn` is the late-fee preference.
-ReportData WriteBillingSummary(dao::Database& db, const QString& variant, bool lateFeesOn, const QString& path,
+                                const CustomSelection& custom = {}, const ProgressFn& progress = {});
+// Billing information summary: "custom" with the selection `custom`, or any
+// other word for all records in account-name order. `lateFeesOn` is the
+// late-fee preference.
+ReportData WriteBillingSummary(dao::Database& db, const QString& variant, bool lateFeesOn,
+                               const QString& path, const CustomSelection& custom = {},
                                const ProgressFn& progress = {});
 // Interest paid in the year of `yearEnd`, by "numb" or "name" (`order` is
 // rewritten). At year end (`closing`) an account with interest or late fees

@@ -20,10 +20,7 @@ using print::Align;
 
 namespace {
 
-QString Std(double v)
-{
-    return rt::Format(v, u"Standard");
-}
+using rt::Standard;
 
 QString NumberHeading()
 {
@@ -103,7 +100,7 @@ void ComposeReptBP(preview::ReportFrame& f)
     const print::TableFormat format = TableFormatOf(l.columnFormat);
     Cents bInt, pInt, bPrin, pPrin, bOther, pOther, bEscr, pEscr, pFee, grand;
     QList<QStringList> rows;
-    auto pair = [](double current, double previous) { return Std(current) + u"\r\n"_s + Std(previous); };
+    auto pair = [](double current, double previous) { return Standard(current) + u"\r\n"_s + Standard(previous); };
     for (const PrintedBill& b : *bills) {
         QStringList row{b.acctNum, b.acctName, b.billDate.isValid() ? rt::Format(b.billDate, u"mm/dd/yyyy") : QString(),
                         pair(b.billInt, b.prevInt), pair(b.billPrin, b.prevPrin), pair(b.billOther, b.prevOther)};
@@ -260,10 +257,10 @@ void ComposeBillsOut(preview::ReportFrame& f, bool all)
                 << (b.billDate.isValid() ? rt::Format(b.billDate, u"mm/dd/yy") : QString());
         else
             row << (b.billDate.isValid() ? rt::Format(b.billDate, u"mm/dd/yyyy") : QString());
-        row << Std(b.billInt) << Std(b.billPrin) << Std(b.billOther);
+        row << Standard(b.billInt) << Standard(b.billPrin) << Standard(b.billOther);
         if (!hidden)
-            row << Std(b.billEscr);
-        row << Std(b.ltFeeAmt) << Std(b.Total());
+            row << Standard(b.billEscr);
+        row << Standard(b.ltFeeAmt) << Standard(b.Total());
         rows << row;
         tInt.Add(b.billInt);
         tPrin.Add(b.billPrin);
@@ -282,10 +279,10 @@ void ComposeBillsOut(preview::ReportFrame& f, bool all)
     if (all)
         doc.SetCurrentY(doc.CurrentY() + 35);
     QStringList total = all ? QStringList{QString(), u"TOTALS:"_s, QString()} : QStringList{u"TOTALS:"_s};
-    total << Std(tInt.Value()) << Std(tPrin.Value()) << Std(tOther.Value());
+    total << Standard(tInt.Value()) << Standard(tPrin.Value()) << Standard(tOther.Value());
     if (!hidden)
-        total << Std(tEscr.Value());
-    total << Std(tFee.Value()) << Std(tTotal.Value());
+        total << Standard(tEscr.Value());
+    total << Standard(tFee.Value()) << Standard(tTotal.Value());
     doc.SetFontBold(true);
     doc.SetTableBorder(print::TableBorder::TopBottom);
     doc.StartTable();

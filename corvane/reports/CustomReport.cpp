@@ -32,13 +32,13 @@ QString ColumnAt(dao::Database& db, const QString& table, int position)
 
 } // namespace
 
-QString Corvane::CustomSQL(const QString& family)
+std::optional<reports::CustomSelection> Corvane::CustomSQL(const QString& family)
 {
     CrvnBas::TraceGuard trace([&] { return u"Corvane!Function CustomSQL("_s + family + u')'; });
     forms::SetTag(mnuReptPDCustomize, QString());
     frmCustomRept* dialog = frmCustomRept::Current();
     if (dialog == nullptr || !Book().Data.db)
-        return QString();
+        return std::nullopt;
     dao::Database& db = *Book().Data.db;
     reports::CustomCriteria c;
     QString sortColumn;
@@ -49,12 +49,12 @@ QString Corvane::CustomSQL(const QString& family)
     } catch (const dao::Error& e) {
         forms::SetTag(mnuRept, QString());
         reports::ReportFailed(e.Description());
-        return QString();
+        return std::nullopt;
     }
     if (!c.error.isEmpty()) {
         forms::SetTag(mnuRept, QString());
         forms::MsgBox(c.error, forms::vbInformation, u"Unable to proceed..."_s);
-        return QString();
+        return std::nullopt;
     }
     if (family == reports::kFamilyPastDue)
         forms::SetTag(mnuReptPDCustomize, c.where);
@@ -62,21 +62,21 @@ QString Corvane::CustomSQL(const QString& family)
         forms::MsgBox(u"There is no valid (or insufficient) search criteria entered."_s, forms::vbInformation,
                       u"Unable to proceed..."_s);
         forms::SetTag(mnuRept, QString());
-        return QString();
+        return std::nullopt;
     }
     forms::SetTag(dialog, c.where);
     forms::SetTag(mnuRept, c.readable);
-    reports::CustomSelection& sel = reports::Custom();
+    reports::CustomSelection sel;
     sel.where = c.where;
     sel.params = c.params;
     sel.criteria = c.readable;
     sel.sortColumn = sortColumn;
     sel.sortItem = dialog->SortText();
-    return c.where;
+    return sel;
 }
 
 void Corvane::RunCustomized(const char* traceName, const QString& family, const QString& code,
-                            void (Corvane::*producer)(const QString&), const std::function<bool()>& guard)
+                            ReportProducer producer, const std::function<bool()>& guard)
 {
     CrvnBas::TraceGuard trace(traceName);
     if (guard) {
@@ -94,11 +94,11 @@ void Corvane::RunCustomized(const char* traceName, const QString& family, const 
         if (forms::Tag(&dialog) == u"GO"_s) {
             repaint();
             reports::ShowWait(this, u"Processing selection criteria ..."_s);
-            if (!CustomSQL(family).isEmpty()) {
+            if (const auto selection = CustomSQL(family)) {
                 if (!code.isEmpty())
                     forms::SetTag(this, code);
                 forms::SetTag(mnuReptBills, QString());
-                (this->*producer)(u"custom"_s);
+                (this->*producer)(u"custom"_s, *selection);
                 forms::SetTag(mnuReptBills, QString());
                 if (!code.isEmpty())
                     forms::SetTag(this, QString());
@@ -114,7 +114,6 @@ void Corvane::RunCustomized(const char* traceName, const QString& family, const 
         setFocus();
     forms::SetTag(mnuRept, QString());
     forms::SetTag(mnuReptPDCustomize, QString());
-    reports::Custom() = {};
 }
 
 void Corvane::ConnectCustomHandlers()

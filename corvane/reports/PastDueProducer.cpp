@@ -25,19 +25,12 @@
 using namespace Qt::StringLiterals;
 using namespace CrvnBas;
 
-namespace reports {
-PastDueCustom& PastDueSelection()
-{
-    static PastDueCustom selection;
-    return selection;
-}
-} // namespace reports
-
 namespace {
 
 bool MayRun()
 {
-    return App.OpenFlags[0] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() && Book().Data.db;
+    return App.OpenFlags[OpenFlag::Ready] && Book().RecMode == RecModeView &&
+           !Book().DataFileName.isEmpty() && Book().Data.db;
 }
 
 const QString kUnable = u"Unable to proceed..."_s;
@@ -86,7 +79,7 @@ void Corvane::mnuReptPDType_Click(int Index)
     setFocus();
 }
 
-void Corvane::PastDueInit(int type)
+void Corvane::PastDueInit(int type, const reports::CustomSelection& selection)
 {
     CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub PastDueInit("_s + QString::number(type) + u')'; });
     if (!MayRun()) {
@@ -104,8 +97,14 @@ void Corvane::PastDueInit(int type)
         reports::ShowWait(this, u"Searching for Past Due accounts..."_s);
         reports::PastDueResult result;
         try {
+            // The conditions keep their values as bound parameters all the way to the queries.
             result = reports::WritePastDue(*Book().Data.db, type, rt::Today(), Book().MainSortField,
-                                           reports::PastDueSelection(), path, reports::ShowProgress);
+                                           {selection.where, selection.sortColumn, selection.params}, path,
+                                           reports::ShowProgress);
+            if (custom) {
+                result.data.customCriteria = selection.criteria;
+                result.data.customSort = selection.sortItem;
+            }
         } catch (const dao::Error& e) {
             forms::MsgBox(u"Error reading the Customer and Billing Info tables.\r\n#"_s + QString::number(e.Number())
                               + u" - "_s + e.Description(),
@@ -163,13 +162,9 @@ void Corvane::mnuReptPDCustomize_Click()
                   &Corvane::PastDueCustomPrint, [this] { return MayStart(*this); });
 }
 
-void Corvane::PastDueCustomPrint(const QString&)
+void Corvane::PastDueCustomPrint(const QString&, const reports::CustomSelection& custom)
 {
-    // The conditions keep their values as bound parameters all the way to the queries.
-    const reports::CustomSelection& c = reports::Custom();
-    reports::PastDueSelection() = {c.where, c.sortColumn, c.params};
-    PastDueInit(reports::kPastDueCustom);
-    reports::PastDueSelection() = {};
+    PastDueInit(reports::kPastDueCustom, custom);
 }
 
 void Corvane::ConnectPastDueHandlers()

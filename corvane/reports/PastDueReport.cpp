@@ -68,24 +68,12 @@ QString Key(const QVariant& v)
     return v.toString().trimmed().toUpper();
 }
 
-QDate DateOf(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return {};
-}
-
 QString Short(const QDate& d)
 {
     return d.isValid() ? rt::Format(d, u"mm/dd/yy") : QString();
 }
 
-QString Standard(double v)
-{
-    return rt::Format(v, u"Standard");
-}
+using rt::Standard;
 
 struct Account
 {
@@ -260,9 +248,9 @@ PastDueResult WritePastDue(dao::Database& db, int type, const QDate& today, cons
         for (; !rs.EOF_(); rs.MoveNext()) {
             Billing b{rs.Value(num).toString().trimmed(),
                       rs.Value(freq).toInt(),
-                      DateOf(rs.Value(maty)),
-                      DateOf(rs.Value(next)),
-                      DateOf(rs.Value(last)),
+                      rt::TypedDate(rs.Value(maty)),
+                      rt::TypedDate(rs.Value(next)),
+                      rt::TypedDate(rs.Value(last)),
                       rs.Value(schd).toDouble(),
                       rt::RoundCents(rs.Value(intDue).toDouble()),
                       rt::RoundCents(rs.Value(prinDue).toDouble()),

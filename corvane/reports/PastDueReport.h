@@ -59,9 +59,3 @@ PastDueResult WritePastDue(dao::Database& db, int type, const QDate& today, cons
                            const PastDueCustom& custom, const QString& path, const ProgressFn& progress = {});
 
 } // namespace reports
-
-namespace reports {
-// The customized past-due report's selection, filled by the Customize
-// Report dialog before it runs the report (type 99).
-PastDueCustom& PastDueSelection();
-} // namespace reports

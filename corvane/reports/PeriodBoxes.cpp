@@ -67,12 +67,6 @@ bool PeriodBoxKey(const QLineEdit& box, int& KeyAscii)
     return false;
 }
 
-QDate EnteredDate(const QString& text)
-{
-    const CrvnBas::DateEntry e = CrvnBas::CheckDateEntry(text.trimmed(), CrvnBas::DateEntryFull);
-    return e.errNo ? QDate() : QDate::fromString(e.result, u"MM/dd/yyyy"_s);
-}
-
 void PeriodBoxLeft(QLineEdit& box, const QWidget& cancel)
 {
     // Leaving for Cancel must not hold the user on the box.
@@ -98,7 +92,7 @@ void PeriodBoxLeft(QLineEdit& box, const QWidget& cancel)
 
 QDate PeriodBoxDate(QLineEdit& box)
 {
-    const QDate d = EnteredDate(box.text());
+    const QDate d = CrvnBas::EnteredDate(box.text().trimmed());
     if (!d.isValid()) {
         forms::Beep();
         forms::MsgBox(u"Please enter a valid date using format 'mm/dd/yy[yy]'"_s, forms::vbCritical,

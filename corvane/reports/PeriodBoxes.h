@@ -30,9 +30,6 @@ void AddOkayCancel(QWidget* dialog, QBoxLayout* layout, styledButton*& okay, sty
 // and are dropped.
 bool PeriodBoxKey(const QLineEdit& box, int& KeyAscii);
 
-// A typed date the entry rules accept, or an invalid date.
-QDate EnteredDate(const QString& text);
-
 // A date box left while its period is chosen. Unless the focus went to
 // `cancel` (the box keeps its text): an empty box says it cannot be left
 // blank and takes the focus back; an entry the date rules refuse (they say

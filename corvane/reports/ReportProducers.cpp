@@ -29,7 +29,8 @@ namespace {
 // file open. Otherwise a beep and the wait window closed.
 bool MayReport()
 {
-    if (App.OpenFlags[0] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() && Book().Data.db)
+    if (App.OpenFlags[OpenFlag::Ready] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() &&
+        Book().Data.db)
         return true;
     forms::Beep();
     HoldIt::Unload();
@@ -105,7 +106,8 @@ private:
 
 // ---- The account reports --------------------------------------------------------------------
 
-bool Corvane::RunAccountReport(QString& order, const char* fileName, AccountReportWriter write, float fontLimit)
+bool Corvane::RunAccountReport(QString& order, const char* fileName, AccountReportWriter write,
+                               float fontLimit, const reports::CustomSelection& custom)
 {
     if (!MayReport())
         return false;
@@ -113,26 +115,27 @@ bool Corvane::RunAccountReport(QString& order, const char* fileName, AccountRepo
     reports::ReportRun run(*this);
     run.SetWorkFile(path);
     reports::ReportData data;
-    if (!Produce(*this, kCountAccounts, kNoAccounts,
-                 [&] { return write(*Book().Data.db, order, path, reports::ShowProgress); }, data))
+    if (!Produce(
+            *this, kCountAccounts, kNoAccounts,
+            [&] { return write(*Book().Data.db, order, path, custom, reports::ShowProgress); }, data))
         return false;
     FontCap cap(fontLimit);
     run.Show(data, data.code);
     return true;
 }
 
-void Corvane::TrialPrint(const QString& order)
+void Corvane::TrialPrint(const QString& order, const reports::CustomSelection& custom)
 {
     QString word = order;
     CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub TrialPrint("_s + order + u')'; });
-    RunAccountReport(word, reports::kTrialFile, &reports::WriteTrialBalance, 1e9f);
+    RunAccountReport(word, reports::kTrialFile, &reports::WriteTrialBalance, 1e9f, custom);
 }
 
-void Corvane::ListPrint(const QString& order)
+void Corvane::ListPrint(const QString& order, const reports::CustomSelection& custom)
 {
     QString word = order;
     CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub ListPrint("_s + order + u')'; });
-    RunAccountReport(word, reports::kListFile, &reports::WriteAccountsListing, 1e9f);
+    RunAccountReport(word, reports::kListFile, &reports::WriteAccountsListing, 1e9f, custom);
 }
 
 void Corvane::ListFltRtPrt(const QString& order)
@@ -162,7 +165,7 @@ void Corvane::ListFltRtPrt(const QString& order)
 
 // ---- Billing information summary ------------------------------------------------------------
 
-void Corvane::InfoPrint(const QString& variant)
+void Corvane::InfoPrint(const QString& variant, const reports::CustomSelection& custom)
 {
     CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub InfoPrint("_s + variant + u')'; });
     if (!MayReport())
@@ -172,12 +175,14 @@ void Corvane::InfoPrint(const QString& variant)
     reports::ReportRun run(*this);
     run.SetWorkFile(path);
     reports::ReportData data;
-    if (!Produce(*this, u"Select Count(*) FROM BILLING;"_s, {u"No Billing Info records in file!"_s, u"Unable to Proceed"_s},
-                 [&] {
-                     return reports::WriteBillingSummary(*Book().Data.db, variant, Prefs.LateFeesOn, path,
-                                                         reports::ShowProgress);
-                 },
-                 data))
+    if (!Produce(
+            *this, u"Select Count(*) FROM BILLING;"_s,
+            {u"No Billing Info records in file!"_s, u"Unable to Proceed"_s},
+            [&] {
+                return reports::WriteBillingSummary(*Book().Data.db, variant, Prefs.LateFeesOn, path, custom,
+                                                    reports::ShowProgress);
+            },
+            data))
         return;
     run.Show(data, data.code);
 }
@@ -296,7 +301,7 @@ void Corvane::AskInterestYear(const QString& order)
 
 // ---- Reports menu ---------------------------------------------------------------------------
 
-void Corvane::RunFromReportsMenu(const char* traceName, const QString& message, void (Corvane::*producer)(const QString&),
+void Corvane::RunFromReportsMenu(const char* traceName, const QString& message, ReportProducer producer,
                                  const QString& order)
 {
     CrvnBas::TraceGuard trace(traceName);
@@ -304,7 +309,7 @@ void Corvane::RunFromReportsMenu(const char* traceName, const QString& message, 
     if (!MayReport())
         return;
     reports::ShowWait(this, message);
-    (this->*producer)(order);
+    (this->*producer)(order, {});
     forms::SetTag(mnuReptBills, QString());
     forms::SetTag(this, QString());
     setFocus();
@@ -313,7 +318,7 @@ void Corvane::RunFromReportsMenu(const char* traceName, const QString& message, 
 void Corvane::ConnectReportHandlers()
 {
     const QString trial = u"Preparing Trial Balance ..."_s, list = u"Preparing Customer Listing ..."_s;
-    auto bind = [this](QAction* item, const char* trace, const QString& message, void (Corvane::*producer)(const QString&),
+    auto bind = [this](QAction* item, const char* trace, const QString& message, ReportProducer producer,
                        const QString& order) {
         forms::OnClick(item, [=, this] { RunFromReportsMenu(trace, message, producer, order); });
     };

@@ -39,7 +39,8 @@ void ShowWait(QWidget* owner, const QString& text, const QString& caption)
 bool ReportMayRun()
 {
     using namespace CrvnBas;
-    if (App.OpenFlags[0] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() && Book().Data.db)
+    if (App.OpenFlags[CrvnBas::OpenFlag::Ready] && Book().RecMode == RecModeView &&
+        !Book().DataFileName.isEmpty() && Book().Data.db)
         return true;
     forms::Beep();
     return false;
@@ -84,8 +85,8 @@ preview::ReportRequest ReportRun::Request(const ReportData& data, const QString&
     request.title = data.title;
     request.perDiemCaption = data.perDiemCaption;
     if (data.code.endsWith(u"CUSTOM"_s)) {
-        request.customCriteria = Custom().criteria;
-        request.customSort = Custom().sortItem;
+        request.customCriteria = data.customCriteria;
+        request.customSort = data.customSort;
     }
     return request;
 }

@@ -20,10 +20,7 @@ QString Short(const QDate& d)
     return d.isValid() ? rt::Format(d, u"mm/dd/yy") : QString();
 }
 
-QString Std(double v)
-{
-    return rt::Format(v, u"Standard");
-}
+using rt::Standard;
 
 QString Fixed(double v)
 {
@@ -92,10 +89,10 @@ ReportData WriteTranReport(dao::Database& db, const QString& code, const QString
     // The balances the first posted transaction carries from before it.
     if (statement)
         out.Write({Short(StatementFrom(code)), u"Principal balance brought forward..."_s, blank, blank, blank, blank,
-                   blank, blank, blank, Std(amount(oldPrin))});
+                   blank, blank, blank, Standard(amount(oldPrin))});
     else
         out.Write({Short(DateValue(rs.Value(lastUpdt))), u"Balances brought forward..."_s, blank, blank,
-                   Std(amount(unpdInt)), blank, blank, blank, blank, Std(amount(oldPrin))});
+                   Standard(amount(unpdInt)), blank, blank, blank, blank, Standard(amount(oldPrin))});
 
     Progress bar(data.rows);
     Cents sumInt, sumFees, sumEscrow, sumPrin;
@@ -109,8 +106,8 @@ ReportData WriteTranReport(dao::Database& db, const QString& code, const QString
         const double balance = rt::RoundCents(amount(oldPrin) - principal);
         out.Write({Short(DateValue(rs.Value(tranDate))), rs.Value(descr).toString(),
                    rt::Format(AmountValue(rs.Value(rate)), u"##0.0000"),
-                   rt::Format(AmountValue(rs.Value(days)), u"####0"), Std(amount(intAccr)), Std(amount(intPymt)),
-                   Std(feeOther), Std(escrow), Std(principal), Std(balance)});
+                   rt::Format(AmountValue(rs.Value(days)), u"####0"), Standard(amount(intAccr)), Standard(amount(intPymt)),
+                   Standard(feeOther), Standard(escrow), Standard(principal), Standard(balance)});
         sumInt.Add(amount(intPymt));
         sumFees.Add(feeOther);
         sumEscrow.Add(escrow);

@@ -25,7 +25,6 @@ using CrvnBas::App;
 
 namespace {
 
-constexpr int kDialogFlag = 7;
 const QString kDateForm = u"MM/dd/yyyy"_s;
 
 } // namespace
@@ -40,7 +39,7 @@ TranType::TranType(QWidget* owner)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 255, 192));
     setPalette(pal);
-    App.OpenFlags[kDialogFlag] = true;
+    App.OpenFlags[CrvnBas::OpenFlag::TranReport] = true;
 
     auto* layout = new QVBoxLayout(this);
     // A plain-text caption shows an ampersand as it is: nothing to double.
@@ -92,7 +91,7 @@ TranType::TranType(QWidget* owner)
 
 TranType::~TranType()
 {
-    App.OpenFlags[kDialogFlag] = false;
+    App.OpenFlags[CrvnBas::OpenFlag::TranReport] = false;
 }
 
 void TranType::showEvent(QShowEvent* e)
@@ -134,7 +133,7 @@ void TranType::txtStmtDt_GotFocus(int Index)
         return;
     }
     QLineEdit* box = txtStmtDt(Index);
-    const QDate d = reports::EnteredDate(box->text());
+    const QDate d = CrvnBas::EnteredDate(box->text().trimmed());
     box->setText(d.isValid() ? d.toString(kDateForm) : QString());
     CrvnBas::SelectAllText(*box);
 }
@@ -165,13 +164,13 @@ void TranType::cmdOkay_Click()
         tag = reports::StatementCode(dates[0], dates[1]);
     }
     forms::SetTag(this, tag);
-    App.OpenFlags[kDialogFlag] = false;
+    App.OpenFlags[CrvnBas::OpenFlag::TranReport] = false;
     accept();
 }
 
 void TranType::cmdCancel_Click()
 {
     forms::SetTag(this, u"CANCEL"_s);
-    App.OpenFlags[kDialogFlag] = false;
+    App.OpenFlags[CrvnBas::OpenFlag::TranReport] = false;
     reject();
 }

@@ -3,7 +3,7 @@
 // selected account: every transaction of the loan's life or a statement of
 // account for a period. The caller shows it modally and reads its Tag:
 // "ALLT", the statement code (TranReport.h) or "CANCEL". While it is loaded,
-// App.OpenFlags[7] is set.
+// its flag in App.OpenFlags is set.
 
 #include "platform/forms/ControlArray.h"
 

@@ -210,9 +210,4 @@ QString Progress::Caption(int percent)
     return rt::Format(double(percent), u"##0\\%");
 }
 
-void Cents::Add(double amount)
-{
-    cents_ += std::llround(rt::RoundCents(amount) * 100.0);
-}
-
 } // namespace reports

@@ -10,6 +10,8 @@
 //   out.Close();
 //   const auto lines = reports::ReadWorkFile(path, 11); // fields unquoted and trimmed
 
+#include "platform/runtime/Cents.h"
+
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -90,17 +92,7 @@ private:
     int counter_ = 0;
 };
 
-// Sums of money in whole cents, so that a total over many rows is exact and
-// equals the sum of the amounts printed above it.
-class Cents
-{
-public:
-    void Add(double amount);
-    double Value() const { return double(cents_) / 100.0; }
-    void Clear() { cents_ = 0; }
-
-private:
-    long long cents_ = 0;
-};
+// The reports sum money in whole cents.
+using rt::Cents;
 
 } // namespace reports

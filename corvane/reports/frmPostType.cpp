@@ -26,7 +26,6 @@ using CrvnBas::App;
 
 namespace {
 
-constexpr int kJournalFlag = 7;
 const QString kDateForm = u"MM/dd/yyyy"_s;
 
 } // namespace
@@ -38,7 +37,7 @@ PostType::PostType(QWidget* owner)
     setObjectName(u"PostType"_s);
     setWindowTitle(u"Posting Journal Parameters"_s);
     setFont(DialogLook::FormFont(u"MS Sans Serif"_s, 8.25, true));
-    App.OpenFlags[kJournalFlag] = true;
+    App.OpenFlags[CrvnBas::OpenFlag::Journal] = true;
 
     auto* layout = new QVBoxLayout(this);
     pnlTitle = new QLabel(u"::: Define the Report Parameters :::"_s, this);
@@ -109,7 +108,7 @@ PostType::PostType(QWidget* owner)
 PostType::~PostType()
 {
     CrvnBas::TraceGuard trace("PostType!Sub Form_Unload");
-    App.OpenFlags[kJournalFlag] = false;
+    App.OpenFlags[CrvnBas::OpenFlag::Journal] = false;
 }
 
 void PostType::showEvent(QShowEvent* e)
@@ -162,10 +161,10 @@ void PostType::txtPostDt_GotFocus(int Index)
         return;
     }
     QLineEdit* box = txtPostDt(Index);
-    const QDate d = reports::EnteredDate(box->text());
+    const QDate d = CrvnBas::EnteredDate(box->text().trimmed());
     box->setText(d.isValid() ? d.toString(kDateForm) : QString());
     if (Index == 1) {
-        const QDate from = reports::EnteredDate(txtPostDt(0)->text());
+        const QDate from = CrvnBas::EnteredDate(txtPostDt(0)->text().trimmed());
         if (from.isValid() && d.isValid() && from > d)
             box->setText(txtPostDt(0)->text());
     }
@@ -216,7 +215,7 @@ void PostType::cmdOkay_Click()
         tag = reports::JournalCode(scope, kind, dates[0], dates[1]);
     }
     forms::SetTag(this, tag);
-    App.OpenFlags[kJournalFlag] = false;
+    App.OpenFlags[CrvnBas::OpenFlag::Journal] = false;
     accept();
 }
 
@@ -224,6 +223,6 @@ void PostType::cmdCancel_Click()
 {
     CrvnBas::TraceGuard trace("PostType!Sub cmdCancel_Click");
     forms::SetTag(this, u"CANCEL"_s);
-    App.OpenFlags[kJournalFlag] = false;
+    App.OpenFlags[CrvnBas::OpenFlag::Journal] = false;
     reject();
 }

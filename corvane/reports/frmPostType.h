@@ -2,7 +2,7 @@
 // PostType: "Posting Journal Parameters", the scope and the period of the
 // posting journal. The caller shows it modally and reads its Tag: the
 // journal code (PostingJournal.h) or "CANCEL". While it is loaded,
-// App.OpenFlags[7] is set.
+// its flag in App.OpenFlags is set.
 
 #include "platform/forms/ControlArray.h"
 

@@ -76,7 +76,7 @@ frmPrefs::~frmPrefs()
 void frmPrefs::Form_Load()
 {
     TraceGuard trace(*this, "!Sub Form_Load");
-    App.OpenFlags[3] = true;
+    App.OpenFlags[CrvnBas::OpenFlag::Prefs] = true;
     saved_ = P();
     savedDevice_ = printer_.Device();
     savedPaper_ = printer_.PaperSize();

@@ -11,15 +11,6 @@ namespace CrvnBas {
 
 namespace {
 
-std::optional<QDate> ReadDate(const QString& text)
-{
-    if (auto d = rt::ParseDate(text))
-        return d;
-    if (auto dt = rt::ParseDateTime(text))
-        return dt->date();
-    return std::nullopt;
-}
-
 double Report(const Accrual& a, bool showErrors, int32_t& daysOut, int16_t& errOut)
 {
     if (a.zeroRates)
@@ -62,8 +53,8 @@ double AccrueInterest(const QString& prevDate, const QString& tranDate, double p
     if (oldRate + newRate == 0.0)
         return 0.0;
     // A text that is no date reaches the routine as an invalid date: its type-mismatch failure.
-    const QDate prev = ReadDate(prevDate).value_or(QDate());
-    const QDate tran = ReadDate(tranDate).value_or(QDate());
+    const QDate prev = rt::ParseDate(prevDate).value_or(QDate());
+    const QDate tran = rt::ParseDate(tranDate).value_or(QDate());
     return AccrueInterest(prev, tran, principal, principalPaid, oldRate, newRate, intBasis, daysInYear, showErrors,
                           daysOut, errOut);
 }

@@ -4,6 +4,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
 #include "platform/dao/Recordset.h"
+#include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -331,17 +332,17 @@ QVariantList BillingDuesFromBills(const QVariantList& billing, const std::vector
     QVariantList b = billing;
     b.resize(std::max<qsizetype>(b.size(), B::Count));
     // Summed in cents, so many bills add up to what they show.
-    long long interest = 0, principal = 0, other = 0, fee = 0;
+    rt::Cents interest, principal, other, fee;
     for (const OutstandingBill& bill : remaining) {
-        interest += std::llround(bill.due[PartInterest] * 100);
-        principal += std::llround(bill.due[PartPrincipal] * 100);
-        other += std::llround(bill.due[PartOther] * 100);
-        fee += std::llround(bill.due[PartLateFee] * 100);
+        interest += rt::Cents::Nearest(bill.due[PartInterest]);
+        principal += rt::Cents::Nearest(bill.due[PartPrincipal]);
+        other += rt::Cents::Nearest(bill.due[PartOther]);
+        fee += rt::Cents::Nearest(bill.due[PartLateFee]);
     }
-    b[B::IntDue] = double(interest) / 100;
-    b[B::PrinDue] = double(principal) / 100;
-    b[B::OtherDue] = double(other) / 100;
-    b[B::LtFeeDue] = double(fee) / 100;
+    b[B::IntDue] = interest.Value();
+    b[B::PrinDue] = principal.Value();
+    b[B::OtherDue] = other.Value();
+    b[B::LtFeeDue] = fee.Value();
     const QDate oldest = OldestOwed(remaining);
     b[B::LastDue] = oldest.isValid() ? QVariant(oldest) : b[B::NextDue];
     return b;

@@ -89,15 +89,6 @@ private:
     dao::Bookmark bookmark_;
 };
 
-// The current row of the account list, all its columns.
-QVariantList RowOf(const dao::Recordset& rs)
-{
-    QVariantList row;
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        row.append(rs.Value(i));
-    return row;
-}
-
 // The notice's address: the contact's, else the billing record's, else the
 // account's name alone.
 std::array<QString, 4> NoticeAddress(dao::Database& db, const QVariantList& cust)
@@ -138,7 +129,7 @@ void Corvane::mnuUtilRtIndx_Click()
                       forms::vbInformation, kPleaseNote);
         return;
     }
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView) {
         forms::Beep();
         return;
     }

@@ -30,7 +30,7 @@ PeriodRunScope::~PeriodRunScope()
 
 bool MayRunOverAccounts(Corvane& w)
 {
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
         forms::Beep();
         return false;
     }

@@ -70,9 +70,7 @@ int AccountsAwaitingBaseRate(dao::Database& db, double baseRate, const QDate& ef
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM LNCUST WHERE Floating = True AND ActiveAC = True"));
     int waiting = 0;
     for (; !rs.EOF_(); rs.MoveNext()) {
-        QVariantList cust;
-        for (int i = 0; i < std::min(rs.FieldCount(), int(C::Count)); ++i)
-            cust.append(rs.Value(i));
+        const QVariantList cust = dao::RowOf(rs, C::Count);
         if (AwaitsBaseRate(cust, baseRate, moved))
             ++waiting;
     }

@@ -44,10 +44,7 @@ namespace {
 
 constexpr int kPaymentColumn[PartCount] = {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::EscroPmt};
 
-QString Standard(double amount)
-{
-    return rt::Format(amount, u"Standard");
-}
+using rt::Standard;
 
 QString DateText(const QVariant& v)
 {
@@ -258,7 +255,7 @@ void Corvane::txtvseCBillDue_Click()
 
     // Next Due cut back to the maturity date: the next regular due date is
     // estimated from the due day, as if the loan had no maturity.
-    const QDate nextShown = billing::DateOf(txtBInfo(B::NextDue)->text());
+    const QDate nextShown = rt::DateValue(txtBInfo(B::NextDue)->text());
     if (cboDueDt->currentIndex() >= 0 && nextShown.isValid() && cboDueDt->currentData().toInt() != nextShown.day()) {
         QLineEdit* fields[] = {txtBInfo(B::MatyDate), txtBInfo(B::NextDue), txtBInfo(B::LastDue)};
         QString kept[3];
@@ -271,7 +268,7 @@ void Corvane::txtvseCBillDue_Click()
         forms::SetTag(vseBills[2], billing::kEstimated);
         ComputeDueDt(u"DAY"_s);
         forms::SetTag(vseBills[2], QString());
-        QDate estimate = billing::DateOf(fields[1]->text());
+        QDate estimate = rt::DateValue(fields[1]->text());
         // Re-aligned within its month the date can fall on or before the due
         // date already reached (the 15th before the 30th): the next regular
         // due date is then one period on.

@@ -357,7 +357,7 @@ void Corvane::cmdDelTran_GotFocus()
 void Corvane::mnuEditTranAdd_Click()
 {
     TraceGuard trace(*this, "!Sub mnuEditTranAdd_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !isEnabled()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !isEnabled()) {
         forms::Beep();
         return;
     }
@@ -379,7 +379,8 @@ void Corvane::mnuEditTranAdd_Click()
 void Corvane::mnuEditTranEdit_Click()
 {
     TraceGuard trace(*this, "!Sub mnuEditTranEdit_Click");
-    if (!App.OpenFlags[0] || Book().RecMode != RecModeView || !isEnabled() || RowsOf(dcTran) < 1) {
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !isEnabled() ||
+        RowsOf(dcTran) < 1) {
         forms::Beep();
         return;
     }
@@ -391,7 +392,8 @@ void Corvane::mnuEditTranEdit_Click()
 void Corvane::mnuEditTranDelete_Click()
 {
     TraceGuard trace(*this, "!Sub mnuEditTranDelete_Click");
-    if (!App.OpenFlags[0] || !isEnabled() || !vsIndexTab1->isTabEnabled(accounts::TabTranDetail)) {
+    if (!App.OpenFlags[OpenFlag::Ready] || !isEnabled() ||
+        !vsIndexTab1->isTabEnabled(accounts::TabTranDetail)) {
         forms::Beep();
         return;
     }

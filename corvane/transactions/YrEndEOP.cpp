@@ -31,7 +31,6 @@ using CrvnBas::Book;
 
 namespace {
 
-constexpr int kLoadedFlag = 3;
 constexpr int kHelpTopic = 190;
 enum { kOkay, kHelp, kCancel };
 
@@ -176,13 +175,13 @@ YrEndEOP::YrEndEOP(dao::Database& db, QWidget* owner)
 
 YrEndEOP::~YrEndEOP()
 {
-    App.OpenFlags[kLoadedFlag] = false;
+    App.OpenFlags[CrvnBas::OpenFlag::YearEnd] = false;
 }
 
 void YrEndEOP::Form_Load()
 {
     CrvnBas::TraceGuard trace("YrEndEOP!Sub Form_Load");
-    App.OpenFlags[kLoadedFlag] = true;
+    App.OpenFlags[CrvnBas::OpenFlag::YearEnd] = true;
     InLoad = true;
     forms::WaitCursor hourglass;
     chkAddlProc(0)->setEnabled(true);
@@ -361,7 +360,7 @@ void YrEndEOP::reject()
 void YrEndEOP::Leave(const QString& tag)
 {
     forms::SetTag(this, tag);
-    App.OpenFlags[kLoadedFlag] = false;
+    App.OpenFlags[CrvnBas::OpenFlag::YearEnd] = false;
     if (tag == u"OKAY"_s)
         QDialog::accept();
     else

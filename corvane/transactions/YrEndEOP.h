@@ -3,7 +3,7 @@
 // procedures and the year-end reports with their orders. The caller shows it
 // modally and reads its Tag, "OKAY" or "CANCEL" (empty when it was closed by
 // its close box, which counts as Cancel), then Options(). While it is loaded,
-// App.OpenFlags[3] is set. Loading it sets CurrPostYr in memory to the year
+// App.OpenFlags[OpenFlag::YearEnd] is set. Loading it sets CurrPostYr in memory to the year
 // it proposes when the file records none.
 
 #include "corvane/transactions/YearEnd.h"

@@ -13,6 +13,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QGridLayout>
@@ -33,10 +34,7 @@ namespace {
 const QString kNoActivity = u"No activity for this account!"_s;
 const QString kNoActivityInRange = u"No activity for selected dates!"_s;
 
-QString Standard(double amount)
-{
-    return rt::Format(amount, u"Standard");
-}
+using rt::Standard;
 
 styledButton* Button(QWidget* parent, const QString& name, const QString& caption, const QString& tag)
 {
@@ -60,17 +58,17 @@ QStringList escrow::ActivityLines(const std::vector<Movement>& movements)
     if (movements.empty())
         return lines;
     // The balance is kept in whole cents, so a long list adds up exactly.
-    long long balance = std::llround(rt::RoundCents(movements.front().oldEscro) * 100.0);
-    lines << u" \t \t \tStarting balance....\t"_s + Standard(double(balance) / 100.0);
+    rt::Cents balance = rt::Cents::Of(movements.front().oldEscro);
+    lines << u" \t \t \tStarting balance....\t"_s + Standard(balance.Value());
     for (const Movement& m : movements) {
-        const long long cents = std::llround(rt::RoundCents(m.escroPmt) * 100.0);
+        const rt::Cents cents = rt::Cents::Of(m.escroPmt);
         balance += cents;
         const QDate date = CrvnBas::DateValue(m.tranDate);
         lines << QStringList{date.isValid() ? rt::Format(date, u"mm/dd/yyyy") : u" "_s,
-                             cents > 0 ? Standard(double(cents) / 100.0) : u" "_s,
-                             cents < 0 ? Standard(double(-cents) / 100.0) : u" "_s,
+                             cents > rt::Cents() ? Standard(cents.Value()) : u" "_s,
+                             cents < rt::Cents() ? Standard((-cents).Value()) : u" "_s,
                              m.descr.trimmed(),
-                             Standard(double(balance) / 100.0)}
+                             Standard(balance.Value())}
                      .join(u'\t');
     }
     return lines;

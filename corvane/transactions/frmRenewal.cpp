@@ -14,6 +14,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
@@ -29,7 +30,6 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace transactions;
 using billing::AmountOf;
-using billing::DateOf;
 using billing::Standard;
 namespace B = CrvnBas::col::BILLING;
 
@@ -40,7 +40,6 @@ const QString kInconsistent = u"Inconsistent dates..."_s;
 const QString kIllegal = u"Illegal entry..."_s;
 const QString kConflicting = u"Conflicting entries..."_s;
 constexpr int kHelpContext = 256;
-constexpr int kRenewFlag = 7; // OpenFlags element: the renewal window is open
 
 // Paid fields of txtRenew and the billed element each takes on Transfer.
 constexpr int kPaidInterest = 2, kPaidPrincipal = 3, kPaidOther = 4, kPaidLateFee = 5, kPaidEscrow = 6;
@@ -104,7 +103,7 @@ frmRenewal::frmRenewal(const RenewalLoadInfo& info, QWidget* owner)
 
 frmRenewal::~frmRenewal()
 {
-    CrvnBas::App.OpenFlags[kRenewFlag] = false;
+    CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Renewal] = false;
 }
 
 // ---- Building ----------------------------------------------------------------------------
@@ -368,7 +367,7 @@ void frmRenewal::Form_Load()
 {
     CrvnBas::TraceGuard trace(*this, "!Sub Form_Load");
     Loading = true;
-    CrvnBas::App.OpenFlags[kRenewFlag] = true;
+    CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Renewal] = true;
     forms::SetTag(this, QString());
     GetLoadInfo();
     SetToolTips();
@@ -400,8 +399,8 @@ void frmRenewal::GetLoadInfo()
 
     // The bill due at maturity carries the whole balance: its principal is
     // renewed, not billed, and its interest names the maturity date.
-    long long sums[5] = {}; // interest, principal, other, late fee, escrow, in cents
-    const auto cents = [](double v) { return std::llround(v * 100); };
+    rt::Cents sums[5] = {}; // interest, principal, other, late fee, escrow
+    const auto cents = [](double v) { return rt::Cents::Nearest(v); };
     QString interestCaption = QString::fromLatin1(kAcctCaptions[3]);
     for (const OutstandingBill& b : info_.bills) {
         sums[0] += cents(b.due[PartInterest]);
@@ -414,13 +413,13 @@ void frmRenewal::GetLoadInfo()
             sums[1] += cents(b.due[PartPrincipal]);
     }
     forms::SetTag(lblAcctInfo(3), interestCaption);
-    long long total = 0;
+    rt::Cents total;
     for (int k = 0; k < 5; ++k) {
-        lblAcctInfo(3 + k)->setText(Standard(double(sums[k]) / 100));
+        lblAcctInfo(3 + k)->setText(Standard(sums[k].Value()));
         total += sums[k];
     }
-    lblAcctInfo(11)->setText(Standard(double(total) / 100));
-    cmdBilled2Paid->setEnabled(total > 0);
+    lblAcctInfo(11)->setText(Standard(total.Value()));
+    cmdBilled2Paid->setEnabled(total > rt::Cents());
 
     forms::SetTag(lblAcctInfo(8), u"Accr Int Due thru "_s + rt::Format(info_.lastUpdt, u"m/d/yy") + u": "_s);
     lblAcctInfo(8)->setText(info_.accruedText);
@@ -440,7 +439,7 @@ void frmRenewal::GetLoadInfo()
     txtBInfo(B::OthEscro)->setText(info_.othEscro);
     txtBInfo(B::TotEscro)->setText(info_.totEscro);
     txtBInfo(B::BillAmt)->setText(info_.billAmt);
-    if (!DateOf(txtBInfo(B::NextDue)->text()).isValid())
+    if (!rt::DateValue(txtBInfo(B::NextDue)->text()).isValid())
         txtBInfo(B::NextDue)->setText(info_.nextDue);
     txtBInfo(B::LastDue)->setText(info_.lastDue);
     chkIntOnly->setChecked(info_.intOnly);
@@ -448,7 +447,7 @@ void frmRenewal::GetLoadInfo()
     chkChgLtFees->setChecked(info_.chgLtFees);
     chkChgLtFees->setEnabled(info_.lateFeesOn);
 
-    txtBInfo(B::SchdBal)->setText(Standard(AmountOf(info_.currBalText) - double(sums[1]) / 100));
+    txtBInfo(B::SchdBal)->setText(Standard(AmountOf(info_.currBalText) - sums[1].Value()));
 }
 
 void frmRenewal::SetToolTips()
@@ -606,7 +605,7 @@ void frmRenewal::cmdCalndr_Click(int Index)
     long top = 0;
     long left = 0;
     frmCalendar::PlaceBelow(cmdCalndr(Index), top, left);
-    QDate date = DateOf(field->text());
+    QDate date = rt::DateValue(field->text());
     if (!date.isValid())
         date = rt::Today();
     if (frmCalendar::GetDate(date, top, left) && date.isValid())
@@ -636,7 +635,7 @@ void frmRenewal::cmdRenew_Click(int Index)
     }
     if (Index == 2) {
         forms::SetTag(this, u"CANCEL"_s);
-        CrvnBas::App.OpenFlags[kRenewFlag] = false;
+        CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Renewal] = false;
         done(QDialog::Rejected);
         return;
     }
@@ -647,7 +646,7 @@ void frmRenewal::cmdRenew_Click(int Index)
     QLineEdit* oldest = txtBInfo(B::LastDue);
 
     // 1. The new maturity: later than the old one, or none after a confirmation.
-    QDate maturity = DateOf(newMaturity->text());
+    QDate maturity = rt::DateValue(newMaturity->text());
     if (maturity.isValid()) {
         if (maturity <= info_.maturity) {
             Refuse(u"The NEW Maturity Date should be later than the existing Maturity Date ... please make necessary "
@@ -663,7 +662,7 @@ void frmRenewal::cmdRenew_Click(int Index)
         newMaturity->setText(QString());
     }
     // 2. The effective date.
-    const QDate eff = DateOf(effective->text());
+    const QDate eff = rt::DateValue(effective->text());
     if (!eff.isValid()) {
         Refuse(u"The Effective Transaction Date field must contain a valid date."_s, kIllegal, effective);
         return;
@@ -675,7 +674,7 @@ void frmRenewal::cmdRenew_Click(int Index)
         return;
     }
     // 3. Next Due.
-    const QDate nextDue = DateOf(next->text());
+    const QDate nextDue = rt::DateValue(next->text());
     if (!nextDue.isValid()) {
         Refuse(u"The Next Payment Due field must contain a valid date."_s, kIllegal, next);
         return;
@@ -686,7 +685,7 @@ void frmRenewal::cmdRenew_Click(int Index)
         return;
     }
     // 4. Oldest Due.
-    const QDate oldestDue = DateOf(oldest->text());
+    const QDate oldestDue = rt::DateValue(oldest->text());
     if (oldestDue.isValid()) {
         if (oldestDue > nextDue) {
             Refuse(u"The Oldest Payment Due cannot be later than the Next Payment Due date ... please make necessary "
@@ -702,7 +701,7 @@ void frmRenewal::cmdRenew_Click(int Index)
         oldest->setText(next->text());
     }
     // 5. All passed.
-    CrvnBas::App.OpenFlags[kRenewFlag] = false;
+    CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Renewal] = false;
     forms::SetTag(this, u"OKAY"_s);
     done(QDialog::Accepted);
 }
@@ -856,7 +855,7 @@ void frmRenewal::txtBInfo_LostFocus(int Index)
     }
     if (Index == B::LastDue) {
         if (field->text().trimmed().isEmpty()) {
-            const QDate next = DateOf(txtBInfo(B::NextDue)->text());
+            const QDate next = rt::DateValue(txtBInfo(B::NextDue)->text());
             if (next.isValid())
                 field->setText(billing::DateText(next));
             return;
@@ -906,8 +905,8 @@ void frmRenewal::txtBInfo_LostFocus(int Index)
 RenewalEntries frmRenewal::Entries() const
 {
     RenewalEntries e;
-    e.effective = DateOf(txtRenew(1)->text());
-    e.newMaturity = DateOf(txtRenew(0)->text());
+    e.effective = rt::DateValue(txtRenew(1)->text());
+    e.newMaturity = rt::DateValue(txtRenew(0)->text());
     e.paid[PartInterest] = rt::RoundCents(AmountOf(txtRenew(kPaidInterest)));
     e.paid[PartPrincipal] = rt::RoundCents(AmountOf(txtRenew(kPaidPrincipal)));
     e.paid[PartLateFee] = rt::RoundCents(AmountOf(txtRenew(kPaidLateFee)));

@@ -1031,4 +1031,16 @@ QVariant Recordset::PeekValue(long position, int column) const
 
 void Recordset::SetListener(RecordsetListener* listener) { impl().listener = listener; }
 
+QVariantList RowOf(const Recordset& rs, int count)
+{
+    const int n = count < 0 ? rs.FieldCount() : std::min(rs.FieldCount(), count);
+    QVariantList row;
+    row.reserve(count < 0 ? n : count);
+    for (int i = 0; i < n; ++i)
+        row.append(rs.Value(i));
+    while (row.size() < count)
+        row.append(QVariant());
+    return row;
+}
+
 } // namespace dao

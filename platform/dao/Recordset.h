@@ -132,4 +132,10 @@ private:
     std::shared_ptr<detail::RecordsetImpl> impl_;
 };
 
+// The current row's values in column order: every column, or with `count`
+// exactly that many (the first `count` columns, nulls after the last one),
+// so a row reads the same from a table with fewer or more columns. Throws as
+// Value does (3021 without a current row).
+QVariantList RowOf(const Recordset& rs, int count = -1);
+
 } // namespace dao

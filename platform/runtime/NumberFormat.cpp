@@ -264,4 +264,9 @@ QString Format(double value, QStringView format)
     return s;
 }
 
+QString Standard(double amount)
+{
+    return Format(amount, u"Standard");
+}
+
 } // namespace rt

@@ -403,4 +403,31 @@ std::optional<QDate> ParseDate(QStringView text)
 
 bool IsDate(QStringView text) { return ParseDateTimeParts(text).has_value(); }
 
+std::optional<QDate> DateIn(const QVariant& value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    QDate d;
+    switch (value.typeId()) {
+    case QMetaType::QDate: d = value.toDate(); break;
+    case QMetaType::QDateTime: d = value.toDateTime().date(); break;
+    default: return ParseDate(value.toString());
+    }
+    return d.isValid() ? std::optional(d) : std::nullopt;
+}
+
+QDate DateValue(const QVariant& value)
+{
+    return DateIn(value).value_or(QDate());
+}
+
+QDate TypedDate(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate: return value.toDate();
+    case QMetaType::QDateTime: return value.toDateTime().date();
+    default: return {};
+    }
+}
+
 } // namespace rt

@@ -70,6 +70,8 @@ QString Format(const QDate& value, QStringView format);
 QString Format(const QDateTime& value, QStringView format);
 // Formats a typed value: a number or a date as above, text as itself, null as "".
 QString Format(const QVariant& value, QStringView format);
+// An amount as the windows and reports show money: the "Standard" format.
+QString Standard(double amount);
 
 // ---- Parsing ----------------------------------------------------------------
 // Leading number of a text: leading blanks skipped, stops at the first
@@ -104,6 +106,14 @@ struct DateTimeParts
 };
 std::optional<DateTimeParts> ParseDateTimeParts(QStringView text);
 bool IsDate(QStringView text);
+// The date a value holds: a date, the day of a date-time, or the text of any
+// other value as ParseDate reads it; nothing for null and for an invalid date.
+std::optional<QDate> DateIn(const QVariant& value);
+// DateIn as a date, invalid where it gives nothing.
+QDate DateValue(const QVariant& value);
+// The date a typed value holds (a date, the day of a date-time) without
+// reading any text: invalid for every other value.
+QDate TypedDate(const QVariant& value);
 
 // ---- Date arithmetic --------------------------------------------------------
 // Serial day numbers count from 12/30/1899 = 0.

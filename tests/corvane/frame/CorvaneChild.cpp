@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     QTimer ready;
     QObject::connect(&ready, &QTimer::timeout, [&ready, leave, backup] {
         Corvane* w = Corvane::Instance();
-        if (w == nullptr || !w->isVisible() || !CrvnBas::App.OpenFlags[0])
+        if (w == nullptr || !w->isVisible() || !CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Ready])
             return;
         ready.stop();
         Say(QStringLiteral("READY"));

@@ -889,7 +889,7 @@ TEST_F(FileCommandsTest, DiskErrorWhileReadingStatsAtStartUp)
         Start();
     }
     EXPECT_TRUE(W().isVisible()) << "the program goes on";
-    EXPECT_TRUE(App.OpenFlags[0]);
+    EXPECT_TRUE(App.OpenFlags[CrvnBas::OpenFlag::Ready]);
     EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
     EXPECT_EQ(Toolbar(), "File loaded: (none)");

@@ -144,10 +144,10 @@ TEST_F(MainWindowTest, MenuStatesFollowFileAccountsAndMode)
     check(3, "editing");
 
     SetMode(RecModeView);
-    App.OpenFlags[0] = false;
+    App.OpenFlags[CrvnBas::OpenFlag::Ready] = false;
     SetMenus();
     check(4, "not ready");
-    App.OpenFlags[0] = true;
+    App.OpenFlags[CrvnBas::OpenFlag::Ready] = true;
 }
 
 TEST_F(MainWindowTest, LateFeeAndFloatingOptionsAtTheNextMenuPass)

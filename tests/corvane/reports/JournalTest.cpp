@@ -66,7 +66,7 @@ TEST_P(PostTypeTest, OkayGivesTheJournalCode)
     const DialogCase& c = GetParam();
     rt::ClockOverride clock(kNow);
     PostType dlg;
-    EXPECT_TRUE(CrvnBas::App.OpenFlags[7]);
+    EXPECT_TRUE(CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Journal]);
     dlg.show();
     if (const QByteArray dir = qgetenv("CORVANE_PAGE_DIR"); !dir.isEmpty())
         dlg.grab().save(QString::fromLocal8Bit(dir) + "/PostType.png");
@@ -94,7 +94,7 @@ TEST_P(PostTypeTest, OkayGivesTheJournalCode)
     script.Verify();
     EXPECT_EQ(forms::Tag(&dlg), QString::fromLatin1(c.tag));
     EXPECT_EQ(dlg.isVisible(), !*c.tag);
-    EXPECT_EQ(CrvnBas::App.OpenFlags[7], !*c.tag);
+    EXPECT_EQ(CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Journal], !*c.tag);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, PostTypeTest, ::testing::ValuesIn(kDialogCases),
@@ -113,9 +113,9 @@ TEST_F(ReportsTest, PostTypeCancelAndDigitsOnly)
         EXPECT_EQ(dlg.txtPostDt(0)->text(), "3/1/24");
         dlg.cmdCancel->Click();
         EXPECT_EQ(forms::Tag(&dlg), "CANCEL");
-        EXPECT_FALSE(CrvnBas::App.OpenFlags[7]);
+        EXPECT_FALSE(CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Journal]);
     }
-    EXPECT_FALSE(CrvnBas::App.OpenFlags[7]);
+    EXPECT_FALSE(CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Journal]);
 }
 
 // ---- The working file ------------------------------------------------------------------------

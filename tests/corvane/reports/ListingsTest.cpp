@@ -52,9 +52,9 @@ TEST_F(ListingsTest, AccountsListingCountsGroupsAndMarksBilledAccounts)
 
     // A custom selection sorted by account number lists number first too,
     // and the layout takes the number-first columns.
-    Custom() = {"ActiveAC = True", "AcctNum", "Account Number", "Active accounts"};
     order = "custom";
-    const ReportData custom = WriteAccountsListing(db_, order, Work(kListFile));
+    const ReportData custom = WriteAccountsListing(
+        db_, order, Work(kListFile), {"ActiveAC = True", "AcctNum", "Account Number", "Active accounts"});
     EXPECT_EQ(custom.code, "LISTCUSTOM");
     EXPECT_EQ(Lines(kListFile, kListFields)[0][0], "A-3");
     Compose(ComposeList, custom);

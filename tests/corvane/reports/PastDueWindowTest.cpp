@@ -95,14 +95,12 @@ TEST_F(PastDueWindowTest, MessagesWhenThereIsNothingToList)
         script.MsgBox("Unable to proceed...", Exact("There are no Billing Info records in file."), forms::vbOK);
         W().mnuReptPDType[2]->trigger();
     }
-    PastDueSelection() = {"[LNCUST].[CurrBal] > 1000000", ""};
     {
         ModalScript script;
         script.MsgBox("Unable to proceed...", Exact("No Customer records match your selection criteria."),
                       forms::vbOK);
-        W().PastDueInit(kPastDueCustom);
+        W().PastDueInit(kPastDueCustom, {"[LNCUST].[CurrBal] > 1000000", ""});
     }
-    PastDueSelection() = {};
     EXPECT_TRUE(requests_.empty());
     ExpectCleanedUp();
 

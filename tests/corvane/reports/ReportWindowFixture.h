@@ -50,7 +50,8 @@ protected:
         EXPECT_EQ(W().lblPnum->text(), "");
         EXPECT_EQ(W().lblHideEscro->text(), "");
         EXPECT_EQ(forms::Tag(&W()), "");
-        EXPECT_FALSE(CrvnBas::App.OpenFlags[7]);
+        EXPECT_FALSE(CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::TranReport]);
+        EXPECT_FALSE(CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Journal]);
         if (workFile_)
             EXPECT_FALSE(QFile::exists(reports::WorkFilePath(QString::fromLatin1(workFile_))));
     }

@@ -31,7 +31,6 @@ protected:
     {
         FrameTest::SetUp();
         saved_ = Preview();
-        Custom() = {};
     }
     void TearDown() override
     {
@@ -127,11 +126,11 @@ TEST_F(ReportWindowTest, EmptyFileAndEmptyCustomSelectionShowNoPreview)
 
     Start();
     OpenWithMenu(Book3());
-    Custom() = {"CurrBal > 1000000", "AcctNum", "Account Number", "Current Balance > 1,000,000"};
     {
         ModalScript script;
         script.MsgBox("Unable to proceed...", Exact("No records match your selection criteria."), forms::vbOK);
-        W().TrialPrint("custom");
+        W().TrialPrint("custom",
+                       {"CurrBal > 1000000", "AcctNum", "Account Number", "Current Balance > 1,000,000"});
     }
     EXPECT_TRUE(seen_.empty());
     ExpectCleanedUp(kTrialFile);
@@ -179,21 +178,19 @@ TEST_F(ReportWindowTest, BillingSummaryClosesTheWaitWindowOnEveryWayOut)
     Book().Data.db->Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue) VALUES ('A-1', 'Able', 'Able', "
                     "'2027-01-05')");
     // A custom selection that matches nothing, and one whose sort is not a column.
-    Custom() = {"BillAmt > 5", "AcctNum", "Account Number", ""};
     {
         ModalScript script;
         script.MsgBox("Unable to proceed...", Exact("No records match your selection criteria."), forms::vbOK);
         ShowWait(&W(), "Processing selection criteria ...");
-        W().InfoPrint("custom");
+        W().InfoPrint("custom", {"BillAmt > 5", "AcctNum", "Account Number", ""});
     }
     ExpectCleanedUp(kInfoFile);
-    Custom() = {"BillAmt >= 0", "Nope", "Nope", ""};
     {
         ModalScript script;
         script.MsgBox("Item not found in this collection.",
                       Exact("Error composing report!\r\n\r\nPlease investigate and try again."), forms::vbOK);
         ShowWait(&W(), "Processing selection criteria ...");
-        W().InfoPrint("custom");
+        W().InfoPrint("custom", {"BillAmt >= 0", "Nope", "Nope", ""});
     }
     ExpectCleanedUp(kInfoFile);
 

@@ -43,7 +43,6 @@ protected:
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
         db_ = dao::Database::Open(path_);
         CrvnBas::Book().DataFileName = path_;
-        reports::Custom() = {};
     }
     void TearDown() override
     {

@@ -45,7 +45,7 @@ TEST_F(ReportsTest, TranTypeCodes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         TranType dlg;
-        EXPECT_TRUE(CrvnBas::App.OpenFlags[7]);
+        EXPECT_TRUE(CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::TranReport]);
         dlg.show();
         if (const QByteArray dir = qgetenv("CORVANE_PAGE_DIR"); !dir.isEmpty())
             dlg.grab().save(QString::fromLocal8Bit(dir) + "/TranType.png");
@@ -67,9 +67,9 @@ TEST_F(ReportsTest, TranTypeCodes)
         script.Verify();
         EXPECT_EQ(forms::Tag(&dlg), QString::fromLatin1(c.tag));
         EXPECT_EQ(dlg.isVisible(), !*c.tag);
-        EXPECT_EQ(CrvnBas::App.OpenFlags[7], !*c.tag);
+        EXPECT_EQ(CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::TranReport], !*c.tag);
     }
-    EXPECT_FALSE(CrvnBas::App.OpenFlags[7]);
+    EXPECT_FALSE(CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::TranReport]);
 }
 
 TEST_F(ReportsTest, TranTypeCancelWithAnEmptyBoxAndDigitsOnly)
@@ -88,7 +88,7 @@ TEST_F(ReportsTest, TranTypeCancelWithAnEmptyBoxAndDigitsOnly)
     dlg.cmdCancel->setFocus();
     dlg.cmdCancel->Click();
     EXPECT_EQ(forms::Tag(&dlg), "CANCEL");
-    EXPECT_FALSE(CrvnBas::App.OpenFlags[7]);
+    EXPECT_FALSE(CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::TranReport]);
 }
 
 // ---- The working file ------------------------------------------------------------------------

@@ -40,10 +40,10 @@ protected:
                      QDate(2026, 12, 1)});
     }
 
-    ReportData Run(const QString& order)
+    ReportData Run(const QString& order, const CustomSelection& custom = {})
     {
         QString word = order;
-        return WriteTrialBalance(db_, word, Work(kTrialFile));
+        return WriteTrialBalance(db_, word, Work(kTrialFile), custom);
     }
 };
 
@@ -112,8 +112,8 @@ TEST_F(TrialBalanceTest, BranchAndCustomBranchOrdersSubtotalByBranch)
                                "* Subtotal for North: " + Dots + "[1 acct]" + Dots};
     EXPECT_EQ(labels, expected);
 
-    Custom() = {"CurrBal > 6000", "BrOffice", "Servicing Branch", "Current Balance > 6000"};
-    const ReportData custom = Run("custom");
+    CustomSelection selection{"CurrBal > 6000", "BrOffice", "Servicing Branch", "Current Balance > 6000"};
+    const ReportData custom = Run("custom", selection);
     EXPECT_EQ(custom.code, "TRIALCUSTOM");
     EXPECT_EQ(custom.rows, 2);
     const QList<QStringList> lines = Lines(kTrialFile, kTrialFields);
@@ -125,11 +125,10 @@ TEST_F(TrialBalanceTest, BranchAndCustomBranchOrdersSubtotalByBranch)
     EXPECT_EQ(lines[8][3], "23000.50");
 
     // A sort column that is not one of the table's is refused, never run.
-    Custom().sortColumn = "AcctName; DROP TABLE LNCUST";
+    selection.sortColumn = "AcctName; DROP TABLE LNCUST";
     QString word = "custom";
-    EXPECT_THROW(WriteTrialBalance(db_, word, Work(kTrialFile)), dao::Error);
-    Custom() = {"CurrBal > 1000000", "AcctNum", "Account Number", ""};
-    EXPECT_TRUE(Run("custom").empty);
+    EXPECT_THROW(WriteTrialBalance(db_, word, Work(kTrialFile), selection), dao::Error);
+    EXPECT_TRUE(Run("custom", {"CurrBal > 1000000", "AcctNum", "Account Number", ""}).empty);
 }
 
 TEST_F(TrialBalanceTest, HideEscrowOfferedOnlyWhenEveryEscrowIsZero)

@@ -63,6 +63,21 @@ TEST_F(DaoRecordset, FieldsByPositionAndNameAreTyped)
     EXPECT_TRUE(db.OpenRecordset("Select * FROM LNCUST WHERE AcctNum = 'A100'").Fields("Comment").IsNull());
 }
 
+// A row read whole, or to a fixed width that cuts or pads with nulls.
+TEST_F(DaoRecordset, RowOfReadsTheCurrentRow)
+{
+    Recordset rs = db.OpenRecordset("Select AcctNum, AcctName, NoteDate FROM LNCUST WHERE AcctNum = 'B200'");
+    const QVariantList whole{"B200", "O'BRIEN, PAT", QDate(2004, 6, 30)};
+    EXPECT_EQ(RowOf(rs), whole);
+    EXPECT_EQ(RowOf(rs, 2), (QVariantList{"B200", "O'BRIEN, PAT"}));
+    const QVariantList padded = RowOf(rs, 5);
+    ASSERT_EQ(padded.size(), 5);
+    EXPECT_EQ(padded.mid(0, 3), whole);
+    EXPECT_TRUE(padded[3].isNull() && padded[4].isNull());
+    rs.MoveNext();
+    EXPECT_EQ(ErrorOf([&] { RowOf(rs); }), errNoCurrentRecord);
+}
+
 TEST_F(DaoRecordset, AddKeepsTheCurrentRowAndAppendsTheNewOne)
 {
     Recordset rs = ByName();

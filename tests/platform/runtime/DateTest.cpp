@@ -88,6 +88,36 @@ TEST_F(RuntimeDates, ParseDateTime)
     EXPECT_EQ(parts->time, QTime(14, 7, 9));
 }
 
+// The readers of a date from a field or a box: typed values as they are,
+// text as ParseDate reads it; TypedDate reads no text.
+TEST_F(RuntimeDates, DateOfAValue)
+{
+    const QDate day(2026, 3, 5);
+    const struct
+    {
+        QVariant value;
+        QDate date, typed;
+    } cases[] = {
+        {QVariant(), {}, {}},
+        {QVariant(day), day, day},
+        {QVariant(QDate()), {}, {}},
+        {QVariant(QDateTime(day, QTime(14, 7))), day, day},
+        {QVariant(QStringLiteral("2026-03-05")), day, {}},
+        {QVariant(QStringLiteral(" 3/5/2026 2:07 PM ")), day, {}},
+        {QVariant(QStringLiteral("Mar 5, 2026")), day, {}},
+        {QVariant(QStringLiteral("2/30/2026")), {}, {}},
+        {QVariant(QStringLiteral("soon")), {}, {}},
+        {QVariant(QString()), {}, {}},
+        {QVariant(5), {}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rt::DateValue(c.value), c.date) << c.value.toString().toStdString();
+        EXPECT_EQ(rt::DateIn(c.value), c.date.isValid() ? std::optional(c.date) : std::nullopt)
+            << c.value.toString().toStdString();
+        EXPECT_EQ(rt::TypedDate(c.value), c.typed) << c.value.toString().toStdString();
+    }
+}
+
 TEST_F(RuntimeDates, Serials)
 {
     EXPECT_EQ(rt::DateToSerial(QDate(1899, 12, 30)), 0);

@@ -66,6 +66,11 @@ TEST(RuntimeFormat, Numbers)
     for (const auto& c : cases)
         EXPECT_EQ(rt::Format(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected))
             << c.value << " as " << c.format;
+    // The money helper shows every amount as the "Standard" format does.
+    for (const auto& c : cases)
+        if (QByteArray(c.format) == "Standard")
+            EXPECT_EQ(rt::Standard(c.value), QString::fromUtf8(c.expected)) << c.value;
+    EXPECT_EQ(rt::Standard(-0.004), "0.00");
 }
 
 struct DateCase

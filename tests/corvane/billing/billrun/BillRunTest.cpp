@@ -339,6 +339,49 @@ TEST_F(BillRunTest, AFailedWriteRollsTheAccountBackAndCancelStops)
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN WHERE AcctNum = 'A2'").toInt(), 1);
 }
 
+// The bills of the last run that cannot be cleared are reported; Cancel
+// stops the run before any bill is made, Retry clears them and goes on.
+TEST_F(BillRunTest, BillsOfTheLastRunThatCannotBeClearedStopTheRun)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    AddAccount(book, "K1", {});
+    RawSql(book, "INSERT INTO BILLPRTD (AcctNum, AcctName, BillDate) VALUES ('OLD', 'Old run', '2007-05-15')");
+    RawSql(book, "CREATE TRIGGER KeepPrinted BEFORE DELETE ON BILLPRTD BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    const billing::BillRunOptions o = Options(book);
+
+    QStringList asked;
+    billing::BillRunHooks hooks;
+    hooks.retry = [&](const billing::BillWriteFailure& f) {
+        asked << f.title + "|" + f.text.section('\n', 0, 0);
+        EXPECT_TRUE(f.text.contains("locked")) << f.text.toStdString();
+        return false;
+    };
+    const billing::BillRunResult r = Run(book, o, hooks);
+    EXPECT_EQ(asked, QStringList{"File Write Error...|The bills of the last run could not be cleared from the "
+                                 "printed bills table."});
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.made, 0);
+    EXPECT_FALSE(r.fileWritten);
+    EXPECT_FALSE(QFile::exists(o.printPath));
+    for (const char* table : {"LNTRAN", "BILLSOUT", "BILLHIST"})
+        EXPECT_EQ(Count(book, table), 0) << table;
+    EXPECT_EQ(Cell(book, "SELECT AcctNum FROM BILLPRTD").toString(), "OLD");
+    EXPECT_EQ(DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'K1'")), QDate(2007, 6, 15));
+    EXPECT_TRUE(Cell(book, "SELECT BillThru FROM STATS").isNull());
+
+    // Retry once the cause is gone: the old bills go and the new one is made.
+    hooks.retry = [&](const billing::BillWriteFailure&) {
+        RawSql(book, "DROP TRIGGER KeepPrinted");
+        return true;
+    };
+    const billing::BillRunResult again = Run(book, o, hooks);
+    EXPECT_FALSE(again.stopped);
+    EXPECT_EQ(again.bills, 1);
+    EXPECT_EQ(Cell(book, "SELECT GROUP_CONCAT(AcctNum) FROM BILLPRTD").toString(), "K1");
+    EXPECT_EQ(billing::ReadBillsCount(o.printPath), 1);
+}
+
 // A billing row whose account is missing is reported, due or not.
 TEST_F(BillRunTest, AMissingAccountIsReportedAndSkipped)
 {

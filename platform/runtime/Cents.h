@@ -1,0 +1,55 @@
+#pragma once
+// Money summed in whole cents, so that a total over many rows is exact and
+// equals the sum of the amounts printed above it.
+
+#include "platform/runtime/Runtime.h"
+
+#include <cmath>
+#include <compare>
+
+namespace rt {
+
+class Cents
+{
+public:
+    constexpr Cents() = default;
+
+    // The amount rounded to cents by the program's rule (RoundCents: decimal
+    // halves up, so 1.005 counts 101 cents and -0.125 counts -12).
+    static Cents Of(double amount) { return Cents(std::llround(RoundCents(amount) * 100.0)); }
+    // The amount times 100 to the nearest whole cent as the double holds it,
+    // halves away from zero (1.005 counts 100 cents, -0.125 counts -13). The
+    // same as Of for amounts already in cents; kept for the sums that have
+    // always counted the stored amounts this way.
+    static Cents Nearest(double amount) { return Cents(std::llround(amount * 100.0)); }
+    static constexpr Cents FromCount(long long cents) { return Cents(cents); }
+
+    constexpr long long Count() const { return cents_; }
+    double Value() const { return double(cents_) / 100.0; }
+
+    // Adds the amount rounded by Of.
+    void Add(double amount) { *this += Of(amount); }
+    void Clear() { cents_ = 0; }
+
+    constexpr Cents& operator+=(Cents other)
+    {
+        cents_ += other.cents_;
+        return *this;
+    }
+    constexpr Cents& operator-=(Cents other)
+    {
+        cents_ -= other.cents_;
+        return *this;
+    }
+    friend constexpr Cents operator+(Cents a, Cents b) { return a += b; }
+    friend constexpr Cents operator-(Cents a, Cents b) { return a -= b; }
+    friend constexpr Cents operator-(Cents a) { return Cents(-a.cents_); }
+    friend constexpr bool operator==(Cents, Cents) = default;
+    friend constexpr auto operator<=>(Cents, Cents) = default;
+
+private:
+    constexpr explicit Cents(long long cents) : cents_(cents) {}
+    long long cents_ = 0;
+};
+
+} // namespace rt
