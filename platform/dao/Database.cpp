@@ -410,6 +410,10 @@ void Prepare(Connection& c, bool create)
             }
         }
         c.exec("PRAGMA synchronous=FULL");
+        // A run over a large book reaches every account's pages and the
+        // transaction indexes in no order: with the engine's 2 MiB most of
+        // them are read again from the file for every group.
+        c.exec("PRAGMA cache_size=-16384");
         if (c.exclusive && !c.readOnly)
             c.exec("BEGIN EXCLUSIVE; COMMIT");
     } catch (const Error& e) {
