@@ -1,7 +1,8 @@
 // End of month over books of 10,000 and 100,000 accounts in the main window,
 // beside the raw SQLite cost of the same reads and writes in one transaction:
 // the account list in its order, and for each account one transaction added,
-// the account's accrual fields updated and the two STATS stamps. Also the cost
+// the account's accrual fields updated and the two STATS stamps read (and
+// written where they differ, as the run writes only what changes). Also the cost
 // per account (the same at both sizes when the run scales), the size the
 // book's write-ahead log reached, and the memory the run leaves taken
 // (resident set before and after).
@@ -71,7 +72,7 @@ long RawMonthEnd(const QString& path)
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
-    sqlite3_stmt *list = nullptr, *add = nullptr, *acct = nullptr, *stamp = nullptr;
+    sqlite3_stmt *list = nullptr, *add = nullptr, *acct = nullptr, *stamps = nullptr, *stamp = nullptr;
     sqlite3_prepare_v2(db, "SELECT rowid, * FROM LNCUST ORDER BY AcctName", -1, &list, nullptr);
     sqlite3_prepare_v2(db,
                        "INSERT INTO LNTRAN (TranDate, IntPymt, PrinPymt, LtFeePymt, OtherPymt, TranDescr, TranRate, "
@@ -80,6 +81,7 @@ long RawMonthEnd(const QString& path)
                        "?3, ?4, ?5, ?6, ?7, ?2, ?8, ?9, 0, 0, 0, 0, 0)",
                        -1, &add, nullptr);
     sqlite3_prepare_v2(db, "UPDATE LNCUST SET LastUpdt = ?1, UnpdInt = ?2 WHERE rowid = ?3", -1, &acct, nullptr);
+    sqlite3_prepare_v2(db, "SELECT TranTabl, CustTabl FROM STATS", -1, &stamps, nullptr);
     sqlite3_prepare_v2(db, "UPDATE STATS SET TranTabl = ?1, CustTabl = ?1", -1, &stamp, nullptr);
     const QByteArray runDate = kRunDate.toString(Qt::ISODate).toUtf8();
     const QByteArray posted = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toUtf8();
@@ -119,12 +121,18 @@ long RawMonthEnd(const QString& path)
         sqlite3_bind_int64(acct, 3, r.rowid);
         sqlite3_step(acct);
         sqlite3_reset(acct);
-        sqlite3_bind_text(stamp, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
-        sqlite3_step(stamp);
-        sqlite3_reset(stamp);
+        const bool stamped = sqlite3_step(stamps) == SQLITE_ROW &&
+                             runDate == reinterpret_cast<const char*>(sqlite3_column_text(stamps, 0)) &&
+                             runDate == reinterpret_cast<const char*>(sqlite3_column_text(stamps, 1));
+        sqlite3_reset(stamps);
+        if (!stamped) {
+            sqlite3_bind_text(stamp, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
+            sqlite3_step(stamp);
+            sqlite3_reset(stamp);
+        }
     }
     Exec(db, "COMMIT");
-    for (sqlite3_stmt* s : {list, add, acct, stamp})
+    for (sqlite3_stmt* s : {list, add, acct, stamps, stamp})
         sqlite3_finalize(s);
     sqlite3_close(db);
     return long(rows.size());

@@ -5,6 +5,7 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/transactions/PeriodRunScope.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
@@ -54,8 +55,11 @@ LateFeeStop WriteFailed(const QString& lead, const QString& acct, const QDate& b
 void WriteHistory(dao::Database& db, LateFeeRun run, const QVariantList& bill, const QVariantList& cust)
 {
     const QDate billDate = DateValue(bill[O::BillDate]);
-    dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM BILLHIST WHERE BillDate = ?"),
-                                         {billDate.toString(Qt::ISODate)});
+    // Found through the account's index: every bill of a run shares its date,
+    // so the date's index would read the whole run's history for each fee
+    // (the unary plus keeps the engine off it).
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM BILLHIST WHERE AcctNum = ? AND +BillDate = ?"),
+                                         {NormalAcctNum(bill[O::AcctNum]), billDate.toString(Qt::ISODate)});
     bool found = false;
     for (; !rs.EOF_(); rs.MoveNext())
         if (SameAcctNum(rs.Value(H::AcctNum), bill[O::AcctNum])) {
@@ -234,6 +238,22 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
         return result;
     }
 
+    // Accounts are committed in groups, each account's bills wholly in or out;
+    // a group the engine could not keep is added to the stop (a rerun charges
+    // its bills again, since it skips every bill that has its fee).
+    CrvnBas::GroupedCommits groups(m.db);
+    auto stopWith = [&](std::optional<LateFeeStop> stop) {
+        const bool lost = groups.Undone() || !groups.Finish();
+        if (lost && groups.LostAccounts() > 0) {
+            if (stop)
+                stop->text += QStringLiteral("\n\n") + groups.LostText();
+            else
+                stop = LateFeeStop{kAbortTitle, groups.LostText(), forms::vbCritical};
+        }
+        result.stop = stop;
+        return result;
+    };
+
     long done = 0;
     auto advance = [&](long n) {
         done += n;
@@ -260,33 +280,30 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
                 advance(0);
                 continue;
             }
-            result.stop = LateFeeStop{
+            return stopWith(LateFeeStop{
                 kAbortTitle,
                 QStringLiteral("Unable to locate corresponding Customer record for account ") +
                     billing[B::AcctNum].toString().trimmed() + QStringLiteral(" - Bill Date: ") +
                     rt::Format(DateValue(bills.PeekValue(mine.front(), O::BillDate)), u"mm/dd/yyyy") +
                     QStringLiteral(" ...\nplease investigate problem and try again."),
-                forms::vbCritical};
-            return result;
+                forms::vbCritical});
         }
         if (at == custAt.end()) {
-            result.stop = LateFeeStop{
+            return stopWith(LateFeeStop{
                 kAbortTitle,
                 QStringLiteral("Unable to locate corresponding Customer record for account ") +
                     billing[B::AcctNum].toString().trimmed() + QStringLiteral(" - ") +
                     billing[B::AcctName].toString().trimmed() +
                     QStringLiteral(" ...\nplease investigate problem and try again."),
-                forms::vbCritical};
-            return result;
+                forms::vbCritical});
         }
         try {
             custs.SetAbsolutePosition(at->second.front());
         } catch (const dao::Error& e) {
-            result.stop = LateFeeStop{kAbortTitle, QStringLiteral("[Err #") + QString::number(e.Number()) +
-                                                       QStringLiteral(" - ") + e.Description() +
-                                                       QStringLiteral("]"),
-                                      forms::vbCritical};
-            return result;
+            return stopWith(LateFeeStop{kAbortTitle, QStringLiteral("[Err #") + QString::number(e.Number()) +
+                                                         QStringLiteral(" - ") + e.Description() +
+                                                         QStringLiteral("]"),
+                                        forms::vbCritical});
         }
         CustRec.Size();
         CustRec.Working() = RowOf(custs);
@@ -300,6 +317,12 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
             continue;
         }
 
+        bool wrote = false; // the account's step is in the open group
+        auto write = [&] {
+            if (!wrote)
+                groups.Open();
+            wrote = true;
+        };
         for (long position : mine) {
             advance(1);
             const QDate billDate = DateValue(bills.PeekValue(position, O::BillDate));
@@ -320,16 +343,16 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
             if (fee <= 0) {
                 // The notices' pass dates the bill all the same, so it is not looked at again.
                 if (pass.run == LateFeeRun::PastDue) {
+                    write();
                     try {
                         bills.SetAbsolutePosition(position);
                         bills.Edit();
                         bills.Fields(O::LtFeeDate) = feeDate;
                         bills.Update();
                     } catch (const dao::Error& e) {
-                        result.stop = WriteFailed(QStringLiteral("An error occurred while attempting to update the "
-                                                                 "Bills Outstanding record for:"),
-                                                  acct, billDate, int(e.Number()), e.Description());
-                        return result;
+                        return stopWith(WriteFailed(QStringLiteral("An error occurred while attempting to update "
+                                                                   "the Bills Outstanding record for:"),
+                                                    acct, billDate, int(e.Number()), e.Description()));
                     }
                 }
                 continue;
@@ -337,24 +360,24 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
             try {
                 bills.SetAbsolutePosition(position);
             } catch (const dao::Error& e) {
-                result.stop = WriteFailed(QStringLiteral("An error occurred while attempting to update the Bills "
-                                                         "Outstanding record for:"),
-                                          acct, billDate, int(e.Number()), e.Description());
-                return result;
+                return stopWith(WriteFailed(QStringLiteral("An error occurred while attempting to update the Bills "
+                                                           "Outstanding record for:"),
+                                            acct, billDate, int(e.Number()), e.Description()));
             }
             BOutRec.Size();
             BOutRec.Working() = RowOf(bills);
             BOutRec.CopyWorkingToSaved();
-            if (auto stop = ChargeBill(pass, fee, feeDate)) {
-                result.stop = stop;
-                return result;
-            }
+            write();
+            if (auto stop = ChargeBill(pass, fee, feeDate))
+                return stopWith(stop);
             ++result.charged;
             if (pass.charged)
                 pass.charged(ChargedFee{BInfRec.Working(), CustRec.Working(), billDate, feeDate, fee});
         }
+        if (wrote && !groups.Done())
+            return stopWith(std::nullopt);
     }
-    return result;
+    return stopWith(std::nullopt);
 }
 
 void WriteLateFeeNotice(BillsPrintWriter& w, const LateFeeNotice& n)

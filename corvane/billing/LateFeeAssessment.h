@@ -4,7 +4,9 @@
 // each such bill the fee goes into the bill, the account's billed late fees,
 // the bill history and a "CHARGE LATE FEE DUE" transaction with its accrual;
 // those rows of one bill are written in one database transaction, so a
-// failure leaves that bill as it was. The pass returns what it did; the
+// failure leaves that bill as it was. Accounts are committed in groups (see
+// GroupedCommits): a crash loses at most the last group, each of its accounts
+// wholly, and a rerun charges what it lost. The pass returns what it did; the
 // window that runs it shows the messages and the notices.
 //
 // Also the late-fee notice, one slot of the bills print file "~ltfee.tmp".

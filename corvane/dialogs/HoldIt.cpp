@@ -83,9 +83,14 @@ void HoldIt::StartBar(const QString& caption)
 
 void HoldIt::SetPercent(int percent)
 {
+    // A run reports each row it reaches: the bar is drawn again only when
+    // what it shows moves.
+    const int before = vsElastic1->FloodPercent();
+    const QString caption = vsElastic1->Caption();
     vsElastic1->setFloodPercent(percent);
     vsElastic1->setCaption(rt::Format(double(vsElastic1->FloodPercent()), u"##0\\%"));
-    vsElastic1->Refresh();
+    if (vsElastic1->FloodPercent() != before || vsElastic1->Caption() != caption)
+        vsElastic1->Refresh();
 }
 
 void HoldIt::HideBar() { vsElastic1->hide(); }

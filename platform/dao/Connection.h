@@ -15,19 +15,43 @@ namespace dao::detail {
 
 struct RecordsetImpl;
 
-// A prepared statement, finalized with its owner.
+// The prepared statements of a connection that are not in use, by their SQL
+// text. A run over many rows opens the same few queries and writes again for
+// every row, and preparing a statement costs more than running it: a
+// statement given back here is taken again instead of prepared anew.
+struct StmtPool
+{
+    static constexpr size_t kIdle = 64;
+    sqlite3* db = nullptr; // null once the connection is closed: nothing is kept
+    std::vector<std::pair<QByteArray, sqlite3_stmt*>> idle; // the most recently given back last
+
+    ~StmtPool() { clear(); }
+    sqlite3_stmt* take(const QByteArray& sql);
+    void giveBack(QByteArray sql, sqlite3_stmt* s);
+    void clear();
+};
+
+// A prepared statement, finalized with its owner (or given back to its pool).
 class Stmt
 {
 public:
     Stmt() = default;
     Stmt(sqlite3* db, const QString& sql);
-    ~Stmt() { reset(nullptr); }
-    Stmt(Stmt&& o) noexcept : db_(o.db_), s_(o.s_) { o.s_ = nullptr; }
+    // Taken from `pool` when one of the same text is idle there.
+    Stmt(const std::shared_ptr<StmtPool>& pool, const QString& sql);
+    ~Stmt() { release(); }
+    Stmt(Stmt&& o) noexcept : db_(o.db_), s_(o.s_), pool_(std::move(o.pool_)), sql_(std::move(o.sql_))
+    {
+        o.s_ = nullptr;
+    }
     Stmt& operator=(Stmt&& o) noexcept
     {
         if (this != &o) {
-            reset(o.s_);
+            release();
             db_ = o.db_;
+            s_ = o.s_;
+            pool_ = std::move(o.pool_);
+            sql_ = std::move(o.sql_);
             o.s_ = nullptr;
         }
         return *this;
@@ -48,14 +72,21 @@ public:
     qint64 int64(int i) const { return sqlite3_column_int64(s_, i); }
 
 private:
-    void reset(sqlite3_stmt* s)
+    void release()
     {
-        if (s_)
-            sqlite3_finalize(s_);
-        s_ = s;
+        if (s_) {
+            if (pool_ && pool_->db && pool_->db == db_)
+                pool_->giveBack(std::move(sql_), s_);
+            else
+                sqlite3_finalize(s_);
+        }
+        s_ = nullptr;
+        pool_.reset();
     }
     sqlite3* db_ = nullptr;
     sqlite3_stmt* s_ = nullptr;
+    std::shared_ptr<StmtPool> pool_;
+    QByteArray sql_;
 };
 
 struct ObjectName
@@ -85,10 +116,15 @@ struct Connection
     QHash<QString, TableColumns> fieldCache; // lower-case table name -> columns
 
     ~Connection() { close(); }
+    std::shared_ptr<StmtPool> pool = std::make_shared<StmtPool>();
+
     void close();
     sqlite3* handle() const;
     [[noreturn]] void fail(int rc) const;
     void exec(const QString& sql);
+    // One statement of no result (a savepoint, its release), its prepared
+    // form kept for the next time.
+    void run(const QString& sql);
     // Ends every open read of the recordsets so a write or a schema change
     // can run and commit (an open read keeps SQLite's implicit transaction).
     void quiesce();
@@ -109,6 +145,9 @@ struct Connection
     // The schema look-ups, prepared once per connection: every record source
     // opened names its table.
     mutable Stmt findStmt;
+    mutable QHash<QString, ObjectName> objectCache; // lower-case name -> a table or view of the file
+    static constexpr qsizetype kTranslationsKept = 256;
+    QHash<QString, QString> translated; // statements run through Execute -> the engine's SQL
     mutable Stmt findTempStmt;
     FieldInfos tableFields(const QString& table); // throws 3078
     TableColumns tableColumns(const ObjectName& table);

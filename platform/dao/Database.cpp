@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -16,6 +17,20 @@ namespace dao {
 
 namespace detail {
 
+namespace {
+
+// Each account of a long run is a savepoint inside its group's transaction,
+// and every page a savepoint changes is first copied into the statement
+// journal. Past the engine's default of 64 KiB that journal becomes a
+// temporary file and stays one until the group commits, so every later
+// account pays its page copies as file writes. A few MiB keeps one account's
+// copies in memory. This must be set before the engine starts: it is done when
+// the program loads, before any file is opened.
+constexpr int kStatementJournalInMemory = 8 * 1024 * 1024;
+[[maybe_unused]] const int kJournalConfigured = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory);
+
+} // namespace
+
 Stmt::Stmt(sqlite3* db, const QString& sql) : db_(db)
 {
     const QByteArray text = sql.toUtf8();
@@ -24,6 +39,56 @@ Stmt::Stmt(sqlite3* db, const QString& sql) : db_(db)
         s_ = nullptr;
         throw FromSqlite(db, rc);
     }
+}
+
+Stmt::Stmt(const std::shared_ptr<StmtPool>& pool, const QString& sql) : db_(pool ? pool->db : nullptr)
+{
+    QByteArray text = sql.toUtf8();
+    if (db_ && (s_ = pool->take(text))) {
+        pool_ = pool;
+        sql_ = std::move(text);
+        return;
+    }
+    if (!db_)
+        throw Error::Of(errObjectClosed);
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &s_, nullptr);
+    if (rc != SQLITE_OK) {
+        s_ = nullptr;
+        throw FromSqlite(db_, rc);
+    }
+    pool_ = pool;
+    sql_ = std::move(text);
+}
+
+sqlite3_stmt* StmtPool::take(const QByteArray& sql)
+{
+    for (auto it = idle.rbegin(); it != idle.rend(); ++it) {
+        if (it->first == sql) {
+            sqlite3_stmt* s = it->second;
+            idle.erase(std::next(it).base());
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+void StmtPool::giveBack(QByteArray sql, sqlite3_stmt* s)
+{
+    // Reset, it holds no read open and no values of its last use.
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    idle.emplace_back(std::move(sql), s);
+    if (idle.size() > kIdle) {
+        sqlite3_finalize(idle.front().second);
+        idle.erase(idle.begin());
+    }
+}
+
+void StmtPool::clear()
+{
+    for (auto& [sql, s] : idle)
+        sqlite3_finalize(s);
+    idle.clear();
 }
 
 void Stmt::bind(int index, const QVariant& v)
@@ -116,6 +181,8 @@ void Connection::close()
     recordsets.clear();
     findStmt = Stmt();
     findTempStmt = Stmt();
+    pool->clear();
+    pool->db = nullptr;
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -142,6 +209,15 @@ void Connection::exec(const QString& sql)
     const int rc = sqlite3_exec(handle(), text.constData(), nullptr, nullptr, &msg);
     sqlite3_free(msg);
     if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void Connection::run(const QString& sql)
+{
+    handle();
+    Stmt s(pool, sql);
+    const int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fail(rc);
 }
 
@@ -205,6 +281,7 @@ void Connection::rolledBack()
 {
     wrote();
     fieldCache.clear();
+    objectCache.clear();
     // A listener may open or close recordsets while it hears of the change.
     const auto open = recordsets;
     for (const auto& w : open) {
@@ -220,6 +297,11 @@ void Connection::track(const std::shared_ptr<RecordsetImpl>& rs)
 
 std::optional<ObjectName> Connection::findObject(const QString& name) const
 {
+    // Every record source opened names its table: a name found once is kept
+    // until the schema may have changed (see the clears of fieldCache).
+    const QString key = name.toLower();
+    if (auto it = objectCache.constFind(key); it != objectCache.constEnd())
+        return it.value();
     // Each statement is reset as soon as it is read, so that it never holds
     // the file open for reading.
     const auto lookUp = [&](Stmt& s, const char* sql) -> std::optional<ObjectName> {
@@ -238,11 +320,14 @@ std::optional<ObjectName> Connection::findObject(const QString& name) const
         s.rewind();
         return found;
     };
-    if (auto found = lookUp(findStmt, "SELECT name, type, sql FROM sqlite_master WHERE type IN ('table','view') "
-                                      "AND name = ?1 COLLATE NOCASE AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"))
-        return found;
-    return lookUp(findTempStmt, "SELECT name, type, sql FROM sqlite_temp_master WHERE type IN ('table','view') "
-                                "AND name = ?1 COLLATE NOCASE");
+    auto found = lookUp(findStmt, "SELECT name, type, sql FROM sqlite_master WHERE type IN ('table','view') "
+                                  "AND name = ?1 COLLATE NOCASE AND name NOT LIKE 'sqlite!_%' ESCAPE '!'");
+    if (found)
+        objectCache.insert(key, *found);
+    else
+        found = lookUp(findTempStmt, "SELECT name, type, sql FROM sqlite_temp_master WHERE type IN ('table','view') "
+                                     "AND name = ?1 COLLATE NOCASE");
+    return found;
 }
 
 FieldInfos Connection::tableFields(const QString& table)
@@ -292,6 +377,7 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, int flags, OpenO
         conn->close();
         throw (rc & 0xff) == SQLITE_CANTOPEN ? Error::Of(errCannotOpen, path) : e;
     }
+    conn->pool->db = conn->db;
     sqlite3_extended_result_codes(conn->db, 1);
     // A misspelt [Name] must fail, not turn into a text literal.
     sqlite3_db_config(conn->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -324,6 +410,10 @@ void Prepare(Connection& c, bool create)
             }
         }
         c.exec("PRAGMA synchronous=FULL");
+        // A run over a large book reaches every account's pages and the
+        // transaction indexes in no order: with the engine's 2 MiB most of
+        // them are read again from the file for every group.
+        c.exec("PRAGMA cache_size=-16384");
         if (c.exclusive && !c.readOnly)
             c.exec("BEGIN EXCLUSIVE; COMMIT");
     } catch (const Error& e) {
@@ -385,15 +475,30 @@ void Database::Close()
 long Database::Execute(const QString& sql, const QVariantList& params)
 {
     Connection& c = conn();
-    const QString translated = detail::Translate(sql);
+    // A run writes the same few statements for every row: each is translated
+    // and prepared once.
+    auto known = c.translated.constFind(sql);
+    if (known == c.translated.constEnd()) {
+        if (c.translated.size() >= Connection::kTranslationsKept)
+            c.translated.clear();
+        known = c.translated.insert(sql, detail::Translate(sql));
+    }
+    const QString translated = known.value();
     c.beforeWrite();
     c.quiesce();
-    Stmt s(c.db, translated);
+    Stmt s(c.pool, translated);
     s.bindAll(params);
     while (s.step()) {
     }
     c.wrote();
-    c.fieldCache.clear();
+    // Rows written leave the tables as they were; anything else may have
+    // changed them.
+    static const QRegularExpression rowsOnly(QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE|REPLACE)\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (!rowsOnly.match(translated).hasMatch()) {
+        c.fieldCache.clear();
+        c.objectCache.clear();
+    }
     return sqlite3_changes(c.db);
 }
 
@@ -405,6 +510,7 @@ void Database::ExecuteScript(const QString& sql)
     c.exec(sql);
     c.wrote();
     c.fieldCache.clear();
+    c.objectCache.clear();
 }
 
 Recordset Database::OpenRecordset(const QString& source, const QVariantList& params)
@@ -453,7 +559,7 @@ void Database::BeginTrans()
     if (c.txDepth == 0)
         c.exec("BEGIN IMMEDIATE");
     else
-        c.exec(QString("SAVEPOINT dao_sp_%1").arg(c.txDepth));
+        c.run(QString("SAVEPOINT dao_sp_%1").arg(c.txDepth));
     ++c.txDepth;
 }
 
@@ -478,7 +584,7 @@ void Database::CommitTrans()
     if (c.txDepth == 1)
         c.exec("COMMIT");
     else
-        c.exec(QString("RELEASE dao_sp_%1").arg(c.txDepth - 1));
+        c.run(QString("RELEASE dao_sp_%1").arg(c.txDepth - 1));
     --c.txDepth;
 }
 

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QtEndian>
+#include <bit>
 #include <algorithm>
 #include <limits>
 
@@ -395,7 +396,7 @@ void RecordsetImpl::runKeys()
     keys.clear();
     cache.clear();
     posIndexValid = false;
-    keyRead = Stmt(c.db, QString("SELECT rowid FROM %1 %2").arg(fromClause, rest));
+    keyRead = Stmt(c.pool, QString("SELECT rowid FROM %1 %2").arg(fromClause, rest));
     keyRead.bindAll(params);
     keysComplete = false;
     knownCount = -1;
@@ -428,7 +429,7 @@ long RecordsetImpl::size() const
         const QString sql = orderOnly.match(rest).hasMatch()
             ? QString("SELECT count(*) FROM %1").arg(fromClause)
             : QString("SELECT count(*) FROM (SELECT rowid FROM %1 %2)").arg(fromClause, rest);
-        Stmt s(connection().db, sql);
+        Stmt s(connection().pool, sql);
         s.bindAll(params);
         knownCount = s.step() ? static_cast<long>(s.int64(0)) : 0;
     }
@@ -468,7 +469,7 @@ bool RecordsetImpl::stepTo(long index)
         if (index != 0)
             return false;
         if (!seq)
-            seq = Stmt(c.db, QString("SELECT rowid, %1 FROM %2 %3").arg(columnList, fromClause, rest));
+            seq = Stmt(c.pool, QString("SELECT rowid, %1 FROM %2 %3").arg(columnList, fromClause, rest));
         seq.rewind();
         seq.bindAll(params);
     } else if (seqPos != index - 1) {
@@ -506,7 +507,7 @@ bool RecordsetImpl::fetchByKey(qint64 key, std::vector<QVariant>& out)
 {
     Connection& c = connection();
     if (!byKey)
-        byKey = Stmt(c.db, QString("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columnList, tableName));
+        byKey = Stmt(c.pool, QString("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columnList, tableName));
     byKey.rewind();
     byKey.bind(1, key);
     const bool found = byKey.step();
@@ -581,7 +582,7 @@ bool RecordsetImpl::find(const QString& criteria, const QVariantList& values, in
     const QString where = Translate(criteria);
     QSet<qint64> matches;
     {
-        Stmt s(c.db, QString("SELECT rowid FROM %1 WHERE (%2)").arg(fromClause, where));
+        Stmt s(c.pool, QString("SELECT rowid FROM %1 WHERE (%2)").arg(fromClause, where));
         s.bindAll(values);
         while (s.step())
             matches.insert(s.int64(0));
@@ -661,26 +662,81 @@ void RecordsetImpl::setFieldValue(int index, const QVariant& value)
     dirty[index] = true;
 }
 
+namespace {
+
+// Whether binding `next` would store what the row already holds (`stored`, as
+// the engine returned it): the same storage class and the same value. Any
+// doubt counts as a change.
+bool SameStored(const QVariant& next, const QVariant& stored)
+{
+    const bool nextNull = next.isNull() || !next.isValid();
+    const bool storedNull = stored.isNull() || !stored.isValid();
+    if (nextNull || storedNull)
+        return nextNull && storedNull;
+    const int type = stored.typeId();
+    switch (next.typeId()) {
+    case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long:
+        return type == QMetaType::LongLong && stored.toLongLong() == next.toLongLong();
+    case QMetaType::Double: case QMetaType::Float:
+        return type == QMetaType::Double &&
+               std::bit_cast<quint64>(stored.toDouble()) == std::bit_cast<quint64>(next.toDouble());
+    case QMetaType::QString:
+        return type == QMetaType::QString && stored.toString() == next.toString();
+    case QMetaType::QDate:
+        return type == QMetaType::QString && stored.toString() == next.toDate().toString("yyyy-MM-dd");
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::vector<bool> RecordsetImpl::changedColumns()
+{
+    std::vector<bool> changed = dirty;
+    if (std::find(changed.begin(), changed.end(), true) == changed.end())
+        return changed;
+    Connection& c = connection();
+    if (!byKey)
+        byKey = Stmt(c.pool, QString("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columnList, tableName));
+    byKey.rewind();
+    byKey.bind(1, editKey);
+    if (!byKey.step()) {
+        byKey.rewind();
+        throw Error::Of(errRecordDeleted);
+    }
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (changed[i] && SameStored(buffer[i], byKey.column(static_cast<int>(i))))
+            changed[i] = false;
+    }
+    byKey.rewind();
+    return changed;
+}
+
 void RecordsetImpl::update()
 {
     Connection& c = connection();
     if (mode == EditMode::None)
         throw Error::Of(errUpdateWithoutEdit);
+    c.beforeWrite();
+    c.quiesce();
+    // An edit leaves out the columns set to what the row already holds: each
+    // would rewrite every index over it for nothing (an account row has five).
+    const std::vector<bool> write = mode == EditMode::Add ? dirty : changedColumns();
     QVariantList values;
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (dirty[i])
+        if (write[i])
             values << buffer[i];
     }
     const auto dirtyNames = [&] {
         QStringList cols;
         for (size_t i = 0; i < fields.size(); ++i) {
-            if (dirty[i])
+            if (write[i])
                 cols << QuoteName(fields[i].name);
         }
         return cols;
     };
-    c.beforeWrite();
-    c.quiesce();
     if (mode == EditMode::Add) {
         QString sql;
         if (values.isEmpty()) {
@@ -691,7 +747,7 @@ void RecordsetImpl::update()
                 marks << QString("?%1").arg(i + 1);
             sql = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, dirtyNames().join(", "), marks.join(", "));
         }
-        Stmt s(c.db, sql);
+        Stmt s(c.pool, sql);
         s.bindAll(values);
         s.step();
         c.wrote();
@@ -714,16 +770,16 @@ void RecordsetImpl::update()
     if (!values.isEmpty()) {
         // Rows edited one after another mostly change the same columns: the
         // statement is prepared once for them and bound for each row.
-        if (!editStmt || editColumns != dirty) {
+        if (!editStmt || editColumns != write) {
             editStmt = Stmt();
             const QStringList cols = dirtyNames();
             QStringList sets;
             for (int i = 0; i < cols.size(); ++i)
                 sets << QString("%1 = ?%2").arg(cols[i]).arg(i + 1);
-            editStmt = Stmt(c.db, QString("UPDATE %1 SET %2 WHERE rowid = ?%3")
+            editStmt = Stmt(c.pool, QString("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                       .arg(tableName, sets.join(", "))
                                       .arg(cols.size() + 1));
-            editColumns = dirty;
+            editColumns = write;
         }
         values << editKey;
         editStmt.rewind();
@@ -751,7 +807,7 @@ void RecordsetImpl::remove()
     c.beforeWrite();
     c.quiesce();
     loadAllKeys();
-    Stmt s(c.db, QString("DELETE FROM %1 WHERE rowid = ?1").arg(tableName));
+    Stmt s(c.pool, QString("DELETE FROM %1 WHERE rowid = ?1").arg(tableName));
     s.bind(1, key);
     s.step();
     c.wrote();
@@ -895,7 +951,7 @@ void Recordset::SetBookmark(const Bookmark& bookmark)
     const qint64 key = qFromBigEndian<qint64>(bookmark.constData());
     const long p = r.positionOf(key);
     if (p < 0) {
-        detail::Stmt s(r.connection().db, QString("SELECT 1 FROM %1 WHERE rowid = ?1").arg(r.tableName));
+        detail::Stmt s(r.connection().pool, QString("SELECT 1 FROM %1 WHERE rowid = ?1").arg(r.tableName));
         s.bind(1, key);
         throw Error::Of(s.step() ? errNotValidBookmark : errRecordDeleted);
     }

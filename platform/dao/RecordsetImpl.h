@@ -53,6 +53,9 @@ struct RecordsetImpl
     QVariant fieldValue(int index);
     void setFieldValue(int index, const QVariant& value);
     void update();
+    // The columns of the pending edit whose value differs from the stored
+    // row's; 3167 when the row is gone.
+    std::vector<bool> changedColumns();
     void remove();
 
     std::shared_ptr<Connection> conn;

@@ -13,6 +13,7 @@
 #include "platform/dao/FaultInjection.h"
 
 #include <QLineEdit>
+#include <sqlite3.h>
 
 using namespace CrvnBas;
 using namespace period_test;
@@ -212,6 +213,41 @@ TEST_F(RunFaultTest, LateFeesLeaveEachBillWholeAndARerunFinishesThem)
               },
               {{forms::ModalKind::MessageBox, "Calculate Late Fees", forms::vbNo}},
               [](Corvane& w) { w.mnuEditLateFees_Click(); }, true, 9});
+}
+
+// The fees of a run are committed in groups of accounts, not bill by bill:
+// the three charged accounts of the book take one durable commit between them.
+TEST_F(RunFaultTest, LateFeesCommitTheirAccountsTogether)
+{
+    const RunCase c{"late_fees", kLateFeeBook, kLateFeeRows, QDate(2007, 6, 11),
+                    [] {
+                        Prefs.LateFeesOn = true;
+                        Prefs.LateFeeAmt = 25;
+                        Prefs.PastDueDays = 10;
+                        Prefs.KeepBillHist = true;
+                    },
+                    {{forms::ModalKind::MessageBox, "Calculate Late Fees", forms::vbNo}},
+                    [](Corvane& w) { w.mnuEditLateFees_Click(); }};
+    clock_.emplace(c.today);
+    Open(c);
+    // The book's commits, each one appended to its write-ahead log (the
+    // snapshots' temporary tables commit too, but not into the log).
+    int commits = 0;
+    sqlite3_wal_hook(
+        W().Db().Handle(),
+        [](void* n, sqlite3*, const char*, int) {
+            ++*static_cast<int*>(n);
+            return SQLITE_OK;
+        },
+        &commits);
+    Run(c);
+    sqlite3_wal_autocheckpoint(W().Db().Handle(), 1000);
+    EXPECT_FALSE(told_) << messages_.join("\n--\n").toStdString();
+    EXPECT_EQ(commits, 1);
+    W().CloseDatabase();
+    const BookDump after = DumpBook(book_);
+    for (const char* acct : {"L1", "L2", "L3"})
+        EXPECT_TRUE(AccountRows(after, acct, kAccountTables).join("\n").contains("CHARGE LATE FEE DUE")) << acct;
 }
 
 // The new base rate is stored by its window, then each floating account

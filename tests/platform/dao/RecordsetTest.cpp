@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "platform/dao/Dialect.h"
+#include "platform/dao/FaultInjection.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Runtime.h"
 
@@ -130,6 +131,60 @@ TEST_F(DaoRecordset, EditUpdateAndCancel)
     EXPECT_EQ(ErrorOf([&] { rs.Update(); }), errUpdateWithoutEdit);
     EXPECT_EQ(ErrorOf([&] { rs.Fields(0) = "X"; }), errUpdateWithoutEdit);
     EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctNum = 'C300'", "Officer"), QStringList({"Lee"}));
+}
+
+// An edit writes only the columns whose value changes: a column rewritten
+// with its own value would rewrite every index and fire every trigger over it.
+TEST_F(DaoRecordset, AnEditWritesOnlyTheColumnsThatChange)
+{
+    db.ExecuteScript("CREATE TRIGGER NameWritten AFTER UPDATE OF AcctName, CurrBal, NoteDate, Floating ON LNCUST "
+                     "BEGIN INSERT INTO Notes VALUES (NEW.AcctNum, '2020-01-01', 'rewritten'); END;");
+    Recordset rs = ByName();
+    ASSERT_EQ(rs.Value("AcctNum").toString(), "C300");
+    rs.Edit();
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        rs.Fields(i) = rs.Value(i); // each column set to what it holds
+    rs.Fields("CurrBal") = 0;       // the same amount given as a whole number
+    rs.Fields("Officer") = "Lee";
+    rs.Update();
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctNum = 'C300'", "Officer"), QStringList({"Lee"}));
+    EXPECT_TRUE(Column(db, "Select * FROM Notes WHERE Memo = 'rewritten'", "AcctNum").isEmpty());
+
+    // A change of one of them is written, and only that row.
+    rs.Edit();
+    rs.Fields("CurrBal") = 12.5;
+    rs.Update();
+    EXPECT_EQ(Column(db, "Select * FROM Notes WHERE Memo = 'rewritten'", "AcctNum"), QStringList({"C300"}));
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctNum = 'C300'", "CurrBal"), QStringList({"12.5"}));
+
+    // Nothing changed: nothing is written at all.
+    {
+        dao::faults::Scope count;
+        rs.Edit();
+        rs.Fields("Officer") = "Lee";
+        rs.Update();
+        EXPECT_EQ(dao::faults::Writes(), 0);
+    }
+    // A row deleted by another statement still fails the edit, changed or not.
+    rs.Edit();
+    db.Execute("DELETE FROM LNCUST WHERE AcctNum = 'C300'");
+    rs.Fields("Officer") = "Lee";
+    EXPECT_EQ(ErrorOf([&] { rs.Update(); }), errRecordDeleted);
+}
+
+// Writing rows keeps what is known of the tables; a change of the schema
+// through the same database is seen by the next recordset.
+TEST_F(DaoRecordset, ASchemaChangeIsSeenByTheNextRecordset)
+{
+    EXPECT_EQ(ByName().FieldCount(), 8);
+    db.Execute("UPDATE LNCUST SET Officer = 'Lee' WHERE AcctNum = 'A100'");
+    EXPECT_EQ(db.OpenRecordset("NameSort").RecordCount(), 3);
+    db.Execute("ALTER TABLE LNCUST ADD COLUMN Extra TEXT");
+    EXPECT_EQ(ByName().FieldCount(), 9);
+    db.Execute("DROP VIEW NameSort");
+    EXPECT_EQ(ErrorOf([&] { db.OpenRecordset("NameSort"); }), errNoSuchObject);
+    db.ExecuteScript("CREATE VIEW NameSort AS SELECT AcctNum FROM LNCUST;");
+    EXPECT_EQ(db.OpenRecordset("NameSort").FieldCount(), 1);
 }
 
 TEST_F(DaoRecordset, DeleteLeavesNoCurrentRowUntilTheNextMove)
