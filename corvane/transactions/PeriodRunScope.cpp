@@ -154,6 +154,23 @@ void PeriodRunScope::End(bool reread)
 
 // ---- Grouped commits ----------------------------------------------------------------
 
+namespace {
+GroupedCommits::Limits& RunLimits()
+{
+    static GroupedCommits::Limits limits;
+    return limits;
+}
+} // namespace
+
+void GroupedCommits::SetLimits(Limits limits) { RunLimits() = limits; }
+
+GroupedCommits::Limits GroupedCommits::CurrentLimits() { return RunLimits(); }
+
+GroupedCommits::GroupedCommits(dao::Database* db)
+    : GroupedCommits(db, RunLimits().accounts, RunLimits().ms)
+{
+}
+
 GroupedCommits::GroupedCommits(dao::Database* db, int groupAccounts, qint64 groupMs)
     : db_(db && db->IsOpen() ? db : nullptr), groupAccounts_(std::max(1, groupAccounts)), groupMs_(groupMs)
 {

@@ -88,8 +88,20 @@ public:
     static constexpr int kGroupAccounts = 500;
     static constexpr qint64 kGroupMs = 250;
 
+    // When a group is full. The kill harness sets a count alone, so that the
+    // same work makes the same writes however fast the machine runs.
+    struct Limits
+    {
+        int accounts = kGroupAccounts;
+        qint64 ms = kGroupMs;
+    };
+    // The limits of the groups opened from here on by the runs.
+    static void SetLimits(Limits limits);
+    static Limits CurrentLimits();
+
     // `db` may be null or closed: then every call does nothing and succeeds.
-    explicit GroupedCommits(dao::Database* db, int groupAccounts = kGroupAccounts, qint64 groupMs = kGroupMs);
+    explicit GroupedCommits(dao::Database* db);
+    GroupedCommits(dao::Database* db, int groupAccounts, qint64 groupMs);
     ~GroupedCommits(); // commits the open group; a failure there is only traced
     GroupedCommits(const GroupedCommits&) = delete;
     GroupedCommits& operator=(const GroupedCommits&) = delete;
