@@ -25,18 +25,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Seconds;
+using bench::Exec;
+using bench::Text;
+using bench::BindText;
 
 const QDate kThrough(2024, 10, 31);
-
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
-void Exec(sqlite3* db, const char* sql)
-{
-    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
 
 // Every account billed monthly; every fifth one due through the run's date.
 void AddBilling(const QString& path, int accounts)
@@ -62,17 +56,6 @@ void AddBilling(const QString& path, int accounts)
     Exec(db, "UPDATE LNCUST SET ActiveAC = 1, UnpdInt = 0, IntBasis = 0");
     Exec(db, "COMMIT");
     sqlite3_close(db);
-}
-
-QByteArray Text(sqlite3_stmt* s, int col)
-{
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-    return t ? QByteArray(t, sqlite3_column_bytes(s, col)) : QByteArray();
-}
-
-void BindText(sqlite3_stmt* s, int i, const QByteArray& v)
-{
-    sqlite3_bind_text(s, i, v.constData(), v.size(), SQLITE_TRANSIENT);
 }
 
 // The same reads and writes straight through SQLite in one durable transaction.

@@ -152,4 +152,25 @@ QString BookPath(BookSize size)
     return path;
 }
 
+double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+void Exec(sqlite3* db, const char* sql)
+{
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+QByteArray Text(sqlite3_stmt* s, int col)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return t ? QByteArray(t, sqlite3_column_bytes(s, col)) : QByteArray();
+}
+
+void BindText(sqlite3_stmt* s, int i, const QByteArray& v)
+{
+    sqlite3_bind_text(s, i, v.constData(), v.size(), SQLITE_TRANSIENT);
+}
+
 } // namespace bench

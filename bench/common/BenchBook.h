@@ -6,7 +6,13 @@
 // (resources/schema/schema.sql) when that exists, else from a small schema of
 // the two tables with the same column names and types.
 
+#include <QByteArray>
 #include <QString>
+
+#include <chrono>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace bench {
 
@@ -27,5 +33,12 @@ QString FreshCopy(const QString& book, const QString& path);
 // account's transactions hold it padded with blanks to 15 characters, as
 // older rows do.
 QString AccountNumber(int i);
+
+// The small helpers of the benchmarks' raw SQLite baselines.
+double Seconds(std::chrono::steady_clock::duration d);
+void Exec(sqlite3* db, const char* sql);
+// Column `col` of the current row as text (empty for null).
+QByteArray Text(sqlite3_stmt* s, int col);
+void BindText(sqlite3_stmt* s, int i, const QByteArray& v);
 
 } // namespace bench

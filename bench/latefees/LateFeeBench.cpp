@@ -31,14 +31,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Seconds;
+using bench::Exec;
+using bench::Text;
+using bench::BindText;
 
 constexpr double kFee = 25;
 constexpr int kPastDueDays = 10;
-
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
 
 // The run's question (notices?) is answered No, every message OK.
 class Answers : public forms::ModalHandler
@@ -53,11 +52,6 @@ public:
     }
     int messages = 0;
 };
-
-void Exec(sqlite3* db, const char* sql)
-{
-    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
 
 QByteArray IsoDate(const QDate& d)
 {
@@ -103,17 +97,6 @@ void AddBills(const QString& path)
     Exec(db, "UPDATE LNCUST SET ActiveAC = 1, UnpdInt = 0, IntBasis = 0, LFDue = 0");
     Exec(db, "COMMIT");
     sqlite3_close(db);
-}
-
-QByteArray Text(sqlite3_stmt* s, int col)
-{
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-    return t ? QByteArray(t, sqlite3_column_bytes(s, col)) : QByteArray();
-}
-
-void BindText(sqlite3_stmt* s, int i, const QByteArray& v)
-{
-    sqlite3_bind_text(s, i, v.constData(), v.size(), SQLITE_TRANSIENT);
 }
 
 // The same reads and writes straight through SQLite in one durable transaction.

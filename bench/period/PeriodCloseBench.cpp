@@ -30,13 +30,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Seconds;
+using bench::Exec;
 
 const QDate kRunDate(2024, 10, 31);
-
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
 
 // Resident memory of the process in MB.
 double ResidentMb()
@@ -60,11 +57,6 @@ public:
     }
     int messages = 0;
 };
-
-void Exec(sqlite3* db, const char* sql)
-{
-    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
 
 // The run's reads and writes straight through SQLite in one durable transaction.
 long RawMonthEnd(const QString& path)

@@ -34,16 +34,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Seconds;
+using bench::Exec;
 using namespace CrvnBas;
 namespace T = col::LNTRAN;
 namespace C = col::LNCUST;
 
 const QString kAccount = QStringLiteral("R1000");
-
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
 
 // The processor time of this thread (the engine runs in it too), in
 // seconds: beside the wall time, which waits for the disk and for a busy
@@ -125,11 +122,6 @@ public:
     }
     int unexpected = 0;
 };
-
-void Exec(sqlite3* db, const char* sql)
-{
-    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
 
 // The chain read in posting order and every row written back, the first with
 // its new principal, then the account row, in one transaction. Kept out of
