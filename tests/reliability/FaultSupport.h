@@ -7,6 +7,7 @@
 #include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordWriters.h"
+#include "corvane/transactions/PeriodRunScope.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/FaultInjection.h"
 #include "platform/forms/Modal.h"
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sqlite3.h>
 #include <vector>
@@ -281,6 +283,24 @@ struct Operation
     std::function<void()> afterFault;        // checks of the window after a failed write
 };
 
+// While it lives, the runs over accounts close their commit groups by count
+// alone: a counted run and the runs with a fault then make the same writes
+// however slowly they run (under the sanitizers too).
+class GroupsByCount
+{
+public:
+    GroupsByCount() : saved_(CrvnBas::GroupedCommits::CurrentLimits())
+    {
+        CrvnBas::GroupedCommits::SetLimits({saved_.accounts, std::numeric_limits<qint64>::max()});
+    }
+    ~GroupsByCount() { CrvnBas::GroupedCommits::SetLimits(saved_); }
+    GroupsByCount(const GroupsByCount&) = delete;
+    GroupsByCount& operator=(const GroupsByCount&) = delete;
+
+private:
+    CrvnBas::GroupedCommits::Limits saved_;
+};
+
 // Runs `op` once counting its writes, then once for every write and both
 // kinds of fault with that write failing: the user must be told of the disk
 // error and `book` must be exactly as before; then the same click, with the
@@ -289,6 +309,7 @@ struct Operation
 inline int SweepWrites(const Operation& op, const QString& book)
 {
     using dao::faults::Fault;
+    const GroupsByCount sameWrites;
     int writes = 0;
     op.prepare();
     const BookDump untouched = DumpBook(book);

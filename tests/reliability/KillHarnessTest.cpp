@@ -25,7 +25,6 @@
 #include "corvane/dialogs/DataFileMaint.h"
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/reports/ReportRun.h"
-#include "corvane/transactions/PeriodRunScope.h"
 #include "corvane/transactions/frmFltRate.h"
 #include "platform/print/Printers.h"
 #include "platform/zip/Zip.h"
@@ -42,7 +41,6 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <csignal>
-#include <limits>
 #include <cstdio>
 #include <optional>
 #include <sqlite3.h>
@@ -384,9 +382,8 @@ TEST_F(KillHarnessTest, Child)
         GTEST_SKIP() << "runs only as the child of KilledAnywhereLeavesEveryStepWhole";
     const QString stepsDir = qEnvironmentVariable(kStepsVariable);
     const QString archive = ArchiveFor(book);
-    // Groups by count alone: every run makes the same writes however slowly
-    // it runs (under the sanitizers too), so a kill lands in the step chosen.
-    CrvnBas::GroupedCommits::SetLimits({CrvnBas::GroupedCommits::kGroupAccounts, std::numeric_limits<qint64>::max()});
+    // Every run makes the same writes, so a kill lands in the step chosen.
+    const GroupsByCount sameWrites;
     clock_.emplace(StepClock(0));
     const reports::PreviewEntry saved = reports::Preview();
     reports::Preview() = [](const preview::ReportRequest&) { return preview::ReportResult{true, {}}; };

@@ -92,6 +92,8 @@ protected:
         PeriodTest::TearDown();
         clock_.reset();
     }
+    // A counted run and the runs with a fault make the same writes.
+    GroupsByCount sameWrites_;
     void Open(const RunCase& c)
     {
         OpenBook(c.loans, QString(), c.moreRows);
