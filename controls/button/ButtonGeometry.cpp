@@ -15,12 +15,14 @@ Layout CalcLayout(const LayoutInput& in, const MeasureCaption& measure)
     default: r = in.previousCaption; break;
     }
     const QSize text = measure(r);
+    const int room = r.Width();
     r.right = r.left + text.width();
     r.bottom = r.top + text.height();
 
     Layout out;
     out.captionWidth = text.width();
     out.captionHeight = text.height();
+    out.captionRoom = room;
     switch (in.position) {
     case PicLeft:
     case PicTop:
@@ -47,6 +49,14 @@ Layout CalcLayout(const LayoutInput& in, const MeasureCaption& measure)
         }
     }
     return out;
+}
+
+Rect CaptionTextRect(const Rect& at, int room)
+{
+    const int extra = room - at.Width();
+    if (extra <= 0)
+        return at;
+    return {at.left - extra / 2, at.top, at.right + (extra - extra / 2), at.bottom};
 }
 
 Rect FocusRectFor(int buttonType, int W, int H)

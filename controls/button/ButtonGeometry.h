@@ -38,6 +38,7 @@ struct Layout {
     Rect caption;
     Rect captionDown;
     int captionWidth = 0, captionHeight = 0;
+    int captionRoom = 0; // the width the caption was measured in
     QPoint picture;
 };
 
@@ -45,6 +46,13 @@ struct Layout {
 using MeasureCaption = std::function<QSize(const Rect& start)>;
 
 Layout CalcLayout(const LayoutInput& in, const MeasureCaption& measure);
+
+// The rectangle a caption laid out at `at` is drawn in: as wide as the room it
+// was measured in, on the same centre. Drawing it in its measured width alone
+// leaves no slack, and the painter (which shapes an underlined access key apart
+// from its neighbours, losing their kerning) can then find it a hair too wide
+// and wrap a caption that was measured on one line.
+Rect CaptionTextRect(const Rect& at, int room);
 
 // The rectangle of the focus mark for a style.
 Rect FocusRectFor(int buttonType, int W, int H);

@@ -155,6 +155,8 @@ public:
         return surface_;
     }
     const button::Layout& CurrentLayout() const { return layout_; }
+    // Where the caption is drawn in its up look.
+    QRect CaptionArea() const { return button::CaptionTextRect(layout_.caption, layout_.captionRoom).ToQRect(); }
     button::Rgb FaceColor() const { return face_; }
     button::Rgb TextColor() const { return text_; }
     button::Rgb LightColor() const { return light_; }

@@ -239,7 +239,10 @@ void styledButton::DrawStyle(int look)
     }
 }
 
-void styledButton::DrawCaptionAt(const Rect& r, Rgb c) { Canvas(surface_).Text(r.ToQRect(), caption_, captionFont_, c); }
+void styledButton::DrawCaptionAt(const Rect& r, Rgb c)
+{
+    Canvas(surface_).Text(CaptionTextRect(r, layout_.captionRoom).ToQRect(), caption_, captionFont_, c);
+}
 
 void styledButton::DrawCaptionEffect(const Rect& r)
 {

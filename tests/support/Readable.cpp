@@ -1,5 +1,8 @@
 #include "support/Readable.h"
 
+#include "controls/button/Canvas.h"
+#include "controls/button/styledButton.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -7,9 +10,11 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -145,6 +150,26 @@ void CheckCommandButton(const QWidget* b, const QString& caption, int reach, QSt
     if (needs.width() > room.width() || needs.height() > room.height())
         out << Report(b, caption, needs.width(), room.width())
                    + QStringLiteral(" (height %1 of %2)").arg(needs.height()).arg(room.height());
+}
+
+// The caption must also keep, drawn where the button draws it, the lines it
+// was laid out on: the painter may find it wider than it was measured and
+// wrap or cut it in a button that has the room.
+void CheckStyledButton(const styledButton* b, int reach, QStringList& out)
+{
+    const QString caption = b->Caption();
+    CheckCommandButton(b, caption, reach, out);
+    if (caption.isEmpty() || b->height() <= 0)
+        return;
+    const QRect area = b->CaptionArea();
+    QImage scratch(b->size(), QImage::Format_RGB32);
+    QPainter p(&scratch);
+    p.setFont(b->font());
+    QRect drawn;
+    p.drawText(area, Qt::AlignCenter | button::CaptionFlags(), caption, &drawn);
+    if (drawn.width() > area.width() || drawn.height() > area.height())
+        out << Report(b, caption, drawn.width(), area.width())
+                   + QStringLiteral(" (drawn %1 high in %2)").arg(drawn.height()).arg(area.height());
 }
 
 void CheckCombo(const QComboBox* c, int reach, QStringList& out)
@@ -303,8 +328,8 @@ QStringList CutTexts(QWidget* window)
             CheckTextBox(e, reach, out);
         else if (const auto* v = qobject_cast<const QTableView*>(w))
             CheckGrid(v, reach, out);
-        else if (qstrcmp(w->metaObject()->className(), "styledButton") == 0)
-            CheckCommandButton(w, w->property("Caption").toString(), reach, out);
+        else if (const auto* sb = qobject_cast<const styledButton*>(w))
+            CheckStyledButton(sb, reach, out);
     }
     return out;
 }

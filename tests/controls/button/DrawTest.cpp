@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace button;
 using button_test::Host;
 using button_test::PixelAt;
@@ -255,6 +257,30 @@ TEST_F(ButtonDraw, GradientFaceDefaultCaptionIsBoldWithoutChangingTheFont)
     EXPECT_EQ(b->CurrentLayout().caption, layout.caption);
     b->setDefault(false);
     EXPECT_EQ(b->Surface(), plain);
+}
+
+// The painter can find a caption a pixel wider than its measure (an underlined
+// access key loses the kerning with its neighbour): the caption must still be
+// drawn on the one line it was laid out on, as wide as it was measured, not
+// wrapped into two short lines cut at the top and bottom of its rectangle.
+TEST_F(ButtonDraw, CaptionIsDrawnOnTheLineItWasLaidOutOn)
+{
+    const int W = 130, H = 40;
+    for (const char* caption : {"&Font setup...", "P&rinter setup...", "&AV &To", "Reset &Defaults"}) {
+        auto* b = host.Add(styledButton::Standard3D, QString::fromLatin1(caption), 10, 10, W, H);
+        b->setColorScheme(styledButton::FixedGrey);
+        b->setShowFocusRect(false);
+        const Rect laid = b->CurrentLayout().caption;
+        ASSERT_LT(laid.Height(), (H - 8) / 2) << caption; // one line
+        int left = W, right = -1;
+        for (int y = 3; y < H - 3; ++y)
+            for (int x = 3; x < W - 3; ++x)
+                if (PixelAt(*b, x, y) != MakeRgb(192, 192, 192))
+                    left = std::min(left, x), right = std::max(right, x);
+        // A glyph's side bearings leave a pixel or two blank at either end.
+        EXPECT_GE(right + 1 - left, laid.Width() - 4) << caption << ": ink " << left << ".." << right;
+        delete b;
+    }
 }
 
 TEST_F(ButtonDraw, ContainerSchemeFollowsTheContainersPalette)

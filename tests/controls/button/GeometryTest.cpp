@@ -90,6 +90,28 @@ TEST(ButtonLayout, BlankCaptionCentresThePictureAndUnknownPositionKeepsIt)
     EXPECT_EQ(CalcLayout(in, FixedText).picture, QPoint(7, 8));
 }
 
+TEST(ButtonLayout, CaptionIsDrawnInTheWidthItWasMeasuredIn)
+{
+    LayoutInput in;
+    in.W = 100, in.H = 40, in.pictureWidth = 16, in.pictureHeight = 16, in.position = PicLeft, in.hasPicture = true;
+    in.blankCaption = false;
+    const Layout out = CalcLayout(in, FixedText);
+    EXPECT_EQ(out.captionRoom, 81); // start (17,1)-(98,38)
+    struct Case {
+        Rect at;
+        int room;
+        Rect drawn;
+    };
+    const Case cases[] = {
+        {{43, 14, 73, 27}, 81, {18, 14, 99, 27}}, // 51 more: 25 left, 26 right
+        {{44, 15, 74, 28}, 81, {19, 15, 100, 28}}, // the pressed look moves with it
+        {{43, 14, 73, 27}, 30, {43, 14, 73, 27}}, // no room to spare
+        {{43, 14, 73, 27}, 20, {43, 14, 73, 27}}, // a word wider than the room is not squeezed
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CaptionTextRect(c.at, c.room), c.drawn) << c.room;
+}
+
 TEST(ButtonGeometry, FocusRectangles)
 {
     EXPECT_EQ(FocusRectFor(3, 75, 23), (Rect{4, 4, 71, 19}));
