@@ -115,10 +115,22 @@ void WriteRow(Recordset& rs, bool add, const RecordBuffer& buf, int acctNumCol)
     WriteValues(rs, add, values, acctNumCol);
 }
 
+// Hands the scratch control back only when something holds it: a run stamps
+// STATS several times per account, and refreshing an idle control each time
+// costs more than the stamp.
+void ReleaseDatesIfHeld()
+{
+    const dao::DataControl* dc = MainWindowData().dcDates;
+    if (dc && (dc->Enabled() || !dc->RecordSource().isEmpty() || dc->GetRecordset().IsOpen()))
+        ReleaseDates();
+}
+
 // Stamps today's date into one STATS column and applies the posting-year rule:
 // a file without posting year takes the date of CustTabl as CurrYear. A stamp
 // that cannot be written leaves STATS and CurrPostYr as they were and does not
-// fail the writer.
+// fail the writer. The row is read through a recordset of its own rather than
+// the scratch control, which would be reopened (and its listeners told) twice
+// per stamp.
 void StampStats(int column)
 {
     MainData& m = MainWindowData();
@@ -127,13 +139,7 @@ void StampStats(int column)
     std::optional<int> postYear;
     try {
         dao::Transaction tx(*m.db);
-        dao::DataControl& dc = *m.dcDates;
-        if (!(dc.GetDatabase() == *m.db))
-            dc.SetDatabase(*m.db);
-        dc.SetRecordSource(QStringLiteral("STATS"));
-        dc.SetEnabled(true);
-        dc.Refresh();
-        Recordset& rs = dc.GetRecordset();
+        Recordset rs = m.db->OpenRecordset(QStringLiteral("STATS"));
         rs.MoveFirst();
         rs.Edit();
         rs.Fields(column) = rt::Format(rt::Today(), u"mm/dd/yyyy");
@@ -155,11 +161,11 @@ void StampStats(int column)
         // caller's unit is then gone and must say so.
         CrvnBas::TraceCaught(QStringLiteral("StampStats"), e);
         if (m.db->TransactionUndone()) {
-            ReleaseDates();
+            ReleaseDatesIfHeld();
             throw;
         }
     }
-    ReleaseDates();
+    ReleaseDatesIfHeld();
 }
 
 // The account's own row in `rs`, found by its trimmed number without regard

@@ -9,6 +9,7 @@
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
+#include "platform/dao_ui/GridModel.h"
 #include "platform/forms/Modal.h"
 
 #include <QApplication>
@@ -69,6 +70,15 @@ void PeriodRunScope::Hold()
     w_.Populating = true;
     w_.setEnabled(false);
     LockRedraw(true);
+    HoldGrids(true);
+}
+
+void PeriodRunScope::HoldGrids(bool held)
+{
+    // The window is not redrawn during the run, but its grids would still
+    // follow every account and row the run writes.
+    for (dao::GridModel* grid : w_.findChildren<dao::GridModel*>())
+        grid->HoldUpdates(held);
 }
 
 void PeriodRunScope::ShowProgress(const QString& message)
@@ -127,6 +137,7 @@ void PeriodRunScope::SelectRemembered()
 void PeriodRunScope::End(bool reread)
 {
     ended_ = true;
+    HoldGrids(false);
     LockRedraw(false);
     w_.raise();
     if (reread)

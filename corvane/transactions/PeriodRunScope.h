@@ -62,6 +62,7 @@ public:
 
 private:
     bool MoveToRemembered();
+    void HoldGrids(bool held);
 
     Corvane& w_;
     std::optional<QByteArray> remembered_;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace dao {
 
@@ -168,8 +169,27 @@ bool GridModel::eventFilter(QObject* watched, QEvent* event)
     return QAbstractTableModel::eventFilter(watched, event);
 }
 
+void GridModel::HoldUpdates(bool held)
+{
+    if (held_ == held)
+        return;
+    held_ = held;
+    if (held)
+        return;
+    const bool reset = std::exchange(resetWhenReleased_, false);
+    const bool follow = std::exchange(followWhenReleased_, false);
+    if (reset)
+        Reset(); // follows the control too
+    else if (follow)
+        FollowControl();
+}
+
 void GridModel::Reset()
 {
+    if (held_) {
+        resetWhenReleased_ = true;
+        return;
+    }
     beginResetModel();
     // As many rows as were offered before (the view keeps its place after an
     // add or a delete), and at least the first step.
@@ -185,6 +205,10 @@ void GridModel::Reset()
 
 void GridModel::FollowControl()
 {
+    if (held_) {
+        followWhenReleased_ = true;
+        return;
+    }
     if (!view_ || !control_ || !view_->selectionModel())
         return;
     const Recordset& rs = control_->GetRecordset();

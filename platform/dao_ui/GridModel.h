@@ -41,6 +41,11 @@ public:
     // control's and moves the control when the user picks a row.
     void Attach(QTableView* view);
 
+    // While held, the grid neither re-reads its rows nor follows the control:
+    // a run moving through thousands of rows would redraw it each time. The
+    // changes are noted and shown once when the hold ends.
+    void HoldUpdates(bool held);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,6 +64,9 @@ private:
     bool syncing_ = false;
     int fetched_ = 0; // rows offered to the view
     bool scrollOnShow_ = false; // the current row moved while the view was hidden
+    bool held_ = false;
+    bool resetWhenReleased_ = false;
+    bool followWhenReleased_ = false;
 };
 
 } // namespace dao

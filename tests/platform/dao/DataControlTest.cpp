@@ -147,6 +147,50 @@ TEST_F(DaoControl, GridFollowsTheControlAndMovesItWhenARowIsPicked)
     EXPECT_EQ(model.rowCount(), 3);
 }
 
+TEST_F(DaoControl, AHeldGridStaysPutAndShowsTheRowsAndPositionWhenReleased)
+{
+    GridModel model(&control);
+    model.SetColumns({{"AcctName", "Account Name"}, {"AcctNum", "Acct. Number"}});
+    QTableView view;
+    model.Attach(&view);
+    view.show();
+    ASSERT_EQ(model.rowCount(), 3);
+    ASSERT_EQ(view.currentIndex().row(), 0);
+
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.HoldUpdates(true);
+    Recordset& rs = control.GetRecordset();
+    rs.AddNew();
+    rs.Fields("AcctNum") = "D400";
+    rs.Fields("AcctName") = "ZED";
+    rs.Update();
+    rs.MoveLast();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    EXPECT_EQ(resets.count(), 0);
+
+    // One reset on release, and the grid is where a grid never held would be.
+    model.HoldUpdates(false);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(view.currentIndex().row(), 3);
+    EXPECT_EQ(model.data(model.index(3, 0)).toString(), "ZED");
+
+    // Only moves while held: the grid follows on release without re-reading.
+    model.HoldUpdates(true);
+    rs.MoveFirst();
+    EXPECT_EQ(view.currentIndex().row(), 3);
+    model.HoldUpdates(false);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(view.currentIndex().row(), 0);
+
+    // Released with nothing noted: nothing happens.
+    model.HoldUpdates(true);
+    model.HoldUpdates(false);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(view.currentIndex().row(), 0);
+}
+
 TEST_F(DaoControl, ALargeListIsOfferedInStepsAndItsCountFollowsTheFirstScreen)
 {
     {
