@@ -89,8 +89,8 @@ void WriteBill(BillsPrintWriter& w, const BillLayout& b)
         h.printedDate = ShortDate(b.common.printed);
         h.lender = b.common.lender;
         w.Heading(h);
-        if (b.interestThruToday) {
-            w.Row(kBlank, kBlank, QStringLiteral("Current Interest due thru ") + ShortDate(b.common.printed), kBlank);
+        if (b.interestThru.isValid()) {
+            w.Row(kBlank, kBlank, QStringLiteral("Current Interest due thru ") + ShortDate(b.interestThru), kBlank);
         } else {
             const double fee = b.lateFees ? LateFee(b.feeRule, b.figures.currentInt, b.figures.currentPrin,
                                                     b.reprint ? FeeRounding::Unrounded : FeeRounding::Cents)
@@ -238,6 +238,48 @@ QString Marks(int n)
     return marks.join(QStringLiteral(", "));
 }
 
+// A bill as the book keeps it (its BILLHIST or BILLPRTD row), laid out
+// again: its amounts and what was due before it, under the account's
+// address and balance now.
+BillLayout SavedBill(const QVariantList& h, const QVariantList& billing, const QVariantList& cust,
+                     const BillRunOptions& o)
+{
+    QVariantList before = billing;
+    before[B::IntDue] = h.value(H::PrevInt);
+    before[B::PrinDue] = h.value(H::PrevPrin);
+    before[B::OtherDue] = h.value(H::PrevOther);
+    before[B::EscroDue] = h.value(H::PrevEscr);
+    before[B::LtFeeDue] = h.value(H::PrevLtFee);
+    BillLayout b;
+    b.common = {o.lender, o.today, o.useLoanNumber, o.duplicates};
+    b.billing = before;
+    b.cust = cust;
+    b.figures.currentInt = Amount(h, H::BillInt);
+    b.figures.currentPrin = Amount(h, H::BillPrin);
+    b.figures.currentOther = Amount(h, H::BillOther);
+    b.figures.currentEscrow = Amount(h, H::BillEscr);
+    b.due = DateValue(h.value(H::BillDate));
+    b.lateFees = billing.value(B::ChgLtFees).toBool() && o.lateFeesOn;
+    b.feeRule = o.feeRule;
+    return b;
+}
+
+// The bills of a run cut short (see RunBills): the BILLPRTD rows in the
+// order the run made them, when STATS BillPrtd is empty; none otherwise.
+std::vector<QVariantList> CutShortBills(dao::Database& db)
+{
+    {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select BillPrtd FROM STATS"));
+        if (rs.EOF_() || !rs.Value(0).isNull())
+            return {};
+    }
+    std::vector<QVariantList> rows;
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM BILLPRTD ORDER BY rowid"));
+    for (; !rs.EOF_(); rs.MoveNext())
+        rows.push_back(RowOf(rs, H::Count));
+    return rows;
+}
+
 enum class Stage { Tran, Cust, Bill, Printed, History, Billing, Commit };
 
 QString FailureLead(Stage stage, const QString& acct)
@@ -275,6 +317,9 @@ private:
     // Next: go on with the next row, whether or not a bill was written.
     enum class Outcome { Next, Stop, Redo };
     bool StartFile();
+    // The bills a run cut short saved, first in the file.
+    void Carry(const std::vector<QVariantList>& bills, const QHash<QString, QVariantList>& billingOf,
+               const QHash<QString, QVariantList>& custOf);
     void Notice(const Candidate& c, const QVariantList& cust);
     // Redo: the engine undid the open group with this bill and the user
     // chose Retry: the group is made again from its first row.
@@ -291,6 +336,8 @@ private:
     BillRunResult result_;
     BillsPrintWriter writer_;
     bool started_ = false;
+    // The run goes on with one cut short: BILLPRTD keeps its bills.
+    bool carrying_ = false;
     // Bills are committed in groups; their slots wait for the commit, so the
     // print file holds only bills the book holds.
     CrvnBas::GroupedCommits groups_;
@@ -308,6 +355,11 @@ BillRunResult Run::Go()
     // that make something; then the accounts those rows need.
     std::vector<Candidate> rows;
     QSet<QString> wanted;
+    const std::vector<QVariantList> carried = CutShortBills(db_);
+    QSet<QString> carriedAccts;
+    for (const QVariantList& h : carried)
+        carriedAccts.insert(NormalAcctNum(h.value(H::AcctNum)));
+    QHash<QString, QVariantList> billingOf; // the carried bills' billing rows
     {
         dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select * FROM BILLING ORDER BY ") + order);
         const int n = std::min(rs.FieldCount(), int(B::Count));
@@ -319,6 +371,11 @@ BillRunResult Run::Go()
             while (c.billing.size() < B::Count)
                 c.billing.append(QVariant());
             c.make = Decide(c.billing, o_);
+            // An account the run cut short has billed had its turn in this run.
+            if (carriedAccts.contains(NormalAcctNum(c.billing[B::AcctNum]))) {
+                billingOf.insert(NormalAcctNum(c.billing[B::AcctNum]), c.billing);
+                c.make = Make::Nothing;
+            }
             if (c.make != Make::Nothing) {
                 wanted.insert(NormalAcctNum(c.billing[B::AcctNum]));
             } else {
@@ -336,7 +393,7 @@ BillRunResult Run::Go()
         for (; !rs.EOF_(); rs.MoveNext()) {
             const QString acct = NormalAcctNum(rs.Value(C::AcctNum));
             accounts.insert(acct);
-            if (!wanted.contains(acct))
+            if (!wanted.contains(acct) && !carriedAccts.contains(acct))
                 continue;
             QVariantList cust;
             cust.reserve(C::Count);
@@ -346,6 +403,13 @@ BillRunResult Run::Go()
                 cust.append(QVariant());
             custOf.insert(acct, cust);
         }
+    }
+
+    if (!carried.empty()) {
+        carrying_ = true;
+        if (!StartFile())
+            return result_;
+        Carry(carried, billingOf, custOf);
     }
 
     const long total = long(rows.size());
@@ -474,11 +538,17 @@ bool Run::StartFile()
         started_ = false;
         return false;
     }
+    if (carrying_)
+        return true;
     // BILLPRTD holds the bills of the last run that made something: a run
     // that could not clear it would print the old bills with the new ones.
+    // BillPrtd stays empty until the run's last group dates it.
     for (;;) {
         try {
+            dao::Transaction tx(db_);
             db_.Execute(QStringLiteral("DELETE FROM BILLPRTD"));
+            db_.Execute(QStringLiteral("UPDATE STATS SET BillPrtd = NULL"));
+            tx.Commit();
             return true;
         } catch (const dao::Error& e) {
             BillWriteFailure failure;
@@ -498,6 +568,43 @@ bool Run::StartFile()
             }
         }
     }
+}
+
+void Run::Carry(const std::vector<QVariantList>& bills, const QHash<QString, QVariantList>& billingOf,
+                const QHash<QString, QVariantList>& custOf)
+{
+    const int before = writer_.Slots();
+    for (const QVariantList& h : bills) {
+        const QString acct = NormalAcctNum(h.value(H::AcctNum));
+        const auto billing = billingOf.constFind(acct);
+        const auto cust = custOf.constFind(acct);
+        if (billing == billingOf.cend() || cust == custOf.cend()) {
+            if (hooks_.missingAccount)
+                hooks_.missingAccount(QStringLiteral("Record error..."),
+                                      (cust == custOf.cend() ? QStringLiteral("Master Customer record not found for Acct. No. ")
+                                                             : QStringLiteral("Billing Info record not found for Acct. No. ")) +
+                                          h.value(H::AcctNum).toString().trimmed() +
+                                          QStringLiteral(".  Skipping this bill."));
+            continue;
+        }
+        BillLayout b = SavedBill(h, *billing, *cust, o_);
+        const QDate maturity = DateValue(billing->value(B::MatyDate));
+        b.maturity = maturity.isValid() && maturity == b.due;
+        b.feeRule.pastDueDays = o_.pastDueDays;
+        // A final bill's outstanding bill is dated the day its interest runs to.
+        if (b.maturity) {
+            dao::Recordset rs = db_.OpenRecordset(
+                QStringLiteral("Select Max(BillDate) FROM BILLSOUT WHERE AcctNum = ?"), {h.value(H::AcctNum)});
+            const QDate interestThru = rs.EOF_() ? QDate() : DateValue(rs.Value(0));
+            if (interestThru > b.due)
+                b.interestThru = interestThru;
+        }
+        WriteBill(writer_, b);
+        ++result_.carried;
+        ++result_.bills;
+        ++result_.made;
+    }
+    result_.slotCount += writer_.Slots() - before;
 }
 
 void Run::Notice(const Candidate& c, const QVariantList& cust)
@@ -679,7 +786,8 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     layout.figures = f;
     layout.due = due;
     layout.maturity = maturityBill;
-    layout.interestThruToday = interestDate > due;
+    if (interestDate > due)
+        layout.interestThru = interestDate;
     layout.lateFees = lateFees;
     layout.feeRule = o_.feeRule;
     layout.feeRule.pastDueDays = o_.pastDueDays;
@@ -804,25 +912,8 @@ int WriteReprints(dao::Database& db, BillsPrintWriter& w, const std::vector<QVar
                                         : QStringLiteral("Billing Info record not found for Acct. No. ")) +
                             acct + QStringLiteral(".  Skipping this bill."));
         } else {
-            // The bill as first printed: its amounts and what was due before
-            // it, under today's address and balance.
-            QVariantList before = billing;
-            before[B::IntDue] = h.value(H::PrevInt);
-            before[B::PrinDue] = h.value(H::PrevPrin);
-            before[B::OtherDue] = h.value(H::PrevOther);
-            before[B::EscroDue] = h.value(H::PrevEscr);
-            before[B::LtFeeDue] = h.value(H::PrevLtFee);
-            BillLayout b;
-            b.common = {o.lender, o.today, o.useLoanNumber, false};
-            b.billing = before;
-            b.cust = cust;
-            b.figures.currentInt = Amount(h, H::BillInt);
-            b.figures.currentPrin = Amount(h, H::BillPrin);
-            b.figures.currentOther = Amount(h, H::BillOther);
-            b.figures.currentEscrow = Amount(h, H::BillEscr);
-            b.due = DateValue(h.value(H::BillDate));
-            b.lateFees = billing[B::ChgLtFees].toBool() && o.lateFeesOn;
-            b.feeRule = o.feeRule;
+            BillLayout b = SavedBill(h, billing, cust, o);
+            b.common.duplicates = false;
             b.reprint = true;
             WriteBill(w, b);
             ++written;

@@ -58,7 +58,9 @@ struct BillLayout
     BillFigures figures;
     QDate due;
     bool maturity = false;     // the due date is the maturity date
-    bool interestThruToday = false; // a matured loan's final bill: interest through today
+    // A matured loan's final bill: the day its interest runs to (after the
+    // due date, the day the bill was made); invalid otherwise.
+    QDate interestThru;
     bool lateFees = false;     // ChgLtFees and late fees on
     LateFeeOptions feeRule;
     // A bill rebuilt from its history row: "Date re-printed: ", always the
@@ -133,6 +135,7 @@ struct BillRunResult
     int bills = 0;
     int notices = 0;
     int slotCount = 0;        // copies laid out: the print file's count line
+    int carried = 0;       // bills of a run cut short, carried into this run's file (in made and bills)
     int inactive = 0;      // rows due whose account is inactive, skipped
     int missing = 0;       // rows whose account is missing
     bool fileWritten = false; // the print file was replaced
@@ -142,6 +145,13 @@ struct BillRunResult
 
 // The run over every BILLING row in the account list's order. Throws
 // dao::Error only when the rows cannot be read at all.
+//
+// BILLPRTD holds the bills of the last run. A run clears it together with
+// STATS BillPrtd before its first bill and dates BillPrtd with its last
+// group, so BillPrtd empty beside rows in BILLPRTD means a run cut short
+// between two groups (the program killed, the machine down). The next run
+// then keeps those bills and lays them out first in its print file, so the
+// file and BILLPRTD hold the whole run, as if it had not been cut short.
 BillRunResult RunBills(dao::Database& db, const BillRunOptions& o, const BillRunHooks& hooks = {});
 
 // ---- Past-due notices from the menu --------------------------------------------

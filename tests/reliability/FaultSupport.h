@@ -284,14 +284,15 @@ struct Operation
 };
 
 // While it lives, the runs over accounts close their commit groups by count
-// alone: a counted run and the runs with a fault then make the same writes
-// however slowly they run (under the sanitizers too).
+// alone (`accounts` to a group): a counted run and the runs with a fault then
+// make the same writes however slowly they run (under the sanitizers too).
 class GroupsByCount
 {
 public:
-    GroupsByCount() : saved_(CrvnBas::GroupedCommits::CurrentLimits())
+    explicit GroupsByCount(int accounts = CrvnBas::GroupedCommits::CurrentLimits().accounts)
+        : saved_(CrvnBas::GroupedCommits::CurrentLimits())
     {
-        CrvnBas::GroupedCommits::SetLimits({saved_.accounts, std::numeric_limits<qint64>::max()});
+        CrvnBas::GroupedCommits::SetLimits({accounts, std::numeric_limits<qint64>::max()});
     }
     ~GroupsByCount() { CrvnBas::GroupedCommits::SetLimits(saved_); }
     GroupsByCount(const GroupsByCount&) = delete;

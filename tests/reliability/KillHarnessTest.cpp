@@ -118,6 +118,23 @@ QString RestState(const BookDump& book)
     return out.join(u'\n');
 }
 
+// The rows of no account while a bill run is under way: as before it, but
+// for the date of the last bill run (STATS BillPrtd), empty from the run's
+// first bill until its last group dates it.
+QString BillRunUnderWay(const QString& rest)
+{
+    QStringList lines = rest.split(u'\n');
+    for (QString& line : lines) {
+        if (!line.startsWith(u"STATS: "))
+            continue;
+        QStringList cells = line.mid(7).split(u'|');
+        if (cells.size() > 4)
+            cells[4] = QStringLiteral("<null>");
+        line = QStringLiteral("STATS: ") + cells.join(u'|');
+    }
+    return lines.join(u'\n');
+}
+
 // The bills print file and the rate-change notices are whole wherever the
 // kill came (or not there at all): the count line gives the slots they hold.
 void ExpectPrintFilesWhole(const QString& book)
@@ -133,6 +150,21 @@ void ExpectPrintFilesWhole(const QString& book)
             EXPECT_EQ(content->count, int(starts)) << path.toStdString() << " is cut short";
         }
     }
+}
+
+// The lines of the bills print file of `book`; none when it has none.
+QStringList PrintedLines(const QString& book)
+{
+    for (const QString& dir : {CrvnBas::App.DataDir, QFileInfo(book).absolutePath()}) {
+        const QString path = billing::BillsFilePath(billing::NewBillsFileName(book), dir, dir);
+        if (const std::optional<billing::BillsPrintContent> content = billing::ReadBillsPrintFile(path)) {
+            QStringList lines;
+            for (const billing::PrintLine& l : content->lines)
+                lines << QStringList(l.begin(), l.end()).join(u'|');
+            return lines;
+        }
+    }
+    return {};
 }
 
 // The whole book as text.
@@ -382,8 +414,9 @@ TEST_F(KillHarnessTest, Child)
         GTEST_SKIP() << "runs only as the child of KilledAnywhereLeavesEveryStepWhole";
     const QString stepsDir = qEnvironmentVariable(kStepsVariable);
     const QString archive = ArchiveFor(book);
-    // Every run makes the same writes, so a kill lands in the step chosen.
-    const GroupsByCount sameWrites;
+    // Every run makes the same writes, so a kill lands in the step chosen;
+    // one account to a group, so that kills land between the groups of a run.
+    const GroupsByCount sameWrites(1);
     clock_.emplace(StepClock(0));
     const reports::PreviewEntry saved = reports::Preview();
     reports::Preview() = [](const preview::ReportRequest&) { return preview::ReportResult{true, {}}; };
@@ -524,6 +557,7 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
         for (const QString& acct : kAccounts)
             ExpectChainHolds(acct);
     }
+    ASSERT_FALSE(PrintedLines(whole).isEmpty()) << "the bill run printed nothing";
     // Every step but the backup and the compaction changes what the book holds.
     for (int s = 0; s < kStepCount; ++s) {
         const bool changed = by_step["book"][s + 1] != by_step["book"][s];
@@ -583,7 +617,9 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
                                                    : AccountState(dump, part);
             const QString& before = by_step[part][s];
             const QString& after = by_step[part][s + 1];
-            EXPECT_TRUE(state == before || state == after)
+            const bool underWay = part == "rest" && QLatin1String(kSteps[s].name) == "bill run" &&
+                                  state == BillRunUnderWay(before);
+            EXPECT_TRUE(state == before || state == after || underWay)
                 << part.toStdString() << " is half way through the " << kSteps[s].name << ":\n"
                 << state.toStdString() << "\nbefore:\n" << before.toStdString() << "\nafter:\n" << after.toStdString();
         }
@@ -591,14 +627,18 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
         // The run as a whole: the book is where the step began or where it
         // ended, or the same work done again (a rate change entered again,
         // a run started again) takes it exactly where the step ends.
-        const QString whole = BookState(dump);
-        if (whole != by_step["book"][s] && whole != by_step["book"][s + 1]) {
+        const QString state = BookState(dump);
+        if (state != by_step["book"][s] && state != by_step["book"][s + 1]) {
             bool again = false;
             const QByteArray out = RunChild(book, 0, QString(), again, s);
             EXPECT_FALSE(again);
             EXPECT_EQ(BookState(DumpBook(book)), by_step["book"][s + 1])
                 << "the " << kSteps[s].name << " run again does not finish what was cut short\n"
                 << out.toStdString();
+            // The bills print file too holds every bill of the run.
+            if (QLatin1String(kSteps[s].name) == "bill run") {
+                EXPECT_EQ(PrintedLines(book), PrintedLines(whole)) << "the bills print file misses bills";
+            }
         }
         // A backup killed half way leaves no archive or a whole one.
         if (QFile::exists(archive)) {

@@ -8,6 +8,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/reports/BillsReports.h"
+#include "corvane/transactions/PeriodRunScope.h"
 
 using namespace CrvnBas;
 using namespace frame_test;
@@ -185,6 +186,7 @@ TEST_F(BillRunTest, ARunThatMakesNothingWritesNothing)
     AddAccount(book, "F1", "NextDue = '2007-07-15'");                      // not yet due
     AddAccount(book, "I1", {}, "ActiveAC = 0");                            // due, inactive
     RawSql(book, "INSERT INTO BILLPRTD (AcctNum, AcctName, BillDate) VALUES ('OLD', 'Old run', '2007-05-15')");
+    RawSql(book, "UPDATE STATS SET BillPrtd = '2007-05-15'");
     billing::BillRunOptions o = Options(book);
     {
         QFile old(o.printPath);
@@ -347,6 +349,7 @@ TEST_F(BillRunTest, BillsOfTheLastRunThatCannotBeClearedStopTheRun)
     const QString book = Book();
     AddAccount(book, "K1", {});
     RawSql(book, "INSERT INTO BILLPRTD (AcctNum, AcctName, BillDate) VALUES ('OLD', 'Old run', '2007-05-15')");
+    RawSql(book, "UPDATE STATS SET BillPrtd = '2007-05-15'");
     RawSql(book, "CREATE TRIGGER KeepPrinted BEFORE DELETE ON BILLPRTD BEGIN SELECT RAISE(ABORT, 'locked'); END");
     const billing::BillRunOptions o = Options(book);
 
@@ -474,6 +477,81 @@ TEST_F(BillRunTest, AnEscrowBillCountsItsEscrowInTheTotalDue)
             EXPECT_TRUE(again.contains(" | |Past Due Amount:|55.00"));
             EXPECT_TRUE(again.contains(c.totalLine)) << again.join("\n").toStdString();
         }
+    }
+}
+
+// A run cut short between two of its commit groups (the program killed)
+// leaves the bills of its saved groups in the book. The next run keeps them
+// in the last run's bills and lays them out first in its print file: the
+// file and the book end as one uncut run leaves them, a matured loan's final
+// bill (interest through the day it was made) and duplicates included. Cut
+// after the first account or after the second; a finished run leaves nothing
+// to carry.
+TEST_F(BillRunTest, ARunCutShortIsCompletedByTheNextWithAllItsBills)
+{
+    rt::ClockOverride clock(kToday);
+    struct Groups
+    {
+        Groups() { CrvnBas::GroupedCommits::SetLimits({1, std::numeric_limits<qint64>::max()}); }
+        ~Groups() { CrvnBas::GroupedCommits::SetLimits({}); }
+    } oneAccountPerGroup;
+    struct Died
+    {
+    };
+    const auto makeBook = [&](const QString& name) {
+        const QString book = Book(name);
+        // A0 matured on 06/18 with its schedule billed: its final bill runs
+        // the interest to today.
+        AddAccount(book, "A0", "NextDue = '2007-06-18', MatyDate = '2007-06-18', SchdBal = 0, ChgLtFees = 1",
+                   "CurrBal = 1000");
+        AddAccount(book, "A1", "ChgLtFees = 1");
+        AddAccount(book, "A2", "ChgLtFees = 1, EscroDue = 25, LastDue = '2007-05-15'", "EscrowAC = 1");
+        return book;
+    };
+    const auto options = [&](const QString& book) {
+        billing::BillRunOptions o = Options(book);
+        o.duplicates = true;
+        o.lateFeesOn = true;
+        o.feeRule.percent = true;
+        o.feeRule.amount = 5;
+        o.feeRule.onInt = true;
+        o.feeRule.onPrin = true;
+        return o;
+    };
+    const QString rows = "SELECT group_concat(AcctNum || ':' || BillInt || ':' || BillPrin, ' ') FROM (SELECT * "
+                         "FROM BILLPRTD ORDER BY rowid)";
+
+    const QString uncut = makeBook("Uncut.mdb");
+    const billing::BillRunResult whole = Run(uncut, options(uncut));
+    ASSERT_EQ(whole.bills, 3);
+    const QStringList wholeLines = Lines(options(uncut).printPath);
+    ASSERT_TRUE(wholeLines.contains(" | |Current Interest due thru 6/20/2007| ")) << wholeLines.join("\n").toStdString();
+
+    for (const int saved : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "cut after " << saved << " accounts");
+        const QString book = makeBook(QString("Cut%1.mdb").arg(saved));
+        billing::BillRunHooks dies;
+        dies.progress = [&](long done, long, const QString&) {
+            if (done == saved)
+                throw Died{};
+        };
+        EXPECT_THROW(Run(book, options(book), dies), Died);
+        EXPECT_EQ(Count(book, "BILLPRTD"), saved);
+        EXPECT_TRUE(Cell(book, "SELECT BillPrtd FROM STATS").isNull());
+
+        const billing::BillRunResult r = Run(book, options(book));
+        EXPECT_EQ(r.carried, saved);
+        EXPECT_EQ(r.bills, 3);
+        EXPECT_EQ(r.made, 3);
+        EXPECT_EQ(r.slotCount, whole.slotCount);
+        EXPECT_EQ(Lines(options(book).printPath), wholeLines);
+        EXPECT_EQ(Cell(book, rows).toString(), Cell(uncut, rows).toString());
+        EXPECT_EQ(DateValue(Cell(book, "SELECT BillPrtd FROM STATS")), kToday);
+
+        // Done: the next run has nothing to carry and no bill due.
+        const billing::BillRunResult after = Run(book, options(book));
+        EXPECT_EQ(after.carried, 0);
+        EXPECT_EQ(after.bills, 0);
     }
 }
 
