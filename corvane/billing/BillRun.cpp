@@ -363,24 +363,33 @@ BillRunResult Run::Go()
     {
         dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select * FROM BILLING ORDER BY ") + order);
         const int n = std::min(rs.FieldCount(), int(B::Count));
+        // What a row makes needs four of its columns; the others are read
+        // only for the rows that make something (a few in a large book).
+        QVariantList decide(B::Count);
         for (; !rs.EOF_(); rs.MoveNext()) {
             Candidate c;
-            c.billing.reserve(B::Count);
-            for (int i = 0; i < n; ++i)
-                c.billing.append(rs.Value(i));
-            while (c.billing.size() < B::Count)
-                c.billing.append(QVariant());
-            c.make = Decide(c.billing, o_);
+            for (const int i : {int(B::AcctNum), int(B::NextDue), int(B::LastDue), int(B::MatyDate), int(B::SchdBal)})
+                decide[i] = i < n ? rs.Value(i) : QVariant();
+            c.make = Decide(decide, o_);
+            const QString acct = NormalAcctNum(decide[B::AcctNum]);
             // An account the run cut short has billed had its turn in this run.
-            if (carriedAccts.contains(NormalAcctNum(c.billing[B::AcctNum]))) {
-                billingOf.insert(NormalAcctNum(c.billing[B::AcctNum]), c.billing);
+            const bool carriedAcct = carriedAccts.contains(acct);
+            if (carriedAcct)
                 c.make = Make::Nothing;
+            if (c.make != Make::Nothing || carriedAcct) {
+                c.billing.reserve(B::Count);
+                for (int i = 0; i < n; ++i)
+                    c.billing.append(rs.Value(i));
+                while (c.billing.size() < B::Count)
+                    c.billing.append(QVariant());
             }
+            if (carriedAcct)
+                billingOf.insert(acct, c.billing);
             if (c.make != Make::Nothing) {
-                wanted.insert(NormalAcctNum(c.billing[B::AcctNum]));
+                wanted.insert(acct);
             } else {
                 // Only the number is needed to report a missing account.
-                c.billing = QVariantList{c.billing[B::AcctNum]};
+                c.billing = QVariantList{decide[B::AcctNum]};
             }
             rows.push_back(std::move(c));
         }

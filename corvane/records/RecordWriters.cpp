@@ -8,10 +8,12 @@
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Dialect.h"
+#include "platform/dao/Field.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -387,11 +389,22 @@ bool SaveTranRecUnstamped(int action, bool showErrors, int& errNum)
 
 void AddTranRow(dao::Database& db, const QVariantList& row)
 {
-    // A recordset of no rows: adding through it reads none of the table.
-    Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM LNTRAN WHERE False"));
-    QVariantList values = row;
-    values.resize(col::LNTRAN::Count);
-    WriteValues(rs, true, values, col::LNTRAN::AcctNum);
+    // One insert statement, which the connection prepares once for a run's
+    // rows; each value converted by its column's type as a recordset does.
+    const dao::FieldInfos fields = db.Fields(QStringLiteral("LNTRAN"));
+    const int n = std::min(int(fields.size()), int(col::LNTRAN::Count));
+    QString names, marks;
+    QVariantList values;
+    values.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        names += (i ? QStringLiteral(", [") : QStringLiteral("[")) + fields[size_t(i)].name + QLatin1Char(']');
+        marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
+        const QVariant v = row.value(i);
+        values << dao::ToStorage(fields[size_t(i)], i == col::LNTRAN::AcctNum ? QVariant(NormalAcctNum(v)) : v);
+    }
+    db.Execute(QStringLiteral("INSERT INTO LNTRAN (") + names + QStringLiteral(") VALUES (") + marks +
+                   QLatin1Char(')'),
+               values);
 }
 
 bool SaveBInfRec(int action, bool showErrors, int& errNum)
