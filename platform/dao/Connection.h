@@ -141,6 +141,21 @@ struct Connection
     void rolledBack();
     void track(const std::shared_ptr<RecordsetImpl>& rs);
 
+    // The numbers Database::TableVersion hands out. `epoch` moves for every
+    // table at once (a rollback, a schema change, a transaction's start or
+    // end); a watched table's own number moves when a row of it is written,
+    // which the engine's change hook reports.
+    quint64 epoch = 0;
+    struct WatchedTable
+    {
+        QByteArray name;
+        quint64 version = 0;
+    };
+    std::vector<WatchedTable> watched;
+    quint64 rowsHeard = 0; // row changes the hook has reported
+    void tablesMayHaveChanged();
+    quint64 tableVersion(const QString& table);
+
     std::optional<ObjectName> findObject(const QString& name) const;
     // The schema look-ups, prepared once per connection: every record source
     // opened names its table.
