@@ -296,6 +296,7 @@ RecordsetImpl::~RecordsetImpl()
     seq = Stmt();
     byKey = Stmt();
     editStmt = Stmt();
+    addStmt = Stmt();
     if (!tempTable.isEmpty() && conn && conn->db) {
         try {
             conn->quiesce();
@@ -375,6 +376,7 @@ void RecordsetImpl::detach()
     seq = Stmt();
     byKey = Stmt();
     editStmt = Stmt();
+    addStmt = Stmt();
     seqPos = -1;
     keys.clear();
     cache.clear();
@@ -738,18 +740,27 @@ void RecordsetImpl::update()
         return cols;
     };
     if (mode == EditMode::Add) {
-        QString sql;
-        if (values.isEmpty()) {
-            sql = QString("INSERT INTO %1 DEFAULT VALUES").arg(tableName);
-        } else {
-            QStringList marks;
-            for (int i = 0; i < values.size(); ++i)
-                marks << QString("?%1").arg(i + 1);
-            sql = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, dirtyNames().join(", "), marks.join(", "));
+        // Rows added one after another mostly fill the same columns: the
+        // statement is prepared once for them and bound for each row.
+        if (!addStmt || addColumns != write) {
+            addStmt = Stmt();
+            QString sql;
+            if (values.isEmpty()) {
+                sql = QString("INSERT INTO %1 DEFAULT VALUES").arg(tableName);
+            } else {
+                QStringList marks;
+                for (int i = 0; i < values.size(); ++i)
+                    marks << QString("?%1").arg(i + 1);
+                sql = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, dirtyNames().join(", "),
+                                                                      marks.join(", "));
+            }
+            addStmt = Stmt(c.pool, sql);
+            addColumns = write;
         }
-        Stmt s(c.pool, sql);
-        s.bindAll(values);
-        s.step();
+        addStmt.rewind();
+        addStmt.bindAll(values);
+        addStmt.step();
+        addStmt.rewind();
         c.wrote();
         loadAllKeys();
         const qint64 key = sqlite3_last_insert_rowid(c.db);
@@ -1082,7 +1093,8 @@ QVariant Recordset::PeekValue(long position, int column) const
     if (position < 0 || !r.hasRow(position) || column < 0
         || column >= static_cast<int>(r.fields.size()))
         throw Error::Of(errInvalidArgument);
-    return r.row(position)[column];
+    // Rows peeked in order convert only the column asked for.
+    return r.cell(position, column);
 }
 
 void Recordset::SetListener(RecordsetListener* listener) { impl().listener = listener; }
