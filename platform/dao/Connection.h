@@ -114,6 +114,26 @@ struct Connection
         QHash<QString, QVariant> defaults;
     };
     QHash<QString, TableColumns> fieldCache; // lower-case table name -> columns
+    // What opening a record source over one table works out from its text
+    // alone, kept with the columns (and cleared with them): a run opens the
+    // same few sources for every row.
+    struct SourceShape
+    {
+        QString tableName, fromClause, rest, columnList;
+        FieldInfos fields;
+        std::vector<QVariant> defaults;
+        std::vector<bool> defaultsToday;
+        QHash<QString, int> fieldIndex;
+        QHash<QString, QString> aliases;
+    };
+    static constexpr qsizetype kShapesKept = 64;
+    QHash<QString, SourceShape> shapes; // record source text -> its shape
+    void schemaMayHaveChanged()
+    {
+        fieldCache.clear();
+        objectCache.clear();
+        shapes.clear();
+    }
 
     ~Connection() { close(); }
     std::shared_ptr<StmtPool> pool = std::make_shared<StmtPool>();

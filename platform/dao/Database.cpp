@@ -283,8 +283,7 @@ void Connection::rolledBack()
 {
     wrote();
     tablesMayHaveChanged();
-    fieldCache.clear();
-    objectCache.clear();
+    schemaMayHaveChanged();
     // A listener may open or close recordsets while it hears of the change.
     const auto open = recordsets;
     for (const auto& w : open) {
@@ -343,7 +342,7 @@ quint64 Connection::tableVersion(const QString& table)
 std::optional<ObjectName> Connection::findObject(const QString& name) const
 {
     // Every record source opened names its table: a name found once is kept
-    // until the schema may have changed (see the clears of fieldCache).
+    // until the schema may have changed (see schemaMayHaveChanged).
     const QString key = name.toLower();
     if (auto it = objectCache.constFind(key); it != objectCache.constEnd())
         return it.value();
@@ -547,8 +546,7 @@ long Database::Execute(const QString& sql, const QVariantList& params)
     static const QRegularExpression rowsOnly(QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE|REPLACE)\b)"),
                                              QRegularExpression::CaseInsensitiveOption);
     if (!rowsOnly.match(translated).hasMatch()) {
-        c.fieldCache.clear();
-        c.objectCache.clear();
+        c.schemaMayHaveChanged();
         c.tablesMayHaveChanged();
     }
     return sqlite3_changes(c.db);
@@ -561,8 +559,7 @@ void Database::ExecuteScript(const QString& sql)
     c.quiesce();
     c.exec(sql);
     c.wrote();
-    c.fieldCache.clear();
-    c.objectCache.clear();
+    c.schemaMayHaveChanged();
     c.tablesMayHaveChanged();
 }
 

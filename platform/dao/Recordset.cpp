@@ -178,6 +178,24 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
     Connection& c = *conn;
     c.handle();
 
+    if (auto known = c.shapes.constFind(source); known != c.shapes.constEnd()) {
+        const Connection::SourceShape& shape = known.value();
+        rs->tableName = shape.tableName;
+        rs->fromClause = shape.fromClause;
+        rs->rest = shape.rest;
+        rs->columnList = shape.columnList;
+        rs->fields = shape.fields;
+        rs->defaults = shape.defaults;
+        rs->defaultsToday = shape.defaultsToday;
+        rs->fieldIndex = shape.fieldIndex;
+        rs->aliases = shape.aliases;
+        rs->updatable = !c.readOnly;
+        rs->runKeys();
+        rs->pos = 0;
+        c.track(rs);
+        return rs;
+    }
+
     QString text = source.trimmed();
     while (text.endsWith(u';'))
         text = text.chopped(1).trimmed();
@@ -284,6 +302,12 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
     }
     rs->columnList = cols.join(", ");
     rs->aliases = TableAliases(toks);
+    if (simple) {
+        if (c.shapes.size() >= Connection::kShapesKept)
+            c.shapes.clear();
+        c.shapes.insert(source, {rs->tableName, rs->fromClause, rs->rest, rs->columnList, rs->fields, rs->defaults,
+                                 rs->defaultsToday, rs->fieldIndex, rs->aliases});
+    }
     rs->runKeys();
     rs->pos = 0;
     c.track(rs);
@@ -467,7 +491,9 @@ void RecordsetImpl::invalidateIfWritten()
 bool RecordsetImpl::stepTo(long index)
 {
     Connection& c = connection();
-    if (seqPos < 0) {
+    // A read from the first row starts the query again, wherever the last
+    // read in order stopped.
+    if (seqPos < 0 || index == 0) {
         if (index != 0)
             return false;
         if (!seq)
