@@ -4,7 +4,8 @@
 // same reads and writes in one transaction. The run reads the billing rows in
 // the list's order, the outstanding bills and the accounts; for each fee it
 // finds the bill's history row, and writes the bill, the history row, one
-// transaction, the account, the billing row and the STATS stamps. Also the
+// transaction, the account and the billing row; the STATS stamps are read
+// once and written where they differ. Also the
 // cost per fee, the same at both sizes when the run scales.
 
 #include "bench/common/BenchBook.h"
@@ -127,8 +128,9 @@ long RawLateFees(const QString& path)
     sqlite3_prepare_v2(db, "UPDATE BILLSOUT SET LtFeeDate = ?1, LtFeeAmt = ?2 WHERE rowid = ?3", -1, &bill, nullptr);
     sqlite3_prepare_v2(db, "UPDATE BILLING SET LtFeeDue = ?1 WHERE trim(AcctNum) = ?2 COLLATE NOCASE", -1, &info,
                        nullptr);
-    // The stamp each writer of the run puts on its table: read, and written
-    // where it differs (the run writes only what changes).
+    // The stamp each writer of the run puts on its table: read at the first
+    // fee, and written where it differs (the run writes only what changes,
+    // and does not read a stamp again that already holds the day).
     const char* const stamped[] = {"BoutTabl", "TranTabl", "CustTabl", "BillTabl"};
     for (int i = 0; i < 4; ++i) {
         sqlite3_prepare_v2(db, (QByteArray("SELECT ") + stamped[i] + " FROM STATS").constData(), -1, &stampRead[i],
@@ -228,7 +230,7 @@ long RawLateFees(const QString& path)
             BindText(info, 2, in.acct);
             sqlite3_step(info);
             sqlite3_reset(info);
-            for (int i = 0; i < 4; ++i) {
+            for (int i = 0; i < 4 && fees == 0; ++i) {
                 const bool same = sqlite3_step(stampRead[i]) == SQLITE_ROW && Text(stampRead[i], 0) == stampText;
                 sqlite3_reset(stampRead[i]);
                 if (same)

@@ -1,8 +1,9 @@
 // End of month over books of 10,000 and 100,000 accounts in the main window,
 // beside the raw SQLite cost of the same reads and writes in one transaction:
-// the account list in its order, and for each account one transaction added,
-// the account's accrual fields updated and the two STATS stamps read (and
-// written where they differ, as the run writes only what changes). Also the cost
+// the account list in its order, and for each account one transaction added
+// and the account's accrual fields updated; the two STATS stamps read once and
+// written where they differ (the run writes only what changes, and a stamp
+// holding the day already is not read again). Also the cost
 // per account (the same at both sizes when the run scales), the size the
 // book's write-ahead log reached, and the memory the run leaves taken
 // (resident set before and after).
@@ -94,6 +95,15 @@ long RawMonthEnd(const QString& path)
     }
     sqlite3_reset(list);
     Exec(db, "BEGIN");
+    const bool stamped = sqlite3_step(stamps) == SQLITE_ROW &&
+                         runDate == reinterpret_cast<const char*>(sqlite3_column_text(stamps, 0)) &&
+                         runDate == reinterpret_cast<const char*>(sqlite3_column_text(stamps, 1));
+    sqlite3_reset(stamps);
+    if (!stamped && !rows.empty()) {
+        sqlite3_bind_text(stamp, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
+        sqlite3_step(stamp);
+        sqlite3_reset(stamp);
+    }
     for (const Row& r : rows) {
         const CrvnBas::Accrual a = CrvnBas::ComputeAccrual(r.last, kRunDate, r.bal, 0, r.rate, r.rate, 0, 365);
         sqlite3_bind_text(add, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
@@ -113,15 +123,6 @@ long RawMonthEnd(const QString& path)
         sqlite3_bind_int64(acct, 3, r.rowid);
         sqlite3_step(acct);
         sqlite3_reset(acct);
-        const bool stamped = sqlite3_step(stamps) == SQLITE_ROW &&
-                             runDate == reinterpret_cast<const char*>(sqlite3_column_text(stamps, 0)) &&
-                             runDate == reinterpret_cast<const char*>(sqlite3_column_text(stamps, 1));
-        sqlite3_reset(stamps);
-        if (!stamped) {
-            sqlite3_bind_text(stamp, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
-            sqlite3_step(stamp);
-            sqlite3_reset(stamp);
-        }
     }
     Exec(db, "COMMIT");
     for (sqlite3_stmt* s : {list, add, acct, stamps, stamp})

@@ -13,6 +13,7 @@
 #include "corvane/preview/ReportRequest.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Prefs.h"
+#include "corvane/transactions/PeriodRunScope.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/forms/Forms.h"
@@ -32,8 +33,8 @@ namespace {
 const QString kSearching = u"\r\nSearching Bills Outstanding and assessing Late Fees due...\r\n"_s;
 
 // The main window locked while a run goes, and given back on every way out:
-// view mode, the wait window closed, the window enabled and redrawn, the
-// normal pointer.
+// view mode, the wait window closed, the grids following their controls
+// again, the window enabled and redrawn, the normal pointer.
 class LateFeeScope
 {
 public:
@@ -42,11 +43,13 @@ public:
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         w_.setEnabled(false);
         w_.setUpdatesEnabled(false);
+        HoldWindowGrids(w_, true);
     }
     ~LateFeeScope()
     {
         Book().RecMode = RecModeView;
         HoldIt::Unload();
+        HoldWindowGrids(w_, false);
         w_.setUpdatesEnabled(true);
         w_.setEnabled(true);
         QGuiApplication::restoreOverrideCursor();

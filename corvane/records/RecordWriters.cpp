@@ -127,6 +127,25 @@ void ReleaseDatesIfHeld()
         ReleaseDates();
 }
 
+// What the stamps last left in STATS: the columns known to hold `day`, as of
+// the table's version then. A run stamps the same date into the same columns
+// for every account; while the version stays (the same transaction of the
+// same file, no write to STATS and no rollback since) a stamp would write
+// nothing new, and reading the row for it costs as much as the account's own
+// writes.
+struct StampsHeld
+{
+    quint64 version = 0;
+    QDate day;
+    quint32 columns = 0; // bit i: column i holds `day`
+};
+
+StampsHeld& Held()
+{
+    static StampsHeld held;
+    return held;
+}
+
 // Stamps today's date into one STATS column and applies the posting-year rule:
 // a file without posting year takes the date of CustTabl as CurrYear. A stamp
 // that cannot be written leaves STATS and CurrPostYr as they were and does not
@@ -138,13 +157,22 @@ void StampStats(int column)
     MainData& m = MainWindowData();
     if (!m.dcDates || !m.db || !m.db->IsOpen())
         return;
+    const QDate today = rt::Today();
+    const quint32 bit = 1u << column;
+    StampsHeld& held = Held();
+    if (Book().CurrPostYr != 0 && held.day == today && (held.columns & bit) &&
+        held.version == m.db->TableVersion(QStringLiteral("STATS"))) {
+        ReleaseDatesIfHeld();
+        return;
+    }
+    held = StampsHeld();
     std::optional<int> postYear;
     try {
         dao::Transaction tx(*m.db);
         Recordset rs = m.db->OpenRecordset(QStringLiteral("STATS"));
         rs.MoveFirst();
         rs.Edit();
-        rs.Fields(column) = rt::Format(rt::Today(), u"mm/dd/yyyy");
+        rs.Fields(column) = rt::Format(today, u"mm/dd/yyyy");
         if (Book().CurrPostYr == 0) {
             const QVariant cust = rs.Value(col::STATS::CustTabl);
             const QDate day = cust.toDate();
@@ -154,9 +182,16 @@ void StampStats(int column)
             }
         }
         rs.Update();
+        quint32 holding = 0;
+        for (int i = 0, n = std::min(rs.FieldCount(), 32); i < n; ++i) {
+            const QVariant v = rs.Value(i);
+            if (v.typeId() == QMetaType::QDate && v.toDate() == today)
+                holding |= 1u << i;
+        }
         tx.Commit();
         if (postYear)
             Book().CurrPostYr = *postYear;
+        held = {m.db->TableVersion(QStringLiteral("STATS")), today, holding};
     } catch (const dao::Error& e) {
         // A STATS row that cannot be written (or is missing) keeps its dates,
         // unless the failure took the caller's whole transaction with it: the

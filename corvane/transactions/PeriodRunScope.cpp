@@ -73,12 +73,15 @@ void PeriodRunScope::Hold()
     HoldGrids(true);
 }
 
+void HoldWindowGrids(Corvane& w, bool held)
+{
+    for (dao::GridModel* grid : w.findChildren<dao::GridModel*>())
+        grid->HoldUpdates(held);
+}
+
 void PeriodRunScope::HoldGrids(bool held)
 {
-    // The window is not redrawn during the run, but its grids would still
-    // follow every account and row the run writes.
-    for (dao::GridModel* grid : w_.findChildren<dao::GridModel*>())
-        grid->HoldUpdates(held);
+    HoldWindowGrids(w_, held);
 }
 
 void PeriodRunScope::ShowProgress(const QString& message)

@@ -26,6 +26,11 @@ namespace CrvnBas {
 // the account list takes the focus).
 bool MayRunOverAccounts(Corvane& w);
 
+// Holds every grid of the window, or lets them go (each then shows its
+// control's rows and current row again). The window is not redrawn during a
+// run, but its grids would still follow every account and row the run writes.
+void HoldWindowGrids(Corvane& w, bool held);
+
 class PeriodRunScope
 {
 public:

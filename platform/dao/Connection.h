@@ -114,6 +114,26 @@ struct Connection
         QHash<QString, QVariant> defaults;
     };
     QHash<QString, TableColumns> fieldCache; // lower-case table name -> columns
+    // What opening a record source over one table works out from its text
+    // alone, kept with the columns (and cleared with them): a run opens the
+    // same few sources for every row.
+    struct SourceShape
+    {
+        QString tableName, fromClause, rest, columnList;
+        FieldInfos fields;
+        std::vector<QVariant> defaults;
+        std::vector<bool> defaultsToday;
+        QHash<QString, int> fieldIndex;
+        QHash<QString, QString> aliases;
+    };
+    static constexpr qsizetype kShapesKept = 64;
+    QHash<QString, SourceShape> shapes; // record source text -> its shape
+    void schemaMayHaveChanged()
+    {
+        fieldCache.clear();
+        objectCache.clear();
+        shapes.clear();
+    }
 
     ~Connection() { close(); }
     std::shared_ptr<StmtPool> pool = std::make_shared<StmtPool>();
@@ -140,6 +160,21 @@ struct Connection
     // After a rollback every open recordset reads its rows again.
     void rolledBack();
     void track(const std::shared_ptr<RecordsetImpl>& rs);
+
+    // The numbers Database::TableVersion hands out. `epoch` moves for every
+    // table at once (a rollback, a schema change, a transaction's start or
+    // end); a watched table's own number moves when a row of it is written,
+    // which the engine's change hook reports.
+    quint64 epoch = 0;
+    struct WatchedTable
+    {
+        QByteArray name;
+        quint64 version = 0;
+    };
+    std::vector<WatchedTable> watched;
+    quint64 rowsHeard = 0; // row changes the hook has reported
+    void tablesMayHaveChanged();
+    quint64 tableVersion(const QString& table);
 
     std::optional<ObjectName> findObject(const QString& name) const;
     // The schema look-ups, prepared once per connection: every record source

@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 namespace dao {
@@ -184,6 +185,7 @@ void Connection::close()
     pool->clear();
     pool->db = nullptr;
     if (db) {
+        sqlite3_update_hook(db, nullptr, nullptr);
         sqlite3_close_v2(db);
         db = nullptr;
     }
@@ -280,8 +282,8 @@ void Connection::quiesce()
 void Connection::rolledBack()
 {
     wrote();
-    fieldCache.clear();
-    objectCache.clear();
+    tablesMayHaveChanged();
+    schemaMayHaveChanged();
     // A listener may open or close recordsets while it hears of the change.
     const auto open = recordsets;
     for (const auto& w : open) {
@@ -295,10 +297,52 @@ void Connection::track(const std::shared_ptr<RecordsetImpl>& rs)
     recordsets.push_back(rs);
 }
 
+namespace {
+
+// One sequence for every connection, so that no two connections (a book and
+// the next one opened) ever give the same version.
+quint64 NextTableVersion()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+void OnRowChanged(void* context, int, const char*, const char* table, sqlite3_int64)
+{
+    auto* c = static_cast<Connection*>(context);
+    ++c->rowsHeard;
+    for (Connection::WatchedTable& w : c->watched) {
+        if (sqlite3_stricmp(w.name.constData(), table) == 0)
+            w.version = NextTableVersion();
+    }
+}
+
+} // namespace
+
+void Connection::tablesMayHaveChanged()
+{
+    epoch = NextTableVersion();
+}
+
+quint64 Connection::tableVersion(const QString& table)
+{
+    // Outside a transaction (or once the engine has undone it) another user
+    // may write at any moment: nothing read can be kept.
+    if (!db || txDepth == 0 || sqlite3_get_autocommit(db))
+        return NextTableVersion();
+    const QByteArray name = table.toUtf8();
+    auto it = std::find_if(watched.begin(), watched.end(), [&](const WatchedTable& w) {
+        return sqlite3_stricmp(w.name.constData(), name.constData()) == 0;
+    });
+    if (it == watched.end())
+        it = watched.insert(watched.end(), WatchedTable{name, NextTableVersion()});
+    return std::max(epoch, it->version);
+}
+
 std::optional<ObjectName> Connection::findObject(const QString& name) const
 {
     // Every record source opened names its table: a name found once is kept
-    // until the schema may have changed (see the clears of fieldCache).
+    // until the schema may have changed (see schemaMayHaveChanged).
     const QString key = name.toLower();
     if (auto it = objectCache.constFind(key); it != objectCache.constEnd())
         return it.value();
@@ -378,6 +422,8 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, int flags, OpenO
         throw (rc & 0xff) == SQLITE_CANTOPEN ? Error::Of(errCannotOpen, path) : e;
     }
     conn->pool->db = conn->db;
+    conn->tablesMayHaveChanged();
+    sqlite3_update_hook(conn->db, &detail::OnRowChanged, conn.get());
     sqlite3_extended_result_codes(conn->db, 1);
     // A misspelt [Name] must fail, not turn into a text literal.
     sqlite3_db_config(conn->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -488,16 +534,20 @@ long Database::Execute(const QString& sql, const QVariantList& params)
     c.quiesce();
     Stmt s(c.pool, translated);
     s.bindAll(params);
+    const quint64 heard = c.rowsHeard;
     while (s.step()) {
     }
     c.wrote();
+    // A DELETE of every row empties the table without reporting its rows.
+    if (sqlite3_changes64(c.db) > sqlite3_int64(c.rowsHeard - heard))
+        c.tablesMayHaveChanged();
     // Rows written leave the tables as they were; anything else may have
     // changed them.
     static const QRegularExpression rowsOnly(QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE|REPLACE)\b)"),
                                              QRegularExpression::CaseInsensitiveOption);
     if (!rowsOnly.match(translated).hasMatch()) {
-        c.fieldCache.clear();
-        c.objectCache.clear();
+        c.schemaMayHaveChanged();
+        c.tablesMayHaveChanged();
     }
     return sqlite3_changes(c.db);
 }
@@ -509,8 +559,8 @@ void Database::ExecuteScript(const QString& sql)
     c.quiesce();
     c.exec(sql);
     c.wrote();
-    c.fieldCache.clear();
-    c.objectCache.clear();
+    c.schemaMayHaveChanged();
+    c.tablesMayHaveChanged();
 }
 
 Recordset Database::OpenRecordset(const QString& source, const QVariantList& params)
@@ -556,10 +606,12 @@ void Database::BeginTrans()
     Connection& c = conn();
     c.beforeWrite();
     c.quiesce();
-    if (c.txDepth == 0)
+    if (c.txDepth == 0) {
         c.exec("BEGIN IMMEDIATE");
-    else
+        c.tablesMayHaveChanged();
+    } else {
         c.run(QString("SAVEPOINT dao_sp_%1").arg(c.txDepth));
+    }
     ++c.txDepth;
 }
 
@@ -581,10 +633,12 @@ void Database::CommitTrans()
     // as after any failed commit.
     if (sqlite3_get_autocommit(c.db))
         throw Error::Of(errDiskError);
-    if (c.txDepth == 1)
+    if (c.txDepth == 1) {
         c.exec("COMMIT");
-    else
+        c.tablesMayHaveChanged();
+    } else {
         c.run(QString("RELEASE dao_sp_%1").arg(c.txDepth - 1));
+    }
     --c.txDepth;
 }
 
@@ -606,6 +660,8 @@ void Database::Rollback()
 }
 
 int Database::TransactionDepth() const { return conn_ ? conn_->txDepth : 0; }
+
+quint64 Database::TableVersion(const QString& table) const { return conn().tableVersion(table); }
 
 bool Database::TransactionUndone() const
 {

@@ -71,6 +71,15 @@ public:
     // with 3043 until the outer level is rolled back.
     bool TransactionUndone() const;
 
+    // A number that changes whenever the rows of `table` may have changed: a
+    // row of it written, any rollback, a change of the schema, the start or
+    // end of the outer transaction (between transactions other users may
+    // write). Outside a transaction every call gives a new number. No two
+    // connections give the same number, so what was read of a table can be
+    // kept beside its version and trusted while the version stays. 3420 when
+    // the file is closed.
+    quint64 TableVersion(const QString& table) const;
+
     // Copies `source` into the new file `target` without free space. Refuses
     // an existing target (3204); the source is never changed. The copy is
     // checked before this returns; a copy that fails the check is removed.

@@ -273,8 +273,10 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
             const QString s = value.toString().trimmed();
             if (auto dt = ParseStoredDate(s))
                 return dt->iso();
-            if (auto dt = rt::ParseDateTime(s); dt && dt->isValid())
-                return IsoText(*dt);
+            // Read as the parts typed: no time zone is looked up for a value
+            // that is stored without one.
+            if (auto p = rt::ParseDateTimeParts(s); p && p->date.isValid() && p->time.isValid())
+                return p->time == QTime(0, 0) ? IsoDate(p->date) : IsoDate(p->date) + IsoTimeSuffix(p->time);
             if (auto d = rt::ParseDate(s); d && d->isValid())
                 return IsoDate(*d);
         }

@@ -178,6 +178,24 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
     Connection& c = *conn;
     c.handle();
 
+    if (auto known = c.shapes.constFind(source); known != c.shapes.constEnd()) {
+        const Connection::SourceShape& shape = known.value();
+        rs->tableName = shape.tableName;
+        rs->fromClause = shape.fromClause;
+        rs->rest = shape.rest;
+        rs->columnList = shape.columnList;
+        rs->fields = shape.fields;
+        rs->defaults = shape.defaults;
+        rs->defaultsToday = shape.defaultsToday;
+        rs->fieldIndex = shape.fieldIndex;
+        rs->aliases = shape.aliases;
+        rs->updatable = !c.readOnly;
+        rs->runKeys();
+        rs->pos = 0;
+        c.track(rs);
+        return rs;
+    }
+
     QString text = source.trimmed();
     while (text.endsWith(u';'))
         text = text.chopped(1).trimmed();
@@ -284,6 +302,12 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
     }
     rs->columnList = cols.join(", ");
     rs->aliases = TableAliases(toks);
+    if (simple) {
+        if (c.shapes.size() >= Connection::kShapesKept)
+            c.shapes.clear();
+        c.shapes.insert(source, {rs->tableName, rs->fromClause, rs->rest, rs->columnList, rs->fields, rs->defaults,
+                                 rs->defaultsToday, rs->fieldIndex, rs->aliases});
+    }
     rs->runKeys();
     rs->pos = 0;
     c.track(rs);
@@ -296,6 +320,7 @@ RecordsetImpl::~RecordsetImpl()
     seq = Stmt();
     byKey = Stmt();
     editStmt = Stmt();
+    addStmt = Stmt();
     if (!tempTable.isEmpty() && conn && conn->db) {
         try {
             conn->quiesce();
@@ -375,6 +400,7 @@ void RecordsetImpl::detach()
     seq = Stmt();
     byKey = Stmt();
     editStmt = Stmt();
+    addStmt = Stmt();
     seqPos = -1;
     keys.clear();
     cache.clear();
@@ -465,7 +491,9 @@ void RecordsetImpl::invalidateIfWritten()
 bool RecordsetImpl::stepTo(long index)
 {
     Connection& c = connection();
-    if (seqPos < 0) {
+    // A read from the first row starts the query again, wherever the last
+    // read in order stopped.
+    if (seqPos < 0 || index == 0) {
         if (index != 0)
             return false;
         if (!seq)
@@ -738,18 +766,27 @@ void RecordsetImpl::update()
         return cols;
     };
     if (mode == EditMode::Add) {
-        QString sql;
-        if (values.isEmpty()) {
-            sql = QString("INSERT INTO %1 DEFAULT VALUES").arg(tableName);
-        } else {
-            QStringList marks;
-            for (int i = 0; i < values.size(); ++i)
-                marks << QString("?%1").arg(i + 1);
-            sql = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, dirtyNames().join(", "), marks.join(", "));
+        // Rows added one after another mostly fill the same columns: the
+        // statement is prepared once for them and bound for each row.
+        if (!addStmt || addColumns != write) {
+            addStmt = Stmt();
+            QString sql;
+            if (values.isEmpty()) {
+                sql = QString("INSERT INTO %1 DEFAULT VALUES").arg(tableName);
+            } else {
+                QStringList marks;
+                for (int i = 0; i < values.size(); ++i)
+                    marks << QString("?%1").arg(i + 1);
+                sql = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, dirtyNames().join(", "),
+                                                                      marks.join(", "));
+            }
+            addStmt = Stmt(c.pool, sql);
+            addColumns = write;
         }
-        Stmt s(c.pool, sql);
-        s.bindAll(values);
-        s.step();
+        addStmt.rewind();
+        addStmt.bindAll(values);
+        addStmt.step();
+        addStmt.rewind();
         c.wrote();
         loadAllKeys();
         const qint64 key = sqlite3_last_insert_rowid(c.db);
@@ -1082,7 +1119,8 @@ QVariant Recordset::PeekValue(long position, int column) const
     if (position < 0 || !r.hasRow(position) || column < 0
         || column >= static_cast<int>(r.fields.size()))
         throw Error::Of(errInvalidArgument);
-    return r.row(position)[column];
+    // Rows peeked in order convert only the column asked for.
+    return r.cell(position, column);
 }
 
 void Recordset::SetListener(RecordsetListener* listener) { impl().listener = listener; }

@@ -95,6 +95,8 @@ struct RecordsetImpl
     Stmt byKey;      // one row by its key
     Stmt editStmt;   // the last UPDATE written, for the columns in editColumns
     std::vector<bool> editColumns;
+    Stmt addStmt;    // the last INSERT written, for the columns in addColumns
+    std::vector<bool> addColumns;
 
     EditMode mode = EditMode::None;
     qint64 editKey = 0;

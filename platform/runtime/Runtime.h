@@ -12,7 +12,8 @@
 namespace rt {
 
 // ---- Clock seam -------------------------------------------------------------
-// Today() and Now() read the system clock unless a test has fixed them.
+// Today() and Now() read the system clock unless a test has fixed them; Now()
+// is the local time to the second.
 QDate Today();
 QDateTime Now();
 void SetClock(const QDateTime& fixed); // every later call returns `fixed`

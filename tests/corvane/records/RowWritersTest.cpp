@@ -253,6 +253,71 @@ TEST_F(RowWritersTest, PostingYearRule)
     }
 }
 
+// A run stamps every account inside one transaction, and a stamp that would
+// write the same date again may be left out. Whatever happens between two
+// stamps, the second leaves STATS holding the day: a stamp taken back with its
+// account, STATS written by others, the day turning, the next transaction.
+TEST_F(RowWritersTest, EveryStampOfARunLeavesTheDayInStats)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(dao::Database&)> between; // after the first stamp, inside the run
+        QDate firstLeaves; // TranTabl after `between`
+        QDate day;         // the day of the second stamp
+    };
+    const QDate tomorrow = kToday.addDays(1);
+    const Case cases[] = {
+        {"nothing", [](dao::Database&) {}, kToday, kToday},
+        {"STATS written over",
+         [](dao::Database& db) { db.Execute("UPDATE STATS SET TranTabl = #1/2/2000#"); }, QDate(2000, 1, 2), kToday},
+        {"STATS emptied and filled again",
+         [](dao::Database& db) {
+             db.Execute("DELETE FROM STATS");
+             db.Execute("INSERT INTO STATS (CurrYear) VALUES (#1/1/2026#)");
+         },
+         QDate(), kToday},
+        {"the account rolled back",
+         [](dao::Database& db) {
+             db.Rollback(); // the first account's own level
+             db.BeginTrans();
+         },
+         QDate(), kToday},
+        {"the next day", [](dao::Database&) {}, kToday, tomorrow},
+    };
+    BindAll();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("UPDATE STATS SET TranTabl = NULL, CurrYear = #1/1/2026#");
+        Book().CurrPostYr = 2026;
+        db_.BeginTrans(); // the run's group
+        db_.BeginTrans(); // the first account
+        FillTran("A1", 1);
+        int err = 0;
+        ASSERT_TRUE(SaveTranRec(saveAdd, false, err)) << err;
+        EXPECT_EQ(Stat(C::STATS::TranTabl).toDate(), kToday);
+        c.between(db_);
+        db_.CommitTrans();
+        EXPECT_EQ(Stat(C::STATS::TranTabl).toDate(), c.firstLeaves);
+        {
+            rt::ClockOverride day(c.day);
+            FillTran("B2", 2);
+            ASSERT_TRUE(SaveTranRec(saveAdd, false, err)) << err;
+        }
+        EXPECT_EQ(Stat(C::STATS::TranTabl).toDate(), c.day);
+        db_.CommitTrans();
+        EXPECT_EQ(Stat(C::STATS::TranTabl).toDate(), c.day);
+    }
+
+    // Between runs another user may write STATS: the next stamp sees it.
+    dao::Database other = dao::Database::Open(Book().DataFileName);
+    other.Execute("UPDATE STATS SET TranTabl = NULL");
+    FillTran("C3", 3);
+    int err = 0;
+    ASSERT_TRUE(SaveTranRec(saveAdd, false, err)) << err;
+    EXPECT_EQ(Stat(C::STATS::TranTabl).toDate(), kToday);
+}
+
 // Without a STATS row the row is still written; nothing is stamped.
 TEST_F(RowWritersTest, FileWithoutStatsRow)
 {

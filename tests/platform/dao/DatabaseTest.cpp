@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 using namespace dao;
@@ -210,6 +211,77 @@ TEST_F(DaoTest, TransactionsNestAndRollBack)
     // A second connection sees only what was committed.
     Database other = Database::Open(Path());
     EXPECT_EQ(other.OpenRecordset("LNTRAN").RecordCount(), 2);
+}
+
+// A table's version stays while nothing can have changed its rows, and moves
+// with every way they can change inside a transaction.
+TEST_F(DaoTest, TableVersionMovesWhenTheTableMayHaveChanged)
+{
+    Database db = MakeFile();
+    struct Case
+    {
+        const char* name;
+        std::function<void(Database&)> act;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"nothing", [](Database&) {}, false},
+        {"the table read", [](Database& d) { d.OpenRecordset("LNCUST").MoveLast(); }, false},
+        {"another table written", [](Database& d) { d.Execute("UPDATE LNTRAN SET PrinPymt = 1"); }, false},
+        {"a savepoint of another table released",
+         [](Database& d) {
+             d.BeginTrans();
+             d.Execute("DELETE FROM LNTRAN WHERE PrinPymt = 100");
+             d.CommitTrans();
+         },
+         false},
+        {"a row added through a recordset",
+         [](Database& d) {
+             Recordset rs = d.OpenRecordset("LNCUST");
+             rs.AddNew();
+             rs.Fields("AcctNum") = "D400";
+             rs.Fields("AcctName") = "DOE";
+             rs.Update();
+         },
+         true},
+        {"a row changed by a statement", [](Database& d) { d.Execute("UPDATE LNCUST SET Officer = 'X' WHERE AcctNum = 'A100'"); }, true},
+        {"every row deleted at once", [](Database& d) { d.Execute("DELETE FROM LNCUST"); }, true},
+        {"a row written through the engine's handle",
+         [](Database& d) { sqlite3_exec(d.Handle(), "UPDATE lncust SET Officer = 'Y'", nullptr, nullptr, nullptr); },
+         true},
+        {"a savepoint of another table rolled back",
+         [](Database& d) {
+             d.BeginTrans();
+             d.Execute("DELETE FROM LNTRAN");
+             d.Rollback();
+         },
+         true},
+        {"the schema changed", [](Database& d) { d.ExecuteScript("CREATE INDEX LNCUST_Name ON LNCUST (AcctName)"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.BeginTrans();
+        const quint64 before = db.TableVersion("LNCUST");
+        c.act(db);
+        const quint64 after = db.TableVersion("lncust");
+        EXPECT_EQ(after != before, c.moves) << before << " " << after;
+        db.Rollback();
+    }
+
+    // Between transactions others may write: every call gives a new number,
+    // and the end of a transaction moves it.
+    EXPECT_NE(db.TableVersion("LNCUST"), db.TableVersion("LNCUST"));
+    db.BeginTrans();
+    const quint64 inFirst = db.TableVersion("LNCUST");
+    db.CommitTrans();
+    db.BeginTrans();
+    EXPECT_NE(db.TableVersion("LNCUST"), inFirst);
+    // Another file's numbers are never this one's.
+    Database other = MakeFile("other.mdb");
+    other.BeginTrans();
+    EXPECT_NE(other.TableVersion("LNCUST"), db.TableVersion("LNCUST"));
+    other.Rollback();
+    db.Rollback();
 }
 
 TEST_F(DaoTest, WritesWhileARecordsetIsReadReachOtherConnections)

@@ -181,6 +181,12 @@ TEST_F(DaoRecordset, ASchemaChangeIsSeenByTheNextRecordset)
     EXPECT_EQ(db.OpenRecordset("NameSort").RecordCount(), 3);
     db.Execute("ALTER TABLE LNCUST ADD COLUMN Extra TEXT");
     EXPECT_EQ(ByName().FieldCount(), 9);
+    // A change taken back with its transaction is gone for the next one too.
+    db.BeginTrans();
+    db.Execute("ALTER TABLE LNCUST ADD COLUMN Other TEXT");
+    EXPECT_EQ(ByName().FieldCount(), 10);
+    db.Rollback();
+    EXPECT_EQ(ByName().FieldCount(), 9);
     db.Execute("DROP VIEW NameSort");
     EXPECT_EQ(ErrorOf([&] { db.OpenRecordset("NameSort"); }), errNoSuchObject);
     db.ExecuteScript("CREATE VIEW NameSort AS SELECT AcctNum FROM LNCUST;");
@@ -322,6 +328,10 @@ TEST_F(DaoRecordset, RowsAreFetchedOnDemand)
     EXPECT_EQ(rs.Value("PrinPymt").toDouble(), 1499);
     EXPECT_EQ(rs.PeekValue(10, 1).toDouble(), 2989);
     EXPECT_EQ(rs.AbsolutePosition(), 1500);
+    // Every row peeked from the first, wherever the last read in order stopped.
+    for (long i = 0; i < 3000; ++i)
+        ASSERT_EQ(rs.PeekValue(i, 1).toDouble(), 2999 - i) << i;
+    EXPECT_EQ(rs.Value("PrinPymt").toDouble(), 1499);
 }
 
 TEST_F(DaoRecordset, QualifiedNamesPickTheirTablesColumnAndABareAmbiguousNameFails)

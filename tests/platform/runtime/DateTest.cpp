@@ -29,6 +29,14 @@ TEST_F(RuntimeDates, ClockSeam)
     const QDate before = QDate::currentDate();
     const QDate today = rt::Today(); // the system clock again
     EXPECT_TRUE(before <= today && today <= QDate::currentDate());
+    // The system's local time, to the second.
+    const QDateTime from = QDateTime::currentDateTime();
+    const QDateTime now = rt::Now();
+    const QDateTime until = QDateTime::currentDateTime();
+    EXPECT_EQ(now.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(now.time().msec(), 0);
+    EXPECT_LE(from.addMSecs(-from.time().msec()), now);
+    EXPECT_LE(now, until);
     rt::SetClock(QDateTime(QDate(2026, 6, 15), QTime(12, 0)));
 }
 
