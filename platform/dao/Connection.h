@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
@@ -173,6 +174,7 @@ struct Connection
     };
     std::vector<WatchedTable> watched;
     quint64 rowsHeard = 0; // row changes the hook has reported
+    std::function<void()> rowObserver; // Database::SetRowObserver
     void tablesMayHaveChanged();
     quint64 tableVersion(const QString& table);
 

@@ -315,6 +315,8 @@ void OnRowChanged(void* context, int, const char*, const char* table, sqlite3_in
         if (sqlite3_stricmp(w.name.constData(), table) == 0)
             w.version = NextTableVersion();
     }
+    if (c->rowObserver)
+        c->rowObserver();
 }
 
 } // namespace
@@ -662,6 +664,8 @@ void Database::Rollback()
 int Database::TransactionDepth() const { return conn_ ? conn_->txDepth : 0; }
 
 quint64 Database::TableVersion(const QString& table) const { return conn().tableVersion(table); }
+
+void Database::SetRowObserver(std::function<void()> observer) { conn().rowObserver = std::move(observer); }
 
 bool Database::TransactionUndone() const
 {

@@ -103,6 +103,11 @@ public:
 
     // For benchmarks and diagnostics: the underlying connection.
     sqlite3* Handle() const;
+    // For tests that count the rows written: `observer` hears every row
+    // inserted, updated or deleted through this connection (none: stop). The
+    // engine has one row-change hook per connection and the data layer keeps
+    // it, so a test must not set its own on Handle().
+    void SetRowObserver(std::function<void()> observer);
 
     bool operator==(const Database& other) const { return conn_ == other.conn_; }
 

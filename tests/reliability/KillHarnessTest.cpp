@@ -436,7 +436,7 @@ TEST_F(KillHarnessTest, Child)
              Open(book);
              Activate();
              DayPrefs();
-             kill_test::Arm(W().Db().Handle(), kill_test::KillAt());
+             kill_test::Arm(W().Db(), kill_test::KillAt());
          },
          [&] { AddPosting("K1"); }},
         {{}, [&] { EditWithRecalculation("k2"); }}, // listed as stored

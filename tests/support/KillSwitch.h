@@ -11,11 +11,12 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include "platform/dao/Database.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <map>
-#include <sqlite3.h>
 
 namespace kill_test {
 
@@ -46,21 +47,16 @@ inline void CountWrite()
         std::raise(SIGKILL);
 }
 
-inline void CountRow(void*, int, const char*, const char*, sqlite3_int64)
-{
-    CountWrite();
-}
-
 // In the child: count the rows written on `db` and die at the `killAt`-th
 // (0: never); Disarm stops counting.
-inline void Arm(sqlite3* db, long killAt)
+inline void Arm(dao::Database& db, long killAt)
 {
     KillAt() = killAt;
-    sqlite3_update_hook(db, &CountRow, nullptr);
+    db.SetRowObserver(&CountWrite);
 }
-inline void Disarm(sqlite3* db)
+inline void Disarm(dao::Database& db)
 {
-    sqlite3_update_hook(db, nullptr, nullptr);
+    db.SetRowObserver({});
 }
 
 // In the child: every write, truncation, sync, rename, link and unlink of a

@@ -257,6 +257,19 @@ TEST_F(DaoTest, TableVersionMovesWhenTheTableMayHaveChanged)
          },
          true},
         {"the schema changed", [](Database& d) { d.ExecuteScript("CREATE INDEX LNCUST_Name ON LNCUST (AcctName)"); }, true},
+        {"a row changed while an observer counts rows",
+         [](Database& d) {
+             int heard = 0;
+             d.SetRowObserver([&heard] { ++heard; });
+             Recordset rs = d.OpenRecordset("Select * FROM LNCUST WHERE AcctNum = 'A100'");
+             rs.Edit();
+             rs.Fields("Officer") = "Z";
+             rs.Update();
+             d.Execute("UPDATE LNTRAN SET PrinPymt = 2");
+             d.SetRowObserver({});
+             EXPECT_EQ(heard, 1 + Database::Open(d.Name()).OpenRecordset("LNTRAN").RecordCount());
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

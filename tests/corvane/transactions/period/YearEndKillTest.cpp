@@ -136,7 +136,7 @@ TEST_F(YearEndKillTest, Child)
     };
     Start();
     OpenWithMenu(book);
-    kill_test::Arm(W().Db().Handle(), qEnvironmentVariable(kKillVariable).toLong());
+    kill_test::Arm(W().Db(), qEnvironmentVariable(kKillVariable).toLong());
     {
         ModalScript script;
         script
@@ -145,7 +145,7 @@ TEST_F(YearEndKillTest, Child)
             .MsgBox("Reminder...", Contains("Year-end update/closeout completed!"), forms::vbOK);
         W().mnuEOPYear->trigger();
     }
-    kill_test::Disarm(W().Db().Handle());
+    kill_test::Disarm(W().Db());
     std::printf("@@rows=%ld@@\n", kill_test::Writes());
     std::fflush(stdout);
     reports::Preview() = saved;
