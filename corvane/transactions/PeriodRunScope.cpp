@@ -188,12 +188,25 @@ GroupedCommits::GroupedCommits(dao::Database* db)
 GroupedCommits::GroupedCommits(dao::Database* db, int groupAccounts, qint64 groupMs)
     : db_(db && db->IsOpen() ? db : nullptr), groupAccounts_(std::max(1, groupAccounts)), groupMs_(groupMs)
 {
+    // The log is copied back into the file when it passes this many pages
+    // (32 MiB at 4 KiB pages) rather than after every group: a copy writes
+    // each page the group touched again and syncs the file, which in a large
+    // book cost a fifth of the run.
+    if (db_) {
+        checkpointPages_ = db_->CheckpointPages();
+        db_->SetCheckpointPages(kRunCheckpointPages);
+    }
 }
 
 GroupedCommits::~GroupedCommits()
 {
     if (open_ && !CommitGroup())
         qWarning("the last group of a run was not saved: %s", failure_ ? failure_->what() : "");
+    // The book's own setting again, with the run's log copied back.
+    if (db_ && db_->IsOpen()) {
+        db_->SetCheckpointPages(checkpointPages_);
+        Checkpoint();
+    }
 }
 
 void GroupedCommits::Open()
@@ -264,14 +277,13 @@ bool GroupedCommits::CommitGroup()
         }
         return false;
     }
-    Checkpoint();
     return true;
 }
 
 void GroupedCommits::Checkpoint()
 {
     // Passive: it copies what no reader still needs and never waits. With
-    // the log copied back, the next group writes it again from its start.
+    // the log copied back, the next write starts it again from its start.
     if (sqlite3* h = db_->Handle())
         sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }

@@ -82,8 +82,9 @@ private:
 // kGroupAccounts accounts or kGroupMs of work, whichever comes first, so a run
 // pays one disk flush per group instead of one per account. A crash loses at
 // most the open group, and since each run skips what is already done, a rerun
-// completes it. After each commit the book's write-ahead log is checkpointed,
-// so that it does not grow over a long run.
+// completes it. While the run lasts the book's write-ahead log is copied back
+// into the file once it passes kRunCheckpointPages, and at the run's end, so
+// that it does not grow over a long run.
 //
 //   GroupedCommits groups(db);
 //   for (each account) { groups.Open(); step(); if (!groups.Done()) report(groups.LostText()); }
@@ -93,6 +94,9 @@ class GroupedCommits
 public:
     static constexpr int kGroupAccounts = 500;
     static constexpr qint64 kGroupMs = 250;
+    // The write-ahead log's pages before it is copied back into the file
+    // while a run lasts.
+    static constexpr int kRunCheckpointPages = 8192;
 
     // When a group is full. The kill harness sets a count alone, so that the
     // same work makes the same writes however fast the machine runs.
@@ -145,6 +149,7 @@ private:
     const int groupAccounts_;
     const qint64 groupMs_;
     bool open_ = false;
+    int checkpointPages_ = 0; // the book's setting before the run
     int inGroup_ = 0;
     int lostAccounts_ = 0;
     std::optional<dao::Error> failure_;

@@ -175,6 +175,13 @@ struct Connection
     std::vector<WatchedTable> watched;
     quint64 rowsHeard = 0; // row changes the hook has reported
     std::function<void()> rowObserver; // Database::SetRowObserver
+    // The write-ahead log is copied back into the file by a passive
+    // checkpoint once a commit leaves it with this many pages (0: never by
+    // itself); the engine's default. The data layer keeps the engine's commit
+    // hook for it (see OnWalCommit), so nothing else may set that hook.
+    static constexpr int kDefaultCheckpointPages = 1000;
+    int checkpointPages = kDefaultCheckpointPages;
+    std::function<void()> commitObserver; // Database::SetCommitObserver
     void tablesMayHaveChanged();
     quint64 tableVersion(const QString& table);
 

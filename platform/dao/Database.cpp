@@ -186,6 +186,7 @@ void Connection::close()
     pool->db = nullptr;
     if (db) {
         sqlite3_update_hook(db, nullptr, nullptr);
+        sqlite3_wal_hook(db, nullptr, nullptr);
         sqlite3_close_v2(db);
         db = nullptr;
     }
@@ -319,6 +320,17 @@ void OnRowChanged(void* context, int, const char*, const char* table, sqlite3_in
         c->rowObserver();
 }
 
+// After each commit into the write-ahead log, with the pages it now holds.
+int OnWalCommit(void* context, sqlite3* db, const char* name, int pages)
+{
+    auto* c = static_cast<Connection*>(context);
+    if (c->commitObserver)
+        c->commitObserver();
+    if (c->checkpointPages > 0 && pages >= c->checkpointPages)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 } // namespace
 
 void Connection::tablesMayHaveChanged()
@@ -426,6 +438,7 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, int flags, OpenO
     conn->pool->db = conn->db;
     conn->tablesMayHaveChanged();
     sqlite3_update_hook(conn->db, &detail::OnRowChanged, conn.get());
+    sqlite3_wal_hook(conn->db, &detail::OnWalCommit, conn.get());
     sqlite3_extended_result_codes(conn->db, 1);
     // A misspelt [Name] must fail, not turn into a text literal.
     sqlite3_db_config(conn->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -666,6 +679,12 @@ int Database::TransactionDepth() const { return conn_ ? conn_->txDepth : 0; }
 quint64 Database::TableVersion(const QString& table) const { return conn().tableVersion(table); }
 
 void Database::SetRowObserver(std::function<void()> observer) { conn().rowObserver = std::move(observer); }
+
+void Database::SetCommitObserver(std::function<void()> observer) { conn().commitObserver = std::move(observer); }
+
+void Database::SetCheckpointPages(int pages) { conn().checkpointPages = std::max(0, pages); }
+
+int Database::CheckpointPages() const { return conn().checkpointPages; }
 
 bool Database::TransactionUndone() const
 {

@@ -108,6 +108,14 @@ public:
     // engine has one row-change hook per connection and the data layer keeps
     // it, so a test must not set its own on Handle().
     void SetRowObserver(std::function<void()> observer);
+    // For tests: `observer` hears every transaction committed into the file's
+    // write-ahead log (none: stop).
+    void SetCommitObserver(std::function<void()> observer);
+    // The write-ahead log is copied back into the file (a passive checkpoint)
+    // once a commit leaves it with `pages` pages or more; 0: not by itself.
+    // 1000 unless set; a long run of many commits sets more for its length.
+    void SetCheckpointPages(int pages);
+    int CheckpointPages() const;
 
     bool operator==(const Database& other) const { return conn_ == other.conn_; }
 

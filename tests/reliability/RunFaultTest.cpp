@@ -235,15 +235,9 @@ TEST_F(RunFaultTest, LateFeesCommitTheirAccountsTogether)
     // The book's commits, each one appended to its write-ahead log (the
     // snapshots' temporary tables commit too, but not into the log).
     int commits = 0;
-    sqlite3_wal_hook(
-        W().Db().Handle(),
-        [](void* n, sqlite3*, const char*, int) {
-            ++*static_cast<int*>(n);
-            return SQLITE_OK;
-        },
-        &commits);
+    W().Db().SetCommitObserver([&commits] { ++commits; });
     Run(c);
-    sqlite3_wal_autocheckpoint(W().Db().Handle(), 1000);
+    W().Db().SetCommitObserver({});
     EXPECT_FALSE(told_) << messages_.join("\n--\n").toStdString();
     EXPECT_EQ(commits, 1);
     W().CloseDatabase();

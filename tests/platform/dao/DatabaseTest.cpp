@@ -4,6 +4,7 @@
 #include "platform/dao/Recordset.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QDir>
 #include <sqlite3.h>
 
@@ -295,6 +296,37 @@ TEST_F(DaoTest, TableVersionMovesWhenTheTableMayHaveChanged)
     EXPECT_NE(other.TableVersion("LNCUST"), db.TableVersion("LNCUST"));
     other.Rollback();
     db.Rollback();
+}
+
+// The write-ahead log is copied back into the file once a commit leaves it
+// with the pages set, so it starts again from its beginning and stays small;
+// set to none, it holds every commit. Each commit is heard.
+TEST_F(DaoTest, TheLogIsCopiedBackOnceItHoldsThePagesSet)
+{
+    struct Case
+    {
+        int pages;
+        qint64 lowest, highest; // what the commits add to the log's size, in bytes
+    };
+    const Case cases[] = {{4, 0, 16 * 1024}, {0, 40 * 4096, std::numeric_limits<qint64>::max()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pages);
+        Database db = MakeFile(QString("log%1.mdb").arg(c.pages));
+        EXPECT_EQ(db.CheckpointPages(), 1000);
+        db.SetCheckpointPages(c.pages);
+        db.Execute("UPDATE LNCUST SET AcctName = AcctName");
+        const qint64 before = QFileInfo(db.Name() + "-wal").size();
+        int commits = 0;
+        db.SetCommitObserver([&commits] { ++commits; });
+        for (int i = 0; i < 40; ++i)
+            db.Execute("INSERT INTO LNCUST (AcctNum, AcctName, Comment) VALUES (?, 'LOG', ?)",
+                       {QString("L%1").arg(i), QString(3000, QLatin1Char('x'))});
+        db.SetCommitObserver({});
+        EXPECT_EQ(commits, 40);
+        const qint64 log = QFileInfo(db.Name() + "-wal").size() - before;
+        EXPECT_GE(log, c.lowest);
+        EXPECT_LE(log, c.highest);
+    }
 }
 
 TEST_F(DaoTest, WritesWhileARecordsetIsReadReachOtherConnections)
