@@ -11,7 +11,6 @@
 
 #include "platform/dao/Database.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -227,13 +226,3 @@ void BM_BillRun(benchmark::State& state)
 BENCHMARK(BM_BillRun)->ArgName("accounts")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,7 +9,6 @@
 #include "corvane/records/OpenBook.h"
 #include "platform/dao/DataControl.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,13 +113,3 @@ void BM_OpenDataFile(benchmark::State& state)
 BENCHMARK(BM_OpenDataFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -17,7 +17,6 @@
 
 #include "platform/forms/Modal.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -318,13 +317,3 @@ void BM_LateFees(benchmark::State& state)
 BENCHMARK(BM_LateFees)->ArgName("accounts")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

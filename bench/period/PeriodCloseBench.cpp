@@ -16,7 +16,6 @@
 
 #include "platform/forms/Modal.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -190,13 +189,3 @@ void BM_EndOfMonth(benchmark::State& state)
 BENCHMARK(BM_EndOfMonth)->ArgName("accounts")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

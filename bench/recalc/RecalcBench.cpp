@@ -279,13 +279,3 @@ void BM_RecalcLaterLinks(benchmark::State& state)
 BENCHMARK(BM_RecalcLaterLinks)->ArgName("later_links")->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
