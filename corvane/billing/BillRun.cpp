@@ -238,6 +238,17 @@ QString Marks(int n)
     return marks.join(QStringLiteral(", "));
 }
 
+const QString kRecordError = QStringLiteral("Record error...");
+
+// The text for a bill skipped because its account (or else its billing
+// row) is missing.
+QString MissingRecordText(bool accountMissing, const QVariant& acct)
+{
+    return (accountMissing ? QStringLiteral("Master Customer record not found for Acct. No. ")
+                           : QStringLiteral("Billing Info record not found for Acct. No. ")) +
+           acct.toString().trimmed() + QStringLiteral(".  Skipping this bill.");
+}
+
 // A bill as the book keeps it (its BILLHIST or BILLPRTD row), laid out
 // again: its amounts and what was due before it, under the account's
 // address and balance now.
@@ -465,10 +476,7 @@ BillRunResult Run::Go()
         if (!accounts.contains(acct)) {
             ++result_.missing;
             if (hooks_.missingAccount)
-                hooks_.missingAccount(QStringLiteral("Record error..."),
-                                      QStringLiteral("Master Customer record not found for Acct. No. ") +
-                                          c.billing[B::AcctNum].toString().trimmed() +
-                                          QStringLiteral(".  Skipping this bill."));
+                hooks_.missingAccount(kRecordError, MissingRecordText(true, c.billing[B::AcctNum]));
             continue;
         }
         if (c.make == Make::Nothing)
@@ -589,11 +597,7 @@ void Run::Carry(const std::vector<QVariantList>& bills, const QHash<QString, QVa
         const auto cust = custOf.constFind(acct);
         if (billing == billingOf.cend() || cust == custOf.cend()) {
             if (hooks_.missingAccount)
-                hooks_.missingAccount(QStringLiteral("Record error..."),
-                                      (cust == custOf.cend() ? QStringLiteral("Master Customer record not found for Acct. No. ")
-                                                             : QStringLiteral("Billing Info record not found for Acct. No. ")) +
-                                          h.value(H::AcctNum).toString().trimmed() +
-                                          QStringLiteral(".  Skipping this bill."));
+                hooks_.missingAccount(kRecordError, MissingRecordText(cust == custOf.cend(), h.value(H::AcctNum)));
             continue;
         }
         BillLayout b = SavedBill(h, *billing, *cust, o_);
@@ -910,16 +914,12 @@ int WriteReprints(dao::Database& db, BillsPrintWriter& w, const std::vector<QVar
     int written = 0;
     long done = 0;
     for (const QVariantList& h : rows) {
-        const QString acct = h.value(H::AcctNum).toString().trimmed();
         const QVariantList cust = AccountRow(db, QStringLiteral("LNCUST"), C::Count, h.value(H::AcctNum));
         const QVariantList billing =
             cust.isEmpty() ? QVariantList() : AccountRow(db, QStringLiteral("BILLING"), B::Count, h.value(H::AcctNum));
         if (cust.isEmpty() || billing.isEmpty()) {
             if (missing)
-                missing(QStringLiteral("Record error..."),
-                        (cust.isEmpty() ? QStringLiteral("Master Customer record not found for Acct. No. ")
-                                        : QStringLiteral("Billing Info record not found for Acct. No. ")) +
-                            acct + QStringLiteral(".  Skipping this bill."));
+                missing(kRecordError, MissingRecordText(cust.isEmpty(), h.value(H::AcctNum)));
         } else {
             BillLayout b = SavedBill(h, billing, cust, o);
             b.common.duplicates = false;
