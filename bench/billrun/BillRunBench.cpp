@@ -60,9 +60,7 @@ void AddBilling(const QString& path, int accounts)
 // The same reads and writes straight through SQLite in one durable transaction.
 long RawBillRun(const QString& path)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    sqlite3* db = bench::OpenDurable(path);
     sqlite3_stmt *billing = nullptr, *custs = nullptr, *tran = nullptr, *cust = nullptr, *bill = nullptr,
                  *printed = nullptr, *hist = nullptr, *info = nullptr;
     sqlite3_prepare_v2(db, "SELECT AcctNum, NextDue, SchdBal, PerPymt, IntDue, PrinDue, AcctName FROM BILLING "

@@ -162,6 +162,14 @@ void Exec(sqlite3* db, const char* sql)
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+sqlite3* OpenDurable(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    return db;
+}
+
 QByteArray Text(sqlite3_stmt* s, int col)
 {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));

@@ -37,6 +37,9 @@ QString AccountNumber(int i);
 // The small helpers of the benchmarks' raw SQLite baselines.
 double Seconds(std::chrono::steady_clock::duration d);
 void Exec(sqlite3* db, const char* sql);
+// A connection to `path` that writes as the program does: write-ahead log,
+// full sync at each commit.
+sqlite3* OpenDurable(const QString& path);
 // Column `col` of the current row as text (empty for null).
 QByteArray Text(sqlite3_stmt* s, int col);
 void BindText(sqlite3_stmt* s, int i, const QByteArray& v);

@@ -102,9 +102,7 @@ void AddBills(const QString& path)
 // The same reads and writes straight through SQLite in one durable transaction.
 long RawLateFees(const QString& path)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    sqlite3* db = bench::OpenDurable(path);
     sqlite3_stmt *billing = nullptr, *bills = nullptr, *custs = nullptr, *findHist = nullptr, *hist = nullptr,
                  *tran = nullptr, *cust = nullptr, *bill = nullptr, *info = nullptr;
     sqlite3_stmt *stamps[4] = {}, *stampRead[4] = {};

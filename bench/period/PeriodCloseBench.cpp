@@ -61,9 +61,7 @@ public:
 // The run's reads and writes straight through SQLite in one durable transaction.
 long RawMonthEnd(const QString& path)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    sqlite3* db = bench::OpenDurable(path);
     sqlite3_stmt *list = nullptr, *add = nullptr, *acct = nullptr, *stamps = nullptr, *stamp = nullptr;
     sqlite3_prepare_v2(db, "SELECT rowid, * FROM LNCUST ORDER BY AcctName", -1, &list, nullptr);
     sqlite3_prepare_v2(db,

@@ -128,9 +128,7 @@ public:
 // line so that a profiler tells the two sides apart.
 [[gnu::noinline]] long RawRewrite(const QString& path)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    sqlite3* db = bench::OpenDurable(path);
     sqlite3_stmt *read = nullptr, *write = nullptr, *acct = nullptr;
     sqlite3_prepare_v2(db, "SELECT rowid, * FROM LNTRAN WHERE trim(AcctNum) = ?1 COLLATE NOCASE ORDER BY PostDate", -1,
                        &read, nullptr);
