@@ -1,8 +1,12 @@
-# What the money rules (corvane/engine) may include: one another, the data
-# file's column layout (corvane/records/RecordBuffers.h), platform/runtime, Qt's
-# core headers and the standard library. Never the main window (corvane/frame),
-# the preferences (corvane/settings), a subsystem folder, platform/forms or a
-# Qt widget: a rule takes what a window shows as a value from its caller.
+# What the money rules and their write service (corvane/engine) may include:
+# one another, the data file's column layout and the typed records with their
+# table readers and writers (corvane/records/RecordBuffers.h, Records.h,
+# Tables.h), the database layer's connection (platform/dao: Database, Recordset,
+# Error, Field), platform/runtime, Qt's core headers and the standard library.
+# Never the main window (corvane/frame), the preferences (corvane/settings), the
+# open book and its record writers (corvane/records/OpenBook.h,
+# RecordWriters.h), a subsystem folder, platform/forms, the data control or a
+# Qt widget: the service takes what a window shows as a value from its caller.
 #
 # Included by corvane/engine/CMakeLists.txt at configure, and run as a script
 # by the tests:
@@ -40,7 +44,8 @@ function(corvane_check_engine_includes dir qtcore_dir out)
       if(line MATCHES "include[ \t]*\"([^\"]+)\"")
         set(h "${CMAKE_MATCH_1}")
         if(h MATCHES "^corvane/engine/[^/]+$" OR h STREQUAL "corvane/records/RecordBuffers.h"
-           OR h MATCHES "^platform/runtime/[^/]+$")
+           OR h STREQUAL "corvane/records/Records.h" OR h STREQUAL "corvane/records/Tables.h"
+           OR h MATCHES "^platform/runtime/[^/]+$" OR h MATCHES "^platform/dao/(Database|Recordset|Error|Field)\\.h$")
           set(ok TRUE)
         endif()
       elseif(line MATCHES "include[ \t]*<([^>]+)>")

@@ -5,6 +5,8 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/Posting.h"
+#include "corvane/engine/Recalc.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
 #include "platform/dao/DataControl.h"
@@ -164,13 +166,16 @@ std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const
                                                    "Transaction (late fee charge) for:"),
                                     acct, billDate, err, dao::Error::Of(err).Description()));
 
-        const QDate lastTran = DateValue(cust[C::LastTranDt]);
-        if (!lastTran.isValid() || lastTran < feeDate)
-            cust[C::LastTranDt] = feeDate;
-        const ChainState after = StateAfter(tran);
-        cust[C::LastUpdt] = after.lastUpdt;
-        cust[C::UnpdInt] = after.unpdInt;
-        cust[C::LFDue] = rt::RoundCents(AmountValue(cust[C::LFDue]) + fee);
+        // The fee's link takes effect as any posted link does, so deleting it
+        // undoes exactly this.
+        PostingInput posting;
+        posting.account = cust;
+        posting.link = tran;
+        const AccountTerms terms = TermsOf(cust, Book().CurrPostYr);
+        posting.escrowAccount = terms.escrowAccount;
+        posting.floatingAccount = terms.floatingAccount;
+        posting.postYear = terms.postYear;
+        cust = PostToAccount(posting);
         Book().RecMode = RecModeEdit;
         int action = saveAccountOnly;
         if (!SaveCustRec(action, false, err))

@@ -41,47 +41,87 @@ void Put(QVariantList& row, int column, const QVariant& value)
 
 } // namespace
 
-ChainState AccountState(const QVariantList& cust)
+ChainState AccountState(const Account& cust)
 {
     ChainState s;
-    s.lastUpdt = DateValue(Get(cust, C::LastUpdt));
-    if (!s.lastUpdt.isValid())
-        s.lastUpdt = DateValue(Get(cust, C::NoteDate));
-    s.unpdInt = AmountAt(cust, C::UnpdInt);
-    s.rate = AmountAt(cust, C::CurrRate);
-    s.principal = AmountAt(cust, C::CurrBal);
-    s.escrow = AmountAt(cust, C::EscroBal);
+    s.lastUpdt = cust.lastUpdt.isValid() ? cust.lastUpdt : cust.noteDate;
+    s.unpdInt = cust.unpdInt;
+    s.rate = cust.currRate;
+    s.principal = cust.currBal;
+    s.escrow = cust.escroBal;
+    return s;
+}
+
+ChainState AccountState(const QVariantList& cust)
+{
+    return AccountState(Account::FromRow(cust));
+}
+
+ChainState StateAfter(const Link& t)
+{
+    ChainState s;
+    s.lastUpdt = t.tranDate;
+    s.unpdInt = t.unpdInt + t.intAccr - t.intPymt;
+    s.rate = t.tranRate;
+    s.principal = t.oldPrin - t.prinPymt;
+    s.escrow = t.oldEscro + t.escroPmt;
     return s;
 }
 
 ChainState StateAfter(const QVariantList& tran)
 {
-    ChainState s;
-    s.lastUpdt = DateValue(Get(tran, T::TranDate));
-    s.unpdInt = rt::RoundCents(AmountAt(tran, T::UnpdInt) + AmountAt(tran, T::IntAccr) - AmountAt(tran, T::IntPymt));
-    s.rate = AmountAt(tran, T::TranRate);
-    s.principal = rt::RoundCents(AmountAt(tran, T::OldPrin) - AmountAt(tran, T::PrinPymt));
-    s.escrow = rt::RoundCents(AmountAt(tran, T::OldEscro) + AmountAt(tran, T::EscroPmt));
-    return s;
+    return StateAfter(Link::FromRow(tran));
+}
+
+void SetPredecessor(Link& t, const ChainState& s)
+{
+    t.lastUpdt = s.lastUpdt;
+    t.unpdInt = s.unpdInt;
+    t.oldRate = s.rate;
+    t.oldPrin = s.principal;
+    t.oldEscro = s.escrow;
 }
 
 void SetPredecessor(QVariantList& tran, const ChainState& s)
 {
     Put(tran, T::LastUpdt, s.lastUpdt.isValid() ? QVariant(s.lastUpdt) : QVariant());
-    Put(tran, T::UnpdInt, s.unpdInt);
+    Put(tran, T::UnpdInt, s.unpdInt.Value());
     Put(tran, T::OldRate, s.rate);
-    Put(tran, T::OldPrin, s.principal);
-    Put(tran, T::OldEscro, s.escrow);
+    Put(tran, T::OldPrin, s.principal.Value());
+    Put(tran, T::OldEscro, s.escrow.Value());
+}
+
+void SetAccountState(Account& cust, const ChainState& s)
+{
+    if (s.lastUpdt.isValid())
+        cust.lastUpdt = s.lastUpdt;
+    cust.unpdInt = s.unpdInt;
+    cust.currRate = s.rate;
+    cust.currBal = s.principal;
+    cust.escroBal = s.escrow;
 }
 
 void SetAccountState(QVariantList& cust, const ChainState& s)
 {
     if (s.lastUpdt.isValid())
         Put(cust, C::LastUpdt, s.lastUpdt);
-    Put(cust, C::UnpdInt, s.unpdInt);
+    Put(cust, C::UnpdInt, s.unpdInt.Value());
     Put(cust, C::CurrRate, s.rate);
-    Put(cust, C::CurrBal, s.principal);
-    Put(cust, C::EscroBal, s.escrow);
+    Put(cust, C::CurrBal, s.principal.Value());
+    Put(cust, C::EscroBal, s.escrow.Value());
+}
+
+Link NewLink(const Account& cust, const QDate& tranDate, const QDateTime& postDate)
+{
+    Link t;
+    t.tranDate = tranDate;
+    t.tranRate = cust.currRate;
+    t.acctNum = cust.acctNum;
+    t.postDate = postDate;
+    t.floating = cust.floating;
+    t.floatIndx = cust.rateIndx;
+    SetPredecessor(t, AccountState(cust));
+    return t;
 }
 
 QVariantList NewLink(const QVariantList& cust, const QVariant& tranDate, const QDateTime& postDate)
@@ -100,6 +140,12 @@ QVariantList NewLink(const QVariantList& cust, const QVariant& tranDate, const Q
     tran[T::NoFloat] = false;
     SetPredecessor(tran, AccountState(cust));
     return tran;
+}
+
+Accrual AccrueLink(const Link& t, int intBasis)
+{
+    return ComputeAccrual(t.lastUpdt, t.tranDate, t.oldPrin.Value(), t.prinPymt.Value(), t.oldRate, t.tranRate,
+                          intBasis, DaysInYearFor(intBasis));
 }
 
 Accrual AccrueLink(const QVariantList& tran, int intBasis, int daysInYear)
@@ -143,10 +189,10 @@ std::vector<ChainFault> CheckChain(const std::vector<QVariantList>& links, const
         if (i > 0) {
             const ChainState s = StateAfter(links[i - 1]);
             check.Date(n, T::LastUpdt, s.lastUpdt, Get(link, T::LastUpdt));
-            check.Amount(n, T::UnpdInt, s.unpdInt, Get(link, T::UnpdInt));
+            check.Amount(n, T::UnpdInt, s.unpdInt.Value(), Get(link, T::UnpdInt));
             check.Amount(n, T::OldRate, s.rate, Get(link, T::OldRate));
-            check.Amount(n, T::OldPrin, s.principal, Get(link, T::OldPrin));
-            check.Amount(n, T::OldEscro, s.escrow, Get(link, T::OldEscro));
+            check.Amount(n, T::OldPrin, s.principal.Value(), Get(link, T::OldPrin));
+            check.Amount(n, T::OldEscro, s.escrow.Value(), Get(link, T::OldEscro));
         }
         if (checkAccruals) {
             const Accrual a = AccrueLink(link, intBasis, daysInYear);
@@ -162,10 +208,10 @@ std::vector<ChainFault> CheckChain(const std::vector<QVariantList>& links, const
     if (!links.empty()) {
         const ChainState s = StateAfter(links.back());
         check.Date(-1, C::LastUpdt, s.lastUpdt, Get(cust, C::LastUpdt));
-        check.Amount(-1, C::UnpdInt, s.unpdInt, Get(cust, C::UnpdInt));
+        check.Amount(-1, C::UnpdInt, s.unpdInt.Value(), Get(cust, C::UnpdInt));
         check.Amount(-1, C::CurrRate, s.rate, Get(cust, C::CurrRate));
-        check.Amount(-1, C::CurrBal, s.principal, Get(cust, C::CurrBal));
-        check.Amount(-1, C::EscroBal, s.escrow, Get(cust, C::EscroBal));
+        check.Amount(-1, C::CurrBal, s.principal.Value(), Get(cust, C::CurrBal));
+        check.Amount(-1, C::EscroBal, s.escrow.Value(), Get(cust, C::EscroBal));
     }
     return faults;
 }

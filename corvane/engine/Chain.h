@@ -5,9 +5,11 @@
 // chain whose last link agrees with the LNCUST row. Every writer of a
 // transaction builds its link here and keeps these rules.
 //
-// Rows are record-buffer rows: values in the table's column order.
+// Each rule takes typed records; the forms taking record-buffer rows (values
+// in the table's column order) read the row, apply the rule and write back.
 
 #include "corvane/engine/Accrual.h"
+#include "corvane/records/Records.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDate>
@@ -28,36 +30,44 @@ QString ChainOrder();
 // The state a link takes over from its predecessor.
 struct ChainState {
     QDate lastUpdt;        // start of the accrual period; invalid when unknown
-    double unpdInt = 0.0;  // accrued unpaid interest
+    Cents unpdInt;         // accrued unpaid interest
     double rate = 0.0;     // rate in force
-    double principal = 0.0;
-    double escrow = 0.0;
+    Cents principal;
+    Cents escrow;
 };
 
 // The state of an account as the next link starts from it: LastUpdt (its
 // NoteDate when it has no accrual date), UnpdInt, CurrRate, CurrBal, EscroBal.
+ChainState AccountState(const Account& cust);
 ChainState AccountState(const QVariantList& cust);
 
 // The state a link leaves behind: its TranDate; UnpdInt + IntAccr - IntPymt;
 // TranRate; OldPrin - PrinPymt; OldEscro + EscroPmt (amounts in cents).
+ChainState StateAfter(const Link& tran);
 ChainState StateAfter(const QVariantList& tran);
 
 // Writes `s` into the predecessor columns of a link (LastUpdt, UnpdInt,
 // OldRate, OldPrin, OldEscro).
+void SetPredecessor(Link& tran, const ChainState& s);
 void SetPredecessor(QVariantList& tran, const ChainState& s);
 
 // Brings the account into agreement with the state after its last link
 // (LastUpdt, UnpdInt, CurrBal, CurrRate, EscroBal).
+void SetAccountState(Account& cust, const ChainState& s);
 void SetAccountState(QVariantList& cust, const ChainState& s);
 
 // A new link of the account dated `tranDate` and stamped `postDate`: no
 // amounts, no accrual, empty description; rate, floating flag and spread
 // from the account ("Use FIXED rate" off); predecessor columns from
 // AccountState.
+Link NewLink(const Account& cust, const QDate& tranDate, const QDateTime& postDate);
 QVariantList NewLink(const QVariantList& cust, const QVariant& tranDate, const QDateTime& postDate);
 
 // The accrual of a link from its LastUpdt to its TranDate, on OldPrin with
-// PrinPymt paid, from OldRate to TranRate.
+// PrinPymt paid, from OldRate to TranRate; the year's days are the basis's
+// (DaysInYearFor).
+Accrual AccrueLink(const Link& tran, int intBasis);
+// The same with the year's days given.
 Accrual AccrueLink(const QVariantList& tran, int intBasis, int daysInYear);
 
 // A value that breaks the chain.

@@ -13,75 +13,123 @@ namespace {
 namespace T = col::LNTRAN;
 namespace C = col::LNCUST;
 
-void Widen(QVariantList& account)
+// A date that only moves forward.
+void MoveForward(QDate& now, const QDate& date)
 {
-    account.resize(std::max<qsizetype>(account.size(), C::Count));
+    if (date.isValid() && (!now.isValid() || now < date))
+        now = date;
 }
 
-// A date column that only moves forward.
-void MoveForward(QVariantList& account, int column, const QDate& date)
+bool Pays(const Link& t, bool escrowAccount)
 {
-    const QDate now = DateValue(account[column]);
-    if (date.isValid() && (!now.isValid() || now < date))
-        account[column] = date;
+    return t.intPymt > Cents() || t.prinPymt > Cents() || t.ltFeePymt > Cents() || t.otherPymt > Cents() ||
+           (escrowAccount && t.escroPmt > Cents());
+}
+
+bool MovesMoney(const Link& t, bool escrowAccount)
+{
+    return t.intPymt != Cents() || t.prinPymt != Cents() || t.ltFeePymt != Cents() || t.otherPymt != Cents() ||
+           (escrowAccount && t.escroPmt != Cents());
+}
+
+// Runs a typed rule on a row: read, apply, write back the changed columns.
+template <typename Rule>
+void OnRows(QVariantList& account, const QVariantList& link, Rule rule)
+{
+    Account a = Account::FromRow(account);
+    rule(a, Link::FromRow(link));
+    a.IntoRow(account);
 }
 
 } // namespace
 
+void ApplyLink(Account& a, const Link& t, int sign, int postYear, bool escrowAccount)
+{
+    const auto in = [sign](Cents amount) { return sign < 0 ? -amount : amount; };
+    a.unpdInt += in(t.intAccr - t.intPymt);
+    a.currBal -= in(t.prinPymt);
+    a.lfDue -= in(t.ltFeePymt);
+    a.otherDue -= in(t.otherPymt);
+    a.intPdLf += in(t.intPymt);
+    a.lfPdLf += in(t.ltFeePymt);
+    a.otherPdLf += in(t.otherPymt);
+    if (escrowAccount)
+        a.escroBal += in(t.escroPmt);
+    if (t.tranDate.isValid() && t.tranDate.year() == postYear) {
+        a.intPdYTD += in(t.intPymt);
+        a.lfPdYTD += in(t.ltFeePymt);
+    }
+}
+
 void ApplyLink(QVariantList& a, const QVariantList& t, int sign, int postYear, bool escrowAccount)
 {
-    Widen(a);
-    const auto add = [&](int column, double amount) {
-        a[column] = rt::RoundCents(AmountAt(a, column) + sign * amount);
-    };
-    add(C::UnpdInt, AmountAt(t, T::IntAccr) - AmountAt(t, T::IntPymt));
-    add(C::CurrBal, -AmountAt(t, T::PrinPymt));
-    add(C::LFDue, -AmountAt(t, T::LtFeePymt));
-    add(C::OtherDue, -AmountAt(t, T::OtherPymt));
-    add(C::IntPdLf, AmountAt(t, T::IntPymt));
-    add(C::LFPdLf, AmountAt(t, T::LtFeePymt));
-    add(C::OtherPdLf, AmountAt(t, T::OtherPymt));
-    if (escrowAccount)
-        add(C::EscroBal, AmountAt(t, T::EscroPmt));
-    const QDate date = DateValue(t.value(T::TranDate));
-    if (date.isValid() && date.year() == postYear) {
-        add(C::IntPdYTD, AmountAt(t, T::IntPymt));
-        add(C::LFPdYTD, AmountAt(t, T::LtFeePymt));
-    }
+    OnRows(a, t, [&](Account& account, const Link& link) { ApplyLink(account, link, sign, postYear, escrowAccount); });
+}
+
+void MarkLinkDates(Account& a, const Link& t, bool escrowAccount)
+{
+    if (Pays(t, escrowAccount))
+        MoveForward(a.lastPayDt, t.tranDate);
+    if (MovesMoney(t, escrowAccount))
+        MoveForward(a.lastTranDt, t.tranDate);
 }
 
 void MarkLinkDates(QVariantList& a, const QVariantList& t, bool escrowAccount)
 {
-    Widen(a);
-    const double amounts[] = {AmountAt(t, T::IntPymt), AmountAt(t, T::PrinPymt), AmountAt(t, T::LtFeePymt),
-                              AmountAt(t, T::OtherPymt), escrowAccount ? AmountAt(t, T::EscroPmt) : 0.0};
-    const QDate date = DateValue(t.value(T::TranDate));
-    if (std::ranges::any_of(amounts, [](double x) { return x > 0; }))
-        MoveForward(a, C::LastPayDt, date);
-    if (std::ranges::any_of(amounts, [](double x) { return x != 0; }))
-        MoveForward(a, C::LastTranDt, date);
+    OnRows(a, t, [&](Account& account, const Link& link) { MarkLinkDates(account, link, escrowAccount); });
+}
+
+void ReplayLinkDates(Account& a, const std::vector<Link>& links, const QDate& opening, bool escrowAccount)
+{
+    a.lastPayDt = QDate();
+    a.lastTranDt = QDate();
+    for (const Link& t : links)
+        MarkLinkDates(a, t, escrowAccount);
+    if (!a.lastPayDt.isValid())
+        a.lastPayDt = opening;
+    if (!a.lastTranDt.isValid())
+        a.lastTranDt = opening;
+}
+
+void TakeLinkRate(Account& a, const Link& t, bool floatingAccount)
+{
+    a.currRate = t.tranRate;
+    if (floatingAccount)
+        a.rateIndx = t.floatIndx;
 }
 
 void TakeLinkRate(QVariantList& a, const QVariantList& t, bool floatingAccount)
 {
-    Widen(a);
-    a[C::CurrRate] = AmountAt(t, T::TranRate);
-    if (floatingAccount)
-        a[C::RateIndx] = AmountAt(t, T::FloatIndx);
+    OnRows(a, t, [&](Account& account, const Link& link) { TakeLinkRate(account, link, floatingAccount); });
 }
 
-QVariantList PostToAccount(const PostingInput& in)
+Account PostToAccount(const Posting& in)
 {
-    QVariantList a = in.account;
-    Widen(a);
+    Account a = in.account;
     if (in.edit)
         ApplyLink(a, in.stored, -1, in.postYear, in.escrowAccount);
     ApplyLink(a, in.link, +1, in.postYear, in.escrowAccount);
     if (!in.edit)
-        a[C::LastUpdt] = DateValue(in.link.value(T::TranDate));
+        a.lastUpdt = in.link.tranDate;
     if (in.latest)
         TakeLinkRate(a, in.link, in.floatingAccount);
     MarkLinkDates(a, in.link, in.escrowAccount);
+    return a;
+}
+
+QVariantList PostToAccount(const PostingInput& in)
+{
+    Posting p;
+    p.account = Account::FromRow(in.account);
+    p.link = Link::FromRow(in.link);
+    p.stored = Link::FromRow(in.stored);
+    p.edit = in.edit;
+    p.latest = in.latest;
+    p.escrowAccount = in.escrowAccount;
+    p.floatingAccount = in.floatingAccount;
+    p.postYear = in.postYear;
+    QVariantList a = in.account;
+    PostToAccount(p).IntoRow(a);
     return a;
 }
 

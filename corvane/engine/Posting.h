@@ -8,7 +8,10 @@
 // returns every total exactly to where it was, and the totals always equal a
 // replay of the chain from the account's opening values.
 
+#include "corvane/records/Records.h"
+
 #include <QVariantList>
+#include <vector>
 
 namespace CrvnBas {
 
@@ -19,16 +22,38 @@ namespace CrvnBas {
 // account), and IntPdYTD + IntPymt, LFPdYTD + LtFeePymt for a link dated in
 // the posting year. Each total is rounded to cents and none is floored: a
 // charge (a negative amount paid) lowers the paid totals and raises the dues.
+void ApplyLink(Account& account, const Link& link, int sign, int postYear, bool escrowAccount);
 void ApplyLink(QVariantList& account, const QVariantList& link, int sign, int postYear, bool escrowAccount);
 
 // The account's dates after a link: a link that pays (an amount above 0)
 // moves LastPayDt to its date, one that moves money (an amount not 0)
 // LastTranDt; neither date goes back. The escrow counts on an escrow account.
+void MarkLinkDates(Account& account, const Link& link, bool escrowAccount);
 void MarkLinkDates(QVariantList& account, const QVariantList& link, bool escrowAccount);
+
+// The dates a fresh replay of `links` (posting order) gives the account:
+// LastPayDt the latest date of a link that pays, LastTranDt of one that moves
+// money; `opening` (the accrual date the chain started from) where no link does.
+void ReplayLinkDates(Account& account, const std::vector<Link>& links, const QDate& opening, bool escrowAccount);
 
 // The account's rate from the last link of its chain: CurrRate its TranRate
 // and, for a floating account, RateIndx its spread.
+void TakeLinkRate(Account& account, const Link& link, bool floatingAccount);
 void TakeLinkRate(QVariantList& account, const QVariantList& link, bool floatingAccount);
+
+// A posting on typed records: the same as PostingInput below.
+struct Posting
+{
+    Account account;
+    Link link;
+    Link stored;
+    bool edit = false;
+    bool latest = true;
+    bool escrowAccount = false;
+    bool floatingAccount = false;
+    int postYear = 0;
+};
+Account PostToAccount(const Posting& in);
 
 struct PostingInput
 {

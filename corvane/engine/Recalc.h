@@ -22,8 +22,7 @@ struct RecalcInput
     bool escrowAccount = false;
     bool floatingAccount = false;
     int postYear = 0;
-    int intBasis = 0;
-    int daysInYear = 365;
+    int intBasis = 0; // the account's basis; the year's days are the basis's
 };
 
 struct RecalcResult
@@ -42,6 +41,28 @@ struct RecalcResult
 // leaves them.
 RecalcResult Recalculate(const RecalcInput& in);
 
+// The same on typed records.
+struct ChainRecalc
+{
+    std::vector<Link> links;
+    int from = 0;
+    Link first;
+    Account account;
+    double newSpread = -99;
+    bool escrowAccount = false;
+    bool floatingAccount = false;
+    int postYear = 0;
+    int intBasis = 0;
+};
+struct ChainRecalcResult
+{
+    std::vector<Link> links;
+    Account account;
+    int error = 0;
+    int failedLink = -1;
+};
+ChainRecalcResult Recalculate(const ChainRecalc& in);
+
 } // namespace CrvnBas
 
 namespace CrvnBas {
@@ -58,6 +79,7 @@ struct AccountTerms
 // The terms as the account's LNCUST row holds them (EscrowAC, Floating), in
 // posting year `postYear`; no base rate. Posting, recalculation and deletion
 // take them from the account, never from what a window shows.
+AccountTerms TermsOf(const Account& account, int postYear);
 AccountTerms TermsOf(const QVariantList& account, int postYear);
 
 // The account after link `index` of `links` (posting order) is deleted: its
@@ -65,15 +87,18 @@ AccountTerms TermsOf(const QVariantList& account, int postYear);
 // account goes back to the state the link started from (LastUpdt always,
 // CurrRate from its OldRate, RateIndx from its predecessor for a floating
 // account, or, for the only link, the spread that makes the rate: OldRate less
-// the base rate in force, or less the link's own base when none is given); a
-// deleted payment dated LastPayDt hands LastPayDt and LastTranDt back to the
-// latest earlier link that paid or moved money (or the note date). A middle
-// link's successors are re-chained by Recalculate, with `index` as `from` and
-// the successor given the deleted link's predecessor state (ChainOf).
+// the base rate in force, or less the link's own base when none is given);
+// LastPayDt and LastTranDt are what a fresh replay of the links left gives
+// (ReplayLinkDates; where none pays, the first link's accrual date, or the
+// note date). A middle link's successors are re-chained by Recalculate,
+// with `index` as `from` and the successor given the deleted link's
+// predecessor state (ChainOf).
+Account RemoveLink(const Account& account, const std::vector<Link>& links, int index, const AccountTerms& terms);
 QVariantList RemoveLink(const QVariantList& account, const std::vector<QVariantList>& links, int index,
                         const AccountTerms& terms);
 
 // The predecessor state a link carries.
+ChainState ChainOf(const Link& link);
 ChainState ChainOf(const QVariantList& link);
 
 } // namespace CrvnBas

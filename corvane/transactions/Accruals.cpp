@@ -120,7 +120,7 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int daysIn
 
     const ChainState after = StateAfter(tran);
     cust[C::LastUpdt] = after.lastUpdt;
-    cust[C::UnpdInt] = after.unpdInt;
+    cust[C::UnpdInt] = after.unpdInt.Value();
     if (inactive) {
         cust[C::ActiveAC] = false;
         cust[C::Notes] = true;

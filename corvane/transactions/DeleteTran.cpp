@@ -14,6 +14,7 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Recalc.h"
+#include "corvane/engine/WriteService.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -74,86 +75,91 @@ void Corvane::cmdDelTran_Click()
         return;
     }
 
-    // ---- 2. and 3. The account without the link (a copy until the deletion is written) ----------
-    const QVariantList saved = CustRec.Working();
-    AccountTerms terms = TermsOf(saved, Book().CurrPostYr);
+    // ---- 2. to 6. The deletion through the write service: the link out, its successors re-chained
+    // and recalculated, the account, all in one database transaction or nothing ----------------
+    const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
+    const QString name = CustRec.Working()[C::AcctName].toString().trimmed();
+    LinkDeletion request;
+    request.acctNum = acct;
+    request.index = index;
+    request.postYear = Book().CurrPostYr;
     if (accounts::BaseRateAvailable())
-        terms.baseRate = Prefs.BaseRate;
-    const QVariantList account = RemoveLink(saved, links, index, terms);
-    const QString acct = saved[C::AcctNum].toString().trimmed();
-
-    // ---- 4. The deletion, and everything after it, in one database transaction ------------------
-    std::optional<dao::Transaction> tx;
+        request.baseRate = Prefs.BaseRate;
     const auto restore = [&] {
-        tx.reset(); // rolls back
-        CustRec.Working() = saved;
-        CustRec.CopyWorkingToSaved();
-        try {
-            rs.Requery();
-            rs.SetAbsolutePosition(index);
-        } catch (const dao::Error&) {
-        }
-        TranRec.Working() = links[index];
-        TranRec.Saved() = links[index];
-        const bool wasPopulating = Populating;
-        Populating = true;
-        PopTran(1);
-        Populating = wasPopulating;
+        HideWait();
         if (FocusCtl != nullptr)
             FocusCtl->setFocus();
     };
-    try {
-        tx.emplace(Db());
-        rs.SetAbsolutePosition(index);
-        rs.Delete();
-        StampTableDate(col::STATS::TranTabl);
-        rs.Requery();
-    } catch (const dao::Error& e) {
-        restore();
-        forms::MsgBox(u"Unable to delete record ... please investigate error and try again."_s + u"\n\n"_s +
-                          u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description(),
-                      forms::vbInformation, u"Record deletion failed!"_s);
-        return;
-    }
-    CustRec.Working() = account;
-
-    int error = 0;
-    {
-        forms::WaitCursor hourglass;
-        if (!last) {
-            // ---- 6. The successor re-chained to the deleted link's predecessor, then recalculated --
-            try {
-                rs.SetAbsolutePosition(index);
-            } catch (const dao::Error&) {
-            }
-            TranRec.Saved() = links[index];
-            TranRec.Working() = links[index + 1];
-            SetPredecessor(TranRec.Working(), ChainOf(links[index]));
-            dcTran->SetCaption(u"%1 of %2"_s.arg(index + 1).arg(links.size() - 1));
-            ShowWait(u"Recalculating Transactions for account "_s + acct + u"\n\nDO NOT INTERRUPT!"_s);
-            RecalcTrans(-99, error, true);
-        } else {
-            // ---- 5. The latest link: the account goes back to the state the link started from ------
-            WriteRecalculated({}, index, account, true, error);
+    const QString nothingDeleted = u"Nothing was deleted: the Transactions and the Customer record of this account "
+                                   u"are as they were before."_s;
+    WriteOutcome out;
+    for (;;) {
+        {
+            forms::WaitCursor hourglass;
+            if (!last)
+                ShowWait(u"Recalculating Transactions for account "_s + acct + u"\n\nDO NOT INTERRUPT!"_s);
+            out = DeleteLink(Db(), request);
         }
-    }
-    if (error == 0) {
-        try {
-            tx->Commit();
-        } catch (const dao::Error& e) {
-            error = int(e.Number());
-            forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"\n\n"_s +
-                              u"Nothing was deleted: the Transactions and the Customer record of this account are as "
-                              u"they were before."_s,
-                          forms::vbExclamation, u"Data was not saved..."_s);
-        }
-    }
-    if (error != 0) {
-        // The recalculation has said why; the file is as it was, the link still shown for editing.
-        restore();
+        if (out.written)
+            break;
         HideWait();
-        return;
+        const QString error = u"Error #"_s + QString::number(out.error) + u"-"_s + dao::Error::Message(out.error);
+        QString retry, title;
+        switch (out.stage) {
+        case WriteStage::Accrual:
+            forms::MsgBox(u"An error was encountered while recalculating the interest accrual for acct. "_s + acct +
+                              u" - "_s + rt::Format(out.failedDate, u"mm/dd/yyyy") + u":\nError #"_s +
+                              QString::number(out.error) + u" - "_s + AccrualErrorText(int16_t(out.error)) +
+                              u"\n\nRecalculations for this account were stopped. "_s + nothingDeleted,
+                          forms::vbExclamation, u"Recalc error..."_s);
+            return restore();
+        case WriteStage::Link:
+            title = u"Error in Transaction update..."_s;
+            retry = u"Updates to Transaction record for acct. "_s + acct + u" - "_s +
+                    rt::Format(out.failedDate, u"mm/dd/yyyy") +
+                    u" not saved!  Investigate error shown and click 'Retry' (or click 'Cancel' to stop recalculating "
+                    u"this account's Transactions).\n\n"_s + error;
+            break;
+        case WriteStage::Account:
+            title = u"Error in Customer update..."_s;
+            retry = u"Updates to Customer record for acct. "_s + acct + u" - "_s + name +
+                    u" not saved!  Investigate error shown and click Retry or make necessary manual edits to this "
+                    u"Customer record.\n\n"_s + error;
+            break;
+        case WriteStage::Commit:
+            forms::MsgBox(u"Error #"_s + QString::number(out.error) + u" - "_s + out.description + u"\n\n"_s +
+                              nothingDeleted,
+                          forms::vbExclamation, u"Data was not saved..."_s);
+            return restore();
+        default:
+            forms::MsgBox(u"Unable to delete record ... please investigate error and try again."_s + u"\n\n"_s +
+                              u"Error #"_s + QString::number(out.error) + u" - "_s + out.description,
+                          forms::vbInformation, u"Record deletion failed!"_s);
+            return restore();
+        }
+        if (forms::MsgBox(retry, forms::vbRetryCancel | forms::vbExclamation, title) != forms::vbRetry) {
+            forms::MsgBox(nothingDeleted, forms::vbInformation, u"Data was not saved..."_s);
+            return restore();
+        }
     }
+    StampTableDate(col::STATS::TranTabl);
+    StampTableDate(col::STATS::CustTabl);
+
+    // ---- The tabs show the account and the chain as written ------------------------------------
+    out.account.IntoRow(CustRec.Working());
+    ShowPostedAccount();
+    const bool wasPopulating = Populating;
+    Populating = true;
+    try {
+        rs.Requery();
+        TranBookmark.clear();
+        if (!last && rs.RecordCount() > index) {
+            rs.SetAbsolutePosition(index);
+            TranBookmark = rs.GetBookmark();
+        }
+    } catch (const dao::Error&) {
+    }
+    Populating = wasPopulating;
     FinishTranDelete(!last);
     HideWait();
 }

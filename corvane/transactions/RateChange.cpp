@@ -155,7 +155,7 @@ RateStep RerateAccount(RateStepKind kind, double baseRate, const QDate& tranDate
         const ChainState after = StateAfter(tran);
         cust[C::CurrRate] = step.tranRate;
         cust[C::LastUpdt] = after.lastUpdt;
-        cust[C::UnpdInt] = after.unpdInt;
+        cust[C::UnpdInt] = after.unpdInt.Value();
         if (kind == RateStepKind::ToFixed) {
             cust[C::RateIndx] = 0.0;
             cust[C::Floating] = false;

@@ -113,7 +113,7 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
     in.first = TranRec.Working();
     in.first[T::NoFloat] = in.first[T::NoFloat].toInt() == transactions::NoFloatChecked;
     ChainState start = ChainOf(afterDelete ? TranRec.Saved() : TranRec.Working());
-    start.escrow = AmountValue(TranRec.Working().value(T::OldEscro));
+    start.escrow = CentsValue(TranRec.Working().value(T::OldEscro));
     if (!start.lastUpdt.isValid())
         start.lastUpdt = DateValue(CustRec.Working()[C::NoteDate]);
     SetPredecessor(in.first, start);
@@ -124,7 +124,6 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
     in.floatingAccount = terms.floatingAccount;
     in.postYear = terms.postYear;
     in.intBasis = CustRec.Working()[C::IntBasis].toInt();
-    in.daysInYear = Book().DaysInYear;
     if (HoldIt::IsLoaded())
         HoldIt::Form().StartBar();
 

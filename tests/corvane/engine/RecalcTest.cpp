@@ -107,7 +107,6 @@ TEST(Recalculate, EqualsAReplayOfTheEditedChain)
         in.escrowAccount = true;
         in.postYear = postYear;
         in.intBasis = basis;
-        in.daysInYear = DaysInYearFor(basis);
         const RecalcResult r = Recalculate(in);
         ASSERT_EQ(r.error, 0);
 
@@ -371,6 +370,67 @@ TEST(RemoveLink, TheOnlyLinkOfAFloatingAccountGivesBackRateAndSpread)
         const QVariantList after = RemoveLink(posted, {t}, 0, terms);
         EXPECT_DOUBLE_EQ(after[C::CurrRate].toDouble(), 7.50);
         EXPECT_DOUBLE_EQ(after[C::RateIndx].toDouble(), c.rateIndx);
+    }
+}
+
+// The dates after a deletion are those a fresh replay of the links left
+// gives: LastPayDt the latest link that pays (an amount above 0), LastTranDt
+// the latest that moves money, where none does the date the chain started
+// from, whatever the order the links were posted in.
+TEST(RemoveLink, DatesAreThoseOfAReplayOfTheLinksLeft)
+{
+    struct Amounts {
+        QDate date;
+        double interest, principal, lateFee;
+    };
+    struct Case {
+        const char* name;
+        QDate noteDate;
+        std::vector<Amounts> links; // in posting order
+        int deleted;
+        QDate lastPayDt, lastTranDt;
+    };
+    const QDate oct27(2025, 10, 27), dec3(2025, 12, 3), dec13(2025, 12, 13);
+    const Case cases[] = {
+        // 12/03 pays interest though its amounts sum below 0.
+        {"a payment that nets below 0 still pays", QDate(2025, 1, 2),
+         {{oct27, 0, 531.31, 0}, {dec3, 59.82, -333.68, 0}, {dec13, 0, 0, 27.92}}, 2, dec3, dec3},
+        {"a late-fee charge moves money but pays nothing", QDate(2025, 1, 2),
+         {{oct27, 0, 531.31, 0}, {dec3, 0, 0, -27.92}, {dec13, 40, 0, 0}}, 2, oct27, dec3},
+        {"the latest payment deleted hands back to the one before", QDate(2025, 1, 2),
+         {{oct27, 0, 531.31, 0}, {dec13, 40, 0, 0}, {dec3, 20, 0, 0}}, 1, dec3, dec3},
+        {"a back-dated chain keeps its own dates, not the later note date", QDate(2026, 1, 15),
+         {{oct27, 0, 100, 0}, {dec3, 0, 100, 0}}, 1, oct27, oct27},
+        {"no link left that moves money: where the chain started", QDate(2025, 1, 2),
+         {{oct27, 0, 0, 0}, {dec3, 10, 0, 0}}, 1, QDate(2025, 1, 2), QDate(2025, 1, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Account account;
+        account.noteDate = c.noteDate;
+        account.lastUpdt = c.noteDate;
+        account.currBal = Cents::Of(10000);
+        account.currRate = 6;
+        std::vector<CrvnBas::Link> links;
+        QDateTime posted(QDate(2026, 1, 20), QTime(9, 0));
+        for (const Amounts& a : c.links) {
+            CrvnBas::Link t = NewLink(account, a.date, posted);
+            t.intPymt = Cents::Of(a.interest);
+            t.prinPymt = Cents::Of(a.principal);
+            t.ltFeePymt = Cents::Of(a.lateFee);
+            Posting p;
+            p.account = account;
+            p.link = t;
+            p.postYear = 2025;
+            account = PostToAccount(p);
+            links.push_back(t);
+            posted = posted.addSecs(60);
+        }
+        AccountTerms terms;
+        terms.postYear = 2025;
+        const Account after = RemoveLink(account, links, c.deleted, terms);
+        EXPECT_EQ(after.lastPayDt, c.lastPayDt);
+        EXPECT_EQ(after.lastTranDt, c.lastTranDt);
     }
 }
 

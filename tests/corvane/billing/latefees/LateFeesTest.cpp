@@ -7,6 +7,7 @@
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/engine/WriteService.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/print/Printers.h"
@@ -179,6 +180,43 @@ TEST_F(LateFeesTest, TheWorkedExampleChargesItsFeeAndPrintsItsNotice)
         EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT" + where).toDouble(), 0);
         EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST" + where).toDouble(), 0);
     }
+}
+
+// The assessed fee's link takes effect on the account as any posted link
+// does (LFDue up, the paid late-fee totals down by the charge), so deleting
+// it puts every total back where it was before the run.
+TEST_F(LateFeesTest, DeletingTheAssessedFeeGivesBackEveryTotal)
+{
+    rt::ClockOverride clock(QDate(2007, 6, 11));
+    const QString book = MakeBook();
+    RawSql(book, "UPDATE LNCUST SET LFPdLf = 12.5, LFPdYTD = 12.5, IntPdLf = 40, IntPdYTD = 40, "
+                 "LastPayDt = '2007-05-12'; UPDATE STATS SET CurrYear = '2007-01-01'");
+    const QString columns = "CurrBal, UnpdInt, LFDue, LFPdLf, LFPdYTD, IntPdLf, IntPdYTD, OtherDue, OtherPdLf, "
+                            "EscroBal, LastUpdt, LastPayDt, LastTranDt, CurrRate";
+    const auto account = [&] {
+        dao::Database db = dao::Database::Open(book);
+        return dao::RowOf(db.OpenRecordset("SELECT " + columns + " FROM LNCUST WHERE AcctNum = 'L1'"));
+    };
+    const QVariantList before = account();
+    OpenBook(book);
+    RunWithoutNotices();
+    W().CloseDatabase();
+    {
+        dao::Database db = dao::Database::Open(book);
+        dao::Recordset c = db.OpenRecordset("SELECT LFDue, LFPdLf, LFPdYTD FROM LNCUST WHERE AcctNum = 'L1'");
+        EXPECT_DOUBLE_EQ(c.Value(0).toDouble(), kFee);
+        EXPECT_DOUBLE_EQ(c.Value(1).toDouble(), 12.5 - kFee);
+        EXPECT_DOUBLE_EQ(c.Value(2).toDouble(), 12.5 - kFee);
+        CrvnBas::LinkDeletion deletion;
+        deletion.acctNum = "l1 ";
+        deletion.index = 0;
+        deletion.postYear = 2007;
+        const CrvnBas::WriteOutcome out = CrvnBas::DeleteLink(db, deletion);
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+        EXPECT_TRUE(out.links.empty());
+    }
+    EXPECT_EQ(account(), before);
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
 }
 
 TEST_F(LateFeesTest, NothingIsChargedTheDayBeforeNorTwiceOnTheDay)

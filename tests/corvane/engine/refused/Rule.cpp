@@ -7,6 +7,10 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "platform/runtime/Runtime.h"
+#include "corvane/records/RecordWriters.h"
+#include "platform/dao/DataControl.h"
+#include "corvane/records/Tables.h"
+#include "platform/dao/Database.h"
 
 #include <QDate>
 #include <QLineEdit>

@@ -1,0 +1,156 @@
+#include "corvane/records/Tables.h"
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+namespace CrvnBas::tables {
+
+namespace {
+
+namespace C = col::LNCUST;
+namespace T = col::LNTRAN;
+namespace B = col::BILLING;
+namespace O = col::BILLSOUT;
+
+// The table's columns first, the row's id after them.
+std::vector<QVariantList> Rows(dao::Database& db, const QString& sql, const QString& acctNum, int count,
+                               std::vector<long long>* ids = nullptr)
+{
+    std::vector<QVariantList> rows;
+    dao::Recordset rs = db.OpenRecordset(sql, {acctNum.trimmed()});
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        QVariantList row = dao::RowOf(rs, count);
+        if (ids)
+            ids->push_back(rs.Value(count).toLongLong());
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QVariant DateOrNull(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+long long LastId(dao::Database& db)
+{
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT last_insert_rowid()"));
+    return rs.Value(0).toLongLong();
+}
+
+} // namespace
+
+std::optional<Account> ReadAccount(dao::Database& db, const QString& acctNum)
+{
+    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM LNCUST WHERE AcctNum = ?"), acctNum, C::Count);
+    if (rows.empty())
+        return std::nullopt;
+    return Account::FromRow(rows.front());
+}
+
+void WriteAccount(dao::Database& db, const Account& a)
+{
+    db.Execute(QStringLiteral("UPDATE LNCUST SET CurrBal = ?, CurrRate = ?, RateIndx = ?, LastPayDt = ?, "
+                              "LastTranDt = ?, LastUpdt = ?, UnpdInt = ?, IntPdLf = ?, IntPdYTD = ?, OtherDue = ?, "
+                              "OtherPdLf = ?, LFDue = ?, LFPdYTD = ?, LFPdLf = ?, EscroBal = ? WHERE AcctNum = ?"),
+               {a.currBal.Value(), a.currRate, a.rateIndx, DateOrNull(a.lastPayDt), DateOrNull(a.lastTranDt),
+                DateOrNull(a.lastUpdt), a.unpdInt.Value(), a.intPdLf.Value(), a.intPdYTD.Value(),
+                a.otherDue.Value(), a.otherPdLf.Value(), a.lfDue.Value(), a.lfPdYTD.Value(), a.lfPdLf.Value(),
+                a.escroBal.Value(), a.acctNum});
+}
+
+std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum)
+{
+    std::vector<long long> ids;
+    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM LNTRAN WHERE AcctNum = ? ORDER BY PostDate, rowid"),
+                           acctNum, T::Count, &ids);
+    std::vector<Link> links;
+    links.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        links.push_back(Link::FromRow(rows[i]));
+        links.back().id = ids[i];
+    }
+    return links;
+}
+
+long long WriteLink(dao::Database& db, const Link& t)
+{
+    const QVariantList values{DateOrNull(t.tranDate), t.intPymt.Value(), t.prinPymt.Value(), t.ltFeePymt.Value(),
+                              t.otherPymt.Value(), t.tranDescr, t.tranRate, t.daysAccr, t.intAccr.Value(),
+                              t.acctNum.trimmed().toUpper(), DateOrNull(t.lastUpdt), t.unpdInt.Value(), t.oldRate,
+                              t.oldPrin.Value(),
+                              t.postDate.isValid() ? QVariant(t.postDate) : QVariant(), t.floating, t.floatIndx,
+                              t.noFloat, t.escroPmt.Value(), t.oldEscro.Value()};
+    static const QString columns = QStringLiteral(
+        "TranDate, IntPymt, PrinPymt, LtFeePymt, OtherPymt, TranDescr, TranRate, DaysAccr, IntAccr, AcctNum, "
+        "LastUpdt, UnpdInt, OldRate, OldPrin, PostDate, Floating, FloatIndx, NoFloat, EscroPmt, OldEscro");
+    if (t.id == 0) {
+        db.Execute(QStringLiteral("INSERT INTO LNTRAN (") + columns +
+                       QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   values);
+        return LastId(db);
+    }
+    QVariantList params = values;
+    params << t.id;
+    db.Execute(QStringLiteral("UPDATE LNTRAN SET TranDate = ?, IntPymt = ?, PrinPymt = ?, LtFeePymt = ?, "
+                              "OtherPymt = ?, TranDescr = ?, TranRate = ?, DaysAccr = ?, IntAccr = ?, AcctNum = ?, "
+                              "LastUpdt = ?, UnpdInt = ?, OldRate = ?, OldPrin = ?, PostDate = ?, Floating = ?, "
+                              "FloatIndx = ?, NoFloat = ?, EscroPmt = ?, OldEscro = ? WHERE rowid = ?"),
+               params);
+    return t.id;
+}
+
+void DeleteLink(dao::Database& db, long long id)
+{
+    db.Execute(QStringLiteral("DELETE FROM LNTRAN WHERE rowid = ?"), {id});
+}
+
+std::optional<BillingRow> ReadBilling(dao::Database& db, const QString& acctNum)
+{
+    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM BILLING WHERE AcctNum = ?"), acctNum, B::Count);
+    if (rows.empty())
+        return std::nullopt;
+    return BillingRow::FromRow(rows.front());
+}
+
+void WriteBilling(dao::Database& db, const BillingRow& b)
+{
+    db.Execute(QStringLiteral("UPDATE BILLING SET NextDue = ?, LastDue = ?, SchdBal = ?, IntDue = ?, PrinDue = ?, "
+                              "OtherDue = ?, LtFeeDue = ?, EscroDue = ? WHERE AcctNum = ?"),
+               {DateOrNull(b.nextDue), DateOrNull(b.lastDue), b.schdBal.Value(), b.intDue.Value(),
+                b.prinDue.Value(), b.otherDue.Value(), b.ltFeeDue.Value(), b.escroDue.Value(), b.acctNum});
+}
+
+std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum)
+{
+    std::vector<long long> ids;
+    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate"),
+                           acctNum, O::Count, &ids);
+    std::vector<Bill> bills;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        bills.push_back(Bill::FromRow(rows[i]));
+        bills.back().id = ids[i];
+    }
+    return bills;
+}
+
+long long WriteBill(dao::Database& db, const Bill& b)
+{
+    const QVariantList values{b.acctNum.trimmed().toUpper(), DateOrNull(b.billDate), b.billInt.Value(),
+                              b.billPrin.Value(), b.billOther.Value(), DateOrNull(b.ltFeeDate), b.ltFeeAmt.Value(),
+                              b.billEscr.Value()};
+    if (b.id == 0) {
+        db.Execute(QStringLiteral("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, "
+                                  "LtFeeAmt, BillEscr) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   values);
+        return LastId(db);
+    }
+    QVariantList params = values;
+    params << b.id;
+    db.Execute(QStringLiteral("UPDATE BILLSOUT SET AcctNum = ?, BillDate = ?, BillInt = ?, BillPrin = ?, "
+                              "BillOther = ?, LtFeeDate = ?, LtFeeAmt = ?, BillEscr = ? WHERE rowid = ?"),
+               params);
+    return b.id;
+}
+
+} // namespace CrvnBas::tables

@@ -1,0 +1,40 @@
+#pragma once
+// One reader and one writer per table for the typed records: the engine's
+// write service reads an account's rows and writes them back here, each
+// value converted by its column's type. The writers change only the columns
+// the money rules own (amounts, their dates and the rate), so a window that
+// holds the account's other fields never loses them. All throw dao::Error.
+
+#include "corvane/records/Records.h"
+
+#include <optional>
+#include <vector>
+
+namespace dao {
+class Database;
+}
+
+namespace CrvnBas::tables {
+
+// LNCUST: the account of `acctNum` (trimmed, without regard to case).
+std::optional<Account> ReadAccount(dao::Database& db, const QString& acctNum);
+// Writes CurrBal, CurrRate, RateIndx, LastPayDt, LastTranDt, LastUpdt, UnpdInt,
+// the paid totals, the dues and EscroBal of the account's row.
+void WriteAccount(dao::Database& db, const Account& a);
+
+// LNTRAN: the account's links in chain order, each with its id.
+std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum);
+// Adds (id 0; the new id is returned) or rewrites (by id) a link.
+long long WriteLink(dao::Database& db, const Link& t);
+void DeleteLink(dao::Database& db, long long id);
+
+// BILLING: the account's billing row, and its due dates and dues written back.
+std::optional<BillingRow> ReadBilling(dao::Database& db, const QString& acctNum);
+void WriteBilling(dao::Database& db, const BillingRow& b);
+
+// BILLSOUT: the account's outstanding bills by bill date, each with its id;
+// a bill added (id 0; the new id is returned) or rewritten (by id).
+std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum);
+long long WriteBill(dao::Database& db, const Bill& b);
+
+} // namespace CrvnBas::tables
