@@ -38,14 +38,22 @@ long long LastId(dao::Database& db)
     return rs.Value(0).toLongLong();
 }
 
+// The account's one row of a table that holds one row an account.
+template <typename Record>
+std::optional<Record> OneRow(dao::Database& db, const QString& table, const QString& acctNum, int count)
+{
+    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM ") + table + QStringLiteral(" WHERE AcctNum = ?"),
+                           acctNum, count);
+    if (rows.empty())
+        return std::nullopt;
+    return Record::FromRow(rows.front());
+}
+
 } // namespace
 
 std::optional<Account> ReadAccount(dao::Database& db, const QString& acctNum)
 {
-    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM LNCUST WHERE AcctNum = ?"), acctNum, C::Count);
-    if (rows.empty())
-        return std::nullopt;
-    return Account::FromRow(rows.front());
+    return OneRow<Account>(db, QStringLiteral("LNCUST"), acctNum, C::Count);
 }
 
 void WriteAccount(dao::Database& db, const Account& a)
@@ -107,10 +115,7 @@ void DeleteLink(dao::Database& db, long long id)
 
 std::optional<BillingRow> ReadBilling(dao::Database& db, const QString& acctNum)
 {
-    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM BILLING WHERE AcctNum = ?"), acctNum, B::Count);
-    if (rows.empty())
-        return std::nullopt;
-    return BillingRow::FromRow(rows.front());
+    return OneRow<BillingRow>(db, QStringLiteral("BILLING"), acctNum, B::Count);
 }
 
 void WriteBilling(dao::Database& db, const BillingRow& b)
