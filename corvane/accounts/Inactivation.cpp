@@ -12,6 +12,7 @@
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
+#include "corvane/engine/WriteService.h"
 #include "corvane/transactions/Accruals.h"
 #include "corvane/engine/Chain.h"
 
@@ -279,21 +280,28 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
     };
 
     TranRec.Size();
-    TranRec.Working() = accounts::ReinstatementRow(cust, effective, rt::Now());
+    LinkPosting posting;
+    posting.acctNum = acct;
+    posting.link = Link::FromRow(accounts::ReinstatementRow(cust, effective, rt::Now()));
+    posting.postYear = Book().CurrPostYr;
+    posting.active = true;
+    posting.accrue = false;
     error = 0;
     try {
         // The reinstatement row, the account and its note stand or fall together.
         dao::Transaction tx(Db());
-        int e = 0;
-        Book().RecMode = RecModeAdd;
-        if (!SaveTranRec(saveAdd, false, e))
-            return failed(e, u"Unable to save a new Transaction record for"_s);
-        cust[C::LastUpdt] = effective;
-        cust[C::ActiveAC] = true;
+        const WriteOutcome out = PostLink(Db(), posting);
+        if (!out.written)
+            return failed(out.error, out.stage == WriteStage::Link || out.stage == WriteStage::Read
+                                         ? u"Unable to save a new Transaction record for"_s
+                                         : u"Unable to save the updated Customer record for"_s);
+        TranRec.Working() = out.links.front().Row();
+        out.account.IntoRow(cust);
         // The note written below is one of the account's notes.
         cust[C::Notes] = true;
         Book().RecMode = RecModeEdit;
         int action = saveAccountOnly;
+        int e = 0;
         if (!SaveCustRec(action, false, e))
             return failed(e, u"Unable to save the updated Customer record for"_s);
         try {

@@ -9,6 +9,7 @@
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/WriteService.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
 #include "platform/dao/Database.h"
@@ -719,20 +720,36 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
         Stage stage = Stage::Tran;
         try {
             dao::Transaction tx(db_);
-            if (calendarDays != 0) {
-                AddTranRow(db_, tran);
-                stage = Stage::Cust;
-                const QDate lastTran = DateValue(cust[C::LastTranDt]);
-                const QDate newLastTran = lastTran.isValid() && lastTran > interestDate ? lastTran : interestDate;
-                db_.Execute(QStringLiteral("UPDATE LNCUST SET LastTranDt = ?, LastUpdt = ?, UnpdInt = ? "
-                                           "WHERE AcctNum = ?"),
-                            {newLastTran, interestDate, unpaid, cust[C::AcctNum]});
+            // The accrual link, the account, the bill and the billing row
+            // through the engine's write service.
+            BillStep step;
+            step.acctNum = acct;
+            if (calendarDays != 0)
+                step.link = Link::FromRow(tran);
+            step.bill.acctNum = acct;
+            step.bill.billDate = matured ? interestDate : due;
+            step.bill.billInt = Cents::Of(f.currentInt);
+            step.bill.billPrin = Cents::Of(f.currentPrin);
+            step.bill.billOther = Cents::Of(f.currentOther);
+            step.bill.billEscr = Cents::Of(f.currentEscrow);
+            step.billing = BillingRow::FromRow(r);
+            step.billing.nextDue = nextDue;
+            if (!step.billing.lastDue.isValid())
+                step.billing.lastDue = due;
+            step.billing.schdBal = Cents::Of(f.newSchdBal);
+            step.billing.intDue += Cents::Of(f.currentInt);
+            step.billing.prinDue += Cents::Of(f.currentPrin);
+            step.billing.otherDue += Cents::Of(f.currentOther);
+            // Late fees off leave the fee off the bill, not out of the record.
+            step.billing.escroDue += Cents::Of(f.currentEscrow);
+            const WriteOutcome out = PostBill(db_, step);
+            if (!out.written) {
+                stage = out.stage == WriteStage::Account || out.stage == WriteStage::Read ? Stage::Cust
+                        : out.stage == WriteStage::Bill                                   ? Stage::Bill
+                        : out.stage == WriteStage::Billing                                ? Stage::Billing
+                                                                                          : Stage::Tran;
+                throw dao::Error(out.error, out.description);
             }
-            stage = Stage::Bill;
-            db_.Execute(QStringLiteral("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, "
-                                       "LtFeeDate, LtFeeAmt, BillEscr) VALUES (?, ?, ?, ?, ?, NULL, 0, ?)"),
-                        {r[B::AcctNum], matured ? interestDate : due, f.currentInt, f.currentPrin, f.currentOther,
-                         f.currentEscrow});
             QString name = r[B::AcctName].toString();
             if (matured)
                 name = name.leftJustified(20, QLatin1Char(' '), true) + QStringLiteral(" [M]");
@@ -750,16 +767,6 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
                                 Marks(H::Count) + QStringLiteral(")"),
                             hist);
             }
-            stage = Stage::Billing;
-            const QDate lastDue = DateValue(r[B::LastDue]);
-            // Late fees off leave the fee off the bill, not out of the record.
-            db_.Execute(QStringLiteral("UPDATE BILLING SET NextDue = ?, LastDue = ?, SchdBal = ?, IntDue = ?, "
-                                       "PrinDue = ?, OtherDue = ?, LtFeeDue = ?, EscroDue = ? WHERE AcctNum = ?"),
-                        {nextDue, lastDue.isValid() ? lastDue : due, f.newSchdBal,
-                         rt::RoundCents(Amount(r, B::IntDue) + f.currentInt),
-                         rt::RoundCents(Amount(r, B::PrinDue) + f.currentPrin),
-                         rt::RoundCents(Amount(r, B::OtherDue) + f.currentOther), Amount(r, B::LtFeeDue),
-                         rt::RoundCents(Amount(r, B::EscroDue) + f.currentEscrow), r[B::AcctNum]});
             stage = Stage::Commit;
             tx.Commit();
             break;

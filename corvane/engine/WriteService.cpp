@@ -1,6 +1,7 @@
 #include "corvane/engine/WriteService.h"
 
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/Posting.h"
 #include "corvane/records/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -20,7 +21,133 @@ WriteOutcome Failed(WriteStage stage, const dao::Error& e, int link = -1, const 
     return out;
 }
 
+WriteOutcome AccrualFailed(int error, int link, const QDate& date)
+{
+    WriteOutcome out;
+    out.stage = WriteStage::Accrual;
+    out.error = error;
+    out.failedLink = link;
+    out.failedDate = date;
+    return out;
+}
+
+Account ReadAccountOf(dao::Database& db, const QString& acctNum)
+{
+    std::optional<Account> found = tables::ReadAccount(db, acctNum);
+    if (!found)
+        throw dao::Error::Of(dao::errNoCurrentRecord);
+    return *found;
+}
+
 } // namespace
+
+WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        const Account account = ReadAccountOf(db, request.acctNum);
+        Link link = request.link;
+        link.acctNum = account.acctNum;
+        SetPredecessor(link, AccountState(account));
+        if (request.accrue) {
+            const Accrual accrual = AccrueLink(link, account.intBasis);
+            if (accrual.error != 0)
+                return AccrualFailed(accrual.error, -1, link.tranDate);
+            link.daysAccr = accrual.days;
+            link.intAccr = Cents::Of(accrual.interest);
+        } else {
+            link.daysAccr = 0;
+            link.intAccr = Cents();
+        }
+        Posting posting;
+        posting.account = account;
+        posting.link = link;
+        const AccountTerms terms = TermsOf(account, request.postYear);
+        posting.escrowAccount = terms.escrowAccount;
+        posting.floatingAccount = terms.floatingAccount;
+        posting.postYear = terms.postYear;
+        Account after = PostToAccount(posting);
+        if (request.floating)
+            after.floating = *request.floating;
+        if (request.active)
+            after.activeAC = *request.active;
+        stage = WriteStage::Link;
+        link.id = tables::WriteLink(db, link);
+        stage = WriteStage::Account;
+        tables::WriteAccount(db, after);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out;
+        out.written = true;
+        out.account = after;
+        out.links = {link};
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e, -1, request.link.tranDate);
+    }
+}
+
+WriteOutcome PostBill(dao::Database& db, const BillStep& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        WriteOutcome out;
+        if (request.link) {
+            Account account = ReadAccountOf(db, request.acctNum);
+            Posting posting;
+            posting.account = account;
+            posting.link = *request.link;
+            const AccountTerms terms = TermsOf(account, 0);
+            posting.escrowAccount = terms.escrowAccount;
+            posting.floatingAccount = terms.floatingAccount;
+            account = PostToAccount(posting);
+            const QDate billed = request.link->tranDate;
+            if (billed.isValid() && (!account.lastTranDt.isValid() || account.lastTranDt < billed))
+                account.lastTranDt = billed;
+            stage = WriteStage::Link;
+            Link link = *request.link;
+            link.id = tables::WriteLink(db, link);
+            stage = WriteStage::Account;
+            tables::WriteAccount(db, account);
+            out.account = account;
+            out.links = {link};
+        }
+        stage = WriteStage::Bill;
+        tables::WriteBill(db, request.bill);
+        stage = WriteStage::Billing;
+        tables::WriteBilling(db, request.billing);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        out.written = true;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
+
+WriteOutcome FixRate(dao::Database& db, const QString& acctNum, double rate)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        Account account = ReadAccountOf(db, acctNum);
+        account.currRate = rate;
+        account.rateIndx = 0;
+        account.floating = false;
+        stage = WriteStage::Account;
+        tables::WriteAccount(db, account);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out;
+        out.written = true;
+        out.account = account;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
 
 WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
 {
@@ -29,9 +156,9 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
     QDate atDate;
     try {
         dao::Transaction tx(db);
-        const std::optional<Account> found = tables::ReadAccount(db, request.acctNum);
+        const std::optional<Account> found = ReadAccountOf(db, request.acctNum);
         std::vector<Link> links = tables::ReadChain(db, request.acctNum);
-        if (!found || request.index < 0 || request.index >= int(links.size()))
+        if (request.index < 0 || request.index >= int(links.size()))
             throw dao::Error::Of(dao::errNoCurrentRecord);
         AccountTerms terms = TermsOf(*found, request.postYear);
         terms.baseRate = request.baseRate;
@@ -53,14 +180,8 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
             in.postYear = terms.postYear;
             in.intBasis = found->intBasis;
             ChainRecalcResult r = Recalculate(in);
-            if (r.error != 0) {
-                WriteOutcome out;
-                out.stage = WriteStage::Accrual;
-                out.error = r.error;
-                out.failedLink = r.failedLink;
-                out.failedDate = links[size_t(r.failedLink)].tranDate;
-                return out;
-            }
+            if (r.error != 0)
+                return AccrualFailed(r.error, r.failedLink, links[size_t(r.failedLink)].tranDate);
             account = r.account;
             rewritten = std::move(r.links);
         }

@@ -22,7 +22,7 @@ class Database;
 namespace CrvnBas {
 
 // Where a write stopped.
-enum class WriteStage { None, Read, Accrual, Link, Delete, Account, Commit };
+enum class WriteStage { None, Read, Accrual, Link, Delete, Account, Bill, Billing, Commit };
 
 struct WriteOutcome
 {
@@ -36,6 +36,20 @@ struct WriteOutcome
     std::vector<Link> links; // the chain as written, in posting order
 };
 
+// A bill run's step for one account: the accrual link up to the bill's
+// interest date (when the account accrues; written as the run worked it out),
+// which takes effect on the account as any link does and makes that date the
+// account's latest activity; the new bill; the billing row's due dates and
+// dues after it.
+struct BillStep
+{
+    QString acctNum;
+    std::optional<Link> link;
+    Bill bill;
+    BillingRow billing;
+};
+WriteOutcome PostBill(dao::Database& db, const BillStep& request);
+
 // Deletes link `index` of the account's chain (posting order): its effect
 // out of the account (RemoveLink: the dates as a replay of the links left
 // gives them), its successors re-chained and recalculated.
@@ -47,5 +61,28 @@ struct LinkDeletion
     std::optional<double> baseRate;   // the base rate in force, when one is recorded
 };
 WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request);
+
+// Posts a new link at the end of the account's chain: it starts from the
+// account's state as the file holds it, accrues on the account's basis and
+// takes effect on the account as every posting does (PostToAccount). The
+// runs' accrual-only links (end of day, month, quarter and year), the rate
+// change, the switch to fixed rates and the assessed late fee post through
+// here.
+struct LinkPosting
+{
+    QString acctNum;
+    Link link;                     // its date, amounts, description, rate and spread
+    int postYear = 0;              // the posting year, 0 for none
+    std::optional<bool> floating;  // the account's floating flag after the link, when it changes
+    std::optional<bool> active;    // the account's active flag after the link, when it changes
+    // The link accrues from the account's accrual date; a reinstatement does
+    // not (no interest runs while an account is inactive).
+    bool accrue = true;
+};
+WriteOutcome PostLink(dao::Database& db, const LinkPosting& request);
+
+// An account that takes no link (an inactive one) leaves floating: its rate
+// becomes `rate`, its spread 0.
+WriteOutcome FixRate(dao::Database& db, const QString& acctNum, double rate);
 
 } // namespace CrvnBas

@@ -1,7 +1,12 @@
 #include "corvane/records/Tables.h"
 
 #include "platform/dao/Database.h"
+#include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
+
+#include <QStringList>
+
+#include <algorithm>
 
 namespace CrvnBas::tables {
 
@@ -32,6 +37,38 @@ QVariant DateOrNull(const QDate& d)
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
+// Runs `sql` with `values` converted by the types of `table`'s columns named
+// in `names` (as the record writers convert them); `extra` values follow as
+// they are.
+void Execute(dao::Database& db, const QString& sql, const QString& table, const QStringList& names,
+             const QVariantList& values, const QVariantList& extra = {})
+{
+    const dao::FieldInfos fields = db.Fields(table);
+    QVariantList params;
+    params.reserve(values.size() + extra.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const auto f = std::find_if(fields.begin(), fields.end(), [&](const dao::FieldInfo& info) {
+            return info.name.compare(names[i], Qt::CaseInsensitive) == 0;
+        });
+        params << (f == fields.end() ? values[i] : dao::ToStorage(*f, values[i]));
+    }
+    params << extra;
+    db.Execute(sql, params);
+}
+
+QString Assignments(const QStringList& names)
+{
+    return names.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ?");
+}
+
+QString Marks(qsizetype n)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
 long long LastId(dao::Database& db)
 {
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT last_insert_rowid()"));
@@ -58,13 +95,16 @@ std::optional<Account> ReadAccount(dao::Database& db, const QString& acctNum)
 
 void WriteAccount(dao::Database& db, const Account& a)
 {
-    db.Execute(QStringLiteral("UPDATE LNCUST SET CurrBal = ?, CurrRate = ?, RateIndx = ?, LastPayDt = ?, "
-                              "LastTranDt = ?, LastUpdt = ?, UnpdInt = ?, IntPdLf = ?, IntPdYTD = ?, OtherDue = ?, "
-                              "OtherPdLf = ?, LFDue = ?, LFPdYTD = ?, LFPdLf = ?, EscroBal = ? WHERE AcctNum = ?"),
-               {a.currBal.Value(), a.currRate, a.rateIndx, DateOrNull(a.lastPayDt), DateOrNull(a.lastTranDt),
-                DateOrNull(a.lastUpdt), a.unpdInt.Value(), a.intPdLf.Value(), a.intPdYTD.Value(),
-                a.otherDue.Value(), a.otherPdLf.Value(), a.lfDue.Value(), a.lfPdYTD.Value(), a.lfPdLf.Value(),
-                a.escroBal.Value(), a.acctNum});
+    static const QStringList names{"CurrBal",   "CurrRate", "RateIndx", "Floating", "LastPayDt", "LastTranDt",
+                                   "LastUpdt",  "UnpdInt",  "IntPdLf",  "IntPdYTD", "OtherDue",  "OtherPdLf",
+                                   "LFDue",     "LFPdYTD",  "LFPdLf",   "EscroBal", "ActiveAC"};
+    const QVariantList values{a.currBal.Value(),   a.currRate,          a.rateIndx,           a.floating,
+                              DateOrNull(a.lastPayDt), DateOrNull(a.lastTranDt), DateOrNull(a.lastUpdt),
+                              a.unpdInt.Value(),   a.intPdLf.Value(),   a.intPdYTD.Value(),   a.otherDue.Value(),
+                              a.otherPdLf.Value(), a.lfDue.Value(),     a.lfPdYTD.Value(),    a.lfPdLf.Value(),
+                              a.escroBal.Value(),  a.activeAC};
+    Execute(db, QStringLiteral("UPDATE LNCUST SET ") + Assignments(names) + QStringLiteral(" WHERE AcctNum = ?"),
+            QStringLiteral("LNCUST"), names, values, {a.acctNum});
 }
 
 std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum)
@@ -83,28 +123,23 @@ std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum)
 
 long long WriteLink(dao::Database& db, const Link& t)
 {
+    static const QStringList names{"TranDate", "IntPymt",  "PrinPymt", "LtFeePymt", "OtherPymt", "TranDescr", "TranRate",
+                                   "DaysAccr", "IntAccr",  "AcctNum",  "LastUpdt",  "UnpdInt",   "OldRate",   "OldPrin",
+                                   "PostDate", "Floating", "FloatIndx", "NoFloat",  "EscroPmt",  "OldEscro"};
     const QVariantList values{DateOrNull(t.tranDate), t.intPymt.Value(), t.prinPymt.Value(), t.ltFeePymt.Value(),
                               t.otherPymt.Value(), t.tranDescr, t.tranRate, t.daysAccr, t.intAccr.Value(),
-                              t.acctNum.trimmed().toUpper(), DateOrNull(t.lastUpdt), t.unpdInt.Value(), t.oldRate,
-                              t.oldPrin.Value(),
-                              t.postDate.isValid() ? QVariant(t.postDate) : QVariant(), t.floating, t.floatIndx,
-                              t.noFloat, t.escroPmt.Value(), t.oldEscro.Value()};
-    static const QString columns = QStringLiteral(
-        "TranDate, IntPymt, PrinPymt, LtFeePymt, OtherPymt, TranDescr, TranRate, DaysAccr, IntAccr, AcctNum, "
-        "LastUpdt, UnpdInt, OldRate, OldPrin, PostDate, Floating, FloatIndx, NoFloat, EscroPmt, OldEscro");
+                              NormalAcctNum(t.acctNum), DateOrNull(t.lastUpdt), t.unpdInt.Value(), t.oldRate,
+                              t.oldPrin.Value(), t.postDate.isValid() ? QVariant(t.postDate) : QVariant(), t.floating,
+                              t.floatIndx, t.noFloat, t.escroPmt.Value(), t.oldEscro.Value()};
+    const QString table = QStringLiteral("LNTRAN");
     if (t.id == 0) {
-        db.Execute(QStringLiteral("INSERT INTO LNTRAN (") + columns +
-                       QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   values);
+        Execute(db, QStringLiteral("INSERT INTO LNTRAN (") + names.join(QStringLiteral(", ")) +
+                        QStringLiteral(") VALUES (") + Marks(names.size()) + QStringLiteral(")"),
+                table, names, values);
         return LastId(db);
     }
-    QVariantList params = values;
-    params << t.id;
-    db.Execute(QStringLiteral("UPDATE LNTRAN SET TranDate = ?, IntPymt = ?, PrinPymt = ?, LtFeePymt = ?, "
-                              "OtherPymt = ?, TranDescr = ?, TranRate = ?, DaysAccr = ?, IntAccr = ?, AcctNum = ?, "
-                              "LastUpdt = ?, UnpdInt = ?, OldRate = ?, OldPrin = ?, PostDate = ?, Floating = ?, "
-                              "FloatIndx = ?, NoFloat = ?, EscroPmt = ?, OldEscro = ? WHERE rowid = ?"),
-               params);
+    Execute(db, QStringLiteral("UPDATE LNTRAN SET ") + Assignments(names) + QStringLiteral(" WHERE rowid = ?"), table,
+            names, values, {t.id});
     return t.id;
 }
 
@@ -120,10 +155,12 @@ std::optional<BillingRow> ReadBilling(dao::Database& db, const QString& acctNum)
 
 void WriteBilling(dao::Database& db, const BillingRow& b)
 {
-    db.Execute(QStringLiteral("UPDATE BILLING SET NextDue = ?, LastDue = ?, SchdBal = ?, IntDue = ?, PrinDue = ?, "
-                              "OtherDue = ?, LtFeeDue = ?, EscroDue = ? WHERE AcctNum = ?"),
-               {DateOrNull(b.nextDue), DateOrNull(b.lastDue), b.schdBal.Value(), b.intDue.Value(),
-                b.prinDue.Value(), b.otherDue.Value(), b.ltFeeDue.Value(), b.escroDue.Value(), b.acctNum});
+    static const QStringList names{"NextDue", "LastDue",  "SchdBal",  "IntDue",
+                                   "PrinDue", "OtherDue", "LtFeeDue", "EscroDue"};
+    const QVariantList values{DateOrNull(b.nextDue), DateOrNull(b.lastDue), b.schdBal.Value(),  b.intDue.Value(),
+                              b.prinDue.Value(),     b.otherDue.Value(),    b.ltFeeDue.Value(), b.escroDue.Value()};
+    Execute(db, QStringLiteral("UPDATE BILLING SET ") + Assignments(names) + QStringLiteral(" WHERE AcctNum = ?"),
+            QStringLiteral("BILLING"), names, values, {b.acctNum});
 }
 
 std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum)
@@ -141,20 +178,20 @@ std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum)
 
 long long WriteBill(dao::Database& db, const Bill& b)
 {
-    const QVariantList values{b.acctNum.trimmed().toUpper(), DateOrNull(b.billDate), b.billInt.Value(),
-                              b.billPrin.Value(), b.billOther.Value(), DateOrNull(b.ltFeeDate), b.ltFeeAmt.Value(),
-                              b.billEscr.Value()};
+    static const QStringList names{"AcctNum",   "BillDate", "BillInt",  "BillPrin",
+                                   "BillOther", "LtFeeDate", "LtFeeAmt", "BillEscr"};
+    const QVariantList values{NormalAcctNum(b.acctNum), DateOrNull(b.billDate), b.billInt.Value(),
+                              b.billPrin.Value(),       b.billOther.Value(),    DateOrNull(b.ltFeeDate),
+                              b.ltFeeAmt.Value(),       b.billEscr.Value()};
+    const QString table = QStringLiteral("BILLSOUT");
     if (b.id == 0) {
-        db.Execute(QStringLiteral("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, "
-                                  "LtFeeAmt, BillEscr) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   values);
+        Execute(db, QStringLiteral("INSERT INTO BILLSOUT (") + names.join(QStringLiteral(", ")) +
+                        QStringLiteral(") VALUES (") + Marks(names.size()) + QStringLiteral(")"),
+                table, names, values);
         return LastId(db);
     }
-    QVariantList params = values;
-    params << b.id;
-    db.Execute(QStringLiteral("UPDATE BILLSOUT SET AcctNum = ?, BillDate = ?, BillInt = ?, BillPrin = ?, "
-                              "BillOther = ?, LtFeeDate = ?, LtFeeAmt = ?, BillEscr = ? WHERE rowid = ?"),
-               params);
+    Execute(db, QStringLiteral("UPDATE BILLSOUT SET ") + Assignments(names) + QStringLiteral(" WHERE rowid = ?"), table,
+            names, values, {b.id});
     return b.id;
 }
 

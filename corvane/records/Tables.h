@@ -18,8 +18,9 @@ namespace CrvnBas::tables {
 
 // LNCUST: the account of `acctNum` (trimmed, without regard to case).
 std::optional<Account> ReadAccount(dao::Database& db, const QString& acctNum);
-// Writes CurrBal, CurrRate, RateIndx, LastPayDt, LastTranDt, LastUpdt, UnpdInt,
-// the paid totals, the dues and EscroBal of the account's row.
+// Writes the account's money and its terms of accrual: CurrBal, CurrRate,
+// RateIndx, Floating, LastPayDt, LastTranDt, LastUpdt, UnpdInt, the paid
+// totals, the dues, EscroBal and ActiveAC.
 void WriteAccount(dao::Database& db, const Account& a);
 
 // LNTRAN: the account's links in chain order, each with its id.

@@ -7,6 +7,7 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/WriteService.h"
 
 #include "platform/dao/Database.h"
 #include "platform/forms/Modal.h"
@@ -54,7 +55,7 @@ void AddInactiveNote(dao::Database& db, const QString& acct, const QDate& day)
 
 } // namespace
 
-bool UpdtAccruals(const QString& which, const QString& effectiveDate, int daysInYear, int& error)
+bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error)
 {
     TraceGuard trace("Corvane!Sub UpdtAccruals", which, effectiveDate, error);
     struct ModeGuard {
@@ -64,80 +65,73 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int daysIn
 
     QVariantList& cust = CustRec.Working();
     const QVariantList custBefore = cust;
-    const int postYear = Book().CurrPostYr;
     const bool inactive = which == kAccrInactive;
     const QString acct = cust[C::AcctNum].toString().trimmed();
     const QString name = cust[C::AcctName].toString().trimmed();
 
     TranRec.Size();
     const QDate tranDate = DateValue(effectiveDate);
-    QVariantList tran = NewLink(cust, tranDate.isValid() ? QVariant(tranDate) : QVariant(effectiveDate), rt::Now());
-    tran[T::TranDescr] = inactive ? QStringLiteral("* PLACED IN INACTIVE STATUS *") : "UPDATE ACCR INT " + which;
+    LinkPosting posting;
+    posting.acctNum = acct;
+    posting.link = NewLink(Account::FromRow(cust), tranDate, rt::Now());
+    posting.link.tranDescr = inactive ? QStringLiteral("* PLACED IN INACTIVE STATUS *") : "UPDATE ACCR INT " + which;
+    posting.postYear = Book().CurrPostYr;
+    if (inactive)
+        posting.active = false;
 
-    const Accrual accrual = AccrueLink(tran, int(AmountValue(cust[C::IntBasis])), daysInYear);
-    if (accrual.error != 0) {
-        error = accrual.error;
-        forms::MsgBox("Unable to update interest accrual for account " + acct + "..." +
-                          "manual adjustments to this Customer account may be required.\n\n[Error #" +
-                          QString::number(accrual.error) + " - " + AccrualErrorText(accrual.error) +
-                          "\n\nClick OK to continue.",
-                      forms::vbExclamation, kPleaseNote);
-        return false;
-    }
-    tran[T::DaysAccr] = accrual.days;
-    tran[T::IntAccr] = accrual.interest;
-    TranRec.Working() = tran;
-
-    // The transaction row and the account move together: a failure of either
-    // leaves both as they were.
+    // The link, the account and the inactivation move together: a failure of
+    // any leaves all as they were.
     dao::Database* db = MainWindowData().db;
     std::optional<dao::Transaction> tx;
-    bool wrote = false;
     auto undo = [&](int number, const QString& what) {
-        const bool rolledBack = tx.has_value() || !wrote;
         tx.reset();
         cust = custBefore;
-        Book().CurrPostYr = postYear;
         error = number;
-        SaveFailed(what, acct, name, rolledBack);
+        SaveFailed(what, acct, name, true);
         return false;
     };
     const QString tranFailed = QStringLiteral("Unable to save a new Transaction record for");
     const QString custFailed = QStringLiteral("Unable to save the updated Customer record for");
-
+    if (!db || !db->IsOpen())
+        return undo(dao::errNoCurrentRecord, tranFailed);
     try {
-        if (db && db->IsOpen())
-            tx.emplace(*db);
+        tx.emplace(*db);
     } catch (const dao::Error& e) {
         return undo(int(e.Number()), tranFailed);
     }
 
-    int err = 0;
-    Book().RecMode = RecModeAdd;
-    if (!SaveTranRec(saveAdd, false, err))
-        return undo(err, tranFailed);
-    wrote = true;
-
-    const ChainState after = StateAfter(tran);
-    cust[C::LastUpdt] = after.lastUpdt;
-    cust[C::UnpdInt] = after.unpdInt.Value();
-    if (inactive) {
-        cust[C::ActiveAC] = false;
-        cust[C::Notes] = true;
+    const WriteOutcome out = PostLink(*db, posting);
+    if (out.stage == WriteStage::Accrual) {
+        tx.reset();
+        error = out.error;
+        forms::MsgBox("Unable to update interest accrual for account " + acct + "..." +
+                          "manual adjustments to this Customer account may be required.\n\n[Error #" +
+                          QString::number(out.error) + " - " + AccrualErrorText(int16_t(out.error)) +
+                          "\n\nClick OK to continue.",
+                      forms::vbExclamation, kPleaseNote);
+        return false;
     }
-    Book().RecMode = RecModeEdit;
-    int action = saveAccountOnly;
-    if (!SaveCustRec(action, false, err))
-        return undo(err, custFailed);
-    if (inactive && db)
+    if (!out.written)
+        return undo(out.error, out.stage == WriteStage::Link || out.stage == WriteStage::Read ? tranFailed : custFailed);
+    TranRec.Working() = out.links.front().Row();
+    out.account.IntoRow(cust);
+    if (inactive) {
+        // The flag that says the account has notes goes with the note itself.
+        cust[C::Notes] = true;
+        Book().RecMode = RecModeEdit;
+        int action = saveAccountOnly;
+        int err = 0;
+        if (!SaveCustRec(action, false, err))
+            return undo(err, custFailed);
         AddInactiveNote(*db, NormalAcctNum(acct), tranDate);
+    }
 
     try {
-        if (tx)
-            tx->Commit();
+        tx->Commit();
     } catch (const dao::Error& e) {
         return undo(int(e.Number()), custFailed);
     }
+    CustRec.CopyWorkingToSaved();
     return true;
 }
 

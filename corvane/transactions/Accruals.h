@@ -16,18 +16,18 @@ inline const QString kAccrEOY = QStringLiteral("(EOY)");
 inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 
 // Writes the accrual-only transaction of the account in CustRec's working
-// copy, dated `effectiveDate`: the LNTRAN row (through TranRec and the main
-// window's transaction data control) and the account's new LastUpdt and
-// UnpdInt (through the account data control, which must stand on the
-// account) in one database transaction. With "INACTIVE" the account is also
-// marked inactive, its Notes flag set, and a note added.
+// copy, dated `effectiveDate`, through the engine's write service (the link
+// and the account's new LastUpdt and UnpdInt) in one database transaction.
+// With "INACTIVE" the account is also marked inactive, its Notes flag set
+// (through the account data control, which must stand on the account), and a
+// note added.
 //
-// The accrual uses the account's IntBasis and `daysInYear` (the year divisor
-// the main window keeps for the account). Each failure is reported in its own
+// The accrual uses the account's IntBasis and the year's days of that basis;
+// CustRec and TranRec take the rows as written. Each failure is reported in its own
 // message; then nothing is written, CustRec is left as it was and `error`
 // holds the number. Returns true when the rows were written. RecMode is the
 // same afterwards. Showing the inactivation's row on the transaction tab is
 // the main window's part, once this has returned true.
-bool UpdtAccruals(const QString& which, const QString& effectiveDate, int daysInYear, int& error);
+bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
 
 } // namespace CrvnBas

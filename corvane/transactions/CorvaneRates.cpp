@@ -16,6 +16,7 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/WriteService.h"
 #include "corvane/transactions/PeriodRunScope.h"
 #include "corvane/transactions/RateChange.h"
 #include "corvane/transactions/RateChangeNotice.h"
@@ -339,15 +340,15 @@ void Corvane::ConvertToFixedRates()
                     // one takes no accrual link, only its fixed rate.
                     QVariantList& cust = CustRec.Working();
                     const QVariantList link = RateLink(RateStepKind::ToFixed, cust, Prefs.BaseRate, rt::Today(), rt::Now());
-                    cust[C::CurrRate] = link[col::LNTRAN::TranRate];
-                    cust[C::RateIndx] = 0.0;
-                    cust[C::Floating] = false;
-                    Book().RecMode = RecModeEdit;
-                    int action = saveAccountOnly;
-                    int err = 0;
-                    if (!SaveCustRec(action, false, err)) {
+                    const WriteOutcome out =
+                        FixRate(db_, NormalAcctNum(cust[C::AcctNum]), link[col::LNTRAN::TranRate].toDouble());
+                    if (out.written) {
+                        out.account.IntoRow(cust);
+                        CustRec.CopyWorkingToSaved();
+                    } else {
                         step.outcome = RateStep::CustFailed;
-                        step.error = err;
+                        step.error = out.error;
+                        step.errorText = out.description;
                     }
                 }
                 if (step.outcome != RateStep::Done)

@@ -6,6 +6,7 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/WriteService.h"
 
 #include "platform/dao/Database.h"
 #include "platform/runtime/Runtime.h"
@@ -104,71 +105,51 @@ QVariantList RateLink(RateStepKind kind, const QVariantList& cust, double baseRa
 RateStep RerateAccount(RateStepKind kind, double baseRate, const QDate& tranDate)
 {
     TraceGuard trace("Corvane!Sub RerateAccount");
-    struct ModeGuard {
-        int mode = Book().RecMode;
-        ~ModeGuard() { Book().RecMode = mode; }
-    } modeGuard;
-
     QVariantList& cust = CustRec.Working();
-    const QVariantList custBefore = cust;
-    const int postYear = Book().CurrPostYr;
-    const int basis = int(AmountValue(cust[C::IntBasis]));
-
     RateStep step;
     TranRec.Size();
-    QVariantList tran = RateLink(kind, cust, baseRate, tranDate, rt::Now());
-    step.tranRate = tran[T::TranRate].toDouble();
-    // Each account accrues on its own basis and day divisor.
-    const Accrual accrual = AccrueLink(tran, basis, DaysInYearFor(basis));
-    if (accrual.error != 0) {
-        step.outcome = RateStep::AccrualFailed;
-        step.error = accrual.error;
-        step.errorText = AccrualErrorText(accrual.error);
-        return step;
-    }
-    tran[T::DaysAccr] = accrual.days;
-    tran[T::IntAccr] = accrual.interest;
-    step.days = accrual.days;
-    step.interest = accrual.interest;
-    TranRec.Working() = tran;
-
-    auto fail = [&](RateStep::Outcome outcome, int number, const QString& text) {
-        cust = custBefore;
-        Book().CurrPostYr = postYear;
-        step.outcome = outcome;
-        step.error = number;
-        step.errorText = text;
-        return step;
-    };
+    LinkPosting posting;
+    posting.acctNum = NormalAcctNum(cust[C::AcctNum]);
+    posting.link = Link::FromRow(RateLink(kind, cust, baseRate, tranDate, rt::Now()));
+    posting.postYear = Book().CurrPostYr;
+    if (kind == RateStepKind::ToFixed)
+        posting.floating = false;
+    step.tranRate = posting.link.tranRate;
 
     // The link and the account move together: a failure leaves both as they were.
     dao::Database* db = MainWindowData().db;
-    try {
-        std::optional<dao::Transaction> tx;
-        if (db && db->IsOpen())
-            tx.emplace(*db);
-        int err = 0;
-        Book().RecMode = RecModeAdd;
-        if (!SaveTranRec(saveAdd, false, err))
-            return fail(RateStep::TranFailed, err, dao::Error::Of(err).Description());
-
-        const ChainState after = StateAfter(tran);
-        cust[C::CurrRate] = step.tranRate;
-        cust[C::LastUpdt] = after.lastUpdt;
-        cust[C::UnpdInt] = after.unpdInt.Value();
-        if (kind == RateStepKind::ToFixed) {
-            cust[C::RateIndx] = 0.0;
-            cust[C::Floating] = false;
-        }
-        Book().RecMode = RecModeEdit;
-        int action = saveAccountOnly;
-        if (!SaveCustRec(action, false, err))
-            return fail(RateStep::CustFailed, err, dao::Error::Of(err).Description());
-        if (tx)
-            tx->Commit();
-    } catch (const dao::Error& e) {
-        return fail(RateStep::CustFailed, int(e.Number()), e.Description());
+    if (!db || !db->IsOpen()) {
+        step.outcome = RateStep::TranFailed;
+        step.error = dao::errNoCurrentRecord;
+        step.errorText = dao::Error::Of(step.error).Description();
+        return step;
     }
+    const WriteOutcome out = PostLink(*db, posting);
+    if (!out.written) {
+        step.error = out.error;
+        switch (out.stage) {
+        case WriteStage::Accrual:
+            step.outcome = RateStep::AccrualFailed;
+            step.errorText = AccrualErrorText(int16_t(out.error));
+            break;
+        case WriteStage::Read:
+        case WriteStage::Link:
+            step.outcome = RateStep::TranFailed;
+            step.errorText = out.description;
+            break;
+        default:
+            step.outcome = RateStep::CustFailed;
+            step.errorText = out.description;
+            break;
+        }
+        return step;
+    }
+    const Link& link = out.links.front();
+    step.days = link.daysAccr;
+    step.interest = link.intAccr.Value();
+    TranRec.Working() = link.Row();
+    out.account.IntoRow(cust);
+    CustRec.CopyWorkingToSaved();
     return step;
 }
 

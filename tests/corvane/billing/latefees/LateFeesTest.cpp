@@ -189,15 +189,19 @@ TEST_F(LateFeesTest, DeletingTheAssessedFeeGivesBackEveryTotal)
 {
     rt::ClockOverride clock(QDate(2007, 6, 11));
     const QString book = MakeBook();
-    RawSql(book, "UPDATE LNCUST SET LFPdLf = 12.5, LFPdYTD = 12.5, IntPdLf = 40, IntPdYTD = 40, "
-                 "LastPayDt = '2007-05-12'; UPDATE STATS SET CurrYear = '2007-01-01'");
+    RawSql(book, "UPDATE LNCUST SET LFPdLf = 12.5, LFPdYTD = 12.5, IntPdLf = 40, IntPdYTD = 40, OtherDue = 0, "
+                 "OtherPdLf = 0, LastPayDt = '2007-05-12'; UPDATE STATS SET CurrYear = '2007-01-01'");
     const QString columns = "CurrBal, UnpdInt, LFDue, LFPdLf, LFPdYTD, IntPdLf, IntPdYTD, OtherDue, OtherPdLf, "
                             "EscroBal, LastUpdt, LastPayDt, LastTranDt, CurrRate";
+    // The values as text: a total written back as 0.0 is the 0 it was.
     const auto account = [&] {
         dao::Database db = dao::Database::Open(book);
-        return dao::RowOf(db.OpenRecordset("SELECT " + columns + " FROM LNCUST WHERE AcctNum = 'L1'"));
+        QStringList values;
+        for (const QVariant& v : dao::RowOf(db.OpenRecordset("SELECT " + columns + " FROM LNCUST WHERE AcctNum = 'L1'")))
+            values << v.toString();
+        return values;
     };
-    const QVariantList before = account();
+    const QStringList before = account();
     OpenBook(book);
     RunWithoutNotices();
     W().CloseDatabase();

@@ -103,8 +103,7 @@ TEST_P(UpdtAccrualsKinds, WritesTheLinkAndAccruesTheAccount)
     ModalScript noQuestions;
 
     int error = 0;
-    EXPECT_TRUE(UpdtAccruals(QString::fromLatin1(k.which), QString::fromLatin1(k.date),
-                             DaysInYearFor(k.account.basis), error));
+    EXPECT_TRUE(UpdtAccruals(QString::fromLatin1(k.which), QString::fromLatin1(k.date), error));
     EXPECT_EQ(error, 0);
     EXPECT_EQ(Book().RecMode, RecModeEdit);
 
@@ -159,7 +158,7 @@ TEST_F(UpdtAccrualsTest, InactiveNoteKeepsTheCentury)
     Load({0, 8.0, {2034, 12, 31}});
     ModalScript noQuestions;
     int error = 0;
-    ASSERT_TRUE(UpdtAccruals("INACTIVE", "01/31/2035", 365, error));
+    ASSERT_TRUE(UpdtAccruals("INACTIVE", "01/31/2035", error));
     ASSERT_EQ(Notes().size(), 1u);
     EXPECT_EQ(Notes()[0][col::Notes::Date].toDate(), QDate(2035, 1, 31));
 }
@@ -204,7 +203,7 @@ TEST_P(UpdtAccrualsRefusals, LeaveFileAndAccountAsTheyWere)
     script.MsgBox(r.title, Exact(QString::fromUtf8(r.text)), forms::vbOK);
     int error = 0;
     Book().RecMode = RecModeView;
-    EXPECT_FALSE(UpdtAccruals("INACTIVE", QString::fromLatin1(r.date), 365, error));
+    EXPECT_FALSE(UpdtAccruals("INACTIVE", QString::fromLatin1(r.date), error));
     script.Verify();
     EXPECT_NE(error, 0);
     EXPECT_EQ(script.asked().at(0).style & forms::vbExclamation, forms::vbExclamation);

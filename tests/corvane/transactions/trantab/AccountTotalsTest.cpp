@@ -12,6 +12,8 @@ using testing_support::Click;
 
 namespace {
 
+using tran_test::Link; // not the engine's typed record
+
 constexpr int kPostYear = 2025;
 constexpr double kOpeningBalance = 20000.00;
 // Dues charged before the chain began.

@@ -10,6 +10,8 @@ using namespace tran_test;
 
 namespace {
 
+using tran_test::Link; // not the engine's typed record
+
 
 const QString kNothingDeleted =
     "Nothing was deleted: the Transactions and the Customer record of this account are as they were before.";

@@ -1,0 +1,262 @@
+// The write service on a data file made from the template: worked examples
+// whose figures are worked out by hand below (not by the rules under test),
+// the chain order of links stamped in one second, a refused write that
+// leaves the file as it was, and random sequences of payments and late-fee
+// charges checked against sums of their amounts.
+#include "corvane/engine/WriteService.h"
+#include "corvane/records/Tables.h"
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace {
+
+using namespace CrvnBas;
+
+Cents C(double amount)
+{
+    return Cents::Of(amount);
+}
+
+class WriteServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        path_ = dir_.filePath("Book.mdb");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_APPDIR "/Blank5.cvn"), path_));
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+        db_ = dao::Database::Open(path_);
+    }
+
+    // An account of 10,000.00 at `rate` % on `basis`, accrued to `from`.
+    void AddAccount(const QString& acct, int basis, double rate, const QDate& from, bool escrow = false)
+    {
+        db_.Execute("INSERT INTO LNCUST (AcctNum, AcctName, OrigAmt, CurrBal, OrigRate, CurrRate, IntBasis, NoteDate, "
+                    "LastUpdt, LastPayDt, LastTranDt, UnpdInt, IntPdLf, IntPdYTD, OtherDue, OtherPdLf, RateIndx, "
+                    "LFDue, LFPdYTD, LFPdLf, Floating, ActiveAC, EscrowAC, EscroBal) VALUES (?, 'WORKED, EXAMPLE', "
+                    "10000, 10000, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, ?, 0)",
+                    {acct, rate, rate, basis, from, from, from, from, escrow ? 1 : 0});
+    }
+
+    Link Payment(const QDate& date, double interest, double principal, double lateFee = 0)
+    {
+        Link t;
+        t.tranDate = date;
+        t.intPymt = C(interest);
+        t.prinPymt = C(principal);
+        t.ltFeePymt = C(lateFee);
+        t.postDate = QDateTime(date, QTime(9, 0));
+        return t;
+    }
+
+    WriteOutcome Post(const QString& acct, Link link, double rate)
+    {
+        link.tranRate = rate;
+        LinkPosting p;
+        p.acctNum = acct;
+        p.link = link;
+        p.postYear = 2007;
+        return PostLink(db_, p);
+    }
+
+    Account Stored(const QString& acct) { return *tables::ReadAccount(db_, acct); }
+
+    QTemporaryDir dir_;
+    QString path_;
+    dao::Database db_;
+};
+
+// 10,000.00 at 9 % on 365/360 from 05/12/2007:
+//   06/11 pays 74.90 interest and 400.00 principal: 30 days, 29 on 10,000.00
+//     (10,000 x 9 % x 29 / 360 = 72.50) and the last on the 9,600.00 left (2.40): 74.90;
+//   06/21 charges a late fee of 18.75: 10 days on 9,600.00, 9,600 x 9 % x 10 / 360 = 24.00.
+// Deleting the payment re-chains the charge to 05/12: 40 days on 10,000.00 = 100.00.
+TEST_F(WriteServiceTest, WorkedExamplePostChargeAndDelete)
+{
+    AddAccount("W1", Basis365_360, 9.0, QDate(2007, 5, 12));
+    struct Expected {
+        const char* step;
+        Cents currBal, unpdInt, intPdLf, intPdYTD, lfDue, lfPdLf, lfPdYTD;
+        QDate lastUpdt, lastPayDt, lastTranDt;
+    };
+    const QDate may12(2007, 5, 12), jun11(2007, 6, 11), jun21(2007, 6, 21);
+    const Expected steps[] = {
+        {"payment", C(9600), C(0), C(74.90), C(74.90), C(0), C(0), C(0), jun11, jun11, jun11},
+        {"late-fee charge", C(9600), C(24), C(74.90), C(74.90), C(18.75), C(-18.75), C(-18.75), jun21, jun11, jun21},
+        {"payment deleted", C(10000), C(100), C(0), C(0), C(18.75), C(-18.75), C(-18.75), jun21, may12, jun21},
+    };
+    for (const Expected& e : steps) {
+        SCOPED_TRACE(e.step);
+        WriteOutcome out;
+        if (e.step == steps[0].step)
+            out = Post("W1", Payment(jun11, 74.90, 400), 9.0);
+        else if (e.step == steps[1].step)
+            out = Post("W1", Payment(jun21, 0, 0, -18.75), 9.0);
+        else
+            out = DeleteLink(db_, {"W1", 0, 2007, std::nullopt});
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+        const Account a = Stored("W1");
+        EXPECT_EQ(a, out.account);
+        EXPECT_EQ(a.currBal, e.currBal);
+        EXPECT_EQ(a.unpdInt, e.unpdInt);
+        EXPECT_EQ(a.intPdLf, e.intPdLf);
+        EXPECT_EQ(a.intPdYTD, e.intPdYTD);
+        EXPECT_EQ(a.lfDue, e.lfDue);
+        EXPECT_EQ(a.lfPdLf, e.lfPdLf);
+        EXPECT_EQ(a.lfPdYTD, e.lfPdYTD);
+        EXPECT_EQ(a.lastUpdt, e.lastUpdt);
+        EXPECT_EQ(a.lastPayDt, e.lastPayDt);
+        EXPECT_EQ(a.lastTranDt, e.lastTranDt);
+    }
+    const std::vector<Link> chain = tables::ReadChain(db_, "W1");
+    ASSERT_EQ(chain.size(), 1u);
+    EXPECT_EQ(chain[0].lastUpdt, may12);
+    EXPECT_EQ(chain[0].oldPrin, C(10000));
+    EXPECT_EQ(chain[0].daysAccr, 40);
+    EXPECT_EQ(chain[0].intAccr, C(100));
+}
+
+// Links stamped in the same second keep the order they were written in: the
+// chain runs PostDate, then the row's id, for every reader and for deletion.
+TEST_F(WriteServiceTest, ChainOrderOfOneSecond)
+{
+    AddAccount("S1", Basis365_365, 7.3, QDate(2024, 1, 1));
+    const QDateTime second(QDate(2024, 3, 1), QTime(10, 0, 0));
+    // Entered in this order, each back-dated before the one before it.
+    const QDate dates[] = {QDate(2024, 2, 20), QDate(2024, 2, 10), QDate(2024, 2, 1)};
+    for (const QDate& d : dates) {
+        Link t = Payment(d, 0, 100);
+        t.postDate = second;
+        ASSERT_TRUE(Post("S1", t, 7.3).written);
+    }
+    std::vector<Link> chain = tables::ReadChain(db_, "S1");
+    ASSERT_EQ(chain.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(chain[i].tranDate, dates[i]) << i;
+    EXPECT_LT(chain[0].id, chain[1].id);
+    // The second link's predecessor is the first: 9,900.00 left.
+    EXPECT_EQ(chain[1].oldPrin, C(9900));
+    ASSERT_TRUE(DeleteLink(db_, {"S1", 0, 2024, std::nullopt}).written);
+    chain = tables::ReadChain(db_, "S1");
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[0].tranDate, dates[1]);
+    EXPECT_EQ(chain[0].oldPrin, C(10000));
+    EXPECT_EQ(chain[1].oldPrin, C(9900));
+    EXPECT_EQ(Stored("S1").currBal, C(9800));
+}
+
+// A write the file refuses: nothing of the call is kept, and the answer says
+// where it stopped.
+TEST_F(WriteServiceTest, ARefusedWriteLeavesTheFileAsItWas)
+{
+    struct Case {
+        const char* name;
+        const char* trigger;
+        WriteStage stage;
+    };
+    const Case cases[] = {
+        {"link refused", "CREATE TRIGGER refuse BEFORE INSERT ON LNTRAN BEGIN SELECT RAISE(ABORT, 'no'); END;",
+         WriteStage::Link},
+        {"account refused", "CREATE TRIGGER refuse BEFORE UPDATE ON LNCUST BEGIN SELECT RAISE(ABORT, 'no'); END;",
+         WriteStage::Account},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString("R%1").arg(&c - cases);
+        AddAccount(acct, Basis365_365, 6.0, QDate(2024, 1, 1));
+        db_.ExecuteScript(c.trigger);
+        const Account before = Stored(acct);
+        const WriteOutcome out = Post(acct, Payment(QDate(2024, 2, 1), 10, 100), 6.0);
+        db_.ExecuteScript("DROP TRIGGER refuse;");
+        EXPECT_FALSE(out.written);
+        EXPECT_EQ(out.stage, c.stage);
+        EXPECT_NE(out.error, 0);
+        EXPECT_EQ(Stored(acct), before);
+        EXPECT_TRUE(tables::ReadChain(db_, acct).empty());
+    }
+}
+
+// Random sequences of payments, charges (late fees and other amounts below 0)
+// and deletions on 365/365 at one rate: after each step the account equals
+// the sums of the links left, and each link's interest is the day count times
+// the rate on its principal worked out here (the last day on the principal
+// left after the payment).
+TEST_F(WriteServiceTest, RandomSequencesAgreeWithTheSumsOfTheirLinks)
+{
+    std::mt19937 random(740074);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const double rate = 7.3; // 2.00 a day on 10,000.00
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const QString acct = QString("Q%1").arg(round);
+        const QDate opening(2007, 1, 1);
+        AddAccount(acct, Basis365_365, rate, opening);
+        QDate date = opening;
+        for (int step = 0; step < 10; ++step) {
+            const std::vector<Link> chain = tables::ReadChain(db_, acct);
+            if (!chain.empty() && pick(4) == 0) {
+                ASSERT_TRUE(DeleteLink(db_, {acct, pick(int(chain.size())), 2007, std::nullopt}).written);
+            } else {
+                date = date.addDays(1 + pick(40));
+                Link t = pick(3) == 0 ? Payment(date, 0, 0, -(1 + pick(3000)) / 100.0)
+                                      : Payment(date, pick(5000) / 100.0, pick(100000) / 100.0, pick(2) * 5.0);
+                t.otherPymt = C(pick(3) == 0 ? -pick(2000) / 100.0 : 0);
+                t.postDate = QDateTime(QDate(2007, 6, 1), QTime(8, 0)).addSecs(60 * (step + 1));
+                ASSERT_TRUE(Post(acct, t, rate).written);
+            }
+            const std::vector<Link> links = tables::ReadChain(db_, acct);
+            const Account a = Stored(acct);
+            long long principal = 1000000, unpaid = 0, intPaid = 0, feePaid = 0, otherPaid = 0;
+            QDate accrued = opening, paid, moved;
+            for (const Link& t : links) {
+                // The interest of the link worked out on its own.
+                const long long days = accrued.daysTo(t.tranDate);
+                const long long left = principal - t.prinPymt.Count();
+                const double interest =
+                    days > 0 ? (principal * (days - 1) + left) / 100.0 * rate / 100.0 / 365.0 : 0.0;
+                // Within a cent: the rule may meet a half cent from the other side.
+                EXPECT_LE(std::llabs(t.intAccr.Count() - Cents::Of(interest).Count()), 1)
+                    << t.tranDate.toString().toStdString();
+                EXPECT_EQ(t.oldPrin.Count(), principal);
+                EXPECT_EQ(t.unpdInt.Count(), unpaid);
+                unpaid += t.intAccr.Count() - t.intPymt.Count();
+                principal = left;
+                intPaid += t.intPymt.Count();
+                feePaid += t.ltFeePymt.Count();
+                otherPaid += t.otherPymt.Count();
+                accrued = t.tranDate;
+                const long long amounts[] = {t.intPymt.Count(), t.prinPymt.Count(), t.ltFeePymt.Count(),
+                                             t.otherPymt.Count()};
+                if (std::ranges::any_of(amounts, [](long long x) { return x > 0; }))
+                    paid = std::max(paid, t.tranDate);
+                if (std::ranges::any_of(amounts, [](long long x) { return x != 0; }))
+                    moved = std::max(moved, t.tranDate);
+            }
+            EXPECT_EQ(a.currBal.Count(), principal);
+            EXPECT_EQ(a.unpdInt.Count(), unpaid);
+            EXPECT_EQ(a.intPdLf.Count(), intPaid);
+            EXPECT_EQ(a.intPdYTD.Count(), intPaid);
+            EXPECT_EQ(a.lfPdLf.Count(), feePaid);
+            EXPECT_EQ(a.lfPdYTD.Count(), feePaid);
+            EXPECT_EQ(a.lfDue.Count(), -feePaid);
+            EXPECT_EQ(a.otherPdLf.Count(), otherPaid);
+            EXPECT_EQ(a.otherDue.Count(), -otherPaid);
+            EXPECT_EQ(a.lastUpdt, accrued);
+            EXPECT_EQ(a.lastPayDt, paid.isValid() ? paid : opening);
+            EXPECT_EQ(a.lastTranDt, moved.isValid() ? moved : opening);
+        }
+    }
+}
+
+} // namespace
