@@ -733,7 +733,9 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             step.bill.billOther = Cents::Of(f.currentOther);
             step.bill.billEscr = Cents::Of(f.currentEscrow);
             step.billing = BillingRow::FromRow(r);
-            step.billing.nextDue = nextDue;
+            // A row without a frequency has no next due date: it keeps the one it has.
+            if (nextDue.isValid())
+                step.billing.nextDue = nextDue;
             if (!step.billing.lastDue.isValid())
                 step.billing.lastDue = due;
             step.billing.schdBal = Cents::Of(f.newSchdBal);

@@ -39,6 +39,29 @@ Account ReadAccountOf(dao::Database& db, const QString& acctNum)
     return *found;
 }
 
+// The account after a new link at the end of its chain: the link's effect as
+// every posting applies it.
+Account AfterNewLink(const Account& account, const Link& link, int postYear)
+{
+    Posting posting;
+    posting.account = account;
+    posting.link = link;
+    const AccountTerms terms = TermsOf(account, postYear);
+    posting.escrowAccount = terms.escrowAccount;
+    posting.floatingAccount = terms.floatingAccount;
+    posting.postYear = terms.postYear;
+    return PostToAccount(posting);
+}
+
+WriteOutcome Written(const Account& account, std::vector<Link> links = {})
+{
+    WriteOutcome out;
+    out.written = true;
+    out.account = account;
+    out.links = std::move(links);
+    return out;
+}
+
 } // namespace
 
 WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
@@ -60,14 +83,7 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
             link.daysAccr = 0;
             link.intAccr = Cents();
         }
-        Posting posting;
-        posting.account = account;
-        posting.link = link;
-        const AccountTerms terms = TermsOf(account, request.postYear);
-        posting.escrowAccount = terms.escrowAccount;
-        posting.floatingAccount = terms.floatingAccount;
-        posting.postYear = terms.postYear;
-        Account after = PostToAccount(posting);
+        Account after = AfterNewLink(account, link, request.postYear);
         if (request.floating)
             after.floating = *request.floating;
         if (request.active)
@@ -78,11 +94,7 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
         tables::WriteAccount(db, after);
         stage = WriteStage::Commit;
         tx.Commit();
-        WriteOutcome out;
-        out.written = true;
-        out.account = after;
-        out.links = {link};
-        return out;
+        return Written(after, {link});
     } catch (const dao::Error& e) {
         return Failed(stage, e, -1, request.link.tranDate);
     }
@@ -95,14 +107,7 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request)
         dao::Transaction tx(db);
         WriteOutcome out;
         if (request.link) {
-            Account account = ReadAccountOf(db, request.acctNum);
-            Posting posting;
-            posting.account = account;
-            posting.link = *request.link;
-            const AccountTerms terms = TermsOf(account, 0);
-            posting.escrowAccount = terms.escrowAccount;
-            posting.floatingAccount = terms.floatingAccount;
-            account = PostToAccount(posting);
+            Account account = AfterNewLink(ReadAccountOf(db, request.acctNum), *request.link, 0);
             const QDate billed = request.link->tranDate;
             if (billed.isValid() && (!account.lastTranDt.isValid() || account.lastTranDt < billed))
                 account.lastTranDt = billed;
@@ -140,10 +145,7 @@ WriteOutcome FixRate(dao::Database& db, const QString& acctNum, double rate)
         tables::WriteAccount(db, account);
         stage = WriteStage::Commit;
         tx.Commit();
-        WriteOutcome out;
-        out.written = true;
-        out.account = account;
-        return out;
+        return Written(account);
     } catch (const dao::Error& e) {
         return Failed(stage, e);
     }
@@ -203,14 +205,10 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
         stage = WriteStage::Commit;
         tx.Commit();
 
-        WriteOutcome out;
-        out.written = true;
-        out.account = account;
         links.erase(links.begin() + index);
         for (size_t k = 0; k < rewritten.size(); ++k)
             links[size_t(index) + k] = rewritten[k];
-        out.links = std::move(links);
-        return out;
+        return Written(account, std::move(links));
     } catch (const dao::Error& e) {
         return Failed(stage, e, at, atDate);
     }

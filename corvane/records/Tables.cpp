@@ -75,6 +75,22 @@ long long LastId(dao::Database& db)
     return rs.Value(0).toLongLong();
 }
 
+// Adds a row (id 0; the new id is returned) or rewrites the row of `id`.
+long long WriteRow(dao::Database& db, const QString& table, const QStringList& names, const QVariantList& values,
+                   long long id)
+{
+    if (id == 0) {
+        Execute(db, QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                        QStringLiteral(") VALUES (") + Marks(names.size()) + QStringLiteral(")"),
+                table, names, values);
+        return LastId(db);
+    }
+    Execute(db, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + Assignments(names) +
+                    QStringLiteral(" WHERE rowid = ?"),
+            table, names, values, {id});
+    return id;
+}
+
 // The account's one row of a table that holds one row an account.
 template <typename Record>
 std::optional<Record> OneRow(dao::Database& db, const QString& table, const QString& acctNum, int count)
@@ -131,16 +147,7 @@ long long WriteLink(dao::Database& db, const Link& t)
                               NormalAcctNum(t.acctNum), DateOrNull(t.lastUpdt), t.unpdInt.Value(), t.oldRate,
                               t.oldPrin.Value(), t.postDate.isValid() ? QVariant(t.postDate) : QVariant(), t.floating,
                               t.floatIndx, t.noFloat, t.escroPmt.Value(), t.oldEscro.Value()};
-    const QString table = QStringLiteral("LNTRAN");
-    if (t.id == 0) {
-        Execute(db, QStringLiteral("INSERT INTO LNTRAN (") + names.join(QStringLiteral(", ")) +
-                        QStringLiteral(") VALUES (") + Marks(names.size()) + QStringLiteral(")"),
-                table, names, values);
-        return LastId(db);
-    }
-    Execute(db, QStringLiteral("UPDATE LNTRAN SET ") + Assignments(names) + QStringLiteral(" WHERE rowid = ?"), table,
-            names, values, {t.id});
-    return t.id;
+    return WriteRow(db, QStringLiteral("LNTRAN"), names, values, t.id);
 }
 
 void DeleteLink(dao::Database& db, long long id)
@@ -183,16 +190,7 @@ long long WriteBill(dao::Database& db, const Bill& b)
     const QVariantList values{NormalAcctNum(b.acctNum), DateOrNull(b.billDate), b.billInt.Value(),
                               b.billPrin.Value(),       b.billOther.Value(),    DateOrNull(b.ltFeeDate),
                               b.ltFeeAmt.Value(),       b.billEscr.Value()};
-    const QString table = QStringLiteral("BILLSOUT");
-    if (b.id == 0) {
-        Execute(db, QStringLiteral("INSERT INTO BILLSOUT (") + names.join(QStringLiteral(", ")) +
-                        QStringLiteral(") VALUES (") + Marks(names.size()) + QStringLiteral(")"),
-                table, names, values);
-        return LastId(db);
-    }
-    Execute(db, QStringLiteral("UPDATE BILLSOUT SET ") + Assignments(names) + QStringLiteral(" WHERE rowid = ?"), table,
-            names, values, {b.id});
-    return b.id;
+    return WriteRow(db, QStringLiteral("BILLSOUT"), names, values, b.id);
 }
 
 } // namespace CrvnBas::tables
