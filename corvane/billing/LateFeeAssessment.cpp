@@ -171,7 +171,9 @@ std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const
         PostingInput posting;
         posting.account = cust;
         posting.link = tran;
-        const AccountTerms terms = TermsOf(cust, Book().CurrPostYr);
+        // Without a posting year yet, the fee's own year is the posting year,
+        // as a posted transaction's is.
+        const AccountTerms terms = TermsOf(cust, Book().CurrPostYr != 0 ? Book().CurrPostYr : feeDate.year());
         posting.escrowAccount = terms.escrowAccount;
         posting.floatingAccount = terms.floatingAccount;
         posting.postYear = terms.postYear;
