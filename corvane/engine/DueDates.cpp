@@ -278,15 +278,37 @@ QDate NextDueDate(int freqCode, int dueCode, const QDate& due)
     case DueKind::Weekly:
         return due.addDays(freqCode == 26 ? 14 : 7);
     case DueKind::SemiMonthly: {
-        // The next day of the pair; February's end stands in for a 30th.
+        // One period on from the day of the pair the date counts as (the first
+        // when it is at most d1), then the first pair day on or after it; a
+        // date off the pair never gets a second bill days after the first.
         const auto [d1, d2] = SemiMonthlyPair(dueCode);
-        return NextPairDay(due, d1, d2, false);
+        QDate next;
+        if (due.day() <= d1) {
+            // February's end stands in for a 30th.
+            const QDate later = due.addDays(15);
+            next = d2 == 30 && due.month() == 2 ? rt::MonthEnd(due) : Clamped(later.year(), later.month(), d2);
+        } else {
+            QDate later = due.addDays(15);
+            while (later.month() == due.month() && later.year() == due.year())
+                later = later.addDays(1);
+            next = Clamped(later.year(), later.month(), d1);
+        }
+        return NextPairDay(next, d1, d2, true);
     }
     case DueKind::Monthly:
         break;
     }
+    // One period on, then the first due day on or after it (a month without
+    // the due day ends on its last day): a date on the due day stays on it,
+    // one off it goes to the due day after a whole period.
     const QDate next = AddPeriod(freqCode, due);
-    return next.isValid() ? Clamped(next.year(), next.month(), dueCode) : next;
+    if (!next.isValid())
+        return next;
+    const QDate onDay = Clamped(next.year(), next.month(), dueCode);
+    if (onDay >= next)
+        return onDay;
+    const QDate month = next.addMonths(1);
+    return Clamped(month.year(), month.month(), dueCode);
 }
 
 QDate NextDueAfter(int freqIndex, int dueCode, const QDate& due)

@@ -163,7 +163,8 @@ const AdvanceCase kAdvances[] = {
     {"SemiMonthlyFifteenthAndThirtiethFromFebruaryEnd", kSemiMonthly, 15, QDate(2026, 2, 28), QDate(2026, 3, 15)},
     {"SemiMonthlyFifteenthAndThirtiethToLeapFebruaryEnd", kSemiMonthly, 15, QDate(2024, 2, 15), QDate(2024, 2, 29)},
     {"SemiMonthlyTenthAndTwentyFifthIntoNextMonth", kSemiMonthly, 10, QDate(2026, 1, 25), QDate(2026, 2, 10)},
-    {"SemiMonthlyOffThePairToItsNextDay", kSemiMonthly, 5, QDate(2026, 1, 3), QDate(2026, 1, 5)},
+    // Off the pair: a whole period on, never a second bill two days later.
+    {"SemiMonthlyOffThePairGoesAPeriodOn", kSemiMonthly, 5, QDate(2026, 1, 3), QDate(2026, 1, 20)},
     {"QuarterlyOffItsDayComesBackToIt", kQuarterly, 30, QDate(2026, 3, 2), QDate(2026, 6, 30)},
     {"MonthlyDay31FromLeapFebruary", kMonthly, 31, QDate(2024, 2, 29), QDate(2024, 3, 31)},
     {"SemiAnnualDay31IntoFebruary", kSemiAnnual, 31, QDate(2025, 8, 31), QDate(2026, 2, 28)},
@@ -249,6 +250,17 @@ const NextDueCase kNextDue[] = {
     {"semi-annual day 31 into February", 4, 31, QDate(2006, 8, 31), QDate(2007, 2, 28)},
     {"semi-monthly 1st & 15th from February 15", 5, 1, QDate(2007, 2, 15), QDate(2007, 3, 1)},
     {"semi-monthly 15th & 30th from a common February end", 5, 15, QDate(2007, 2, 28), QDate(2007, 3, 15)},
+    // Off the due day (a Next Due typed or converted so): one period on, then
+    // forward to the first due day (pair day) on or after it.
+    {"monthly day 1 from the 24th", 2, 1, QDate(2019, 7, 24), QDate(2019, 9, 1)},
+    {"monthly day 31 from the 23rd of January", 2, 31, QDate(2025, 1, 23), QDate(2025, 2, 28)},
+    {"monthly day 15 from the 10th", 2, 15, QDate(2025, 3, 10), QDate(2025, 4, 15)},
+    {"quarterly day 1 from the 24th", 3, 1, QDate(2019, 7, 24), QDate(2019, 11, 1)},
+    {"quarterly day 31 from November 20th into February", 3, 31, QDate(2024, 11, 20), QDate(2025, 2, 28)},
+    {"semi-monthly 10th & 25th from the 20th", 5, 10, QDate(2024, 12, 20), QDate(2025, 1, 10)},
+    {"semi-monthly 10th & 25th from the 5th", 5, 10, QDate(2025, 3, 5), QDate(2025, 3, 25)},
+    {"semi-monthly 15th & 30th from February 10th", 5, 15, QDate(2025, 2, 10), QDate(2025, 2, 28)},
+    {"semi-monthly 1st & 15th from the 31st", 5, 1, QDate(2025, 1, 31), QDate(2025, 2, 1)},
 };
 
 TEST(NextDueAfter, AdvancesOnePeriodKeepingTheDueDay)
