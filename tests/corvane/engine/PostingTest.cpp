@@ -100,6 +100,13 @@ TEST(PostToAccount, Cases)
          {{T::TranDate, mar}, {T::TranRate, 8.0}, {T::FloatIndx, 0.5}},
          true, true, true, true, 2026,
          {{C::CurrRate, 9.0}, {C::RateIndx, 1.0}}},
+        // The posting year begins on January 1: a link of that day is the
+        // year's, the day before is the last year's.
+        {"a link dated January 1 of the posting year counts in the year-to-date totals",
+         {{T::TranDate, QDate(2026, 1, 1)}, {T::IntPymt, 25.0}, {T::LtFeePymt, 5.0}, {T::TranRate, 6.0}},
+         {}, false, true, true, false, 2026,
+         {{C::IntPdLf, 125.0}, {C::IntPdYTD, 65.0}, {C::LFPdLf, 15.0}, {C::LFPdYTD, 10.0}, {C::LFDue, 10.0},
+          {C::UnpdInt, 25.0}, {C::LastUpdt, QDate(2026, 1, 1)}}},
         {"a back-dated new link moves LastUpdt back, payment dates stay",
          {{T::TranDate, QDate(2025, 12, 1)}, {T::IntPymt, 5.0}, {T::TranRate, 6.0}},
          {}, false, true, true, false, 2026,

@@ -273,6 +273,14 @@ TEST(Recalculate, YearToDateTotalsFollowTheChangedLinks)
          {{QDate(2024, 11, 1), 10}, {QDate(2024, 12, 1), 20}, {QDate(2024, 12, 10), 0}, {QDate(2025, 1, 15), 100},
           {QDate(2024, 12, 31), 5}},
          2024, true, true, 1, 0.00, QDate(2024, 12, 31)},
+        // A link of January 1 belongs to its year: its 100.00 interest is the
+        // year-to-date total, whether the year starts there by an edit or a deletion.
+        {"editing before a January 1 link",
+         {{QDate(2023, 12, 31), 7}, {QDate(2024, 1, 1), 100}, {QDate(2024, 1, 10), 0}},
+         2024, false, false, 0, 100.00, QDate(2024, 1, 10)},
+        {"deleting the link before a January 1 link",
+         {{QDate(2023, 12, 31), 7}, {QDate(2024, 1, 1), 100}, {QDate(2024, 1, 10), 0}},
+         2024, false, true, 0, 100.00, QDate(2024, 1, 10)},
         {"editing after a year end",
          {{QDate(2024, 11, 1), 10}, {QDate(2024, 12, 1), 20}, {QDate(2024, 12, 10), 0}, {QDate(2025, 1, 15), 100},
           {QDate(2024, 12, 31), 5}},
