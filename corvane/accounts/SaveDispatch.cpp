@@ -6,6 +6,7 @@
 
 #include "corvane/accounts/NamedControls.h"
 #include "corvane/billing/WizBillGrid.h"
+#include "corvane/engine/LateFeeRule.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
@@ -428,7 +429,7 @@ int Corvane::WizardFollowUps(bool bills, bool contact, QString& failure)
             row[O::LtFeeAmt] = amountOf(bill[7]);
             if (row[O::LtFeeAmt].toDouble() > 0 && !row[O::BillDate].isNull() && row[O::LtFeeDate].isNull()) {
                 const QDate due = *rt::ParseDate(row[O::BillDate].toString());
-                row[O::LtFeeDate] = rt::Format(due.addDays(Prefs.PastDueDays), u"mm/dd/yyyy");
+                row[O::LtFeeDate] = rt::Format(billing::LateFeeDate(due, Prefs.PastDueDays), u"mm/dd/yyyy");
             }
             int error = 0;
             if (SaveBOutRec(saveAdd, false, error)) {

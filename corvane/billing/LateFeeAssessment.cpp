@@ -332,21 +332,15 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
         };
         for (long position : mine) {
             advance(1);
-            const QDate billDate = DateValue(bills.PeekValue(position, O::BillDate));
-            if (AmountValue(bills.PeekValue(position, O::LtFeeAmt)) != 0)
+            QVariantList bill(O::Count);
+            for (int c = 0; c < O::Count; ++c)
+                bill[c] = bills.PeekValue(position, c);
+            if (!LateFeeChargeable(bill, pass.rule.pastDueDays, pass.today))
                 continue;
-            // Only a bill that still owes something is late: a paid bill kept
-            // in the file takes no fee, flat or not.
-            double owed = 0;
-            for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::BillEscr})
-                owed += AmountValue(bills.PeekValue(position, c));
-            if (rt::RoundCents(owed) < 0.01)
-                continue;
+            const QDate billDate = DateValue(bill[O::BillDate]);
             const QDate feeDate = LateFeeDate(billDate, pass.rule.pastDueDays);
-            if (!feeDate.isValid() || feeDate > pass.today)
-                continue;
-            const double fee = LateFee(pass.rule, AmountValue(bills.PeekValue(position, O::BillInt)),
-                                       AmountValue(bills.PeekValue(position, O::BillPrin)), FeeRounding::Cents);
+            const double fee =
+                LateFee(pass.rule, AmountValue(bill[O::BillInt]), AmountValue(bill[O::BillPrin]), FeeRounding::Cents);
             if (fee <= 0) {
                 // The notices' pass dates the bill all the same, so it is not looked at again.
                 if (pass.run == LateFeeRun::PastDue) {

@@ -1,7 +1,9 @@
 #include "corvane/engine/BillAmounts.h"
 
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/LateFeeRule.h"
 #include "corvane/records/RecordBuffers.h"
+#include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -59,6 +61,20 @@ BillFigures ComputeBill(const QVariantList& billing, const QVariantList& cust, d
     return f;
 }
 
+double BillAmount(const QVariant& stored)
+{
+    return rt::Cents::Of(CrvnBas::AmountValue(stored)).Value();
+}
+
+bool BillPaid(const QVariantList& bill)
+{
+    namespace O = CrvnBas::col::BILLSOUT;
+    for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr})
+        if (rt::Cents::Of(Amount(bill, c)) != rt::Cents())
+            return false;
+    return true;
+}
+
 double PastDueTotal(const QVariantList& r)
 {
     return rt::RoundCents(Amount(r, B::IntDue) + Amount(r, B::PrinDue) + Amount(r, B::OtherDue) +
@@ -68,7 +84,7 @@ double PastDueTotal(const QVariantList& r)
 bool IsPastDue(const QVariantList& billing, int pastDueDays, const QDate& reference)
 {
     const QDate lastDue = CrvnBas::DateValue(billing.value(B::LastDue));
-    return lastDue.isValid() && PastDueTotal(billing) > 0 && lastDue.addDays(pastDueDays) <= reference;
+    return PastDueTotal(billing) > 0 && PastGrace(lastDue, pastDueDays, reference);
 }
 
 } // namespace billing

@@ -25,6 +25,15 @@ struct BillFigures
 BillFigures ComputeBill(const QVariantList& billing, const QVariantList& cust, double unpaidInt, const QDate& due,
                         bool billOtherDue);
 
+// An amount of a bill as stored, in cents by the money rules' one rounding
+// (decimal halves up): what the bills reports show and sum.
+double BillAmount(const QVariant& stored);
+
+// A bill (a BILLSOUT row) is paid only when every one of its amounts is 0:
+// interest, principal, other, late fee and escrow. A total of 0 is not
+// enough, since amounts of both signs could make it.
+bool BillPaid(const QVariantList& bill);
+
 // Interest, principal, other, late fees and escrow due of a billing row.
 double PastDueTotal(const QVariantList& billing);
 // A billing row is past due on `reference` when it owes something and its

@@ -1,5 +1,8 @@
 #include "corvane/engine/LateFeeRule.h"
 
+#include "corvane/engine/Chain.h"
+#include "corvane/records/RecordBuffers.h"
+#include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
 namespace billing {
@@ -29,11 +32,23 @@ QDate LateFeeDate(const QDate& billDate, int pastDueDays)
     return billDate.isValid() ? billDate.addDays(pastDueDays) : QDate();
 }
 
-bool LateFeeChargeable(const QDate& billDate, double recordedFee, double fee, int pastDueDays, const QDate& today)
+bool PastGrace(const QDate& due, int pastDueDays, const QDate& on)
 {
-    if (recordedFee != 0 || fee <= 0 || !billDate.isValid())
+    const QDate feeDate = LateFeeDate(due, pastDueDays);
+    return feeDate.isValid() && feeDate <= on;
+}
+
+bool LateFeeChargeable(const QVariantList& bill, int pastDueDays, const QDate& today)
+{
+    namespace O = CrvnBas::col::BILLSOUT;
+    if (rt::Cents::Of(CrvnBas::AmountAt(bill, O::LtFeeAmt)) != rt::Cents())
         return false;
-    return LateFeeDate(billDate, pastDueDays) <= today;
+    bool owes = false;
+    for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::BillEscr})
+        owes = owes || rt::Cents::Of(CrvnBas::AmountAt(bill, c)) > rt::Cents();
+    if (!owes)
+        return false;
+    return PastGrace(CrvnBas::DateValue(bill.value(O::BillDate)), pastDueDays, today);
 }
 
 } // namespace billing

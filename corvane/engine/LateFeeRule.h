@@ -8,6 +8,7 @@
 // (corvane/billing/LateFeePrefs.h).
 
 #include <QDate>
+#include <QVariantList>
 
 namespace billing {
 
@@ -34,11 +35,18 @@ double LateFee(const LateFeeOptions& o, double billInt, double billPrin, FeeRoun
 // Percent mode on a base the caller has already summed (steps after the sum).
 double LateFeeOnBase(const LateFeeOptions& o, double base, FeeRounding rounding);
 
-// The day a bill's late fee is owed: its due date plus the grace days.
+// The day a bill's late fee is owed: its due date plus the grace days. The
+// one grace rule: the late-fee run, the past-due test, the bills' notice
+// line and the wizard's bills all count the grace days through it.
 QDate LateFeeDate(const QDate& billDate, int pastDueDays);
 
-// A bill without a fee yet becomes chargeable on its late-fee date; a bill
-// that already carries a fee, or whose fee would be 0 or less, never is.
-bool LateFeeChargeable(const QDate& billDate, double recordedFee, double fee, int pastDueDays, const QDate& today);
+// A bill due on `due` is past its grace days on `on` from its late-fee date.
+bool PastGrace(const QDate& due, int pastDueDays, const QDate& on);
+
+// A bill (a BILLSOUT row) is chargeable once it is past its grace days, while
+// it has no fee yet and still owes something besides a fee: a paid bill kept
+// in the file takes no fee. A fee of 0 or less is never charged (the caller's,
+// since the fee comes from the rule's options).
+bool LateFeeChargeable(const QVariantList& bill, int pastDueDays, const QDate& today);
 
 } // namespace billing

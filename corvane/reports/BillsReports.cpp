@@ -1,5 +1,6 @@
 #include "corvane/reports/BillsReports.h"
 
+#include "corvane/engine/BillAmounts.h"
 #include "corvane/engine/Chain.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -14,11 +15,6 @@ using CrvnBas::AmountValue;
 using CrvnBas::DateValue;
 
 namespace {
-
-double Cents2(const QVariant& v)
-{
-    return rt::RoundCents(AmountValue(v));
-}
 
 // The outstanding bills' query and its bound values.
 dao::Recordset OpenBillsOut(dao::Database& db, bool allAccounts, const QString& acctNum)
@@ -67,15 +63,15 @@ QList<PrintedBill> ReadBillsPrinted(dao::Database& db)
         b.acctNum = rs.Value(num).toString().trimmed();
         b.acctName = rs.Value(name).toString().trimmed();
         b.billDate = DateValue(rs.Value(date));
-        b.billInt = Cents2(rs.Value(bInt));
-        b.billPrin = Cents2(rs.Value(bPrin));
-        b.billOther = Cents2(rs.Value(bOther));
-        b.billEscr = Cents2(rs.Value(bEscr));
-        b.prevInt = Cents2(rs.Value(pInt));
-        b.prevPrin = Cents2(rs.Value(pPrin));
-        b.prevOther = Cents2(rs.Value(pOther));
-        b.prevEscr = Cents2(rs.Value(pEscr));
-        b.prevLtFee = Cents2(rs.Value(pFee));
+        b.billInt = billing::BillAmount(rs.Value(bInt));
+        b.billPrin = billing::BillAmount(rs.Value(bPrin));
+        b.billOther = billing::BillAmount(rs.Value(bOther));
+        b.billEscr = billing::BillAmount(rs.Value(bEscr));
+        b.prevInt = billing::BillAmount(rs.Value(pInt));
+        b.prevPrin = billing::BillAmount(rs.Value(pPrin));
+        b.prevOther = billing::BillAmount(rs.Value(pOther));
+        b.prevEscr = billing::BillAmount(rs.Value(pEscr));
+        b.prevLtFee = billing::BillAmount(rs.Value(pFee));
         bills << b;
     }
     return bills;
@@ -114,11 +110,11 @@ QList<OutstandingBill> ReadBillsOut(dao::Database& db, bool allAccounts, const Q
             }
         }
         b.billDate = DateValue(rs.Value(date));
-        b.billInt = Cents2(rs.Value(bInt));
-        b.billPrin = Cents2(rs.Value(bPrin));
-        b.billOther = Cents2(rs.Value(bOther));
-        b.billEscr = Cents2(rs.Value(bEscr));
-        b.ltFeeAmt = Cents2(rs.Value(fee));
+        b.billInt = billing::BillAmount(rs.Value(bInt));
+        b.billPrin = billing::BillAmount(rs.Value(bPrin));
+        b.billOther = billing::BillAmount(rs.Value(bOther));
+        b.billEscr = billing::BillAmount(rs.Value(bEscr));
+        b.ltFeeAmt = billing::BillAmount(rs.Value(fee));
         bills << b;
     }
     return bills;

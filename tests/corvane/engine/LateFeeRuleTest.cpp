@@ -1,5 +1,6 @@
 // The late-fee rule with the worked figures of the billing staff's examples.
 #include "corvane/engine/LateFeeRule.h"
+#include "corvane/records/RecordBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -70,12 +71,43 @@ TEST(LateFeeRuleDates, GraceDaysDecideTheFirstChargeableDay)
 {
     const QDate billDate(2007, 6, 1);
     EXPECT_EQ(billing::LateFeeDate(billDate, 10), QDate(2007, 6, 11));
-    EXPECT_FALSE(billing::LateFeeChargeable(billDate, 0, 25.0, 10, QDate(2007, 6, 10)));
-    EXPECT_TRUE(billing::LateFeeChargeable(billDate, 0, 25.0, 10, QDate(2007, 6, 11)));
-    EXPECT_TRUE(billing::LateFeeChargeable(billDate, 0, 25.0, 10, QDate(2007, 7, 1)));
-    // One fee per bill, and a fee of nothing is never charged.
-    EXPECT_FALSE(billing::LateFeeChargeable(billDate, 25.0, 25.0, 10, QDate(2007, 7, 1)));
-    EXPECT_FALSE(billing::LateFeeChargeable(billDate, 0, 0.0, 10, QDate(2007, 7, 1)));
+    EXPECT_FALSE(billing::PastGrace(billDate, 10, QDate(2007, 6, 10)));
+    EXPECT_TRUE(billing::PastGrace(billDate, 10, QDate(2007, 6, 11)));
+    EXPECT_FALSE(billing::PastGrace(QDate(), 10, QDate(2007, 6, 11)));
+}
+
+// Which bills the late-fee run charges: a bill due 06/01/2007 with 10 grace
+// days, looked at on the day given.
+TEST(LateFeeRuleDates, ChargeableBills)
+{
+    namespace O = CrvnBas::col::BILLSOUT;
+    struct Case
+    {
+        const char* name;
+        double billInt, billPrin, other, escrow, fee;
+        QDate today;
+        bool chargeable;
+    };
+    const Case cases[] = {
+        {"within the grace days", 10, 100, 0, 0, 0, QDate(2007, 6, 10), false},
+        {"on its late-fee date", 10, 100, 0, 0, 0, QDate(2007, 6, 11), true},
+        {"long after", 10, 100, 0, 0, 0, QDate(2007, 7, 1), true},
+        {"one fee per bill", 10, 100, 0, 0, 25, QDate(2007, 7, 1), false},
+        {"paid and kept: nothing owed", 0, 0, 0, 0, 0, QDate(2007, 7, 1), false},
+        {"only escrow owed", 0, 0, 0, 35, 0, QDate(2007, 7, 1), true},
+        {"only other owed", 0, 0, 12.5, 0, 0, QDate(2007, 7, 1), true},
+        {"a negative part does not hide what is owed", -50, 50, 0, 0, 0, QDate(2007, 7, 1), true},
+    };
+    for (const Case& c : cases) {
+        QVariantList bill(O::Count);
+        bill[O::BillDate] = QDate(2007, 6, 1);
+        bill[O::BillInt] = c.billInt;
+        bill[O::BillPrin] = c.billPrin;
+        bill[O::BillOther] = c.other;
+        bill[O::BillEscr] = c.escrow;
+        bill[O::LtFeeAmt] = c.fee;
+        EXPECT_EQ(billing::LateFeeChargeable(bill, 10, c.today), c.chargeable) << c.name;
+    }
 }
 
 } // namespace

@@ -249,6 +249,34 @@ TEST_F(LateFeesTest, NothingIsChargedTheDayBeforeNorTwiceOnTheDay)
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'L1'").toDouble(), kFee);
 }
 
+// Late fees fall only on bills that still owe: L1 keeps a paid bill of
+// 05/01/2007 (every amount 0) beside its owing bill of 06/01/2007; on
+// 06/11/2007 both are past their 10 grace days. A flat fee of 25.00, which
+// does not depend on the bill's amounts, is charged on the owing bill alone.
+TEST_F(LateFeesTest, APaidBillKeptInTheFileTakesNoFee)
+{
+    rt::ClockOverride clock(QDate(2007, 6, 11));
+    const QString book = MakeBook();
+    RawSql(book, "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) VALUES "
+                 "('L1', '2007-05-01', 0, 0, 0, 0, 0)");
+    OpenBook(book);
+    Prefs.LateFeePct = false;
+    Prefs.LateFeeAmt = 25;
+    Prefs.LateFeeOnPrin = true;
+    Prefs.LateFeeOnInt = false;
+    RunWithoutNotices();
+    W().CloseDatabase();
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT -LtFeePymt FROM LNTRAN").toDouble(), 25.0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT WHERE BillDate = '2007-06-01' AND AcctNum = 'L1'")
+                         .toDouble(),
+                     25.0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT WHERE BillDate = '2007-05-01'").toDouble(), 0.0);
+    EXPECT_TRUE(Cell(book, "SELECT LtFeeDate FROM BILLSOUT WHERE BillDate = '2007-05-01'").isNull());
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), 25.0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'L1'").toDouble(), 25.0);
+}
+
 // Every stored fee is in cents, so a bill can be paid in full; an existing
 // history row takes the fee and keeps its other figures.
 TEST_F(LateFeesTest, FeesAreStoredInCents)
