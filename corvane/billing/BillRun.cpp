@@ -100,7 +100,8 @@ void WriteBill(BillsPrintWriter& w, const BillLayout& b)
                 w.Marker(kLateFeeNotice);
                 w.Row(b.reprint ? QStringLiteral("*If payment not received by Due Date please add ") + Currency(fee) +
                                       QStringLiteral(" Late Fee to your remittance.")
-                                : QStringLiteral("*If paid after ") + ShortDate(b.due.addDays(b.feeRule.pastDueDays - 1)) +
+                                : QStringLiteral("*If paid after ") +
+                                      ShortDate(LateFeeDate(b.due, b.feeRule.pastDueDays).addDays(-1)) +
                                       QStringLiteral(" please add ") + Currency(fee) +
                                       QStringLiteral(" Late Fee to your remittance"),
                       kBlank, kBlank, kBlank);
@@ -207,25 +208,44 @@ struct Candidate
     Make make = Make::Nothing;
 };
 
-// What a billing row makes through the run's date.
-Make Decide(const QVariantList& r, const BillRunOptions& o)
+// What a billing row makes through the run's date. `finalBillMade` tells
+// whether the bills already hold a matured loan's final bill.
+Make Decide(const QVariantList& r, const BillRunOptions& o, const std::function<bool()>& finalBillMade)
 {
     const QDate nextDue = DateValue(r.value(B::NextDue));
-    const QDate lastDue = DateValue(r.value(B::LastDue));
     const QDate maturity = DateValue(r.value(B::MatyDate));
     if (!nextDue.isValid())
         return Make::Nothing;
+    // Overdue: something owed and the oldest owed bill past its grace days.
+    const bool overdue = o.autoPastDue && IsPastDue(r, o.pastDueDays, o.through);
     // The last bill of a matured loan (its scheduled balance billed, the due
-    // date its maturity date) waits for the maturity day; from that day on it
-    // is a bill with the interest through the day it is made, also where the
-    // row would otherwise give a past-due notice.
+    // date its maturity date) waits for the maturity day; the first run on or
+    // after that day makes it, with the interest through the day it is made,
+    // also where the row would otherwise give a past-due notice. Once it is
+    // made, only past-due notices follow.
     const bool finalBill = maturity.isValid() && Amount(r, B::SchdBal) < 0.005 && nextDue == maturity;
-    const bool finalWaits = finalBill && maturity > o.today;
-    if (nextDue <= o.through && !finalWaits)
+    if (finalBill && maturity <= o.today) {
+        if ((nextDue <= o.through || overdue) && !finalBillMade())
+            return Make::Bill;
+        return overdue ? Make::Notice : Make::Nothing;
+    }
+    if (nextDue <= o.through && !finalBill)
         return Make::Bill;
-    if (o.autoPastDue && lastDue.isValid() && lastDue.addDays(o.pastDueDays) <= o.through)
-        return finalBill && !finalWaits ? Make::Bill : Make::Notice;
-    return Make::Nothing;
+    return overdue ? Make::Notice : Make::Nothing;
+}
+
+// Whether the bills of `acct` hold one dated on or after `maturity`: the
+// outstanding bills, the history and the last run's bills.
+bool BillOnOrAfter(dao::Database& db, const QVariant& acct, const QDate& maturity)
+{
+    for (const char* table : {"BILLSOUT", "BILLHIST", "BILLPRTD"}) {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select Count(*) FROM ") + QLatin1String(table) +
+                                                 QStringLiteral(" WHERE AcctNum = ? AND BillDate >= ?"),
+                                             {NormalAcctNum(acct), maturity});
+        if (!rs.EOF_() && rs.Value(0).toLongLong() > 0)
+            return true;
+    }
+    return false;
 }
 
 const char* const kHistColumns = "AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther, PrevInt, PrevPrin, "
@@ -380,9 +400,12 @@ BillRunResult Run::Go()
         QVariantList decide(B::Count);
         for (; !rs.EOF_(); rs.MoveNext()) {
             Candidate c;
-            for (const int i : {int(B::AcctNum), int(B::NextDue), int(B::LastDue), int(B::MatyDate), int(B::SchdBal)})
+            for (const int i : {int(B::AcctNum), int(B::NextDue), int(B::LastDue), int(B::MatyDate), int(B::SchdBal),
+                                int(B::IntDue), int(B::PrinDue), int(B::OtherDue), int(B::LtFeeDue), int(B::EscroDue)})
                 decide[i] = i < n ? rs.Value(i) : QVariant();
-            c.make = Decide(decide, o_);
+            c.make = Decide(decide, o_, [&] {
+                return BillOnOrAfter(db_, decide[B::AcctNum], DateValue(decide[B::MatyDate]));
+            });
             const QString acct = NormalAcctNum(decide[B::AcctNum]);
             // An account the run cut short has billed had its turn in this run.
             const bool carriedAcct = carriedAccts.contains(acct);
@@ -675,11 +698,6 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     // before the last accrual accrues nothing and leaves LastUpdt where it is.
     const int calendarDays =
         state.lastUpdt.isValid() ? std::max(0, int(state.lastUpdt.daysTo(interestDate))) : 0;
-    // A matured loan gets one final bill: once a bill has accrued it past its
-    // maturity date with all its principal billed, there is nothing left to bill.
-    if (finalBill && state.lastUpdt.isValid() && state.lastUpdt > maturity &&
-        rt::RoundCents(Amount(cust, C::CurrBal) - Amount(r, B::PrinDue)) < 0.01)
-        return Outcome::Next;
     QVariantList tran;
     double interest = 0;
     if (calendarDays != 0) {
@@ -711,7 +729,9 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     if (f.currentInt < 0.01 && f.currentPrin < 0.01 && f.currentOther < 0.01 && f.currentEscrow < 0.01)
         return Outcome::Next;
     QDate nextDue = NextDueAfter(int(Amount(r, B::BillFreq)), int(Amount(r, B::DueDate)), due);
-    if (maturity.isValid() && maturity < nextDue)
+    // Cut to the maturity date; a maturity before the due date just billed
+    // never moves the next due date back.
+    if (maturity.isValid() && maturity >= due && maturity < nextDue)
         nextDue = maturity;
     const bool lateFees = r[B::ChgLtFees].toBool() && o_.lateFeesOn;
     const bool matured = f.newSchdBal < 0.005 && maturityBill;

@@ -291,11 +291,94 @@ TEST_F(BillRunTest, OnItsMaturityDayALoanGetsItsMaturityBill)
     EXPECT_TRUE(lines.contains(" | |M A T U R I T Y   N O T I C E| "));
     EXPECT_TRUE(lines.contains("Acct Number: M1|MATURITY DATE: 6/20/2007|Current Balance: $1,000.00| "));
 
-    // One final bill: run again, a bill of nothing is neither written nor counted.
+    // One final bill: run again, only the past-due notice follows (the bill
+    // of 05/20 is still owed and past its grace days).
     const billing::BillRunResult again = Run(book, o);
-    EXPECT_EQ(again.made, 0);
+    EXPECT_EQ(again.bills, 0);
+    EXPECT_EQ(again.notices, 1);
     EXPECT_EQ(Count(book, "BILLSOUT"), 1);
     EXPECT_EQ(Count(book, "BILLHIST"), 1);
+}
+
+// A matured loan gets its final bill once, from the first run on or after
+// its maturity date, whatever moved the account's last accrual; later runs
+// make only past-due notices. Each case runs the bill run on the days given
+// (through the same day unless said) and counts what each run made; then the
+// bills, their interest and escrow, and the next due date.
+TEST_F(BillRunTest, AMaturedLoanGetsItsFinalBillOnce)
+{
+    struct RunOn
+    {
+        QDate today;
+        QDate through;
+        int bills, notices;
+    };
+    struct Case
+    {
+        const char* name;
+        const char* billing;
+        const char* cust;
+        std::vector<RunOn> runs;
+        int billsOut;
+        double interest, escrow; // summed over the outstanding bills
+        QDate nextDue;
+    };
+    const QDate d0620(2007, 6, 20), d0625(2007, 6, 25), d0705(2007, 7, 5), d0715(2007, 7, 15);
+    const Case cases[] = {
+        // 04/28 to 06/20 is 53 days: 1,000.00 x 9 % x 53 / 360 = 13.25.
+        {"rerun on the maturity day bills neither the escrow nor anything else again",
+         "NextDue = '2007-06-20', MatyDate = '2007-06-20', SchdBal = 0, LastDue = '2007-06-20', TotEscro = 125.5",
+         "CurrBal = 1000, EscrowAC = 1",
+         {{d0620, d0620, 1, 0}, {d0620, d0620, 0, 0}},
+         1, 13.25, 125.5, QDate(2007, 6, 20)},
+        // Another link accrued the loan to 06/18, past its maturity of 06/15,
+        // with all its principal billed: the final bill asks for 06/18 to
+        // 06/20, 2 days: 1,000.00 x 9 % x 2 / 360 = 0.50.
+        {"a loan accrued past maturity by another link still gets its final bill",
+         "NextDue = '2007-06-15', MatyDate = '2007-06-15', SchdBal = 0, PrinDue = 1000, LastDue = '2007-06-15'",
+         "CurrBal = 1000, LastUpdt = '2007-06-18'",
+         {{d0620, d0620, 1, 0}, {d0625, d0625, 0, 1}},
+         1, 0.50, 0, QDate(2007, 6, 15)},
+        {"after the final bill only past-due notices, not even the interest accrued since",
+         "NextDue = '2007-06-20', MatyDate = '2007-06-20', SchdBal = 0, LastDue = '2007-06-20'",
+         "CurrBal = 1000",
+         {{d0620, d0620, 1, 0}, {d0705, d0715, 0, 1}, {d0715, d0715, 0, 1}},
+         1, 13.25, 0, QDate(2007, 6, 20)},
+        {"the final bill waits for the maturity day",
+         "NextDue = '2007-06-25', MatyDate = '2007-06-25', SchdBal = 0, LastDue = '2007-06-25'",
+         "CurrBal = 1000",
+         {{d0620, QDate(2007, 6, 30), 0, 0}, {d0625, d0625, 1, 0}},
+         1, 14.50, 0, QDate(2007, 6, 25)},
+        // A maturity of 06/10, before the Next Due of 06/15: the bill takes
+        // all the principal and the next due date goes on, not back.
+        {"a maturity before the Next Due billed does not move it back",
+         "NextDue = '2007-06-15', MatyDate = '2007-06-10', SchdBal = 500, LastDue = '2007-06-15'",
+         "CurrBal = 1000",
+         {{d0620, d0620, 1, 0}},
+         1, 12.00, 0, QDate(2007, 7, 15)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString book = Book(QString("Matured%1.mdb").arg(++n));
+        AddAccount(book, "M1", c.billing, c.cust);
+        int run = 0;
+        for (const RunOn& on : c.runs) {
+            SCOPED_TRACE(testing::Message() << "run " << ++run);
+            rt::ClockOverride clock(on.today);
+            billing::BillRunOptions o = Options(book);
+            o.today = on.today;
+            o.through = on.through;
+            o.now = QDateTime(on.today, QTime(9, 30));
+            const billing::BillRunResult r = Run(book, o);
+            EXPECT_EQ(r.bills, on.bills);
+            EXPECT_EQ(r.notices, on.notices);
+        }
+        EXPECT_EQ(Count(book, "BILLSOUT"), c.billsOut);
+        EXPECT_NEAR(Cell(book, "SELECT Sum(BillInt) FROM BILLSOUT").toDouble(), c.interest, 0.005);
+        EXPECT_NEAR(Cell(book, "SELECT Sum(BillEscr) FROM BILLSOUT").toDouble(), c.escrow, 0.005);
+        EXPECT_EQ(DateValue(Cell(book, "SELECT NextDue FROM BILLING")), c.nextDue);
+    }
 }
 
 // A failed write leaves the account as it was; Retry writes it again,
