@@ -6,6 +6,7 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/billing/BillingText.h"
+#include "corvane/engine/BillAmounts.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
@@ -111,10 +112,10 @@ void Corvane::mnuUtilDelbPaid_Click()
             Db().BeginTrans();
             try {
                 for (long i = 0; i < n; ++i) {
-                    double total = 0;
+                    QVariantList bill(O::Count);
                     for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr})
-                        total += rs.PeekValue(i, c).toDouble();
-                    if (rt::Cents::Of(total) <= rt::Cents()) {
+                        bill[c] = rs.PeekValue(i, c);
+                    if (billing::BillPaid(bill)) {
                         rs.SetAbsolutePosition(i);
                         paid.push_back(rs.GetBookmark());
                     }

@@ -47,6 +47,11 @@ bool IsAmountBox(int i)
 {
     return i == B::BillAmt || (i >= B::SchdBal && i <= B::LtFeeDue) || (i >= B::PerPymt && i <= B::EscroDue);
 }
+// The dues of the bills outstanding: never below 0.
+bool IsDueBox(int i)
+{
+    return (i >= B::IntDue && i <= B::LtFeeDue) || i == B::EscroDue;
+}
 bool IsEscrowBox(int i)
 {
     return i >= B::InsEscro && i <= B::EscroDue;
@@ -293,6 +298,11 @@ void Corvane::txtBInfo_LostFocus(int index)
     const auto value = rt::ParseCurrency(box->text());
     if (!value) {
         forms::Beep();
+        refuse();
+        return;
+    }
+    if (IsDueBox(index) && *value < 0) {
+        forms::MsgBox(kNegativeText, forms::vbExclamation, kNegativeTitle);
         refuse();
         return;
     }
@@ -588,6 +598,14 @@ void Corvane::SaveBInf(int action, int& result)
                 w[c] = date;
             } else if (IsAmountBox(c)) {
                 const auto v = rt::ParseCurrency(box->text());
+                if (IsDueBox(c) && v.value_or(0.0) < 0) {
+                    // Nothing is written: the next bill would ask for more than is owed.
+                    forms::MsgBox(kNegativeText, forms::vbExclamation, kNegativeTitle);
+                    SkipLostFocus = true;
+                    box->setFocus();
+                    result = -1;
+                    return;
+                }
                 box->setText(Standard(v.value_or(0.0)));
                 w[c] = v.value_or(0.0);
             } else {

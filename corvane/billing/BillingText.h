@@ -28,6 +28,14 @@ inline QString DateText(const QDate& d)
 {
     return d.isValid() ? rt::Format(d, u"mm/dd/yyyy") : QString();
 }
+// A due of the billing record or an amount of a bill below 0 is refused
+// where it is entered: it would ask the next bill for more than is owed, or
+// make a bill that still owes look paid.
+inline const QString kNegativeTitle = QStringLiteral("Illegal entry...");
+inline const QString kNegativeText =
+    QStringLiteral("Amounts due cannot be less than 0.00 ... please enter 0.00 or more.\r\n\r\n"
+                   "(Use a transaction to credit the account.)");
+
 // The focus moves on as a Tab key moves it.
 inline void FocusNext(QWidget* from)
 {

@@ -17,6 +17,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
+#include "corvane/transactions/BillPayment.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -296,6 +297,11 @@ void Corvane::txtBOut_LostFocus(int index)
         refuse();
         return;
     }
+    if (*v < 0) {
+        forms::MsgBox(kNegativeText, forms::vbExclamation, kNegativeTitle);
+        refuse();
+        return;
+    }
     box->setText(Standard(*v));
     CalcBill();
     if (*v != saved[index].toDouble())
@@ -321,19 +327,12 @@ bool Corvane::RederiveBillingTotals(bool deleting)
         const long n = RowsOf(dcBillOut);
         const double s = w[B::SchdBal].toDouble() + w[B::PrinDue].toDouble();
         std::array<rt::Cents, 5> sums{};
-        bool lastSet = false;
+        // LastDue: the oldest bill that still owes something, a paid bill kept
+        // in the file not counted; none owing: the next due date.
+        const QDate oldest = transactions::OldestOwed(transactions::ReadBills(bills));
+        w[B::LastDue] = oldest.isValid() ? QVariant(oldest) : w[B::NextDue];
         for (long i = 0; i < n; ++i) {
             const auto value = [&](int c) { return bills.PeekValue(i, c).toDouble(); };
-            if (!deleting && i == 0) {
-                w[B::LastDue] = bills.PeekValue(i, O::BillDate);
-                lastSet = true;
-            }
-            const double rowTotal =
-                value(O::BillInt) + value(O::BillPrin) + value(O::BillOther) + value(O::LtFeeAmt) + value(O::BillEscr);
-            if (deleting && !lastSet && rowTotal > 0) {
-                w[B::LastDue] = bills.PeekValue(i, O::BillDate);
-                lastSet = true;
-            }
             sums[0].Add(value(O::BillInt));
             sums[1].Add(value(O::BillPrin));
             sums[2].Add(value(O::BillOther));
@@ -346,12 +345,10 @@ bool Corvane::RederiveBillingTotals(bool deleting)
         w[B::OtherDue] = sums[2].Value();
         w[B::LtFeeDue] = sums[3].Value();
         w[B::EscroDue] = sums[4].Value();
-        if (n > 0) {
+        if (n > 0)
             w[B::SchdBal] = std::max(0.0, rt::RoundCents(s - w[B::PrinDue].toDouble()));
-        } else {
-            w[B::LastDue] = w[B::NextDue];
+        else
             w[B::SchdBal] = rt::RoundCents(s);
-        }
         int err = 0;
         bool ok = false;
         try {
@@ -391,6 +388,15 @@ void Corvane::SaveBOut(int action, int& result)
         } else if (IsAmountField(c)) {
             if (!rt::IsNumeric(box->text()))
                 box->setText(u"0.00"_s);
+            if (AmountOf(box) < 0) {
+                // Nothing is written: the bill would look paid while it owes.
+                forms::MsgBox(kNegativeText, forms::vbExclamation, kNegativeTitle);
+                BOutRec.CopySavedToWorking();
+                SkipLostFocus = true;
+                box->setFocus();
+                result = -1;
+                return;
+            }
             w[c] = AmountOf(box);
         } else {
             w[c] = box->text();

@@ -54,7 +54,7 @@ void RecomputeTotal(BillRow& row)
 {
     rt::Cents cents;
     for (int c : kAmountCols)
-        cents += rt::Cents::Nearest(AmountOf(row[c]));
+        cents += rt::Cents::Of(AmountOf(row[c]));
     row[8] = rt::Format(cents.Value(), u"Standard");
 }
 
@@ -63,7 +63,7 @@ std::array<double, 9> Totals(const BillList& bills)
     std::array<rt::Cents, 9> cents{};
     for (const BillRow& r : bills)
         for (int c : {2, 3, 4, 6, 7, 8})
-            cents[c] += rt::Cents::Nearest(AmountOf(r[c]));
+            cents[c] += rt::Cents::Of(AmountOf(r[c]));
     std::array<double, 9> totals{};
     for (int c = 0; c < 9; ++c)
         totals[c] = cents[c].Value();

@@ -273,16 +273,18 @@ QVariantList BillingAfterPayment(const QVariantList& billing, const BillAmounts&
     QVariantList b = billing;
     b.resize(std::max<qsizetype>(b.size(), B::Count));
     for (int k = 0; k < PartCount; ++k) {
-        if (!(payment[k] > 0))
+        // What the bills no longer hold leaves the dues too: the payment's own
+        // part and what was cleared, also from a part the payment had nothing for.
+        const double paid = (payment[k] > 0 ? payment[k] : 0.0) + cleared[k];
+        if (!(paid > 0))
             continue;
-        const double due = rt::RoundCents(CrvnBas::AmountValue(b[kDueColumn[k]]) - (payment[k] + cleared[k]));
+        const double due = rt::RoundCents(CrvnBas::AmountValue(b[kDueColumn[k]]) - paid);
         b[kDueColumn[k]] = due < 0.01 ? 0.0 : due;
     }
+    // The oldest bill that still owes; none owing: the next due date (which a
+    // loan paid off at maturity holds as its maturity date).
     const QDate nextDue = CrvnBas::DateValue(b[B::NextDue]);
-    const QDate maturity = CrvnBas::DateValue(b[B::MatyDate]);
-    if (CrvnBas::AmountValue(b[B::SchdBal]) == 0 && maturity.isValid() && maturity == nextDue)
-        b[B::LastDue] = maturity;
-    else if (oldestOwed.isValid())
+    if (oldestOwed.isValid())
         b[B::LastDue] = oldestOwed;
     else
         b[B::LastDue] = nextDue.isValid() ? QVariant(nextDue) : b[B::NextDue];
@@ -334,10 +336,10 @@ QVariantList BillingDuesFromBills(const QVariantList& billing, const std::vector
     // Summed in cents, so many bills add up to what they show.
     rt::Cents interest, principal, other, fee;
     for (const OutstandingBill& bill : remaining) {
-        interest += rt::Cents::Nearest(bill.due[PartInterest]);
-        principal += rt::Cents::Nearest(bill.due[PartPrincipal]);
-        other += rt::Cents::Nearest(bill.due[PartOther]);
-        fee += rt::Cents::Nearest(bill.due[PartLateFee]);
+        interest += rt::Cents::Of(bill.due[PartInterest]);
+        principal += rt::Cents::Of(bill.due[PartPrincipal]);
+        other += rt::Cents::Of(bill.due[PartOther]);
+        fee += rt::Cents::Of(bill.due[PartLateFee]);
     }
     b[B::IntDue] = interest.Value();
     b[B::PrinDue] = principal.Value();

@@ -153,11 +153,10 @@ struct RenewalBilling
     QString schdBal;
 };
 
-// The BILLING row after the payment: each due amount whose payment is above 0
-// falls by the payment and the amount cleared (a result below 0.01 is 0);
-// LastDue names the oldest bill owed (MatyDate when the scheduled balance is
-// paid off at maturity, NextDue when no bill is owed); a renewal sets NextDue,
-// LastDue and SchdBal from its fields.
+// The BILLING row after the payment: each due amount falls by its positive
+// payment and by what the pass cleared of that part (a result below 0.01 is
+// 0); LastDue names the oldest bill owed (NextDue when no bill is owed); a
+// renewal sets NextDue, LastDue and SchdBal from its fields.
 QVariantList BillingAfterPayment(const QVariantList& billing, const BillAmounts& payment,
                                  const BillAmounts& cleared, const QDate& oldestOwed,
                                  const std::optional<RenewalBilling>& renewal = std::nullopt);

@@ -400,7 +400,7 @@ void frmRenewal::GetLoadInfo()
     // The bill due at maturity carries the whole balance: its principal is
     // renewed, not billed, and its interest names the maturity date.
     rt::Cents sums[5] = {}; // interest, principal, other, late fee, escrow
-    const auto cents = [](double v) { return rt::Cents::Nearest(v); };
+    const auto cents = [](double v) { return rt::Cents::Of(v); };
     QString interestCaption = QString::fromLatin1(kAcctCaptions[3]);
     for (const OutstandingBill& b : info_.bills) {
         sums[0] += cents(b.due[PartInterest]);

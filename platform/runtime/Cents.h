@@ -14,14 +14,10 @@ class Cents
 public:
     constexpr Cents() = default;
 
-    // The amount rounded to cents by the program's rule (RoundCents: decimal
-    // halves up, so 1.005 counts 101 cents and -0.125 counts -12).
+    // The amount rounded to cents by the money rules' one rounding rule
+    // (RoundCents: decimal halves round up, so 1.005 counts 101 cents and
+    // -0.125 counts -12). Every amount becomes cents through here.
     static Cents Of(double amount) { return Cents(std::llround(RoundCents(amount) * 100.0)); }
-    // The amount times 100 to the nearest whole cent as the double holds it,
-    // halves away from zero (1.005 counts 100 cents, -0.125 counts -13). The
-    // same as Of for amounts already in cents; kept for the sums that have
-    // always counted the stored amounts this way.
-    static Cents Nearest(double amount) { return Cents(std::llround(amount * 100.0)); }
     static constexpr Cents FromCount(long long cents) { return Cents(cents); }
 
     constexpr long long Count() const { return cents_; }

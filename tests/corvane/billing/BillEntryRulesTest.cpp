@@ -102,6 +102,64 @@ TEST_F(EntryRulesTest, EachYesMovesSemiMonthlyToTheNextPairDay)
     EXPECT_EQ(BInfo(B::LastDue), "03/10/2026");
 }
 
+// A due below 0 on the billing tab, or a bill amount below 0 on the bills
+// tab, is refused where it is typed: the message, the focus back in the
+// field, the working copy as it was; Save then writes nothing of it.
+TEST_F(EntryRulesTest, NegativeDuesAndBillAmountsAreRefused)
+{
+    const QString text = "Amounts due cannot be less than 0.00 ... please enter 0.00 or more.\r\n\r\n"
+                         "(Use a transaction to credit the account.)";
+    struct Case
+    {
+        const char* name;
+        int tab;
+        int field;
+        int next; // the field the user moves to
+    };
+    const Case cases[] = {
+        {"Interest Due", 4, B::IntDue, B::PrinDue},     {"Principal Due", 4, B::PrinDue, B::OtherDue},
+        {"Other Due", 4, B::OtherDue, B::LtFeeDue},     {"Late Fees Due", 4, B::LtFeeDue, B::IntDue},
+        {"bill interest", 5, O::BillInt, O::BillPrin},  {"bill principal", 5, O::BillPrin, O::BillOther},
+        {"bill other", 5, O::BillOther, O::BillInt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditBilling({{"IntDue", 20.0}, {"PrinDue", 40.0}});
+        if (c.tab == 5) {
+            W().cmdNewCan_Click(4);
+            ShowTab(5);
+            W().cmdEditSave_Click(5);
+            ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+        }
+        QLineEdit* box = c.tab == 4 ? W().txtBInfo(c.field) : W().txtBOut(c.field);
+        QLineEdit* next = c.tab == 4 ? W().txtBInfo(c.next) : W().txtBOut(c.next);
+        const QVariant before =
+            c.tab == 4 ? CrvnBas::BInfRec.Working()[c.field] : CrvnBas::BOutRec.Working()[c.field];
+        {
+            ModalScript script;
+            script.MsgBox("Illegal entry...", Exact(text), forms::vbOK);
+            TypeInto(box, "-50");
+            Focus(next);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text(), "-50");
+        EXPECT_DOUBLE_EQ(
+            (c.tab == 4 ? CrvnBas::BInfRec.Working()[c.field] : CrvnBas::BOutRec.Working()[c.field]).toDouble(),
+            before.toDouble());
+        {
+            // Save refuses it as well and writes nothing.
+            ModalScript script;
+            script.MsgBox("Illegal entry...", Exact(text), forms::vbOK);
+            W().cmdEditSave_Click(c.tab);
+        }
+        EXPECT_EQ(Mode(), CrvnBas::RecModeEdit);
+        EXPECT_EQ(Query("SELECT Count(*) FROM BILLSOUT WHERE BillInt < 0 OR BillPrin < 0 OR BillOther < 0").toInt(),
+                  0);
+        EXPECT_DOUBLE_EQ(Query("SELECT IntDue + PrinDue FROM BILLING").toDouble(), 60.0);
+        Stop();
+    }
+}
+
 TEST_F(EntryRulesTest, BillAmountFieldsTakeOnePointAndNoLetters)
 {
     EditBilling({});

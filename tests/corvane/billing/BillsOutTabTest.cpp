@@ -92,6 +92,54 @@ TEST_F(BillsOutTest, SaveWithYesRederivesTheBillingTotals)
     EXPECT_EQ(W().lblOutTot[1]->text(), "7.00 ");
 }
 
+// LastDue after the tab re-derives the billing totals names the oldest bill
+// that still owes something: a paid bill kept in the file does not count,
+// whether the totals follow a save or a deletion. Bills 01/10, 02/10 and
+// 03/10; the first one shown is the one saved or deleted.
+TEST_F(BillsOutTest, LastDueIsTheOldestBillStillOwed)
+{
+    struct Case
+    {
+        const char* name;
+        bool deleting;
+        std::array<double, 3> principal; // of the three bills
+        QDate lastDue;
+    };
+    const Case cases[] = {
+        {"saved: 01/10 paid and kept, 02/10 paid, 03/10 owing", false, {0, 0, 75}, QDate(2026, 3, 10)},
+        {"saved: 01/10 paid and kept, 02/10 owing", false, {0, 50, 75}, QDate(2026, 2, 10)},
+        {"saved: every bill paid", false, {0, 0, 0}, QDate(2026, 4, 10)},
+        {"deleted 01/10: 02/10 paid, 03/10 owing", true, {20, 0, 75}, QDate(2026, 3, 10)},
+    };
+    int book = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeBook(SampleAccounts(), QString("LastDue%1.mdb").arg(++book));
+        AddBilling(path, "C300", {{"SchdBal", 1000.0}, {"NextDue", "2026-04-10"}, {"LastDue", "2026-01-10"}});
+        const char* dates[] = {"2026-01-10", "2026-02-10", "2026-03-10"};
+        for (int i = 0; i < 3; ++i)
+            AddBill(path, "C300", dates[i], 0.0, c.principal[i]);
+        OpenActive(path);
+        SelectAccount("C300");
+        ShowTab(5);
+        W().cmdEditSave_Click(5);
+        ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+        {
+            ModalScript script;
+            if (c.deleting) {
+                script.MsgBox("Please confirm action...", Contains("The currently displayed Bill will be deleted"),
+                              forms::vbOK);
+                W().cmdDelBOut_Click();
+            } else {
+                script.MsgBox("Update Info Record?", Contains("Would you like me to update"), forms::vbYes);
+                testing_support::Click(W().cmdEditSave[5]);
+            }
+        }
+        EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+        EXPECT_EQ(Query("SELECT LastDue FROM BILLING").toDate(), c.lastDue);
+    }
+}
+
 TEST_F(BillsOutTest, CalcFeeBeforeAndAfterTheLateFeeDate)
 {
     const QString path = MakeBook(SampleAccounts());
@@ -162,6 +210,7 @@ TEST_F(BillsOutTest, DeletePaidBillsOfAllAccounts)
     AddBill(path, "A100", "2026-02-01", 0.0, 0.0, 0.0, QVariant(), 0.0, 35.0); // escrow still due
     AddBill(path, "C300", "2026-01-01", 0.0, 0.0);
     AddBill(path, "C300", "2026-02-01", 10.0, 0.0);
+    AddBill(path, "C300", "2026-03-01", -50.0, 50.0); // a total of 0 that still owes principal
     Open(path);
     {
         ModalScript script;
@@ -173,8 +222,9 @@ TEST_F(BillsOutTest, DeletePaidBillsOfAllAccounts)
             .MsgBox("Status...", Exact("2 paid Outstanding Bill records were deleted." + kReminder), forms::vbOK);
         W().mnuUtilDelbPaid->trigger();
     }
-    EXPECT_EQ(Count("BILLSOUT"), 2);
+    EXPECT_EQ(Count("BILLSOUT"), 3);
     EXPECT_EQ(Count("BILLSOUT", "BillEscr = 35"), 1);
+    EXPECT_EQ(Count("BILLSOUT", "BillPrin = 50"), 1);
     EXPECT_EQ(Query("SELECT BoutTabl FROM STATS").toDate(), kToday);
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(W().dcBillOut->RecordSource(), "Select * FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid;");
@@ -188,7 +238,7 @@ TEST_F(BillsOutTest, DeletePaidBillsOfAllAccounts)
             .MsgBox("Status...", Exact("No paid-out Bills found in current file."), forms::vbOK);
         W().mnuUtilDelbPaid->trigger();
     }
-    EXPECT_EQ(Count("BILLSOUT"), 2);
+    EXPECT_EQ(Count("BILLSOUT"), 3);
     EXPECT_TRUE(Query("SELECT BoutTabl FROM STATS").isNull());
 }
 

@@ -4,22 +4,20 @@
 
 namespace {
 
-// Of rounds by the cents rule; Nearest takes the double as it is held.
+// Amounts count by the cents rule: decimal halves up, also where the
+// double holds them slightly low (1.005, 2.675) and for negative amounts.
 TEST(RuntimeCents, AmountsCountByTheirRule)
 {
     const struct
     {
         double amount;
-        long long of, nearest;
+        long long of;
     } cases[] = {
-        {0.0, 0, 0},         {12.34, 1234, 1234},   {0.1 + 0.2, 30, 30},  {-7.89, -789, -789},
-        {1.005, 101, 100},   {2.675, 268, 268},     {-0.125, -12, -13},   {0.125, 13, 13},
-        {0.004, 0, 0},       {-0.005, 0, -1},       {99.995, 10000, 10000}, {1234567.895, 123456790, 123456790},
+        {0.0, 0},      {12.34, 1234}, {0.1 + 0.2, 30}, {-7.89, -789},  {1.005, 101},        {2.675, 268},
+        {-0.125, -12}, {0.125, 13},   {0.004, 0},      {-0.005, 0},    {99.995, 10000},     {1234567.895, 123456790},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(rt::Cents::Of(c.amount).Count(), c.of) << c.amount;
-        EXPECT_EQ(rt::Cents::Nearest(c.amount).Count(), c.nearest) << c.amount;
-    }
 }
 
 // A long sum stays exact where a double sum drifts, and adds each amount as
