@@ -500,15 +500,15 @@ bool Corvane::EntriesChanged(int tab) const
     // The billing tabs' fields raise only their own flag.
     if ((tab == TabBillInfo || tab == TabBillsOut) && Book().BInfChanged)
         return true;
-    // The focused field is checked only when it is left: what it holds now
-    // counts against what it held when it got the focus.
+    // The focused field is checked only when it is left: what the user typed
+    // there counts against what it held when it got the focus.
     QWidget* field = FocusCtl;
     if (field == nullptr || !field->isEnabled() || !isAncestorOf(field))
         return false;
     const bool billing = vseMain[TabBillInfo]->isAncestorOf(field) || vseMain[TabBillsOut]->isAncestorOf(field);
     const QString& entry = billing ? BillOldText : OldFieldText;
     if (auto* box = qobject_cast<QLineEdit*>(field))
-        return !box->isReadOnly() && !SameEntry(box->text(), entry);
+        return !box->isReadOnly() && box->isModified() && !SameEntry(box->text(), entry);
     if (auto* list = qobject_cast<QComboBox*>(field); list != nullptr && billing)
         return QString::number(list->currentIndex()) != entry;
     return false;

@@ -226,7 +226,7 @@ TEST_F(RecordModeTest, CancelAsksAboutEveryChangedEntry)
         {0, [&] { return W().txtCust(C::AcctName); }, "ZED", "BAKER, ANN"},
         {3, [&] { return W().txtTran(1); }, "5", "10.00"},
         {4, [&] { return W().txtBInfo(2); }, "ZED", "BAKER, ANN"},
-        {5, [&] { return W().txtBOut(1); }, "+", "02/01/2026"}, // a day on
+        {5, [&] { return W().txtBOut(1); }, "02/02/2026", "02/01/2026"},
     };
     enum class Way { ClickInField, AltCInField, ClickAfterTab };
     for (const Tab& t : tabs)
