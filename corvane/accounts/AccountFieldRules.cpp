@@ -21,6 +21,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -75,11 +76,43 @@ QString DateText(const QDate& d)
 
 void SendTab()
 {
-    if (QWidget* w = QApplication::focusWidget()) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-    }
+    QWidget* w = QApplication::focusWidget();
+    if (w == nullptr)
+        return;
+    if (Corvane* main = Corvane::Instance(); main != nullptr && main->EnterNext(w))
+        return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
 }
+
+} // namespace accounts
+
+bool Corvane::EnterNext(QWidget* from)
+{
+    if (Book().RecMode == RecModeView || from == nullptr)
+        return false;
+    const auto page = std::find_if(vseMain.begin(), vseMain.end(),
+                                   [from](const QWidget* p) { return p != nullptr && p->isAncestorOf(from); });
+    if (page == vseMain.end())
+        return false;
+    // The payoff quote works on the account shown, not on the entries; an
+    // edited transaction keeps its effective and posting dates.
+    const bool editing = Book().RecMode == RecModeEdit;
+    QWidget* next = forms::NextField(from, *page, [this, editing](const QWidget* w) {
+        return !fraPayoff->isAncestorOf(w) &&
+               !(editing && (w == txtTran(col::LNTRAN::TranDate) || w == txtTran(col::LNTRAN::PostDate)));
+    });
+    if (next == nullptr) {
+        styledButton* save = cmdEditSave[int(page - vseMain.begin())];
+        if (!save->isVisible() || !save->isEnabled())
+            return false;
+        next = save;
+    }
+    next->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+namespace accounts {
 
 bool IsAmountField(int col)
 {

@@ -14,7 +14,9 @@ class QWidget;
 
 namespace accounts {
 
-// One Tab keystroke to the control that has the focus, as a user presses it.
+// One Tab keystroke to the control that has the focus, as a user presses it;
+// on a tab of the main window being edited, the focus goes on to the next
+// field of the tab instead (Corvane::EnterNext).
 void SendTab();
 
 bool IsAmountField(int col);   // 6, 7, 15..19, 21..23, 29: "Standard"

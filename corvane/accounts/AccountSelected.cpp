@@ -14,6 +14,7 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
+#include "platform/dao_ui/GridModel.h"
 #include "platform/dao/Dialect.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
@@ -60,10 +61,8 @@ void Corvane::ConnectAccountHandlers()
     connect(dbgListing->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         forms::Guard(QStringLiteral("dbgListing_HeadClick"), [&] { dbgListing_HeadClick(column); });
     });
-    // The selection model is replaced when the model is set; follow the current one.
-    if (QItemSelectionModel* sm = dbgListing->selectionModel())
-        connect(
-            sm, &QItemSelectionModel::currentRowChanged, this,
+    // Through the grid model, which follows each new selection model a rebind gives the list.
+    connect(dbgListingModel, &dao::GridModel::CurrentRowChanged, this,
             forms::Guarded(QStringLiteral("dbgListing_RowColChange"), [this] { dbgListing_RowColChange(); }));
     forms::OnGotFocus(dbgListing, this, &Corvane::dbgListing_GotFocus);
     ConnectLifecycleHandlers();

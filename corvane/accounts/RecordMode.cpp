@@ -18,8 +18,10 @@
 #include "platform/dao/Dialect.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -42,6 +44,18 @@ const QString kDiscardChanges = u"Do you really want to discard any changes made
 const QString kDiscardNew = u"Do you really want to discard this new record?"_s;
 const QString kConfirmTitle = u"Please confirm action..."_s;
 const QString kDiscardTag = u"Discard changes and return to View mode"_s;
+
+// Two entries of one field say the same: the same text, number or date.
+bool SameEntry(const QString& a, const QString& b)
+{
+    const QString x = a.trimmed(), y = b.trimmed();
+    if (x == y)
+        return true;
+    if (rt::IsDate(x) && rt::IsDate(y))
+        return rt::DateValue(x) == rt::DateValue(y);
+    const auto nx = rt::ParseNumber(x), ny = rt::ParseNumber(y);
+    return nx && ny && rt::RoundHalfUp(*nx, 4) == rt::RoundHalfUp(*ny, 4);
+}
 
 long RowsOf(const dao::DataControl* dc)
 {
@@ -338,6 +352,7 @@ int Corvane::cmdNewCan_Click(int index)
             break;
         }
         case TabBillsOut: {
+            Book().BInfChanged = false;
             PopBillOut(0);
             SetDataControlsLocked(true, true, true);
             dcBillOut->SetCaption(u"(new)"_s);
@@ -360,7 +375,9 @@ int Corvane::cmdNewCan_Click(int index)
 
     // ---- C and D: Cancel ----
     const bool adding = Book().RecMode == RecModeAdd;
-    if (Book().EditChanged) {
+    if (EntriesChanged(index)) {
+        // Kept unsaved when the user declines, whatever gets the focus then.
+        Book().EditChanged = true;
         const int answer = forms::MsgBox(adding ? kDiscardNew : kDiscardChanges,
                                          forms::vbYesNo | forms::vbDefaultButton2 | forms::vbQuestion, kConfirmTitle);
         if (answer != forms::vbYes) {
@@ -476,6 +493,27 @@ int Corvane::cmdNewCan_Click(int index)
     return index;
 }
 
+bool Corvane::EntriesChanged(int tab) const
+{
+    if (Book().EditChanged)
+        return true;
+    // The billing tabs' fields raise only their own flag.
+    if ((tab == TabBillInfo || tab == TabBillsOut) && Book().BInfChanged)
+        return true;
+    // The focused field is checked only when it is left: what the user typed
+    // there counts against what it held when it got the focus.
+    QWidget* field = FocusCtl;
+    if (field == nullptr || !field->isEnabled() || !isAncestorOf(field))
+        return false;
+    const bool billing = vseMain[TabBillInfo]->isAncestorOf(field) || vseMain[TabBillsOut]->isAncestorOf(field);
+    const QString& entry = billing ? BillOldText : OldFieldText;
+    if (auto* box = qobject_cast<QLineEdit*>(field))
+        return !box->isReadOnly() && box->isModified() && !SameEntry(box->text(), entry);
+    if (auto* list = qobject_cast<QComboBox*>(field); list != nullptr && billing)
+        return QString::number(list->currentIndex()) != entry;
+    return false;
+}
+
 int Corvane::cmdEditSave_Click(int index)
 {
     TraceGuard trace("Corvane!Sub cmdEditSave_Click", index);
@@ -529,6 +567,8 @@ int Corvane::cmdEditSave_Click(int index)
         FocusNamed(this, u"txtTran1"_s);
         break;
     case TabBillInfo:
+        // The fields show the record as loaded: nothing of this edit is changed yet.
+        Book().BInfChanged = false;
         Book().RecMode = RecModeEdit;
         SetDataControlsLocked(true, true, false);
         EnableCalendars(*this, 6, 8, true);
@@ -537,6 +577,7 @@ int Corvane::cmdEditSave_Click(int index)
         FocusNamed(this, u"txtBInfo2"_s);
         break;
     case TabBillsOut:
+        Book().BInfChanged = false;
         Book().RecMode = RecModeEdit;
         SetDataControlsLocked(true, true, true);
         ShowModeOnTab(TabBillsOut, RecModeEdit);

@@ -175,18 +175,18 @@ void Corvane::txtBInfo_GotFocus(int index)
         return;
     }
     if (index == B::BillAmt || index == B::TotEscro) {
-        FocusNext(box);
+        FocusNextField(box);
         return;
     }
     if (!box->isEnabled()) {
         SetStatusText(QString());
-        FocusNext(box);
+        FocusNextField(box);
         return;
     }
     if (IsAmountBox(index)) {
         if (IsEscrowBox(index) && !EscrowAccount()) {
             ZeroEscrow(*this);
-            FocusNext(box);
+            FocusNextField(box);
             return;
         }
         if (box->text().trimmed().isEmpty())
@@ -206,14 +206,15 @@ void Corvane::txtBInfo_KeyPress(int index, int& keyAscii)
 {
     if (keyAscii != 13 || Book().RecMode == RecModeView)
         return;
+    keyAscii = 0;
     if (index == B::SchdBal) {
-        keyAscii = 0;
         cmdEditSave[4]->setFocus();
     } else if (index == B::LtFeeDue && chkIntOnly->isChecked()) {
-        keyAscii = 0;
         txtBInfo(B::SchdBal)->setText(u"N/A"_s);
         BInfRec.Working()[B::SchdBal] = 0.0;
         cmdEditSave[4]->setFocus();
+    } else {
+        EnterNext(txtBInfo(index));
     }
 }
 

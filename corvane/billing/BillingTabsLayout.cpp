@@ -382,8 +382,14 @@ void Corvane::BuildBillingTabs()
         BillEditing->Attach(txtBOut(c), forms::FieldKind::Date);
     for (int c : {2, 3, 4, 7})
         BillEditing->Attach(txtBOut(c), forms::FieldKind::SignedNumber);
-    for (QWidget* c : std::initializer_list<QWidget*>{cboFreq, cboDueDt, chkIntOnly, chkInclInt, chkChgLtFees})
+    for (QWidget* c : std::initializer_list<QWidget*>{cboFreq, cboDueDt, chkIntOnly, chkInclInt, chkChgLtFees}) {
         BillEditing->Attach(c, forms::FieldKind::Control);
+        // Enter goes on to the next field, as in the boxes.
+        forms::Events(c)->OnKeyPress([this, c](int& key) {
+            if (key == forms::key::Return && EnterNext(c))
+                key = 0;
+        });
+    }
     forms::OnGotFocus(txtBInfo, this, &Corvane::txtBInfo_GotFocus);
     forms::OnKeyPress(txtBInfo, this, &Corvane::txtBInfo_KeyPress);
     forms::OnLostFocus(txtBInfo, this, &Corvane::txtBInfo_LostFocus);

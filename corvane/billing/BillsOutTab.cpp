@@ -194,14 +194,14 @@ void Corvane::txtBOut_GotFocus(int index)
     }
     if (!box->isEnabled()) {
         SetStatusText(QString());
-        FocusNext(box);
+        FocusNextField(box);
         return;
     }
     if (index == O::BillEscr && !EscrowAccount()) {
         box->setText(u"0.00"_s);
         box->setEnabled(false);
         box->setStyleSheet(kButtonFace);
-        FocusNext(box);
+        FocusNextField(box);
         return;
     }
     if (index == O::LtFeeDate || index == O::LtFeeAmt) {
@@ -211,7 +211,7 @@ void Corvane::txtBOut_GotFocus(int index)
                 txtBOut(c)->setEnabled(false);
                 txtBOut(c)->setStyleSheet(kButtonFace);
             }
-            FocusNext(box);
+            FocusNextField(box);
             return;
         }
         box->setStyleSheet(Book().RecMode == RecModeAdd ? u"background: white;"_s : kButtonFace);
@@ -227,15 +227,22 @@ void Corvane::txtBOut_GotFocus(int index)
     FocusCtl = box;
 }
 
+void Corvane::FocusNextField(QWidget* from)
+{
+    if (!EnterNext(from))
+        FocusNext(from);
+}
+
 void Corvane::txtBOut_KeyPress(int index, int& keyAscii)
 {
     if (keyAscii != 13 || Book().RecMode == RecModeView)
         return;
     const int mode = Book().RecMode;
-    if ((index == O::LtFeeAmt && mode == RecModeAdd) || (index == O::BillEscr && mode == RecModeEdit)) {
-        keyAscii = 0;
+    keyAscii = 0;
+    if ((index == O::LtFeeAmt && mode == RecModeAdd) || (index == O::BillEscr && mode == RecModeEdit))
         cmdEditSave[5]->setFocus();
-    }
+    else
+        EnterNext(txtBOut(index));
 }
 
 void Corvane::txtBOut_LostFocus(int index)

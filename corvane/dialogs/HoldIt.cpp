@@ -6,6 +6,7 @@
 #include "platform/forms/PercentPanel.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -27,8 +28,15 @@ void HoldIt::Unload()
         return;
     HoldIt* w = instance_;
     instance_ = nullptr;
+    QWidget* owner = w->parentWidget();
+    const bool tookActivation = QApplication::activeWindow() == w;
     w->hide();
     delete w;
+    // A platform without a window manager (headless) moves the activation to
+    // the wait window and leaves none when it goes: the window it stood over
+    // takes it back, so the focus the run put there hears the next keys.
+    if (owner != nullptr && tookActivation && owner->isVisible())
+        owner->activateWindow();
 }
 
 HoldIt::HoldIt() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

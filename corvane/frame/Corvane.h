@@ -41,6 +41,7 @@ class PrinterSelection;
 
 namespace dao {
 class DataControl;
+class GridModel;
 }
 
 class Corvane : public QMainWindow,
@@ -110,7 +111,7 @@ public:
     dao::DataControl* dcFltRate = nullptr;
     dao::DataControl* dcDates = nullptr;
     // The grid model of the account list over dcCust.
-    QAbstractItemModel* dbgListingModel = nullptr;
+    dao::GridModel* dbgListingModel = nullptr;
     // The printer the preview prints on; preferences select it.
     print::PrinterSelection* VSPrinter1 = nullptr;
 
@@ -309,6 +310,17 @@ public:
     // on (New on tab 1 works on tab 0, on tab 2 on tab 3...).
     int cmdNewCan_Click(int index);
     int cmdEditSave_Click(int index);
+    // The entries of the current mode differ from the record on tab `index`:
+    // a field left changed, or the focused field changed and not yet left.
+    bool EntriesChanged(int index) const;
+    // Enter in edit or add mode: the focus goes from `from` to the next field
+    // of its tab, passing over buttons and other controls, and after the last
+    // field to the tab's Save button. False (nothing done) in view mode or
+    // outside the tabs.
+    bool EnterNext(QWidget* from);
+    // A field that passes the focus on: to the next field as Enter moves it,
+    // in view mode as Tab does.
+    void FocusNextField(QWidget* from);
     void cmdEditSave_GotFocus(int index);
     void cmdNewCan_GotFocus(int index);
     // Loads (1), blanks (0) or restores (2) the account tabs.
@@ -618,6 +630,8 @@ public:
     void mnuHelpTips_Click();
     void btnTBar_Click(int index);
     void Form_KeyDown(int& keyCode, int& shift);
+    // Shows the next enabled tab (step 1) or the previous one (-1), round the strip.
+    void StepTab(int step);
     void vsIndexTab1_BeforeSwitch(int newTab, bool& cancel);
     void vsIndexTab1_Switch(int newTab);
     void Form_Resize();

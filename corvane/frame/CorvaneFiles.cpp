@@ -14,6 +14,7 @@
 #include "corvane/settings/Prefs.h"
 
 #include "platform/dao/DataControl.h"
+#include "platform/dao_ui/GridModel.h"
 #include "platform/dao/Error.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -186,8 +187,7 @@ void Corvane::ClearTabs()
 
 void Corvane::RebindListing()
 {
-    dbgListing->setModel(nullptr);
-    dbgListing->setModel(dbgListingModel);
+    dbgListingModel->Rebind();
 }
 
 QString Corvane::ChooseDataFile(bool forNew)

@@ -248,6 +248,12 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
         emit cmdSrch[1]->Click();
         return;
     }
+    // Ctrl+Tab and Ctrl+Shift+Tab change the tab, as the platform's tab widgets do.
+    if (keyCode == forms::key::Tab && (shift & ~forms::kShiftMask) == forms::kCtrlMask) {
+        keyCode = 0;
+        StepTab((shift & forms::kShiftMask) != 0 ? -1 : 1);
+        return;
+    }
     QWidget* active = forms::ActiveControl();
     const std::array<QWidget*, 9> own = {cboSort, cboSrch[0], cboSrch[1], cboSrch[2], txtSrch,
                                          cmdSrch[0], cmdSrch[1], cmdSrch[2], findChild<QWidget*>(u"txtPayoffDate"_s)};
@@ -319,6 +325,18 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
         break;
     default:
         break;
+    }
+}
+
+void Corvane::StepTab(int step)
+{
+    const int n = vsIndexTab1->count();
+    for (int i = 1; i < n; ++i) {
+        const int tab = ((vsIndexTab1->currentIndex() + step * i) % n + n) % n;
+        if (vsIndexTab1->isTabEnabled(tab)) {
+            vsIndexTab1->setCurrentIndex(tab);
+            return;
+        }
     }
 }
 

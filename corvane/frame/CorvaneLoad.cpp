@@ -498,7 +498,7 @@ bool Corvane::LoadDataFiles(bool progStart)
         dbgListing->show();
         if (dbgListingModel == nullptr)
             dbgListingModel = new dao::GridModel(dcCust, this);
-        dbgListing->setModel(dbgListingModel);
+        dbgListingModel->Attach(dbgListing);
         vsIndexTab1->setEnabled(true);
 
         dcContact->SetRecordSource(u"Select * FROM CONTACT ORDER BY AcctNum;"_s);

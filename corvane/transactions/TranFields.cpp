@@ -4,6 +4,7 @@
 // and the accrual preview after the date, the principal or the rate.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/records/OpenBook.h"
@@ -45,14 +46,7 @@ bool IsNumeric(int index)
     return IsAmount(index) || index == T::TranRate;
 }
 
-// One Tab keystroke to the focused control, as a user presses it.
-void SendTab()
-{
-    if (QWidget* w = QApplication::focusWidget()) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-    }
-}
+using accounts::SendTab;
 
 bool SameValue(const QVariant& a, const QVariant& b)
 {
@@ -212,6 +206,11 @@ void Corvane::txtTran_LostFocus(int index)
     if (cmdCalndr.IndexOf(next) >= 0)
         return;
     if (auto* button = qobject_cast<styledButton*>(next)) {
+        // Autopost and Bill Post leave the field as it is. They stay shown: a
+        // mouse press gives them the focus, and a button hidden under the
+        // pressed mouse never gets the release that clicks it.
+        if (button == cmdPost || button == cmdBT)
+            return;
         cmdPost->hide();
         cmdBT->hide();
         lblFKeys->hide();
@@ -220,8 +219,6 @@ void Corvane::txtTran_LostFocus(int index)
             field->setCursorPosition(0);
             return;
         }
-        if (caption == u"&Autopost"_s || caption == u"&Bill Post"_s)
-            return;
     }
 
     // ---- The check of the field -------------------------------------------------------

@@ -141,30 +141,78 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 void GridModel::Attach(QTableView* view)
 {
+    if (view_ && view_ != view) {
+        view_->removeEventFilter(this);
+        if (view_->viewport())
+            view_->viewport()->removeEventFilter(this);
+    }
     view_ = view;
     view->setModel(this);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current, const QModelIndex&) { RowPicked(current); });
+    // The user reaches the rows through the view and its viewport: a press
+    // or a key there first makes sure the current selection model is heard.
     view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    WatchSelection();
     FollowControl();
+}
+
+void GridModel::Rebind()
+{
+    if (!view_)
+        return;
+    view_->setModel(nullptr);
+    Attach(view_);
+}
+
+void GridModel::WatchSelection()
+{
+    if (!view_ || view_->model() != this)
+        return;
+    QItemSelectionModel* sm = view_->selectionModel();
+    if (sm == watched_)
+        return;
+    if (watched_)
+        disconnect(watched_, nullptr, this, nullptr);
+    watched_ = sm;
+    if (sm == nullptr)
+        return;
+    connect(sm, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current, const QModelIndex&) {
+        RowPicked(current);
+        emit CurrentRowChanged();
+    });
 }
 
 bool GridModel::eventFilter(QObject* watched, QEvent* event)
 {
-    // Only a Show matters. The filter also sees the events of a view being
-    // destroyed, which is then no longer a QTableView: the view is looked at
-    // only through a checked cast, and only on a Show.
-    if (event->type() != QEvent::Show || !scrollOnShow_)
-        return QAbstractTableModel::eventFilter(watched, event);
-    auto* view = qobject_cast<QTableView*>(watched);
-    if (view && view == view_) {
-        scrollOnShow_ = false;
-        const QModelIndex current = view->selectionModel() ? view->selectionModel()->currentIndex() : QModelIndex();
-        if (current.isValid())
-            view->scrollTo(current);
+    // The filter also sees the events of a view being destroyed, which is
+    // then no longer a QTableView: the view is looked at only through checked
+    // casts and guarded pointers.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::FocusIn:
+        // Someone may have set the model on the view again since.
+        if (view_ && (watched == view_ || watched == view_->viewport()))
+            WatchSelection();
+        break;
+    case QEvent::Show:
+        if (scrollOnShow_) {
+            auto* view = qobject_cast<QTableView*>(watched);
+            if (view && view == view_) {
+                scrollOnShow_ = false;
+                const QModelIndex current =
+                    view->selectionModel() ? view->selectionModel()->currentIndex() : QModelIndex();
+                if (current.isValid())
+                    view->scrollTo(current);
+            }
+        }
+        break;
+    default:
+        break;
     }
     return QAbstractTableModel::eventFilter(watched, event);
 }
@@ -209,8 +257,9 @@ void GridModel::FollowControl()
         followWhenReleased_ = true;
         return;
     }
-    if (!view_ || !control_ || !view_->selectionModel())
+    if (!view_ || !control_ || !view_->selectionModel() || view_->model() != this)
         return;
+    WatchSelection();
     const Recordset& rs = control_->GetRecordset();
     const long pos = rs.IsOpen() ? rs.AbsolutePosition() : -1;
     // A row beyond those offered yet (a find, the last row) is offered first.

@@ -9,6 +9,7 @@
 #include "platform/dao/DataControl.h"
 
 #include <QAbstractTableModel>
+#include <QItemSelectionModel>
 #include <QPointer>
 
 class QTableView;
@@ -38,13 +39,22 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // Shows the model in `view`, keeps the view's current row on the
-    // control's and moves the control when the user picks a row.
+    // control's and moves the control when the user picks a row. Attaching
+    // again is harmless.
     void Attach(QTableView* view);
+    // Takes the model off the attached view and sets it again, as a data
+    // file's close and open do; the view keeps following the control.
+    void Rebind();
 
     // While held, the grid neither re-reads its rows nor follows the control:
     // a run moving through thousands of rows would redraw it each time. The
     // changes are noted and shown once when the hold ends.
     void HoldUpdates(bool held);
+
+signals:
+    // The view's current row changed, by the user or by the control; told
+    // after the control has moved. Stays connected whatever rebinds the view.
+    void CurrentRowChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +64,9 @@ private:
     void Reset();
     void FollowControl();
     void RowPicked(const QModelIndex& current);
+    // Setting a model on a view gives it a new selection model: listen to
+    // the one the view has now.
+    void WatchSelection();
     // Offers at least `rows` rows, as far as the recordset has them.
     void FetchTo(long rows);
     long Available(long upto) const;
@@ -61,6 +74,7 @@ private:
     QPointer<DataControl> control_;
     QList<Column> columns_;
     QPointer<QTableView> view_;
+    QPointer<QItemSelectionModel> watched_; // the selection model listened to
     bool syncing_ = false;
     int fetched_ = 0; // rows offered to the view
     bool scrollOnShow_ = false; // the current row moved while the view was hidden

@@ -26,6 +26,13 @@ QString TagHelpText(const QString& tag);
 // receives it), and the window it belongs to.
 QWidget* ActiveControl();
 QWidget* ActiveForm();
+// The field Enter moves to from `from`: the next, in the tab order counted
+// from `scope`, of the fields below `scope` that a user can type into or
+// choose (text boxes that are not read-only, lists, check boxes, and of a
+// group of options the chosen one), shown, enabled and reached by Tab, for
+// which `accept` holds. Buttons and other controls are passed over. Null
+// past the last field, or when `from` is not below `scope`.
+QWidget* NextField(const QWidget* from, QWidget* scope, const std::function<bool(const QWidget*)>& accept = {});
 
 // ---- Twips ------------------------------------------------------------------
 // Forms are laid out in twips: 1440 a inch, 15 a pixel at 96 dpi.

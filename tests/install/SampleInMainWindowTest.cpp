@@ -4,6 +4,7 @@
 #include "corvane/frame/FrameFixture.h"
 #include "install/Install.h"
 #include "install/frmInstall.h"
+#include "platform/dao_ui/GridModel.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/accounts/frmWizNewAcct.h"
 #include "corvane/billing/frmWizBillInfo.h"

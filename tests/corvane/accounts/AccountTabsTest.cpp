@@ -2,6 +2,8 @@
 // account's defaults, and the list following the selection.
 #include "AccountsFixture.h"
 
+#include "platform/dao_ui/GridModel.h"
+
 #include <QTabWidget>
 #include <QTableView>
 

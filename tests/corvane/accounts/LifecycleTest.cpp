@@ -523,4 +523,53 @@ TEST_F(LifecycleTest, DeletionProgressSteps)
     EXPECT_EQ(missing.postYear, 0);
 }
 
+// A second book in the same session (over the open one, or through File >
+// Close and the recent-files entry) rebinds the account list. A click on a row
+// must still make it the current account: the tabs show it, Delete names it and
+// Down moves on from it.
+TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
+{
+    enum class Reach { OpenOver, CloseThenRecent };
+    for (const Reach reach : {Reach::OpenOver, Reach::CloseThenRecent}) {
+        SCOPED_TRACE(reach == Reach::OpenOver ? "File > Open over the open book" : "File > Close, then the recent entry");
+        const QString first = MakeBook(SampleAccounts(), "first.mdb");
+        const QString second = MakeBook({Row{{"AcctNum", "K1"}, {"AcctName", "KING, KAY"}, {"ActiveAC", 1}},
+                                         Row{{"AcctNum", "L2"}, {"AcctName", "LANE, LOU"}, {"ActiveAC", 1}},
+                                         Row{{"AcctNum", "M3"}, {"AcctName", "MOORE, MAX"}, {"ActiveAC", 1}}},
+                                        "second.mdb");
+        Open(first);
+        std::vector<std::pair<QString, QString>> rows; // by list row: number, name
+        if (reach == Reach::OpenOver) {
+            OpenWithMenu(second);
+            rows = {{"K1", "KING, KAY"}, {"L2", "LANE, LOU"}, {"M3", "MOORE, MAX"}};
+        } else {
+            W().mnuFileClose_Click();
+            ASSERT_EQ(App.RecentFiles[0], first);
+            W().mnuFileMRU_Click(1);
+            rows = {{"A100", "BAKER, ANN"}, {"B200", "CARTER, BOB"}, {"C300", "DAVIS, CY"}};
+        }
+        ASSERT_EQ(Book().CurAcctNum, rows[0].first);
+        QTableView* list = W().dbgListing;
+        for (const int row : {2, 0, 1}) {
+            SCOPED_TRACE(row);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(row, 0)).center());
+            const auto& [acct, name] = rows[size_t(row)];
+            EXPECT_EQ(list->currentIndex().row(), row);
+            EXPECT_EQ(Book().CurAcctNum, acct);
+            EXPECT_EQ(W().dcCust->GetRecordset().Value("AcctNum").toString(), acct);
+            EXPECT_EQ(Text(C::AcctNum), acct);
+            EXPECT_EQ(Text(C::AcctName), name);
+            EXPECT_EQ(W().txtCust0(3)->text().trimmed(), acct);
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact(DeleteQuestion(acct, name)), forms::vbNo);
+            W().mnuEditCustDelete_Click();
+        }
+        // Down goes on from the clicked account (row 1) to the next.
+        testing_support::Press(Qt::Key_Down, Qt::NoModifier, list);
+        EXPECT_EQ(Book().CurAcctNum, rows[2].first);
+        EXPECT_EQ(Text(C::AcctNum), rows[2].first);
+    }
+}
+
 } // namespace

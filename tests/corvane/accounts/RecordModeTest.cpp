@@ -3,7 +3,15 @@
 // questions, and saves that fail.
 #include "AccountsFixture.h"
 
+#include "controls/button/styledButton.h"
+
+#include <QApplication>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+#include <vector>
 
 using namespace accounts_test;
 
@@ -34,6 +42,18 @@ protected:
         for (int i = 0; i < Corvane::kTabCount; ++i)
             on.push_back(W().vsIndexTab1->isTabEnabled(i));
         return on;
+    }
+    // The sample accounts; A100 with a transaction, a billing record and a bill.
+    QString BookWithBills()
+    {
+        const QString path = MakeBook(SampleAccounts());
+        RawSql(path, "INSERT INTO LNTRAN (TranDate, AcctNum, PostDate, IntPymt, TranDescr) VALUES "
+                     "('2026-02-01', 'A100', '2026-02-01 10:00:00', 10, 'paid');"
+                     "INSERT INTO BILLING (AcctNum, AcctName, BillName, BillFreq, DueDate, NextDue, LastDue, "
+                     "MatyDate, PerPymt) VALUES ('A100', 'BAKER, ANN', 'BAKER, ANN', 2, 1, '2026-04-01', "
+                     "'2026-04-01', '2030-04-01', 100);"
+                     "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt) VALUES ('A100', '2026-02-01', 10);");
+        return path;
     }
     void ShowTab(int tab)
     {
@@ -187,6 +207,110 @@ TEST_F(RecordModeTest, DiscardQuestionsBothWays)
     W().cmdEditSave_Click(0);
     W().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeView);
+}
+
+// Cancel in edit mode asks whenever an entry differs from the record: one left
+// changed (the billing tabs raise only their own flag) or one still in the
+// focused field, on every tab, by mouse or by Alt+C. No keeps the entry; Yes
+// puts the record back.
+TEST_F(RecordModeTest, CancelAsksAboutEveryChangedEntry)
+{
+    Open(BookWithBills());
+    struct Tab {
+        int tab;
+        std::function<QLineEdit*()> field; // the field Edit puts the focus on
+        QString keys;                      // typed there
+        QString shown;                     // the record's text
+    };
+    const std::vector<Tab> tabs = {
+        {0, [&] { return W().txtCust(C::AcctName); }, "ZED", "BAKER, ANN"},
+        {3, [&] { return W().txtTran(1); }, "5", "10.00"},
+        {4, [&] { return W().txtBInfo(2); }, "ZED", "BAKER, ANN"},
+        {5, [&] { return W().txtBOut(1); }, "02/02/2026", "02/01/2026"},
+    };
+    enum class Way { ClickInField, AltCInField, ClickAfterTab };
+    for (const Tab& t : tabs)
+        for (const Way way : {Way::ClickInField, Way::AltCInField, Way::ClickAfterTab}) {
+            SCOPED_TRACE(QString("tab %1, way %2").arg(t.tab).arg(int(way)).toStdString());
+            SelectRow(0);
+            ShowTab(t.tab);
+            testing_support::Click(W().cmdEditSave[t.tab]);
+            ASSERT_EQ(Mode(), RecModeEdit);
+            QLineEdit* field = t.field();
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            QTest::keyClicks(field, t.keys);
+            ASSERT_NE(field->text(), t.shown);
+            if (way == Way::ClickAfterTab)
+                testing_support::Press(Qt::Key_Tab);
+            const QString entered = field->text();
+            auto cancel = [&] {
+                if (way == Way::AltCInField)
+                    testing_support::Press(Qt::Key_C, Qt::AltModifier, field);
+                else
+                    testing_support::Click(W().cmdNewCan[t.tab]);
+            };
+            {
+                ModalScript script;
+                script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
+                              forms::vbNo);
+                cancel();
+            }
+            EXPECT_EQ(Mode(), RecModeEdit);
+            // The entry as typed (back in its field an amount shows without separators).
+            EXPECT_TRUE(field->text() == entered || rt::ParseNumber(field->text()) == rt::ParseNumber(entered))
+                << field->text().toStdString();
+            if (way != Way::ClickAfterTab)
+                EXPECT_EQ(QApplication::focusWidget(), field); // back where the user was
+            {
+                // Asked again: the focus that came back does not make the entry the record's.
+                ModalScript script;
+                script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
+                              forms::vbYes);
+                cancel();
+            }
+            EXPECT_EQ(Mode(), RecModeView);
+            EXPECT_EQ(field->text().trimmed(), t.shown);
+        }
+}
+
+// In edit mode Enter goes from field to field of the tab, passing over the
+// calendar and other buttons and the payoff quote, and after the last field
+// to the tab's Save button; a digit typed after it lands in a field.
+TEST_F(RecordModeTest, EnterWalksTheFieldsOfTheTabToSave)
+{
+    Open(BookWithBills());
+    for (const int tab : {0, 1, 3, 4, 5}) {
+        SCOPED_TRACE(tab);
+        SelectRow(0);
+        ShowTab(tab);
+        testing_support::Click(W().cmdEditSave[tab]);
+        ASSERT_EQ(Mode(), RecModeEdit);
+        std::vector<QString> stops;
+        QWidget* at = QApplication::focusWidget();
+        for (int i = 0; i < 60 && at != nullptr && at != W().cmdEditSave[tab]; ++i) {
+            ASSERT_TRUE(W().vseMain[tab]->isAncestorOf(at)) << at->objectName().toStdString();
+            stops.push_back(at->objectName());
+            EXPECT_EQ(qobject_cast<styledButton*>(at), nullptr) << at->objectName().toStdString();
+            EXPECT_NE(at->objectName(), "txtPayoffDate");
+            testing_support::Press(Qt::Key_Return);
+            at = QApplication::focusWidget();
+        }
+        EXPECT_EQ(at, W().cmdEditSave[tab]) << stops.size() << " stops, the last " << stops.back().toStdString();
+        EXPECT_GE(stops.size(), 2u);
+        W().cmdNewCan_Click(tab);
+        ASSERT_EQ(Mode(), RecModeView);
+    }
+    // Bills Outstanding: from the due date Enter reaches the interest, which takes the digits.
+    ShowTab(5);
+    testing_support::Click(W().cmdEditSave[5]);
+    ASSERT_EQ(QApplication::focusWidget(), W().txtBOut(1));
+    testing_support::Press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), W().txtBOut(2));
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    EXPECT_EQ(W().txtBOut(2)->text(), "12");
+    ModalScript script;
+    script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"), forms::vbYes);
+    testing_support::Click(W().cmdNewCan[5]);
 }
 
 // A save that fails says nothing was saved and leaves the entries in their mode.

@@ -557,6 +557,46 @@ protected:
 
 } // namespace
 
+// In view mode Ctrl+Tab and Ctrl+Shift+Tab change the tab from wherever the
+// focus is, round the strip and past the disabled tabs; in edit mode they do not.
+TEST_F(MainWindowTest, CtrlTabChangesTheTabInViewMode)
+{
+    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}, {"B2", "Baker"}});
+    RawSql(book, "INSERT INTO LNTRAN (AcctNum, TranDate, PostDate) VALUES ('A1', '2024-01-01', '2024-01-01 10:00:00')");
+    Start();
+    OpenWithMenu(book);
+    Corvane& w = W();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    w.dbgListing->setFocus();
+    ASSERT_EQ(w.CurTab, 0);
+    ASSERT_FALSE(w.vsIndexTab1->isTabEnabled(5)) << "an account without bills";
+    const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int tab;
+    };
+    for (const Step& step : {Step{Qt::Key_Tab, Qt::ControlModifier, 1}, Step{Qt::Key_Tab, Qt::ControlModifier, 2},
+                             Step{Qt::Key_Tab, Qt::ControlModifier, 3}, Step{Qt::Key_Backtab, back, 2},
+                             Step{Qt::Key_Backtab, back, 1}, Step{Qt::Key_Backtab, back, 0},
+                             Step{Qt::Key_Backtab, back, 4}, Step{Qt::Key_Tab, Qt::ControlModifier, 0}}) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, step.key, step.mods);
+        EXPECT_EQ(w.vsIndexTab1->currentIndex(), step.tab);
+        EXPECT_EQ(w.CurTab, step.tab);
+    }
+    // A plain key on an account tab still moves the list only.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(w.dcCust->GetRecordset().AbsolutePosition(), 1);
+    EXPECT_EQ(w.CurTab, 0);
+    SetMode(RecModeEdit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(w.CurTab, 0);
+    SetMode(RecModeView);
+}
+
 TEST_F(MainWindowTest, KeysOnEachTabInViewMode)
 {
     const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}, {"B2", "Baker"}, {"C3", "Charlie"}});

@@ -9,6 +9,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+#include <vector>
+
 #include "support/ModalScript.h"
 
 using namespace dao;
@@ -145,6 +148,49 @@ TEST_F(DaoControl, GridFollowsTheControlAndMovesItWhenARowIsPicked)
     rs.MoveFirst();
     rs.Delete();
     EXPECT_EQ(model.rowCount(), 3);
+}
+
+// Setting the model on the view again gives the view a new selection model;
+// whichever way the grid was rebound, a click still moves the control and is
+// told, and the control's moves still reach the grid.
+TEST_F(DaoControl, AReboundGridStillMovesTheControl)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GridModel&, QTableView&)> rebind;
+    };
+    const std::vector<Case> cases = {
+        {"through the model", [](GridModel& m, QTableView&) { m.Rebind(); }},
+        {"on the view", [](GridModel& m, QTableView& v) {
+             v.setModel(nullptr);
+             v.setModel(&m);
+         }},
+        {"twice", [](GridModel& m, QTableView& v) {
+             m.Rebind();
+             v.setModel(nullptr);
+             v.setModel(&m);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        control.GetRecordset().MoveFirst();
+        GridModel model(&control);
+        QTableView view;
+        model.Attach(&view);
+        view.resize(400, 300);
+        view.show();
+        QSignalSpy told(&model, &GridModel::CurrentRowChanged);
+        c.rebind(model, view);
+        for (const int row : {2, 0, 1}) {
+            const int before = int(told.count());
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(row, 0)).center());
+            EXPECT_EQ(Pos(), row);
+            EXPECT_EQ(view.currentIndex().row(), row);
+            EXPECT_EQ(told.count(), before + 1);
+        }
+        control.GetRecordset().MoveLast();
+        EXPECT_EQ(view.currentIndex().row(), 2);
+    }
 }
 
 TEST_F(DaoControl, AHeldGridStaysPutAndShowsTheRowsAndPositionWhenReleased)

@@ -6,6 +6,11 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QApplication>
 #include <QDir>
 #include <QFont>
@@ -45,6 +50,51 @@ struct ScaleOverride {
     explicit ScaleOverride(double scale) { forms::SetLayoutScale(scale); }
     ~ScaleOverride() { forms::SetLayoutScale(0); }
 };
+
+// Enter's next field: within the page, in tab order, over buttons, read-only,
+// disabled and hidden boxes and the unchosen options of a group; null past the last.
+TEST(NextFieldTest, PassesOverWhatIsNoField)
+{
+    QWidget window;
+    auto* page = new QWidget(&window);
+    auto* outside = new QLineEdit(&window);
+    auto* first = new QLineEdit(page);
+    auto* calendar = new QPushButton("...", page);
+    auto* shown = new QLineEdit(page);
+    shown->setReadOnly(true);
+    auto* group = new QWidget(page);
+    auto* chosen = new QRadioButton("a", group);
+    auto* other = new QRadioButton("b", group);
+    chosen->setChecked(true);
+    auto* off = new QLineEdit(page);
+    off->setEnabled(false);
+    auto* hidden = new QLineEdit(page);
+    auto* list = new QComboBox(page);
+    auto* tick = new QCheckBox("c", page);
+    auto* last = new QLineEdit(page);
+    auto* excluded = new QLineEdit(page);
+    window.show();
+    hidden->hide();
+    const auto accept = [excluded](const QWidget* w) { return w != excluded; };
+    struct Case {
+        const char* name;
+        QWidget* from;
+        QWidget* next;
+    };
+    for (const Case& c : {Case{"a box to the chosen option", first, chosen}, Case{"an option to the list", chosen, list},
+                          Case{"the unchosen option too", other, list}, Case{"the list to the check box", list, tick},
+                          Case{"the check box to the last box", tick, last}, Case{"past the last", last, nullptr},
+                          Case{"from outside the page", outside, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(forms::NextField(c.from, page, accept), c.next);
+    }
+    // Without the filter the excluded box is a field like any other.
+    EXPECT_EQ(forms::NextField(last, page), excluded);
+    // The tab order, not the order of making, decides.
+    QWidget::setTabOrder(first, tick);
+    EXPECT_EQ(forms::NextField(first, page, accept), tick);
+    (void)calendar;
+}
 
 TEST(TwipsTest, FifteenTwipsAPixelTimesTheLayoutScale)
 {

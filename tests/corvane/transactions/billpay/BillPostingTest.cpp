@@ -3,6 +3,11 @@
 // the payment from the bills chosen, and a cancelled write leaves nothing.
 #include "BillPayFixture.h"
 
+#include "corvane/transactions/frmAutoPost.h"
+
+#include <QApplication>
+#include <functional>
+#include <vector>
 #include "corvane/transactions/frmPayBills.h"
 
 #include <QListWidget>
@@ -275,6 +280,37 @@ TEST_F(BillPayTest, BillPostOneBillAndCancel)
     EXPECT_EQ(Box(T::IntPymt), "50.00");
     EXPECT_EQ(Box(T::PrinPymt), "100.00");
     EXPECT_EQ(Box(T::TranDescr), "Pymt rec'd: 3/1/24 bill");
+}
+
+// Tabbed into an amount field, a mouse click on Bill Post or Autopost opens
+// its window (the press moves the focus to the button first).
+TEST_F(BillPayTest, BillPostAndAutopostOpenOnAMouseClickAfterTabbing)
+{
+    OpenBook({{"2024-03-01", 50, 100}});
+    TypePayment("03/31/2024", "1.00", "2.00"); // the focus is now in the late fee field
+    ASSERT_EQ(QApplication::focusWidget(), W().txtTran(T::LtFeePymt));
+    struct Case {
+        const char* window;
+        styledButton* button;
+        std::function<void(QDialog&)> cancel;
+    };
+    const std::vector<Case> cases = {
+        {"frmPayBills", W().cmdBT, [](QDialog& d) { static_cast<frmPayBills&>(d).cmdBPay(1)->Click(); }},
+        {"frmAutoPost", W().cmdPost, [](QDialog& d) { static_cast<frmAutoPost&>(d).cmdPost(1)->Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        testing_support::Focus(W().txtTran(T::PrinPymt));
+        Press(Qt::Key_Tab);
+        ASSERT_TRUE(c.button->isVisible());
+        ModalScript script;
+        script.Dialog(c.window, c.cancel);
+        testing_support::Click(c.button);
+        script.Verify();
+        EXPECT_EQ(Box(T::IntPymt), "1.00");
+        EXPECT_EQ(Box(T::PrinPymt), "2.00");
+        EXPECT_EQ(Mode(), RecModeAdd);
+    }
 }
 
 } // namespace

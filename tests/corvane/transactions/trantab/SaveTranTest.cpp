@@ -5,6 +5,8 @@
 
 #include "corvane/engine/Accrual.h"
 
+#include <QApplication>
+
 using namespace tran_test;
 
 namespace {
@@ -221,6 +223,42 @@ TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_DOUBLE_EQ(Links("B0").front()[T::IntPymt].toDouble(), 15);
     ExpectChainHolds("B0");
+}
+
+// After saving an edit of an older link, with or without the recalculation
+// of the later ones, the window is active with the focus on the tab's account
+// number, so the next keys reach it: Down shows the next transaction.
+TEST_F(SaveTranTest, FocusAfterSavingAnOlderLink)
+{
+    for (const int answer : {forms::vbYes, forms::vbNo}) {
+        SCOPED_TRACE(answer == forms::vbYes ? "recalculated" : "this link only");
+        Stop(); // the book of the round before is closed before it is made again
+        MakeBook(BasisAccounts());
+        WriteChain("B0", {{QDate(2024, 2, 1), 20, 1000, "FIRST"}, {QDate(2024, 3, 1), 30, 0, "SECOND"},
+                          {QDate(2024, 4, 1), 40, 0, "THIRD"}});
+        Open(db_path_);
+        Activate();
+        SelectAccount("B0");
+        ShowTab(accounts::TabTranDetail);
+        W().dcTran->UserMove(dao::actionMoveFirst);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
+        ASSERT_EQ(Mode(), RecModeEdit);
+        TypeInto(W().txtTran(T::IntPymt), "15");
+        Press(Qt::Key_Tab);
+        {
+            ModalScript script;
+            script.MsgBox("Please note...", Exact(kRecalcQuestion), answer);
+            testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
+        }
+        ASSERT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(QApplication::activeWindow(), &W());
+        EXPECT_EQ(QApplication::focusWidget(), W().txtCust0(3));
+        EXPECT_EQ(Box(T::TranDescr), "FIRST");
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, Qt::Key_Down);
+        EXPECT_EQ(Box(T::TranDescr), "SECOND");
+    }
 }
 
 // The worked chain: 10,000.00 at 6 % on 365/365 from 01/01/2024; T1 02/01/2024
