@@ -40,7 +40,7 @@ namespace accounts {
 
 namespace {
 
-constexpr int kQuote = 34, kApostrophe = 39, kPlus = 43, kMinus = 45, kPoint = 46;
+constexpr int kQuote = 34, kApostrophe = 39, kPlus = 43, kMinus = 45;
 // The largest amount the file's currency values hold.
 constexpr double kLargestAmount = 922337203685477.0;
 
@@ -358,14 +358,8 @@ void Corvane::txtCust_KeyPress(int Index, int& KeyAscii)
         return;
     }
     if (IsAmountField(Index) || IsRateField(Index) || Index == C::RateIndx) {
-        // Editing keys (copy, paste, undo) pass; typed text is filtered.
-        if (KeyAscii < 32 || (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == kPlus || KeyAscii == kMinus)
-            return;
-        if (KeyAscii == kPoint && line != nullptr &&
-            (!line->text().contains(u'.') || (line->hasSelectedText() && line->selectedText() == line->text())))
-            return;
-        forms::Beep();
-        KeyAscii = 0;
+        if (line != nullptr)
+            forms::FilterNumberKey(line, KeyAscii, true);
         return;
     }
     if (KeyAscii == kQuote)

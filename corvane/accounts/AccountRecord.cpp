@@ -287,9 +287,7 @@ void Corvane::PopCustFinalSteps()
     txtCustIntDue->setText(u"0.00"_s);
     txtCustEscrowDue->setText(txtCustEscrowDue->isEnabled() ? u"0.00"_s : u"n/a"_s);
 
-    const QString notesMark = CustRec.Working()[C::Notes].toBool() ? u"."_s : QString();
-    for (styledButton* b : cmdAcctNotes)
-        b->setCaption(notesMark);
+    accounts::ShowNotesMark(cmdAcctNotes, CustRec.Working()[C::Notes].toBool());
 
     txtCust12->setText(txtCust(C::LastPayDt)->text());
     lblCust7->setText(txtCust(C::CurrBal)->text());

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QVariant>
 #include <array>
+#include <span>
 #include <vector>
 
 class QCheckBox;
@@ -36,6 +37,11 @@ constexpr int NotAvailable = -32768;
 // Any other non-zero value is the database error number of a failed write,
 // already reported by the record writer.
 } // namespace SaveResult
+
+// The six notes buttons' caption. The account's notes mark is "." after the
+// button's name, in bold: "Notes" reads in both states and an account with
+// notes stands out.
+void ShowNotesMark(std::span<styledButton* const> buttons, bool hasNotes);
 
 // Indexes of the tabs of vsIndexTab1.
 enum Tab : int { TabInfo = 0, TabStatus = 1, TabTranList = 2, TabTranDetail = 3, TabBillInfo = 4, TabBillsOut = 5 };

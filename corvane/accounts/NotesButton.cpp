@@ -16,6 +16,16 @@ using namespace Qt::StringLiterals;
 using CrvnBas::Book;
 using CrvnBas::CustRec;
 
+void accounts::ShowNotesMark(std::span<styledButton* const> buttons, bool hasNotes)
+{
+    for (styledButton* b : buttons) {
+        if (b == nullptr)
+            continue;
+        b->setFontBold(hasNotes);
+        b->setCaption(hasNotes ? u"N&otes."_s : u"N&otes"_s);
+    }
+}
+
 void Corvane::cmdAcctNotes_Click(int)
 {
     CrvnBas::TraceGuard trace(*this, "!Sub cmdAcctNotes_Click");
@@ -34,8 +44,7 @@ void Corvane::cmdAcctNotes_Click(int)
         return;
     flag = now;
     CustRec.Saved()[CrvnBas::col::LNCUST::Notes] = now;
-    for (styledButton* b : cmdAcctNotes)
-        b->setCaption(now ? u"."_s : QString());
+    accounts::ShowNotesMark(cmdAcctNotes, now);
     if (Book().RecMode != CrvnBas::RecModeView) {
         Book().EditChanged = true;
         return;

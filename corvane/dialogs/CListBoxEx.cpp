@@ -61,11 +61,14 @@ public:
             int left = end;
             if (i > 0) {
                 // The next stop beyond what is written; past the last stop a
-                // tab is one blank.
-                left = end + fm.horizontalAdvance(QLatin1Char(' '));
+                // tab is one blank. A right-aligned column too wide for its
+                // room still keeps a blank after the one before: texts never
+                // run together.
+                const int blank = fm.horizontalAdvance(QLatin1Char(' '));
+                left = end + blank;
                 for (int s : px) {
                     if (std::abs(s) > end) {
-                        left = s < 0 ? std::max(end, -s - w) : s;
+                        left = s < 0 ? std::max(end + blank, -s - w) : s;
                         break;
                     }
                 }
@@ -143,6 +146,41 @@ QList<int> CListBoxEx::TabStopPixels() const
 {
     Delegate* d = delegate();
     return d ? d->StopPixels(ctrl_->font(), ctrl_->viewport()->width()) : QList<int>();
+}
+
+double CListBoxEx::DialogUnit() const
+{
+    return ctrl_ ? AverageCharWidth(QFontMetrics(ctrl_->font())) / 4.0 : 0.0;
+}
+
+int CListBoxEx::TextLeft() const
+{
+    if (!ctrl_)
+        return 0;
+    QStyleOptionViewItem opt;
+    opt.initFrom(ctrl_->viewport());
+    opt.font = ctrl_->font();
+    opt.features = QStyleOptionViewItem::HasDisplay;
+    opt.text = QStringLiteral("0");
+    opt.rect = QRect(0, 0, ctrl_->viewport()->width(), itemHeight());
+    opt.widget = ctrl_;
+    return ctrl_->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, ctrl_).left();
+}
+
+QList<QRect> CListBoxEx::ColumnRects(int row) const
+{
+    QList<QRect> rects;
+    Delegate* d = delegate();
+    if (!d || row < 0 || row >= ctrl_->count())
+        return rects;
+    const QRect item = ctrl_->visualItemRect(ctrl_->item(row));
+    const QStringList parts = ctrl_->item(row)->text().split(QLatin1Char('\t'));
+    const QFontMetrics fm(ctrl_->font());
+    const QList<int> lefts = d->Layout(parts, fm, ctrl_->font());
+    const int origin = item.left() + TextLeft();
+    for (int i = 0; i < parts.size(); ++i)
+        rects.append(QRect(origin + lefts[i], item.top(), fm.horizontalAdvance(parts[i]), item.height()));
+    return rects;
 }
 
 int CListBoxEx::itemHeight() const

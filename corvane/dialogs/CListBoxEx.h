@@ -5,6 +5,7 @@
 // point, selecting a range, searching and reading the selection.
 
 #include <QList>
+#include <QRect>
 #include <QPointer>
 #include <QString>
 #include <vector>
@@ -23,6 +24,13 @@ public:
     void SetTabStops(const std::vector<int>& tabStops);
     // The stops in pixels (negative: right-aligned), as the list draws them.
     QList<int> TabStopPixels() const;
+    // Pixels to one dialog unit in the list's font.
+    double DialogUnit() const;
+    // Where an item's text starts, in viewport pixels from the item's left edge.
+    int TextLeft() const;
+    // Where the list draws each tab-separated column of item `row`, in viewport
+    // pixels; empty for a row it does not hold.
+    QList<QRect> ColumnRects(int row) const;
 
     int itemHeight() const;
     void setItemHeight(int newHeight); // the low 16 bits count

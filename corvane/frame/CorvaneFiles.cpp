@@ -205,7 +205,8 @@ QString Corvane::ChooseDataFile(bool forNew)
             Prefs.DefDataDir = App.AppDir;
         }
     }
-    return forNew ? forms::GetSaveFileName(u"Create New File"_s, start, kFileFilter)
+    // New asks its own question about an existing file ("File Already Exists").
+    return forNew ? forms::GetSaveFileName(u"Create New File"_s, start, kFileFilter, false)
                   : forms::GetOpenFileName(u"Open"_s, start, kFileFilter);
 }
 

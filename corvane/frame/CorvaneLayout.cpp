@@ -238,6 +238,7 @@ void Corvane::BuildStatusLine(QWidget* parent)
     pnlStatusCaption = new QLabel(pnlStatus);
     pnlStatusCaption->setObjectName(u"pnlStatusCaption"_s);
     row->addWidget(pnlStatusCaption, 1);
+    forms::SetStatusLine(this, [this](const QString& text) { SetStatusText(text); });
 
     pnlStatRt = Panel(pnlStatus, u"pnlStatRt"_s, QFrame::NoFrame);
     auto* right = new QHBoxLayout(pnlStatRt);

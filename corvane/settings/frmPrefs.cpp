@@ -57,6 +57,15 @@ using prefs_boxes::SetBox;
 // Whole paths compare as canonical paths ("/srv/loans" and "/srv/loans/" are one).
 bool SamePath(const QString& a, const QString& b) { return QDir::cleanPath(a) == QDir::cleanPath(b); }
 
+// A function-key box's value: the text as read when the user left it as it
+// was (blanks at its ends included, which the legend and the descriptions
+// show), else what was typed, trimmed.
+QString KeyText(const QLineEdit* box, const QString& asRead)
+{
+    const QString typed = box->text().trimmed();
+    return typed == asRead.trimmed() ? asRead : typed;
+}
+
 } // namespace
 
 frmPrefs::frmPrefs(QWidget* owner, print::PrinterSelection& printer, MainItems items)
@@ -64,6 +73,7 @@ frmPrefs::frmPrefs(QWidget* owner, print::PrinterSelection& printer, MainItems i
 {
     BuildWindow();
     editing_ = new forms::FieldEditing(this);
+    forms::SetStatusLine(this, [this](const QString& text) { ShowStatus(text); });
     ConnectHandlers();
     Form_Load();
 }
@@ -420,12 +430,12 @@ void frmPrefs::ControlLostFocus(QWidget* w)
     } else if (const int i = txtFShort.IndexOf(w); i >= 0) {
         // The box holds the text as the legend shows it: an "&" is typed once.
         QLineEdit* e = txtFShort(i);
-        e->setText(e->text().trimmed());
+        e->setText(KeyText(e, p.FKeyText[i][0]));
         e->setCursorPosition(0);
         changedIf(e->text() != p.FKeyText[i][0]);
     } else if (const int j = txtFLong.IndexOf(w); j >= 0) {
         QLineEdit* e = txtFLong(j);
-        e->setText(e->text().trimmed());
+        e->setText(KeyText(e, p.FKeyText[j][1]));
         e->setCursorPosition(0);
         changedIf(e->text() != p.FKeyText[j][1]);
     } else if (w == txtPDDays) {
@@ -615,12 +625,12 @@ void frmPrefs::cmdSave_Click()
     W(kFiles, u"autol"_s, YesNo(Marked(ChkAutoLoad)));
     W(kDefs, u"dhidesc"_s, QString::number(BoxValue(chkHidEscro) == 1 ? 1 : 0));
     for (int i = 0; i < 8; ++i) {
-        const QString shortText = txtFShort(i)->text().trimmed();
-        const QString longText = txtFLong(i)->text().trimmed();
+        const QString shortText = KeyText(txtFShort(i), p.FKeyText[i][0]);
+        const QString longText = KeyText(txtFLong(i), p.FKeyText[i][1]);
         const QString n = QString::number(i + 2);
-        if (!W(kFKeys, u"F"_s + n, shortText.isEmpty() ? u"(none)"_s : CrvnBas::StoredShortText(shortText)))
+        if (!W(kFKeys, u"F"_s + n, shortText.trimmed().isEmpty() ? u"(none)"_s : CrvnBas::StoredShortText(shortText)))
             break;
-        if (!W(kFKeys, u"T"_s + n, shortText.isEmpty() || longText.isEmpty() ? QString() : longText))
+        if (!W(kFKeys, u"T"_s + n, shortText.trimmed().isEmpty() || longText.trimmed().isEmpty() ? QString() : longText))
             break;
     }
     W(kDefs, u"last"_s, YesNo(Marked(chkLastFirst)));
@@ -693,10 +703,10 @@ void frmPrefs::AssignNewPrefs()
     p.HideEscroDef = BoxValue(chkHidEscro) == 1 ? 1 : 0;
 
     for (int i = 0; i < 8; ++i) {
-        const QString shortText = txtFShort(i)->text().trimmed();
-        const QString longText = txtFLong(i)->text().trimmed();
-        p.FKeyText[i][0] = shortText.isEmpty() ? u"(none)"_s : shortText;
-        p.FKeyText[i][1] = !shortText.isEmpty() && !longText.isEmpty() ? longText : QString();
+        const QString shortText = KeyText(txtFShort(i), p.FKeyText[i][0]);
+        const QString longText = KeyText(txtFLong(i), p.FKeyText[i][1]);
+        p.FKeyText[i][0] = shortText.trimmed().isEmpty() ? u"(none)"_s : shortText;
+        p.FKeyText[i][1] = !shortText.trimmed().isEmpty() && !longText.trimmed().isEmpty() ? longText : QString();
     }
 
     p.ScrollToLast = Marked(chkLastFirst);

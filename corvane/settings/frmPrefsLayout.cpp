@@ -5,6 +5,7 @@
 #include "controls/button/styledButton.h"
 #include "corvane/dialogs/DialogLook.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/IndexTab.h"
 
 #include <QCheckBox>
@@ -62,7 +63,7 @@ QLineEdit* Box(const char* name, int maxLength, QWidget* parent, const QString& 
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
+    forms::SetTypedLength(e, maxLength);
     forms::SetTag(e, tag);
     return e;
 }

@@ -144,26 +144,16 @@ void Corvane::txtTran_KeyPress(int index, int& keyAscii)
     default:
         break;
     }
+    if (IsNumeric(index)) {
+        forms::FilterNumberKey(field, keyAscii, true);
+        return;
+    }
     if (keyAscii == '"') {
-        if (IsNumeric(index)) {
-            forms::Beep();
-            keyAscii = 0;
-        } else {
-            keyAscii = '\'';
-        }
+        keyAscii = '\'';
         return;
     }
     if (index == T::TranDate && (keyAscii == '+' || keyAscii == '-')) {
         Key2DateStep(*field, keyAscii);
-        keyAscii = 0;
-        return;
-    }
-    if (IsNumeric(index)) {
-        if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '+' || keyAscii == '-')
-            return;
-        if (keyAscii == '.' && (field->selectedText() == field->text() || !field->text().contains(u'.')))
-            return;
-        forms::Beep();
         keyAscii = 0;
     }
 }
@@ -262,13 +252,17 @@ void Corvane::txtTran_LostFocus(int index)
         }
         accrue = true;
     } else if (IsNumeric(index)) {
-        const double value = rt::ParseNumber(text).value_or(0.0);
+        // An empty box is nothing paid; a text that is not a number (a stray
+        // sign, a pasted word) is refused rather than posted as 0.
+        const std::optional<double> read = text.isEmpty() ? std::optional<double>(0.0) : rt::ParseNumber(text);
         const bool rate = index == T::TranRate;
-        const QString shown = rt::Format(value, rate ? u"##0.0000" : u"Standard");
+        const QString shown = read ? rt::Format(*read, rate ? u"##0.0000" : u"Standard") : QString();
         if (shown.isEmpty()) {
+            forms::Beep();
             forms::RestoreFocus(field);
             return;
         }
+        const double value = *read;
         field->setText(shown);
         t[index] = rt::RoundHalfUp(value, rate ? 4 : 2);
         accrue = index == T::PrinPymt || rate;

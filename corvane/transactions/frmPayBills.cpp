@@ -6,10 +6,14 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace transactions;
@@ -85,6 +89,7 @@ frmPayBills::frmPayBills(const std::vector<OutstandingBill>& bills, const QDate&
 void frmPayBills::Form_Load()
 {
     listEx_.setCtrl(lstBills2Pay);
+    vseListHdr->setFont(lstBills2Pay->font());
     vseListHdr->setText(ChooserHeader());
     lstBills2Pay->clear();
     if (bills_.empty()) {
@@ -95,14 +100,32 @@ void frmPayBills::Form_Load()
             item->setData(Qt::UserRole, int(i));
         }
     }
-    std::vector<int> stops;
-    for (int i = 1; i <= 7; ++i)
-        stops.push_back(-45 * i);
-    listEx_.SetTabStops(stops);
+    listEx_.SetTabStops(HeadingStops());
     if (lstBills2Pay->count() == 1)
         lstBills2Pay->item(0)->setSelected(true);
     for (auto [i, b] : cmdBPay)
         b->Refresh();
+}
+
+std::vector<int> frmPayBills::HeadingStops() const
+{
+    // Each amount column ends under the end of its heading: a right-aligned
+    // stop there for every heading after the due date's, measured in the
+    // list's font. The header's text starts where the items' text starts
+    // (showEvent), so both use one origin.
+    std::vector<int> stops;
+    const QString header = vseListHdr->text();
+    const QFontMetricsF fm(lstBills2Pay->font());
+    const double unit = listEx_.DialogUnit();
+    static const QRegularExpression heading(u"\\S+(?: \\S+)*"_s); // words a single blank apart
+    auto it = heading.globalMatch(header);
+    if (it.hasNext())
+        it.next(); // "Due date": the date starts the line
+    while (it.hasNext() && unit > 0) {
+        const double end = fm.horizontalAdvance(header.left(it.next().capturedEnd()));
+        stops.push_back(-int(std::lround(end / unit)));
+    }
+    return stops;
 }
 
 void frmPayBills::showEvent(QShowEvent* e)
@@ -110,6 +133,10 @@ void frmPayBills::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     adjustSize();
     DialogLook::CentreOnPanel(this, centreOn_);
+    // The header's text starts where the list's item text does.
+    const int listText = lstBills2Pay->viewport()->mapTo(this, QPoint(listEx_.TextLeft(), 0)).x();
+    const int headerText = vseListHdr->mapTo(this, vseListHdr->contentsRect().topLeft()).x();
+    vseListHdr->setIndent(std::max(0, listText - headerText));
 }
 
 void frmPayBills::lstBills2Pay_Click()

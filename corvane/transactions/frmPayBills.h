@@ -45,6 +45,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The list's tab stops, taken from where the header's headings end.
+    std::vector<int> HeadingStops() const;
+
     std::vector<transactions::OutstandingBill> bills_;
     QDate today_;
     QWidget* centreOn_ = nullptr;

@@ -358,6 +358,7 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
+        keepSelection_ = false;
         return !retyping_ && HandleKey(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn: {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
@@ -378,10 +379,29 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         windowClass_ = window_->metaObject();
         // The control handles its own focus first (cursor, selection), then the handlers run.
         static_cast<QObject*>(control_)->event(event);
+        QPointer<ControlEvents> self(this);
         RaiseGotFocus();
+        if (self && r == Qt::MouseFocusReason) {
+            const auto* e = qobject_cast<QLineEdit*>(control_);
+            keepSelection_ = e && e->hasFocus() && !e->text().isEmpty() && e->selectedText() == e->text();
+        }
         return true;
     }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        swallowingClick_ = keepSelection_;
+        keepSelection_ = false;
+        return swallowingClick_;
+    case QEvent::MouseMove:
+        return swallowingClick_;
+    case QEvent::MouseButtonRelease:
+        if (swallowingClick_) {
+            swallowingClick_ = false;
+            return true;
+        }
+        return false;
     case QEvent::FocusOut: {
+        keepSelection_ = false;
         const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
         if (IsWindowOrPopupReason(r)) {
             if (hasFocus_)

@@ -9,7 +9,9 @@
 // another character code to type that one instead. A LostFocus handler can ask
 // ActiveControl() which control receives the focus. Focus that leaves for a
 // message box, a menu or another application is not a lost focus: the control
-// keeps it and gets it back without events.
+// keeps it and gets it back without events. A text box whose GotFocus selects
+// its whole text keeps it selected when a mouse click brought the focus, as
+// when Tab did.
 
 #include "platform/forms/ControlArray.h"
 
@@ -100,6 +102,10 @@ private:
     bool retyping_ = false;
     bool hasFocus_ = false;
     bool away_ = false; // focus left for another window or a popup; it comes back without events
+    // A click gave the focus and the focus step selected the whole text: the
+    // press of that click (and its drag and release) must not undo it.
+    bool keepSelection_ = false;
+    bool swallowingClick_ = false;
     std::vector<std::function<void()>> click_, change_, gotFocus_, lostFocus_;
     std::vector<std::function<void(int&, int)>> keyDown_;
     std::vector<std::function<void(int&)>> keyPress_;

@@ -47,6 +47,12 @@ void SendTab(QWidget* w)
 
 FieldEditing::FieldEditing(QWidget* form) : QObject(form), form_(form) {}
 
+void FieldEditing::SetStatusSink(std::function<void(const QString&)> sink)
+{
+    status_ = sink;
+    SetStatusLine(form_->window(), std::move(sink));
+}
+
 void FieldEditing::Attach(QWidget* control, FieldKind kind, bool selectOnFocus)
 {
     const bool known = fields_.contains(control);
@@ -122,10 +128,16 @@ void FieldEditing::KeyPress(QWidget* c, int& key)
         Events(c)->RaiseGotFocus();
         return;
     }
+    if (const int most = TypedLength(e); most > 0 && key >= 32
+        && e->text().size() - e->selectedText().size() + 1 > most) {
+        RefuseKey(e, QStringLiteral("At most %1 characters can be typed here").arg(most));
+        key = 0;
+        return;
+    }
     switch (f.kind) {
     case FieldKind::Number:
     case FieldKind::SignedNumber:
-        NumberKey(e, f.kind, key);
+        FilterNumberKey(e, key, f.kind == FieldKind::SignedNumber);
         return;
     case FieldKind::Date:
         if (key == kPlus || key == kMinus) {
@@ -142,19 +154,40 @@ void FieldEditing::KeyPress(QWidget* c, int& key)
         key = kApostrophe;
 }
 
-void FieldEditing::NumberKey(QLineEdit* e, FieldKind kind, int& key)
+namespace {
+constexpr const char* kTypedLengthProperty = "formsTypedLength";
+}
+
+void SetTypedLength(QLineEdit* e, int maxLength) { e->setProperty(kTypedLengthProperty, maxLength); }
+
+int TypedLength(const QLineEdit* e) { return e->property(kTypedLengthProperty).toInt(); }
+
+bool NumberKeyFits(const QLineEdit* e, int keyAscii, bool signedNumber)
 {
-    if (key < 32 || (key >= '0' && key <= '9'))
-        return; // Backspace and the editing keys (copy, paste, undo) pass
-    if (key == kPoint) {
-        const QString t = e->text();
-        if (!t.contains(QLatin1Char('.')) || (e->hasSelectedText() && e->selectedText() == t))
-            return;
+    if (keyAscii >= '0' && keyAscii <= '9')
+        return true;
+    const bool sign = keyAscii == kPlus || keyAscii == kMinus;
+    if (keyAscii != kPoint && !(sign && signedNumber))
+        return false;
+    QString after = e->text();
+    int at = e->cursorPosition();
+    if (e->hasSelectedText()) {
+        at = e->selectionStart();
+        after.remove(at, e->selectedText().size());
     }
-    if (kind == FieldKind::SignedNumber && (key == kPlus || key == kMinus))
+    after.insert(at, QChar(keyAscii));
+    if (keyAscii == kPoint)
+        return after.count(QLatin1Char('.')) == 1;
+    return at == 0 && after.count(QLatin1Char('+')) + after.count(QLatin1Char('-')) == 1;
+}
+
+void FilterNumberKey(QLineEdit* e, int& keyAscii, bool signedNumber)
+{
+    if (keyAscii < 32 || NumberKeyFits(e, keyAscii, signedNumber))
         return;
-    Beep();
-    key = 0;
+    RefuseKey(e, signedNumber ? QStringLiteral("Only digits, one decimal point and a sign in front can be typed here")
+                              : QStringLiteral("Only digits and one decimal point can be typed here"));
+    keyAscii = 0;
 }
 
 QString FieldEditing::StepDate(const QString& text, int keyAscii)

@@ -42,8 +42,9 @@ class FieldEditing : public QObject
 public:
     explicit FieldEditing(QWidget* form);
 
-    // Where help texts go (the form's status panel).
-    void SetStatusSink(std::function<void(const QString&)> sink) { status_ = std::move(sink); }
+    // Where help texts go (the form's status panel); it is also the window's
+    // status line for refused keys.
+    void SetStatusSink(std::function<void(const QString&)> sink);
 
     // Attaches a control; attaching it again changes its kind. With
     // selectOnFocus a text field's whole text is selected when it gets the focus.
@@ -78,7 +79,6 @@ private:
     void BeforeGotFocus(QWidget* c);
     void AfterGotFocus(QWidget* c);
     void KeyPress(QWidget* c, int& key);
-    void NumberKey(QLineEdit* e, FieldKind kind, int& key);
 
     QWidget* form_;
     std::function<void(const QString&)> status_;
@@ -90,6 +90,28 @@ private:
 // Puts the whole text of `w` in the selection when it is a text box (caret at
 // its start); does nothing for other controls.
 void SelectAllText(QWidget* w);
+
+// ---- Typed length ---------------------------------------------------------------
+
+// The most characters that can be typed into `e` (a box's length limit). Unlike
+// the line edit's own maximum it leaves texts set by code whole: a value loaded
+// longer than the limit is shown and kept as it is. A key that would pass the
+// limit is refused (RefuseKey) by the field-editing conventions.
+void SetTypedLength(QLineEdit* e, int maxLength);
+int TypedLength(const QLineEdit* e); // 0: no limit
+
+// ---- Number boxes ---------------------------------------------------------------
+
+// Whether a character typed into the number box `e` (replacing its selection,
+// as typing does) leaves a text a number can be read from: digits always; a
+// point when the text then holds one point; with `signedNumber` a + or - when
+// it lands in front of a text that holds no other sign.
+bool NumberKeyFits(const QLineEdit* e, int keyAscii, bool signedNumber);
+// The KeyPress rule of a number box: Backspace and the editing keys (copy,
+// paste, undo) pass, a character that fits passes, any other is refused
+// (RefuseKey, with what the box takes in the status line) and `keyAscii`
+// becomes 0.
+void FilterNumberKey(QLineEdit* e, int& keyAscii, bool signedNumber);
 
 // ---- Lost-focus checks ----------------------------------------------------------
 

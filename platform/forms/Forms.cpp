@@ -319,6 +319,51 @@ void Beep()
 
 int BeepCount() { return g_beeps.load(); }
 
+namespace {
+// Holds a window's status line; a child of the window, so it goes with it.
+class StatusLine : public QObject
+{
+public:
+    StatusLine(QWidget* window, std::function<void(const QString&)> show)
+        : QObject(window), show_(std::move(show))
+    {
+        setObjectName(QStringLiteral("forms_StatusLine"));
+    }
+    void Show(const QString& text) const
+    {
+        if (show_)
+            show_(text);
+    }
+    void Set(std::function<void(const QString&)> show) { show_ = std::move(show); }
+
+private:
+    std::function<void(const QString&)> show_;
+};
+
+StatusLine* StatusLineOf(const QWidget* window)
+{
+    return window ? window->findChild<StatusLine*>(QStringLiteral("forms_StatusLine"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+} // namespace
+
+void SetStatusLine(QWidget* window, std::function<void(const QString&)> show)
+{
+    if (!window)
+        return;
+    if (StatusLine* line = StatusLineOf(window))
+        line->Set(std::move(show));
+    else
+        new StatusLine(window, std::move(show));
+}
+
+void RefuseKey(QWidget* field, const QString& why)
+{
+    Beep();
+    if (const StatusLine* line = field ? StatusLineOf(field->window()) : nullptr)
+        line->Show(why);
+}
+
 QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 void SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 void ClearClipboard() { QGuiApplication::clipboard()->clear(); }

@@ -60,6 +60,13 @@ void SetStyleSheet(QWidget* w, const QString& sheet);
 void Beep();
 int BeepCount();
 
+// ---- Refused keys -----------------------------------------------------------
+// A window's status line, for texts the runtime itself shows there.
+void SetStatusLine(QWidget* window, std::function<void(const QString&)> show);
+// A key a field refuses: the beep, and `why` in the status line of the
+// field's window (when it has one), so that a dropped key is never silent.
+void RefuseKey(QWidget* field, const QString& why);
+
 // ---- Clipboard --------------------------------------------------------------
 QString ClipboardText();
 void SetClipboardText(const QString& text);

@@ -130,7 +130,9 @@ ModalAnswer AskReal(ModalRequest& r)
         a.code = a.text.isEmpty() ? 0 : 1;
         break;
     case ModalKind::SaveFile:
-        a.text = QFileDialog::getSaveFileName(DialogParent(), r.title, r.defaultText, r.filter);
+        a.text = QFileDialog::getSaveFileName(DialogParent(), r.title, r.defaultText, r.filter, nullptr,
+                                              r.confirmOverwrite ? QFileDialog::Options()
+                                                                 : QFileDialog::DontConfirmOverwrite);
         a.code = a.text.isEmpty() ? 0 : 1;
         break;
     case ModalKind::Directory:
@@ -279,13 +281,15 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return Ask(r).text;
 }
 
-static QString AskPath(ModalKind kind, const QString& title, const QString& dir, const QString& filter)
+static QString AskPath(ModalKind kind, const QString& title, const QString& dir, const QString& filter,
+                       bool confirmOverwrite = true)
 {
     ModalRequest r;
     r.kind = kind;
     r.title = title;
     r.defaultText = dir;
     r.filter = filter;
+    r.confirmOverwrite = confirmOverwrite;
     return Ask(r).text;
 }
 
@@ -294,9 +298,9 @@ QString GetOpenFileName(const QString& title, const QString& dir, const QString&
     return AskPath(ModalKind::OpenFile, title, dir, filter);
 }
 
-QString GetSaveFileName(const QString& title, const QString& dir, const QString& filter)
+QString GetSaveFileName(const QString& title, const QString& dir, const QString& filter, bool confirmOverwrite)
 {
-    return AskPath(ModalKind::SaveFile, title, dir, filter);
+    return AskPath(ModalKind::SaveFile, title, dir, filter, confirmOverwrite);
 }
 
 QString GetExistingDirectory(const QString& title, const QString& dir)

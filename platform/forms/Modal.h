@@ -41,7 +41,10 @@ QString InputBox(const QString& prompt, const QString& title = QString(), const 
 // Common dialogs; each gives an empty result when cancelled.
 // `filter` uses Qt's form: "Data files (*.mdb);;All files (*)".
 QString GetOpenFileName(const QString& title, const QString& dir, const QString& filter);
-QString GetSaveFileName(const QString& title, const QString& dir, const QString& filter);
+// A caller that asks its own question about an existing file turns the save
+// dialog's replace question off (`confirmOverwrite` false), so one is asked.
+QString GetSaveFileName(const QString& title, const QString& dir, const QString& filter,
+                        bool confirmOverwrite = true);
 QString GetExistingDirectory(const QString& title, const QString& dir);
 
 // Shows a dialog modally and returns its QDialog::exec() code.
@@ -69,6 +72,7 @@ struct ModalRequest {
     QString defaultText;    // input box default; start folder of the file dialogs
     QString filter;         // file dialogs
     bool masked = false;    // input box hides what is typed
+    bool confirmOverwrite = true; // save-file dialog asks before replacing an existing file
     QDialog* dialog = nullptr;   // ShowModal
     QFont* font = nullptr;       // ChooseFont: the handler may change it
     QPrinter* printer = nullptr; // ChoosePrinter, ChoosePageSetup: the handler may change it

@@ -237,7 +237,7 @@ forms::ModalAnswer ModalScript::Unexpected(forms::ModalRequest& r)
     } else if (r.kind == ModalKind::Dialog) {
         a.code = QDialog::Rejected;
     }
-    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, false});
+    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, false, r.confirmOverwrite});
     return a;
 }
 
@@ -282,7 +282,7 @@ forms::ModalAnswer ModalScript::Give(const Step& s, forms::ModalRequest& r)
     default:
         break;
     }
-    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, true});
+    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, true, r.confirmOverwrite});
     return a;
 }
 

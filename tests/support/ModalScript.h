@@ -56,6 +56,7 @@ public:
         int code = 0;    // answer code given back
         QString answer;  // text or path given back
         bool expected = true;
+        bool confirmOverwrite = true; // a save-file dialog that would ask before replacing a file
     };
 
     ModalScript();            // installs itself as the answerer

@@ -2,9 +2,14 @@
 // account's defaults, and the list following the selection.
 #include "AccountsFixture.h"
 
+#include "controls/button/styledButton.h"
 #include "platform/dao_ui/GridModel.h"
+#include "support/Readable.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTableView>
 
 using namespace accounts_test;
@@ -34,17 +39,17 @@ TEST_F(AccountTabsTest, LoadShowsEachValueByItsType)
           {C::UnpdInt, "12.34"}, {C::IntPdLf, "1,234.50"}, {C::IntPdYTD, "100.00"}, {C::OtherDue, "0.00"},
           {C::RateIndx, "+0.00"}, {C::LFDue, "5.00"}, {C::LFPdLf, "10.00"}, {C::BrOffice, "MAIN"},
           {C::EscroBal, "250.00"}},
-         false, true, true, true, 1, "{ Effective rate = 7.3000% }", "0.00", ".", "1 Main St", 360},
+         false, true, true, true, 1, "{ Effective rate = 7.3000% }", "0.00", "N&otes.", "1 Main St", 360},
         // Nulls: no payment and no transaction stay empty; the accrual date is the opening date.
         {1,
          {{C::AcctNum, "B200"}, {C::Maker1, ""}, {C::Comment, ""}, {C::CurrRate, "6.2500"},
           {C::NoteDate, "06/30/2025"}, {C::LastPayDt, ""}, {C::LastTranDt, ""}, {C::LastUpdt, "12/31/2025"},
           {C::RateIndx, "-0.25"}, {C::EscroBal, "n/a"}},
-         true, false, false, false, 2, "{ Effective rate = 6.2500% }", "n/a", "", "", 360},
+         true, false, false, false, 2, "{ Effective rate = 6.2500% }", "n/a", "N&otes", "", 360},
         {2,
          {{C::AcctNum, "C300"}, {C::CurrRate, "0.0000"}, {C::RateIndx, "+0.50"}, {C::NoteDate, "03/01/2026"},
           {C::EscroBal, "n/a"}},
-         true, false, true, false, 0, "{ Effective rate = 0.0000% }", "n/a", "", "", 365},
+         true, false, true, false, 0, "{ Effective rate = 0.0000% }", "n/a", "N&otes", "", 365},
     };
     Open(MakeBook(SampleAccounts()));
     for (const Case& c : cases) {
@@ -81,6 +86,55 @@ TEST_F(AccountTabsTest, LoadShowsEachValueByItsType)
 
 // Edit then Save with nothing changed writes back what was read; missing
 // payment and transaction dates stay missing.
+// The notes buttons read "Notes" for an account with notes and for one
+// without; the one with notes is marked (".", in bold), and both show whole.
+TEST_F(AccountTabsTest, NotesButtonsAreReadableWithAndWithoutNotes)
+{
+    Open(MakeBook(SampleAccounts()));
+    W().show();
+    struct Case {
+        int row; // A100 keeps notes, B200 none
+        QString caption;
+        bool bold;
+    };
+    for (const Case& c : {Case{0, "N&otes.", true}, Case{1, "N&otes", false}, Case{0, "N&otes.", true}}) {
+        SCOPED_TRACE(c.row);
+        QTableView* list = W().dbgListing;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(c.row, 1)).center());
+        QCoreApplication::processEvents();
+        for (styledButton* b : W().cmdAcctNotes) {
+            EXPECT_EQ(b->Caption(), c.caption);
+            EXPECT_EQ(b->FontBold(), c.bold);
+        }
+        for (const QString& cut : testing_support::CutTexts(&W()))
+            EXPECT_FALSE(cut.startsWith("cmdAcctNotes")) << cut.toStdString();
+    }
+}
+
+// A click into a box selects its whole text as Tab does, so what is typed
+// replaces it; Esc puts the text back.
+TEST_F(AccountTabsTest, ClickIntoABoxSelectsItsWholeText)
+{
+    Open(MakeBook(SampleAccounts()));
+    W().show();
+    QApplication::setActiveWindow(&W());
+    SelectRow(0);
+    testing_support::Click(W().cmdEditSave[0]);
+    ASSERT_EQ(Mode(), RecModeEdit);
+    QLineEdit* amount = W().txtCust(C::OrigAmt);
+    QTest::mouseClick(amount, Qt::LeftButton, {}, amount->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), amount);
+    const QString shown = amount->text();
+    EXPECT_EQ(amount->selectedText(), shown);
+    QTest::keyClicks(amount, "60000");
+    EXPECT_EQ(amount->text(), "60000");
+    testing_support::Press(Qt::Key_Escape);
+    EXPECT_EQ(amount->text(), shown);
+    ModalScript none;
+    W().cmdNewCan_Click(0);
+    EXPECT_EQ(Mode(), RecModeView);
+}
+
 TEST_F(AccountTabsTest, SaveWritesTheAccountBackUnchanged)
 {
     Open(MakeBook(SampleAccounts()));
@@ -124,7 +178,7 @@ TEST_F(AccountTabsTest, NewAccountStartsWithItsDefaults)
     EXPECT_FALSE(W().chkEscAcct->isChecked());
     EXPECT_FALSE(W().txtCust(C::EscroBal)->isEnabled());
     EXPECT_EQ(W().vseCBillDue->text(), "Bill Due: N/A");
-    EXPECT_EQ(W().cmdAcctNotes[0]->Caption(), "");
+    EXPECT_EQ(W().cmdAcctNotes[0]->Caption(), "N&otes");
     EXPECT_EQ(CrvnBas::Book().DaysInYear, 365);
     for (int i = 1; i <= 7; ++i)
         EXPECT_EQ(W().txtContact(i)->text(), "");

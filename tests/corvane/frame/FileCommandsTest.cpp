@@ -123,6 +123,10 @@ TEST_F(FileCommandsTest, NewRefusals)
                                                       "delete the existing file of the same name?",
                                                       forms::vbNo);
         W().mnuFileNew_Click();
+        // One question about the existing file, New's own: the save dialog
+        // does not ask to replace it first.
+        ASSERT_FALSE(script.asked().empty());
+        EXPECT_FALSE(script.asked().front().confirmOverwrite);
     }
     EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());

@@ -370,7 +370,8 @@ TEST_F(PrefsDialogTest, ResetThenSaveWritesTheOriginalSettings)
     EXPECT_EQ(Key("Fonts", "ssz"), "8");
     EXPECT_EQ(Key("Files", "autol"), "False");
     EXPECT_EQ(Key("FKEYS", "F4"), "F&&EC Ins");
-    EXPECT_EQ(Key("FKEYS", "T4"), "F&EC Insurance");
+    // The defaults as they stand: a description typed after F4 starts after a blank.
+    EXPECT_EQ(Key("FKEYS", "T4"), "F&EC Insurance ");
 }
 
 // Cancel and the close box put back every variable the dialog changed,
@@ -488,6 +489,37 @@ TEST_F(PrefsDialogTest, FunctionKeyTexts)
     EXPECT_EQ(Prefs.FKeyText[1][0], "(none)");
     EXPECT_EQ(Prefs.FKeyText[1][1], "");
     EXPECT_EQ(Prefs.FKeyText[3][0], "B&C");
+}
+
+// Function-key texts the user leaves alone are written back as they were read:
+// a short text longer than its box, and texts whose quotes keep their
+// trailing blanks, even after a visit to each box. The box's length holds
+// for what is typed.
+TEST_F(PrefsDialogTest, FunctionKeysLeftAloneAreWrittenBackAsRead)
+{
+    Open(Fixture(dataDir)
+             .replace("F6=Pay\nT6=Payment \n", "F6=Pymt Rec'd\nT6=\"Pymt rec'd \"\n")
+             .replace("F7=Adv\nT7=Advance \n", "F7=\"Adv for \"\nT7=\"Advance for \"\n"));
+    frmPrefs& d = *dialog;
+    ShowTab(2);
+    EXPECT_EQ(d.txtFShort(4)->text(), "Pymt Rec'd");
+    EXPECT_EQ(d.txtFLong(4)->text(), "Pymt rec'd ");
+    for (QLineEdit* box : {d.txtFShort(4), d.txtFLong(4), d.txtFShort(5), d.txtFLong(5)}) {
+        Focus(box);
+        Press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(d.txtFShort(4)->text(), "Pymt Rec'd");
+    EXPECT_FALSE(d.PrefsChanged);
+    TypeInto(d.txtFShort(0), "Interest paid");
+    EXPECT_EQ(d.txtFShort(0)->text(), "Interest ");
+    Save();
+    const QByteArray file = ReadAll(App.IniPath);
+    for (const char* line : {"\nF2=Interest\n", "\nF6=Pymt Rec'd\n", "\nT6=\"Pymt rec'd \"\n", "\nF7=\"Adv for \"\n",
+                             "\nT7=\"Advance for \"\n"})
+        EXPECT_TRUE(file.contains(line)) << line << " in\n" << file.toStdString();
+    EXPECT_EQ(Prefs.FKeyText[4][0], "Pymt Rec'd");
+    EXPECT_EQ(Prefs.FKeyText[4][1], "Pymt rec'd ");
+    EXPECT_EQ(Prefs.FKeyText[5][0], "Adv for ");
 }
 
 TEST_F(PrefsDialogTest, KeysMoveTheFocus)

@@ -151,6 +151,12 @@ TEST_F(FieldEditingTest, TypedKeysAreFilteredByTheFieldsKind)
         {SmallForm::kAmount, "", false, "-5\"", "5", 2},
         {SmallForm::kRate, "", false, "-7.25%", "-7.25", 1},
         {SmallForm::kRate, "", false, "+1", "+1", 0},
+        // A sign only in front of a text that holds none.
+        {SmallForm::kRate, "", false, "7.5-", "7.5", 1},
+        {SmallForm::kRate, "", false, "1-2", "12", 1},
+        {SmallForm::kRate, "", false, "5+", "5", 1},
+        {SmallForm::kRate, "", false, "+-5", "+5", 1},
+        {SmallForm::kRate, "-1.5", true, "-", "-", 0},
         {SmallForm::kDate, "", false, "1\"5", "1'5", 0},
     };
     for (const Case& c : cases) {
@@ -166,6 +172,70 @@ TEST_F(FieldEditingTest, TypedKeysAreFilteredByTheFieldsKind)
         EXPECT_EQ(e->text(), c.after) << c.typed.toStdString();
         EXPECT_EQ(forms::BeepCount() - beeps, c.beeps) << c.typed.toStdString();
     }
+}
+
+// A refused key is heard and said: the beep, and what the box takes in the
+// status line.
+TEST_F(FieldEditingTest, RefusedKeyIsShownInTheStatusLine)
+{
+    struct Case {
+        int field;
+        QString typed;
+        QString status;
+    };
+    const Case cases[] = {
+        {SmallForm::kAmount, "x", "Only digits and one decimal point can be typed here"},
+        {SmallForm::kRate, "-", "Only digits, one decimal point and a sign in front can be typed here"},
+    };
+    for (const Case& c : cases) {
+        QLineEdit* e = field(c.field);
+        e->setText("1");
+        Focus(e);
+        e->end(false);
+        const int beeps = forms::BeepCount();
+        QTest::keyClicks(e, c.typed);
+        EXPECT_EQ(forms::BeepCount(), beeps + 1) << c.typed.toStdString();
+        EXPECT_EQ(form.pnlStatus->text(), c.status) << c.typed.toStdString();
+    }
+}
+
+// A click that brings the focus into a field selects its whole text as Tab
+// does, so what is typed replaces it; a click into the field that already has
+// the focus places the caret as usual.
+TEST_F(FieldEditingTest, ClickIntoAFieldSelectsItsWholeTextAsTabDoes)
+{
+    QLineEdit* amount = field(SmallForm::kAmount);
+    amount->setText("0.00");
+    QTest::mouseClick(amount, Qt::LeftButton, {}, amount->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), amount);
+    EXPECT_EQ(amount->selectedText(), "0.00");
+    QTest::keyClicks(amount, "568.31");
+    EXPECT_EQ(amount->text(), "568.31");
+
+    QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(2, amount->height() / 2));
+    EXPECT_FALSE(amount->hasSelectedText());
+    EXPECT_EQ(amount->cursorPosition(), 0);
+}
+
+// A box's length limit holds for typing only: a longer text set by code is
+// shown whole, and keys that would pass the limit are refused.
+TEST_F(FieldEditingTest, TypedLengthLimitsTypingNotLoading)
+{
+    QLineEdit* name = field(SmallForm::kName);
+    forms::SetTypedLength(name, 9);
+    name->setText("Pymt Rec'd");
+    EXPECT_EQ(name->text(), "Pymt Rec'd");
+    Focus(name);
+    name->end(false);
+    const int beeps = forms::BeepCount();
+    QTest::keyClicks(name, "x");
+    EXPECT_EQ(name->text(), "Pymt Rec'd");
+    EXPECT_EQ(forms::BeepCount(), beeps + 1);
+    EXPECT_EQ(form.pnlStatus->text(), "At most 9 characters can be typed here");
+
+    name->selectAll();
+    QTest::keyClicks(name, "ABCDEFGHIJ");
+    EXPECT_EQ(name->text(), "ABCDEFGHI");
 }
 
 TEST_F(FieldEditingTest, BackspaceAndTheEditingKeysPassInNumberBoxes)

@@ -112,7 +112,7 @@ TEST_F(NotesTest, AddEditDeleteAndTheFlagFollows)
     EXPECT_TRUE(CustRec.Saved()[col::LNCUST::Notes].toBool());
     EXPECT_TRUE(FlagOf(u"A-1"_s));
     for (styledButton* b : W().cmdAcctNotes)
-        EXPECT_EQ(b->Caption(), u"."_s);
+        EXPECT_EQ(b->Caption(), u"N&otes."_s);
 
     WithNotes([&](frmNotes& n) {
         EXPECT_EQ(n.lblRecCnt->text(), u"2"_s);
@@ -142,7 +142,7 @@ TEST_F(NotesTest, AddEditDeleteAndTheFlagFollows)
     EXPECT_FALSE(CustRec.Working()[col::LNCUST::Notes].toBool());
     EXPECT_FALSE(FlagOf(u"A-1"_s));
     for (styledButton* b : W().cmdAcctNotes)
-        EXPECT_TRUE(b->Caption().isEmpty());
+        EXPECT_EQ(b->Caption(), u"N&otes"_s);
 }
 
 TEST_F(NotesTest, EditedNoteIsSavedAndCancelAsksOnlyAfterTyping)

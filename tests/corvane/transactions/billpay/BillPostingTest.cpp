@@ -10,7 +10,10 @@
 #include <vector>
 #include "corvane/transactions/frmPayBills.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QListWidget>
+#include <utility>
 
 using namespace billpay_test;
 
@@ -24,6 +27,27 @@ void ClickLine(frmPayBills& d, int row)
     QListWidget* list = d.lstBills2Pay;
     const QRect r = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// The runs of ink (dark pixels) across `area` of `w` as it is drawn, in the
+// x coordinates of `top`; runs less than `gap` pixels apart are one.
+std::vector<std::pair<int, int>> InkRuns(QWidget* w, const QRect& area, QWidget* top, int gap)
+{
+    const QImage image = w->grab(area).toImage();
+    const int offset = w->mapTo(top, area.topLeft()).x();
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y)
+            ink = qGray(image.pixel(x, y)) < 100;
+        if (!ink)
+            continue;
+        if (!runs.empty() && offset + x - runs.back().second <= gap)
+            runs.back().second = offset + x;
+        else
+            runs.emplace_back(offset + x, offset + x);
+    }
+    return runs;
 }
 
 // The worked example typed and saved: 03/01 is paid, 04/01 keeps 40.00 and
@@ -250,6 +274,39 @@ TEST_F(BillPayTest, BillPostTwoChosenBills)
     EXPECT_EQ(Links("P1").back()[T::TranDescr].toString(), "Pymt rec'd: 4/1/24 bill");
     // Escrow is not an escrow account's here: the 10.00 escrow stays billed.
     EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2024-02-01", 30, 60}, {"2024-03-01", 0, 0, 0, 0, 10, "2026-03-20"}}));
+}
+
+// The chooser's seven columns stand under their headings as drawn: the due
+// date under "Due date" and clear of the interest, each amount ending under
+// the end of its heading, the total under "Total Bill".
+TEST_F(BillPayTest, BillChooserColumnsLineUpWithTheirHeadings)
+{
+    OpenBook({{"2026-12-01", 1031.04, 10000, 25, 12.5, 150, "2026-12-16"}, {"2027-01-01", 987.65, 10000}});
+    TypePayment("03/31/2024", "0.00", "0.00");
+    W().txtTran(T::IntPymt)->setFocus();
+    ModalScript script;
+    script.Dialog("frmPayBills", [&](QDialog& d) {
+        auto& chooser = static_cast<frmPayBills&>(d);
+        QLabel* header = chooser.vseListHdr;
+        QListWidget* list = chooser.lstBills2Pay;
+        // The words of a heading stay one run; headings are four blanks or more apart.
+        const int gap = header->fontMetrics().averageCharWidth() * 2;
+        const auto headings = InkRuns(header, header->contentsRect(), &chooser, gap);
+        ASSERT_EQ(headings.size(), 7u) << header->text().toStdString();
+        const int tolerance = header->fontMetrics().averageCharWidth();
+        for (int row = 0; row < list->count(); ++row) {
+            SCOPED_TRACE(list->item(row)->text().toStdString());
+            // Inside the row, clear of any focus frame round it.
+            const QRect inside = list->visualItemRect(list->item(row)).adjusted(3, 3, -3, -3);
+            const auto columns = InkRuns(list->viewport(), inside, &chooser, gap);
+            ASSERT_EQ(columns.size(), 7u);
+            EXPECT_NEAR(columns[0].first, headings[0].first, tolerance) << "the due date";
+            for (size_t k = 1; k < 7; ++k)
+                EXPECT_NEAR(columns[k].second, headings[k].second, tolerance) << "column " << k;
+        }
+        chooser.cmdBPay(1)->Click();
+    });
+    W().cmdBT->Click();
 }
 
 // One bill: the chooser opens with it selected; Cancel leaves the fields and

@@ -49,6 +49,24 @@ protected:
         Activate();
         return W();
     }
+
+    // A new transaction of F100 on the detail tab.
+    void AddToF100()
+    {
+        OpenChains();
+        SelectAccount("F100");
+        ShowTab(accounts::TabTranDetail);
+        W().cmdNewCan_Click(accounts::TabTranDetail);
+        ASSERT_EQ(Mode(), RecModeAdd);
+    }
+
+    // Cancel of the new transaction, answered Yes.
+    void DiscardNew()
+    {
+        ModalScript discard;
+        discard.MsgBox("Please confirm action...", Exact("Do you really want to discard this new record?"), forms::vbYes);
+        W().cmdNewCan_Click(accounts::TabTranDetail);
+    }
 };
 
 TEST_F(TranTabTest, ViewModeShowsTheCurrentLinkAndTheGrid)
@@ -233,10 +251,7 @@ TEST_F(TranTabTest, EffectiveDateEntries)
 // Keys and formats of the other boxes, and the accrual preview after them.
 TEST_F(TranTabTest, AmountKeysDescriptionKeysAndThePreview)
 {
-    OpenChains();
-    SelectAccount("F100");
-    ShowTab(accounts::TabTranDetail);
-    W().cmdNewCan_Click(accounts::TabTranDetail);
+    AddToF100();
     ModalScript none;
 
     // A second point and a letter are refused with a beep.
@@ -269,9 +284,95 @@ TEST_F(TranTabTest, AmountKeysDescriptionKeysAndThePreview)
     QTest::keyClicks(W().txtTran(T::TranDescr), "\"");
     EXPECT_TRUE(Box(T::TranDescr).endsWith('\''));
 
-    ModalScript discard;
-    discard.MsgBox("Please confirm action...", Exact("Do you really want to discard this new record?"), forms::vbYes);
-    W().cmdNewCan_Click(accounts::TabTranDetail);
+    DiscardNew();
+}
+
+// A click into an amount selects its whole text as Tab does: what is typed
+// replaces the 0.00 it shows.
+TEST_F(TranTabTest, ClickIntoAnAmountReplacesItsText)
+{
+    AddToF100();
+    ModalScript none;
+    QLineEdit* interest = W().txtTran(T::IntPymt);
+    ASSERT_EQ(Box(T::IntPymt), "0.00");
+    QTest::mouseClick(interest, Qt::LeftButton, {}, interest->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), interest);
+    QTest::keyClicks(interest, "568.31");
+    EXPECT_EQ(Box(T::IntPymt), "568.31");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Box(T::IntPymt), "568.31");
+    EXPECT_DOUBLE_EQ(TranRec.Working()[T::IntPymt].toDouble(), 568.31);
+    EXPECT_EQ(W().lblTotTrAmt->text(), "Total amount of payments = 568.31");
+
+    DiscardNew();
+}
+
+// A sign is taken only in front of an amount or the rate: a stray one is
+// refused as it is typed, heard and named in the status line. A text that is
+// still not a number when the field is left (a lone sign, a pasted text) is
+// refused with a beep and keeps the focus; nothing is stored, never a 0.
+TEST_F(TranTabTest, StraySignsInAmountsAndTheRateAreRefused)
+{
+    AddToF100();
+    ModalScript none;
+
+    struct Typed {
+        int col;
+        QString keys;
+        QString typed;
+        int beeps;
+        QString shown;
+        double stored;
+    };
+    const Typed typed[] = {
+        {T::IntPymt, "12.34-", "12.34", 1, "12.34", 12.34},
+        {T::PrinPymt, "1-2", "12", 1, "12.00", 12},
+        {T::LtFeePymt, "5+", "5", 1, "5.00", 5},
+        {T::OtherPymt, "-3", "-3", 0, "-3.00", -3},
+        {T::TranRate, "7.5-", "7.5", 1, "7.5000", 7.5},
+    };
+    for (const Typed& c : typed) {
+        SCOPED_TRACE(c.keys.toStdString());
+        const int beeps = forms::BeepCount();
+        TypeInto(W().txtTran(c.col), c.keys);
+        EXPECT_EQ(Box(c.col), c.typed);
+        EXPECT_EQ(forms::BeepCount(), beeps + c.beeps);
+        if (c.beeps > 0)
+            EXPECT_EQ(W().StatusText(), "Only digits, one decimal point and a sign in front can be typed here");
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(Box(c.col), c.shown);
+        EXPECT_DOUBLE_EQ(TranRec.Working()[c.col].toDouble(), c.stored);
+    }
+
+    struct Left {
+        int col;
+        QString text; // what the field holds when it is left
+        bool pasted;
+    };
+    const Left left[] = {{T::TranRate, "-", false}, {T::IntPymt, "+", false}, {T::PrinPymt, "1-2", true}};
+    for (const Left& c : left) {
+        SCOPED_TRACE(c.text.toStdString());
+        QLineEdit* box = W().txtTran(c.col);
+        const QVariant before = TranRec.Working()[c.col];
+        if (c.pasted) {
+            forms::SetClipboardText(c.text);
+            testing_support::Focus(box);
+            Press(Qt::Key_A, Qt::ControlModifier);
+            Press(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            TypeInto(box, c.text);
+        }
+        ASSERT_EQ(box->text(), c.text);
+        const int beeps = forms::BeepCount();
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(forms::BeepCount(), beeps + 1);
+        EXPECT_EQ(TranRec.Working()[c.col], before);
+        TypeInto(box, "1");
+        Press(Qt::Key_Tab);
+    }
+
+    DiscardNew();
 }
 
 // The effective date's calendar button: placed under its button with the
@@ -317,9 +418,7 @@ TEST_F(TranTabTest, DateButtons)
                       forms::vbOK);
         W().cmdCalndr_Click(0);
     }
-    ModalScript discard;
-    discard.MsgBox("Please confirm action...", Exact("Do you really want to discard this new record?"), forms::vbYes);
-    W().cmdNewCan_Click(accounts::TabTranDetail);
+    DiscardNew();
 }
 
 TEST_F(TranTabTest, EditMenuItems)
