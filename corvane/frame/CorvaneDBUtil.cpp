@@ -103,19 +103,20 @@ void Corvane::RunDBUtil(bool compact)
         const qint64 before = QFileInfo(path).size();
         bool ok = false;
         int result = 0;
+        QString report;
         {
             HoldIt::Guard unload;
             ShowWait(verb + u" the data file:\n"_s + path + u"\n\nDO NOT INTERRUPT!"_s);
             forms::WaitCursor hourglass;
-            ok = compact ? PackDatabase(path) : RepairDatabaseX(path, result);
+            ok = compact ? PackDatabase(path) : RepairDatabaseX(path, result, &report);
         }
         const QString reopening = reopen ? u"\n\nThe file will now be reopened for your use."_s : QString();
         if (ok && compact) {
             forms::MsgBox(DataFileMaint::ProcessedText(path, before, QFileInfo(path).size(), u"    "_s) + reopening,
                           forms::vbInformation, u"COMPACT complete!"_s);
         } else if (ok) {
-            forms::MsgBox(DataFileMaint::ProcessedText(path, 0, 0, QString()) + reopening, forms::vbInformation,
-                          u"REPAIR complete!"_s);
+            forms::MsgBox(DataFileMaint::RepairedText(path, report) + reopening,
+                          report.isEmpty() ? forms::vbInformation : forms::vbExclamation, u"REPAIR complete!"_s);
         } else {
             if (result == -99) {
                 forms::MsgBox(u"The file --- "_s + path + u"\nwas successfully repaired "_s +

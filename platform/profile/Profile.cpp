@@ -6,6 +6,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <QHash>
+
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <time.h>
+
 namespace profile {
 namespace {
 
@@ -61,9 +68,82 @@ void SetError(QString* error, const QString& text)
         *error = text;
 }
 
+// What tells one state of a file from another without reading it.
+struct Stamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modified = 0; // nanoseconds
+    bool operator==(const Stamp&) const = default;
+};
+
+qint64 Nanoseconds(const timespec& t)
+{
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+std::optional<Stamp> StampOf(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return Stamp{st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim)};
+}
+
+qint64 Now()
+{
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return Nanoseconds(t);
+}
+
+// Settings files as last read, so that a file is read once and again only
+// when it has changed: a program reads its settings on many occasions (every
+// tab change, every menu update), and a file can be large. The system stamps
+// a file's time in coarse steps, so a file read within a second of its last
+// change may have changed again with the same stamp: it is read again until
+// its stamp is older than that, also after a write of its own.
+constexpr qint64 kStampStep = 1'000'000'000;
+
+struct Cached
+{
+    Stamp stamp;
+    qint64 readAt = 0;
+    IniFile doc;
+};
+
+std::mutex cacheLock;
+QHash<QString, Cached> cache;
+
+void Forget(const QString& path)
+{
+    std::lock_guard lock(cacheLock);
+    cache.remove(path);
+}
+
 } // namespace
 
 IniFile IniFile::Load(const QString& path)
+{
+    const qint64 readAt = Now();
+    const std::optional<Stamp> stamp = StampOf(path);
+    if (stamp) {
+        std::lock_guard lock(cacheLock);
+        const auto it = cache.constFind(path);
+        if (it != cache.constEnd() && it->stamp == *stamp && stamp->modified + kStampStep < it->readAt)
+            return it->doc;
+    }
+    IniFile doc = Read(path);
+    std::lock_guard lock(cacheLock);
+    if (stamp && doc.loadError().isEmpty() && StampOf(path) == stamp)
+        cache.insert(path, Cached{*stamp, readAt, doc});
+    else
+        cache.remove(path);
+    return doc;
+}
+
+IniFile IniFile::Read(const QString& path)
 {
     IniFile doc;
     doc.path_ = path;
@@ -255,6 +335,7 @@ bool IniFile::save(QString* error) const
         SetError(error, QStringLiteral("The file is read-only."));
         return false;
     }
+    const qint64 writtenAt = Now();
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
         SetError(error, file.errorString());
@@ -268,8 +349,18 @@ bool IniFile::save(QString* error) const
     }
     if (!file.commit()) {
         SetError(error, file.errorString());
+        Forget(path_);
         return false;
     }
+    // The file now holds this document.
+    IniFile written = *this;
+    written.existed_ = true;
+    const std::optional<Stamp> stamp = StampOf(path_);
+    std::lock_guard lock(cacheLock);
+    if (stamp)
+        cache.insert(path_, Cached{*stamp, writtenAt, written});
+    else
+        cache.remove(path_);
     return true;
 }
 
