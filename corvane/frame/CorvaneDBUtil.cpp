@@ -2,6 +2,7 @@
 // picker, the close hand-shake for the open file, the run under the wait
 // window, the reopening, and the hand-over to Vaultry.
 #include "corvane/app/AppState.h"
+#include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/DataFileMaint.h"
 #include "corvane/dialogs/FieldHelpers.h"
@@ -108,7 +109,14 @@ void Corvane::RunDBUtil(bool compact)
             HoldIt::Guard unload;
             ShowWait(verb + u" the data file:\n"_s + path + u"\n\nDO NOT INTERRUPT!"_s);
             forms::WaitCursor hourglass;
-            ok = compact ? PackDatabase(path) : RepairDatabaseX(path, result, &report);
+            if (compact) {
+                ok = PackDatabase(path);
+            } else {
+                // As the other repairs of the program, with what it lost kept
+                // for the closing message.
+                ok = DataFileMaint::RepairDatabaseX(
+                    path, result, {.failedCode = -1, .logLine = TraceLogLine, .schemaTemplate = {}, .report = &report});
+            }
         }
         const QString reopening = reopen ? u"\n\nThe file will now be reopened for your use."_s : QString();
         if (ok && compact) {

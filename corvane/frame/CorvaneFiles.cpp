@@ -100,10 +100,9 @@ bool PackDatabase(const QString& path)
     return DataFileMaint::PackDatabase(path);
 }
 
-bool RepairDatabaseX(const QString& path, int& status, QString* report)
+bool RepairDatabaseX(const QString& path, int& status)
 {
     DataFileMaint::RepairOptions options;
-    options.report = report;
     options.failedCode = -1;
     options.logLine = TraceLogLine; // writes only while tracing is on
     return DataFileMaint::RepairDatabaseX(path, status, options);

@@ -30,9 +30,8 @@ bool PackDatabase(const QString& path);
 // Repairs the data file at `path` in place, keeping a damaged original beside
 // it, then offers to compact it. `status`: 0 done, -99 repaired but the
 // compaction failed, -1 the repair failed (its messages shown, and its error
-// written to the trace log when tracing is on). True only with 0. `report`:
-// what the repair lost or found (DataFileMaint::RepairOptions::report).
-bool RepairDatabaseX(const QString& path, int& status, QString* report = nullptr);
+// written to the trace log when tracing is on). True only with 0.
+bool RepairDatabaseX(const QString& path, int& status);
 
 // What the user reads when the data file at `path` cannot be opened: each
 // reason of the engine in words of its own, with its number and description.

@@ -124,6 +124,9 @@ void Forget(const QString& path)
 
 } // namespace
 
+// A file is read once and kept: it is read again only when it has changed
+// since (its size, time or identity), so every function here costs a look at
+// the file's stamp, not a read.
 IniFile IniFile::Load(const QString& path)
 {
     const qint64 readAt = Now();
@@ -134,58 +137,57 @@ IniFile IniFile::Load(const QString& path)
         if (it != cache.constEnd() && it->stamp == *stamp && stamp->modified + kStampStep < it->readAt)
             return it->doc;
     }
-    IniFile doc = Read(path);
+    // The lambda reads with the class's access to the document's lines.
+    const auto read = [&path] {
+        IniFile doc;
+        doc.path_ = path;
+        QFileInfo info(path);
+        if (!info.exists())
+            return doc;
+        doc.existed_ = true;
+        QFile file(path);
+        if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+            doc.loadError_ = info.isDir() ? QStringLiteral("The path names a folder.") : file.errorString();
+            return doc;
+        }
+        QByteArray bytes = file.readAll();
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        doc.crlf_ = bytes.contains("\r\n");
+        const QString text = rt::DecodeLegacyText(bytes);
+
+        QStringList rows = text.split(QLatin1Char('\n'));
+        if (!rows.isEmpty() && rows.back().isEmpty())
+            rows.removeLast();
+        doc.lines_.reserve(rows.size());
+        for (QString& row : rows) {
+            if (row.endsWith(QLatin1Char('\r')))
+                row.chop(1);
+            Line line;
+            line.text = row;
+            const QString t = row.trimmed();
+            if (t.startsWith(QLatin1Char('['))) {
+                const int close = t.indexOf(QLatin1Char(']'));
+                line.kind = Kind::Section;
+                line.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+            } else if (!t.startsWith(QLatin1Char(';')) && !t.startsWith(QLatin1Char('#'))) {
+                const int eq = row.indexOf(QLatin1Char('='));
+                if (eq > 0 && !row.left(eq).trimmed().isEmpty()) {
+                    line.kind = Kind::Key;
+                    line.name = row.left(eq).trimmed();
+                    line.value = Unquote(row.mid(eq + 1).trimmed());
+                }
+            }
+            doc.lines_.push_back(std::move(line));
+        }
+        return doc;
+    };
+    IniFile doc = read();
     std::lock_guard lock(cacheLock);
-    if (stamp && doc.loadError().isEmpty() && StampOf(path) == stamp)
+    if (stamp && doc.loadError_.isEmpty() && StampOf(path) == stamp)
         cache.insert(path, Cached{*stamp, readAt, doc});
     else
         cache.remove(path);
-    return doc;
-}
-
-IniFile IniFile::Read(const QString& path)
-{
-    IniFile doc;
-    doc.path_ = path;
-    QFileInfo info(path);
-    if (!info.exists())
-        return doc;
-    doc.existed_ = true;
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        doc.loadError_ = info.isDir() ? QStringLiteral("The path names a folder.") : file.errorString();
-        return doc;
-    }
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    doc.crlf_ = bytes.contains("\r\n");
-    const QString text = rt::DecodeLegacyText(bytes);
-
-    QStringList rows = text.split(QLatin1Char('\n'));
-    if (!rows.isEmpty() && rows.back().isEmpty())
-        rows.removeLast();
-    doc.lines_.reserve(rows.size());
-    for (QString& row : rows) {
-        if (row.endsWith(QLatin1Char('\r')))
-            row.chop(1);
-        Line line;
-        line.text = row;
-        const QString t = row.trimmed();
-        if (t.startsWith(QLatin1Char('['))) {
-            const int close = t.indexOf(QLatin1Char(']'));
-            line.kind = Kind::Section;
-            line.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
-        } else if (!t.startsWith(QLatin1Char(';')) && !t.startsWith(QLatin1Char('#'))) {
-            const int eq = row.indexOf(QLatin1Char('='));
-            if (eq > 0 && !row.left(eq).trimmed().isEmpty()) {
-                line.kind = Kind::Key;
-                line.name = row.left(eq).trimmed();
-                line.value = Unquote(row.mid(eq + 1).trimmed());
-            }
-        }
-        doc.lines_.push_back(std::move(line));
-    }
     return doc;
 }
 

@@ -34,9 +34,7 @@ public:
 
     // Reads `path`. A missing file gives an empty document; a file that exists
     // but cannot be read gives an empty document with loadError() set, and
-    // save() then refuses to overwrite it. A file is read once and kept: it is
-    // read again only when it has changed since (its size, time or identity),
-    // so every function below costs a look at the file's stamp, not a read.
+    // save() then refuses to overwrite it.
     static IniFile Load(const QString& path);
 
     const QString& path() const { return path_; }
@@ -71,7 +69,6 @@ public:
     bool save(QString* error = nullptr) const;
 
 private:
-    static IniFile Read(const QString& path); // Load without the kept copy
     enum class Kind { Other, Section, Key };
     struct Line {
         Kind kind = Kind::Other;

@@ -232,7 +232,7 @@ QList<QByteArray> JetSeeds(const QString&)
     QList<QByteArray> seeds = {QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24)
                                + QByteArray(4096 - 24, '\0')};
     for (const QString& path : {qEnvironmentVariable("CONVERT_MONITOR_MDB"), QStringLiteral(MONITOR_MDB)}) {
-        const QByteArray real = ReadFile(path);
+        const QByteArray real = path.isEmpty() ? QByteArray() : ReadFile(path);
         if (!real.isEmpty()) {
             seeds << real;
             break;

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMap>
 #include <functional>
 #include <iostream>
@@ -259,6 +260,25 @@ TEST_F(RepairTest, ACutBookSaysHowMuchIsMissingAndCountsTheRowsLostNearTheirNumb
         const qint64 keep = pages * kept / 100;
         ASSERT_TRUE(QFile(book).resize(keep * kPage));
 
+        // What the user reads first: how much of the book is missing.
+        const QString told = Book(QString("told%1.mdb").arg(kept));
+        ASSERT_TRUE(QFile::copy(book, told));
+        {
+            testing_support::ModalScript script;
+            script.MsgBox("File Repaired", testing_support::Contains("Repaired files should be"), forms::vbNo);
+            int code = 1;
+            QString report;
+            EXPECT_TRUE(DataFileMaint::RepairDatabaseX(told, code, {.failedCode = 0, .logLine = {},
+                                                                    .schemaTemplate = Template(), .report = &report}));
+            script.Verify();
+            EXPECT_TRUE(report.startsWith(QString("some of its data could not be saved:\n\n    The file is cut short: "
+                                                  "%1 of its %2 pages are missing (%3 %).\n")
+                                              .arg(QLocale(QLocale::English).toString(pages - keep))
+                                              .arg(QLocale(QLocale::English).toString(pages))
+                                              .arg((pages - keep) * 100 / pages)))
+                << report.toStdString();
+        }
+
         const RepairResult r = RepairInPlace(book, Template());
         ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
         EXPECT_EQ(r.pages.stated, pages);
@@ -326,6 +346,9 @@ TEST_F(RepairTest, RowsLeftWithoutTheirAccountAndKeysThatAreNotTextAreReported)
     EXPECT_EQ(DataFileMaint::RepairedText(Book(), report),
               "The file --- " + Book() + "\nhas been repaired, but " + report);
     EXPECT_EQ(RowCount(Book(), "LNCUST"), 60);
+    // Looking through the repaired book leaves nothing beside it.
+    EXPECT_FALSE(QFileInfo::exists(Book() + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(Book() + "-shm"));
 }
 
 TEST_F(RepairTest, AFileThatHoldsNoBookIsRefusedAndLeftAsItIs)
