@@ -304,10 +304,18 @@ TableLoss CountLoss(const TableSalvage& t, const QSet<qint64>& indexed, qint64 c
     const auto within = [](const std::vector<qint64>& ids, qint64 first, qint64 last) {
         return qint64(std::upper_bound(ids.begin(), ids.end(), last) - std::lower_bound(ids.begin(), ids.end(), first));
     };
-    const double density =
-        savedIds.size() >= 2
-            ? std::min(1.0, double(savedIds.size()) / (double(savedIds.back()) - double(savedIds.front()) + 1.0))
-            : 1.0;
+    // The share of row ids in use where the pages could be read: the saved
+    // rows over the row ids between the first and the last of them, less
+    // those under the lost pages.
+    double density = 1.0;
+    if (savedIds.size() >= 2) {
+        const double low = double(savedIds.front()), high = double(savedIds.back());
+        double span = high - low + 1.0;
+        for (const detail::PageFile::LostRange& r : t.tree.missing)
+            if (r.last != detail::PageFile::kNoEnd)
+                span -= std::max(0.0, std::min(high, double(r.last)) - std::max(low, double(r.first)) + 1.0);
+        density = span > 0 ? std::min(1.0, double(savedIds.size()) / span) : 1.0;
+    }
     qint64 highest = t.tree.highestKey;
     for (const std::vector<qint64>* ids : {&savedIds, &knownIds})
         if (!ids->empty())
