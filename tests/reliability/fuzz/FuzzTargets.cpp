@@ -51,6 +51,17 @@ QByteArray ReadFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A data file made by running `sql` on `path` (a new file, or the copy already
+// there), as the seed it then is.
+QByteArray SqlSeed(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadFile(path);
+}
+
 // ---- The settings file ----------------------------------------------------------
 QList<QByteArray> SettingsSeeds(const QString& dir)
 {
@@ -175,9 +186,7 @@ QList<QByteArray> V4Seeds(const QString& dir)
 {
     const QString path = dir + "/seed-v4.mdb";
     QFile::remove(path);
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db,
+    return {SqlSeed(path,
                  "CREATE TABLE LNCUST (AcctNum TEXT(10), AcctName TEXT(50), CurrBal REAL, LastUpdt DATETIME, "
                  "ActiveAC INTEGER, Comment MEMO);"
                  "CREATE UNIQUE INDEX LNCUST_AcctNum ON LNCUST (AcctNum);"
@@ -188,10 +197,7 @@ QList<QByteArray> V4Seeds(const QString& dir)
                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
                  "INSERT INTO LNCUST SELECT 'A' || i, 'BORROWER ' || i || ' O''NEIL', i * 100.25, '2004-01-' || "
                  "printf('%02d', 1 + i % 28), i % 2, 'note ' || i FROM n;"
-                 "INSERT INTO LNTRAN SELECT AcctNum, LastUpdt, CurrBal / 10, 'PAYMENT' FROM LNCUST;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return {ReadFile(path)};
+                 "INSERT INTO LNTRAN SELECT AcctNum, LastUpdt, CurrBal / 10, 'PAYMENT' FROM LNCUST;")};
 }
 
 QString V4Run(const QByteArray& input, const QString& dir)
@@ -278,9 +284,7 @@ QList<QByteArray> RepairSeeds(const QString& dir)
 {
     const QString path = dir + "/seed-book.mdb";
     QFile::remove(path);
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db,
+    return {SqlSeed(path,
                  "PRAGMA page_size=512;"
                  "CREATE TABLE LNCUST (AcctNum TEXT(15) NOT NULL, AcctName TEXT(30), CurrBal DOUBLE, Id INTEGER "
                  "PRIMARY KEY);"
@@ -292,10 +296,7 @@ QList<QByteArray> RepairSeeds(const QString& dir)
                  "INSERT INTO LNCUST (AcctNum, AcctName, CurrBal) SELECT 'A' || i, 'BORROWER ' || i, i * 100.25 FROM n;"
                  "INSERT INTO LNTRAN SELECT '2024-01-' || printf('%02d', 1 + rowid % 28), AcctNum, CurrBal / 10, "
                  "x'00ff' FROM LNCUST;"
-                 "INSERT INTO LNTRAN SELECT TranDate, AcctNum, PrinPymt * 2, NULL FROM LNTRAN;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return {ReadFile(path)};
+                 "INSERT INTO LNTRAN SELECT TranDate, AcctNum, PrinPymt * 2, NULL FROM LNTRAN;")};
 }
 
 QString RepairRun(const QByteArray& input, const QString& dir)
@@ -356,19 +357,14 @@ QList<QByteArray> OpenSeeds(const QString& dir)
     if (!QFile::copy(QStringLiteral(CORVANE_BIN_DIR "/Blank5.cvn"), path))
         return {};
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
     // Small pages, so that mutations meet every table's pages.
-    sqlite3_exec(db,
+    return {SqlSeed(path,
                  "PRAGMA journal_mode=DELETE; PRAGMA page_size=512; VACUUM;"
                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12) "
                  "INSERT INTO LNCUST (AcctNum, AcctName, CurrBal) SELECT 'L' || i, 'BORROWER ' || i, i * 100.25 FROM n;"
                  "INSERT INTO CONTACT (AcctNum, Addr1) SELECT AcctNum, '1 Main St' FROM LNCUST;"
                  "INSERT INTO LNTRAN (TranDate, AcctNum, PrinPymt, TranDescr, PostDate) SELECT '2024-01-31', AcctNum, "
-                 "CurrBal / 10, 'PAYMENT', '2024-01-31 09:00:00' FROM LNCUST;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return {ReadFile(path)};
+                 "CurrBal / 10, 'PAYMENT', '2024-01-31 09:00:00' FROM LNCUST;")};
 }
 
 // Answers File > Open with the input's path, the repair offer as told, the
