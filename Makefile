@@ -45,6 +45,7 @@ FUZZ_ITERATIONS ?= 20000
 FUZZ_SEED ?= 1
 fuzz: deps configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target corvane_fuzz
+	@tests/utilities/convert/fetch-monitor-mdb.sh $(BUILD_DIR)/tests/utilities/convert/data/Monitor.mdb
 	@$(BUILD_DIR)/tests/corvane_fuzz --iterations $(FUZZ_ITERATIONS) --seed $(FUZZ_SEED)
 
 # The long kill run: the day's work killed at KILLS seeded random rows (the suite kills a few).

@@ -2,12 +2,17 @@
 
 #include "corvane/app/AppPaths.h"
 #include "corvane/dialogs/HoldIt.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
 #include "platform/dao/Maintenance.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QPlainTextEdit>
+#include <QUtf8StringView>
+#include <algorithm>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,25 +30,98 @@ void SayInUse(const QString& path)
         forms::vbExclamation, u"File in use..."_s);
 }
 
-// What a repair could not save, table by table.
-QString LossText(const QList<dao::TableLoss>& losses)
+QString Count(long n)
 {
-    QString text = u"The file was repaired, but some of its data could not be saved:\n\n"_s;
-    const auto number = [](long n) { return rt::Format(double(n), u"###,###,##0"_s); };
-    for (const dao::TableLoss& l : losses) {
-        QString lost;
-        if (l.exact())
-            lost = number(l.lost) + (l.lost == 1 ? u" row lost"_s : u" rows lost"_s);
-        else if (l.lostUpTo < 0)
-            lost = l.lost > 0 ? u"at least "_s + number(l.lost) + u" rows lost"_s : u"rows lost, their number unknown"_s;
-        else
-            lost = (l.lost > 0 ? number(l.lost) + u" to "_s : u"up to "_s) + number(l.lostUpTo) + u" rows lost"_s;
-        text += u"    "_s + l.table + u":  "_s + lost + u" ("_s + number(l.saved) + u" saved)\n"_s;
+    return rt::Format(double(n), u"###,###,##0"_s);
+}
+
+// What a repair could not save: how much of a cut file is missing, then
+// table by table the rows lost.
+QString LossLines(const dao::RepairResult& r)
+{
+    QString text;
+    if (r.pages.cutShort())
+        text += u"    The file is cut short: "_s + Count(long(r.pages.missing())) + u" of its "_s +
+                Count(long(r.pages.stated)) + u" pages are missing ("_s +
+                QString::number(std::max<qint64>(1, r.pages.missing() * 100 / r.pages.stated)) + u" %).\n"_s;
+    for (const dao::TableLoss& l : r.losses) {
+        const QString lost = l.exact() ? Count(l.lost) + (l.lost == 1 ? u" row lost"_s : u" rows lost"_s)
+                                       : u"about "_s + Count(l.estimate) + (l.estimate == 1 ? u" row lost"_s : u" rows lost"_s);
+        text += u"    "_s + l.table + u":  "_s + lost + u" ("_s + Count(l.saved) + u" saved)\n"_s;
     }
-    return text + u"\n"_s;
+    return text;
+}
+
+// The tables whose rows name an account, beside the accounts themselves.
+const char* const kAccountTables[] = {"CONTACT", "Notes", "LNTRAN", "BILLING", "BILLSOUT", "BILLHIST", "BILLPRTD"};
+
+// A key that is text as typed: valid UTF-8, no replacement character for
+// bytes that were not, no control character.
+bool ValidKey(sqlite3_stmt* s, int column)
+{
+    if (sqlite3_column_type(s, column) != SQLITE_TEXT)
+        return sqlite3_column_type(s, column) == SQLITE_NULL;
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    const QByteArrayView view(bytes, sqlite3_column_bytes(s, column));
+    if (!QUtf8StringView(view).isValidUtf8())
+        return false;
+    const QString text = QString::fromUtf8(view);
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c == QChar::ReplacementCharacter; });
+}
+
+// The rows of `sql` for which `counts` holds; 0 when the query cannot run
+// (a table the repair could not rebuild).
+long CountRows(sqlite3* db, const QString& sql, const std::function<bool(sqlite3_stmt*)>& counts)
+{
+    sqlite3_stmt* s = nullptr;
+    long n = 0;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW)
+            n += counts(s) ? 1 : 0;
+    sqlite3_finalize(s);
+    return n;
+}
+
+QString RowsLine(const QString& table, long n, const QString& what)
+{
+    return u"    "_s + table + u":  "_s + Count(n) + (n == 1 ? u" row "_s : u" rows "_s) + what + u"\n"_s;
 }
 
 } // namespace
+
+QString RepairFindings(const QString& path)
+{
+    QString orphans, badKeys;
+    try {
+        dao::Database db = dao::Database::Open(path, dao::OpenOptions{false, true});
+        sqlite3* raw = db.Handle();
+        const auto keys = [&](const QString& table) {
+            const long n = CountRows(raw, u"SELECT AcctNum FROM "_s + table,
+                                     [](sqlite3_stmt* s) { return !ValidKey(s, 0); });
+            if (n > 0)
+                badKeys += RowsLine(table, n, u"whose account number is not valid text"_s);
+        };
+        keys(u"LNCUST"_s);
+        for (const char* name : kAccountTables) {
+            const QString table = QString::fromLatin1(name);
+            long orphaned = 0;
+            CountRows(raw,
+                      u"SELECT count(*) FROM "_s + table + u" t WHERE NOT EXISTS (SELECT 1 FROM LNCUST c "_s +
+                          u"WHERE trim(c.AcctNum) = trim(t.AcctNum) COLLATE NOCASE)"_s,
+                      [&](sqlite3_stmt* s) {
+                          orphaned = long(sqlite3_column_int64(s, 0));
+                          return true;
+                      });
+            if (orphaned > 0)
+                orphans += RowsLine(table, orphaned, u"whose account no longer exists"_s);
+            keys(table);
+        }
+        db.Close();
+    } catch (const dao::Error&) {
+        // A repaired file that does not open was reported by the repair.
+    }
+    return orphans + badKeys;
+}
 
 bool PackDatabase(const QString& path)
 {
@@ -105,12 +183,24 @@ bool RepairDatabaseX(const QString& path, int& code, const RepairOptions& option
     const QString kept = r.keptDamagedCopy.isEmpty()
                              ? QString()
                              : u"The damaged original was kept as:\n"_s + r.keptDamagedCopy + u"\n\n"_s;
-    const QString head = r.lostRows() ? LossText(r.losses) : u"The file repair was successful!\n\n"_s;
+    // What was lost, and the rows the repair kept that need the user: those
+    // left without their account and keys that are not text.
+    const QString lost = LossLines(r);
+    const QString findings = r.keptDamagedCopy.isEmpty() ? QString() : RepairFindings(path);
+    QString report;
+    if (!lost.isEmpty() || !findings.isEmpty())
+        report = (lost.isEmpty() ? u"some of its rows need your attention:\n\n"_s
+                                 : u"some of its data could not be saved:\n\n"_s) + lost + findings;
+    if (options.report)
+        *options.report = report.trimmed();
+    const QString head = report.isEmpty() ? u"The file repair was successful!\n\n"_s
+                                          : u"The file was repaired, but "_s + report + u"\n"_s;
     const int answer =
         forms::MsgBox(head + kept +
                           u"Repaired files should be 'compacted' to remove any wasted space ... "_s +
                           u"do you want me to compact the file now?"_s,
-                      (r.lostRows() ? forms::vbExclamation : forms::vbQuestion) | forms::vbYesNo, u"File Repaired"_s);
+                      (report.isEmpty() ? forms::vbQuestion : forms::vbExclamation) | forms::vbYesNo,
+                      u"File Repaired"_s);
     if (answer == forms::vbYes) {
         if (HoldIt::IsLoaded()) {
             HoldIt& wait = HoldIt::Form();
@@ -166,6 +256,13 @@ QPlainTextEdit* NewExplainBox(QWidget* parent, int top, int height, QObject* fil
     box->setPalette(pal);
     box->viewport()->installEventFilter(filter);
     return box;
+}
+
+QString RepairedText(const QString& path, const QString& report)
+{
+    if (report.isEmpty())
+        return ProcessedText(path, 0, 0, QString());
+    return u"The file --- "_s + path + u"\nhas been repaired, but "_s + report;
 }
 
 QString ProcessedText(const QString& path, qint64 bytesBefore, qint64 bytesAfter, const QString& indent)

@@ -26,15 +26,32 @@ struct RepairOptions {
     // A data file whose schema is rebuilt when the file's own cannot be read;
     // empty: the template "Blank5.cvn" in the program folder.
     QString schemaTemplate;
+    // Set to what a repair lost or found that needs the user ("some of its
+    // data could not be saved:" and the lines by table), empty when every
+    // row was saved and kept sound, for the message that closes the run.
+    QString* report = nullptr;
 };
 
 // Repairs the file at `path` (a damaged original is kept beside it) and offers
 // to compact it. "The file repair was successful!" only when every row was
-// saved; otherwise the offer names each table that lost rows, with the count. True when repaired (and compacted when the user agreed):
+// saved and nothing needs the user; otherwise the offer says how much of a cut
+// file is missing, names each table that lost rows with the count, and lists
+// RepairFindings. True when repaired (and compacted when the user agreed):
 // `code` 0. False with `code` -99 when the repair succeeded and the compaction
 // failed, or options.failedCode when the repair failed; the messages were shown.
 // While the wait window is loaded its message follows the compaction.
 bool RepairDatabaseX(const QString& path, int& code, const RepairOptions& options = {});
+
+// The rows of a repaired book that need the user, by table, one line each
+// ("    LNTRAN:  10 rows whose account no longer exists"): rows whose account
+// is not in LNCUST, then account numbers that are not valid text (bytes that
+// are not UTF-8, a replacement character, a control character). Empty when
+// there are none.
+QString RepairFindings(const QString& path);
+
+// The message that closes a repair: ProcessedText when `report` (see
+// RepairOptions) is empty, else "has been repaired, but " and the report.
+QString RepairedText(const QString& path, const QString& report);
 
 // The explanation of a procedure ("COMPACT" or "REPAIR") in the picker.
 // `closesOpenFile`: the program closes the file when it has it open (the main

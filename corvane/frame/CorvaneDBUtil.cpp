@@ -2,6 +2,7 @@
 // picker, the close hand-shake for the open file, the run under the wait
 // window, the reopening, and the hand-over to Vaultry.
 #include "corvane/app/AppState.h"
+#include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/DataFileMaint.h"
 #include "corvane/dialogs/FieldHelpers.h"
@@ -103,19 +104,27 @@ void Corvane::RunDBUtil(bool compact)
         const qint64 before = QFileInfo(path).size();
         bool ok = false;
         int result = 0;
+        QString report;
         {
             HoldIt::Guard unload;
             ShowWait(verb + u" the data file:\n"_s + path + u"\n\nDO NOT INTERRUPT!"_s);
             forms::WaitCursor hourglass;
-            ok = compact ? PackDatabase(path) : RepairDatabaseX(path, result);
+            if (compact) {
+                ok = PackDatabase(path);
+            } else {
+                // As the other repairs of the program, with what it lost kept
+                // for the closing message.
+                ok = DataFileMaint::RepairDatabaseX(
+                    path, result, {.failedCode = -1, .logLine = TraceLogLine, .schemaTemplate = {}, .report = &report});
+            }
         }
         const QString reopening = reopen ? u"\n\nThe file will now be reopened for your use."_s : QString();
         if (ok && compact) {
             forms::MsgBox(DataFileMaint::ProcessedText(path, before, QFileInfo(path).size(), u"    "_s) + reopening,
                           forms::vbInformation, u"COMPACT complete!"_s);
         } else if (ok) {
-            forms::MsgBox(DataFileMaint::ProcessedText(path, 0, 0, QString()) + reopening, forms::vbInformation,
-                          u"REPAIR complete!"_s);
+            forms::MsgBox(DataFileMaint::RepairedText(path, report) + reopening,
+                          report.isEmpty() ? forms::vbInformation : forms::vbExclamation, u"REPAIR complete!"_s);
         } else {
             if (result == -99) {
                 forms::MsgBox(u"The file --- "_s + path + u"\nwas successfully repaired "_s +

@@ -186,7 +186,7 @@ RepairResult RepairInPlace(const QString& path, const QString& schemaTemplate)
 {
     RepairResult r;
     try {
-        r.problems = RepairFile(path, &r.keptDamagedCopy, &r.losses, schemaTemplate);
+        r.problems = RepairFile(path, &r.keptDamagedCopy, &r.losses, schemaTemplate, &r.pages);
         // The repaired file must open as any data file does; a sound file is
         // left as it was, unopened.
         if (!r.keptDamagedCopy.isEmpty())
@@ -196,6 +196,7 @@ RepairResult RepairInPlace(const QString& path, const QString& schemaTemplate)
         failed.problems = r.problems;
         failed.keptDamagedCopy = r.keptDamagedCopy;
         failed.losses = r.losses;
+        failed.pages = r.pages;
         return failed;
     }
     r.outcome = MaintenanceOutcome::Done;

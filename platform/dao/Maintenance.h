@@ -23,28 +23,40 @@
 
 namespace dao {
 
-// A table that lost rows in a repair: at least `lost` rows could not be
-// saved, and at most `lostUpTo` (-1 when no bound is known); the number is
-// exact when both are equal.
+// A table that lost rows in a repair: `lost` rows are surely lost (met on a
+// page or in an index and not saved), at most `lostUpTo` (-1 when no bound is
+// known), and about `estimate` by what the pages that remain show; the number
+// is exact when `lost` and `lostUpTo` are equal (then so is `estimate`).
 struct TableLoss
 {
     QString table;
     long saved = 0;
     long lost = 0;
     long lostUpTo = 0;
+    long estimate = 0;
     bool exact() const { return lost == lostUpTo; }
     bool operator==(const TableLoss&) const = default;
+};
+
+// A file shorter than its header says: the pages it should have and those it has.
+struct PageShortfall
+{
+    qint64 stated = 0; // 0 when the header's count is not current
+    qint64 found = 0;
+    bool cutShort() const { return stated > found; }
+    qint64 missing() const { return cutShort() ? stated - found : 0; }
 };
 
 // Database::Repair with what it lost: rows are read from every page that can
 // still be read, also below lost pages and in a cut file; when the file's own
 // schema cannot be read, the schema of `schemaTemplate` (a data file of the
-// same layout) is rebuilt instead. `losses` gets the tables that lost rows.
+// same layout) is rebuilt instead. `losses` gets the tables that lost rows,
+// `pages` how much of a cut file is missing.
 // Throws as Database::Repair does (3343 for a file that holds no database at
 // all, 3049 when nothing of it can be saved). Checking whether the file is in
 // use writes nothing.
 QStringList RepairFile(const QString& path, QString* keptDamagedCopy, QList<TableLoss>* losses,
-                       const QString& schemaTemplate);
+                       const QString& schemaTemplate, PageShortfall* pages = nullptr);
 
 enum class MaintenanceOutcome {
     Done,        // compacted and replaced / repaired (or found sound)
@@ -73,8 +85,9 @@ struct RepairResult
     QStringList problems;    // what the check found; empty for a sound file
     QString keptDamagedCopy; // the damaged original, moved beside the file; empty for a sound file
     QList<TableLoss> losses; // the tables that lost rows; empty when every row was saved
+    PageShortfall pages;     // how much of a cut file is missing
     bool ok() const { return outcome == MaintenanceOutcome::Done; }
-    bool lostRows() const { return !losses.isEmpty(); }
+    bool lostRows() const { return !losses.isEmpty() || pages.cutShort(); }
 };
 
 // Compacts the data file at `path` (see above). The copy is named

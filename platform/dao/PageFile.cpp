@@ -199,6 +199,14 @@ bool PageFile::payload(const uchar* pageBytes, int at, qint64 size, bool index, 
     return true;
 }
 
+qint64 PageFile::statedPageCount() const
+{
+    // The count is current only while the header's two change counters agree.
+    if (std::memcmp(data_ + 24, data_ + 92, 4) != 0)
+        return 0;
+    return Be32(data_ + 28);
+}
+
 PageFile::TableTree PageFile::walkTable(quint32 root) const
 {
     TableTree tree;
@@ -206,14 +214,18 @@ PageFile::TableTree PageFile::walkTable(quint32 root) const
     // A page holds the rowids in (low, high]; a high of nullopt has no known end.
     std::function<void(quint32, int, qint64, std::optional<qint64>)> walk =
         [&](quint32 n, int depth, qint64 low, std::optional<qint64> high) {
+            if (high) {
+                auto& [sum, count] = tree.spans[depth];
+                sum += double(*high - low);
+                ++count;
+            }
             uchar kind = 0;
             int cells = 0, pointers = 0;
             if (depth > 40 || seen.contains(n) || !validTreePage(n, &kind, &cells, &pointers)
                 || (kind != kTableInterior && kind != kTableLeaf)) {
                 tree.damaged = true;
-                if (high)
-                    tree.missing << std::pair(low + 1, *high);
-                else
+                tree.missing << LostRange{low < kNoEnd ? low + 1 : low, high.value_or(kNoEnd), depth};
+                if (!high)
                     tree.unbounded = true;
                 return;
             }
@@ -234,6 +246,7 @@ PageFile::TableTree PageFile::walkTable(quint32 root) const
                 }
                 walk(Be32(cell), depth + 1, below, key);
                 below = key;
+                tree.highestKey = std::max(tree.highestKey, key);
             }
             walk(Be32(p + headerOffset(n) + 8), depth + 1, below, high);
         };

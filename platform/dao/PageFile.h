@@ -7,10 +7,12 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <limits>
 
 namespace dao::detail {
 
@@ -31,18 +33,32 @@ public:
     bool open(const QString& path);
 
     qint64 pageCount() const { return pages_; }
+    // The length in pages the header states (0 when the header's count is
+    // not current): above pageCount() when the file was cut short.
+    qint64 statedPageCount() const;
 
     // The pages of a table's tree from `root`: the leaves reached, whether a
     // page of the tree could not be read.
-    // `missing` holds the rowid ranges (first, last) under the pages that
-    // could not be read, as far as the pages above them tell; `unbounded`
-    // when a lost page's range has no known end.
+    // `missing` holds the rowid ranges under the pages that could not be
+    // read, as far as the pages above them tell (`last` is kNoEnd when the
+    // range has no known end), with the page's depth in the tree.
+    // `spans` sums, per depth, the rowid ranges of the pages whose range is
+    // known, so a lost page's rows can be judged by its neighbours'.
+    static constexpr qint64 kNoEnd = std::numeric_limits<qint64>::max();
+    struct LostRange
+    {
+        qint64 first = 0;
+        qint64 last = kNoEnd;
+        int depth = 0;
+    };
     struct TableTree
     {
         QList<quint32> leaves;
         bool damaged = false;
-        QList<std::pair<qint64, qint64>> missing;
+        QList<LostRange> missing;
         bool unbounded = false;
+        QHash<int, std::pair<double, int>> spans; // depth -> (sum of ranges, pages)
+        qint64 highestKey = 0;                    // the highest key an interior page holds
     };
     TableTree walkTable(quint32 root) const;
 

@@ -266,6 +266,103 @@ bool PrepareTable(TableSalvage& t, sqlite3* to)
     return sqlite3_prepare_v2(to, insert.toUtf8().constData(), -1, &t.insert, nullptr) == SQLITE_OK;
 }
 
+// A count as a row number, kept far from the type's ends.
+long Rows(double n)
+{
+    return long(std::clamp(std::round(n), 0.0, 1e15));
+}
+
+// What a table lost. An index whose pages all read counts its rows exactly.
+// Otherwise the rows met on pages and in indexes but not saved are surely
+// lost, and each page that could not be read held about what its rowid range
+// holds, thinned by the share of row ids the saved rows use (rows deleted
+// long ago leave gaps). A range without a known end reaches to the highest
+// row id the file still names, or, when nothing names one past its start, is
+// as wide as the ranges of the pages beside it.
+TableLoss CountLoss(const TableSalvage& t, const QSet<qint64>& indexed, qint64 counted)
+{
+    const long saved = long(t.saved.size());
+    TableLoss loss{t.name, saved, 0, 0, 0};
+    if (counted >= 0) {
+        loss.lost = loss.lostUpTo = loss.estimate = long(std::max<qint64>(0, counted - saved));
+        return loss;
+    }
+    QSet<qint64> known = t.seen;
+    known.unite(indexed);
+    known.subtract(t.saved);
+    loss.lost = loss.lostUpTo = loss.estimate = long(known.size()) + t.unreadable;
+    if (!t.damaged)
+        return loss;
+    if (t.root == 0) {
+        loss.lostUpTo = -1;
+        return loss;
+    }
+    std::vector<qint64> savedIds(t.saved.begin(), t.saved.end());
+    std::vector<qint64> knownIds(known.begin(), known.end());
+    std::sort(savedIds.begin(), savedIds.end());
+    std::sort(knownIds.begin(), knownIds.end());
+    const auto within = [](const std::vector<qint64>& ids, qint64 first, qint64 last) {
+        return qint64(std::upper_bound(ids.begin(), ids.end(), last) - std::lower_bound(ids.begin(), ids.end(), first));
+    };
+    // The share of row ids in use where the pages could be read: the saved
+    // rows over the row ids between the first and the last of them, less
+    // those under the lost pages.
+    double density = 1.0;
+    if (savedIds.size() >= 2) {
+        const double low = double(savedIds.front()), high = double(savedIds.back());
+        double span = high - low + 1.0;
+        for (const detail::PageFile::LostRange& r : t.tree.missing)
+            if (r.last != detail::PageFile::kNoEnd)
+                span -= std::max(0.0, std::min(high, double(r.last)) - std::max(low, double(r.first)) + 1.0);
+        density = span > 0 ? std::min(1.0, double(savedIds.size()) / span) : 1.0;
+    }
+    qint64 highest = t.tree.highestKey;
+    for (const std::vector<qint64>* ids : {&savedIds, &knownIds})
+        if (!ids->empty())
+            highest = std::max(highest, ids->back());
+
+    double estimate = double(loss.estimate), upTo = double(loss.lostUpTo);
+    for (const detail::PageFile::LostRange& r : t.tree.missing) {
+        qint64 last = r.last;
+        if (last == detail::PageFile::kNoEnd)
+            upTo = -1;
+        if (r.first > qint64(1e18))
+            continue; // no book numbers its rows so far
+        if (last == detail::PageFile::kNoEnd) {
+            if (highest >= r.first) {
+                last = highest;
+            } else {
+                const auto [sum, pages] = t.tree.spans.value(r.depth);
+                const double wide = pages > 0 ? std::min(sum / pages, 1e15) : 0.0;
+                last = r.first - 1 + qint64(wide);
+            }
+        }
+        if (last < r.first)
+            continue;
+        const double width = double(last) - double(r.first) + 1.0;
+        const qint64 savedIn = within(savedIds, r.first, last);
+        const qint64 knownIn = within(knownIds, r.first, last);
+        estimate += std::max(0.0, width * density - double(savedIn) - double(knownIn));
+        if (upTo >= 0)
+            upTo += width - double(savedIn) - double(knownIn);
+    }
+    loss.estimate = Rows(estimate);
+    loss.lostUpTo = upTo < 0 ? -1 : std::max(loss.estimate, Rows(upTo));
+    return loss;
+}
+
+// How a table's loss reads among the problems.
+QString LossLine(const TableLoss& l)
+{
+    if (l.exact())
+        return QString("Table %1: %2 rows could not be saved").arg(l.table).arg(l.lost);
+    QString line = QString("Table %1: about %2 rows could not be saved (%3 of them known by their row ids")
+                       .arg(l.table).arg(l.estimate).arg(l.lost);
+    if (l.lostUpTo >= 0)
+        line += QString(", at most %1").arg(l.lostUpTo);
+    return line + ")";
+}
+
 } // namespace
 
 void Database::Compact(const QString& source, const QString& target)
@@ -309,12 +406,14 @@ QStringList Database::Repair(const QString& path, QString* keptDamagedCopy)
 }
 
 QStringList RepairFile(const QString& path, QString* keptDamagedCopy, QList<TableLoss>* losses,
-                       const QString& schemaTemplate)
+                       const QString& schemaTemplate, PageShortfall* shortfall)
 {
     if (keptDamagedCopy)
         keptDamagedCopy->clear();
     if (losses)
         losses->clear();
+    if (shortfall)
+        *shortfall = PageShortfall();
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         throw Error::Of(errFileNotFound, path);
@@ -386,6 +485,13 @@ QStringList RepairFile(const QString& path, QString* keptDamagedCopy, QList<Tabl
         for (SchemaObject& o : objects)
             o.root = roots.value(o.type + ' ' + o.name, 0);
     }
+
+    // The header states the book's length: what lies past the end is missing.
+    const PageShortfall cut{pages.statedPageCount(), pages.pageCount()};
+    if (cut.cutShort())
+        problems << QString("The file is cut short: %1 of its %2 pages are missing").arg(cut.missing()).arg(cut.stated);
+    if (shortfall)
+        *shortfall = cut;
 
     // Build the saved copy: the schema first (so unique indexes refuse
     // duplicate rows a damaged index let in), then the rows.
@@ -479,48 +585,28 @@ QStringList RepairFile(const QString& path, QString* keptDamagedCopy, QList<Tabl
         owner->unreadable += bad - badRowids.size();
     }
 
-    // What each table lost: an index whose pages all read counts its rows;
-    // otherwise at least the rows met on pages and in indexes that were not
-    // saved, and at most what the rowid ranges of the lost pages can hold.
+    // What each table lost (CountLoss). A table whose damaged pages show no
+    // lost row is not reported as a loss: the report says only what it knows.
     long savedRows = 0;
     for (TableSalvage& t : tables) {
-        const long saved = long(t.saved.size());
-        savedRows += saved;
+        savedRows += long(t.saved.size());
         qint64 counted = -1;
-        QSet<qint64> known = t.seen;
+        QSet<qint64> indexed;
         for (const SchemaObject& o : objects) {
             if (o.type != "index" || o.table.compare(t.name, Qt::CaseInsensitive) != 0 || o.root == 0)
                 continue;
             const detail::PageFile::IndexTree index = pages.walkIndex(o.root);
             if (!index.damaged)
                 counted = std::max(counted, index.entries);
-            known.unite(index.rowids);
+            indexed.unite(index.rowids);
         }
-        known.subtract(t.saved);
-        TableLoss loss{t.name, saved, long(known.size()) + t.unreadable, 0};
-        if (counted >= 0) {
-            loss.lost = loss.lostUpTo = long(std::max<qint64>(0, counted - saved));
-        } else if (!t.damaged) {
-            loss.lostUpTo = loss.lost;
-        } else if (t.tree.unbounded || t.root == 0) {
-            loss.lostUpTo = -1;
-        } else {
-            qint64 room = 0;
-            for (const auto& [first, last] : t.tree.missing)
-                room += last - first + 1;
-            for (qint64 rowid : t.saved)
-                for (const auto& [first, last] : t.tree.missing)
-                    if (rowid >= first && rowid <= last)
-                        --room;
-            loss.lostUpTo = long(std::max<qint64>(loss.lost, room + loss.lost));
-        }
-        if (loss.lost != 0 || loss.lostUpTo != 0) {
-            problems << QString("Table %1: %2 rows could not be saved")
-                            .arg(t.name, loss.exact() ? QString::number(loss.lost)
-                                                      : QString("%1 to %2").arg(loss.lost).arg(
-                                                            loss.lostUpTo < 0 ? QString("?") : QString::number(loss.lostUpTo)));
+        const TableLoss loss = CountLoss(t, indexed, counted);
+        if (loss.estimate > 0) {
+            problems << LossLine(loss);
             if (losses)
                 losses->append(loss);
+        } else if (t.damaged) {
+            problems << QString("Table %1: a page could not be read, and no row of it is known to be lost").arg(t.name);
         }
         sqlite3_finalize(t.insert);
         t.insert = nullptr;

@@ -6,6 +6,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <QHash>
+
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <time.h>
+
 namespace profile {
 namespace {
 
@@ -61,51 +68,126 @@ void SetError(QString* error, const QString& text)
         *error = text;
 }
 
+// What tells one state of a file from another without reading it.
+struct Stamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modified = 0; // nanoseconds
+    bool operator==(const Stamp&) const = default;
+};
+
+qint64 Nanoseconds(const timespec& t)
+{
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+std::optional<Stamp> StampOf(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return Stamp{st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim)};
+}
+
+qint64 Now()
+{
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return Nanoseconds(t);
+}
+
+// Settings files as last read, so that a file is read once and again only
+// when it has changed: a program reads its settings on many occasions (every
+// tab change, every menu update), and a file can be large. The system stamps
+// a file's time in coarse steps, so a file read within a second of its last
+// change may have changed again with the same stamp: it is read again until
+// its stamp is older than that, also after a write of its own.
+constexpr qint64 kStampStep = 1'000'000'000;
+
+struct Cached
+{
+    Stamp stamp;
+    qint64 readAt = 0;
+    IniFile doc;
+};
+
+std::mutex cacheLock;
+QHash<QString, Cached> cache;
+
+void Forget(const QString& path)
+{
+    std::lock_guard lock(cacheLock);
+    cache.remove(path);
+}
+
 } // namespace
 
+// A file is read once and kept: it is read again only when it has changed
+// since (its size, time or identity), so every function here costs a look at
+// the file's stamp, not a read.
 IniFile IniFile::Load(const QString& path)
 {
-    IniFile doc;
-    doc.path_ = path;
-    QFileInfo info(path);
-    if (!info.exists())
-        return doc;
-    doc.existed_ = true;
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        doc.loadError_ = info.isDir() ? QStringLiteral("The path names a folder.") : file.errorString();
-        return doc;
+    const qint64 readAt = Now();
+    const std::optional<Stamp> stamp = StampOf(path);
+    if (stamp) {
+        std::lock_guard lock(cacheLock);
+        const auto it = cache.constFind(path);
+        if (it != cache.constEnd() && it->stamp == *stamp && stamp->modified + kStampStep < it->readAt)
+            return it->doc;
     }
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    doc.crlf_ = bytes.contains("\r\n");
-    const QString text = rt::DecodeLegacyText(bytes);
-
-    QStringList rows = text.split(QLatin1Char('\n'));
-    if (!rows.isEmpty() && rows.back().isEmpty())
-        rows.removeLast();
-    doc.lines_.reserve(rows.size());
-    for (QString& row : rows) {
-        if (row.endsWith(QLatin1Char('\r')))
-            row.chop(1);
-        Line line;
-        line.text = row;
-        const QString t = row.trimmed();
-        if (t.startsWith(QLatin1Char('['))) {
-            const int close = t.indexOf(QLatin1Char(']'));
-            line.kind = Kind::Section;
-            line.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
-        } else if (!t.startsWith(QLatin1Char(';')) && !t.startsWith(QLatin1Char('#'))) {
-            const int eq = row.indexOf(QLatin1Char('='));
-            if (eq > 0 && !row.left(eq).trimmed().isEmpty()) {
-                line.kind = Kind::Key;
-                line.name = row.left(eq).trimmed();
-                line.value = Unquote(row.mid(eq + 1).trimmed());
-            }
+    // The lambda reads with the class's access to the document's lines.
+    const auto read = [&path] {
+        IniFile doc;
+        doc.path_ = path;
+        QFileInfo info(path);
+        if (!info.exists())
+            return doc;
+        doc.existed_ = true;
+        QFile file(path);
+        if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+            doc.loadError_ = info.isDir() ? QStringLiteral("The path names a folder.") : file.errorString();
+            return doc;
         }
-        doc.lines_.push_back(std::move(line));
-    }
+        QByteArray bytes = file.readAll();
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        doc.crlf_ = bytes.contains("\r\n");
+        const QString text = rt::DecodeLegacyText(bytes);
+
+        QStringList rows = text.split(QLatin1Char('\n'));
+        if (!rows.isEmpty() && rows.back().isEmpty())
+            rows.removeLast();
+        doc.lines_.reserve(rows.size());
+        for (QString& row : rows) {
+            if (row.endsWith(QLatin1Char('\r')))
+                row.chop(1);
+            Line line;
+            line.text = row;
+            const QString t = row.trimmed();
+            if (t.startsWith(QLatin1Char('['))) {
+                const int close = t.indexOf(QLatin1Char(']'));
+                line.kind = Kind::Section;
+                line.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+            } else if (!t.startsWith(QLatin1Char(';')) && !t.startsWith(QLatin1Char('#'))) {
+                const int eq = row.indexOf(QLatin1Char('='));
+                if (eq > 0 && !row.left(eq).trimmed().isEmpty()) {
+                    line.kind = Kind::Key;
+                    line.name = row.left(eq).trimmed();
+                    line.value = Unquote(row.mid(eq + 1).trimmed());
+                }
+            }
+            doc.lines_.push_back(std::move(line));
+        }
+        return doc;
+    };
+    IniFile doc = read();
+    std::lock_guard lock(cacheLock);
+    if (stamp && doc.loadError_.isEmpty() && StampOf(path) == stamp)
+        cache.insert(path, Cached{*stamp, readAt, doc});
+    else
+        cache.remove(path);
     return doc;
 }
 
@@ -255,6 +337,7 @@ bool IniFile::save(QString* error) const
         SetError(error, QStringLiteral("The file is read-only."));
         return false;
     }
+    const qint64 writtenAt = Now();
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
         SetError(error, file.errorString());
@@ -268,8 +351,18 @@ bool IniFile::save(QString* error) const
     }
     if (!file.commit()) {
         SetError(error, file.errorString());
+        Forget(path_);
         return false;
     }
+    // The file now holds this document.
+    IniFile written = *this;
+    written.existed_ = true;
+    const std::optional<Stamp> stamp = StampOf(path_);
+    std::lock_guard lock(cacheLock);
+    if (stamp)
+        cache.insert(path_, Cached{*stamp, writtenAt, written});
+    else
+        cache.remove(path_);
     return true;
 }
 

@@ -73,10 +73,10 @@ bool PackDatabase(const QString& path)
     return DataFileMaint::PackDatabase(path);
 }
 
-bool RepairDatabaseX(const QString& path, int& code)
+bool RepairDatabaseX(const QString& path, int& code, QString* report)
 {
     // A failed repair hands back 0: only a failed compaction after it is told apart.
-    return DataFileMaint::RepairDatabaseX(path, code, {.failedCode = 0, .logLine = {}});
+    return DataFileMaint::RepairDatabaseX(path, code, {.failedCode = 0, .logLine = {}, .report = report});
 }
 
 } // namespace Module1

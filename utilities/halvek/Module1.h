@@ -34,7 +34,8 @@ bool PackDatabase(const QString& path);
 
 // Repairs the file at `path` and offers to compact it; true when repaired
 // (and, when accepted, compacted). `code` is -99 when the repair succeeded
-// but the compaction after it failed, else 0.
-bool RepairDatabaseX(const QString& path, int& code);
+// but the compaction after it failed, else 0. `report`: what the repair lost
+// or found (DataFileMaint::RepairOptions::report).
+bool RepairDatabaseX(const QString& path, int& code, QString* report = nullptr);
 
 } // namespace Module1

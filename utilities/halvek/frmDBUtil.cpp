@@ -287,6 +287,7 @@ void frmDBUtil::StartProcedure()
     qint64 bytesAfter = 0;
     bool ok = false;
     int code = 0;
+    QString report; // what a repair lost: the closing message says it too
     {
         HoldIt::Guard unload;
         HoldIt& wait = HoldIt::Form();
@@ -301,12 +302,13 @@ void frmDBUtil::StartProcedure()
             if (ok)
                 bytesAfter = QFileInfo(chosenFile_).size();
         } else {
-            ok = Module1::RepairDatabaseX(chosenFile_, code);
+            ok = Module1::RepairDatabaseX(chosenFile_, code, &report);
         }
     }
     if (ok) {
-        forms::MsgBox(DataFileMaint::ProcessedText(chosenFile_, compact ? bytesBefore : 0, bytesAfter, u"\t"_s),
-                      forms::vbInformation, action + u" complete!"_s);
+        forms::MsgBox(compact ? DataFileMaint::ProcessedText(chosenFile_, bytesBefore, bytesAfter, u"\t"_s)
+                              : DataFileMaint::RepairedText(chosenFile_, report),
+                      report.isEmpty() ? forms::vbInformation : forms::vbExclamation, action + u" complete!"_s);
     } else if (code == -99) {
         forms::MsgBox(u"The file --- "_s + chosenFile_ + u"\nhas been successfully repaired "_s +
                           u"but the subsequent 'Compact file' procedure failed."_s + u"\n\n"_s +

@@ -459,18 +459,18 @@ TEST_F(DBUtilTest, TheRepairOfferedAtLoadingOffersTheCompactionToo)
                     "\n\nDo you want me to try to repair the file?",
                 forms::vbYes)
         .MsgBox("File Repaired",
-                Contains("The file was repaired, but some of its data could not be saved:\n\n    STATS:  up to "),
+                Contains("The file was repaired, but some of its data could not be saved:\n\n    STATS:  about "),
                 forms::vbYes);
     EXPECT_TRUE(ReadFileStats()); // readable after the repair
     script.Verify();
     EXPECT_TRUE(QFileInfo::exists(path + ".damaged"));
     EXPECT_EQ(Accounts(path), 2);
-    // The rows of the lost page are named: their rowids are known from the
+    // The rows of the lost page are counted: their rowids are known from the
     // pages above it, not which of them were still in use.
     const long saved = Count(path, "STATS");
     ASSERT_LT(saved, stats);
     EXPECT_EQ(script.asked()[1].text,
-              QString("The file was repaired, but some of its data could not be saved:\n\n    STATS:  up to %1 rows lost "
+              QString("The file was repaired, but some of its data could not be saved:\n\n    STATS:  about %1 rows lost "
                       "(%2 saved)\n\nThe damaged original was kept as:\n%3.damaged\n\nRepaired files should be "
                       "'compacted' to remove any wasted space ... do you want me to compact the file now?")
                   .arg(stats - saved)

@@ -2,6 +2,7 @@
 
 #include "support/TempDir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -230,4 +231,52 @@ TEST(ProfileWrite, WritesThroughALink)
     ASSERT_TRUE(profile::WriteString(link, "S", "k", "2"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadAll(target), "[S]\nk=2\n");
+}
+
+// A settings file is read once: reading again costs a look at its stamp, and
+// the file is read again only when it has changed, by this program or another.
+TEST(ProfileRead, ReadsAFileOnceUntilItChanges)
+{
+    TempDir dir;
+    const QString path = dir.write("Corvane.ini", "[DEFS]\nZoom=3\n");
+    // A stamp a while back, so the file counts as settled.
+    const QDateTime settled = QDateTime::currentDateTime().addSecs(-60);
+    const auto settle = [&] {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(settled, QFileDevice::FileModificationTime));
+    };
+    settle();
+    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "3");
+
+    // The bytes change under the same stamp (size, time, identity): the kept
+    // copy answers, so the file was not read again.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("[DEFS]\nZoom=4\n");
+    }
+    settle();
+    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "3");
+
+    // A change that moves the stamp is seen: another program's write, and a
+    // write of this program's own, also within the same instant.
+    dir.write("Corvane.ini", "[DEFS]\nZoom=12\n");
+    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "12");
+    ASSERT_TRUE(profile::WriteString(path, "DEFS", "Zoom", "5"));
+    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "5");
+    dir.write("Corvane.ini", "[DEFS]\nZoom=6\n");
+    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "6");
+    EXPECT_EQ(profile::IniFile::Load(path).value("DEFS", "Zoom"), "6");
+
+    // A file written in the instant it was read may change again with the same
+    // stamp: until its stamp is older, it is read each time.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("[DEFS]\nZoom=7\n");
+    }
+    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "7");
+    QFile::remove(path);
+    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom", "none"), "none");
 }

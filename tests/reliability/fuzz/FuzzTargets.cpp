@@ -3,7 +3,11 @@
 #include "Mutator.h"
 #include "corvane/billing/AmortImport.h"
 #include "corvane/billing/BillsPrintFile.h"
+#include "corvane/app/AppState.h"
 #include "corvane/dialogs/frmTip.h"
+#include "corvane/frame/Corvane.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/settings/Prefs.h"
 #include "corvane/reports/WorkFile.h"
 #include "install/Payload.h"
 #include "platform/dao/Database.h"
@@ -11,6 +15,7 @@
 #include "platform/help/HelpWindow.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Maintenance.h"
+#include "platform/forms/Modal.h"
 #include "platform/profile/Profile.h"
 #include "platform/zip/Zip.h"
 #include "utilities/convert/SourceReader.h"
@@ -20,10 +25,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QDialog>
 #include <QLabel>
+#include <QPointer>
+#include <QSettings>
 #include <QSet>
 #include <sqlite3.h>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 
 namespace fuzz {
@@ -40,6 +49,17 @@ QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A data file made by running `sql` on `path` (a new file, or the copy already
+// there), as the seed it then is.
+QByteArray SqlSeed(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadFile(path);
 }
 
 // ---- The settings file ----------------------------------------------------------
@@ -166,9 +186,7 @@ QList<QByteArray> V4Seeds(const QString& dir)
 {
     const QString path = dir + "/seed-v4.mdb";
     QFile::remove(path);
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db,
+    return {SqlSeed(path,
                  "CREATE TABLE LNCUST (AcctNum TEXT(10), AcctName TEXT(50), CurrBal REAL, LastUpdt DATETIME, "
                  "ActiveAC INTEGER, Comment MEMO);"
                  "CREATE UNIQUE INDEX LNCUST_AcctNum ON LNCUST (AcctNum);"
@@ -179,10 +197,7 @@ QList<QByteArray> V4Seeds(const QString& dir)
                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
                  "INSERT INTO LNCUST SELECT 'A' || i, 'BORROWER ' || i || ' O''NEIL', i * 100.25, '2004-01-' || "
                  "printf('%02d', 1 + i % 28), i % 2, 'note ' || i FROM n;"
-                 "INSERT INTO LNTRAN SELECT AcctNum, LastUpdt, CurrBal / 10, 'PAYMENT' FROM LNCUST;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return {ReadFile(path)};
+                 "INSERT INTO LNTRAN SELECT AcctNum, LastUpdt, CurrBal / 10, 'PAYMENT' FROM LNCUST;")};
 }
 
 QString V4Run(const QByteArray& input, const QString& dir)
@@ -214,15 +229,21 @@ QString V4Run(const QByteArray& input, const QString& dir)
 }
 
 // ---- A Jet book through Convert's child reader -----------------------------------
-// No program of ours writes Jet files: the seeds are a Jet header over a page of
-// nothing, and the Jet 4 book the Jet reader's own tests use when it is at hand.
+// No program of ours writes Jet files: the seeds are a real Jet 4 book (the one
+// the Jet reader's own tests take from a Debian package, fetched into the build
+// tree by the suite and by make fuzz), so mutations start from a real page
+// layout, and a Jet header over a page of nothing for when it cannot be had.
 QList<QByteArray> JetSeeds(const QString&)
 {
     QList<QByteArray> seeds = {QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24)
                                + QByteArray(4096 - 24, '\0')};
-    const QByteArray real = ReadFile(qEnvironmentVariable("CONVERT_MONITOR_MDB"));
-    if (!real.isEmpty())
-        seeds << real;
+    for (const QString& path : {qEnvironmentVariable("CONVERT_MONITOR_MDB"), QStringLiteral(MONITOR_MDB)}) {
+        const QByteArray real = path.isEmpty() ? QByteArray() : ReadFile(path);
+        if (!real.isEmpty()) {
+            seeds << real;
+            break;
+        }
+    }
     return seeds;
 }
 
@@ -263,9 +284,7 @@ QList<QByteArray> RepairSeeds(const QString& dir)
 {
     const QString path = dir + "/seed-book.mdb";
     QFile::remove(path);
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db,
+    return {SqlSeed(path,
                  "PRAGMA page_size=512;"
                  "CREATE TABLE LNCUST (AcctNum TEXT(15) NOT NULL, AcctName TEXT(30), CurrBal DOUBLE, Id INTEGER "
                  "PRIMARY KEY);"
@@ -277,10 +296,7 @@ QList<QByteArray> RepairSeeds(const QString& dir)
                  "INSERT INTO LNCUST (AcctNum, AcctName, CurrBal) SELECT 'A' || i, 'BORROWER ' || i, i * 100.25 FROM n;"
                  "INSERT INTO LNTRAN SELECT '2024-01-' || printf('%02d', 1 + rowid % 28), AcctNum, CurrBal / 10, "
                  "x'00ff' FROM LNCUST;"
-                 "INSERT INTO LNTRAN SELECT TranDate, AcctNum, PrinPymt * 2, NULL FROM LNTRAN;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return {ReadFile(path)};
+                 "INSERT INTO LNTRAN SELECT TranDate, AcctNum, PrinPymt * 2, NULL FROM LNTRAN;")};
 }
 
 QString RepairRun(const QByteArray& input, const QString& dir)
@@ -305,9 +321,18 @@ QString RepairRun(const QByteArray& input, const QString& dir)
     }
     if (ReadFile(r.keptDamagedCopy) != input)
         return "the damaged original was not kept as it was";
-    for (const dao::TableLoss& loss : r.losses)
-        if (loss.lost == 0 || loss.saved < 0)
+    // A loss says what the pages show: some rows lost, the sure ones no more
+    // than the estimate and the bound, when there is one, no less.
+    for (const dao::TableLoss& loss : r.losses) {
+        if (loss.estimate <= 0 || loss.saved < 0)
             return "a loss report without a loss for " + loss.table;
+        if (loss.lost < 0 || loss.lost > loss.estimate || (loss.lostUpTo >= 0 && loss.lostUpTo < loss.estimate))
+            return QString("a loss for %1 of about %2 rows outside its bounds %3 to %4")
+                .arg(loss.table).arg(loss.estimate).arg(loss.lost).arg(loss.lostUpTo);
+    }
+    for (const QString& problem : r.problems)
+        if (problem.contains(QLatin1String("could not be saved")) && problem.contains(u'?'))
+            return "a problem stated without its number: " + problem;
     try {
         dao::Database repaired = dao::Database::Open(path, dao::OpenOptions{false, true});
         const QStringList problems = repaired.CheckIntegrity();
@@ -316,6 +341,147 @@ QString RepairRun(const QByteArray& input, const QString& dir)
             return "the repaired file is not sound: " + problems.join("; ");
     } catch (const dao::Error& e) {
         return QString("the repaired file does not open: %1").arg(e.Number());
+    }
+    return {};
+}
+
+// ---- A data file opened through Corvane's own open path ---------------------------
+// The main window, started once over a program folder and user folders of its
+// own, opens each input as the user does (File > Open): the check, the offer to
+// repair a damaged file (taken for every other such input) and the load; then
+// it closes the file again.
+QList<QByteArray> OpenSeeds(const QString& dir)
+{
+    const QString path = dir + "/seed-corvane.mdb";
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(CORVANE_BIN_DIR "/Blank5.cvn"), path))
+        return {};
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    // Small pages, so that mutations meet every table's pages.
+    return {SqlSeed(path,
+                 "PRAGMA journal_mode=DELETE; PRAGMA page_size=512; VACUUM;"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12) "
+                 "INSERT INTO LNCUST (AcctNum, AcctName, CurrBal) SELECT 'L' || i, 'BORROWER ' || i, i * 100.25 FROM n;"
+                 "INSERT INTO CONTACT (AcctNum, Addr1) SELECT AcctNum, '1 Main St' FROM LNCUST;"
+                 "INSERT INTO LNTRAN (TranDate, AcctNum, PrinPymt, TranDescr, PostDate) SELECT '2024-01-31', AcctNum, "
+                 "CurrBal / 10, 'PAYMENT', '2024-01-31 09:00:00' FROM LNCUST;")};
+}
+
+// Answers File > Open with the input's path, the repair offer as told, the
+// compaction offer with No and every other message the safest way.
+class OpenAnswers : public forms::ModalHandler
+{
+public:
+    OpenAnswers(const QString& path, bool repair) : path_(path), repair_(repair)
+    {
+        previous_ = forms::SetModalHandler(this);
+    }
+    ~OpenAnswers() override { forms::SetModalHandler(previous_); }
+    OpenAnswers(const OpenAnswers&) = delete;
+    OpenAnswers& operator=(const OpenAnswers&) = delete;
+
+    forms::ModalAnswer Answer(forms::ModalRequest& r) override
+    {
+        if (r.kind == forms::ModalKind::OpenFile)
+            return {1, path_};
+        if (r.kind != forms::ModalKind::MessageBox) {
+            broke = "an unexpected " + (r.dialog ? QString::fromLatin1(r.dialog->metaObject()->className()) : r.title);
+            return {0, QString()};
+        }
+        if (r.text.trimmed().isEmpty())
+            broke = "a message without a text: " + r.title;
+        const QList<int> offered = forms::MsgBoxAnswers(r.style);
+        if (r.text.endsWith(QLatin1String("Do you want me to try to repair the file?")))
+            return {repair_ ? forms::vbYes : forms::vbNo, QString()};
+        for (int safest : {forms::vbCancel, forms::vbNo, forms::vbOK})
+            if (offered.contains(safest))
+                return {safest, QString()};
+        return {offered.value(0, forms::vbOK), QString()};
+    }
+
+    QString broke;
+
+private:
+    QString path_;
+    bool repair_ = false;
+    forms::ModalHandler* previous_ = nullptr;
+};
+
+// The main window of the run in `dir`, started on first use.
+Corvane* OpenWindow(const QString& dir)
+{
+    static QPointer<Corvane> window;
+    static QString started;
+    if (window && started == dir)
+        return window;
+    delete window.data();
+    started = dir;
+    const QString home = dir + "/program";
+    for (const char* sub : {"/app", "/run", "/config", "/data"})
+        QDir().mkpath(home + sub);
+    QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home + "/run"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/data"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home + "/config");
+    QFile::copy(QStringLiteral(CORVANE_BIN_DIR "/Blank5.cvn"), home + "/app/Blank5.cvn");
+    WriteFile(home + "/app/Corvane.ini", "[DEFS]\r\ndstod=0\r\n");
+    CrvnBas::App = CrvnBas::AppState{};
+    CrvnBas::App.AppDir = home + "/app/";
+    CrvnBas::Book() = CrvnBas::OpenBook{};
+    CrvnBas::Prefs = CrvnBas::Preferences{};
+    window = new Corvane;
+    window->Form_Load();
+    return window;
+}
+
+// The offscreen platform says of every window brought to the front that it
+// cannot raise it; over thousands of runs that says nothing.
+QtMessageHandler quietNext = nullptr;
+
+void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("does not support raise()")))
+        return;
+    if (quietNext)
+        quietNext(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+QString OpenRun(const QByteArray& input, const QString& dir)
+{
+    static const bool quiet = (quietNext = qInstallMessageHandler(QuietRaise), true);
+    Q_UNUSED(quiet);
+    Corvane* w = OpenWindow(dir);
+    const QString path = dir + "/book.mdb";
+    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(dir + "/" + name);
+    if (!WriteFile(path, input))
+        return "cannot write the input";
+    const bool repair = qHash(input) % 2 == 0;
+    QString broke;
+    bool opened = false;
+    {
+        OpenAnswers answers(path, repair);
+        w->mnuFileOpen_Click();
+        opened = !CrvnBas::Book().DataFileName.isEmpty();
+        if (opened)
+            w->mnuFileClose_Click();
+        broke = answers.broke;
+        if (broke.isEmpty() && !CrvnBas::Book().DataFileName.isEmpty())
+            broke = "the file stayed open after File > Close";
+    }
+    if (!broke.isEmpty())
+        return broke;
+    // A repair keeps the damaged original as it was; a file refused without
+    // one is never written to.
+    const QStringList kept = QDir(dir).entryList({"book.mdb.damaged*"}, QDir::Files);
+    if (!kept.isEmpty()) {
+        if (ReadFile(dir + "/" + kept.first()) != input)
+            return "the damaged original was not kept as it was";
+    } else if (!opened && ReadFile(path) != input) {
+        return "a refused file was written to";
     }
     return {};
 }
@@ -679,6 +845,8 @@ const std::vector<Target>& Targets()
                                       "$1,234.56", "(12.00)", "\xfc", "\"SMITH, JOHN\""}, AmortRun},
         {"jetbook", JetSeeds, {"Standard Jet DB", "MSysObjects", "\x01\x01\x00\x00", "\x02\x01\x00\x00", "\xff\xff"},
          JetRun},
+        {"corvaneopen", OpenSeeds, {"SQLite format 3\0", "\x0d\x00\x00\x00", "\x05\x00\x00", "\x0a\x00",
+                                    "LNCUST", "AcctNum", "CREATE TABLE", "\xff\xff\xff\xff"}, OpenRun},
         {"repair", RepairSeeds, {"SQLite format 3\0", "\x0d\x00\x00\x00", "\x05\x00\x00", "\x0a\x00", "\x02\x00",
                                  "\x00\x00\x00\x00", "\xff\xff\xff\xff"}, RepairRun},
         {"zip", ZipSeeds, {"PK\x03\x04", "PK\x01\x02", "PK\x05\x06", "../", "/etc/", "C:\\", "..\\"}, ZipRun},

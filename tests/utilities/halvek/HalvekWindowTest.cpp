@@ -239,12 +239,15 @@ TEST_F(HalvekWindowTest, RepairOfADamagedFileKeepsTheOriginalBesideIt)
     Choose(1);
     Select("book.mdb");
     ModalScript script;
-    // The lost page held rows: the repair says so instead of "successful".
+    // The lost page held rows: the repair says so instead of "successful",
+    // and so does the message that closes the run.
     script
         .MsgBox("File Repaired",
                 Contains("The file was repaired, but some of its data could not be saved:\n\n    T:  "),
                 forms::vbNo)
-        .MsgBox("REPAIR complete!", Exact("The file --- " + Book() + "\nhas been successfully processed."),
+        .MsgBox("REPAIR complete!",
+                Contains("The file --- " + Book() + "\nhas been repaired, but some of its data could not be "
+                         "saved:\n\n    T:  "),
                 forms::vbOK);
     Click(w.cmdDBUtil[0]);
     script.Verify();
@@ -261,6 +264,9 @@ TEST_F(HalvekWindowTest, RepairOfADamagedFileKeepsTheOriginalBesideIt)
                   .arg(QLocale(QLocale::English).toString(saved))
                   .arg(Book()));
     EXPECT_TRUE(script.asked()[0].style & forms::vbExclamation);
+    EXPECT_TRUE(script.asked()[1].text.endsWith(
+        QString("    T:  %1 rows lost (%2 saved)").arg(3000 - saved).arg(QLocale(QLocale::English).toString(saved))));
+    EXPECT_TRUE(script.asked()[1].style & forms::vbExclamation);
 }
 
 TEST_F(HalvekWindowTest, RepairFailuresAreReported)

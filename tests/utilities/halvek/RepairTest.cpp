@@ -4,14 +4,18 @@
 // refused, and a sound book is not written to.
 #include "HalvekFixture.h"
 
+#include "corvane/dialogs/DataFileMaint.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Maintenance.h"
+#include "support/ModalScript.h"
 #include "support/TempDir.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMap>
 #include <functional>
+#include <iostream>
 #include <sqlite3.h>
 
 using namespace dao;
@@ -94,6 +98,34 @@ QMap<qint64, QString> Contents(const QString& path, const QString& table)
     for (const QString& r : raw.rows("SELECT rowid, * FROM " + table))
         out.insert(r.section('|', 0, 0).toLongLong(), r.section('|', 1));
     return out;
+}
+
+// A book as it grows in use: accounts with their contacts and links added side
+// by side (so each table's pages lie all through the file), some links
+// deleted since.
+void MakeGrownBook(const QString& path, int accounts)
+{
+    ASSERT_TRUE(QFile::copy(testing_support::BuildAppDir() + "/Blank5.cvn", path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    Raw raw(path, SQLITE_OPEN_READWRITE);
+    raw.rows("BEGIN");
+    for (int i = 0; i < accounts; ++i) {
+        const QString acct = QString("A%1").arg(i, 5, 10, QChar('0'));
+        raw.rows(QString("INSERT INTO LNCUST (AcctNum, AcctName, CurrBal) VALUES ('%1', 'Borrower %2', %3)")
+                     .arg(acct).arg(i).arg(1000 + i));
+        raw.rows(QString("INSERT INTO CONTACT (AcctNum, Addr1) VALUES ('%1', '%2 Main Street')").arg(acct).arg(i));
+        raw.rows(QString("WITH RECURSIVE n(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM n WHERE j < 8) "
+                         "INSERT INTO LNTRAN (TranDate, AcctNum, PrinPymt, TranDescr) SELECT "
+                         "'2024-0' || j || '-15', '%1', 10.25 * j, 'Payment ' || j FROM n").arg(acct));
+    }
+    raw.rows("DELETE FROM LNTRAN WHERE rowid % 9 = 0");
+    raw.rows("COMMIT");
+}
+
+qint64 RowCount(const QString& path, const QString& table)
+{
+    const QStringList r = Raw(path).rows("SELECT count(*) FROM " + table);
+    return r.isEmpty() ? -1 : r.first().toLongLong();
 }
 
 void Garble(const QString& path, qint64 offset, int bytes)
@@ -210,6 +242,113 @@ TEST_F(RepairTest, DamagedBooksKeepEveryReadableRowAndNameTheirLosses)
             }
         }
     }
+}
+
+TEST_F(RepairTest, ACutBookSaysHowMuchIsMissingAndCountsTheRowsLostNearTheirNumber)
+{
+    const QString grown = Book("grown.mdb");
+    MakeGrownBook(grown, 1500);
+    const qint64 pages = QFileInfo(grown).size() / kPage;
+    const QStringList tables = {"LNCUST", "CONTACT", "LNTRAN"};
+    QMap<QString, qint64> all;
+    for (const QString& t : tables)
+        all[t] = RowCount(grown, t);
+    for (const int kept : {5, 50, 95}) {
+        SCOPED_TRACE(kept);
+        const QString book = Book(QString("cut%1.mdb").arg(kept));
+        ASSERT_TRUE(QFile::copy(grown, book));
+        const qint64 keep = pages * kept / 100;
+        ASSERT_TRUE(QFile(book).resize(keep * kPage));
+
+        // What the user reads first: how much of the book is missing.
+        const QString told = Book(QString("told%1.mdb").arg(kept));
+        ASSERT_TRUE(QFile::copy(book, told));
+        {
+            testing_support::ModalScript script;
+            script.MsgBox("File Repaired", testing_support::Contains("Repaired files should be"), forms::vbNo);
+            int code = 1;
+            QString report;
+            EXPECT_TRUE(DataFileMaint::RepairDatabaseX(told, code, {.failedCode = 0, .logLine = {},
+                                                                    .schemaTemplate = Template(), .report = &report}));
+            script.Verify();
+            EXPECT_TRUE(report.startsWith(QString("some of its data could not be saved:\n\n    The file is cut short: "
+                                                  "%1 of its %2 pages are missing (%3 %).\n")
+                                              .arg(QLocale(QLocale::English).toString(pages - keep))
+                                              .arg(QLocale(QLocale::English).toString(pages))
+                                              .arg((pages - keep) * 100 / pages)))
+                << report.toStdString();
+        }
+
+        const RepairResult r = RepairInPlace(book, Template());
+        ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
+        EXPECT_EQ(r.pages.stated, pages);
+        EXPECT_EQ(r.pages.found, keep);
+        EXPECT_TRUE(r.lostRows());
+
+        for (const QString& table : tables) {
+            const qint64 lost = all[table] - RowCount(book, table);
+            const auto loss = std::find_if(r.losses.begin(), r.losses.end(),
+                                           [&](const TableLoss& l) { return l.table == table; });
+            std::cout << kept << " % kept, " << table.toStdString() << ": " << lost << " rows lost, reported "
+                      << (loss == r.losses.end() ? std::string("none")
+                                                 : QString("about %1 (%2 to %3)").arg(loss->estimate)
+                                                       .arg(loss->lost).arg(loss->lostUpTo).toStdString())
+                      << "\n";
+            if (lost == 0) {
+                EXPECT_EQ(loss, r.losses.end()) << table.toStdString();
+                continue;
+            }
+            ASSERT_NE(loss, r.losses.end()) << table.toStdString();
+            // The sure count and the bound hold the loss; the estimate is near it.
+            EXPECT_LE(loss->lost, lost) << table.toStdString();
+            if (loss->lostUpTo >= 0)
+                EXPECT_GE(loss->lostUpTo, lost) << table.toStdString();
+            EXPECT_NEAR(double(loss->estimate), double(lost), std::max(10.0, lost * 0.15)) << table.toStdString();
+        }
+    }
+}
+
+// A repair keeps what it can read, also rows a damaged key leaves without
+// their account: the report lists them and the keys by table.
+TEST_F(RepairTest, RowsLeftWithoutTheirAccountAndKeysThatAreNotTextAreReported)
+{
+    MakeGrownBook(Book(), 60);
+    const QString links = Raw(Book()).rows("SELECT count(*) FROM LNTRAN WHERE AcctNum = 'A00023'").value(0);
+    // One account number's bytes in the accounts' own page: "A00023" becomes
+    // "A0002" and a byte that is no text.
+    const Layout layout = LayoutOf(Book());
+    QByteArray bytes = Bytes(Book());
+    int changed = 0;
+    for (const auto& [page, rows] : layout.leaves["LNCUST"]) {
+        const qint64 at = bytes.indexOf("A00023", qint64(page - 1) * kPage);
+        if (at >= 0 && at < qint64(page) * kPage) {
+            bytes[at + 5] = char(0xFF);
+            ++changed;
+        }
+    }
+    ASSERT_EQ(changed, 1);
+    data_.write("book.mdb", bytes);
+
+    testing_support::ModalScript script;
+    script.MsgBox("File Repaired", testing_support::Contains("Repaired files should be"), forms::vbNo);
+    int code = 1;
+    QString report;
+    ASSERT_TRUE(DataFileMaint::RepairDatabaseX(Book(), code, {.failedCode = 0, .logLine = {},
+                                                              .schemaTemplate = Template(), .report = &report}));
+    script.Verify();
+    EXPECT_EQ(code, 0);
+    const QString lines = "    CONTACT:  1 row whose account no longer exists\n"
+                          "    LNTRAN:  " + links + " rows whose account no longer exists\n"
+                          "    LNCUST:  1 row whose account number is not valid text\n";
+    EXPECT_EQ(report, ("some of its rows need your attention:\n\n" + lines).trimmed());
+    EXPECT_TRUE(script.asked()[0].text.startsWith("The file was repaired, but some of its rows need your "
+                                                  "attention:\n\n" + lines + "\n"));
+    EXPECT_EQ(DataFileMaint::RepairedText(Book(), report),
+              "The file --- " + Book() + "\nhas been repaired, but " + report);
+    EXPECT_EQ(RowCount(Book(), "LNCUST"), 60);
+    // Looking through the repaired book leaves nothing beside it.
+    EXPECT_FALSE(QFileInfo::exists(Book() + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(Book() + "-shm"));
 }
 
 TEST_F(RepairTest, AFileThatHoldsNoBookIsRefusedAndLeftAsItIs)
