@@ -252,6 +252,42 @@ TEST_F(DaoRecordset, FindsMoveToMatchesInRecordsetOrder)
     EXPECT_EQ(ErrorOf([&] { rs.FindFirst("[NoSuchColumn] = 1"); }), errUnknownName);
 }
 
+// A name that starts with a typed prefix: the characters that are wildcards
+// in the engine's own patterns (% _) or in the query dialect's (* ? #) are
+// taken as typed, letters without regard to case, and a name only just past
+// the prefix's range is not found.
+TEST_F(DaoRecordset, StartsWithTakesThePrefixLiterally)
+{
+    int n = 0;
+    for (const char* name : {"A%B", "AXB", "A_C", "ABC", "a_d", "%X", "_Y", "Y", "A*Z", "AQZ", "A`E", "A@F", "Ab"})
+        db.Execute("INSERT INTO LNCUST (AcctNum, AcctName) VALUES (?, ?)", {QString("P%1").arg(++n), QString(name)});
+    Recordset rs = ByName();
+    const auto found = [&rs](const QString& prefix) {
+        const QString criteria = "[AcctName] Like ?";
+        const QVariantList pattern = {LikePattern(prefix, {}, u"*")};
+        QStringList names;
+        for (bool more = rs.FindFirst(criteria, pattern); more; more = rs.FindNext(criteria, pattern))
+            names << rs.Value(1).toString();
+        names.sort(Qt::CaseInsensitive);
+        return names;
+    };
+    const struct {
+        const char* prefix;
+        QStringList names;
+    } cases[] = {
+        {"A%", {"A%B"}},
+        {"A_", {"A_C", "a_d"}},
+        {"%", {"%X"}},
+        {"_", {"_Y"}},
+        {"A*", {"A*Z"}},
+        {"AB", {"Ab", "ABC"}},
+        {"a`", {"A`E"}},
+        {"Q", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(found(c.prefix), c.names) << c.prefix;
+}
+
 TEST_F(DaoRecordset, AccountNumbersMatchTrimmedAndWithoutCase)
 {
     Recordset tran = db.OpenRecordset("Select * FROM LNTRAN WHERE AcctNum = 'A100' ORDER BY PostDate");
