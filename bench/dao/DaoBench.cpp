@@ -142,12 +142,12 @@ void BM_AccountTransactions(benchmark::State& state)
 BENCHMARK(BM_AccountTransactions)->Unit(benchmark::kMicrosecond);
 
 // A name prefix typed into the search row ("Starts with"): a last name, the
-// initial and the first digit of the number, some twenty accounts each.
+// initial and the first two digits of the number, some twenty accounts each.
 QString NamePrefix(int i)
 {
     static const char* const last[] = {"SMITH", "JONES", "BROWN", "MILLER", "DAVIS", "GARCIA", "WILSON", "MOORE",
                                        "TAYLOR", "CLARK", "LEWIS", "WALKER", "YOUNG", "KING", "HILL", "SCOTT"};
-    return QString("%1, %2 %3").arg(last[i % 16]).arg(QChar('A' + (i * 7) % 26)).arg((i * 3) % 10);
+    return QString("%1, %2 0%3").arg(last[i % 16]).arg(QChar('A' + (i * 7) % 26)).arg((i * 3) % 10);
 }
 
 // The raw floor of a prefix: the range of the name's index that holds it,

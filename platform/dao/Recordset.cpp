@@ -670,8 +670,9 @@ std::optional<RecordsetImpl::Criteria> RecordsetImpl::prefixRange(const QString&
     QString high = low;
     high.back() = QChar(high.back().unicode() + 1);
     const QString quoted = QuoteName(column);
-    return Criteria{QString("%1 >= ? AND %1 < ? AND (%2)").arg(quoted, Translate(criteria)),
-                    {low, high, values[0]}};
+    // The condition's own parameter first: the translation may number it.
+    return Criteria{QString("(%1) AND %2 >= ? AND %2 < ?").arg(Translate(criteria), quoted),
+                    {values[0], low, high}};
 }
 
 bool RecordsetImpl::find(const QString& criteria, const QVariantList& values, int direction, bool fromEnd)
