@@ -15,8 +15,10 @@
 #include "platform/forms/Modal.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -48,8 +50,9 @@ bool Corvane::CheckBook()
         try {
             bookCheckStamp_ = stamp;
             bookCheck_.Start(path, this, [this] { BookCheckFinished(); });
+            // The status line shows the check once it has run a moment: a
+            // small book's check is over before then.
             bookCheckTimer_->start();
-            ShowBookCheckProgress();
             return true;
         } catch (const dao::Error& e) {
             // Any other reason is told by the opening steps in their own words.
@@ -117,6 +120,9 @@ void Corvane::BookCheckFinished()
 
 bool Corvane::AwaitBookCheck()
 {
+    // A small book's check ends in a moment: no window for that.
+    for (QDeadlineTimer moment(250); bookCheck_.State() == BookCheck::Result::Running && !moment.hasExpired();)
+        QThread::msleep(2);
     if (bookCheck_.State() == BookCheck::Result::Running) {
         ++bookCheckWaits_;
         const auto counted = qScopeGuard([this] { --bookCheckWaits_; });

@@ -196,14 +196,15 @@ bool ReadFileStats()
                 Book().DataFileName.clear();
                 return false;
             }
-            const int answer = forms::MsgBox(u"Unable to open "_s + Book().DataFileName + u"...\n#"_s +
-                                                 QString::number(e.Number()) + u": "_s + e.Description() +
-                                                 u"\n\nDo you want me to try to repair the file?"_s,
-                                             forms::vbQuestion | forms::vbYesNo, u"Error"_s);
+            // A read deep in the engine does not know the file's name: the question gives it.
+            const int answer =
+                forms::MsgBox(RepairOfferText(Book().DataFileName), forms::vbQuestion | forms::vbYesNo, u"Error"_s);
             if (answer != forms::vbYes) {
                 Book().DataFileName.clear();
                 return false;
             }
+            // The repair needs the file to itself: the check beside the window lets go too.
+            w->CloseDatabase();
             int status = 0;
             if (!RepairDatabaseX(Book().DataFileName, status))
                 return false;
