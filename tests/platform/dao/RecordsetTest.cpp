@@ -255,19 +255,23 @@ TEST_F(DaoRecordset, FindsMoveToMatchesInRecordsetOrder)
 // A name that starts with a typed prefix: the characters that are wildcards
 // in the engine's own patterns (% _) or in the query dialect's (* ? #) are
 // taken as typed, letters without regard to case, and a name only just past
-// the prefix's range is not found.
+// the prefix's range is not found. The same over a case-blind column, whose
+// index answers the prefix, and over a column without one.
 TEST_F(DaoRecordset, StartsWithTakesThePrefixLiterally)
 {
+    db.ExecuteScript("CREATE TABLE Names (Name TEXT(30) COLLATE NOCASE NOT NULL); "
+                     "CREATE INDEX Names_Name ON Names (Name)");
     int n = 0;
-    for (const char* name : {"A%B", "AXB", "A_C", "ABC", "a_d", "%X", "_Y", "Y", "A*Z", "AQZ", "A`E", "A@F", "Ab"})
+    for (const char* name : {"A%B", "AXB", "A_C", "ABC", "a_d", "%X", "_Y", "Y", "A*Z", "AQZ", "A`E", "A@F", "Ab"}) {
         db.Execute("INSERT INTO LNCUST (AcctNum, AcctName) VALUES (?, ?)", {QString("P%1").arg(++n), QString(name)});
-    Recordset rs = ByName();
-    const auto found = [&rs](const QString& prefix) {
-        const QString criteria = "[AcctName] Like ?";
+        db.Execute("INSERT INTO Names (Name) VALUES (?)", {QString(name)});
+    }
+    const auto found = [](Recordset& rs, const QString& column, const QString& prefix) {
+        const QString criteria = "[" + column + "] Like ?";
         const QVariantList pattern = {LikePattern(prefix, {}, u"*")};
         QStringList names;
         for (bool more = rs.FindFirst(criteria, pattern); more; more = rs.FindNext(criteria, pattern))
-            names << rs.Value(1).toString();
+            names << rs.Fields(column).Value().toString();
         names.sort(Qt::CaseInsensitive);
         return names;
     };
@@ -284,8 +288,12 @@ TEST_F(DaoRecordset, StartsWithTakesThePrefixLiterally)
         {"a`", {"A`E"}},
         {"Q", {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(found(c.prefix), c.names) << c.prefix;
+    Recordset accounts = ByName();
+    Recordset names = db.OpenRecordset("Select * FROM Names ORDER BY Name");
+    for (const auto& c : cases) {
+        EXPECT_EQ(found(accounts, "AcctName", c.prefix), c.names) << c.prefix;
+        EXPECT_EQ(found(names, "Name", c.prefix), c.names) << c.prefix << " over the case-blind column";
+    }
 }
 
 TEST_F(DaoRecordset, AccountNumbersMatchTrimmedAndWithoutCase)
