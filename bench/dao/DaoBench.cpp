@@ -141,6 +141,91 @@ void BM_AccountTransactions(benchmark::State& state)
 }
 BENCHMARK(BM_AccountTransactions)->Unit(benchmark::kMicrosecond);
 
+// A name prefix typed into the search row ("Starts with"): a last name, the
+// initial and the first two digits of the number, some twenty accounts each.
+QString NamePrefix(int i)
+{
+    static const char* const last[] = {"SMITH", "JONES", "BROWN", "MILLER", "DAVIS", "GARCIA", "WILSON", "MOORE",
+                                       "TAYLOR", "CLARK", "LEWIS", "WALKER", "YOUNG", "KING", "HILL", "SCOTT"};
+    return QString("%1, %2 0%3").arg(last[i % 16]).arg(QChar('A' + (i * 7) % 26)).arg((i * 3) % 10);
+}
+
+// The raw floor of a prefix: the range of the name's index that holds it,
+// read through, as the engine answers it without any layer.
+long RawPrefixRange(sqlite3* db, const QString& prefix)
+{
+    QString high = prefix;
+    high.back() = QChar(high.back().unicode() + 1);
+    const QByteArray lo = prefix.toUtf8(), hi = high.toUtf8();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM LNCUST WHERE AcctName >= ?1 AND AcctName < ?2", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, lo.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, hi.constData(), -1, SQLITE_STATIC);
+    long rows = 0;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        ++rows;
+    sqlite3_finalize(s);
+    return rows;
+}
+
+// FindFirst of a name prefix in the account list once it has been read
+// through: the search row's "Starts with".
+void BM_FindNamePrefix(benchmark::State& state)
+{
+    dao::Database db = dao::Database::Open(Book());
+    dao::Recordset rs = db.OpenRecordset("Select * FROM LNCUST ORDER BY AcctName;");
+    rs.MoveLast();
+    rs.MoveFirst();
+    double raw = 0, dao = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const QString prefix = NamePrefix(i++);
+        auto t0 = Clock::now();
+        if (RawPrefixRange(db.Handle(), prefix) == 0)
+            state.SkipWithError("no name has the prefix");
+        auto t1 = Clock::now();
+        if (!rs.FindFirst("[AcctName] Like ?", {dao::LikePattern(prefix, {}, u"*")}))
+            state.SkipWithError("prefix not found");
+        benchmark::DoNotOptimize(rs.Value(1));
+        auto t2 = Clock::now();
+        raw += Micros(t1 - t0);
+        dao += Micros(t2 - t1);
+    }
+    Report(state, raw, dao);
+}
+BENCHMARK(BM_FindNamePrefix)->Unit(benchmark::kMicrosecond);
+
+// The first find after the account list opens: the list's first row read,
+// then FindFirst of a name prefix, beside the raw first row and prefix range.
+void BM_FirstFindAfterListOpens(benchmark::State& state)
+{
+    dao::Database db = dao::Database::Open(Book());
+    double raw = 0, dao = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const QString prefix = NamePrefix(i++);
+        auto t0 = Clock::now();
+        sqlite3_stmt* first = nullptr;
+        sqlite3_prepare_v2(db.Handle(), "SELECT * FROM LNCUST ORDER BY AcctName", -1, &first, nullptr);
+        if (sqlite3_step(first) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_text(first, 1));
+        sqlite3_finalize(first);
+        RawPrefixRange(db.Handle(), prefix);
+        auto t1 = Clock::now();
+        dao::Recordset rs = db.OpenRecordset("Select * FROM LNCUST ORDER BY AcctName;");
+        benchmark::DoNotOptimize(rs.Value(1));
+        if (!rs.FindFirst("[AcctName] Like ?", {dao::LikePattern(prefix, {}, u"*")}))
+            state.SkipWithError("prefix not found");
+        benchmark::DoNotOptimize(rs.Value(1));
+        benchmark::DoNotOptimize(rs.AbsolutePosition());
+        auto t2 = Clock::now();
+        raw += Micros(t1 - t0);
+        dao += Micros(t2 - t1);
+    }
+    Report(state, raw, dao);
+}
+BENCHMARK(BM_FirstFindAfterListOpens)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -1,6 +1,7 @@
 // Opening a data file of 100,000 accounts in the main window up to the first
-// account shown, beside the raw SQLite cost of opening the file and reading
-// the first page of the account list.
+// account shown, with the book's full check started beside the window, beside
+// the raw SQLite cost of opening the file and reading the first page of the
+// account list.
 
 #include "bench/common/BenchBook.h"
 #include "corvane/app/AppState.h"
@@ -63,14 +64,21 @@ void BM_OpenDataFile(benchmark::State& state)
 {
     const QString book = bench::BookPath();
     QTemporaryDir app;
+    // The books checked before are remembered in the user's data folder: a
+    // folder of this run's own, emptied before each open, so every open
+    // starts the check.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(app.filePath("data")));
     QFile::copy(QStringLiteral(CORVANE_APPDIR "/Corvane.ini"), app.filePath("Corvane.ini"));
     CrvnBas::App.AppDir = app.path() + '/';
     CrvnBas::App.IniPath = app.filePath("Corvane.ini");
     Corvane window;
     window.Form_Load();
 
-    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0, later = 0, laterCpu = 0;
+    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0, later = 0, laterCpu = 0, checking = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        QDir(app.filePath("data")).removeRecursively();
+        state.ResumeTiming();
         const double c0 = ThreadCpuMicros();
         auto t0 = Clock::now();
         RawFirstPage(book, CrvnBas::Prefs.SortPref == 1 ? QStringLiteral("AcctNum") : QStringLiteral("AcctName"));
@@ -89,6 +97,7 @@ void BM_OpenDataFile(benchmark::State& state)
         const double c3 = ThreadCpuMicros();
         if (!loaded)
             state.SkipWithError("the book did not load");
+        checking += window.OpenBookCheck().State() == BookCheck::Result::Running ? 1 : 0;
         state.PauseTiming();
         window.CloseDatabase();
         state.ResumeTiming();
@@ -109,6 +118,8 @@ void BM_OpenDataFile(benchmark::State& state)
     state.counters["caption_us"] = later / n;
     state.counters["caption_cpu_us"] = laterCpu / n;
     state.counters["ratio_with_caption"] = raw > 0 ? (ours + later) / raw : 0;
+    // The share of opens that left the check running beside the window.
+    state.counters["check_beside"] = checking / n;
 }
 BENCHMARK(BM_OpenDataFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 

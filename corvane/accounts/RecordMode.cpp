@@ -517,8 +517,12 @@ bool Corvane::EntriesChanged(int tab) const
 int Corvane::cmdEditSave_Click(int index)
 {
     TraceGuard trace("Corvane!Sub cmdEditSave_Click", index);
-    if (Book().RecMode != RecModeView)
+    if (Book().RecMode != RecModeView) {
+        // A save waits for the book's check; a cancelled wait keeps the entries open.
+        if (!AwaitBookCheck())
+            return index;
         return SaveRecord(index);
+    }
 
     // ---- B. Edit: enter edit mode ----
     if (AccountInactive()) {

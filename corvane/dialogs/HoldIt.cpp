@@ -60,6 +60,15 @@ HoldIt::HoldIt() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::Win
     forms::SetTwipsGeometry(vsElastic1, 210, 1815, 5145, 270);
     vsElastic1->hide();
 
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    forms::SetTwipsGeometry(cmdCancel, 4170, 1395, 1185, 360);
+    cmdCancel->hide();
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        if (onCancel_)
+            onCancel_();
+    });
+
     // Runs disable the main window that owns this one; the wait window takes
     // no input anyway, so it keeps its colours instead of greying out.
     QPalette look = palette();
@@ -102,6 +111,13 @@ void HoldIt::SetPercent(int percent)
 }
 
 void HoldIt::HideBar() { vsElastic1->hide(); }
+
+void HoldIt::OfferCancel(std::function<void()> onCancel)
+{
+    onCancel_ = std::move(onCancel);
+    cmdCancel->setVisible(bool(onCancel_));
+    cmdCancel->setCursor(Qt::ArrowCursor);
+}
 
 void HoldIt::UseWideLayout()
 {

@@ -11,7 +11,10 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
+
+#include <functional>
 
 namespace forms {
 class PercentPanel;
@@ -39,6 +42,7 @@ public:
 
     QLabel* lblMsgline = nullptr;
     forms::PercentPanel* vsElastic1 = nullptr;
+    QPushButton* cmdCancel = nullptr; // shown only for a wait that may be cancelled
 
     // The message line; CR LF pairs break the line as a lone LF does.
     void SetMessage(const QString& text);
@@ -49,6 +53,8 @@ public:
     // The bar at `percent` (held to 0..100) with that number as "##0\%", repainted.
     void SetPercent(int percent);
     void HideBar();
+    // A Cancel button that calls `onCancel`; an empty function takes it away.
+    void OfferCancel(std::function<void()> onCancel);
 
     // Shows the window modeless over `owner` (centred on it; on the screen
     // without one), in front and painted at once.
@@ -60,5 +66,6 @@ public:
 
 private:
     HoldIt();
+    std::function<void()> onCancel_;
     static QPointer<HoldIt> instance_;
 };

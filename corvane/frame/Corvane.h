@@ -4,6 +4,7 @@
 // line) is built here; each subsystem defines its own members in its folder.
 
 #include "corvane/accounts/AccountTabs.h"
+#include "corvane/app/BookCheck.h"
 #include "corvane/accounts/SearchState.h"
 #include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillingTabs.h"
@@ -254,12 +255,23 @@ public:
     // tables throws dao::Error to the calling command, except in the start-up
     // load of a file without accounts, which reports it itself.
     bool LoadDataFiles(bool progStart);
-    // The full integrity check of the book DataFileName names, once each time
-    // it is opened; a large book shows its progress in the wait window. A
-    // damaged book is offered the repair; unless the repair mends it, it is not
-    // opened: DataFileName is emptied and the result is false. A file that
-    // cannot be opened at all passes, for the opening steps to tell why.
+    // Starts the full integrity check of the book DataFileName names beside
+    // the window, once each time it is opened, unless the book passed it
+    // unchanged since (CheckedBooks); its progress shows in the status line.
+    // Nothing is written to the book until the check has passed (the book's
+    // write gate waits for it), and a book that fails is closed with the
+    // repair offer (RefuseDamagedBook). A book too damaged to be opened for
+    // the check is offered the repair at once; unless the repair mends it, it
+    // is not opened: DataFileName is emptied and the result is false. A file
+    // that cannot be opened at all passes, for the opening steps to tell why.
     bool CheckBook();
+    // Waits for the check of the open book in the wait window, with its
+    // progress and a Cancel button; true when the book passed (or no check is
+    // due). False when the user cancelled or the book failed; a failed book
+    // is then closed with the repair offer as soon as nothing is using it.
+    bool AwaitBookCheck();
+    // The check of the open book: how it stands, for the status line and tests.
+    const BookCheck& OpenBookCheck() const { return bookCheck_; }
     bool Chk4Records();
     // The base-rate read and the sample-file offer that the opening commands
     // run before the load. The read throws dao::Error when FRIndex cannot be read.
@@ -758,6 +770,7 @@ private:
     bool LoadIntoWindow(bool progStart = false);
     // An opening command failed with `e`: the message (`title`, the error's
     // description and number), no file open, `toolbar` in the toolbar panel.
+    // A damaged file is offered the repair instead, and reopened once mended.
     void ReportFailedOpen(const dao::Error& e, const QString& title, const QString& toolbar);
     void RebindListing();
     QString ChooseDataFile(bool forNew);
@@ -771,8 +784,18 @@ private:
     void ReopenAfterDBUtil();
 
     dao::Database db_;
-    // The book that passed CheckBook since it was last opened.
-    QString checkedBook_;
+    // The full check of the open book (CorvaneBookCheck.cpp).
+    BookCheck bookCheck_;
+    QString bookCheckStamp_; // the book's stamp when its check began
+    class QTimer* bookCheckTimer_ = nullptr;
+    int bookCheckWaits_ = 0; // AwaitBookCheck calls under way
+    void BookCheckFinished();
+    void ShowBookCheckProgress();
+    // Closes a book that failed its check, with the repair offer; when the
+    // window is busy (a wait, a run, a modal window) it tries again shortly.
+    void RefuseDamagedBook();
+    // The gate the open book's writes pass: AwaitBookCheck, or an error.
+    void GuardWrites();
     void SaveWindowPosition();
 
     // The control a key event is on its way to while Form_KeyDown runs.

@@ -147,8 +147,23 @@ void Corvane::ReportFailedOpen(const dao::Error& e, const QString& title, const 
     HideWait();
     // A read deep in the engine does not know the file's name: the message gives it.
     const QString path = Book().DataFileName;
-    const dao::Error told = e.IsDamaged() && !path.isEmpty() ? dao::Error::Of(e.Number(), path) : e;
-    forms::MsgBox(told.Description() + u": "_s + QString::number(told.Number()), forms::vbOKOnly, title);
+    if (e.IsDamaged() && !path.isEmpty()) {
+        // Found damaged by a read while its full check still runs: the
+        // repair is offered as the check would offer it.
+        const int answer = forms::MsgBox(RepairOfferText(path), forms::vbQuestion | forms::vbYesNo, u"Error"_s);
+        Book().DataFileName.clear();
+        CloseDatabase();
+        RebindListing();
+        ShowNoFile();
+        pnlTbarCaption->setText(toolbar);
+        int status = 0;
+        if (answer == forms::vbYes && RepairDatabaseX(path, status)) {
+            Book().DataFileName = path;
+            ReopenAfterDBUtil();
+        }
+        return;
+    }
+    forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly, title);
     Book().DataFileName.clear();
     CloseDatabase();
     RebindListing();

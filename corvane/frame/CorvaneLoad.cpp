@@ -2,6 +2,7 @@
 // statistics read, the empty-file check, the base-rate read and the
 // sample-file offer.
 #include "corvane/app/AppState.h"
+#include "corvane/frame/BookCheckSteps.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/dialogs/FieldHelpers.h"
@@ -122,6 +123,14 @@ QString OpenFailureText(const QString& path, const dao::Error& e)
     return text.arg(path) + u"\n\n[Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"]"_s;
 }
 
+QString RepairOfferText(const QString& path)
+{
+    // The engine's own error may not know the file's name: the message gives it.
+    const dao::Error damaged = dao::Error::Of(dao::errDamaged, path);
+    return u"Unable to open "_s + path + u"...\n#"_s + QString::number(damaged.Number()) + u": "_s +
+           damaged.Description() + u"\n\nDo you want me to try to repair the file?"_s;
+}
+
 bool ReadFileStats()
 {
     Corvane* w = Corvane::Instance();
@@ -187,14 +196,15 @@ bool ReadFileStats()
                 Book().DataFileName.clear();
                 return false;
             }
-            const int answer = forms::MsgBox(u"Unable to open "_s + Book().DataFileName + u"...\n#"_s +
-                                                 QString::number(e.Number()) + u": "_s + e.Description() +
-                                                 u"\n\nDo you want me to try to repair the file?"_s,
-                                             forms::vbQuestion | forms::vbYesNo, u"Error"_s);
+            // A read deep in the engine does not know the file's name: the question gives it.
+            const int answer =
+                forms::MsgBox(RepairOfferText(Book().DataFileName), forms::vbQuestion | forms::vbYesNo, u"Error"_s);
             if (answer != forms::vbYes) {
                 Book().DataFileName.clear();
                 return false;
             }
+            // The repair needs the file to itself: the check beside the window lets go too.
+            w->CloseDatabase();
             int status = 0;
             if (!RepairDatabaseX(Book().DataFileName, status))
                 return false;
@@ -204,81 +214,6 @@ bool ReadFileStats()
 }
 
 } // namespace CrvnBas
-
-bool Corvane::CheckBook()
-{
-    const QString path = Book().DataFileName;
-    if (path.isEmpty() || path == checkedBook_)
-        return true;
-    // From this size on the check takes long enough to show how far it is.
-    constexpr qint64 kShowProgressFrom = 8 * 1024 * 1024;
-    const bool showProgress = QFileInfo(path).size() >= kShowProgressFrom;
-    for (bool repaired = false;;) {
-        QStringList problems;
-        std::optional<dao::Error> failure;
-        {
-            const bool waitWasUp = HoldIt::IsLoaded();
-            const auto closeWait = qScopeGuard([&] {
-                if (!showProgress)
-                    return;
-                if (waitWasUp)
-                    HoldIt::Form().HideBar();
-                else
-                    HoldIt::Unload();
-            });
-            std::function<void(int)> progress;
-            if (showProgress) {
-                HoldIt& wait = HoldIt::Form();
-                if (!waitWasUp)
-                    wait.SetMessage(u"\n\n...Checking the data file..."_s);
-                wait.StartBar();
-                wait.ShowOn(this);
-                progress = [&wait](int percent) {
-                    wait.SetPercent(percent);
-                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                };
-            }
-            try {
-                dao::Database db = dao::Database::Open(path, dao::OpenOptions{false, true});
-                problems = db.CheckIntegrity(progress);
-                db.Close();
-            } catch (const dao::Error& e) {
-                // Any other reason is told by the opening steps in their own words.
-                if (!e.IsDamaged())
-                    return true;
-                failure = e;
-            }
-        }
-        if (!failure && problems.isEmpty()) {
-            checkedBook_ = path;
-            return true;
-        }
-        // The engine's own error may not know the file's name: the message gives it.
-        const dao::Error damaged = dao::Error::Of(dao::errDamaged, path);
-        TraceLogLine(u"* Integrity check of "_s + path + u": "_s +
-                     (problems.isEmpty() ? failure->Description() : problems.first()) + u" *"_s);
-        if (repaired) {
-            forms::MsgBox(OpenFailureText(path, damaged), forms::vbExclamation, u"Unable to open file..."_s);
-            Book().DataFileName.clear();
-            return false;
-        }
-        const int answer = forms::MsgBox(u"Unable to open "_s + path + u"...\n#"_s + QString::number(damaged.Number()) +
-                                             u": "_s + damaged.Description() +
-                                             u"\n\nDo you want me to try to repair the file?"_s,
-                                         forms::vbQuestion | forms::vbYesNo, u"Error"_s);
-        int status = 0;
-        if (answer != forms::vbYes) {
-            Book().DataFileName.clear();
-            return false;
-        }
-        CloseDatabase();
-        if (!RepairDatabaseX(path, status)) {
-            Book().DataFileName.clear();
-            return false;
-        }
-        repaired = true;
-    }
-}
 
 void Corvane::ReadBaseRate(bool emptyRateIsZero)
 {
@@ -391,6 +326,8 @@ bool Corvane::LoadDataFiles(bool progStart)
     for (bool repaired = false;;) {
         try {
             db_ = dao::Database::Open(Book().DataFileName);
+            // Nothing is written before the book has passed its check.
+            db_.SetWriteGate([this] { GuardWrites(); });
             for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut})
                 dc->SetDatabase(db_);
             // The record writers save through these controls.
@@ -664,7 +601,10 @@ void Corvane::CloseDatabase()
     if (db_.IsOpen())
         db_.Close();
     db_ = dao::Database();
-    checkedBook_.clear();
+    // A check still running has no book left to refuse.
+    RememberCheckedBook(bookCheck_, bookCheckStamp_);
+    bookCheck_.Cancel();
+    ShowBookCheckProgress();
     // Nothing of the closed file stays in sight.
     TranGridCaption.clear();
     if (dbgTranCaption != nullptr)

@@ -36,6 +36,8 @@ bool RepairDatabaseX(const QString& path, int& status);
 // What the user reads when the data file at `path` cannot be opened: each
 // reason of the engine in words of its own, with its number and description.
 QString OpenFailureText(const QString& path, const dao::Error& e);
+// The question that offers the repair of the damaged data file at `path`.
+QString RepairOfferText(const QString& path);
 
 // The text a recent file is listed by in the File menu.
 QString RecentFileDisplay(const QString& path);

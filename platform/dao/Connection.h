@@ -158,6 +158,9 @@ struct Connection
     // refused) is never written to; the reads of every connection of this
     // program over the file end first, so the switch is not refused.
     void beforeWrite();
+    // Database::SetWriteGate: asked before the first write of each outer
+    // transaction (or of each write outside one).
+    std::function<void()> writeGate;
     // After a rollback every open recordset reads its rows again.
     void rolledBack();
     void track(const std::shared_ptr<RecordsetImpl>& rs);

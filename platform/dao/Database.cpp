@@ -247,6 +247,14 @@ void Connection::beforeWrite()
 {
     if (txDepth > 0 && db && sqlite3_get_autocommit(db))
         throw Error::Of(errDiskError);
+    if (txDepth == 0 && writeGate) {
+        // The gate may wait in an event loop; a handle closed meanwhile
+        // takes no write.
+        const auto gate = writeGate;
+        gate();
+        if (!db)
+            throw Error::Of(errObjectClosed);
+    }
     if (walPending && txDepth == 0) {
         walPending = false;
         // The switch needs the file to itself: no reader of this program,
@@ -681,6 +689,8 @@ quint64 Database::TableVersion(const QString& table) const { return conn().table
 void Database::SetRowObserver(std::function<void()> observer) { conn().rowObserver = std::move(observer); }
 
 void Database::SetCommitObserver(std::function<void()> observer) { conn().commitObserver = std::move(observer); }
+
+void Database::SetWriteGate(std::function<void()> gate) { conn().writeGate = std::move(gate); }
 
 void Database::SetCheckpointPages(int pages) { conn().checkpointPages = std::max(0, pages); }
 

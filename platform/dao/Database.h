@@ -108,6 +108,11 @@ public:
     // engine has one row-change hook per connection and the data layer keeps
     // it, so a test must not set its own on Handle().
     void SetRowObserver(std::function<void()> observer);
+    // `gate` is called before the first write of each outer transaction and
+    // before each write outside a transaction; it refuses the write by
+    // throwing (the write then does not happen). A gate that waits for
+    // something may run an event loop. None: every write goes ahead.
+    void SetWriteGate(std::function<void()> gate);
     // For tests: `observer` hears every transaction committed into the file's
     // write-ahead log (none: stop).
     void SetCommitObserver(std::function<void()> observer);

@@ -35,6 +35,7 @@ QString Error::Message(long number, const QString& name)
         return QString("The database engine cannot open the file '%1'.  It is already opened "
                        "exclusively by another user, or you need permission to view its data.")
             .arg(name);
+    case errCancelled: return "Operation canceled by user.";
     case errUnknownName:
         return QString("The database engine does not recognize '%1' as a valid field name or expression.").arg(name);
     case errSyntax: return QString("Syntax error in query expression '%1'.").arg(name);

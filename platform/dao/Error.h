@@ -23,6 +23,7 @@ enum ErrorNumber : long {
     errFileInUse = 3045,        // the file is in use
     errDamaged = 3049,          // the file is damaged
     errCannotOpen = 3051,       // the file cannot be opened (permissions, locked exclusively)
+    errCancelled = 3059,        // the operation was cancelled by the user
     errUnknownName = 3070,      // a name in a query or criteria that is no field
     errSyntax = 3075,           // syntax error in a query expression or criteria
     errNoSuchObject = 3078,     // no such table or query

@@ -12,6 +12,8 @@
 #include <bit>
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <sqlite3.h>
 
 namespace dao {
 
@@ -421,7 +423,8 @@ void RecordsetImpl::runKeys()
     endRead();
     keys.clear();
     cache.clear();
-    posIndexValid = false;
+    posIndex.clear();
+    posIndexed = 0;
     keyRead = Stmt(c.pool, QString("SELECT rowid FROM %1 %2").arg(fromClause, rest));
     keyRead.bindAll(params);
     keysComplete = false;
@@ -564,16 +567,18 @@ const std::vector<QVariant>& RecordsetImpl::row(long index)
     return cache.insert(k, std::move(values)).value();
 }
 
+void RecordsetImpl::indexKeysRead()
+{
+    if (posIndexed == 0)
+        posIndex.reserve(static_cast<qsizetype>(keys.size()));
+    for (; posIndexed < keys.size(); ++posIndexed)
+        posIndex.insert(keys[posIndexed], static_cast<int>(posIndexed));
+}
+
 long RecordsetImpl::positionOf(qint64 key)
 {
-    if (!posIndexValid) {
-        loadAllKeys();
-        posIndex.clear();
-        posIndex.reserve(static_cast<qsizetype>(keys.size()));
-        for (size_t i = 0; i < keys.size(); ++i)
-            posIndex.insert(keys[i], static_cast<int>(i));
-        posIndexValid = true;
-    }
+    loadAllKeys();
+    indexKeysRead();
     return posIndex.value(key, -1);
 }
 
@@ -601,17 +606,87 @@ void RecordsetImpl::setPos(long p)
 
 namespace {
 constexpr qsizetype kFewMatches = 64;
+
+// The literal text before the one '*' that ends a Like pattern ("SM*",
+// "A[*]B*"), or nothing when the pattern is anything else. Only ASCII: the
+// engine's case-blind collation folds no other letters.
+std::optional<QString> LiteralPrefix(const QString& pattern)
+{
+    QString prefix;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'*')
+            return i == pattern.size() - 1 && !prefix.isEmpty() ? std::optional(prefix) : std::nullopt;
+        if (c == u'[') {
+            // A bracketed single character stands for itself.
+            if (i + 2 < pattern.size() && pattern[i + 2] == u']' && pattern[i + 1] != u'!') {
+                prefix += pattern[i + 1];
+                i += 2;
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (c == u'?' || c == u'#' || c.unicode() >= 0x80)
+            return std::nullopt;
+        prefix += c;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<RecordsetImpl::Criteria> RecordsetImpl::prefixRange(const QString& criteria,
+                                                                 const QVariantList& values) const
+{
+    // "[Column] Like ?" over a column of the recordset's own table.
+    static const QRegularExpression likeParam(R"(^\s*\[?([A-Za-z_][A-Za-z0-9_]*)\]?\s+Like\s+\?\s*$)",
+                                              QRegularExpression::CaseInsensitiveOption);
+    const auto m = likeParam.match(criteria);
+    if (!m.hasMatch() || values.size() != 1 || values[0].typeId() != QMetaType::QString || tableName.isEmpty() ||
+        tableName.startsWith(QLatin1String("temp.")))
+        return std::nullopt;
+    const QString column = m.captured(1);
+    if (TrimmedKeyColumns().contains(column, Qt::CaseInsensitive))
+        return std::nullopt;
+    const auto prefix = LiteralPrefix(values[0].toString());
+    if (!prefix)
+        return std::nullopt;
+    // The range must be the one the column's index is sorted in: the
+    // case-blind collation that the Like's own comparison agrees with.
+    QString table = tableName;
+    if (table.startsWith(u'"'))
+        table = table.mid(1, table.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    const char* collation = nullptr;
+    if (sqlite3_table_column_metadata(connection().db, nullptr, table.toUtf8().constData(),
+                                      column.toUtf8().constData(), nullptr, &collation, nullptr, nullptr,
+                                      nullptr) != SQLITE_OK ||
+        collation == nullptr || qstricmp(collation, "NOCASE") != 0)
+        return std::nullopt;
+    // The collation compares letters folded to lower case: every text that
+    // starts with the prefix lies from the folded prefix up to the folded
+    // prefix with its last character one higher. The Like itself still
+    // decides each row.
+    const QString low = prefix->toLower();
+    QString high = low;
+    high.back() = QChar(high.back().unicode() + 1);
+    const QString quoted = QuoteName(column);
+    // The condition's own parameter first: the translation may number it.
+    return Criteria{QString("(%1) AND %2 >= ? AND %2 < ?").arg(Translate(criteria), quoted),
+                    {values[0], low, high}};
 }
 
 bool RecordsetImpl::find(const QString& criteria, const QVariantList& values, int direction, bool fromEnd)
 {
     Connection& c = connection();
     dropEdit();
-    const QString where = Translate(criteria);
+    // A prefix of a text is found through the column's index, not by a look
+    // at every row.
+    const std::optional<Criteria> range = prefixRange(criteria, values);
+    const QString where = range ? range->where : Translate(criteria);
     QSet<qint64> matches;
     {
         Stmt s(c.pool, QString("SELECT rowid FROM %1 WHERE (%2)").arg(fromClause, where));
-        s.bindAll(values);
+        s.bindAll(range ? range->values : values);
         while (s.step())
             matches.insert(s.int64(0));
     }
@@ -623,17 +698,20 @@ bool RecordsetImpl::find(const QString& criteria, const QVariantList& values, in
         else if (currentDeleted)
             start = pos; // the row after the deleted one stands at its place
         // A few matches (a find by a key such as an account number) are
-        // placed through the position index, built once per list, rather
-        // than by walking the list up to them: a walk costs the match's
-        // position on every find. Many matches are met by the walk sooner.
+        // placed through the position index of the rows read so far, rather
+        // than by walking the list up to them on every find; past those rows
+        // the list is read only as far as the next match, never whole for
+        // the first find after it opens. Many matches are met by the walk.
         if (matches.size() <= kFewMatches) {
+            indexKeysRead();
             for (const qint64 k : matches) {
-                const long at = positionOf(k);
+                const long at = posIndex.value(k, -1);
                 if (at >= start && (best < 0 || at < best))
                     best = at;
             }
         }
-        for (long i = start; best < 0 && matches.size() > kFewMatches && hasRow(i); ++i) {
+        const long unread = matches.size() <= kFewMatches ? std::max(start, long(keys.size())) : start;
+        for (long i = unread; best < 0 && hasRow(i); ++i) {
             if (matches.contains(key(i))) {
                 best = i;
                 break;
@@ -792,8 +870,6 @@ void RecordsetImpl::update()
         const qint64 key = sqlite3_last_insert_rowid(c.db);
         const long oldSize = static_cast<long>(keys.size());
         keys.push_back(key);
-        if (posIndexValid)
-            posIndex.insert(key, static_cast<int>(keys.size() - 1));
         // The row current before the add stays current; without one, none is.
         if (pos >= oldSize)
             pos = static_cast<long>(keys.size());
@@ -849,7 +925,8 @@ void RecordsetImpl::remove()
     s.step();
     c.wrote();
     keys.erase(keys.begin() + pos);
-    posIndexValid = false;
+    posIndex.clear();
+    posIndexed = 0;
     cache.remove(key);
     currentDeleted = true;
     deletedKey = key;

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dao::detail {
@@ -50,6 +51,16 @@ struct RecordsetImpl
     void dropEdit() { mode = EditMode::None; }
     void setPos(long p);
     bool find(const QString& criteria, const QVariantList& values, int direction, bool fromEnd);
+    // A find's condition in the engine's terms with its values.
+    struct Criteria
+    {
+        QString where;
+        QVariantList values;
+    };
+    // "[Column] Like ?" with a pattern that is a plain prefix and '*', over a
+    // case-blind text column of the recordset's table: the same condition
+    // behind a range on the column that its index answers. Nothing otherwise.
+    std::optional<Criteria> prefixRange(const QString& criteria, const QVariantList& values) const;
     QVariant fieldValue(int index);
     void setFieldValue(int index, const QVariant& value);
     void update();
@@ -85,8 +96,10 @@ struct RecordsetImpl
     qint64 deletedKey = 0; // the current row's key after Delete
     bool noMatch = false;
 
-    QHash<qint64, int> posIndex; // key -> position, built on demand
-    bool posIndexValid = false;
+    QHash<qint64, int> posIndex; // key -> position of keys[0 .. posIndexed), built on demand
+    size_t posIndexed = 0;
+    // Adds the keys read since to posIndex.
+    void indexKeysRead();
 
     QHash<qint64, std::vector<QVariant>> cache;
     quint64 cacheGen = 0;

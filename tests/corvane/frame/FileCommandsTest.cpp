@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -40,6 +41,37 @@ protected:
     }
 
     const std::vector<std::pair<QString, QString>> one = {{"A1", "Able"}};
+
+    // A book of two accounts whose transaction index no longer matches its
+    // rows (as one flipped byte leaves it): it opens and reads, and only the
+    // full check finds the fault.
+    QString BrokenIndexBook(const QString& name) const
+    {
+        const QString path = MakeDataFile(name, {{"A1", "Able"}, {"A2", "Baker"}});
+        RawSql(path, "INSERT INTO LNTRAN (AcctNum, TranDate, PostDate, TranDescr) VALUES "
+                     "('A1', '2024-01-02', '2024-01-02 10:00:00', 'ONE'), "
+                     "('A2', '2024-01-03', '2024-01-03 10:00:00', 'TWO')");
+        // The index's entry leaves the schema while a row moves to the other
+        // account, then comes back: its pages still hold the old key.
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master WHERE name = "
+                               "'LNTRAN_LNTRANLNNUMB'", -1, &s, nullptr);
+        EXPECT_EQ(sqlite3_step(s), SQLITE_ROW);
+        QVariantList entry;
+        for (int c = 0; c < 5; ++c)
+            entry << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
+        sqlite3_finalize(s);
+        sqlite3_exec(db, "PRAGMA writable_schema=ON; DELETE FROM sqlite_master WHERE name = 'LNTRAN_LNTRANLNNUMB'",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        RawSql(path, "UPDATE LNTRAN SET AcctNum = 'A1' WHERE TranDescr = 'TWO'");
+        RawSql(path, QString("PRAGMA writable_schema=ON; INSERT INTO sqlite_master VALUES ('%1', '%2', '%3', %4, '%5')")
+                         .arg(entry[0].toString(), entry[1].toString(), entry[2].toString(), entry[3].toString(),
+                              entry[4].toString().replace("'", "''")));
+        return path;
+    }
 };
 
 } // namespace
@@ -442,39 +474,13 @@ TEST_F(FileCommandsTest, OpenOfADamagedFileSaysSoAndOpensNothing)
     EXPECT_TRUE(ShowsFile());
 }
 
-// A book whose transaction index no longer matches its rows (one flipped
-// byte does that) reads well enough to open, and then shows one account's
-// links under another. Every way of opening a book runs the full check first:
-// the repair is offered naming the file, and without it the book stays closed.
+// A book whose transaction index no longer matches its rows reads well enough
+// to open, and then shows one account's links under another. Every way of
+// opening a book runs the full check beside the window: once it ends the
+// repair is offered naming the file, and without it the book is closed.
 TEST_F(FileCommandsTest, ABookWithABrokenIndexIsNotOpenedWithoutTheRepair)
 {
     const QString good = MakeDataFile("Good.mdb", one);
-    const auto brokenBook = [this](const QString& name) {
-        const QString path = MakeDataFile(name, {{"A1", "Able"}, {"A2", "Baker"}});
-        RawSql(path, "INSERT INTO LNTRAN (AcctNum, TranDate, PostDate, TranDescr) VALUES "
-                     "('A1', '2024-01-02', '2024-01-02 10:00:00', 'ONE'), "
-                     "('A2', '2024-01-03', '2024-01-03 10:00:00', 'TWO')");
-        // The index's entry leaves the schema while a row moves to the other
-        // account, then comes back: its pages still hold the old key.
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master WHERE name = "
-                               "'LNTRAN_LNTRANLNNUMB'", -1, &s, nullptr);
-        EXPECT_EQ(sqlite3_step(s), SQLITE_ROW);
-        QVariantList entry;
-        for (int c = 0; c < 5; ++c)
-            entry << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
-        sqlite3_finalize(s);
-        sqlite3_exec(db, "PRAGMA writable_schema=ON; DELETE FROM sqlite_master WHERE name = 'LNTRAN_LNTRANLNNUMB'",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        RawSql(path, "UPDATE LNTRAN SET AcctNum = 'A1' WHERE TranDescr = 'TWO'");
-        RawSql(path, QString("PRAGMA writable_schema=ON; INSERT INTO sqlite_master VALUES ('%1', '%2', '%3', %4, '%5')")
-                         .arg(entry[0].toString(), entry[1].toString(), entry[2].toString(), entry[3].toString(),
-                              entry[4].toString().replace("'", "''")));
-        return path;
-    };
     const auto offer = [](const QString& path) {
         return Contains("Unable to open " + path + "...\n#3049: Cannot open database '" + path + "'");
     };
@@ -490,7 +496,7 @@ TEST_F(FileCommandsTest, ABookWithABrokenIndexIsNotOpenedWithoutTheRepair)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = brokenBook(QString(c.name).replace(' ', '_').remove('>') + ".mdb");
+        const QString path = BrokenIndexBook(QString(c.name).replace(' ', '_').remove('>') + ".mdb");
         SetIni("Files", "recf1", path);
         SetIni("Files", "autol", c.atStart ? "True" : "False");
         {
@@ -505,6 +511,7 @@ TEST_F(FileCommandsTest, ABookWithABrokenIndexIsNotOpenedWithoutTheRepair)
                 script.MsgBox("Error", offer(path), forms::vbNo);
                 c.run();
             }
+            WaitForBookCheck();
             script.Verify();
         }
         EXPECT_TRUE(Book().DataFileName.isEmpty());
@@ -514,7 +521,7 @@ TEST_F(FileCommandsTest, ABookWithABrokenIndexIsNotOpenedWithoutTheRepair)
     }
 
     // Repaired on the user's word, the book opens sound: each account its own links.
-    const QString path = brokenBook("Repaired.mdb");
+    const QString path = BrokenIndexBook("Repaired.mdb");
     Start();
     {
         ModalScript script;
@@ -522,13 +529,81 @@ TEST_F(FileCommandsTest, ABookWithABrokenIndexIsNotOpenedWithoutTheRepair)
             .MsgBox("Error", offer(path), forms::vbYes)
             .MsgBox("File Repaired", Contains("repair"), forms::vbNo);
         W().mnuFileOpen_Click();
+        WaitForBookCheck();
         script.Verify();
     }
     EXPECT_EQ(Book().DataFileName, path);
     EXPECT_TRUE(ShowsFile());
     EXPECT_TRUE(dao::Database::Open(path).CheckIntegrity().isEmpty());
+    WaitForBookCheck();
+    EXPECT_EQ(W().OpenBookCheck().State(), BookCheck::Result::Passed);
     OpenWithMenu(good);
     EXPECT_TRUE(ShowsFile());
+}
+
+// The user saves an edit while the check of a damaged book still runs: the
+// save waits for it, nothing reaches the file, and the book is closed with the
+// repair offer.
+TEST_F(FileCommandsTest, ADamagedBookTakesNoWriteEvenWhenSavedWhileItsCheckRuns)
+{
+    const QString path = BrokenIndexBook("Saved.mdb");
+    const auto bytes = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    Start();
+    {
+        ModalScript script;
+        OpenWithMenu(path, script);
+        ASSERT_TRUE(ShowsFile()) << "the window shows the book at once";
+        QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
+        ASSERT_EQ(Book().RecMode, RecModeEdit);
+        W().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
+        script.MsgBox("Error", Contains("Unable to open " + path + "...\n#3049"), forms::vbNo);
+        QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
+        WaitForBookCheck();
+        script.Verify();
+    }
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
+    EXPECT_TRUE(ShowsNoFile());
+    EXPECT_EQ(bytes(), before) << "the book took a write";
+    EXPECT_LE(QFileInfo(path + "-wal").size(), 0);
+}
+
+// A book that passed the check and is unchanged since is not checked again,
+// in this run or the next; a book changed meanwhile is.
+TEST_F(FileCommandsTest, AnUnchangedBookIsCheckedOnceAndAChangedOneAgain)
+{
+    const QString path = MakeDataFile("Checked.mdb", one);
+    const auto open = [&] {
+        OpenWithMenu(path);
+        WaitForBookCheck();
+        EXPECT_EQ(W().OpenBookCheck().State(), BookCheck::Result::Passed);
+        return W().OpenBookCheck().Checks();
+    };
+    Start();
+    EXPECT_EQ(open(), 1);
+    EXPECT_EQ(open(), 1) << "reopened unchanged";
+    Start();
+    EXPECT_EQ(open(), 0) << "the next run remembers it";
+
+    W().mnuFileClose_Click();
+    RawSql(path, "UPDATE LNCUST SET Officer = 'XY'");
+    EXPECT_EQ(open(), 1) << "changed by another program";
+    // Damaged since: the remembered check does not let it through.
+    W().mnuFileClose_Click();
+    const QString damaged = BrokenIndexBook("Damaged.mdb");
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(damaged, path));
+    {
+        ModalScript script;
+        script.OpenFile("Open", path).MsgBox("Error", Contains("Unable to open " + path), forms::vbNo);
+        W().mnuFileOpen_Click();
+        WaitForBookCheck();
+        script.Verify();
+    }
+    EXPECT_TRUE(ShowsNoFile());
 }
 
 // The load step tells each reason a file cannot be opened in its own words and

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSettings>
+#include <QDeadlineTimer>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -229,6 +230,20 @@ protected:
         ModalScript script;
         script.OpenFile("Open", path).MsgBox("No records in file", kNoRecords, forms::vbOK);
         W().mnuFileOpen_Click();
+    }
+
+    // The user waits until the open book's check has ended and what follows
+    // it (the refusal of a damaged book) has been done.
+    void WaitForBookCheck()
+    {
+        QDeadlineTimer deadline(20000);
+        for (;;) {
+            const auto state = W().OpenBookCheck().State();
+            if ((state != BookCheck::Result::Running && state != BookCheck::Result::Failed) || deadline.hasExpired())
+                break;
+            QTest::qWait(10);
+        }
+        EXPECT_FALSE(deadline.hasExpired()) << "the check of the book did not end";
     }
 
     // The user picks an item of a list box: focus, choice, and the activation a click raises.

@@ -371,3 +371,48 @@ TEST_F(DaoTest, IntegrityCheckReportsItsProgress)
     EXPECT_LT(seen[seen.size() - 2], 100);
     EXPECT_EQ(seen.back(), 100);
 }
+
+// A write gate is asked before every way of writing, once per outer
+// transaction; a gate that refuses leaves the file as it was.
+TEST_F(DaoTest, AWriteGateIsAskedBeforeEveryWriteAndCanRefuseIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Database&)> write;
+    } cases[] = {
+        {"action query", [](Database& db) { db.Execute("UPDATE LNCUST SET Officer = 'G'"); }},
+        {"script", [](Database& db) { db.ExecuteScript("UPDATE LNCUST SET Officer = 'G'"); }},
+        {"transaction of two writes",
+         [](Database& db) {
+             Transaction tx(db);
+             db.Execute("UPDATE LNCUST SET Officer = 'G'");
+             db.Execute("UPDATE LNCUST SET Officer = 'G'");
+             tx.Commit();
+         }},
+        {"recordset edit",
+         [](Database& db) {
+             Recordset rs = db.OpenRecordset("LNCUST");
+             rs.Edit();
+             rs.Fields("Officer") = QString("G");
+             rs.Update();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Database db = MakeFile(QString(c.name).replace(' ', '_') + ".mdb");
+        int asked = 0;
+        bool refuse = true;
+        db.SetWriteGate([&] {
+            ++asked;
+            if (refuse)
+                throw Error::Of(errCancelled);
+        });
+        EXPECT_EQ(ErrorOf([&] { c.write(db); }), errCancelled);
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(Column(db, "LNCUST", "Officer").contains("G"));
+        refuse = false;
+        c.write(db);
+        EXPECT_EQ(asked, 2) << "once for the whole transaction";
+        EXPECT_TRUE(Column(db, "LNCUST", "Officer").contains("G"));
+    }
+}

@@ -252,6 +252,50 @@ TEST_F(DaoRecordset, FindsMoveToMatchesInRecordsetOrder)
     EXPECT_EQ(ErrorOf([&] { rs.FindFirst("[NoSuchColumn] = 1"); }), errUnknownName);
 }
 
+// A name that starts with a typed prefix: the characters that are wildcards
+// in the engine's own patterns (% _) or in the query dialect's (* ? #) are
+// taken as typed, letters without regard to case, and a name only just past
+// the prefix's range is not found. The same over a case-blind column, whose
+// index answers the prefix, and over a column without one.
+TEST_F(DaoRecordset, StartsWithTakesThePrefixLiterally)
+{
+    db.ExecuteScript("CREATE TABLE Names (Name TEXT(30) COLLATE NOCASE NOT NULL); "
+                     "CREATE INDEX Names_Name ON Names (Name)");
+    int n = 0;
+    for (const char* name : {"A%B", "AXB", "A_C", "ABC", "a_d", "%X", "_Y", "Y", "A*Z", "AQZ", "A`E", "A@F", "Ab"}) {
+        db.Execute("INSERT INTO LNCUST (AcctNum, AcctName) VALUES (?, ?)", {QString("P%1").arg(++n), QString(name)});
+        db.Execute("INSERT INTO Names (Name) VALUES (?)", {QString(name)});
+    }
+    const auto found = [](Recordset& rs, const QString& column, const QString& prefix) {
+        const QString criteria = "[" + column + "] Like ?";
+        const QVariantList pattern = {LikePattern(prefix, {}, u"*")};
+        QStringList names;
+        for (bool more = rs.FindFirst(criteria, pattern); more; more = rs.FindNext(criteria, pattern))
+            names << rs.Fields(column).Value().toString();
+        names.sort(Qt::CaseInsensitive);
+        return names;
+    };
+    const struct {
+        const char* prefix;
+        QStringList names;
+    } cases[] = {
+        {"A%", {"A%B"}},
+        {"A_", {"A_C", "a_d"}},
+        {"%", {"%X"}},
+        {"_", {"_Y"}},
+        {"A*", {"A*Z"}},
+        {"AB", {"Ab", "ABC"}},
+        {"a`", {"A`E"}},
+        {"Q", {}},
+    };
+    Recordset accounts = ByName();
+    Recordset names = db.OpenRecordset("Select * FROM Names ORDER BY Name");
+    for (const auto& c : cases) {
+        EXPECT_EQ(found(accounts, "AcctName", c.prefix), c.names) << c.prefix;
+        EXPECT_EQ(found(names, "Name", c.prefix), c.names) << c.prefix << " over the case-blind column";
+    }
+}
+
 TEST_F(DaoRecordset, AccountNumbersMatchTrimmedAndWithoutCase)
 {
     Recordset tran = db.OpenRecordset("Select * FROM LNTRAN WHERE AcctNum = 'A100' ORDER BY PostDate");

@@ -1,0 +1,97 @@
+#include "corvane/app/BookCheck.h"
+
+#include "platform/dao/Database.h"
+
+#include <sqlite3.h>
+
+void BookCheck::Start(const QString& path, QObject* context, std::function<void()> finished)
+{
+    Cancel();
+    // Opened here: the data layer keeps its list of open connections on this
+    // thread. Only the check itself runs on the other one.
+    dao::Database db = dao::Database::Open(path, dao::OpenOptions{false, true});
+    path_ = path;
+    percent_ = 0;
+    problem_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        handle_ = db.Handle();
+    }
+    result_ = Result::Running;
+    ++checks_;
+    const unsigned generation = ++generation_;
+    QPointer<QObject> receiver(context);
+    thread_ = std::thread([this, db, generation, receiver, finished = std::move(finished)]() mutable {
+        QString problem;
+        bool passed = false;
+        bool cancelled = false;
+        try {
+            const QStringList problems = db.CheckIntegrity([this](int percent) { percent_ = percent; });
+            passed = problems.isEmpty();
+            if (!passed)
+                problem = problems.first();
+        } catch (const dao::Error& e) {
+            // An interrupted check has no result.
+            cancelled = generation != generation_.load();
+            problem = e.Description();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            handle_ = nullptr;
+        }
+        db = dao::Database(); // the connection closes on this thread, as it was used
+        if (cancelled || generation != generation_.load())
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            problem_ = problem;
+        }
+        result_ = passed ? Result::Passed : Result::Failed;
+        if (receiver)
+            QMetaObject::invokeMethod(
+                receiver.data(),
+                [this, generation, finished] {
+                    if (generation != generation_.load())
+                        return;
+                    Join();
+                    finished();
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void BookCheck::Join()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void BookCheck::Cancel()
+{
+    // A new generation: whatever the old check reports now is ignored.
+    ++generation_;
+    {
+        // Held while interrupting: the thread lets go of its connection only
+        // under the same lock.
+        std::lock_guard lock(mutex_);
+        if (handle_ != nullptr)
+            sqlite3_interrupt(static_cast<sqlite3*>(handle_));
+    }
+    Join();
+    result_ = Result::None;
+    path_.clear();
+}
+
+void BookCheck::SetPassed(const QString& path)
+{
+    Cancel();
+    path_ = path;
+    percent_ = 100;
+    result_ = Result::Passed;
+}
+
+QString BookCheck::Problem() const
+{
+    std::lock_guard lock(mutex_);
+    return problem_;
+}

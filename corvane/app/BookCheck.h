@@ -1,0 +1,63 @@
+#pragma once
+// The full integrity check of a book, run beside the window: on a read-only
+// connection of its own and a thread of its own, so that the book can be shown
+// and read while it runs.
+//
+//   check.Start(path, window, [&] { ... });   // throws dao::Error when the book cannot be opened
+//   check.Percent();                          // how far it is, 0..100
+//   ... the callback runs on the window's thread when the check has ended:
+//   check.Result();                           // Passed or Failed (Problem() says why)
+
+#include "platform/dao/Error.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class BookCheck
+{
+public:
+    enum class Result { None, Running, Passed, Failed };
+
+    BookCheck() = default;
+    ~BookCheck() { Cancel(); }
+    BookCheck(const BookCheck&) = delete;
+    BookCheck& operator=(const BookCheck&) = delete;
+
+    // Opens `path` read-only here (3049 when it is damaged past opening, or
+    // any other error of dao::Database::Open) and starts the check on a
+    // thread. `finished` runs in `context`'s thread once the check has ended,
+    // unless it was cancelled first. Any check still running is cancelled.
+    void Start(const QString& path, QObject* context, std::function<void()> finished);
+    // Stops a running check (it ends without a result) and forgets the last one.
+    void Cancel();
+    // Marks `path` as passed without a check (one known to be unchanged since).
+    void SetPassed(const QString& path);
+
+    Result State() const { return result_.load(); }
+    QString Path() const { return path_; }
+    int Percent() const { return percent_.load(); }
+    // Why the check failed: the first problem it found, or the engine's error.
+    QString Problem() const;
+    // How many checks Start has begun over this object's life (a book
+    // remembered as passed begins none).
+    int Checks() const { return checks_; }
+
+private:
+    void Join();
+
+    QString path_;
+    std::thread thread_;
+    std::atomic<Result> result_{Result::None};
+    std::atomic<int> percent_{0};
+    void* handle_ = nullptr; // the check's connection while it runs, to interrupt it (under mutex_)
+    std::atomic<unsigned> generation_{0};
+    int checks_ = 0;
+    mutable std::mutex mutex_;
+    QString problem_;
+};
