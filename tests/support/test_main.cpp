@@ -1,11 +1,28 @@
 // Runs GoogleTest inside a QApplication on the offscreen platform, so that
-// window tests need no display.
+// window tests need no display. The screen is the smallest the program is
+// used on (1280 x 1024), so windows size and place themselves as they would
+// there.
+#include "support/Readable.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/corvane-screen-XXXXXX"));
+    const QString config = scratch.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                                  "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                       .arg(testing_support::kScreenWidth)
+                       .arg(testing_support::kScreenHeight)
+                       .toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvane");
     QApplication::setOrganizationName("CorvaneTests");
