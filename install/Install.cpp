@@ -141,8 +141,8 @@ void Installer::ShowProblem(const QString& text)
 void Installer::InstallClicked()
 {
     if (window_)
-        targetFolder_ = window_->txtTarget->text();
-    if (targetFolder_.trimmed().isEmpty()) {
+        targetFolder_ = window_->txtTarget->text().trimmed();
+    if (targetFolder_.isEmpty()) {
         forms::MsgBox(QStringLiteral("Please select a target folder first (click the \"...\" button)."),
                       forms::vbExclamation, script_.title);
         return;

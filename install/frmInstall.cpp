@@ -77,8 +77,8 @@ frmInstall::frmInstall(Install::Installer& installer) : installer_(installer)
     fraTarget = Place(new QGroupBox(title, this), 20, 143, 459, 178);
     lblTarget = Place(new QLabel(QStringLiteral("Target Folder:"), this), 31, 179, 69, 17);
     lblTarget->setFont(fontC);
+    // Typed or chosen with "...": either way the folder the install goes to.
     txtTarget = Place(new QLineEdit(this), 103, 176, 333, 20);
-    txtTarget->setReadOnly(true);
     txtTarget->setFont(fontB);
     txtTarget->setText(installer.TargetFolder());
     cmdBrowse = Place(new QPushButton(QStringLiteral("..."), this), 439, 175, 22, 22);

@@ -81,15 +81,12 @@ void Corvane::ConnectSearchPanel()
     forms::SetTag(cboSrch[1], u"Select the search criteria to be used from the drop-down list"_s);
     forms::SetTag(cboSrch[2], u"Select the 'type' you'd like to search for"_s);
     forms::SetTag(txtSrch, u"Enter the text or phrase (full or partial) you'd like to search for"_s);
-    // Room for the captions the lists and the group label show.
-    const std::array<std::pair<QComboBox*, int>, 4> widths = {
-        {{cboSort, 10}, {cboSrch[0], 11}, {cboSrch[1], 8}, {cboSrch[2], 6}}};
+    // Room for the captions the lists and the group label show: each list as
+    // wide as the longest item it offers now (the fields change with the tab).
     lblSortSrch[1]->setMinimumWidth(lblSortSrch[1]->fontMetrics().horizontalAdvance(u"Search Transactions: "_s));
     txtSrch->setMinimumWidth(forms::TwipsToPixels(1400));
-    for (auto [list, chars] : widths) {
-        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        list->setMinimumContentsLength(chars);
-    }
+    for (QComboBox* list : {cboSort, cboSrch[0], cboSrch[1], cboSrch[2]})
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboSrch[1]->addItems(Search::AllOperators());
     cboSrch[1]->setCurrentIndex(-1);
     cboSrch[2]->hide();

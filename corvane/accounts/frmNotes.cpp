@@ -73,6 +73,48 @@ QString FieldText(const QVariant& value)
 
 } // namespace
 
+namespace {
+
+// Keeps the memo column as wide as the room the date column leaves.
+class MemoColumnFill : public QObject
+{
+public:
+    explicit MemoColumnFill(QTableView* grid) : QObject(grid), grid_(grid)
+    {
+        grid->horizontalHeader()->setStretchLastSection(false);
+        grid->viewport()->installEventFilter(this);
+        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+            if (section == 0)
+                Fill();
+        });
+        connect(grid->horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { Fill(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            Fill();
+        return false;
+    }
+
+private:
+    void Fill()
+    {
+        QHeaderView* h = grid_->horizontalHeader();
+        if (h->count() < 2)
+            return;
+        h->setSectionResizeMode(1, QHeaderView::Fixed);
+        const int room = std::max(h->sectionSizeHint(1), grid_->viewport()->width() - h->sectionSize(0));
+        if (h->sectionSize(1) != room)
+            h->resizeSection(1, room);
+    }
+
+    QTableView* grid_;
+};
+
+} // namespace
+
 frmNotes::frmNotes(dao::Database& db, const QString& acctNum, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), acctNum_(acctNum), editing_(this)
 {
@@ -90,8 +132,12 @@ frmNotes::frmNotes(dao::Database& db, const QString& acctNum, QWidget* owner)
     dbgNotes->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgNotes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgNotes->verticalHeader()->hide();
-    dbgNotes->verticalHeader()->setDefaultSectionSize(18);
-    dbgNotes->horizontalHeader()->setStretchLastSection(true);
+    // A note is read whole in the list: its memo wraps within the room left
+    // beside the date, each row as high as its lines.
+    dbgNotes->setWordWrap(true);
+    dbgNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    dbgNotes->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    new MemoColumnFill(dbgNotes);
     dbgNotes->setItemDelegateForColumn(0, new NoteDateDelegate(dbgNotes));
     top->addWidget(dbgNotes, 3);
 

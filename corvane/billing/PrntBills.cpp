@@ -186,7 +186,7 @@ bool PrntBills::ConfirmNextYear()
     return forms::MsgBox(u"You should NOT print bills whose next Due Date is in the next calendar year UNLESS (or "
                          "UNTIL) you use the End of Period | End of Year menu option to close out the year "_s +
                              QString::number(year) + u".\r\n\r\nDo you want to continue with the "_s + CloseDt +
-                             u"date?"_s,
+                             u" date?"_s,
                          forms::vbYesNo, u"Please confirm..."_s) == forms::vbYes;
 }
 

@@ -9,6 +9,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -77,6 +79,62 @@ styledButton* CalendarButton(const QString& objectName, QWidget* parent)
     return b;
 }
 
+namespace {
+
+// The wizard's picture, drawn to the left of the step panels: a ledger page
+// with its rows and a stack of coins, in the program's blues, at any scale.
+class WizardPicture : public QWidget
+{
+public:
+    explicit WizardPicture(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(u"imgWizard"_s);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = rect();
+        QLinearGradient sky(r.topLeft(), r.bottomLeft());
+        sky.setColorAt(0, QColor(0x1f, 0x3a, 0x6e));
+        sky.setColorAt(1, QColor(0x6d, 0x8f, 0xc7));
+        p.fillRect(r, sky);
+
+        const double w = r.width(), h = r.height();
+        // The ledger page, tilted a little.
+        p.save();
+        p.translate(w * 0.5, h * 0.4);
+        p.rotate(-8);
+        const QRectF page(-w * 0.3, -h * 0.22, w * 0.6, h * 0.44);
+        p.setPen(QPen(QColor(0x0b, 0x1a, 0x38), 1.5));
+        p.setBrush(QColor(0xfb, 0xfa, 0xf3));
+        p.drawRect(page);
+        p.setPen(QPen(QColor(0x6d, 0x8f, 0xc7), 1));
+        for (int row = 1; row < 9; ++row) {
+            const double y = page.top() + page.height() * row / 9.0;
+            p.drawLine(QPointF(page.left() + 4, y), QPointF(page.right() - 4, y));
+        }
+        p.setPen(QPen(QColor(0xc0, 0x30, 0x30), 1));
+        const double margin = page.left() + page.width() * 0.28;
+        p.drawLine(QPointF(margin, page.top() + 3), QPointF(margin, page.bottom() - 3));
+        p.restore();
+
+        // The coins.
+        const double cw = w * 0.42, ch = h * 0.05;
+        for (int coin = 0; coin < 4; ++coin) {
+            const QRectF c(w * 0.29, h * 0.8 - coin * ch * 0.7, cw, ch);
+            p.setPen(QPen(QColor(0x7a, 0x5a, 0x10), 1));
+            p.setBrush(QColor(0xe8, 0xc0, 0x4a));
+            p.drawEllipse(c);
+        }
+    }
+};
+
+} // namespace
+
 Frame Build(QDialog& window, const QString& objectName, const QString& title, const std::vector<QString>& headers)
 {
     Frame f;
@@ -90,6 +148,7 @@ Frame Build(QDialog& window, const QString& objectName, const QString& title, co
     f.picture->setAutoFillBackground(true);
     f.picture->setStyleSheet(u"QFrame#picWizard { background: white; }"_s);
     forms::SetTwipsGeometry(f.picture, 0, 0, 7920, 4575);
+    forms::SetTwipsGeometry(new WizardPicture(f.picture), 0, 0, 2500, 4575);
     for (int step = 0; step < int(headers.size()); ++step) {
         auto* panel = new QFrame(f.picture);
         panel->setObjectName(u"frmStep%1"_s.arg(step));

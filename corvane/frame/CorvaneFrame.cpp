@@ -14,6 +14,7 @@
 #include "platform/dao/DataControl.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/Modal.h"
 #include "platform/print/Printers.h"
 
@@ -21,6 +22,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,10 +36,96 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 #include <QWhatsThis>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
+
+namespace {
+
+// The window's twips size is its least; where the screen has room it grows so
+// that the account list and the tab grids show every column whole: the list
+// panel by what the list lacks, the window by that and by what the widest tab
+// grid lacks, and its height in proportion. It never shrinks by itself.
+class GridRoom : public QObject
+{
+public:
+    GridRoom(Corvane& w, QSize least) : QObject(&w), w_(w), least_(least)
+    {
+        for (QTableView* g : {w.dbgListing, w.dbgTran, w.dbgBOut}) {
+            connect(g->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Later(); });
+            g->installEventFilter(this);
+        }
+        w.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Resize)
+            Later();
+        return false;
+    }
+
+private:
+    void Later()
+    {
+        if (std::exchange(pending_, true))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            Grow();
+        });
+    }
+    // What a grid lacks to show its columns whole; below 0 what it has to
+    // spare. A grid of a tab not in front is as wide as the tab in front.
+    int Lacks(QTableView* g) const
+    {
+        const QWidget* page = w_.vsIndexTab1->currentWidget();
+        const int width = g->isVisible() || page == nullptr ? g->width() : page->contentsRect().width() - 12;
+        return forms::GridWidthNeeded(g) - width;
+    }
+    void Grow()
+    {
+        if (!w_.isVisible() || w_.isMinimized() || w_.isMaximized() || w_.isFullScreen())
+            return;
+        const int list = w_.dbgListing->isHidden() ? 0 : std::max(0, Lacks(w_.dbgListing));
+        int tabs = std::numeric_limits<int>::min();
+        for (QTableView* g : {w_.dbgTran, w_.dbgBOut})
+            tabs = std::max(tabs, Lacks(g));
+        const QScreen* s = w_.screen() != nullptr ? w_.screen() : QGuiApplication::primaryScreen();
+        if (s == nullptr)
+            return;
+        const QRect free = s->availableGeometry();
+        const QSize frame = w_.frameGeometry().size() - w_.size();
+        const int room = std::max(0, free.width() - frame.width() - w_.width());
+        // The list first: it takes the screen's room and what the tab grids spare.
+        const int toList = std::min(list, room + std::max(0, -tabs));
+        const int grow = std::clamp(toList + tabs, 0, room);
+        if (toList == 0 && grow == 0)
+            return;
+        w_.vsListLeft->setFixedWidth(w_.vsListLeft->width() + toList);
+        const int width = w_.width() + grow;
+        const int height = std::clamp(least_.height() * width / least_.width(), w_.height(),
+                                      std::max(w_.height(), free.height() - frame.height()));
+        w_.resize(width, height);
+        // Kept on the screen: the growth may push it over the right or lower edge.
+        QRect placed = w_.frameGeometry();
+        placed.moveRight(std::min(placed.right(), free.right()));
+        placed.moveBottom(std::min(placed.bottom(), free.bottom()));
+        placed.moveLeft(std::max(placed.left(), free.left()));
+        placed.moveTop(std::max(placed.top(), free.top()));
+        if (placed.topLeft() != w_.frameGeometry().topLeft())
+            w_.move(placed.topLeft());
+    }
+
+    Corvane& w_;
+    QSize least_;
+    bool pending_ = false;
+};
+
+} // namespace
 
 namespace {
 Corvane* g_instance = nullptr;
@@ -89,7 +178,10 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
 
     VSPrinter1 = new print::PrinterSelection();
 
-    setFixedSize(forms::TwipsToPixels(kWidthTwips), forms::TwipsToPixels(kHeightTwips));
+    const QSize least(forms::TwipsToPixels(kWidthTwips), forms::TwipsToPixels(kHeightTwips));
+    setMinimumSize(least);
+    resize(least);
+    new GridRoom(*this, least);
     ConnectFrameHandlers();
     ConnectHelpMenu();
     ConnectSearchPanel();

@@ -13,6 +13,7 @@
 #include "platform/dao/DataControl.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/PercentPanel.h"
 #include "platform/print/preview/Preview.h"
@@ -556,14 +557,24 @@ void PrntPrevu::SetOwnSize(const QSize& given)
 
 void PrntPrevu::ApplyPlace(const WindowPlace& place)
 {
-    // A remembered size is the screen's; the default one the layout's.
-    move(forms::ScreenTwipsToPixels(place.rect.left()), forms::ScreenTwipsToPixels(place.rect.top()));
-    if (place.maximized)
-        SetOwnSize(QSize(forms::TwipsToPixels(place.rect.width()), forms::TwipsToPixels(place.rect.height())));
-    else
+    if (!place.maximized) {
+        // A remembered place is the screen's.
+        move(forms::ScreenTwipsToPixels(place.rect.left()), forms::ScreenTwipsToPixels(place.rect.top()));
         SetOwnSize(QSize(forms::ScreenTwipsToPixels(place.rect.width()), forms::ScreenTwipsToPixels(place.rect.height())));
-    if (place.maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    // Maximized. Its normal place is sized for the screen and centred on it,
+    // at least the layout's size: where the window system does not maximize,
+    // and when the user restores it, the pages are still shown large.
+    QSize normal(forms::TwipsToPixels(place.rect.width()), forms::TwipsToPixels(place.rect.height()));
+    const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (s != nullptr) {
+        const QSize free = s->availableGeometry().size();
+        normal = normal.expandedTo(free * 0.9).boundedTo(free);
+    }
+    SetOwnSize(normal);
+    forms::CentreOnScreen(this);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void PrntPrevu::RestorWindowSize()

@@ -581,8 +581,9 @@ void ReportFrame::DecoratePortrait(int page, int pages)
                              : QStringLiteral("<1.375in|<~2.625in|>2.375in|>1.125in"),
                    OutstandingAccountRows(account, Prefs.UseLoanNumber), ReportSize() > 11.25 ? 11 : ReportSize());
     } else if (code.startsWith(QLatin1String("ALLT")) || code.startsWith(QLatin1String("STMT"))) {
+        // At the decoration's size, however small the body's rows print.
         accountBox(QStringLiteral("<1in|<1.75in|^2in|>2in|>.75in"), StatementAccountRows(account, Prefs.UseLoanNumber),
-                   ReportSize());
+                   size);
     }
 }
 

@@ -218,10 +218,10 @@ ReportData WriteTrialBalance(dao::Database& db, QString& order, const QString& p
             file.Blank();
             group.Clear();
             groupCount = 1;
+            key = rowKey; // a group is named as its first row spells it
         } else if (grouping) {
             ++groupCount;
         }
-        key = rowKey;
 
         const double orig = rs.Value(c.origAmt).toDouble(), bal = rs.Value(c.currBal).toDouble();
         const double interest = rs.Value(c.unpdInt).toDouble();

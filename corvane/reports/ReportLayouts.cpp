@@ -237,10 +237,10 @@ void ComposeList(ReportFrame& f)
         l.pageHeading = u"Accounts Listing by Servicing Officer"_s;
     else if (tag == u"LISTBR"_s)
         l.pageHeading = u"Accounts Listing by Servicing Branch"_s;
+    else if (numberFirst)
+        l.pageHeading = u"Accounts Listing by "_s + NumberHeading();
     else if (custom)
         l.pageHeading = u"Accounts Listing by "_s + preview::SortCaption(f.request.customSort, Prefs.UseLoanNumber);
-    else if (tag == u"LISTNUM"_s)
-        l.pageHeading = u"Accounts Listing by "_s + NumberHeading();
     else
         l.pageHeading = u"Accounts Listing by Acct Name"_s;
     l.exportHeadingCells = ExportCells(f, l.pageHeading, custom);

@@ -12,6 +12,25 @@ namespace reports {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Writes all of `data`. A short write (a disk that fills, a size limit) is
+// followed by another, so a failure comes back with the system's own reason
+// ("File too large", "No space left on device") rather than none.
+bool WriteAll(QFile& file, const QByteArray& data)
+{
+    qint64 done = 0;
+    while (done < data.size()) {
+        const qint64 n = file.write(data.constData() + done, data.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
 QString WorkFilePath(const QString& name)
 {
     QString dir = CrvnBas::App.DataDir;
@@ -115,7 +134,7 @@ bool WorkFileWriter::Open(const QString& path, int fieldCount)
     lines_ = 0;
     QFile::remove(path);
     file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         error_ = file_.errorString();
         return false;
     }
@@ -134,7 +153,7 @@ void WorkFileWriter::Write(const QStringList& fields)
     buffer_ += WorkLine(line).toUtf8();
     ++lines_;
     if (buffer_.size() >= (1 << 16)) {
-        const bool ok = file_.write(buffer_) == buffer_.size();
+        const bool ok = WriteAll(file_, buffer_);
         buffer_.clear();
         if (!ok) {
             failed_ = true;
@@ -153,7 +172,7 @@ bool WorkFileWriter::Finish()
 {
     if (!file_.isOpen())
         return !failed_;
-    const bool ok = !failed_ && file_.write(buffer_) == buffer_.size() && file_.flush();
+    const bool ok = !failed_ && WriteAll(file_, buffer_) && file_.flush();
     buffer_.clear();
     if (!ok && !failed_) {
         failed_ = true;

@@ -271,7 +271,7 @@ void frmPrefs::BuildFileTab(QWidget* page)
         return b;
     };
     pr->addWidget(defsButton(0, "Select &Printer...", u"Select a default printer for your reports"_s), 0, 1, 2, 1);
-    lblPrtrName = new QLabel(u"(Windows reports no printer is attached to this system)"_s, printer);
+    lblPrtrName = new QLabel(u"(no printer is attached to this system)"_s, printer);
     lblPrtrName->setObjectName(u"lblPrtrName"_s);
     lblPrtrName->setTextFormat(Qt::PlainText);
     pr->addWidget(lblPrtrName, 1, 0);

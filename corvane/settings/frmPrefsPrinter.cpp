@@ -27,7 +27,7 @@ namespace {
 CrvnBas::Preferences& P() { return CrvnBas::Prefs; }
 
 const QString kNoPrinter = u"NOPRINTER"_s;
-const QString kNoPrinterText = u"(Windows reports no printer is attached to this system)"_s;
+const QString kNoPrinterText = u"(no printer is attached to this system)"_s;
 
 QString Plain(double v) { return QString::number(v, 'g', 7); }
 
@@ -172,11 +172,17 @@ void frmPrefs::FillPrinter()
     auto& p = P();
     GetPaperSizes();
     txtTopMargin->setText(Plain(p.DefTopMargin) + u"\""_s);
+    // The printer list as it is now: a queue added or removed since start-up
+    // counts without a restart.
+    printer_.Refresh();
 
     const QString saved = p.DefPrinter.trimmed();
     bool usable = false;
     if (!saved.isEmpty() && saved != u"0"_s && saved != u",,"_s) {
         usable = printer_.HasPrinter();
+        // The saved printer is gone: the one now in use is named instead.
+        if (usable && printer_.Device().compare(saved.section(u',', 0, 0).trimmed(), Qt::CaseInsensitive) != 0)
+            p.DefPrinter = printer_.DeviceString();
     } else {
         // No printer saved: the print control's own, when it has one.
         const QString candidate = printer_.HasPrinter() ? printer_.DeviceString() : QString();
@@ -320,7 +326,7 @@ void frmPrefs::cmdPrtrDefs_Click(int Index)
 
     if (forms::Tag(lblPrtrName) == kNoPrinter) {
         forms::Beep();
-        forms::MsgBox(u"You must select a valid Windows printer first."_s, forms::vbInformation,
+        forms::MsgBox(u"You must select a valid printer first."_s, forms::vbInformation,
                       u"Unable to proceed..."_s);
         lblFontName->setText(u"(none)"_s);
         cmdPrtrDefs(1)->setEnabled(false);

@@ -34,6 +34,20 @@ public:
         Watch();
     }
 
+    // The sum of the widths the shown columns need (after a Fit).
+    int Needed() const
+    {
+        const QHeaderView* h = view_->horizontalHeader();
+        int total = 0;
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c))
+                continue;
+            const bool measured = c < int(needs_.size()) && needs_[size_t(c)] > 0;
+            total += measured ? needs_[size_t(c)] : h->sectionSize(c);
+        }
+        return total;
+    }
+
     void Fit()
     {
         pending_ = false;
@@ -184,6 +198,20 @@ void FitGridColumns(QTableView* view)
     KeepGridColumns(view);
     if (QObject* k = view->findChild<QObject*>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly))
         static_cast<GridColumnKeeper*>(k)->Fit();
+}
+
+int GridWidthNeeded(QTableView* view)
+{
+    FitGridColumns(view);
+    const auto* keeper = static_cast<const GridColumnKeeper*>(
+        view->findChild<QObject*>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly));
+    const QHeaderView* rows = view->verticalHeader();
+    // Room for the vertical scroll bar only where the rows overflow.
+    const QScrollBar* bar = view->verticalScrollBar();
+    const bool overflows = view->model() != nullptr && view->model()->rowCount() > 0
+                           && view->verticalHeader()->length() > view->viewport()->height();
+    return keeper->Needed() + (rows->isHidden() ? 0 : rows->sizeHint().width()) + 2 * view->frameWidth()
+           + (overflows || bar->isVisible() ? bar->sizeHint().width() : 0);
 }
 
 } // namespace forms

@@ -45,6 +45,10 @@ QString TextBoxValue(const QString& text);
 void KeepGridColumns(QTableView* view);
 // Sizes `view`'s columns now (a grid measured before the next paint).
 void FitGridColumns(QTableView* view);
+// The width `view` needs to show every column whole without scrolling
+// sideways: its columns as FitGridColumns measures them, the row headings,
+// the frame and, where the rows overflow, the vertical scroll bar.
+int GridWidthNeeded(QTableView* view);
 
 // ---- Captions -----------------------------------------------------------------
 // Captions are written as buttons take them: "&x" marks the mnemonic x and

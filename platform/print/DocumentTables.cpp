@@ -5,6 +5,7 @@
 #include "platform/print/TableRows.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace print {
 
@@ -65,6 +66,30 @@ QStringList CellLines(const QFontMetricsF& fm, const QString& text, Twips width,
     return out;
 }
 
+// The size a one-line cell's text prints at: its own, or as much smaller as
+// the text needs to show whole in `width` (a name the report kept is read in
+// full), down to a floor below which it is cut after all.
+double OneLineSize(const FontSpec& font, const QString& text, Twips width)
+{
+    constexpr double kSmallest = 6;
+    const QStringList lines = QString(text).replace(u'\r', u'\n').split(u'\n');
+    const auto widest = [&lines](const FontSpec& f) {
+        Twips w = 0;
+        for (const QString& line : lines)
+            w = std::max<Twips>(w, Metrics::Of(f).horizontalAdvance(line));
+        return w;
+    };
+    const Twips needs = widest(font);
+    if (needs <= width || font.size <= kSmallest || width <= 0)
+        return font.size;
+    // Quarter points, from the proportional guess down until it fits.
+    FontSpec smaller = font;
+    smaller.size = std::max(kSmallest, std::floor(font.size * width / needs * 4) / 4);
+    while (smaller.size > kSmallest && widest(smaller) > width)
+        smaller.size = std::max(kSmallest, smaller.size - 0.25);
+    return smaller.size;
+}
+
 RowLayout LayoutRow(const QList<TableColumn>& columns, const PendingRow& row, const FontSpec& base,
                     const std::function<void(TableCellEvent&)>& cellEvent, int rowIndex)
 {
@@ -102,6 +127,8 @@ RowLayout LayoutRow(const QList<TableColumn>& columns, const PendingRow& row, co
         cell.align = pc.align.value_or(columns[c].align);
         cell.valign = pc.valign;
         cell.singleLine = columns[c].singleLine;
+        if (cell.singleLine)
+            cell.font.size = OneLineSize(cell.font, pc.text, cell.width - 2 * kCellPadX);
         const QFontMetricsF& fm = Metrics::Of(cell.font);
         cell.lines = CellLines(fm, pc.text, std::max<Twips>(1, cell.width - 2 * kCellPadX), cell.singleLine,
                                cell.widths);

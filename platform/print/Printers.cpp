@@ -46,6 +46,15 @@ QString QtPrinterSystem::DefaultPrinterName() const
     return QPrinterInfo::defaultPrinterName();
 }
 
+QString PrinterSystem::UsablePrinterName() const
+{
+    const QStringList names = PrinterNames();
+    const QString def = DefaultPrinterName();
+    if (!def.isEmpty() && names.contains(def))
+        return def;
+    return names.isEmpty() ? QString() : names.first();
+}
+
 namespace {
 PrinterSystem* installed = nullptr;
 } // namespace
@@ -94,7 +103,7 @@ void PrinterSelection::SetOrientation(int orientation)
 
 void PrinterSelection::SetDevice(const QString& name)
 {
-    const QString wanted = name.trimmed().isEmpty() ? system_.DefaultPrinterName() : name.trimmed();
+    const QString wanted = name.trimmed().isEmpty() ? system_.UsablePrinterName() : name.trimmed();
     // The exact name first, else one that differs only in case.
     QString match;
     for (const QString& n : system_.PrinterNames()) {
@@ -118,6 +127,21 @@ void PrinterSelection::SetDevice(const QString& name)
     }
     current_ = *info;
     error_ = peNone;
+}
+
+void PrinterSelection::Refresh()
+{
+    const std::optional<PrinterInfo> info = HasPrinter() ? system_.Info(current_.name) : std::nullopt;
+    if (info) {
+        current_ = *info;
+        error_ = peNone;
+        return;
+    }
+    current_ = PrinterInfo{};
+    copies_ = 1;
+    collate_ = false;
+    duplex_ = 1;
+    SetDevice(QString());
 }
 
 bool PrinterSelection::SetCopies(int copies)

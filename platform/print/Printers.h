@@ -65,6 +65,10 @@ public:
     virtual std::optional<PrinterInfo> Info(const QString& name) const = 0;
     // Name of the system's default printer; empty when there is none.
     virtual QString DefaultPrinterName() const = 0;
+    // The printer to use when none is named: the system's default, else the
+    // first installed printer (queues without a default still print); empty
+    // when there is no printer at all.
+    QString UsablePrinterName() const;
 };
 
 // The printers Qt reports (CUPS on Linux).
@@ -86,6 +90,12 @@ public:
     {
     }
     QList<PrinterInfo> Printers() const { return printers_; }
+    // Printers installed or removed while the program runs.
+    void SetPrinters(QList<PrinterInfo> printers, QString defaultName)
+    {
+        printers_ = std::move(printers);
+        default_ = std::move(defaultName);
+    }
     QStringList PrinterNames() const override;
     std::optional<PrinterInfo> Info(const QString& name) const override;
     QString DefaultPrinterName() const override { return default_; }
@@ -118,13 +128,20 @@ private:
 class PrinterSelection
 {
 public:
-    // Starts on the system's default printer (or none), Letter, portrait.
+    // Starts on the usable printer (the default, else the first; or none),
+    // Letter, portrait.
     explicit PrinterSelection(const PrinterSystem& system = System());
 
     // Chooses a printer by name (without regard to case); an empty name chooses
-    // the system default. A printer that is not installed, or no printer at
-    // all, leaves the current choice and sets Error() to peNotAvailable.
+    // the usable printer (the system default, else the first installed). A
+    // printer that is not installed, or no printer at all, leaves the current
+    // choice and sets Error() to peNotAvailable.
     void SetDevice(const QString& name);
+    // Reads the printer list again: the chosen printer's offers are brought up
+    // to date; when it is gone, or none was chosen, the usable printer is
+    // taken (Error() is peNotAvailable and the choice empty when there is no
+    // printer at all).
+    void Refresh();
     QString Device() const { return current_.name; } // empty when none
     QString Driver() const { return current_.driver; }
     QString Port() const { return current_.port; }

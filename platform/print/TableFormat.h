@@ -35,8 +35,9 @@ struct TableColumn {
     Align align = Align::Left;
     Twips width = 0;
     // Marks the layouts put on some columns. "_" is kept and has no effect on
-    // the layout. "~" keeps the column's text on one line, cut at the cell's
-    // edge (name columns, so that a long name never doubles a row's height).
+    // the layout. "~" keeps the column's text on one line (name columns, so
+    // that a long name never doubles a row's height): a text wider than the
+    // cell prints smaller until it fits, and is cut at the edge only below 6 pt.
     // "+" is kept and has no effect (the legends' rules come from the border).
     bool underscoreMark = false;
     bool singleLine = false; // "~"

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Install;
@@ -79,7 +80,7 @@ TEST(InstallWindow, OpensWithScriptTitleAndDefaultTarget)
     EXPECT_EQ(run.window->windowTitle(), kTitle);
     EXPECT_EQ(run.window->size(), QSize(500, 390));
     EXPECT_EQ(run.window->txtTarget->text(), QDir(dir.file("prog")).absolutePath() + "/Data/");
-    EXPECT_TRUE(run.window->txtTarget->isReadOnly());
+    EXPECT_FALSE(run.window->txtTarget->isReadOnly());
     EXPECT_EQ(run.window->cmdInstall->toolTip(), "Install the Sample files to the target folder");
     EXPECT_EQ(run.window->prgInstall->value(), 0);
     EXPECT_TRUE(run.installer.PayloadProblem().isEmpty());
@@ -168,6 +169,25 @@ TEST(InstallWindow, BrowseSetsTheFolderWithTheSuffixOrEmptiesIt)
     script.MsgBox(kTitle, Exact(kDone), forms::vbOK);
     Click(run.window->cmdInstall);
     EXPECT_EQ(Contents(dir.file("Data/Sample.mdb")), kBook);
+}
+
+TEST(InstallWindow, TypedFolderIsTheTarget)
+{
+    TempDir dir;
+    QDir().mkpath(dir.file("books"));
+    Session run(MakeProgram(dir, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook, kBills}));
+    QLineEdit* box = run.window->txtTarget;
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, " " + dir.file("books/Typed") + " ");
+    ModalScript script;
+    script.MsgBox(kTitle, Exact(kDone), forms::vbOK);
+    Click(run.window->cmdInstall);
+    script.Verify();
+    EXPECT_EQ(Contents(dir.file("books/Typed/Sample.mdb")), kBook);
+    EXPECT_EQ(Contents(dir.file("books/Typed/~pbSample.tmp")), kBills);
+    EXPECT_FALSE(QFileInfo::exists(dir.file("prog/Data")));
 }
 
 TEST(InstallWindow, MissingParentFolderCannotBeCreated)

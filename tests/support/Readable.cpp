@@ -172,19 +172,35 @@ void CheckStyledButton(const styledButton* b, int reach, QStringList& out)
                    + QStringLiteral(" (drawn %1 high in %2)").arg(drawn.height()).arg(area.height());
 }
 
+// A drop-down list shows whole whichever of its items is chosen (the one
+// chosen now and every other the user can pick); a box the user types into
+// shows its current text whole.
 void CheckCombo(const QComboBox* c, int reach, QStringList& out)
 {
-    if (c->currentText().isEmpty())
+    QStringList shown;
+    if (!c->currentText().isEmpty())
+        shown << c->currentText();
+    if (!c->isEditable())
+        for (int i = 0; i < c->count(); ++i)
+            shown << c->itemText(i);
+    if (shown.isEmpty())
         return;
     QStyleOptionComboBox opt;
     opt.initFrom(c);
     opt.editable = c->isEditable();
     opt.frame = c->hasFrame();
     const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
-    const int text = TextWidth(QFontMetrics(c->font()), c->currentText());
     const int room = std::min(field.right() + 1, reach) - field.left();
+    const QFontMetrics fm(c->font());
+    QString widest;
+    int text = 0;
+    for (const QString& t : shown)
+        if (const int w = TextWidth(fm, t); w > text) {
+            text = w;
+            widest = t;
+        }
     if (text > room || reach < c->width())
-        out << Report(c, c->currentText(), text, room);
+        out << Report(c, widest, text, room);
 }
 
 void CheckGroup(const QGroupBox* g, int reach, QStringList& out)
@@ -245,8 +261,8 @@ QString CellText(const QTableView* v, const QModelIndex& index)
 }
 
 // Each column of a grid is as wide as its heading and the widest value of the
-// rows in sight; a grid that cannot be scrolled sideways shows each column
-// whole within its own width and the window's.
+// rows in sight, and shows whole within the grid's width and the window's
+// (where the window spans the screen's width, scrolled sideways to it).
 void CheckGrid(const QTableView* v, int reach, QStringList& out)
 {
     const QAbstractItemModel* m = v->model();
@@ -263,11 +279,20 @@ void CheckGrid(const QTableView* v, int reach, QStringList& out)
     int last = v->rowAt(v->viewport()->height() - 1);
     if (last < 0)
         last = rows - 1;
-    const bool sideways = v->horizontalScrollBar()->maximum() > 0;
     const int viewportLeft = v->viewport()->mapTo(v, QPoint(0, 0)).x();
+    const bool sideways = v->horizontalScrollBar()->maximum() > 0;
+    const QWidget* window = v->window();
+    const bool screenWide = window->frameGeometry().width() >= kScreenWidth - 8;
     for (int c = 0; c < m->columnCount(); ++c) {
         if (v->isColumnHidden(c))
             continue;
+        // Whole in sight: a column the grid's edge cuts is cut, though the
+        // grid may be scrolled sideways to it, unless the window already
+        // spans the screen's width and can give the grid no more.
+        const int left = v->columnViewportPosition(c);
+        int has = v->columnWidth(c);
+        if (!sideways || !screenWide)
+            has = std::min({has, v->viewport()->width() - left, reach - viewportLeft - left});
         QString widest;
         int needs = 0;
         if (h->isVisible()) {
@@ -276,15 +301,19 @@ void CheckGrid(const QTableView* v, int reach, QStringList& out)
         }
         for (int r = first; r <= last && r < rows; ++r) {
             const QString text = CellText(v, m->index(r, c));
-            if (const int w = cellFont.horizontalAdvance(text) + 2 * cellMargin; w > needs) {
+            int w = cellFont.horizontalAdvance(text) + 2 * cellMargin;
+            if (w > has && v->wordWrap()) {
+                // A grid that wraps its cells shows a long text on as many
+                // lines as its row holds.
+                const QRect wrapped = cellFont.boundingRect(QRect(0, 0, std::max(1, has - 2 * cellMargin), 100000),
+                                                            Qt::TextWordWrap, text);
+                if (wrapped.height() <= v->rowHeight(r))
+                    w = wrapped.width() + 2 * cellMargin;
+            }
+            if (w > needs) {
                 needs = w;
                 widest = text;
             }
-        }
-        int has = v->columnWidth(c);
-        if (!sideways) {
-            const int left = v->columnViewportPosition(c);
-            has = std::min({has, v->viewport()->width() - left, reach - viewportLeft - left});
         }
         if (needs > has)
             out << Report(v, widest, needs, has) + QStringLiteral(" (column %1)").arg(c);
@@ -302,7 +331,10 @@ QStringList CutTexts(QWidget* window)
         window->show();
     if (QLayout* l = window->layout())
         l->activate();
-    QCoreApplication::processEvents();
+    // Until the window has settled: a measure may ask for another (grids
+    // fitted to their rows, a window growing for them).
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
     QStringList out;
     const auto widgets = window->findChildren<QWidget*>();
     for (const QWidget* w : widgets) {

@@ -3,6 +3,8 @@
 #include "platform/print/Document.h"
 #include "platform/print/Render.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -18,6 +20,20 @@ namespace print {
 namespace {
 constexpr int kGap = 12;      // pixels around and between pages
 constexpr int kThumbsPerRow = 4;
+
+// The zoom chooser's items: a mode, or a percent of the real size (mode 0).
+struct ZoomItem {
+    const char* text;
+    int mode;
+    double percent;
+};
+constexpr ZoomItem kZoomItems[] = {
+    {"Whole Page", Preview::zmWholePage, 0}, {"Page Width", Preview::zmPageWidth, 0},
+    {"Two Pages", Preview::zmTwoPages, 0},   {"Thumbnails", Preview::zmThumbnails, 0},
+    {"Stretched", Preview::zmStretch, 0},    {"50%", Preview::zmPercent, 50},
+    {"75%", Preview::zmPercent, 75},         {"100%", Preview::zmPercent, 100},
+    {"150%", Preview::zmPercent, 150},       {"200%", Preview::zmPercent, 200},
+};
 } // namespace
 
 // Paints the pages the preview laid out.
@@ -92,10 +108,23 @@ Preview::Preview(QWidget* parent) : QWidget(parent)
     scroll_->viewport()->installEventFilter(this);
     scroll_->setFocusProxy(this);
     layout->addWidget(scroll_, 1);
+    auto* foot = new QHBoxLayout;
+    foot->setContentsMargins(0, 0, 0, 0);
+    foot->setSpacing(2);
     statusLabel_ = new QLabel(this);
     statusLabel_->setFrameShape(QFrame::StyledPanel);
     statusLabel_->setContentsMargins(4, 1, 4, 1);
-    layout->addWidget(statusLabel_);
+    foot->addWidget(statusLabel_, 1);
+    zoomBox_ = new QComboBox(this);
+    zoomBox_->setObjectName(QStringLiteral("cboZoom"));
+    zoomBox_->setToolTip(tr("Zoom"));
+    zoomBox_->setFocusPolicy(Qt::NoFocus); // the keys stay with the pages
+    zoomBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const ZoomItem& item : kZoomItems)
+        zoomBox_->addItem(tr(item.text));
+    connect(zoomBox_, &QComboBox::activated, this, &Preview::ZoomPicked);
+    foot->addWidget(zoomBox_);
+    layout->addLayout(foot);
     UpdateStatus();
 }
 
@@ -240,8 +269,35 @@ QString Preview::StatusLine() const
     return statusLabel_->text();
 }
 
+void Preview::ZoomPicked(int index)
+{
+    if (index < 0 || index >= int(std::size(kZoomItems)))
+        return;
+    const ZoomItem& item = kZoomItems[index];
+    if (item.mode == zmPercent)
+        SetZoomPercent(item.percent);
+    else
+        SetZoomMode(item.mode);
+    emit ZoomChanged();
+}
+
+// The chooser shows the zoom in force: its item, or the percent where no
+// item has it.
+void Preview::ShowZoomChoice()
+{
+    int shown = -1;
+    for (int i = 0; i < int(std::size(kZoomItems)) && shown < 0; ++i) {
+        const ZoomItem& item = kZoomItems[i];
+        if (item.mode == mode_ && (mode_ != zmPercent || std::abs(item.percent - percent_) < 0.005))
+            shown = i;
+    }
+    zoomBox_->setPlaceholderText(QString::number(std::round(percent_)) + u'%');
+    zoomBox_->setCurrentIndex(shown);
+}
+
 void Preview::UpdateStatus()
 {
+    ShowZoomChoice();
     QString line = status_;
     if (page_ > 0) {
         const QString pages = tr("Page %1 of %2").arg(page_).arg(PageCount());

@@ -1,10 +1,12 @@
 #pragma once
 // The preview of a composed document: one page, two pages side by side or
 // thumbnails of every page, at a zoom chosen by mode or percent, with a
-// status line under the pages.
+// status line under the pages and beside it the zoom chooser, which offers
+// every mode and a few percents to the mouse.
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QScrollArea;
 
@@ -54,12 +56,14 @@ public:
 
     // The label of the status line, for tests and screenshots.
     QString StatusLine() const;
+    // The zoom chooser beside the status line.
+    QComboBox* ZoomChooser() const { return zoomBox_; }
 
     QSize sizeHint() const override;
 
 signals:
-    // The user changed the zoom (keys "+", "-", Ctrl+wheel); not raised for
-    // changes made by the program.
+    // The user changed the zoom (the zoom chooser, keys "+", "-",
+    // Ctrl+wheel); not raised for changes made by the program.
     void ZoomChanged();
     void PageChanged(int page);
 
@@ -72,6 +76,8 @@ private:
     friend class PreviewCanvas;
     void Relayout();
     void UpdateStatus();
+    void ShowZoomChoice();
+    void ZoomPicked(int index);
     double ScaleFor(int mode) const; // device pixels per twip for one page
     QSizeF ViewSize() const;
 
@@ -83,6 +89,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;
     QLabel* statusLabel_ = nullptr;
+    QComboBox* zoomBox_ = nullptr;
 };
 
 } // namespace print

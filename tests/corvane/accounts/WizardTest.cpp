@@ -329,3 +329,23 @@ TEST_F(WizardTest, CancelLeavesTheTabsAsTheyWere)
 }
 
 } // namespace
+
+// The picture panel shows its picture to the left of a step's panel: the
+// strip left of the step is drawn, not left white.
+TEST_F(WizardTest, PicturePanelShowsItsPicture)
+{
+    StartAdding();
+    frmWizNewAcct w(W());
+    w.show();
+    w.CurStep = 1;
+    w.ShowStep();
+    QCoreApplication::processEvents();
+    const QImage shot = w.picWizard->grab().toImage();
+    const int stripWidth = forms::TwipsToPixels(2500);
+    int drawn = 0, all = 0;
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < std::min(stripWidth, shot.width()); x += 4, ++all)
+            drawn += shot.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_GT(drawn, all / 2) << drawn << " of " << all << " pixels drawn";
+    w.hide();
+}

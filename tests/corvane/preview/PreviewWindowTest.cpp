@@ -14,7 +14,10 @@
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +131,36 @@ protected:
     Composer previousComposer = nullptr;
     PrintJob* previousJob = nullptr;
 };
+
+// The preview opens maximized over a normal place sized for the screen and
+// centred on it; its zoom choices are a click away.
+TEST_F(PreviewWindow, OpensSizedForTheScreenAndZoomsByMouse)
+{
+    PrntPrevu w(Listing());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect free = w.screen()->availableGeometry();
+    const QRect normal = w.normalGeometry();
+    EXPECT_TRUE(w.isMaximized());
+    EXPECT_TRUE(free.contains(normal)) << normal.x() << "," << normal.y() << " " << normal.width() << "x"
+                                       << normal.height();
+    EXPECT_GE(normal.width(), free.width() * 0.85);
+    EXPECT_GE(normal.height(), std::min(free.height() * 0.85, 600.0));
+    EXPECT_NE(normal.topLeft(), free.topLeft());
+
+    QComboBox* zoom = w.VSPrinter1->ZoomChooser();
+    ASSERT_TRUE(zoom->isVisible());
+    EXPECT_EQ(zoom->currentText(), u"Whole Page"_s) << "the zoom the report opened with";
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, zoom->rect().center());
+    QAbstractItemView* list = zoom->view();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 2000));
+    const QModelIndex pageWidth = list->model()->index(zoom->findText(u"Page Width"_s), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(pageWidth).center());
+    EXPECT_EQ(w.VSPrinter1->Zoom(), int(print::Preview::zmPageWidth));
+    EXPECT_TRUE(w.VSPrinter1->StatusLine().startsWith(u"Current zoom level = Page Width"_s))
+        << w.VSPrinter1->StatusLine().toStdString();
+}
 
 TEST_F(PreviewWindow, ThreePageListingIsDecoratedOnEveryPage)
 {
@@ -338,6 +371,21 @@ TEST_F(PreviewWindow, NoPrinterComposesForTheScreen)
     EXPECT_FALSE(w.cmdAction[0]->isEnabled());
     EXPECT_FALSE(w.cmdSetup[1]->isEnabled());
     EXPECT_EQ(w.lblSetup[0]->text(), u"(no printer found)"_s);
+}
+
+TEST_F(PreviewWindow, QueuesWithoutADefaultPrintOnTheFirst)
+{
+    print::FakePrinterSystem queues{{{u"Annex"_s, QString(), u"ipp://annex"_s, {1, 5}},
+                                     {u"Back Office"_s, QString(), QString(), {1}}},
+                                    QString()};
+    print::SystemOverride useQueues(queues);
+    CrvnBas::Prefs.DefPrinter = u",,"_s;
+    PrntPrevu w(Listing(10));
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_EQ(w.PrinterName(), u"Annex"_s);
+    EXPECT_EQ(w.lblSetup[0]->text(), u"Annex - ipp://annex"_s);
+    EXPECT_TRUE(w.cmdAction[0]->isEnabled());
+    EXPECT_TRUE(w.cmdSetup[1]->isEnabled());
 }
 
 TEST_F(PreviewWindow, ExportNamesAndAFailedExport)

@@ -62,7 +62,7 @@ TEST_F(ListingsTest, AccountsListingCountsGroupsAndMarksBilledAccounts)
     ASSERT_GE(tables.size(), 2);
     EXPECT_EQ(tables[0][0], QStringList({"Acct Number", "Account Name", "Bill?", "Sec?", "Current Balance",
                                          "Branch / Officer"}));
-    EXPECT_EQ(frame_->pageHeading, "Accounts Listing by Account Number");
+    EXPECT_EQ(frame_->pageHeading, "Accounts Listing by Acct Number") << "the number heading names the order";
     // Where the loan number names the accounts, the heading says so too.
     CrvnBas::Prefs.UseLoanNumber = true;
     doc_.KillDoc();
@@ -112,6 +112,8 @@ TEST_F(ListingsTest, BranchSpelledInTwoCasesIsOneGroup)
         }
         EXPECT_EQ(names, (QStringList{"Able", "Cole", "Baker"}));
         EXPECT_EQ(groups.size(), 2) << groups.join(" | ").toStdString();
+        if (c.labelField == 1 && !groups.isEmpty())
+            EXPECT_EQ(groups.first(), "* Subtotal for MAIN:") << "named as the group's first row spells it";
     }
 }
 

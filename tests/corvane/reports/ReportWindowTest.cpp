@@ -272,15 +272,20 @@ TEST_F(ReportWindowTest, WorkingFileThatCannotBeWrittenEndsTheRunWithAMessage)
                  "SELECT printf('N-%04d', i), printf('Borrower number %04d', i), 'Main office' FROM n");
     OpenWithMenu(book);
     Script(kTrialFile, kTrialFields);
-    {
-        frame_test::FileSizeLimit full(0);
-        ModalScript script;
-        script.MsgBox(QString::fromLocal8Bit(std::strerror(EFBIG)),
-                      Exact("Error composing report!\r\n\r\nPlease investigate and try again."), forms::vbOK);
-        W().mnuReptTrlCust->trigger();
+    // Refused at the first byte, and part way through a write: either way the
+    // message is titled with the system's reason.
+    for (const rlim_t limit : {rlim_t(0), rlim_t(1000)}) {
+        SCOPED_TRACE(limit);
+        {
+            frame_test::FileSizeLimit full(limit);
+            ModalScript script;
+            script.MsgBox(QString::fromLocal8Bit(std::strerror(EFBIG)),
+                          Exact("Error composing report!\r\n\r\nPlease investigate and try again."), forms::vbOK);
+            W().mnuReptTrlCust->trigger();
+        }
+        EXPECT_TRUE(seen_.empty());
+        ExpectCleanedUp(kTrialFile);
     }
-    EXPECT_TRUE(seen_.empty());
-    ExpectCleanedUp(kTrialFile);
 
     W().mnuReptTrlCust->trigger();
     ASSERT_EQ(seen_.size(), 1u);

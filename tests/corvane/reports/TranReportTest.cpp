@@ -193,6 +193,16 @@ TEST_F(TranReportTest, LayoutWithEscrowShownAndHidden)
         EXPECT_EQ(tables[2][0][1], "PAYOFF AS OF 03/15/2024");
         EXPECT_EQ(tables[2][0][hidden ? 7 : 8], "$9,600.00");
         EXPECT_EQ(CrvnBas::Prefs.RptFontSize, hidden ? 8 : 7);
+        // The account box over the rows stays readable however small they print.
+        bool boxSeen = false;
+        for (const print::DrawItem& item : doc_.PageAt(1).items) {
+            if (item.kind != print::DrawItem::Text || item.text != "Current Accrued Interest Due:")
+                continue;
+            boxSeen = true;
+            EXPECT_GE(item.font.size, 8);
+            EXPECT_LE(item.font.size, 10);
+        }
+        EXPECT_TRUE(boxSeen);
     }
     for (const QString& p : Paragraphs())
         EXPECT_FALSE(p.startsWith("* NOTE"));

@@ -56,6 +56,7 @@ const QStringList kCole{"+ C-300", "Cole Ranch", "20000.00", "15000.00", "6.0000
 const QStringList kGrand{"", "****  GRAND TOTALS:", "35000.00", "28000.49", "", "12.34", "15.00", "130.25",
                          "", "", ""};
 
+// "JD" and "jd" form one group, subtotalled under its first row's spelling.
 TEST_F(TrialBalanceTest, OfficerOrderGroupsWithoutRegardToCase)
 {
     const ReportData data = Run("officer");
@@ -72,7 +73,7 @@ TEST_F(TrialBalanceTest, OfficerOrderGroupsWithoutRegardToCase)
         kAble,
         kBaker,
         kSeparator,
-        {"", "* Subtotal for jd:", "15000.00", "13000.49", "", "12.34", "15.00", "150.25", "", "",
+        {"", "* Subtotal for JD:", "15000.00", "13000.49", "", "12.34", "15.00", "150.25", "", "",
          Dots + "[2 accts]" + Dots},
         kGrand,
     };

@@ -126,9 +126,10 @@ protected:
         LoadPrefsFrom(App.IniPath, App.AppDir, printer);
         OpenDialog();
     }
-    void OpenDialog()
+    void OpenDialog() { OpenDialog(printer); }
+    void OpenDialog(print::PrinterSelection& control)
     {
-        dialog = std::make_unique<frmPrefs>(nullptr, printer, frmPrefs::MainItems{&tips, &billsOld, &delHistory});
+        dialog = std::make_unique<frmPrefs>(nullptr, control, frmPrefs::MainItems{&tips, &billsOld, &delHistory});
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
         QCoreApplication::processEvents();
@@ -638,11 +639,9 @@ TEST_F(PrefsDialogTest, WithoutAPrinterTheFrameIsDisabledAndSavesNone)
     print::PrinterSelection bare(none);
     dir.write("Corvane.ini", Fixture(dataDir));
     LoadPrefsFrom(App.IniPath, App.AppDir, bare);
-    dialog = std::make_unique<frmPrefs>(nullptr, bare, frmPrefs::MainItems{&tips, &billsOld, &delHistory});
-    dialog->show();
-    QApplication::setActiveWindow(dialog.get());
+    OpenDialog(bare);
     frmPrefs& d = *dialog;
-    EXPECT_EQ(d.lblPrtrName->text(), "(Windows reports no printer is attached to this system)");
+    EXPECT_EQ(d.lblPrtrName->text(), "(no printer is attached to this system)");
     EXPECT_EQ(forms::Tag(d.lblPrtrName), "NOPRINTER");
     EXPECT_EQ(d.lblFontName->text(), "(no printer fonts available)");
     EXPECT_FALSE(d.cmdPrtrDefs(0)->isEnabled());
@@ -652,6 +651,25 @@ TEST_F(PrefsDialogTest, WithoutAPrinterTheFrameIsDisabledAndSavesNone)
     Save();
     EXPECT_EQ(Key("DEFS", "dprtr"), ",,");
     EXPECT_EQ(Key("DEFS", "dpgsz"), "1");
+
+    // A queue installed while the program runs, none of them the system's
+    // default: the next opening of the dialog finds it and names it.
+    none.SetPrinters({{"Back Office", "", "ipp://back", {1, 9}}, {"Annex", "", "", {1}}}, QString());
+    OpenDialog(bare);
+    EXPECT_EQ(dialog->lblPrtrName->text(), "Back Office on ipp://back");
+    EXPECT_EQ(forms::Tag(dialog->lblPrtrName), "");
+    EXPECT_TRUE(dialog->cmdPrtrDefs(0)->isEnabled());
+    EXPECT_TRUE(dialog->cmdPrtrDefs(1)->isEnabled());
+    EXPECT_EQ(dialog->cboPgSize->count(), 2);
+    Save();
+    EXPECT_EQ(Key("DEFS", "dprtr"), "Back Office,,");
+
+    // The saved queue removed: the one left is used and saved in its place.
+    none.SetPrinters({{"Annex", "", "", {1}}}, QString());
+    OpenDialog(bare);
+    EXPECT_EQ(dialog->lblPrtrName->text(), "Annex");
+    Save();
+    EXPECT_EQ(Key("DEFS", "dprtr"), "Annex,,");
 }
 
 TEST_F(PrefsDialogTest, PrinterWithFourPaperSizes)

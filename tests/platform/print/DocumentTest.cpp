@@ -121,6 +121,30 @@ TEST(DocumentTables, CellsSitInTheirColumnsByAlignment)
     EXPECT_NEAR(r->rect.right(), 1440 + 1440 + 2880 + 1440 - 60, 1);    // right edge less padding
 }
 
+// A one-line column prints a text too wide for it smaller, whole on one line;
+// one that fits keeps its size; only below the smallest size is it cut.
+TEST(DocumentTables, OneLineColumnsShrinkALongTextToShowItWhole)
+{
+    const QString longName = QStringLiteral("HARTWELL, JAMES & MARY");
+    const QString huge = QString(300, u'W');
+    Document doc;
+    doc.SetFont({QStringLiteral("Arial"), 10, false, false});
+    doc.StartDoc();
+    doc.AddTable(Format(QStringLiteral("<~1.25in|<~1.25in|<~1.25in")), {}, {{longName, "Short", huge}});
+    doc.EndDoc();
+    const Page& p = doc.PageAt(1);
+    const DrawItem* name = FindText(p, longName);
+    ASSERT_NE(name, nullptr) << Texts(p).join(" | ").toStdString();
+    EXPECT_LT(name->font.size, 10);
+    EXPECT_GE(name->font.size, 6);
+    EXPECT_LE(name->rect.width(), 1440 * 1.25 - 2 * 60);
+    const DrawItem* shortText = FindText(p, "Short");
+    ASSERT_NE(shortText, nullptr);
+    EXPECT_EQ(shortText->font.size, 10);
+    EXPECT_EQ(FindText(p, huge), nullptr) << "too long even at the smallest size: cut";
+    EXPECT_EQ(Texts(p).size(), 3) << "each cell keeps one line";
+}
+
 TEST(DocumentTables, PageBreaksRepeatTheHeaderRowsOnEveryPage)
 {
     Document doc;

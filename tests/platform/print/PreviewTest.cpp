@@ -2,6 +2,8 @@
 #include "platform/print/Document.h"
 #include "platform/print/preview/Preview.h"
 
+#include <QComboBox>
+#include <cmath>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -100,6 +102,18 @@ TEST(PreviewWidget, PagesZoomsAndStatusFollowTheUser)
     EXPECT_EQ(preview.Zoom(), Preview::zmPercent);
     EXPECT_NEAR(preview.ZoomPercent(), before * 1.25, 0.01);
     EXPECT_EQ(zooms.count(), 1);
+
+    // The zoom chooser shows the zoom in force and takes a pick as the keys do.
+    // A percent no item holds shows as that percent.
+    EXPECT_EQ(preview.ZoomChooser()->currentIndex(), -1);
+    EXPECT_EQ(preview.ZoomChooser()->placeholderText(), QString::number(std::round(preview.ZoomPercent())) + "%");
+    preview.ZoomChooser()->activated(preview.ZoomChooser()->findText("Two Pages"));
+    EXPECT_EQ(preview.Zoom(), Preview::zmTwoPages);
+    EXPECT_EQ(preview.ZoomChooser()->currentText(), "Two Pages");
+    preview.ZoomChooser()->activated(preview.ZoomChooser()->findText("150%"));
+    EXPECT_EQ(preview.Zoom(), Preview::zmPercent);
+    EXPECT_NEAR(preview.ZoomPercent(), 150, 0.01);
+    EXPECT_EQ(zooms.count(), 3);
 
     // A click on the first thumbnail previews page 1.
     preview.SetZoomMode(Preview::zmThumbnails);

@@ -86,14 +86,50 @@ TEST(PrinterSelection, WithoutAnyPrinter)
     sel.SetDevice("Office Laser");
     EXPECT_EQ(sel.Error(), int(peNotAvailable));
     EXPECT_EQ(sel.NDevices(), 0);
-    // Printers installed but none the default: asking for the default fails too.
-    FakePrinterSystem noDefault({{"Only", "", "", {pcA4}}}, QString());
-    PrinterSelection other(noDefault);
-    other.SetDevice(QString());
-    EXPECT_EQ(other.Error(), int(peNotAvailable));
-    EXPECT_FALSE(other.HasPrinter());
-    other.SetDevice("Only");
-    EXPECT_EQ(other.DeviceString(), "Only,,");
+}
+
+TEST(PrinterSelection, QueuesWithoutADefaultUseTheFirst)
+{
+    FakePrinterSystem noDefault({{"First", "", "", {pcA4}}, {"Second", "", "", {pcLetter}}}, QString());
+    PrinterSelection sel(noDefault);
+    EXPECT_EQ(sel.Device(), "First");
+    EXPECT_EQ(sel.Error(), int(peNone));
+    sel.SetDevice("Second");
+    sel.SetDevice(QString());
+    EXPECT_EQ(sel.DeviceString(), "First,,");
+    // A default that names no installed queue counts as none.
+    noDefault.SetPrinters({{"Second", "", "", {pcLetter}}}, "Gone");
+    sel.SetDevice(QString());
+    EXPECT_EQ(sel.Device(), "Second");
+}
+
+TEST(PrinterSelection, RefreshReadsTheListAgain)
+{
+    FakePrinterSystem system;
+    PrinterSelection sel(system);
+    ASSERT_FALSE(sel.HasPrinter());
+
+    // Installed after start-up: taken by the next refresh.
+    system.SetPrinters({{"Added", "", "", {pcLetter}}, {"Other", "", "", {pcA4}}}, "Other");
+    sel.Refresh();
+    EXPECT_EQ(sel.Device(), "Other");
+    EXPECT_EQ(sel.Error(), int(peNone));
+
+    // The chosen printer still there: kept, with what it offers now.
+    system.SetPrinters({{"Added", "", "", {pcLetter}}, {"Other", "", "", {pcA4, pcA5}}}, "Added");
+    sel.Refresh();
+    EXPECT_EQ(sel.Device(), "Other");
+    EXPECT_TRUE(sel.PaperSizeSupported(pcA5));
+
+    // Removed: the usable one; none left: no printer and the error code.
+    system.SetPrinters({{"Added", "", "", {pcLetter}}}, QString());
+    sel.Refresh();
+    EXPECT_EQ(sel.Device(), "Added");
+    system.SetPrinters({}, QString());
+    sel.Refresh();
+    EXPECT_FALSE(sel.HasPrinter());
+    EXPECT_EQ(sel.Error(), int(peNotAvailable));
+    EXPECT_EQ(sel.DeviceString(), ",,");
 }
 
 TEST(PrinterSelection, CarriesPaperAndOrientationToAQPrinter)
