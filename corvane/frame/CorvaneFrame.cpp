@@ -99,7 +99,12 @@ private:
             return;
         const QRect free = s->availableGeometry();
         const QSize frame = w_.frameGeometry().size() - w_.size();
-        const int room = std::max(0, free.width() - frame.width() - w_.width());
+        // A window that stands centred stays centred and may take the screen's
+        // width; one the user placed keeps its place and grows only to the edge.
+        const QRect before = w_.frameGeometry();
+        const bool centred = std::abs(before.center().x() - free.center().x()) <= 2;
+        const int room = centred ? std::max(0, free.width() - frame.width() - w_.width())
+                                 : std::max(0, free.right() - before.right());
         // The list first: it takes the screen's room and what the tab grids spare.
         const int toList = std::min(list, room + std::max(0, -tabs));
         const int grow = std::clamp(toList + tabs, 0, room);
@@ -109,9 +114,14 @@ private:
         const int width = w_.width() + grow;
         const int height = std::clamp(least_.height() * width / least_.width(), w_.height(),
                                       std::max(w_.height(), free.height() - frame.height()));
+        if (QSize(width, height) == w_.size())
+            return;
         w_.resize(width, height);
-        // Kept on the screen: the growth may push it over the right or lower edge.
         QRect placed = w_.frameGeometry();
+        if (centred)
+            placed.moveTopLeft({free.left() + (free.width() - placed.width()) / 2,
+                                std::max(free.top(), free.top() + (free.height() - placed.height()) / 2)});
+        // Kept on the screen: the growth may push it over the right or lower edge.
         placed.moveRight(std::min(placed.right(), free.right()));
         placed.moveBottom(std::min(placed.bottom(), free.bottom()));
         placed.moveLeft(std::max(placed.left(), free.left()));

@@ -295,7 +295,9 @@ TEST_F(MainWindowTest, WindowPlaceSavedAtUnloadAndRestoredAtTheNextStart)
     EXPECT_TRUE(NearlyAt(W().pos(), centre)) << "first start: centred";
     EXPECT_FALSE(W().mnuFileWinposMain->isChecked());
     EXPECT_FALSE(W().mnuFileWinposPPrvu->isChecked());
-    EXPECT_EQ(W().size(), QSize(forms::TwipsToPixels(11970), forms::TwipsToPixels(8970)));
+    // The twips size is the least; the window may grow to show the grids' columns.
+    EXPECT_GE(W().width(), forms::TwipsToPixels(11970));
+    EXPECT_GE(W().height(), forms::TwipsToPixels(8970));
 
     W().mnuFileWinposMain->setChecked(true);
     W().move(120, 40);

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QScreen>
 #include <QFile>
@@ -156,6 +157,10 @@ TEST_F(PreviewWindow, OpensSizedForTheScreenAndZoomsByMouse)
     QAbstractItemView* list = zoom->view();
     ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 2000));
     const QModelIndex pageWidth = list->model()->index(zoom->findText(u"Page Width"_s), 0);
+    // An open list takes no release within a double-click time of opening, as
+    // for a user whose press opened it: pause as a user would, then choose.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseMove(list->viewport(), list->visualRect(pageWidth).center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(pageWidth).center());
     EXPECT_EQ(w.VSPrinter1->Zoom(), int(print::Preview::zmPageWidth));
     EXPECT_TRUE(w.VSPrinter1->StatusLine().startsWith(u"Current zoom level = Page Width"_s))

@@ -374,7 +374,9 @@ TEST(PrefsPrinter, FallsBackToTheSystemDefault)
         {"saved as none, no printer", {}, "", "dprtr=,,", "", ",,", "dprtr=,,"},
         {"saved without a device", OfficePrinters().Printers(), "Front Desk", "dprtr=,winspool,LPT1:", "Front Desk",
          "Front Desk,,", "dprtr=Front Desk,,"},
-        {"printers but no default", OfficePrinters().Printers(), "", "dprtr=,,", "", ",,", "dprtr=,,"},
+        // Queues without a system default: the first queue is used and named.
+        {"printers but no default", OfficePrinters().Printers(), "", "dprtr=,,", "Office Laser", "Office Laser,,",
+         "dprtr=Office Laser,,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -101,7 +101,10 @@ TEST_F(CalcButtonTest, CopiedPaymentMarksTheEntryChangedOnlyWhenItDiffers)
         EXPECT_EQ(W().txtBInfo(B::PerPymt)->text(), rt::Format(payment, u"Standard"));
         EXPECT_DOUBLE_EQ(BInfRec.Working()[B::PerPymt].toDouble(), payment);
         EXPECT_DOUBLE_EQ(BInfRec.Working()[B::BillAmt].toDouble(), rt::RoundCents(payment + 25));
-        ModalScript none;
+        // A changed entry is not thrown away without the question.
+        ModalScript script;
+        if (c.changed)
+            script.MsgBox("Please confirm action...", "Do you really want to discard any changes made?", forms::vbYes);
         W().cmdNewCan_Click(accounts::TabBillInfo);
         EXPECT_EQ(Mode(), RecModeView);
     }
