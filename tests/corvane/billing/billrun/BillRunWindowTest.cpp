@@ -323,3 +323,25 @@ TEST_F(BillRunWindowTest, ReprintLastBillsShowsTheLastRunsFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BillRunWindowTest, ADateInTheNextYearIsQuestionedInWholeWords)
+{
+    rt::ClockOverride clock(kToday);
+    OpenBook(MakeBook());
+    ModalScript script;
+    script
+        .Dialog("PrntBills",
+                [](QDialog& d) {
+                    auto& w = static_cast<PrntBills&>(d);
+                    w.txtCloseDt->setText("01/15/2008");
+                    w.txtCloseDt_LostFocus();
+                    emit w.cmdCancel->Click();
+                })
+        .MsgBox("Please confirm...", Contains("Do you want to continue with the 01/15/2008 date?"), forms::vbNo);
+    W().mnuReptBillsNew_Click();
+    script.Verify();
+}
+
+} // namespace
