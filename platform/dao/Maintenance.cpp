@@ -149,13 +149,7 @@ void CopyDataFile(const QString& path, const QString& target)
 BookLock ReserveForReplacement(const QString& path)
 {
     BookLock lock = BookLock::Take(path, BookLock::Mode::Exclusive);
-    const auto anySideFile = [&](std::initializer_list<const char*> sides) {
-        for (const char* side : sides)
-            if (QFileInfo::exists(path + QLatin1String(side)))
-                return true;
-        return false;
-    };
-    if (!anySideFile({"-wal", "-shm", "-journal"}))
+    if (SideFilesOf(path).isEmpty())
         return lock;
     // The engine's exclusive lock keeps out programs past this layer; the
     // last connection's close copies the log into the file and removes it.
@@ -218,11 +212,8 @@ void TidySideFiles(const QString& path, const QStringList& before, bool lockHeld
 bool DropSideFiles(const QString& path)
 {
     bool dropped = true;
-    for (const char* side : {"-wal", "-shm", "-journal"}) {
-        const QString f = path + QLatin1String(side);
-        if (QFileInfo::exists(f) && !QFile::remove(f))
-            dropped = false;
-    }
+    for (const QString& side : SideFilesOf(path))
+        dropped = QFile::remove(side) && dropped;
     return dropped;
 }
 
