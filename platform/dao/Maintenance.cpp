@@ -143,6 +143,8 @@ void CopyDataFile(const QString& path, const QString& target)
         Database::Remove(target);
         throw failed;
     }
+    // The copy runs in the journal mode of the books we make, as the file did.
+    sqlite3_exec(copy, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_close_v2(copy);
 }
 
