@@ -1,6 +1,8 @@
 #include "install/Install.h"
 
 #include "install/frmInstall.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Maintenance.h"
 #include "platform/forms/Modal.h"
 
 #include <QApplication>
@@ -199,16 +201,33 @@ bool Installer::WriteNextPackEntry(const QString& path)
     QByteArray data;
     QString problem;
     const bool read = pack_.Next(data, &problem);
+    // An existing file (a book open in Corvane, a crashed sample with its
+    // log) is kept from every program until the new one has its name; the
+    // old one's log then goes with it.
+    dao::BookLock reserved;
+    QString refused;
+    if (read && !QFileInfo::exists(path)) {
+        dao::DropSideFiles(path); // left by a book that is gone
+    } else if (read) {
+        try {
+            reserved = dao::ReserveForReplacement(path);
+        } catch (const dao::Error& e) {
+            refused = e.Number() == dao::errFileInUse
+                          ? QStringLiteral("This file is open in Corvane or in another program:\n") + path +
+                                QStringLiteral("\n\nClose it there and install again.")
+                          : QStringLiteral("Can't replace this file:\n") + path + QStringLiteral("\n") + e.Description();
+        }
+    }
     // A new file replaces an existing one only once it is complete.
     QSaveFile out(path);
-    if (read && out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit())
+    if (read && refused.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit())
         return true;
     pack_.Close();
     if (!read)
         ShowProblem(QStringLiteral("The installation data in this program is damaged:\n") + problem);
     else
-        forms::MsgBox(QStringLiteral("Can't create this file:\n") + path, forms::vbExclamation,
-                      script_.title);
+        forms::MsgBox(refused.isEmpty() ? QStringLiteral("Can't create this file:\n") + path : refused,
+                      forms::vbExclamation, script_.title);
     quit_ = true;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "corvane/billing/BillsPrintFile.h"
 
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDir>
@@ -112,9 +113,13 @@ bool BillsPrintWriter::Create(const QString& path)
     }
     slots_ = 0;
     error_.clear();
-    target_ = path;
-    QFile::remove(path);
-    file_.setFileName(path + QStringLiteral(".part"));
+    // Only a regular file (or a new one) takes the bills; a link leads to one.
+    const std::optional<QString> target = rt::RegularFileTarget(path, &error_);
+    target_ = target.value_or(path);
+    if (!target)
+        return false;
+    QFile::remove(target_);
+    file_.setFileName(target_ + QStringLiteral(".part"));
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error_ = file_.errorString();
         return false;

@@ -163,8 +163,9 @@ void PrntPrevu::Export(const QString& kind)
         if (forms::MsgBox(text, forms::vbYesNo | forms::vbQuestion, u"File export complete!"_s) == forms::vbYes)
             forms::ShellOpen(name);
     } else {
-        forms::MsgBox(u"The report could not be written to the file:\r\n"_s + name
-                          + u"\r\n\r\nPlease check the folder and try again."_s,
+        const QString why = doc_.ExportProblem();
+        forms::MsgBox(u"The report could not be written to the file:\r\n"_s + name + u"\r\n\r\n"_s
+                          + (why.isEmpty() ? u"Please check the folder and try again."_s : why),
                       forms::vbExclamation, u"Export failed"_s);
     }
     doc_.SetExport(QString(), print::Document::ExportFormat::None);

@@ -1,6 +1,7 @@
 #include "corvane/reports/WorkFile.h"
 
 #include "corvane/app/AppState.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDir>
@@ -132,8 +133,12 @@ bool WorkFileWriter::Open(const QString& path, int fieldCount)
     failed_ = false;
     fieldCount_ = fieldCount;
     lines_ = 0;
-    QFile::remove(path);
-    file_.setFileName(path);
+    // Only a regular file (or a new one) takes the lines; a link leads to one.
+    const std::optional<QString> target = rt::RegularFileTarget(path, &error_);
+    if (!target)
+        return false;
+    QFile::remove(*target);
+    file_.setFileName(*target);
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         error_ = file_.errorString();
         return false;

@@ -1,10 +1,12 @@
 #pragma once
 // Internal: one open SQLite connection shared by a Database and its recordsets.
 
+#include "platform/dao/BookLock.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Field.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -103,6 +105,8 @@ struct Connection
     QString path;
     bool readOnly = false;
     bool exclusive = false;
+    BookLock lock; // held while the connection is open
+    QStringList sideFilesAtOpen; // the side files beside it before it was opened
     int txDepth = 0;
     quint64 writeGen = 0; // changes whenever something was written
     int tempCounter = 0;

@@ -1,8 +1,11 @@
 #include "platform/dao/Database.h"
 
+#include "platform/dao/BookLock.h"
+
 #include "platform/dao/Connection.h"
 #include "platform/dao/Dialect.h"
 #include "platform/dao/FaultInjection.h"
+#include "platform/dao/Maintenance.h"
 #include "platform/dao/RecordsetImpl.h"
 
 #include <QFile>
@@ -189,6 +192,13 @@ void Connection::close()
         sqlite3_wal_hook(db, nullptr, nullptr);
         sqlite3_close_v2(db);
         db = nullptr;
+    }
+    // Only once the engine has let go of the file: the lock's descriptor
+    // must not be the last one the process has of it before that.
+    if (lock.Held()) {
+        lock.Release();
+        // The engine leaves the side files of a file read only, or refused.
+        TidySideFiles(path, sideFilesAtOpen);
     }
 }
 
@@ -437,6 +447,11 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, int flags, OpenO
     conn->path = path;
     conn->readOnly = options.readOnly;
     conn->exclusive = options.exclusive;
+    // Taken before the engine opens the file, so that a file in use is
+    // refused before anything of it is read or made beside it.
+    if (!(flags & SQLITE_OPEN_CREATE))
+        conn->lock = BookLock::Take(path, options.exclusive ? BookLock::Mode::Exclusive : BookLock::Mode::Shared);
+    conn->sideFilesAtOpen = SideFilesOf(path);
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &conn->db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const Error e = detail::FromSqlite(conn->db, rc, path);
@@ -509,8 +524,18 @@ Database Database::Open(const QString& path, OpenOptions options)
     if (fi.size() < 100)
         throw Error::Of(errNotADatabase, path);
     const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    auto conn = OpenConnection(path, flags, options);
-    Prepare(*conn, false);
+    // A file refused here keeps no side file that this open made beside it.
+    const QStringList sideFilesBefore = SideFilesOf(path);
+    std::shared_ptr<Connection> conn;
+    try {
+        conn = OpenConnection(path, flags, options);
+        Prepare(*conn, false);
+    } catch (const Error&) {
+        if (conn)
+            conn->close();
+        TidySideFiles(path, sideFilesBefore);
+        throw;
+    }
     return Database(conn);
 }
 
@@ -519,6 +544,7 @@ Database Database::Create(const QString& path)
     if (QFileInfo::exists(path))
         throw Error::Of(errDatabaseExists, path);
     auto conn = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, {});
+    conn->lock = BookLock::Take(path, BookLock::Mode::Shared);
     Prepare(*conn, true);
     return Database(conn);
 }
@@ -763,13 +789,7 @@ bool Database::Remove(const QString& path)
     if (QFileInfo(path).isFile() && !QFile::remove(path))
         return false;
     // A log left beside a book would be replayed into whatever file takes its name.
-    bool removed = true;
-    for (const char* side : {"-wal", "-shm", "-journal"}) {
-        const QString f = path + QLatin1String(side);
-        if (QFileInfo::exists(f) && !QFile::remove(f))
-            removed = false;
-    }
-    return removed;
+    return DropSideFiles(path);
 }
 
 Transaction::Transaction(Database& db) : db_(db) { db_.BeginTrans(); }

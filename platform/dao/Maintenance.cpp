@@ -4,6 +4,7 @@
 #include "platform/dao/Maintenance.h"
 
 #include "platform/dao/Database.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Error.h"
 #include "platform/runtime/Runtime.h"
 
@@ -109,6 +110,115 @@ void SetAfterCopyForTests(std::function<void(const QString&)> step)
     AfterCopy() = std::move(step);
 }
 
+bool IsDataFile(const QString& path)
+{
+    QFile f(path);
+    static const QByteArray kHeader("SQLite format 3", 16);
+    return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly) && f.read(kHeader.size()) == kHeader;
+}
+
+void CopyDataFile(const QString& path, const QString& target)
+{
+    if (QFileInfo::exists(target))
+        throw Error::Of(errDatabaseExists, target);
+    Database source = Database::Open(path, OpenOptions{false, true});
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        // One step: the whole file in one read of the source.
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source.Handle(), "main");
+        if (!backup) {
+            rc = sqlite3_errcode(copy);
+        } else {
+            const int stepped = sqlite3_backup_step(backup, -1);
+            rc = sqlite3_backup_finish(backup);
+            if (stepped != SQLITE_DONE && stepped != SQLITE_OK)
+                rc = stepped;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        const Error failed = detail::FromSqlite(copy, rc, path);
+        sqlite3_close_v2(copy);
+        Database::Remove(target);
+        throw failed;
+    }
+    // The copy runs in the journal mode of the books we make, as the file did.
+    sqlite3_exec(copy, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(copy);
+}
+
+BookLock ReserveForReplacement(const QString& path)
+{
+    BookLock lock = BookLock::Take(path, BookLock::Mode::Exclusive);
+    if (SideFilesOf(path).isEmpty())
+        return lock;
+    // The engine's exclusive lock keeps out programs past this layer; the
+    // last connection's close copies the log into the file and removes it.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 200);
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw Error::Of(errFileInUse, path);
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const QString log = path + QLatin1String(suffix);
+        if (QFileInfo(log).size() == 0)
+            continue;
+        QString aside = log + QStringLiteral(".before-replace");
+        for (int n = 2; QFileInfo::exists(aside); ++n)
+            aside = log + QStringLiteral(".before-replace%1").arg(n);
+        if (!QFile::rename(log, aside))
+            throw Error::Of(errDiskError, log);
+    }
+    // Nobody has the file open: what is left beside it belongs to no one, and
+    // the file that takes the name must not take it.
+    if (!DropSideFiles(path))
+        throw Error::Of(errDiskError, path);
+    return lock;
+}
+
+QStringList SideFilesOf(const QString& path)
+{
+    QStringList found;
+    for (const char* side : {"-wal", "-shm", "-journal"})
+        if (QFileInfo::exists(path + QLatin1String(side)))
+            found << path + QLatin1String(side);
+    return found;
+}
+
+void TidySideFiles(const QString& path, const QStringList& before, bool lockHeld)
+{
+    const QString wal = path + QStringLiteral("-wal");
+    const QString shm = path + QStringLiteral("-shm");
+    if (!QFileInfo::exists(wal) && !QFileInfo::exists(shm))
+        return;
+    BookLock alone;
+    if (!lockHeld) {
+        try {
+            alone = BookLock::Take(path, BookLock::Mode::Exclusive);
+        } catch (const Error&) {
+            return; // someone has it open: the side files are theirs
+        }
+    }
+    if (!before.contains(wal) && QFileInfo::exists(wal) && QFileInfo(wal).size() == 0)
+        QFile::remove(wal);
+    if (!before.contains(shm) && (!QFileInfo::exists(wal) || before.contains(wal)))
+        QFile::remove(shm);
+}
+
+bool DropSideFiles(const QString& path)
+{
+    bool dropped = true;
+    for (const QString& side : SideFilesOf(path))
+        dropped = QFile::remove(side) && dropped;
+    return dropped;
+}
+
 bool FileInUse(const QString& path)
 {
     try {
@@ -164,9 +274,21 @@ CompactResult CompactInPlace(const QString& path)
         return r;
     }
 
+    // Whoever opens the name once the copy has it meets the copy locked,
+    // until the old file's log (which belongs to no file after the rename)
+    // is gone from beside it.
+    BookLock copyHeld;
+    try {
+        copyHeld = BookLock::Take(copy, BookLock::Mode::Exclusive);
+    } catch (const Error&) {
+        // Nobody of ours knows the copy's name; the engine's lock is held.
+    }
     QString why;
     const bool replaced = Replace(copy, path, &why);
     held.Close();
+    if (replaced)
+        DropSideFiles(path);
+    copyHeld.Release();
     if (!replaced) {
         r.outcome = MaintenanceOutcome::NotReplaced;
         r.errorNumber = errDiskError;

@@ -17,6 +17,8 @@
 // The routines ask the user nothing; their results carry what the caller's
 // messages need.
 
+#include "platform/dao/BookLock.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -98,6 +100,42 @@ CompactResult CompactInPlace(const QString& path);
 // of the same layout whose schema is rebuilt when the file's own cannot be
 // read (empty: none).
 RepairResult RepairInPlace(const QString& path, const QString& schemaTemplate = QString());
+
+// Whether the file at `path` holds a database of the engine (its header),
+// whether or not it is sound.
+bool IsDataFile(const QString& path);
+// Writes into the new file `target` a copy of the data file at `path` that
+// holds every change committed so far, also those still in its log. The copy
+// is taken through the engine in one read, so programs working in the file
+// may go on meanwhile and it never holds half a transaction; the file itself
+// is not written. Throws as Database::Open does (3045 while the file is held
+// exclusively), 3204 when `target` exists; a failed copy leaves no target.
+void CopyDataFile(const QString& path, const QString& target);
+
+// Readies the existing file at `path` to be replaced by another file (a
+// restore, an install over it): throws 3045 while anyone has it open (through
+// this layer or the engine), 3024 when it is missing. Otherwise the committed
+// log of a data file is first copied into it, so that the file stays whole
+// should the replacement fail; a log that cannot be copied (the file is
+// damaged, or no data file) is set aside under a name of its own, nothing
+// deleted. No side file is left beside it. Returns the file's exclusive
+// lock: hold it until the new file has taken the name.
+BookLock ReserveForReplacement(const QString& path);
+// Removes the side files the engine keeps beside a data file ("-wal",
+// "-shm", "-journal"), for a name whose file is gone or nobody has open: a
+// file that takes a book's name must never take its log. True when none is
+// left.
+bool DropSideFiles(const QString& path);
+
+// The side files beside the data file at `path` now.
+QStringList SideFilesOf(const QString& path);
+// After a program of ours has let go of the data file at `path`: unless
+// someone still has it open, removes the side files that were not there
+// before (`before`, from SideFilesOf) and hold nothing: an empty log, and the
+// log's index. A log that holds changes is never removed, and no side file
+// that was there before is touched. `lockHeld`: the caller holds the file's
+// exclusive lock itself.
+void TidySideFiles(const QString& path, const QStringList& before, bool lockHeld = false);
 
 // True when another connection has the file open, so that it cannot be
 // opened exclusively (engine error 3045). A missing or unreadable file is not

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 
@@ -424,9 +425,15 @@ QStringList RepairFile(const QString& path, QString* keptDamagedCopy, QList<Tabl
         throw Error::Of(errNotADatabase, path);
 
     // Someone else working in the file would keep writing into the damaged
-    // copy after it is moved aside. The test changes nothing in the file: no
+    // copy after it is moved aside: the file is ours alone until the repair
+    // is done. For programs that open it past this layer the engine's own
+    // lock is tried as well. The test changes nothing in the file: no
     // journal mode, no copy of a pending log into it when it closes, and no
     // log file left behind that was not there.
+    const BookLock held = BookLock::Take(path, BookLock::Mode::Exclusive);
+    // Reading the file leaves side files beside it that hold nothing.
+    const QStringList sideFilesBefore = SideFilesOf(path);
+    const auto tidy = qScopeGuard([&] { TidySideFiles(path, sideFilesBefore, true); });
     {
         const bool hadLog = QFileInfo::exists(path + "-wal");
         RawDb probe;
@@ -634,6 +641,8 @@ QStringList RepairFile(const QString& path, QString* keptDamagedCopy, QList<Tabl
     dst.db = nullptr;
     sqlite3_close_v2(src.db);
     src.db = nullptr;
+    // The damaged original keeps only a log that holds changes.
+    TidySideFiles(path, sideFilesBefore, true);
 
     const QString damaged = FreeName(path, ".damaged");
     if (!MoveDataFile(path, damaged)) {

@@ -3,10 +3,12 @@
 #include "platform/print/Export.h"
 #include "platform/print/Metrics.h"
 #include "platform/print/TableRows.h"
+#include "platform/runtime/Files.h"
 
 #include <QFontDatabase>
 #include <QHash>
 #include <QSaveFile>
+#include <optional>
 #include <algorithm>
 #include <cmath>
 
@@ -58,9 +60,12 @@ bool Document::EndDoc()
     flowParagraphOpen_ = false;
     error_ = deNone;
     bool ok = true;
+    exportProblem_.clear();
     if (exportFormat_ != ExportFormat::None && !exportFile_.isEmpty()) {
-        QSaveFile file(exportFile_);
-        ok = file.open(QIODevice::WriteOnly);
+        // Never a device, a pipe or a folder: only a regular file takes the export.
+        const std::optional<QString> target = rt::RegularFileTarget(exportFile_, &exportProblem_);
+        QSaveFile file(target.value_or(QString()));
+        ok = target && file.open(QIODevice::WriteOnly);
         if (ok) {
             if (exportFormat_ == ExportFormat::Rtf)
                 WriteRtf(*this, file);

@@ -337,6 +337,9 @@ public:
     void SetExport(const QString& fileName, ExportFormat format);
     QString ExportFileName() const { return exportFile_; }
     ExportFormat Export() const { return exportFormat_; }
+    // Why the last EndDoc wrote no export file, in a sentence for the user
+    // (empty when it was written or the reason is not known).
+    QString ExportProblem() const { return exportProblem_; }
 
     // ---- Events and errors --------------------------------------------------
     DocumentEvents& Events() { return events_; }
@@ -400,6 +403,7 @@ private:
     Twips fragmentTop_ = -1, fragmentLeft_ = 0, fragmentWidth_ = 0;
     Twips savedX_ = 0, savedY_ = 0;
     QString exportFile_;
+    QString exportProblem_;
     ExportFormat exportFormat_ = ExportFormat::None;
     DocumentEvents events_;
     int error_ = deNone;

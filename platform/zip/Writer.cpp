@@ -64,6 +64,13 @@ void Writer::AddFile(const QString& path)
         files_.append(abs);
 }
 
+void Writer::AddFile(const QString& path, const QString& content)
+{
+    AddFile(path);
+    if (!path.trimmed().isEmpty())
+        contents_.insert(QFileInfo(path).absoluteFilePath(), QFileInfo(content).absoluteFilePath());
+}
+
 int Writer::Make(const QString& archive, QString* error)
 {
     auto fail = [&](int code, const QString& why) {
@@ -89,7 +96,12 @@ int Writer::Make(const QString& archive, QString* error)
             zip_discard(za);
             return fail(OpenReadError, path);
         }
-        zip_source_t* src = zip_source_file(za, local.constData(), 0, -1);
+        const QByteArray content = QFile::encodeName(contents_.value(path, path));
+        if (::access(content.constData(), R_OK) != 0) {
+            zip_discard(za);
+            return fail(OpenReadError, path);
+        }
+        zip_source_t* src = zip_source_file(za, content.constData(), 0, -1);
         if (!src) {
             zip_discard(za);
             return fail(OpenReadError, path);

@@ -15,6 +15,7 @@
 // second flush for the renames), never one by one.
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -48,10 +49,17 @@ public:
     // Adds a file by path; an empty name is ignored and a path added before is
     // kept once.
     void AddFile(const QString& path);
+    // Adds `path` (its name, time and permissions) with the bytes of the file
+    // `content`: a copy of it taken for the archive.
+    void AddFile(const QString& path, const QString& content);
     int FileCount() const { return int(files_.size()); }
     const QStringList& Files() const { return files_; }
     // Forgets the files added.
-    void Clear() { files_.clear(); }
+    void Clear()
+    {
+        files_.clear();
+        contents_.clear();
+    }
 
     // Progress: `processing` before a file is compressed, `finished` after.
     std::function<void(const QString& path)> processing;
@@ -64,6 +72,7 @@ public:
 
 private:
     QStringList files_;
+    QHash<QString, QString> contents_; // a file added -> the copy its bytes come from
 };
 
 // ---- Reading --------------------------------------------------------------------

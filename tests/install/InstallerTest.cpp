@@ -2,6 +2,7 @@
 // with its progress and messages, and the temporary files it leaves behind.
 #include "install/Install.h"
 #include "install/frmInstall.h"
+#include "platform/dao/Database.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
@@ -142,6 +143,52 @@ TEST(InstallWindow, ExistingFileIsReplacedInAnExistingFolder)
     }
     EXPECT_EQ(Contents(dir.file("prog/Data/Sample.mdb")), kBook);
     EXPECT_EQ(Contents(dir.file("prog/Data/~pbSample.tmp")), kBills);
+}
+
+// A sample left by a killed Corvane keeps its last change in a log beside it.
+// While a program has it open, Install leaves it alone; then the installed
+// sample replaces it without taking its log or any other side file.
+TEST(InstallWindow, InstallOverACrashedSampleLeavesNoSideFileOfTheOldOne)
+{
+    TempDir dir;
+    const QString program =
+        MakeProgram(dir, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook, kBills});
+    QDir().mkpath(dir.file("prog/Data"));
+    const QString sample = dir.file("prog/Data/Sample.mdb");
+    {
+        const QString crashed = dir.file("crashed.mdb");
+        dao::Database db = dao::Database::Create(crashed);
+        db.SetCheckpointPages(0);
+        db.ExecuteScript("CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('CRASHED STATE')");
+        for (const char* suffix : {"", "-wal", "-shm"})
+            ASSERT_TRUE(QFile::copy(crashed + suffix, sample + suffix)) << suffix;
+    }
+    {
+        Session run(program);
+        ModalScript script;
+        script.MsgBox(kTitle, Exact(kDone), forms::vbOK);
+        Click(run.window->cmdInstall);
+    }
+    EXPECT_EQ(Contents(sample), kBook);
+    EXPECT_EQ(QDir(dir.file("prog/Data")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"Sample.mdb", "~pbSample.tmp"}));
+
+    ASSERT_TRUE(QFile::remove(sample));
+    dao::Database corvane = dao::Database::Create(sample);
+    corvane.ExecuteScript("CREATE TABLE t(v TEXT)");
+    const QByteArray before = Contents(sample);
+    {
+        Session run(program);
+        ModalScript script;
+        script.MsgBox(kTitle,
+                      Exact("This file is open in Corvane or in another program:\n" + sample +
+                            "\n\nClose it there and install again."),
+                      forms::vbOK);
+        Click(run.window->cmdInstall);
+    }
+    EXPECT_EQ(Contents(sample), before);
+    corvane.Execute("INSERT INTO t VALUES ('saved after')");
+    EXPECT_EQ(corvane.CheckIntegrity(), QStringList());
 }
 
 TEST(InstallWindow, BrowseSetsTheFolderWithTheSuffixOrEmptiesIt)

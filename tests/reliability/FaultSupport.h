@@ -32,7 +32,10 @@ inline BookDump DumpBook(const QString& path)
 {
     BookDump dump;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // Opened for writing though it only reads: a read-only connection cannot
+    // take the log away when it closes, and side files it leaves would change
+    // what the next open of the book finds and tidies.
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << "cannot read " << path.toStdString();
         sqlite3_close(db);
         return dump;

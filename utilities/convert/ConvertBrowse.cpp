@@ -4,6 +4,9 @@
 
 #include "utilities/convert/Paths.h"
 
+#include "platform/dao/BookLock.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Maintenance.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -66,6 +69,22 @@ bool Convert::AskDeleteExisting(const QString& path, bool* failed)
                                      forms::vbYesNo | forms::vbQuestion, QStringLiteral("File Already Exists"));
     if (answer != forms::vbYes)
         return false;
+    // A book that a program has open is not taken from under it; one that
+    // goes takes its log with it, which the new file must never take.
+    dao::BookLock held;
+    try {
+        if (QFileInfo(path).isFile())
+            held = dao::BookLock::Take(path, dao::BookLock::Mode::Exclusive);
+    } catch (const dao::Error& e) {
+        *failed = true;
+        forms::MsgBox(e.Number() == dao::errFileInUse
+                          ? QStringLiteral("The file '") + path +
+                                QStringLiteral("' is open in Corvane or in another program.\n\nClose it there and "
+                                               "try again.")
+                          : e.Description(),
+                      forms::vbOKOnly, QStringLiteral("Unable to delete existing file..."));
+        return false;
+    }
     QFile f(path);
     if (!f.remove() && QFileInfo::exists(path)) {
         *failed = true;
@@ -74,6 +93,7 @@ bool Convert::AskDeleteExisting(const QString& path, bool* failed)
                       forms::vbOKOnly, QStringLiteral("Unable to delete existing file..."));
         return false;
     }
+    dao::DropSideFiles(path);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "controls/button/styledButton.h"
 #include "corvane/app/AppPaths.h"
+#include "platform/dao/Maintenance.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -239,8 +240,9 @@ void Convert::cmdStart_Click()
         }
     }
     if (ok) {
-        QFile::remove(working + QStringLiteral("-wal"));
-        QFile::remove(working + QStringLiteral("-shm"));
+        dao::DropSideFiles(working);
+        // Logs left beside the name by a book that had it before belong to no file now.
+        dao::DropSideFiles(NewFile);
         // rename() of Qt refuses an existing target: a file that appeared meanwhile stays.
         QFile f(working);
         if (!f.rename(NewFile)) {

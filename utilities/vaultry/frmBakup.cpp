@@ -4,11 +4,14 @@
 #include "corvane/settings/Inifiles.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Maintenance.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/help/Help.h"
 #include "platform/profile/Profile.h"
+#include "platform/runtime/Files.h"
 #include "utilities/vaultry/VaultryText.h"
 
 #include <QApplication>
@@ -24,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
@@ -518,8 +522,41 @@ void frmBakup::RunBackup(const QString& archive)
 {
     QString status;
     goZip.Clear();
-    for (const QString& f : AddFilesToZip())
-        goZip.AddFile(f);
+    // Only a regular file (or a new one) takes the archive; a link leads to one.
+    QString refused;
+    const std::optional<QString> target = rt::RegularFileTarget(archive, &refused);
+    if (!target) {
+        SetStatus(0, QStringLiteral("Backup error: ") + refused);
+        MsgBox(refused, forms::vbExclamation, kUnableToProceed);
+        return;
+    }
+    const QString written = *target;
+    // A book goes in as the engine's copy of it, with every committed change
+    // (also those still in its log, while Corvane works in it): never as the
+    // bytes of a file that is being written.
+    QTemporaryDir copies(QFileInfo(written).absolutePath() + QStringLiteral("/.vaultry-XXXXXX"));
+    int copied = 0;
+    for (const QString& f : AddFilesToZip()) {
+        if (!dao::IsDataFile(f)) {
+            goZip.AddFile(f);
+            continue;
+        }
+        const QString copy = copies.filePath(QString::number(++copied));
+        try {
+            if (!copies.isValid())
+                throw dao::Error::Of(dao::errCannotOpen, copies.path());
+            dao::CopyDataFile(f, copy);
+        } catch (const dao::Error& e) {
+            goZip.Clear();
+            SetStatus(0, QStringLiteral("Backup error: ") + f + QStringLiteral(" could not be copied (") +
+                             e.Description() + QStringLiteral(")"));
+            MsgBox(QStringLiteral("The data file ") + f + QStringLiteral(" could not be copied for the backup:\n") +
+                       e.Description() + QStringLiteral("\n\nNo backup was made."),
+                   forms::vbExclamation, kUnableToProceed);
+            return;
+        }
+        goZip.AddFile(f, copy);
+    }
     if (goZip.FileCount() < 1) {
         SetStatus(0, QStringLiteral("Please add files BEFORE selecting 'Go'..."));
         return;
@@ -530,7 +567,7 @@ void frmBakup::RunBackup(const QString& archive)
         goZip.finished = [this](const QString& f) { SetStatus(0, QStringLiteral("Finished Backup: ") + f); };
 
         // Written beside the old backup under a name of its own, checked, and only then put in its place.
-        QTemporaryFile temp(QFileInfo(archive).absolutePath() + QStringLiteral("/.") + QFileInfo(archive).fileName() +
+        QTemporaryFile temp(QFileInfo(written).absolutePath() + QStringLiteral("/.") + QFileInfo(written).fileName() +
                             QStringLiteral(".XXXXXX"));
         QString why;
         int r = zipfile::CreateError;
@@ -557,7 +594,7 @@ void frmBakup::RunBackup(const QString& archive)
                          (QFileInfo::exists(archive) ? QStringLiteral("the previous backup is unchanged.")
                                                      : QStringLiteral("no backup was made."));
             } else if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                                   QFile::encodeName(archive).constData()) != 0) {
+                                   QFile::encodeName(written).constData()) != 0) {
                 status = QStringLiteral("Backup error: ") + ZipErrorText(zipfile::TempFileError);
             } else {
                 temp.setAutoRemove(false);

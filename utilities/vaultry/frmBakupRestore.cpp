@@ -4,6 +4,7 @@
 #include "controls/button/styledButton.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Maintenance.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -30,48 +31,6 @@ using namespace vaultry;
 namespace {
 const QString kNl = QStringLiteral("\n");
 
-// The logs a data file keeps beside itself while it is written.
-const char* const kLogSuffixes[] = {"-wal", "-journal"};
-
-// An empty log holds nothing to take back.
-bool HasLog(const QString& path)
-{
-    for (const char* suffix : kLogSuffixes)
-        if (QFileInfo(path + QLatin1String(suffix)).size() > 0)
-            return true;
-    return false;
-}
-
-// A data file whose program stopped without closing it (a crash, a kill)
-// keeps its last changes in a log beside it. A file restored under its name
-// would take that log as its own when next opened: the old book's last
-// changes written into the backup's pages, or a damaged book. So the log goes
-// into the old file first (the database layer opens and closes it once, which
-// leaves the old file whole without its log); an old file that cannot be
-// opened (damaged) has its log set aside under a name of its own, nothing
-// deleted. Returns why the file must not be replaced, empty when it may.
-QString SettleLog(const QString& path)
-{
-    if (!HasLog(path))
-        return {};
-    try {
-        dao::Database::Open(path, dao::OpenOptions{true, false}).Close();
-    } catch (const dao::Error& e) {
-        if (e.Number() == dao::errFileInUse)
-            return QStringLiteral("is open in Corvane or in another program");
-    }
-    for (const char* suffix : kLogSuffixes) {
-        const QString log = path + QLatin1String(suffix);
-        if (!QFileInfo::exists(log))
-            continue;
-        QString aside = log + QStringLiteral(".before-restore");
-        for (int n = 2; QFileInfo::exists(aside); ++n)
-            aside = log + QStringLiteral(".before-restore%1").arg(n);
-        if (!QFile::rename(log, aside))
-            return QStringLiteral("has a log (") + log + QStringLiteral(") that could not be set aside");
-    }
-    return {};
-}
 } // namespace
 
 void frmBakup::BuildRestoreTab(QWidget* page)
@@ -264,25 +223,42 @@ int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBack
     cb.print = [this](const QString& s) { UnzipPrintCb(s); };
     if (mode != zipfile::Mode::Extract)
         cb.listed = [this](const zipfile::Entry& e) { UnzipListCb(e); };
-    cb.replace = [this](const QString& name) {
+    // A file to be replaced is kept from every other program until the run
+    // has put the restored one in its place.
+    std::vector<dao::BookLock> reserved;
+    cb.replace = [this, &reserved](const QString& name) {
         const zipfile::Replace answer = UnzipReplaceCb(name);
         if (answer != zipfile::Replace::Yes)
             return answer;
-        const QString why = SettleLog(name);
-        if (why.isEmpty())
+        try {
+            reserved.push_back(dao::ReserveForReplacement(name));
             return answer;
-        UnzipPrintCb(QStringLiteral("  error:  ") + name + QStringLiteral("  ") + why +
-                     QStringLiteral("; it was not restored") + kNl);
-        return zipfile::Replace::No;
+        } catch (const dao::Error& e) {
+            const QString why = e.Number() == dao::errFileInUse
+                                    ? QStringLiteral("is open in Corvane or in another program")
+                                    : QStringLiteral("has a log that could not be set aside");
+            UnzipPrintCb(QStringLiteral("  error:  ") + name + QStringLiteral("  ") + why +
+                         QStringLiteral("; it was not restored") + kNl);
+            return zipfile::Replace::No;
+        }
     };
     cb.password = [this](const QString&, const QString&) { return UnzipPasswordCb(); };
     if (mode == zipfile::Mode::Extract) {
-        cb.admit = [this](const zipfile::Entry&, const QString& target) { return Admit(target); };
+        cb.admit = [this](const zipfile::Entry&, const QString& target) {
+            if (!Admit(target))
+                return false;
+            // The side files of a book that is gone belong to no file: the
+            // restored one must not take them.
+            if (!QFileInfo::exists(target))
+                dao::DropSideFiles(target);
+            return true;
+        };
         cb.progress = [this](const zipfile::Entry& e, qint64 done) { return RestoreProgress(e, done); };
         SetRestoring(true);
     }
     lastTotals_ = {};
     const int r = zipfile::Run(o, cb, &lastTotals_);
+    reserved.clear();
     const bool cancelled = mode == zipfile::Mode::Extract && cancelRequested_;
     if (mode == zipfile::Mode::Extract) {
         SetRestoring(false);

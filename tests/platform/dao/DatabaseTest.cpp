@@ -111,6 +111,14 @@ TEST_F(DaoTest, ExclusiveOpenKeepsOthersOutAndIsKeptOut)
     shared.OpenRecordset("LNCUST");
     Database second = Database::Open(Path());
     EXPECT_EQ(ErrorOf([&] { Database::Open(Path(), OpenOptions{true, false}); }), errFileInUse);
+    // Another name of the same file is the same file.
+    ASSERT_TRUE(QFile::link(Path(), Path() + ".link"));
+    EXPECT_EQ(ErrorOf([&] { Database::Open(Path() + ".link", OpenOptions{true, false}); }), errFileInUse);
+    // Held until the last handle over it is closed.
+    shared.Close();
+    EXPECT_EQ(ErrorOf([&] { Database::Open(Path(), OpenOptions{true, false}); }), errFileInUse);
+    second.Close();
+    EXPECT_EQ(ErrorOf([&] { Database::Open(Path() + ".link", OpenOptions{true, false}).Close(); }), 0);
 }
 
 TEST_F(DaoTest, ReadOnlyFileRefusesWrites)

@@ -4,6 +4,7 @@
 #include "platform/print/Render.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -16,6 +17,9 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace print;
 
@@ -180,6 +184,68 @@ TEST(ExportFiles, EndDocWritesTheExportFileAndReportsAFailure)
     doc.Paragraph(QStringLiteral("x"));
     EXPECT_FALSE(doc.EndDoc());
     EXPECT_EQ(doc.Error(), deExportFailed);
+}
+
+// An export goes only to a regular file or a new one; a link is followed to a
+// regular file only, which then takes the export while the link stays. A
+// device node (a copy of the "full" device, made as root only), a pipe, a
+// folder and a link to any of them or to nothing are refused with a message
+// and left as they were.
+TEST(Export, IsWrittenOnlyToARegularFile)
+{
+    QTemporaryDir dir;
+    const auto at = [&](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(at("folder")));
+    const bool device = ::mknod(QFile::encodeName(at("full")).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    QFile::link(at("full"), at("to-full.rtf"));
+    QFile::link(at("pipe"), at("to-pipe.rtf"));
+    QFile::link(at("folder"), at("to-folder.rtf"));
+    QFile::link(at("nothing"), at("to-nothing.rtf"));
+    struct Refused
+    {
+        const char* name;
+        const char* kind;
+    };
+    for (const Refused r : {Refused{"to-full.rtf", "a device"}, Refused{"full", "a device"},
+                            Refused{"to-pipe.rtf", "a pipe"}, Refused{"pipe", "a pipe"},
+                            Refused{"to-folder.rtf", "a folder"}, Refused{"folder", "a folder"},
+                            Refused{"to-nothing.rtf", "a link that leads to no file"}}) {
+        if (!device && QByteArray(r.name).contains("full"))
+            continue; // a device node is made by root only
+        SCOPED_TRACE(r.name);
+        Document doc;
+        doc.SetExport(at(r.name), Document::ExportFormat::Rtf);
+        ComposeSample(doc);
+        EXPECT_FALSE(doc.EndDoc());
+        EXPECT_EQ(doc.Error(), deExportFailed);
+        EXPECT_EQ(doc.ExportProblem(),
+                  QString("%1 is %2, not a regular file; nothing was written to it.").arg(at(r.name), r.kind));
+    }
+    if (device) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(at("full")).constData(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device node stays a device node";
+    }
+    EXPECT_TRUE(QFileInfo(at("to-full.rtf")).isSymLink() || !device);
+    EXPECT_TRUE(QFileInfo(at("pipe")).exists() && !QFileInfo(at("pipe")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(at("nothing")));
+
+    // A link to a regular file: the file takes the export, the link stays.
+    QFile old(at("report.rtf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old report");
+    old.close();
+    ASSERT_TRUE(QFile::link(at("report.rtf"), at("to-report.rtf")));
+    Document doc;
+    doc.SetExport(at("to-report.rtf"), Document::ExportFormat::Rtf);
+    ComposeSample(doc);
+    EXPECT_TRUE(doc.EndDoc());
+    EXPECT_TRUE(doc.ExportProblem().isEmpty());
+    EXPECT_TRUE(QFileInfo(at("to-report.rtf")).isSymLink());
+    QFile written(at("report.rtf"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("{\\rtf1"));
 }
 
 TEST(Printing, APdfOfAThreePageDocumentHasThreePages)

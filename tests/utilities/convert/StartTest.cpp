@@ -162,6 +162,41 @@ TEST_F(StartTest, ExistingNewFileIsDeletedOnlyOnYes)
     EXPECT_EQ(Rows(existing, "SELECT AcctNum FROM LNCUST"), (QList<QVariantList>{{"A1"}}));
 }
 
+// A book that a program has open is never deleted to make room for the new
+// file; once it is closed it goes with its side files, which the new file
+// must not take.
+TEST_F(StartTest, ExistingNewFileOpenInAProgramIsKept)
+{
+    const V4File old = SmallFile();
+    const QString existing = Data("taken.mdb");
+    dao::Database corvane = dao::Database::Create(existing);
+    corvane.ExecuteScript("CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('kept')");
+    const QString ask =
+        "The file '" + existing + "' already exists...\n\nDo you want to delete the existing file of the same name?";
+    ModalScript script;
+    script.MsgBox("File Already Exists", Exact(ask), forms::vbYes)
+        .MsgBox("Unable to delete existing file...",
+                Exact("The file '" + existing + "' is open in Corvane or in another program.\n\nClose it there and "
+                      "try again."),
+                forms::vbOK);
+    Choose(old.path(), existing);
+    script.Verify();
+    EXPECT_TRUE(w->NewFile.isEmpty());
+    EXPECT_EQ(Rows(existing, "SELECT v FROM t"), (QList<QVariantList>{{"kept"}}));
+
+    corvane.Close();
+    dir.write("data/taken.mdb-wal", QByteArray(4096, 'w'));
+    dir.write("data/taken.mdb-shm", QByteArray(4096, 's'));
+    script.MsgBox("File Already Exists", Exact(ask), forms::vbYes);
+    Choose(old.path(), existing);
+    Start();
+    script.Verify();
+    EXPECT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+    EXPECT_EQ(Rows(existing, "SELECT AcctNum FROM LNCUST"), (QList<QVariantList>{{"A1"}}));
+    EXPECT_FALSE(QFileInfo::exists(existing + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(existing + "-shm"));
+}
+
 // The old file under another spelling of its path is refused as the new
 // file, typed or chosen, and is never deleted.
 TEST_F(StartTest, OldFileIsRefusedAsTheNewFileUnderAnySpelling)

@@ -7,7 +7,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
 
 using namespace dao;
 using namespace halvek_test;
@@ -213,4 +217,113 @@ TEST_F(HalvekTest, RepairLeavesASoundFileAndSavesADamagedOneBesideItsOriginal)
     EXPECT_GT(saved.size(), 2400);
     EXPECT_LT(saved.size(), 3000);
     EXPECT_EQ(saved.last(), 2999);
+}
+
+namespace {
+
+// Sets the journal mode the book is kept in, as a program past the data layer would.
+void SetJournalMode(const QString& path, const char* mode)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const QByteArray sql = QByteArray("PRAGMA journal_mode=") + mode;
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+long ErrorFrom(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+QStringList SideFilesIn(const QString& folder)
+{
+    return Names(folder).filter(QRegularExpression("-(wal|shm|journal)"));
+}
+
+} // namespace
+
+// A book open in Corvane (its data layer's open, here or in another process)
+// is refused by every step that would replace or rewrite it, in either
+// journal mode: a book in the rollback mode holds no engine lock between
+// reads, so only the data layer's own lock tells that it is open.
+TEST_F(HalvekTest, ABookThatAProgramHasOpenIsRefusedByEveryStepThatReplacesIt)
+{
+    struct Case
+    {
+        const char* journalMode;
+        bool otherProcess;
+    };
+    for (const Case c : {Case{"WAL", false}, Case{"DELETE", false}, Case{"WAL", true}, Case{"DELETE", true}}) {
+        SCOPED_TRACE(std::string(c.journalMode) + (c.otherProcess ? " in another process" : " in this process"));
+        const QString book = Book(QString("%1%2.mdb").arg(c.journalMode).arg(c.otherProcess));
+        MakeBook(book, 2000);
+        DeleteFrom(book, 500);
+        SetJournalMode(book, c.journalMode);
+        const QByteArray before = Bytes(book);
+        {
+            std::unique_ptr<Holder> other;
+            Database corvane;
+            if (c.otherProcess) {
+                other = std::make_unique<Holder>(QStringList{"db", book});
+                ASSERT_TRUE(other->Ready());
+            } else {
+                corvane = Database::Open(book);
+                corvane.OpenRecordset("SELECT count(*) FROM T").Close();
+            }
+            EXPECT_TRUE(FileInUse(book));
+            EXPECT_EQ(CompactInPlace(book).outcome, MaintenanceOutcome::InUse);
+            EXPECT_EQ(RepairInPlace(book).outcome, MaintenanceOutcome::InUse);
+            long reserved = 0;
+            try {
+                ReserveForReplacement(book);
+            } catch (const Error& e) {
+                reserved = e.Number();
+            }
+            EXPECT_EQ(reserved, errFileInUse);
+            EXPECT_EQ(ErrorFrom([&] { Database::Open(book, OpenOptions{true, false}); }), errFileInUse);
+            EXPECT_EQ(Bytes(book), before);
+        }
+        EXPECT_FALSE(FileInUse(book));
+        EXPECT_TRUE(CompactInPlace(book).ok());
+        EXPECT_EQ(Rows(book), Range(500));
+    }
+    EXPECT_EQ(SideFilesIn(data_.path()), QStringList());
+}
+
+// No step leaves a side file of a book it closed or refused: a compaction, a
+// repair of a sound or a damaged book, and files too short to be a book
+// (their header says the book keeps a log).
+TEST_F(HalvekTest, NoSideFileIsLeftBesideABookClosedOrRefused)
+{
+    MakeBook(Book(), 3000);
+    DeleteFrom(Book(), 1000);
+    EXPECT_TRUE(CompactInPlace(Book()).ok());
+    EXPECT_TRUE(RepairInPlace(Book()).ok());
+    MakeBook(Book("damaged.mdb"), 3000);
+    DamagePage(Book("damaged.mdb"));
+    EXPECT_TRUE(RepairInPlace(Book("damaged.mdb")).ok());
+    EXPECT_TRUE(CompactInPlace(Book("damaged.mdb")).ok());
+    EXPECT_EQ(SideFilesIn(data_.path()), QStringList());
+
+    const QByteArray whole = Bytes(Book());
+    for (const int length : {100, 4096}) {
+        SCOPED_TRACE(length);
+        const QString cut = Book(QString("cut%1.mdb").arg(length));
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(whole.left(length));
+        f.close();
+        EXPECT_NE(ErrorFrom([&] { Database::Open(cut); }), 0);
+        EXPECT_NE(ErrorFrom([&] { Database::Open(cut, OpenOptions{false, true}); }), 0);
+        EXPECT_FALSE(RepairInPlace(cut).ok());
+        EXPECT_FALSE(CompactInPlace(cut).ok());
+        EXPECT_EQ(Bytes(cut), whole.left(length));
+        EXPECT_EQ(SideFilesIn(data_.path()), QStringList());
+    }
 }

@@ -5,6 +5,8 @@
 #include "utilities/vaultry/frmBakup.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "platform/forms/Forms.h"
 #include "platform/help/Help.h"
 #include "platform/help/HelpWindow.h"
@@ -334,6 +336,94 @@ TEST_F(VaultryWindow, RestoreOverABookLeftWithItsLogGivesBackTheBackup)
     }
     EXPECT_EQ(value(target).toStdString(), "backed up");
     EXPECT_FALSE(QFile::exists(target + "-wal"));
+}
+
+// Corvane has the book open and has saved: the saved change sits in the
+// book's log only. The backup holds it, and the restored book opens with it.
+TEST_F(VaultryWindow, ABackupHoldsTheChangesStillInTheLogOfAnOpenBook)
+{
+    const QString book = data + "/Book.mdb";
+    {
+        dao::Database made = dao::Database::Create(book);
+        made.ExecuteScript("CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('first')");
+        made.Close();
+    }
+    dao::Database corvane = dao::Database::Open(book);
+    corvane.SetCheckpointPages(0);
+    corvane.Execute("UPDATE t SET v = 'saved in Corvane'");
+    ASSERT_GT(QFileInfo(book + "-wal").size(), 0);
+    Open();
+    Backup(4);
+    EXPECT_EQ(Tree(data), QStringList({"Book.mdb", "Book.mdb-shm", "Book.mdb-wal", "CVN5Bkup.zip", "Loans.mdb",
+                                       "Sample.mdb", "notes.txt"}))
+        << "the book stays as Corvane has it and no copy is left";
+
+    ShowRestoreTab();
+    TypeInto(w->ZipFName, Archive());
+    {
+        ModalScript script;
+        script.MsgBox("Restore complete!", Exact(Restored(4)), forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    const QString restored = root + book;
+    EXPECT_FALSE(QFileInfo::exists(restored + "-wal"));
+    dao::Database back = dao::Database::Open(restored);
+    dao::Recordset rs = back.OpenRecordset("SELECT v FROM t");
+    EXPECT_EQ(rs.Value(0).toString().toStdString(), "saved in Corvane");
+    rs.Close();
+    EXPECT_EQ(back.CheckIntegrity(), QStringList());
+}
+
+// A book that Corvane has just opened has an empty log (or none): the restore
+// tells that it is open by its lock and leaves it alone, in either journal mode.
+TEST_F(VaultryWindow, ARestoreLeavesABookThatCorvaneHasOpen)
+{
+    const QString book = data + "/Book.mdb";
+    {
+        dao::Database made = dao::Database::Create(book);
+        made.ExecuteScript("CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('backed up')");
+        made.Close();
+    }
+    Open();
+    Backup(4);
+    const QString target = root + book;
+    for (const char* mode : {"WAL", "DELETE"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+        dao::Database::Remove(target);
+        {
+            dao::Database made = dao::Database::Create(target);
+            made.ExecuteScript(QString("CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('in Corvane'); "
+                                       "PRAGMA journal_mode=%1").arg(mode));
+            made.Close();
+        }
+        dao::Database corvane = dao::Database::Open(target);
+        corvane.OpenRecordset("SELECT v FROM t").Close();
+        const QByteArray before = Read(target);
+
+        ShowRestoreTab();
+        TypeInto(w->ZipFName, Archive());
+        {
+            // The other files are restored the first time and kept the second.
+            const bool othersThere = QFileInfo::exists(root + ini);
+            ModalScript script;
+            script.MsgBox("File Already Exists!", Exact("Overwrite " + target + "?"), forms::vbYes);
+            if (othersThere) {
+                for (const QString& other : {data + "/Loans.mdb", data + "/Sample.mdb", ini})
+                    script.MsgBox("File Already Exists!", Exact("Overwrite " + root + other + "?"), forms::vbNo);
+                script.MsgBox("Results of Restore procedure...", Exact(Restored(0)), forms::vbOK);
+            } else {
+                script.MsgBox("Restore complete!", Exact(Restored(3)), forms::vbOK);
+            }
+            Click(w->cmdRstor[0]);
+        }
+        EXPECT_TRUE(Info().contains(target + "  is open in Corvane or in another program; it was not restored"))
+            << Info().toStdString();
+        EXPECT_EQ(Read(target), before);
+        corvane.Execute("UPDATE t SET v = 'saved after'");
+        EXPECT_EQ(corvane.CheckIntegrity(), QStringList());
+        corvane.Close();
+    }
 }
 
 // The archive takes the permissions the user's umask gives any new file, also
