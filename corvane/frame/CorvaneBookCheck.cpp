@@ -165,6 +165,9 @@ bool Corvane::AwaitBookCheck()
         if (cancelled)
             return false;
     }
+    // Remembered before whatever waited writes, not whenever the check's
+    // end is next heard by the event loop.
+    RememberCheckedBook(bookCheck_, bookCheckStamp_);
     if (bookCheck_.State() == BookCheck::Result::Failed) {
         // Closed once whatever waited has given up.
         QTimer::singleShot(0, this, [this] { RefuseDamagedBook(); });

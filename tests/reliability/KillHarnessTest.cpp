@@ -435,6 +435,9 @@ TEST_F(KillHarnessTest, Child)
         {[&] {
              Open(book);
              Activate();
+             // The book's check ends (and is remembered) before any step,
+             // so that its own few writes never fall inside one.
+             ASSERT_TRUE(W().AwaitBookCheck());
              DayPrefs();
              kill_test::Arm(W().Db(), kill_test::KillAt());
          },
@@ -494,8 +497,10 @@ TEST_F(KillHarnessTest, Child)
             for (const QString& acct : kAccounts)
                 states[acct] = AccountState(dump, acct);
             // A copy of the book after the step, for the parent's chain check.
+            // Opened for writing, as the dump: a reader would leave side files
+            // behind that the next step then removes, in this run alone.
             sqlite3* db = nullptr;
-            EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(book).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+            EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(book).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
                       SQLITE_OK);
             const QByteArray copy = QFile::encodeName(QDir(stepsDir).filePath(QString("step%1.mdb").arg(n)));
             EXPECT_EQ(sqlite3_exec(db, ("VACUUM INTO '" + copy + "'").constData(), nullptr, nullptr, nullptr),
