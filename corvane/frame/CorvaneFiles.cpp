@@ -14,6 +14,7 @@
 #include "corvane/settings/Prefs.h"
 
 #include "platform/dao/DataControl.h"
+#include "platform/dao/Maintenance.h"
 #include "platform/dao_ui/GridModel.h"
 #include "platform/dao/Error.h"
 #include "platform/forms/Forms.h"
@@ -433,9 +434,21 @@ void Corvane::mnuFileNew_Click()
                     ShowNoFile();
                     break;
                 }
+                // A book that another window or program has open is not ours to
+                // delete: its lock says so, and is held while it goes.
+                dao::BookLock replaced;
+                QString refused;
+                try {
+                    replaced = dao::ReserveForReplacement(Book().DataFileName);
+                } catch (const dao::Error& e) {
+                    if (e.Number() == dao::errFileInUse)
+                        refused = e.Description();
+                }
                 QFile existing(Book().DataFileName);
-                if (!existing.remove() && existing.exists()) {
-                    forms::MsgBox(existing.errorString() + u": 70\n\nPlease investigate and try again."_s, forms::vbOKOnly,
+                if (refused.isEmpty() && !existing.remove() && existing.exists())
+                    refused = existing.errorString();
+                if (!refused.isEmpty()) {
+                    forms::MsgBox(refused + u": 70\n\nPlease investigate and try again."_s, forms::vbOKOnly,
                                   u"Unable to delete existing file..."_s);
                     Book().DataFileName.clear();
                     ShowNoFile();

@@ -151,10 +151,9 @@ void CopyDataFile(const QString& path, const QString& target)
 BookLock ReserveForReplacement(const QString& path)
 {
     BookLock lock = BookLock::Take(path, BookLock::Mode::Exclusive);
-    if (SideFilesOf(path).isEmpty())
-        return lock;
-    // The engine's exclusive lock keeps out programs past this layer; the
-    // last connection's close copies the log into the file and removes it.
+    // The engine's exclusive lock keeps out programs past this layer, also
+    // one reading a file without a log beside it; the last connection's
+    // close copies the log into the file and removes it.
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {

@@ -6,6 +6,8 @@
 #include "corvane/dialogs/frmFileStats.h"
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
 #include "platform/forms/Events.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Prefs.h"
@@ -163,6 +165,23 @@ TEST_F(FileCommandsTest, NewRefusals)
     EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
     EXPECT_EQ(Accounts(old), 1) << "the existing file is kept";
+    {
+        // Yes, but another window has the book open: it is not deleted.
+        dao::Database elsewhere = dao::Database::Open(old);
+        ModalScript script;
+        script.SaveFile("Create New File", old)
+            .MsgBox("File Already Exists",
+                    "The file '" + old.toUpper() + "' already exists.\n\nDo you want to delete the existing file of the "
+                    "same name?",
+                    forms::vbYes)
+            .MsgBox("Unable to delete existing file...",
+                    dao::Error::Message(dao::errFileInUse, old) + ": 70\n\nPlease investigate and try again.",
+                    forms::vbOK);
+        W().mnuFileNew_Click();
+    }
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
+    EXPECT_TRUE(ShowsNoFile());
+    EXPECT_EQ(Accounts(old), 1) << "the book held elsewhere is kept";
 }
 
 TEST_F(FileCommandsTest, NewClosesTheOpenFileThroughTheCloseRoutine)

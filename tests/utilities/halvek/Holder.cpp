@@ -1,10 +1,14 @@
 // Holds what a test needs held by another process: `db <path>` keeps the data
-// file open, `instance` takes Halvek's instance lock. Prints "ready" once it
+// file open, `reader <path>` keeps a read of it under way straight through the
+// engine (as a program past our data layer would), `instance` takes Halvek's
+// instance lock. Prints "ready" once it
 // holds it and lets go when its input closes.
 #include "platform/dao/Database.h"
 #include "platform/forms/Instance.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <sqlite3.h>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -14,7 +18,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     dao::Database db;
-    if (args.size() == 3 && args[1] == QLatin1String("db")) {
+    sqlite3* raw = nullptr;
+    if (args.size() == 3 && args[1] == QLatin1String("reader")) {
+        if (sqlite3_open_v2(QFile::encodeName(args[2]).constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+            sqlite3_exec(raw, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 3;
+    } else if (args.size() == 3 && args[1] == QLatin1String("db")) {
         db = dao::Database::Open(args[2]);
         db.OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).Close();
     } else if (args.size() == 2 && args[1] == QLatin1String("instance")) {
@@ -30,5 +39,6 @@ int main(int argc, char** argv)
     std::string line;
     while (std::getline(std::cin, line)) {
     }
+    sqlite3_close(raw);
     return 0;
 }

@@ -296,6 +296,23 @@ TEST_F(HalvekTest, ABookThatAProgramHasOpenIsRefusedByEveryStepThatReplacesIt)
     EXPECT_EQ(SideFilesIn(data_.path()), QStringList());
 }
 
+// A program past the data layer reading a book kept without a log (so that
+// no side file shows it) holds the engine's lock alone: the book is not
+// replaced under it.
+TEST_F(HalvekTest, ABookReadByAProgramPastTheDataLayerIsNotReplaced)
+{
+    MakeBook(Book(), 200);
+    SetJournalMode(Book(), "DELETE");
+    {
+        Holder other({"reader", Book()});
+        ASSERT_TRUE(other.Ready());
+        ASSERT_EQ(SideFilesIn(data_.path()), QStringList());
+        EXPECT_EQ(ErrorFrom([&] { ReserveForReplacement(Book()); }), errFileInUse);
+    }
+    EXPECT_EQ(ErrorFrom([&] { ReserveForReplacement(Book()); }), 0);
+    EXPECT_EQ(Rows(Book()), Range(200));
+}
+
 // No step leaves a side file of a book it closed or refused: a compaction, a
 // repair of a sound or a damaged book, and files too short to be a book
 // (their header says the book keeps a log).
