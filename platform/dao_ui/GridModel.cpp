@@ -139,6 +139,29 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return rs.FieldInfoList()[section].name;
 }
 
+namespace {
+
+// The view and its headers each make a new selection model for every model
+// they are given and keep the old ones, still listening to their model: the
+// old ones go, or every reset of a model (and every later change of models)
+// would be heard by all those ever made, and a book opened and closed all day
+// would grow slower with each.
+void SetModelOf(QTableView* view, QAbstractItemModel* model)
+{
+    view->setModel(model);
+    const QList<QHeaderView*> headers{view->horizontalHeader(), view->verticalHeader()};
+    const auto inUse = [&](QItemSelectionModel* sm) {
+        return sm == view->selectionModel() ||
+               std::any_of(headers.begin(), headers.end(), [sm](QHeaderView* h) { return h->selectionModel() == sm; });
+    };
+    for (QObject* owner : {static_cast<QObject*>(view), static_cast<QObject*>(headers[0]), static_cast<QObject*>(headers[1])})
+        for (QItemSelectionModel* sm : owner->findChildren<QItemSelectionModel*>(Qt::FindDirectChildrenOnly))
+            if (!inUse(sm))
+                delete sm;
+}
+
+} // namespace
+
 void GridModel::Attach(QTableView* view)
 {
     if (view_ && view_ != view) {
@@ -147,7 +170,7 @@ void GridModel::Attach(QTableView* view)
             view_->viewport()->removeEventFilter(this);
     }
     view_ = view;
-    view->setModel(this);
+    SetModelOf(view, this);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -163,7 +186,7 @@ void GridModel::Rebind()
 {
     if (!view_)
         return;
-    view_->setModel(nullptr);
+    SetModelOf(view_, nullptr);
     Attach(view_);
 }
 

@@ -193,6 +193,25 @@ TEST_F(DaoControl, AReboundGridStillMovesTheControl)
     }
 }
 
+// Each rebind makes new selection models in the view and its headers; the
+// old ones would stay listening to the models, so that a book opened and
+// closed all day made every reset and rebind slower than the last.
+TEST_F(DaoControl, AGridReboundAllDayKeepsNoOldSelectionModels)
+{
+    GridModel model(&control);
+    QTableView view;
+    model.Attach(&view);
+    model.Rebind();
+    const auto selectionModels = [&] { return view.findChildren<QItemSelectionModel*>().size(); };
+    const qsizetype afterOne = selectionModels();
+    for (int n = 0; n < 50; ++n)
+        model.Rebind();
+    EXPECT_EQ(selectionModels(), afterOne);
+    EXPECT_LE(afterOne, 3);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(2, 0)).center());
+    EXPECT_EQ(Pos(), 2);
+}
+
 TEST_F(DaoControl, AHeldGridStaysPutAndShowsTheRowsAndPositionWhenReleased)
 {
     GridModel model(&control);
