@@ -35,7 +35,7 @@ void BM_AccrueInterest(benchmark::State& state)
 {
     const int basis = int(state.range(0));
     const auto periods = Periods(int(state.range(1)));
-    const int divisor = CrvnBas::DaysInYearFor(basis);
+    const int divisor = engine::DaysInYearFor(basis);
     size_t i = 0;
     for (auto _ : state) {
         const Period& p = periods[i++ & 255];
@@ -60,7 +60,7 @@ void BM_AccrueInterestText(benchmark::State& state)
     std::vector<std::pair<QString, QString>> texts;
     for (const auto& p : periods)
         texts.emplace_back(p.prev.toString("MM/dd/yyyy"), p.tran.toString("MM/dd/yyyy"));
-    const int divisor = CrvnBas::DaysInYearFor(basis);
+    const int divisor = engine::DaysInYearFor(basis);
     size_t i = 0;
     for (auto _ : state) {
         const size_t k = i++ & 255;

@@ -114,7 +114,7 @@ long RawBillRun(const QString& path)
     const QByteArray posted = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toUtf8();
     for (const Due& d : due) {
         const Acct a = accounts.value(d.acct);
-        const CrvnBas::Accrual acc = CrvnBas::ComputeAccrual(a.last, d.due, a.bal, 0, a.rate, a.rate, 0, 365);
+        const engine::Accrual acc = engine::ComputeAccrual(a.last, d.due, a.bal, 0, a.rate, a.rate, 0, 365);
         const double unpaid = a.unpd + acc.interest;
         const double interest = unpaid - d.intDue;
         const double prin = std::max(0.0, d.payment - interest);

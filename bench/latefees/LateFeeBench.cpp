@@ -184,7 +184,8 @@ long RawLateFees(const QString& path)
             const QDate feeDate = b.date.addDays(kPastDueDays);
             if (b.fee != 0 || b.owed < 0.01 || feeDate > today)
                 continue;
-            const CrvnBas::Accrual acc = CrvnBas::ComputeAccrual(a.last, feeDate, a.bal, 0, a.rate, a.rate, 0, 365);
+            const engine::Accrual acc =
+                engine::ComputeAccrual(a.last, feeDate, a.bal, 0, a.rate, a.rate, 0, 365);
             const QByteArray feeText = IsoDate(feeDate), billText = IsoDate(b.date), lastText = IsoDate(a.last);
             BindText(bill, 1, feeText);
             sqlite3_bind_double(bill, 2, kFee);

@@ -102,7 +102,7 @@ long RawMonthEnd(const QString& path)
         sqlite3_reset(stamp);
     }
     for (const Row& r : rows) {
-        const CrvnBas::Accrual a = CrvnBas::ComputeAccrual(r.last, kRunDate, r.bal, 0, r.rate, r.rate, 0, 365);
+        const engine::Accrual a = engine::ComputeAccrual(r.last, kRunDate, r.bal, 0, r.rate, r.rate, 0, 365);
         sqlite3_bind_text(add, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
         sqlite3_bind_double(add, 2, r.rate);
         sqlite3_bind_int(add, 3, a.days);

@@ -37,6 +37,7 @@ using Clock = std::chrono::steady_clock;
 using bench::Seconds;
 using bench::Exec;
 using namespace CrvnBas;
+using namespace engine;
 namespace T = col::LNTRAN;
 namespace C = col::LNCUST;
 

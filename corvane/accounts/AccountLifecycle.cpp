@@ -17,14 +17,14 @@ namespace T = CrvnBas::col::LNTRAN;
 
 QVariantList ReinstatementRow(const QVariantList& cust, const QDate& effective, const QDateTime& now)
 {
-    QVariantList tran = CrvnBas::NewLink(cust, effective, now);
+    QVariantList tran = engine::NewLink(cust, effective, now);
     tran[T::TranDescr] = u"*REINSTATED TO ACTIVE STATUS*"_s;
     return tran;
 }
 
 QString ReactivationRefusal(const QVariantList& cust, const QDate& effective)
 {
-    const QDate accrued = CrvnBas::AccountState(cust).lastUpdt;
+    const QDate accrued = engine::AccountState(cust).lastUpdt;
     if (!accrued.isValid() || !effective.isValid() || effective >= accrued)
         return QString();
     return u"Interest on this Account has already been accrued through "_s + rt::Format(accrued, u"mm/dd/yyyy") +

@@ -108,7 +108,8 @@ void Corvane::dcCust_Reposition()
         Populating = false;
         LoadingAccount = true;
 
-        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY "_s + CrvnBas::ChainOrder() + u";"_s,
+        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY "_s + engine::ChainOrder() +
+                                    u";"_s,
                                 {Book().CurAcctNum.trimmed()});
         dcTran->Refresh();
         dao::Recordset& tran = dcTran->GetRecordset();

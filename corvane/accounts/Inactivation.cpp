@@ -169,7 +169,7 @@ void Corvane::chkAcctActive_Click()
     UpdtAccruals(kAccrInactive, *date, error);
     if (error == 0) {
         lblInactive->setVisible(true);
-        const QDate accrued = DateValue(CustRec.Working()[C::LastUpdt]);
+        const QDate accrued = rt::DateValue(CustRec.Working()[C::LastUpdt]);
         forms::MsgBox(u"Interest has been accrued through "_s + rt::Format(accrued, u"Short Date") + u" and the "_s +
                           u"Account has been placed in an INACTIVE status. "_s +
                           u"(A comment reflecting this action has been placed "_s +
@@ -280,7 +280,7 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
     };
 
     TranRec.Size();
-    LinkPosting posting;
+    engine::LinkPosting posting;
     posting.acctNum = acct;
     posting.link = Link::FromRow(accounts::ReinstatementRow(cust, effective, rt::Now()));
     posting.postYear = Book().CurrPostYr;
@@ -290,11 +290,12 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
     try {
         // The reinstatement row, the account and its note stand or fall together.
         dao::Transaction tx(Db());
-        const WriteOutcome out = PostLink(Db(), posting);
+        const engine::WriteOutcome out = PostLink(Db(), posting);
         if (!out.written)
-            return failed(out.error, out.stage == WriteStage::Link || out.stage == WriteStage::Read
-                                         ? u"Unable to save a new Transaction record for"_s
-                                         : u"Unable to save the updated Customer record for"_s);
+            return failed(out.error,
+                          out.stage == engine::WriteStage::Link || out.stage == engine::WriteStage::Read
+                              ? u"Unable to save a new Transaction record for"_s
+                              : u"Unable to save the updated Customer record for"_s);
         TranRec.Working() = out.links.front().Row();
         out.account.IntoRow(cust);
         // The note written below is one of the account's notes.

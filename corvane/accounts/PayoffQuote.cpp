@@ -59,7 +59,7 @@ void Corvane::CustPayoff()
         Populating = was;
     }
     const QVariantList& w = CustRec.Working();
-    PayoffInputs in;
+    engine::PayoffInputs in;
     in.currBal = w[C::CurrBal].toDouble();
     in.currRate = w[C::CurrRate].toDouble();
     in.unpdInt = w[C::UnpdInt].toDouble();
@@ -73,15 +73,15 @@ void Corvane::CustPayoff()
     in.basis360 = optIntBas(2)->isChecked();
     in.payoffDate = *payoffDate;
 
-    const PayoffQuote q = ComputePayoff(in);
-    lblPerDiem->setText(PerDiemCaption(q.perDiem));
+    const engine::PayoffQuote q = ComputePayoff(in);
+    lblPerDiem->setText(engine::PerDiemCaption(q.perDiem));
     if (q.shownDate) {
         const bool was = Populating;
         Populating = true;
         txtPayoffDate->setText(PayoffDay(*q.shownDate));
         Populating = was;
     }
-    pnlPayoff->setText(PayoffCaption(q.total));
+    pnlPayoff->setText(engine::PayoffCaption(q.total));
 }
 
 void Corvane::txtPayoffDate_GotFocus()

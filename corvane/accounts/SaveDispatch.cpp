@@ -429,7 +429,7 @@ int Corvane::WizardFollowUps(bool bills, bool contact, QString& failure)
             row[O::LtFeeAmt] = amountOf(bill[7]);
             if (row[O::LtFeeAmt].toDouble() > 0 && !row[O::BillDate].isNull() && row[O::LtFeeDate].isNull()) {
                 const QDate due = *rt::ParseDate(row[O::BillDate].toString());
-                row[O::LtFeeDate] = rt::Format(billing::LateFeeDate(due, Prefs.PastDueDays), u"mm/dd/yyyy");
+                row[O::LtFeeDate] = rt::Format(engine::LateFeeDate(due, Prefs.PastDueDays), u"mm/dd/yyyy");
             }
             int error = 0;
             if (SaveBOutRec(saveAdd, false, error)) {

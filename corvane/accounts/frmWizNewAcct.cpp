@@ -512,7 +512,7 @@ void frmWizNewAcct::PopWizDefaults()
         if (v.isNull()) {
             if (col >= C::LastPayDt && col <= C::LastUpdt) {
                 w[col] = w[C::NoteDate];
-                const QDate opened = DateValue(w[C::NoteDate]);
+                const QDate opened = rt::DateValue(w[C::NoteDate]);
                 SetBoxText(col, opened.isValid() ? rt::Format(opened, u"mm/dd/yyyy") : w[col].toString());
             } else if (col != C::Floating && col != C::Secured && col != C::ActiveAC && col != C::EscrowAC &&
                        col != C::Notes) {

@@ -115,7 +115,7 @@ void Corvane::mnuUtilDelbPaid_Click()
                     QVariantList bill(O::Count);
                     for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr})
                         bill[c] = rs.PeekValue(i, c);
-                    if (billing::BillPaid(bill)) {
+                    if (engine::BillPaid(bill)) {
                         rs.SetAbsolutePosition(i);
                         paid.push_back(rs.GetBookmark());
                     }

@@ -379,11 +379,11 @@ void Corvane::cboFreq_LostFocus()
     TraceGuard trace("Corvane!Sub cboFreq_LostFocus");
     if (!LeaveCheckRuns(*this, cboFreq, {cmdWizardB}))
         return;
-    const int freq = FreqCode(cboFreq->currentIndex());
+    const int freq = engine::FreqCode(cboFreq->currentIndex());
     QLineEdit* next = txtBInfo(B::NextDue);
     if (Book().RecMode == RecModeAdd && forms::Tag(vseBills[2]) == kEstimated && rt::DateValue(next->text()).isValid()) {
         const int due = cboDueDt->currentData().toInt();
-        if (KindOf(freq) == DueKind::Weekly) {
+        if (engine::KindOf(freq) == engine::DueKind::Weekly) {
             // The first due weekday after today (or after an opening date
             // still ahead), never a date counted from an opening long past.
             const QString before = next->text();
@@ -417,8 +417,8 @@ void Corvane::cboDueDt_LostFocus()
     TraceGuard trace("Corvane!Sub cboDueDt_LostFocus");
     if (!LeaveCheckRuns(*this, cboDueDt, {cmdWizardB}))
         return;
-    const int freq = FreqCode(cboFreq->currentIndex());
-    const DueKind kind = KindOf(freq);
+    const int freq = engine::FreqCode(cboFreq->currentIndex());
+    const engine::DueKind kind = engine::KindOf(freq);
     const int code = cboDueDt->currentData().toInt();
     QLineEdit* next = txtBInfo(B::NextDue);
     QLineEdit* oldest = txtBInfo(B::LastDue);
@@ -426,9 +426,9 @@ void Corvane::cboDueDt_LostFocus()
     const QDate nextDue = rt::DateValue(next->text());
     const int mode = Book().RecMode;
     if ((mode == RecModeEdit || (mode == RecModeAdd && !estimated)) && nextDue.isValid()) {
-        const int day = DueCodeOfDate(kind, nextDue, cboDueDt->currentText().startsWith(u"15th"_s));
+        const int day = engine::DueCodeOfDate(kind, nextDue, cboDueDt->currentText().startsWith(u"15th"_s));
         QString weekday;
-        if (kind == DueKind::Weekly) {
+        if (kind == engine::DueKind::Weekly) {
             const int wd = rt::Weekday(nextDue);
             weekday = u" - "_s + (wd == 1 ? u"Sunday"_s : cboDueDt->itemText(wd - 2));
         }
@@ -455,7 +455,7 @@ void Corvane::cboDueDt_LostFocus()
             }
         }
     } else if (mode == RecModeAdd && estimated && nextDue.isValid()) {
-        if (kind == DueKind::Weekly) {
+        if (kind == engine::DueKind::Weekly) {
             ComputeDueDt(u"NEW"_s);
             Book().BInfChanged = true;
         } else if (code != nextDue.day()) {

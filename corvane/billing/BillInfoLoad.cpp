@@ -281,8 +281,8 @@ void Corvane::PopBillInfo(int mode)
             switch (c) {
             case B::BillFreq: {
                 const QSignalBlocker block(cboFreq);
-                cboFreq->setCurrentIndex(kFreqMonthly);
-                w[c] = kFreqMonthly;
+                cboFreq->setCurrentIndex(engine::kFreqMonthly);
+                w[c] = engine::kFreqMonthly;
                 break;
             }
             case B::DueDate:
@@ -488,16 +488,16 @@ void Corvane::dcBillInfo_Reposition()
 void Corvane::PopDueDates(int mode)
 {
     const int freqIndex = cboFreq->currentIndex();
-    const DueKind kind = KindOf(FreqCode(freqIndex));
+    const engine::DueKind kind = engine::KindOf(engine::FreqCode(freqIndex));
     const QSignalBlocker block(cboDueDt);
     if (freqIndex != LastFreqBuilt) {
         cboDueDt->clear();
-        for (const DueItem& item : DueDayItems(kind))
+        for (const engine::DueItem& item : DueDayItems(kind))
             cboDueDt->addItem(item.text, item.code);
     }
     const QDate opened =
         Book().RecMode == RecModeAdd ? rt::DateValue(txtCust(col::LNCUST::NoteDate)->text()) : QDate();
-    const int index = DueDayIndex(kind, mode == 1, BInfRec.Working()[B::DueDate].toInt(), opened);
+    const int index = engine::DueDayIndex(kind, mode == 1, BInfRec.Working()[B::DueDate].toInt(), opened);
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
     LastFreqBuilt = freqIndex;
 }
@@ -510,8 +510,8 @@ void Corvane::ComputeDueDt(const QString& mode)
     const bool estimated = forms::Tag(vseBills[2]) == kEstimated;
     if (rt::DateValue(next->text()).isValid() && !estimated)
         return;
-    DueDateInput in;
-    in.freqCode = FreqCode(cboFreq->currentIndex());
+    engine::DueDateInput in;
+    in.freqCode = engine::FreqCode(cboFreq->currentIndex());
     in.dueCode = cboDueDt->currentIndex() >= 0 ? cboDueDt->currentData().toInt() : cboDueDt->itemData(0).toInt();
     in.dayMode = mode == u"DAY"_s;
     in.nextDue = rt::DateValue(next->text());
@@ -519,7 +519,7 @@ void Corvane::ComputeDueDt(const QString& mode)
     in.maturity = rt::DateValue(txtBInfo(B::MatyDate)->text());
     in.today = rt::Today();
     in.populating = Populating;
-    std::optional<DueDateState> s = EstimateDueDate(in);
+    std::optional<engine::DueDateState> s = engine::EstimateDueDate(in);
     if (!s) {
         forms::MsgBox(u"Error encountered while calculating Next Payment Due date ...\r\n\r\n"
                       u"Please set this date manually."_s,
@@ -544,7 +544,7 @@ void Corvane::ComputeDueDt(const QString& mode)
             if (answer != forms::vbYes)
                 break;
             in.dueCode = cboDueDt->currentData().toInt();
-            s = AdvanceDueDate(*s, in);
+            s = engine::AdvanceDueDate(*s, in);
             if (s)
                 next->setText(DateText(s->candidate));
         }
@@ -555,8 +555,8 @@ void Corvane::ComputeDueDt(const QString& mode)
 void Corvane::AdjustDueDt(int day)
 {
     TraceGuard trace("Corvane!Sub AdjustDueDt", day);
-    const DueKind kind = KindOf(FreqCode(cboFreq->currentIndex()));
-    const int index = MatchingDueIndex(kind, day, rt::DateValue(txtBInfo(B::NextDue)->text()));
+    const engine::DueKind kind = engine::KindOf(engine::FreqCode(cboFreq->currentIndex()));
+    const int index = engine::MatchingDueIndex(kind, day, rt::DateValue(txtBInfo(B::NextDue)->text()));
     const QSignalBlocker block(cboDueDt);
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
 }

@@ -34,7 +34,7 @@ namespace {
 
 double Amount(const QVariantList& row, int column)
 {
-    return AmountValue(row.value(column));
+    return engine::AmountValue(row.value(column));
 }
 
 QString Part(const QVariantList& row, int column)
@@ -93,17 +93,20 @@ void WriteBill(BillsPrintWriter& w, const BillLayout& b)
         if (b.interestThru.isValid()) {
             w.Row(kBlank, kBlank, QStringLiteral("Current Interest due thru ") + ShortDate(b.interestThru), kBlank);
         } else {
-            const double fee = b.lateFees ? LateFee(b.feeRule, b.figures.currentInt, b.figures.currentPrin,
-                                                    b.reprint ? FeeRounding::Unrounded : FeeRounding::Cents)
-                                          : 0;
+            const double fee =
+                b.lateFees
+                    ? engine::LateFee(b.feeRule, b.figures.currentInt, b.figures.currentPrin,
+                                      b.reprint ? engine::FeeRounding::Unrounded : engine::FeeRounding::Cents)
+                    : 0;
             if (fee > 0) {
                 w.Marker(kLateFeeNotice);
-                w.Row(b.reprint ? QStringLiteral("*If payment not received by Due Date please add ") + Currency(fee) +
-                                      QStringLiteral(" Late Fee to your remittance.")
-                                : QStringLiteral("*If paid after ") +
-                                      ShortDate(LateFeeDate(b.due, b.feeRule.pastDueDays).addDays(-1)) +
-                                      QStringLiteral(" please add ") + Currency(fee) +
-                                      QStringLiteral(" Late Fee to your remittance"),
+                w.Row(b.reprint
+                          ? QStringLiteral("*If payment not received by Due Date please add ") +
+                                Currency(fee) + QStringLiteral(" Late Fee to your remittance.")
+                          : QStringLiteral("*If paid after ") +
+                                ShortDate(engine::LateFeeDate(b.due, b.feeRule.pastDueDays).addDays(-1)) +
+                                QStringLiteral(" please add ") + Currency(fee) +
+                                QStringLiteral(" Late Fee to your remittance"),
                       kBlank, kBlank, kBlank);
             } else {
                 w.Row(kBlank, kBlank, kBlank, kBlank);
@@ -136,7 +139,7 @@ void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n, NoticeStyle
 {
     const QVariantList& r = n.billing;
     const bool menu = style == NoticeStyle::Menu;
-    const double total = PastDueTotal(r);
+    const double total = engine::PastDueTotal(r);
     for (int copy = n.common.duplicates && !menu ? 0 : 1; copy < 2; ++copy) {
         SlotHeading h;
         h.title = kPastDueTitle;
@@ -149,7 +152,7 @@ void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n, NoticeStyle
         w.Marker(kRule);
         w.Marker(kThreeCols);
         w.Row(AcctCaption(n.common.useLoanNumber, r.value(B::AcctNum)),
-              QStringLiteral("DELINQUENCY DATE: ") + ShortDate(DateValue(r.value(B::LastDue))),
+              QStringLiteral("DELINQUENCY DATE: ") + ShortDate(rt::DateValue(r.value(B::LastDue))),
               QStringLiteral("Current Balance: ") + Currency(n.currBal), kBlank);
         w.Marker(kRule);
         w.Marker(kFourCols);
@@ -212,12 +215,12 @@ struct Candidate
 // whether the bills already hold a matured loan's final bill.
 Make Decide(const QVariantList& r, const BillRunOptions& o, const std::function<bool()>& finalBillMade)
 {
-    const QDate nextDue = DateValue(r.value(B::NextDue));
-    const QDate maturity = DateValue(r.value(B::MatyDate));
+    const QDate nextDue = rt::DateValue(r.value(B::NextDue));
+    const QDate maturity = rt::DateValue(r.value(B::MatyDate));
     if (!nextDue.isValid())
         return Make::Nothing;
     // Overdue: something owed and the oldest owed bill past its grace days.
-    const bool overdue = o.autoPastDue && IsPastDue(r, o.pastDueDays, o.through);
+    const bool overdue = o.autoPastDue && engine::IsPastDue(r, o.pastDueDays, o.through);
     // The last bill of a matured loan (its scheduled balance billed, the due
     // date its maturity date) waits for the maturity day; the first run on or
     // after that day makes it, with the interest through the day it is made,
@@ -290,7 +293,7 @@ BillLayout SavedBill(const QVariantList& h, const QVariantList& billing, const Q
     b.figures.currentPrin = Amount(h, H::BillPrin);
     b.figures.currentOther = Amount(h, H::BillOther);
     b.figures.currentEscrow = Amount(h, H::BillEscr);
-    b.due = DateValue(h.value(H::BillDate));
+    b.due = rt::DateValue(h.value(H::BillDate));
     b.lateFees = billing.value(B::ChgLtFees).toBool() && o.lateFeesOn;
     b.feeRule = o.feeRule;
     return b;
@@ -404,7 +407,7 @@ BillRunResult Run::Go()
                                 int(B::IntDue), int(B::PrinDue), int(B::OtherDue), int(B::LtFeeDue), int(B::EscroDue)})
                 decide[i] = i < n ? rs.Value(i) : QVariant();
             c.make = Decide(decide, o_, [&] {
-                return BillOnOrAfter(db_, decide[B::AcctNum], DateValue(decide[B::MatyDate]));
+                return BillOnOrAfter(db_, decide[B::AcctNum], rt::DateValue(decide[B::MatyDate]));
             });
             const QString acct = NormalAcctNum(decide[B::AcctNum]);
             // An account the run cut short has billed had its turn in this run.
@@ -625,14 +628,14 @@ void Run::Carry(const std::vector<QVariantList>& bills, const QHash<QString, QVa
             continue;
         }
         BillLayout b = SavedBill(h, *billing, *cust, o_);
-        const QDate maturity = DateValue(billing->value(B::MatyDate));
+        const QDate maturity = rt::DateValue(billing->value(B::MatyDate));
         b.maturity = maturity.isValid() && maturity == b.due;
         b.feeRule.pastDueDays = o_.pastDueDays;
         // A final bill's outstanding bill is dated the day its interest runs to.
         if (b.maturity) {
             dao::Recordset rs = db_.OpenRecordset(
                 QStringLiteral("Select Max(BillDate) FROM BILLSOUT WHERE AcctNum = ?"), {h.value(H::AcctNum)});
-            const QDate interestThru = rs.EOF_() ? QDate() : DateValue(rs.Value(0));
+            const QDate interestThru = rs.EOF_() ? QDate() : rt::DateValue(rs.Value(0));
             if (interestThru > b.due)
                 b.interestThru = interestThru;
         }
@@ -683,8 +686,8 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
 {
     const QVariantList& r = c.billing;
     const QString acct = r[B::AcctNum].toString().trimmed();
-    const QDate due = DateValue(r[B::NextDue]);
-    const QDate maturity = DateValue(r[B::MatyDate]);
+    const QDate due = rt::DateValue(r[B::NextDue]);
+    const QDate maturity = rt::DateValue(r[B::MatyDate]);
     const bool maturityBill = maturity.isValid() && due == maturity;
     const bool finalBill = maturityBill && Amount(r, B::SchdBal) < 0.005;
     QDate interestDate = due;
@@ -693,7 +696,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
 
     // The accrual up to the bill's interest date.
     const int basis = int(Amount(cust, C::IntBasis));
-    const ChainState state = AccountState(cust);
+    const engine::ChainState state = engine::AccountState(cust);
     // Whatever NextDue holds, the accrual only runs forward: a due date on or
     // before the last accrual accrues nothing and leaves LastUpdt where it is.
     const int calendarDays =
@@ -701,20 +704,20 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     QVariantList tran;
     double interest = 0;
     if (calendarDays != 0) {
-        tran = NewLink(cust, interestDate, o_.now);
+        tran = engine::NewLink(cust, interestDate, o_.now);
         tran[T::TranDescr] = kBillTranDescr;
         if (!tran[T::Floating].toBool())
             tran[T::FloatIndx] = 0.0;
         int days = calendarDays;
         if (Amount(cust, C::CurrRate) > 0) {
-            const Accrual a = AccrueLink(tran, basis, DaysInYearFor(basis));
+            const engine::Accrual a = engine::AccrueLink(tran, basis, engine::DaysInYearFor(basis));
             if (a.error != 0) {
                 if (hooks_.interestError)
-                    hooks_.interestError(QStringLiteral("Error computing bill..."),
-                                         QStringLiteral("Error encountered while accruing interest for acct. no. ") +
-                                             acct + QStringLiteral(":\nError #") + QString::number(a.error) +
-                                             QStringLiteral(" - ") + AccrualErrorText(a.error) +
-                                             QStringLiteral("\n\nSkipping this bill."));
+                    hooks_.interestError(
+                        QStringLiteral("Error computing bill..."),
+                        QStringLiteral("Error encountered while accruing interest for acct. no. ") + acct +
+                            QStringLiteral(":\nError #") + QString::number(a.error) + QStringLiteral(" - ") +
+                            engine::AccrualErrorText(a.error) + QStringLiteral("\n\nSkipping this bill."));
                 return Outcome::Next;
             }
             interest = a.interest;
@@ -724,11 +727,11 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
         tran[T::IntAccr] = interest;
     }
     const double unpaid = rt::RoundCents(Amount(cust, C::UnpdInt) + interest);
-    const BillFigures f = ComputeBill(r, cust, unpaid, due, o_.billOtherDue);
+    const engine::BillFigures f = engine::ComputeBill(r, cust, unpaid, due, o_.billOtherDue);
     // A bill of nothing is neither written nor counted.
     if (f.currentInt < 0.01 && f.currentPrin < 0.01 && f.currentOther < 0.01 && f.currentEscrow < 0.01)
         return Outcome::Next;
-    QDate nextDue = NextDueAfter(int(Amount(r, B::BillFreq)), int(Amount(r, B::DueDate)), due);
+    QDate nextDue = engine::NextDueAfter(int(Amount(r, B::BillFreq)), int(Amount(r, B::DueDate)), due);
     // Cut to the maturity date; a maturity before the due date just billed
     // never moves the next due date back.
     if (maturity.isValid() && maturity >= due && maturity < nextDue)
@@ -742,7 +745,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             dao::Transaction tx(db_);
             // The accrual link, the account, the bill and the billing row
             // through the engine's write service.
-            BillStep step;
+            engine::BillStep step;
             step.acctNum = acct;
             if (calendarDays != 0)
                 step.link = Link::FromRow(tran);
@@ -764,12 +767,13 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             step.billing.otherDue += Cents::Of(f.currentOther);
             // Late fees off leave the fee off the bill, not out of the record.
             step.billing.escroDue += Cents::Of(f.currentEscrow);
-            const WriteOutcome out = PostBill(db_, step);
+            const engine::WriteOutcome out = PostBill(db_, step);
             if (!out.written) {
-                stage = out.stage == WriteStage::Account || out.stage == WriteStage::Read ? Stage::Cust
-                        : out.stage == WriteStage::Bill                                   ? Stage::Bill
-                        : out.stage == WriteStage::Billing                                ? Stage::Billing
-                                                                                          : Stage::Tran;
+                stage = out.stage == engine::WriteStage::Account || out.stage == engine::WriteStage::Read
+                            ? Stage::Cust
+                        : out.stage == engine::WriteStage::Bill    ? Stage::Bill
+                        : out.stage == engine::WriteStage::Billing ? Stage::Billing
+                                                                   : Stage::Tran;
                 throw dao::Error(out.error, out.description);
             }
             QString name = r[B::AcctName].toString();
@@ -890,7 +894,7 @@ int WritePastDueNotices(dao::Database& db, BillsPrintWriter& w, const BillRunOpt
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM BILLING ORDER BY ") + order);
         for (; !rs.EOF_(); rs.MoveNext(), ++total) {
             QVariantList row = RowOf(rs, B::Count);
-            if (IsPastDue(row, o.pastDueDays, o.today))
+            if (engine::IsPastDue(row, o.pastDueDays, o.today))
                 due.push_back(std::move(row));
         }
     }
@@ -902,11 +906,12 @@ int WritePastDueNotices(dao::Database& db, BillsPrintWriter& w, const BillRunOpt
         const QVariantList cust = AccountRow(db, QStringLiteral("LNCUST"), C::Count, row[B::AcctNum]);
         if (cust.isEmpty()) {
             if (missing)
-                missing(QStringLiteral("Master record not found"),
-                        QStringLiteral("Unable to locate corresponding Account/Customer record for account ") +
-                            row[B::AcctNum].toString().trimmed() + QStringLiteral(" - Bill Date: ") +
-                            rt::Format(DateValue(row[B::LastDue]), u"mm/dd/yyyy") +
-                            QStringLiteral(" ...\nskipping this Past Due Notice."));
+                missing(
+                    QStringLiteral("Master record not found"),
+                    QStringLiteral("Unable to locate corresponding Account/Customer record for account ") +
+                        row[B::AcctNum].toString().trimmed() + QStringLiteral(" - Bill Date: ") +
+                        rt::Format(rt::DateValue(row[B::LastDue]), u"mm/dd/yyyy") +
+                        QStringLiteral(" ...\nskipping this Past Due Notice."));
             continue;
         }
         if (!cust[C::ActiveAC].toBool())
@@ -925,7 +930,7 @@ int WritePastDueNotices(dao::Database& db, BillsPrintWriter& w, const BillRunOpt
 QString ReprintListItem(const QVariantList& h)
 {
     const double billInt = Amount(h, H::BillInt), billPrin = Amount(h, H::BillPrin), other = Amount(h, H::BillOther);
-    return QStringList{rt::Format(DateValue(h.value(H::BillDate)), u"mm/dd/yy"),
+    return QStringList{rt::Format(rt::DateValue(h.value(H::BillDate)), u"mm/dd/yy"),
                        h.value(H::AcctNum).toString().trimmed(),
                        h.value(H::AcctName).toString().left(18).trimmed(),
                        rt::Format(billInt, u"Fixed"),

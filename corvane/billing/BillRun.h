@@ -55,14 +55,14 @@ struct BillLayout
     SlotCommon common;
     QVariantList billing; // the BILLING row before this bill
     QVariantList cust;    // the LNCUST row
-    BillFigures figures;
+    engine::BillFigures figures;
     QDate due;
     bool maturity = false;     // the due date is the maturity date
     // A matured loan's final bill: the day its interest runs to (after the
     // due date, the day the bill was made); invalid otherwise.
     QDate interestThru;
     bool lateFees = false;     // ChgLtFees and late fees on
-    LateFeeOptions feeRule;
+    engine::LateFeeOptions feeRule;
     // A bill rebuilt from its history row: "Date re-printed: ", always the
     // payment title and due date, the fee line without a date and with the
     // unrounded fee.
@@ -95,7 +95,7 @@ struct BillRunOptions
     bool autoPastDue = true;    // notices for overdue rows that are not due
     int pastDueDays = 10;
     bool lateFeesOn = false;
-    LateFeeOptions feeRule;
+    engine::LateFeeOptions feeRule;
     bool billOtherDue = false;
     bool useLoanNumber = false;
     std::array<QString, 4> lender;

@@ -214,12 +214,13 @@ void Corvane::BuildBillingTabs()
             int& r = rows[1];
             cboFreq = new QComboBox(inst);
             cboFreq->setObjectName(u"cboFreq"_s);
-            for (int i = 0; i < int(std::size(billing::kFrequencies)); ++i)
-                cboFreq->addItem(QString::fromLatin1(billing::kFrequencies[i].text), billing::kFrequencies[i].code);
+            for (int i = 0; i < int(std::size(engine::kFrequencies)); ++i)
+                cboFreq->addItem(QString::fromLatin1(engine::kFrequencies[i].text),
+                                 engine::kFrequencies[i].code);
             forms::SetTag(cboFreq, u"Payment Frequency:|Select the frequency of periodic payments"_s);
             cboDueDt = new QComboBox(inst);
             cboDueDt->setObjectName(u"cboDueDt"_s);
-            for (const auto& item : billing::DueDayItems(billing::DueKind::Monthly))
+            for (const auto& item : engine::DueDayItems(engine::DueKind::Monthly))
                 cboDueDt->addItem(item.text, item.code);
             forms::SetTag(cboDueDt, u"Normal Pymt. Date:|Select the 'normal' due date for periodic payments"_s);
             grids[1]->addWidget(Caption(inst, u"Payment Frequency:"_s), r, 0);

@@ -560,7 +560,7 @@ double Corvane::CalcLateFee(double base)
                       forms::vbExclamation, u"Unable to proceed"_s);
         return 0;
     }
-    return LateFeeOnBase(LateFeeOptionsFromPrefs(), base, FeeRounding::Unrounded);
+    return engine::LateFeeOnBase(LateFeeOptionsFromPrefs(), base, engine::FeeRounding::Unrounded);
 }
 
 void Corvane::cmdCalcLtFee_Click()
@@ -583,7 +583,7 @@ void Corvane::cmdCalcLtFee_Click()
                       forms::vbInformation, kNote);
         return;
     }
-    const LateFeeOptions o = LateFeeOptionsFromPrefs();
+    const engine::LateFeeOptions o = LateFeeOptionsFromPrefs();
     double fee = o.amount;
     if (o.percent)
         fee = CalcLateFee((o.onPrin ? AmountOf(txtBOut(O::BillPrin)) : 0.0) +
@@ -592,7 +592,7 @@ void Corvane::cmdCalcLtFee_Click()
     if (!when.isValid()) {
         if (!due.isValid())
             return;
-        when = LateFeeDate(due, o.pastDueDays);
+        when = engine::LateFeeDate(due, o.pastDueDays);
     }
     const QString verb = when < rt::Today() ? u" is"_s : u" will be"_s;
     forms::MsgBox(u"A Late Fee of $"_s + Standard(fee) + verb + u" due as of "_s + rt::Format(when, u"m/d/yyyy") +

@@ -56,7 +56,7 @@ LateFeeStop WriteFailed(const QString& lead, const QString& acct, const QDate& b
 // engine's error.
 void WriteHistory(dao::Database& db, LateFeeRun run, const QVariantList& bill, const QVariantList& cust)
 {
-    const QDate billDate = DateValue(bill[O::BillDate]);
+    const QDate billDate = rt::DateValue(bill[O::BillDate]);
     // Found through the account's index: every bill of a run shares its date,
     // so the date's index would read the whole run's history for each fee
     // (the unary plus keeps the engine off it).
@@ -105,19 +105,20 @@ std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const
     QVariantList& billing = BInfRec.Working();
     QVariantList& bill = BOutRec.Working();
     const QString acct = cust[C::AcctNum].toString().trimmed();
-    const QDate billDate = DateValue(bill[O::BillDate]);
-    const int basis = int(AmountValue(cust[C::IntBasis]));
+    const QDate billDate = rt::DateValue(bill[O::BillDate]);
+    const int basis = int(engine::AmountValue(cust[C::IntBasis]));
 
     QVariantList tran = LateFeeLink(cust, fee, feeDate, pass.now);
-    const Accrual accrual = AccrueLink(tran, basis, DaysInYearFor(basis));
+    const engine::Accrual accrual = engine::AccrueLink(tran, basis, engine::DaysInYearFor(basis));
     if (accrual.error != 0)
-        return LateFeeStop{kCalcAbortTitle,
-                           QStringLiteral("Error encountered while accruing Transaction interest for acct. no. ") +
-                               acct + QStringLiteral(" - ") + cust[C::AcctName].toString().trimmed() +
-                               QStringLiteral(":\nError #") + QString::number(accrual.error) + QStringLiteral(" - ") +
-                               AccrualErrorText(accrual.error) +
-                               QStringLiteral("\n\nNo late fee was charged on this bill."),
-                           forms::vbExclamation};
+        return LateFeeStop{
+            kCalcAbortTitle,
+            QStringLiteral("Error encountered while accruing Transaction interest for acct. no. ") + acct +
+                QStringLiteral(" - ") + cust[C::AcctName].toString().trimmed() +
+                QStringLiteral(":\nError #") + QString::number(accrual.error) + QStringLiteral(" - ") +
+                engine::AccrualErrorText(accrual.error) +
+                QStringLiteral("\n\nNo late fee was charged on this bill."),
+            forms::vbExclamation};
     tran[T::DaysAccr] = accrual.days;
     tran[T::IntAccr] = accrual.interest;
 
@@ -146,7 +147,7 @@ std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const
             return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Bills "
                                                    "Outstanding record for:"),
                                     acct, billDate, err, dao::Error::Of(err).Description()));
-        billing[B::LtFeeDue] = rt::RoundCents(AmountValue(billing[B::LtFeeDue]) + fee);
+        billing[B::LtFeeDue] = rt::RoundCents(engine::AmountValue(billing[B::LtFeeDue]) + fee);
 
         if (pass.keepHistory) {
             try {
@@ -168,16 +169,17 @@ std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const
 
         // The fee's link takes effect as any posted link does, so deleting it
         // undoes exactly this.
-        PostingInput posting;
+        engine::PostingInput posting;
         posting.account = cust;
         posting.link = tran;
         // Without a posting year yet, the fee's own year is the posting year,
         // as a posted transaction's is.
-        const AccountTerms terms = TermsOf(cust, Book().CurrPostYr != 0 ? Book().CurrPostYr : feeDate.year());
+        const engine::AccountTerms terms =
+            engine::TermsOf(cust, Book().CurrPostYr != 0 ? Book().CurrPostYr : feeDate.year());
         posting.escrowAccount = terms.escrowAccount;
         posting.floatingAccount = terms.floatingAccount;
         posting.postYear = terms.postYear;
-        cust = PostToAccount(posting);
+        cust = engine::PostToAccount(posting);
         Book().RecMode = RecModeEdit;
         int action = saveAccountOnly;
         if (!SaveCustRec(action, false, err))
@@ -210,7 +212,7 @@ std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const
 
 QVariantList LateFeeLink(const QVariantList& cust, double fee, const QDate& feeDate, const QDateTime& postDate)
 {
-    QVariantList tran = NewLink(cust, feeDate, postDate);
+    QVariantList tran = engine::NewLink(cust, feeDate, postDate);
     tran[T::LtFeePymt] = -fee;
     tran[T::TranDescr] = kLateFeeDescr;
     if (!tran[T::Floating].toBool())
@@ -291,7 +293,7 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
                 kAbortTitle,
                 QStringLiteral("Unable to locate corresponding Customer record for account ") +
                     billing[B::AcctNum].toString().trimmed() + QStringLiteral(" - Bill Date: ") +
-                    rt::Format(DateValue(bills.PeekValue(mine.front(), O::BillDate)), u"mm/dd/yyyy") +
+                    rt::Format(rt::DateValue(bills.PeekValue(mine.front(), O::BillDate)), u"mm/dd/yyyy") +
                     QStringLiteral(" ...\nplease investigate problem and try again."),
                 forms::vbCritical});
         }
@@ -315,10 +317,11 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
         CustRec.Size();
         CustRec.Working() = RowOf(custs);
         CustRec.CopyWorkingToSaved();
-        Book().DaysInYear = DaysInYearFor(int(AmountValue(CustRec.Working()[C::IntBasis])));
+        Book().DaysInYear = engine::DaysInYearFor(int(engine::AmountValue(CustRec.Working()[C::IntBasis])));
         // Inactive accounts take no activity, late fees included.
         // The notices' pass charges only rows that still owe interest or principal.
-        const bool owes = AmountValue(billing[B::IntDue]) + AmountValue(billing[B::PrinDue]) > 0;
+        const bool owes =
+            engine::AmountValue(billing[B::IntDue]) + engine::AmountValue(billing[B::PrinDue]) > 0;
         if (!charges || !CustRec.Working()[C::ActiveAC].toBool() || (pass.run == LateFeeRun::PastDue && !owes)) {
             advance(long(mine.size()));
             continue;
@@ -335,12 +338,13 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
             QVariantList bill(O::Count);
             for (int c = 0; c < O::Count; ++c)
                 bill[c] = bills.PeekValue(position, c);
-            if (!LateFeeChargeable(bill, pass.rule.pastDueDays, pass.today))
+            if (!engine::LateFeeChargeable(bill, pass.rule.pastDueDays, pass.today))
                 continue;
-            const QDate billDate = DateValue(bill[O::BillDate]);
-            const QDate feeDate = LateFeeDate(billDate, pass.rule.pastDueDays);
+            const QDate billDate = rt::DateValue(bill[O::BillDate]);
+            const QDate feeDate = engine::LateFeeDate(billDate, pass.rule.pastDueDays);
             const double fee =
-                LateFee(pass.rule, AmountValue(bill[O::BillInt]), AmountValue(bill[O::BillPrin]), FeeRounding::Cents);
+                engine::LateFee(pass.rule, engine::AmountValue(bill[O::BillInt]),
+                                engine::AmountValue(bill[O::BillPrin]), engine::FeeRounding::Cents);
             if (fee <= 0) {
                 // The notices' pass dates the bill all the same, so it is not looked at again.
                 if (pass.run == LateFeeRun::PastDue) {
@@ -385,7 +389,7 @@ void WriteLateFeeNotice(BillsPrintWriter& w, const LateFeeNotice& n)
 {
     const QVariantList& b = n.fee.billing;
     const QVariantList& c = n.fee.cust;
-    auto amount = [&](int column) { return AmountValue(b.value(column)); };
+    auto amount = [&](int column) { return engine::AmountValue(b.value(column)); };
     const double total = rt::RoundCents(amount(B::IntDue) + amount(B::PrinDue) + amount(B::OtherDue) +
                                         amount(B::LtFeeDue) + amount(B::EscroDue));
     for (int copy = n.duplicates ? 0 : 1; copy < 2; ++copy) {
@@ -404,7 +408,9 @@ void WriteLateFeeNotice(BillsPrintWriter& w, const LateFeeNotice& n)
         w.Row((n.useLoanNumber ? QStringLiteral("Loan Number") : QStringLiteral("Acct Number")) +
                   QStringLiteral(": ") + c.value(C::AcctNum).toString().trimmed(),
               QStringLiteral("PAYMENT DUE DATE: ") + rt::Format(n.fee.billDate, u"m/d/yyyy"),
-              QStringLiteral("Current Balance: ") + rt::Format(AmountValue(c.value(C::CurrBal)), u"Currency"), kBlank);
+              QStringLiteral("Current Balance: ") +
+                  rt::Format(engine::AmountValue(c.value(C::CurrBal)), u"Currency"),
+              kBlank);
         w.Marker(kRule);
         w.Marker(kFourCols);
         w.Row(kBlank, kBlank, QStringLiteral("Total Interest Due:"), rt::Format(amount(B::IntDue), u"Standard"));

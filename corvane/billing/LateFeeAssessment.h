@@ -48,7 +48,7 @@ struct ChargedFee
 struct LateFeePass
 {
     LateFeeRun run = LateFeeRun::Menu;
-    LateFeeOptions rule;
+    engine::LateFeeOptions rule;
     bool keepHistory = true; // BILLHIST takes the fee, also when it is empty
     QDate today;
     QDateTime now;           // the transactions' PostDate

@@ -4,10 +4,10 @@
 
 namespace billing {
 
-LateFeeOptions LateFeeOptionsFromPrefs()
+engine::LateFeeOptions LateFeeOptionsFromPrefs()
 {
     const auto& p = CrvnBas::Prefs;
-    LateFeeOptions o;
+    engine::LateFeeOptions o;
     o.percent = p.LateFeePct;
     o.amount = p.LateFeeAmt;
     o.onPrin = p.LateFeeOnPrin;

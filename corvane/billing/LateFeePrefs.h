@@ -5,6 +5,6 @@
 
 namespace billing {
 
-LateFeeOptions LateFeeOptionsFromPrefs();
+engine::LateFeeOptions LateFeeOptionsFromPrefs();
 
 } // namespace billing

@@ -148,7 +148,7 @@ void frmWizBillInfo::BuildSteps()
         l->addWidget(Note(u"How often will periodic payments be made on this account? "_s, frmStep[2]));
         cboFreq = new QComboBox(frmStep[2]);
         cboFreq->setObjectName(u"cboFreq"_s);
-        for (const FreqItem& f : kFrequencies)
+        for (const engine::FreqItem& f : engine::kFrequencies)
             cboFreq->addItem(QString::fromUtf8(f.text));
         l->addWidget(cboFreq);
         l->addWidget(Note(u"On what day-date will the 'normal' periodic payments be due && payable? "_s, frmStep[2]));
@@ -503,8 +503,8 @@ void frmWizBillInfo::PopWizDefaults()
         switch (c) {
         case B::BillFreq: {
             const QSignalBlocker block(cboFreq);
-            cboFreq->setCurrentIndex(kFreqMonthly);
-            w[c] = kFreqMonthly;
+            cboFreq->setCurrentIndex(engine::kFreqMonthly);
+            w[c] = engine::kFreqMonthly;
             break;
         }
         case B::DueDate:
@@ -597,15 +597,15 @@ void frmWizBillInfo::PopWizDefaults()
 void frmWizBillInfo::PopDueDates(int action)
 {
     const int freqIndex = cboFreq->currentIndex();
-    const DueKind kind = KindOf(FreqCode(freqIndex));
+    const engine::DueKind kind = engine::KindOf(engine::FreqCode(freqIndex));
     const QSignalBlocker block(cboDueDt);
     if (freqIndex != DueListFreq || cboDueDt->count() == 0) {
         cboDueDt->clear();
-        for (const DueItem& item : DueDayItems(kind))
+        for (const engine::DueItem& item : DueDayItems(kind))
             cboDueDt->addItem(item.text, item.code);
     }
     const QDate opened = rt::DateValue(CustRec.Working()[C::NoteDate]);
-    const int index = DueDayIndex(kind, action == 1, BInfRec.Working()[B::DueDate].toInt(), opened);
+    const int index = engine::DueDayIndex(kind, action == 1, BInfRec.Working()[B::DueDate].toInt(), opened);
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
     DueListFreq = freqIndex;
 }
@@ -615,7 +615,7 @@ void frmWizBillInfo::ComputeDueDt(const QString& action)
     const QDate next = DateIn(txtBInfo(B::NextDue));
     if (next.isValid() && !NextDueEstimated)
         return;
-    wizbill::DueEstimateInput in;
+    engine::DueEstimateInput in;
     in.freqIndex = cboFreq->currentIndex();
     in.dueCode = cboDueDt->currentIndex() >= 0 ? cboDueDt->currentData().toInt() : cboDueDt->itemData(0).toInt();
     in.dayMode = action == u"DAY"_s;
@@ -623,7 +623,7 @@ void frmWizBillInfo::ComputeDueDt(const QString& action)
     in.opened = rt::DateValue(CustRec.Working()[C::NoteDate]);
     in.maturity = DateIn(txtBInfo(B::MatyDate));
     in.today = rt::Today();
-    const std::optional<QDate> d = wizbill::EstimateNextDue(in);
+    const std::optional<QDate> d = engine::EstimateNextDue(in);
     if (!d)
         return;
     const QString text = DateText(*d);
@@ -637,8 +637,8 @@ void frmWizBillInfo::ComputeDueDt(const QString& action)
 
 void frmWizBillInfo::AdjustDueDt(int day)
 {
-    const DueKind kind = KindOf(FreqCode(cboFreq->currentIndex()));
-    const int index = MatchingDueIndex(kind, day, DateIn(txtBInfo(B::NextDue)));
+    const engine::DueKind kind = engine::KindOf(engine::FreqCode(cboFreq->currentIndex()));
+    const int index = engine::MatchingDueIndex(kind, day, DateIn(txtBInfo(B::NextDue)));
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
 }
 
@@ -697,13 +697,13 @@ void frmWizBillInfo::cboDueDt_LostFocus()
 {
     if (!LeaveRuns({}))
         return;
-    const DueKind kind = KindOf(FreqCode(cboFreq->currentIndex()));
+    const engine::DueKind kind = engine::KindOf(engine::FreqCode(cboFreq->currentIndex()));
     const int code = cboDueDt->currentData().toInt();
     const QDate next = DateIn(txtBInfo(B::NextDue));
     if (!NextDueEstimated && next.isValid()) {
-        const int implied = DueCodeOfDate(kind, next, cboDueDt->currentText().startsWith(u"15th"_s));
+        const int implied = engine::DueCodeOfDate(kind, next, cboDueDt->currentText().startsWith(u"15th"_s));
         QString weekday;
-        if (kind == DueKind::Weekly) {
+        if (kind == engine::DueKind::Weekly) {
             const int wd = rt::Weekday(next);
             weekday = u" - "_s + (wd == 1 ? u"Sunday"_s : cboDueDt->itemText(wd - 2));
         }
@@ -728,9 +728,9 @@ void frmWizBillInfo::cboDueDt_LostFocus()
     } else if (NextDueEstimated) {
         // A weekly estimate starts again after today rather than shifting
         // back to the weekday before it.
-        if (!next.isValid() || (kind == DueKind::Weekly && rt::Weekday(next) != code))
+        if (!next.isValid() || (kind == engine::DueKind::Weekly && rt::Weekday(next) != code))
             ComputeDueDt(u"NEW"_s);
-        else if (kind != DueKind::Weekly && next.day() != code)
+        else if (kind != engine::DueKind::Weekly && next.day() != code)
             ComputeDueDt(u"DAY"_s);
     }
     if (BInfRec.Working()[B::DueDate].toInt() != cboDueDt->currentData().toInt())

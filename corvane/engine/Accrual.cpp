@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace CrvnBas {
+namespace engine {
 
 namespace {
 
@@ -138,4 +138,4 @@ Accrual ComputeAccrual(const QDate& prevDate, const QDate& tranDate, double prin
     return ExactDays(prevDate, tranDate, principal, principalPaid, oldRate, newRate, daysInYear);
 }
 
-} // namespace CrvnBas
+} // namespace engine

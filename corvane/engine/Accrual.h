@@ -8,7 +8,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace CrvnBas {
+namespace engine {
 
 // LNCUST IntBasis codes.
 enum IntBasisCode : int {
@@ -58,4 +58,4 @@ struct Accrual {
 Accrual ComputeAccrual(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
                        double oldRate, double newRate, int intBasis, int daysInYear);
 
-} // namespace CrvnBas
+} // namespace engine

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace billing {
+namespace engine {
 
 namespace B = CrvnBas::col::BILLING;
 namespace C = CrvnBas::col::LNCUST;
@@ -17,7 +17,7 @@ namespace {
 
 double Amount(const QVariantList& row, int column)
 {
-    return CrvnBas::AmountValue(row.value(column));
+    return AmountValue(row.value(column));
 }
 
 // Below a cent an amount is nothing.
@@ -52,7 +52,7 @@ BillFigures ComputeBill(const QVariantList& billing, const QVariantList& cust, d
     if (cust.value(C::EscrowAC).toBool())
         f.currentEscrow = Floor0(rt::RoundCents(Amount(billing, B::TotEscro)));
     f.newSchdBal = Floor0(rt::RoundCents(f.newSchdBal - f.currentPrin));
-    const QDate maturity = CrvnBas::DateValue(billing.value(B::MatyDate));
+    const QDate maturity = DateValue(billing.value(B::MatyDate));
     if (maturity.isValid() && maturity <= due) {
         f.currentPrin = unbilled;
         f.currentOther = Floor0(rt::RoundCents(Amount(cust, C::OtherDue) - Amount(billing, B::OtherDue)));
@@ -63,7 +63,7 @@ BillFigures ComputeBill(const QVariantList& billing, const QVariantList& cust, d
 
 double BillAmount(const QVariant& stored)
 {
-    return rt::Cents::Of(CrvnBas::AmountValue(stored)).Value();
+    return rt::Cents::Of(AmountValue(stored)).Value();
 }
 
 bool BillPaid(const QVariantList& bill)
@@ -83,8 +83,8 @@ double PastDueTotal(const QVariantList& r)
 
 bool IsPastDue(const QVariantList& billing, int pastDueDays, const QDate& reference)
 {
-    const QDate lastDue = CrvnBas::DateValue(billing.value(B::LastDue));
+    const QDate lastDue = DateValue(billing.value(B::LastDue));
     return PastDueTotal(billing) > 0 && PastGrace(lastDue, pastDueDays, reference);
 }
 
-} // namespace billing
+} // namespace engine

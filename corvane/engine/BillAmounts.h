@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QVariantList>
 
-namespace billing {
+namespace engine {
 
 // What one bill asks for.
 struct BillFigures
@@ -40,4 +40,4 @@ double PastDueTotal(const QVariantList& billing);
 // oldest due date plus the grace days has come.
 bool IsPastDue(const QVariantList& billing, int pastDueDays, const QDate& reference);
 
-} // namespace billing
+} // namespace engine

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-namespace CrvnBas {
+namespace engine {
 
-namespace T = col::LNTRAN;
-namespace C = col::LNCUST;
+namespace T = CrvnBas::col::LNTRAN;
+namespace C = CrvnBas::col::LNCUST;
 
 double AmountValue(const QVariant& v)
 {
@@ -133,7 +133,7 @@ QVariantList NewLink(const QVariantList& cust, const QVariant& tranDate, const Q
     tran[T::DaysAccr] = 0;
     tran[T::TranDescr] = QString();
     tran[T::TranRate] = AmountAt(cust, C::CurrRate);
-    tran[T::AcctNum] = NormalAcctNum(Get(cust, C::AcctNum));
+    tran[T::AcctNum] = CrvnBas::NormalAcctNum(Get(cust, C::AcctNum));
     tran[T::PostDate] = rt::Format(postDate, u"mm/dd/yyyy hh:nn:ss");
     tran[T::Floating] = Get(cust, C::Floating).toBool();
     tran[T::FloatIndx] = AmountAt(cust, C::RateIndx);
@@ -216,4 +216,4 @@ std::vector<ChainFault> CheckChain(const std::vector<QVariantList>& links, const
     return faults;
 }
 
-} // namespace CrvnBas
+} // namespace engine

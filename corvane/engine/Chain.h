@@ -19,7 +19,14 @@
 #include <QVariantList>
 #include <vector>
 
-namespace CrvnBas {
+namespace engine {
+
+// The rules read and write the records' own types.
+using CrvnBas::Account;
+using CrvnBas::Bill;
+using CrvnBas::BillingRow;
+using CrvnBas::Cents;
+using CrvnBas::Link;
 
 // The order of an account's links for every query that reads them (the
 // transaction list, recalculation, deletion, escrow list, journal,
@@ -93,4 +100,4 @@ double AmountValue(const QVariant& v);
 // The amount in `column` of a row; 0 when the row is shorter.
 double AmountAt(const QVariantList& row, int column);
 
-} // namespace CrvnBas
+} // namespace engine

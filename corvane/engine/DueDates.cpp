@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace billing {
+namespace engine {
 
 namespace {
 
@@ -386,4 +386,4 @@ int DueCodeOfDate(DueKind kind, const QDate& d, bool fifteenthPair)
     return d.day();
 }
 
-} // namespace billing
+} // namespace engine

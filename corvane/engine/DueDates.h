@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace billing {
+namespace engine {
 
 // The frequency list: index (stored as BILLING BillFreq) -> item text and code
 // (payments a year).
@@ -108,4 +108,4 @@ int MatchingDueIndex(DueKind kind, int day, const QDate& nextDue);
 // `fifteenthPair`), monthly its day.
 int DueCodeOfDate(DueKind kind, const QDate& d, bool fifteenthPair);
 
-} // namespace billing
+} // namespace engine

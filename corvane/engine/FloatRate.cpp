@@ -2,7 +2,7 @@
 
 #include "platform/runtime/Runtime.h"
 
-namespace transactions {
+namespace engine {
 
 std::optional<double> SpreadRate(const SpreadInput& in)
 {
@@ -13,4 +13,4 @@ std::optional<double> SpreadRate(const SpreadInput& in)
     return rt::RoundHalfUp(*in.baseRate + in.spread, 4);
 }
 
-} // namespace transactions
+} // namespace engine

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace transactions {
+namespace engine {
 
 struct SpreadInput
 {
@@ -20,4 +20,4 @@ struct SpreadInput
 // recalculation re-spreads later links. Rounded to four places.
 std::optional<double> SpreadRate(const SpreadInput& in);
 
-} // namespace transactions
+} // namespace engine

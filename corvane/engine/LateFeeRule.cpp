@@ -5,7 +5,7 @@
 #include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
-namespace billing {
+namespace engine {
 
 double LateFeeOnBase(const LateFeeOptions& o, double base, FeeRounding rounding)
 {
@@ -41,14 +41,14 @@ bool PastGrace(const QDate& due, int pastDueDays, const QDate& on)
 bool LateFeeChargeable(const QVariantList& bill, int pastDueDays, const QDate& today)
 {
     namespace O = CrvnBas::col::BILLSOUT;
-    if (rt::Cents::Of(CrvnBas::AmountAt(bill, O::LtFeeAmt)) != rt::Cents())
+    if (rt::Cents::Of(AmountAt(bill, O::LtFeeAmt)) != rt::Cents())
         return false;
     bool owes = false;
     for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::BillEscr})
-        owes = owes || rt::Cents::Of(CrvnBas::AmountAt(bill, c)) > rt::Cents();
+        owes = owes || rt::Cents::Of(AmountAt(bill, c)) > rt::Cents();
     if (!owes)
         return false;
-    return PastGrace(CrvnBas::DateValue(bill.value(O::BillDate)), pastDueDays, today);
+    return PastGrace(DateValue(bill.value(O::BillDate)), pastDueDays, today);
 }
 
-} // namespace billing
+} // namespace engine

@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QVariantList>
 
-namespace billing {
+namespace engine {
 
 // The late-fee preferences the rule reads.
 struct LateFeeOptions
@@ -49,4 +49,4 @@ bool PastGrace(const QDate& due, int pastDueDays, const QDate& on);
 // since the fee comes from the rule's options).
 bool LateFeeChargeable(const QVariantList& bill, int pastDueDays, const QDate& today);
 
-} // namespace billing
+} // namespace engine

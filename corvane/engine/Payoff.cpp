@@ -7,11 +7,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace accounts {
+namespace engine {
 
 double Interest30360(double balance, double rate, const QDate& from, const QDate& to)
 {
-    const CrvnBas::Count360 count = CrvnBas::Count30360(from, to, false);
+    const Count360 count = Count30360(from, to, false);
     const double monthly = balance * rate / 100.0 / 12.0;
     const double daily = balance * rate / 100.0 / 360.0;
     return double(count.months) * monthly + double(count.oddDays) * daily;
@@ -55,4 +55,4 @@ QString PerDiemCaption(double perDiem)
     return u"\u2014[ Interest PerDiem = "_s + rt::Format(perDiem, u"Currency") + u" ]\u2014"_s;
 }
 
-} // namespace accounts
+} // namespace engine

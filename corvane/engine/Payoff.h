@@ -10,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-namespace accounts {
+namespace engine {
 
 struct PayoffInputs {
     double currBal = 0;  // LNCUST CurrBal
@@ -52,4 +52,4 @@ double Interest30360(double balance, double rate, const QDate& from, const QDate
 QString PayoffCaption(double total);
 QString PerDiemCaption(double perDiem);
 
-} // namespace accounts
+} // namespace engine

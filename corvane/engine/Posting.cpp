@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-namespace CrvnBas {
+namespace engine {
 
 namespace {
 
-namespace T = col::LNTRAN;
-namespace C = col::LNCUST;
+namespace T = CrvnBas::col::LNTRAN;
+namespace C = CrvnBas::col::LNCUST;
 
 // A date that only moves forward.
 void MoveForward(QDate& now, const QDate& date)
@@ -133,4 +133,4 @@ QVariantList PostToAccount(const PostingInput& in)
     return a;
 }
 
-} // namespace CrvnBas
+} // namespace engine

@@ -8,12 +8,12 @@
 // returns every total exactly to where it was, and the totals always equal a
 // replay of the chain from the account's opening values.
 
-#include "corvane/records/Records.h"
+#include "corvane/engine/Chain.h"
 
 #include <QVariantList>
 #include <vector>
 
-namespace CrvnBas {
+namespace engine {
 
 // Puts a link's effect into the account's running totals (`sign` +1) or takes
 // it out (-1): UnpdInt + IntAccr - IntPymt, CurrBal - PrinPymt,
@@ -75,4 +75,4 @@ struct PostingInput
 // the latest link (TakeLinkRate).
 QVariantList PostToAccount(const PostingInput& in);
 
-} // namespace CrvnBas
+} // namespace engine

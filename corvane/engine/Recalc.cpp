@@ -4,7 +4,7 @@
 #include "corvane/engine/Posting.h"
 #include "platform/runtime/Runtime.h"
 
-namespace CrvnBas {
+namespace engine {
 
 namespace {
 
@@ -155,4 +155,4 @@ QVariantList RemoveLink(const QVariantList& account, const std::vector<QVariantL
     return a;
 }
 
-} // namespace CrvnBas
+} // namespace engine

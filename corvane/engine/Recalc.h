@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace CrvnBas {
+namespace engine {
 
 struct RecalcInput
 {
@@ -63,9 +63,9 @@ struct ChainRecalcResult
 };
 ChainRecalcResult Recalculate(const ChainRecalc& in);
 
-} // namespace CrvnBas
+} // namespace engine
 
-namespace CrvnBas {
+namespace engine {
 
 // What besides the links decides a deletion's effect on the account.
 struct AccountTerms
@@ -101,4 +101,4 @@ QVariantList RemoveLink(const QVariantList& account, const std::vector<QVariantL
 ChainState ChainOf(const Link& link);
 ChainState ChainOf(const QVariantList& link);
 
-} // namespace CrvnBas
+} // namespace engine

@@ -2,7 +2,7 @@
 
 #include "corvane/engine/DueDates.h"
 
-namespace billing::wizbill {
+namespace engine {
 
 std::optional<QDate> EstimateNextDue(const DueEstimateInput& in)
 {
@@ -44,4 +44,4 @@ std::optional<QDate> EstimateNextDue(const DueEstimateInput& in)
     return d;
 }
 
-} // namespace billing::wizbill
+} // namespace engine

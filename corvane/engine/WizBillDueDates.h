@@ -8,7 +8,7 @@
 #include <QDate>
 #include <optional>
 
-namespace billing::wizbill {
+namespace engine {
 
 struct DueEstimateInput
 {
@@ -24,4 +24,4 @@ struct DueEstimateInput
 // Nothing when no date results.
 std::optional<QDate> EstimateNextDue(const DueEstimateInput& in);
 
-} // namespace billing::wizbill
+} // namespace engine

@@ -6,7 +6,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
-namespace CrvnBas {
+namespace engine {
 
 namespace {
 
@@ -33,7 +33,7 @@ WriteOutcome AccrualFailed(int error, int link, const QDate& date)
 
 Account ReadAccountOf(dao::Database& db, const QString& acctNum)
 {
-    std::optional<Account> found = tables::ReadAccount(db, acctNum);
+    std::optional<Account> found = CrvnBas::tables::ReadAccount(db, acctNum);
     if (!found)
         throw dao::Error::Of(dao::errNoCurrentRecord);
     return *found;
@@ -89,9 +89,9 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
         if (request.active)
             after.activeAC = *request.active;
         stage = WriteStage::Link;
-        link.id = tables::WriteLink(db, link);
+        link.id = CrvnBas::tables::WriteLink(db, link);
         stage = WriteStage::Account;
-        tables::WriteAccount(db, after);
+        CrvnBas::tables::WriteAccount(db, after);
         stage = WriteStage::Commit;
         tx.Commit();
         return Written(after, {link});
@@ -113,16 +113,16 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request)
                 account.lastTranDt = billed;
             stage = WriteStage::Link;
             Link link = *request.link;
-            link.id = tables::WriteLink(db, link);
+            link.id = CrvnBas::tables::WriteLink(db, link);
             stage = WriteStage::Account;
-            tables::WriteAccount(db, account);
+            CrvnBas::tables::WriteAccount(db, account);
             out.account = account;
             out.links = {link};
         }
         stage = WriteStage::Bill;
-        tables::WriteBill(db, request.bill);
+        CrvnBas::tables::WriteBill(db, request.bill);
         stage = WriteStage::Billing;
-        tables::WriteBilling(db, request.billing);
+        CrvnBas::tables::WriteBilling(db, request.billing);
         stage = WriteStage::Commit;
         tx.Commit();
         out.written = true;
@@ -142,7 +142,7 @@ WriteOutcome FixRate(dao::Database& db, const QString& acctNum, double rate)
         account.rateIndx = 0;
         account.floating = false;
         stage = WriteStage::Account;
-        tables::WriteAccount(db, account);
+        CrvnBas::tables::WriteAccount(db, account);
         stage = WriteStage::Commit;
         tx.Commit();
         return Written(account);
@@ -159,7 +159,7 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
     try {
         dao::Transaction tx(db);
         const std::optional<Account> found = ReadAccountOf(db, request.acctNum);
-        std::vector<Link> links = tables::ReadChain(db, request.acctNum);
+        std::vector<Link> links = CrvnBas::tables::ReadChain(db, request.acctNum);
         if (request.index < 0 || request.index >= int(links.size()))
             throw dao::Error::Of(dao::errNoCurrentRecord);
         AccountTerms terms = TermsOf(*found, request.postYear);
@@ -191,17 +191,17 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
         stage = WriteStage::Delete;
         at = index;
         atDate = deleted.tranDate;
-        tables::DeleteLink(db, deleted.id);
+        CrvnBas::tables::DeleteLink(db, deleted.id);
         stage = WriteStage::Link;
         for (size_t k = 0; k < rewritten.size(); ++k) {
             at = index + 1 + int(k);
             atDate = rewritten[k].tranDate;
-            tables::WriteLink(db, rewritten[k]);
+            CrvnBas::tables::WriteLink(db, rewritten[k]);
         }
         stage = WriteStage::Account;
         at = -1;
         atDate = QDate();
-        tables::WriteAccount(db, account);
+        CrvnBas::tables::WriteAccount(db, account);
         stage = WriteStage::Commit;
         tx.Commit();
 
@@ -214,4 +214,4 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
     }
 }
 
-} // namespace CrvnBas
+} // namespace engine

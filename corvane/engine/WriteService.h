@@ -19,7 +19,7 @@ namespace dao {
 class Database;
 }
 
-namespace CrvnBas {
+namespace engine {
 
 // Where a write stopped.
 enum class WriteStage { None, Read, Accrual, Link, Delete, Account, Bill, Billing, Commit };
@@ -85,4 +85,4 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request);
 // becomes `rate`, its spread 0.
 WriteOutcome FixRate(dao::Database& db, const QString& acctNum, double rate);
 
-} // namespace CrvnBas
+} // namespace engine

@@ -451,7 +451,8 @@ bool Corvane::LoadDataFiles(bool progStart)
         PopCust(hasAccounts ? 1 : 0);
         PopSrchVals(0);
 
-        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY "_s + CrvnBas::ChainOrder() + u";"_s,
+        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY "_s + engine::ChainOrder() +
+                                    u";"_s,
                                 {Book().CurAcctNum});
         dcTran->Refresh();
         dao::Recordset& tran = dcTran->GetRecordset();

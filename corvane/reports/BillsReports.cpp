@@ -11,8 +11,8 @@
 namespace reports {
 
 using namespace Qt::StringLiterals;
-using CrvnBas::AmountValue;
-using CrvnBas::DateValue;
+using engine::AmountValue;
+using rt::DateValue;
 
 namespace {
 
@@ -62,16 +62,16 @@ QList<PrintedBill> ReadBillsPrinted(dao::Database& db)
         PrintedBill b;
         b.acctNum = rs.Value(num).toString().trimmed();
         b.acctName = rs.Value(name).toString().trimmed();
-        b.billDate = DateValue(rs.Value(date));
-        b.billInt = billing::BillAmount(rs.Value(bInt));
-        b.billPrin = billing::BillAmount(rs.Value(bPrin));
-        b.billOther = billing::BillAmount(rs.Value(bOther));
-        b.billEscr = billing::BillAmount(rs.Value(bEscr));
-        b.prevInt = billing::BillAmount(rs.Value(pInt));
-        b.prevPrin = billing::BillAmount(rs.Value(pPrin));
-        b.prevOther = billing::BillAmount(rs.Value(pOther));
-        b.prevEscr = billing::BillAmount(rs.Value(pEscr));
-        b.prevLtFee = billing::BillAmount(rs.Value(pFee));
+        b.billDate = rt::DateValue(rs.Value(date));
+        b.billInt = engine::BillAmount(rs.Value(bInt));
+        b.billPrin = engine::BillAmount(rs.Value(bPrin));
+        b.billOther = engine::BillAmount(rs.Value(bOther));
+        b.billEscr = engine::BillAmount(rs.Value(bEscr));
+        b.prevInt = engine::BillAmount(rs.Value(pInt));
+        b.prevPrin = engine::BillAmount(rs.Value(pPrin));
+        b.prevOther = engine::BillAmount(rs.Value(pOther));
+        b.prevEscr = engine::BillAmount(rs.Value(pEscr));
+        b.prevLtFee = engine::BillAmount(rs.Value(pFee));
         bills << b;
     }
     return bills;
@@ -109,12 +109,12 @@ QList<OutstandingBill> ReadBillsOut(dao::Database& db, bool allAccounts, const Q
                 b.active = it->active;
             }
         }
-        b.billDate = DateValue(rs.Value(date));
-        b.billInt = billing::BillAmount(rs.Value(bInt));
-        b.billPrin = billing::BillAmount(rs.Value(bPrin));
-        b.billOther = billing::BillAmount(rs.Value(bOther));
-        b.billEscr = billing::BillAmount(rs.Value(bEscr));
-        b.ltFeeAmt = billing::BillAmount(rs.Value(fee));
+        b.billDate = rt::DateValue(rs.Value(date));
+        b.billInt = engine::BillAmount(rs.Value(bInt));
+        b.billPrin = engine::BillAmount(rs.Value(bPrin));
+        b.billOther = engine::BillAmount(rs.Value(bOther));
+        b.billEscr = engine::BillAmount(rs.Value(bEscr));
+        b.ltFeeAmt = engine::BillAmount(rs.Value(fee));
         bills << b;
     }
     return bills;
@@ -146,7 +146,7 @@ BillsSummary SummarizeBillsOut(dao::Database& db, bool allAccounts, const QStrin
 QDate BillsPrintedOn(dao::Database& db)
 {
     dao::Recordset rs = db.OpenRecordset(u"Select BillPrtd FROM STATS;"_s);
-    return rs.EOF_() ? QDate() : DateValue(rs.Value(0));
+    return rs.EOF_() ? QDate() : rt::DateValue(rs.Value(0));
 }
 
 } // namespace reports

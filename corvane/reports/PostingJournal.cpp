@@ -62,7 +62,7 @@ ReportData WritePostingJournal(dao::Database& db, const QString& code, const QSt
         sql += u" AND trim(AcctNum) = ?"_s;
         params << acctNum.trimmed();
     }
-    sql += u" ORDER BY "_s + CrvnBas::ChainOrder() + u";"_s;
+    sql += u" ORDER BY "_s + engine::ChainOrder() + u";"_s;
     dao::Recordset rs = db.OpenRecordset(sql, params);
     if (rs.EOF_()) {
         data.empty = true;

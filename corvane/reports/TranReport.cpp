@@ -8,8 +8,8 @@
 namespace reports {
 
 using namespace Qt::StringLiterals;
-using CrvnBas::AmountValue;
-using CrvnBas::DateValue;
+using engine::AmountValue;
+using rt::DateValue;
 
 namespace {
 
@@ -63,7 +63,7 @@ ReportData WriteTranReport(dao::Database& db, const QString& code, const QString
         sql += u" AND TranDate >= ? AND TranDate <= ?"_s;
         params << StatementFrom(code).toString(Qt::ISODate) << StatementTo(code).toString(Qt::ISODate);
     }
-    sql += u" ORDER BY "_s + CrvnBas::ChainOrder() + u";"_s;
+    sql += u" ORDER BY "_s + engine::ChainOrder() + u";"_s;
     dao::Recordset rs = db.OpenRecordset(sql, params);
     if (rs.EOF_()) {
         data.empty = true;
@@ -91,7 +91,7 @@ ReportData WriteTranReport(dao::Database& db, const QString& code, const QString
         out.Write({Short(StatementFrom(code)), u"Principal balance brought forward..."_s, blank, blank, blank, blank,
                    blank, blank, blank, Standard(amount(oldPrin))});
     else
-        out.Write({Short(DateValue(rs.Value(lastUpdt))), u"Balances brought forward..."_s, blank, blank,
+        out.Write({Short(rt::DateValue(rs.Value(lastUpdt))), u"Balances brought forward..."_s, blank, blank,
                    Standard(amount(unpdInt)), blank, blank, blank, blank, Standard(amount(oldPrin))});
 
     Progress bar(data.rows);
@@ -104,10 +104,11 @@ ReportData WriteTranReport(dao::Database& db, const QString& code, const QString
         // leaves out rows posted between its own, whose payments the chain
         // already holds.
         const double balance = rt::RoundCents(amount(oldPrin) - principal);
-        out.Write({Short(DateValue(rs.Value(tranDate))), rs.Value(descr).toString(),
+        out.Write({Short(rt::DateValue(rs.Value(tranDate))), rs.Value(descr).toString(),
                    rt::Format(AmountValue(rs.Value(rate)), u"##0.0000"),
-                   rt::Format(AmountValue(rs.Value(days)), u"####0"), Standard(amount(intAccr)), Standard(amount(intPymt)),
-                   Standard(feeOther), Standard(escrow), Standard(principal), Standard(balance)});
+                   rt::Format(AmountValue(rs.Value(days)), u"####0"), Standard(amount(intAccr)),
+                   Standard(amount(intPymt)), Standard(feeOther), Standard(escrow), Standard(principal),
+                   Standard(balance)});
         sumInt.Add(amount(intPymt));
         sumFees.Add(feeOther);
         sumEscrow.Add(escrow);

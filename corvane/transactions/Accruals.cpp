@@ -70,10 +70,10 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
     const QString name = cust[C::AcctName].toString().trimmed();
 
     TranRec.Size();
-    const QDate tranDate = DateValue(effectiveDate);
-    LinkPosting posting;
+    const QDate tranDate = rt::DateValue(effectiveDate);
+    engine::LinkPosting posting;
     posting.acctNum = acct;
-    posting.link = NewLink(Account::FromRow(cust), tranDate, rt::Now());
+    posting.link = engine::NewLink(Account::FromRow(cust), tranDate, rt::Now());
     posting.link.tranDescr = inactive ? QStringLiteral("* PLACED IN INACTIVE STATUS *") : "UPDATE ACCR INT " + which;
     posting.postYear = Book().CurrPostYr;
     if (inactive)
@@ -100,19 +100,21 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
         return undo(int(e.Number()), tranFailed);
     }
 
-    const WriteOutcome out = PostLink(*db, posting);
-    if (out.stage == WriteStage::Accrual) {
+    const engine::WriteOutcome out = PostLink(*db, posting);
+    if (out.stage == engine::WriteStage::Accrual) {
         tx.reset();
         error = out.error;
         forms::MsgBox("Unable to update interest accrual for account " + acct + "..." +
                           "manual adjustments to this Customer account may be required.\n\n[Error #" +
-                          QString::number(out.error) + " - " + AccrualErrorText(int16_t(out.error)) +
+                          QString::number(out.error) + " - " + engine::AccrualErrorText(int16_t(out.error)) +
                           "\n\nClick OK to continue.",
                       forms::vbExclamation, kPleaseNote);
         return false;
     }
     if (!out.written)
-        return undo(out.error, out.stage == WriteStage::Link || out.stage == WriteStage::Read ? tranFailed : custFailed);
+        return undo(out.error, out.stage == engine::WriteStage::Link || out.stage == engine::WriteStage::Read
+                                   ? tranFailed
+                                   : custFailed);
     TranRec.Working() = out.links.front().Row();
     out.account.IntoRow(cust);
     if (inactive) {

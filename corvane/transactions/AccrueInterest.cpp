@@ -11,7 +11,7 @@ namespace CrvnBas {
 
 namespace {
 
-double Report(const Accrual& a, bool showErrors, int32_t& daysOut, int16_t& errOut)
+double Report(const engine::Accrual& a, bool showErrors, int32_t& daysOut, int16_t& errOut)
 {
     if (a.zeroRates)
         return 0.0;
@@ -19,7 +19,8 @@ double Report(const Accrual& a, bool showErrors, int32_t& daysOut, int16_t& errO
         errOut = a.error;
         daysOut = 0;
         if (showErrors)
-            forms::MsgBox(QStringLiteral("[") + QString::number(a.error) + QStringLiteral(" - ") + AccrualErrorText(a.error) +
+            forms::MsgBox(QStringLiteral("[") + QString::number(a.error) + QStringLiteral(" - ") +
+                              engine::AccrualErrorText(a.error) +
                               QStringLiteral("]\n\nNo interest accrued ... please investigate error."),
                           forms::vbCritical, QStringLiteral("Error encountered"));
         return 0.0;
@@ -34,7 +35,8 @@ double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double princ
                       double oldRate, double newRate, int intBasis, int daysInYear, bool showErrors,
                       int32_t& daysOut, int16_t& errOut)
 {
-    return Report(ComputeAccrual(prevDate, tranDate, principal, principalPaid, oldRate, newRate, intBasis, daysInYear),
+    return Report(engine::ComputeAccrual(prevDate, tranDate, principal, principalPaid, oldRate, newRate,
+                                         intBasis, daysInYear),
                   showErrors, daysOut, errOut);
 }
 

@@ -82,7 +82,7 @@ void Corvane::cmdPost_Click()
     for (const auto& [c, amount] : amounts) {
         txtTran(c)->setText(rt::Format(amount, u"Standard"));
         t[c] = amount;
-        if (AmountValue(t[c]) != AmountValue(TranRec.Saved().value(c)))
+        if (engine::AmountValue(t[c]) != engine::AmountValue(TranRec.Saved().value(c)))
             Book().EditChanged = true;
     }
     txtTran(T::TranDescr)->setText(u"Pymt rec'd"_s);

@@ -61,10 +61,10 @@ std::vector<OutstandingBill> ReadBills(const dao::Recordset& rs)
     bills.reserve(size_t(std::max(0L, n)));
     for (long i = 0; i < n; ++i) {
         OutstandingBill b;
-        b.billDate = CrvnBas::DateValue(rs.PeekValue(i, O::BillDate));
+        b.billDate = rt::DateValue(rs.PeekValue(i, O::BillDate));
         for (int k = 0; k < PartCount; ++k)
-            b.due[k] = CrvnBas::AmountValue(rs.PeekValue(i, kBillsOutColumn[k]));
-        b.lateFeeDate = CrvnBas::DateValue(rs.PeekValue(i, O::LtFeeDate));
+            b.due[k] = engine::AmountValue(rs.PeekValue(i, kBillsOutColumn[k]));
+        b.lateFeeDate = rt::DateValue(rs.PeekValue(i, O::LtFeeDate));
         bills.push_back(b);
     }
     return bills;
@@ -278,19 +278,19 @@ QVariantList BillingAfterPayment(const QVariantList& billing, const BillAmounts&
         const double paid = (payment[k] > 0 ? payment[k] : 0.0) + cleared[k];
         if (!(paid > 0))
             continue;
-        const double due = rt::RoundCents(CrvnBas::AmountValue(b[kDueColumn[k]]) - paid);
+        const double due = rt::RoundCents(engine::AmountValue(b[kDueColumn[k]]) - paid);
         b[kDueColumn[k]] = due < 0.01 ? 0.0 : due;
     }
     // The oldest bill that still owes; none owing: the next due date (which a
     // loan paid off at maturity holds as its maturity date).
-    const QDate nextDue = CrvnBas::DateValue(b[B::NextDue]);
+    const QDate nextDue = rt::DateValue(b[B::NextDue]);
     if (oldestOwed.isValid())
         b[B::LastDue] = oldestOwed;
     else
         b[B::LastDue] = nextDue.isValid() ? QVariant(nextDue) : b[B::NextDue];
     if (renewal) {
-        const QDate next = CrvnBas::DateValue(renewal->nextDue.trimmed());
-        const QDate last = CrvnBas::DateValue(renewal->lastDue.trimmed());
+        const QDate next = rt::DateValue(renewal->nextDue.trimmed());
+        const QDate last = rt::DateValue(renewal->lastDue.trimmed());
         b[B::NextDue] = next.isValid() ? QVariant(next) : QVariant();
         b[B::LastDue] = last.isValid() ? QVariant(last) : QVariant();
         b[B::SchdBal] = rt::RoundCents(Leading(renewal->schdBal));
@@ -320,7 +320,7 @@ QVariantList BillingForRenewal(const QVariantList& billing, const RenewalEntries
     b[B::TaxEscro] = rt::RoundCents(e.taxEscro);
     b[B::OthEscro] = rt::RoundCents(e.othEscro);
     b[B::TotEscro] = rt::RoundCents(e.totEscro);
-    const QDate next = CrvnBas::DateValue(e.billing.nextDue.trimmed());
+    const QDate next = rt::DateValue(e.billing.nextDue.trimmed());
     b[B::NextDue] = next.isValid() ? QVariant(next) : QVariant();
     b[B::SchdBal] = rt::RoundCents(Leading(e.billing.schdBal));
     b[B::IntOnly] = e.intOnly;

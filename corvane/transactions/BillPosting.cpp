@@ -109,7 +109,7 @@ void Corvane::cmdBT_Click()
         const int c = kPaymentColumn[k];
         txtTran(c)->setText(rt::Format(sums.parts[k], u"Standard"));
         t[c] = sums.parts[k];
-        if (AmountValue(t[c]) != AmountValue(TranRec.Saved().value(c)))
+        if (engine::AmountValue(t[c]) != engine::AmountValue(TranRec.Saved().value(c)))
             Book().EditChanged = true;
     }
     txtTran(T::TranDescr)->setText(BillPostDescription(sums.lastDateText));
@@ -127,7 +127,7 @@ void Corvane::PostToBills(int& result)
     const QVariantList& t = TranRec.Working();
     BillAmounts p{};
     for (int k = 0; k < PartCount; ++k)
-        p[k] = AmountValue(t.value(kPaymentColumn[k]));
+        p[k] = engine::AmountValue(t.value(kPaymentColumn[k]));
     if (!chkEscAcct->isChecked())
         p[PartEscrow] = 0;
     const QString acct = Book().CurAcctNum;
@@ -164,8 +164,8 @@ void Corvane::PostToBills(int& result)
         in.clearBelow = Prefs.ClearBelowAmt;
         in.deletePaid = Prefs.AutoDelPaidBills;
         in.today = rt::Today();
-        in.effective = DateValue(t.value(T::TranDate));
-        in.intAccr = AmountValue(t.value(T::IntAccr));
+        in.effective = rt::DateValue(t.value(T::TranDate));
+        in.intAccr = engine::AmountValue(t.value(T::IntAccr));
         in.clearEarlyInterest = [](const EarlyPayment& e) {
             return forms::MsgBox(u"It appears that the Outstanding Bill for "_s + rt::Format(e.billDate, u"mm/dd/yyyy") +
                                      u" was paid earlier than the due date resulting in a negative "_s +

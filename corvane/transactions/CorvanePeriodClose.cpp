@@ -133,7 +133,7 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
     dao::Recordset& rs = dcCust->GetRecordset();
     if (!rs.IsOpen() || rs.RecordCount() == 0)
         return result;
-    const QDate day = DateValue(runDate);
+    const QDate day = rt::DateValue(runDate);
     const bool waiting = HoldIt::IsLoaded();
     QElapsedTimer sinceShown;
 
@@ -165,7 +165,7 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
         Book().RecMode = RecModeView;
         // An account already accrued to the run date has nothing to add; a
         // date that cannot be read does not skip it.
-        const QDate last = DateValue(rs.Value(C::LastUpdt));
+        const QDate last = rt::DateValue(rs.Value(C::LastUpdt));
         if (last.isValid() && last == day)
             continue;
         CustRec.Size();
@@ -173,7 +173,7 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
         for (int i = 0; i < C::Count; ++i)
             cust[i] = rs.Value(i);
         // Each account accrues on its own basis, whatever account is on screen.
-        Book().DaysInYear = DaysInYearFor(cust[C::IntBasis].toInt());
+        Book().DaysInYear = engine::DaysInYearFor(cust[C::IntBasis].toInt());
         if (showEveryAccount)
             show();
         if (!cust[C::ActiveAC].toBool())

@@ -225,7 +225,7 @@ void Corvane::RunRateChange(const QDate& effective)
                     n.printed = rt::Today();
                     n.useLoanNumber = Prefs.UseLoanNumber;
                     n.acctNum = row.value(C::AcctNum).toString();
-                    n.currBal = AmountValue(row.value(C::CurrBal));
+                    n.currBal = engine::AmountValue(row.value(C::CurrBal));
                     n.newRate = step.tranRate;
                     n.effective = effective;
                     n.address = NoticeAddress(db_, row);
@@ -340,8 +340,8 @@ void Corvane::ConvertToFixedRates()
                     // one takes no accrual link, only its fixed rate.
                     QVariantList& cust = CustRec.Working();
                     const QVariantList link = RateLink(RateStepKind::ToFixed, cust, Prefs.BaseRate, rt::Today(), rt::Now());
-                    const WriteOutcome out =
-                        FixRate(db_, NormalAcctNum(cust[C::AcctNum]), link[col::LNTRAN::TranRate].toDouble());
+                    const engine::WriteOutcome out = engine::FixRate(db_, NormalAcctNum(cust[C::AcctNum]),
+                                                                     link[col::LNTRAN::TranRate].toDouble());
                     if (out.written) {
                         out.account.IntoRow(cust);
                         CustRec.CopyWorkingToSaved();
@@ -408,7 +408,7 @@ void Corvane::FloatRateSwitched()
         if (!index.EOF_()) {
             index.MoveLast();
             lastRate = index.Value(u"IndxRate"_s).toDouble();
-            lastDate = DateValue(index.Value(u"EffDate"_s));
+            lastDate = rt::DateValue(index.Value(u"EffDate"_s));
         }
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("FloatRateSwitched"), e);

@@ -100,7 +100,7 @@ void Corvane::cmdCalndr_Click(int index)
     long top = 0;
     long left = 0;
     CalendarPlace(*this, button, index, top, left);
-    const QDate previous = DateValue(field->text().trimmed());
+    const QDate previous = rt::DateValue(field->text().trimmed());
     const QString fallback = previous.isValid() ? rt::Format(previous, u"mm/dd/yyyy") : QString();
     QDate chosen = previous.isValid() ? previous : rt::Today();
     const bool picked = frmCalendar::GetDate(chosen, top, left);

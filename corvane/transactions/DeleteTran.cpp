@@ -79,7 +79,7 @@ void Corvane::cmdDelTran_Click()
     // and recalculated, the account, all in one database transaction or nothing ----------------
     const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
     const QString name = CustRec.Working()[C::AcctName].toString().trimmed();
-    LinkDeletion request;
+    engine::LinkDeletion request;
     request.acctNum = acct;
     request.index = index;
     request.postYear = Book().CurrPostYr;
@@ -92,13 +92,13 @@ void Corvane::cmdDelTran_Click()
     };
     const QString nothingDeleted = u"Nothing was deleted: the Transactions and the Customer record of this account "
                                    u"are as they were before."_s;
-    WriteOutcome out;
+    engine::WriteOutcome out;
     for (;;) {
         {
             forms::WaitCursor hourglass;
             if (!last)
                 ShowWait(u"Recalculating Transactions for account "_s + acct + u"\n\nDO NOT INTERRUPT!"_s);
-            out = DeleteLink(Db(), request);
+            out = engine::DeleteLink(Db(), request);
         }
         if (out.written)
             break;
@@ -106,27 +106,28 @@ void Corvane::cmdDelTran_Click()
         const QString error = u"Error #"_s + QString::number(out.error) + u"-"_s + dao::Error::Message(out.error);
         QString retry, title;
         switch (out.stage) {
-        case WriteStage::Accrual:
-            forms::MsgBox(u"An error was encountered while recalculating the interest accrual for acct. "_s + acct +
-                              u" - "_s + rt::Format(out.failedDate, u"mm/dd/yyyy") + u":\nError #"_s +
-                              QString::number(out.error) + u" - "_s + AccrualErrorText(int16_t(out.error)) +
+        case engine::WriteStage::Accrual:
+            forms::MsgBox(u"An error was encountered while recalculating the interest accrual for acct. "_s +
+                              acct + u" - "_s + rt::Format(out.failedDate, u"mm/dd/yyyy") + u":\nError #"_s +
+                              QString::number(out.error) + u" - "_s +
+                              engine::AccrualErrorText(int16_t(out.error)) +
                               u"\n\nRecalculations for this account were stopped. "_s + nothingDeleted,
                           forms::vbExclamation, u"Recalc error..."_s);
             return restore();
-        case WriteStage::Link:
+        case engine::WriteStage::Link:
             title = u"Error in Transaction update..."_s;
             retry = u"Updates to Transaction record for acct. "_s + acct + u" - "_s +
                     rt::Format(out.failedDate, u"mm/dd/yyyy") +
                     u" not saved!  Investigate error shown and click 'Retry' (or click 'Cancel' to stop recalculating "
                     u"this account's Transactions).\n\n"_s + error;
             break;
-        case WriteStage::Account:
+        case engine::WriteStage::Account:
             title = u"Error in Customer update..."_s;
             retry = u"Updates to Customer record for acct. "_s + acct + u" - "_s + name +
                     u" not saved!  Investigate error shown and click Retry or make necessary manual edits to this "
                     u"Customer record.\n\n"_s + error;
             break;
-        case WriteStage::Commit:
+        case engine::WriteStage::Commit:
             forms::MsgBox(u"Error #"_s + QString::number(out.error) + u" - "_s + out.description + u"\n\n"_s +
                               nothingDeleted,
                           forms::vbExclamation, u"Data was not saved..."_s);

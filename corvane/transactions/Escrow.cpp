@@ -93,12 +93,12 @@ void Corvane::chkEscAcct_Click()
     // stores none for "n/a"); switched on again it has the balance on file.
     QLineEdit* balance = txtCust(C::EscroBal);
     QVariantList& account = CustRec.Working();
-    const double kept = on ? AmountValue(CustRec.Saved().value(C::EscroBal)) : 0.0;
+    const double kept = on ? engine::AmountValue(CustRec.Saved().value(C::EscroBal)) : 0.0;
     balance->setEnabled(on);
     balance->setReadOnly(!on);
     balance->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
     balance->setText(on ? rt::Format(kept, u"Standard") : u"n/a"_s);
-    if (AmountValue(account.value(C::EscroBal)) != kept) {
+    if (engine::AmountValue(account.value(C::EscroBal)) != kept) {
         account[C::EscroBal] = kept;
         Book().EditChanged = true;
         CustPayoff();
@@ -123,9 +123,9 @@ void Corvane::chkEscAcct_Click()
     txtBInfo(B::TotEscro)->setText(billing::Standard(total));
     txtBInfo(B::BillAmt)->setText(billing::Standard(bill));
     QVariantList& w = BInfRec.Working();
-    if (AmountValue(w.value(B::TotEscro)) != total)
+    if (engine::AmountValue(w.value(B::TotEscro)) != total)
         w[B::TotEscro] = total;
-    if (AmountValue(w.value(B::BillAmt)) != bill)
+    if (engine::AmountValue(w.value(B::BillAmt)) != bill)
         w[B::BillAmt] = bill;
 }
 

@@ -125,16 +125,18 @@ void Corvane::chkNoFloat_Click()
         double rate = 0;
         QString rateText;
         if (mode == RecModeAdd) {
-            spread = AmountValue(CustRec.Working().value(C::RateIndx));
+            spread = engine::AmountValue(CustRec.Working().value(C::RateIndx));
             rateText = txtCust(C::CurrRate)->text().trimmed();
             rate = Number(rateText);
         } else {
             const QVariantList& saved = TranRec.Saved();
-            const bool changed = AmountValue(t.value(T::FloatIndx)) != AmountValue(saved.value(T::FloatIndx)) ||
-                                 AmountValue(t.value(T::TranRate)) != AmountValue(saved.value(T::TranRate));
+            const bool changed =
+                engine::AmountValue(t.value(T::FloatIndx)) !=
+                    engine::AmountValue(saved.value(T::FloatIndx)) ||
+                engine::AmountValue(t.value(T::TranRate)) != engine::AmountValue(saved.value(T::TranRate));
             const QVariantList& shown = changed ? saved : t;
-            spread = AmountValue(shown.value(T::FloatIndx));
-            rate = AmountValue(shown.value(T::TranRate));
+            spread = engine::AmountValue(shown.value(T::FloatIndx));
+            rate = engine::AmountValue(shown.value(T::TranRate));
             rateText = rt::Format(rate, kRateFormat);
         }
         txtFloatRt->setText(SpreadText(spread));
@@ -143,7 +145,7 @@ void Corvane::chkNoFloat_Click()
         // it: a rate typed while the box was ticked must not be saved with the
         // interest it accrued.
         t[T::FloatIndx] = spread;
-        if (AmountValue(t.value(T::TranRate)) != rate) {
+        if (engine::AmountValue(t.value(T::TranRate)) != rate) {
             t[T::TranRate] = rate;
             CalcAccr();
         }
@@ -262,26 +264,26 @@ void Corvane::txtFloatRt_LostFocus()
     txtFloatRt->setText(rt::Format(spread, kRateFormat));
     // The rate follows every new spread, also one typed back to the saved
     // spread, so that the rate shown always belongs to the spread shown.
-    if (spread != AmountValue(t.value(T::FloatIndx))) {
-        SpreadInput in;
+    if (spread != engine::AmountValue(t.value(T::FloatIndx))) {
+        engine::SpreadInput in;
         in.spread = spread;
         in.newLink = adding;
         if (accounts::BaseRateAvailable())
             in.baseRate = Prefs.BaseRate;
-        in.savedRate = AmountValue(saved.value(T::TranRate));
-        in.savedSpread = AmountValue(saved.value(T::FloatIndx));
-        if (const std::optional<double> rate = SpreadRate(in)) {
+        in.savedRate = engine::AmountValue(saved.value(T::TranRate));
+        in.savedSpread = engine::AmountValue(saved.value(T::FloatIndx));
+        if (const std::optional<double> rate = engine::SpreadRate(in)) {
             t[T::TranRate] = *rate;
             txtTran(T::TranRate)->setText(rt::Format(*rate, kRateFormat));
             CalcAccr();
         } else {
             // No base rate: no rate can be made, so the spread stays as it was.
-            spread = AmountValue(t.value(T::FloatIndx));
+            spread = engine::AmountValue(t.value(T::FloatIndx));
             txtFloatRt->setText(rt::Format(spread, kRateFormat));
             NoRateIndex();
         }
     }
-    if (spread != AmountValue(saved.value(T::FloatIndx)))
+    if (spread != engine::AmountValue(saved.value(T::FloatIndx)))
         Book().EditChanged = true;
     t[T::FloatIndx] = spread;
     txtFloatRt->setCursorPosition(0);

@@ -81,8 +81,10 @@ bool IsWeekly(int frequency) { return frequency == Weekly || frequency == BiWeek
 int MethodForBasis(int intBasis)
 {
     switch (intBasis) {
-    case CrvnBas::Basis365_365: return ExactDays365;
-    case CrvnBas::Basis365_360: return ExactDays360;
+    case engine::Basis365_365:
+        return ExactDays365;
+    case engine::Basis365_360:
+        return ExactDays360;
     default: return Equal30DayMonths;
     }
 }
@@ -215,10 +217,11 @@ Message MessageFor(const Result& result, int frequency)
     const QString unable = QStringLiteral("Unable to proceed...");
     auto runTime = [&](const QString& context) {
         return Message{context + Crlf2() + QStringLiteral("[Err #") + QString::number(result.errorNumber) +
-                           QStringLiteral(": ") + CrvnBas::AccrualErrorText(int16_t(result.errorNumber)) +
+                           QStringLiteral(": ") + engine::AccrualErrorText(int16_t(result.errorNumber)) +
                            QLatin1Char(']'),
                        QStringLiteral("Error encountered..."), forms::vbCritical, true,
-                       result.errorNumber == kDivisionByZero ? (weekly ? Field::Weeks : Field::Years) : Field::None};
+                       result.errorNumber == kDivisionByZero ? (weekly ? Field::Weeks : Field::Years)
+                                                             : Field::None};
     };
     switch (result.problem) {
     case Problem::None:

@@ -61,8 +61,8 @@ bool AwaitsBaseRate(const QVariantList& cust, double baseRate, const QSet<QStrin
 {
     if (moved.contains(NormalAcctNum(cust.value(C::AcctNum))))
         return false;
-    const double rate = rt::RoundHalfUp(baseRate + AmountValue(cust.value(C::RateIndx)), 4);
-    return rt::RoundHalfUp(AmountValue(cust.value(C::CurrRate)), 4) != rate;
+    const double rate = rt::RoundHalfUp(baseRate + engine::AmountValue(cust.value(C::RateIndx)), 4);
+    return rt::RoundHalfUp(engine::AmountValue(cust.value(C::CurrRate)), 4) != rate;
 }
 
 int AccountsAwaitingBaseRate(dao::Database& db, double baseRate, const QDate& effective)
@@ -81,12 +81,12 @@ int AccountsAwaitingBaseRate(dao::Database& db, double baseRate, const QDate& ef
 QVariantList RateLink(RateStepKind kind, const QVariantList& cust, double baseRate, const QDate& tranDate,
                       const QDateTime& postDate)
 {
-    QVariantList tran = NewLink(cust, tranDate, postDate);
-    const double spread = AmountValue(cust.value(C::RateIndx));
+    QVariantList tran = engine::NewLink(cust, tranDate, postDate);
+    const double spread = engine::AmountValue(cust.value(C::RateIndx));
     // Without a recorded base rate the account's indexed rate is its current
     // one: a fixed rate never becomes the spread over "no rate" (-99).
     const bool noBase = !(baseRate > 0);
-    tran[T::TranRate] = kind == RateStepKind::ToFixed && noBase ? AmountValue(cust.value(C::CurrRate))
+    tran[T::TranRate] = kind == RateStepKind::ToFixed && noBase ? engine::AmountValue(cust.value(C::CurrRate))
                                                                 : rt::RoundHalfUp(baseRate + spread, 4);
     if (kind == RateStepKind::NewBaseRate) {
         tran[T::TranDescr] = kRateChangeDescr;
@@ -108,7 +108,7 @@ RateStep RerateAccount(RateStepKind kind, double baseRate, const QDate& tranDate
     QVariantList& cust = CustRec.Working();
     RateStep step;
     TranRec.Size();
-    LinkPosting posting;
+    engine::LinkPosting posting;
     posting.acctNum = NormalAcctNum(cust[C::AcctNum]);
     posting.link = Link::FromRow(RateLink(kind, cust, baseRate, tranDate, rt::Now()));
     posting.postYear = Book().CurrPostYr;
@@ -124,16 +124,16 @@ RateStep RerateAccount(RateStepKind kind, double baseRate, const QDate& tranDate
         step.errorText = dao::Error::Of(step.error).Description();
         return step;
     }
-    const WriteOutcome out = PostLink(*db, posting);
+    const engine::WriteOutcome out = PostLink(*db, posting);
     if (!out.written) {
         step.error = out.error;
         switch (out.stage) {
-        case WriteStage::Accrual:
+        case engine::WriteStage::Accrual:
             step.outcome = RateStep::AccrualFailed;
-            step.errorText = AccrualErrorText(int16_t(out.error));
+            step.errorText = engine::AccrualErrorText(int16_t(out.error));
             break;
-        case WriteStage::Read:
-        case WriteStage::Link:
+        case engine::WriteStage::Read:
+        case engine::WriteStage::Link:
             step.outcome = RateStep::TranFailed;
             step.errorText = out.description;
             break;

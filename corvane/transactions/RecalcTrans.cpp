@@ -95,7 +95,7 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
     TraceGuard trace("Corvane!Sub RecalcTrans", newSpread, error, afterDelete);
     dao::Recordset& rs = dcTran->GetRecordset();
     const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
-    RecalcInput in;
+    engine::RecalcInput in;
     try {
         TranBookmark = rs.GetBookmark();
         in.links = ReadTranChain(in.from);
@@ -112,14 +112,14 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
     // the working copy, which the deletion gave the deleted link's.
     in.first = TranRec.Working();
     in.first[T::NoFloat] = in.first[T::NoFloat].toInt() == transactions::NoFloatChecked;
-    ChainState start = ChainOf(afterDelete ? TranRec.Saved() : TranRec.Working());
+    engine::ChainState start = engine::ChainOf(afterDelete ? TranRec.Saved() : TranRec.Working());
     start.escrow = CentsValue(TranRec.Working().value(T::OldEscro));
     if (!start.lastUpdt.isValid())
-        start.lastUpdt = DateValue(CustRec.Working()[C::NoteDate]);
-    SetPredecessor(in.first, start);
+        start.lastUpdt = rt::DateValue(CustRec.Working()[C::NoteDate]);
+    engine::SetPredecessor(in.first, start);
     in.account = CustRec.Working();
     in.newSpread = newSpread;
-    const AccountTerms terms = TermsOf(in.account, Book().CurrPostYr);
+    const engine::AccountTerms terms = engine::TermsOf(in.account, Book().CurrPostYr);
     in.escrowAccount = terms.escrowAccount;
     in.floatingAccount = terms.floatingAccount;
     in.postYear = terms.postYear;
@@ -127,13 +127,15 @@ void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
     if (HoldIt::IsLoaded())
         HoldIt::Form().StartBar();
 
-    const RecalcResult r = Recalculate(in);
+    const engine::RecalcResult r = Recalculate(in);
     if (r.error != 0) {
         error = r.error;
-        forms::MsgBox(u"An error was encountered while recalculating the interest accrual for "_s + u"acct. "_s + acct +
-                          u" - "_s + rt::Format(in.links[r.failedLink].value(T::TranDate), u"mm/dd/yyyy") + u":\n"_s +
-                          u"Error #"_s + QString::number(r.error) + u" - "_s + AccrualErrorText(int16_t(r.error)) +
-                          u"\n\n"_s + u"Recalculations for this account were stopped. "_s + NothingSaved(afterDelete),
+        forms::MsgBox(u"An error was encountered while recalculating the interest accrual for "_s +
+                          u"acct. "_s + acct + u" - "_s +
+                          rt::Format(in.links[r.failedLink].value(T::TranDate), u"mm/dd/yyyy") + u":\n"_s +
+                          u"Error #"_s + QString::number(r.error) + u" - "_s +
+                          engine::AccrualErrorText(int16_t(r.error)) + u"\n\n"_s +
+                          u"Recalculations for this account were stopped. "_s + NothingSaved(afterDelete),
                       forms::vbExclamation, u"Recalc error..."_s);
         return;
     }

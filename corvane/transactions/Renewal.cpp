@@ -48,7 +48,7 @@ using rt::Standard;
 
 QString DateText(const QVariant& v)
 {
-    const QDate d = DateValue(v);
+    const QDate d = rt::DateValue(v);
     return d.isValid() ? rt::Format(d, u"mm/dd/yyyy") : QString();
 }
 
@@ -58,7 +58,7 @@ bool Corvane::RenewLoan(const RenewalEntries& e)
 {
     TraceGuard trace("Corvane!Sub RenewLoan");
     const QString acct = Book().CurAcctNum.trimmed();
-    const QDate oldMaturity = DateValue(BInfRec.Working().value(B::MatyDate));
+    const QDate oldMaturity = rt::DateValue(BInfRec.Working().value(B::MatyDate));
     const RecordBuffer billingBefore = BInfRec;
     // The posting may set the book's posting year; undone, the file has none.
     const int postYearBefore = Book().CurrPostYr;
@@ -193,8 +193,8 @@ void Corvane::txtvseCBillDue_Click()
         return;
     }
     const QVariantList& billing = BInfRec.Working();
-    const QDate maturity = DateValue(billing.value(B::MatyDate));
-    const QDate nextDue = DateValue(billing.value(B::NextDue));
+    const QDate maturity = rt::DateValue(billing.value(B::MatyDate));
+    const QDate nextDue = rt::DateValue(billing.value(B::NextDue));
     if (!maturity.isValid() || !nextDue.isValid() || nextDue < maturity)
         return;
     if (forms::MsgBox(u"NOTE:  If a rate change will be effective with this renewal you will need to enter a blank "
@@ -218,8 +218,9 @@ void Corvane::txtvseCBillDue_Click()
     // The window starts from the account and its billing as the tabs show them.
     const auto shown = [this](int col, const QVariant& fallback) {
         QLineEdit* box = txtCust.at(col);
-        return box != nullptr && !box->text().trimmed().isEmpty() ? box->text()
-                                                                  : billing::Standard(AmountValue(fallback));
+        return box != nullptr && !box->text().trimmed().isEmpty()
+                   ? box->text()
+                   : billing::Standard(engine::AmountValue(fallback));
     };
     const QVariantList& cust = CustRec.Working();
     RenewalLoadInfo info;
@@ -231,7 +232,7 @@ void Corvane::txtvseCBillDue_Click()
     } catch (const dao::Error&) {
         // An unreadable list shows nothing billed.
     }
-    info.lastUpdt = DateValue(cust.value(C::LastUpdt));
+    info.lastUpdt = rt::DateValue(cust.value(C::LastUpdt));
     info.accruedText = shown(C::UnpdInt, cust.value(C::UnpdInt));
     info.currBalText = shown(C::CurrBal, cust.value(C::CurrBal));
     info.otherDueText = shown(C::OtherDue, cust.value(C::OtherDue));
@@ -273,15 +274,15 @@ void Corvane::txtvseCBillDue_Click()
         // date already reached (the 15th before the 30th): the next regular
         // due date is then one period on.
         if (estimate.isValid() && estimate <= nextShown) {
-            billing::DueDateInput in;
-            in.freqCode = billing::FreqCode(cboFreq->currentIndex());
+            engine::DueDateInput in;
+            in.freqCode = engine::FreqCode(cboFreq->currentIndex());
             in.dueCode = cboDueDt->currentData().toInt();
             in.dayMode = true;
             in.today = rt::Today();
-            billing::DueDateState from;
+            engine::DueDateState from;
             from.candidate = estimate;
             from.dueCode = in.dueCode;
-            if (const auto next = billing::AdvanceDueDate(from, in))
+            if (const auto next = engine::AdvanceDueDate(from, in))
                 estimate = next->candidate;
         }
         info.nextDue = billing::DateText(estimate);

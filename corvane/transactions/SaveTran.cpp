@@ -93,7 +93,7 @@ void Corvane::SaveTran(int action, int& result)
             t[T::FloatIndx] = rt::RoundHalfUp(rt::Val(txtFloatRt->text().trimmed()), 4);
         bool changed = false;
         for (int c : {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt})
-            changed = changed || AmountValue(t.value(c)) != AmountValue(saved.value(c));
+            changed = changed || engine::AmountValue(t.value(c)) != engine::AmountValue(saved.value(c));
         if (changed) {
             const int answer = forms::MsgBox(
                 u"One or more changes made to the current Transaction will impact "_s +
@@ -108,7 +108,8 @@ void Corvane::SaveTran(int action, int& result)
             }
             if (answer == forms::vbYes) {
                 double spread = -99;
-                if (AmountValue(t.value(T::FloatIndx)) != AmountValue(saved.value(T::FloatIndx)) &&
+                if (engine::AmountValue(t.value(T::FloatIndx)) !=
+                        engine::AmountValue(saved.value(T::FloatIndx)) &&
                     t.value(T::Floating).toBool()) {
                     const int index = forms::MsgBox(
                         u"You've changed the Floating Rate Index for the current Transaction... "_s + u"\n\n"_s +
@@ -117,7 +118,7 @@ void Corvane::SaveTran(int action, int& result)
                             u"using the 'adjusted' rate.)"_s,
                         forms::vbYesNo | forms::vbQuestion, u"Change Floating Index?"_s);
                     if (index == forms::vbYes)
-                        spread = AmountValue(t.value(T::FloatIndx));
+                        spread = engine::AmountValue(t.value(T::FloatIndx));
                 }
                 const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
                 int error = 0;
@@ -136,7 +137,7 @@ void Corvane::SaveTran(int action, int& result)
     }
 
     // ---- 2. The row from the tab --------------------------------------------------------------
-    const QDate effective = DateValue(txtTran(T::TranDate)->text().trimmed());
+    const QDate effective = rt::DateValue(txtTran(T::TranDate)->text().trimmed());
     t[T::TranDate] = effective.isValid() ? QVariant(effective) : QVariant(txtTran(T::TranDate)->text());
     for (int c : {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt})
         t[c] = Currency(txtTran(c)->text());
@@ -145,8 +146,8 @@ void Corvane::SaveTran(int action, int& result)
     for (int c : {T::IntAccr, T::UnpdInt, T::OldPrin})
         t[c] = Currency(lblTran(c)->text());
     t[T::AcctNum] = NormalAcctNum(CustRec.Working()[C::AcctNum]);
-    const QDate last = DateValue(lblTran(T::LastUpdt)->text().trimmed());
-    t[T::LastUpdt] = last.isValid() ? last : DateValue(txtCust(C::LastUpdt)->text().trimmed());
+    const QDate last = rt::DateValue(lblTran(T::LastUpdt)->text().trimmed());
+    t[T::LastUpdt] = last.isValid() ? last : rt::DateValue(txtCust(C::LastUpdt)->text().trimmed());
     if (Empty(t[T::OldRate]))
         t[T::OldRate] = Currency(txtCust(C::CurrRate)->text());
     if (!rt::IsDate(txtTran(T::PostDate)->text().trimmed()) || Empty(t[T::PostDate]))
@@ -156,7 +157,7 @@ void Corvane::SaveTran(int action, int& result)
     t[T::FloatIndx] = rt::RoundHalfUp(rt::Val(txtFloatRt->text().trimmed()), 4);
     t[T::NoFloat] = chkNoFloat->checkState() == Qt::Checked;
     if (Empty(t[T::OldEscro]))
-        t[T::OldEscro] = AmountValue(CustRec.Working()[C::EscroBal]);
+        t[T::OldEscro] = engine::AmountValue(CustRec.Working()[C::EscroBal]);
 
     // ---- 3. to 5. The row and its posting, together ----------------------------------------------
     dao::Recordset& rs = dcTran->GetRecordset();
@@ -243,7 +244,7 @@ void Corvane::Cal(int action, int& result)
     } catch (const dao::Error&) {
     }
     const QVariantList& t = TranRec.Working();
-    const QDate date = DateValue(t[T::TranDate]);
+    const QDate date = rt::DateValue(t[T::TranDate]);
     // The buffers as they were: a cancelled bill or billing write rolls the
     // whole posting back, the buffers with it.
     const RecordBuffer custBefore = CustRec;
@@ -267,18 +268,18 @@ void Corvane::Cal(int action, int& result)
     }
 
     // ---- 3. to 6. The account ---------------------------------------------------------------
-    PostingInput in;
+    engine::PostingInput in;
     in.link = t;
     in.stored = TranRec.Saved();
     in.edit = action == saveEdit;
     in.latest = action == saveAdd || CurrentIsLatest(dcTran);
-    const AccountTerms terms = TermsOf(CustRec.Working(), Book().CurrPostYr);
+    const engine::AccountTerms terms = engine::TermsOf(CustRec.Working(), Book().CurrPostYr);
     in.escrowAccount = terms.escrowAccount;
     in.floatingAccount = terms.floatingAccount;
     in.postYear = terms.postYear;
     for (;;) {
         in.account = CustRec.Working();
-        CustRec.Working() = PostToAccount(in);
+        CustRec.Working() = engine::PostToAccount(in);
         int error = 0;
         int custAction = saveEdit;
         if (SaveCustRec(custAction, false, error)) {

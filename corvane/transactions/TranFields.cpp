@@ -53,8 +53,8 @@ bool SameValue(const QVariant& a, const QVariant& b)
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
-        const QDate da = DateValue(a);
-        const QDate db = DateValue(b);
+        const QDate da = rt::DateValue(a);
+        const QDate db = rt::DateValue(b);
         if (da.isValid() || db.isValid())
             return da == db;
         return a.toString() == b.toString();
@@ -228,8 +228,8 @@ void Corvane::txtTran_LostFocus(int index)
             return;
         }
         field->setText(result);
-        const QDate date = DateValue(result);
-        if (date != DateValue(t[T::TranDate])) {
+        const QDate date = rt::DateValue(result);
+        if (date != rt::DateValue(t[T::TranDate])) {
             const int postYear = Book().CurrPostYr;
             int answer = forms::vbYes;
             if (postYear > 0 && date.year() != postYear) {
@@ -290,7 +290,7 @@ void Corvane::txtTran_LostFocus(int index)
     if (IsAmount(index)) {
         double total = 0;
         for (int c : kTranAmountBoxes)
-            total += AmountValue(t[c]);
+            total += engine::AmountValue(t[c]);
         lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total, u"Standard"));
         const bool offer = mode == RecModeAdd && BillsOutstanding(*this) && total > 0;
         chkNoBillPymt->setVisible(offer);
@@ -305,15 +305,17 @@ void Corvane::CalcAccr()
 {
     TraceGuard trace("Corvane!Sub CalcAccr");
     const QVariantList& t = TranRec.Working();
-    const QDate last = DateValue(t[T::LastUpdt]);
+    const QDate last = rt::DateValue(t[T::LastUpdt]);
     int32_t days = 0;
     int16_t err = 0;
     const int basis = CustRec.Working().value(col::LNCUST::IntBasis).toInt();
-    const double interest = AccrueInterest(last.isValid() ? rt::Format(last, u"mm/dd/yyyy") : t[T::LastUpdt].toString(),
-                                           txtTran(T::TranDate)->text(), AmountValue(t[T::OldPrin]),
-                                           AmountValue(t[T::PrinPymt]), AmountValue(t[T::OldRate]),
-                                           AmountValue(t[T::TranRate]), basis, Book().DaysInYear, true, days, err);
+    const double interest =
+        AccrueInterest(last.isValid() ? rt::Format(last, u"mm/dd/yyyy") : t[T::LastUpdt].toString(),
+                       txtTran(T::TranDate)->text(), engine::AmountValue(t[T::OldPrin]),
+                       engine::AmountValue(t[T::PrinPymt]), engine::AmountValue(t[T::OldRate]),
+                       engine::AmountValue(t[T::TranRate]), basis, Book().DaysInYear, true, days, err);
     lblTran(T::DaysAccr)->setText(rt::Format(double(days), u"###0"));
     lblTran(T::IntAccr)->setText(rt::Format(interest, u"Standard"));
-    lblNewPrin->setText(rt::Format(AmountValue(t[T::OldPrin]) - AmountValue(t[T::PrinPymt]), u"Standard"));
+    lblNewPrin->setText(
+        rt::Format(engine::AmountValue(t[T::OldPrin]) - engine::AmountValue(t[T::PrinPymt]), u"Standard"));
 }

@@ -50,7 +50,7 @@ bool Opening(const Corvane& w)
 
 QString DateText(const QVariant& v)
 {
-    const QDate d = DateValue(v);
+    const QDate d = rt::DateValue(v);
     return d.isValid() ? rt::Format(d, u"mm/dd/yyyy") : QString();
 }
 
@@ -101,7 +101,8 @@ void Corvane::PopTran(int action)
             txtTran(T::EscroPmt)->setText(u"0.00"_s);
             t[T::EscroPmt] = 0.0;
         }
-        lblNewPrin->setText(rt::Format(AmountValue(t[T::OldPrin]) - AmountValue(t[T::PrinPymt]), u"Standard"));
+        lblNewPrin->setText(rt::Format(
+            engine::AmountValue(t[T::OldPrin]) - engine::AmountValue(t[T::PrinPymt]), u"Standard"));
     };
     const auto showNoFloat = [this, &t] {
         const bool wasPopulating = Populating;
@@ -157,7 +158,7 @@ void Corvane::PopTran(int action)
         const bool wasPopulating = Populating;
         Populating = true;
         if (floating) {
-            t[T::FloatIndx] = AmountValue(CustRec.Working()[C::RateIndx]);
+            t[T::FloatIndx] = engine::AmountValue(CustRec.Working()[C::RateIndx]);
             txtFloatRt->setText(SpreadText(t[T::FloatIndx].toDouble()));
             chkNoFloat->setCheckState(Qt::Unchecked);
             chkNoFloat->show();
@@ -178,7 +179,7 @@ void Corvane::PopTran(int action)
         QString last = txtCust(C::LastUpdt)->text().trimmed();
         if (!rt::IsDate(last))
             last = txtCust(C::NoteDate)->text().trimmed();
-        const QDate lastDate = DateValue(last);
+        const QDate lastDate = rt::DateValue(last);
         t[T::LastUpdt] = lastDate.isValid() ? QVariant(lastDate) : QVariant(last);
         lblTran(T::LastUpdt)->setText(last);
         const QString unpaid = txtCust(C::UnpdInt)->text().trimmed();
@@ -189,7 +190,7 @@ void Corvane::PopTran(int action)
         lblNewPrin->setText(balance);
         t[T::OldPrin] = Number(balance);
         t[T::OldRate] = Number(rateText);
-        t[T::OldEscro] = AmountValue(CustRec.Working()[C::EscroBal]);
+        t[T::OldEscro] = engine::AmountValue(CustRec.Working()[C::EscroBal]);
         TranRec.CopyWorkingToSaved();
         chkNoBillPymt->hide();
         chkNoBillPymt->setChecked(false);
@@ -216,18 +217,19 @@ void Corvane::ShowTranCommon(int action)
     if (chkEscAcct->isChecked()) {
         const QString typed = txtCust(C::EscroBal)->text().trimmed();
         lblEscrowBal->setText(rt::IsNumeric(typed) ? rt::Format(Number(typed), u"Standard")
-                              : typed == u"n/a"_s ? rt::Format(AmountValue(cust[C::EscroBal]), u"Standard")
-                                                   : typed);
+                              : typed == u"n/a"_s
+                                  ? rt::Format(engine::AmountValue(cust[C::EscroBal]), u"Standard")
+                                  : typed);
     } else {
         lblEscrowBal->setText(u"n/a"_s);
     }
     double total = 0;
     for (int c : kTranAmountBoxes)
-        total += AmountValue(t.value(c));
+        total += engine::AmountValue(t.value(c));
     lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total, u"Standard"));
     cmdPrtRecpt->setVisible(mode == RecModeView && total > 0);
-    const QString days = cust.value(C::IntBasis).toInt() == Basis360_360 ? u"30-day Days Accrued:"_s
-                                                                        : u"Exact Days Accrued:"_s;
+    const QString days = cust.value(C::IntBasis).toInt() == engine::Basis360_360 ? u"30-day Days Accrued:"_s
+                                                                                 : u"Exact Days Accrued:"_s;
     forms::SetTag(lblTran(T::DaysAccr), days);
     if (auto* caption = fraPrevInfo->findChild<QLabel*>(u"lblTranCaption7"_s))
         caption->setText(days);

@@ -31,7 +31,7 @@ QDate LatestAccrualDate(dao::Database& db)
     QDate latest;
     dao::Recordset rs = db.OpenRecordset(u"SELECT LastUpdt FROM LNCUST"_s);
     for (; !rs.EOF_(); rs.MoveNext()) {
-        const QDate d = DateValue(rs.Value(0));
+        const QDate d = rt::DateValue(rs.Value(0));
         if (d.isValid() && (!latest.isValid() || d > latest))
             latest = d;
     }

@@ -63,7 +63,7 @@ QStringList escrow::ActivityLines(const std::vector<Movement>& movements)
     for (const Movement& m : movements) {
         const rt::Cents cents = rt::Cents::Of(m.escroPmt);
         balance += cents;
-        const QDate date = CrvnBas::DateValue(m.tranDate);
+        const QDate date = rt::DateValue(m.tranDate);
         lines << QStringList{date.isValid() ? rt::Format(date, u"mm/dd/yyyy") : u" "_s,
                              cents > rt::Cents() ? Standard(cents.Value()) : u" "_s,
                              cents < rt::Cents() ? Standard((-cents).Value()) : u" "_s,
@@ -85,11 +85,11 @@ std::vector<escrow::Movement> escrow::ReadMovements(dao::Database& db, const QSt
         sql += u" AND TranDate >= ? AND TranDate < ?"_s;
         params << *from << to->addDays(1);
     }
-    sql += u" ORDER BY "_s + CrvnBas::ChainOrder() + u";"_s;
+    sql += u" ORDER BY "_s + engine::ChainOrder() + u";"_s;
     std::vector<Movement> out;
     dao::Recordset rs = db.OpenRecordset(sql, params);
     while (!rs.EOF_()) {
-        out.push_back({rs.Value(0), CrvnBas::AmountValue(rs.Value(1)), CrvnBas::AmountValue(rs.Value(2)),
+        out.push_back({rs.Value(0), engine::AmountValue(rs.Value(1)), engine::AmountValue(rs.Value(2)),
                        rs.Value(3).toString()});
         rs.MoveNext();
     }

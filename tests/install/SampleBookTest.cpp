@@ -112,13 +112,13 @@ TEST_F(SampleBook, HoldsAccountsOfEveryKind)
 
     const QVariantList& mortgage = cust["1001"];
     EXPECT_EQ(mortgage[C::AcctName].toString(), "HARTWELL, JAMES & MARY");
-    EXPECT_EQ(mortgage[C::IntBasis].toInt(), Basis365_365);
+    EXPECT_EQ(mortgage[C::IntBasis].toInt(), engine::Basis365_365);
     EXPECT_TRUE(mortgage[C::EscrowAC].toBool());
     EXPECT_DOUBLE_EQ(mortgage[C::EscroBal].toDouble(), 2075.00);
     EXPECT_DOUBLE_EQ(mortgage[C::CurrBal].toDouble(), 182452.87);
 
     const QVariantList& floating = cust["1002"];
-    EXPECT_EQ(floating[C::IntBasis].toInt(), Basis365_360);
+    EXPECT_EQ(floating[C::IntBasis].toInt(), engine::Basis365_360);
     EXPECT_TRUE(floating[C::Floating].toBool());
     // The last base rate 6.50 plus the spread 1.50.
     const std::vector<QVariantList> index = Rows(db_, "SELECT * FROM FRIndex ORDER BY EffDate");
@@ -126,7 +126,7 @@ TEST_F(SampleBook, HoldsAccountsOfEveryKind)
     EXPECT_DOUBLE_EQ(floating[C::CurrRate].toDouble(), 6.50 + floating[C::RateIndx].toDouble());
 
     const QVariantList& pastDue = cust["1003"];
-    EXPECT_EQ(pastDue[C::IntBasis].toInt(), Basis360_360);
+    EXPECT_EQ(pastDue[C::IntBasis].toInt(), engine::Basis360_360);
     EXPECT_DOUBLE_EQ(pastDue[C::LFDue].toDouble(), 65.26);
 
     const QVariantList& paidOff = cust["1005"];
@@ -142,9 +142,9 @@ TEST_F(SampleBook, HoldsAccountsOfEveryKind)
         EXPECT_EQ(row[C::Notes].toBool(), notes.count(acct) > 0) << acct.toStdString();
 
     const QVariantList stats = Rows(db_, "STATS").at(0);
-    EXPECT_EQ(DateValue(stats[col::STATS::BillPrtd]), QDate(2026, 11, 20));
-    EXPECT_EQ(DateValue(stats[col::STATS::BillThru]), QDate(2026, 12, 15));
-    EXPECT_EQ(DateValue(stats[col::STATS::CurrYear]), QDate(2026, 1, 1));
+    EXPECT_EQ(rt::DateValue(stats[col::STATS::BillPrtd]), QDate(2026, 11, 20));
+    EXPECT_EQ(rt::DateValue(stats[col::STATS::BillThru]), QDate(2026, 12, 15));
+    EXPECT_EQ(rt::DateValue(stats[col::STATS::CurrYear]), QDate(2026, 1, 1));
 }
 
 // Each account's transactions, in posting order, carry their predecessor's
@@ -166,14 +166,15 @@ TEST_F(SampleBook, TransactionChainsAgreeWithTheAccounts)
         const std::vector<QVariantList>& links = chains[acct];
         ASSERT_FALSE(links.empty());
         const int basis = cust[C::IntBasis].toInt();
-        for (const ChainFault& f : CheckChain(links, cust, true, basis, DaysInYearFor(basis)))
+        for (const engine::ChainFault& f :
+             engine::CheckChain(links, cust, true, basis, engine::DaysInYearFor(basis)))
             ADD_FAILURE() << "link " << f.link << " column " << f.column << ": expected "
                           << f.expected.toString().toStdString() << ", found "
                           << f.found.toString().toStdString();
 
         // The first link starts from the new loan.
         const QVariantList& first = links.front();
-        EXPECT_EQ(DateValue(first[T::LastUpdt]), DateValue(cust[C::NoteDate]));
+        EXPECT_EQ(rt::DateValue(first[T::LastUpdt]), rt::DateValue(cust[C::NoteDate]));
         EXPECT_DOUBLE_EQ(first[T::OldPrin].toDouble(), cust[C::OrigAmt].toDouble());
         EXPECT_DOUBLE_EQ(first[T::OldRate].toDouble(), cust[C::OrigRate].toDouble());
         EXPECT_DOUBLE_EQ(first[T::UnpdInt].toDouble(), 0.0);
@@ -181,7 +182,7 @@ TEST_F(SampleBook, TransactionChainsAgreeWithTheAccounts)
         double intPaid = 0, intPaidYtd = 0, lateFees = 0;
         QDate lastPay;
         for (const QVariantList& t : links) {
-            const QDate day = DateValue(t[T::TranDate]);
+            const QDate day = rt::DateValue(t[T::TranDate]);
             intPaid += t[T::IntPymt].toDouble();
             if (day.year() == 2026)
                 intPaidYtd += t[T::IntPymt].toDouble();
@@ -195,7 +196,7 @@ TEST_F(SampleBook, TransactionChainsAgreeWithTheAccounts)
         EXPECT_NEAR(cust[C::IntPdLf].toDouble(), intPaid, 0.005);
         EXPECT_NEAR(cust[C::IntPdYTD].toDouble(), intPaidYtd, 0.005);
         EXPECT_NEAR(cust[C::LFDue].toDouble(), lateFees, 0.005);
-        EXPECT_EQ(DateValue(cust[C::LastPayDt]), lastPay);
+        EXPECT_EQ(rt::DateValue(cust[C::LastPayDt]), lastPay);
     }
 }
 
@@ -221,9 +222,9 @@ TEST_F(SampleBook, BillingAgreesWithTheOutstandingBills)
         EXPECT_NEAR(b[B::PrinDue].toDouble(), principal, 0.005);
         EXPECT_NEAR(b[B::EscroDue].toDouble(), escrow, 0.005);
         EXPECT_NEAR(b[B::LtFeeDue].toDouble(), fees, 0.005);
-        const QDate lastDue =
-            bills[acct].empty() ? DateValue(b[B::NextDue]) : DateValue(bills[acct].front()[O::BillDate]);
-        EXPECT_EQ(DateValue(b[B::LastDue]), lastDue);
+        const QDate lastDue = bills[acct].empty() ? rt::DateValue(b[B::NextDue])
+                                                  : rt::DateValue(bills[acct].front()[O::BillDate]);
+        EXPECT_EQ(rt::DateValue(b[B::LastDue]), lastDue);
     }
 }
 

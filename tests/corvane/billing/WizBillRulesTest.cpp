@@ -100,7 +100,7 @@ TEST(WizBillDueDates, Estimates)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DueEstimateInput in;
+        engine::DueEstimateInput in;
         in.freqIndex = c.freqIndex;
         in.dueCode = c.dueCode;
         in.dayMode = c.dayMode;
@@ -108,7 +108,7 @@ TEST(WizBillDueDates, Estimates)
         in.opened = c.opened;
         in.maturity = c.maturity;
         in.today = QDate(2026, 3, 16);
-        const auto d = EstimateNextDue(in);
+        const auto d = engine::EstimateNextDue(in);
         ASSERT_TRUE(d.has_value());
         EXPECT_EQ(*d, c.expected);
     }

@@ -66,7 +66,7 @@ TEST(ComputeBill, Amounts)
         billing[B::InclInt] = c.inclInt;
         if (c.maturity.isValid())
             billing[B::MatyDate] = c.maturity;
-        const billing::BillFigures f = billing::ComputeBill(billing, cust, c.unpaidInt, kDue, c.billOtherDue);
+        const engine::BillFigures f = engine::ComputeBill(billing, cust, c.unpaidInt, kDue, c.billOtherDue);
         EXPECT_DOUBLE_EQ(f.currentInt, c.interest) << c.name;
         EXPECT_DOUBLE_EQ(f.currentPrin, c.principal) << c.name;
         EXPECT_DOUBLE_EQ(f.currentOther, c.other) << c.name;
@@ -81,13 +81,13 @@ TEST(IsPastDue, OwedAndGraceDaysPassed)
     QVariantList billing(B::Count);
     billing[B::LastDue] = QDate(2024, 4, 1);
     billing[B::IntDue] = 0.0;
-    EXPECT_FALSE(billing::IsPastDue(billing, 10, QDate(2024, 5, 1))) << "nothing owed";
+    EXPECT_FALSE(engine::IsPastDue(billing, 10, QDate(2024, 5, 1))) << "nothing owed";
     billing[B::EscroDue] = 12.5;
-    EXPECT_DOUBLE_EQ(billing::PastDueTotal(billing), 12.5);
-    EXPECT_FALSE(billing::IsPastDue(billing, 10, QDate(2024, 4, 10))) << "within the grace days";
-    EXPECT_TRUE(billing::IsPastDue(billing, 10, QDate(2024, 4, 11)));
+    EXPECT_DOUBLE_EQ(engine::PastDueTotal(billing), 12.5);
+    EXPECT_FALSE(engine::IsPastDue(billing, 10, QDate(2024, 4, 10))) << "within the grace days";
+    EXPECT_TRUE(engine::IsPastDue(billing, 10, QDate(2024, 4, 11)));
     billing[B::LastDue] = QVariant();
-    EXPECT_FALSE(billing::IsPastDue(billing, 10, QDate(2024, 5, 1))) << "no due date";
+    EXPECT_FALSE(engine::IsPastDue(billing, 10, QDate(2024, 5, 1))) << "no due date";
 }
 
 } // namespace

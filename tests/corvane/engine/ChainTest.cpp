@@ -9,6 +9,7 @@
 #include <functional>
 
 using namespace CrvnBas;
+using namespace engine;
 namespace T = col::LNTRAN;
 namespace C = col::LNCUST;
 

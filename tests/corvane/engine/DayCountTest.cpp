@@ -5,7 +5,7 @@
 
 namespace {
 
-using CrvnBas::Count30360;
+using engine::Count30360;
 
 struct CountCase
 {
@@ -35,7 +35,7 @@ const CountCase kCounts[] = {
 TEST(Count30360, MonthsAndOddDays)
 {
     for (const CountCase& c : kCounts) {
-        const CrvnBas::Count360 got = Count30360(c.from, c.to, c.lastDayApart);
+        const engine::Count360 got = Count30360(c.from, c.to, c.lastDayApart);
         EXPECT_EQ(got.months, c.months) << c.name;
         EXPECT_EQ(got.oddDays, c.oddDays) << c.name;
         EXPECT_EQ(got.anniversary, c.anniversary) << c.name;

@@ -6,8 +6,8 @@
 
 namespace {
 
-using billing::DueDateInput;
-using billing::DueKind;
+using engine::DueDateInput;
+using engine::DueKind;
 
 constexpr int kAnnual = 1, kSemiAnnual = 2, kMonthly = 12, kQuarterly = 4, kSemiMonthly = 24, kWeekly = 52,
               kBiWeekly = 26;
@@ -116,7 +116,7 @@ TEST_P(DueDates, GivesTheNextPaymentDue)
     in.today = c.today;
     in.populating = c.populating;
     in.maturity = c.maturity;
-    const auto s = billing::EstimateDueDate(in);
+    const auto s = engine::EstimateDueDate(in);
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->candidate, c.expected);
 }
@@ -131,18 +131,18 @@ TEST(DueDateAdvance, EachStepIsOnePeriodAndKeepsTheDueDayAfterFebruary)
     in.dueCode = 30;
     in.opened = QDate(2026, 1, 10);
     in.today = kEarly;
-    auto s = billing::EstimateDueDate(in);
+    auto s = engine::EstimateDueDate(in);
     ASSERT_TRUE(s);
     ASSERT_EQ(s->candidate, QDate(2026, 2, 28));
-    s = billing::AdvanceDueDate(*s, in);
+    s = engine::AdvanceDueDate(*s, in);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->candidate, QDate(2026, 3, 30));
-    s = billing::AdvanceDueDate(*s, in);
+    s = engine::AdvanceDueDate(*s, in);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->candidate, QDate(2026, 4, 30));
     // A maturity date holds every advance.
     in.maturity = QDate(2026, 5, 10);
-    s = billing::AdvanceDueDate(*s, in);
+    s = engine::AdvanceDueDate(*s, in);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->candidate, QDate(2026, 5, 10));
     EXPECT_TRUE(s->cutToMaturity);
@@ -180,9 +180,9 @@ TEST(DueDateAdvance, EachYesMovesOnePeriodToTheNextScheduledDate)
         in.freqCode = c.freq;
         in.dueCode = c.due;
         in.today = kEarly;
-        billing::DueDateState from;
+        engine::DueDateState from;
         from.candidate = c.from;
-        const auto s = billing::AdvanceDueDate(from, in);
+        const auto s = engine::AdvanceDueDate(from, in);
         ASSERT_TRUE(s.has_value());
         EXPECT_EQ(s->candidate, c.to);
     }
@@ -190,7 +190,7 @@ TEST(DueDateAdvance, EachYesMovesOnePeriodToTheNextScheduledDate)
 
 TEST(DueDayLists, ItemsAndMatchingDays)
 {
-    const auto monthly = billing::DueDayItems(DueKind::Monthly);
+    const auto monthly = engine::DueDayItems(DueKind::Monthly);
     ASSERT_EQ(monthly.size(), 31u);
     EXPECT_EQ(monthly[0].text, "1st");
     EXPECT_EQ(monthly[1].text, "2nd");
@@ -198,25 +198,25 @@ TEST(DueDayLists, ItemsAndMatchingDays)
     EXPECT_EQ(monthly[12].text, "13th");
     EXPECT_EQ(monthly[21].text, "22nd");
     EXPECT_EQ(monthly[30].text, "31st");
-    const auto semi = billing::DueDayItems(DueKind::SemiMonthly);
+    const auto semi = engine::DueDayItems(DueKind::SemiMonthly);
     ASSERT_EQ(semi.size(), 4u);
     EXPECT_EQ(semi[3].text, "15th & 30th");
     EXPECT_EQ(semi[3].code, 15);
-    const auto weekly = billing::DueDayItems(DueKind::Weekly);
+    const auto weekly = engine::DueDayItems(DueKind::Weekly);
     ASSERT_EQ(weekly.size(), 6u);
     EXPECT_EQ(weekly[0].text, "Monday");
     EXPECT_EQ(weekly[0].code, 2);
 
-    EXPECT_EQ(billing::MatchingDueIndex(DueKind::SemiMonthly, 31, {}), 3);
-    EXPECT_EQ(billing::MatchingDueIndex(DueKind::SemiMonthly, 20, {}), 1);
-    EXPECT_EQ(billing::MatchingDueIndex(DueKind::SemiMonthly, 1, {}), 0);
-    EXPECT_EQ(billing::MatchingDueIndex(DueKind::Monthly, 31, {}), 30);
-    EXPECT_EQ(billing::MatchingDueIndex(DueKind::Weekly, 0, QDate(2026, 3, 15)), 0); // a Sunday
-    EXPECT_EQ(billing::MatchingDueIndex(DueKind::Weekly, 0, QDate(2026, 3, 19)), 3); // a Thursday
+    EXPECT_EQ(engine::MatchingDueIndex(DueKind::SemiMonthly, 31, {}), 3);
+    EXPECT_EQ(engine::MatchingDueIndex(DueKind::SemiMonthly, 20, {}), 1);
+    EXPECT_EQ(engine::MatchingDueIndex(DueKind::SemiMonthly, 1, {}), 0);
+    EXPECT_EQ(engine::MatchingDueIndex(DueKind::Monthly, 31, {}), 30);
+    EXPECT_EQ(engine::MatchingDueIndex(DueKind::Weekly, 0, QDate(2026, 3, 15)), 0); // a Sunday
+    EXPECT_EQ(engine::MatchingDueIndex(DueKind::Weekly, 0, QDate(2026, 3, 19)), 3); // a Thursday
 
-    EXPECT_EQ(billing::DueCodeOfDate(DueKind::SemiMonthly, QDate(2026, 3, 15), true), 15);
-    EXPECT_EQ(billing::DueCodeOfDate(DueKind::SemiMonthly, QDate(2026, 3, 15), false), 1);
-    EXPECT_EQ(billing::DueCodeOfDate(DueKind::SemiMonthly, QDate(2026, 3, 20), false), 5);
+    EXPECT_EQ(engine::DueCodeOfDate(DueKind::SemiMonthly, QDate(2026, 3, 15), true), 15);
+    EXPECT_EQ(engine::DueCodeOfDate(DueKind::SemiMonthly, QDate(2026, 3, 15), false), 1);
+    EXPECT_EQ(engine::DueCodeOfDate(DueKind::SemiMonthly, QDate(2026, 3, 20), false), 5);
 }
 
 // Next due dates: frequency list index, due-day code, from, to.
@@ -266,7 +266,7 @@ const NextDueCase kNextDue[] = {
 TEST(NextDueAfter, AdvancesOnePeriodKeepingTheDueDay)
 {
     for (const NextDueCase& c : kNextDue)
-        EXPECT_EQ(billing::NextDueAfter(c.freq, c.due, c.from), c.to) << c.name;
+        EXPECT_EQ(engine::NextDueAfter(c.freq, c.due, c.from), c.to) << c.name;
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 
 namespace {
 
-using billing::FeeRounding;
-using billing::LateFeeOptions;
+using engine::FeeRounding;
+using engine::LateFeeOptions;
 
 struct FeeCase
 {
@@ -60,8 +60,8 @@ class LateFeeRule : public ::testing::TestWithParam<FeeCase>
 TEST_P(LateFeeRule, GivesTheFee)
 {
     const FeeCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(billing::LateFee(c.options, c.billInt, c.billPrin, FeeRounding::Cents), c.cents);
-    EXPECT_NEAR(billing::LateFee(c.options, c.billInt, c.billPrin, FeeRounding::Unrounded), c.unrounded, 1e-9);
+    EXPECT_DOUBLE_EQ(engine::LateFee(c.options, c.billInt, c.billPrin, FeeRounding::Cents), c.cents);
+    EXPECT_NEAR(engine::LateFee(c.options, c.billInt, c.billPrin, FeeRounding::Unrounded), c.unrounded, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LateFeeRule, ::testing::ValuesIn(kFees),
@@ -70,10 +70,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LateFeeRule, ::testing::ValuesIn(kFees),
 TEST(LateFeeRuleDates, GraceDaysDecideTheFirstChargeableDay)
 {
     const QDate billDate(2007, 6, 1);
-    EXPECT_EQ(billing::LateFeeDate(billDate, 10), QDate(2007, 6, 11));
-    EXPECT_FALSE(billing::PastGrace(billDate, 10, QDate(2007, 6, 10)));
-    EXPECT_TRUE(billing::PastGrace(billDate, 10, QDate(2007, 6, 11)));
-    EXPECT_FALSE(billing::PastGrace(QDate(), 10, QDate(2007, 6, 11)));
+    EXPECT_EQ(engine::LateFeeDate(billDate, 10), QDate(2007, 6, 11));
+    EXPECT_FALSE(engine::PastGrace(billDate, 10, QDate(2007, 6, 10)));
+    EXPECT_TRUE(engine::PastGrace(billDate, 10, QDate(2007, 6, 11)));
+    EXPECT_FALSE(engine::PastGrace(QDate(), 10, QDate(2007, 6, 11)));
 }
 
 // Which bills the late-fee run charges: a bill due 06/01/2007 with 10 grace
@@ -106,7 +106,7 @@ TEST(LateFeeRuleDates, ChargeableBills)
         bill[O::BillOther] = c.other;
         bill[O::BillEscr] = c.escrow;
         bill[O::LtFeeAmt] = c.fee;
-        EXPECT_EQ(billing::LateFeeChargeable(bill, 10, c.today), c.chargeable) << c.name;
+        EXPECT_EQ(engine::LateFeeChargeable(bill, 10, c.today), c.chargeable) << c.name;
     }
 }
 

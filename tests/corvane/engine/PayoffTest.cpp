@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace accounts;
+using namespace engine;
 
 namespace {
 

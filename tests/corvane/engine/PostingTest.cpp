@@ -12,6 +12,7 @@
 namespace {
 
 using namespace CrvnBas;
+using namespace engine;
 namespace T = col::LNTRAN;
 namespace C = col::LNCUST;
 

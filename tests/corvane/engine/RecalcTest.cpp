@@ -15,6 +15,7 @@
 namespace {
 
 using namespace CrvnBas;
+using namespace engine;
 namespace T = col::LNTRAN;
 namespace C = col::LNCUST;
 
@@ -134,6 +135,7 @@ TEST(Recalculate, EqualsAReplayOfTheEditedChain)
 namespace {
 
 using namespace CrvnBas;
+using namespace engine;
 namespace T = col::LNTRAN;
 namespace C = col::LNCUST;
 

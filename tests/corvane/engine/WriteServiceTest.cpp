@@ -21,6 +21,7 @@
 namespace {
 
 using namespace CrvnBas;
+using namespace engine;
 
 Cents C(double amount)
 {

@@ -117,19 +117,19 @@ TEST_F(BillRunTest, TheWorkedBillWritesItsRowsAndItsSlot)
     // The accrual link, dated the due date.
     EXPECT_EQ(Count(book, "LNTRAN"), 1);
     EXPECT_EQ(Cell(book, "SELECT TranDescr FROM LNTRAN").toString(), "UPDATE ACCR & PRINT BILL");
-    EXPECT_EQ(DateValue(Cell(book, "SELECT TranDate FROM LNTRAN")), QDate(2007, 6, 15));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT TranDate FROM LNTRAN")), QDate(2007, 6, 15));
     EXPECT_EQ(Cell(book, "SELECT DaysAccr FROM LNTRAN").toInt(), 48);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT IntAccr FROM LNTRAN").toDouble(), kInterest);
-    EXPECT_EQ(DateValue(Cell(book, "SELECT LastUpdt FROM LNTRAN")), QDate(2007, 4, 28));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LastUpdt FROM LNTRAN")), QDate(2007, 4, 28));
     // Stamped with the run's time in the stored date-time form, so that it
     // sorts after every link posted before it.
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN WHERE PostDate = '2007-06-20 09:30:00'").toInt(), 1);
     // The account accrued to the due date.
-    EXPECT_EQ(DateValue(Cell(book, "SELECT LastUpdt FROM LNCUST")), QDate(2007, 6, 15));
-    EXPECT_EQ(DateValue(Cell(book, "SELECT LastTranDt FROM LNCUST")), QDate(2007, 6, 15));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LastUpdt FROM LNCUST")), QDate(2007, 6, 15));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LastTranDt FROM LNCUST")), QDate(2007, 6, 15));
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT UnpdInt FROM LNCUST").toDouble(), kInterest);
     // The bill, the last-run row and the history row.
-    EXPECT_EQ(DateValue(Cell(book, "SELECT BillDate FROM BILLSOUT")), QDate(2007, 6, 15));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT BillDate FROM BILLSOUT")), QDate(2007, 6, 15));
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillInt FROM BILLSOUT").toDouble(), kInterest);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillPrin FROM BILLSOUT").toDouble(), kPrincipal);
     for (const char* table : {"BILLPRTD", "BILLHIST"}) {
@@ -138,14 +138,14 @@ TEST_F(BillRunTest, TheWorkedBillWritesItsRowsAndItsSlot)
         EXPECT_EQ(Cell(book, QString("SELECT AcctName FROM %1").arg(table)).toString(), "Name W1");
     }
     // The billing row one period on.
-    EXPECT_EQ(DateValue(Cell(book, "SELECT NextDue FROM BILLING")), QDate(2007, 7, 15));
-    EXPECT_EQ(DateValue(Cell(book, "SELECT LastDue FROM BILLING")), QDate(2007, 6, 15));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT NextDue FROM BILLING")), QDate(2007, 7, 15));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LastDue FROM BILLING")), QDate(2007, 6, 15));
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT SchdBal FROM BILLING").toDouble(), kSchdBal);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT IntDue FROM BILLING").toDouble(), kInterest);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT PrinDue FROM BILLING").toDouble(), kPrincipal);
     // STATS dates the run.
-    EXPECT_EQ(DateValue(Cell(book, "SELECT BillThru FROM STATS")), kThrough);
-    EXPECT_EQ(DateValue(Cell(book, "SELECT BillPrtd FROM STATS")), kToday);
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT BillThru FROM STATS")), kThrough);
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT BillPrtd FROM STATS")), kToday);
 
     const QStringList lines = Lines(o.printPath);
     EXPECT_EQ(billing::ReadBillsCount(o.printPath), 1);
@@ -257,7 +257,8 @@ TEST_F(BillRunTest, RowsKeepTheirRecordsConsistent)
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillPrin FROM BILLSOUT WHERE AcctNum = 'N2'").toDouble(), 200.0);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT PrinDue FROM BILLING WHERE AcctNum = 'N2'").toDouble(), 1000.0);
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN WHERE AcctNum = 'B1'").toInt(), 0);
-    EXPECT_EQ(DateValue(Cell(book, "SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'B1'")), QDate(2007, 4, 28));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'B1'")),
+              QDate(2007, 4, 28));
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillInt FROM BILLSOUT WHERE AcctNum = 'B1'").toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillPrin FROM BILLSOUT WHERE AcctNum = 'B1'").toDouble(), 500.0);
 
@@ -266,8 +267,10 @@ TEST_F(BillRunTest, RowsKeepTheirRecordsConsistent)
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT FloatIndx FROM LNTRAN WHERE AcctNum = 'F1'").toDouble(), 2.25);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillPrin FROM BILLSOUT WHERE AcctNum = 'N1'").toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT PrinDue FROM BILLING WHERE AcctNum = 'N1'").toDouble(), 150.0);
-    EXPECT_EQ(DateValue(Cell(book, "SELECT LastTranDt FROM LNCUST WHERE AcctNum = 'T1'")), QDate(2007, 6, 25));
-    EXPECT_EQ(DateValue(Cell(book, "SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'T1'")), QDate(2007, 6, 15));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LastTranDt FROM LNCUST WHERE AcctNum = 'T1'")),
+              QDate(2007, 6, 25));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'T1'")),
+              QDate(2007, 6, 15));
 }
 
 // A loan maturing on 06/20/2007 (today) with its scheduled balance billed:
@@ -284,8 +287,8 @@ TEST_F(BillRunTest, OnItsMaturityDayALoanGetsItsMaturityBill)
     EXPECT_EQ(r.bills, 1);
     EXPECT_EQ(r.notices, 0);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillPrin FROM BILLSOUT").toDouble(), 1000.0);
-    EXPECT_EQ(DateValue(Cell(book, "SELECT BillDate FROM BILLSOUT")), kToday);
-    EXPECT_EQ(DateValue(Cell(book, "SELECT NextDue FROM BILLING")), QDate(2007, 6, 20));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT BillDate FROM BILLSOUT")), kToday);
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT NextDue FROM BILLING")), QDate(2007, 6, 20));
     EXPECT_EQ(Cell(book, "SELECT AcctName FROM BILLHIST").toString(), "Name M1              [M]");
     const QStringList lines = Lines(o.printPath);
     EXPECT_TRUE(lines.contains(" | |M A T U R I T Y   N O T I C E| "));
@@ -377,7 +380,7 @@ TEST_F(BillRunTest, AMaturedLoanGetsItsFinalBillOnce)
         EXPECT_EQ(Count(book, "BILLSOUT"), c.billsOut);
         EXPECT_NEAR(Cell(book, "SELECT Sum(BillInt) FROM BILLSOUT").toDouble(), c.interest, 0.005);
         EXPECT_NEAR(Cell(book, "SELECT Sum(BillEscr) FROM BILLSOUT").toDouble(), c.escrow, 0.005);
-        EXPECT_EQ(DateValue(Cell(book, "SELECT NextDue FROM BILLING")), c.nextDue);
+        EXPECT_EQ(rt::DateValue(Cell(book, "SELECT NextDue FROM BILLING")), c.nextDue);
     }
 }
 
@@ -407,8 +410,10 @@ TEST_F(BillRunTest, AFailedWriteRollsTheAccountBackAndCancelStops)
     for (const char* table : {"LNTRAN", "BILLSOUT", "BILLPRTD"})
         EXPECT_EQ(Cell(book, QString("SELECT COUNT(*) FROM %1 WHERE AcctNum <> 'A1'").arg(table)).toInt(), 0)
             << table;
-    EXPECT_EQ(DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'A2'")), QDate(2007, 6, 15));
-    EXPECT_EQ(DateValue(Cell(book, "SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'A2'")), QDate(2007, 4, 28));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'A2'")),
+              QDate(2007, 6, 15));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'A2'")),
+              QDate(2007, 4, 28));
     EXPECT_EQ(billing::ReadBillsCount(Options(book).printPath), 1);
 
     // Retry after the cause is gone writes the account whole.
@@ -453,7 +458,8 @@ TEST_F(BillRunTest, BillsOfTheLastRunThatCannotBeClearedStopTheRun)
     for (const char* table : {"LNTRAN", "BILLSOUT", "BILLHIST"})
         EXPECT_EQ(Count(book, table), 0) << table;
     EXPECT_EQ(Cell(book, "SELECT AcctNum FROM BILLPRTD").toString(), "OLD");
-    EXPECT_EQ(DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'K1'")), QDate(2007, 6, 15));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'K1'")),
+              QDate(2007, 6, 15));
     EXPECT_TRUE(Cell(book, "SELECT BillThru FROM STATS").isNull());
 
     // Retry once the cause is gone: the old bills go and the new one is made.
@@ -629,7 +635,7 @@ TEST_F(BillRunTest, ARunCutShortIsCompletedByTheNextWithAllItsBills)
         EXPECT_EQ(r.slotCount, whole.slotCount);
         EXPECT_EQ(Lines(options(book).printPath), wholeLines);
         EXPECT_EQ(Cell(book, rows).toString(), Cell(uncut, rows).toString());
-        EXPECT_EQ(DateValue(Cell(book, "SELECT BillPrtd FROM STATS")), kToday);
+        EXPECT_EQ(rt::DateValue(Cell(book, "SELECT BillPrtd FROM STATS")), kToday);
 
         // Done: the next run has nothing to carry and no bill due.
         const billing::BillRunResult after = Run(book, options(book));

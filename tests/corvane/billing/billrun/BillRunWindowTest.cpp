@@ -137,7 +137,8 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
     EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$365.00"));
     W().CloseDatabase();
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLSOUT WHERE AcctNum = 'W1'").toInt(), 1);
-    EXPECT_EQ(DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'W1'")), QDate(2007, 7, 15));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'W1'")),
+              QDate(2007, 7, 15));
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLPRTD").toInt(), 1);
 }
 
@@ -247,7 +248,7 @@ TEST_F(BillRunWindowTest, PastDueNoticesAfterTheAssessmentShowTheNewFee)
     EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$375.00"));
     W().CloseDatabase();
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT").toDouble(), 10.0);
-    EXPECT_EQ(DateValue(Cell(book, "SELECT LtFeeDate FROM BILLSOUT")), QDate(2007, 5, 25));
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LtFeeDate FROM BILLSOUT")), QDate(2007, 5, 25));
     EXPECT_EQ(Cell(book, "SELECT TranDescr FROM LNTRAN").toString(), "CHARGE LATE FEE DUE");
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLHIST").toInt(), 1);
 }

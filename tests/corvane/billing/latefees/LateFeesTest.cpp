@@ -211,11 +211,11 @@ TEST_F(LateFeesTest, DeletingTheAssessedFeeGivesBackEveryTotal)
         EXPECT_DOUBLE_EQ(c.Value(0).toDouble(), kFee);
         EXPECT_DOUBLE_EQ(c.Value(1).toDouble(), 12.5 - kFee);
         EXPECT_DOUBLE_EQ(c.Value(2).toDouble(), 12.5 - kFee);
-        CrvnBas::LinkDeletion deletion;
+        engine::LinkDeletion deletion;
         deletion.acctNum = "l1 ";
         deletion.index = 0;
         deletion.postYear = 2007;
-        const CrvnBas::WriteOutcome out = CrvnBas::DeleteLink(db, deletion);
+        const engine::WriteOutcome out = engine::DeleteLink(db, deletion);
         ASSERT_TRUE(out.written) << out.description.toStdString();
         EXPECT_TRUE(out.links.empty());
     }

@@ -78,8 +78,9 @@ TEST_P(AccrualTable, InterestAndDays)
     const Case& c = GetParam();
     int32_t days = 0;
     int16_t err = 0;
-    const double got = AccrueInterest(QString::fromLatin1(c.prev), QString::fromLatin1(c.tran), c.principal, c.paid,
-                                      c.oldRate, c.newRate, c.basis, DaysInYearFor(c.basis), true, days, err);
+    const double got =
+        AccrueInterest(QString::fromLatin1(c.prev), QString::fromLatin1(c.tran), c.principal, c.paid,
+                       c.oldRate, c.newRate, c.basis, engine::DaysInYearFor(c.basis), true, days, err);
     EXPECT_DOUBLE_EQ(got, c.interest);
     EXPECT_EQ(days, c.days);
     EXPECT_EQ(err, 0);
@@ -106,7 +107,8 @@ TEST(Accrual, SuccessKeepsCallersErrorNumber)
 {
     int32_t days = 0;
     int16_t err = 42;
-    AccrueInterest(QDate(2023, 1, 1), QDate(2023, 1, 31), 10000, 0, 9, 9, Basis365_360, 360, false, days, err);
+    AccrueInterest(QDate(2023, 1, 1), QDate(2023, 1, 31), 10000, 0, 9, 9, engine::Basis365_360, 360, false,
+                   days, err);
     EXPECT_EQ(days, 30);
     EXPECT_EQ(err, 42);
 }
@@ -115,8 +117,8 @@ TEST(Accrual, DateTextWithTimeReadsAsItsDay)
 {
     int32_t days = 0;
     int16_t err = 0;
-    EXPECT_DOUBLE_EQ(AccrueInterest(QStringLiteral("01/01/2023 18:30:00"), QStringLiteral("01/31/2023"), 10000, 0, 9, 9,
-                                    Basis365_360, 360, false, days, err),
+    EXPECT_DOUBLE_EQ(AccrueInterest(QStringLiteral("01/01/2023 18:30:00"), QStringLiteral("01/31/2023"),
+                                    10000, 0, 9, 9, engine::Basis365_360, 360, false, days, err),
                      75.00);
     EXPECT_EQ(days, 30);
 }
@@ -183,7 +185,7 @@ TEST(AccrueInterestOnScreen, ReadsBasisAndDivisorOfTheShownAccount)
         int daysInYear;
         double interest;
     };
-    const Shown cases[] = {{Basis365_360, 360, 75.00}, {Basis365_365, 365, 73.97}};
+    const Shown cases[] = {{engine::Basis365_360, 360, 75.00}, {engine::Basis365_365, 365, 73.97}};
     CustRec.Size();
     for (const Shown& c : cases) {
         CustRec.Working()[col::LNCUST::IntBasis] = c.basis;

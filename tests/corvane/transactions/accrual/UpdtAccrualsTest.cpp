@@ -134,7 +134,8 @@ TEST_P(UpdtAccrualsKinds, WritesTheLinkAndAccruesTheAccount)
     EXPECT_DOUBLE_EQ(acct[C::CurrBal].toDouble(), k.account.currBal);
     EXPECT_DOUBLE_EQ(acct[C::CurrRate].toDouble(), k.account.rate);
     EXPECT_DOUBLE_EQ(acct[C::RateIndx].toDouble(), 1.5);
-    EXPECT_TRUE(CheckChain(trans, acct, true, k.account.basis, DaysInYearFor(k.account.basis)).empty());
+    EXPECT_TRUE(engine::CheckChain(trans, acct, true, k.account.basis, engine::DaysInYearFor(k.account.basis))
+                    .empty());
     EXPECT_EQ(CustRec.Working()[C::LastUpdt].toDate(), day);
 
     const bool inactive = QString::fromLatin1(k.which) == "INACTIVE";

@@ -101,7 +101,8 @@ TEST_F(AutoPostTest, PaysTheCurrentAccrualInTwoRounds)
     };
     const Figures f{50.96, 329.04, 50.90, 170.90, 329.10};
     const auto accrue = [](double paid) {
-        return CrvnBas::ComputeAccrual(QDate(2024, 2, 29), QDate(2024, 3, 31), 10000, paid, 6, 6, 0, 365).interest;
+        return engine::ComputeAccrual(QDate(2024, 2, 29), QDate(2024, 3, 31), 10000, paid, 6, 6, 0, 365)
+            .interest;
     };
     EXPECT_DOUBLE_EQ(accrue(0), f.firstAccrual);
     EXPECT_DOUBLE_EQ(accrue(f.principalRoundOne), f.accrual);

@@ -67,13 +67,13 @@ protected:
         dao::Recordset rs = db.OpenRecordset("SELECT * FROM BILLSOUT ORDER BY BillDate, rowid");
         while (!rs.EOF_()) {
             StoredBill b;
-            b.date = DateValue(rs.Value(O::BillDate)).toString(Qt::ISODate);
+            b.date = rt::DateValue(rs.Value(O::BillDate)).toString(Qt::ISODate);
             b.billInt = rs.Value(O::BillInt).toDouble();
             b.prin = rs.Value(O::BillPrin).toDouble();
             b.fee = rs.Value(O::LtFeeAmt).toDouble();
             b.other = rs.Value(O::BillOther).toDouble();
             b.escrow = rs.Value(O::BillEscr).toDouble();
-            const QDate feeDate = DateValue(rs.Value(O::LtFeeDate));
+            const QDate feeDate = rt::DateValue(rs.Value(O::LtFeeDate));
             b.feeDate = feeDate.isValid() ? QVariant(feeDate.toString(Qt::ISODate)) : QVariant();
             bills.push_back(b);
             rs.MoveNext();

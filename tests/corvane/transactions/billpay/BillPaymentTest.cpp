@@ -198,9 +198,9 @@ TEST(BillingAfterPayment, Cases)
             expected[col] = v;
         for (const auto& [col, v] : expected) {
             if (v.typeId() == QMetaType::QDate)
-                EXPECT_EQ(CrvnBas::DateValue(after[col]), v.toDate()) << "column " << col;
+                EXPECT_EQ(rt::DateValue(after[col]), v.toDate()) << "column " << col;
             else
-                EXPECT_NEAR(CrvnBas::AmountValue(after[col]), v.toDouble(), 1e-9) << "column " << col;
+                EXPECT_NEAR(engine::AmountValue(after[col]), v.toDouble(), 1e-9) << "column " << col;
         }
     }
 }

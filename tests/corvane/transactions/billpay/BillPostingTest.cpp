@@ -71,8 +71,8 @@ protected:
         const QVariantList billing = BillingRow();
         EXPECT_DOUBLE_EQ(billing[B::IntDue].toDouble(), 40);
         EXPECT_DOUBLE_EQ(billing[B::PrinDue].toDouble(), 50);
-        EXPECT_EQ(DateValue(billing[B::LastDue]), QDate(2024, 4, 1));
-        EXPECT_EQ(DateValue(billing[B::NextDue]), QDate(2024, 5, 1));
+        EXPECT_EQ(rt::DateValue(billing[B::LastDue]), QDate(2024, 4, 1));
+        EXPECT_EQ(rt::DateValue(billing[B::NextDue]), QDate(2024, 5, 1));
         // The billing tab shows the record as stored; the hand-over is cleared.
         EXPECT_EQ(W().txtBInfo(B::IntDue)->text(), "40.00");
         EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
@@ -104,7 +104,7 @@ TEST_F(BillPayTest, BillsUnderAnOlderFormOfTheAccountNumberArePaid)
     }
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2024-03-01", 0, 0}, {"2024-04-01", 40, 50}}));
-    EXPECT_EQ(DateValue(BillingRow()[B::LastDue]), QDate(2024, 4, 1));
+    EXPECT_EQ(rt::DateValue(BillingRow()[B::LastDue]), QDate(2024, 4, 1));
 }
 
 // A tolerance of 5.00: 48.00 and 100.00 on a bill of 50.00 and 100.00 pays it;
@@ -122,7 +122,7 @@ TEST_F(BillPayTest, ToleranceClearsTheRest)
     const QVariantList billing = BillingRow();
     EXPECT_DOUBLE_EQ(billing[B::IntDue].toDouble(), 50);  // 100 - (48 + 2)
     EXPECT_DOUBLE_EQ(billing[B::PrinDue].toDouble(), 100);
-    EXPECT_EQ(DateValue(billing[B::LastDue]), QDate(2024, 5, 1));
+    EXPECT_EQ(rt::DateValue(billing[B::LastDue]), QDate(2024, 5, 1));
 }
 
 // The opt-out box, and an edit of a posted payment, leave bills and billing alone.
@@ -169,7 +169,7 @@ TEST_F(BillPayTest, NoOutstandingBills)
     const QVariantList billing = BillingRow();
     EXPECT_DOUBLE_EQ(billing[B::IntDue].toDouble(), 40);
     EXPECT_DOUBLE_EQ(billing[B::PrinDue].toDouble(), 50);
-    EXPECT_EQ(DateValue(billing[B::LastDue]), QDate(2024, 5, 1));
+    EXPECT_EQ(rt::DateValue(billing[B::LastDue]), QDate(2024, 5, 1));
 }
 
 // A negative late-fee amount with a positive principal: the note, and the

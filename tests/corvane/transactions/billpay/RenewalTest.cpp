@@ -99,15 +99,15 @@ protected:
         ASSERT_EQ(links.size(), linksBefore + 1);
         const QVariantList& renewal = links.back();
         EXPECT_EQ(renewal[T::TranDescr].toString(), "LOAN RENEWAL: 6/30/05 maturity");
-        EXPECT_EQ(DateValue(renewal[T::TranDate]), QDate(2005, 6, 30));
+        EXPECT_EQ(rt::DateValue(renewal[T::TranDate]), QDate(2005, 6, 30));
         EXPECT_DOUBLE_EQ(renewal[T::IntPymt].toDouble(), 1200);
         EXPECT_DOUBLE_EQ(renewal[T::LtFeePymt].toDouble(), 500);
         EXPECT_DOUBLE_EQ(renewal[T::PrinPymt].toDouble(), 0);
         EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2005-03-31", 0, 0, 0, 75}}));
         const QVariantList b = Billing();
-        EXPECT_EQ(DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
-        EXPECT_EQ(DateValue(b[B::NextDue]), QDate(2005, 7, 31));
-        EXPECT_EQ(DateValue(b[B::LastDue]), QDate(2005, 3, 31));
+        EXPECT_EQ(rt::DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
+        EXPECT_EQ(rt::DateValue(b[B::NextDue]), QDate(2005, 7, 31));
+        EXPECT_EQ(rt::DateValue(b[B::LastDue]), QDate(2005, 3, 31));
         EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 0);
         EXPECT_DOUBLE_EQ(b[B::PrinDue].toDouble(), 0);
         EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 75);
@@ -151,7 +151,7 @@ TEST(RenewalSteps, LastDueIsTheOldestBillStillOwed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QVariantList b = transactions::BillingDuesFromBills(billing, c.left);
-        EXPECT_EQ(DateValue(b[B::LastDue]), c.lastDue);
+        EXPECT_EQ(rt::DateValue(b[B::LastDue]), c.lastDue);
     }
 }
 
@@ -185,13 +185,13 @@ TEST_F(RenewalTest, NothingPaidStillStoresTheTerms)
     EXPECT_EQ(Bills(), (std::vector<StoredBill>{kBills[0], kBills[1], kBills[2]}));
     const QVariantList b = Billing();
     EXPECT_TRUE(b[B::MatyDate].isNull());
-    EXPECT_EQ(DateValue(b[B::NextDue]), QDate(2005, 7, 31));
+    EXPECT_EQ(rt::DateValue(b[B::NextDue]), QDate(2005, 7, 31));
     EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 1200);
     EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 500);
     EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 75);
     EXPECT_DOUBLE_EQ(b[B::PrinDue].toDouble(), 0);
     EXPECT_DOUBLE_EQ(b[B::BillAmt].toDouble(), 50);
-    EXPECT_EQ(DateValue(b[B::LastDue]), QDate(2005, 3, 31));
+    EXPECT_EQ(rt::DateValue(b[B::LastDue]), QDate(2005, 3, 31));
 }
 
 // The billing write refused after the posting and the bills were written:
@@ -234,7 +234,7 @@ TEST_F(RenewalTest, FailedBillingWriteLeavesNothing)
         EXPECT_TRUE(W().RenewLoan(Example()));
     }
     EXPECT_EQ(Links("R1").size(), links.size() + 1);
-    EXPECT_EQ(DateValue(Billing()[B::MatyDate]), QDate(2010, 6, 30));
+    EXPECT_EQ(rt::DateValue(Billing()[B::MatyDate]), QDate(2010, 6, 30));
 }
 
 
@@ -454,11 +454,11 @@ TEST_F(RenewalTest, BillPostChoosesTheBillsThePostingPays)
     EXPECT_EQ(Links("R1").back()[T::TranDescr].toString(), "LOAN RENEWAL: 6/30/05 maturity");
     EXPECT_EQ(Bills(), (std::vector<StoredBill>{kBills[1]}));
     const QVariantList b = Billing();
-    EXPECT_EQ(DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
+    EXPECT_EQ(rt::DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
     EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 600);
     EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 250);
     EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 0);
-    EXPECT_EQ(DateValue(b[B::LastDue]), QDate(2005, 4, 30));
+    EXPECT_EQ(rt::DateValue(b[B::LastDue]), QDate(2005, 4, 30));
     EXPECT_DOUBLE_EQ(b[B::PerPymt].toDouble(), 0);
     EXPECT_DOUBLE_EQ(b[B::BillAmt].toDouble(), 0);
     ExpectChainHolds("R1");

@@ -120,7 +120,7 @@ protected:
         const auto links = Links(acct);
         ASSERT_EQ(links.size(), chain.size());
         for (size_t i = 0; i < chain.size(); ++i) {
-            EXPECT_EQ(DateValue(links[i][T::TranDate]), chain[i].date) << "link " << i;
+            EXPECT_EQ(rt::DateValue(links[i][T::TranDate]), chain[i].date) << "link " << i;
             EXPECT_DOUBLE_EQ(links[i][T::IntPymt].toDouble(), chain[i].interest) << "link " << i;
             EXPECT_DOUBLE_EQ(links[i][T::PrinPymt].toDouble(), chain[i].principal) << "link " << i;
             EXPECT_DOUBLE_EQ(links[i][T::LtFeePymt].toDouble(), chain[i].lateFee) << "link " << i;
@@ -264,9 +264,9 @@ TEST_F(AccountTotalsTest, ALinkDatedAfterThePostingYear)
     {
         SCOPED_TRACE("posted");
         ExpectReplayed("Y1", chain);
-        EXPECT_EQ(DateValue(AccountRow("Y1")[C::LastPayDt]), late.date);
+        EXPECT_EQ(rt::DateValue(AccountRow("Y1")[C::LastPayDt]), late.date);
         EXPECT_EQ(Book().CurrPostYr, kPostYear);
-        EXPECT_EQ(DateValue(Cell("SELECT CurrYear FROM STATS")), QDate(kPostYear, 1, 1));
+        EXPECT_EQ(rt::DateValue(Cell("SELECT CurrYear FROM STATS")), QDate(kPostYear, 1, 1));
     }
 
     // An earlier 2025 link pays 20.00 more interest, and the 2026 link is

@@ -65,21 +65,21 @@ protected:
                       C::OtherPdLf})
             account[c] = 0.0;
         for (const Posting& s : postings) {
-            QVariantList t = CrvnBas::NewLink(account, s.date, QDateTime(kOpening, QTime(9, 0)));
+            QVariantList t = engine::NewLink(account, s.date, QDateTime(kOpening, QTime(9, 0)));
             t[T::IntPymt] = s.interest;
             t[T::PrinPymt] = s.principal;
             t[T::LtFeePymt] = s.lateFee;
             t[T::OtherPymt] = s.other;
             t[T::EscroPmt] = s.escrow;
             t[T::TranRate] = s.rate;
-            const CrvnBas::Accrual a = CrvnBas::AccrueLink(t, basis, CrvnBas::DaysInYearFor(basis));
+            const engine::Accrual a = engine::AccrueLink(t, basis, engine::DaysInYearFor(basis));
             t[T::DaysAccr] = a.days;
             t[T::IntAccr] = a.interest;
-            CrvnBas::PostingInput in;
+            engine::PostingInput in;
             in.account = account;
             in.link = t;
             in.escrowAccount = true;
-            account = CrvnBas::PostToAccount(in);
+            account = engine::PostToAccount(in);
         }
         return account;
     }
@@ -180,7 +180,7 @@ protected:
         const auto links = Links(acct);
         ASSERT_EQ(links.size(), postings.size());
         for (size_t i = 0; i < postings.size(); ++i) {
-            EXPECT_EQ(DateValue(links[i][T::TranDate]), postings[i].date) << "link " << i;
+            EXPECT_EQ(rt::DateValue(links[i][T::TranDate]), postings[i].date) << "link " << i;
             EXPECT_DOUBLE_EQ(links[i][T::IntPymt].toDouble(), postings[i].interest) << "link " << i;
             EXPECT_DOUBLE_EQ(links[i][T::PrinPymt].toDouble(), postings[i].principal) << "link " << i;
             EXPECT_DOUBLE_EQ(links[i][T::LtFeePymt].toDouble(), postings[i].lateFee) << "link " << i;
@@ -196,7 +196,7 @@ protected:
         const QVariantList replay = Replay(basis, openingRate, postings);
         EXPECT_NEAR(stored[C::UnpdInt].toDouble(), replay[C::UnpdInt].toDouble(), 0.005);
         if (!postings.empty()) {
-            EXPECT_EQ(DateValue(stored[C::LastUpdt]), DateValue(replay[C::LastUpdt]));
+            EXPECT_EQ(rt::DateValue(stored[C::LastUpdt]), rt::DateValue(replay[C::LastUpdt]));
         }
 
         // The fresh replay: the opening values and the sums over the links,

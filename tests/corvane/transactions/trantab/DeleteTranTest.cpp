@@ -100,8 +100,8 @@ TEST_F(DeleteTranTest, DeletionTakesTheLinkOutOfTheAccountAndTheChain)
         EXPECT_DOUBLE_EQ(account[C::IntPdLf].toDouble(), c.intPdLf);
         EXPECT_DOUBLE_EQ(account[C::IntPdYTD].toDouble(), c.intPdLf);
         EXPECT_DOUBLE_EQ(account[C::EscroBal].toDouble(), c.escroBal);
-        EXPECT_EQ(DateValue(account[C::LastUpdt]), c.lastUpdt);
-        EXPECT_EQ(DateValue(account[C::LastPayDt]), c.lastPayDt);
+        EXPECT_EQ(rt::DateValue(account[C::LastUpdt]), c.lastUpdt);
+        EXPECT_EQ(rt::DateValue(account[C::LastPayDt]), c.lastPayDt);
         if (c.deleted < 2) {
             const QVariantList& successor = links[c.deleted];
             EXPECT_DOUBLE_EQ(successor[T::OldPrin].toDouble(), c.oldPrin);
@@ -133,7 +133,7 @@ TEST_F(DeleteTranTest, DeletingTheLatestLinkAcrossAYearEndMovesLastUpdtBack)
         script.MsgBox("Please confirm action...", Exact(DeleteQuestion(false)), forms::vbOK);
         W().cmdDelTran_Click();
     }
-    EXPECT_EQ(DateValue(AccountRow("E2")[C::LastUpdt]), QDate(2023, 12, 15));
+    EXPECT_EQ(rt::DateValue(AccountRow("E2")[C::LastUpdt]), QDate(2023, 12, 15));
     ExpectChainHolds("E2");
 }
 
@@ -167,7 +167,7 @@ TEST_F(DeleteTranTest, LinksStampedInOneMomentKeepTheirOrder)
     const auto links = Links("E4");
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[1][T::TranDescr].toString(), "C");
-    EXPECT_EQ(DateValue(links[1][T::LastUpdt]), QDate(2024, 3, 1));
+    EXPECT_EQ(rt::DateValue(links[1][T::LastUpdt]), QDate(2024, 3, 1));
     EXPECT_DOUBLE_EQ(links[1][T::OldPrin].toDouble(), 9900.00);
     ExpectChainHolds("E4");
 }
@@ -204,7 +204,7 @@ TEST_F(DeleteTranTest, DeletingTheOnlyLinkEmptiesTheTab)
     EXPECT_DOUBLE_EQ(account[C::IntPdLf].toDouble(), 0);
     EXPECT_DOUBLE_EQ(account[C::EscroBal].toDouble(), 0);
     for (int c : {C::LastUpdt, C::LastPayDt, C::LastTranDt})
-        EXPECT_EQ(DateValue(account[c]), QDate(2024, 1, 1)) << "column " << c;
+        EXPECT_EQ(rt::DateValue(account[c]), QDate(2024, 1, 1)) << "column " << c;
     EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(accounts::TabTranDetail));
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabInfo);
     EXPECT_EQ(W().dcTran->Caption(), "(no records)");

@@ -7,8 +7,8 @@
 #include "corvane/engine/FloatRate.h"
 
 using namespace tran_test;
-using transactions::SpreadInput;
-using transactions::SpreadRate;
+using engine::SpreadInput;
+using engine::SpreadRate;
 
 namespace {
 

@@ -87,22 +87,22 @@ TEST_F(SaveTranTest, PostsAPaymentEndToEndOnEveryBasis)
         const auto links = Links(acct);
         ASSERT_EQ(links.size(), 2u);
         const QVariantList& t = links.back();
-        EXPECT_EQ(DateValue(t[T::TranDate]), QDate(2024, 3, 31));
+        EXPECT_EQ(rt::DateValue(t[T::TranDate]), QDate(2024, 3, 31));
         EXPECT_DOUBLE_EQ(t[T::IntPymt].toDouble(), 60);
         EXPECT_DOUBLE_EQ(t[T::PrinPymt].toDouble(), 500);
         EXPECT_DOUBLE_EQ(t[T::EscroPmt].toDouble(), 25);
         EXPECT_EQ(t[T::TranDescr].toString(), "PAYMENT");
         EXPECT_EQ(rt::Format(t[T::IntAccr].toDouble(), u"Standard"), previewInterest);
         EXPECT_EQ(QString::number(t[T::DaysAccr].toInt()), previewDays);
-        EXPECT_EQ(DateValue(t[T::LastUpdt]), QDate(2024, 2, 29));
+        EXPECT_EQ(rt::DateValue(t[T::LastUpdt]), QDate(2024, 2, 29));
         EXPECT_DOUBLE_EQ(t[T::OldPrin].toDouble(), 11000);
 
         const QVariantList after = AccountRow(acct);
         EXPECT_DOUBLE_EQ(after[C::CurrBal].toDouble(), 10500);
         EXPECT_NEAR(after[C::UnpdInt].toDouble(),
                     rt::RoundCents(before[C::UnpdInt].toDouble() + t[T::IntAccr].toDouble() - 60), 1e-9);
-        EXPECT_EQ(DateValue(after[C::LastPayDt]), QDate(2024, 3, 31));
-        EXPECT_EQ(DateValue(after[C::LastTranDt]), QDate(2024, 3, 31));
+        EXPECT_EQ(rt::DateValue(after[C::LastPayDt]), QDate(2024, 3, 31));
+        EXPECT_EQ(rt::DateValue(after[C::LastTranDt]), QDate(2024, 3, 31));
         EXPECT_DOUBLE_EQ(after[C::IntPdLf].toDouble(), 60);
         // The first posting sets the posting year: the payment counts in it.
         EXPECT_EQ(Book().CurrPostYr, 2024);
@@ -521,7 +521,7 @@ TEST_F(SaveTranTest, DeletingALinkRechainsTheRest)
         const QVariantList account = AccountRow("W1");
         EXPECT_DOUBLE_EQ(account[C::CurrBal].toDouble(), c.currBal);
         EXPECT_DOUBLE_EQ(account[C::UnpdInt].toDouble(), c.unpdInt);
-        EXPECT_EQ(DateValue(account[C::LastUpdt]), c.lastUpdt);
+        EXPECT_EQ(rt::DateValue(account[C::LastUpdt]), c.lastUpdt);
         ExpectChainHolds("W1");
         EXPECT_EQ(W().dcTran->Caption(), "1 of 1");
     }

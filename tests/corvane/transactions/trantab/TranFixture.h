@@ -74,19 +74,19 @@ protected:
         dao::Database db = dao::Database::Open(db_path_);
         QDateTime posted(QDate(2025, 1, 2), QTime(9, 0));
         for (const Link& l : links) {
-            QVariantList t = CrvnBas::NewLink(cust, l.tranDate, posted);
+            QVariantList t = engine::NewLink(cust, l.tranDate, posted);
             t[T::IntPymt] = l.intPymt;
             t[T::PrinPymt] = l.prinPymt;
             t[T::EscroPmt] = l.escrow;
             t[T::TranDescr] = l.descr;
             if (l.rate >= 0)
                 t[T::TranRate] = l.rate;
-            const CrvnBas::Accrual a = CrvnBas::AccrueLink(t, basis, CrvnBas::DaysInYearFor(basis));
+            const engine::Accrual a = engine::AccrueLink(t, basis, engine::DaysInYearFor(basis));
             t[T::DaysAccr] = a.days;
             t[T::IntAccr] = a.interest;
             t[T::PostDate] = posted;
             InsertLink(db, t);
-            CrvnBas::SetAccountState(cust, CrvnBas::StateAfter(t));
+            engine::SetAccountState(cust, engine::StateAfter(t));
             posted = posted.addSecs(60);
         }
         db.Execute("UPDATE LNCUST SET LastUpdt = ?, UnpdInt = ?, CurrBal = ?, CurrRate = ?, EscroBal = ? WHERE AcctNum = ?",
@@ -165,8 +165,7 @@ protected:
     {
         const QVariantList cust = AccountRow(acct);
         const int basis = cust[C::IntBasis].toInt();
-        const auto faults =
-            CrvnBas::CheckChain(Links(acct), cust, true, basis, CrvnBas::DaysInYearFor(basis));
+        const auto faults = engine::CheckChain(Links(acct), cust, true, basis, engine::DaysInYearFor(basis));
         for (const auto& f : faults)
             ADD_FAILURE() << acct.toStdString() << ": link " << f.link << " column " << f.column << " expected "
                           << f.expected.toString().toStdString() << " found " << f.found.toString().toStdString();

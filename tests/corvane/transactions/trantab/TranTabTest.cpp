@@ -236,7 +236,7 @@ TEST_F(TranTabTest, EffectiveDateEntries)
             TypeInto(W().txtTran(T::TranDate), c.typed);
             Press(Qt::Key_Tab);
         }
-        EXPECT_EQ(DateValue(TranRec.Working()[T::TranDate]), c.stored);
+        EXPECT_EQ(rt::DateValue(TranRec.Working()[T::TranDate]), c.stored);
         // No keeps the focus in the field.
         EXPECT_EQ(QApplication::focusWidget() == W().txtTran(T::TranDate), c.answer == forms::vbNo);
         ModalScript discard;
@@ -271,7 +271,8 @@ TEST_F(TranTabTest, AmountKeysDescriptionKeysAndThePreview)
     EXPECT_EQ(Box(T::PrinPymt), "1,500.00");
     EXPECT_EQ(W().lblNewPrin->text(), "7,000.00");
     const QVariantList& t = TranRec.Working();
-    const Accrual expected = ComputeAccrual(QDate(2024, 4, 1), kToday, 8500, 1500, 6, 6, 0, 365);
+    const engine::Accrual expected =
+        engine::ComputeAccrual(QDate(2024, 4, 1), kToday, 8500, 1500, 6, 6, 0, 365);
     EXPECT_EQ(Label(T::DaysAccr), QString::number(expected.days));
     EXPECT_EQ(Label(T::IntAccr), rt::Format(expected.interest, u"Standard"));
     EXPECT_DOUBLE_EQ(t[T::OldPrin].toDouble(), 8500);
@@ -410,7 +411,7 @@ TEST_F(TranTabTest, DateButtons)
         EXPECT_EQ(QApplication::focusWidget(), W().txtTran(T::TranDate));
         Press(Qt::Key_Tab);
     }
-    EXPECT_EQ(DateValue(TranRec.Working()[T::TranDate]), QDate(2026, 5, 20));
+    EXPECT_EQ(rt::DateValue(TranRec.Working()[T::TranDate]), QDate(2026, 5, 20));
     {
         ModalScript script;
         script.MsgBox("Available in 'View' mode only...",
