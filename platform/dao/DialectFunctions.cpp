@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <sqlite3.h>
 
 namespace dao::detail {
@@ -86,24 +88,34 @@ std::optional<double> NumberArg(sqlite3_context* ctx, sqlite3_value* v)
 }
 
 // ---- Like: * any run, ? one character, # one digit, [list] [!list] [a-z] ----
+//
+// Matched over UTF-16 text, or straight over the engine's UTF-8 bytes when
+// both sides are ASCII (names and numbers nearly always are): a search over
+// many rows then converts no text.
 
-bool ClassMatches(QStringView cls, QChar c)
+char16_t Upper(char16_t c) { return QChar(c).toUpper().unicode(); }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+bool IsDigit(char16_t c) { return QChar(c).isDigit(); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+template <typename Ch>
+bool ClassMatches(std::basic_string_view<Ch> cls, Ch c)
 {
     bool negate = false;
-    int i = 0;
-    if (!cls.isEmpty() && cls[0] == u'!') {
+    size_t i = 0;
+    if (!cls.empty() && cls[0] == Ch('!')) {
         negate = true;
         i = 1;
     }
     bool hit = false;
-    const QChar lc = c.toUpper();
+    const Ch lc = Upper(c);
     for (; i < cls.size(); ++i) {
-        if (i + 2 < cls.size() && cls[i + 1] == u'-') {
-            const QChar lo = cls[i].toUpper(), hi = cls[i + 2].toUpper();
+        if (i + 2 < cls.size() && cls[i + 1] == Ch('-')) {
+            const Ch lo = Upper(cls[i]), hi = Upper(cls[i + 2]);
             if (lc >= lo && lc <= hi)
                 hit = true;
             i += 2;
-        } else if (cls[i].toUpper() == lc) {
+        } else if (Upper(cls[i]) == lc) {
             hit = true;
         }
     }
@@ -111,57 +123,79 @@ bool ClassMatches(QStringView cls, QChar c)
 }
 
 // One pattern element starting at p: its length in the pattern, or 0 for '*'.
-bool ElementMatches(QStringView pat, int p, QChar c, int* len)
+template <typename Ch>
+bool ElementMatches(std::basic_string_view<Ch> pat, size_t p, Ch c, size_t* len)
 {
-    const QChar pc = pat[p];
-    if (pc == u'[') {
-        const int close = pat.indexOf(u']', p + 1);
-        if (close > p) {
+    const Ch pc = pat[p];
+    if (pc == Ch('[')) {
+        const size_t close = pat.find(Ch(']'), p + 1);
+        if (close != pat.npos) {
             *len = close - p + 1;
-            return ClassMatches(pat.mid(p + 1, close - p - 1), c);
+            return ClassMatches(pat.substr(p + 1, close - p - 1), c);
         }
         *len = 1;
-        return c == u'[';
+        return c == Ch('[');
     }
     *len = 1;
-    if (pc == u'?')
+    if (pc == Ch('?'))
         return true;
-    if (pc == u'#')
-        return c.isDigit();
-    return pc.toUpper() == c.toUpper();
+    if (pc == Ch('#'))
+        return IsDigit(c);
+    return pc == c || Upper(pc) == Upper(c);
 }
 
-bool LikeMatch(QStringView pat, QStringView text)
+template <typename Ch>
+bool LikeMatch(std::basic_string_view<Ch> pat, std::basic_string_view<Ch> text)
 {
-    int p = 0, t = 0;
-    int starP = -1, starT = -1;
+    size_t p = 0, t = 0;
+    size_t starP = 0, starT = 0;
+    bool star = false;
     while (t < text.size()) {
-        if (p < pat.size() && pat[p] == u'*') {
+        if (p < pat.size() && pat[p] == Ch('*')) {
             starP = ++p;
             starT = t;
+            star = true;
             continue;
         }
-        int len = 0;
+        size_t len = 0;
         if (p < pat.size() && ElementMatches(pat, p, text[t], &len)) {
             p += len;
             ++t;
             continue;
         }
-        if (starP < 0)
+        if (!star)
             return false;
         p = starP;
         t = ++starT;
     }
-    while (p < pat.size() && pat[p] == u'*')
+    while (p < pat.size() && pat[p] == Ch('*'))
         ++p;
     return p == pat.size();
+}
+
+// The argument's UTF-8 bytes when they are all ASCII.
+std::optional<std::string_view> AsciiArg(sqlite3_value* v)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const std::string_view bytes(text ? text : "", size_t(sqlite3_value_bytes(v)));
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+    return bytes;
 }
 
 void FnLike(sqlite3_context* ctx, int, sqlite3_value** a)
 {
     if (IsNull(a[0]) || IsNull(a[1]))
         return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, LikeMatch(ArgText(a[0]), ArgText(a[1])) ? 1 : 0);
+    if (const auto pat = AsciiArg(a[0]))
+        if (const auto text = AsciiArg(a[1]))
+            return sqlite3_result_int(ctx, LikeMatch(*pat, *text) ? 1 : 0);
+    const QString pat = ArgText(a[0]), text = ArgText(a[1]);
+    sqlite3_result_int(ctx, LikeMatch(std::u16string_view(reinterpret_cast<const char16_t*>(pat.utf16()), size_t(pat.size())),
+                                      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())))
+                                ? 1
+                                : 0);
 }
 
 // ---- text ----

@@ -635,22 +635,17 @@ std::optional<QString> LiteralPrefix(const QString& pattern)
 
 } // namespace
 
-std::optional<RecordsetImpl::Criteria> RecordsetImpl::prefixRange(const QString& criteria,
-                                                                 const QVariantList& values) const
+QString RecordsetImpl::likeRangeColumn(const QString& criteria) const
 {
     // "[Column] Like ?" over a column of the recordset's own table.
     static const QRegularExpression likeParam(R"(^\s*\[?([A-Za-z_][A-Za-z0-9_]*)\]?\s+Like\s+\?\s*$)",
                                               QRegularExpression::CaseInsensitiveOption);
     const auto m = likeParam.match(criteria);
-    if (!m.hasMatch() || values.size() != 1 || values[0].typeId() != QMetaType::QString || tableName.isEmpty() ||
-        tableName.startsWith(QLatin1String("temp.")))
-        return std::nullopt;
+    if (!m.hasMatch() || tableName.isEmpty() || tableName.startsWith(QLatin1String("temp.")))
+        return {};
     const QString column = m.captured(1);
     if (TrimmedKeyColumns().contains(column, Qt::CaseInsensitive))
-        return std::nullopt;
-    const auto prefix = LiteralPrefix(values[0].toString());
-    if (!prefix)
-        return std::nullopt;
+        return {};
     // The range must be the one the column's index is sorted in: the
     // case-blind collation that the Like's own comparison agrees with.
     QString table = tableName;
@@ -661,6 +656,28 @@ std::optional<RecordsetImpl::Criteria> RecordsetImpl::prefixRange(const QString&
                                       column.toUtf8().constData(), nullptr, &collation, nullptr, nullptr,
                                       nullptr) != SQLITE_OK ||
         collation == nullptr || qstricmp(collation, "NOCASE") != 0)
+        return {};
+    return column;
+}
+
+std::optional<RecordsetImpl::Criteria> RecordsetImpl::prefixRange(const QString& criteria,
+                                                                 const QVariantList& values) const
+{
+    if (values.size() != 1 || values[0].typeId() != QMetaType::QString)
+        return std::nullopt;
+    // The column a criteria text names is worked out once: the search row
+    // asks the same criteria for every prefix typed.
+    if (criteria != likeCriteria) {
+        likeCriteria = criteria;
+        const QString column = likeRangeColumn(criteria);
+        // The condition's own parameter first: the translation may number it.
+        likeWhere = column.isEmpty() ? QString()
+                                     : QString("(%1) AND %2 >= ? AND %2 < ?").arg(Translate(criteria), QuoteName(column));
+    }
+    if (likeWhere.isEmpty())
+        return std::nullopt;
+    const auto prefix = LiteralPrefix(values[0].toString());
+    if (!prefix)
         return std::nullopt;
     // The collation compares letters folded to lower case: every text that
     // starts with the prefix lies from the folded prefix up to the folded
@@ -669,10 +686,7 @@ std::optional<RecordsetImpl::Criteria> RecordsetImpl::prefixRange(const QString&
     const QString low = prefix->toLower();
     QString high = low;
     high.back() = QChar(high.back().unicode() + 1);
-    const QString quoted = QuoteName(column);
-    // The condition's own parameter first: the translation may number it.
-    return Criteria{QString("(%1) AND %2 >= ? AND %2 < ?").arg(Translate(criteria), quoted),
-                    {values[0], low, high}};
+    return Criteria{likeWhere, {values[0], low, high}};
 }
 
 bool RecordsetImpl::find(const QString& criteria, const QVariantList& values, int direction, bool fromEnd)

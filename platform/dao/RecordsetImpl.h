@@ -61,6 +61,10 @@ struct RecordsetImpl
     // case-blind text column of the recordset's table: the same condition
     // behind a range on the column that its index answers. Nothing otherwise.
     std::optional<Criteria> prefixRange(const QString& criteria, const QVariantList& values) const;
+    // The column of such a criteria text, or nothing.
+    QString likeRangeColumn(const QString& criteria) const;
+    mutable QString likeCriteria; // the last criteria prefixRange was asked
+    mutable QString likeWhere;    // its range condition, empty when it has none
     QVariant fieldValue(int index);
     void setFieldValue(int index, const QVariant& value);
     void update();

@@ -8,6 +8,7 @@
 
 using namespace dao;
 using namespace dao_test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -98,6 +99,30 @@ TEST_F(DaoTest, QuotedLikeMatchesOnlyTheLiteralText)
     db.Execute("INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('W2', 'AXBYC1DE')");
     EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctName Like " + QuoteLike(u"*B?C#D[E", u"*", u"*"), "AcctNum"),
               QStringList({"W1"}));
+}
+
+// Names outside ASCII are matched as text, not bytes: letters fold to one
+// case and a single-character element takes one whole letter.
+TEST_F(DaoTest, LikeOverNamesOutsideAsciiFoldsLettersWhole)
+{
+    Database db = MakeFile();
+    db.Execute(u"INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('U1', '\u00C9MILE, \u00C5SA')"_s);
+    db.Execute(u"INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('U2', 'EMILE, ASA')"_s);
+    const struct
+    {
+        QString pattern;
+        QStringList accounts;
+    } cases[] = {
+        {u"\u00E9mile*"_s, {u"U1"_s}},
+        {u"?MILE, ?SA"_s, {u"U1"_s, u"U2"_s}},
+        {u"[\u00C9]*"_s, {u"U1"_s}},
+        {u"[!\u00C9]MILE*"_s, {u"U2"_s}},
+        {u"*\u00E5sa"_s, {u"U1"_s}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctName Like '" + c.pattern + "' ORDER BY AcctNum", "AcctNum"),
+                  c.accounts)
+            << c.pattern.toStdString();
 }
 
 TEST_F(DaoTest, NotesComeNewestFirst)
