@@ -69,12 +69,6 @@ QString Marks(qsizetype n)
     return marks.join(QStringLiteral(", "));
 }
 
-long long LastId(dao::Database& db)
-{
-    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT last_insert_rowid()"));
-    return rs.Value(0).toLongLong();
-}
-
 // Adds a row (id 0; the new id is returned) or rewrites the row of `id`.
 long long WriteRow(dao::Database& db, const QString& table, const QStringList& names, const QVariantList& values,
                    long long id)
@@ -83,7 +77,7 @@ long long WriteRow(dao::Database& db, const QString& table, const QStringList& n
         Execute(db, QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                         QStringLiteral(") VALUES (") + Marks(names.size()) + QStringLiteral(")"),
                 table, names, values);
-        return LastId(db);
+        return db.LastInsertId();
     }
     Execute(db, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + Assignments(names) +
                     QStringLiteral(" WHERE rowid = ?"),

@@ -601,6 +601,8 @@ long Database::Execute(const QString& sql, const QVariantList& params)
     return sqlite3_changes(c.db);
 }
 
+qint64 Database::LastInsertId() const { return sqlite3_last_insert_rowid(conn().db); }
+
 void Database::ExecuteScript(const QString& sql)
 {
     Connection& c = conn();

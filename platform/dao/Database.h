@@ -47,6 +47,8 @@ public:
     // Runs one statement of the dialect (action query); returns the number
     // of rows it changed. `params` bind to the '?' of the text in order.
     long Execute(const QString& sql, const QVariantList& params = {});
+    // The id of the row the last INSERT on this connection added.
+    qint64 LastInsertId() const;
     // Runs statements as SQLite reads them, without translation (schema scripts).
     void ExecuteScript(const QString& sql);
 

@@ -75,6 +75,7 @@ struct SimpleQuery
     QString table;
     QString alias;
     bool allColumns = false;
+    bool withRowid = false; // "*, rowid": the row's id after the columns
     QStringList columns;
     QString rest; // untranslated WHERE / ORDER BY text
 };
@@ -94,6 +95,13 @@ std::optional<SimpleQuery> ParseSimple(const QString& text, const std::vector<To
     } else if (i + 2 < t.size() && t[i].kind == TokKind::Ident && IsOp(t[i + 1], ".") && IsOp(t[i + 2], "*")) {
         q.allColumns = true;
         i += 3;
+    }
+    if (q.allColumns) {
+        if (i + 1 < t.size() && IsOp(t[i], ",") && t[i + 1].kind == TokKind::Ident &&
+            t[i + 1].value.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) {
+            q.withRowid = true;
+            i += 2;
+        }
     } else {
         while (i < t.size()) {
             if (t[i].kind != TokKind::Ident || IsKeyword(t[i], "FROM"))
@@ -240,15 +248,23 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         rs->rest = simple->rest.isEmpty() ? QString() : Translate(simple->rest);
         const Connection::TableColumns columns = c.tableColumns(*table);
         const FieldInfos& all = columns.fields;
+        // The row's own id is read as any column: the engine names it so
+        // while the table has no column of that name.
+        const FieldInfo rowid = ParseDeclaredType(QStringLiteral("rowid"), QStringLiteral("INTEGER"));
         if (simple->allColumns) {
             rs->fields = all;
+            if (simple->withRowid)
+                rs->fields.push_back(rowid);
         } else {
             for (const QString& name : simple->columns) {
                 auto it = std::find_if(all.begin(), all.end(),
                                        [&](const FieldInfo& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
-                if (it == all.end())
+                if (it != all.end())
+                    rs->fields.push_back(*it);
+                else if (name.compare(rowid.name, Qt::CaseInsensitive) == 0)
+                    rs->fields.push_back(rowid);
+                else
                     throw Error::Of(errNoSuchField, name);
-                rs->fields.push_back(*it);
             }
         }
         rs->updatable = !c.readOnly;

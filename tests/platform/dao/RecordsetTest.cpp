@@ -79,6 +79,28 @@ TEST_F(DaoRecordset, RowOfReadsTheCurrentRow)
     EXPECT_EQ(ErrorOf([&] { RowOf(rs); }), errNoCurrentRecord);
 }
 
+// "*, rowid" reads the table's own rows with each row's id after its
+// columns, as the record writers read an account's rows to write them back.
+TEST_F(DaoRecordset, RowsWithTheirIdsAreTheTablesOwnRows)
+{
+    db.Execute("INSERT INTO LNCUST (AcctNum, AcctName) VALUES (?, ?)", {"D400", "DOE, JO"});
+    const qint64 added = db.LastInsertId();
+    Recordset ids = db.OpenRecordset("SELECT rowid FROM LNCUST WHERE AcctNum = 'D400'");
+    EXPECT_EQ(ids.Value(0).toLongLong(), added);
+
+    Recordset rs = db.OpenRecordset("SELECT *, rowid FROM LNCUST WHERE AcctNum = ? ORDER BY AcctName", {"D400"});
+    const int columns = db.OpenRecordset("LNCUST").FieldCount();
+    ASSERT_EQ(rs.FieldCount(), columns + 1);
+    EXPECT_EQ(rs.Value(0).toString(), "D400");
+    EXPECT_EQ(rs.Value(columns).toLongLong(), added);
+    EXPECT_EQ(rs.Value("rowid").toLongLong(), added);
+    // The rows are the table's, not a copy: a write shows on the next read.
+    EXPECT_TRUE(rs.Updatable());
+    db.Execute("UPDATE LNCUST SET AcctName = 'DOE, JOAN' WHERE rowid = ?", {added});
+    rs.Requery();
+    EXPECT_EQ(rs.Value(1).toString(), "DOE, JOAN");
+}
+
 TEST_F(DaoRecordset, AddKeepsTheCurrentRowAndAppendsTheNewOne)
 {
     Recordset rs = ByName();
