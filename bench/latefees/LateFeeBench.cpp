@@ -286,6 +286,9 @@ void BM_LateFees(benchmark::State& state)
         window.Populating = false;
         if (!loaded)
             state.SkipWithError("the book did not load");
+        // The run is timed, not the book's check beside the window that its
+        // first write would wait for: the open's own benchmark counts that.
+        window.AwaitBookCheck();
         CrvnBas::Prefs.LateFeesOn = true;
         CrvnBas::Prefs.LateFeePct = false;
         CrvnBas::Prefs.LateFeeAmt = kFee;

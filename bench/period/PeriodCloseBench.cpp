@@ -159,6 +159,9 @@ void BM_EndOfMonth(benchmark::State& state)
         window.Populating = false;
         if (!loaded)
             state.SkipWithError("the book did not load");
+        // The run is timed, not the book's check beside the window that its
+        // first write would wait for: the open's own benchmark counts that.
+        window.AwaitBookCheck();
         const double before = ResidentMb();
         state.ResumeTiming();
         auto t2 = Clock::now();
