@@ -182,15 +182,17 @@ void BM_BillRun(benchmark::State& state)
     QFile::setPermissions(billed, QFile::ReadOwner | QFile::WriteOwner);
     AddBilling(billed, size);
 
-    double raw = 0, ours = 0;
+    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0;
     long bills = 0, rawBills = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString rawCopy = bench::FreshCopy(billed, data.filePath("raw.mdb"));
         state.ResumeTiming();
+        const double c0 = bench::ThreadCpuSeconds();
         auto t0 = Clock::now();
         rawBills = RawBillRun(rawCopy);
         auto t1 = Clock::now();
+        const double c1 = bench::ThreadCpuSeconds();
 
         state.PauseTiming();
         const QString ourCopy = bench::FreshCopy(billed, data.filePath("ours.mdb"));
@@ -202,14 +204,18 @@ void BM_BillRun(benchmark::State& state)
         o.currPostYr = 2024;
         o.printPath = data.filePath("~pbours.tmp");
         state.ResumeTiming();
+        const double c2 = bench::ThreadCpuSeconds();
         auto t2 = Clock::now();
         {
             dao::Database db = dao::Database::Open(ourCopy);
             bills = billing::RunBills(db, o).bills;
         }
         auto t3 = Clock::now();
+        const double c3 = bench::ThreadCpuSeconds();
         raw += Seconds(t1 - t0);
         ours += Seconds(t3 - t2);
+        rawCpu += c1 - c0;
+        oursCpu += c3 - c2;
     }
     const double n = double(state.iterations());
     state.counters["accounts"] = double(size);
@@ -218,6 +224,9 @@ void BM_BillRun(benchmark::State& state)
     state.counters["raw_s"] = raw / n;
     state.counters["corvane_s"] = ours / n;
     state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+    // The same on CPU time, steadier on a loaded machine; the disk's waits
+    // at each commit are left out of it.
+    state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
     state.counters["corvane_us_per_bill"] = bills > 0 ? ours / n / double(bills) * 1e6 : 0;
     state.counters["raw_us_per_bill"] = rawBills > 0 ? raw / n / double(rawBills) * 1e6 : 0;
 }

@@ -1,5 +1,7 @@
 #include "bench/common/BenchBook.h"
 
+#include <ctime>
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -155,6 +157,13 @@ QString BookPath(BookSize size)
 double Seconds(std::chrono::steady_clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
+}
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 void Exec(sqlite3* db, const char* sql)

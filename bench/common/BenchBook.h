@@ -36,6 +36,10 @@ QString AccountNumber(int i);
 
 // The small helpers of the benchmarks' raw SQLite baselines.
 double Seconds(std::chrono::steady_clock::duration d);
+// CPU time of the calling thread in seconds: on a loaded machine the wall
+// time of either side is stretched by the others' work, the CPU time much
+// less (though it leaves out the waits for the disk).
+double ThreadCpuSeconds();
 void Exec(sqlite3* db, const char* sql);
 // A connection to `path` that writes as the program does: write-ahead log,
 // full sync at each commit.

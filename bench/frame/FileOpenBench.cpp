@@ -27,14 +27,7 @@ double Micros(Clock::duration d)
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-// CPU time of this thread, in microseconds: on a loaded machine the wall
-// time of either side is stretched by the others' work, the CPU time much less.
-double ThreadCpuMicros()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
-}
+double ThreadCpuMicros() { return bench::ThreadCpuSeconds() * 1e6; }
 
 // One screen of the account list.
 constexpr int kFirstPage = 30;

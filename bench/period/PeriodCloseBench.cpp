@@ -141,15 +141,17 @@ void BM_EndOfMonth(benchmark::State& state)
     Answers answers;
     forms::ModalHandler* previous = forms::SetModalHandler(&answers);
 
-    double raw = 0, ours = 0, grown = 0, walMb = 0;
+    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0, grown = 0, walMb = 0;
     long accounts = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString rawCopy = bench::FreshCopy(book, data.filePath("raw.mdb"));
         state.ResumeTiming();
+        const double c0 = bench::ThreadCpuSeconds();
         auto t0 = Clock::now();
         accounts = RawMonthEnd(rawCopy);
         auto t1 = Clock::now();
+        const double c1 = bench::ThreadCpuSeconds();
 
         state.PauseTiming();
         const QString ourCopy = bench::FreshCopy(book, data.filePath("ours.mdb"));
@@ -164,9 +166,11 @@ void BM_EndOfMonth(benchmark::State& state)
         window.AwaitBookCheck();
         const double before = ResidentMb();
         state.ResumeTiming();
+        const double c2 = bench::ThreadCpuSeconds();
         auto t2 = Clock::now();
         window.mnuEOPMonth_Click();
         auto t3 = Clock::now();
+        const double c3 = bench::ThreadCpuSeconds();
         state.PauseTiming();
         grown = ResidentMb() - before;
         walMb = QFileInfo(ourCopy + "-wal").size() / (1024.0 * 1024.0);
@@ -174,6 +178,8 @@ void BM_EndOfMonth(benchmark::State& state)
         state.ResumeTiming();
         raw += Seconds(t1 - t0);
         ours += Seconds(t3 - t2);
+        rawCpu += c1 - c0;
+        oursCpu += c3 - c2;
     }
     forms::SetModalHandler(previous);
     const double n = double(state.iterations());
@@ -181,6 +187,9 @@ void BM_EndOfMonth(benchmark::State& state)
     state.counters["raw_s"] = raw / n;
     state.counters["corvane_s"] = ours / n;
     state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+    // The same on CPU time, steadier on a loaded machine; the disk's waits
+    // at each commit are left out of it.
+    state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
     state.counters["corvane_us_per_account"] = accounts > 0 ? ours / n / double(accounts) * 1e6 : 0;
     state.counters["raw_us_per_account"] = accounts > 0 ? raw / n / double(accounts) * 1e6 : 0;
     state.counters["wal_mb"] = walMb;

@@ -46,13 +46,6 @@ const QString kAccount = QStringLiteral("R1000");
 // The processor time of this thread (the engine runs in it too), in
 // seconds: beside the wall time, which waits for the disk and for a busy
 // machine.
-double CpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 // The template data file holding one account whose chain has `links` links,
 // each accrued and posted as the window posts them: weekly payments, escrow
 // every fourth week, a rate change every fiftieth link, crossing year ends.
@@ -217,11 +210,11 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         state.PauseTiming();
         const QString rawCopy = bench::FreshCopy(book, data.filePath("raw.cvn"));
         state.ResumeTiming();
-        const double c0 = CpuSeconds();
+        const double c0 = bench::ThreadCpuSeconds();
         const auto t0 = Clock::now();
         rewritten = RawRewrite(rawCopy);
         const auto t1 = Clock::now();
-        const double c1 = CpuSeconds();
+        const double c1 = bench::ThreadCpuSeconds();
 
         state.PauseTiming();
         CrvnBas::Book().DataFileName = bench::FreshCopy(book, data.filePath("ours.cvn"));
@@ -252,11 +245,11 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         QTest::keyClick(principal, Qt::Key_Tab);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        const double c2 = CpuSeconds();
+        const double c2 = bench::ThreadCpuSeconds();
         const auto t2 = Clock::now();
         window.cmdEditSave_Click(accounts::TabTranDetail);
         const auto t3 = Clock::now();
-        const double c3 = CpuSeconds();
+        const double c3 = bench::ThreadCpuSeconds();
         state.PauseTiming();
         if (Book().RecMode != RecModeView || answers.unexpected != 0)
             state.SkipWithError("the recalculation did not finish");
