@@ -6,6 +6,8 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -64,39 +66,102 @@ WriteOutcome Written(const Account& account, std::vector<Link> links = {})
 
 } // namespace
 
+// A new link at the end of the account's chain: from the account's state,
+// accrued on its basis unless `accrue` is off. Nothing is written.
+struct NewLinkEffect
+{
+    Link link;
+    Account account;
+    int accrualError = 0;
+};
+NewLinkEffect ChainNewLink(const Account& account, Link link, int postYear, bool accrue)
+{
+    link.acctNum = account.acctNum;
+    SetPredecessor(link, AccountState(account));
+    if (accrue) {
+        const Accrual accrual = AccrueLink(link, account.intBasis);
+        if (accrual.error != 0)
+            return {link, account, accrual.error};
+        link.daysAccr = accrual.days;
+        link.intAccr = Cents::Of(accrual.interest);
+    } else {
+        link.daysAccr = 0;
+        link.intAccr = Cents();
+    }
+    return {link, AfterNewLink(account, link, postYear), 0};
+}
+
 WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
 {
     WriteStage stage = WriteStage::Read;
     try {
         dao::Transaction tx(db);
-        const Account account = ReadAccountOf(db, request.acctNum);
-        Link link = request.link;
-        link.acctNum = account.acctNum;
-        SetPredecessor(link, AccountState(account));
-        if (request.accrue) {
-            const Accrual accrual = AccrueLink(link, account.intBasis);
-            if (accrual.error != 0)
-                return AccrualFailed(accrual.error, -1, link.tranDate);
-            link.daysAccr = accrual.days;
-            link.intAccr = Cents::Of(accrual.interest);
-        } else {
-            link.daysAccr = 0;
-            link.intAccr = Cents();
-        }
-        Account after = AfterNewLink(account, link, request.postYear);
+        NewLinkEffect effect =
+            ChainNewLink(ReadAccountOf(db, request.acctNum), request.link, request.postYear, request.accrue);
+        if (effect.accrualError != 0)
+            return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
+        Account& after = effect.account;
         if (request.floating)
             after.floating = *request.floating;
         if (request.active)
             after.activeAC = *request.active;
         stage = WriteStage::Link;
-        link.id = CrvnBas::tables::WriteLink(db, link);
+        effect.link.id = CrvnBas::tables::WriteLink(db, effect.link);
         stage = WriteStage::Account;
         CrvnBas::tables::WriteAccount(db, after);
         stage = WriteStage::Commit;
         tx.Commit();
-        return Written(after, {link});
+        return Written(after, {effect.link});
     } catch (const dao::Error& e) {
         return Failed(stage, e, -1, request.link.tranDate);
+    }
+}
+
+WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        const Account account = ReadAccountOf(db, request.acctNum);
+        std::optional<BillingRow> billing = CrvnBas::tables::ReadBilling(db, request.acctNum);
+        const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
+        // The bill of that date that has no fee yet, else the first of that date.
+        auto bill = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) {
+            return b.billDate == request.billDate && b.ltFeeAmt == Cents() && !b.ltFeeDate.isValid();
+        });
+        if (bill == bills.end())
+            bill = std::find_if(bills.begin(), bills.end(),
+                                [&](const Bill& b) { return b.billDate == request.billDate; });
+        if (!billing || bill == bills.end())
+            throw dao::Error::Of(dao::errNoCurrentRecord);
+        NewLinkEffect effect = ChainNewLink(account, request.link, request.postYear, true);
+        if (effect.accrualError != 0)
+            return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
+
+        stage = WriteStage::Bill;
+        Bill charged = *bill;
+        charged.ltFeeDate = request.feeDate;
+        charged.ltFeeAmt = request.fee;
+        CrvnBas::tables::WriteBill(db, charged);
+        if (request.keepHistory) {
+            stage = WriteStage::History;
+            CrvnBas::tables::WriteHistoryFee(db, charged, account.acctName, request.clearPrevFee);
+        }
+        stage = WriteStage::Link;
+        effect.link.id = CrvnBas::tables::WriteLink(db, effect.link);
+        stage = WriteStage::Account;
+        CrvnBas::tables::WriteAccount(db, effect.account);
+        stage = WriteStage::Billing;
+        billing->ltFeeDue = billing->ltFeeDue + request.fee;
+        CrvnBas::tables::WriteBilling(db, *billing);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out = Written(effect.account, {effect.link});
+        out.billing = billing;
+        out.bill = charged;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e, -1, request.feeDate);
     }
 }
 

@@ -22,7 +22,7 @@ class Database;
 namespace engine {
 
 // Where a write stopped.
-enum class WriteStage { None, Read, Accrual, Link, Delete, Account, Bill, Billing, Commit };
+enum class WriteStage { None, Read, Accrual, Link, Delete, Account, Bill, History, Billing, Commit };
 
 struct WriteOutcome
 {
@@ -34,6 +34,8 @@ struct WriteOutcome
     QDate failedDate;     // that link's date
     Account account;      // the account as written
     std::vector<Link> links; // the chain as written, in posting order
+    std::optional<BillingRow> billing; // the billing row as written, when the call wrote it
+    std::optional<Bill> bill;          // the bill as written, when the call wrote it
 };
 
 // A bill run's step for one account: the accrual link up to the bill's
@@ -80,6 +82,24 @@ struct LinkPosting
     bool accrue = true;
 };
 WriteOutcome PostLink(dao::Database& db, const LinkPosting& request);
+
+// The late-fee assessment's charge on the account's outstanding bill of
+// `billDate`: the bill takes the fee and its date; with `keepHistory` the
+// bill's history row does too (a new row when it has none); the fee's link
+// (LtFeePymt the fee negated) is posted as PostLink posts; the billing row's
+// late fees due grow by the fee.
+struct LateFeeCharge
+{
+    QString acctNum;
+    QDate billDate;
+    QDate feeDate;
+    Cents fee;
+    Link link;                 // the fee's link: its date, amounts, description, rate and spread
+    int postYear = 0;          // the posting year, 0 for none
+    bool keepHistory = false;
+    bool clearPrevFee = false; // the history row's previous fee is cleared (the bill run's pass)
+};
+WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request);
 
 // An account that takes no link (an inactive one) leaves floating: its rate
 // becomes `rate`, its spread 0.

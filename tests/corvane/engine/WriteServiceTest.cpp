@@ -188,6 +188,105 @@ TEST_F(WriteServiceTest, ARefusedWriteLeavesTheFileAsItWas)
     }
 }
 
+// The late-fee assessment's charge, worked by hand: 10,000.00 at 9 % on
+// 365/360 from 05/12/2007, a bill of 06/01 (75.00 interest, 400.00
+// principal), its fee of 18.75 charged on 06/11: 30 days on 10,000.00 are
+// 75.00 of interest; the billing row's 5.00 of late fees due become 23.75. The
+// bill's history row takes the fee (a new row, or the one there, its previous
+// fee cleared for the bill run's pass). A refused write keeps nothing.
+TEST_F(WriteServiceTest, LateFeeChargeWorkedExample)
+{
+    struct Case {
+        const char* name;
+        bool historyThere;
+        bool clearPrevFee;
+        const char* trigger; // a write the file refuses, or none
+        WriteStage stage;
+    };
+    const Case cases[] = {
+        {"new history row", false, false, nullptr, WriteStage::None},
+        {"history row there, bill run", true, true, nullptr, WriteStage::None},
+        {"history row there, menu", true, false, nullptr, WriteStage::None},
+        {"billing row refused", false, false,
+         "CREATE TRIGGER refuse BEFORE UPDATE ON BILLING BEGIN SELECT RAISE(ABORT, 'no'); END;", WriteStage::Billing},
+        {"history refused", false, false,
+         "CREATE TRIGGER refuse BEFORE INSERT ON BILLHIST BEGIN SELECT RAISE(ABORT, 'no'); END;", WriteStage::History},
+    };
+    const QDate may12(2007, 5, 12), jun1(2007, 6, 1), jun11(2007, 6, 11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString("F%1").arg(&c - cases);
+        AddAccount(acct, Basis365_360, 9.0, may12);
+        db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LtFeeDue, IntDue, PrinDue, ChgLtFees) "
+                    "VALUES (?, 'WORKED, EXAMPLE', 'WORKED EXAMPLE', ?, 5, 75, 400, 1)",
+                    {acct, QDate(2007, 7, 1)});
+        db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
+                    "VALUES (?, ?, 75, 400, 0, 0, 0)",
+                    {acct, jun1});
+        if (c.historyThere)
+            db_.Execute("INSERT INTO BILLHIST (AcctNum, AcctName, BillDate, BillInt, BillPrin, LtFeeAmt, PrevLtFee) "
+                        "VALUES (?, 'WORKED, EXAMPLE', ?, 75, 400, 0, 3)",
+                        {acct, jun1});
+        if (c.trigger)
+            db_.ExecuteScript(c.trigger);
+        const Account before = Stored(acct);
+
+        LateFeeCharge charge;
+        charge.acctNum = acct;
+        charge.billDate = jun1;
+        charge.feeDate = jun11;
+        charge.fee = C(18.75);
+        charge.link = Payment(jun11, 0, 0, -18.75);
+        charge.link.tranRate = 9.0;
+        charge.postYear = 2007;
+        charge.keepHistory = true;
+        charge.clearPrevFee = c.clearPrevFee;
+        const WriteOutcome out = ChargeLateFee(db_, charge);
+        if (c.trigger)
+            db_.ExecuteScript("DROP TRIGGER refuse;");
+
+        const Bill bill = tables::ReadBills(db_, acct).at(0);
+        const BillingRow billing = *tables::ReadBilling(db_, acct);
+        dao::Recordset hist =
+            db_.OpenRecordset("SELECT LtFeeAmt, PrevLtFee, BillInt FROM BILLHIST WHERE AcctNum = ?", {acct});
+        if (c.trigger) {
+            EXPECT_FALSE(out.written);
+            EXPECT_EQ(out.stage, c.stage);
+            EXPECT_EQ(Stored(acct), before);
+            EXPECT_TRUE(tables::ReadChain(db_, acct).empty());
+            EXPECT_EQ(bill.ltFeeAmt, C(0));
+            EXPECT_FALSE(bill.ltFeeDate.isValid());
+            EXPECT_EQ(billing.ltFeeDue, C(5));
+            EXPECT_TRUE(hist.EOF_());
+            continue;
+        }
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+        EXPECT_EQ(bill.ltFeeAmt, C(18.75));
+        EXPECT_EQ(bill.ltFeeDate, jun11);
+        EXPECT_EQ(billing.ltFeeDue, C(23.75));
+        const Account a = Stored(acct);
+        EXPECT_EQ(a, out.account);
+        EXPECT_EQ(a.unpdInt, C(75));
+        EXPECT_EQ(a.lfDue, C(18.75));
+        EXPECT_EQ(a.lfPdLf, C(-18.75));
+        EXPECT_EQ(a.currBal, C(10000));
+        EXPECT_EQ(a.lastUpdt, jun11);
+        EXPECT_EQ(a.lastPayDt, may12);
+        EXPECT_EQ(a.lastTranDt, jun11);
+        const std::vector<Link> chain = tables::ReadChain(db_, acct);
+        ASSERT_EQ(chain.size(), 1u);
+        EXPECT_EQ(chain[0].daysAccr, 30);
+        EXPECT_EQ(chain[0].intAccr, C(75));
+        EXPECT_EQ(chain[0].ltFeePymt, C(-18.75));
+        ASSERT_FALSE(hist.EOF_());
+        EXPECT_DOUBLE_EQ(hist.Value(0).toDouble(), 18.75);
+        EXPECT_DOUBLE_EQ(hist.Value(1).toDouble(), c.historyThere && !c.clearPrevFee ? 3.0 : 0.0);
+        EXPECT_DOUBLE_EQ(hist.Value(2).toDouble(), 75.0);
+        hist.MoveNext();
+        EXPECT_TRUE(hist.EOF_()) << "one history row";
+    }
+}
+
 // Random sequences of payments, charges (late fees and other amounts below 0)
 // and deletions on 365/365 at one rate: after each step the account equals
 // the sums of the links left, and each link's interest is the day count times
