@@ -279,4 +279,109 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
     }
 }
 
+WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        const Account account = ReadAccountOf(db, request.acctNum);
+        std::vector<Link> chain = CrvnBas::tables::ReadChain(db, request.acctNum);
+        Posting posting;
+        posting.account = account;
+        posting.link = request.link;
+        posting.link.acctNum = account.acctNum;
+        if (request.index) {
+            const int index = *request.index;
+            if (index < 0 || index >= int(chain.size()))
+                throw dao::Error::Of(dao::errNoCurrentRecord);
+            posting.edit = true;
+            posting.stored = chain[size_t(index)];
+            posting.link.id = posting.stored.id;
+            posting.latest = index == int(chain.size()) - 1;
+        } else {
+            posting.link.id = 0;
+        }
+        const AccountTerms terms = TermsOf(account, request.postYear);
+        posting.escrowAccount = terms.escrowAccount;
+        posting.floatingAccount = terms.floatingAccount;
+        posting.postYear = terms.postYear;
+        const Account after = PostToAccount(posting);
+
+        stage = WriteStage::Link;
+        const long long id = CrvnBas::tables::WriteLink(db, posting.link);
+        stage = WriteStage::Account;
+        CrvnBas::tables::WriteAccount(db, after);
+        stage = WriteStage::Bill;
+        for (const Bill& bill : request.billsPaidDown)
+            CrvnBas::tables::WriteBill(db, bill);
+        for (long long id : request.billsPaidOff)
+            CrvnBas::tables::DeleteBill(db, id);
+        if (request.billing) {
+            stage = WriteStage::Billing;
+            CrvnBas::tables::WriteBilling(db, *request.billing);
+        }
+        stage = WriteStage::Read;
+        chain = CrvnBas::tables::ReadChain(db, request.acctNum);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out = Written(after, std::move(chain));
+        const auto it = std::find_if(out.links.begin(), out.links.end(), [id](const Link& t) { return t.id == id; });
+        out.saved = it == out.links.end() ? -1 : int(it - out.links.begin());
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e, request.index.value_or(-1), request.link.tranDate);
+    }
+}
+
+WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request)
+{
+    WriteStage stage = WriteStage::Read;
+    int at = -1;
+    QDate atDate;
+    try {
+        dao::Transaction tx(db);
+        const Account account = ReadAccountOf(db, request.acctNum);
+        const std::vector<Link> links = CrvnBas::tables::ReadChain(db, request.acctNum);
+        if (request.from < 0 || request.from >= int(links.size()))
+            throw dao::Error::Of(dao::errNoCurrentRecord);
+        const AccountTerms terms = TermsOf(account, request.postYear);
+        ChainRecalc in;
+        in.links = links;
+        in.from = request.from;
+        in.first = request.first;
+        in.first.id = links[size_t(request.from)].id;
+        in.first.acctNum = account.acctNum;
+        if (!in.first.lastUpdt.isValid())
+            in.first.lastUpdt = account.noteDate;
+        in.account = account;
+        in.newSpread = request.newSpread;
+        in.escrowAccount = terms.escrowAccount;
+        in.floatingAccount = terms.floatingAccount;
+        in.postYear = terms.postYear;
+        in.intBasis = account.intBasis;
+        ChainRecalcResult r = Recalculate(in);
+        if (r.error != 0)
+            return AccrualFailed(r.error, r.failedLink, links[size_t(r.failedLink)].tranDate);
+
+        stage = WriteStage::Link;
+        const int total = int(r.links.size());
+        for (int k = 0; k < total; ++k) {
+            at = request.from + k;
+            atDate = r.links[size_t(k)].tranDate;
+            CrvnBas::tables::WriteLink(db, r.links[size_t(k)]);
+            if (request.progress)
+                request.progress(k + 1, total);
+        }
+        stage = WriteStage::Account;
+        at = -1;
+        atDate = QDate();
+        CrvnBas::tables::WriteAccount(db, r.account);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        return Written(r.account, std::move(r.links));
+    } catch (const dao::Error& e) {
+        return Failed(stage, e, at, atDate);
+    }
+}
+
 } // namespace engine

@@ -179,7 +179,7 @@ void WriteBilling(dao::Database& db, const BillingRow& b)
 std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum)
 {
     std::vector<long long> ids;
-    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate"),
+    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid"),
                            {acctNum.trimmed()}, O::Count, &ids);
     std::vector<Bill> bills;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -226,6 +226,11 @@ void WriteHistoryFee(dao::Database& db, const Bill& b, const QString& acctName, 
                               0.0,                      DateOrNull(b.ltFeeDate), b.ltFeeAmt.Value(), 0.0,
                               b.billEscr.Value(),       0.0};
     WriteRow(db, table, names, values, 0);
+}
+
+void DeleteBill(dao::Database& db, long long id)
+{
+    db.Execute(QStringLiteral("DELETE FROM BILLSOUT WHERE rowid = ?"), {id});
 }
 
 } // namespace CrvnBas::tables

@@ -39,10 +39,13 @@ void DeleteLink(dao::Database& db, long long id);
 std::optional<BillingRow> ReadBilling(dao::Database& db, const QString& acctNum);
 void WriteBilling(dao::Database& db, const BillingRow& b);
 
-// BILLSOUT: the account's outstanding bills by bill date, each with its id;
+// BILLSOUT: the account's outstanding bills by bill date (then the row's id, as
+// the bills tab lists them), each with its id;
 // a bill added (id 0; the new id is returned) or rewritten (by id).
 std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum);
 long long WriteBill(dao::Database& db, const Bill& b);
+// A bill paid off leaves the table.
+void DeleteBill(dao::Database& db, long long id);
 
 // BILLHIST: the late fee of bill `b` written into the history row of the same
 // account and bill date (its previous fee cleared with `clearPrevFee`), or a
