@@ -48,6 +48,9 @@ namespace {
 // that the account list and the tab grids show every column whole: the list
 // panel by what the list lacks, the window by that and by what the widest tab
 // grid lacks, and its height in proportion. It never shrinks by itself.
+// The window is sized as it is shown, after its layout and before it reaches
+// the screen, so it appears at its size; later changes (another book, rows
+// that need more) grow it once the change is done.
 class GridRoom : public QObject
 {
 public:
@@ -61,9 +64,11 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Show || e->type() == QEvent::Resize)
+        if (o == &w_ && e->type() == QEvent::Show)
+            Grow();
+        else if (e->type() == QEvent::Show || e->type() == QEvent::Resize)
             Later();
         return false;
     }

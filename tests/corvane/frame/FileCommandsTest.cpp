@@ -927,6 +927,40 @@ TEST_F(FileCommandsTest, AutoLoadAtStartUp)
     EXPECT_EQ(Book().DataFileName, empty);
 }
 
+// The window that opens on a book whose list needs more than the least size
+// appears at the size its grids need: it is sized as it is shown, not grown
+// after the user has seen it.
+TEST_F(FileCommandsTest, MainWindowAppearsAtTheSizeItsGridsNeed)
+{
+    const QString wide(40, QLatin1Char('W'));
+    const QString book = MakeDataFile("Wide.mdb", {{"A1", wide}, {"A2", "Baker"}});
+    SetIni("Files", "autol", "True");
+    SetIni("Files", "recf1", book);
+
+    // The window's size when it is first painted.
+    class FirstPaint : public QObject
+    {
+    public:
+        QSize size;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && !size.isValid() && o->objectName() == QLatin1String("Corvane"))
+                size = static_cast<QWidget*>(o)->size();
+            return false;
+        }
+    } firstPaint;
+    qApp->installEventFilter(&firstPaint);
+    Start();
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+    qApp->removeEventFilter(&firstPaint);
+
+    ASSERT_EQ(Book().DataFileName, book);
+    EXPECT_GT(W().width(), forms::TwipsToPixels(11970)) << "the list needs more than the least width";
+    ASSERT_TRUE(firstPaint.size.isValid());
+    EXPECT_EQ(firstPaint.size, W().size());
+}
+
 TEST_F(FileCommandsTest, AutoLoadOfAMissingLastFile)
 {
     const QString gone = data_.file("Gone.mdb");
