@@ -67,7 +67,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (o == &w_ && e->type() == QEvent::Show)
-            Grow();
+            Grow(true);
         else if (e->type() == QEvent::Show || e->type() == QEvent::Resize)
             Later();
         return false;
@@ -80,7 +80,7 @@ private:
             return;
         QTimer::singleShot(0, this, [this] {
             pending_ = false;
-            Grow();
+            Grow(false);
         });
     }
     // What a grid lacks to show its columns whole; below 0 what it has to
@@ -91,7 +91,10 @@ private:
         const int width = g->isVisible() || page == nullptr ? g->width() : page->contentsRect().width() - 12;
         return forms::GridWidthNeeded(g) - width;
     }
-    void Grow()
+    // `showing`: the window is not on the screen yet, so its frame is not
+    // known; a window the user placed is then only sized, and a later pass
+    // keeps it on the screen with its frame.
+    void Grow(bool showing)
     {
         if (!w_.isVisible() || w_.isMinimized() || w_.isMaximized() || w_.isFullScreen())
             return;
@@ -122,6 +125,8 @@ private:
         if (QSize(width, height) == w_.size())
             return;
         w_.resize(width, height);
+        if (showing && !centred)
+            return;
         QRect placed = w_.frameGeometry();
         if (centred)
             placed.moveTopLeft({free.left() + (free.width() - placed.width()) / 2,

@@ -937,28 +937,21 @@ TEST_F(FileCommandsTest, MainWindowAppearsAtTheSizeItsGridsNeed)
     SetIni("Files", "autol", "True");
     SetIni("Files", "recf1", book);
 
-    // The window's size when it is first painted.
-    class FirstPaint : public QObject
-    {
-    public:
-        QSize size;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint && !size.isValid() && o->objectName() == QLatin1String("Corvane"))
-                size = static_cast<QWidget*>(o)->size();
-            return false;
-        }
-    } firstPaint;
-    qApp->installEventFilter(&firstPaint);
     Start();
+    ASSERT_EQ(Book().DataFileName, book);
+    const QSize least(forms::TwipsToPixels(11970), forms::TwipsToPixels(8970));
+    EXPECT_GT(W().width(), least.width()) << "the grids need more than the least width";
+
+    // Shown again from its least size: it has its size once show() returns,
+    // before any event is handled, and keeps it.
+    const QSize grown = W().size();
+    W().hide();
+    W().resize(least);
+    W().show();
+    EXPECT_EQ(W().size(), grown);
     for (int round = 0; round < 4; ++round)
         QCoreApplication::processEvents();
-    qApp->removeEventFilter(&firstPaint);
-
-    ASSERT_EQ(Book().DataFileName, book);
-    EXPECT_GT(W().width(), forms::TwipsToPixels(11970)) << "the list needs more than the least width";
-    ASSERT_TRUE(firstPaint.size.isValid());
-    EXPECT_EQ(firstPaint.size, W().size());
+    EXPECT_EQ(W().size(), grown);
 }
 
 TEST_F(FileCommandsTest, AutoLoadOfAMissingLastFile)

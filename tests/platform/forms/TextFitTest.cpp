@@ -148,7 +148,7 @@ TEST(GridTest, HeadingsTakeTwoLinesBeforeTheGridScrollsSideways)
     grid->verticalHeader()->hide();
     const QFontMetrics fm(grid->horizontalHeader()->font());
     int oneLine = 0, twoLines = 0;
-    for (const QString& h : {"Interest Payment", "Principal Payment", "Late Fee Payment"}) {
+    for (const QString h : {"Interest Payment", "Principal Payment", "Late Fee Payment"}) {
         oneLine += fm.horizontalAdvance(h);
         twoLines += std::max(fm.horizontalAdvance(h.section(' ', 0, -2)), fm.horizontalAdvance(h.section(' ', -1)));
     }
