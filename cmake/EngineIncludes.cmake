@@ -7,6 +7,10 @@
 # open book and its record writers (corvane/records/OpenBook.h,
 # RecordWriters.h), a subsystem folder, platform/forms, the data control or a
 # Qt widget: the service takes what a window shows as a value from its caller.
+# Nor may the code name the open book's globals that the allowed record
+# headers declare beside the column layout (Book(), MainWindowData, the record
+# buffers such as CustRec and TranRec) or the preferences (Prefs): a name in a
+# comment does not count.
 #
 # Included by corvane/engine/CMakeLists.txt at configure, and run as a script
 # by the tests:
@@ -29,7 +33,8 @@ function(corvane_engine_qtcore_dir out)
 endfunction()
 
 # Sets `out` to one line per refused #include of the sources in `dir`
-# ("file: line"), empty when all are allowed.
+# ("file: line") and per refused name ("file: names Name"), empty when all
+# are allowed.
 function(corvane_check_engine_includes dir qtcore_dir out)
   file(GLOB sources "${dir}/*.cpp" "${dir}/*.h")
   if(NOT sources)
@@ -68,6 +73,13 @@ function(corvane_check_engine_includes dir qtcore_dir out)
         string(APPEND refused "  ${name}: ${line}\n")
       endif()
     endforeach()
+    file(STRINGS "${f}" code)
+    foreach(line IN LISTS code)
+      string(REGEX REPLACE "//.*$" "" line "${line}")
+      if(NOT line MATCHES "^[ \t]*#" AND line MATCHES "(^|[^A-Za-z0-9_])(Book[ \t]*\\(\\)|MainWindowData|CustRec|ContactRec|TranRec|BInfRec|BOutRec|NoteRec|BillHistRec|Prefs)([^A-Za-z0-9_]|$)")
+        string(APPEND refused "  ${name}: names ${CMAKE_MATCH_2}\n")
+      endif()
+    endforeach()
   endforeach()
   set(${out} "${refused}" PARENT_SCOPE)
 endfunction()
@@ -78,7 +90,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   endif()
   corvane_check_engine_includes("${ENGINE_DIR}" "${QTCORE_DIR}" refused)
   if(refused)
-    message(FATAL_ERROR "refused includes:\n${refused}")
+    message(FATAL_ERROR "refused includes and names:\n${refused}")
   endif()
   message(STATUS "every include of ${ENGINE_DIR} is allowed")
 endif()

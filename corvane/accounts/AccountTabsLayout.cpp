@@ -128,7 +128,7 @@ void Corvane::BuildAccountTabs()
             auto* e = new QLineEdit(page);
             e->setObjectName(u"txtCust%1"_s.arg(f.col));
             if (f.maxLength > 0)
-                e->setMaxLength(f.maxLength);
+                forms::SetTypedLength(e, f.maxLength);
             e->setAlignment(f.col <= 4 ? Qt::AlignLeft : Qt::AlignRight);
             if (f.col >= 5)
                 e->setMaximumWidth(forms::TwipsToPixels(1500));
@@ -149,7 +149,7 @@ void Corvane::BuildAccountTabs()
     for (const ContactField& f : kContactFields) {
         auto* e = new QLineEdit(page0);
         e->setObjectName(u"txtContact%1"_s.arg(f.col));
-        e->setMaxLength(f.maxLength);
+        forms::SetTypedLength(e, f.maxLength);
         forms::SetTag(e, TagOf(f.label, f.help));
         txtContact.Set(f.col, e);
     }

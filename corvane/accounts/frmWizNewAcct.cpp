@@ -13,6 +13,7 @@
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -291,7 +292,7 @@ void frmWizNewAcct::BuildSteps()
         for (int i = 1; i <= 7; ++i) {
             g->addWidget(Caption(QString::fromUtf8(contact[i].first), frmStep[4]), i, 0);
             auto* e = new QLineEdit(frmStep[4]);
-            e->setMaxLength(contact[i].second);
+            forms::SetTypedLength(e, contact[i].second);
             e->setObjectName(u"txtContact%1"_s.arg(i));
             txtContact.Set(i, e);
             g->addWidget(e, i, 1);

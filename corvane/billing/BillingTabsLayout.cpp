@@ -13,6 +13,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,7 +186,7 @@ void Corvane::BuildBillingTabs()
         QWidget* parent = f.frame < 0 ? page4 : static_cast<QWidget*>(vseBills[f.frame]);
         auto* e = new QLineEdit(parent);
         e->setObjectName(u"txtBInfo%1"_s.arg(f.col));
-        e->setMaxLength(f.maxLength);
+        forms::SetTypedLength(e, f.maxLength);
         forms::SetTag(e, TagOf(f.label, f.help));
         if (IsAmountColumn(f.col))
             e->setAlignment(Qt::AlignRight);
@@ -296,7 +297,7 @@ void Corvane::BuildBillingTabs()
     for (const BOutField& f : kBOutFields) {
         auto* e = new QLineEdit(page5);
         e->setObjectName(u"txtBOut%1"_s.arg(f.col));
-        e->setMaxLength(f.col == 1 || f.col == 5 ? 10 : 15);
+        forms::SetTypedLength(e, f.col == 1 || f.col == 5 ? 10 : 15);
         if (f.col != 1 && f.col != 5)
             e->setAlignment(Qt::AlignRight);
         forms::SetTag(e, TagOf(f.label, f.help));
@@ -363,14 +364,15 @@ void Corvane::BuildBillingTabs()
     for (int column = 1; column <= 5; ++column)
         dbgBOut->setItemDelegateForColumn(column, amounts);
     column5->addWidget(dbgBOut, 1);
-    auto* totals = new QHBoxLayout;
+    // Each total under its column, "Totals Due: " under the dates.
+    std::vector<std::pair<int, QLabel*>> totals;
     for (int i = 0; i < 6; ++i) {
         lblOutTot[i] = new QLabel(i == 0 ? u"Totals Due: "_s : u"0.00 "_s, page5);
         lblOutTot[i]->setObjectName(u"lblOutTot%1"_s.arg(i));
         lblOutTot[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totals->addWidget(lblOutTot[i], 1);
+        totals.emplace_back(i, lblOutTot[i]);
     }
-    column5->addLayout(totals);
+    column5->addWidget(forms::NewColumnFooter(dbgBOut, totals, page5));
 
     // ---- Events ---------------------------------------------------------------------
     BillEditing->Attach(txtBInfo);

@@ -7,6 +7,7 @@
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/Posting.h"
 #include "corvane/engine/Recalc.h"
+#include "corvane/engine/WriteService.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
 #include "platform/dao/DataControl.h"
@@ -51,54 +52,10 @@ LateFeeStop WriteFailed(const QString& lead, const QString& acct, const QDate& b
             forms::vbCritical};
 }
 
-// The history row of the bill: its fee written into the row of the same
-// account and bill date, or a new row when there is none. Throws the
-// engine's error.
-void WriteHistory(dao::Database& db, LateFeeRun run, const QVariantList& bill, const QVariantList& cust)
-{
-    const QDate billDate = rt::DateValue(bill[O::BillDate]);
-    // Found through the account's index: every bill of a run shares its date,
-    // so the date's index would read the whole run's history for each fee
-    // (the unary plus keeps the engine off it).
-    dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM BILLHIST WHERE AcctNum = ? AND +BillDate = ?"),
-                                         {NormalAcctNum(bill[O::AcctNum]), billDate.toString(Qt::ISODate)});
-    bool found = false;
-    for (; !rs.EOF_(); rs.MoveNext())
-        if (SameAcctNum(rs.Value(H::AcctNum), bill[O::AcctNum])) {
-            found = true;
-            break;
-        }
-    QVariantList& h = BillHistRec.Working();
-    if (found) {
-        h = RowOf(rs);
-        rs.Edit();
-        rs.Fields(H::LtFeeDate) = bill[O::LtFeeDate];
-        rs.Fields(H::LtFeeAmt) = bill[O::LtFeeAmt];
-        if (run == LateFeeRun::BillRun)
-            rs.Fields(H::PrevLtFee) = 0.0;
-    } else {
-        h = QVariantList(H::Count);
-        h[H::AcctNum] = NormalAcctNum(bill[O::AcctNum]);
-        h[H::AcctName] = cust[C::AcctName];
-        const std::pair<int, int> fromBill[] = {{H::BillDate, O::BillDate},   {H::BillInt, O::BillInt},
-                                                {H::BillPrin, O::BillPrin},   {H::BillOther, O::BillOther},
-                                                {H::LtFeeDate, O::LtFeeDate}, {H::LtFeeAmt, O::LtFeeAmt},
-                                                {H::BillEscr, O::BillEscr}};
-        for (const auto& [to, from] : fromBill)
-            h[to] = bill[from];
-        for (int c : {H::PrevInt, H::PrevPrin, H::PrevOther, H::PrevLtFee, H::PrevEscr})
-            h[c] = 0.0;
-        rs.AddNew();
-        for (int c = 0; c < H::Count; ++c)
-            rs.Fields(c) = h[c];
-    }
-    rs.Update();
-}
-
-// Charges `fee` on the bill in BOutRec (the current row of dcBillOut) of the
-// account in CustRec (current in dcCust) and its billing row in BInfRec
-// (current in dcBillInfo): all rows in one database transaction. On a stop
-// nothing is written and the buffers are as they were.
+// Charges `fee` on the bill in BOutRec of the account in CustRec and its
+// billing row in BInfRec through the engine's write service: every row in one
+// database transaction. On a stop nothing is written and the buffers are as
+// they were; after a charge they hold the rows as written.
 std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const QDate& feeDate)
 {
     QVariantList& cust = CustRec.Working();
@@ -106,102 +63,85 @@ std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const
     QVariantList& bill = BOutRec.Working();
     const QString acct = cust[C::AcctNum].toString().trimmed();
     const QDate billDate = rt::DateValue(bill[O::BillDate]);
-    const int basis = int(engine::AmountValue(cust[C::IntBasis]));
-
-    QVariantList tran = LateFeeLink(cust, fee, feeDate, pass.now);
-    const engine::Accrual accrual = engine::AccrueLink(tran, basis, engine::DaysInYearFor(basis));
-    if (accrual.error != 0)
-        return LateFeeStop{
-            kCalcAbortTitle,
-            QStringLiteral("Error encountered while accruing Transaction interest for acct. no. ") + acct +
-                QStringLiteral(" - ") + cust[C::AcctName].toString().trimmed() +
-                QStringLiteral(":\nError #") + QString::number(accrual.error) + QStringLiteral(" - ") +
-                engine::AccrualErrorText(accrual.error) +
-                QStringLiteral("\n\nNo late fee was charged on this bill."),
-            forms::vbExclamation};
-    tran[T::DaysAccr] = accrual.days;
-    tran[T::IntAccr] = accrual.interest;
-
-    const QVariantList custBefore = cust, billingBefore = billing, billBefore = bill;
     const int postYear = Book().CurrPostYr;
-    const int mode = Book().RecMode;
+
+    dao::Database& db = *MainWindowData().db;
     std::optional<dao::Transaction> tx;
     auto fail = [&](const LateFeeStop& stop) {
         tx.reset();
-        cust = custBefore;
-        billing = billingBefore;
-        bill = billBefore;
         Book().CurrPostYr = postYear;
-        Book().RecMode = mode;
         return std::optional<LateFeeStop>(stop);
     };
-
-    dao::Database& db = *MainWindowData().db;
-    int err = 0;
+    engine::WriteOutcome out;
     try {
         tx.emplace(db);
-        bill[O::LtFeeDate] = feeDate;
-        bill[O::LtFeeAmt] = fee;
-        Book().RecMode = RecModeEdit;
-        if (!SaveBOutRec(saveEdit, false, err))
-            return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Bills "
-                                                   "Outstanding record for:"),
-                                    acct, billDate, err, dao::Error::Of(err).Description()));
-        billing[B::LtFeeDue] = rt::RoundCents(engine::AmountValue(billing[B::LtFeeDue]) + fee);
-
-        if (pass.keepHistory) {
-            try {
-                WriteHistory(db, pass.run, bill, cust);
-            } catch (const dao::Error& e) {
-                return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Bill "
-                                                       "History record for:"),
-                                        acct, billDate, int(e.Number()), e.Description()));
-            }
+        // The stamp may take the posting year from the file; without one yet,
+        // the fee's own year is the posting year, as a posted transaction's is.
+        StampTableDate(col::STATS::BoutTabl);
+        engine::LateFeeCharge charge;
+        charge.acctNum = acct;
+        charge.billDate = billDate;
+        charge.feeDate = feeDate;
+        charge.fee = Cents::Of(fee);
+        charge.link = Link::FromRow(LateFeeLink(cust, fee, feeDate, pass.now));
+        charge.postYear = Book().CurrPostYr != 0 ? Book().CurrPostYr : feeDate.year();
+        charge.keepHistory = pass.keepHistory;
+        charge.clearPrevFee = pass.run == LateFeeRun::BillRun;
+        out = engine::ChargeLateFee(db, charge);
+        if (out.written) {
+            for (int column : {col::STATS::TranTabl, col::STATS::CustTabl, col::STATS::BillTabl})
+                StampTableDate(column);
+            tx->Commit();
         }
-
-        TranRec.Size();
-        TranRec.Working() = tran;
-        Book().RecMode = RecModeAdd;
-        if (!SaveTranRec(saveAdd, false, err))
+    } catch (const dao::Error& e) {
+        out.written = false;
+        out.stage = engine::WriteStage::Commit;
+        out.error = int(e.Number());
+        out.description = e.Description();
+    }
+    if (!out.written) {
+        switch (out.stage) {
+        case engine::WriteStage::Accrual:
+            return fail(LateFeeStop{kCalcAbortTitle,
+                                    QStringLiteral("Error encountered while accruing Transaction interest for "
+                                                   "acct. no. ") +
+                                        acct + QStringLiteral(" - ") + cust[C::AcctName].toString().trimmed() +
+                                        QStringLiteral(":\nError #") + QString::number(out.error) +
+                                        QStringLiteral(" - ") + engine::AccrualErrorText(int16_t(out.error)) +
+                                        QStringLiteral("\n\nNo late fee was charged on this bill."),
+                                    forms::vbExclamation});
+        case engine::WriteStage::History:
+            return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Bill "
+                                                   "History record for:"),
+                                    acct, billDate, out.error, out.description));
+        case engine::WriteStage::Link:
             return fail(WriteFailed(QStringLiteral("An error occurred while attempting to record the new "
                                                    "Transaction (late fee charge) for:"),
-                                    acct, billDate, err, dao::Error::Of(err).Description()));
-
-        // The fee's link takes effect as any posted link does, so deleting it
-        // undoes exactly this.
-        engine::PostingInput posting;
-        posting.account = cust;
-        posting.link = tran;
-        // Without a posting year yet, the fee's own year is the posting year,
-        // as a posted transaction's is.
-        const engine::AccountTerms terms =
-            engine::TermsOf(cust, Book().CurrPostYr != 0 ? Book().CurrPostYr : feeDate.year());
-        posting.escrowAccount = terms.escrowAccount;
-        posting.floatingAccount = terms.floatingAccount;
-        posting.postYear = terms.postYear;
-        cust = engine::PostToAccount(posting);
-        Book().RecMode = RecModeEdit;
-        int action = saveAccountOnly;
-        if (!SaveCustRec(action, false, err))
+                                    acct, billDate, out.error, out.description));
+        case engine::WriteStage::Account:
             return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Customer "
                                                    "record for:"),
-                                    acct, billDate, err, dao::Error::Of(err).Description()));
-
-        if (!SaveBInfRec(saveEdit, false, err))
+                                    acct, billDate, out.error, out.description));
+        case engine::WriteStage::Billing:
             return fail({kAbortTitle,
                          QStringLiteral("An error occurred while attempting to update the Billing Info record "
                                         "for:\nacct. #") +
                              acct + QStringLiteral(" - ") + billing[B::AcctName].toString().trimmed() +
-                             QStringLiteral("\n\n[Err #") + QString::number(err) + QStringLiteral(" - ") +
-                             dao::Error::Of(err).Description() + QStringLiteral("]") + kNothingSaved,
+                             QStringLiteral("\n\n[Err #") + QString::number(out.error) + QStringLiteral(" - ") +
+                             out.description + QStringLiteral("]") + kNothingSaved,
                          forms::vbCritical});
-        tx->Commit();
-    } catch (const dao::Error& e) {
-        return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Bills "
-                                               "Outstanding record for:"),
-                                acct, billDate, int(e.Number()), e.Description()));
+        default:
+            return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Bills "
+                                                   "Outstanding record for:"),
+                                    acct, billDate, out.error, out.description));
+        }
     }
-    Book().RecMode = mode;
+    out.account.IntoRow(cust);
+    out.billing->IntoRow(billing);
+    out.bill->IntoRow(bill);
+    TranRec.Size();
+    TranRec.Working() = out.links.front().Row();
+    TranRec.CopyWorkingToSaved();
     BOutRec.CopyWorkingToSaved();
     CustRec.CopyWorkingToSaved();
     BInfRec.CopyWorkingToSaved();

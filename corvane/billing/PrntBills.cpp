@@ -8,6 +8,7 @@
 #include "corvane/settings/Prefs.h"
 
 #include "platform/forms/Events.h"
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -53,7 +54,7 @@ PrntBills::PrntBills(Corvane& main)
     forms::SetTwipsGeometry(Label1, 120, 420, 3960, 255);
     txtCloseDt = new QLineEdit(pnlSetup);
     txtCloseDt->setObjectName(u"txtCloseDt"_s);
-    txtCloseDt->setMaxLength(10);
+    forms::SetTypedLength(txtCloseDt, 10);
     forms::SetTwipsGeometry(txtCloseDt, 4140, 390, 1275, 315);
     chkLtFees = NewCheck(pnlSetup, "chkLtFees", u"Assess Late Fees for past due bills........"_s, 120, 900);
     chkDupBill = NewCheck(pnlSetup, "chkDupBill", u"Print duplicate copies of each bill .........."_s, 120, 1260);

@@ -9,11 +9,11 @@
 
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/Modal.h"
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,21 +45,19 @@ void frmWizBillInfo::BuildGrid(QFrame* panel)
     dbgBOut->installEventFilter(this);
     dbgBOut->viewport()->installEventFilter(this);
     l->addWidget(dbgBOut);
-    // The totals row under the grid.
-    auto* totals = new QFrame(panel);
-    totals->setStyleSheet(u"background: #e0e0e0;"_s);
-    auto* g = new QGridLayout(totals);
-    g->setContentsMargins(2, 0, 2, 0);
-    int column = 0;
+    // The totals row under the grid, each total under its column.
+    std::vector<std::pair<int, QLabel*>> cells;
     for (int c : {0, 2, 3, 4, 6, 7, 8}) {
-        auto* label = new QLabel(c == 0 ? u"Totals Due: "_s : u"0.00 "_s, totals);
+        auto* label = new QLabel(c == 0 ? u"Totals Due: "_s : u"0.00 "_s, panel);
         label->setObjectName(u"lblOutTot%1"_s.arg(c));
         label->setFont(wizard::ArialFont(6.75));
         label->setStyleSheet(u"color: #800000;"_s);
-        label->setAlignment(c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        label->setAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         lblOutTot[c] = label;
-        g->addWidget(label, 0, column++);
+        cells.emplace_back(c, label);
     }
+    QFrame* totals = forms::NewColumnFooter(dbgBOut, cells, panel);
+    totals->setStyleSheet(u"background: #e0e0e0;"_s);
     l->addWidget(totals);
 
     dbgBOutModel->accept = [this](int row, int col, const QString& value) {

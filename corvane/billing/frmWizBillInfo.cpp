@@ -15,6 +15,7 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -227,7 +228,7 @@ void frmWizBillInfo::BuildSteps()
         g->addWidget(Caption(u"Next Payment Due:"_s, frmStep[8]), 0, 0);
         txtBInfo12 = new QLineEdit(frmStep[8]);
         txtBInfo12->setObjectName(u"txtBInfo12_8"_s);
-        txtBInfo12->setMaxLength(10);
+        forms::SetTypedLength(txtBInfo12, 10);
         txtBInfo12->setAlignment(Qt::AlignRight);
         g->addWidget(txtBInfo12, 0, 1);
         g->addWidget(calendar(2, frmStep[8]), 0, 2);

@@ -22,10 +22,10 @@ struct RepairOptions {
     // uses -1, Halvek 0).
     int failedCode = -1;
     // Called with each error line of a failed repair (the trace log).
-    std::function<void(const QString&)> logLine;
+    std::function<void(const QString&)> logLine{};
     // A data file whose schema is rebuilt when the file's own cannot be read;
     // empty: the template "Blank5.cvn" in the program folder.
-    QString schemaTemplate;
+    QString schemaTemplate{};
     // Set to what a repair lost or found that needs the user ("some of its
     // data could not be saved:" and the lines by table), empty when every
     // row was saved and kept sound, for the message that closes the run.

@@ -1,6 +1,7 @@
 #include "corvane/dialogs/WizardFrame.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
 
@@ -46,7 +47,7 @@ QLabel* Instruction(const QString& text, QWidget* parent)
 QLineEdit* FieldBox(const QString& objectName, int maxLength, QWidget* parent, bool right)
 {
     auto* e = new QLineEdit(parent);
-    e->setMaxLength(maxLength);
+    forms::SetTypedLength(e, maxLength);
     e->setAlignment(right ? Qt::AlignRight : Qt::AlignLeft);
     e->setObjectName(objectName);
     return e;

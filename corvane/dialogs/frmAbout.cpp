@@ -64,7 +64,7 @@ frmAbout::frmAbout(QWidget* owner, const QString& version)
     QFont wf = nf;
     wf.setUnderline(true);
     cmdWebSite->setFont(wf);
-    cmdWebSite->setStyleSheet(QStringLiteral("QPushButton { color: #FFFF80; border: none; background: transparent; }"
+    cmdWebSite->setStyleSheet(QStringLiteral("QPushButton { color: #FFFF80; border: none; background: transparent; padding: 0 3px; }"
                                              "QPushButton:hover { color: white; }"));
 
     cmdOK = DialogLook::NewButton(this, "cmdOK", QStringLiteral("&OK"));

@@ -20,11 +20,6 @@ double AmountAt(const QVariantList& row, int column)
     return column < row.size() ? AmountValue(row[column]) : 0.0;
 }
 
-QString ChainOrder()
-{
-    return QStringLiteral("PostDate, rowid");
-}
-
 namespace {
 
 QVariant Get(const QVariantList& row, int column)

@@ -10,6 +10,7 @@
 
 #include "corvane/engine/Accrual.h"
 #include "corvane/records/Records.h"
+#include "corvane/records/Tables.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDate>
@@ -28,11 +29,9 @@ using CrvnBas::BillingRow;
 using CrvnBas::Cents;
 using CrvnBas::Link;
 
-// The order of an account's links for every query that reads them (the
-// transaction list, recalculation, deletion, escrow list, journal,
-// statement): posting order, then the row's id, because the late-fee and bill
-// runs stamp many links with one moment. "... ORDER BY " + ChainOrder().
-QString ChainOrder();
+// The order of an account's links for every query that reads them
+// (tables::ChainOrder): "... ORDER BY " + ChainOrder().
+using CrvnBas::tables::ChainOrder;
 
 // The state a link takes over from its predecessor.
 struct ChainState {

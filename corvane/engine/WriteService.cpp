@@ -6,6 +6,8 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -64,39 +66,102 @@ WriteOutcome Written(const Account& account, std::vector<Link> links = {})
 
 } // namespace
 
+// A new link at the end of the account's chain: from the account's state,
+// accrued on its basis unless `accrue` is off. Nothing is written.
+struct NewLinkEffect
+{
+    Link link;
+    Account account;
+    int accrualError = 0;
+};
+NewLinkEffect ChainNewLink(const Account& account, Link link, int postYear, bool accrue)
+{
+    link.acctNum = account.acctNum;
+    SetPredecessor(link, AccountState(account));
+    if (accrue) {
+        const Accrual accrual = AccrueLink(link, account.intBasis);
+        if (accrual.error != 0)
+            return {link, account, accrual.error};
+        link.daysAccr = accrual.days;
+        link.intAccr = Cents::Of(accrual.interest);
+    } else {
+        link.daysAccr = 0;
+        link.intAccr = Cents();
+    }
+    return {link, AfterNewLink(account, link, postYear), 0};
+}
+
 WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
 {
     WriteStage stage = WriteStage::Read;
     try {
         dao::Transaction tx(db);
-        const Account account = ReadAccountOf(db, request.acctNum);
-        Link link = request.link;
-        link.acctNum = account.acctNum;
-        SetPredecessor(link, AccountState(account));
-        if (request.accrue) {
-            const Accrual accrual = AccrueLink(link, account.intBasis);
-            if (accrual.error != 0)
-                return AccrualFailed(accrual.error, -1, link.tranDate);
-            link.daysAccr = accrual.days;
-            link.intAccr = Cents::Of(accrual.interest);
-        } else {
-            link.daysAccr = 0;
-            link.intAccr = Cents();
-        }
-        Account after = AfterNewLink(account, link, request.postYear);
+        NewLinkEffect effect =
+            ChainNewLink(ReadAccountOf(db, request.acctNum), request.link, request.postYear, request.accrue);
+        if (effect.accrualError != 0)
+            return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
+        Account& after = effect.account;
         if (request.floating)
             after.floating = *request.floating;
         if (request.active)
             after.activeAC = *request.active;
         stage = WriteStage::Link;
-        link.id = CrvnBas::tables::WriteLink(db, link);
+        effect.link.id = CrvnBas::tables::WriteLink(db, effect.link);
         stage = WriteStage::Account;
         CrvnBas::tables::WriteAccount(db, after);
         stage = WriteStage::Commit;
         tx.Commit();
-        return Written(after, {link});
+        return Written(after, {effect.link});
     } catch (const dao::Error& e) {
         return Failed(stage, e, -1, request.link.tranDate);
+    }
+}
+
+WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        const Account account = ReadAccountOf(db, request.acctNum);
+        std::optional<BillingRow> billing = CrvnBas::tables::ReadBilling(db, request.acctNum);
+        const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
+        // The bill of that date that has no fee yet, else the first of that date.
+        auto bill = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) {
+            return b.billDate == request.billDate && b.ltFeeAmt == Cents() && !b.ltFeeDate.isValid();
+        });
+        if (bill == bills.end())
+            bill = std::find_if(bills.begin(), bills.end(),
+                                [&](const Bill& b) { return b.billDate == request.billDate; });
+        if (!billing || bill == bills.end())
+            throw dao::Error::Of(dao::errNoCurrentRecord);
+        NewLinkEffect effect = ChainNewLink(account, request.link, request.postYear, true);
+        if (effect.accrualError != 0)
+            return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
+
+        stage = WriteStage::Bill;
+        Bill charged = *bill;
+        charged.ltFeeDate = request.feeDate;
+        charged.ltFeeAmt = request.fee;
+        CrvnBas::tables::WriteBill(db, charged);
+        if (request.keepHistory) {
+            stage = WriteStage::History;
+            CrvnBas::tables::WriteHistoryFee(db, charged, account.acctName, request.clearPrevFee);
+        }
+        stage = WriteStage::Link;
+        effect.link.id = CrvnBas::tables::WriteLink(db, effect.link);
+        stage = WriteStage::Account;
+        CrvnBas::tables::WriteAccount(db, effect.account);
+        stage = WriteStage::Billing;
+        billing->ltFeeDue = billing->ltFeeDue + request.fee;
+        CrvnBas::tables::WriteBilling(db, *billing);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out = Written(effect.account, {effect.link});
+        out.billing = billing;
+        out.bill = charged;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e, -1, request.feeDate);
     }
 }
 
@@ -209,6 +274,111 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
         for (size_t k = 0; k < rewritten.size(); ++k)
             links[size_t(index) + k] = rewritten[k];
         return Written(account, std::move(links));
+    } catch (const dao::Error& e) {
+        return Failed(stage, e, at, atDate);
+    }
+}
+
+WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        const Account account = ReadAccountOf(db, request.acctNum);
+        std::vector<Link> chain = CrvnBas::tables::ReadChain(db, request.acctNum);
+        Posting posting;
+        posting.account = account;
+        posting.link = request.link;
+        posting.link.acctNum = account.acctNum;
+        if (request.index) {
+            const int index = *request.index;
+            if (index < 0 || index >= int(chain.size()))
+                throw dao::Error::Of(dao::errNoCurrentRecord);
+            posting.edit = true;
+            posting.stored = chain[size_t(index)];
+            posting.link.id = posting.stored.id;
+            posting.latest = index == int(chain.size()) - 1;
+        } else {
+            posting.link.id = 0;
+        }
+        const AccountTerms terms = TermsOf(account, request.postYear);
+        posting.escrowAccount = terms.escrowAccount;
+        posting.floatingAccount = terms.floatingAccount;
+        posting.postYear = terms.postYear;
+        const Account after = PostToAccount(posting);
+
+        stage = WriteStage::Link;
+        const long long id = CrvnBas::tables::WriteLink(db, posting.link);
+        stage = WriteStage::Account;
+        CrvnBas::tables::WriteAccount(db, after);
+        stage = WriteStage::Bill;
+        for (const Bill& bill : request.billsPaidDown)
+            CrvnBas::tables::WriteBill(db, bill);
+        for (long long id : request.billsPaidOff)
+            CrvnBas::tables::DeleteBill(db, id);
+        if (request.billing) {
+            stage = WriteStage::Billing;
+            CrvnBas::tables::WriteBilling(db, *request.billing);
+        }
+        stage = WriteStage::Read;
+        chain = CrvnBas::tables::ReadChain(db, request.acctNum);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out = Written(after, std::move(chain));
+        const auto it = std::find_if(out.links.begin(), out.links.end(), [id](const Link& t) { return t.id == id; });
+        out.saved = it == out.links.end() ? -1 : int(it - out.links.begin());
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e, request.index.value_or(-1), request.link.tranDate);
+    }
+}
+
+WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request)
+{
+    WriteStage stage = WriteStage::Read;
+    int at = -1;
+    QDate atDate;
+    try {
+        dao::Transaction tx(db);
+        const Account account = ReadAccountOf(db, request.acctNum);
+        const std::vector<Link> links = CrvnBas::tables::ReadChain(db, request.acctNum);
+        if (request.from < 0 || request.from >= int(links.size()))
+            throw dao::Error::Of(dao::errNoCurrentRecord);
+        const AccountTerms terms = TermsOf(account, request.postYear);
+        ChainRecalc in;
+        in.links = links;
+        in.from = request.from;
+        in.first = request.first;
+        in.first.id = links[size_t(request.from)].id;
+        in.first.acctNum = account.acctNum;
+        if (!in.first.lastUpdt.isValid())
+            in.first.lastUpdt = account.noteDate;
+        in.account = account;
+        in.newSpread = request.newSpread;
+        in.escrowAccount = terms.escrowAccount;
+        in.floatingAccount = terms.floatingAccount;
+        in.postYear = terms.postYear;
+        in.intBasis = account.intBasis;
+        ChainRecalcResult r = Recalculate(in);
+        if (r.error != 0)
+            return AccrualFailed(r.error, r.failedLink, links[size_t(r.failedLink)].tranDate);
+
+        stage = WriteStage::Link;
+        const int total = int(r.links.size());
+        for (int k = 0; k < total; ++k) {
+            at = request.from + k;
+            atDate = r.links[size_t(k)].tranDate;
+            CrvnBas::tables::WriteLink(db, r.links[size_t(k)]);
+            if (request.progress)
+                request.progress(k + 1, total);
+        }
+        stage = WriteStage::Account;
+        at = -1;
+        atDate = QDate();
+        CrvnBas::tables::WriteAccount(db, r.account);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        return Written(r.account, std::move(r.links));
     } catch (const dao::Error& e) {
         return Failed(stage, e, at, atDate);
     }

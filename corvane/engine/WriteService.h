@@ -12,6 +12,7 @@
 #include "corvane/records/Records.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,7 @@ class Database;
 namespace engine {
 
 // Where a write stopped.
-enum class WriteStage { None, Read, Accrual, Link, Delete, Account, Bill, Billing, Commit };
+enum class WriteStage { None, Read, Accrual, Link, Delete, Account, Bill, History, Billing, Commit };
 
 struct WriteOutcome
 {
@@ -34,6 +35,9 @@ struct WriteOutcome
     QDate failedDate;     // that link's date
     Account account;      // the account as written
     std::vector<Link> links; // the chain as written, in posting order
+    std::optional<BillingRow> billing; // the billing row as written, when the call wrote it
+    std::optional<Bill> bill;          // the bill as written, when the call wrote it
+    int saved = -1;          // SaveLink: the saved link's index in `links`
 };
 
 // A bill run's step for one account: the accrual link up to the bill's
@@ -81,8 +85,64 @@ struct LinkPosting
 };
 WriteOutcome PostLink(dao::Database& db, const LinkPosting& request);
 
+// The late-fee assessment's charge on the account's outstanding bill of
+// `billDate`: the bill takes the fee and its date; with `keepHistory` the
+// bill's history row does too (a new row when it has none); the fee's link
+// (LtFeePymt the fee negated) is posted as PostLink posts; the billing row's
+// late fees due grow by the fee.
+struct LateFeeCharge
+{
+    QString acctNum;
+    QDate billDate;
+    QDate feeDate;
+    Cents fee;
+    Link link;                 // the fee's link: its date, amounts, description, rate and spread
+    int postYear = 0;          // the posting year, 0 for none
+    bool keepHistory = false;
+    bool clearPrevFee = false; // the history row's previous fee is cleared (the bill run's pass)
+};
+WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request);
+
 // An account that takes no link (an inactive one) leaves floating: its rate
 // becomes `rate`, its spread 0.
 WriteOutcome FixRate(dao::Database& db, const QString& acctNum, double rate);
+
+// A link saved from the transaction window: a new link at the end of the
+// chain (no index), or link `index` of the chain (posting order) rewritten.
+// The link comes as the window built it, its accrual worked out; the account
+// is read from the file and takes the link's effect (PostToAccount: for a
+// rewritten link its stored effect is replaced, and only the last link of the
+// chain sets the rate). With a new link that pays bills, the bills it reached
+// are rewritten (by id), the ones it paid off deleted and the billing row
+// takes its due dates and dues after the payment. The answer's links are the
+// whole chain as written, `saved` the saved link's place in it.
+struct LinkSave
+{
+    QString acctNum;
+    Link link;
+    std::optional<int> index;          // the chain index of the link rewritten
+    int postYear = 0;                  // the posting year, 0 for none
+    std::vector<Bill> billsPaidDown;   // bills the payment reached that stay
+    std::vector<long long> billsPaidOff; // ids of bills the payment paid off
+    std::optional<BillingRow> billing; // the billing row after the payment
+};
+WriteOutcome SaveLink(dao::Database& db, const LinkSave& request);
+
+// Recalculates the links after one: link `from` of the chain takes its edited
+// values (`first`; its predecessor columns as given, the accrual date the
+// account's note date when it has none) and every link from it to the end is
+// re-chained and re-accrued on the account's basis (Recalculate); the links
+// and the account are written together. `progress` (when set) hears how many
+// of the rewritten links are written. The answer's links are the rewritten ones.
+struct LinksRecalc
+{
+    QString acctNum;
+    int from = 0;
+    Link first;
+    double newSpread = -99; // a new spread for the later floating links, -99 for none
+    int postYear = 0;
+    std::function<void(int written, int total)> progress;
+};
+WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request);
 
 } // namespace engine

@@ -40,6 +40,10 @@ namespace print {
 class PrinterSelection;
 }
 
+namespace engine {
+struct LinkSave;
+}
+
 namespace dao {
 class DataControl;
 class GridModel;
@@ -447,19 +451,19 @@ public:
     void CalcAccr();
     void cmdCalndr_Click(int index);
     void cmdCalndr_GotFocus(int index);
+    // Posts the link TranRec holds (a new one, or the shown one rewritten)
+    // with the bills it pays through the write service, asking Retry or
+    // Cancel after a failed write; result 0, -1, -2 or -3 when the account,
+    // billing or bill write was cancelled, or the error that stopped it. The
+    // tabs show what was written; after a failure nothing was.
     void Cal(int action, int& result);
-    // Rewrites the later links of the chain from the current one (newSpread
-    // -99 for none); error 0, -1 (account write cancelled) or an error number.
-    void RecalcTrans(double newSpread, int& error, bool afterDelete);
+    // Rewrites the later links of the chain from the current one through the
+    // write service (newSpread -99 for none); error 0, -1 (a write cancelled)
+    // or an error number.
+    void RecalcTrans(double newSpread, int& error);
     // The shown account's links in posting order, and the shown link's place
     // among them in `current`; the list stays on that link. Throws dao::Error.
     std::vector<QVariantList> ReadTranChain(int& current);
-    // Writes recalculated links (from position `from` of the list) and the
-    // account in one database transaction (nested in the deletion's when
-    // `afterDelete`); error 0, or -1 when the user cancelled and nothing was
-    // written.
-    void WriteRecalculated(const std::vector<QVariantList>& rows, int from, const QVariantList& account,
-                           bool afterDelete, int& error);
     // The transaction tab after a deletion: view mode on the successor (or
     // the last link, or no link), the captions, buttons and menus.
     void FinishTranDelete(bool successor);
@@ -472,11 +476,12 @@ public:
     void ShowAccountBoxesOnSwitch(int newTab);
 
     // ---- Paying bills with a transaction (transactions/BillPosting.cpp, AutoPost.cpp) ------
-    // The bill half of Cal for a new transaction: the payment applied to the
-    // outstanding bills and the billing record, inside the posting's database
-    // transaction; result -3 when a bill write, -2 when the billing write was
-    // cancelled (the caller then rolls the posting back).
-    void PostToBills(int& result);
+    // The bill half of Cal for a new transaction, worked out before anything is
+    // written (the questions asked): the bills the payment reaches and pays off
+    // go into `request`, with the billing row after the payment (also in
+    // `billingAfter`); `note` what to say once the posting stands. False when
+    // the bills cannot be read (said; result -3).
+    bool PostToBills(engine::LinkSave& request, QVariantList& billingAfter, QString& note, int& result);
     // The account's outstanding bills as the bills tab holds them (BillDate,
     // then the row's id); empty when the tab shows another account.
     std::vector<transactions::OutstandingBill> BillsShown() const;

@@ -162,7 +162,19 @@ void Corvane::ReopenAfterDBUtil()
     } catch (const dao::Error&) {
         ClearBaseRate();
     }
-    LoadIntoWindow();
+    // A repaired book can still lack what the window needs (a table the
+    // repair could not save): it is closed with the reason, and not offered
+    // for repair again.
+    const QString path = Book().DataFileName;
+    try {
+        LoadIntoWindow();
+    } catch (const dao::Error& e) {
+        Book().DataFileName.clear();
+        CloseDatabase();
+        RebindListing();
+        ShowNoFile();
+        forms::MsgBox(OpenFailureText(path, e), forms::vbExclamation, u"Unable to open file..."_s);
+    }
 }
 
 void Corvane::mnuUtilBackup_Click()

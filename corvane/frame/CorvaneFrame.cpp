@@ -48,6 +48,9 @@ namespace {
 // that the account list and the tab grids show every column whole: the list
 // panel by what the list lacks, the window by that and by what the widest tab
 // grid lacks, and its height in proportion. It never shrinks by itself.
+// The window is sized as it is shown, after its layout and before it reaches
+// the screen, so it appears at its size; later changes (another book, rows
+// that need more) grow it once the change is done.
 class GridRoom : public QObject
 {
 public:
@@ -61,9 +64,11 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Show || e->type() == QEvent::Resize)
+        if (o == &w_ && e->type() == QEvent::Show)
+            Grow(true);
+        else if (e->type() == QEvent::Show || e->type() == QEvent::Resize)
             Later();
         return false;
     }
@@ -75,7 +80,7 @@ private:
             return;
         QTimer::singleShot(0, this, [this] {
             pending_ = false;
-            Grow();
+            Grow(false);
         });
     }
     // What a grid lacks to show its columns whole; below 0 what it has to
@@ -86,7 +91,10 @@ private:
         const int width = g->isVisible() || page == nullptr ? g->width() : page->contentsRect().width() - 12;
         return forms::GridWidthNeeded(g) - width;
     }
-    void Grow()
+    // `showing`: the window is not on the screen yet, so its frame is not
+    // known; a window the user placed is then only sized, and a later pass
+    // keeps it on the screen with its frame.
+    void Grow(bool showing)
     {
         if (!w_.isVisible() || w_.isMinimized() || w_.isMaximized() || w_.isFullScreen())
             return;
@@ -117,6 +125,8 @@ private:
         if (QSize(width, height) == w_.size())
             return;
         w_.resize(width, height);
+        if (showing && !centred)
+            return;
         QRect placed = w_.frameGeometry();
         if (centred)
             placed.moveTopLeft({free.left() + (free.width() - placed.width()) / 2,

@@ -422,26 +422,6 @@ bool SaveTranRecUnstamped(int action, bool showErrors, int& errNum)
     return SaveRow(MainWindowData().dcTran, TranRec, col::LNTRAN::AcctNum, -1, action, showErrors, errNum, trace);
 }
 
-void AddTranRow(dao::Database& db, const QVariantList& row)
-{
-    // One insert statement, which the connection prepares once for a run's
-    // rows; each value converted by its column's type as a recordset does.
-    const dao::FieldInfos fields = db.Fields(QStringLiteral("LNTRAN"));
-    const int n = std::min(int(fields.size()), int(col::LNTRAN::Count));
-    QString names, marks;
-    QVariantList values;
-    values.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        names += (i ? QStringLiteral(", [") : QStringLiteral("[")) + fields[size_t(i)].name + QLatin1Char(']');
-        marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
-        const QVariant v = row.value(i);
-        values << dao::ToStorage(fields[size_t(i)], i == col::LNTRAN::AcctNum ? QVariant(NormalAcctNum(v)) : v);
-    }
-    db.Execute(QStringLiteral("INSERT INTO LNTRAN (") + names + QStringLiteral(") VALUES (") + marks +
-                   QLatin1Char(')'),
-               values);
-}
-
 bool SaveBInfRec(int action, bool showErrors, int& errNum)
 {
     TraceGuard trace("CrvnBas!Func SaveBInfRec", action, showErrors, errNum);

@@ -38,11 +38,6 @@ bool SaveTranRec(int action, bool showErrors, int& errNum); // LNTRAN, dcTran, T
 // The same without the stamp, for a run of rows written in one database
 // transaction that stamps TranTabl once (StampTableDate).
 bool SaveTranRecUnstamped(int action, bool showErrors, int& errNum);
-// Adds `row` (LNTRAN values in column order) to the file of `db` the way
-// SaveTranRec writes TranRec: each value converted by its column's type,
-// the account number trimmed and upper case. For runs that write through a connection of their
-// own and stamp TranTabl once. Throws dao::Error.
-void AddTranRow(dao::Database& db, const QVariantList& row);
 bool SaveBInfRec(int action, bool showErrors, int& errNum); // BILLING, dcBillInfo, BillTabl
 bool SaveBOutRec(int action, bool showErrors, int& errNum); // BILLSOUT, dcBillOut, BoutTabl
 

@@ -3,6 +3,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace CrvnBas {
 
@@ -94,116 +95,171 @@ private:
     QVariantList& row_;
 };
 
+// One field of a record: its column and member; a text is an account number
+// when `kind` says so, a flag reads as set when null with TrueWhenNull.
+enum class Kind { Plain, AcctNum, TrueWhenNull };
+template <typename R>
+struct Field
+{
+    int column;
+    std::variant<QString R::*, Cents R::*, double R::*, int R::*, QDate R::*, QDateTime R::*, bool R::*> member;
+    Kind kind = Kind::Plain;
+};
+
+template <typename... F>
+struct Overload : F...
+{
+    using F::operator()...;
+};
+
+template <typename R, size_t N>
+R ReadFields(const QVariantList& r, const Field<R> (&fields)[N])
+{
+    R rec;
+    for (const Field<R>& f : fields) {
+        const QVariant v = At(r, f.column);
+        std::visit(Overload{[&](QString R::*m) {
+                                rec.*m = f.kind == Kind::AcctNum ? NormalAcctNum(v) : v.toString();
+                            },
+                            [&](Cents R::*m) { rec.*m = CentsValue(v); },
+                            [&](double R::*m) { rec.*m = Number(r, f.column); },
+                            [&](int R::*m) { rec.*m = int(Number(r, f.column)); },
+                            [&](QDate R::*m) { rec.*m = rt::DateValue(v); },
+                            [&](QDateTime R::*m) { rec.*m = Moment(v); },
+                            [&](bool R::*m) {
+                                rec.*m = (f.kind == Kind::TrueWhenNull && v.isNull()) || v.toBool();
+                            }},
+                   f.member);
+    }
+    return rec;
+}
+
+template <typename R, size_t N>
+void WriteFields(const R& rec, QVariantList& row, int count, const Field<R> (&fields)[N])
+{
+    RowWriter w(row, count);
+    for (const Field<R>& f : fields)
+        std::visit(Overload{[&](QString R::*m) {
+                                if (f.kind == Kind::AcctNum)
+                                    w.AcctNum(f.column, rec.*m);
+                                else
+                                    w.Text(f.column, rec.*m);
+                            },
+                            [&](Cents R::*m) { w.Amount(f.column, rec.*m); },
+                            [&](double R::*m) { w.Rate(f.column, rec.*m); },
+                            [&](int R::*m) { w.Whole(f.column, rec.*m); },
+                            [&](QDate R::*m) { w.Date(f.column, rec.*m); },
+                            [&](QDateTime R::*m) { w.When(f.column, rec.*m); },
+                            [&](bool R::*m) { w.Flag(f.column, rec.*m); }},
+                   f.member);
+}
+
+const Field<Account> kAccount[] = {
+    {C::AcctNum, &Account::acctNum, Kind::AcctNum},
+    {C::AcctName, &Account::acctName},
+    {C::OrigAmt, &Account::origAmt},
+    {C::CurrBal, &Account::currBal},
+    {C::OrigRate, &Account::origRate},
+    {C::CurrRate, &Account::currRate},
+    {C::IntBasis, &Account::intBasis},
+    {C::NoteDate, &Account::noteDate},
+    {C::LastPayDt, &Account::lastPayDt},
+    {C::LastTranDt, &Account::lastTranDt},
+    {C::LastUpdt, &Account::lastUpdt},
+    {C::UnpdInt, &Account::unpdInt},
+    {C::IntPdLf, &Account::intPdLf},
+    {C::IntPdYTD, &Account::intPdYTD},
+    {C::OtherDue, &Account::otherDue},
+    {C::OtherPdLf, &Account::otherPdLf},
+    {C::RateIndx, &Account::rateIndx},
+    {C::LFDue, &Account::lfDue},
+    {C::LFPdYTD, &Account::lfPdYTD},
+    {C::LFPdLf, &Account::lfPdLf},
+    {C::Floating, &Account::floating},
+    {C::ActiveAC, &Account::activeAC, Kind::TrueWhenNull},
+    {C::EscrowAC, &Account::escrowAC},
+    {C::EscroBal, &Account::escroBal},
+};
+
+const Field<Link> kLink[] = {
+    {T::TranDate, &Link::tranDate},
+    {T::IntPymt, &Link::intPymt},
+    {T::PrinPymt, &Link::prinPymt},
+    {T::LtFeePymt, &Link::ltFeePymt},
+    {T::OtherPymt, &Link::otherPymt},
+    {T::TranDescr, &Link::tranDescr},
+    {T::TranRate, &Link::tranRate},
+    {T::DaysAccr, &Link::daysAccr},
+    {T::IntAccr, &Link::intAccr},
+    {T::AcctNum, &Link::acctNum, Kind::AcctNum},
+    {T::LastUpdt, &Link::lastUpdt},
+    {T::UnpdInt, &Link::unpdInt},
+    {T::OldRate, &Link::oldRate},
+    {T::OldPrin, &Link::oldPrin},
+    {T::PostDate, &Link::postDate},
+    {T::Floating, &Link::floating},
+    {T::FloatIndx, &Link::floatIndx},
+    {T::NoFloat, &Link::noFloat},
+    {T::EscroPmt, &Link::escroPmt},
+    {T::OldEscro, &Link::oldEscro},
+};
+
+const Field<BillingRow> kBilling[] = {
+    {B::AcctNum, &BillingRow::acctNum, Kind::AcctNum},
+    {B::AcctName, &BillingRow::acctName},
+    {B::BillFreq, &BillingRow::billFreq},
+    {B::DueDate, &BillingRow::dueDate},
+    {B::MatyDate, &BillingRow::matyDate},
+    {B::IntOnly, &BillingRow::intOnly},
+    {B::BillAmt, &BillingRow::billAmt},
+    {B::InclInt, &BillingRow::inclInt},
+    {B::NextDue, &BillingRow::nextDue},
+    {B::LastDue, &BillingRow::lastDue},
+    {B::SchdBal, &BillingRow::schdBal},
+    {B::IntDue, &BillingRow::intDue},
+    {B::PrinDue, &BillingRow::prinDue},
+    {B::OtherDue, &BillingRow::otherDue},
+    {B::LtFeeDue, &BillingRow::ltFeeDue},
+    {B::ChgLtFees, &BillingRow::chgLtFees},
+    {B::PerPymt, &BillingRow::perPymt},
+    {B::InsEscro, &BillingRow::insEscro},
+    {B::TaxEscro, &BillingRow::taxEscro},
+    {B::OthEscro, &BillingRow::othEscro},
+    {B::TotEscro, &BillingRow::totEscro},
+    {B::EscroDue, &BillingRow::escroDue},
+};
+
+const Field<Bill> kBill[] = {
+    {O::AcctNum, &Bill::acctNum, Kind::AcctNum},
+    {O::BillDate, &Bill::billDate},
+    {O::BillInt, &Bill::billInt},
+    {O::BillPrin, &Bill::billPrin},
+    {O::BillOther, &Bill::billOther},
+    {O::LtFeeDate, &Bill::ltFeeDate},
+    {O::LtFeeAmt, &Bill::ltFeeAmt},
+    {O::BillEscr, &Bill::billEscr},
+};
+
 } // namespace
 
 Account Account::FromRow(const QVariantList& r)
 {
-    Account a;
-    a.acctNum = NormalAcctNum(At(r, C::AcctNum));
-    a.acctName = At(r, C::AcctName).toString();
-    a.origAmt = CentsValue(At(r, C::OrigAmt));
-    a.currBal = CentsValue(At(r, C::CurrBal));
-    a.origRate = Number(r, C::OrigRate);
-    a.currRate = Number(r, C::CurrRate);
-    a.intBasis = int(Number(r, C::IntBasis));
-    a.noteDate = rt::DateValue(At(r, C::NoteDate));
-    a.lastPayDt = rt::DateValue(At(r, C::LastPayDt));
-    a.lastTranDt = rt::DateValue(At(r, C::LastTranDt));
-    a.lastUpdt = rt::DateValue(At(r, C::LastUpdt));
-    a.unpdInt = CentsValue(At(r, C::UnpdInt));
-    a.intPdLf = CentsValue(At(r, C::IntPdLf));
-    a.intPdYTD = CentsValue(At(r, C::IntPdYTD));
-    a.otherDue = CentsValue(At(r, C::OtherDue));
-    a.otherPdLf = CentsValue(At(r, C::OtherPdLf));
-    a.rateIndx = Number(r, C::RateIndx);
-    a.lfDue = CentsValue(At(r, C::LFDue));
-    a.lfPdYTD = CentsValue(At(r, C::LFPdYTD));
-    a.lfPdLf = CentsValue(At(r, C::LFPdLf));
-    a.floating = At(r, C::Floating).toBool();
-    a.activeAC = At(r, C::ActiveAC).isNull() || At(r, C::ActiveAC).toBool();
-    a.escrowAC = At(r, C::EscrowAC).toBool();
-    a.escroBal = CentsValue(At(r, C::EscroBal));
-    return a;
+    return ReadFields(r, kAccount);
 }
 
 void Account::IntoRow(QVariantList& row) const
 {
-    RowWriter w(row, C::Count);
-    w.AcctNum(C::AcctNum, acctNum);
-    w.Text(C::AcctName, acctName);
-    w.Amount(C::OrigAmt, origAmt);
-    w.Amount(C::CurrBal, currBal);
-    w.Rate(C::OrigRate, origRate);
-    w.Rate(C::CurrRate, currRate);
-    w.Whole(C::IntBasis, intBasis);
-    w.Date(C::NoteDate, noteDate);
-    w.Date(C::LastPayDt, lastPayDt);
-    w.Date(C::LastTranDt, lastTranDt);
-    w.Date(C::LastUpdt, lastUpdt);
-    w.Amount(C::UnpdInt, unpdInt);
-    w.Amount(C::IntPdLf, intPdLf);
-    w.Amount(C::IntPdYTD, intPdYTD);
-    w.Amount(C::OtherDue, otherDue);
-    w.Amount(C::OtherPdLf, otherPdLf);
-    w.Rate(C::RateIndx, rateIndx);
-    w.Amount(C::LFDue, lfDue);
-    w.Amount(C::LFPdYTD, lfPdYTD);
-    w.Amount(C::LFPdLf, lfPdLf);
-    w.Flag(C::Floating, floating);
-    w.Flag(C::ActiveAC, activeAC);
-    w.Flag(C::EscrowAC, escrowAC);
-    w.Amount(C::EscroBal, escroBal);
+    WriteFields(*this, row, C::Count, kAccount);
 }
 
 Link Link::FromRow(const QVariantList& r)
 {
-    Link t;
-    t.tranDate = rt::DateValue(At(r, T::TranDate));
-    t.intPymt = CentsValue(At(r, T::IntPymt));
-    t.prinPymt = CentsValue(At(r, T::PrinPymt));
-    t.ltFeePymt = CentsValue(At(r, T::LtFeePymt));
-    t.otherPymt = CentsValue(At(r, T::OtherPymt));
-    t.tranDescr = At(r, T::TranDescr).toString();
-    t.tranRate = Number(r, T::TranRate);
-    t.daysAccr = int(Number(r, T::DaysAccr));
-    t.intAccr = CentsValue(At(r, T::IntAccr));
-    t.acctNum = NormalAcctNum(At(r, T::AcctNum));
-    t.lastUpdt = rt::DateValue(At(r, T::LastUpdt));
-    t.unpdInt = CentsValue(At(r, T::UnpdInt));
-    t.oldRate = Number(r, T::OldRate);
-    t.oldPrin = CentsValue(At(r, T::OldPrin));
-    t.postDate = Moment(At(r, T::PostDate));
-    t.floating = At(r, T::Floating).toBool();
-    t.floatIndx = Number(r, T::FloatIndx);
-    t.noFloat = At(r, T::NoFloat).toBool();
-    t.escroPmt = CentsValue(At(r, T::EscroPmt));
-    t.oldEscro = CentsValue(At(r, T::OldEscro));
-    return t;
+    return ReadFields(r, kLink);
 }
 
 void Link::IntoRow(QVariantList& row) const
 {
-    RowWriter w(row, T::Count);
-    w.Date(T::TranDate, tranDate);
-    w.Amount(T::IntPymt, intPymt);
-    w.Amount(T::PrinPymt, prinPymt);
-    w.Amount(T::LtFeePymt, ltFeePymt);
-    w.Amount(T::OtherPymt, otherPymt);
-    w.Text(T::TranDescr, tranDescr);
-    w.Rate(T::TranRate, tranRate);
-    w.Whole(T::DaysAccr, daysAccr);
-    w.Amount(T::IntAccr, intAccr);
-    w.AcctNum(T::AcctNum, acctNum);
-    w.Date(T::LastUpdt, lastUpdt);
-    w.Amount(T::UnpdInt, unpdInt);
-    w.Rate(T::OldRate, oldRate);
-    w.Amount(T::OldPrin, oldPrin);
-    w.When(T::PostDate, postDate);
-    w.Flag(T::Floating, floating);
-    w.Rate(T::FloatIndx, floatIndx);
-    w.Flag(T::NoFloat, noFloat);
-    w.Amount(T::EscroPmt, escroPmt);
-    w.Amount(T::OldEscro, oldEscro);
+    WriteFields(*this, row, T::Count, kLink);
 }
 
 QVariantList Link::Row() const
@@ -215,84 +271,22 @@ QVariantList Link::Row() const
 
 BillingRow BillingRow::FromRow(const QVariantList& r)
 {
-    BillingRow b;
-    b.acctNum = NormalAcctNum(At(r, B::AcctNum));
-    b.acctName = At(r, B::AcctName).toString();
-    b.billFreq = int(Number(r, B::BillFreq));
-    b.dueDate = rt::DateValue(At(r, B::DueDate));
-    b.matyDate = rt::DateValue(At(r, B::MatyDate));
-    b.intOnly = At(r, B::IntOnly).toBool();
-    b.billAmt = CentsValue(At(r, B::BillAmt));
-    b.inclInt = At(r, B::InclInt).toBool();
-    b.nextDue = rt::DateValue(At(r, B::NextDue));
-    b.lastDue = rt::DateValue(At(r, B::LastDue));
-    b.schdBal = CentsValue(At(r, B::SchdBal));
-    b.intDue = CentsValue(At(r, B::IntDue));
-    b.prinDue = CentsValue(At(r, B::PrinDue));
-    b.otherDue = CentsValue(At(r, B::OtherDue));
-    b.ltFeeDue = CentsValue(At(r, B::LtFeeDue));
-    b.chgLtFees = At(r, B::ChgLtFees).toBool();
-    b.perPymt = CentsValue(At(r, B::PerPymt));
-    b.insEscro = CentsValue(At(r, B::InsEscro));
-    b.taxEscro = CentsValue(At(r, B::TaxEscro));
-    b.othEscro = CentsValue(At(r, B::OthEscro));
-    b.totEscro = CentsValue(At(r, B::TotEscro));
-    b.escroDue = CentsValue(At(r, B::EscroDue));
-    return b;
+    return ReadFields(r, kBilling);
 }
 
 void BillingRow::IntoRow(QVariantList& row) const
 {
-    RowWriter w(row, B::Count);
-    w.AcctNum(B::AcctNum, acctNum);
-    w.Text(B::AcctName, acctName);
-    w.Whole(B::BillFreq, billFreq);
-    w.Date(B::DueDate, dueDate);
-    w.Date(B::MatyDate, matyDate);
-    w.Flag(B::IntOnly, intOnly);
-    w.Amount(B::BillAmt, billAmt);
-    w.Flag(B::InclInt, inclInt);
-    w.Date(B::NextDue, nextDue);
-    w.Date(B::LastDue, lastDue);
-    w.Amount(B::SchdBal, schdBal);
-    w.Amount(B::IntDue, intDue);
-    w.Amount(B::PrinDue, prinDue);
-    w.Amount(B::OtherDue, otherDue);
-    w.Amount(B::LtFeeDue, ltFeeDue);
-    w.Flag(B::ChgLtFees, chgLtFees);
-    w.Amount(B::PerPymt, perPymt);
-    w.Amount(B::InsEscro, insEscro);
-    w.Amount(B::TaxEscro, taxEscro);
-    w.Amount(B::OthEscro, othEscro);
-    w.Amount(B::TotEscro, totEscro);
-    w.Amount(B::EscroDue, escroDue);
+    WriteFields(*this, row, B::Count, kBilling);
 }
 
 Bill Bill::FromRow(const QVariantList& r)
 {
-    Bill b;
-    b.acctNum = NormalAcctNum(At(r, O::AcctNum));
-    b.billDate = rt::DateValue(At(r, O::BillDate));
-    b.billInt = CentsValue(At(r, O::BillInt));
-    b.billPrin = CentsValue(At(r, O::BillPrin));
-    b.billOther = CentsValue(At(r, O::BillOther));
-    b.ltFeeDate = rt::DateValue(At(r, O::LtFeeDate));
-    b.ltFeeAmt = CentsValue(At(r, O::LtFeeAmt));
-    b.billEscr = CentsValue(At(r, O::BillEscr));
-    return b;
+    return ReadFields(r, kBill);
 }
 
 void Bill::IntoRow(QVariantList& row) const
 {
-    RowWriter w(row, O::Count);
-    w.AcctNum(O::AcctNum, acctNum);
-    w.Date(O::BillDate, billDate);
-    w.Amount(O::BillInt, billInt);
-    w.Amount(O::BillPrin, billPrin);
-    w.Amount(O::BillOther, billOther);
-    w.Date(O::LtFeeDate, ltFeeDate);
-    w.Amount(O::LtFeeAmt, ltFeeAmt);
-    w.Amount(O::BillEscr, billEscr);
+    WriteFields(*this, row, O::Count, kBill);
 }
 
 } // namespace CrvnBas

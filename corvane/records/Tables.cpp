@@ -16,13 +16,14 @@ namespace C = col::LNCUST;
 namespace T = col::LNTRAN;
 namespace B = col::BILLING;
 namespace O = col::BILLSOUT;
+namespace H = col::BILLHIST;
 
 // The table's columns first, the row's id after them.
-std::vector<QVariantList> Rows(dao::Database& db, const QString& sql, const QString& acctNum, int count,
+std::vector<QVariantList> Rows(dao::Database& db, const QString& sql, const QVariantList& params, int count,
                                std::vector<long long>* ids = nullptr)
 {
     std::vector<QVariantList> rows;
-    dao::Recordset rs = db.OpenRecordset(sql, {acctNum.trimmed()});
+    dao::Recordset rs = db.OpenRecordset(sql, params);
     for (; !rs.EOF_(); rs.MoveNext()) {
         QVariantList row = dao::RowOf(rs, count);
         if (ids)
@@ -90,7 +91,7 @@ template <typename Record>
 std::optional<Record> OneRow(dao::Database& db, const QString& table, const QString& acctNum, int count)
 {
     const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM ") + table + QStringLiteral(" WHERE AcctNum = ?"),
-                           acctNum, count);
+                           {acctNum.trimmed()}, count);
     if (rows.empty())
         return std::nullopt;
     return Record::FromRow(rows.front());
@@ -117,11 +118,16 @@ void WriteAccount(dao::Database& db, const Account& a)
             QStringLiteral("LNCUST"), names, values, {a.acctNum});
 }
 
+QString ChainOrder()
+{
+    return QStringLiteral("PostDate, rowid");
+}
+
 std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum)
 {
     std::vector<long long> ids;
-    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM LNTRAN WHERE AcctNum = ? ORDER BY PostDate, rowid"),
-                           acctNum, T::Count, &ids);
+    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM LNTRAN WHERE AcctNum = ? ORDER BY ") + ChainOrder(),
+                           {acctNum.trimmed()}, T::Count, &ids);
     std::vector<Link> links;
     links.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -167,8 +173,8 @@ void WriteBilling(dao::Database& db, const BillingRow& b)
 std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum)
 {
     std::vector<long long> ids;
-    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate"),
-                           acctNum, O::Count, &ids);
+    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid"),
+                           {acctNum.trimmed()}, O::Count, &ids);
     std::vector<Bill> bills;
     for (size_t i = 0; i < rows.size(); ++i) {
         bills.push_back(Bill::FromRow(rows[i]));
@@ -185,6 +191,40 @@ long long WriteBill(dao::Database& db, const Bill& b)
                               b.billPrin.Value(),       b.billOther.Value(),    DateOrNull(b.ltFeeDate),
                               b.ltFeeAmt.Value(),       b.billEscr.Value()};
     return WriteRow(db, QStringLiteral("BILLSOUT"), names, values, b.id);
+}
+
+void WriteHistoryFee(dao::Database& db, const Bill& b, const QString& acctName, bool clearPrevFee)
+{
+    // Found through the account's index: every bill of a run shares its date,
+    // so the date's index would read the whole run's history for each fee
+    // (the unary plus keeps the engine off it).
+    std::vector<long long> ids;
+    Rows(db, QStringLiteral("SELECT *, rowid FROM BILLHIST WHERE AcctNum = ? AND +BillDate = ?"),
+         {NormalAcctNum(b.acctNum), b.billDate.toString(Qt::ISODate)}, H::Count, &ids);
+    const QString table = QStringLiteral("BILLHIST");
+    if (!ids.empty()) {
+        QStringList names{"LtFeeDate", "LtFeeAmt"};
+        QVariantList values{DateOrNull(b.ltFeeDate), b.ltFeeAmt.Value()};
+        if (clearPrevFee) {
+            names << QStringLiteral("PrevLtFee");
+            values << 0.0;
+        }
+        WriteRow(db, table, names, values, ids.front());
+        return;
+    }
+    static const QStringList names{"AcctNum",   "AcctName",  "BillDate", "BillInt",   "BillPrin",
+                                   "BillOther", "PrevInt",   "PrevPrin", "PrevOther", "LtFeeDate",
+                                   "LtFeeAmt",  "PrevLtFee", "BillEscr", "PrevEscr"};
+    const QVariantList values{NormalAcctNum(b.acctNum), acctName,   DateOrNull(b.billDate), b.billInt.Value(),
+                              b.billPrin.Value(),       b.billOther.Value(), 0.0,          0.0,
+                              0.0,                      DateOrNull(b.ltFeeDate), b.ltFeeAmt.Value(), 0.0,
+                              b.billEscr.Value(),       0.0};
+    WriteRow(db, table, names, values, 0);
+}
+
+void DeleteBill(dao::Database& db, long long id)
+{
+    db.Execute(QStringLiteral("DELETE FROM BILLSOUT WHERE rowid = ?"), {id});
 }
 
 } // namespace CrvnBas::tables

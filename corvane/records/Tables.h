@@ -23,6 +23,12 @@ std::optional<Account> ReadAccount(dao::Database& db, const QString& acctNum);
 // totals, the dues, EscroBal and ActiveAC.
 void WriteAccount(dao::Database& db, const Account& a);
 
+// The order of an account's links for every query that reads them (the
+// transaction list, recalculation, deletion, escrow list, journal,
+// statement): posting order, then the row's id, because the late-fee and bill
+// runs stamp many links with one moment. "... ORDER BY " + ChainOrder().
+QString ChainOrder();
+
 // LNTRAN: the account's links in chain order, each with its id.
 std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum);
 // Adds (id 0; the new id is returned) or rewrites (by id) a link.
@@ -33,9 +39,17 @@ void DeleteLink(dao::Database& db, long long id);
 std::optional<BillingRow> ReadBilling(dao::Database& db, const QString& acctNum);
 void WriteBilling(dao::Database& db, const BillingRow& b);
 
-// BILLSOUT: the account's outstanding bills by bill date, each with its id;
+// BILLSOUT: the account's outstanding bills by bill date (then the row's id, as
+// the bills tab lists them), each with its id;
 // a bill added (id 0; the new id is returned) or rewritten (by id).
 std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum);
 long long WriteBill(dao::Database& db, const Bill& b);
+// A bill paid off leaves the table.
+void DeleteBill(dao::Database& db, long long id);
+
+// BILLHIST: the late fee of bill `b` written into the history row of the same
+// account and bill date (its previous fee cleared with `clearPrevFee`), or a
+// new history row of the bill, named `acctName`, when there is none.
+void WriteHistoryFee(dao::Database& db, const Bill& b, const QString& acctName, bool clearPrevFee);
 
 } // namespace CrvnBas::tables

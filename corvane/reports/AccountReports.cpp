@@ -63,8 +63,8 @@ struct Order
     QString sort;
     QString suffix;
     Grouping grouping = Grouping::None;
-    QString where; // custom only
-    QVariantList params;
+    QString where{}; // custom only
+    QVariantList params{};
 };
 
 // A customized report's pages name its criteria and its sort.

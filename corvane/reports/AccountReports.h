@@ -39,11 +39,11 @@ inline const QString kTrialTotals = QStringLiteral("****  GRAND TOTALS:");
 // and the sort entry's text, and the readable criteria.
 struct CustomSelection
 {
-    QString where;
-    QString sortColumn; // a column of the report's table
-    QString sortItem;   // "Servicing Branch", "Account Number", ...
-    QString criteria;
-    QVariantList params;     // the values of where's "?", in order
+    QString where{};
+    QString sortColumn{}; // a column of the report's table
+    QString sortItem{};   // "Servicing Branch", "Account Number", ...
+    QString criteria{};
+    QVariantList params{}; // the values of where's "?", in order
 };
 
 // The order word a custom sort entry stands for: its last seven characters,
@@ -59,10 +59,10 @@ struct ReportData
     int rows = 0;           // accounts or records in the report
     bool hideEscro = false; // every escrow amount of the report is zero
     bool empty = false;     // the selection held no row: nothing was written
-    QString title;          // a title of the producer's own (the past-due report's)
-    QString perDiemCaption; // the transaction report's per-diem caption of the main window
+    QString title{};          // a title of the producer's own (the past-due report's)
+    QString perDiemCaption{}; // the transaction report's per-diem caption of the main window
     // A customized report's readable criteria and sort entry, for its pages.
-    QString customCriteria, customSort;
+    QString customCriteria{}, customSort{};
 };
 
 using ProgressFn = std::function<void(int percent)>;

@@ -16,13 +16,13 @@ namespace reports {
 // One criteria row as the dialog holds it.
 struct CriteriaRow
 {
-    QString caption;   // the field's caption
-    int position = -1; // the field's column position in its table
-    QString op;        // the operator caption; empty when none is chosen
+    QString caption{};   // the field's caption
+    int position = -1;   // the field's column position in its table
+    QString op{};        // the operator caption; empty when none is chosen
     bool fromChooser = false;
     int choice = -1;           // the chooser's chosen index; -1 for none
-    QString choiceCaption;     // the chooser's chosen caption
-    QString typed;             // the value box's text
+    QString choiceCaption{};   // the chooser's chosen caption
+    QString typed{};           // the value box's text
     bool orConnective = false; // rows 2 to 4: OR with the row above (AND only when AND is selected)
 };
 

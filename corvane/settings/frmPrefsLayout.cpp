@@ -473,7 +473,7 @@ void frmPrefs::BuildLateFeeFrame(QGroupBox* frame)
     g->addWidget(chkLateFee(0), 0, 0, 1, 3);
     const auto amount = [this, frame](int index, const QString& text, const QString& tag) {
         auto* e = new QLineEdit(text, frame);
-        e->setMaxLength(10);
+        forms::SetTypedLength(e, 10);
         e->setAlignment(Qt::AlignRight);
         e->setFixedWidth(forms::TwipsToPixels(700));
         forms::SetTag(e, tag);

@@ -58,11 +58,6 @@ void AddInactiveNote(dao::Database& db, const QString& acct, const QDate& day)
 bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error)
 {
     TraceGuard trace("Corvane!Sub UpdtAccruals", which, effectiveDate, error);
-    struct ModeGuard {
-        int mode = Book().RecMode;
-        ~ModeGuard() { Book().RecMode = mode; }
-    } modeGuard;
-
     QVariantList& cust = CustRec.Working();
     const QVariantList custBefore = cust;
     const bool inactive = which == kAccrInactive;
@@ -120,7 +115,6 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
     if (inactive) {
         // The flag that says the account has notes goes with the note itself.
         cust[C::Notes] = true;
-        Book().RecMode = RecModeEdit;
         int action = saveAccountOnly;
         int err = 0;
         if (!SaveCustRec(action, false, err))

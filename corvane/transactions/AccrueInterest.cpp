@@ -1,7 +1,5 @@
 #include "corvane/transactions/AccrueInterest.h"
 
-#include "corvane/records/OpenBook.h"
-#include "corvane/records/RecordBuffers.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -38,14 +36,6 @@ double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double princ
     return Report(engine::ComputeAccrual(prevDate, tranDate, principal, principalPaid, oldRate, newRate,
                                          intBasis, daysInYear),
                   showErrors, daysOut, errOut);
-}
-
-double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
-                      double oldRate, double newRate, bool showErrors, int32_t& daysOut, int16_t& errOut)
-{
-    const int basis = CustRec.Working().value(col::LNCUST::IntBasis).toInt();
-    return AccrueInterest(prevDate, tranDate, principal, principalPaid, oldRate, newRate, basis, Book().DaysInYear, showErrors,
-                          daysOut, errOut);
 }
 
 double AccrueInterest(const QString& prevDate, const QString& tranDate, double principal, double principalPaid,

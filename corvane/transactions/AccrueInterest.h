@@ -1,7 +1,8 @@
 #pragma once
 // The accrual as the windows and runs call it: the engine's ComputeAccrual
-// with its failure shown in a message box when asked, dates given as typed
-// text, or the basis of the account shown in the main window.
+// with its failure shown in a message box when asked, or dates given as typed
+// text. The caller passes the account's basis and its year's days
+// (DaysInYearFor), never a value a window left behind.
 
 #include "corvane/engine/Accrual.h"
 
@@ -25,10 +26,5 @@ double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double princ
 double AccrueInterest(const QString& prevDate, const QString& tranDate, double principal, double principalPaid,
                       double oldRate, double newRate, int intBasis, int daysInYear, bool showErrors,
                       int32_t& daysOut, int16_t& errOut);
-
-// As above for the account loaded in the main window: the basis is IntBasis
-// of the CustRec working copy and the divisor DaysInYear.
-double AccrueInterest(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
-                      double oldRate, double newRate, bool showErrors, int32_t& daysOut, int16_t& errOut);
 
 } // namespace CrvnBas

@@ -1,6 +1,7 @@
 // Paying outstanding bills with a new transaction: Bill Post fills the payment
-// from the bills the user chooses, and posting applies the payment to the
-// bills and the billing record in the posting's own database transaction.
+// from the bills the user chooses, and posting works out the bills and the
+// billing record after the payment, which the write service writes with the
+// link and the account.
 #include "corvane/frame/Corvane.h"
 
 #include "controls/button/styledButton.h"
@@ -10,6 +11,8 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/WriteService.h"
+#include "corvane/records/Tables.h"
 #include "corvane/transactions/frmPayBills.h"
 
 #include "platform/dao/DataControl.h"
@@ -24,10 +27,10 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
+using namespace engine;
 using namespace transactions;
 namespace T = CrvnBas::col::LNTRAN;
 namespace O = CrvnBas::col::BILLSOUT;
@@ -37,21 +40,6 @@ namespace {
 
 // The payment fields of the detail tab, by part.
 constexpr int kPaymentColumn[PartCount] = {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::EscroPmt};
-
-// Writes until `write` succeeds or the user cancels the Retry/Cancel box.
-bool WriteWithRetry(const std::function<bool(int&)>& write, const QString& lead)
-{
-    for (;;) {
-        int error = 0;
-        if (write(error))
-            return true;
-        const int answer = forms::MsgBox(lead + u"\n\nError #"_s + QString::number(error) + u" - "_s +
-                                             dao::Error::Message(error),
-                                         forms::vbRetryCancel | forms::vbExclamation, u"Error in Customer update..."_s);
-        if (answer != forms::vbRetry)
-            return false;
-    }
-}
 
 } // namespace
 
@@ -119,36 +107,55 @@ void Corvane::cmdBT_Click()
     lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(sums.total, u"Standard"));
 }
 
-void Corvane::PostToBills(int& result)
+namespace {
+
+// A bill as the payment pass reads it.
+OutstandingBill Outstanding(const Bill& bill)
+{
+    OutstandingBill b;
+    b.billDate = bill.billDate;
+    b.due = {bill.billInt.Value(), bill.billPrin.Value(), bill.ltFeeAmt.Value(), bill.billOther.Value(),
+             bill.billEscr.Value()};
+    b.lateFeeDate = bill.ltFeeDate;
+    return b;
+}
+
+} // namespace
+
+bool Corvane::PostToBills(LinkSave& request, QVariantList& billingAfter, QString& note, int& result)
 {
     TraceGuard trace("Corvane!Sub PostToBills");
     if (chkNoBillPymt->isChecked())
-        return;
-    const QVariantList& t = TranRec.Working();
-    BillAmounts p{};
-    for (int k = 0; k < PartCount; ++k)
-        p[k] = engine::AmountValue(t.value(kPaymentColumn[k]));
+        return true;
+    const Link& t = request.link;
+    BillAmounts p{t.intPymt.Value(), t.prinPymt.Value(), t.ltFeePymt.Value(), t.otherPymt.Value(),
+                  t.escroPmt.Value()};
     if (!chkEscAcct->isChecked())
         p[PartEscrow] = 0;
     const QString acct = Book().CurAcctNum;
 
-    std::vector<OutstandingBill> bills;
+    // The bills as the file holds them, in the order of the bills tab (whose
+    // positions the chosen bills name); none when the tab shows another account.
+    std::vector<Bill> stored;
     try {
-        bills = BillsShown();
+        if (txtBOut(O::AcctNum) != nullptr && SameAcctNum(txtBOut(O::AcctNum)->text(), acct))
+            stored = tables::ReadBills(Db(), acct);
     } catch (const dao::Error& e) {
         result = -3;
         forms::MsgBox(u"Update(s) to Bills Outstanding record not saved!  Investigate error shown and click Retry or "
                       u"make necessary manual edits to this Outstanding Bill record.\n\nError #"_s +
                           QString::number(e.Number()) + u" - "_s + e.Description(),
                       forms::vbOKOnly | forms::vbExclamation, u"Error in Customer update..."_s);
-        return;
+        return false;
     }
+    std::vector<OutstandingBill> bills;
+    for (const Bill& bill : stored)
+        bills.push_back(Outstanding(bill));
 
-    QString note;
     BillPassResult pass;
     if (bills.empty()) {
         if (Sum(p) <= 0)
-            return;
+            return true;
         note = u"No outstanding bills found.\n"_s;
     } else {
         if (AnyNegative(p))
@@ -156,7 +163,7 @@ void Corvane::PostToBills(int& result)
                           u"Please EDIT those records if necessary to reflect these changes."_s,
                           forms::vbInformation, u"Information"_s);
         if (!AnyPositive(p))
-            return;
+            return true;
         BillPassInput in;
         in.payment = p;
         in.bills = bills;
@@ -164,8 +171,8 @@ void Corvane::PostToBills(int& result)
         in.clearBelow = Prefs.ClearBelowAmt;
         in.deletePaid = Prefs.AutoDelPaidBills;
         in.today = rt::Today();
-        in.effective = rt::DateValue(t.value(T::TranDate));
-        in.intAccr = engine::AmountValue(t.value(T::IntAccr));
+        in.effective = t.tranDate;
+        in.intAccr = t.intAccr.Value();
         in.clearEarlyInterest = [](const EarlyPayment& e) {
             return forms::MsgBox(u"It appears that the Outstanding Bill for "_s + rt::Format(e.billDate, u"mm/dd/yyyy") +
                                      u" was paid earlier than the due date resulting in a negative "_s +
@@ -176,93 +183,33 @@ void Corvane::PostToBills(int& result)
                                  forms::vbYesNo | forms::vbQuestion, u"Clear remaining interest due?"_s) == forms::vbYes;
         };
         pass = ApplyPaymentToBills(in);
-
-        // The bills the payment reached, then the paid ones deleted from the last
-        // back, so the positions still name the rows.
-        dao::Recordset& rs = dcBillOut->GetRecordset();
-        const bool wasPopulating = Populating;
-        Populating = true;
-        // The bill at `position` made current and loaded into BOutRec.
-        const auto at = [&](int position, int& error) {
-            try {
-                rs.SetAbsolutePosition(position);
-                QVariantList& row = BOutRec.Working();
-                for (int c = 0; c < O::Count; ++c)
-                    row[c] = rs.Value(c);
-                return true;
-            } catch (const dao::Error& e) {
-                error = int(e.Number());
-                return false;
-            }
-        };
-        const QString billLead = u"Update(s) to Bills Outstanding record not saved!  Investigate error shown and click "
-                                 u"Retry or make necessary manual edits to this Outstanding Bill record."_s;
-        bool written = true;
         for (int position : pass.rewritten) {
-            written = WriteWithRetry(
-                [&](int& error) {
-                    if (!at(position, error))
-                        return false;
-                    for (int k = 0; k < PartCount; ++k)
-                        BOutRec.Working()[kBillsOutColumn[k]] = pass.bills[size_t(position)].due[k];
-                    return SaveBOutRec(saveEdit, false, error);
-                },
-                billLead);
-            if (!written)
-                break;
+            Bill bill = stored[size_t(position)];
+            const BillAmounts& due = pass.bills[size_t(position)].due;
+            bill.billInt = Cents::Of(due[PartInterest]);
+            bill.billPrin = Cents::Of(due[PartPrincipal]);
+            bill.ltFeeAmt = Cents::Of(due[PartLateFee]);
+            bill.billOther = Cents::Of(due[PartOther]);
+            bill.billEscr = Cents::Of(due[PartEscrow]);
+            request.billsPaidDown.push_back(bill);
         }
-        for (auto it = pass.deleted.rbegin(); written && it != pass.deleted.rend(); ++it) {
-            const int position = *it;
-            written = WriteWithRetry(
-                [&](int& error) { return at(position, error) && DelBOutRec(false, error); },
-                billLead);
-        }
-        Populating = wasPopulating;
-        if (!written) {
-            result = -3;
-            return;
-        }
+        for (int position : pass.deleted)
+            request.billsPaidOff.push_back(stored[size_t(position)].id);
     }
 
     // ---- The billing record -----------------------------------------------------------------
     if (!SameAcctNum(BInfRec.Working().value(B::AcctNum), acct)) {
         note += u"No Billing information file found!"_s;
-    } else {
-        std::optional<RenewalBilling> renewal;
-        if (forms::Tag(vseCBillDue) == u"|RENEWAL"_s && RenewalInProgress != nullptr) {
-            renewal = RenewalInProgress->billing;
-            txtBInfo(B::NextDue)->setText(renewal->nextDue);
-            txtBInfo(B::LastDue)->setText(renewal->lastDue);
-            txtBInfo(B::SchdBal)->setText(renewal->schdBal);
-        }
-        BInfRec.Working() = BillingAfterPayment(BInfRec.Working(), p, pass.cleared, pass.oldestOwed, renewal);
-        const bool written = WriteWithRetry(
-            [&](int& error) {
-                try {
-                    // The billing write goes over this account's row, wherever the list stands.
-                    dao::Recordset& rs = dcBillInfo->GetRecordset();
-                    const bool wasPopulating = Populating;
-                    Populating = true;
-                    const bool there = (rs.IsOpen() && !rs.BOF() && !rs.EOF_() && SameAcctNum(rs.Value(B::AcctNum), acct)) ||
-                                       rs.FindFirst(u"AcctNum = ?"_s, {acct.trimmed()});
-                    Populating = wasPopulating;
-                    if (!there) {
-                        error = int(dao::errNoCurrentRecord);
-                        return false;
-                    }
-                } catch (const dao::Error& e) {
-                    error = int(e.Number());
-                    return false;
-                }
-                return SaveBInfRec(saveEdit, false, error);
-            },
-            u"Update to Billing Information record not saved!  Investigate error shown below and click Retry or make "
-            u"necessary manual edits to this Billing Info record."_s);
-        if (!written) {
-            result = -2;
-            return;
-        }
+        return true;
     }
-    if (!note.isEmpty())
-        forms::MsgBox(note, forms::vbInformation, u"MESSAGE"_s);
+    std::optional<RenewalBilling> renewal;
+    if (forms::Tag(vseCBillDue) == u"|RENEWAL"_s && RenewalInProgress != nullptr) {
+        renewal = RenewalInProgress->billing;
+        txtBInfo(B::NextDue)->setText(renewal->nextDue);
+        txtBInfo(B::LastDue)->setText(renewal->lastDue);
+        txtBInfo(B::SchdBal)->setText(renewal->schdBal);
+    }
+    billingAfter = BillingAfterPayment(BInfRec.Working(), p, pass.cleared, pass.oldestOwed, renewal);
+    request.billing = BillingRow::FromRow(billingAfter);
+    return true;
 }

@@ -162,7 +162,6 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
             forms::MsgBox(groups.LostText(), forms::vbExclamation, u"Please note..."_s);
     };
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
-        Book().RecMode = RecModeView;
         // An account already accrued to the run date has nothing to add; a
         // date that cannot be read does not skip it.
         const QDate last = rt::DateValue(rs.Value(C::LastUpdt));

@@ -202,7 +202,6 @@ void Corvane::RunRateChange(const QDate& effective)
         int counter = 0;
         for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
             ++counter;
-            Book().RecMode = RecModeView;
             const QVariantList row = RowOf(rs);
             // Inactive accounts take no activity: they keep their rate until reactivated.
             if (row.value(C::Floating).toBool() && row.value(C::ActiveAC).toBool()) {
@@ -326,7 +325,6 @@ void Corvane::ConvertToFixedRates()
         };
         for (rs.MoveFirst(); total > 0 && !rs.EOF_(); rs.MoveNext()) {
             ++counter;
-            Book().RecMode = RecModeView;
             const QVariantList row = RowOf(rs);
             if (row.value(C::Floating).toBool()) {
                 CustRec.Size();

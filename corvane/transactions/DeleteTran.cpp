@@ -15,6 +15,7 @@
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Recalc.h"
 #include "corvane/engine/WriteService.h"
+#include "corvane/transactions/ChainAnswers.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -32,6 +33,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
+using namespace engine;
 namespace T = CrvnBas::col::LNTRAN;
 namespace C = CrvnBas::col::LNCUST;
 
@@ -103,42 +105,25 @@ void Corvane::cmdDelTran_Click()
         if (out.written)
             break;
         HideWait();
-        const QString error = u"Error #"_s + QString::number(out.error) + u"-"_s + dao::Error::Message(out.error);
-        QString retry, title;
         switch (out.stage) {
-        case engine::WriteStage::Accrual:
-            forms::MsgBox(u"An error was encountered while recalculating the interest accrual for acct. "_s +
-                              acct + u" - "_s + rt::Format(out.failedDate, u"mm/dd/yyyy") + u":\nError #"_s +
-                              QString::number(out.error) + u" - "_s +
-                              engine::AccrualErrorText(int16_t(out.error)) +
-                              u"\n\nRecalculations for this account were stopped. "_s + nothingDeleted,
-                          forms::vbExclamation, u"Recalc error..."_s);
+        case WriteStage::Accrual:
+            transactions::ShowAccrualStopped(out, acct, nothingDeleted);
             return restore();
-        case engine::WriteStage::Link:
-            title = u"Error in Transaction update..."_s;
-            retry = u"Updates to Transaction record for acct. "_s + acct + u" - "_s +
-                    rt::Format(out.failedDate, u"mm/dd/yyyy") +
-                    u" not saved!  Investigate error shown and click 'Retry' (or click 'Cancel' to stop recalculating "
-                    u"this account's Transactions).\n\n"_s + error;
-            break;
-        case engine::WriteStage::Account:
-            title = u"Error in Customer update..."_s;
-            retry = u"Updates to Customer record for acct. "_s + acct + u" - "_s + name +
-                    u" not saved!  Investigate error shown and click Retry or make necessary manual edits to this "
-                    u"Customer record.\n\n"_s + error;
-            break;
-        case engine::WriteStage::Commit:
+        case WriteStage::Commit:
             forms::MsgBox(u"Error #"_s + QString::number(out.error) + u" - "_s + out.description + u"\n\n"_s +
                               nothingDeleted,
                           forms::vbExclamation, u"Data was not saved..."_s);
             return restore();
         default:
+            break;
+        }
+        if (!transactions::Retryable(out)) {
             forms::MsgBox(u"Unable to delete record ... please investigate error and try again."_s + u"\n\n"_s +
                               u"Error #"_s + QString::number(out.error) + u" - "_s + out.description,
                           forms::vbInformation, u"Record deletion failed!"_s);
             return restore();
         }
-        if (forms::MsgBox(retry, forms::vbRetryCancel | forms::vbExclamation, title) != forms::vbRetry) {
+        if (!transactions::AskRetryChainWrite(out, acct, name)) {
             forms::MsgBox(nothingDeleted, forms::vbInformation, u"Data was not saved..."_s);
             return restore();
         }

@@ -1,7 +1,8 @@
-// The main window's recalculation of later links: the chain read from the
-// transaction list, recalculated, and written back with the account in one
-// database transaction, with the wait window's percent bar. A failed accrual
-// or a cancelled write leaves the file as it was and says so.
+// The main window's recalculation of later links: the edited link handed to
+// the write service, which recalculates the chain after it and writes it back
+// with the account in one database transaction, with the wait window's
+// percent bar. A failed accrual or a cancelled write leaves the file as it
+// was and says so.
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/app/Trace.h"
@@ -10,6 +11,8 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/engine/Recalc.h"
+#include "corvane/engine/WriteService.h"
+#include "corvane/transactions/ChainAnswers.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
@@ -21,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
+using namespace engine;
 namespace T = CrvnBas::col::LNTRAN;
 namespace C = CrvnBas::col::LNCUST;
 
@@ -36,12 +39,10 @@ namespace {
 
 // Said after a cancelled write or a failed accrual: the whole operation was
 // rolled back.
-QString NothingSaved(bool afterDelete)
+QString NothingSaved()
 {
-    return afterDelete ? u"Nothing was deleted: the Transactions and the Customer record of this account are as they "
-                         u"were before."_s
-                       : u"Nothing was saved: the Transactions and the Customer record of this account are as they "
-                         u"were before.\n\nYour entries are still on the screen."_s;
+    return u"Nothing was saved: the Transactions and the Customer record of this account are as they were "
+           u"before.\n\nYour entries are still on the screen."_s;
 }
 
 // The wait window's bar over a run of `total` rows. Repainting it costs more
@@ -90,162 +91,100 @@ std::vector<QVariantList> Corvane::ReadTranChain(int& current)
     return links;
 }
 
-void Corvane::RecalcTrans(double newSpread, int& error, bool afterDelete)
+void Corvane::RecalcTrans(double newSpread, int& error)
 {
-    TraceGuard trace("Corvane!Sub RecalcTrans", newSpread, error, afterDelete);
+    TraceGuard trace("Corvane!Sub RecalcTrans", newSpread, error);
     dao::Recordset& rs = dcTran->GetRecordset();
     const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
-    engine::RecalcInput in;
+    const QString name = CustRec.Working()[C::AcctName].toString().trimmed();
+    const long from = rs.IsOpen() ? rs.AbsolutePosition() : -1;
     try {
         TranBookmark = rs.GetBookmark();
-        in.links = ReadTranChain(in.from);
     } catch (const dao::Error& e) {
         error = int(e.Number());
         forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"\n\n"_s +
-                          NothingSaved(afterDelete),
+                          NothingSaved(),
                       forms::vbExclamation, u"Recalc error..."_s);
         return;
     }
-    // The first link as it is written: the edited working copy, or after a
-    // deletion the successor. It starts from the state before the edited link
-    // (working copy) or before the deleted one (saved copy); the escrow from
-    // the working copy, which the deletion gave the deleted link's.
-    in.first = TranRec.Working();
-    in.first[T::NoFloat] = in.first[T::NoFloat].toInt() == transactions::NoFloatChecked;
-    engine::ChainState start = engine::ChainOf(afterDelete ? TranRec.Saved() : TranRec.Working());
-    start.escrow = CentsValue(TranRec.Working().value(T::OldEscro));
-    if (!start.lastUpdt.isValid())
-        start.lastUpdt = rt::DateValue(CustRec.Working()[C::NoteDate]);
-    engine::SetPredecessor(in.first, start);
-    in.account = CustRec.Working();
-    in.newSpread = newSpread;
-    const engine::AccountTerms terms = engine::TermsOf(in.account, Book().CurrPostYr);
-    in.escrowAccount = terms.escrowAccount;
-    in.floatingAccount = terms.floatingAccount;
-    in.postYear = terms.postYear;
-    in.intBasis = CustRec.Working()[C::IntBasis].toInt();
-    if (HoldIt::IsLoaded())
-        HoldIt::Form().StartBar();
+    // The edited link as the window holds it; the recalculation starts from
+    // the state before it, which its predecessor columns carry.
+    QVariantList first = TranRec.Working();
+    first[T::NoFloat] = first[T::NoFloat].toInt() == transactions::NoFloatChecked;
+    LinksRecalc request;
+    request.acctNum = acct;
+    request.from = int(from);
+    request.first = Link::FromRow(first);
+    request.newSpread = newSpread;
+    request.postYear = Book().CurrPostYr;
+    std::optional<PercentBar> bar;
+    request.progress = [&bar](int written, int total) {
+        if (!bar)
+            bar.emplace(total);
+        bar->Done(written);
+    };
 
-    const engine::RecalcResult r = Recalculate(in);
-    if (r.error != 0) {
-        error = r.error;
-        forms::MsgBox(u"An error was encountered while recalculating the interest accrual for "_s +
-                          u"acct. "_s + acct + u" - "_s +
-                          rt::Format(in.links[r.failedLink].value(T::TranDate), u"mm/dd/yyyy") + u":\n"_s +
-                          u"Error #"_s + QString::number(r.error) + u" - "_s +
-                          engine::AccrualErrorText(int16_t(r.error)) + u"\n\n"_s +
-                          u"Recalculations for this account were stopped. "_s + NothingSaved(afterDelete),
-                      forms::vbExclamation, u"Recalc error..."_s);
-        return;
-    }
-
-    WriteRecalculated(r.links, in.from, r.account, afterDelete, error);
-}
-
-void Corvane::WriteRecalculated(const std::vector<QVariantList>& rows, int from, const QVariantList& account,
-                                bool afterDelete, int& error)
-{
-    dao::Recordset& rs = dcTran->GetRecordset();
-    const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
     std::optional<dao::Transaction> tx;
-    // The rows are written through TranRec: the entries on the screen (or the
-    // successor) are what it holds again after a failure, so that the next
-    // Save writes them into their own row and not into the row that failed.
-    const QVariantList tranWorking = TranRec.Working();
-    const QVariantList tranSaved = TranRec.Saved();
-    const auto cancel = [&](const dao::Error* why) {
-        tx.reset();
-        CustRec.CopySavedToWorking();
-        TranRec.Working() = tranWorking;
-        TranRec.Saved() = tranSaved;
-        try {
-            rs.Requery();
-            rs.SetAbsolutePosition(from);
-        } catch (const dao::Error&) {
-        }
-        forms::MsgBox((why ? u"Error #"_s + QString::number(why->Number()) + u" - "_s + why->Description() + u"\n\n"_s
-                           : QString()) +
-                          NothingSaved(afterDelete),
+    const auto cancel = [&](int number, const QString& why) {
+        tx.reset(); // the list was not moved: it still stands on the edited link
+        forms::MsgBox((why.isEmpty() ? QString() : u"Error #"_s + QString::number(number) + u" - "_s + why + u"\n\n"_s) +
+                          NothingSaved(),
                       forms::vbInformation, u"Data was not saved..."_s);
-        error = why ? int(why->Number()) : -1;
+        error = why.isEmpty() ? -1 : number;
     };
     try {
         tx.emplace(Db());
     } catch (const dao::Error& e) {
-        cancel(&e);
+        cancel(int(e.Number()), e.Description());
         return;
     }
-    const int total = int(rows.size());
-    PercentBar bar(total);
-    for (int k = 0; k < total; ++k) {
-        const QVariantList& row = rows[k];
-        for (;;) {
-            int err = 0;
-            bool written = false;
-            try {
-                {
-                    // The list follows the run once, to the row it ends on.
-                    const QSignalBlocker quiet(dcTran);
-                    rs.SetAbsolutePosition(from + k);
-                }
-                TranRec.Working() = row;
-                // The table's date is stamped once for the whole run, with the first row.
-                written = k == 0 ? SaveTranRec(saveEdit, false, err) : SaveTranRecUnstamped(saveEdit, false, err);
-            } catch (const dao::Error& e) {
-                err = int(e.Number());
-            }
-            if (written)
-                break;
-            const int answer = forms::MsgBox(
-                u"Updates to Transaction record for acct. "_s + acct + u" - "_s +
-                    rt::Format(row.value(T::TranDate), u"mm/dd/yyyy") +
-                    u" not saved!  Investigate error shown and click 'Retry' (or click 'Cancel' to stop recalculating "
-                    u"this account's Transactions).\n\nError #"_s +
-                    QString::number(err) + u"-"_s + dao::Error::Message(err),
-                forms::vbRetryCancel | forms::vbExclamation, u"Error in Transaction update..."_s);
-            if (answer != forms::vbRetry) {
-                cancel(nullptr);
-                return;
-            }
-        }
-        bar.Done(k + 1);
-    }
-    if (HoldIt::IsLoaded())
-        HoldIt::Form().SetMessage(u"Updating Customer record..."_s);
+    WriteOutcome out;
     for (;;) {
-        CustRec.Working() = account;
-        int err = 0;
-        int action = saveEdit;
-        if (SaveCustRec(action, false, err))
+        if (HoldIt::IsLoaded())
+            HoldIt::Form().StartBar();
+        bar.reset();
+        out = RecalcLinks(Db(), request);
+        if (out.written)
             break;
-        const int answer = forms::MsgBox(
-            u"Updates to Customer record for acct. "_s + acct + u" - "_s +
-                CustRec.Working()[C::AcctName].toString().trimmed() +
-                u" not saved!  Investigate error shown and click Retry or make necessary manual edits to this Customer "
-                u"record.\n\nError #"_s +
-                QString::number(err) + u"-"_s + dao::Error::Message(err),
-            forms::vbRetryCancel | forms::vbExclamation, u"Error in Customer update..."_s);
-        if (answer != forms::vbRetry) {
-            cancel(nullptr);
+        if (out.stage == WriteStage::Accrual) {
+            tx.reset();
+            error = out.error;
+            transactions::ShowAccrualStopped(out, acct, NothingSaved());
+            return;
+        }
+        if (!transactions::Retryable(out)) {
+            cancel(out.error, out.description);
+            return;
+        }
+        if (!transactions::AskRetryChainWrite(out, acct, name)) {
+            cancel(0, QString());
             return;
         }
     }
+    if (HoldIt::IsLoaded())
+        HoldIt::Form().SetMessage(u"Updating Customer record..."_s);
     try {
+        // The tables' dates are stamped once for the whole run.
+        StampTableDate(col::STATS::TranTabl);
+        StampTableDate(col::STATS::CustTabl);
         tx->Commit();
     } catch (const dao::Error& e) {
-        cancel(&e);
+        cancel(int(e.Number()), e.Description());
         return;
     }
     error = 0;
+
+    // ---- The tabs show the account and the chain as written ------------------------------------
+    out.account.IntoRow(CustRec.Working());
     ShowPostedAccount();
+    const bool wasPopulating = Populating;
+    Populating = true;
     try {
+        rs.Requery();
         if (rs.RecordCount() > 0)
             rs.SetAbsolutePosition(std::min<long>(from, rs.RecordCount() - 1));
     } catch (const dao::Error&) {
     }
-    const bool wasPopulating = Populating;
-    Populating = true;
     PopTran(1);
     Populating = wasPopulating;
 }

@@ -1,7 +1,8 @@
 // Saving a transaction: the recalculation question for an older link, the
-// row built from the detail tab, and its posting to the account. The row and
-// the account are written in one database transaction: Cancel after a failed
-// account write leaves the file as it was before the Save.
+// row built from the detail tab, and its posting through the write service.
+// The link, the account, the bills and the billing row are written in one
+// database transaction: Cancel after a failed write leaves the file as it was
+// before the Save.
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountTabs.h"
@@ -12,6 +13,7 @@
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/Posting.h"
 #include "corvane/engine/Recalc.h"
+#include "corvane/engine/WriteService.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
@@ -29,6 +31,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
+using namespace engine;
 using namespace transactions;
 namespace T = CrvnBas::col::LNTRAN;
 namespace C = CrvnBas::col::LNCUST;
@@ -125,7 +128,7 @@ void Corvane::SaveTran(int action, int& result)
                 {
                     forms::WaitCursor hourglass;
                     ShowWait(u"Recalculating Transactions for account "_s + acct + u"\n\nDO NOT INTERRUPT!"_s);
-                    RecalcTrans(spread, error, false);
+                    RecalcTrans(spread, error);
                     HideWait();
                 }
                 // The recalculation writes everything or nothing (it has said why):
@@ -159,35 +162,65 @@ void Corvane::SaveTran(int action, int& result)
     if (Empty(t[T::OldEscro]))
         t[T::OldEscro] = engine::AmountValue(CustRec.Working()[C::EscroBal]);
 
-    // ---- 3. to 5. The row and its posting, together ----------------------------------------------
-    dao::Recordset& rs = dcTran->GetRecordset();
+    // ---- 3. The link and its posting, together ------------------------------------------------
+    int posting = 0;
+    Cal(action, posting);
+    result = posting;
+    if (posting == 0)
+        TranRec.CopyWorkingToSaved();
+}
+
+namespace {
+
+// A write that failed before the posting could start: said as the record
+// writers say it.
+void RecordNotSaved(int number, const QString& description)
+{
+    forms::Beep();
+    forms::MsgBox(u"An error has occurred while saving this record:\nError #"_s + QString::number(number) + u" - "_s +
+                      description + u"\n\n Please investigate and try again."_s,
+                  forms::vbCritical, u"Data was not saved..."_s);
+}
+
+void ErrorNotSaved(int number, const QString& description)
+{
+    forms::MsgBox(u"Error #"_s + QString::number(number) + u" - "_s + description, forms::vbExclamation,
+                  u"Data was not saved..."_s);
+}
+
+} // namespace
+
+void Corvane::Cal(int action, int& result)
+{
+    TraceGuard trace("Corvane!Sub Cal", action);
+    result = 0;
+    const QVariantList& t = TranRec.Working();
+    const QDate date = DateValue(t[T::TranDate]);
+    const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
     const long position = PositionOf(dcTran);
-    const int postYear = Book().CurrPostYr;
-    std::optional<dao::Transaction> tx;
-    try {
-        if (Db().IsOpen())
-            tx.emplace(Db());
-    } catch (const dao::Error& e) {
-        forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description(), forms::vbExclamation,
-                      u"Data was not saved..."_s);
-        result = int(e.Number());
-        return;
-    }
     const long billPosition = PositionOf(dcBillOut);
     const long billingPosition = PositionOf(dcBillInfo);
-    // The account as the file holds it before the posting: a failed commit
-    // must not leave the posting in memory, or the next Save posts it twice.
-    const QVariantList accountSaved = CustRec.Saved();
-    const QVariantList accountWorking = CustRec.Working();
+    const int postYear = Book().CurrPostYr;
+
+    LinkSave request;
+    request.acctNum = acct;
+    request.link = Link::FromRow(t);
+    if (action == saveEdit)
+        request.index = int(position);
+
+    // The bills it pays and the billing row after it (a new transaction only):
+    // worked out, with their questions, before anything is written.
+    QVariantList billingAfter;
+    QString note;
+    if (action == saveAdd && !PostToBills(request, billingAfter, note, result))
+        return;
+
+    // The table stamps, the posting year and the posting move together: a
+    // failure of any leaves the file as it was.
+    std::optional<dao::Transaction> tx;
     const auto undo = [&] {
         tx.reset(); // rolls back
         Book().CurrPostYr = postYear;
-        if (CustRec.Saved() != accountSaved || CustRec.Working() != accountWorking) {
-            CustRec.Saved() = accountSaved;
-            CustRec.Working() = accountWorking;
-            ShowPostedAccount();
-            CustRec.Saved() = accountSaved;
-        }
         const bool wasPopulating = Populating;
         Populating = true;
         RequeryAt(dcTran, position);
@@ -195,122 +228,118 @@ void Corvane::SaveTran(int action, int& result)
         RequeryAt(dcBillInfo, billingPosition);
         Populating = wasPopulating;
     };
-    int error = 0;
-    if (!SaveTranRec(action, true, error)) {
-        undo();
-        result = error;
-        return;
-    }
-    if (action == saveAdd) {
-        try {
-            rs.SetBookmark(rs.LastModified());
-        } catch (const dao::Error&) {
-        }
-    }
-    int posting = 0;
-    Cal(action, posting);
-    if (posting != 0) {
-        undo();
-        forms::MsgBox(posting == -1
-                          ? u"Nothing of this Transaction was saved: the Transaction and the Customer record are as "
-                            u"they were before you clicked Save.\n\nYour entries are still on the screen."_s
-                          : u"Nothing of this Transaction was saved: the Transaction, the Customer record, the "
-                            u"Outstanding Bills and the Billing Information are as they were before you clicked "
-                            u"Save.\n\nYour entries are still on the screen."_s,
-                      forms::vbInformation, u"Data was not saved..."_s);
-        result = posting;
-        return;
-    }
     try {
-        if (tx)
-            tx->Commit();
+        tx.emplace(Db());
+        StampTableDate(col::STATS::TranTabl);
     } catch (const dao::Error& e) {
         undo();
-        forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description(), forms::vbExclamation,
-                      u"Data was not saved..."_s);
+        RecordNotSaved(int(e.Number()), e.Description());
         result = int(e.Number());
         return;
     }
-    TranRec.CopyWorkingToSaved();
-}
 
-void Corvane::Cal(int action, int& result)
-{
-    TraceGuard trace("Corvane!Sub Cal", action);
-    result = 0;
-    dao::Recordset& rs = dcTran->GetRecordset();
-    try {
-        TranBookmark = rs.GetBookmark();
-    } catch (const dao::Error&) {
-    }
-    const QVariantList& t = TranRec.Working();
-    const QDate date = rt::DateValue(t[T::TranDate]);
-    // The buffers as they were: a cancelled bill or billing write rolls the
-    // whole posting back, the buffers with it.
-    const RecordBuffer custBefore = CustRec;
-    const RecordBuffer billingBefore = BInfRec;
-    const RecordBuffer billBefore = BOutRec;
-
-    // ---- 2. The posting year, once -----------------------------------------------------------
+    // ---- The posting year, once -----------------------------------------------------------
     if (Book().CurrPostYr == 0 && date.isValid()) {
         try {
             Db().Execute(u"UPDATE STATS SET CurrYear = ?"_s, {date});
         } catch (const dao::Error& e) {
             // A failing disk takes the posting with it: the year is part of it.
             if (e.Number() == dao::errDiskError) {
-                forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description(),
-                              forms::vbExclamation, u"Data was not saved..."_s);
+                undo();
+                ErrorNotSaved(int(e.Number()), e.Description());
                 result = int(e.Number());
                 return;
             }
         }
         Book().CurrPostYr = date.year();
     }
+    request.postYear = Book().CurrPostYr;
 
-    // ---- 3. to 6. The account ---------------------------------------------------------------
-    engine::PostingInput in;
-    in.link = t;
-    in.stored = TranRec.Saved();
-    in.edit = action == saveEdit;
-    in.latest = action == saveAdd || CurrentIsLatest(dcTran);
-    const engine::AccountTerms terms = engine::TermsOf(CustRec.Working(), Book().CurrPostYr);
-    in.escrowAccount = terms.escrowAccount;
-    in.floatingAccount = terms.floatingAccount;
-    in.postYear = terms.postYear;
+    // ---- The link, the account, the bills and the billing row -------------------------------
+    const QString billLead = u"Update(s) to Bills Outstanding record not saved!  Investigate error shown and click "
+                             u"Retry or make necessary manual edits to this Outstanding Bill record."_s;
+    WriteOutcome out;
     for (;;) {
-        in.account = CustRec.Working();
-        CustRec.Working() = engine::PostToAccount(in);
-        int error = 0;
-        int custAction = saveEdit;
-        if (SaveCustRec(custAction, false, error)) {
-            CustRec.CopyWorkingToSaved();
+        out = SaveLink(Db(), request);
+        if (out.written)
             break;
+        const QString error = u"\n\nError #"_s + QString::number(out.error) + u" - "_s + dao::Error::Message(out.error);
+        QString lead;
+        int cancelled = -1;
+        switch (out.stage) {
+        case WriteStage::Account:
+            lead = u"Updates to Customer record not saved!  Investigate error shown and click Retry or make necessary "
+                   u"manual edits to this Customer record."_s;
+            break;
+        case WriteStage::Bill:
+            lead = billLead;
+            cancelled = -3;
+            break;
+        case WriteStage::Billing:
+            lead = u"Update to Billing Information record not saved!  Investigate error shown below and click Retry or "
+                   u"make necessary manual edits to this Billing Info record."_s;
+            cancelled = -2;
+            break;
+        case WriteStage::Commit:
+            undo();
+            ErrorNotSaved(out.error, out.description);
+            result = out.error;
+            return;
+        default:
+            undo();
+            RecordNotSaved(out.error, out.description);
+            result = out.error;
+            return;
         }
-        CustRec.CopySavedToWorking();
-        const QString description = dao::Error::Message(error);
-        const int answer = forms::MsgBox(
-            u"Updates to Customer record not saved!  Investigate error shown and click Retry or make necessary manual "
-            u"edits to this Customer record.\n\nError #"_s +
-                QString::number(error) + u" - "_s + description,
-            forms::vbRetryCancel | forms::vbExclamation, u"Error in Customer update..."_s);
-        if (answer != forms::vbRetry) {
-            result = -1;
+        if (forms::MsgBox(lead + error, forms::vbRetryCancel | forms::vbExclamation, u"Error in Customer update..."_s) !=
+            forms::vbRetry) {
+            undo();
+            forms::MsgBox(cancelled == -1
+                              ? u"Nothing of this Transaction was saved: the Transaction and the Customer record are as "
+                                u"they were before you clicked Save.\n\nYour entries are still on the screen."_s
+                              : u"Nothing of this Transaction was saved: the Transaction, the Customer record, the "
+                                u"Outstanding Bills and the Billing Information are as they were before you clicked "
+                                u"Save.\n\nYour entries are still on the screen."_s,
+                          forms::vbInformation, u"Data was not saved..."_s);
+            result = cancelled;
             return;
         }
     }
+    try {
+        StampTableDate(col::STATS::CustTabl);
+        if (!request.billsPaidDown.empty() || !request.billsPaidOff.empty())
+            StampTableDate(col::STATS::BoutTabl);
+        if (request.billing)
+            StampTableDate(col::STATS::BillTabl);
+        tx->Commit();
+    } catch (const dao::Error& e) {
+        undo();
+        ErrorNotSaved(int(e.Number()), e.Description());
+        result = int(e.Number());
+        return;
+    }
 
-    // ---- The bills and the billing record (a new transaction only) ----------------------
+    // ---- The tabs show what was written ------------------------------------------------------
+    if (out.saved >= 0)
+        out.links[size_t(out.saved)].IntoRow(TranRec.Working());
+    out.account.IntoRow(CustRec.Working());
+    if (request.billing)
+        BInfRec.Working() = billingAfter;
+    const bool wasPopulating = Populating;
+    Populating = true;
+    RequeryAt(dcTran, out.saved);
+    try {
+        TranBookmark = dcTran->GetRecordset().GetBookmark();
+    } catch (const dao::Error&) {
+    }
     if (action == saveAdd) {
-        PostToBills(result);
-        if (result != 0) {
-            CustRec = custBefore;
-            BInfRec = billingBefore;
-            BOutRec = billBefore;
-            return;
-        }
+        RequeryAt(dcBillOut, billPosition);
+        RequeryAt(dcBillInfo, billingPosition);
     }
-
+    Populating = wasPopulating;
     ShowPostedAccount();
+    if (!note.isEmpty())
+        forms::MsgBox(note, forms::vbInformation, u"MESSAGE"_s);
 }
 
 void Corvane::ShowPostedAccount()

@@ -31,6 +31,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
+using namespace engine;
 using namespace transactions;
 namespace T = CrvnBas::col::LNTRAN;
 
@@ -301,6 +302,8 @@ void Corvane::txtTran_LostFocus(int index)
         CalcAccr();
 }
 
+// The accrual the detail tab shows is the one its Save posts: on the shown
+// account's basis, with the year's days of that basis.
 void Corvane::CalcAccr()
 {
     TraceGuard trace("Corvane!Sub CalcAccr");
@@ -309,11 +312,10 @@ void Corvane::CalcAccr()
     int32_t days = 0;
     int16_t err = 0;
     const int basis = CustRec.Working().value(col::LNCUST::IntBasis).toInt();
-    const double interest =
-        AccrueInterest(last.isValid() ? rt::Format(last, u"mm/dd/yyyy") : t[T::LastUpdt].toString(),
-                       txtTran(T::TranDate)->text(), engine::AmountValue(t[T::OldPrin]),
-                       engine::AmountValue(t[T::PrinPymt]), engine::AmountValue(t[T::OldRate]),
-                       engine::AmountValue(t[T::TranRate]), basis, Book().DaysInYear, true, days, err);
+    const double interest = AccrueInterest(last.isValid() ? rt::Format(last, u"mm/dd/yyyy") : t[T::LastUpdt].toString(),
+                                           txtTran(T::TranDate)->text(), AmountValue(t[T::OldPrin]),
+                                           AmountValue(t[T::PrinPymt]), AmountValue(t[T::OldRate]),
+                                           AmountValue(t[T::TranRate]), basis, DaysInYearFor(basis), true, days, err);
     lblTran(T::DaysAccr)->setText(rt::Format(double(days), u"###0"));
     lblTran(T::IntAccr)->setText(rt::Format(interest, u"Standard"));
     lblNewPrin->setText(

@@ -202,7 +202,7 @@ void Corvane::BuildTranTabs()
     for (const TranBox& b : kBoxes) {
         auto* e = new QLineEdit(page3);
         e->setObjectName(u"txtTran%1"_s.arg(b.col));
-        e->setMaxLength(b.maxLength);
+        forms::SetTypedLength(e, b.maxLength);
         forms::SetTag(e, QString::fromUtf8(b.tag));
         if (b.col != 0 && b.col != 5 && b.col != 14)
             e->setAlignment(Qt::AlignRight);

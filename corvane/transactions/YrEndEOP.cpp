@@ -11,6 +11,7 @@
 
 #include "platform/dao/Database.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -93,7 +94,7 @@ YrEndEOP::YrEndEOP(dao::Database& db, QWidget* owner)
     lblYrEnd->setObjectName(u"lblYrEnd"_s);
     txtCloseDt = new QLineEdit(this);
     txtCloseDt->setObjectName(u"txtCloseDt"_s);
-    txtCloseDt->setMaxLength(4);
+    forms::SetTypedLength(txtCloseDt, 4);
     txtCloseDt->setAlignment(Qt::AlignCenter);
     txtCloseDt->setFixedWidth(forms::TwipsToPixels(800));
     QFont bold = txtCloseDt->font();

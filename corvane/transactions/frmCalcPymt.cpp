@@ -5,6 +5,7 @@
 #include "corvane/app/Trace.h"
 #include "corvane/transactions/PaymentCalc.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -29,7 +30,7 @@ namespace {
 const QString kCrlf = u"\r\n"_s;
 const QString kVerifyTitle = u"Please verify entry..."_s;
 constexpr int kAsk = forms::vbYesNo | forms::vbDefaultButton2 | forms::vbQuestion;
-constexpr int kBack = 8, kEnter = 13, kEsc = 27, kPoint = 46;
+constexpr int kEnter = 13, kEsc = 27, kPoint = 46;
 
 const char* const kFreqCaptions[PaymentCalc::kFrequencyCount] = {
     "Annual", "Bi-Weekly (payment every 2 calendar weeks)", "Monthly", "Quarterly", "Semi-Annual",
@@ -55,8 +56,6 @@ QString WithoutPercent(QString text)
         text.chop(1);
     return text;
 }
-
-bool IsDigit(int k) { return k >= '0' && k <= '9'; }
 
 // Focus moves after a message may meet a disabled field or a hidden window;
 // they are done with failures ignored.
@@ -89,7 +88,7 @@ void frmCalcPymt::BuildControls()
     auto field = [this](const char* name, const QString& text, int maxLength, const QString& help) {
         auto* e = new QLineEdit(text, this);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(maxLength);
+        forms::SetTypedLength(e, maxLength);
         e->setAlignment(Qt::AlignRight);
         forms::SetTag(e, help);
         return e;
@@ -196,7 +195,7 @@ void frmCalcPymt::BuildControls()
     cmdFrwdHtm->setAutoDefault(false);
     cmdFrwdHtm->setFocusPolicy(Qt::NoFocus);
     cmdFrwdHtm->setCursor(Qt::PointingHandCursor);
-    cmdFrwdHtm->setStyleSheet(u"QPushButton { color: #0000C0; text-decoration: underline; border: none; }"
+    cmdFrwdHtm->setStyleSheet(u"QPushButton { color: #0000C0; text-decoration: underline; border: none; padding: 0 3px; }"
                               u"QPushButton:hover { color: #C00000; }"_s);
     forms::SetTag(cmdFrwdHtm, u"Visit the Ferrowind web page for more info"_s);
     forms::MarkPanel(cmdFrwdHtm, true);
@@ -265,6 +264,8 @@ void frmCalcPymt::BuildControls()
 
 void frmCalcPymt::BindEvents()
 {
+    // Refused keys are named in the window's status panel.
+    forms::SetStatusLine(this, [this](const QString& text) { pnlStatus->setText(text); });
     forms::Events(cmdCalc)->OnClick([this] { cmdCalc_Click(); });
     forms::Events(cmdCopy)->OnClick([this] { cmdCopy_Click(); });
     forms::Events(cmdLCClear)->OnClick([this] { cmdLCClear_Click(); });
@@ -779,13 +780,8 @@ void frmCalcPymt::txtLCAmount_KeyPress(int& KeyAscii)
         forms::SelectAllText(txtLCAmount);
         return;
     }
-    if (EditKey(txtLCAmount, KeyAscii) || KeyAscii == kBack || IsDigit(KeyAscii))
-        return;
-    if (KeyAscii == kPoint &&
-        (txtLCAmount->selectedText() == txtLCAmount->text() || !txtLCAmount->text().contains(QLatin1Char('.'))))
-        return;
-    forms::Beep();
-    KeyAscii = 0;
+    if (!EditKey(txtLCAmount, KeyAscii))
+        forms::FilterNumberKey(txtLCAmount, KeyAscii, false);
 }
 
 // ---- Rate -------------------------------------------------------------------------------------------
@@ -837,23 +833,19 @@ void frmCalcPymt::txtLCRate_LostFocus()
 
 void frmCalcPymt::txtLCRate_KeyPress(int& KeyAscii)
 {
-    if (EditKey(txtLCRate, KeyAscii) || KeyAscii == kBack || IsDigit(KeyAscii))
+    if (EditKey(txtLCRate, KeyAscii))
         return;
     if (KeyAscii == kPoint) {
         if (!txtLCRate->text().isEmpty() && txtLCRate->selectedText() == txtLCRate->text())
             txtLCRate->clear();
-        const QString t = txtLCRate->text();
-        if (t.isEmpty()) {
+        if (txtLCRate->text().isEmpty()) {
             txtLCRate->setText(u"0."_s);
             txtLCRate->setCursorPosition(2);
             KeyAscii = 0;
             return;
         }
-        if (!t.contains(QLatin1Char('.')))
-            return;
     }
-    forms::Beep();
-    KeyAscii = 0;
+    forms::FilterNumberKey(txtLCRate, KeyAscii, false);
 }
 
 // ---- Term --------------------------------------------------------------------------------------------
@@ -927,10 +919,8 @@ void frmCalcPymt::txtLCTerm_KeyPress(int Index, int& KeyAscii)
         KeyAscii = 0;
         return;
     }
-    if (EditKey(txtLCTerm(Index), KeyAscii) || KeyAscii == kBack || IsDigit(KeyAscii))
-        return;
-    forms::Beep();
-    KeyAscii = 0;
+    if (!EditKey(txtLCTerm(Index), KeyAscii))
+        forms::FilterDigitKey(txtLCTerm(Index), KeyAscii);
 }
 
 // ---- Payment -------------------------------------------------------------------------------------------

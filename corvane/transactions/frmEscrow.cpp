@@ -11,6 +11,7 @@
 #include "corvane/engine/Chain.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Cents.h"
@@ -120,7 +121,7 @@ frmEscrow::frmEscrow(dao::Database& db, const QVariantList& account, QWidget* ow
         optDisplay[i]->setObjectName(u"optDisplay%1"_s.arg(i));
         txtActivityDt[i] = new QLineEdit(this);
         txtActivityDt[i]->setObjectName(u"txtActivityDt%1"_s.arg(i));
-        txtActivityDt[i]->setMaxLength(10);
+        forms::SetTypedLength(txtActivityDt[i], 10);
         txtActivityDt[i]->setFixedWidth(forms::TwipsToPixels(1200));
         txtActivityDt[i]->setEnabled(false);
     }

@@ -92,7 +92,7 @@ frmFltRate::frmFltRate(dao::Database& db, QWidget* owner)
         lblFltRate[i]->setWordWrap(true);
         txtFltRate[i] = new QLineEdit(this);
         txtFltRate[i]->setObjectName(u"txtFltRate%1"_s.arg(i));
-        txtFltRate[i]->setMaxLength(i == 0 ? 8 : 10);
+        forms::SetTypedLength(txtFltRate[i], i == 0 ? 8 : 10);
         txtFltRate[i]->setAlignment(Qt::AlignCenter);
         txtFltRate[i]->setFixedWidth(forms::TwipsToPixels(1400));
         forms::SetTag(txtFltRate[i], QString::fromLatin1(tags[i]));
@@ -255,12 +255,8 @@ void frmFltRate::txtFltRate_KeyPress(int index, int& key)
     default:
         break;
     }
-    if (index == 1 || (key >= '0' && key <= '9'))
-        return;
-    if (key == '.' && (!box->text().contains(u'.') || box->selectedText() == box->text()))
-        return;
-    forms::Beep();
-    key = 0;
+    if (index == 0)
+        forms::FilterNumberKey(box, key, false);
 }
 
 void frmFltRate::txtFltRate_Change(int index)

@@ -119,7 +119,7 @@ void frmRenewal::BuildControls()
         auto* e = new QLineEdit(u"0.00"_s, parent);
         e->setObjectName(name);
         e->setAlignment(Qt::AlignRight);
-        e->setMaxLength(14);
+        forms::SetTypedLength(e, 14);
         e->setFixedWidth(forms::TwipsToPixels(1400));
         return e;
     };
@@ -173,7 +173,7 @@ void frmRenewal::BuildControls()
         if (i < 2) {
             e->setText(QString());
             e->setAlignment(Qt::AlignLeft);
-            e->setMaxLength(10);
+            forms::SetTypedLength(e, 10);
         }
         txtRenew.Set(i, e);
         paid->addWidget(caption(QString::fromLatin1(kRenewCaptions[i])), i, 0);
@@ -269,7 +269,7 @@ void frmRenewal::BuildControls()
     for (int col : {B::NextDue, B::LastDue}) {
         txtBInfo(col)->setText(QString());
         txtBInfo(col)->setAlignment(Qt::AlignLeft);
-        txtBInfo(col)->setMaxLength(10);
+        forms::SetTypedLength(txtBInfo(col), 10);
     }
     for (int col : {B::BillAmt, B::TotEscro}) {
         txtBInfo(col)->setReadOnly(true);

@@ -1,5 +1,6 @@
 #include "platform/forms/Events.h"
 
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/Modal.h"
 
 #include <QAbstractButton>
@@ -345,6 +346,11 @@ bool ControlEvents::HandleKey(QKeyEvent* e)
         conventions_.keyPress(ascii);
     if (!self || ascii == 0)
         return true;
+    if (auto* line = qobject_cast<QLineEdit*>(control_)) {
+        FilterLengthKey(line, ascii);
+        if (ascii == 0)
+            return true;
+    }
     if (ascii != typed) {
         TypeKey(ascii);
         return true;

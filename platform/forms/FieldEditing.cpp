@@ -128,12 +128,6 @@ void FieldEditing::KeyPress(QWidget* c, int& key)
         Events(c)->RaiseGotFocus();
         return;
     }
-    if (const int most = TypedLength(e); most > 0 && key >= 32
-        && e->text().size() - e->selectedText().size() + 1 > most) {
-        RefuseKey(e, QStringLiteral("At most %1 characters can be typed here").arg(most));
-        key = 0;
-        return;
-    }
     switch (f.kind) {
     case FieldKind::Number:
     case FieldKind::SignedNumber:
@@ -158,9 +152,23 @@ namespace {
 constexpr const char* kTypedLengthProperty = "formsTypedLength";
 }
 
-void SetTypedLength(QLineEdit* e, int maxLength) { e->setProperty(kTypedLengthProperty, maxLength); }
+void SetTypedLength(QLineEdit* e, int maxLength)
+{
+    e->setProperty(kTypedLengthProperty, maxLength);
+    // The control's events apply the limit to every key, whatever the form binds.
+    Events(e);
+}
 
 int TypedLength(const QLineEdit* e) { return e->property(kTypedLengthProperty).toInt(); }
+
+void FilterLengthKey(QLineEdit* e, int& keyAscii)
+{
+    const int most = TypedLength(e);
+    if (most <= 0 || keyAscii < 32 || e->text().size() - e->selectedText().size() + 1 <= most)
+        return;
+    RefuseKey(e, QStringLiteral("At most %1 characters can be typed here").arg(most));
+    keyAscii = 0;
+}
 
 bool NumberKeyFits(const QLineEdit* e, int keyAscii, bool signedNumber)
 {
@@ -179,6 +187,14 @@ bool NumberKeyFits(const QLineEdit* e, int keyAscii, bool signedNumber)
     if (keyAscii == kPoint)
         return after.count(QLatin1Char('.')) == 1;
     return at == 0 && after.count(QLatin1Char('+')) + after.count(QLatin1Char('-')) == 1;
+}
+
+void FilterDigitKey(QLineEdit* e, int& keyAscii)
+{
+    if (keyAscii < 32 || (keyAscii >= '0' && keyAscii <= '9'))
+        return;
+    RefuseKey(e, QStringLiteral("Only digits can be typed here"));
+    keyAscii = 0;
 }
 
 void FilterNumberKey(QLineEdit* e, int& keyAscii, bool signedNumber)

@@ -96,9 +96,13 @@ void SelectAllText(QWidget* w);
 // The most characters that can be typed into `e` (a box's length limit). Unlike
 // the line edit's own maximum it leaves texts set by code whole: a value loaded
 // longer than the limit is shown and kept as it is. A key that would pass the
-// limit is refused (RefuseKey) by the field-editing conventions.
+// limit is refused (RefuseKey) by the control's events, after the form's own
+// KeyPress handlers and the field-editing conventions have let it through.
 void SetTypedLength(QLineEdit* e, int maxLength);
 int TypedLength(const QLineEdit* e); // 0: no limit
+// The typed-length rule for one key: a character that would take the text
+// (its selection replaced) past the limit is refused and `keyAscii` becomes 0.
+void FilterLengthKey(QLineEdit* e, int& keyAscii);
 
 // ---- Number boxes ---------------------------------------------------------------
 
@@ -112,6 +116,9 @@ bool NumberKeyFits(const QLineEdit* e, int keyAscii, bool signedNumber);
 // (RefuseKey, with what the box takes in the status line) and `keyAscii`
 // becomes 0.
 void FilterNumberKey(QLineEdit* e, int& keyAscii, bool signedNumber);
+// The KeyPress rule of a box that takes a whole count: digits and the editing
+// keys pass, any other character is refused as above.
+void FilterDigitKey(QLineEdit* e, int& keyAscii);
 
 // ---- Lost-focus checks ----------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolTip>
 #include <QScreen>
 #include <QFileInfo>
 #include <QPainterPath>
@@ -360,8 +361,13 @@ void SetStatusLine(QWidget* window, std::function<void(const QString&)> show)
 void RefuseKey(QWidget* field, const QString& why)
 {
     Beep();
-    if (const StatusLine* line = field ? StatusLineOf(field->window()) : nullptr)
+    if (field == nullptr)
+        return;
+    if (const StatusLine* line = StatusLineOf(field->window()))
         line->Show(why);
+    else
+        // A window without a status line says it beside the field.
+        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), why, field);
 }
 
 QString ClipboardText() { return QGuiApplication::clipboard()->text(); }

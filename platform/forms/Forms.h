@@ -64,7 +64,8 @@ int BeepCount();
 // A window's status line, for texts the runtime itself shows there.
 void SetStatusLine(QWidget* window, std::function<void(const QString&)> show);
 // A key a field refuses: the beep, and `why` in the status line of the
-// field's window (when it has one), so that a dropped key is never silent.
+// field's window, or in a tool tip under the field where the window has no
+// status line, so that a dropped key is never silent.
 void RefuseKey(QWidget* field, const QString& why);
 
 // ---- Clipboard --------------------------------------------------------------

@@ -2,6 +2,9 @@
 
 #include <QAbstractItemModel>
 #include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
@@ -14,6 +17,18 @@ namespace forms {
 namespace {
 
 constexpr const char* kKeeperName = "forms_GridColumnKeeper";
+
+bool WrapsHeadings(const QHeaderView* h) { return (h->defaultAlignment().toInt() & Qt::TextWordWrap) != 0; }
+
+// The width of a heading on at most two lines, broken at the blank that makes
+// its wider line the narrowest (as word wrap then breaks it).
+int TwoLineWidth(const QFontMetrics& fm, const QString& text)
+{
+    int best = fm.horizontalAdvance(text);
+    for (int i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1))
+        best = std::min(best, std::max(fm.horizontalAdvance(text.left(i)), fm.horizontalAdvance(text.mid(i + 1))));
+    return best;
+}
 
 // Sizes the columns of one grid to what they show. Columns only grow while the
 // grid shows the same rows (scrolling down does not make them jump back);
@@ -34,7 +49,8 @@ public:
         Watch();
     }
 
-    // The sum of the widths the shown columns need (after a Fit).
+    // The sum of the widths the shown columns need with their headings on
+    // one line (after a Fit).
     int Needed() const
     {
         const QHeaderView* h = view_->horizontalHeader();
@@ -43,7 +59,7 @@ public:
             if (h->isSectionHidden(c))
                 continue;
             const bool measured = c < int(needs_.size()) && needs_[size_t(c)] > 0;
-            total += measured ? needs_[size_t(c)] : h->sectionSize(c);
+            total += measured ? std::max(needs_[size_t(c)], h->sectionSizeHint(c)) : h->sectionSize(c);
         }
         return total;
     }
@@ -76,16 +92,23 @@ public:
                 continue; // a width the form fixed
             }
             int& need = needs_[size_t(c)];
-            need = std::max({need, h->sectionSizeHint(c), static_cast<QAbstractItemView*>(view_)->sizeHintForColumn(c)});
-            total += need;
+            need = std::max(need, static_cast<QAbstractItemView*>(view_)->sizeHintForColumn(c));
+            total += std::max(need, h->sectionSizeHint(c));
             shown.push_back(c);
         }
         if (shown.empty())
             return;
         const int room = view_->viewport()->width();
+        // A grid short of room puts its headings on two lines, where that
+        // leaves a column only as wide as its values, before it scrolls sideways.
+        const bool wrap = !h->isHidden() && total > room;
+        WrapHeadings(wrap);
         std::vector<int> widths;
-        for (const int c : shown)
-            widths.push_back(needs_[size_t(c)]);
+        total = 0;
+        for (const int c : shown) {
+            widths.push_back(std::max(needs_[size_t(c)], HeadingNeeds(c, wrap)));
+            total += widths.back();
+        }
         if (share_ && total < room) {
             // As alike as their contents allow: the columns that need more
             // than an equal part take it, the others share what is left.
@@ -145,6 +168,39 @@ protected:
     }
 
 private:
+    // The width column `c`'s heading takes, on one line or on two.
+    int HeadingNeeds(int c, bool twoLines) const
+    {
+        QHeaderView* h = view_->horizontalHeader();
+        const int oneLine = h->sectionSizeHint(c);
+        if (!twoLines)
+            return oneLine;
+        const QString text = view_->model()->headerData(c, Qt::Horizontal).toString();
+        const QFontMetrics fm(h->font());
+        return oneLine - fm.horizontalAdvance(text) + TwoLineWidth(fm, text);
+    }
+
+    // Headings on two lines: the header grows to hold them and draws them
+    // wrapped, whole; on one line it is as the form made it.
+    void WrapHeadings(bool on)
+    {
+        QHeaderView* h = view_->horizontalHeader();
+        if (on == WrapsHeadings(h))
+            return;
+        if (on) {
+            elide_ = h->textElideMode();
+            h->setTextElideMode(Qt::ElideNone);
+            h->setDefaultAlignment(Qt::Alignment::fromInt(h->defaultAlignment().toInt() | Qt::TextWordWrap));
+            const QFontMetrics fm(h->font());
+            const int oneLine = h->sizeHint().height();
+            h->setMinimumHeight(oneLine + fm.lineSpacing());
+        } else {
+            h->setTextElideMode(elide_);
+            h->setDefaultAlignment(Qt::Alignment::fromInt(h->defaultAlignment().toInt() & ~Qt::TextWordWrap));
+            h->setMinimumHeight(0);
+        }
+    }
+
     // Follows the grid's current model.
     void Watch()
     {
@@ -183,9 +239,75 @@ private:
     bool fillLast_ = false;
     bool share_ = false;
     bool pending_ = false;
+    Qt::TextElideMode elide_ = Qt::ElideRight;
+};
+
+// The labels of a row under a grid, kept under their columns.
+class ColumnFooter : public QFrame
+{
+public:
+    ColumnFooter(QTableView* view, const std::vector<std::pair<int, QLabel*>>& cells, QWidget* parent)
+        : QFrame(parent), view_(view), cells_(cells)
+    {
+        int height = 0;
+        for (const auto& [column, label] : cells_) {
+            label->setParent(this);
+            height = std::max(height, label->sizeHint().height());
+        }
+        setFixedHeight(height);
+        QHeaderView* h = view->horizontalHeader();
+        connect(h, &QHeaderView::sectionResized, this, [this] { Place(); });
+        connect(h, &QHeaderView::sectionMoved, this, [this] { Place(); });
+        connect(h, &QHeaderView::geometriesChanged, this, [this] { Place(); });
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Place(); });
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::Show)
+            Place();
+        return false;
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QFrame::resizeEvent(e);
+        Place();
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        QFrame::showEvent(e);
+        Place();
+    }
+
+private:
+    void Place()
+    {
+        if (!view_)
+            return;
+        const QWidget* viewport = view_->viewport();
+        const int origin = mapFromGlobal(viewport->mapToGlobal(QPoint(0, 0))).x();
+        for (const auto& [column, label] : cells_) {
+            const int left = origin + view_->columnViewportPosition(column);
+            const int width = view_->isColumnHidden(column) ? 0 : view_->columnWidth(column);
+            // A column scrolled out of the grid's sight takes its label with it.
+            const int shownLeft = std::max(left, origin);
+            const int shownRight = std::min(left + width, origin + viewport->width());
+            label->setGeometry(shownLeft, 0, std::max(0, shownRight - shownLeft), height());
+        }
+    }
+
+    QPointer<QTableView> view_;
+    std::vector<std::pair<int, QLabel*>> cells_;
 };
 
 } // namespace
+
+QFrame* NewColumnFooter(QTableView* view, const std::vector<std::pair<int, QLabel*>>& cells, QWidget* parent)
+{
+    return new ColumnFooter(view, cells, parent);
+}
 
 void KeepGridColumns(QTableView* view)
 {

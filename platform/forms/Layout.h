@@ -10,8 +10,12 @@
 // window grows in proportion and keeps its layout.
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 class QFont;
+class QFrame;
+class QLabel;
 class QTableView;
 class QWidget;
 
@@ -49,6 +53,11 @@ void FitGridColumns(QTableView* view);
 // sideways: its columns as FitGridColumns measures them, the row headings,
 // the frame and, where the rows overflow, the vertical scroll bar.
 int GridWidthNeeded(QTableView* view);
+// A row under a grid that holds a label under each of some of its columns (a
+// totals line): each label spans its column's width, aligned as the label
+// says, and follows the column as it is sized or scrolled. Put the row under
+// the grid in the form's layout.
+QFrame* NewColumnFooter(QTableView* view, const std::vector<std::pair<int, QLabel*>>& cells, QWidget* parent);
 
 // ---- Captions -----------------------------------------------------------------
 // Captions are written as buttons take them: "&x" marks the mnemonic x and

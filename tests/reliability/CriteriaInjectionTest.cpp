@@ -87,8 +87,9 @@ TEST_F(CriteriaInjectionTest, TextFieldsMatchHostileTextsLiterally)
             const CustomCriteria cc = BuildCustomCriteria(db_, kFamilyList, {Typed(field, position, c.op, c.value)});
             ASSERT_TRUE(cc.error.isEmpty()) << cc.error.toStdString();
             // The value stays out of the query text (a lone "[" or "?" is in it anyway).
-            if (c.value.size() > 1)
+            if (c.value.size() > 1) {
                 EXPECT_FALSE(cc.where.contains(c.value)) << cc.where.toStdString();
+            }
             EXPECT_EQ(cc.params.size(), 1);
             EXPECT_EQ(Names(cc), c.names);
         }

@@ -4,6 +4,9 @@
 #include "corvane/billing/AmortImport.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -33,6 +36,19 @@ TEST_P(FuzzTest, SeedsPassTheirChecks)
     ASSERT_FALSE(seeds.isEmpty());
     for (const QByteArray& seed : seeds)
         EXPECT_EQ(target.run(seed, dir.path()), QString()) << seed.left(200).toStdString();
+}
+
+// Inputs that once broke a reader (kept as "<target>-<n>.bin") hold now.
+TEST_P(FuzzTest, InputsFoundOnceHoldNow)
+{
+    const fuzz::Target& target = fuzz::Targets().at(GetParam());
+    const QDir found(QStringLiteral(CORVANE_SOURCE_DIR "/tests/reliability/fuzz/found"));
+    for (const QString& name : found.entryList({target.name + "-*.bin"}, QDir::Files)) {
+        testing_support::TempDir dir;
+        QFile f(found.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(target.run(f.readAll(), dir.path()), QString()) << name.toStdString();
+    }
 }
 
 // Every version of amortization file the reader takes is among the seeds and

@@ -596,8 +596,9 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
         const QString crashed = book + ".crashed";
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
             QFile::remove(crashed + suffix);
-            if (QFile::exists(book + suffix))
+            if (QFile::exists(book + suffix)) {
                 EXPECT_TRUE(QFile::copy(book + suffix, crashed + suffix));
+            }
         }
         // It died in the step chosen: the same work makes the same writes.
         if (s > 0) {
@@ -668,8 +669,9 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
         if (s > 0) {
             for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
                 QFile::remove(book + suffix);
-                if (QFile::exists(crashed + suffix))
+                if (QFile::exists(crashed + suffix)) {
                     EXPECT_TRUE(QFile::rename(crashed + suffix, book + suffix));
+                }
             }
             {
                 FaultAnswerer answers({{forms::ModalKind::MessageBox, "Please note...", forms::vbOK, {}},

@@ -21,7 +21,6 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QTabBar>
 #include <algorithm>
 #include <QStyleOptionButton>
@@ -236,7 +235,8 @@ void CheckTextBox(const QLineEdit* e, int reach, QStringList& out)
 {
     if (e->text().isEmpty() || e->echoMode() != QLineEdit::Normal)
         return;
-    if (!e->hasFocus() && e->cursorPosition() != 0)
+    // The box with its window's focus shows its caret (and selection) where the user works.
+    if (e != e->window()->focusWidget() && e->cursorPosition() != 0)
         out << QStringLiteral("%1 '%2': shows from position %3, not its start")
                    .arg(Name(e), e->text())
                    .arg(e->cursorPosition());
@@ -261,8 +261,8 @@ QString CellText(const QTableView* v, const QModelIndex& index)
 }
 
 // Each column of a grid is as wide as its heading and the widest value of the
-// rows in sight, and shows whole within the grid's width and the window's
-// (where the window spans the screen's width, scrolled sideways to it).
+// rows in sight, and shows whole within the grid's width and the window's,
+// without scrolling sideways.
 void CheckGrid(const QTableView* v, int reach, QStringList& out)
 {
     const QAbstractItemModel* m = v->model();
@@ -280,24 +280,26 @@ void CheckGrid(const QTableView* v, int reach, QStringList& out)
     if (last < 0)
         last = rows - 1;
     const int viewportLeft = v->viewport()->mapTo(v, QPoint(0, 0)).x();
-    const bool sideways = v->horizontalScrollBar()->maximum() > 0;
-    const QWidget* window = v->window();
-    const bool screenWide = window->frameGeometry().width() >= kScreenWidth - 8;
     for (int c = 0; c < m->columnCount(); ++c) {
         if (v->isColumnHidden(c))
             continue;
         // Whole in sight: a column the grid's edge cuts is cut, though the
-        // grid may be scrolled sideways to it, unless the window already
-        // spans the screen's width and can give the grid no more.
+        // grid may be scrolled sideways to it.
         const int left = v->columnViewportPosition(c);
-        int has = v->columnWidth(c);
-        if (!sideways || !screenWide)
-            has = std::min({has, v->viewport()->width() - left, reach - viewportLeft - left});
+        const int has = std::min({v->columnWidth(c), v->viewport()->width() - left, reach - viewportLeft - left});
         QString widest;
         int needs = 0;
         if (h->isVisible()) {
             widest = m->headerData(c, Qt::Horizontal).toString();
             needs = headFont.horizontalAdvance(widest) + 2 * headMargin;
+            // A header that wraps its headings shows a long one on as many
+            // lines as its height holds.
+            if (h->defaultAlignment().toInt() & Qt::TextWordWrap) {
+                const QRect wrapped = headFont.boundingRect(QRect(0, 0, std::max(1, has - 2 * headMargin), 100000),
+                                                            Qt::TextWordWrap, widest);
+                if (wrapped.height() <= h->height() - 2)
+                    needs = wrapped.width() + 2 * headMargin;
+            }
         }
         for (int r = first; r <= last && r < rows; ++r) {
             const QString text = CellText(v, m->index(r, c));

@@ -17,8 +17,7 @@ constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 // The controls of `window` in sight whose text does not fit them (labels, push
 // and command buttons, check boxes, options, group boxes, text boxes, drop-down
 // lists with every item they offer, grids: each column as wide as its heading
-// and the values in sight and whole within the grid without scrolling unless
-// the window spans the screen's width),
+// and the values in sight and whole within the grid without scrolling),
 // each as "name 'text': needs N px, has M"; empty when every text fits. The
 // window is shown and laid out first.
 QStringList CutTexts(QWidget* window);

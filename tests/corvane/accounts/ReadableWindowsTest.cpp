@@ -6,6 +6,22 @@
 #include "corvane/billing/frmWizBillInfo.h"
 #include "corvane/reports/frmCustomRept.h"
 #include "corvane/settings/frmPrefs.h"
+#include "corvane/accounts/frmNotes.h"
+#include "corvane/dialogs/frmAbout.h"
+#include "corvane/dialogs/frmCalendar.h"
+#include "corvane/dialogs/frmDBUtil.h"
+#include "corvane/dialogs/frmFileStats.h"
+#include "corvane/reports/TranType.h"
+#include "corvane/reports/frmPostType.h"
+#include "corvane/transactions/YrEndEOP.h"
+#include "corvane/transactions/frmAutoPost.h"
+#include "corvane/transactions/frmCalcPymt.h"
+#include "corvane/transactions/frmEscrow.h"
+#include "corvane/transactions/frmFltRate.h"
+#include "corvane/transactions/frmPayBills.h"
+#include "corvane/transactions/frmRenewal.h"
+#include "corvane/billing/PrntBills.h"
+#include "corvane/records/RecordBuffers.h"
 #include "platform/forms/IndexTab.h"
 #include "platform/print/Printers.h"
 #include "support/Readable.h"
@@ -117,6 +133,59 @@ TEST_F(ReadableWindowsTest, CustomizeReportForEachFamily)
         frmCustomRept d(QString::fromLatin1(family), App.IniPath, frmCustomRept::MainWindowChoices());
         Expect(&d, QStringLiteral("Customize Report for %1").arg(QLatin1String(family)));
         Shoot(&d, QStringLiteral("custom-%1").arg(QString::fromLatin1(family).replace(u' ', u'-')));
+    }
+}
+
+// The program's smaller windows, each filled as the long book fills it.
+TEST_F(ReadableWindowsTest, SmallWindowsWithLongValues)
+{
+    OpenBook();
+    Prefs.FloatRateOn = true;
+    const QDate today(2026, 3, 1);
+    std::vector<transactions::OutstandingBill> bills(2);
+    bills[0] = {QDate(2026, 1, 1), {12345.67, 100000.00, 25.00, 1234.56, 2075.00}, QDate(2026, 1, 16)};
+    bills[1] = {QDate(2026, 2, 1), {12345.67, 100000.00, 0.00, 0.00, 2075.00}, QDate(2026, 2, 16)};
+    transactions::RenewalLoadInfo renewal;
+    renewal.acctNum = "A002486";
+    renewal.acctName = "BRIGHTWATER MARINE INC";
+    renewal.maturity = QDate(2026, 6, 30);
+    renewal.bills = bills;
+    renewal.lastUpdt = QDate(2026, 2, 1);
+    renewal.accruedText = "12,345.67";
+    renewal.currBalText = "1,187,654.32";
+    renewal.otherDueText = "0.00";
+    renewal.escrowAccount = true;
+    renewal.freqText = "Semi-Monthly";
+    renewal.dueDayText = "1st & 15th";
+    renewal.billAmt = renewal.perPymt = "112,345.67";
+    renewal.insEscro = renewal.taxEscro = renewal.othEscro = "1,000.00";
+    renewal.totEscro = "3,000.00";
+    renewal.nextDue = "07/01/2026";
+    renewal.lastDue = "01/01/2026";
+    renewal.today = today;
+
+    const std::vector<std::pair<QString, std::function<std::unique_ptr<QWidget>()>>> windows = {
+        {"calculator", [&] { return std::make_unique<frmCalcPymt>(CalcPymtDefaults{"1,187,654.32", "7.1250", 1, 2, "Monthly"}, &W()); }},
+        {"escrow", [&] { return std::make_unique<frmEscrow>(W().Db(), CustRec.Working(), &W()); }},
+        {"base-rates", [&] { return std::make_unique<frmFltRate>(W().Db(), &W()); }},
+        {"autopost", [&] { return std::make_unique<frmAutoPost>(112345.67, &W()); }},
+        {"pay-bills", [&] { return std::make_unique<frmPayBills>(bills, today, &W()); }},
+        {"renewal", [&] { return std::make_unique<frmRenewal>(renewal, &W()); }},
+        {"notes", [&] { return std::make_unique<frmNotes>(W().Db(), Book().CurAcctNum, &W()); }},
+        {"about", [&] { return std::make_unique<frmAbout>(&W(), "5.0.0"); }},
+        {"calendar", [&] { return std::make_unique<frmCalendar>(&W()); }},
+        {"database-utilities", [&] { return std::make_unique<frmDBUtil>(&W()); }},
+        {"file-statistics", [&] { return std::make_unique<frmFileStats>("File Statistics", "Accounts: 2", &W()); }},
+        {"transaction-type", [&] { return std::make_unique<TranType>(&W()); }},
+        {"posting-type", [&] { return std::make_unique<PostType>(&W()); }},
+        {"period-close", [&] { return std::make_unique<YrEndEOP>(W().Db(), &W()); }},
+        {"print-bills", [&] { return std::make_unique<PrntBills>(W()); }},
+    };
+    for (const auto& [name, make] : windows) {
+        std::unique_ptr<QWidget> w = make();
+        Expect(w.get(), name);
+        Shoot(w.get(), name);
+        w->hide();
     }
 }
 

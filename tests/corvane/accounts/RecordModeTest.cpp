@@ -259,8 +259,9 @@ TEST_F(RecordModeTest, CancelAsksAboutEveryChangedEntry)
             // The entry as typed (back in its field an amount shows without separators).
             EXPECT_TRUE(field->text() == entered || rt::ParseNumber(field->text()) == rt::ParseNumber(entered))
                 << field->text().toStdString();
-            if (way != Way::ClickAfterTab)
+            if (way != Way::ClickAfterTab) {
                 EXPECT_EQ(QApplication::focusWidget(), field); // back where the user was
+            }
             {
                 // Asked again: the focus that came back does not make the entry the record's.
                 ModalScript script;

@@ -135,11 +135,12 @@ TEST(PostToAccount, Cases)
         for (const auto& [col, v] : c.expected)
             expected[col] = v;
         for (const auto& [col, v] : expected) {
-            if (v.typeId() == QMetaType::QDate)
+            if (v.typeId() == QMetaType::QDate) {
                 EXPECT_EQ(DateValue(after[col]).toString(Qt::ISODate).toStdString(), v.toDate().toString(Qt::ISODate).toStdString())
                     << "column " << col;
-            else
+            } else {
                 EXPECT_NEAR(AmountValue(after[col]), v.toDouble(), 1e-9) << "column " << col;
+            }
         }
     }
 }

@@ -188,6 +188,105 @@ TEST_F(WriteServiceTest, ARefusedWriteLeavesTheFileAsItWas)
     }
 }
 
+// The late-fee assessment's charge, worked by hand: 10,000.00 at 9 % on
+// 365/360 from 05/12/2007, a bill of 06/01 (75.00 interest, 400.00
+// principal), its fee of 18.75 charged on 06/11: 30 days on 10,000.00 are
+// 75.00 of interest; the billing row's 5.00 of late fees due become 23.75. The
+// bill's history row takes the fee (a new row, or the one there, its previous
+// fee cleared for the bill run's pass). A refused write keeps nothing.
+TEST_F(WriteServiceTest, LateFeeChargeWorkedExample)
+{
+    struct Case {
+        const char* name;
+        bool historyThere;
+        bool clearPrevFee;
+        const char* trigger; // a write the file refuses, or none
+        WriteStage stage;
+    };
+    const Case cases[] = {
+        {"new history row", false, false, nullptr, WriteStage::None},
+        {"history row there, bill run", true, true, nullptr, WriteStage::None},
+        {"history row there, menu", true, false, nullptr, WriteStage::None},
+        {"billing row refused", false, false,
+         "CREATE TRIGGER refuse BEFORE UPDATE ON BILLING BEGIN SELECT RAISE(ABORT, 'no'); END;", WriteStage::Billing},
+        {"history refused", false, false,
+         "CREATE TRIGGER refuse BEFORE INSERT ON BILLHIST BEGIN SELECT RAISE(ABORT, 'no'); END;", WriteStage::History},
+    };
+    const QDate may12(2007, 5, 12), jun1(2007, 6, 1), jun11(2007, 6, 11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString("F%1").arg(&c - cases);
+        AddAccount(acct, Basis365_360, 9.0, may12);
+        db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LtFeeDue, IntDue, PrinDue, ChgLtFees) "
+                    "VALUES (?, 'WORKED, EXAMPLE', 'WORKED EXAMPLE', ?, 5, 75, 400, 1)",
+                    {acct, QDate(2007, 7, 1)});
+        db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
+                    "VALUES (?, ?, 75, 400, 0, 0, 0)",
+                    {acct, jun1});
+        if (c.historyThere)
+            db_.Execute("INSERT INTO BILLHIST (AcctNum, AcctName, BillDate, BillInt, BillPrin, LtFeeAmt, PrevLtFee) "
+                        "VALUES (?, 'WORKED, EXAMPLE', ?, 75, 400, 0, 3)",
+                        {acct, jun1});
+        if (c.trigger)
+            db_.ExecuteScript(c.trigger);
+        const Account before = Stored(acct);
+
+        LateFeeCharge charge;
+        charge.acctNum = acct;
+        charge.billDate = jun1;
+        charge.feeDate = jun11;
+        charge.fee = C(18.75);
+        charge.link = Payment(jun11, 0, 0, -18.75);
+        charge.link.tranRate = 9.0;
+        charge.postYear = 2007;
+        charge.keepHistory = true;
+        charge.clearPrevFee = c.clearPrevFee;
+        const WriteOutcome out = ChargeLateFee(db_, charge);
+        if (c.trigger)
+            db_.ExecuteScript("DROP TRIGGER refuse;");
+
+        const Bill bill = tables::ReadBills(db_, acct).at(0);
+        const BillingRow billing = *tables::ReadBilling(db_, acct);
+        dao::Recordset hist =
+            db_.OpenRecordset("SELECT LtFeeAmt, PrevLtFee, BillInt FROM BILLHIST WHERE AcctNum = ?", {acct});
+        if (c.trigger) {
+            EXPECT_FALSE(out.written);
+            EXPECT_EQ(out.stage, c.stage);
+            EXPECT_EQ(Stored(acct), before);
+            EXPECT_TRUE(tables::ReadChain(db_, acct).empty());
+            EXPECT_EQ(bill.ltFeeAmt, C(0));
+            EXPECT_FALSE(bill.ltFeeDate.isValid());
+            EXPECT_EQ(billing.ltFeeDue, C(5));
+            EXPECT_TRUE(hist.EOF_());
+            continue;
+        }
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+        EXPECT_EQ(bill.ltFeeAmt, C(18.75));
+        EXPECT_EQ(bill.ltFeeDate, jun11);
+        EXPECT_EQ(billing.ltFeeDue, C(23.75));
+        const Account a = Stored(acct);
+        EXPECT_EQ(a, out.account);
+        EXPECT_EQ(a.unpdInt, C(75));
+        EXPECT_EQ(a.lfDue, C(18.75));
+        EXPECT_EQ(a.lfPdLf, C(-18.75));
+        EXPECT_EQ(a.currBal, C(10000));
+        EXPECT_EQ(a.lastUpdt, jun11);
+        EXPECT_EQ(a.lastPayDt, may12);
+        EXPECT_EQ(a.lastTranDt, jun11);
+        const std::vector<Link> chain = tables::ReadChain(db_, acct);
+        ASSERT_EQ(chain.size(), 1u);
+        EXPECT_EQ(chain[0].daysAccr, 30);
+        EXPECT_EQ(chain[0].intAccr, C(75));
+        EXPECT_EQ(chain[0].ltFeePymt, C(-18.75));
+        ASSERT_FALSE(hist.EOF_());
+        EXPECT_DOUBLE_EQ(hist.Value(0).toDouble(), 18.75);
+        EXPECT_DOUBLE_EQ(hist.Value(1).toDouble(), c.historyThere && !c.clearPrevFee ? 3.0 : 0.0);
+        EXPECT_DOUBLE_EQ(hist.Value(2).toDouble(), 75.0);
+        hist.MoveNext();
+        EXPECT_TRUE(hist.EOF_()) << "one history row";
+    }
+}
+
 // Random sequences of payments, charges (late fees and other amounts below 0)
 // and deletions on 365/365 at one rate: after each step the account equals
 // the sums of the links left, and each link's interest is the day count times
@@ -258,6 +357,158 @@ TEST_F(WriteServiceTest, RandomSequencesAgreeWithTheSumsOfTheirLinks)
             EXPECT_EQ(a.lastTranDt, moved.isValid() ? moved : opening);
         }
     }
+}
+
+// The window's posting, worked by hand: 10,000.00 at 9 % on 365/360 from
+// 05/12/2007, two bills of 474.90 (06/10 and 07/10) and a billing row owing
+// both. A new link of 06/11 pays 74.90 interest and 400.00 principal (30
+// days: 72.50 on 10,000.00 for 29 and 2.40 on 9,600.00 for the last, as the
+// window worked it out); it pays the first bill off and leaves the billing
+// row owing the second. Rewritten to pay 500.00 principal, only the account's
+// balance moves (9,500.00); a refused bill delete keeps everything as it was.
+TEST_F(WriteServiceTest, SaveLinkPostsRewritesAndPaysBills)
+{
+    const QDate may12(2007, 5, 12), jun10(2007, 6, 10), jun11(2007, 6, 11), jul10(2007, 7, 10);
+    AddAccount("P1", Basis365_360, 9.0, may12);
+    for (const QDate& d : {jun10, jul10})
+        db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
+                    "VALUES ('P1', ?, 74.90, 400, 0, 0, 0)",
+                    {d});
+    db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, IntDue, PrinDue, OtherDue, "
+                "LtFeeDue, EscroDue, SchdBal) VALUES ('P1', 'WORKED, EXAMPLE', 'WORKED, EXAMPLE', ?, ?, 149.80, 800, 0, "
+                "0, 0, 9200)",
+                {jul10, jun10});
+    const std::vector<Bill> bills = tables::ReadBills(db_, "P1");
+    ASSERT_EQ(bills.size(), 2u);
+
+    Link link = Payment(jun11, 74.90, 400);
+    link.tranRate = 9.0;
+    link.oldRate = 9.0;
+    link.lastUpdt = may12;
+    link.oldPrin = C(10000);
+    link.daysAccr = 30;
+    link.intAccr = C(74.90);
+    LinkSave save;
+    save.acctNum = "P1";
+    save.link = link;
+    save.postYear = 2007;
+    save.billsPaidOff = {bills[0].id};
+    BillingRow billing = *tables::ReadBilling(db_, "P1");
+    billing.lastDue = jul10;
+    billing.intDue = C(74.90);
+    billing.prinDue = C(400);
+    save.billing = billing;
+    WriteOutcome out = SaveLink(db_, save);
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+    ASSERT_EQ(out.links.size(), 1u);
+    EXPECT_EQ(out.saved, 0);
+    EXPECT_NE(out.links[0].id, 0);
+    Account a = Stored("P1");
+    EXPECT_EQ(a, out.account);
+    EXPECT_EQ(a.currBal, C(9600));
+    EXPECT_EQ(a.unpdInt, C(0));
+    EXPECT_EQ(a.intPdLf, C(74.90));
+    EXPECT_EQ(a.intPdYTD, C(74.90));
+    EXPECT_EQ(a.lastUpdt, jun11);
+    EXPECT_EQ(a.lastPayDt, jun11);
+    const std::vector<Bill> left = tables::ReadBills(db_, "P1");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], bills[1]);
+    const BillingRow after = *tables::ReadBilling(db_, "P1");
+    EXPECT_EQ(after.lastDue, jul10);
+    EXPECT_EQ(after.intDue, C(74.90));
+    EXPECT_EQ(after.prinDue, C(400));
+
+    // The link rewritten in place: 500.00 principal instead of 400.00.
+    LinkSave edit;
+    edit.acctNum = "P1";
+    edit.link = out.links[0];
+    edit.link.prinPymt = C(500);
+    edit.index = 0;
+    edit.postYear = 2007;
+    out = SaveLink(db_, edit);
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+    ASSERT_EQ(out.links.size(), 1u);
+    EXPECT_EQ(out.links[0].id, edit.link.id);
+    EXPECT_EQ(out.links[0].prinPymt, C(500));
+    a = Stored("P1");
+    EXPECT_EQ(a.currBal, C(9500));
+    EXPECT_EQ(a.intPdLf, C(74.90));
+    EXPECT_EQ(a.lastUpdt, jun11);
+
+    // A link beyond the chain, and a bill the file will not delete: nothing moves.
+    edit.index = 1;
+    EXPECT_EQ(SaveLink(db_, edit).stage, WriteStage::Read);
+    db_.ExecuteScript("CREATE TRIGGER refuse BEFORE DELETE ON BILLSOUT BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    Link next = Payment(jul10, 71.25, 400);
+    next.tranRate = 9.0;
+    save.link = next;
+    save.billsPaidOff = {left[0].id};
+    save.billing.reset();
+    out = SaveLink(db_, save);
+    db_.ExecuteScript("DROP TRIGGER refuse;");
+    EXPECT_FALSE(out.written);
+    EXPECT_EQ(out.stage, WriteStage::Bill);
+    EXPECT_EQ(Stored("P1"), a);
+    EXPECT_EQ(tables::ReadChain(db_, "P1").size(), 1u);
+    EXPECT_EQ(tables::ReadBills(db_, "P1").size(), 1u);
+}
+
+// The worked chain: 10,000.00 at 6 % on 365/365 from 01/01/2024; T1 02/01
+// pays 1,000.00 principal, T2 03/01 50.79 interest. T1 changed to 2,000.00:
+// its 31 days are 30 on 10,000.00 and one on 8,000.00 (50.63); T2's 29 days
+// on 8,000.00 are 38.14; unpaid 50.63 + 38.14 - 50.79 = 37.98. A rate no
+// accrual can carry from T1 stops the recalculation before anything is written.
+TEST_F(WriteServiceTest, RecalcLinksWorkedChain)
+{
+    AddAccount("R1", Basis365_365, 6.0, QDate(2024, 1, 1));
+    ASSERT_TRUE(Post("R1", Payment(QDate(2024, 2, 1), 0, 1000), 6.0).written);
+    ASSERT_TRUE(Post("R1", Payment(QDate(2024, 3, 1), 50.79, 0), 6.0).written);
+    const std::vector<Link> chain = tables::ReadChain(db_, "R1");
+    ASSERT_EQ(chain.size(), 2u);
+
+    LinksRecalc request;
+    request.acctNum = "R1";
+    request.from = 0;
+    request.first = chain[0];
+    request.first.prinPymt = C(2000);
+    request.postYear = 2024;
+    std::vector<int> heard;
+    request.progress = [&heard](int written, int total) {
+        EXPECT_EQ(total, 2);
+        heard.push_back(written);
+    };
+
+    // T1 leaves a rate that overflows T2's accrual: the answer names T2.
+    const Account before = Stored("R1");
+    LinksRecalc failing = request;
+    failing.first.tranRate = 1e303;
+    WriteOutcome out = RecalcLinks(db_, failing);
+    EXPECT_FALSE(out.written);
+    EXPECT_EQ(out.stage, WriteStage::Accrual);
+    EXPECT_EQ(out.failedLink, 1);
+    EXPECT_EQ(out.failedDate, QDate(2024, 3, 1));
+    EXPECT_EQ(Stored("R1"), before);
+    EXPECT_TRUE(heard.empty());
+
+    out = RecalcLinks(db_, request);
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+    EXPECT_EQ(heard, (std::vector<int>{1, 2}));
+    const std::vector<Link> links = tables::ReadChain(db_, "R1");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links, out.links);
+    EXPECT_EQ(links[0].prinPymt, C(2000));
+    EXPECT_EQ(links[0].daysAccr, 31);
+    EXPECT_EQ(links[0].intAccr, C(50.63));
+    EXPECT_EQ(links[1].oldPrin, C(8000));
+    EXPECT_EQ(links[1].unpdInt, C(50.63));
+    EXPECT_EQ(links[1].daysAccr, 29);
+    EXPECT_EQ(links[1].intAccr, C(38.14));
+    const Account a = Stored("R1");
+    EXPECT_EQ(a.currBal, C(8000));
+    EXPECT_EQ(a.unpdInt, C(37.98));
+    EXPECT_EQ(a.lastUpdt, QDate(2024, 3, 1));
+    EXPECT_EQ(a.intPdLf, C(50.79));
 }
 
 } // namespace

@@ -326,19 +326,22 @@ TEST_F(DBUtilTest, RepairTellsWhatHappened)
             }
             W().mnuUtilDBUtilRepair_Click();
             script.Verify();
-            if (c.damage)
+            if (c.damage) {
                 EXPECT_TRUE(script.asked()[2].text.contains("The damaged original was kept as:"));
-            else
+            } else {
                 EXPECT_FALSE(script.asked()[2].text.contains("damaged original"));
+            }
         }
         dao::SetReplaceStepForTests({});
         EXPECT_EQ(Reopened(path), c.reopened);
-        if (c.open && !c.reopened)
+        if (c.open && !c.reopened) {
             EXPECT_EQ(Book().DataFileName, "");
-        if (!c.damage)
+        }
+        if (!c.damage) {
             EXPECT_EQ(Accounts(path), 1000);
-        else
+        } else {
             EXPECT_GT(Accounts(path), 0);
+        }
         Stop();
         for (const QString& f : QDir(data_.path()).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(data_.file(f));

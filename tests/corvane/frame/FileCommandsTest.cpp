@@ -927,6 +927,33 @@ TEST_F(FileCommandsTest, AutoLoadAtStartUp)
     EXPECT_EQ(Book().DataFileName, empty);
 }
 
+// The window that opens on a book whose list needs more than the least size
+// appears at the size its grids need: it is sized as it is shown, not grown
+// after the user has seen it.
+TEST_F(FileCommandsTest, MainWindowAppearsAtTheSizeItsGridsNeed)
+{
+    const QString wide(40, QLatin1Char('W'));
+    const QString book = MakeDataFile("Wide.mdb", {{"A1", wide}, {"A2", "Baker"}});
+    SetIni("Files", "autol", "True");
+    SetIni("Files", "recf1", book);
+
+    Start();
+    ASSERT_EQ(Book().DataFileName, book);
+    const QSize least(forms::TwipsToPixels(11970), forms::TwipsToPixels(8970));
+    EXPECT_GT(W().width(), least.width()) << "the grids need more than the least width";
+
+    // Shown again from its least size: it has its size once show() returns,
+    // before any event is handled, and keeps it.
+    const QSize grown = W().size();
+    W().hide();
+    W().resize(least);
+    W().show();
+    EXPECT_EQ(W().size(), grown);
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(W().size(), grown);
+}
+
 TEST_F(FileCommandsTest, AutoLoadOfAMissingLastFile)
 {
     const QString gone = data_.file("Gone.mdb");

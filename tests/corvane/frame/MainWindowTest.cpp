@@ -122,8 +122,9 @@ TEST_F(MainWindowTest, MenuStatesFollowFileAccountsAndMode)
         SCOPED_TRACE(state);
         for (const Item& i : items) {
             const char want = i.expected[column];
-            if (want != '-')
+            if (want != '-') {
                 EXPECT_EQ(i.on(), want == 'Y') << i.name;
+            }
         }
     };
 
@@ -674,8 +675,9 @@ TEST_F(MainWindowTest, KeysOnEachTabInViewMode)
     QTest::keyClick(field[2], Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(trans.AbsolutePosition(), 0);
     EXPECT_EQ(QApplication::focusWidget(), dbgTran);
-    if (tranGrid != nullptr)
+    if (tranGrid != nullptr) {
         EXPECT_TRUE(tranGrid->keys.empty());
+    }
 
     // Transaction detail: Up and Down move the transactions; every key is the window's.
     showTab(3);
@@ -684,8 +686,9 @@ TEST_F(MainWindowTest, KeysOnEachTabInViewMode)
     QTest::keyClicks(QApplication::focusWidget(), "x");
     EXPECT_TRUE(field[3]->keys.empty());
     EXPECT_EQ(QApplication::focusWidget(), acctOfTran);
-    if (auto* acct = dynamic_cast<KeyRecorder*>(acctOfTran))
+    if (auto* acct = dynamic_cast<KeyRecorder*>(acctOfTran)) {
         EXPECT_TRUE(acct->keys.empty());
+    }
 
     // Bills outstanding: Ctrl with PgUp/PgDn moves the bills; the key goes on to the grid.
     showTab(5);

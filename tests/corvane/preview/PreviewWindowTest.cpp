@@ -190,15 +190,17 @@ TEST_F(PreviewWindow, ThreePageListingIsDecoratedOnEveryPage)
     }
     // The first page starts at the first-page margin (1 inch), as its "Printed" line.
     for (const print::DrawItem& item : doc.PageAt(1).items)
-        if (item.text.startsWith(u"Printed "_s))
+        if (item.text.startsWith(u"Printed "_s)) {
             EXPECT_NEAR(item.rect.top(), 1440, 1);
+        }
 
     // Screenshot of the window, for a look.
     w.resize(1200, 900);
     w.show();
     QTest::qWait(50);
-    if (const QByteArray shot = qgetenv("CORVANE_SCREENSHOT"); !shot.isEmpty())
+    if (const QByteArray shot = qgetenv("CORVANE_SCREENSHOT"); !shot.isEmpty()) {
         EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(shot)));
+    }
 }
 
 TEST_F(PreviewWindow, LenderFooterOffLeavesTheProductText)
@@ -483,8 +485,9 @@ TEST_F(PreviewWindow, TopMarginThatLeavesNoRoomIsRefused)
     w.txtTopMargin_LostFocus();
     EXPECT_EQ(w.txtTopMargin->text(), u"2.5"_s);
     for (const print::DrawItem& item : w.Document().PageAt(1).items)
-        if (item.text.startsWith(u"Printed "_s))
+        if (item.text.startsWith(u"Printed "_s)) {
             EXPECT_NEAR(item.rect.top(), 3600, 1);
+        }
 }
 
 TEST_F(PreviewWindow, GoToPassesThePageCountAndShowsThePage)

@@ -101,8 +101,9 @@ TEST_F(BillsReportsTest, BillsPrintedLayoutWithEscrowShownAndHidden)
         EXPECT_EQ(total[1], "GRAND TOTALS:");
         EXPECT_EQ(total[3], "140.10\r\n20.00");
         EXPECT_EQ(total[4], "259.90\r\n30.00");
-        if (!hidden)
+        if (!hidden) {
             EXPECT_EQ(total[6], "50.00\r\n0.00");
+        }
         EXPECT_EQ(total.last(), "25.00\r\n535.00");
         EXPECT_EQ(frame_->Doc().Font().size, hidden ? 8 : 7);
     }
@@ -133,8 +134,9 @@ TEST_F(BillsReportsTest, OutstandingBillsOfAllAccounts)
         EXPECT_EQ(total[1], "TOTALS:");
         EXPECT_EQ(total[3], "202.50");
         EXPECT_EQ(total.last(), "697.50");
-        if (!hidden)
+        if (!hidden) {
             EXPECT_EQ(total[6], "50.00");
+        }
         EXPECT_EQ(total.size(), hidden ? 8 : 9);
     }
     EXPECT_EQ(Paragraphs().last(),

@@ -112,8 +112,9 @@ TEST_F(ListingsTest, BranchSpelledInTwoCasesIsOneGroup)
         }
         EXPECT_EQ(names, (QStringList{"Able", "Cole", "Baker"}));
         EXPECT_EQ(groups.size(), 2) << groups.join(" | ").toStdString();
-        if (c.labelField == 1 && !groups.isEmpty())
+        if (c.labelField == 1 && !groups.isEmpty()) {
             EXPECT_EQ(groups.first(), "* Subtotal for MAIN:") << "named as the group's first row spells it";
+        }
     }
 }
 

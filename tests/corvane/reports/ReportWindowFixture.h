@@ -52,8 +52,9 @@ protected:
         EXPECT_EQ(forms::Tag(&W()), "");
         EXPECT_FALSE(CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::TranReport]);
         EXPECT_FALSE(CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Journal]);
-        if (workFile_)
+        if (workFile_) {
             EXPECT_FALSE(QFile::exists(reports::WorkFilePath(QString::fromLatin1(workFile_))));
+        }
     }
     // The account the list shows.
     QString Shown() { return W().dcCust->GetRecordset().Value("AcctNum").toString(); }

@@ -123,8 +123,9 @@ TEST_F(SmallLayoutsTest, FiftyBaseRatesFillTheLeftColumnBeforeTheRight)
     // right-aligned rates end where the first text column ends.
     const double firstColumnRight = middle - print::Document::kColumnGap / 2.0;
     for (const print::DrawItem& item : doc_.PageAt(1).items)
-        if (item.kind == print::DrawItem::Text && item.text == "3.0000")
+        if (item.kind == print::DrawItem::Text && item.text == "3.0000") {
             EXPECT_NEAR(item.rect.right(), firstColumnRight, 150);
+        }
 }
 
 TEST_F(SmallLayoutsTest, EscrowActivityRowsAndPeriodTexts)

@@ -195,8 +195,9 @@ TEST_F(TrialBalanceTest, PreviewShowsItAndExportsCarryTheHeadingAndTotals)
     w.resize(1400, 950);
     w.show();
     QTest::qWait(50);
-    if (const QByteArray shot = qgetenv("CORVANE_SCREENSHOT"); !shot.isEmpty())
+    if (const QByteArray shot = qgetenv("CORVANE_SCREENSHOT"); !shot.isEmpty()) {
         EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(shot)));
+    }
 
     // Exported, the composer writes the heading the page decoration draws on screen.
     for (const auto format : {print::Document::ExportFormat::Html, print::Document::ExportFormat::Rtf}) {

@@ -479,16 +479,20 @@ void CheckItem(const QString& item, const TableColumns& table, const QStringList
     const int pos = item.right(2).toInt(&ok);
     ASSERT_TRUE(ok && item.right(2).at(0).isDigit());
     EXPECT_LT(pos, table.count);
-    if (dueDayCaptions.contains(caption))
+    if (dueDayCaptions.contains(caption)) {
         EXPECT_EQ(pos, 7); // BILLING DueDate
-    else if (caption.endsWith("Date"))
+    } else if (caption.endsWith("Date")) {
         EXPECT_TRUE(table.dates.contains(pos));
-    if (yesNoCaptions.contains(caption))
+    }
+    if (yesNoCaptions.contains(caption)) {
         EXPECT_TRUE(table.yesNo.contains(pos));
-    if (caption == "Interest Basis")
+    }
+    if (caption == "Interest Basis") {
         EXPECT_EQ(pos, 10);
-    if (caption == "Pymt Frequency" || caption == "Payment Frequency")
+    }
+    if (caption == "Pymt Frequency" || caption == "Payment Frequency") {
         EXPECT_EQ(pos, 6);
+    }
 }
 
 } // namespace

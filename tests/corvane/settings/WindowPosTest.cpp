@@ -71,8 +71,9 @@ TEST_F(WindowPosTest, MainPlaceAtStartUp)
         EXPECT_EQ(place.rememberMain, c.rememberMain);
         EXPECT_EQ(place.rememberPreview, c.rememberPreview);
         EXPECT_EQ(place.centre, c.centre);
-        if (!c.centre)
+        if (!c.centre) {
             EXPECT_EQ(place.topLeft, c.topLeft);
+        }
     }
 }
 

@@ -181,10 +181,11 @@ TEST_F(DaoTest, AStatementGivenTheWrongNumberOfValuesFails)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
-        if (QString(c.sql).startsWith("Select"))
+        if (QString(c.sql).startsWith("Select")) {
             EXPECT_EQ(ErrorOf([&] { db.OpenRecordset(c.sql, c.values); }), c.error);
-        else
+        } else {
             EXPECT_EQ(ErrorOf([&] { db.Execute(c.sql, c.values); }), c.error);
+        }
     }
     try {
         db.Execute("UPDATE LNCUST SET Officer = ? WHERE AcctNum = ?", {"X"});

@@ -422,8 +422,9 @@ TEST_F(DaoRecordset, QualifiedNamesPickTheirTablesColumnAndABareAmbiguousNameFai
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ErrorOf([&] { join.Fields(c.name); }), c.error);
-        if (c.error == 0)
+        if (c.error == 0) {
             EXPECT_EQ(join.Value(c.name), c.value);
+        }
     }
     // A one-table recordset knows its columns by table and by alias.
     Recordset one = db.OpenRecordset("Select * FROM LNCUST AS C WHERE AcctNum = 'B200'");

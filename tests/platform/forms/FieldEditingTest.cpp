@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -236,6 +237,43 @@ TEST_F(FieldEditingTest, TypedLengthLimitsTypingNotLoading)
     name->selectAll();
     QTest::keyClicks(name, "ABCDEFGHIJ");
     EXPECT_EQ(name->text(), "ABCDEFGHI");
+}
+
+// A box of a window without a status line and without the conventions: its
+// own key rules and its length limit still refuse aloud, the reason in a tool
+// tip under the box.
+TEST(RefusedKeyTest, AWindowWithoutAStatusLineSaysItBesideTheField)
+{
+    QWidget window;
+    auto* lay = new QVBoxLayout(&window);
+    auto* count = new QLineEdit(&window);
+    auto* code = new QLineEdit(&window);
+    lay->addWidget(count);
+    lay->addWidget(code);
+    forms::Events(count)->OnKeyPress([count](int& key) { forms::FilterDigitKey(count, key); });
+    forms::SetTypedLength(code, 3);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    struct Case {
+        QLineEdit* box;
+        QString typed, after, said;
+    };
+    const Case cases[] = {
+        {count, "1x2", "12", "Only digits can be typed here"},
+        {code, "ABCD", "ABC", "At most 3 characters can be typed here"},
+    };
+    for (const Case& c : cases) {
+        Focus(c.box);
+        QToolTip::hideText();
+        const int beeps = forms::BeepCount();
+        QTest::keyClicks(c.box, c.typed);
+        EXPECT_EQ(c.box->text(), c.after) << c.typed.toStdString();
+        EXPECT_EQ(forms::BeepCount(), beeps + 1) << c.typed.toStdString();
+        EXPECT_EQ(QToolTip::text(), c.said) << c.typed.toStdString();
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(FieldEditingTest, BackspaceAndTheEditingKeysPassInNumberBoxes)

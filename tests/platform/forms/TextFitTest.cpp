@@ -118,8 +118,9 @@ TEST(GridTest, ColumnsShowTheirHeadingsAndValuesWhole)
         EXPECT_EQ(testing_support::CutTexts(&form), QStringList());
         // Room left over fills the grid as the form asked.
         EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
-        if (mode == QHeaderView::Stretch)
+        if (mode == QHeaderView::Stretch) {
             EXPECT_LE(std::abs(grid->columnWidth(0) - grid->columnWidth(1)), 1) << "alike";
+        }
 
         for (const QString& name : names)
             model.appendRow({new QStandardItem(name), new QStandardItem("A002486-0001")});
@@ -132,6 +133,78 @@ TEST(GridTest, ColumnsShowTheirHeadingsAndValuesWhole)
         ASSERT_EQ(cut.size(), 1) << cut.join(" | ").toStdString();
         EXPECT_TRUE(cut[0].endsWith("(column 1)")) << cut[0].toStdString();
     }
+}
+
+// A grid short of room for its headings on one line puts them on two before
+// it scrolls sideways; given the room again, they go back to one line.
+TEST(GridTest, HeadingsTakeTwoLinesBeforeTheGridScrollsSideways)
+{
+    QWidget form;
+    auto* grid = new QTableView(&form);
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"Interest Payment", "Principal Payment", "Late Fee Payment"});
+    model.appendRow({new QStandardItem("1.00"), new QStandardItem("2.00"), new QStandardItem("3.00")});
+    grid->setModel(&model);
+    grid->verticalHeader()->hide();
+    const QFontMetrics fm(grid->horizontalHeader()->font());
+    int oneLine = 0, twoLines = 0;
+    for (const QString h : {"Interest Payment", "Principal Payment", "Late Fee Payment"}) {
+        oneLine += fm.horizontalAdvance(h);
+        twoLines += std::max(fm.horizontalAdvance(h.section(' ', 0, -2)), fm.horizontalAdvance(h.section(' ', -1)));
+    }
+    const int frame = 2 * grid->frameWidth();
+    form.resize(twoLines + 3 * 24 + frame + 10, 200);
+    grid->setGeometry(5, 5, form.width() - 10, 190);
+    form.show();
+    QCoreApplication::processEvents();
+    const int headerOneLine = grid->horizontalHeader()->sizeHint().height();
+    EXPECT_EQ(testing_support::CutTexts(&form), QStringList());
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(grid->horizontalHeader()->height(), headerOneLine);
+
+    form.resize(oneLine + 3 * 24 + frame + 10, 200);
+    grid->setGeometry(5, 5, form.width() - 10, 190);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testing_support::CutTexts(&form), QStringList());
+    EXPECT_EQ(grid->horizontalHeader()->height(), headerOneLine) << "one line again";
+    EXPECT_GE(grid->columnWidth(1), fm.horizontalAdvance("Principal Payment"));
+}
+
+// A totals row under a grid keeps each total under its column, as the
+// columns are sized.
+TEST(GridTest, FooterLabelsStayUnderTheirColumns)
+{
+    QWidget form;
+    auto* lay = new QVBoxLayout(&form);
+    auto* grid = new QTableView(&form);
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"Due Date", "Billed Interest", "Billed Principal"});
+    model.appendRow({new QStandardItem("12/01/2026"), new QStandardItem("1,031.04"), new QStandardItem("184.28")});
+    grid->setModel(&model);
+    lay->addWidget(grid);
+    auto* caption = new QLabel("Totals Due: ");
+    auto* interest = new QLabel("1,031.04");
+    auto* principal = new QLabel("184.28");
+    lay->addWidget(forms::NewColumnFooter(grid, {{0, caption}, {1, interest}, {2, principal}}, &form));
+    form.resize(500, 200);
+    form.show();
+    QCoreApplication::processEvents();
+    const auto columnSpan = [&](int c) {
+        const QPoint left = grid->viewport()->mapTo(&form, QPoint(grid->columnViewportPosition(c), 0));
+        return std::pair{left.x(), left.x() + grid->columnWidth(c)};
+    };
+    const auto labelSpan = [&](QLabel* l) {
+        const QPoint left = l->mapTo(&form, QPoint(0, 0));
+        return std::pair{left.x(), left.x() + l->width()};
+    };
+    EXPECT_EQ(labelSpan(caption), columnSpan(0));
+    EXPECT_EQ(labelSpan(interest), columnSpan(1));
+    EXPECT_EQ(labelSpan(principal), columnSpan(2));
+    grid->horizontalHeader()->resizeSection(0, grid->columnWidth(0) + 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labelSpan(interest), columnSpan(1));
+    EXPECT_EQ(labelSpan(principal), columnSpan(2));
 }
 
 TEST(CaptionTest, LabelsShowAmpersandsAsThemselves)

@@ -68,8 +68,9 @@ TEST(RuntimeFormat, Numbers)
             << c.value << " as " << c.format;
     // The money helper shows every amount as the "Standard" format does.
     for (const auto& c : cases)
-        if (QByteArray(c.format) == "Standard")
+        if (QByteArray(c.format) == "Standard") {
             EXPECT_EQ(rt::Standard(c.value), QString::fromUtf8(c.expected)) << c.value;
+        }
     EXPECT_EQ(rt::Standard(-0.004), "0.00");
 }
 

@@ -284,10 +284,11 @@ TEST_F(ZipTest, FalseSizesCutArchivesAndNonArchivesAreReported)
         Recorder rec;
         Totals totals;
         const int r = Extract(archive, root(), rec, &totals);
-        if (c.code < 0)
+        if (c.code < 0) {
             EXPECT_NE(r, Ok);
-        else
+        } else {
             EXPECT_EQ(r, c.code);
+        }
         EXPECT_EQ(totals.filesWritten, 0);
         EXPECT_TRUE(Tree(root()).isEmpty()) << Tree(root()).join(", ").toStdString();
         Options o;
@@ -326,8 +327,9 @@ TEST_F(ZipTest, EncryptedEntriesNeedTheirPassword)
         EXPECT_EQ(totals.filesWritten, c.written);
         EXPECT_EQ(rec.passwordAsked, c.asked);
         EXPECT_TRUE(rec.text().contains(c.printed)) << rec.text().toStdString();
-        if (c.written == 0)
+        if (c.written == 0) {
             EXPECT_TRUE(Tree(root()).isEmpty());
+        }
     }
     EXPECT_EQ(Read(root() + "/a.txt"), "secret a");
 }

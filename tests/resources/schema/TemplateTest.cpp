@@ -282,14 +282,15 @@ TEST_F(TemplateTest, DefaultsOfANewRow)
             if ((c.flags & R) && !c.dflt)
                 continue;
             SCOPED_TRACE(c.name);
-            if (!c.dflt)
+            if (!c.dflt) {
                 EXPECT_EQ(row[0][i], "<null>");
-            else if (std::string(c.dflt) == "today")
+            } else if (std::string(c.dflt) == "today") {
                 EXPECT_EQ(row[0][i], today);
-            else if (std::string(c.type) == "DOUBLE")
+            } else if (std::string(c.type) == "DOUBLE") {
                 EXPECT_EQ(std::stod(row[0][i]), std::stod(c.dflt));
-            else
+            } else {
                 EXPECT_EQ(row[0][i], c.dflt);
+            }
         }
     }
 }

@@ -301,8 +301,9 @@ TEST_F(RepairTest, ACutBookSaysHowMuchIsMissingAndCountsTheRowsLostNearTheirNumb
             ASSERT_NE(loss, r.losses.end()) << table.toStdString();
             // The sure count and the bound hold the loss; the estimate is near it.
             EXPECT_LE(loss->lost, lost) << table.toStdString();
-            if (loss->lostUpTo >= 0)
+            if (loss->lostUpTo >= 0) {
                 EXPECT_GE(loss->lostUpTo, lost) << table.toStdString();
+            }
             EXPECT_NEAR(double(loss->estimate), double(lost), std::max(10.0, lost * 0.15)) << table.toStdString();
         }
     }

@@ -200,8 +200,9 @@ TEST(SearchFields, EntryCountIsBoundedByWhatTheFileHolds)
                                                          "\n0=Account Number00\n1=Account Name01\n");
         const auto entries = Search::ReadFieldEntries(ini, Group::Accounts);
         ASSERT_EQ(int(entries.size()), c.entries);
-        if (!entries.empty())
+        if (!entries.empty()) {
             EXPECT_EQ(entries.front().caption, u"Account Number"_s);
+        }
     }
 }
 

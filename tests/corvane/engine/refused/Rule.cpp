@@ -16,3 +16,7 @@
 #include <QLineEdit>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
+
+// A rule that reads TranRec or the Prefs is named; a comment naming them is not.
+double Buffered() { return CrvnBas::CustRec.Working().size(); }
+int Year() { return CrvnBas::Book().CurrPostYr; }

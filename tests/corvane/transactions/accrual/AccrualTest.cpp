@@ -2,9 +2,6 @@
 // same-day periods, leap years, rounding halves and the failure paths.
 #include "corvane/transactions/AccrueInterest.h"
 
-#include "corvane/records/OpenBook.h"
-#include "corvane/records/RecordBuffers.h"
-
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -175,27 +172,3 @@ INSTANTIATE_TEST_SUITE_P(Errors, AccrualFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-
-// The overload for the account on screen takes the basis from CustRec and the
-// divisor from DaysInYear, so a 365/360 account is not accrued as 365/365.
-TEST(AccrueInterestOnScreen, ReadsBasisAndDivisorOfTheShownAccount)
-{
-    struct Shown {
-        int basis;
-        int daysInYear;
-        double interest;
-    };
-    const Shown cases[] = {{engine::Basis365_360, 360, 75.00}, {engine::Basis365_365, 365, 73.97}};
-    CustRec.Size();
-    for (const Shown& c : cases) {
-        CustRec.Working()[col::LNCUST::IntBasis] = c.basis;
-        Book().DaysInYear = c.daysInYear;
-        int32_t days = 0;
-        int16_t err = 0;
-        const double interest =
-            AccrueInterest(QDate(2024, 1, 1), QDate(2024, 1, 31), 10000.0, 0.0, 9.0, 9.0, false, days, err);
-        EXPECT_DOUBLE_EQ(interest, c.interest) << "basis " << c.basis;
-        EXPECT_EQ(days, 30);
-        EXPECT_EQ(err, 0);
-    }
-}

@@ -19,7 +19,7 @@ namespace O = CrvnBas::col::BILLSOUT;
 struct StoredBill {
     QString date;
     double billInt = 0, prin = 0, fee = 0, other = 0, escrow = 0;
-    QVariant feeDate;
+    QVariant feeDate{};
 };
 
 class BillPayTest : public TranTest

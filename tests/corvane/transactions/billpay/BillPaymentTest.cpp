@@ -197,10 +197,11 @@ TEST(BillingAfterPayment, Cases)
         for (const auto& [col, v] : c.expected)
             expected[col] = v;
         for (const auto& [col, v] : expected) {
-            if (v.typeId() == QMetaType::QDate)
+            if (v.typeId() == QMetaType::QDate) {
                 EXPECT_EQ(rt::DateValue(after[col]), v.toDate()) << "column " << col;
-            else
+            } else {
                 EXPECT_NEAR(engine::AmountValue(after[col]), v.toDouble(), 1e-9) << "column " << col;
+            }
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include "controls/button/styledButton.h"
 
+#include <QToolTip>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QTabWidget>
@@ -301,7 +302,11 @@ TEST_F(RenewalWindowTest, SumsLeaveTheMaturityBillOutAndCancelChangesNothing)
 
                 // Entries typed, then Cancel.
                 TypeInto(r.txtRenew(0), "06/30/2010");
-                TypeInto(r.txtRenew(2), "300");
+                // A letter is refused aloud, the reason beside the box.
+                const int beeps = forms::BeepCount();
+                TypeInto(r.txtRenew(2), "3x00");
+                EXPECT_EQ(forms::BeepCount(), beeps + 1);
+                EXPECT_EQ(QToolTip::text(), "Only digits, one decimal point and a sign in front can be typed here");
                 Press(Qt::Key_Tab);
                 EXPECT_EQ(r.txtRenew(2)->text(), "300.00");
                 EXPECT_EQ(r.lblAcctInfo(12)->text(), "300.00");

@@ -351,12 +351,18 @@ TEST(CalcPymtWindow, KeysOfTheFields)
     TypeInto(calc->txtLCTerm(0), QStringLiteral("3x0"));
     EXPECT_EQ(calc->txtLCTerm(0)->text(), QStringLiteral("30"));
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
+    EXPECT_EQ(calc->pnlStatus->text(), QStringLiteral("Only digits can be typed here"));
+    TypeInto(calc->txtLCTerm(0), QStringLiteral("123456"));
+    EXPECT_EQ(calc->txtLCTerm(0)->text(), QStringLiteral("12345"));
+    EXPECT_EQ(calc->pnlStatus->text(), QStringLiteral("At most 5 characters can be typed here"));
+    EXPECT_EQ(forms::BeepCount(), beeps + 2);
     Press(Qt::Key_Escape);
     EXPECT_EQ(calc->txtLCTerm(0)->text(), QStringLiteral("0"));
 
     TypeInto(calc->txtLCRate, QStringLiteral(".5.")); // "." on an empty text starts "0."; a second beeps
     EXPECT_EQ(calc->txtLCRate->text(), QStringLiteral("0.5"));
-    EXPECT_EQ(forms::BeepCount(), beeps + 2);
+    EXPECT_EQ(forms::BeepCount(), beeps + 3);
+    EXPECT_EQ(calc->pnlStatus->text(), QStringLiteral("Only digits and one decimal point can be typed here"));
     Press(Qt::Key_Escape);
     EXPECT_EQ(calc->txtLCRate->text(), QStringLiteral("8.0000"));
 

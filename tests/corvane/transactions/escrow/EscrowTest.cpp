@@ -7,6 +7,7 @@
 #include "corvane/transactions/frmEscrow.h"
 #include "platform/print/Printers.h"
 
+#include <QToolTip>
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -167,6 +168,13 @@ TEST_F(EscrowTest, DateRanges)
     Focus(w.txtActivityDt[0]);
     QTest::keyClick(w.txtActivityDt[0], Qt::Key_Plus);
     EXPECT_EQ(w.txtActivityDt[0]->text(), "01/02/2024");
+    // An eleventh character is refused aloud, the reason beside the box.
+    QTest::keyClick(w.txtActivityDt[0], Qt::Key_End);
+    const int before = forms::BeepCount();
+    QTest::keyClick(w.txtActivityDt[0], Qt::Key_0);
+    EXPECT_EQ(w.txtActivityDt[0]->text(), "01/02/2024");
+    EXPECT_EQ(forms::BeepCount(), before + 1);
+    EXPECT_EQ(QToolTip::text(), "At most 10 characters can be typed here");
 
     testing_support::Click(w.optDisplay[0]);
     EXPECT_FALSE(w.RangeApplied);

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 using namespace CrvnBas;
 using namespace frame_test;
@@ -99,9 +100,17 @@ TEST_F(RateWindowTest, RefusesThenSavesANewRate)
     EXPECT_TRUE(w.cmdFltRate[3]->isEnabled());
     EXPECT_EQ(w.LastDate(), QDate(2024, 1, 15));
 
-    // A second point is dropped; a letter beeps and is dropped.
+    // A second point and a letter are refused aloud, with the reason beside
+    // the box (the window has no status line); so is a ninth character.
+    const int beeps = forms::BeepCount();
     TypeInto(w.txtFltRate[0], "8.2.5x");
     EXPECT_EQ(w.txtFltRate[0]->text(), "8.25");
+    EXPECT_EQ(forms::BeepCount(), beeps + 2);
+    EXPECT_EQ(QToolTip::text(), "Only digits and one decimal point can be typed here");
+    TypeInto(w.txtFltRate[0], "123456789");
+    EXPECT_EQ(w.txtFltRate[0]->text(), "12345678");
+    EXPECT_EQ(QToolTip::text(), "At most 8 characters can be typed here");
+    TypeInto(w.txtFltRate[0], "8.25");
     EXPECT_TRUE(w.cmdFltRate[0]->isEnabled());
 
     struct Try {

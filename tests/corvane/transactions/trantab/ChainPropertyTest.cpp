@@ -187,8 +187,9 @@ protected:
             EXPECT_DOUBLE_EQ(links[i][T::OtherPymt].toDouble(), postings[i].other) << "link " << i;
             EXPECT_DOUBLE_EQ(links[i][T::EscroPmt].toDouble(), postings[i].escrow) << "link " << i;
             EXPECT_DOUBLE_EQ(links[i][T::TranRate].toDouble(), postings[i].rate) << "link " << i;
-            if (floating)
+            if (floating) {
                 EXPECT_DOUBLE_EQ(links[i][T::FloatIndx].toDouble(), postings[i].spread) << "link " << i;
+            }
         }
         ExpectChainHolds(acct);
         const QVariantList stored = AccountRow(acct);

@@ -126,6 +126,27 @@ TEST_F(SaveTranTest, PostsAPaymentEndToEndOnEveryBasis)
     }
 }
 
+// The accrual the tab shows and Save posts is on the account's own basis,
+// whatever year's days the book last held for another account: 33 days on
+// 11,000.00 and the last on 10,500.00 at 7.25 % over 365 are 74.19 (over 360
+// they would be 75.22).
+TEST_F(SaveTranTest, PostedAccrualTakesTheYearOfTheAccountsBasis)
+{
+    OpenBasisBook();
+    SelectAccount("B0");
+    Book().DaysInYear = 360; // as a run over a 365/360 account leaves it
+    TypePayment("04/03/2024", "60.00", "500.00", "0.00");
+    EXPECT_EQ(Label(T::IntAccr), "74.19");
+    {
+        ModalScript script;
+        script.MsgBox("MESSAGE", Exact(kUnbilledNote), forms::vbOK);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
+    }
+    ASSERT_EQ(Mode(), RecModeView);
+    EXPECT_DOUBLE_EQ(Links("B0").back()[T::IntAccr].toDouble(), 74.19);
+    ExpectChainHolds("B0");
+}
+
 // Editing the latest link asks nothing and reposts it; the chain still holds.
 TEST_F(SaveTranTest, EditingTheLatestLinkReposts)
 {

@@ -338,8 +338,9 @@ TEST_F(TranTabTest, StraySignsInAmountsAndTheRateAreRefused)
         TypeInto(W().txtTran(c.col), c.keys);
         EXPECT_EQ(Box(c.col), c.typed);
         EXPECT_EQ(forms::BeepCount(), beeps + c.beeps);
-        if (c.beeps > 0)
+        if (c.beeps > 0) {
             EXPECT_EQ(W().StatusText(), "Only digits, one decimal point and a sign in front can be typed here");
+        }
         Press(Qt::Key_Tab);
         EXPECT_EQ(Box(c.col), c.shown);
         EXPECT_DOUBLE_EQ(TranRec.Working()[c.col].toDouble(), c.stored);

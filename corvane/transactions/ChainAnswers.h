@@ -1,0 +1,21 @@
+#pragma once
+// What the main window says when the write service stops while it rewrites
+// an account's chain (the later links after an edit, the links after a
+// deletion): the failed accrual that stopped it, and the Retry/Cancel
+// question after a failed link or account write.
+
+#include "corvane/engine/WriteService.h"
+
+#include <QString>
+
+namespace transactions {
+
+// The accrual that stopped the rewrite, and `nothing`: what was left as it was.
+void ShowAccrualStopped(const engine::WriteOutcome& out, const QString& acct, const QString& nothing);
+
+// Whether the failed write is one the user may try again (a link or the
+// account), and then the question: true for Retry, false for Cancel.
+bool Retryable(const engine::WriteOutcome& out);
+bool AskRetryChainWrite(const engine::WriteOutcome& out, const QString& acct, const QString& name);
+
+} // namespace transactions
