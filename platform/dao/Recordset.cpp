@@ -219,7 +219,9 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         if (!obj)
             throw Error::Of(errNoSuchObject, toks[0].value);
         if (!obj->isView) {
-            simple = SimpleQuery{obj->name, {}, true, {}, {}};
+            simple = SimpleQuery();
+            simple->table = obj->name;
+            simple->allColumns = true;
         } else {
             // A stored query over one table is as updatable as the table.
             const int as = obj->sql.indexOf(QRegularExpression(R"(\bAS\s+SELECT\b)", QRegularExpression::CaseInsensitiveOption));
