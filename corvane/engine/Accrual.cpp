@@ -22,15 +22,20 @@ Accrual Failed(int16_t number)
     return a;
 }
 
-// Finishes a computed amount: a result that left the range of doubles is the
-// overflow the caller must hear about, never a silent infinity in the books.
+// The largest interest a link carries: amounts are kept in whole cents in 64
+// bits, and this leaves room to add thousands of them without wrapping.
+constexpr double kLargestInterest = 922337203685477.0;
+
+// Finishes a computed amount: a result past what the books can hold in cents
+// is the overflow the caller must hear about, never a wrapped or infinite
+// amount in the books.
 Accrual Finish(double interest, int64_t days)
 {
     if (!std::isfinite(interest) || days > std::numeric_limits<int32_t>::max() ||
         days < std::numeric_limits<int32_t>::min())
         return Failed(kOverflow);
     const double rounded = rt::RoundCents(interest);
-    if (!std::isfinite(rounded))
+    if (!std::isfinite(rounded) || std::abs(rounded) > kLargestInterest)
         return Failed(kOverflow);
     Accrual a;
     a.interest = rounded == 0.0 ? 0.0 : rounded; // no "-0.00" in the books

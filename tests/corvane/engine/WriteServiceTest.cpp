@@ -479,10 +479,11 @@ TEST_F(WriteServiceTest, RecalcLinksWorkedChain)
         heard.push_back(written);
     };
 
-    // T1 leaves a rate that overflows T2's accrual: the answer names T2.
+    // T1 leaves a rate whose one day on 8,000.00 the books can hold but whose
+    // 29 days on T2 they cannot: the answer names T2.
     const Account before = Stored("R1");
     LinksRecalc failing = request;
-    failing.first.tranRate = 1e303;
+    failing.first.tranRate = 1e15;
     WriteOutcome out = RecalcLinks(db_, failing);
     EXPECT_FALSE(out.written);
     EXPECT_EQ(out.stage, WriteStage::Accrual);

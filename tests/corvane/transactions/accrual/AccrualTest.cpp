@@ -134,6 +134,8 @@ const Failure kFailures[] = {
     {"unreadable_date", "xx/xx/xxxx", 1000, 0, 365, 13, "[13 - Type mismatch]"},
     {"zero_divisor", "01/01/2023", 1000, 1, 0, 11, "[11 - Division by zero]"},
     {"overflow", "01/01/2023", std::numeric_limits<double>::max(), 2, 360, 6, "[6 - Overflow]"},
+    // Finite, but past what the books hold in whole cents.
+    {"past_what_cents_hold", "01/01/2023", 1e16, 0, 365, 6, "[6 - Overflow]"},
 };
 
 void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
