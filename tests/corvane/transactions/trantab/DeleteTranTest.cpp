@@ -252,8 +252,9 @@ TEST_F(DeleteTranTest, FailuresLeaveTheFileAsItWas)
                  .MsgBox("Data was not saved...", Exact(kNothingDeleted), forms::vbOK);
          }},
         {"a later accrual fails", 0,
-         // A rate no accrual can carry: the link after it overflows.
-         "UPDATE LNTRAN SET TranRate = 1e303 WHERE TranDescr = 'T2';",
+         // A rate whose one day the books can hold but whose month after it
+         // they cannot: the link after it overflows.
+         "UPDATE LNTRAN SET TranRate = 1e15 WHERE TranDescr = 'T2';",
          [&](ModalScript& s) {
              s.MsgBox("Recalc error...",
                       refused(QString("An error was encountered while recalculating the interest accrual for acct. E1 - "

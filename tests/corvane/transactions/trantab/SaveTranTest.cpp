@@ -423,8 +423,9 @@ TEST_F(SaveTranTest, FailedAccrualInTheRecalculationWritesNothing)
     WriteChain("B0", {{QDate(2024, 2, 1), 20, 1000, "FIRST"},
                       {QDate(2024, 3, 1), 30, 0, "SECOND"},
                       {QDate(2024, 4, 1), 30, 100, "THIRD"}});
-    // A rate no accrual can carry: the link after it overflows.
-    RawSql(db_path_, "UPDATE LNTRAN SET TranRate = 1e303 WHERE TranDescr = 'SECOND';");
+    // A rate whose one day the books can hold but whose month after it they
+    // cannot: the link after it overflows.
+    RawSql(db_path_, "UPDATE LNTRAN SET TranRate = 1e15 WHERE TranDescr = 'SECOND';");
     const QStringList file = FileRows();
     Open(db_path_);
     Activate();
