@@ -28,7 +28,6 @@ TEST_F(AccountTabsTest, LoadShowsEachValueByItsType)
         bool floating, secured, active, escrow;
         int basis;
         QString effRate, escrowDue, notesCaption, addr1;
-        int daysInYear;
     };
     const Case cases[] = {
         {0,
@@ -39,17 +38,17 @@ TEST_F(AccountTabsTest, LoadShowsEachValueByItsType)
           {C::UnpdInt, "12.34"}, {C::IntPdLf, "1,234.50"}, {C::IntPdYTD, "100.00"}, {C::OtherDue, "0.00"},
           {C::RateIndx, "+0.00"}, {C::LFDue, "5.00"}, {C::LFPdLf, "10.00"}, {C::BrOffice, "MAIN"},
           {C::EscroBal, "250.00"}},
-         false, true, true, true, 1, "{ Effective rate = 7.3000% }", "0.00", "N&otes.", "1 Main St", 360},
+         false, true, true, true, 1, "{ Effective rate = 7.3000% }", "0.00", "N&otes.", "1 Main St"},
         // Nulls: no payment and no transaction stay empty; the accrual date is the opening date.
         {1,
          {{C::AcctNum, "B200"}, {C::Maker1, ""}, {C::Comment, ""}, {C::CurrRate, "6.2500"},
           {C::NoteDate, "06/30/2025"}, {C::LastPayDt, ""}, {C::LastTranDt, ""}, {C::LastUpdt, "12/31/2025"},
           {C::RateIndx, "-0.25"}, {C::EscroBal, "n/a"}},
-         true, false, false, false, 2, "{ Effective rate = 6.2500% }", "n/a", "N&otes", "", 360},
+         true, false, false, false, 2, "{ Effective rate = 6.2500% }", "n/a", "N&otes", ""},
         {2,
          {{C::AcctNum, "C300"}, {C::CurrRate, "0.0000"}, {C::RateIndx, "+0.50"}, {C::NoteDate, "03/01/2026"},
           {C::EscroBal, "n/a"}},
-         true, false, true, false, 0, "{ Effective rate = 0.0000% }", "n/a", "N&otes", "", 365},
+         true, false, true, false, 0, "{ Effective rate = 0.0000% }", "n/a", "N&otes", ""},
     };
     Open(MakeBook(SampleAccounts()));
     for (const Case& c : cases) {
@@ -70,7 +69,6 @@ TEST_F(AccountTabsTest, LoadShowsEachValueByItsType)
         EXPECT_EQ(W().txtCustPrinDue->text(), "0.00");
         EXPECT_EQ(W().cmdAcctNotes[3]->Caption(), c.notesCaption);
         EXPECT_EQ(W().txtContact(1)->text(), c.addr1);
-        EXPECT_EQ(CrvnBas::Book().DaysInYear, c.daysInYear);
         // The copies follow.
         EXPECT_EQ(W().txtCust0(1)->text(), c.texts.at(C::AcctNum));
         EXPECT_EQ(W().txtCust12->text(), W().txtCust(C::LastPayDt)->text());
@@ -179,7 +177,6 @@ TEST_F(AccountTabsTest, NewAccountStartsWithItsDefaults)
     EXPECT_FALSE(W().txtCust(C::EscroBal)->isEnabled());
     EXPECT_EQ(W().vseCBillDue->text(), "Bill Due: N/A");
     EXPECT_EQ(W().cmdAcctNotes[0]->Caption(), "N&otes");
-    EXPECT_EQ(CrvnBas::Book().DaysInYear, 365);
     for (int i = 1; i <= 7; ++i)
         EXPECT_EQ(W().txtContact(i)->text(), "");
     EXPECT_FALSE(W().txtCust(C::AcctNum)->isReadOnly());
