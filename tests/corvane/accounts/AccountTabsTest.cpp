@@ -157,6 +157,41 @@ TEST_F(AccountTabsTest, SaveWritesTheAccountBackUnchanged)
     // The inactive account cannot be edited through these tabs.
 }
 
+// An edit writes the money a user typed over the account shown and keeps what
+// was posted meanwhile (the paid total written behind the window); a money
+// write the file refuses keeps nothing of the save, the name included, and
+// the window stays in edit mode.
+TEST_F(AccountTabsTest, EditWritesTheTypedMoneyAndKeepsAPostingMadeMeanwhile)
+{
+    Open(MakeBook(SampleAccounts()));
+    SelectRow(0); // A100: 45,000.50, interest paid 1,234.50
+    W().cmdEditSave_Click(0);
+    ASSERT_EQ(Mode(), RecModeEdit);
+    W().Db().Execute("UPDATE LNCUST SET IntPdLf = 1300 WHERE AcctNum = 'A100'");
+    W().txtCust(C::AcctName)->setText("BAKER, ANNE");
+    W().txtCust(C::CurrBal)->setText("44,000.00");
+
+    W().Db().ExecuteScript("CREATE TRIGGER refuse BEFORE UPDATE OF CurrBal ON LNCUST "
+                           "BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    {
+        ModalScript script;
+        script.MsgBox("Data was not saved...", testing_support::Contains("An error has occurred while saving this record:"),
+                      forms::vbOK);
+        W().cmdEditSave_Click(0);
+    }
+    W().Db().ExecuteScript("DROP TRIGGER refuse;");
+    EXPECT_EQ(Mode(), RecModeEdit);
+    EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANN"));
+    EXPECT_DOUBLE_EQ(Stored("A100", "CurrBal").toDouble(), 45000.50);
+
+    W().cmdEditSave_Click(0);
+    ASSERT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANNE"));
+    EXPECT_DOUBLE_EQ(Stored("A100", "CurrBal").toDouble(), 44000.0);
+    EXPECT_DOUBLE_EQ(Stored("A100", "IntPdLf").toDouble(), 1300.0);
+    EXPECT_DOUBLE_EQ(Stored("A100", "UnpdInt").toDouble(), 12.34);
+}
+
 TEST_F(AccountTabsTest, NewAccountStartsWithItsDefaults)
 {
     Open(MakeBook(SampleAccounts()));
