@@ -252,12 +252,13 @@ TEST_F(DeleteTranTest, FailuresLeaveTheFileAsItWas)
                  .MsgBox("Data was not saved...", Exact(kNothingDeleted), forms::vbOK);
          }},
         {"a later accrual fails", 0,
-         // A rate no accrual can carry: the link after it overflows.
+         // A rate no accrual can carry: even the day its own link accrues on it
+         // is past what the books hold in cents.
          "UPDATE LNTRAN SET TranRate = 1e303 WHERE TranDescr = 'T2';",
          [&](ModalScript& s) {
              s.MsgBox("Recalc error...",
                       refused(QString("An error was encountered while recalculating the interest accrual for acct. E1 - "
-                                      "04/01/2024:\nError #6 - Overflow\n\nRecalculations for this account were "
+                                      "03/01/2024:\nError #6 - Overflow\n\nRecalculations for this account were "
                                       "stopped. ") +
                               kNothingDeleted),
                       forms::vbOK);

@@ -422,7 +422,8 @@ TEST_F(SaveTranTest, FailedAccrualInTheRecalculationWritesNothing)
     WriteChain("B0", {{QDate(2024, 2, 1), 20, 1000, "FIRST"},
                       {QDate(2024, 3, 1), 30, 0, "SECOND"},
                       {QDate(2024, 4, 1), 30, 100, "THIRD"}});
-    // A rate no accrual can carry: the link after it overflows.
+    // A rate no accrual can carry: even the day its own link accrues on it is
+    // past what the books hold in cents, so the recalculation stops there.
     RawSql(db_path_, "UPDATE LNTRAN SET TranRate = 1e303 WHERE TranDescr = 'SECOND';");
     const QStringList file = FileRows();
     Open(db_path_);
@@ -438,7 +439,7 @@ TEST_F(SaveTranTest, FailedAccrualInTheRecalculationWritesNothing)
         script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes)
             .MsgBox("Recalc error...",
                     Exact("An error was encountered while recalculating the interest accrual for acct. B0 - "
-                          "04/01/2024:\nError #6 - Overflow\n\nRecalculations for this account were stopped. Nothing "
+                          "03/01/2024:\nError #6 - Overflow\n\nRecalculations for this account were stopped. Nothing "
                           "was saved: the Transactions and the Customer record of this account are as they were "
                           "before.\n\nYour entries are still on the screen."),
                     forms::vbOK);
