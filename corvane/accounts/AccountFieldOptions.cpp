@@ -7,6 +7,7 @@
 #include "corvane/accounts/NamedControls.h"
 
 #include "corvane/app/Trace.h"
+#include "corvane/engine/Accrual.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 
@@ -128,11 +129,9 @@ void Corvane::optIntBas_LostFocus(int Index)
     QVariantList& w = CustRec.Working();
     const int code = CheckedIndex(optIntBas);
     SetCustText(C::IntBasis, QString::number(code));
-    Book().DaysInYear = code == 0 ? 365 : 360;
     if (code == int(w[C::IntBasis].toDouble()))
         return;
-    const double rate = w[C::CurrRate].toDouble();
-    const double effective = rate > 0 ? rate * (code == 2 ? 360.0 : 365.0) / Book().DaysInYear : 0.0;
+    const double effective = engine::EffectiveRate(w[C::CurrRate].toDouble(), code);
     lblEffRt->setText(u"{ Effective rate = "_s + rt::Format(effective, u"##0.0000") + u"% }"_s);
     w[C::IntBasis] = code;
     Book().EditChanged = true;

@@ -7,11 +7,15 @@
 #include "corvane/accounts/AccountFieldRules.h"
 
 #include "corvane/app/Trace.h"
+#include "corvane/engine/Accrual.h"
+#include "corvane/engine/WriteService.h"
+#include "corvane/records/Records.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 
@@ -21,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -218,7 +224,6 @@ void Corvane::PopCust(int mode)
         optRtType(0)->setChecked(true);
         forms::SetStyleSheet(txtCust(C::RateIndx), kButtonFace);
         optIntBas(0)->setChecked(true);
-        Book().DaysInYear = 365;
         optSecured(0)->setChecked(true);
         chkEscAcct->setChecked(false);
         chkAcctActive->setChecked(true);
@@ -251,12 +256,7 @@ void Corvane::PopCust(int mode)
 void Corvane::PopCustFinalSteps()
 {
     const int basisCode = int(rt::Val(CustText(C::IntBasis)));
-    Book().DaysInYear = basisCode > 0 ? 360 : 365;
-
-    const double rate = CustRec.Working()[C::CurrRate].toDouble();
-    double effective = 0;
-    if (rate > 0)
-        effective = basisCode == 1 ? rate * 365.0 / 360.0 : rate;
+    const double effective = engine::EffectiveRate(CustRec.Working()[C::CurrRate].toDouble(), basisCode);
     lblEffRt->setText(u"{ Effective rate = "_s + rt::Format(effective, u"##0.0000") + u"% }"_s);
 
     const bool floating = optRtType(1)->isChecked();
@@ -368,11 +368,40 @@ void Corvane::SaveCust(int action, int& errNo)
     for (int col = 1; col < col::CONTACT::Count; ++col)
         contact[col] = txtContact(col)->text().trimmed();
 
+    // The account's other columns and its contact go through the account
+    // writer, its money through the engine: both stand or neither does.
+    const int postYear = Book().CurrPostYr;
+    const QVariant bookmark = Book().CustBookmark;
+    std::optional<dao::Transaction> tx;
+    const auto failed = [&](const dao::Error& e) {
+        tx.reset();
+        Book().CurrPostYr = postYear;
+        Book().CustBookmark = bookmark;
+        errNo = int(e.Number());
+        ShowNotSaved(e.Number(), e.Description());
+    };
+    try {
+        tx.emplace(Db());
+    } catch (const dao::Error& e) {
+        return failed(e);
+    }
     int writerAction = action;
     int error = 0;
     if (!SaveCustRec(writerAction, true, error)) {
+        tx.reset();
         errNo = error;
         return;
+    }
+    const Account typed = Account::FromRow(w);
+    const engine::WriteOutcome out = action == saveAdd
+                                         ? engine::OpenAccount(Db(), typed)
+                                         : engine::CorrectAccount(Db(), Account::FromRow(CustRec.Saved()), typed);
+    if (!out.written)
+        return failed(dao::Error(out.error, out.description));
+    try {
+        tx->Commit();
+    } catch (const dao::Error& e) {
+        return failed(e);
     }
     CustRec.CopyWorkingToSaved();
     ContactRec.CopyWorkingToSaved();

@@ -3,6 +3,8 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountFieldRules.h"
+#include "corvane/engine/Accrual.h"
+#include "corvane/engine/Chain.h"
 #include "corvane/engine/Payoff.h"
 
 #include "corvane/dialogs/FieldHelpers.h"
@@ -69,7 +71,7 @@ void Corvane::CustPayoff()
     in.lastUpdt = rt::DateIn(w[C::LastUpdt]);
     in.active = !WorkingInactive();
     in.minusEscrow = Prefs.PayoffMinusEscrow;
-    in.daysInYear = Book().DaysInYear;
+    in.daysInYear = engine::DaysInYearFor(int(engine::AmountValue(w[C::IntBasis])));
     in.basis360 = optIntBas(2)->isChecked();
     in.payoffDate = *payoffDate;
 

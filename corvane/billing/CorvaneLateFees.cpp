@@ -33,7 +33,7 @@ namespace {
 const QString kSearching = u"\r\nSearching Bills Outstanding and assessing Late Fees due...\r\n"_s;
 
 // The main window locked while a run goes, and given back on every way out:
-// view mode, the wait window closed, the grids following their controls
+// the wait window closed, the grids following their controls
 // again, the window enabled and redrawn, the normal pointer.
 class LateFeeScope
 {
@@ -47,7 +47,6 @@ public:
     }
     ~LateFeeScope()
     {
-        Book().RecMode = RecModeView;
         HoldIt::Unload();
         HoldWindowGrids(w_, false);
         w_.setUpdatesEnabled(true);
@@ -121,7 +120,6 @@ void Corvane::mnuEditLateFees_Click()
     bool metBills = false;
     {
         LateFeeScope scope(*this);
-        Book().RecMode = RecModeEdit;
         const long total = OutstandingBills(db_);
         if (total == 0) {
             forms::MsgBox(u"No outstanding bills currently in file."_s, forms::vbInformation,
@@ -225,7 +223,6 @@ QString Corvane::AssessLtFees(const QString& tag)
     {
         LateFeeScope scope(*this);
         if (OutstandingBills(db_) > 0) {
-            Book().RecMode = RecModeEdit;
             const billing::LateFeeResult pass = billing::AssessLateFees(PassFromPrefs(billing::LateFeeRun::BillRun));
             if (pass.stop) {
                 forms::MsgBox(pass.stop->text, pass.stop->icon, pass.stop->title);

@@ -77,7 +77,6 @@ void Corvane::mnuReptBillsPD_Click()
 
     if (haveBills) {
         Book().CustBookmark = bookmark;
-        Book().RecMode = RecModeEdit;
         setEnabled(false);
         forms::SetTag(mnuReptBills, QString());
         forms::WaitCursor cursor;
@@ -154,7 +153,6 @@ void Corvane::mnuReptBillsPD_Click()
     }
 
     // The end, in every case after the bills were counted.
-    Book().RecMode = RecModeView;
     ReadFileStats();
     QFile::remove(path);
     HoldIt::Unload();

@@ -257,7 +257,6 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
         CustRec.Size();
         CustRec.Working() = RowOf(custs);
         CustRec.CopyWorkingToSaved();
-        Book().DaysInYear = engine::DaysInYearFor(int(engine::AmountValue(CustRec.Working()[C::IntBasis])));
         // Inactive accounts take no activity, late fees included.
         // The notices' pass charges only rows that still owe interest or principal.
         const bool owes =
@@ -289,16 +288,11 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
                 // The notices' pass dates the bill all the same, so it is not looked at again.
                 if (pass.run == LateFeeRun::PastDue) {
                     write();
-                    try {
-                        bills.SetAbsolutePosition(position);
-                        bills.Edit();
-                        bills.Fields(O::LtFeeDate) = feeDate;
-                        bills.Update();
-                    } catch (const dao::Error& e) {
+                    const engine::WriteOutcome out = engine::DateLateFee(*m.db, acct, billDate, feeDate);
+                    if (!out.written)
                         return stopWith(WriteFailed(QStringLiteral("An error occurred while attempting to update "
                                                                    "the Bills Outstanding record for:"),
-                                                    acct, billDate, int(e.Number()), e.Description()));
-                    }
+                                                    acct, billDate, out.error, out.description));
                 }
                 continue;
             }

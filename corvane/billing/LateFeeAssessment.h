@@ -76,9 +76,9 @@ struct LateFeeResult
 // the account list and the bills control: dcBillOut's query is switched to
 // every outstanding bill (the caller sets it back, as reloading the account
 // does). Inactive accounts are never charged. The main window must not react
-// to the moves of its account list (RecMode other than view, or disabled).
+// to the moves of its account list (it is disabled while the run goes).
 // Leaves CustRec, BInfRec, BOutRec, TranRec and BillHistRec holding the last
-// rows handled, and Book().DaysInYear the last account's divisor.
+// rows handled.
 LateFeeResult AssessLateFees(const LateFeePass& pass);
 
 // The transaction of a fee: dated the late-fee date, LtFeePymt the fee

@@ -118,6 +118,13 @@ int DaysInYearFor(int intBasis)
     return intBasis == Basis365_365 ? 365 : 360;
 }
 
+double EffectiveRate(double rate, int intBasis)
+{
+    if (!(rate > 0))
+        return 0.0;
+    return intBasis == Basis365_360 ? rate * 365.0 / 360.0 : rate;
+}
+
 QString AccrualErrorText(int16_t number)
 {
     switch (number) {

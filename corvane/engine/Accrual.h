@@ -35,6 +35,9 @@ Count360 Count30360(const QDate& from, const QDate& to, bool lastDayApart);
 
 // The year divisor of a basis: 365 for 365/365, 360 for the other two.
 int DaysInYearFor(int intBasis);
+// The yearly rate a percent `rate` comes to on a basis: 365/360 charges 365
+// days at the 360-day rate; 0 for a rate of 0 or less.
+double EffectiveRate(double rate, int intBasis);
 
 // The description of an error number an accrual gives back.
 QString AccrualErrorText(int16_t number);

@@ -87,4 +87,27 @@ bool IsPastDue(const QVariantList& billing, int pastDueDays, const QDate& refere
     return PastDueTotal(billing) > 0 && PastGrace(lastDue, pastDueDays, reference);
 }
 
+CrvnBas::BillingRow DuesFromBills(CrvnBas::BillingRow billing, const std::vector<CrvnBas::Bill>& bills)
+{
+    rt::Cents interest, principal, other, fee;
+    QDate oldest;
+    const rt::Cents zero;
+    for (const CrvnBas::Bill& b : bills) {
+        interest += b.billInt;
+        principal += b.billPrin;
+        other += b.billOther;
+        fee += b.ltFeeAmt;
+        const bool owes = zero < b.billInt || zero < b.billPrin || zero < b.billOther || zero < b.ltFeeAmt ||
+                          zero < b.billEscr;
+        if (owes && !oldest.isValid())
+            oldest = b.billDate;
+    }
+    billing.intDue = interest;
+    billing.prinDue = principal;
+    billing.otherDue = other;
+    billing.ltFeeDue = fee;
+    billing.lastDue = oldest.isValid() ? oldest : billing.nextDue;
+    return billing;
+}
+
 } // namespace engine

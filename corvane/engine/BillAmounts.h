@@ -3,8 +3,12 @@
 // billing row still owes from earlier bills. Rows are record-buffer rows
 // (values in the table's column order).
 
+#include "corvane/records/Records.h"
+
 #include <QDate>
 #include <QVariantList>
+
+#include <vector>
 
 namespace engine {
 
@@ -39,5 +43,11 @@ double PastDueTotal(const QVariantList& billing);
 // A billing row is past due on `reference` when it owes something and its
 // oldest due date plus the grace days has come.
 bool IsPastDue(const QVariantList& billing, int pastDueDays, const QDate& reference);
+
+// The billing row's dues re-summed from the account's outstanding bills (in
+// cents): interest, principal, other and late fees; LastDue the oldest bill
+// that still owes something, or Next Due when none does. Escrow due and the
+// rest of the row are kept.
+CrvnBas::BillingRow DuesFromBills(CrvnBas::BillingRow billing, const std::vector<CrvnBas::Bill>& bills);
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "corvane/engine/WriteService.h"
 
+#include "corvane/engine/BillAmounts.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/Posting.h"
 #include "corvane/records/Tables.h"
@@ -64,6 +65,38 @@ WriteOutcome Written(const Account& account, std::vector<Link> links = {})
     return out;
 }
 
+// The bill of `billDate` a late fee goes on: the one that has no fee yet,
+// else the first of that date; end() when the account has none that day.
+std::vector<Bill>::const_iterator BillOfDate(const std::vector<Bill>& bills, const QDate& billDate)
+{
+    auto bill = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) {
+        return b.billDate == billDate && b.ltFeeAmt == Cents() && !b.ltFeeDate.isValid();
+    });
+    if (bill == bills.end())
+        bill = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) { return b.billDate == billDate; });
+    return bill;
+}
+
+// The account's money as `change` leaves it, the columns it names written
+// (none: nothing is), in one transaction.
+WriteOutcome WriteMoney(dao::Database& db, const QString& acctNum,
+                        const std::function<std::vector<int>(Account&)>& change)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        Account account = ReadAccountOf(db, acctNum);
+        const std::vector<int> columns = change(account);
+        stage = WriteStage::Account;
+        CrvnBas::tables::WriteAccountMoney(db, account, columns);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        return Written(account);
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
+
 } // namespace
 
 // A new link at the end of the account's chain: from the account's state,
@@ -125,13 +158,7 @@ WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
         const Account account = ReadAccountOf(db, request.acctNum);
         std::optional<BillingRow> billing = CrvnBas::tables::ReadBilling(db, request.acctNum);
         const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
-        // The bill of that date that has no fee yet, else the first of that date.
-        auto bill = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) {
-            return b.billDate == request.billDate && b.ltFeeAmt == Cents() && !b.ltFeeDate.isValid();
-        });
-        if (bill == bills.end())
-            bill = std::find_if(bills.begin(), bills.end(),
-                                [&](const Bill& b) { return b.billDate == request.billDate; });
+        const auto bill = BillOfDate(bills, request.billDate);
         if (!billing || bill == bills.end())
             throw dao::Error::Of(dao::errNoCurrentRecord);
         NewLinkEffect effect = ChainNewLink(account, request.link, request.postYear, true);
@@ -191,6 +218,108 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request)
         stage = WriteStage::Commit;
         tx.Commit();
         out.written = true;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
+
+WriteOutcome DateLateFee(dao::Database& db, const QString& acctNum, const QDate& billDate, const QDate& feeDate)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, acctNum);
+        const auto bill = BillOfDate(bills, billDate);
+        if (bill == bills.end())
+            throw dao::Error::Of(dao::errNoCurrentRecord);
+        Bill dated = *bill;
+        dated.ltFeeDate = feeDate;
+        stage = WriteStage::Bill;
+        CrvnBas::tables::WriteBill(db, dated);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out;
+        out.written = true;
+        out.bill = dated;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e, -1, feeDate);
+    }
+}
+
+WriteOutcome OpenAccount(dao::Database& db, const Account& opening)
+{
+    return WriteMoney(db, opening.acctNum, [&](Account& account) {
+        const QString name = account.acctName;
+        account = opening;
+        account.acctName = name;
+        std::vector<int> all;
+        for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c)
+            if (CrvnBas::IsAccountMoneyColumn(c))
+                all.push_back(c);
+        return all;
+    });
+}
+
+WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Account& typed)
+{
+    return WriteMoney(db, typed.acctNum, [&](Account& account) {
+        QVariantList before(CrvnBas::col::LNCUST::Count), after(CrvnBas::col::LNCUST::Count),
+            file(CrvnBas::col::LNCUST::Count);
+        shown.IntoRow(before);
+        typed.IntoRow(after);
+        account.IntoRow(file);
+        std::vector<int> changed;
+        for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c) {
+            if (CrvnBas::IsAccountMoneyColumn(c) && before[c] != after[c]) {
+                file[c] = after[c];
+                changed.push_back(c);
+            }
+        }
+        const QString name = account.acctName;
+        account = Account::FromRow(file);
+        account.acctName = name;
+        return changed;
+    });
+}
+
+WriteOutcome ClearYearToDate(dao::Database& db, const QString& acctNum)
+{
+    return WriteMoney(db, acctNum, [](Account& account) {
+        account.intPdYTD = Cents();
+        account.lfPdYTD = Cents();
+        return std::vector<int>{CrvnBas::col::LNCUST::IntPdYTD, CrvnBas::col::LNCUST::LFPdYTD};
+    });
+}
+
+WriteOutcome Renew(dao::Database& db, const LoanRenewal& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        std::optional<BillingRow> billing = CrvnBas::tables::ReadBilling(db, request.acctNum);
+        if (!billing)
+            throw dao::Error::Of(dao::errNoCurrentRecord);
+        std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
+        stage = WriteStage::Delete;
+        if (request.oldMaturity.isValid()) {
+            for (const Bill& b : bills)
+                if (b.billDate == request.oldMaturity)
+                    CrvnBas::tables::DeleteBill(db, b.id);
+            std::erase_if(bills, [&](const Bill& b) { return b.billDate == request.oldMaturity; });
+        }
+        BillingRow renewed = request.terms;
+        renewed.acctNum = billing->acctNum;
+        renewed.escroDue = billing->escroDue;
+        renewed = DuesFromBills(renewed, bills);
+        stage = WriteStage::Billing;
+        CrvnBas::tables::WriteBillingTerms(db, renewed);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out;
+        out.written = true;
+        out.billing = renewed;
         return out;
     } catch (const dao::Error& e) {
         return Failed(stage, e);

@@ -103,6 +103,38 @@ struct LateFeeCharge
 };
 WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request);
 
+// A new account's opening money (the account row, just added with its other
+// columns by the account writer inside the caller's transaction): every money
+// column (IsAccountMoneyColumn) takes `opening`'s value.
+WriteOutcome OpenAccount(dao::Database& db, const Account& opening);
+
+// Money values a user typed over an account shown as `shown`: each money
+// column where `typed` differs from `shown` takes the typed value; the others
+// stay as the file holds them (a posting since the account was shown is kept).
+WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Account& typed);
+
+// The renewal's billing step, after its posting: the bills of the old
+// maturity date leave the outstanding bills and the billing row takes the
+// renewal's terms (`terms`: maturity, billed amounts, escrows, options, Next
+// Due, scheduled balance) with its dues re-summed from the bills left
+// (DuesFromBills).
+struct LoanRenewal
+{
+    QString acctNum;
+    QDate oldMaturity;
+    BillingRow terms;
+};
+WriteOutcome Renew(dao::Database& db, const LoanRenewal& request);
+
+// The year end's step for one account: the paid-this-year totals (IntPdYTD,
+// LFPdYTD) start again from 0.
+WriteOutcome ClearYearToDate(dao::Database& db, const QString& acctNum);
+
+// The notices' pass over a past-due bill whose late fee comes to 0: the bill
+// of `billDate` that has no fee date yet (else the first of that date) is
+// dated `feeDate`, so that no later pass charges it; nothing else changes.
+WriteOutcome DateLateFee(dao::Database& db, const QString& acctNum, const QDate& billDate, const QDate& feeDate);
+
 // An account that takes no link (an inactive one) leaves floating: its rate
 // becomes `rate`, its spread 0.
 WriteOutcome FixRate(dao::Database& db, const QString& acctNum, double rate);

@@ -45,9 +45,6 @@ struct OpenBook
     int CurrPostYr = 0;
 
     // The account selected in the main window.
-    // Year divisor of the account on screen: 365 for basis 365/365, 360 for
-    // 365/360 and 360/360; set whenever an account is shown.
-    int DaysInYear = 365;
     QString CurAcctNum;
     QString CurAcctName;
 

@@ -4,6 +4,7 @@
 #include "corvane/app/Trace.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/records/Records.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
@@ -83,24 +84,25 @@ void ReleaseDates()
     dc->SetEnabled(false);
 }
 
-// Writes a row's values into the pending row, column by column; the account
-// number goes in trimmed and upper case.
-void PutFields(Recordset& rs, const QVariantList& values, int acctNumCol)
+// Writes a row's values into the pending row, column by column, except the
+// columns `skip` names; the account number goes in trimmed and upper case.
+void PutFields(Recordset& rs, const QVariantList& values, int acctNumCol, bool (*skip)(int))
 {
     for (int i = 0; i < values.size(); ++i)
-        rs.Fields(i) = i == acctNumCol ? QVariant(NormalAcctNum(values[i])) : values[i];
+        if (!skip || !skip(i))
+            rs.Fields(i) = i == acctNumCol ? QVariant(NormalAcctNum(values[i])) : values[i];
 }
 
 // Starts a new row (`add`) or the edit of the current row, fills it with
 // `values` and saves it. A failed row is dropped, never left pending.
-void WriteValues(Recordset& rs, bool add, const QVariantList& values, int acctNumCol)
+void WriteValues(Recordset& rs, bool add, const QVariantList& values, int acctNumCol, bool (*skip)(int) = nullptr)
 {
     try {
         if (add)
             rs.AddNew();
         else
             rs.Edit();
-        PutFields(rs, values, acctNumCol);
+        PutFields(rs, values, acctNumCol, skip);
         rs.Update();
     } catch (const dao::Error&) {
         if (rs.IsOpen() && rs.GetEditMode() != dao::EditMode::None)
@@ -110,11 +112,19 @@ void WriteValues(Recordset& rs, bool add, const QVariantList& values, int acctNu
 }
 
 // The same with the working copy of a record buffer.
-void WriteRow(Recordset& rs, bool add, const RecordBuffer& buf, int acctNumCol)
+void WriteRow(Recordset& rs, bool add, const RecordBuffer& buf, int acctNumCol, bool (*skip)(int) = nullptr)
 {
     QVariantList values = buf.Working();
     values.resize(buf.Count());
-    WriteValues(rs, add, values, acctNumCol);
+    WriteValues(rs, add, values, acctNumCol, skip);
+}
+
+// CustRec's columns other than the account's money: the money is the
+// engine's write service's (a new row takes the table's defaults until it
+// writes the opening values).
+void WriteAccountRow(Recordset& rs, bool add)
+{
+    WriteRow(rs, add, CustRec, col::LNCUST::AcctNum, &IsAccountMoneyColumn);
 }
 
 // Hands the scratch control back only when something holds it: a run stamps
@@ -281,7 +291,7 @@ long RecoverAccount(int& action, long error, const QString& acct)
             return action == saveAdd ? dao::errDuplicateKey : error;
         dc.SetRecordSource("Select * FROM LNCUST ORDER BY " + Book().MainSortField + ";");
         dc.Refresh();
-        WriteRow(dc.GetRecordset(), true, CustRec, col::LNCUST::AcctNum);
+        WriteAccountRow(dc.GetRecordset(), true);
         action = saveAdd;
         return 0;
     } catch (const dao::Error&) {
@@ -351,8 +361,7 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
         tx.emplace(Db());
         if (requested != saveContactOnly) {
             try {
-                WriteRow(Control(MainWindowData().dcCust).GetRecordset(), action == saveAdd, CustRec,
-                         col::LNCUST::AcctNum);
+                WriteAccountRow(Control(MainWindowData().dcCust).GetRecordset(), action == saveAdd);
             } catch (const dao::Error& e) {
                 const long left = RecoverAccount(action, e.Number(), contact.acct);
                 if (left == e.Number())
@@ -402,7 +411,7 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
                              ? "\n\n (Note: Your main Account/Customer data was NOT saved either)"
                              : ""));
             else
-                ShowFailure(kNotSaved, FailureText(kSavingRecord, e.Number(), e.Description()));
+                ShowNotSaved(e.Number(), e.Description());
         }
         ReleaseDates();
         return false;
@@ -444,6 +453,11 @@ bool DelBInfRec(bool showErrors, int& errNum)
 bool DelBOutRec(bool showErrors, int& errNum)
 {
     return DeleteRow(MainWindowData().dcBillOut, col::STATS::BoutTabl, showErrors, errNum);
+}
+
+void ShowNotSaved(long number, const QString& description)
+{
+    ShowFailure(kNotSaved, FailureText(kSavingRecord, number, description));
 }
 
 void StampTableDate(int statsColumn)

@@ -27,6 +27,10 @@ enum SaveAction : int { saveEdit = 1, saveAdd = 2, saveContactOnly = 3, saveAcco
 // Writes CustRec (LNCUST) and ContactRec (CONTACT): action 1 edits the
 // current account of dcCust and saves its contact, 2 adds the account and
 // saves its contact, 3 saves the contact only, 4 edits the account only.
+// Only the account's columns other than its money are written
+// (IsAccountMoneyColumn): the money stays as the file holds it, and a new
+// account's row holds the table's defaults until the engine's write service
+// writes its opening values (engine::OpenAccount) in the caller's transaction.
 // With 1, 2 and 3 `action` comes back as what the contact step did: 2 added
 // the CONTACT row, 1 rewrote it. An account whose number exists already is
 // never added (3022). Stamps STATS CustTabl.
@@ -45,6 +49,11 @@ bool SaveBOutRec(int action, bool showErrors, int& errNum); // BILLSOUT, dcBillO
 // BoutTabl.
 bool DelBInfRec(bool showErrors, int& errNum);
 bool DelBOutRec(bool showErrors, int& errNum);
+
+// The writers' failure box for a save that failed elsewhere in the same
+// unit (the account's money written by the engine): "Data was not saved..."
+// with the engine's number and text.
+void ShowNotSaved(long number, const QString& description);
 
 // Stamps today's date into STATS column `statsColumn` with the posting-year
 // step, as the writers do; for code that changes rows without a writer.

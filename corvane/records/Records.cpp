@@ -3,6 +3,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <iterator>
 #include <variant>
 
 namespace CrvnBas {
@@ -241,6 +242,13 @@ const Field<Bill> kBill[] = {
 };
 
 } // namespace
+
+bool IsAccountMoneyColumn(int column)
+{
+    return column != C::AcctNum && column != C::AcctName &&
+           std::any_of(std::begin(kAccount), std::end(kAccount),
+                       [column](const Field<Account>& f) { return f.column == column; });
+}
 
 Account Account::FromRow(const QVariantList& r)
 {

@@ -53,6 +53,12 @@ struct Account
     friend bool operator==(const Account&, const Account&) = default;
 };
 
+// The LNCUST columns an Account holds beside its number and name: its money
+// (balances, interest, the dates of accrual, paid totals, dues, rates) and the
+// terms it accrues on. Only the engine's write service writes them; the
+// account writer of the windows writes the other columns.
+bool IsAccountMoneyColumn(int column);
+
 struct Link
 {
     long long id = 0; // the row's id in LNTRAN, 0 before it is written

@@ -118,6 +118,25 @@ void WriteAccount(dao::Database& db, const Account& a)
             QStringLiteral("LNCUST"), names, values, {a.acctNum});
 }
 
+void WriteAccountMoney(dao::Database& db, const Account& a, const std::vector<int>& columns)
+{
+    QVariantList row(C::Count);
+    a.IntoRow(row);
+    const dao::FieldInfos fields = db.Fields(QStringLiteral("LNCUST"));
+    QStringList names;
+    QVariantList values;
+    for (int c : columns) {
+        if (!IsAccountMoneyColumn(c) || c >= int(fields.size()))
+            throw dao::Error::Of(dao::errNoSuchField);
+        names << fields[size_t(c)].name;
+        values << row[c];
+    }
+    if (names.isEmpty())
+        return;
+    Execute(db, QStringLiteral("UPDATE LNCUST SET ") + Assignments(names) + QStringLiteral(" WHERE AcctNum = ?"),
+            QStringLiteral("LNCUST"), names, values, {a.acctNum});
+}
+
 QString ChainOrder()
 {
     return QStringLiteral("PostDate, rowid");
@@ -166,6 +185,20 @@ void WriteBilling(dao::Database& db, const BillingRow& b)
                                    "PrinDue", "OtherDue", "LtFeeDue", "EscroDue"};
     const QVariantList values{DateOrNull(b.nextDue), DateOrNull(b.lastDue), b.schdBal.Value(),  b.intDue.Value(),
                               b.prinDue.Value(),     b.otherDue.Value(),    b.ltFeeDue.Value(), b.escroDue.Value()};
+    Execute(db, QStringLiteral("UPDATE BILLING SET ") + Assignments(names) + QStringLiteral(" WHERE AcctNum = ?"),
+            QStringLiteral("BILLING"), names, values, {b.acctNum});
+}
+
+void WriteBillingTerms(dao::Database& db, const BillingRow& b)
+{
+    static const QStringList names{"MatyDate", "IntOnly",  "BillAmt",  "InclInt",  "NextDue",  "LastDue",
+                                   "SchdBal",  "IntDue",   "PrinDue",  "OtherDue", "LtFeeDue", "ChgLtFees",
+                                   "PerPymt",  "InsEscro", "TaxEscro", "OthEscro", "TotEscro", "EscroDue"};
+    const QVariantList values{DateOrNull(b.matyDate), b.intOnly,           b.billAmt.Value(),  b.inclInt,
+                              DateOrNull(b.nextDue),  DateOrNull(b.lastDue), b.schdBal.Value(), b.intDue.Value(),
+                              b.prinDue.Value(),      b.otherDue.Value(),  b.ltFeeDue.Value(), b.chgLtFees,
+                              b.perPymt.Value(),      b.insEscro.Value(),  b.taxEscro.Value(), b.othEscro.Value(),
+                              b.totEscro.Value(),     b.escroDue.Value()};
     Execute(db, QStringLiteral("UPDATE BILLING SET ") + Assignments(names) + QStringLiteral(" WHERE AcctNum = ?"),
             QStringLiteral("BILLING"), names, values, {b.acctNum});
 }

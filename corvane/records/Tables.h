@@ -22,6 +22,10 @@ std::optional<Account> ReadAccount(dao::Database& db, const QString& acctNum);
 // RateIndx, Floating, LastPayDt, LastTranDt, LastUpdt, UnpdInt, the paid
 // totals, the dues, EscroBal and ActiveAC.
 void WriteAccount(dao::Database& db, const Account& a);
+// Writes the account's money columns at `columns` (LNCUST positions, each an
+// IsAccountMoneyColumn): the opening values of a new account, corrections
+// typed over them, the year end's clearing. The others stay as they are.
+void WriteAccountMoney(dao::Database& db, const Account& a, const std::vector<int>& columns);
 
 // The order of an account's links for every query that reads them (the
 // transaction list, recalculation, deletion, escrow list, journal,
@@ -38,6 +42,9 @@ void DeleteLink(dao::Database& db, long long id);
 // BILLING: the account's billing row, and its due dates and dues written back.
 std::optional<BillingRow> ReadBilling(dao::Database& db, const QString& acctNum);
 void WriteBilling(dao::Database& db, const BillingRow& b);
+// The same with the terms a renewal sets: the maturity, the billed amounts and
+// escrows, the options, and the due dates and dues.
+void WriteBillingTerms(dao::Database& db, const BillingRow& b);
 
 // BILLSOUT: the account's outstanding bills by bill date (then the row's id, as
 // the bills tab lists them), each with its id;

@@ -329,25 +329,4 @@ QVariantList BillingForRenewal(const QVariantList& billing, const RenewalEntries
     return b;
 }
 
-QVariantList BillingDuesFromBills(const QVariantList& billing, const std::vector<OutstandingBill>& remaining)
-{
-    QVariantList b = billing;
-    b.resize(std::max<qsizetype>(b.size(), B::Count));
-    // Summed in cents, so many bills add up to what they show.
-    rt::Cents interest, principal, other, fee;
-    for (const OutstandingBill& bill : remaining) {
-        interest += rt::Cents::Of(bill.due[PartInterest]);
-        principal += rt::Cents::Of(bill.due[PartPrincipal]);
-        other += rt::Cents::Of(bill.due[PartOther]);
-        fee += rt::Cents::Of(bill.due[PartLateFee]);
-    }
-    b[B::IntDue] = interest.Value();
-    b[B::PrinDue] = principal.Value();
-    b[B::OtherDue] = other.Value();
-    b[B::LtFeeDue] = fee.Value();
-    const QDate oldest = OldestOwed(remaining);
-    b[B::LastDue] = oldest.isValid() ? QVariant(oldest) : b[B::NextDue];
-    return b;
-}
-
 } // namespace transactions

@@ -171,8 +171,6 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
         QVariantList& cust = CustRec.Working();
         for (int i = 0; i < C::Count; ++i)
             cust[i] = rs.Value(i);
-        // Each account accrues on its own basis, whatever account is on screen.
-        Book().DaysInYear = engine::DaysInYearFor(cust[C::IntBasis].toInt());
         if (showEveryAccount)
             show();
         if (!cust[C::ActiveAC].toBool())

@@ -68,7 +68,6 @@ public:
     }
     ~AccountRun()
     {
-        Book().RecMode = RecModeView;
         HoldIt::Unload();
         w_.setEnabled(true);
         QGuiApplication::restoreOverrideCursor();
@@ -252,7 +251,6 @@ void Corvane::RunRateChange(const QDate& effective)
         }
     }
 
-    Book().RecMode = RecModeView;
     if (metFloating)
         ReadFileStats();
     QFile::remove(path);

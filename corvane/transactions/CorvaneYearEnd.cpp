@@ -154,7 +154,6 @@ void Corvane::mnuEOPYear_Click()
     const QString lead = u"*Processing End-of-Year Interest Accruals*\r\nUpdating loan number: \r\n"_s;
     scope.Begin(lead);
     const AccountPassResult pass = AccrualPass(kAccrEOY, o.ClosingDate(), lead, true);
-    Book().RecMode = RecModeView;
     scope.HideWait();
     scope.Hourglass(false);
 

@@ -146,7 +146,6 @@ void PeriodRunScope::End(bool reread)
     if (reread)
         ReadFileStats();
     w_.Populating = false;
-    Book().RecMode = RecModeView;
     // The first row while the window is disabled (nothing loads), then the
     // remembered account, loaded again through the REPOP tag.
     dao::Recordset& rs = w_.dcCust->GetRecordset();

@@ -5,6 +5,7 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/app/AppState.h"
+#include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/billing/BillingText.h"
 #include "corvane/engine/DueDates.h"
@@ -14,6 +15,8 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/WriteService.h"
+#include "corvane/records/Records.h"
 #include "corvane/transactions/Renewal.h"
 #include "corvane/transactions/frmRenewal.h"
 
@@ -132,32 +135,26 @@ bool Corvane::RenewLoan(const RenewalEntries& e)
     }
 
     // ---- The old maturity's bill and the dues left -------------------------------------------
-    QVariantList& w = BInfRec.Working();
+    engine::LoanRenewal renewal;
+    renewal.acctNum = acct;
+    renewal.oldMaturity = oldMaturity;
+    renewal.terms = BillingRow::FromRow(BillingForRenewal(BInfRec.Working(), e));
     for (;;) {
-        int error = 0;
-        try {
-            if (oldMaturity.isValid())
-                Db().Execute(u"DELETE FROM BILLSOUT WHERE AcctNum = ? AND BillDate = ?"_s, {acct, oldMaturity});
-            dcBillOut->Refresh();
-            const std::vector<OutstandingBill> left = BillsShown();
-            w = BillingDuesFromBills(BillingForRenewal(w, e), left);
-            dao::Recordset& rs = dcBillInfo->GetRecordset();
-            const bool was = Populating;
-            Populating = true;
-            const bool there = rs.FindFirst(u"AcctNum = ?"_s, {acct});
-            Populating = was;
-            if (!there)
-                error = int(dao::errNoCurrentRecord);
-            else if (SaveBInfRec(saveEdit, false, error))
-                break;
-        } catch (const dao::Error& err) {
-            error = int(err.Number());
+        const engine::WriteOutcome out = engine::Renew(Db(), renewal);
+        if (out.written) {
+            out.billing->IntoRow(BInfRec.Working());
+            try {
+                StampTableDate(col::STATS::BillTabl);
+                dcBillOut->Refresh();
+            } catch (const dao::Error& err) {
+                CrvnBas::TraceCaught(QStringLiteral("RenewLoan"), err);
+            }
+            break;
         }
-        BInfRec.CopySavedToWorking();
         const int answer = forms::MsgBox(
             u"Update to Billing Information record not saved!  Investigate error shown below and click Retry or make "
             u"necessary manual edits to this Billing Info record."_s +
-                u"\r\n\r\nError #"_s + QString::number(error) + u" - "_s + dao::Error::Message(error),
+                u"\r\n\r\nError #"_s + QString::number(out.error) + u" - "_s + dao::Error::Message(out.error),
             forms::vbRetryCancel | forms::vbExclamation, u"Error saving update..."_s);
         if (answer != forms::vbRetry) {
             abandon();

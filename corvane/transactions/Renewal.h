@@ -32,10 +32,5 @@ QString RenewalDescription(const QDate& oldMaturity);
 // balance (0.00 when it is no amount, such as "N/A") and the three options.
 QVariantList BillingForRenewal(const QVariantList& billing, const RenewalEntries& e);
 
-// The BILLING row after the posting, from the bills left once the old
-// maturity's bill is gone: the four dues re-summed, LastDue the oldest bill
-// that still owes something (OldestOwed, as a payment leaves it), or Next Due
-// when none does.
-QVariantList BillingDuesFromBills(const QVariantList& billing, const std::vector<OutstandingBill>& remaining);
 
 } // namespace transactions

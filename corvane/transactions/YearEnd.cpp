@@ -2,11 +2,13 @@
 
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/WriteService.h"
 
 #include "platform/dao/Database.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -135,24 +137,27 @@ std::optional<dao::Error> ZeroYearToDate(dao::Database& db, const QString& sortC
 {
     try {
         // The order is the list's; only a real column of the table names it.
-        QString sql = u"Select * FROM LNCUST"_s;
+        QString sql = u"Select AcctNum FROM LNCUST"_s;
         for (const dao::FieldInfo& f : db.Fields(u"LNCUST"_s))
             if (f.name.compare(sortColumn, Qt::CaseInsensitive) == 0)
                 sql += u" ORDER BY "_s + f.name;
         sql += u';';
 
+        // One transaction: every account cleared with the new posting year, or none.
         dao::Transaction tx(db);
-        dao::Recordset rs = db.OpenRecordset(sql);
-        const long count = rs.RecordCount();
-        long done = 0;
+        std::vector<QString> accounts;
+        {
+            dao::Recordset rs = db.OpenRecordset(sql);
+            for (; !rs.EOF_(); rs.MoveNext())
+                accounts.push_back(rs.Value(0).toString());
+        }
+        const size_t count = accounts.size();
         int shown = -1;
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            rs.Edit();
-            rs.Fields(C::IntPdYTD) = 0.0;
-            rs.Fields(C::LFPdYTD) = 0.0;
-            rs.Update();
-            done = std::min(done + 1, count);
-            const int percent = count > 0 ? int(done * 100 / count) : 100;
+        for (size_t done = 0; done < count; ++done) {
+            const engine::WriteOutcome out = engine::ClearYearToDate(db, accounts[done]);
+            if (!out.written)
+                return dao::Error(out.error, out.description);
+            const int percent = int((done + 1) * 100 / count);
             if (progress && percent != shown)
                 progress(shown = percent);
         }

@@ -63,7 +63,8 @@ QString CurrYearWriteFailedMessage(const dao::Error& e);
 
 // Sets IntPdYTD and LFPdYTD to 0 on every LNCUST row, inactive accounts
 // included, in the order of `sortColumn` (an LNCUST column; another name
-// leaves the table's order). All rows change in one database transaction, and
+// leaves the table's order), each account through the engine's write service
+// (ClearYearToDate). All rows change in one database transaction, and
 // `alsoCommit` (when given) runs inside it before the commit, so what it
 // writes stands or falls with the clearing. `progress` gets the share done
 // (0..100) as it changes. Returns the engine's error after a failure or an

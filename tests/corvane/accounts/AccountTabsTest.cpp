@@ -28,7 +28,6 @@ TEST_F(AccountTabsTest, LoadShowsEachValueByItsType)
         bool floating, secured, active, escrow;
         int basis;
         QString effRate, escrowDue, notesCaption, addr1;
-        int daysInYear;
     };
     const Case cases[] = {
         {0,
@@ -39,17 +38,17 @@ TEST_F(AccountTabsTest, LoadShowsEachValueByItsType)
           {C::UnpdInt, "12.34"}, {C::IntPdLf, "1,234.50"}, {C::IntPdYTD, "100.00"}, {C::OtherDue, "0.00"},
           {C::RateIndx, "+0.00"}, {C::LFDue, "5.00"}, {C::LFPdLf, "10.00"}, {C::BrOffice, "MAIN"},
           {C::EscroBal, "250.00"}},
-         false, true, true, true, 1, "{ Effective rate = 7.3000% }", "0.00", "N&otes.", "1 Main St", 360},
+         false, true, true, true, 1, "{ Effective rate = 7.3000% }", "0.00", "N&otes.", "1 Main St"},
         // Nulls: no payment and no transaction stay empty; the accrual date is the opening date.
         {1,
          {{C::AcctNum, "B200"}, {C::Maker1, ""}, {C::Comment, ""}, {C::CurrRate, "6.2500"},
           {C::NoteDate, "06/30/2025"}, {C::LastPayDt, ""}, {C::LastTranDt, ""}, {C::LastUpdt, "12/31/2025"},
           {C::RateIndx, "-0.25"}, {C::EscroBal, "n/a"}},
-         true, false, false, false, 2, "{ Effective rate = 6.2500% }", "n/a", "N&otes", "", 360},
+         true, false, false, false, 2, "{ Effective rate = 6.2500% }", "n/a", "N&otes", ""},
         {2,
          {{C::AcctNum, "C300"}, {C::CurrRate, "0.0000"}, {C::RateIndx, "+0.50"}, {C::NoteDate, "03/01/2026"},
           {C::EscroBal, "n/a"}},
-         true, false, true, false, 0, "{ Effective rate = 0.0000% }", "n/a", "N&otes", "", 365},
+         true, false, true, false, 0, "{ Effective rate = 0.0000% }", "n/a", "N&otes", ""},
     };
     Open(MakeBook(SampleAccounts()));
     for (const Case& c : cases) {
@@ -70,7 +69,6 @@ TEST_F(AccountTabsTest, LoadShowsEachValueByItsType)
         EXPECT_EQ(W().txtCustPrinDue->text(), "0.00");
         EXPECT_EQ(W().cmdAcctNotes[3]->Caption(), c.notesCaption);
         EXPECT_EQ(W().txtContact(1)->text(), c.addr1);
-        EXPECT_EQ(CrvnBas::Book().DaysInYear, c.daysInYear);
         // The copies follow.
         EXPECT_EQ(W().txtCust0(1)->text(), c.texts.at(C::AcctNum));
         EXPECT_EQ(W().txtCust12->text(), W().txtCust(C::LastPayDt)->text());
@@ -159,6 +157,41 @@ TEST_F(AccountTabsTest, SaveWritesTheAccountBackUnchanged)
     // The inactive account cannot be edited through these tabs.
 }
 
+// An edit writes the money a user typed over the account shown and keeps what
+// was posted meanwhile (the paid total written behind the window); a money
+// write the file refuses keeps nothing of the save, the name included, and
+// the window stays in edit mode.
+TEST_F(AccountTabsTest, EditWritesTheTypedMoneyAndKeepsAPostingMadeMeanwhile)
+{
+    Open(MakeBook(SampleAccounts()));
+    SelectRow(0); // A100: 45,000.50, interest paid 1,234.50
+    W().cmdEditSave_Click(0);
+    ASSERT_EQ(Mode(), RecModeEdit);
+    W().Db().Execute("UPDATE LNCUST SET IntPdLf = 1300 WHERE AcctNum = 'A100'");
+    W().txtCust(C::AcctName)->setText("BAKER, ANNE");
+    W().txtCust(C::CurrBal)->setText("44,000.00");
+
+    W().Db().ExecuteScript("CREATE TRIGGER refuse BEFORE UPDATE OF CurrBal ON LNCUST "
+                           "BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    {
+        ModalScript script;
+        script.MsgBox("Data was not saved...", testing_support::Contains("An error has occurred while saving this record:"),
+                      forms::vbOK);
+        W().cmdEditSave_Click(0);
+    }
+    W().Db().ExecuteScript("DROP TRIGGER refuse;");
+    EXPECT_EQ(Mode(), RecModeEdit);
+    EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANN"));
+    EXPECT_DOUBLE_EQ(Stored("A100", "CurrBal").toDouble(), 45000.50);
+
+    W().cmdEditSave_Click(0);
+    ASSERT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANNE"));
+    EXPECT_DOUBLE_EQ(Stored("A100", "CurrBal").toDouble(), 44000.0);
+    EXPECT_DOUBLE_EQ(Stored("A100", "IntPdLf").toDouble(), 1300.0);
+    EXPECT_DOUBLE_EQ(Stored("A100", "UnpdInt").toDouble(), 12.34);
+}
+
 TEST_F(AccountTabsTest, NewAccountStartsWithItsDefaults)
 {
     Open(MakeBook(SampleAccounts()));
@@ -179,7 +212,6 @@ TEST_F(AccountTabsTest, NewAccountStartsWithItsDefaults)
     EXPECT_FALSE(W().txtCust(C::EscroBal)->isEnabled());
     EXPECT_EQ(W().vseCBillDue->text(), "Bill Due: N/A");
     EXPECT_EQ(W().cmdAcctNotes[0]->Caption(), "N&otes");
-    EXPECT_EQ(CrvnBas::Book().DaysInYear, 365);
     for (int i = 1; i <= 7; ++i)
         EXPECT_EQ(W().txtContact(i)->text(), "");
     EXPECT_FALSE(W().txtCust(C::AcctNum)->isReadOnly());

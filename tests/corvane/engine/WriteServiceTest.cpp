@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -510,6 +511,215 @@ TEST_F(WriteServiceTest, RecalcLinksWorkedChain)
     EXPECT_EQ(a.unpdInt, C(37.98));
     EXPECT_EQ(a.lastUpdt, QDate(2024, 3, 1));
     EXPECT_EQ(a.intPdLf, C(50.79));
+}
+
+
+// ---- Opening, corrections, renewal, year end, a fee's date ------------------------------------
+
+// A new account's row as the account writer adds it (number and name, the
+// money at the table's defaults), then its opening values; a user's
+// corrections later change only what was typed over the account shown, so a
+// payment posted meanwhile stays; a refused write keeps nothing.
+//   opened: 10,000.00 at 9 % on 365/360 from 05/12/2007, LFDue 5.00
+//   06/11 pays 74.90 interest and 400.00 principal (as in the worked example above)
+//   the window, still showing the opening, corrects the rate to 8.5 % and LFDue to 0.00
+TEST_F(WriteServiceTest, OpenAndCorrectAnAccount)
+{
+    const QDate may12(2007, 5, 12), jun11(2007, 6, 11);
+    db_.Execute("INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('N1', 'NEW, ACCOUNT')");
+    Account opening;
+    opening.acctNum = "N1";
+    opening.acctName = "TYPED NAME"; // the name is the writer's: it stays as the row holds it
+    opening.origAmt = C(10000);
+    opening.currBal = C(10000);
+    opening.origRate = 9.0;
+    opening.currRate = 9.0;
+    opening.intBasis = Basis365_360;
+    opening.noteDate = may12;
+    opening.lastUpdt = may12;
+    opening.lfDue = C(5);
+    opening.escrowAC = true;
+    WriteOutcome out = OpenAccount(db_, opening);
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+    Account expected = opening;
+    expected.acctName = "NEW, ACCOUNT";
+    EXPECT_EQ(Stored("N1"), expected);
+    EXPECT_EQ(out.account, expected);
+    EXPECT_TRUE(db_.OpenRecordset("SELECT LastPayDt FROM LNCUST WHERE AcctNum = 'N1'").Value(0).isNull());
+
+    ASSERT_TRUE(Post("N1", Payment(jun11, 74.90, 400), 9.0).written);
+    Account typed = expected;
+    typed.currRate = 8.5;
+    typed.lfDue = C(0);
+    out = CorrectAccount(db_, expected, typed);
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+    const Account a = Stored("N1");
+    EXPECT_EQ(a, out.account);
+    EXPECT_EQ(a.currRate, 8.5);
+    EXPECT_EQ(a.lfDue, C(0));
+    EXPECT_EQ(a.currBal, C(9600));      // the payment's, not the shown 10,000.00
+    EXPECT_EQ(a.intPdLf, C(74.90));
+    EXPECT_EQ(a.lastPayDt, jun11);
+    EXPECT_EQ(a.origRate, 9.0);
+
+    // Nothing typed: nothing written, a column the file never had stays empty.
+    db_.Execute("UPDATE LNCUST SET OtherPdLf = NULL WHERE AcctNum = 'N1'");
+    ASSERT_TRUE(CorrectAccount(db_, a, a).written);
+    EXPECT_TRUE(db_.OpenRecordset("SELECT OtherPdLf FROM LNCUST WHERE AcctNum = 'N1'").Value(0).isNull());
+
+    db_.ExecuteScript("CREATE TRIGGER refuse BEFORE UPDATE ON LNCUST BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    Account again = a;
+    again.currBal = C(1);
+    const WriteOutcome refusedCorrection = CorrectAccount(db_, a, again);
+    const WriteOutcome refusedOpening = OpenAccount(db_, again);
+    db_.ExecuteScript("DROP TRIGGER refuse;");
+    for (const WriteOutcome& refused : {refusedCorrection, refusedOpening}) {
+        EXPECT_FALSE(refused.written);
+        EXPECT_EQ(refused.stage, WriteStage::Account);
+        EXPECT_NE(refused.error, 0);
+    }
+    EXPECT_EQ(Stored("N1"), a);
+    // An account that is not in the file is not opened.
+    Account missing = opening;
+    missing.acctNum = "N9";
+    EXPECT_FALSE(OpenAccount(db_, missing).written);
+}
+
+// The renewal's billing step, worked by hand. Bills before it:
+//   03/31/2005  other 75.00                      kept, still owed
+//   05/31/2005  nothing left (paid, kept)        kept
+//   06/30/2005  interest 600.00, principal 5,000.00   the old maturity: dropped
+// The billing row takes the renewal's terms (maturity 06/30/2010, billed 50.00
+// interest only, Next Due 07/31/2005) and dues summed from the bills left:
+// other 75.00, the rest 0.00; LastDue 03/31/2005, the oldest still owed; its
+// escrow due (12.50) stays. With the 03/31 bill paid too, LastDue is Next Due.
+TEST_F(WriteServiceTest, RenewDropsTheOldMaturityAndResumsTheDues)
+{
+    struct Case {
+        const char* name;
+        double firstOther;
+        QDate lastDue;
+        const char* trigger;
+        WriteStage stage;
+    };
+    const QDate mar31(2005, 3, 31), may31(2005, 5, 31), jun30(2005, 6, 30), jul31(2005, 7, 31);
+    const Case cases[] = {
+        {"a bill still owed", 75, mar31, nullptr, WriteStage::None},
+        {"every bill left paid", 0, jul31, nullptr, WriteStage::None},
+        {"billing refused", 75, mar31,
+         "CREATE TRIGGER refuse BEFORE UPDATE ON BILLING BEGIN SELECT RAISE(ABORT, 'no'); END;", WriteStage::Billing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString("M%1").arg(&c - cases);
+        AddAccount(acct, Basis365_365, 6.0, QDate(2005, 1, 1));
+        db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, MatyDate, NextDue, LastDue, IntDue, PrinDue, "
+                    "OtherDue, LtFeeDue, EscroDue, BillAmt) VALUES (?, 'WORKED, EXAMPLE', 'WORKED EXAMPLE', ?, ?, ?, "
+                    "600, 5000, 75, 0, 12.5, 600)",
+                    {acct, jun30, jun30, mar31});
+        for (const auto& [date, interest, principal, other] :
+             {std::tuple{mar31, 0.0, 0.0, c.firstOther}, std::tuple{may31, 0.0, 0.0, 0.0},
+              std::tuple{jun30, 600.0, 5000.0, 0.0}})
+            db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
+                        "VALUES (?, ?, ?, ?, ?, 0, 0)",
+                        {acct, date, interest, principal, other});
+        if (c.trigger)
+            db_.ExecuteScript(c.trigger);
+        const BillingRow before = *tables::ReadBilling(db_, acct);
+
+        LoanRenewal renewal;
+        renewal.acctNum = acct;
+        renewal.oldMaturity = jun30;
+        renewal.terms = before;
+        renewal.terms.matyDate = QDate(2010, 6, 30);
+        renewal.terms.billAmt = C(50);
+        renewal.terms.intOnly = true;
+        renewal.terms.nextDue = jul31;
+        renewal.terms.escroDue = C(99); // not the renewal's to set
+        const WriteOutcome out = Renew(db_, renewal);
+        if (c.trigger)
+            db_.ExecuteScript("DROP TRIGGER refuse;");
+
+        const BillingRow b = *tables::ReadBilling(db_, acct);
+        const std::vector<Bill> bills = tables::ReadBills(db_, acct);
+        if (c.trigger) {
+            EXPECT_FALSE(out.written);
+            EXPECT_EQ(out.stage, c.stage);
+            EXPECT_EQ(b, before);
+            EXPECT_EQ(bills.size(), 3u);
+            continue;
+        }
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+        EXPECT_EQ(*out.billing, b);
+        ASSERT_EQ(bills.size(), 2u);
+        EXPECT_EQ(bills[0].billDate, mar31);
+        EXPECT_EQ(bills[1].billDate, may31);
+        EXPECT_EQ(b.matyDate, QDate(2010, 6, 30));
+        EXPECT_EQ(b.billAmt, C(50));
+        EXPECT_TRUE(b.intOnly);
+        EXPECT_EQ(b.nextDue, jul31);
+        EXPECT_EQ(b.lastDue, c.lastDue);
+        EXPECT_EQ(b.intDue, C(0));
+        EXPECT_EQ(b.prinDue, C(0));
+        EXPECT_EQ(b.otherDue, C(c.firstOther));
+        EXPECT_EQ(b.ltFeeDue, C(0));
+        EXPECT_EQ(b.escroDue, C(12.5));
+    }
+}
+
+// The year end clears what was paid this year and keeps the life totals; a
+// refused write keeps the year's figures.
+TEST_F(WriteServiceTest, ClearYearToDateKeepsTheLifeTotals)
+{
+    AddAccount("Y1", Basis365_365, 6.0, QDate(2024, 1, 1));
+    db_.Execute("UPDATE LNCUST SET IntPdLf = 100, IntPdYTD = 74.9, LFPdLf = -18.75, LFPdYTD = -18.75 "
+                "WHERE AcctNum = 'Y1'");
+    const Account before = Stored("Y1");
+    db_.ExecuteScript("CREATE TRIGGER refuse BEFORE UPDATE ON LNCUST BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    const WriteOutcome refused = ClearYearToDate(db_, "Y1");
+    db_.ExecuteScript("DROP TRIGGER refuse;");
+    EXPECT_FALSE(refused.written);
+    EXPECT_EQ(Stored("Y1"), before);
+
+    const WriteOutcome out = ClearYearToDate(db_, "y1 ");
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+    Account expected = before;
+    expected.intPdYTD = C(0);
+    expected.lfPdYTD = C(0);
+    EXPECT_EQ(Stored("Y1"), expected);
+    EXPECT_FALSE(ClearYearToDate(db_, "Y9").written);
+}
+
+// A past-due bill whose fee comes to 0 is dated, nothing else: of two bills
+// of one date the one without a fee date takes it; a date without a bill is
+// refused and writes nothing.
+TEST_F(WriteServiceTest, DateLateFeeDatesTheBillWithoutOne)
+{
+    const QDate jun1(2007, 6, 1), jun11(2007, 6, 11), may11(2007, 5, 11);
+    AddAccount("D1", Basis365_365, 6.0, QDate(2007, 1, 1));
+    db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, LtFeeAmt, BillEscr) "
+                "VALUES ('D1', ?, 10, 0, 0, ?, 0, 0)",
+                {jun1, may11});
+    db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
+                "VALUES ('D1', ?, 20, 0, 0, 0, 0)",
+                {jun1});
+    const Account account = Stored("D1");
+
+    const WriteOutcome out = DateLateFee(db_, "D1", jun1, jun11);
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+    std::vector<Bill> bills = tables::ReadBills(db_, "D1");
+    ASSERT_EQ(bills.size(), 2u);
+    EXPECT_EQ(bills[0].ltFeeDate, may11);
+    EXPECT_EQ(bills[1].ltFeeDate, jun11);
+    EXPECT_EQ(bills[1].billInt, C(20));
+    EXPECT_EQ(bills[1].ltFeeAmt, C(0));
+    EXPECT_EQ(*out.bill, bills[1]);
+    EXPECT_EQ(Stored("D1"), account);
+    EXPECT_TRUE(tables::ReadChain(db_, "D1").empty());
+
+    const WriteOutcome none = DateLateFee(db_, "D1", QDate(2007, 7, 1), jun11);
+    EXPECT_FALSE(none.written);
+    EXPECT_EQ(tables::ReadBills(db_, "D1"), bills);
 }
 
 } // namespace

@@ -32,7 +32,6 @@ protected:
         for (int i = 0; i < cust.FieldCount(); ++i)
             CustRec.Working()[i] = cust.Value(i);
         CustRec.CopyWorkingToSaved();
-        Book().DaysInYear = 365;
     }
 
     static QVariant Cell(const QString& path, const QString& sql)

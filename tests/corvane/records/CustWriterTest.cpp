@@ -50,8 +50,10 @@ TEST_F(CustWriterTest, AddWritesTheAccountAndANewContact)
 
     EXPECT_EQ(CustValue("A1", "AcctNum"), QVariant("A1")); // written trimmed, upper case
     EXPECT_EQ(CustValue("A1", "AcctName"), QVariant("SMITH"));
-    EXPECT_DOUBLE_EQ(CustValue("A1", "CurrBal").toDouble(), 4250.25);
-    EXPECT_EQ(CustValue("A1", "NoteDate").toDate(), QDate(2026, 1, 2));
+    // The money is the engine's to write: until it writes the opening values
+    // the row holds the table's defaults, not the typed 4,250.25 and 1/2/2026.
+    EXPECT_DOUBLE_EQ(CustValue("A1", "CurrBal").toDouble(), 0);
+    EXPECT_EQ(CustValue("A1", "NoteDate").toDate(), kToday);
     EXPECT_TRUE(CustValue("A1", "LastPayDt").isNull());
     EXPECT_EQ(CustValue("A1", "ActiveAC"), QVariant(true));
     EXPECT_EQ(ContactValue("A1", "Addr1"), QVariant("1 Main St"));
@@ -118,6 +120,7 @@ TEST_F(CustWriterTest, EditRewritesTheCurrentAccountAndContact)
     SeedAccount("B2", "OTHER");
     BindAll();
     Select("A1");
+    Exec("UPDATE LNCUST SET CurrBal = 900, UnpdInt = 12.5 WHERE AcctNum = 'A1'");
     FillCust("A1", "SMITH-JONES");
     FillContact("A1", "9 New Rd");
 
@@ -125,6 +128,9 @@ TEST_F(CustWriterTest, EditRewritesTheCurrentAccountAndContact)
     ASSERT_TRUE(SaveCustRec(action, true, err));
     EXPECT_EQ(action, saveEdit);
     EXPECT_EQ(CustValue("A1", "AcctName"), QVariant("SMITH-JONES"));
+    // The money stays as the file holds it, whatever the working copy says.
+    EXPECT_DOUBLE_EQ(CustValue("A1", "CurrBal").toDouble(), 900);
+    EXPECT_DOUBLE_EQ(CustValue("A1", "UnpdInt").toDouble(), 12.5);
     EXPECT_EQ(CustValue("B2", "AcctName"), QVariant("OTHER"));
     EXPECT_EQ(ContactValue("A1", "Addr1"), QVariant("9 New Rd"));
     EXPECT_EQ(Count("LNCUST"), 2);

@@ -463,7 +463,6 @@ TEST_F(FieldRulesTest, InterestBasisOptions)
     Focus(Box(C::BrOffice));
     EXPECT_EQ(Working(C::IntBasis).toInt(), 0);
     EXPECT_EQ(Text(C::IntBasis), "0");
-    EXPECT_EQ(Book().DaysInYear, 365);
     EXPECT_EQ(W().lblEffRt->text(), "{ Effective rate = 7.2000% }");
     // 45,000.50 at 7.2 % over 365: 8.88 a day, 43 days since 2/1/2026.
     EXPECT_EQ(W().lblPerDiem->text(), PerDiem("$8.88"));

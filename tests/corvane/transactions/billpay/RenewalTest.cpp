@@ -3,6 +3,7 @@
 // are re-summed, all in one database transaction.
 #include "BillPayFixture.h"
 
+#include "corvane/engine/BillAmounts.h"
 #include "corvane/transactions/Renewal.h"
 #include "corvane/dialogs/frmCalendar.h"
 #include "corvane/transactions/frmAutoPost.h"
@@ -132,13 +133,21 @@ TEST(RenewalSteps, DescriptionNamesTheOldMaturity)
 // taken because it came first); with nothing owed, Next Due.
 TEST(RenewalSteps, LastDueIsTheOldestBillStillOwed)
 {
-    using transactions::OutstandingBill;
-    const OutstandingBill paid{QDate(2005, 4, 30), {}, {}};
-    const OutstandingBill owed{QDate(2005, 5, 31), {0, 0, 0, 75, 0}, {}};
-    const OutstandingBill feeOnly{QDate(2005, 5, 15), {0, 0, 25, 0, 0}, QDate(2005, 5, 25)};
+    auto bill = [](QDate date, double interest, double fee, double other, QDate feeDate = {}) {
+        CrvnBas::Bill b;
+        b.billDate = date;
+        b.billInt = rt::Cents::Of(interest);
+        b.ltFeeAmt = rt::Cents::Of(fee);
+        b.billOther = rt::Cents::Of(other);
+        b.ltFeeDate = feeDate;
+        return b;
+    };
+    const CrvnBas::Bill paid = bill(QDate(2005, 4, 30), 0, 0, 0);
+    const CrvnBas::Bill owed = bill(QDate(2005, 5, 31), 0, 0, 75);
+    const CrvnBas::Bill feeOnly = bill(QDate(2005, 5, 15), 0, 25, 0, QDate(2005, 5, 25));
     struct Case {
         const char* name;
-        std::vector<OutstandingBill> left;
+        std::vector<CrvnBas::Bill> left;
         QDate lastDue;
     };
     const Case cases[] = {
@@ -147,12 +156,11 @@ TEST(RenewalSteps, LastDueIsTheOldestBillStillOwed)
         {"every bill paid", {paid}, QDate(2005, 7, 31)},
         {"no bill left", {}, QDate(2005, 7, 31)},
     };
-    QVariantList billing(B::Count);
-    billing[B::NextDue] = QDate(2005, 7, 31);
+    CrvnBas::BillingRow billing;
+    billing.nextDue = QDate(2005, 7, 31);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QVariantList b = transactions::BillingDuesFromBills(billing, c.left);
-        EXPECT_EQ(rt::DateValue(b[B::LastDue]), c.lastDue);
+        EXPECT_EQ(engine::DuesFromBills(billing, c.left).lastDue, c.lastDue);
     }
 }
 

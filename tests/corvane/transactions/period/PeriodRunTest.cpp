@@ -89,7 +89,6 @@ TEST_F(PeriodRunTest, EndOfMonthAccruesActiveAccountsOnTheirBasisAndARerunWrites
 {
     OpenBook(kBook);
     // The account shown is on 365/365; Baker and Echo still accrue on 360.
-    ASSERT_EQ(Book().DaysInYear, 365);
     const QString shown = Book().CurAcctNum;
     {
         ModalScript script;
