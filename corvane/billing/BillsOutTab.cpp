@@ -8,6 +8,7 @@
 #include "corvane/billing/BillingFields.h"
 #include "corvane/billing/BillingText.h"
 #include "corvane/billing/LateFeePrefs.h"
+#include "corvane/engine/BillAmounts.h"
 #include "corvane/engine/LateFeeRule.h"
 
 #include "corvane/app/AppState.h"
@@ -17,7 +18,6 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/BillPayment.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -331,31 +331,20 @@ bool Corvane::RederiveBillingTotals(bool deleting)
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("RederiveBillingTotals"), e);
         }
+        std::vector<Bill> typed;
         const long n = RowsOf(dcBillOut);
-        const double s = w[B::SchdBal].toDouble() + w[B::PrinDue].toDouble();
-        std::array<rt::Cents, 5> sums{};
-        // LastDue: the oldest bill that still owes something, a paid bill kept
-        // in the file not counted; none owing: the next due date.
-        const QDate oldest = transactions::OldestOwed(transactions::ReadBills(bills));
-        w[B::LastDue] = oldest.isValid() ? QVariant(oldest) : w[B::NextDue];
         for (long i = 0; i < n; ++i) {
-            const auto value = [&](int c) { return bills.PeekValue(i, c).toDouble(); };
-            sums[0].Add(value(O::BillInt));
-            sums[1].Add(value(O::BillPrin));
-            sums[2].Add(value(O::BillOther));
-            sums[3].Add(value(O::LtFeeAmt));
-            if (escrow || deleting)
-                sums[4].Add(value(O::BillEscr));
+            QVariantList row;
+            for (int c = 0; c < O::Count; ++c)
+                row.push_back(bills.PeekValue(i, c));
+            typed.push_back(Bill::FromRow(row));
         }
-        w[B::IntDue] = sums[0].Value();
-        w[B::PrinDue] = sums[1].Value();
-        w[B::OtherDue] = sums[2].Value();
-        w[B::LtFeeDue] = sums[3].Value();
-        w[B::EscroDue] = sums[4].Value();
-        if (n > 0)
-            w[B::SchdBal] = std::max(0.0, rt::RoundCents(s - w[B::PrinDue].toDouble()));
-        else
-            w[B::SchdBal] = rt::RoundCents(s);
+        // Only the columns the bills decide change: the rest of the row stays
+        // as the tab holds it.
+        QVariantList derived = w;
+        engine::DuesAfterBillEdit(BillingRow::FromRow(w), typed, escrow || deleting).IntoRow(derived);
+        for (int c : {B::LastDue, B::SchdBal, B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
+            w[c] = derived[c];
         int err = 0;
         bool ok = false;
         try {

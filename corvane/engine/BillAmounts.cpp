@@ -110,4 +110,20 @@ CrvnBas::BillingRow DuesFromBills(CrvnBas::BillingRow billing, const std::vector
     return billing;
 }
 
+CrvnBas::BillingRow DuesAfterBillEdit(CrvnBas::BillingRow billing, const std::vector<CrvnBas::Bill>& bills,
+                                      bool sumEscrow)
+{
+    const rt::Cents scheduled = billing.schdBal + billing.prinDue;
+    billing = DuesFromBills(billing, bills);
+    rt::Cents escrow;
+    if (sumEscrow)
+        for (const CrvnBas::Bill& b : bills)
+            escrow += b.billEscr;
+    billing.escroDue = escrow;
+    billing.schdBal = scheduled - billing.prinDue;
+    if (!bills.empty() && billing.schdBal < rt::Cents())
+        billing.schdBal = rt::Cents();
+    return billing;
+}
+
 } // namespace engine

@@ -50,4 +50,11 @@ bool IsPastDue(const QVariantList& billing, int pastDueDays, const QDate& refere
 // rest of the row are kept.
 CrvnBas::BillingRow DuesFromBills(CrvnBas::BillingRow billing, const std::vector<CrvnBas::Bill>& bills);
 
+// The billing row after its bills were changed by hand: the dues as
+// DuesFromBills gives them; escrow due the bills' escrow when `sumEscrow`,
+// else 0; the scheduled balance keeps what it and the principal due held
+// together before (not below 0 while any bill is left).
+CrvnBas::BillingRow DuesAfterBillEdit(CrvnBas::BillingRow billing, const std::vector<CrvnBas::Bill>& bills,
+                                      bool sumEscrow);
+
 } // namespace engine

@@ -90,4 +90,62 @@ TEST(IsPastDue, OwedAndGraceDaysPassed)
     EXPECT_FALSE(engine::IsPastDue(billing, 10, QDate(2024, 5, 1))) << "no due date";
 }
 
+// Dues after bills were changed by hand. Billing row before: scheduled
+// balance 9,000.00 with 600.00 principal due (9,600.00 together), next due
+// 06/01/2024. Bills: 04/01 paid off (kept in the file), 05/01 owing 40.00
+// interest, 250.00 principal, 5.00 other, 15.00 fee, 30.00 escrow.
+TEST(DuesAfterBillEdit, WorkedTable)
+{
+    using rt::Cents;
+    const auto c = [](double v) { return Cents::Of(v); };
+    CrvnBas::BillingRow before;
+    before.schdBal = c(9000);
+    before.prinDue = c(600);
+    before.intDue = c(99);
+    before.escroDue = c(77);
+    before.nextDue = QDate(2024, 6, 1);
+    CrvnBas::Bill paid;
+    paid.billDate = QDate(2024, 4, 1);
+    CrvnBas::Bill owing;
+    owing.billDate = QDate(2024, 5, 1);
+    owing.billInt = c(40);
+    owing.billPrin = c(250);
+    owing.billOther = c(5);
+    owing.ltFeeAmt = c(15);
+    owing.billEscr = c(30);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<CrvnBas::Bill> bills;
+        bool sumEscrow;
+        double schdBal, interest, principal, other, fee, escrow;
+        QDate lastDue;
+    };
+    const Case cases[] = {
+        {"the oldest bill owing sets the last due date", {paid, owing}, true, 9350, 40, 250, 5, 15, 30,
+         QDate(2024, 5, 1)},
+        {"escrow not summed is 0", {paid, owing}, false, 9350, 40, 250, 5, 15, 0, QDate(2024, 5, 1)},
+        {"every bill paid: the next due date", {paid}, true, 9600, 0, 0, 0, 0, 0, QDate(2024, 6, 1)},
+        {"no bill left keeps the whole scheduled balance", {}, true, 9600, 0, 0, 0, 0, 0, QDate(2024, 6, 1)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const CrvnBas::BillingRow after = engine::DuesAfterBillEdit(before, k.bills, k.sumEscrow);
+        EXPECT_EQ(after.schdBal, c(k.schdBal));
+        EXPECT_EQ(after.intDue, c(k.interest));
+        EXPECT_EQ(after.prinDue, c(k.principal));
+        EXPECT_EQ(after.otherDue, c(k.other));
+        EXPECT_EQ(after.ltFeeDue, c(k.fee));
+        EXPECT_EQ(after.escroDue, c(k.escrow));
+        EXPECT_EQ(after.lastDue, k.lastDue);
+        EXPECT_EQ(after.nextDue, before.nextDue);
+    }
+
+    // Bills asking for more principal than was scheduled leave no negative balance.
+    CrvnBas::Bill large = owing;
+    large.billPrin = c(12000);
+    EXPECT_EQ(engine::DuesAfterBillEdit(before, {large}, true).schdBal, Cents());
+}
+
 } // namespace
