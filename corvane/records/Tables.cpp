@@ -76,7 +76,9 @@ public:
     // it is; `extra` values follow as they are.
     QVariantList Params(dao::Database& db, const QVariantList& values, const QVariantList& extra = {}) const
     {
-        const std::vector<std::optional<dao::FieldInfo>>& fields = FieldsFor(db);
+        const quint64 version = db.SchemaVersion();
+        std::lock_guard lock(mutex_);
+        const std::vector<std::optional<dao::FieldInfo>>& fields = FieldsFor(db, version);
         QVariantList params;
         params.reserve(values.size() + extra.size());
         for (qsizetype i = 0; i < values.size(); ++i) {
@@ -94,10 +96,9 @@ private:
                QStringLiteral(" WHERE ") + where;
     }
 
-    const std::vector<std::optional<dao::FieldInfo>>& FieldsFor(dao::Database& db) const
+    // The named columns for the book's schema `version`; with mutex_ held.
+    const std::vector<std::optional<dao::FieldInfo>>& FieldsFor(dao::Database& db, quint64 version) const
     {
-        const quint64 version = db.SchemaVersion();
-        std::lock_guard lock(mutex_);
         if (version != version_) {
             const dao::FieldInfos all = db.Fields(table_);
             fields_.clear();
