@@ -1,7 +1,7 @@
-// End of month over books of 10,000 and 100,000 accounts in the main window,
-// beside the raw SQLite cost of the same reads and writes in one transaction:
-// the account list in its order, and for each account one transaction added
-// and the account's accrual fields updated; the two STATS stamps read once and
+// End of month and end of day over books of 10,000 and 100,000 accounts in the
+// main window, each beside the raw SQLite cost of the same reads and writes in
+// one transaction: the account list in its order, and for each account one
+// transaction added and the account's accrual fields updated; the two STATS stamps read once and
 // written where they differ (the run writes only what changes, and a stamp
 // holding the day already is not read again). Also the cost
 // per account (the same at both sizes when the run scales), the size the
@@ -15,6 +15,7 @@
 #include "corvane/engine/Accrual.h"
 
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Runtime.h"
 
 #include <QDate>
 #include <QFile>
@@ -33,7 +34,10 @@ using Clock = std::chrono::steady_clock;
 using bench::Seconds;
 using bench::Exec;
 
+// The month's run date, and the day the day run runs on (its run date is
+// today): a day inside a month, so that the two runs differ in their date.
 const QDate kRunDate(2024, 10, 31);
+const QDate kToday(2024, 11, 14);
 
 // Resident memory of the process in MB.
 double ResidentMb()
@@ -58,8 +62,9 @@ public:
     int messages = 0;
 };
 
-// The run's reads and writes straight through SQLite in one durable transaction.
-long RawMonthEnd(const QString& path)
+// The run's reads and writes straight through SQLite in one durable
+// transaction: every account accrued to `runDate` by a link described `descr`.
+long RawAccrualRun(const QString& path, const QDate& day, const char* descr)
 {
     sqlite3* db = bench::OpenDurable(path);
     sqlite3_stmt *list = nullptr, *add = nullptr, *acct = nullptr, *stamps = nullptr, *stamp = nullptr;
@@ -67,14 +72,16 @@ long RawMonthEnd(const QString& path)
     sqlite3_prepare_v2(db,
                        "INSERT INTO LNTRAN (TranDate, IntPymt, PrinPymt, LtFeePymt, OtherPymt, TranDescr, TranRate, "
                        "DaysAccr, IntAccr, AcctNum, LastUpdt, UnpdInt, OldRate, OldPrin, PostDate, Floating, "
-                       "FloatIndx, NoFloat, EscroPmt, OldEscro) VALUES (?1, 0, 0, 0, 0, 'UPDATE ACCR INT (EOM)', ?2, "
+                       "FloatIndx, NoFloat, EscroPmt, OldEscro) VALUES (?1, 0, 0, 0, 0, ?10, ?2, "
                        "?3, ?4, ?5, ?6, ?7, ?2, ?8, ?9, 0, 0, 0, 0, 0)",
                        -1, &add, nullptr);
     sqlite3_prepare_v2(db, "UPDATE LNCUST SET LastUpdt = ?1, UnpdInt = ?2 WHERE rowid = ?3", -1, &acct, nullptr);
     sqlite3_prepare_v2(db, "SELECT TranTabl, CustTabl FROM STATS", -1, &stamps, nullptr);
     sqlite3_prepare_v2(db, "UPDATE STATS SET TranTabl = ?1, CustTabl = ?1", -1, &stamp, nullptr);
-    const QByteArray runDate = kRunDate.toString(Qt::ISODate).toUtf8();
-    const QByteArray posted = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toUtf8();
+    const QByteArray runDate = day.toString(Qt::ISODate).toUtf8();
+    // The tables' stamps hold the day the run ran.
+    const QByteArray today = rt::Today().toString(Qt::ISODate).toUtf8();
+    const QByteArray posted = rt::Now().toString("yyyy-MM-dd hh:mm:ss").toUtf8();
     // The list is read first, so that no read stays open across the commits.
     struct Row
     {
@@ -93,16 +100,16 @@ long RawMonthEnd(const QString& path)
     sqlite3_reset(list);
     Exec(db, "BEGIN");
     const bool stamped = sqlite3_step(stamps) == SQLITE_ROW &&
-                         runDate == reinterpret_cast<const char*>(sqlite3_column_text(stamps, 0)) &&
-                         runDate == reinterpret_cast<const char*>(sqlite3_column_text(stamps, 1));
+                         today == reinterpret_cast<const char*>(sqlite3_column_text(stamps, 0)) &&
+                         today == reinterpret_cast<const char*>(sqlite3_column_text(stamps, 1));
     sqlite3_reset(stamps);
     if (!stamped && !rows.empty()) {
-        sqlite3_bind_text(stamp, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
+        sqlite3_bind_text(stamp, 1, today.constData(), today.size(), SQLITE_STATIC);
         sqlite3_step(stamp);
         sqlite3_reset(stamp);
     }
     for (const Row& r : rows) {
-        const engine::Accrual a = engine::ComputeAccrual(r.last, kRunDate, r.bal, 0, r.rate, r.rate, 0, 365);
+        const engine::Accrual a = engine::ComputeAccrual(r.last, day, r.bal, 0, r.rate, r.rate, 0, 365);
         sqlite3_bind_text(add, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
         sqlite3_bind_double(add, 2, r.rate);
         sqlite3_bind_int(add, 3, a.days);
@@ -113,6 +120,7 @@ long RawMonthEnd(const QString& path)
         sqlite3_bind_double(add, 7, r.unpd);
         sqlite3_bind_double(add, 8, r.bal);
         sqlite3_bind_text(add, 9, posted.constData(), posted.size(), SQLITE_STATIC);
+        sqlite3_bind_text(add, 10, descr, -1, SQLITE_STATIC);
         sqlite3_step(add);
         sqlite3_reset(add);
         sqlite3_bind_text(acct, 1, runDate.constData(), runDate.size(), SQLITE_STATIC);
@@ -128,7 +136,16 @@ long RawMonthEnd(const QString& path)
     return long(rows.size());
 }
 
-void BM_EndOfMonth(benchmark::State& state)
+// Which run a benchmark times: its menu command, its run date and the
+// description of its links.
+struct AccrualRun
+{
+    void (Corvane::*command)();
+    QDate runDate;
+    const char* descr;
+};
+
+void TimeAccrualRun(benchmark::State& state, const AccrualRun& run)
 {
     const int size = int(state.range(0));
     const QString book = bench::BookPath({size, size * 10});
@@ -149,7 +166,7 @@ void BM_EndOfMonth(benchmark::State& state)
         state.ResumeTiming();
         const double c0 = bench::ThreadCpuSeconds();
         auto t0 = Clock::now();
-        accounts = RawMonthEnd(rawCopy);
+        accounts = RawAccrualRun(rawCopy, run.runDate, run.descr);
         auto t1 = Clock::now();
         const double c1 = bench::ThreadCpuSeconds();
 
@@ -168,7 +185,7 @@ void BM_EndOfMonth(benchmark::State& state)
         state.ResumeTiming();
         const double c2 = bench::ThreadCpuSeconds();
         auto t2 = Clock::now();
-        window.mnuEOPMonth_Click();
+        (window.*run.command)();
         auto t3 = Clock::now();
         const double c3 = bench::ThreadCpuSeconds();
         state.PauseTiming();
@@ -196,6 +213,20 @@ void BM_EndOfMonth(benchmark::State& state)
     state.counters["rss_growth_mb"] = grown;
     state.counters["rss_mb"] = ResidentMb();
 }
+
+void BM_EndOfMonth(benchmark::State& state)
+{
+    TimeAccrualRun(state, {&Corvane::mnuEOPMonth_Click, kRunDate, "UPDATE ACCR INT (EOM)"});
+}
 BENCHMARK(BM_EndOfMonth)->ArgName("accounts")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The day run's date is today: the clock is held on one day, so the run does
+// the same work whenever it is measured.
+void BM_EndOfDay(benchmark::State& state)
+{
+    const rt::ClockOverride clock(kToday);
+    TimeAccrualRun(state, {&Corvane::mnuEOPDay_Click, kToday, "UPDATE ACCR INT (EOD)"});
+}
+BENCHMARK(BM_EndOfDay)->ArgName("accounts")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

@@ -45,15 +45,22 @@ QString BillsFilePath(const QString& fileName, const QString& dataDir, const QSt
 
 QByteArray EncodeLine(const PrintLine& line)
 {
+    // Built in place: a bill run writes some twenty lines a bill.
     QByteArray out;
+    out.reserve(4 * 3 + 2 + line[0].size() + line[1].size() + line[2].size() + line[3].size());
     for (int i = 0; i < 4; ++i) {
         if (i)
             out += ',';
-        QString field = line[size_t(i)];
-        field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        out += '"' + field.toUtf8() + '"';
+        out += '"';
+        const QString& field = line[size_t(i)];
+        if (field.contains(QLatin1Char('"')))
+            out += QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8();
+        else
+            out += field.toUtf8();
+        out += '"';
     }
-    return out + "\r\n";
+    out += "\r\n";
+    return out;
 }
 
 PrintLine ParseLine(QStringView text)

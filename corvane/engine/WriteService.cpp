@@ -129,8 +129,8 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
     WriteStage stage = WriteStage::Read;
     try {
         dao::Transaction tx(db);
-        NewLinkEffect effect =
-            ChainNewLink(ReadAccountOf(db, request.acctNum), request.link, request.postYear, request.accrue);
+        const Account stored = ReadAccountOf(db, request.acctNum);
+        NewLinkEffect effect = ChainNewLink(stored, request.link, request.postYear, request.accrue);
         if (effect.accrualError != 0)
             return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
         Account& after = effect.account;
@@ -141,7 +141,7 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
         stage = WriteStage::Link;
         effect.link.id = CrvnBas::tables::WriteLink(db, effect.link);
         stage = WriteStage::Account;
-        CrvnBas::tables::WriteAccount(db, after);
+        CrvnBas::tables::WriteAccount(db, after, &stored);
         stage = WriteStage::Commit;
         tx.Commit();
         return Written(after, {effect.link});
@@ -177,7 +177,7 @@ WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
         stage = WriteStage::Link;
         effect.link.id = CrvnBas::tables::WriteLink(db, effect.link);
         stage = WriteStage::Account;
-        CrvnBas::tables::WriteAccount(db, effect.account);
+        CrvnBas::tables::WriteAccount(db, effect.account, &account);
         stage = WriteStage::Billing;
         billing->ltFeeDue = billing->ltFeeDue + request.fee;
         CrvnBas::tables::WriteBilling(db, *billing);
@@ -199,7 +199,8 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request)
         dao::Transaction tx(db);
         WriteOutcome out;
         if (request.link) {
-            Account account = AfterNewLink(ReadAccountOf(db, request.acctNum), *request.link, 0);
+            const Account stored = ReadAccountOf(db, request.acctNum);
+            Account account = AfterNewLink(stored, *request.link, 0);
             const QDate billed = request.link->tranDate;
             if (billed.isValid() && (!account.lastTranDt.isValid() || account.lastTranDt < billed))
                 account.lastTranDt = billed;
@@ -207,7 +208,7 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request)
             Link link = *request.link;
             link.id = CrvnBas::tables::WriteLink(db, link);
             stage = WriteStage::Account;
-            CrvnBas::tables::WriteAccount(db, account);
+            CrvnBas::tables::WriteAccount(db, account, &stored);
             out.account = account;
             out.links = {link};
         }

@@ -2,11 +2,13 @@
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
-#include "platform/dao/Recordset.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace CrvnBas::tables {
 
@@ -22,13 +24,11 @@ namespace H = col::BILLHIST;
 std::vector<QVariantList> Rows(dao::Database& db, const QString& sql, const QVariantList& params, int count,
                                std::vector<long long>* ids = nullptr)
 {
-    std::vector<QVariantList> rows;
-    dao::Recordset rs = db.OpenRecordset(sql, params);
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        QVariantList row = dao::RowOf(rs, count);
+    std::vector<QVariantList> rows = db.ReadRows(sql, params);
+    for (QVariantList& row : rows) {
         if (ids)
-            ids->push_back(rs.Value(count).toLongLong());
-        rows.push_back(std::move(row));
+            ids->push_back(row.value(count).toLongLong());
+        row.resize(count);
     }
     return rows;
 }
@@ -36,25 +36,6 @@ std::vector<QVariantList> Rows(dao::Database& db, const QString& sql, const QVar
 QVariant DateOrNull(const QDate& d)
 {
     return d.isValid() ? QVariant(d) : QVariant();
-}
-
-// Runs `sql` with `values` converted by the types of `table`'s columns named
-// in `names` (as the record writers convert them); `extra` values follow as
-// they are.
-void Execute(dao::Database& db, const QString& sql, const QString& table, const QStringList& names,
-             const QVariantList& values, const QVariantList& extra = {})
-{
-    const dao::FieldInfos fields = db.Fields(table);
-    QVariantList params;
-    params.reserve(values.size() + extra.size());
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const auto f = std::find_if(fields.begin(), fields.end(), [&](const dao::FieldInfo& info) {
-            return info.name.compare(names[i], Qt::CaseInsensitive) == 0;
-        });
-        params << (f == fields.end() ? values[i] : dao::ToStorage(*f, values[i]));
-    }
-    params << extra;
-    db.Execute(sql, params);
 }
 
 QString Assignments(const QStringList& names)
@@ -70,20 +51,93 @@ QString Marks(qsizetype n)
     return marks.join(QStringLiteral(", "));
 }
 
+// The columns one writer sets in a table, with its statements: a run writes
+// the same columns for every row, so the texts are built once and the
+// columns' types looked up once for each schema of the book.
+class Columns
+{
+public:
+    Columns(QString table, QStringList names)
+        : table_(std::move(table)), names_(std::move(names)),
+          insert_(QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") + names_.join(QStringLiteral(", ")) +
+                  QStringLiteral(") VALUES (") + Marks(names_.size()) + QStringLiteral(")")),
+          byId_(Update(QStringLiteral("rowid = ?"))), byAccount_(Update(QStringLiteral("AcctNum = ?")))
+    {
+    }
+
+    const QString& Insert() const { return insert_; }
+    // The updates of the row of one id, and of an account's row; the id or
+    // the account number follows the columns' values.
+    const QString& UpdateById() const { return byId_; }
+    const QString& UpdateByAccount() const { return byAccount_; }
+
+    // `values` converted by the types of the named columns (as the record
+    // writers convert them), a column the table lacks taking its value as
+    // it is; `extra` values follow as they are.
+    QVariantList Params(dao::Database& db, const QVariantList& values, const QVariantList& extra = {}) const
+    {
+        const quint64 version = db.SchemaVersion();
+        std::lock_guard lock(mutex_);
+        const std::vector<std::optional<dao::FieldInfo>>& fields = FieldsFor(db, version);
+        QVariantList params;
+        params.reserve(values.size() + extra.size());
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const auto& f = fields[size_t(i)];
+            params << (f ? dao::ToStorage(*f, values[i]) : values[i]);
+        }
+        params << extra;
+        return params;
+    }
+
+private:
+    QString Update(const QString& where) const
+    {
+        return QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + Assignments(names_) +
+               QStringLiteral(" WHERE ") + where;
+    }
+
+    // The named columns for the book's schema `version`; with mutex_ held.
+    const std::vector<std::optional<dao::FieldInfo>>& FieldsFor(dao::Database& db, quint64 version) const
+    {
+        if (version != version_) {
+            const dao::FieldInfos all = db.Fields(table_);
+            fields_.clear();
+            for (const QString& name : names_) {
+                const auto f = std::find_if(all.begin(), all.end(), [&](const dao::FieldInfo& info) {
+                    return info.name.compare(name, Qt::CaseInsensitive) == 0;
+                });
+                fields_.push_back(f == all.end() ? std::nullopt : std::optional<dao::FieldInfo>(*f));
+            }
+            version_ = version;
+        }
+        return fields_;
+    }
+
+    const QString table_;
+    const QStringList names_;
+    const QString insert_;
+    const QString byId_;
+    const QString byAccount_;
+    mutable std::mutex mutex_;
+    mutable quint64 version_ = 0;
+    mutable std::vector<std::optional<dao::FieldInfo>> fields_;
+};
+
 // Adds a row (id 0; the new id is returned) or rewrites the row of `id`.
-long long WriteRow(dao::Database& db, const QString& table, const QStringList& names, const QVariantList& values,
-                   long long id)
+long long WriteRow(dao::Database& db, const Columns& columns, const QVariantList& values, long long id)
 {
     if (id == 0) {
-        Execute(db, QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                        QStringLiteral(") VALUES (") + Marks(names.size()) + QStringLiteral(")"),
-                table, names, values);
+        db.Execute(columns.Insert(), columns.Params(db, values));
         return db.LastInsertId();
     }
-    Execute(db, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + Assignments(names) +
-                    QStringLiteral(" WHERE rowid = ?"),
-            table, names, values, {id});
+    db.Execute(columns.UpdateById(), columns.Params(db, values, {id}));
     return id;
+}
+
+// Rewrites the account's row of a table that holds one row an account.
+void WriteByAccount(dao::Database& db, const Columns& columns, const QVariantList& values, const QString& acctNum)
+{
+    db.Execute(columns.UpdateByAccount(), columns.Params(db, values, {acctNum}));
 }
 
 // The account's one row of a table that holds one row an account.
@@ -104,18 +158,67 @@ std::optional<Account> ReadAccount(dao::Database& db, const QString& acctNum)
     return OneRow<Account>(db, QStringLiteral("LNCUST"), acctNum, C::Count);
 }
 
-void WriteAccount(dao::Database& db, const Account& a)
+namespace {
+
+const QStringList& AccountNames()
 {
     static const QStringList names{"CurrBal",   "CurrRate", "RateIndx", "Floating", "LastPayDt", "LastTranDt",
                                    "LastUpdt",  "UnpdInt",  "IntPdLf",  "IntPdYTD", "OtherDue",  "OtherPdLf",
                                    "LFDue",     "LFPdYTD",  "LFPdLf",   "EscroBal", "ActiveAC"};
-    const QVariantList values{a.currBal.Value(),   a.currRate,          a.rateIndx,           a.floating,
-                              DateOrNull(a.lastPayDt), DateOrNull(a.lastTranDt), DateOrNull(a.lastUpdt),
-                              a.unpdInt.Value(),   a.intPdLf.Value(),   a.intPdYTD.Value(),   a.otherDue.Value(),
-                              a.otherPdLf.Value(), a.lfDue.Value(),     a.lfPdYTD.Value(),    a.lfPdLf.Value(),
-                              a.escroBal.Value(),  a.activeAC};
-    Execute(db, QStringLiteral("UPDATE LNCUST SET ") + Assignments(names) + QStringLiteral(" WHERE AcctNum = ?"),
-            QStringLiteral("LNCUST"), names, values, {a.acctNum});
+    return names;
+}
+
+QVariantList AccountValues(const Account& a)
+{
+    return {a.currBal.Value(),   a.currRate,          a.rateIndx,           a.floating,
+            DateOrNull(a.lastPayDt), DateOrNull(a.lastTranDt), DateOrNull(a.lastUpdt),
+            a.unpdInt.Value(),   a.intPdLf.Value(),   a.intPdYTD.Value(),   a.otherDue.Value(),
+            a.otherPdLf.Value(), a.lfDue.Value(),     a.lfPdYTD.Value(),    a.lfPdLf.Value(),
+            a.escroBal.Value(),  a.activeAC};
+}
+
+// The writer of the account columns whose bits are set in `mask` (bit i for
+// AccountNames()[i]); a run changes the same few columns on every account.
+const Columns& AccountColumns(quint32 mask)
+{
+    static std::mutex mutex;
+    static std::map<quint32, std::unique_ptr<Columns>> writers;
+    std::lock_guard lock(mutex);
+    std::unique_ptr<Columns>& w = writers[mask];
+    if (!w) {
+        QStringList names;
+        for (qsizetype i = 0; i < AccountNames().size(); ++i) {
+            if (mask & (1u << i))
+                names << AccountNames()[i];
+        }
+        w = std::make_unique<Columns>(QStringLiteral("LNCUST"), names);
+    }
+    return *w;
+}
+
+} // namespace
+
+void WriteAccount(dao::Database& db, const Account& a, const Account* stored)
+{
+    QVariantList values = AccountValues(a);
+    quint32 mask = (1u << values.size()) - 1;
+    if (stored) {
+        // Only what changed: a column written with the value it holds still
+        // rewrites its index entries (Floating's), for every account of a run.
+        const QVariantList before = AccountValues(*stored);
+        QVariantList changed;
+        mask = 0;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (values[i] != before[i]) {
+                mask |= 1u << i;
+                changed << values[i];
+            }
+        }
+        if (mask == 0)
+            return;
+        values = std::move(changed);
+    }
+    WriteByAccount(db, AccountColumns(mask), values, a.acctNum);
 }
 
 void WriteAccountMoney(dao::Database& db, const Account& a, const std::vector<int>& columns)
@@ -133,8 +236,7 @@ void WriteAccountMoney(dao::Database& db, const Account& a, const std::vector<in
     }
     if (names.isEmpty())
         return;
-    Execute(db, QStringLiteral("UPDATE LNCUST SET ") + Assignments(names) + QStringLiteral(" WHERE AcctNum = ?"),
-            QStringLiteral("LNCUST"), names, values, {a.acctNum});
+    WriteByAccount(db, Columns(QStringLiteral("LNCUST"), names), values, a.acctNum);
 }
 
 QString ChainOrder()
@@ -166,7 +268,8 @@ long long WriteLink(dao::Database& db, const Link& t)
                               NormalAcctNum(t.acctNum), DateOrNull(t.lastUpdt), t.unpdInt.Value(), t.oldRate,
                               t.oldPrin.Value(), t.postDate.isValid() ? QVariant(t.postDate) : QVariant(), t.floating,
                               t.floatIndx, t.noFloat, t.escroPmt.Value(), t.oldEscro.Value()};
-    return WriteRow(db, QStringLiteral("LNTRAN"), names, values, t.id);
+    static const Columns columns(QStringLiteral("LNTRAN"), names);
+    return WriteRow(db, columns, values, t.id);
 }
 
 void DeleteLink(dao::Database& db, long long id)
@@ -185,8 +288,8 @@ void WriteBilling(dao::Database& db, const BillingRow& b)
                                    "PrinDue", "OtherDue", "LtFeeDue", "EscroDue"};
     const QVariantList values{DateOrNull(b.nextDue), DateOrNull(b.lastDue), b.schdBal.Value(),  b.intDue.Value(),
                               b.prinDue.Value(),     b.otherDue.Value(),    b.ltFeeDue.Value(), b.escroDue.Value()};
-    Execute(db, QStringLiteral("UPDATE BILLING SET ") + Assignments(names) + QStringLiteral(" WHERE AcctNum = ?"),
-            QStringLiteral("BILLING"), names, values, {b.acctNum});
+    static const Columns columns(QStringLiteral("BILLING"), names);
+    WriteByAccount(db, columns, values, b.acctNum);
 }
 
 void WriteBillingTerms(dao::Database& db, const BillingRow& b)
@@ -199,8 +302,8 @@ void WriteBillingTerms(dao::Database& db, const BillingRow& b)
                               b.prinDue.Value(),      b.otherDue.Value(),  b.ltFeeDue.Value(), b.chgLtFees,
                               b.perPymt.Value(),      b.insEscro.Value(),  b.taxEscro.Value(), b.othEscro.Value(),
                               b.totEscro.Value(),     b.escroDue.Value()};
-    Execute(db, QStringLiteral("UPDATE BILLING SET ") + Assignments(names) + QStringLiteral(" WHERE AcctNum = ?"),
-            QStringLiteral("BILLING"), names, values, {b.acctNum});
+    static const Columns columns(QStringLiteral("BILLING"), names);
+    WriteByAccount(db, columns, values, b.acctNum);
 }
 
 std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum)
@@ -223,7 +326,8 @@ long long WriteBill(dao::Database& db, const Bill& b)
     const QVariantList values{NormalAcctNum(b.acctNum), DateOrNull(b.billDate), b.billInt.Value(),
                               b.billPrin.Value(),       b.billOther.Value(),    DateOrNull(b.ltFeeDate),
                               b.ltFeeAmt.Value(),       b.billEscr.Value()};
-    return WriteRow(db, QStringLiteral("BILLSOUT"), names, values, b.id);
+    static const Columns columns(QStringLiteral("BILLSOUT"), names);
+    return WriteRow(db, columns, values, b.id);
 }
 
 void WriteHistoryFee(dao::Database& db, const Bill& b, const QString& acctName, bool clearPrevFee)
@@ -236,23 +340,22 @@ void WriteHistoryFee(dao::Database& db, const Bill& b, const QString& acctName, 
          {NormalAcctNum(b.acctNum), b.billDate.toString(Qt::ISODate)}, H::Count, &ids);
     const QString table = QStringLiteral("BILLHIST");
     if (!ids.empty()) {
-        QStringList names{"LtFeeDate", "LtFeeAmt"};
+        static const Columns fee(table, {"LtFeeDate", "LtFeeAmt"});
+        static const Columns feeCleared(table, {"LtFeeDate", "LtFeeAmt", "PrevLtFee"});
         QVariantList values{DateOrNull(b.ltFeeDate), b.ltFeeAmt.Value()};
-        if (clearPrevFee) {
-            names << QStringLiteral("PrevLtFee");
+        if (clearPrevFee)
             values << 0.0;
-        }
-        WriteRow(db, table, names, values, ids.front());
+        WriteRow(db, clearPrevFee ? feeCleared : fee, values, ids.front());
         return;
     }
-    static const QStringList names{"AcctNum",   "AcctName",  "BillDate", "BillInt",   "BillPrin",
-                                   "BillOther", "PrevInt",   "PrevPrin", "PrevOther", "LtFeeDate",
-                                   "LtFeeAmt",  "PrevLtFee", "BillEscr", "PrevEscr"};
+    static const Columns columns(table, {"AcctNum",   "AcctName",  "BillDate", "BillInt",   "BillPrin",
+                                         "BillOther", "PrevInt",   "PrevPrin", "PrevOther", "LtFeeDate",
+                                         "LtFeeAmt",  "PrevLtFee", "BillEscr", "PrevEscr"});
     const QVariantList values{NormalAcctNum(b.acctNum), acctName,   DateOrNull(b.billDate), b.billInt.Value(),
                               b.billPrin.Value(),       b.billOther.Value(), 0.0,          0.0,
                               0.0,                      DateOrNull(b.ltFeeDate), b.ltFeeAmt.Value(), 0.0,
                               b.billEscr.Value(),       0.0};
-    WriteRow(db, table, names, values, 0);
+    WriteRow(db, columns, values, 0);
 }
 
 void DeleteBill(dao::Database& db, long long id)

@@ -20,8 +20,10 @@ namespace CrvnBas::tables {
 std::optional<Account> ReadAccount(dao::Database& db, const QString& acctNum);
 // Writes the account's money and its terms of accrual: CurrBal, CurrRate,
 // RateIndx, Floating, LastPayDt, LastTranDt, LastUpdt, UnpdInt, the paid
-// totals, the dues, EscroBal and ActiveAC.
-void WriteAccount(dao::Database& db, const Account& a);
+// totals, the dues, EscroBal and ActiveAC. Given the account as the file
+// holds it (`stored`, read in the same transaction), only the columns that
+// differ from it are written.
+void WriteAccount(dao::Database& db, const Account& a, const Account* stored = nullptr);
 // Writes the account's money columns at `columns` (LNCUST positions, each an
 // IsAccountMoneyColumn): the opening values of a new account, corrections
 // typed over them, the year end's clearing. The others stay as they are.

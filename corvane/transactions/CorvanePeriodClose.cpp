@@ -169,8 +169,7 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
             continue;
         CustRec.Size();
         QVariantList& cust = CustRec.Working();
-        for (int i = 0; i < C::Count; ++i)
-            cust[i] = rs.Value(i);
+        cust = dao::RowOf(rs, C::Count);
         if (showEveryAccount)
             show();
         if (!cust[C::ActiveAC].toBool())

@@ -99,6 +99,9 @@ struct ObjectName
     QString sql;     // the CREATE statement
 };
 
+// One sequence for every connection.
+quint64 NextSchemaVersion();
+
 struct Connection
 {
     sqlite3* db = nullptr;
@@ -133,11 +136,16 @@ struct Connection
     };
     static constexpr qsizetype kShapesKept = 64;
     QHash<QString, SourceShape> shapes; // record source text -> its shape
+    // Moves whenever the caches above are cleared; no two connections share
+    // a number (see Database::SchemaVersion).
+    quint64 schemaVersion = NextSchemaVersion();
     void schemaMayHaveChanged()
     {
         fieldCache.clear();
         objectCache.clear();
         shapes.clear();
+        readColumns.clear();
+        schemaVersion = NextSchemaVersion();
     }
 
     ~Connection() { close(); }
@@ -198,7 +206,17 @@ struct Connection
     mutable Stmt findStmt;
     mutable QHash<QString, ObjectName> objectCache; // lower-case name -> a table or view of the file
     static constexpr qsizetype kTranslationsKept = 256;
-    QHash<QString, QString> translated; // statements run through Execute -> the engine's SQL
+    // A statement run through Execute: the engine's SQL, and whether it only
+    // writes rows (an insert, update or delete leaves the schema as it was).
+    struct Translated
+    {
+        QString sql;
+        bool rowsOnly = false;
+    };
+    QHash<QString, Translated> translated; // statements run through Execute and ReadRows
+    // The columns of a statement run through ReadRows, by its engine SQL;
+    // cleared with the schema's caches.
+    QHash<QString, FieldInfos> readColumns;
     mutable Stmt findTempStmt;
     FieldInfos tableFields(const QString& table); // throws 3078
     TableColumns tableColumns(const ObjectName& table);

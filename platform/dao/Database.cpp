@@ -326,6 +326,16 @@ quint64 NextTableVersion()
     return ++last;
 }
 
+} // namespace
+
+quint64 NextSchemaVersion()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+namespace {
+
 void OnRowChanged(void* context, int, const char*, const char* table, sqlite3_int64)
 {
     auto* c = static_cast<Connection*>(context);
@@ -567,21 +577,39 @@ void Database::Close()
         conn_->close();
 }
 
-long Database::Execute(const QString& sql, const QVariantList& params)
+namespace {
+
+// A run writes and reads the same few statements for every row: each is
+// translated once.
+const Connection::Translated& TranslatedOf(Connection& c, const QString& sql)
 {
-    Connection& c = conn();
-    // A run writes the same few statements for every row: each is translated
-    // and prepared once.
     auto known = c.translated.constFind(sql);
     if (known == c.translated.constEnd()) {
         if (c.translated.size() >= Connection::kTranslationsKept)
             c.translated.clear();
-        known = c.translated.insert(sql, detail::Translate(sql));
+        // Rows written leave the tables as they were; anything else may have
+        // changed them.
+        static const QRegularExpression rowsOnly(QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE|REPLACE)\b)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        Connection::Translated t;
+        t.sql = detail::Translate(sql);
+        t.rowsOnly = rowsOnly.match(t.sql).hasMatch();
+        known = c.translated.insert(sql, t);
     }
-    const QString translated = known.value();
+    return known.value();
+}
+
+} // namespace
+
+long Database::Execute(const QString& sql, const QVariantList& params)
+{
+    Connection& c = conn();
+    // Prepared once too (the pool keeps it); a copy, since what it does may
+    // clear the kept translations.
+    const Connection::Translated translated = TranslatedOf(c, sql);
     c.beforeWrite();
     c.quiesce();
-    Stmt s(c.pool, translated);
+    Stmt s(c.pool, translated.sql);
     s.bindAll(params);
     const quint64 heard = c.rowsHeard;
     while (s.step()) {
@@ -590,11 +618,7 @@ long Database::Execute(const QString& sql, const QVariantList& params)
     // A DELETE of every row empties the table without reporting its rows.
     if (sqlite3_changes64(c.db) > sqlite3_int64(c.rowsHeard - heard))
         c.tablesMayHaveChanged();
-    // Rows written leave the tables as they were; anything else may have
-    // changed them.
-    static const QRegularExpression rowsOnly(QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE|REPLACE)\b)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    if (!rowsOnly.match(translated).hasMatch()) {
+    if (!translated.rowsOnly) {
         c.schemaMayHaveChanged();
         c.tablesMayHaveChanged();
     }
@@ -612,6 +636,36 @@ void Database::ExecuteScript(const QString& sql)
     c.wrote();
     c.schemaMayHaveChanged();
     c.tablesMayHaveChanged();
+}
+
+std::vector<QVariantList> Database::ReadRows(const QString& sql, const QVariantList& params)
+{
+    Connection& c = conn();
+    const QString translated = TranslatedOf(c, sql).sql;
+    Stmt s(c.pool, translated);
+    s.bindAll(params);
+    auto columns = c.readColumns.constFind(translated);
+    if (columns == c.readColumns.constEnd()) {
+        FieldInfos fields;
+        for (int i = 0; i < s.columns(); ++i) {
+            const char* declared = sqlite3_column_decltype(s.get(), i);
+            fields.push_back(ParseDeclaredType(QString::fromUtf8(sqlite3_column_name(s.get(), i)),
+                                               declared ? QString::fromUtf8(declared) : QString()));
+        }
+        if (c.readColumns.size() >= Connection::kTranslationsKept)
+            c.readColumns.clear();
+        columns = c.readColumns.insert(translated, std::move(fields));
+    }
+    const FieldInfos& fields = columns.value();
+    std::vector<QVariantList> rows;
+    while (s.step()) {
+        QVariantList row;
+        row.reserve(qsizetype(fields.size()));
+        for (size_t i = 0; i < fields.size(); ++i)
+            row << FromStorage(fields[i], s.column(int(i)));
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 Recordset Database::OpenRecordset(const QString& source, const QVariantList& params)
@@ -646,6 +700,8 @@ FieldInfos Database::Fields(const QString& tableOrQuery) const
 {
     return conn().tableFields(tableOrQuery);
 }
+
+quint64 Database::SchemaVersion() const { return conn().schemaVersion; }
 
 // Some failures (a full disk, an I/O error, a conflict clause that asks for
 // it) make the engine roll the whole transaction back by itself. Rollback then

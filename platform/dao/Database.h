@@ -55,12 +55,23 @@ public:
     // A recordset over a table name, a stored query (view) name or a query
     // text; rows come in the query's order.
     Recordset OpenRecordset(const QString& source, const QVariantList& params = {});
+    // The rows of a query (the program's dialect, as OpenRecordset takes it)
+    // read once, front to back, with no recordset kept: each column of a
+    // table converted by its declared type as a recordset converts it, any
+    // other (an expression, the rowid) as the engine gives it. For the
+    // readers that take an account's few rows on every step of a run.
+    std::vector<QVariantList> ReadRows(const QString& sql, const QVariantList& params = {});
 
     QStringList TableNames() const; // user tables, in the order they were created
     QStringList QueryNames() const; // stored queries (views)
     bool HasTable(const QString& name) const; // table or stored query, any letter case
     // The columns of a table or stored query in order; 3078 when there is none.
     FieldInfos Fields(const QString& tableOrQuery) const;
+    // A number that changes whenever the tables' columns may have changed
+    // (any statement other than a row's insert, update or delete); no two
+    // connections give the same number, so what was worked out from Fields()
+    // can be kept beside it and trusted while it stays. 3420 when closed.
+    quint64 SchemaVersion() const;
 
     // Transactions nest: the outer level is a real transaction, inner levels
     // savepoints. Commit at the outer level writes durably (WAL, synchronous=FULL).

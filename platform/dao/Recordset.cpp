@@ -788,6 +788,32 @@ QVariant RecordsetImpl::fieldValue(int index)
     return cell(pos, index);
 }
 
+QVariantList RecordsetImpl::currentValues(int count)
+{
+    const int n = std::min(static_cast<int>(fields.size()), count);
+    QVariantList out;
+    out.reserve(count);
+    if (mode != EditMode::None) {
+        for (int i = 0; i < n; ++i)
+            out << fieldValue(i);
+    } else {
+        // As cell() reads each value, once for the whole row.
+        requireCurrent();
+        invalidateIfWritten();
+        if (seqPos == pos || (!cache.contains(key(pos)) && stepTo(pos))) {
+            for (int i = 0; i < n; ++i)
+                out << FromStorage(fields[i], seq.column(i + 1));
+        } else {
+            const std::vector<QVariant>& values = row(pos);
+            for (int i = 0; i < n; ++i)
+                out << values[i];
+        }
+    }
+    while (out.size() < count)
+        out << QVariant();
+    return out;
+}
+
 void RecordsetImpl::setFieldValue(int index, const QVariant& value)
 {
     if (index < 0 || index >= static_cast<int>(fields.size()))
@@ -1236,14 +1262,7 @@ void Recordset::SetListener(RecordsetListener* listener) { impl().listener = lis
 
 QVariantList RowOf(const Recordset& rs, int count)
 {
-    const int n = count < 0 ? rs.FieldCount() : std::min(rs.FieldCount(), count);
-    QVariantList row;
-    row.reserve(count < 0 ? n : count);
-    for (int i = 0; i < n; ++i)
-        row.append(rs.Value(i));
-    while (row.size() < count)
-        row.append(QVariant());
-    return row;
+    return rs.impl().currentValues(count < 0 ? rs.FieldCount() : count);
 }
 
 } // namespace dao

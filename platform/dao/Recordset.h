@@ -127,6 +127,7 @@ public:
 private:
     friend class Database;
     friend class Field;
+    friend QVariantList RowOf(const Recordset& rs, int count);
     explicit Recordset(std::shared_ptr<detail::RecordsetImpl> impl) : impl_(std::move(impl)) {}
     detail::RecordsetImpl& impl() const;
     std::shared_ptr<detail::RecordsetImpl> impl_;

@@ -66,6 +66,8 @@ struct RecordsetImpl
     mutable QString likeCriteria; // the last criteria prefixRange was asked
     mutable QString likeWhere;    // its range condition, empty when it has none
     QVariant fieldValue(int index);
+    // The current row's first `count` values (RowOf), read in one go.
+    QVariantList currentValues(int count);
     void setFieldValue(int index, const QVariant& value);
     void update();
     // The columns of the pending edit whose value differs from the stored

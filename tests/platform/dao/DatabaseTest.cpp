@@ -166,6 +166,30 @@ TEST_F(DaoTest, ExecuteBindsValuesAndCountsRows)
     EXPECT_EQ(Column(db, "Select * FROM LNTRAN WHERE AcctNum = 'z9'", "AcctNum"), QStringList({"Z9"}));
 }
 
+// What a writer works out from a table's columns is kept beside this number:
+// rows written leave it, a change of the schema moves it, and another book
+// (or the same book opened again) never shares it.
+TEST_F(DaoTest, SchemaVersionMovesOnlyWithTheSchema)
+{
+    Database db = MakeFile();
+    const quint64 first = db.SchemaVersion();
+    db.Execute("UPDATE LNCUST SET Officer = ? WHERE AcctNum = ?", {"KING", "A100"});
+    db.Execute("INSERT INTO Notes (AcctNum, Memo) VALUES (?, ?)", {"A100", "third"});
+    db.Execute("DELETE FROM Notes WHERE Memo = ?", {"third"});
+    EXPECT_EQ(db.SchemaVersion(), first);
+    db.Execute("ALTER TABLE LNCUST ADD COLUMN Branch TEXT(10)");
+    const quint64 altered = db.SchemaVersion();
+    EXPECT_NE(altered, first);
+    EXPECT_EQ(db.Fields("LNCUST").size(), 9u);
+    db.ExecuteScript("CREATE INDEX LNCUST_Officer ON LNCUST (Officer)");
+    EXPECT_NE(db.SchemaVersion(), altered);
+
+    Database other = MakeFile("other.mdb");
+    EXPECT_NE(other.SchemaVersion(), db.SchemaVersion());
+    db.Close();
+    EXPECT_EQ(ErrorOf([&] { db.SchemaVersion(); }), errObjectClosed);
+}
+
 TEST_F(DaoTest, AStatementGivenTheWrongNumberOfValuesFails)
 {
     Database db = MakeFile();

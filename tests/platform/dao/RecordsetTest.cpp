@@ -75,8 +75,39 @@ TEST_F(DaoRecordset, RowOfReadsTheCurrentRow)
     ASSERT_EQ(padded.size(), 5);
     EXPECT_EQ(padded.mid(0, 3), whole);
     EXPECT_TRUE(padded[3].isNull() && padded[4].isNull());
+    // A row being edited reads with its pending values.
+    rs.Edit();
+    rs.Fields(1) = QStringLiteral("O'BRIEN, PATRICK");
+    EXPECT_EQ(RowOf(rs, 2), (QVariantList{"B200", "O'BRIEN, PATRICK"}));
+    rs.CancelUpdate();
+    // A write elsewhere shows on the next read of the row.
+    db.Execute("UPDATE LNCUST SET NoteDate = ? WHERE AcctNum = 'B200'", {QDate(2005, 1, 31)});
+    EXPECT_EQ(RowOf(rs).value(2), QVariant(QDate(2005, 1, 31)));
     rs.MoveNext();
     EXPECT_EQ(ErrorOf([&] { RowOf(rs); }), errNoCurrentRecord);
+}
+
+// Rows read once read as a recordset reads them: the dialect's terms, each
+// table column by its type, the rowid as it is.
+TEST_F(DaoRecordset, ReadRowsReadsAsARecordsetDoes)
+{
+    const QString sql = "SELECT *, rowid FROM LNCUST WHERE AcctNum = ? ORDER BY AcctName";
+    const std::vector<QVariantList> rows = db.ReadRows(sql, {"b200"});
+    ASSERT_EQ(rows.size(), 1u);
+    Recordset rs = db.OpenRecordset(sql, {"b200"});
+    EXPECT_EQ(rows[0], RowOf(rs));
+    EXPECT_EQ(rows[0].value(5), QVariant(QDate(2004, 6, 30)));
+    EXPECT_EQ(rows[0].back().toLongLong(), db.OpenRecordset("SELECT rowid FROM LNCUST WHERE AcctNum = 'B200'")
+                                                 .Value(0)
+                                                 .toLongLong());
+
+    const std::vector<QVariantList> all =
+        db.ReadRows("SELECT AcctNum, Floating, Comment FROM LNCUST ORDER BY AcctName");
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], (QVariantList{"C300", false, QVariant()}));
+    EXPECT_EQ(all[1], (QVariantList{"B200", true, "owes"}));
+    EXPECT_TRUE(db.ReadRows("SELECT * FROM LNCUST WHERE AcctNum = 'none'").empty());
+    EXPECT_NE(ErrorOf([&] { db.ReadRows("SELECT Nope FROM LNCUST"); }), 0);
 }
 
 // "*, rowid" reads the table's own rows with each row's id after its
