@@ -4,8 +4,8 @@
 // bills tab, the assessment, the bill run and the reprints all charge the
 // same fee; each caller says whether it wants the fee rounded to cents (every
 // stored or printed fee) or the unrounded figure (only where it is shown as
-// computed). The options as the preferences hold them: LateFeeOptionsFromPrefs
-// (corvane/billing/LateFeePrefs.h).
+// computed). The billing code reads the options from the user's settings
+// and passes them in.
 
 #include <QDate>
 #include <QVariantList>
