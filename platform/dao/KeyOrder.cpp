@@ -121,38 +121,47 @@ KeyOrder RecordsetImpl::OrderOf(Connection& c, const QString& table, const QStri
     // out, so the list reads as it did and every row has one place. An index
     // whose further columns are not plain columns without nulls leaves the
     // order as it was.
-    Stmt indexes(c.db, QStringLiteral("SELECT name, partial FROM pragma_index_list(?1)"));
-    indexes.bind(1, table);
-    std::optional<QStringList> extra;
-    while (indexes.step() && !extra) {
-        if (indexes.int64(1) != 0)
-            continue;
-        Stmt info(c.db, QStringLiteral("SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?1) WHERE key = 1 "
-                                       "ORDER BY seqno"));
-        info.bind(1, indexes.column(0));
+    // Every key column of the table's whole indexes, in one read of the
+    // schema: an index at a time, its columns in their order.
+    Stmt columns(c.db, QStringLiteral("SELECT i.name, x.cid, x.name, x.\"desc\", x.coll "
+                                      "FROM pragma_index_list(?1) AS i, pragma_index_xinfo(i.name) AS x "
+                                      "WHERE i.partial = 0 AND x.key = 1 ORDER BY i.seq, x.seqno"));
+    columns.bind(1, table);
+    struct Candidate
+    {
         QStringList after;
         bool leads = true;
         bool plain = true;
-        int at = 0;
-        while (info.step()) {
-            const QString name = info.column(1).toString();
-            const bool desc = info.int64(2) != 0;
-            const QString coll = info.column(3).toString();
-            if (at < names.size()) {
-                leads = leads && info.int64(0) >= 0 && !desc && name.compare(names[at], Qt::CaseInsensitive) == 0
-                        && coll.compare(collations[at], Qt::CaseInsensitive) == 0;
-            } else {
-                const ColumnFacts f = info.int64(0) >= 0 ? FactsOf(c.db, table, name) : ColumnFacts();
-                plain = plain && f.notNull && !desc && coll.compare(f.collation, Qt::CaseInsensitive) == 0;
-                after << name;
-            }
-            ++at;
+        int count = 0;
+    };
+    std::vector<std::pair<QString, Candidate>> candidates;
+    while (columns.step()) {
+        const QString index = columns.column(0).toString();
+        if (candidates.empty() || candidates.back().first != index)
+            candidates.emplace_back(index, Candidate());
+        Candidate& k = candidates.back().second;
+        const qint64 cid = columns.int64(1);
+        const QString name = columns.column(2).toString();
+        const bool desc = columns.int64(3) != 0;
+        const QString coll = columns.column(4).toString();
+        if (k.count < names.size()) {
+            k.leads = k.leads && cid >= 0 && !desc && name.compare(names[k.count], Qt::CaseInsensitive) == 0
+                      && coll.compare(collations[k.count], Qt::CaseInsensitive) == 0;
+        } else {
+            const ColumnFacts f = cid >= 0 ? FactsOf(c.db, table, name) : ColumnFacts();
+            k.plain = k.plain && f.notNull && !desc && coll.compare(f.collation, Qt::CaseInsensitive) == 0;
+            k.after << name;
         }
-        if (!leads || at < names.size())
+        ++k.count;
+    }
+    std::optional<QStringList> extra;
+    for (const auto& [index, k] : candidates) {
+        if (!k.leads || k.count < names.size())
             continue;
-        if (!plain)
+        if (!k.plain)
             return {};
-        extra = after;
+        extra = k.after;
+        break;
     }
     for (const QString& name : names + extra.value_or(QStringList()))
         order.columns << Quote(name);
@@ -258,28 +267,41 @@ std::optional<bool> RecordsetImpl::findInOrder(const QString& where, const QVari
 {
     if (!order || currentDeleted || (!fromEnd && !hasCurrent()))
         return std::nullopt;
+    // Counting costs about what reading the keys does, row for row: once the
+    // finds have counted as many rows as the list holds, the keys are read
+    // (once, by the find that walks the list) and later finds are placed by them.
+    if (!keysComplete && countedRows >= size())
+        return std::nullopt;
     const bool backward = direction < 0;
-    QString sql = QString("SELECT rowid, %1 FROM %2 WHERE ").arg(order.columns.join(", "), fromClause);
-    if (!order.where.isEmpty())
-        sql += '(' + order.where + ") AND ";
-    sql += '(' + where + ')';
     QVariantList bound = values;
     if (!fromEnd) {
         // From the current row on, one way or the other.
         const qint64 current = key(pos);
-        const QVariantList at = sortValues(current);
-        QStringList marks;
-        for (qsizetype i = 0; i <= at.size(); ++i)
-            marks << QStringLiteral("?");
-        sql += QString(" AND (%1, rowid) %2 (%3)")
-                   .arg(order.columns.join(", "), LessOp(order.descending, backward), marks.join(", "));
-        bound << at << current;
+        bound << sortValues(current) << current;
     }
-    const bool desc = order.descending != backward;
-    QStringList terms;
-    for (const QString& column : order.columns + QStringList{QStringLiteral("rowid")})
-        terms << column + (desc ? " DESC" : "");
-    sql += " ORDER BY " + terms.join(", ") + " LIMIT 1";
+    // The search row asks the same criteria again and again: its query text
+    // is made once.
+    const QString shape = where + u'\n' + QString::number(direction) + (fromEnd ? u'f' : u'n');
+    if (shape != findShape) {
+        QString sql = QString("SELECT rowid, %1 FROM %2 WHERE ").arg(order.columns.join(", "), fromClause);
+        if (!order.where.isEmpty())
+            sql += '(' + order.where + ") AND ";
+        sql += '(' + where + ')';
+        if (!fromEnd) {
+            QStringList marks;
+            for (qsizetype i = 0; i <= order.columns.size(); ++i)
+                marks << QStringLiteral("?");
+            sql += QString(" AND (%1, rowid) %2 (%3)")
+                       .arg(order.columns.join(", "), LessOp(order.descending, backward), marks.join(", "));
+        }
+        const bool desc = order.descending != backward;
+        QStringList terms;
+        for (const QString& column : order.columns + QStringList{QStringLiteral("rowid")})
+            terms << column + (desc ? " DESC" : "");
+        findSql = sql + " ORDER BY " + terms.join(", ") + " LIMIT 1";
+        findShape = shape;
+    }
+    const QString& sql = findSql;
 
     qint64 found = 0;
     QVariantList foundValues;
@@ -303,10 +325,7 @@ std::optional<bool> RecordsetImpl::findInOrder(const QString& where, const QVari
         indexKeysRead();
         at = posIndex.value(found, -1);
         if (at < 0) {
-            // Counting costs about what reading the keys does, row for row:
-            // once the finds have counted as many rows as the list holds,
-            // the keys are read (once) and every later find is placed by them.
-            if (keysComplete || countedRows >= total)
+            if (keysComplete)
                 return std::nullopt;
             at = countBefore(foundValues, found);
             countedRows += at;

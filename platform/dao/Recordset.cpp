@@ -732,6 +732,9 @@ bool RecordsetImpl::find(const QString& criteria, const QVariantList& values, in
     const QString where = range ? range->where : Translate(criteria);
     if (const std::optional<bool> found = findInOrder(where, range ? range->values : values, direction, fromEnd))
         return *found;
+    // The walk below reads the keys in order from the first: rows placed
+    // apart from them are read again in their turn.
+    dropWindow();
     QSet<qint64> matches;
     {
         Stmt s(c.pool, QString("SELECT rowid FROM %1 WHERE (%2)").arg(fromClause, where));

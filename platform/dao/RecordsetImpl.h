@@ -60,6 +60,7 @@ struct RecordsetImpl
     mutable std::vector<qint64> winKeys;
     mutable long winStart = -1;
     long countedRows = 0; // rows counted by finds since the keys were last read anew
+    QString findShape, findSql; // the last find's criteria and direction, and its query text
     bool inWindow(long index) const
     {
         return winStart >= 0 && index >= winStart && index < winStart + static_cast<long>(winKeys.size());
