@@ -76,6 +76,63 @@ ColumnFacts FactsOf(sqlite3* db, const QString& table, const QString& column)
     return f;
 }
 
+struct IndexColumn
+{
+    QString name;      // empty for an expression
+    QString collation; // empty: the column's own
+    bool descending = false;
+};
+
+struct IndexDefinition
+{
+    std::vector<IndexColumn> columns;
+    bool partial = false;
+};
+
+// "CREATE [UNIQUE] INDEX name ON table (column [COLLATE c] [ASC|DESC], ...)
+// [WHERE ...]"; nothing for any other text.
+std::optional<IndexDefinition> ParseIndex(const QString& sql)
+{
+    static const QRegularExpression head(R"(^\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s.*?\sON\s+("[^"]+"|\[[^\]]+\]|\w+)\s*\()",
+                                         QRegularExpression::CaseInsensitiveOption
+                                             | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression plain(R"(^("[^"]+"|\[[^\]]+\]|\w+)(?:\s+COLLATE\s+(\w+))?(?:\s+(ASC|DESC))?$)",
+                                          QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(sql);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const qsizetype open = m.capturedEnd(0);
+    int depth = 1;
+    bool quoted = false;
+    qsizetype close = open;
+    for (; close < sql.size() && depth > 0; ++close) {
+        const QChar ch = sql[close];
+        if (ch == u'\'' || ch == u'"')
+            quoted = !quoted;
+        else if (!quoted && ch == u'(')
+            ++depth;
+        else if (!quoted && ch == u')')
+            --depth;
+    }
+    if (depth != 0)
+        return std::nullopt;
+    IndexDefinition index;
+    index.partial = !sql.mid(close).trimmed().isEmpty();
+    for (const QString& t : SplitTerms(sql.mid(open, close - 1 - open))) {
+        IndexColumn column;
+        if (const auto pm = plain.match(t); pm.hasMatch()) {
+            QString name = pm.captured(1);
+            if (name.startsWith(u'['))
+                name = name.mid(1, name.size() - 2);
+            column.name = Unquote(name);
+            column.collation = pm.captured(2);
+            column.descending = pm.captured(3).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+        }
+        index.columns.push_back(column);
+    }
+    return index;
+}
+
 // "c1 < ?" ... for the comparison that puts a row before (`before`) or after
 // the given one in an order one way or the other.
 QString LessOp(bool descending, bool before) { return (descending != before) ? QStringLiteral("<") : QStringLiteral(">"); }
@@ -121,12 +178,12 @@ KeyOrder RecordsetImpl::OrderOf(Connection& c, const QString& table, const QStri
     // out, so the list reads as it did and every row has one place. An index
     // whose further columns are not plain columns without nulls leaves the
     // order as it was.
-    // Every key column of the table's whole indexes, in one read of the
-    // schema: an index at a time, its columns in their order.
-    Stmt columns(c.db, QStringLiteral("SELECT i.name, x.cid, x.name, x.\"desc\", x.coll "
-                                      "FROM pragma_index_list(?1) AS i, pragma_index_xinfo(i.name) AS x "
-                                      "WHERE i.partial = 0 AND x.key = 1 ORDER BY i.seq, x.seqno"));
-    columns.bind(1, table);
+    // The indexes are read from their own definitions, which the engine
+    // keeps parsed already: its index pragmas cost more to prepare than the
+    // rest of opening a list.
+    Stmt defs(c.db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 "
+                                   "COLLATE NOCASE ORDER BY rowid"));
+    defs.bind(1, table);
     struct Candidate
     {
         QStringList after;
@@ -134,28 +191,34 @@ KeyOrder RecordsetImpl::OrderOf(Connection& c, const QString& table, const QStri
         bool plain = true;
         int count = 0;
     };
-    std::vector<std::pair<QString, Candidate>> candidates;
-    while (columns.step()) {
-        const QString index = columns.column(0).toString();
-        if (candidates.empty() || candidates.back().first != index)
-            candidates.emplace_back(index, Candidate());
-        Candidate& k = candidates.back().second;
-        const qint64 cid = columns.int64(1);
-        const QString name = columns.column(2).toString();
-        const bool desc = columns.int64(3) != 0;
-        const QString coll = columns.column(4).toString();
-        if (k.count < names.size()) {
-            k.leads = k.leads && cid >= 0 && !desc && name.compare(names[k.count], Qt::CaseInsensitive) == 0
-                      && coll.compare(collations[k.count], Qt::CaseInsensitive) == 0;
-        } else {
-            const ColumnFacts f = cid >= 0 ? FactsOf(c.db, table, name) : ColumnFacts();
-            k.plain = k.plain && f.notNull && !desc && coll.compare(f.collation, Qt::CaseInsensitive) == 0;
-            k.after << name;
+    std::vector<Candidate> candidates;
+    while (defs.step()) {
+        // One the engine made for a constraint has no definition to read.
+        if (defs.column(0).isNull())
+            return {};
+        const std::optional<IndexDefinition> index = ParseIndex(defs.column(0).toString());
+        if (!index)
+            return {};
+        if (index->partial)
+            continue;
+        Candidate k;
+        for (const IndexColumn& column : index->columns) {
+            const ColumnFacts f = column.name.isEmpty() ? ColumnFacts() : FactsOf(c.db, table, column.name);
+            const QString coll = column.collation.isEmpty() ? f.collation : column.collation;
+            if (k.count < names.size()) {
+                k.leads = k.leads && f.exists && !column.descending
+                          && column.name.compare(names[k.count], Qt::CaseInsensitive) == 0
+                          && coll.compare(collations[k.count], Qt::CaseInsensitive) == 0;
+            } else {
+                k.plain = k.plain && f.notNull && !column.descending && coll.compare(f.collation, Qt::CaseInsensitive) == 0;
+                k.after << column.name;
+            }
+            ++k.count;
         }
-        ++k.count;
+        candidates.push_back(k);
     }
     std::optional<QStringList> extra;
-    for (const auto& [index, k] : candidates) {
+    for (const Candidate& k : candidates) {
         if (!k.leads || k.count < names.size())
             continue;
         if (!k.plain)
