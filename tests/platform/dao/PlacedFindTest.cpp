@@ -204,3 +204,40 @@ TEST_F(PlacedFind, WritesAfterAPlacedFindKeepTheListWhole)
     EXPECT_EQ(rs.RecordCount(), all.numbers.size());
     EXPECT_FALSE(all.numbers.contains("A-05"));
 }
+
+// Rows of one name come in the order of the index that answers the list, as
+// they did before finds placed rows by counting: its further columns, or the
+// rows' ids where no whole index of plain columns leads with the name. A find
+// places each where the list shows it.
+TEST_F(PlacedFind, RowsOfOneNameKeepTheOrderTheListHad)
+{
+    const struct {
+        const char* index;
+        QStringList numbers; // the three SMITHs in list order
+    } cases[] = {
+        {"CREATE INDEX T_I ON T (Name, Num)", {"a", "B", "c"}},
+        {"CREATE INDEX T_I ON T (\"Name\" ASC, [Num] COLLATE NOCASE ASC)", {"a", "B", "c"}},
+        {"CREATE INDEX T_I ON T (Name, Num DESC)", {"c", "B", "a"}},
+        {"CREATE INDEX T_I ON T (Name, Num) WHERE Num <> 'zz'", {"c", "a", "B"}},
+        {"CREATE INDEX T_I ON T (Name COLLATE BINARY, Num)", {"c", "a", "B"}},
+        {"CREATE INDEX T_I ON T (Name)", {"c", "a", "B"}},
+    };
+    for (const auto& c : cases) {
+        db.ExecuteScript("DROP TABLE IF EXISTS T; "
+                         "CREATE TABLE T (Name TEXT COLLATE NOCASE NOT NULL, Num TEXT COLLATE NOCASE NOT NULL);");
+        db.ExecuteScript(c.index);
+        // Inserted out of number order: the rows' ids alone give c, a, B.
+        db.ExecuteScript("INSERT INTO T VALUES ('JONES', 'x'), ('smith', 'c'), ('SMITH', 'a'), ('Smith', 'B'), "
+                         "('WHITE', 'y');");
+        QStringList smiths;
+        for (Recordset rs = db.OpenRecordset("Select * FROM T ORDER BY Name"); !rs.EOF_(); rs.MoveNext())
+            if (rs.Value("Name").toString().compare("smith", Qt::CaseInsensitive) == 0)
+                smiths << rs.Value("Num").toString();
+        EXPECT_EQ(smiths, c.numbers) << c.index;
+        for (qsizetype k = 0; k < c.numbers.size(); ++k) {
+            Recordset rs = db.OpenRecordset("Select * FROM T ORDER BY Name");
+            ASSERT_TRUE(rs.FindFirst("[Num] = ?", {c.numbers[k]})) << c.index;
+            EXPECT_EQ(rs.AbsolutePosition(), 1 + k) << c.index << " " << c.numbers[k].toStdString();
+        }
+    }
+}
