@@ -31,22 +31,31 @@ QString Quote(const QString& name)
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
-// Splits at the commas outside parentheses and quotes.
-QStringList SplitTerms(const QString& text)
+// The parentheses and quotes open at a point of a text read from its start.
+struct Nesting
 {
-    QStringList out;
     int depth = 0;
     bool quoted = false;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
+    void Read(QChar ch)
+    {
         if (ch == u'"' || ch == u'\'')
             quoted = !quoted;
         else if (!quoted && ch == u'(')
             ++depth;
         else if (!quoted && ch == u')')
             --depth;
-        else if (!quoted && depth == 0 && ch == u',') {
+    }
+};
+
+// Splits at the commas outside parentheses and quotes.
+QStringList SplitTerms(const QString& text)
+{
+    QStringList out;
+    Nesting at;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        at.Read(text[i]);
+        if (text[i] == u',' && at.depth == 0 && !at.quoted) {
             out << text.mid(from, i - from).trimmed();
             from = i + 1;
         }
@@ -102,19 +111,11 @@ std::optional<IndexDefinition> ParseIndex(const QString& sql)
     if (!m.hasMatch())
         return std::nullopt;
     const qsizetype open = m.capturedEnd(0);
-    int depth = 1;
-    bool quoted = false;
+    Nesting at{1, false};
     qsizetype close = open;
-    for (; close < sql.size() && depth > 0; ++close) {
-        const QChar ch = sql[close];
-        if (ch == u'\'' || ch == u'"')
-            quoted = !quoted;
-        else if (!quoted && ch == u'(')
-            ++depth;
-        else if (!quoted && ch == u')')
-            --depth;
-    }
-    if (depth != 0)
+    for (; close < sql.size() && at.depth > 0; ++close)
+        at.Read(sql[close]);
+    if (at.depth != 0)
         return std::nullopt;
     IndexDefinition index;
     index.partial = !sql.mid(close).trimmed().isEmpty();
