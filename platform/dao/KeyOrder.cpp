@@ -336,6 +336,10 @@ std::optional<bool> RecordsetImpl::findInOrder(const QString& where, const QVari
     // (once, by the find that walks the list) and later finds are placed by them.
     if (!keysComplete && countedRows >= size())
         return std::nullopt;
+    // The key read, once begun, holds the file as it was when the list opened
+    // until it ends: the rows counted and placed apart from it are read in the
+    // same state of the file.
+    loadKeys(0);
     const bool backward = direction < 0;
     QVariantList bound = values;
     if (!fromEnd) {
