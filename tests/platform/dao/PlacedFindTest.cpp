@@ -165,8 +165,9 @@ TEST_F(PlacedFind, FindsOnFromAPlacedRowFollowTheListBothWays)
     for (long expected : adams) {
         EXPECT_EQ(rs.AbsolutePosition(), expected);
         EXPECT_EQ(rs.Value("AcctNum").toString(), all.numbers[expected]);
-        if (expected != adams.last())
+        if (expected != adams.last()) {
             ASSERT_TRUE(rs.FindNext(name, a));
+        }
     }
     EXPECT_FALSE(rs.FindNext(name, a));
     EXPECT_EQ(rs.AbsolutePosition(), adams.last());
