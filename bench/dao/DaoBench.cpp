@@ -199,19 +199,24 @@ BENCHMARK(BM_FindNamePrefix)->Unit(benchmark::kMicrosecond);
 // screen on either side.
 constexpr long kHalfScreen = 15;
 
-// The raw floor of placing a match in the name-ordered list: the rows before
-// it counted on the name index (those with a smaller name, then those of its
-// name with a smaller number), then the screen around it read from the index.
-long RawPlace(sqlite3* db, const QByteArray& name, const QByteArray& number)
+// The raw floor of placing a match in the name-ordered list: the rows on the
+// nearer side of it counted on the name index (those with a smaller name, then
+// those of its name with a smaller number; or the same after it), then the
+// screen around it read from the index. `nearEnd` says which side is nearer,
+// the least any way of placing it could count.
+long RawPlace(sqlite3* db, const QByteArray& name, const QByteArray& number, bool nearEnd, long total)
 {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT (SELECT count(*) FROM LNCUST WHERE AcctName < ?1)"
-                       " + (SELECT count(*) FROM LNCUST WHERE AcctName = ?1 AND AcctNum < ?2)",
+                       nearEnd ? "SELECT (SELECT count(*) FROM LNCUST WHERE AcctName > ?1)"
+                                 " + (SELECT count(*) FROM LNCUST WHERE AcctName = ?1 AND AcctNum > ?2)"
+                               : "SELECT (SELECT count(*) FROM LNCUST WHERE AcctName < ?1)"
+                                 " + (SELECT count(*) FROM LNCUST WHERE AcctName = ?1 AND AcctNum < ?2)",
                        -1, &s, nullptr);
     sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_STATIC);
     sqlite3_bind_text(s, 2, number.constData(), -1, SQLITE_STATIC);
-    const long before = sqlite3_step(s) == SQLITE_ROW ? long(sqlite3_column_int64(s, 0)) : -1;
+    const long counted = sqlite3_step(s) == SQLITE_ROW ? long(sqlite3_column_int64(s, 0)) : -1;
+    const long before = nearEnd ? total - 1 - counted : counted;
     sqlite3_finalize(s);
     for (const char* sql : {"SELECT * FROM LNCUST WHERE (AcctName, AcctNum) < (?1, ?2) "
                             "ORDER BY AcctName DESC, AcctNum DESC LIMIT ?3",
@@ -232,7 +237,8 @@ long RawPlace(sqlite3* db, const QByteArray& name, const QByteArray& number)
 // then FindFirst of a name prefix, its row placed in the list (the position
 // and count of "N of M", the screen of rows around it), beside the raw first
 // row and prefix range (the floor of finding it) and beside the raw cost of
-// the same reads (that floor, the count of rows before it and the screen).
+// the same reads (that floor, the count of the rows on the nearer side of it and
+// the screen).
 void BM_FirstFindAfterListOpens(benchmark::State& state)
 {
     dao::Database db = dao::Database::Open(Book());
@@ -263,7 +269,7 @@ void BM_FirstFindAfterListOpens(benchmark::State& state)
         const QByteArray name = rs.Value(1).toString().toUtf8(), number = rs.Value(0).toString().toUtf8();
         auto t3 = Clock::now();
         const double c3 = bench::ThreadCpuSeconds() * 1e6;
-        const long rawAt = RawPlace(db.Handle(), name, number);
+        const long rawAt = RawPlace(db.Handle(), name, number, at > count / 2, count);
         auto t4 = Clock::now();
         const double c4 = bench::ThreadCpuSeconds() * 1e6;
         if (rawAt != at)

@@ -100,6 +100,7 @@ struct KeyOrder
 {
     QStringList columns; // quoted, in sort order; the row's id follows them
     bool descending = false;
+    QString collation;   // the first column's
     QString where;       // the list's own condition (without parameters), or empty
     explicit operator bool() const { return !columns.isEmpty(); }
 };

@@ -173,6 +173,7 @@ KeyOrder RecordsetImpl::OrderOf(Connection& c, const QString& table, const QStri
         collations << f.collation;
     }
     order.descending = descending.value_or(false);
+    order.collation = collations.front();
 
     // Rows of equal values come in the order of the index that answers the
     // list (its further columns, then the row's id): that order is written
@@ -253,13 +254,13 @@ QVariantList RecordsetImpl::sortValues(qint64 key) const
     return values;
 }
 
-long RecordsetImpl::countBefore(const QVariantList& values, qint64 key) const
+long RecordsetImpl::countBeside(const QVariantList& values, qint64 key, bool before) const
 {
-    // One range of the index for each column: those before on the first
-    // column, those equal on it and before on the second, ... and those
-    // equal on all with a smaller id. Each range is the index's own.
+    // One range of the index for each column: those before (after) on the
+    // first column, those equal on it and before on the second, ... and those
+    // equal on all with a smaller (larger) id. Each range is the index's own.
     const QString within = order.where.isEmpty() ? QString() : '(' + order.where + ") AND ";
-    const QString op = LessOp(order.descending, true);
+    const QString op = LessOp(order.descending, before);
     const QStringList columns = order.columns + QStringList{QStringLiteral("rowid")};
     QStringList parts;
     QVariantList bound;
@@ -277,6 +278,47 @@ long RecordsetImpl::countBefore(const QVariantList& values, qint64 key) const
     Stmt s(connection().pool, "SELECT " + parts.join(" + "));
     s.bindAll(bound);
     return s.step() ? static_cast<long>(s.int64(0)) : 0;
+}
+
+std::optional<double> RecordsetImpl::along(const QVariant& value) const
+{
+    // The collation must order values as their bytes do, letters folded
+    // for the case-blind one; any other is not placed.
+    const bool fold = order.collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+    if (!fold && order.collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const auto number = [fold](const QVariant& v) -> std::optional<double> {
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Double: return v.toDouble();
+        case QMetaType::QString: {
+            // The leading bytes as a fraction, as the collation compares them.
+            const QByteArray bytes = v.toString().toUtf8();
+            double out = 0, scale = 1;
+            for (int i = 0; i < 6; ++i) {
+                unsigned c = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+                if (fold && c >= 'A' && c <= 'Z')
+                    c += 'a' - 'A';
+                scale /= 256;
+                out += c * scale;
+            }
+            return out;
+        }
+        default: return std::nullopt;
+        }
+    };
+    const QString within = order.where.isEmpty() ? QString() : " WHERE " + order.where;
+    const QString first = order.columns.front();
+    Stmt s(connection().pool, QString("SELECT (SELECT %1 FROM %2%3 ORDER BY %1%4 LIMIT 1), "
+                                      "(SELECT %1 FROM %2%3 ORDER BY %1%5 LIMIT 1)")
+                                  .arg(first, fromClause, within, order.descending ? " DESC" : "",
+                                       order.descending ? "" : " DESC"));
+    if (!s.step())
+        return std::nullopt;
+    const auto v = number(value), lo = number(s.column(0)), hi = number(s.column(1));
+    if (!v || !lo || !hi || *hi == *lo)
+        return std::nullopt;
+    return (*v - *lo) / (*hi - *lo);
 }
 
 std::vector<qint64> RecordsetImpl::keysFrom(const QVariantList& values, qint64 key, bool backward, long limit) const
@@ -395,8 +437,16 @@ std::optional<bool> RecordsetImpl::findInOrder(const QString& where, const QVari
         if (at < 0) {
             if (keysComplete)
                 return std::nullopt;
-            at = countBefore(foundValues, found);
-            countedRows += at;
+            // Counted from the nearer end of the list, as far as the first
+            // sort column tells where the match lies.
+            if (along(foundValues.front()).value_or(0) > 0.5) {
+                const long after = countBeside(foundValues, found, false);
+                at = total - 1 - after;
+                countedRows += after;
+            } else {
+                at = countBeside(foundValues, found, true);
+                countedRows += at;
+            }
         }
     }
     if (at < 0 || at >= total)

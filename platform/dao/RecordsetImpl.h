@@ -70,9 +70,13 @@ struct RecordsetImpl
     bool growWindow(long index) const;
     void dropWindow() const { winKeys.clear(); winStart = -1; }
     // The sort columns' values of a row, and the number of rows of the list
-    // before a row with those values and key.
+    // before (or after) a row with those values and key.
     QVariantList sortValues(qint64 key) const;
-    long countBefore(const QVariantList& values, qint64 key) const;
+    long countBeside(const QVariantList& values, qint64 key, bool before) const;
+    // Where a value of the first sort column lies between the list's first
+    // and last rows' (0 to 1), by its number or leading bytes; nothing when
+    // the column's collation does not compare them so.
+    std::optional<double> along(const QVariant& value) const;
     // Up to `limit` keys after (or before, backward) the row with those values and key, nearest first.
     std::vector<qint64> keysFrom(const QVariantList& values, qint64 key, bool backward, long limit) const;
     // The find in such an order: the first match after the start in the
