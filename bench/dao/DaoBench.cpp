@@ -195,15 +195,58 @@ void BM_FindNamePrefix(benchmark::State& state)
 }
 BENCHMARK(BM_FindNamePrefix)->Unit(benchmark::kMicrosecond);
 
+// The rows of the list around position `at` that a grid shows: half a
+// screen on either side.
+constexpr long kHalfScreen = 15;
+
+// The raw floor of placing a match in the name-ordered list: the rows on the
+// nearer side of it counted on the name index (those with a smaller name, then
+// those of its name with a smaller number; or the same after it), then the
+// screen around it read from the index. `nearEnd` says which side is nearer,
+// the least any way of placing it could count.
+long RawPlace(sqlite3* db, const QByteArray& name, const QByteArray& number, bool nearEnd, long total)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db,
+                       nearEnd ? "SELECT (SELECT count(*) FROM LNCUST WHERE AcctName > ?1)"
+                                 " + (SELECT count(*) FROM LNCUST WHERE AcctName = ?1 AND AcctNum > ?2)"
+                               : "SELECT (SELECT count(*) FROM LNCUST WHERE AcctName < ?1)"
+                                 " + (SELECT count(*) FROM LNCUST WHERE AcctName = ?1 AND AcctNum < ?2)",
+                       -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, number.constData(), -1, SQLITE_STATIC);
+    const long counted = sqlite3_step(s) == SQLITE_ROW ? long(sqlite3_column_int64(s, 0)) : -1;
+    const long before = nearEnd ? total - 1 - counted : counted;
+    sqlite3_finalize(s);
+    for (const char* sql : {"SELECT * FROM LNCUST WHERE (AcctName, AcctNum) < (?1, ?2) "
+                            "ORDER BY AcctName DESC, AcctNum DESC LIMIT ?3",
+                            "SELECT * FROM LNCUST WHERE (AcctName, AcctNum) >= (?1, ?2) "
+                            "ORDER BY AcctName, AcctNum LIMIT ?3"}) {
+        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, number.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_int64(s, 3, kHalfScreen + 1);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_text(s, 1));
+        sqlite3_finalize(s);
+    }
+    return before;
+}
+
 // The first find after the account list opens: the list's first row read,
-// then FindFirst of a name prefix, beside the raw first row and prefix range.
+// then FindFirst of a name prefix, its row placed in the list (the position
+// and count of "N of M", the screen of rows around it), beside the raw first
+// row and prefix range (the floor of finding it) and beside the raw cost of
+// the same reads (that floor, the count of the rows on the nearer side of it and
+// the screen).
 void BM_FirstFindAfterListOpens(benchmark::State& state)
 {
     dao::Database db = dao::Database::Open(Book());
-    double raw = 0, dao = 0;
+    double raw = 0, rawPlaced = 0, dao = 0, rawCpu = 0, rawPlacedCpu = 0, daoCpu = 0;
     int i = 0;
     for (auto _ : state) {
         const QString prefix = NamePrefix(i++);
+        const double c0 = bench::ThreadCpuSeconds() * 1e6;
         auto t0 = Clock::now();
         sqlite3_stmt* first = nullptr;
         sqlite3_prepare_v2(db.Handle(), "SELECT * FROM LNCUST ORDER BY AcctName", -1, &first, nullptr);
@@ -212,17 +255,40 @@ void BM_FirstFindAfterListOpens(benchmark::State& state)
         sqlite3_finalize(first);
         RawPrefixRange(db.Handle(), prefix);
         auto t1 = Clock::now();
+        const double c1 = bench::ThreadCpuSeconds() * 1e6;
         dao::Recordset rs = db.OpenRecordset("Select * FROM LNCUST ORDER BY AcctName;");
         benchmark::DoNotOptimize(rs.Value(1));
         if (!rs.FindFirst("[AcctName] Like ?", {dao::LikePattern(prefix, {}, u"*")}))
             state.SkipWithError("prefix not found");
-        benchmark::DoNotOptimize(rs.Value(1));
-        benchmark::DoNotOptimize(rs.AbsolutePosition());
+        const long at = rs.AbsolutePosition();
+        const long count = rs.RecordCount();
+        for (long row = std::max(0L, at - kHalfScreen); row <= std::min(count - 1, at + kHalfScreen); ++row)
+            benchmark::DoNotOptimize(rs.PeekValue(row, 1));
         auto t2 = Clock::now();
+        const double c2 = bench::ThreadCpuSeconds() * 1e6;
+        const QByteArray name = rs.Value(1).toString().toUtf8(), number = rs.Value(0).toString().toUtf8();
+        auto t3 = Clock::now();
+        const double c3 = bench::ThreadCpuSeconds() * 1e6;
+        const long rawAt = RawPlace(db.Handle(), name, number, at > count / 2, count);
+        auto t4 = Clock::now();
+        const double c4 = bench::ThreadCpuSeconds() * 1e6;
+        if (rawAt != at)
+            state.SkipWithError("the match is not at its raw position");
         raw += Micros(t1 - t0);
+        rawPlaced += Micros(t1 - t0) + Micros(t4 - t3);
         dao += Micros(t2 - t1);
+        rawCpu += c1 - c0;
+        rawPlacedCpu += (c1 - c0) + (c4 - c3);
+        daoCpu += c2 - c1;
     }
     Report(state, raw, dao);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["raw_same_reads_us"] = rawPlaced / n;
+    state.counters["ratio_same_reads"] = rawPlaced > 0 ? dao / rawPlaced : 0;
+    state.counters["raw_cpu_us"] = rawCpu / n;
+    state.counters["dao_cpu_us"] = daoCpu / n;
+    state.counters["cpu_ratio"] = rawCpu > 0 ? daoCpu / rawCpu : 0;
+    state.counters["cpu_ratio_same_reads"] = rawPlacedCpu > 0 ? daoCpu / rawPlacedCpu : 0;
 }
 BENCHMARK(BM_FirstFindAfterListOpens)->Unit(benchmark::kMicrosecond)->Iterations(20);
 

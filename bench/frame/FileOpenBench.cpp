@@ -1,7 +1,7 @@
 // Opening a data file of 100,000 accounts in the main window up to the first
-// account shown, with the book's full check started beside the window, beside
-// the raw SQLite cost of opening the file and reading the first page of the
-// account list.
+// account shown, with the book's full check begun beside the window once it is
+// back in its event loop, beside the raw SQLite cost of opening the file and
+// reading the first page of the account list.
 
 #include "bench/common/BenchBook.h"
 #include "corvane/app/AppState.h"
@@ -10,6 +10,7 @@
 #include "corvane/records/OpenBook.h"
 #include "platform/dao/DataControl.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -90,6 +91,10 @@ void BM_OpenDataFile(benchmark::State& state)
         const double c3 = ThreadCpuMicros();
         if (!loaded)
             state.SkipWithError("the book did not load");
+        // The window back in its event loop: the check begins beside it.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
         checking += window.OpenBookCheck().State() == BookCheck::Result::Running ? 1 : 0;
         state.PauseTiming();
         window.CloseDatabase();
@@ -111,6 +116,7 @@ void BM_OpenDataFile(benchmark::State& state)
     state.counters["caption_us"] = later / n;
     state.counters["caption_cpu_us"] = laterCpu / n;
     state.counters["ratio_with_caption"] = raw > 0 ? (ours + later) / raw : 0;
+    state.counters["cpu_ratio_with_caption"] = rawCpu > 0 ? (oursCpu + laterCpu) / rawCpu : 0;
     // The share of opens that left the check running beside the window.
     state.counters["check_beside"] = checking / n;
 }

@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-void BookCheck::Start(const QString& path, QObject* context, std::function<void()> finished)
+void BookCheck::Start(const QString& path, QObject* context, std::function<void()> finished, Begin begin)
 {
     Cancel();
     // Opened here: the data layer keeps its list of open connections on this
@@ -16,6 +16,7 @@ void BookCheck::Start(const QString& path, QObject* context, std::function<void(
     {
         std::lock_guard lock(mutex_);
         handle_ = db.Handle();
+        begun_ = begin == Begin::Now;
     }
     result_ = Result::Running;
     ++checks_;
@@ -25,7 +26,14 @@ void BookCheck::Start(const QString& path, QObject* context, std::function<void(
         QString problem;
         bool passed = false;
         bool cancelled = false;
+        {
+            // Held until released, or until cancelled meanwhile.
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [&] { return begun_ || generation != generation_.load(); });
+        }
         try {
+            if (generation != generation_.load())
+                throw dao::Error::Of(dao::errCancelled);
             const QStringList problems = db.CheckIntegrity([this](int percent) { percent_ = percent; });
             passed = problems.isEmpty();
             if (!passed)
@@ -77,9 +85,19 @@ void BookCheck::Cancel()
         if (handle_ != nullptr)
             sqlite3_interrupt(static_cast<sqlite3*>(handle_));
     }
+    released_.notify_all();
     Join();
     result_ = Result::None;
     path_.clear();
+}
+
+void BookCheck::Release()
+{
+    {
+        std::lock_guard lock(mutex_);
+        begun_ = true;
+    }
+    released_.notify_all();
 }
 
 void BookCheck::SetPassed(const QString& path)

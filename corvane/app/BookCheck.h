@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -29,11 +30,18 @@ public:
     BookCheck(const BookCheck&) = delete;
     BookCheck& operator=(const BookCheck&) = delete;
 
+    // When the check begins to read the book: at once, or once Release is
+    // called (a window opening the book releases it when it is up, so that
+    // the check does not compete with the reads of the first screen).
+    enum class Begin { Now, WhenReleased };
     // Opens `path` read-only here (3049 when it is damaged past opening, or
     // any other error of dao::Database::Open) and starts the check on a
     // thread. `finished` runs in `context`'s thread once the check has ended,
     // unless it was cancelled first. Any check still running is cancelled.
-    void Start(const QString& path, QObject* context, std::function<void()> finished);
+    // The check is Running from here on, also while it waits to be released.
+    void Start(const QString& path, QObject* context, std::function<void()> finished, Begin begin = Begin::Now);
+    // Lets a check started to wait for it begin; nothing otherwise.
+    void Release();
     // Stops a running check (it ends without a result) and forgets the last one.
     void Cancel();
     // Marks `path` as passed without a check (one known to be unchanged since).
@@ -59,5 +67,7 @@ private:
     std::atomic<unsigned> generation_{0};
     int checks_ = 0;
     mutable std::mutex mutex_;
+    std::condition_variable released_; // under mutex_
+    bool begun_ = true;                 // under mutex_: the check may read the book
     QString problem_;
 };

@@ -49,7 +49,11 @@ bool Corvane::CheckBook()
         }
         try {
             bookCheckStamp_ = stamp;
-            bookCheck_.Start(path, this, [this] { BookCheckFinished(); });
+            // The check reads the whole book: it begins once the window is
+            // back in its event loop with the first screen up, not beside the
+            // reads of that screen.
+            bookCheck_.Start(path, this, [this] { BookCheckFinished(); }, BookCheck::Begin::WhenReleased);
+            QTimer::singleShot(0, this, [this] { bookCheck_.Release(); });
             // The status line shows the check once it has run a moment: a
             // small book's check is over before then.
             bookCheckTimer_->start();
@@ -120,6 +124,7 @@ void Corvane::BookCheckFinished()
 
 bool Corvane::AwaitBookCheck()
 {
+    bookCheck_.Release();
     // A small book's check ends in a moment: no window for that.
     for (QDeadlineTimer moment(250); bookCheck_.State() == BookCheck::Result::Running && !moment.hasExpired();)
         QThread::msleep(2);

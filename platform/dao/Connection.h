@@ -92,6 +92,19 @@ private:
     QByteArray sql_;
 };
 
+// A list's order made total: plain columns of its one table, all one way,
+// that never hold a null, then the row's id. Rows are placed in such an order
+// by counting the rows before them, and pages of it are read from any row on,
+// without reading the keys of every row before.
+struct KeyOrder
+{
+    QStringList columns; // quoted, in sort order; the row's id follows them
+    bool descending = false;
+    QString collation;   // the first column's
+    QString where;       // the list's own condition (without parameters), or empty
+    explicit operator bool() const { return !columns.isEmpty(); }
+};
+
 struct ObjectName
 {
     QString name;    // as the schema spells it
@@ -133,6 +146,7 @@ struct Connection
         std::vector<bool> defaultsToday;
         QHash<QString, int> fieldIndex;
         QHash<QString, QString> aliases;
+        KeyOrder order;
     };
     static constexpr qsizetype kShapesKept = 64;
     QHash<QString, SourceShape> shapes; // record source text -> its shape

@@ -199,6 +199,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         rs->defaultsToday = shape.defaultsToday;
         rs->fieldIndex = shape.fieldIndex;
         rs->aliases = shape.aliases;
+        rs->order = shape.order;
         rs->updatable = !c.readOnly;
         rs->runKeys();
         rs->pos = 0;
@@ -248,6 +249,9 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         rs->tableName = QuoteName(table->name);
         rs->fromClause = rs->tableName + (simple->alias.isEmpty() ? QString() : " AS " + QuoteName(simple->alias));
         rs->rest = simple->rest.isEmpty() ? QString() : Translate(simple->rest);
+        rs->order = OrderOf(c, table->name, rs->rest);
+        if (rs->order)
+            rs->rest = OrderedRest(rs->order);
         const Connection::TableColumns columns = c.tableColumns(*table);
         const FieldInfos& all = columns.fields;
         // The row's own id is read as any column: the engine names it so
@@ -326,7 +330,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         if (c.shapes.size() >= Connection::kShapesKept)
             c.shapes.clear();
         c.shapes.insert(source, {rs->tableName, rs->fromClause, rs->rest, rs->columnList, rs->fields, rs->defaults,
-                                 rs->defaultsToday, rs->fieldIndex, rs->aliases});
+                                 rs->defaultsToday, rs->fieldIndex, rs->aliases, rs->order});
     }
     rs->runKeys();
     rs->pos = 0;
@@ -423,6 +427,7 @@ void RecordsetImpl::detach()
     addStmt = Stmt();
     seqPos = -1;
     keys.clear();
+    dropWindow();
     cache.clear();
     conn.reset();
 }
@@ -440,6 +445,8 @@ void RecordsetImpl::runKeys()
     keyRead = Stmt();
     endRead();
     keys.clear();
+    dropWindow();
+    countedRows = 0;
     cache.clear();
     posIndex.clear();
     posIndexed = 0;
@@ -460,6 +467,8 @@ void RecordsetImpl::loadKeys(long upto) const
             keysComplete = true;
         }
     }
+    if (winStart >= 0 && (keysComplete || static_cast<long>(keys.size()) > winStart))
+        dropWindow();
 }
 
 void RecordsetImpl::loadAllKeys() const { loadKeys(std::numeric_limits<long>::max() - 1); }
@@ -487,6 +496,8 @@ bool RecordsetImpl::hasRow(long index) const
 {
     if (index < 0)
         return false;
+    if (inWindow(index))
+        return true;
     if (keysComplete || knownCount >= 0)
         return index < size();
     loadKeys(index);
@@ -495,6 +506,8 @@ bool RecordsetImpl::hasRow(long index) const
 
 qint64 RecordsetImpl::key(long index) const
 {
+    if (index >= static_cast<long>(keys.size()) && winStart >= 0 && growWindow(index))
+        return winKeys[static_cast<size_t>(index - winStart)];
     loadKeys(index);
     if (index < 0 || index >= static_cast<long>(keys.size()))
         throw Error::Of(errRecordDeleted);
@@ -595,6 +608,8 @@ void RecordsetImpl::indexKeysRead()
 
 long RecordsetImpl::positionOf(qint64 key)
 {
+    if (const auto at = std::find(winKeys.begin(), winKeys.end(), key); at != winKeys.end())
+        return winStart + static_cast<long>(at - winKeys.begin());
     loadAllKeys();
     indexKeysRead();
     return posIndex.value(key, -1);
@@ -715,6 +730,11 @@ bool RecordsetImpl::find(const QString& criteria, const QVariantList& values, in
     // at every row.
     const std::optional<Criteria> range = prefixRange(criteria, values);
     const QString where = range ? range->where : Translate(criteria);
+    if (const std::optional<bool> found = findInOrder(where, range ? range->values : values, direction, fromEnd))
+        return *found;
+    // The walk below reads the keys in order from the first: rows placed
+    // apart from them are read again in their turn.
+    dropWindow();
     QSet<qint64> matches;
     {
         Stmt s(c.pool, QString("SELECT rowid FROM %1 WHERE (%2)").arg(fromClause, where));

@@ -89,7 +89,9 @@ public:
 
     // Finds with a criteria text ("[AcctNum] = ?"), `values` bound to its
     // '?' in order (3061 when too few). They leave NoMatch() set and the
-    // current row unchanged when nothing matches.
+    // current row unchanged when nothing matches. In a list ordered by plain
+    // columns without nulls, the match is placed by counting the rows before
+    // it on their index, not by reading the keys of every row before it.
     bool FindFirst(const QString& criteria, const QVariantList& values = {});
     bool FindLast(const QString& criteria, const QVariantList& values = {});
     bool FindNext(const QString& criteria, const QVariantList& values = {});

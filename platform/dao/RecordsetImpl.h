@@ -46,6 +46,43 @@ struct RecordsetImpl
     qint64 key(long index) const;
     void loadKeys(long upto) const;
     void loadAllKeys() const;
+
+    // The list's order made total (see KeyOrder), or empty when it is not
+    // one of plain columns: the rows are then read in order as before.
+    KeyOrder order;
+    static KeyOrder OrderOf(Connection& c, const QString& table, const QString& rest);
+    // The rest of the query in that order (its tie-breakers written out).
+    static QString OrderedRest(const KeyOrder& order);
+    // A run of keys read from a row found beyond `keys` (a find places its
+    // match there, counting the rows before it instead of reading their keys),
+    // grown a page at a time as rows near it are read. It lives only while
+    // the keys are partial and stands past them; reaching it drops it.
+    mutable std::vector<qint64> winKeys;
+    mutable long winStart = -1;
+    long countedRows = 0; // rows counted by finds since the keys were last read anew
+    QString findShape, findSql; // the last find's criteria and direction, and its query text
+    bool inWindow(long index) const
+    {
+        return winStart >= 0 && index >= winStart && index < winStart + static_cast<long>(winKeys.size());
+    }
+    // Reads the window on to row `index` when it lies close to it; false
+    // when it does not (the keys are then read up to it in order).
+    bool growWindow(long index) const;
+    void dropWindow() const { winKeys.clear(); winStart = -1; }
+    // The sort columns' values of a row, and the number of rows of the list
+    // before (or after) a row with those values and key.
+    QVariantList sortValues(qint64 key) const;
+    long countBeside(const QVariantList& values, qint64 key, bool before) const;
+    // Where a value of the first sort column lies between the list's first
+    // and last rows' (0 to 1), by its number or leading bytes; nothing when
+    // the column's collation does not compare them so.
+    std::optional<double> along(const QVariant& value) const;
+    // Up to `limit` keys after (or before, backward) the row with those values and key, nearest first.
+    std::vector<qint64> keysFrom(const QVariantList& values, qint64 key, bool backward, long limit) const;
+    // The find in such an order: the first match after the start in the
+    // order itself, placed by its count. Nothing when it cannot be answered
+    // that way (the find then walks the list as before).
+    std::optional<bool> findInOrder(const QString& where, const QVariantList& values, int direction, bool fromEnd);
     void requireCurrent() const;
     void moved();
     void dropEdit() { mode = EditMode::None; }

@@ -187,6 +187,75 @@ TEST_F(SearchPanelTest, ListOrderSwitchKeepsTheSelectedAccount)
     EXPECT_EQ(CurrentAccount(), first);
 }
 
+// A find in a long list places its match without reading the list up to it:
+// the caption's "N of M" and the grid's current row are those of the whole
+// list read in order, for matches early, in the middle and last, in either list
+// order, among names that fold, pad and punctuate differently and repeat.
+TEST_F(SearchPanelTest, AFoundAccountStandsAtItsPlaceInALongList)
+{
+    std::vector<std::pair<QString, QString>> accounts;
+    for (int i = 0; i < 700; ++i)
+        accounts.emplace_back(u"F%1"_s.arg(i, 4, 10, QChar(u'0')), u"Mid %1"_s.arg((i * 7919) % 700, 3, 10, QChar(u'0')));
+    const char* const special[][2] = {{"a-2", "adams"},      {"A-1", "ADAMS"},  {"a-3", "Adams Ann"},
+                                      {"A-4", "Adams, Ann"}, {"A-5", "Adams-Bell"}, {"Z-1", "zed"},
+                                      {"z-0", "ZED"},        {"Z-2", "Zed, Z"}, {"Z-3", "zed-z"},
+                                      {"M-1", "mid 350"},    {"m-0", "MID 350"}};
+    for (const auto& row : special)
+        accounts.emplace_back(QString::fromUtf8(row[0]), QString::fromUtf8(row[1]));
+    const QString path = MakeDataFile(u"long.mdb"_s, accounts);
+
+    const struct {
+        int sort; // 0 by name, 1 by number
+        const char* op;
+        const char* text;
+    } cases[] = {
+        {0, "Starts with", "adams"}, {0, "Equals", "mid 350"}, {0, "Starts with", "Mid 6"},
+        {0, "Starts with", "zed-"},  {0, "Equals", "Adams Ann"},
+        {1, "Starts with", "adams"}, {1, "Equals", "zed"},     {1, "Starts with", "Mid 699"},
+        {1, "Starts with", "zed-"},  {1, "Equals", "MID 350"},
+    };
+    for (int sort : {0, 1}) {
+        SetIni(u"DEFS"_s, u"sort"_s, QString::number(sort));
+        Start();
+        W().show();
+        OpenWithMenu(path);
+        ASSERT_FALSE(Book().DataFileName.isEmpty());
+        // The whole list in the window's order, read apart from the window.
+        QStringList numbers, names;
+        {
+            dao::Database db = dao::Database::Open(path, dao::OpenOptions{false, true});
+            const QString source = sort == 1 ? u"Select * FROM LNCUST ORDER BY AcctNum;"_s
+                                             : u"Select * FROM LNCUST ORDER BY AcctName;"_s;
+            for (dao::Recordset rs = db.OpenRecordset(source); !rs.EOF_(); rs.MoveNext()) {
+                numbers << rs.Value(u"AcctNum"_s).toString();
+                names << rs.Value(u"AcctName"_s).toString();
+            }
+        }
+        for (const auto& c : cases) {
+            if (c.sort != sort)
+                continue;
+            const QString text = QString::fromUtf8(c.text);
+            long at = -1;
+            for (long i = 0; i < names.size() && at < 0; ++i)
+                if (c.op == "Equals"_L1 ? names[i].compare(text, Qt::CaseInsensitive) == 0
+                                        : names[i].startsWith(text, Qt::CaseInsensitive))
+                    at = i;
+            ASSERT_GE(at, 0) << c.text;
+            ClickSearch(2);
+            Pick(W().cboSrch[0], u"Account Name"_s);
+            Pick(W().cboSrch[1], QString::fromUtf8(c.op));
+            Type(text);
+            ClickSearch(0);
+            const std::string what = std::to_string(sort) + " " + c.op + " " + c.text;
+            EXPECT_EQ(W().dcCust->GetRecordset().Value(u"AcctNum"_s).toString(), numbers[at]) << what;
+            EXPECT_EQ(W().dcCust->Caption(), u"%1 of %2"_s.arg(at + 1).arg(names.size())) << what;
+            const QModelIndex current = W().dbgListing->currentIndex();
+            EXPECT_EQ(current.row(), at) << what;
+            EXPECT_EQ(current.siblingAtColumn(0).data().toString(), names[at]) << what;
+        }
+    }
+}
+
 TEST_F(SearchPanelTest, TabGroupsRefillAndBillingMovesTheAccountList)
 {
     OpenBook();

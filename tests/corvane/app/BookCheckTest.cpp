@@ -1,0 +1,84 @@
+// The check of a book that waits to be released: it reads nothing and ends
+// nothing until then, counts as running meanwhile, and a cancel ends it.
+#include "corvane/app/BookCheck.h"
+
+#include "platform/dao/Database.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Waits, with the events delivered, until the check has ended or 10 seconds passed.
+void WaitForEnd(const BookCheck& check)
+{
+    for (QDeadlineTimer deadline(10000); check.State() == BookCheck::Result::Running && !deadline.hasExpired();) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    QCoreApplication::processEvents();
+}
+
+class BookCheckTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.file("book.mdb");
+        dao::Database db = dao::Database::Create(path);
+        db.ExecuteScript("CREATE TABLE T (A TEXT NOT NULL); CREATE INDEX T_A ON T (A); "
+                         "INSERT INTO T VALUES ('x'), ('y');");
+    }
+    testing_support::TempDir dir;
+    QString path;
+    QObject context;
+};
+
+TEST_F(BookCheckTest, AHeldCheckBeginsOnlyWhenReleased)
+{
+    BookCheck check;
+    int finished = 0;
+    check.Start(path, &context, [&] { ++finished; }, BookCheck::Begin::WhenReleased);
+    // Long enough for a book of two rows to be checked many times over.
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(check.State(), BookCheck::Result::Running);
+    EXPECT_EQ(check.Percent(), 0);
+    EXPECT_EQ(finished, 0);
+
+    check.Release();
+    WaitForEnd(check);
+    EXPECT_EQ(check.State(), BookCheck::Result::Passed);
+    EXPECT_EQ(finished, 1);
+
+    // Started at once, as before, it needs no release.
+    check.Start(path, &context, [&] { ++finished; });
+    WaitForEnd(check);
+    EXPECT_EQ(check.State(), BookCheck::Result::Passed);
+    EXPECT_EQ(finished, 2);
+}
+
+TEST_F(BookCheckTest, AHeldCheckCancelledOrStartedAgainEndsWithoutAResult)
+{
+    BookCheck check;
+    int finished = 0;
+    check.Start(path, &context, [&] { ++finished; }, BookCheck::Begin::WhenReleased);
+    check.Cancel(); // returns: the held thread ends
+    EXPECT_EQ(check.State(), BookCheck::Result::None);
+
+    // A second start drops the held one; only the second one reports.
+    check.Start(path, &context, [&] { ++finished; }, BookCheck::Begin::WhenReleased);
+    check.Start(path, &context, [&] { finished += 10; }, BookCheck::Begin::WhenReleased);
+    check.Release();
+    WaitForEnd(check);
+    EXPECT_EQ(check.State(), BookCheck::Result::Passed);
+    EXPECT_EQ(finished, 10);
+}
+
+} // namespace
