@@ -26,4 +26,12 @@ QString BuildAppDir()
     return qEnvironmentVariable("CORVANE_APPDIR");
 }
 
+bool CopyTemplateBook(const QString& path)
+{
+    if (!QFile::copy(BuildAppDir() + "/Blank5.cvn", path))
+        return false;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
 } // namespace testing_support

@@ -23,4 +23,8 @@ private:
 // The program folder of the build (bin/), where the template and help live.
 QString BuildAppDir();
 
+// Copies the build's empty template book to `path`, writable by its owner
+// (the template is installed read-only); false when it cannot be copied.
+bool CopyTemplateBook(const QString& path);
+
 } // namespace testing_support

@@ -5,7 +5,6 @@
 #include "platform/dao/Database.h"
 #include "support/TempDir.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,8 +19,7 @@ protected:
     void SetUp() override
     {
         const QString path = tmp_.file("Book.mdb");
-        ASSERT_TRUE(QFile::copy(testing_support::BuildAppDir() + "/Blank5.cvn", path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(testing_support::CopyTemplateBook(path));
         db_ = dao::Database::Open(path);
         db_.Execute("INSERT INTO LNCUST (AcctNum, AcctName, OrigAmt, CurrBal, OrigRate, CurrRate, IntBasis, NoteDate, "
                     "LastUpdt, LastPayDt, LastTranDt, UnpdInt, IntPdLf, IntPdYTD, OtherDue, OtherPdLf, RateIndx, "

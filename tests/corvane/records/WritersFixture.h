@@ -13,7 +13,6 @@
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,8 +30,7 @@ protected:
     void SetUp() override
     {
         const QString path = tmp_.file("Book.mdb");
-        ASSERT_TRUE(QFile::copy(testing_support::BuildAppDir() + "/Blank5.cvn", path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(testing_support::CopyTemplateBook(path));
         db_ = dao::Database::Open(path);
         Book().DataFileName = path;
         Book().MainSortField = QStringLiteral("AcctNum");

@@ -16,7 +16,6 @@
 #include "platform/runtime/Runtime.h"
 #include "support/TempDir.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -39,8 +38,7 @@ protected:
         CrvnBas::App.DataDir = data_.path();
         CrvnBas::Prefs = CrvnBas::Preferences{};
         path_ = data_.file("Book.mdb");
-        ASSERT_TRUE(QFile::copy(testing_support::BuildAppDir() + "/Blank5.cvn", path_));
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(testing_support::CopyTemplateBook(path_));
         db_ = dao::Database::Open(path_);
         CrvnBas::Book().DataFileName = path_;
     }

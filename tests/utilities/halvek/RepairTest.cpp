@@ -57,8 +57,7 @@ struct Raw
 // A book made from the template, with accounts and many links over many pages.
 void MakeTemplateBook(const QString& path)
 {
-    ASSERT_TRUE(QFile::copy(testing_support::BuildAppDir() + "/Blank5.cvn", path));
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(testing_support::CopyTemplateBook(path));
     Database db = Database::Open(path);
     db.BeginTrans();
     for (int i = 0; i < kAccounts; ++i)
@@ -105,8 +104,7 @@ QMap<qint64, QString> Contents(const QString& path, const QString& table)
 // deleted since.
 void MakeGrownBook(const QString& path, int accounts)
 {
-    ASSERT_TRUE(QFile::copy(testing_support::BuildAppDir() + "/Blank5.cvn", path));
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(testing_support::CopyTemplateBook(path));
     Raw raw(path, SQLITE_OPEN_READWRITE);
     raw.rows("BEGIN");
     for (int i = 0; i < accounts; ++i) {
