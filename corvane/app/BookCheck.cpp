@@ -2,27 +2,24 @@
 
 #include "platform/dao/Database.h"
 
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 void BookCheck::Start(const QString& path, QObject* context, std::function<void()> finished, Begin begin)
 {
     Cancel();
-    // Opened here: the data layer keeps its list of open connections on this
-    // thread. Only the check itself runs on the other one.
-    dao::Database db = dao::Database::Open(path, dao::OpenOptions{false, true});
     path_ = path;
     percent_ = 0;
     problem_.clear();
     {
         std::lock_guard lock(mutex_);
-        handle_ = db.Handle();
         begun_ = begin == Begin::Now;
     }
     result_ = Result::Running;
     ++checks_;
     const unsigned generation = ++generation_;
     QPointer<QObject> receiver(context);
-    thread_ = std::thread([this, db, generation, receiver, finished = std::move(finished)]() mutable {
+    thread_ = std::thread([this, path, generation, receiver, finished = std::move(finished)] {
         QString problem;
         bool passed = false;
         bool cancelled = false;
@@ -34,20 +31,30 @@ void BookCheck::Start(const QString& path, QObject* context, std::function<void(
         try {
             if (generation != generation_.load())
                 throw dao::Error::Of(dao::errCancelled);
+            // Opened here, not by the caller: reading the book's schema for a
+            // second connection is no work for the window's first screen.
+            dao::Database db = dao::Database::Open(path, dao::OpenOptions{false, true});
+            const auto closed = qScopeGuard([&] {
+                std::lock_guard lock(mutex_);
+                handle_ = nullptr;
+            });
+            {
+                std::lock_guard lock(mutex_);
+                // Cancelled while opening: Cancel found no handle to interrupt.
+                if (generation != generation_.load())
+                    throw dao::Error::Of(dao::errCancelled);
+                handle_ = db.Handle();
+            }
             const QStringList problems = db.CheckIntegrity([this](int percent) { percent_ = percent; });
             passed = problems.isEmpty();
             if (!passed)
                 problem = problems.first();
         } catch (const dao::Error& e) {
-            // An interrupted check has no result.
+            // An interrupted check has no result. A book that cannot even be
+            // opened for reading has not passed: nothing may be written to it.
             cancelled = generation != generation_.load();
             problem = e.Description();
         }
-        {
-            std::lock_guard lock(mutex_);
-            handle_ = nullptr;
-        }
-        db = dao::Database(); // the connection closes on this thread, as it was used
         if (cancelled || generation != generation_.load())
             return;
         {

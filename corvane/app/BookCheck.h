@@ -34,11 +34,12 @@ public:
     // called (a window opening the book releases it when it is up, so that
     // the check does not compete with the reads of the first screen).
     enum class Begin { Now, WhenReleased };
-    // Opens `path` read-only here (3049 when it is damaged past opening, or
-    // any other error of dao::Database::Open) and starts the check on a
-    // thread. `finished` runs in `context`'s thread once the check has ended,
-    // unless it was cancelled first. Any check still running is cancelled.
-    // The check is Running from here on, also while it waits to be released.
+    // Starts the check of `path` on a thread, which opens the book read-only
+    // itself once begun: a book that cannot be opened so (damaged past
+    // opening, or any other error of dao::Database::Open) fails the check.
+    // `finished` runs in `context`'s thread once the check has ended, unless
+    // it was cancelled first. Any check still running is cancelled. The check
+    // is Running from here on, also while it waits to be released.
     void Start(const QString& path, QObject* context, std::function<void()> finished, Begin begin = Begin::Now);
     // Lets a check started to wait for it begin; nothing otherwise.
     void Release();

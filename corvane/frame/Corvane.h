@@ -264,11 +264,10 @@ public:
     // unchanged since (CheckedBooks); its progress shows in the status line.
     // Nothing is written to the book until the check has passed (the book's
     // write gate waits for it), and a book that fails is closed with the
-    // repair offer (RefuseDamagedBook). A book too damaged to be opened for
-    // the check is offered the repair at once; unless the repair mends it, it
-    // is not opened: DataFileName is emptied and the result is false. A file
-    // that cannot be opened at all passes, for the opening steps to tell why.
-    bool CheckBook();
+    // repair offer (RefuseDamagedBook), as is one the check cannot open. A
+    // file that cannot be opened at all is told by the opening steps, which
+    // open it first.
+    void CheckBook();
     // Waits for the check of the open book in the wait window, with its
     // progress and a Cancel button; true when the book passed (or no check is
     // due). False when the user cancelled or the book failed; a failed book

@@ -30,59 +30,31 @@ const QString kChecking = u"Checking the data file"_s;
 
 } // namespace
 
-bool Corvane::CheckBook()
+void Corvane::CheckBook()
 {
     const QString path = Book().DataFileName;
     // Started (or ended) for this opening already.
     if (path.isEmpty() || bookCheck_.Path() == path)
-        return true;
+        return;
     if (bookCheckTimer_ == nullptr) {
         bookCheckTimer_ = new QTimer(this);
         bookCheckTimer_->setInterval(250);
         connect(bookCheckTimer_, &QTimer::timeout, this, [this] { ShowBookCheckProgress(); });
     }
-    for (bool repaired = false;;) {
-        const QString stamp = CheckedBooks::StampOf(path);
-        if (CheckedBooks::Passed(path, stamp)) {
-            bookCheck_.SetPassed(path);
-            return true;
-        }
-        try {
-            bookCheckStamp_ = stamp;
-            // The check reads the whole book: it begins once the window is
-            // back in its event loop with the first screen up, not beside the
-            // reads of that screen.
-            bookCheck_.Start(path, this, [this] { BookCheckFinished(); }, BookCheck::Begin::WhenReleased);
-            QTimer::singleShot(0, this, [this] { bookCheck_.Release(); });
-            // The status line shows the check once it has run a moment: a
-            // small book's check is over before then.
-            bookCheckTimer_->start();
-            return true;
-        } catch (const dao::Error& e) {
-            // Any other reason is told by the opening steps in their own words.
-            if (!e.IsDamaged())
-                return true;
-            TraceLogLine(u"* Integrity check of "_s + path + u": "_s + e.Description() + u" *"_s);
-            if (repaired) {
-                forms::MsgBox(OpenFailureText(path, dao::Error::Of(dao::errDamaged, path)), forms::vbExclamation,
-                              u"Unable to open file..."_s);
-                Book().DataFileName.clear();
-                return false;
-            }
-            const int answer = forms::MsgBox(RepairOfferText(path), forms::vbQuestion | forms::vbYesNo, u"Error"_s);
-            int status = 0;
-            if (answer != forms::vbYes) {
-                Book().DataFileName.clear();
-                return false;
-            }
-            CloseDatabase();
-            if (!RepairDatabaseX(path, status)) {
-                Book().DataFileName.clear();
-                return false;
-            }
-            repaired = true;
-        }
+    const QString stamp = CheckedBooks::StampOf(path);
+    if (CheckedBooks::Passed(path, stamp)) {
+        bookCheck_.SetPassed(path);
+        return;
     }
+    bookCheckStamp_ = stamp;
+    // The check reads the whole book: it begins once the window is back in
+    // its event loop with the first screen up, not beside the reads of that
+    // screen.
+    bookCheck_.Start(path, this, [this] { BookCheckFinished(); }, BookCheck::Begin::WhenReleased);
+    QTimer::singleShot(0, this, [this] { bookCheck_.Release(); });
+    // The status line shows the check once it has run a moment: a small
+    // book's check is over before then.
+    bookCheckTimer_->start();
 }
 
 void Corvane::ShowBookCheckProgress()

@@ -114,10 +114,9 @@ bool RepairDatabaseX(const QString& path, int& status)
 
 void Corvane::ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero)
 {
-    // Nothing is read from a book before it has passed its check (a book
-    // refused there has left DataFileName empty).
-    if (Book().DataFileName.isEmpty() || !CheckBook())
+    if (Book().DataFileName.isEmpty())
         return;
+    CheckBook();
     ReadBaseRate(emptyRateIsZero);
     OfferSampleSettings(fileName);
     // A file opened with floating rates off has no base rate.

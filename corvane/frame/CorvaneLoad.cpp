@@ -146,8 +146,7 @@ bool ReadFileStats()
         return false;
     }
 
-    if (!w->CheckBook())
-        return false;
+    w->CheckBook();
     bool repaired = false;
     for (;;) {
         try {
@@ -304,11 +303,7 @@ bool Corvane::LoadDataFiles(bool progStart)
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
         return false;
     }
-    if (!CheckBook()) {
-        pnlTbarCaption->setText(u"File loaded: (none)"_s);
-        forms::SetTag(mnuFileOpen, QString());
-        return false;
-    }
+    CheckBook();
     forms::SetTag(mnuFileOpen, u"opening"_s);
 
     Book().MainSortField = Prefs.SortPref == 1 ? u"AcctNum"_s : u"AcctName"_s;

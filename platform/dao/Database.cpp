@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace dao {
 
@@ -238,17 +239,34 @@ namespace {
 
 // Every open connection of this program, so that the switch to WAL can end
 // the reads of the others over the same file (the main window keeps several).
-std::vector<std::weak_ptr<Connection>>& OpenConnections()
+// A connection may be opened on a thread of its own (the book's check), so
+// the list is kept under a lock.
+struct ConnectionList
 {
-    static std::vector<std::weak_ptr<Connection>> all;
-    return all;
+    std::mutex mutex;
+    std::vector<std::weak_ptr<Connection>> all;
+};
+
+ConnectionList& Connections()
+{
+    static ConnectionList list;
+    return list;
+}
+
+std::vector<std::weak_ptr<Connection>> OpenConnections()
+{
+    ConnectionList& list = Connections();
+    std::lock_guard lock(list.mutex);
+    return list.all;
 }
 
 } // namespace
 
 void Register(const std::shared_ptr<Connection>& conn)
 {
-    auto& all = OpenConnections();
+    ConnectionList& list = Connections();
+    std::lock_guard lock(list.mutex);
+    auto& all = list.all;
     all.erase(std::remove_if(all.begin(), all.end(), [](const auto& w) { return w.expired(); }), all.end());
     all.push_back(conn);
 }

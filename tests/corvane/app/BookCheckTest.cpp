@@ -1,11 +1,13 @@
-// The check of a book that waits to be released: it reads nothing and ends
-// nothing until then, counts as running meanwhile, and a cancel ends it.
+// The check of a book that waits to be released: it opens and reads nothing
+// and ends nothing until then, counts as running meanwhile, and a cancel ends
+// it. A book it cannot open fails it.
 #include "corvane/app/BookCheck.h"
 
 #include "platform/dao/Database.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QThread>
@@ -79,6 +81,35 @@ TEST_F(BookCheckTest, AHeldCheckCancelledOrStartedAgainEndsWithoutAResult)
     WaitForEnd(check);
     EXPECT_EQ(check.State(), BookCheck::Result::Passed);
     EXPECT_EQ(finished, 10);
+}
+
+// The check opens the book itself once begun: a file that is no book, or a
+// book damaged past opening, fails it (nothing may be written to either).
+TEST_F(BookCheckTest, ABookTheCheckCannotOpenFailsIt)
+{
+    const QString garbage = dir.file("garbage.mdb");
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    QFile header(path);
+    ASSERT_TRUE(header.open(QIODevice::ReadWrite));
+    header.seek(20); // the engine's page layout bytes
+    header.write(QByteArray(8, char(0xA5)));
+    header.close();
+    for (const QString& book : {garbage, path}) {
+        SCOPED_TRACE(book.toStdString());
+        BookCheck check;
+        int finished = 0;
+        check.Start(book, &context, [&] { ++finished; }, BookCheck::Begin::WhenReleased);
+        EXPECT_EQ(check.State(), BookCheck::Result::Running);
+        check.Release();
+        WaitForEnd(check);
+        EXPECT_EQ(check.State(), BookCheck::Result::Failed);
+        EXPECT_FALSE(check.Problem().isEmpty());
+        EXPECT_EQ(finished, 1);
+    }
 }
 
 } // namespace

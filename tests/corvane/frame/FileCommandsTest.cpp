@@ -660,10 +660,12 @@ TEST_F(FileCommandsTest, LoadTellsEachOpenFailureInItsOwnWords)
          }},
         {"damaged, repair declined", damaged,
          [&](ModalScript& s) {
-             // The check before the load finds it: the repair offer names the file.
-             s.MsgBox("Error",
-                      "Unable to open " + damaged + "...\n#3049: " + dao::Error::Message(dao::errDamaged, damaged) +
-                          "\n\nDo you want me to try to repair the file?",
+             // The load's own open finds it (the full check opens the book
+             // only once the window is up): the repair is offered.
+             s.MsgBox("File load error...",
+                      "The data file " + damaged + " is damaged.\n\n[Error #3049 - " +
+                          dao::Error::Message(dao::errDamaged, damaged) +
+                          "]\n\nDo you want me to try to repair the file?",
                       forms::vbNo);
          }},
     };
