@@ -11,6 +11,7 @@
 #include "platform/dao/DataControl.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -67,6 +68,14 @@ void BM_OpenDataFile(benchmark::State& state)
     CrvnBas::App.IniPath = app.filePath("Corvane.ini");
     Corvane window;
     window.Form_Load();
+    {
+        // The settings as a user opening a book finds them: last written a
+        // while ago (here by the start-up). A file written within the last
+        // second is read again at every look, as it may still be changing.
+        QFile ini(app.filePath("Corvane.ini"));
+        if (ini.open(QIODevice::ReadWrite))
+            ini.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
 
     double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0, later = 0, laterCpu = 0, checking = 0;
     for (auto _ : state) {

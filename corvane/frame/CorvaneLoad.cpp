@@ -417,8 +417,9 @@ bool Corvane::LoadDataFiles(bool progStart)
 
         if (hasAccounts) {
             try {
-                dao::Recordset stats = db_.OpenRecordset(u"STATS"_s);
-                Book().CurrPostYr = stats.EOF_() ? 0 : PostingYear(stats.Value(6));
+                // One value read plainly: no recordset over the table for it.
+                const auto stats = db_.ReadRows(u"SELECT CurrYear FROM STATS"_s);
+                Book().CurrPostYr = stats.empty() ? 0 : PostingYear(stats.front().value(0));
             } catch (const dao::Error& e) {
                 // The statistics read has already set the year.
                 TraceLogLine(u"* STATS: Err "_s + QString::number(e.Number()) + u" reading the posting year *"_s);

@@ -59,7 +59,11 @@ double Number(const QString& text)
 void Corvane::ShowRateField(bool floating)
 {
     QLineEdit* rate = txtTran(T::TranRate);
-    rate->setStyleSheet(floating ? u"background: palette(button);"_s : u"background: white;"_s);
+    // Styling a field again costs a restyle of it even when nothing changes,
+    // and this runs for every transaction shown.
+    const QString look = floating ? u"background: palette(button);"_s : u"background: white;"_s;
+    if (rate->styleSheet() != look)
+        rate->setStyleSheet(look);
     rate->setReadOnly(floating);
     rate->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
     forms::SetTag(rate, floating ? kFloatingTag : kFixedTag);

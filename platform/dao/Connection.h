@@ -219,6 +219,10 @@ struct Connection
     // opened names its table.
     mutable Stmt findStmt;
     mutable QHash<QString, ObjectName> objectCache; // lower-case name -> a table or view of the file
+    // The definitions of `table`'s indexes in the order they were made (a
+    // null one for an index the engine made for a constraint).
+    QVariantList indexesOf(const QString& table) const;
+    mutable Stmt indexesStmt;
     static constexpr qsizetype kTranslationsKept = 256;
     // A statement run through Execute: the engine's SQL, and whether it only
     // writes rows (an insert, update or delete leaves the schema as it was).

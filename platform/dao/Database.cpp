@@ -186,6 +186,7 @@ void Connection::close()
     recordsets.clear();
     findStmt = Stmt();
     findTempStmt = Stmt();
+    indexesStmt = Stmt();
     pool->clear();
     pool->db = nullptr;
     if (db) {
@@ -399,6 +400,37 @@ quint64 Connection::tableVersion(const QString& table)
     return std::max(epoch, it->version);
 }
 
+namespace {
+
+// Steps the kept schema look-up `s` (prepared from `sql` the first time) for
+// `name`, handing each row to `row` until it returns false. Reset as soon as
+// it is read, so that it never holds the file open for reading.
+template <typename Row>
+void ReadKept(sqlite3* db, Stmt& s, const char* sql, const QString& name, Row row)
+{
+    if (!s)
+        s = Stmt(db, sql);
+    s.rewind();
+    s.bind(1, name);
+    const auto reset = qScopeGuard([&] { s.rewind(); });
+    while (s.step() && row(std::as_const(s))) {
+    }
+}
+
+} // namespace
+
+QVariantList Connection::indexesOf(const QString& table) const
+{
+    QVariantList definitions;
+    ReadKept(handle(), indexesStmt,
+             "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE ORDER BY rowid", table,
+             [&](const Stmt& row) {
+                 definitions.push_back(row.column(0));
+                 return true;
+             });
+    return definitions;
+}
+
 std::optional<ObjectName> Connection::findObject(const QString& name) const
 {
     // Every record source opened names its table: a name found once is kept
@@ -406,22 +438,12 @@ std::optional<ObjectName> Connection::findObject(const QString& name) const
     const QString key = name.toLower();
     if (auto it = objectCache.constFind(key); it != objectCache.constEnd())
         return it.value();
-    // Each statement is reset as soon as it is read, so that it never holds
-    // the file open for reading.
-    const auto lookUp = [&](Stmt& s, const char* sql) -> std::optional<ObjectName> {
-        if (!s)
-            s = Stmt(handle(), sql);
-        s.rewind();
-        s.bind(1, name);
+    const auto lookUp = [&](Stmt& s, const char* sql) {
         std::optional<ObjectName> found;
-        try {
-            if (s.step())
-                found = ObjectName{s.column(0).toString(), s.column(1).toString() == "view", s.column(2).toString()};
-        } catch (...) {
-            s.rewind();
-            throw;
-        }
-        s.rewind();
+        ReadKept(handle(), s, sql, name, [&](const Stmt& row) {
+            found = ObjectName{row.column(0).toString(), row.column(1).toString() == "view", row.column(2).toString()};
+            return false;
+        });
         return found;
     };
     auto found = lookUp(findStmt, "SELECT name, type, sql FROM sqlite_master WHERE type IN ('table','view') "
@@ -449,6 +471,8 @@ Connection::TableColumns Connection::tableColumns(const ObjectName& table)
     const QString key = table.name.toLower();
     if (auto it = fieldCache.constFind(key); it != fieldCache.constEnd())
         return it.value();
+    // The pragma itself, not its table-valued form: that one prepares the
+    // pragma again at every use.
     TableColumns columns;
     Stmt s(handle(), QString("PRAGMA table_info(\"%1\")").arg(QString(table.name).replace('"', "\"\"")));
     while (s.step()) {

@@ -183,9 +183,6 @@ KeyOrder RecordsetImpl::OrderOf(Connection& c, const QString& table, const QStri
     // The indexes are read from their own definitions, which the engine
     // keeps parsed already: its index pragmas cost more to prepare than the
     // rest of opening a list.
-    Stmt defs(c.db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 "
-                                   "COLLATE NOCASE ORDER BY rowid"));
-    defs.bind(1, table);
     struct Candidate
     {
         QStringList after;
@@ -194,11 +191,11 @@ KeyOrder RecordsetImpl::OrderOf(Connection& c, const QString& table, const QStri
         int count = 0;
     };
     std::vector<Candidate> candidates;
-    while (defs.step()) {
+    for (const QVariant& definition : c.indexesOf(table)) {
         // One the engine made for a constraint has no definition to read.
-        if (defs.column(0).isNull())
+        if (definition.isNull())
             return {};
-        const std::optional<IndexDefinition> index = ParseIndex(defs.column(0).toString());
+        const std::optional<IndexDefinition> index = ParseIndex(definition.toString());
         if (!index)
             return {};
         if (index->partial)
