@@ -1,7 +1,8 @@
 // Opening a data file of 100,000 accounts in the main window up to the first
 // account shown, with the book's full check begun beside the window once it is
 // back in its event loop, beside the raw SQLite cost of opening the file and
-// reading the first page of the account list.
+// reading the first page of the account list, and beside the raw cost of every
+// read behind that first screen.
 
 #include "bench/common/BenchBook.h"
 #include "corvane/app/AppState.h"
@@ -55,6 +56,52 @@ constexpr int kFirstPage = 30;
     return rows;
 }
 
+long Drain(sqlite3* db, const char* sql, const QByteArray& key = {}, long upto = -1)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (!key.isNull())
+        sqlite3_bind_text(s, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    long rows = 0;
+    size_t bytes = 0;
+    while ((upto < 0 || rows < upto) && sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            bytes += size_t(sqlite3_column_bytes(s, c));
+        ++rows;
+    }
+    sqlite3_finalize(s);
+    benchmark::DoNotOptimize(bytes);
+    return rows;
+}
+
+// What the window reads for its first screen, done raw: the first page of
+// the list, then the first account's contact, transactions, billing row,
+// bills outstanding and the posting year.
+[[gnu::noinline]] long RawFirstScreen(const QString& path, const QString& sortField)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = ("SELECT * FROM LNCUST ORDER BY " + sortField).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+    long rows = 0;
+    QByteArray first;
+    while (rows < kFirstPage && sqlite3_step(s) == SQLITE_ROW) {
+        if (rows == 0)
+            first = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).trimmed();
+        ++rows;
+    }
+    sqlite3_finalize(s);
+    rows += Drain(db, "SELECT * FROM CONTACT WHERE AcctNum = ?1", first, 1);
+    rows += Drain(db, "SELECT * FROM LNTRAN WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE ORDER BY PostDate, rowid",
+                  first);
+    rows += Drain(db, "SELECT * FROM BILLING WHERE AcctNum = ?1", first, 1);
+    rows += Drain(db, "SELECT * FROM BILLSOUT WHERE AcctNum = ?1", first);
+    rows += Drain(db, "SELECT CurrYear FROM STATS", {}, 1);
+    sqlite3_close(db);
+    return rows;
+}
+
 void BM_OpenDataFile(benchmark::State& state)
 {
     const QString book = bench::BookPath();
@@ -77,16 +124,22 @@ void BM_OpenDataFile(benchmark::State& state)
             ini.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
     }
 
-    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0, later = 0, laterCpu = 0, checking = 0;
+    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0, later = 0, laterCpu = 0, checking = 0, same = 0, sameCpu = 0;
+    const QString sortField = CrvnBas::Prefs.SortPref == 1 ? QStringLiteral("AcctNum") : QStringLiteral("AcctName");
     for (auto _ : state) {
         state.PauseTiming();
         QDir(app.filePath("data")).removeRecursively();
         state.ResumeTiming();
         const double c0 = ThreadCpuMicros();
         auto t0 = Clock::now();
-        RawFirstPage(book, CrvnBas::Prefs.SortPref == 1 ? QStringLiteral("AcctNum") : QStringLiteral("AcctName"));
+        RawFirstPage(book, sortField);
         auto t1 = Clock::now();
         const double c1 = ThreadCpuMicros();
+        RawFirstScreen(book, sortField);
+        same += Micros(Clock::now() - t1);
+        sameCpu += ThreadCpuMicros() - c1;
+        const auto t1b = Clock::now();
+        const double c1b = ThreadCpuMicros();
         CrvnBas::Book().DataFileName = book;
         window.Populating = true;
         const bool loaded = window.LoadDataFiles(false);
@@ -109,9 +162,9 @@ void BM_OpenDataFile(benchmark::State& state)
         window.CloseDatabase();
         state.ResumeTiming();
         raw += Micros(t1 - t0);
-        ours += Micros(t2 - t1);
+        ours += Micros(t2 - t1b);
         rawCpu += c1 - c0;
-        oursCpu += c2 - c1;
+        oursCpu += c2 - c1b;
         later += Micros(t3 - t2);
         laterCpu += c3 - c2;
     }
@@ -122,6 +175,10 @@ void BM_OpenDataFile(benchmark::State& state)
     state.counters["raw_cpu_us"] = rawCpu / n;
     state.counters["corvane_cpu_us"] = oursCpu / n;
     state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
+    // Beside the raw reads of everything the first screen shows.
+    state.counters["raw_same_reads_us"] = same / n;
+    state.counters["ratio_same_reads"] = same > 0 ? ours / same : 0;
+    state.counters["cpu_ratio_same_reads"] = sameCpu > 0 ? oursCpu / sameCpu : 0;
     state.counters["caption_us"] = later / n;
     state.counters["caption_cpu_us"] = laterCpu / n;
     state.counters["ratio_with_caption"] = raw > 0 ? (ours + later) / raw : 0;
