@@ -137,6 +137,36 @@ QString AccountNumber(int i)
     return QString("A%1").arg(i, 6, 10, QChar('0'));
 }
 
+QString FullBookPath(BookSize size)
+{
+    const QString base = BookPath(size);
+    const QString path = QString(base).replace(QStringLiteral(".mdb"), QStringLiteral("-full.mdb"));
+    if (QFileInfo::exists(path))
+        return path;
+    const QString partial = path + ".partial";
+    QFile::remove(partial);
+    if (!QFile::copy(base, partial))
+        throw std::runtime_error("cannot copy the generated book");
+    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3* db = nullptr;
+    Check(db, sqlite3_open_v2(QFile::encodeName(partial).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), "open");
+    Check(db, sqlite3_exec(db, R"(
+PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;
+BEGIN;
+INSERT INTO CONTACT (AcctNum, Addr1, CityStZip, Phone1)
+  SELECT AcctNum, '1 Main St', 'Springfield, ST 00000', '555-0100' FROM LNCUST;
+INSERT INTO BILLING (AcctNum, AcctName, BillName, Addr1, CityStZip, BillFreq, DueDate, NextDue, BillAmt, ChgLtFees)
+  SELECT AcctNum, AcctName, AcctName, '1 Main St', 'Springfield, ST 00000', 2, 1, '2026-01-01', 250, 1 FROM LNCUST;
+INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin)
+  SELECT AcctNum, '2026-01-01', 10, 100 FROM LNCUST WHERE rowid % 5 = 0;
+COMMIT;
+PRAGMA journal_mode=WAL;)", nullptr, nullptr, nullptr), "fill");
+    sqlite3_close(db);
+    if (!QFile::rename(partial, path))
+        throw std::runtime_error("cannot place the generated book");
+    return path;
+}
+
 QString BookPath(BookSize size)
 {
     const QString folder = QStringLiteral(CORVANE_BENCH_DATA);

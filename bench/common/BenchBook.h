@@ -25,6 +25,10 @@ struct BookSize
 // The path of the book of that size, generated when it is not there yet.
 QString BookPath(BookSize size = {});
 
+// The book of that size with what a lender's book also holds: a contact and
+// a billing row for every account, and a bill outstanding for every fifth.
+QString FullBookPath(BookSize size = {});
+
 // A writable copy of `book` at `path` for one run, without the WAL files a
 // previous run there left.
 QString FreshCopy(const QString& book, const QString& path);

@@ -1,4 +1,5 @@
-// Opening a data file of 100,000 accounts in the main window up to the first
+// Opening a data file of 100,000 accounts (each with its contact and billing
+// row, every fifth with a bill outstanding) in the main window up to the first
 // account shown, with the book's full check begun beside the window once it is
 // back in its event loop, beside the raw SQLite cost of opening the file and
 // reading the first page of the account list, and beside the raw cost of every
@@ -92,11 +93,12 @@ long Drain(sqlite3* db, const char* sql, const QByteArray& key = {}, long upto =
         ++rows;
     }
     sqlite3_finalize(s);
-    rows += Drain(db, "SELECT * FROM CONTACT WHERE AcctNum = ?1", first, 1);
+    rows += Drain(db, "SELECT * FROM CONTACT WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE", first, 1);
     rows += Drain(db, "SELECT * FROM LNTRAN WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE ORDER BY PostDate, rowid",
                   first);
-    rows += Drain(db, "SELECT * FROM BILLING WHERE AcctNum = ?1", first, 1);
-    rows += Drain(db, "SELECT * FROM BILLSOUT WHERE AcctNum = ?1", first);
+    rows += Drain(db, "SELECT * FROM BILLING WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE", first, 1);
+    rows += Drain(db, "SELECT * FROM BILLSOUT WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE ORDER BY BillDate, rowid",
+                  first);
     rows += Drain(db, "SELECT CurrYear FROM STATS", {}, 1);
     sqlite3_close(db);
     return rows;
@@ -104,7 +106,7 @@ long Drain(sqlite3* db, const char* sql, const QByteArray& key = {}, long upto =
 
 void BM_OpenDataFile(benchmark::State& state)
 {
-    const QString book = bench::BookPath();
+    const QString book = bench::FullBookPath();
     QTemporaryDir app;
     // The books checked before are remembered in the user's data folder: a
     // folder of this run's own, emptied before each open, so every open

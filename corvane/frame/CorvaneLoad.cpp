@@ -473,11 +473,9 @@ bool Corvane::LoadDataFiles(bool progStart)
         dcBillInfo->SetEnabled(true);
         dcBillInfo->Refresh();
         dao::Recordset& bill = dcBillInfo->GetRecordset();
-        bool billFound = false;
-        if (bill.CountUpTo(1) > 0) {
-            bill.MoveLast();
-            billFound = bill.FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum});
-        }
+        // Found from the first row: a move to the last would read every
+        // billing row's key first.
+        const bool billFound = bill.CountUpTo(1) > 0 && bill.FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum});
         dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT"_s);
         dcBillOut->SetEnabled(true);
         dcBillOut->Refresh();
