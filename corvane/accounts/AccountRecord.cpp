@@ -140,11 +140,8 @@ void Corvane::PopCust(int mode)
     QVariantList& cw = ContactRec.Working();
     switch (mode) {
     case 1: {
-        const QVariant found =
-            SameAcctNum(cw[0], Book().CurAcctNum) ? cw[0] : QVariant(QString());
         CustRec.Size();
         ContactRec.Size();
-        ContactRec.Working()[0] = found;
         dao::Recordset& rs = dcCust->GetRecordset();
         for (int col = 0; col < C::Count; ++col)
             CustRec.Working()[col] = rs.Value(col);
@@ -158,10 +155,16 @@ void Corvane::PopCust(int mode)
         optIntBas(std::clamp(int(rt::Val(CustText(C::IntBasis))), 0, 2))->setChecked(true);
 
         QVariantList& contact = ContactRec.Working();
-        if (!contact[0].toString().isEmpty() && SameAcctNum(CustRec.Working()[C::AcctNum], contact[0])) {
-            dao::Recordset& crs = dcContact->GetRecordset();
+        // The account's contact row is read by its number. The contact
+        // control is not moved onto it: placing a row in a list of a hundred
+        // thousand counts the rows before it, and only a save needs that
+        // (it finds the row itself).
+        const auto found = db_.ReadRows(u"SELECT * FROM CONTACT WHERE AcctNum = ?"_s,
+                                        {CustRec.Working()[C::AcctNum].toString().trimmed()});
+        if (!found.empty()) {
+            const QVariantList& row = found.front();
             for (int col = 0; col < col::CONTACT::Count; ++col) {
-                const QVariant v = crs.Value(col);
+                const QVariant v = row.value(col);
                 contact[col] = v.isNull() ? QVariant(QString()) : v;
                 if (col > 0)
                     txtContact(col)->setText(contact[col].toString());

@@ -96,12 +96,6 @@ void Corvane::dcCust_Reposition()
         dcCust->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
 
         Populating = true;
-        QVariant found = QString();
-        dao::Recordset& contact = dcContact->GetRecordset();
-        if (contact.IsOpen() && contact.RecordCount() > 0 &&
-            contact.FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum.trimmed()}))
-            found = contact.Value(0);
-        ContactRec.Working()[0] = found;
         PopCust(1);
         mnuEditCustEdit->setEnabled(true);
         mnuEditTranAdd->setEnabled(true);

@@ -434,15 +434,10 @@ bool Corvane::LoadDataFiles(bool progStart)
         dbgListingModel->Attach(dbgListing);
         vsIndexTab1->setEnabled(true);
 
+        // The account's contact row itself is read by the account's tab.
         dcContact->SetRecordSource(u"Select * FROM CONTACT ORDER BY AcctNum;"_s);
         dcContact->SetEnabled(true);
         dcContact->Refresh();
-        ContactRec.Working()[0] = QString();
-        if (!(dcContact->GetRecordset().BOF() && dcContact->GetRecordset().EOF_())) {
-            dao::Recordset& contact = dcContact->GetRecordset();
-            if (contact.FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum}))
-                ContactRec.Working()[0] = contact.Value(0);
-        }
 
         PopCust(hasAccounts ? 1 : 0);
         PopSrchVals(0);

@@ -192,6 +192,40 @@ TEST_F(AccountTabsTest, EditWritesTheTypedMoneyAndKeepsAPostingMadeMeanwhile)
     EXPECT_DOUBLE_EQ(Stored("A100", "UnpdInt").toDouble(), 12.34);
 }
 
+// The contact boxes show and save the shown account's own contact row,
+// whichever accounts were shown before; an account without one gets one.
+TEST_F(AccountTabsTest, ContactEditsGoToTheShownAccountsRow)
+{
+    Open(MakeBook(SampleAccounts()));
+    const auto addresses = [&](const QString& acct) {
+        QStringList found;
+        for (const QVariantList& row : W().Db().ReadRows("SELECT Addr1 FROM CONTACT WHERE AcctNum = ?", {acct}))
+            found << row.value(0).toString();
+        return found;
+    };
+    const auto editAddress = [&](int row, const QString& address) {
+        SelectRow(row);
+        W().cmdEditSave_Click(0);
+        ASSERT_EQ(Mode(), RecModeEdit);
+        W().txtContact(1)->setText(address);
+        W().cmdEditSave_Click(0);
+        ASSERT_EQ(Mode(), RecModeView);
+    };
+    SelectRow(2); // C300: no contact row
+    EXPECT_EQ(W().txtContact(1)->text(), "");
+    editAddress(0, "2 Oak Ave"); // A100: "1 Main St"
+    EXPECT_EQ(addresses("A100"), QStringList{"2 Oak Ave"});
+    EXPECT_TRUE(addresses("C300").isEmpty());
+
+    editAddress(2, "5 Pine Rd");
+    EXPECT_EQ(addresses("C300"), QStringList{"5 Pine Rd"});
+    EXPECT_EQ(addresses("A100"), QStringList{"2 Oak Ave"});
+    SelectRow(0);
+    EXPECT_EQ(W().txtContact(1)->text(), "2 Oak Ave");
+    SelectRow(2);
+    EXPECT_EQ(W().txtContact(1)->text(), "5 Pine Rd");
+}
+
 TEST_F(AccountTabsTest, NewAccountStartsWithItsDefaults)
 {
     Open(MakeBook(SampleAccounts()));
