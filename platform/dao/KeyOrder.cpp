@@ -373,7 +373,9 @@ std::optional<bool> RecordsetImpl::findInOrder(const QString& where, const QVari
     // Counting costs about what reading the keys does, row for row: once the
     // finds have counted as many rows as the list holds, the keys are read
     // (once, by the find that walks the list) and later finds are placed by them.
-    if (!keysComplete && countedRows >= size())
+    // (Before the first count nothing was counted: the list's own count,
+    // itself a read of the whole index, is not taken for that.)
+    if (!keysComplete && countedRows > 0 && countedRows >= size())
         return std::nullopt;
     // The key read, once begun, holds the file as it was when the list opened
     // until it ends: the rows counted and placed apart from it are read in the
@@ -423,8 +425,8 @@ std::optional<bool> RecordsetImpl::findInOrder(const QString& where, const QVari
         for (int i = 1; i < s.columns(); ++i)
             foundValues << s.column(i);
     }
-    // The count behind "N of M" is the engine's, read once.
-    const long total = size();
+    // The count behind "N of M" is the engine's, read once, and only when the
+    // match is counted from the end: it reads the whole index.
     long at = -1;
     if (const auto w = std::find(winKeys.begin(), winKeys.end(), found); w != winKeys.end()) {
         at = winStart + static_cast<long>(w - winKeys.begin());
@@ -438,7 +440,7 @@ std::optional<bool> RecordsetImpl::findInOrder(const QString& where, const QVari
             // sort column tells where the match lies.
             if (along(foundValues.front()).value_or(0) > 0.5) {
                 const long after = countBeside(foundValues, found, false);
-                at = total - 1 - after;
+                at = size() - 1 - after;
                 countedRows += after;
             } else {
                 at = countBeside(foundValues, found, true);
@@ -446,7 +448,7 @@ std::optional<bool> RecordsetImpl::findInOrder(const QString& where, const QVari
             }
         }
     }
-    if (at < 0 || at >= total)
+    if (at < 0)
         return std::nullopt;
     if (at < static_cast<long>(keys.size())) {
         if (keys[static_cast<size_t>(at)] != found)
