@@ -473,6 +473,14 @@ void RecordsetImpl::loadKeys(long upto) const
 
 void RecordsetImpl::loadAllKeys() const { loadKeys(std::numeric_limits<long>::max() - 1); }
 
+namespace {
+
+// How many keys of a list with a condition are read to count it before the
+// engine is asked for the count instead.
+constexpr long kKeysBeforeCount = 256;
+
+} // namespace
+
 long RecordsetImpl::size() const
 {
     if (keysComplete)
@@ -482,7 +490,16 @@ long RecordsetImpl::size() const
         static const QRegularExpression orderOnly(R"(^\s*(ORDER\s+BY\b.*)?$)",
                                                   QRegularExpression::CaseInsensitiveOption
                                                       | QRegularExpression::DotMatchesEverythingOption);
-        const QString sql = orderOnly.match(rest).hasMatch()
+        const bool whole = orderOnly.match(rest).hasMatch();
+        if (!whole) {
+            // A condition mostly picks a few rows (an account's transactions
+            // or bills): reading on through their keys, which a move to the
+            // last row reads anyway, costs less than preparing a count.
+            loadKeys(kKeysBeforeCount);
+            if (keysComplete)
+                return static_cast<long>(keys.size());
+        }
+        const QString sql = whole
             ? QString("SELECT count(*) FROM %1").arg(fromClause)
             : QString("SELECT count(*) FROM (SELECT rowid FROM %1 %2)").arg(fromClause, rest);
         Stmt s(connection().pool, sql);
