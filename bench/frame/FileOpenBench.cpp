@@ -36,31 +36,12 @@ double ThreadCpuMicros() { return bench::ThreadCpuSeconds() * 1e6; }
 // One screen of the account list.
 constexpr int kFirstPage = 30;
 
-// Kept out of line so that a profiler can count it on its own.
-[[gnu::noinline]] long RawFirstPage(const QString& path, const QString& sortField)
+// Reads the rows of `sql` (its one parameter `key`, if any), `upto` at most,
+// every column's bytes.
+long Drain(sqlite3* db, const QByteArray& sql, const QByteArray& key = {}, long upto = -1, QByteArray* firstColumn = nullptr)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* s = nullptr;
-    const QByteArray sql = ("SELECT * FROM LNCUST ORDER BY " + sortField).toUtf8();
     sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-    long rows = 0;
-    size_t bytes = 0;
-    while (rows < kFirstPage && sqlite3_step(s) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(s); ++c)
-            bytes += size_t(sqlite3_column_bytes(s, c));
-        ++rows;
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    benchmark::DoNotOptimize(bytes);
-    return rows;
-}
-
-long Drain(sqlite3* db, const char* sql, const QByteArray& key = {}, long upto = -1)
-{
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
     if (!key.isNull())
         sqlite3_bind_text(s, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
     long rows = 0;
@@ -68,10 +49,24 @@ long Drain(sqlite3* db, const char* sql, const QByteArray& key = {}, long upto =
     while ((upto < 0 || rows < upto) && sqlite3_step(s) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(s); ++c)
             bytes += size_t(sqlite3_column_bytes(s, c));
+        if (rows == 0 && firstColumn != nullptr)
+            *firstColumn = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).trimmed();
         ++rows;
     }
     sqlite3_finalize(s);
     benchmark::DoNotOptimize(bytes);
+    return rows;
+}
+
+QByteArray FirstPageSql(const QString& sortField) { return ("SELECT * FROM LNCUST ORDER BY " + sortField).toUtf8(); }
+
+// Kept out of line so that a profiler can count it on its own.
+[[gnu::noinline]] long RawFirstPage(const QString& path, const QString& sortField)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const long rows = Drain(db, FirstPageSql(sortField), {}, kFirstPage);
+    sqlite3_close(db);
     return rows;
 }
 
@@ -82,17 +77,8 @@ long Drain(sqlite3* db, const char* sql, const QByteArray& key = {}, long upto =
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt* s = nullptr;
-    const QByteArray sql = ("SELECT * FROM LNCUST ORDER BY " + sortField).toUtf8();
-    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-    long rows = 0;
     QByteArray first;
-    while (rows < kFirstPage && sqlite3_step(s) == SQLITE_ROW) {
-        if (rows == 0)
-            first = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).trimmed();
-        ++rows;
-    }
-    sqlite3_finalize(s);
+    long rows = Drain(db, FirstPageSql(sortField), {}, kFirstPage, &first);
     rows += Drain(db, "SELECT * FROM CONTACT WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE", first, 1);
     rows += Drain(db, "SELECT * FROM LNTRAN WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE ORDER BY PostDate, rowid",
                   first);
