@@ -174,6 +174,6 @@ void BM_OpenDataFile(benchmark::State& state)
     // The share of opens that left the check running beside the window.
     state.counters["check_beside"] = checking / n;
 }
-BENCHMARK(BM_OpenDataFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenDataFile)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -471,9 +471,9 @@ bool Corvane::LoadDataFiles(bool progStart)
         // Found from the first row: a move to the last would read every
         // billing row's key first.
         const bool billFound = bill.CountUpTo(1) > 0 && bill.FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum});
-        dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT"_s);
+        // The bills outstanding list holds the account's own bills, as after
+        // a move to another account: no list over every bill is opened.
         dcBillOut->SetEnabled(true);
-        dcBillOut->Refresh();
         if (billFound) {
             PopBillInfo(1);
             cmdEditSave[4]->setEnabled(true);
@@ -482,14 +482,9 @@ bool Corvane::LoadDataFiles(bool progStart)
             mnuEditBillAdd->setEnabled(false);
             mnuEditBillDelete->setEnabled(true);
             dcBillInfo->SetPositionCaption();
-            if (dcBillOut->GetRecordset().CountUpTo(1) > 0) {
-                Check4Bills(2, Book().CurAcctNum, false);
-            } else {
-                mnuEditOutEdit->setEnabled(false);
-                mnuEditOutAdd->setEnabled(true);
-                vsIndexTab1->setTabEnabled(5, false);
-            }
+            Check4Bills(2, Book().CurAcctNum, false);
         } else {
+            Check4Bills(2, Book().CurAcctNum, false);
             dcBillInfo->SetCaption(u"%1 Records"_s.arg(bill.RecordCount()));
             PopBillInfo(0);
             cmdEditSave[4]->setEnabled(false);
