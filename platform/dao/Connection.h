@@ -124,6 +124,23 @@ struct Connection
     BookLock lock; // held while the connection is open
     QStringList sideFilesAtOpen; // the side files beside it before it was opened
     int txDepth = 0;
+    // Each open level of a transaction, outermost first. A level inside
+    // another rolls back to a savepoint: its own, or, when nothing was
+    // written since the enclosing level's savepoint was set, that one (the
+    // state to return to is the same), so a step that opens a level inside
+    // its caller's pays for one savepoint, not two.
+    struct Level
+    {
+        int savepoint = -1;   // the n of "dao_sp_n"; -1 for the outer level (BEGIN)
+        bool shared = false;  // rolls back to the enclosing level's savepoint
+        quint64 writeGen = 0; // writeGen and the engine's count of rows changed at its start
+        sqlite3_int64 changes = 0;
+    };
+    std::vector<Level> levels;
+    // The savepoint statements by n, prepared once: every account of a run
+    // sets and releases one.
+    std::vector<Stmt> savepointStmts, releaseStmts;
+    void runSavepointStmt(std::vector<Stmt>& kept, const char* verb, int n);
     quint64 writeGen = 0; // changes whenever something was written
     int tempCounter = 0;
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;

@@ -187,6 +187,8 @@ void Connection::close()
     findStmt = Stmt();
     findTempStmt = Stmt();
     indexesStmt = Stmt();
+    savepointStmts.clear();
+    releaseStmts.clear();
     pool->clear();
     pool->db = nullptr;
     if (db) {
@@ -234,6 +236,22 @@ void Connection::run(const QString& sql)
     const int rc = sqlite3_step(s.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fail(rc);
+}
+
+void Connection::runSavepointStmt(std::vector<Stmt>& kept, const char* verb, int n)
+{
+    if (kept.size() <= size_t(n))
+        kept.resize(size_t(n) + 1);
+    Stmt& s = kept[size_t(n)];
+    if (!s)
+        s = Stmt(handle(), QStringLiteral("%1 dao_sp_%2").arg(QLatin1String(verb)).arg(n));
+    const int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const Error e = FromSqlite(db, rc, path);
+        s.rewind();
+        throw e;
+    }
+    s.rewind();
 }
 
 namespace {
@@ -755,12 +773,19 @@ void Database::BeginTrans()
     Connection& c = conn();
     c.beforeWrite();
     c.quiesce();
+    Connection::Level level{-1, false, c.writeGen, sqlite3_total_changes64(c.db)};
     if (c.txDepth == 0) {
         c.exec("BEGIN IMMEDIATE");
         c.tablesMayHaveChanged();
+    } else if (const Connection::Level& outer = c.levels.back();
+               outer.savepoint >= 0 && outer.writeGen == level.writeGen && outer.changes == level.changes) {
+        level.savepoint = outer.savepoint;
+        level.shared = true;
     } else {
-        c.run(QString("SAVEPOINT dao_sp_%1").arg(c.txDepth));
+        c.runSavepointStmt(c.savepointStmts, "SAVEPOINT", c.txDepth);
+        level.savepoint = c.txDepth;
     }
+    c.levels.push_back(level);
     ++c.txDepth;
 }
 
@@ -782,28 +807,35 @@ void Database::CommitTrans()
     // as after any failed commit.
     if (sqlite3_get_autocommit(c.db))
         throw Error::Of(errDiskError);
+    const Connection::Level& level = c.levels.back();
     if (c.txDepth == 1) {
         c.exec("COMMIT");
         c.tablesMayHaveChanged();
-    } else {
-        c.run(QString("RELEASE dao_sp_%1").arg(c.txDepth - 1));
+    } else if (!level.shared) {
+        c.runSavepointStmt(c.releaseStmts, "RELEASE", level.savepoint);
     }
+    c.levels.pop_back();
     --c.txDepth;
 }
 
 void Database::Rollback()
 {
     Connection& c = openTransaction();
+    const Connection::Level level = c.levels.back();
     // Already undone by SQLite after a disk error: only the level ends.
     if (sqlite3_get_autocommit(c.db)) {
+        c.levels.pop_back();
         --c.txDepth;
         c.rolledBack();
         return;
     }
     if (c.txDepth == 1)
         c.exec("ROLLBACK");
+    else if (level.shared)
+        c.exec(QString("ROLLBACK TO dao_sp_%1").arg(level.savepoint)); // the enclosing level keeps it
     else
-        c.exec(QString("ROLLBACK TO dao_sp_%1; RELEASE dao_sp_%1").arg(c.txDepth - 1));
+        c.exec(QString("ROLLBACK TO dao_sp_%1; RELEASE dao_sp_%1").arg(level.savepoint));
+    c.levels.pop_back();
     --c.txDepth;
     c.rolledBack();
 }
