@@ -166,15 +166,7 @@ bool Stmt::step()
 
 QVariant Stmt::column(int i) const
 {
-    switch (sqlite3_column_type(s_, i)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(s_, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s_, i));
-    case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s_, i)), sqlite3_column_bytes(s_, i));
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s_, i)), sqlite3_column_bytes(s_, i));
-    default: return QVariant();
-    }
+    return StoredValue(s_, i);
 }
 
 void Connection::close()
@@ -722,7 +714,7 @@ std::vector<QVariantList> Database::ReadRows(const QString& sql, const QVariantL
         QVariantList row;
         row.reserve(qsizetype(fields.size()));
         for (size_t i = 0; i < fields.size(); ++i)
-            row << FromStorage(fields[i], s.column(int(i)));
+            row << ColumnValue(fields[i], s.get(), int(i));
         rows.push_back(std::move(row));
     }
     return rows;
