@@ -34,6 +34,23 @@ struct StmtPool
     void clear();
 };
 
+// Holds a connection's own lock across many calls of the engine (the
+// columns of a row, the values of a statement): each call takes the lock
+// and gives it back, and one that finds it held by its own thread already
+// does so without an atomic operation. Only this thread uses the connection,
+// so nobody waits for it meanwhile.
+class EngineLock
+{
+public:
+    explicit EngineLock(sqlite3* db) : mutex_(db ? sqlite3_db_mutex(db) : nullptr) { sqlite3_mutex_enter(mutex_); }
+    ~EngineLock() { sqlite3_mutex_leave(mutex_); }
+    EngineLock(const EngineLock&) = delete;
+    EngineLock& operator=(const EngineLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
+};
+
 // A prepared statement, finalized with its owner (or given back to its pool).
 class Stmt
 {

@@ -33,6 +33,9 @@ namespace {
 // the program loads, before any file is opened.
 constexpr int kStatementJournalInMemory = 8 * 1024 * 1024;
 [[maybe_unused]] const int kJournalConfigured = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory);
+// The engine's count of the memory it holds is read by nothing here, and
+// keeping it takes a lock shared by every connection at each allocation.
+[[maybe_unused]] const int kMemoryCountOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
 } // namespace
 
@@ -147,6 +150,7 @@ void Stmt::bindAll(const QVariantList& params)
         throw Error::Of(errTooFewParameters, QString::number(expected));
     if (params.size() > expected)
         throw Error::Of(errInvalidArgument);
+    const EngineLock lock(db_);
     for (int i = 0; i < params.size(); ++i)
         bind(i + 1, params[i]);
 }
@@ -500,6 +504,7 @@ Connection::TableColumns Connection::tableColumns(const ObjectName& table)
 
 using detail::Connection;
 using detail::Stmt;
+using detail::EngineLock;
 
 namespace {
 
@@ -710,6 +715,7 @@ std::vector<QVariantList> Database::ReadRows(const QString& sql, const QVariantL
     }
     const FieldInfos& fields = columns.value();
     std::vector<QVariantList> rows;
+    const EngineLock lock(c.db);
     while (s.step()) {
         QVariantList row;
         row.reserve(qsizetype(fields.size()));

@@ -567,6 +567,7 @@ bool RecordsetImpl::fetchSequential(long index, std::vector<QVariant>& out)
     if (!stepTo(index))
         return false;
     out.resize(fields.size());
+    const EngineLock lock(connection().db);
     for (size_t i = 0; i < fields.size(); ++i)
         out[i] = ColumnValue(fields[i], seq.get(), static_cast<int>(i) + 1);
     return true;
@@ -592,6 +593,7 @@ bool RecordsetImpl::fetchByKey(qint64 key, std::vector<QVariant>& out)
     const bool found = byKey.step();
     if (found) {
         out.resize(fields.size());
+        const EngineLock lock(c.db);
         for (size_t i = 0; i < fields.size(); ++i)
             out[i] = ColumnValue(fields[i], byKey.get(), static_cast<int>(i));
     }
@@ -838,6 +840,7 @@ QVariantList RecordsetImpl::currentValues(int count)
         requireCurrent();
         invalidateIfWritten();
         if (seqPos == pos || (!cache.contains(key(pos)) && stepTo(pos))) {
+            const EngineLock lock(connection().db);
             for (int i = 0; i < n; ++i)
                 out << ColumnValue(fields[i], seq.get(), i + 1);
         } else {
