@@ -59,6 +59,7 @@ public:
     Stmt(sqlite3* db, const QString& sql);
     // Taken from `pool` when one of the same text is idle there.
     Stmt(const std::shared_ptr<StmtPool>& pool, const QString& sql);
+    Stmt(const std::shared_ptr<StmtPool>& pool, QByteArray utf8);
     ~Stmt() { release(); }
     Stmt(Stmt&& o) noexcept : db_(o.db_), s_(o.s_), pool_(std::move(o.pool_)), sql_(std::move(o.sql_))
     {
@@ -263,9 +264,22 @@ struct Connection
     struct Translated
     {
         QString sql;
+        QByteArray utf8; // `sql` as the engine takes it
         bool rowsOnly = false;
     };
     QHash<QString, Translated> translated; // statements run through Execute and ReadRows
+    // The texts met last, found by their characters' address without
+    // hashing the text: a writer hands the same text for every row. Each
+    // holds its text, so no other text can take that address while it is
+    // kept.
+    struct RecentText
+    {
+        QString source;
+        Translated translated;
+    };
+    static constexpr size_t kRecentTexts = 16;
+    std::vector<RecentText> recentTexts;
+    size_t nextRecent = 0;
     // The columns of a statement run through ReadRows, by its engine SQL;
     // cleared with the schema's caches.
     QHash<QString, FieldInfos> readColumns;

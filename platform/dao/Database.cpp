@@ -49,9 +49,10 @@ Stmt::Stmt(sqlite3* db, const QString& sql) : db_(db)
     }
 }
 
-Stmt::Stmt(const std::shared_ptr<StmtPool>& pool, const QString& sql) : db_(pool ? pool->db : nullptr)
+Stmt::Stmt(const std::shared_ptr<StmtPool>& pool, const QString& sql) : Stmt(pool, sql.toUtf8()) {}
+
+Stmt::Stmt(const std::shared_ptr<StmtPool>& pool, QByteArray text) : db_(pool ? pool->db : nullptr)
 {
-    QByteArray text = sql.toUtf8();
     if (db_ && (s_ = pool->take(text))) {
         pool_ = pool;
         sql_ = std::move(text);
@@ -640,6 +641,10 @@ namespace {
 // translated once.
 const Connection::Translated& TranslatedOf(Connection& c, const QString& sql)
 {
+    for (const Connection::RecentText& r : c.recentTexts) {
+        if (r.source.constData() == sql.constData() && r.source.size() == sql.size())
+            return r.translated;
+    }
     auto known = c.translated.constFind(sql);
     if (known == c.translated.constEnd()) {
         if (c.translated.size() >= Connection::kTranslationsKept)
@@ -650,10 +655,19 @@ const Connection::Translated& TranslatedOf(Connection& c, const QString& sql)
                                                  QRegularExpression::CaseInsensitiveOption);
         Connection::Translated t;
         t.sql = detail::Translate(sql);
+        t.utf8 = t.sql.toUtf8();
         t.rowsOnly = rowsOnly.match(t.sql).hasMatch();
         known = c.translated.insert(sql, t);
     }
-    return known.value();
+    Connection::RecentText recent{sql, known.value()};
+    if (c.recentTexts.size() < Connection::kRecentTexts) {
+        c.recentTexts.push_back(std::move(recent));
+        return c.recentTexts.back().translated;
+    }
+    Connection::RecentText& slot = c.recentTexts[c.nextRecent];
+    c.nextRecent = (c.nextRecent + 1) % Connection::kRecentTexts;
+    slot = std::move(recent);
+    return slot.translated;
 }
 
 } // namespace
@@ -666,7 +680,7 @@ long Database::Execute(const QString& sql, const QVariantList& params)
     const Connection::Translated translated = TranslatedOf(c, sql);
     c.beforeWrite();
     c.quiesce();
-    Stmt s(c.pool, translated.sql);
+    Stmt s(c.pool, translated.utf8);
     s.bindAll(params);
     const quint64 heard = c.rowsHeard;
     while (s.step()) {
@@ -698,8 +712,9 @@ void Database::ExecuteScript(const QString& sql)
 std::vector<QVariantList> Database::ReadRows(const QString& sql, const QVariantList& params)
 {
     Connection& c = conn();
-    const QString translated = TranslatedOf(c, sql).sql;
-    Stmt s(c.pool, translated);
+    const Connection::Translated& known = TranslatedOf(c, sql);
+    const QString translated = known.sql;
+    Stmt s(c.pool, known.utf8);
     s.bindAll(params);
     auto columns = c.readColumns.constFind(translated);
     if (columns == c.readColumns.constEnd()) {
