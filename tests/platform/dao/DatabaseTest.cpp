@@ -169,6 +169,23 @@ TEST_F(DaoTest, ExecuteBindsValuesAndCountsRows)
 // What a writer works out from a table's columns is kept beside this number:
 // rows written leave it, a change of the schema moves it, and another book
 // (or the same book opened again) never shares it.
+// A text run again is known without reading it again, but a text changed
+// in place between two runs runs as it now reads, as does a new text built
+// where a freed one was.
+TEST_F(DaoTest, AStatementTextChangedBetweenRunsRunsAsItNowReads)
+{
+    Database db = MakeFile();
+    QString sql = "UPDATE LNCUST SET Officer = 'First' WHERE AcctNum = 'A100'";
+    db.Execute(sql);
+    sql.replace("First", "Other");
+    db.Execute(sql);
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctNum = 'A100'", "Officer"), QStringList({"Other"}));
+    for (const char* officer : {"Bates", "Crane", "Dunn"}) {
+        db.Execute(QString("UPDATE LNCUST SET Officer = '%1' WHERE AcctNum = 'A100'").arg(officer));
+        EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctNum = 'A100'", "Officer"), QStringList({officer}));
+    }
+}
+
 TEST_F(DaoTest, SchemaVersionMovesOnlyWithTheSchema)
 {
     Database db = MakeFile();
