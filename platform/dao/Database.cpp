@@ -72,7 +72,8 @@ Stmt::Stmt(const std::shared_ptr<StmtPool>& pool, QByteArray text) : db_(pool ? 
 sqlite3_stmt* StmtPool::take(const QByteArray& sql)
 {
     for (auto it = idle.rbegin(); it != idle.rend(); ++it) {
-        if (it->first == sql) {
+        // Mostly the very text given back (one kept translation's bytes).
+        if ((it->first.constData() == sql.constData() && it->first.size() == sql.size()) || it->first == sql) {
             sqlite3_stmt* s = it->second;
             idle.erase(std::next(it).base());
             return s;
@@ -106,15 +107,31 @@ void Stmt::bind(int index, const QVariant& v)
     if (v.isNull() || !v.isValid()) {
         rc = sqlite3_bind_null(s_, index);
     } else {
+        // The types every row's values come in are read in place, without
+        // the general conversion.
         switch (v.typeId()) {
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(s_, index, *static_cast<const double*>(v.constData()));
+            break;
+        case QMetaType::Int:
+            rc = sqlite3_bind_int64(s_, index, *static_cast<const int*>(v.constData()));
+            break;
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(s_, index, *static_cast<const qlonglong*>(v.constData()));
+            break;
+        case QMetaType::QString: {
+            const QByteArray b = static_cast<const QString*>(v.constData())->toUtf8();
+            rc = sqlite3_bind_text(s_, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
         case QMetaType::Bool:
             rc = sqlite3_bind_int(s_, index, v.toBool() ? 1 : 0);
             break;
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::UInt: case QMetaType::ULongLong:
         case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
             rc = sqlite3_bind_int64(s_, index, v.toLongLong());
             break;
-        case QMetaType::Double: case QMetaType::Float:
+        case QMetaType::Float:
             rc = sqlite3_bind_double(s_, index, v.toDouble());
             break;
         case QMetaType::QDate:
