@@ -194,6 +194,13 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
     switch (field.type) {
     case FieldType::Text:
     case FieldType::Memo: {
+        // A text is stored as it is (the common case of every row written).
+        if (id == QMetaType::QString) {
+            if (field.type == FieldType::Text && field.size > 0 &&
+                static_cast<const QString*>(value.constData())->size() > field.size)
+                throw Error::Of(errFieldTooSmall);
+            return value;
+        }
         QString s;
         if (id == QMetaType::Bool)
             s = value.toBool() ? "True" : "False";
@@ -212,6 +219,8 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
         return s;
     }
     case FieldType::Double: {
+        if (id == QMetaType::Double)
+            return value;
         if (id == QMetaType::Bool)
             return value.toBool() ? -1.0 : 0.0;
         if (IsNumberType(id))
