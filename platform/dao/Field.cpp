@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -374,35 +375,42 @@ QVariant StoredValue(sqlite3_stmt* s, int i)
 QVariant ColumnValue(const FieldInfo& field, sqlite3_stmt* s, int i)
 {
     // The common pairs of column type and stored value directly; every other
-    // pair as FromStorage converts it.
-    const int stored = sqlite3_column_type(s, i);
+    // pair as FromStorage converts it. The value is read through one call of
+    // the engine, which takes the connection's lock once, not once for its
+    // type and again for each of its parts; the lock is held meanwhile, as
+    // reading a value's parts asks.
+    sqlite3_mutex* lock = sqlite3_db_mutex(sqlite3_db_handle(s));
+    sqlite3_mutex_enter(lock);
+    const auto leave = qScopeGuard([lock] { sqlite3_mutex_leave(lock); });
+    sqlite3_value* v = sqlite3_column_value(s, i);
+    const int stored = sqlite3_value_type(v);
     switch (field.type) {
     case FieldType::Text:
     case FieldType::Memo:
         if (stored == SQLITE_TEXT)
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
         break;
     case FieldType::Double:
         if (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER)
-            return sqlite3_column_double(s, i);
+            return sqlite3_value_double(v);
         break;
     case FieldType::Integer:
         if (stored == SQLITE_INTEGER) {
-            const sqlite3_int64 v = sqlite3_column_int64(s, i);
-            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-                return int(v);
+            const sqlite3_int64 n = sqlite3_value_int64(v);
+            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+                return int(n);
         }
         break;
     case FieldType::YesNo:
         if (stored == SQLITE_INTEGER)
-            return sqlite3_column_int64(s, i) != 0;
+            return sqlite3_value_int64(v) != 0;
         if (stored == SQLITE_FLOAT)
-            return sqlite3_column_double(s, i) != 0;
+            return sqlite3_value_double(v) != 0;
         break;
     case FieldType::DateTime:
         if (stored == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            if (auto dt = ParseStoredDate(text, sqlite3_column_bytes(s, i)))
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            if (auto dt = ParseStoredDate(text, sqlite3_value_bytes(v)))
                 return dt->typed();
         }
         break;
