@@ -140,12 +140,13 @@ void WriteByAccount(dao::Database& db, const Columns& columns, const QVariantLis
     db.Execute(columns.UpdateByAccount(), columns.Params(db, values, {acctNum}));
 }
 
-// The account's one row of a table that holds one row an account.
+// The account's one row of a table that holds one row an account. The
+// query's text is built once: the data layer knows a text it met before by
+// its address.
 template <typename Record>
-std::optional<Record> OneRow(dao::Database& db, const QString& table, const QString& acctNum, int count)
+std::optional<Record> OneRow(dao::Database& db, const QString& query, const QString& acctNum, int count)
 {
-    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM ") + table + QStringLiteral(" WHERE AcctNum = ?"),
-                           {acctNum.trimmed()}, count);
+    const auto rows = Rows(db, query, {acctNum.trimmed()}, count);
     if (rows.empty())
         return std::nullopt;
     return Record::FromRow(rows.front());
@@ -155,7 +156,7 @@ std::optional<Record> OneRow(dao::Database& db, const QString& table, const QStr
 
 std::optional<Account> ReadAccount(dao::Database& db, const QString& acctNum)
 {
-    return OneRow<Account>(db, QStringLiteral("LNCUST"), acctNum, C::Count);
+    return OneRow<Account>(db, QStringLiteral("SELECT *, rowid FROM LNCUST WHERE AcctNum = ?"), acctNum, C::Count);
 }
 
 namespace {
@@ -247,8 +248,8 @@ QString ChainOrder()
 std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum)
 {
     std::vector<long long> ids;
-    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM LNTRAN WHERE AcctNum = ? ORDER BY ") + ChainOrder(),
-                           {acctNum.trimmed()}, T::Count, &ids);
+    static const QString query = QStringLiteral("SELECT *, rowid FROM LNTRAN WHERE AcctNum = ? ORDER BY ") + ChainOrder();
+    const auto rows = Rows(db, query, {acctNum.trimmed()}, T::Count, &ids);
     std::vector<Link> links;
     links.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -279,7 +280,7 @@ void DeleteLink(dao::Database& db, long long id)
 
 std::optional<BillingRow> ReadBilling(dao::Database& db, const QString& acctNum)
 {
-    return OneRow<BillingRow>(db, QStringLiteral("BILLING"), acctNum, B::Count);
+    return OneRow<BillingRow>(db, QStringLiteral("SELECT *, rowid FROM BILLING WHERE AcctNum = ?"), acctNum, B::Count);
 }
 
 void WriteBilling(dao::Database& db, const BillingRow& b)

@@ -34,6 +34,23 @@ struct StmtPool
     void clear();
 };
 
+// Holds a connection's own lock across many calls of the engine (the
+// columns of a row, the values of a statement): each call takes the lock
+// and gives it back, and one that finds it held by its own thread already
+// does so without an atomic operation. Only this thread uses the connection,
+// so nobody waits for it meanwhile.
+class EngineLock
+{
+public:
+    explicit EngineLock(sqlite3* db) : mutex_(db ? sqlite3_db_mutex(db) : nullptr) { sqlite3_mutex_enter(mutex_); }
+    ~EngineLock() { sqlite3_mutex_leave(mutex_); }
+    EngineLock(const EngineLock&) = delete;
+    EngineLock& operator=(const EngineLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
+};
+
 // A prepared statement, finalized with its owner (or given back to its pool).
 class Stmt
 {
@@ -42,6 +59,7 @@ public:
     Stmt(sqlite3* db, const QString& sql);
     // Taken from `pool` when one of the same text is idle there.
     Stmt(const std::shared_ptr<StmtPool>& pool, const QString& sql);
+    Stmt(const std::shared_ptr<StmtPool>& pool, QByteArray utf8);
     ~Stmt() { release(); }
     Stmt(Stmt&& o) noexcept : db_(o.db_), s_(o.s_), pool_(std::move(o.pool_)), sql_(std::move(o.sql_))
     {
@@ -124,6 +142,23 @@ struct Connection
     BookLock lock; // held while the connection is open
     QStringList sideFilesAtOpen; // the side files beside it before it was opened
     int txDepth = 0;
+    // Each open level of a transaction, outermost first. A level inside
+    // another rolls back to a savepoint: its own, or, when nothing was
+    // written since the enclosing level's savepoint was set, that one (the
+    // state to return to is the same), so a step that opens a level inside
+    // its caller's pays for one savepoint, not two.
+    struct Level
+    {
+        int savepoint = -1;   // the n of "dao_sp_n"; -1 for the outer level (BEGIN)
+        bool shared = false;  // rolls back to the enclosing level's savepoint
+        quint64 writeGen = 0; // writeGen and the engine's count of rows changed at its start
+        sqlite3_int64 changes = 0;
+    };
+    std::vector<Level> levels;
+    // The savepoint statements by n, prepared once: every account of a run
+    // sets and releases one.
+    std::vector<Stmt> savepointStmts, releaseStmts;
+    void runSavepointStmt(std::vector<Stmt>& kept, const char* verb, int n);
     quint64 writeGen = 0; // changes whenever something was written
     int tempCounter = 0;
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
@@ -229,9 +264,22 @@ struct Connection
     struct Translated
     {
         QString sql;
+        QByteArray utf8; // `sql` as the engine takes it
         bool rowsOnly = false;
     };
     QHash<QString, Translated> translated; // statements run through Execute and ReadRows
+    // The texts met last, found by their characters' address without
+    // hashing the text: a writer hands the same text for every row. Each
+    // holds its text, so no other text can take that address while it is
+    // kept.
+    struct RecentText
+    {
+        QString source;
+        Translated translated;
+    };
+    static constexpr size_t kRecentTexts = 16;
+    std::vector<RecentText> recentTexts;
+    size_t nextRecent = 0;
     // The columns of a statement run through ReadRows, by its engine SQL;
     // cleared with the schema's caches.
     QHash<QString, FieldInfos> readColumns;

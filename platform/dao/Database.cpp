@@ -33,6 +33,9 @@ namespace {
 // the program loads, before any file is opened.
 constexpr int kStatementJournalInMemory = 8 * 1024 * 1024;
 [[maybe_unused]] const int kJournalConfigured = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory);
+// The engine's count of the memory it holds is read by nothing here, and
+// keeping it takes a lock shared by every connection at each allocation.
+[[maybe_unused]] const int kMemoryCountOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
 } // namespace
 
@@ -46,9 +49,10 @@ Stmt::Stmt(sqlite3* db, const QString& sql) : db_(db)
     }
 }
 
-Stmt::Stmt(const std::shared_ptr<StmtPool>& pool, const QString& sql) : db_(pool ? pool->db : nullptr)
+Stmt::Stmt(const std::shared_ptr<StmtPool>& pool, const QString& sql) : Stmt(pool, sql.toUtf8()) {}
+
+Stmt::Stmt(const std::shared_ptr<StmtPool>& pool, QByteArray text) : db_(pool ? pool->db : nullptr)
 {
-    QByteArray text = sql.toUtf8();
     if (db_ && (s_ = pool->take(text))) {
         pool_ = pool;
         sql_ = std::move(text);
@@ -68,7 +72,8 @@ Stmt::Stmt(const std::shared_ptr<StmtPool>& pool, const QString& sql) : db_(pool
 sqlite3_stmt* StmtPool::take(const QByteArray& sql)
 {
     for (auto it = idle.rbegin(); it != idle.rend(); ++it) {
-        if (it->first == sql) {
+        // Mostly the very text given back (one kept translation's bytes).
+        if ((it->first.constData() == sql.constData() && it->first.size() == sql.size()) || it->first == sql) {
             sqlite3_stmt* s = it->second;
             idle.erase(std::next(it).base());
             return s;
@@ -102,15 +107,31 @@ void Stmt::bind(int index, const QVariant& v)
     if (v.isNull() || !v.isValid()) {
         rc = sqlite3_bind_null(s_, index);
     } else {
+        // The types every row's values come in are read in place, without
+        // the general conversion.
         switch (v.typeId()) {
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(s_, index, *static_cast<const double*>(v.constData()));
+            break;
+        case QMetaType::Int:
+            rc = sqlite3_bind_int64(s_, index, *static_cast<const int*>(v.constData()));
+            break;
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(s_, index, *static_cast<const qlonglong*>(v.constData()));
+            break;
+        case QMetaType::QString: {
+            const QByteArray b = static_cast<const QString*>(v.constData())->toUtf8();
+            rc = sqlite3_bind_text(s_, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
         case QMetaType::Bool:
             rc = sqlite3_bind_int(s_, index, v.toBool() ? 1 : 0);
             break;
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::UInt: case QMetaType::ULongLong:
         case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
             rc = sqlite3_bind_int64(s_, index, v.toLongLong());
             break;
-        case QMetaType::Double: case QMetaType::Float:
+        case QMetaType::Float:
             rc = sqlite3_bind_double(s_, index, v.toDouble());
             break;
         case QMetaType::QDate:
@@ -147,6 +168,7 @@ void Stmt::bindAll(const QVariantList& params)
         throw Error::Of(errTooFewParameters, QString::number(expected));
     if (params.size() > expected)
         throw Error::Of(errInvalidArgument);
+    const EngineLock lock(db_);
     for (int i = 0; i < params.size(); ++i)
         bind(i + 1, params[i]);
 }
@@ -166,15 +188,7 @@ bool Stmt::step()
 
 QVariant Stmt::column(int i) const
 {
-    switch (sqlite3_column_type(s_, i)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(s_, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s_, i));
-    case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s_, i)), sqlite3_column_bytes(s_, i));
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s_, i)), sqlite3_column_bytes(s_, i));
-    default: return QVariant();
-    }
+    return StoredValue(s_, i);
 }
 
 void Connection::close()
@@ -187,6 +201,8 @@ void Connection::close()
     findStmt = Stmt();
     findTempStmt = Stmt();
     indexesStmt = Stmt();
+    savepointStmts.clear();
+    releaseStmts.clear();
     pool->clear();
     pool->db = nullptr;
     if (db) {
@@ -234,6 +250,22 @@ void Connection::run(const QString& sql)
     const int rc = sqlite3_step(s.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fail(rc);
+}
+
+void Connection::runSavepointStmt(std::vector<Stmt>& kept, const char* verb, int n)
+{
+    if (kept.size() <= size_t(n))
+        kept.resize(size_t(n) + 1);
+    Stmt& s = kept[size_t(n)];
+    if (!s)
+        s = Stmt(handle(), QStringLiteral("%1 dao_sp_%2").arg(QLatin1String(verb)).arg(n));
+    const int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const Error e = FromSqlite(db, rc, path);
+        s.rewind();
+        throw e;
+    }
+    s.rewind();
 }
 
 namespace {
@@ -490,6 +522,7 @@ Connection::TableColumns Connection::tableColumns(const ObjectName& table)
 
 using detail::Connection;
 using detail::Stmt;
+using detail::EngineLock;
 
 namespace {
 
@@ -625,6 +658,10 @@ namespace {
 // translated once.
 const Connection::Translated& TranslatedOf(Connection& c, const QString& sql)
 {
+    for (const Connection::RecentText& r : c.recentTexts) {
+        if (r.source.constData() == sql.constData() && r.source.size() == sql.size())
+            return r.translated;
+    }
     auto known = c.translated.constFind(sql);
     if (known == c.translated.constEnd()) {
         if (c.translated.size() >= Connection::kTranslationsKept)
@@ -635,10 +672,19 @@ const Connection::Translated& TranslatedOf(Connection& c, const QString& sql)
                                                  QRegularExpression::CaseInsensitiveOption);
         Connection::Translated t;
         t.sql = detail::Translate(sql);
+        t.utf8 = t.sql.toUtf8();
         t.rowsOnly = rowsOnly.match(t.sql).hasMatch();
         known = c.translated.insert(sql, t);
     }
-    return known.value();
+    Connection::RecentText recent{sql, known.value()};
+    if (c.recentTexts.size() < Connection::kRecentTexts) {
+        c.recentTexts.push_back(std::move(recent));
+        return c.recentTexts.back().translated;
+    }
+    Connection::RecentText& slot = c.recentTexts[c.nextRecent];
+    c.nextRecent = (c.nextRecent + 1) % Connection::kRecentTexts;
+    slot = std::move(recent);
+    return slot.translated;
 }
 
 } // namespace
@@ -651,7 +697,7 @@ long Database::Execute(const QString& sql, const QVariantList& params)
     const Connection::Translated translated = TranslatedOf(c, sql);
     c.beforeWrite();
     c.quiesce();
-    Stmt s(c.pool, translated.sql);
+    Stmt s(c.pool, translated.utf8);
     s.bindAll(params);
     const quint64 heard = c.rowsHeard;
     while (s.step()) {
@@ -683,8 +729,9 @@ void Database::ExecuteScript(const QString& sql)
 std::vector<QVariantList> Database::ReadRows(const QString& sql, const QVariantList& params)
 {
     Connection& c = conn();
-    const QString translated = TranslatedOf(c, sql).sql;
-    Stmt s(c.pool, translated);
+    const Connection::Translated& known = TranslatedOf(c, sql);
+    const QString translated = known.sql;
+    Stmt s(c.pool, known.utf8);
     s.bindAll(params);
     auto columns = c.readColumns.constFind(translated);
     if (columns == c.readColumns.constEnd()) {
@@ -700,11 +747,12 @@ std::vector<QVariantList> Database::ReadRows(const QString& sql, const QVariantL
     }
     const FieldInfos& fields = columns.value();
     std::vector<QVariantList> rows;
+    const EngineLock lock(c.db);
     while (s.step()) {
         QVariantList row;
         row.reserve(qsizetype(fields.size()));
         for (size_t i = 0; i < fields.size(); ++i)
-            row << FromStorage(fields[i], s.column(int(i)));
+            row << ColumnValue(fields[i], s.get(), int(i));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -755,12 +803,19 @@ void Database::BeginTrans()
     Connection& c = conn();
     c.beforeWrite();
     c.quiesce();
+    Connection::Level level{-1, false, c.writeGen, sqlite3_total_changes64(c.db)};
     if (c.txDepth == 0) {
         c.exec("BEGIN IMMEDIATE");
         c.tablesMayHaveChanged();
+    } else if (const Connection::Level& outer = c.levels.back();
+               outer.savepoint >= 0 && outer.writeGen == level.writeGen && outer.changes == level.changes) {
+        level.savepoint = outer.savepoint;
+        level.shared = true;
     } else {
-        c.run(QString("SAVEPOINT dao_sp_%1").arg(c.txDepth));
+        c.runSavepointStmt(c.savepointStmts, "SAVEPOINT", c.txDepth);
+        level.savepoint = c.txDepth;
     }
+    c.levels.push_back(level);
     ++c.txDepth;
 }
 
@@ -782,28 +837,35 @@ void Database::CommitTrans()
     // as after any failed commit.
     if (sqlite3_get_autocommit(c.db))
         throw Error::Of(errDiskError);
+    const Connection::Level& level = c.levels.back();
     if (c.txDepth == 1) {
         c.exec("COMMIT");
         c.tablesMayHaveChanged();
-    } else {
-        c.run(QString("RELEASE dao_sp_%1").arg(c.txDepth - 1));
+    } else if (!level.shared) {
+        c.runSavepointStmt(c.releaseStmts, "RELEASE", level.savepoint);
     }
+    c.levels.pop_back();
     --c.txDepth;
 }
 
 void Database::Rollback()
 {
     Connection& c = openTransaction();
+    const Connection::Level level = c.levels.back();
     // Already undone by SQLite after a disk error: only the level ends.
     if (sqlite3_get_autocommit(c.db)) {
+        c.levels.pop_back();
         --c.txDepth;
         c.rolledBack();
         return;
     }
     if (c.txDepth == 1)
         c.exec("ROLLBACK");
+    else if (level.shared)
+        c.exec(QString("ROLLBACK TO dao_sp_%1").arg(level.savepoint)); // the enclosing level keeps it
     else
-        c.exec(QString("ROLLBACK TO dao_sp_%1; RELEASE dao_sp_%1").arg(c.txDepth - 1));
+        c.exec(QString("ROLLBACK TO dao_sp_%1; RELEASE dao_sp_%1").arg(level.savepoint));
+    c.levels.pop_back();
     --c.txDepth;
     c.rolledBack();
 }

@@ -5,7 +5,10 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cmath>
+#include <limits>
+#include <sqlite3.h>
 
 namespace dao {
 
@@ -143,29 +146,31 @@ struct StoredDate
     }
 };
 
-std::optional<StoredDate> ParseStoredDate(const QString& s)
+// Over the characters of a text: QString's, or the bytes the engine holds.
+template <typename Text>
+std::optional<StoredDate> ParseStoredDate(const Text& s, int n)
 {
-    const int n = static_cast<int>(s.size());
     if (n != 10 && n != 16 && n != 19)
         return std::nullopt;
     auto num = [&](int at, int len, int* out) {
         int v = 0;
         for (int i = at; i < at + len; ++i) {
-            const QChar c = s[i];
+            const char16_t c = char16_t(s[i]);
             if (c < u'0' || c > u'9')
                 return false;
-            v = v * 10 + (c.unicode() - u'0');
+            v = v * 10 + (c - u'0');
         }
         *out = v;
         return true;
     };
+    auto is = [&](int at, char16_t c) { return char16_t(s[at]) == c; };
     int y, mo, d, h = 0, mi = 0, sec = 0;
-    if (!num(0, 4, &y) || s[4] != u'-' || !num(5, 2, &mo) || s[7] != u'-' || !num(8, 2, &d))
+    if (!num(0, 4, &y) || !is(4, u'-') || !num(5, 2, &mo) || !is(7, u'-') || !num(8, 2, &d))
         return std::nullopt;
     if (n > 10) {
-        if ((s[10] != u' ' && s[10] != u'T') || !num(11, 2, &h) || s[13] != u':' || !num(14, 2, &mi))
+        if ((!is(10, u' ') && !is(10, u'T')) || !num(11, 2, &h) || !is(13, u':') || !num(14, 2, &mi))
             return std::nullopt;
-        if (n == 19 && (s[16] != u':' || !num(17, 2, &sec)))
+        if (n == 19 && (!is(16, u':') || !num(17, 2, &sec)))
             return std::nullopt;
     }
     const QDate date(y, mo, d);
@@ -173,6 +178,11 @@ std::optional<StoredDate> ParseStoredDate(const QString& s)
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return StoredDate{date, time, n > 10};
+}
+
+std::optional<StoredDate> ParseStoredDate(const QString& s)
+{
+    return ParseStoredDate(reinterpret_cast<const char16_t*>(s.constData()), int(s.size()));
 }
 
 } // namespace
@@ -185,6 +195,13 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
     switch (field.type) {
     case FieldType::Text:
     case FieldType::Memo: {
+        // A text is stored as it is (the common case of every row written).
+        if (id == QMetaType::QString) {
+            if (field.type == FieldType::Text && field.size > 0 &&
+                static_cast<const QString*>(value.constData())->size() > field.size)
+                throw Error::Of(errFieldTooSmall);
+            return value;
+        }
         QString s;
         if (id == QMetaType::Bool)
             s = value.toBool() ? "True" : "False";
@@ -203,6 +220,8 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
         return s;
     }
     case FieldType::Double: {
+        if (id == QMetaType::Double)
+            return value;
         if (id == QMetaType::Bool)
             return value.toBool() ? -1.0 : 0.0;
         if (IsNumberType(id))
@@ -338,6 +357,69 @@ QVariant FromStorage(const FieldInfo& field, const QVariant& stored)
         return stored;
     }
     return stored;
+}
+
+QVariant StoredValue(sqlite3_stmt* s, int i)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i));
+    default: return QVariant();
+    }
+}
+
+QVariant ColumnValue(const FieldInfo& field, sqlite3_stmt* s, int i)
+{
+    // The common pairs of column type and stored value directly; every other
+    // pair as FromStorage converts it. The value is read through one call of
+    // the engine, which takes the connection's lock once, not once for its
+    // type and again for each of its parts; the lock is held meanwhile, as
+    // reading a value's parts asks.
+    sqlite3_mutex* lock = sqlite3_db_mutex(sqlite3_db_handle(s));
+    sqlite3_mutex_enter(lock);
+    const auto leave = qScopeGuard([lock] { sqlite3_mutex_leave(lock); });
+    sqlite3_value* v = sqlite3_column_value(s, i);
+    const int stored = sqlite3_value_type(v);
+    switch (field.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (stored == SQLITE_TEXT)
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        break;
+    case FieldType::Double:
+        if (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER)
+            return sqlite3_value_double(v);
+        break;
+    case FieldType::Integer:
+        if (stored == SQLITE_INTEGER) {
+            const sqlite3_int64 n = sqlite3_value_int64(v);
+            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+                return int(n);
+        }
+        break;
+    case FieldType::YesNo:
+        if (stored == SQLITE_INTEGER)
+            return sqlite3_value_int64(v) != 0;
+        if (stored == SQLITE_FLOAT)
+            return sqlite3_value_double(v) != 0;
+        break;
+    case FieldType::DateTime:
+        if (stored == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            if (auto dt = ParseStoredDate(text, sqlite3_value_bytes(v)))
+                return dt->typed();
+        }
+        break;
+    case FieldType::Other:
+        break;
+    }
+    if (stored == SQLITE_NULL)
+        return QVariant();
+    return FromStorage(field, StoredValue(s, i));
 }
 
 } // namespace dao

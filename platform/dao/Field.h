@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace dao {
 
 enum class FieldType { Text, Memo, Double, Integer, YesNo, DateTime, Other };
@@ -37,5 +39,14 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value);
 
 // The typed value of a stored value.
 QVariant FromStorage(const FieldInfo& field, const QVariant& stored);
+
+// The value the engine holds in column `i` of the statement's current row,
+// untyped: null, a 64-bit integer, a double, a text or a blob (QByteArray).
+QVariant StoredValue(sqlite3_stmt* s, int i);
+
+// The typed value of column `i` of the statement's current row, as
+// FromStorage gives it for the value the engine holds there, without
+// building that value first: every column of every row read takes this way.
+QVariant ColumnValue(const FieldInfo& field, sqlite3_stmt* s, int i);
 
 } // namespace dao

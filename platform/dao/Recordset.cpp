@@ -567,8 +567,9 @@ bool RecordsetImpl::fetchSequential(long index, std::vector<QVariant>& out)
     if (!stepTo(index))
         return false;
     out.resize(fields.size());
+    const EngineLock lock(connection().db);
     for (size_t i = 0; i < fields.size(); ++i)
-        out[i] = FromStorage(fields[i], seq.column(static_cast<int>(i) + 1));
+        out[i] = ColumnValue(fields[i], seq.get(), static_cast<int>(i) + 1);
     return true;
 }
 
@@ -578,7 +579,7 @@ QVariant RecordsetImpl::cell(long index, int column)
     // Rows read in order come straight from the statement stepping through
     // the query, converting only the columns asked for.
     if (seqPos == index || (!cache.contains(key(index)) && stepTo(index)))
-        return FromStorage(fields[column], seq.column(column + 1));
+        return ColumnValue(fields[column], seq.get(), column + 1);
     return row(index)[column];
 }
 
@@ -592,8 +593,9 @@ bool RecordsetImpl::fetchByKey(qint64 key, std::vector<QVariant>& out)
     const bool found = byKey.step();
     if (found) {
         out.resize(fields.size());
+        const EngineLock lock(c.db);
         for (size_t i = 0; i < fields.size(); ++i)
-            out[i] = FromStorage(fields[i], byKey.column(static_cast<int>(i)));
+            out[i] = ColumnValue(fields[i], byKey.get(), static_cast<int>(i));
     }
     byKey.rewind();
     return found;
@@ -838,8 +840,9 @@ QVariantList RecordsetImpl::currentValues(int count)
         requireCurrent();
         invalidateIfWritten();
         if (seqPos == pos || (!cache.contains(key(pos)) && stepTo(pos))) {
+            const EngineLock lock(connection().db);
             for (int i = 0; i < n; ++i)
-                out << FromStorage(fields[i], seq.column(i + 1));
+                out << ColumnValue(fields[i], seq.get(), i + 1);
         } else {
             const std::vector<QVariant>& values = row(pos);
             for (int i = 0; i < n; ++i)

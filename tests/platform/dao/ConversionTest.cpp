@@ -4,6 +4,11 @@
 
 #include "platform/dao/Recordset.h"
 
+#include <sqlite3.h>
+
+#include <functional>
+#include <vector>
+
 using namespace dao;
 using namespace dao_test;
 
@@ -112,4 +117,53 @@ TEST_F(DaoTest, EngineRefusalsCarryTheirNumbers)
         EXPECT_EQ(e.Number(), errRequired);
         EXPECT_TRUE(e.Description().contains("AcctName"));
     }
+}
+
+namespace {
+
+void BindText(sqlite3_stmt* s, const char* text)
+{
+    sqlite3_bind_text(s, 1, text, -1, SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+// Reading a column straight from the engine gives what converting the stored
+// value gives, for every pair of declared type and value the engine may hold
+// (old books and other programs leave text in number columns, numbers in
+// date columns, dates in other forms).
+TEST(DaoColumnValue, ReadsAsTheStoredValueConverts)
+{
+    const auto integer = [](sqlite3_int64 v) { return [v](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, v); }; };
+    const auto real = [](double v) { return [v](sqlite3_stmt* s) { sqlite3_bind_double(s, 1, v); }; };
+    const auto text = [](const char* v) { return [v](sqlite3_stmt* s) { BindText(s, v); }; };
+    const auto null = [](sqlite3_stmt* s) { sqlite3_bind_null(s, 1); };
+    const auto blob = [](sqlite3_stmt* s) { sqlite3_bind_blob(s, 1, "ab\0c", 4, SQLITE_TRANSIENT); };
+    const std::vector<const char*> types{"TEXT(15)", "MEMO", "DOUBLE", "INTEGER", "YESNO", "DATETIME", "BLOBBY"};
+    const std::vector<std::function<void(sqlite3_stmt*)>> values{
+        integer(0), integer(-1), integer(7), integer(40000), integer(3'000'000'000LL), integer(-3'000'000'000LL),
+        real(0.0), real(2.5), real(-1.005), real(45596.5), text(""), text("  "), text("abc"), text("12.5"),
+        text("True"), text("false"), text("2024-10-31"), text("2024-10-31 13:45"), text("2024-10-31T13:45:07"),
+        text("2024-02-30"), text("2024-10-3x"), text("10/31/2024"), text("2024-10-31 25:00:00"),
+        text("\xc3\xa9""024-10-31"), text("2024\xe2\x80\x9310-31"), text("\xc3\xa9t\xc3\xa9"), null, blob};
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ?1", -1, &s, nullptr), SQLITE_OK);
+    for (const char* declared : types) {
+        const FieldInfo field = ParseDeclaredType("c", declared);
+        for (size_t v = 0; v < values.size(); ++v) {
+            values[v](s);
+            ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+            const QVariant expected = FromStorage(field, StoredValue(s, 0));
+            const QVariant read = ColumnValue(field, s, 0);
+            EXPECT_EQ(read, expected) << declared << " value #" << v;
+            EXPECT_EQ(read.typeId(), expected.typeId()) << declared << " value #" << v;
+            EXPECT_EQ(read.isNull(), expected.isNull()) << declared << " value #" << v;
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
 }

@@ -169,6 +169,23 @@ TEST_F(DaoTest, ExecuteBindsValuesAndCountsRows)
 // What a writer works out from a table's columns is kept beside this number:
 // rows written leave it, a change of the schema moves it, and another book
 // (or the same book opened again) never shares it.
+// A text run again is known without reading it again, but a text changed
+// in place between two runs runs as it now reads, as does a new text built
+// where a freed one was.
+TEST_F(DaoTest, AStatementTextChangedBetweenRunsRunsAsItNowReads)
+{
+    Database db = MakeFile();
+    QString sql = "UPDATE LNCUST SET Officer = 'First' WHERE AcctNum = 'A100'";
+    db.Execute(sql);
+    sql.replace("First", "Other");
+    db.Execute(sql);
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctNum = 'A100'", "Officer"), QStringList({"Other"}));
+    for (const char* officer : {"Bates", "Crane", "Dunn"}) {
+        db.Execute(QString("UPDATE LNCUST SET Officer = '%1' WHERE AcctNum = 'A100'").arg(officer));
+        EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctNum = 'A100'", "Officer"), QStringList({officer}));
+    }
+}
+
 TEST_F(DaoTest, SchemaVersionMovesOnlyWithTheSchema)
 {
     Database db = MakeFile();
@@ -245,6 +262,48 @@ TEST_F(DaoTest, TransactionsNestAndRollBack)
     // A second connection sees only what was committed.
     Database other = Database::Open(Path());
     EXPECT_EQ(other.OpenRecordset("LNTRAN").RecordCount(), 2);
+}
+
+// A level opened inside another with nothing written between them rolls
+// back to the same point as that level; each level still undoes exactly
+// what was written inside it, however deep and in whatever order they end.
+TEST_F(DaoTest, NestedLevelsUndoExactlyTheirOwnWrites)
+{
+    Database db = MakeFile();
+    auto set = [&](const char* officer) { db.Execute("UPDATE LNCUST SET Officer = ? WHERE AcctNum = 'A100'", {officer}); };
+    auto officer = [&] { return Column(db, "Select * FROM LNCUST WHERE AcctNum = 'A100'", "Officer").value(0); };
+
+    db.BeginTrans();
+    set("group");
+    db.BeginTrans(); // an account's level
+    db.BeginTrans(); // its write's level, nothing written since the account's began
+    set("inner");
+    db.Rollback();
+    EXPECT_EQ(officer(), "group");
+    set("account");
+    db.BeginTrans();
+    db.BeginTrans();
+    set("deep");
+    db.CommitTrans();
+    EXPECT_EQ(officer(), "deep");
+    db.Rollback(); // the deep write went with the level around it
+    EXPECT_EQ(officer(), "account");
+    db.BeginTrans();
+    set("kept");
+    db.CommitTrans();
+    db.CommitTrans();
+    db.BeginTrans();
+    db.BeginTrans();
+    db.BeginTrans();
+    set("undone");
+    db.CommitTrans();
+    db.CommitTrans();
+    db.Rollback(); // the account's level: every write inside it undone
+    EXPECT_EQ(officer(), "kept");
+    EXPECT_EQ(db.TransactionDepth(), 1);
+    db.CommitTrans();
+    EXPECT_EQ(Column(Database::Open(Path()), "Select * FROM LNCUST WHERE AcctNum = 'A100'", "Officer"),
+              QStringList({"kept"}));
 }
 
 // A table's version stays while nothing can have changed its rows, and moves
