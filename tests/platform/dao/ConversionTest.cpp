@@ -145,7 +145,7 @@ TEST(DaoColumnValue, ReadsAsTheStoredValueConverts)
         real(0.0), real(2.5), real(-1.005), real(45596.5), text(""), text("  "), text("abc"), text("12.5"),
         text("True"), text("false"), text("2024-10-31"), text("2024-10-31 13:45"), text("2024-10-31T13:45:07"),
         text("2024-02-30"), text("2024-10-3x"), text("10/31/2024"), text("2024-10-31 25:00:00"),
-        text("\xc3\xa9""024-10-31"), text("2024\xe2\x80\x9310-31"), text("\xc3\xa9t\xc3\xa9"), null, blob};
+        text("\xc3\xa9""024-10-31"), text("2024\xe2\x80\x93""10-31"), text("\xc3\xa9t\xc3\xa9"), null, blob};
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
     sqlite3_stmt* s = nullptr;
