@@ -151,23 +151,24 @@ QVariantList LateFeeLink(const QVariantList& cust, double fee, const QDate& feeD
 
 namespace {
 
-// An account's outstanding bills as the pass needs them: how many there are,
-// the first one's date (for a message) and the rows that may take a fee, in
-// table order.
-struct AccountBills
+// An account as the pass needs it: whether it exists, its outstanding bills
+// (how many, the first one's date for a message, and the rows that may take
+// a fee, in table order) and, when one may, its row.
+struct AccountRows
 {
-    long count = 0;
+    bool exists = false;
+    long bills = 0;
     QVariant firstDate;
     std::vector<QVariantList> chargeable;
+    QVariantList cust;
 };
 
-// A billing row the pass acts on, with its account's row and bills, and the
-// bills looked at up to and including its own (for the progress).
+// A billing row the pass acts on, with its account, and the bills looked at
+// up to and including its own (for the progress).
 struct Charging
 {
     QVariantList billing;
-    QVariantList cust;
-    const AccountBills* bills = nullptr;
+    AccountRows* account = nullptr;
     long doneAfter = 0;
 };
 
@@ -176,7 +177,7 @@ struct Charging
 // in the account list's order, and the stop it meets before it gets further.
 struct PassRows
 {
-    QHash<QString, AccountBills> billsOf;
+    QHash<QString, AccountRows> accounts;
     std::vector<Charging> charging;
     std::optional<LateFeeStop> stop;
     long done = 0; // bills of every billing row read, up to the stop
@@ -191,60 +192,58 @@ LateFeeStop ReadFailed(const dao::Error& e)
 }
 
 // Reads what the pass needs; throws dao::Error.
-PassRows ReadPassRows(dao::Database& db, const LateFeePass& pass)
+PassRows ReadPassRows(dao::Database& db, const LateFeePass& pass, long bills)
 {
     PassRows rows;
+    rows.accounts.reserve(bills);
     {
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM BILLSOUT"));
         for (; !rs.EOF_(); rs.MoveNext()) {
             QVariantList bill = RowOf(rs, O::Count);
-            AccountBills& mine = rows.billsOf[NormalAcctNum(bill[O::AcctNum])];
-            if (mine.count++ == 0)
-                mine.firstDate = bill[O::BillDate];
+            AccountRows& account = rows.accounts[NormalAcctNum(bill[O::AcctNum])];
+            if (account.bills++ == 0)
+                account.firstDate = bill[O::BillDate];
             if (engine::LateFeeChargeable(bill, pass.rule.pastDueDays, pass.today))
-                mine.chargeable.push_back(std::move(bill));
+                account.chargeable.push_back(std::move(bill));
         }
     }
     // Every account's number (a billing row without its account stops the
     // pass), the whole row only where a bill may take a fee.
-    QHash<QString, QVariantList> custOf;
     {
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM LNCUST"));
         for (; !rs.EOF_(); rs.MoveNext()) {
-            const QString acct = NormalAcctNum(rs.Value(C::AcctNum));
-            const auto mine = rows.billsOf.constFind(acct);
-            custOf.insert(acct, mine != rows.billsOf.cend() && !mine->chargeable.empty() ? RowOf(rs)
-                                                                                          : QVariantList());
+            AccountRows& account = rows.accounts[NormalAcctNum(rs.Value(C::AcctNum))];
+            account.exists = true;
+            if (!account.chargeable.empty())
+                account.cust = RowOf(rs);
         }
     }
-    const std::vector<QVariantList> none;
     dao::Recordset rs =
         db.OpenRecordset(QStringLiteral("Select * FROM BILLING ORDER BY ") + Book().MainSortField);
     for (; !rs.EOF_(); rs.MoveNext()) {
         const QVariant acctNum = rs.Value(B::AcctNum);
-        const QString acct = NormalAcctNum(acctNum);
-        const auto own = rows.billsOf.constFind(acct);
-        const AccountBills* mine = own == rows.billsOf.cend() ? nullptr : &own.value();
-        const long count = mine ? mine->count : 0;
+        const auto found = rows.accounts.find(NormalAcctNum(acctNum));
+        AccountRows* account = found == rows.accounts.end() ? nullptr : &found.value();
+        const long count = account ? account->bills : 0;
         const bool charges = rs.Value(B::ChgLtFees).toBool();
         if (!charges && pass.run != LateFeeRun::Menu) {
             rows.done += count;
             continue;
         }
-        const auto cust = custOf.constFind(acct);
-        if (cust == custOf.cend() && pass.run == LateFeeRun::PastDue) {
+        const bool exists = account && account->exists;
+        if (!exists && pass.run == LateFeeRun::PastDue) {
             if (count == 0)
                 continue;
             rows.stop = LateFeeStop{
                 kAbortTitle,
                 QStringLiteral("Unable to locate corresponding Customer record for account ") +
                     acctNum.toString().trimmed() + QStringLiteral(" - Bill Date: ") +
-                    rt::Format(rt::DateValue(mine->firstDate), u"mm/dd/yyyy") +
+                    rt::Format(rt::DateValue(account->firstDate), u"mm/dd/yyyy") +
                     QStringLiteral(" ...\nplease investigate problem and try again."),
                 forms::vbCritical};
             return rows;
         }
-        if (cust == custOf.cend()) {
+        if (!exists) {
             rows.stop = LateFeeStop{kAbortTitle,
                                     QStringLiteral("Unable to locate corresponding Customer record for account ") +
                                         acctNum.toString().trimmed() + QStringLiteral(" - ") +
@@ -256,12 +255,12 @@ PassRows ReadPassRows(dao::Database& db, const LateFeePass& pass)
         rows.done += count;
         // Inactive accounts take no activity, late fees included.
         // The notices' pass charges only rows that still owe interest or principal.
-        if (!charges || !mine || mine->chargeable.empty() || !cust->value(C::ActiveAC).toBool())
+        if (!charges || account->chargeable.empty() || !account->cust.value(C::ActiveAC).toBool())
             continue;
         if (pass.run == LateFeeRun::PastDue &&
             engine::AmountValue(rs.Value(B::IntDue)) + engine::AmountValue(rs.Value(B::PrinDue)) <= 0)
             continue;
-        rows.charging.push_back({RowOf(rs), *cust, mine, rows.done});
+        rows.charging.push_back({RowOf(rs), account, rows.done});
     }
     return rows;
 }
@@ -284,7 +283,7 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
         }
         if (result.bills == 0)
             return result;
-        rows = ReadPassRows(*m.db, pass);
+        rows = ReadPassRows(*m.db, pass, result.bills);
     } catch (const dao::Error& e) {
         result.stop = ReadFailed(e);
         return result;
@@ -315,7 +314,7 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
         BInfRec.Working() = std::move(account.billing);
         BInfRec.CopyWorkingToSaved();
         CustRec.Size();
-        CustRec.Working() = std::move(account.cust);
+        CustRec.Working() = std::move(account.account->cust);
         CustRec.CopyWorkingToSaved();
         const QString acct = NormalAcctNum(BInfRec.Working()[B::AcctNum]);
 
@@ -325,7 +324,7 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
                 groups.Open();
             wrote = true;
         };
-        for (const QVariantList& bill : account.bills->chargeable) {
+        for (const QVariantList& bill : account.account->chargeable) {
             const QDate billDate = rt::DateValue(bill[O::BillDate]);
             const QDate feeDate = engine::LateFeeDate(billDate, pass.rule.pastDueDays);
             const double fee =
