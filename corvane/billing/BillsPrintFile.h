@@ -121,6 +121,7 @@ private:
     void Write(const QByteArray& bytes);
 
     QFile file_;
+    QByteArray line_; // the line being written
     QString target_;
     int slots_ = 0;
     QString error_;
