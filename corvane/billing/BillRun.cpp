@@ -56,9 +56,16 @@ QString Currency(double x)
     return rt::Format(x, u"Currency");
 }
 
+// A run prints the same few dates on all its bills: each is formatted once.
 QString ShortDate(const QDate& d)
 {
-    return rt::Format(d, u"m/d/yyyy");
+    thread_local QHash<qint64, QString> formatted;
+    const qint64 day = d.toJulianDay();
+    if (const auto known = formatted.constFind(day); known != formatted.cend())
+        return *known;
+    if (formatted.size() >= 1024)
+        formatted.clear();
+    return *formatted.insert(day, rt::Format(d, u"m/d/yyyy"));
 }
 
 } // namespace

@@ -13,6 +13,8 @@ namespace billing {
 namespace {
 
 constexpr int kCountDigits = 10;
+// The lines wait in memory until this many bytes are ready for the file.
+constexpr qsizetype kWriteChunk = 64 * 1024;
 
 QByteArray CountText(int count)
 {
@@ -149,6 +151,7 @@ bool BillsPrintWriter::Create(const QString& path)
     }
     slots_ = 0;
     error_.clear();
+    pending_.resize(0);
     // Only a regular file (or a new one) takes the bills; a link leads to one.
     const std::optional<QString> target = rt::RegularFileTarget(path, &error_);
     target_ = target.value_or(path);
@@ -168,17 +171,27 @@ void BillsPrintWriter::Write(const QByteArray& bytes)
 {
     if (!file_.isOpen() || !error_.isEmpty())
         return;
-    if (file_.write(bytes) != bytes.size())
+    pending_ += bytes;
+    if (pending_.size() >= kWriteChunk)
+        WritePending();
+}
+
+void BillsPrintWriter::WritePending()
+{
+    if (!pending_.isEmpty() && error_.isEmpty() && file_.write(pending_) != pending_.size())
         error_ = file_.errorString();
+    pending_.resize(0);
 }
 
 void BillsPrintWriter::Row(const QString& a, const QString& b, const QString& c, const QString& d)
 {
-    // A bill run writes some twenty lines a bill: each is built in the
-    // same buffer.
-    line_.resize(0);
-    AppendLine(line_, a, b, c, d);
-    Write(line_);
+    // A bill run writes some twenty lines a bill: each is built where it
+    // waits for the file.
+    if (!file_.isOpen() || !error_.isEmpty())
+        return;
+    AppendLine(pending_, a, b, c, d);
+    if (pending_.size() >= kWriteChunk)
+        WritePending();
 }
 
 void BillsPrintWriter::Marker(const QString& marker)
@@ -220,6 +233,7 @@ bool BillsPrintWriter::Finish(int count)
 {
     if (!file_.isOpen())
         return error_.isEmpty();
+    WritePending();
     if (!file_.flush() && error_.isEmpty())
         error_ = file_.errorString();
     file_.close();
