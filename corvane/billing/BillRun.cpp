@@ -427,13 +427,17 @@ BillRunResult Run::Go()
     {
         dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select * FROM BILLING ORDER BY ") + order);
         const int n = std::min(rs.FieldCount(), int(B::Count));
-        // What a row makes needs four of its columns; the others are read
-        // only for the rows that make something (a few in a large book).
+        // What a row makes needs a few of its columns (the dues and the
+        // oldest due date only when overdue rows get notices); the others
+        // are read only for the rows that make something (a few in a large
+        // book).
+        std::vector<int> deciding{B::AcctNum, B::NextDue, B::MatyDate, B::SchdBal};
+        if (o_.autoPastDue)
+            deciding.insert(deciding.end(), {B::LastDue, B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue});
         QVariantList decide(B::Count);
         for (; !rs.EOF_(); rs.MoveNext()) {
             Candidate c;
-            for (const int i : {int(B::AcctNum), int(B::NextDue), int(B::LastDue), int(B::MatyDate), int(B::SchdBal),
-                                int(B::IntDue), int(B::PrinDue), int(B::OtherDue), int(B::LtFeeDue), int(B::EscroDue)})
+            for (const int i : deciding)
                 decide[i] = i < n ? rs.Value(i) : QVariant();
             c.make = Decide(decide, o_, [&] {
                 return BillOnOrAfter(db_, decide[B::AcctNum], rt::DateValue(decide[B::MatyDate]));
@@ -445,13 +449,8 @@ BillRunResult Run::Go()
             const bool carriedAcct = !carriedAccts.isEmpty() && carriedAccts.contains(acct);
             if (carriedAcct)
                 c.make = Make::Nothing;
-            if (c.make != Make::Nothing || carriedAcct) {
-                c.billing.reserve(B::Count);
-                for (int i = 0; i < n; ++i)
-                    c.billing.append(rs.Value(i));
-                while (c.billing.size() < B::Count)
-                    c.billing.append(QVariant());
-            }
+            if (c.make != Make::Nothing || carriedAcct)
+                c.billing = RowOf(rs, B::Count);
             if (carriedAcct)
                 billingOf.insert(acct, c.billing);
             if (c.make != Make::Nothing) {
@@ -465,7 +464,6 @@ BillRunResult Run::Go()
     }
     {
         dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select * FROM LNCUST"));
-        const int n = std::min(rs.FieldCount(), int(C::Count));
         for (; !rs.EOF_(); rs.MoveNext()) {
             const auto account = accounts.find(NormalAcctNum(rs.Value(C::AcctNum)));
             if (account == accounts.end())
@@ -473,12 +471,7 @@ BillRunResult Run::Go()
             account->exists = true;
             if (!account->needed)
                 continue;
-            QVariantList& cust = account->cust;
-            cust.reserve(C::Count);
-            for (int i = 0; i < n; ++i)
-                cust.append(rs.Value(i));
-            while (cust.size() < C::Count)
-                cust.append(QVariant());
+            account->cust = RowOf(rs, C::Count);
         }
     }
 
