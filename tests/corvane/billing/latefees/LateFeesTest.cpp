@@ -75,6 +75,36 @@ protected:
         Prefs.LenderName = "First Lender Bank";
     }
 
+    // Another outstanding bill of L1, due on `date` (yyyy-mm-dd).
+    static void AddBillOfL1(const QString& book, const char* date, double interest, double principal)
+    {
+        RawSql(book, QStringLiteral("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, "
+                                    "BillEscr) VALUES ('L1', '%1', %2, %3, 0, 0, 0)")
+                         .arg(QLatin1String(date))
+                         .arg(interest)
+                         .arg(principal));
+    }
+
+    // The run answered Yes to notices, their preview closed without
+    // printing and the question after it answered No (`notPrinted` is its
+    // text). The notices as the preview found them.
+    std::optional<billing::BillsPrintContent> RunWithNotices(const QString& book,
+                                                              const testing_support::TextMatch& notPrinted)
+    {
+        const QString notices = QFileInfo(book).dir().filePath("~ltfee.tmp");
+        std::optional<billing::BillsPrintContent> written;
+        ModalScript script;
+        script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbYes)
+            .Dialog("PrntPrevu", [&](QDialog& d) {
+                written = billing::ReadBillsPrintFile(notices);
+                static_cast<PrntPrevu&>(d).cmdAction[3]->Click();
+            })
+            .MsgBox("Please note...", notPrinted, forms::vbNo);
+        W().mnuEditLateFees_Click();
+        script.Verify();
+        return written;
+    }
+
     // The run answered No to notices.
     void RunWithoutNotices()
     {
@@ -103,21 +133,10 @@ TEST_F(LateFeesTest, TheWorkedExampleChargesItsFeeAndPrintsItsNotice)
     OpenBook(book);
     const QString shown = Book().CurAcctNum;
     const QString notices = QFileInfo(book).dir().filePath("~ltfee.tmp");
-    std::optional<billing::BillsPrintContent> written;
-
-    ModalScript script;
-    script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbYes)
-        .Dialog("PrntPrevu", [&](QDialog& d) {
-            written = billing::ReadBillsPrintFile(notices);
-            static_cast<PrntPrevu&>(d).cmdAction[3]->Click();
-        })
-        .MsgBox("Please note...",
-                Exact("1 Late Fee notice generated but NOT output to the printer ... if you DO want these notices "
-                      "printed you must do so NOW, before this 'print data' is erased.\n\nDo you want to print the "
-                      "Late Fee Notices before exiting this procedure?"),
-                forms::vbNo);
-    W().mnuEditLateFees_Click();
-    script.Verify();
+    const std::optional<billing::BillsPrintContent> written = RunWithNotices(
+        book, Exact("1 Late Fee notice generated but NOT output to the printer ... if you DO want these notices "
+                    "printed you must do so NOW, before this 'print data' is erased.\n\nDo you want to print the "
+                    "Late Fee Notices before exiting this procedure?"));
 
     EXPECT_EQ(Book().RecMode, RecModeView);
     EXPECT_EQ(Book().CurAcctNum, shown);
@@ -257,21 +276,10 @@ TEST_F(LateFeesTest, TwoLateBillsOfOneAccountEachTakeAFee)
 {
     rt::ClockOverride clock(QDate(2007, 6, 12));
     const QString book = MakeBook();
-    RawSql(book, "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) VALUES "
-                 "('L1', '2007-06-02', 75, 300, 0, 0, 0)");
+    AddBillOfL1(book, "2007-06-02", 75, 300);
     OpenBook(book);
-    const QString notices = QFileInfo(book).dir().filePath("~ltfee.tmp");
-    std::optional<billing::BillsPrintContent> written;
-    ModalScript script;
-    script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbYes)
-        .Dialog("PrntPrevu", [&](QDialog& d) {
-            written = billing::ReadBillsPrintFile(notices);
-            static_cast<PrntPrevu&>(d).cmdAction[3]->Click();
-        })
-        .MsgBox("Please note...", Contains("2 Late Fee notices generated but NOT output"), forms::vbNo);
-    W().mnuEditLateFees_Click();
-    script.Verify();
-
+    const std::optional<billing::BillsPrintContent> written =
+        RunWithNotices(book, Contains("2 Late Fee notices generated but NOT output"));
     ASSERT_TRUE(written);
     QStringList feeRows, lateFeesDue;
     for (const billing::PrintLine& l : written->lines) {
@@ -297,8 +305,7 @@ TEST_F(LateFeesTest, APaidBillKeptInTheFileTakesNoFee)
 {
     rt::ClockOverride clock(QDate(2007, 6, 11));
     const QString book = MakeBook();
-    RawSql(book, "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) VALUES "
-                 "('L1', '2007-05-01', 0, 0, 0, 0, 0)");
+    AddBillOfL1(book, "2007-05-01", 0, 0);
     OpenBook(book);
     Prefs.LateFeePct = false;
     Prefs.LateFeeAmt = 25;
