@@ -56,9 +56,16 @@ QString Currency(double x)
     return rt::Format(x, u"Currency");
 }
 
+// A run prints the same few dates on all its bills: each is formatted once.
 QString ShortDate(const QDate& d)
 {
-    return rt::Format(d, u"m/d/yyyy");
+    thread_local QHash<qint64, QString> formatted;
+    const qint64 day = d.toJulianDay();
+    if (const auto known = formatted.constFind(day); known != formatted.cend())
+        return *known;
+    if (formatted.size() >= 1024)
+        formatted.clear();
+    return *formatted.insert(day, rt::Format(d, u"m/d/yyyy"));
 }
 
 } // namespace
@@ -208,8 +215,19 @@ enum class Make { Nothing, Bill, Notice };
 struct Candidate
 {
     QVariantList billing;
+    QString acct; // the account's number as compared (NormalAcctNum)
     Make make = Make::Nothing;
 };
+
+// An account the run meets: whether its row exists, and the row where the
+// run needs it.
+struct AccountEntry
+{
+    bool exists = false;
+    bool needed = false;
+    QVariantList cust;
+};
+using Accounts = QHash<QString, AccountEntry>;
 
 // What a billing row makes through the run's date. `finalBillMade` tells
 // whether the bills already hold a matured loan's final bill.
@@ -260,6 +278,13 @@ QString Marks(int n)
     for (int i = 0; i < n; ++i)
         marks << QStringLiteral("?");
     return marks.join(QStringLiteral(", "));
+}
+
+// The insert of a bill's row into BILLPRTD or BILLHIST, written once for a run's many bills.
+QString HistoryInsert(const char* table)
+{
+    return QStringLiteral("INSERT INTO ") + QLatin1String(table) + QStringLiteral(" (") + kHistColumns +
+           QStringLiteral(") VALUES (") + Marks(H::Count) + QStringLiteral(")");
 }
 
 const QString kRecordError = QStringLiteral("Record error...");
@@ -354,7 +379,7 @@ private:
     bool StartFile();
     // The bills a run cut short saved, first in the file.
     void Carry(const std::vector<QVariantList>& bills, const QHash<QString, QVariantList>& billingOf,
-               const QHash<QString, QVariantList>& custOf);
+               const Accounts& accounts);
     void Notice(const Candidate& c, const QVariantList& cust);
     // Redo: the engine undid the open group with this bill and the user
     // chose Retry: the group is made again from its first row.
@@ -389,42 +414,47 @@ BillRunResult Run::Go()
     // The billing rows in the list's order, keeping whole rows only for those
     // that make something; then the accounts those rows need.
     std::vector<Candidate> rows;
-    QSet<QString> wanted;
+    // One entry for each account a billing row or a carried bill names.
+    Accounts accounts;
     const std::vector<QVariantList> carried = CutShortBills(db_);
     QSet<QString> carriedAccts;
-    for (const QVariantList& h : carried)
-        carriedAccts.insert(NormalAcctNum(h.value(H::AcctNum)));
+    for (const QVariantList& h : carried) {
+        const QString acct = NormalAcctNum(h.value(H::AcctNum));
+        carriedAccts.insert(acct);
+        accounts[acct].needed = true;
+    }
     QHash<QString, QVariantList> billingOf; // the carried bills' billing rows
     {
         dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select * FROM BILLING ORDER BY ") + order);
         const int n = std::min(rs.FieldCount(), int(B::Count));
-        // What a row makes needs four of its columns; the others are read
-        // only for the rows that make something (a few in a large book).
+        // What a row makes needs a few of its columns (the dues and the
+        // oldest due date only when overdue rows get notices); the others
+        // are read only for the rows that make something (a few in a large
+        // book).
+        std::vector<int> deciding{B::AcctNum, B::NextDue, B::MatyDate, B::SchdBal};
+        if (o_.autoPastDue)
+            deciding.insert(deciding.end(), {B::LastDue, B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue});
         QVariantList decide(B::Count);
         for (; !rs.EOF_(); rs.MoveNext()) {
             Candidate c;
-            for (const int i : {int(B::AcctNum), int(B::NextDue), int(B::LastDue), int(B::MatyDate), int(B::SchdBal),
-                                int(B::IntDue), int(B::PrinDue), int(B::OtherDue), int(B::LtFeeDue), int(B::EscroDue)})
+            for (const int i : deciding)
                 decide[i] = i < n ? rs.Value(i) : QVariant();
             c.make = Decide(decide, o_, [&] {
                 return BillOnOrAfter(db_, decide[B::AcctNum], rt::DateValue(decide[B::MatyDate]));
             });
-            const QString acct = NormalAcctNum(decide[B::AcctNum]);
+            c.acct = NormalAcctNum(decide[B::AcctNum]);
+            const QString& acct = c.acct;
+            AccountEntry& account = accounts[acct];
             // An account the run cut short has billed had its turn in this run.
-            const bool carriedAcct = carriedAccts.contains(acct);
+            const bool carriedAcct = !carriedAccts.isEmpty() && carriedAccts.contains(acct);
             if (carriedAcct)
                 c.make = Make::Nothing;
-            if (c.make != Make::Nothing || carriedAcct) {
-                c.billing.reserve(B::Count);
-                for (int i = 0; i < n; ++i)
-                    c.billing.append(rs.Value(i));
-                while (c.billing.size() < B::Count)
-                    c.billing.append(QVariant());
-            }
+            if (c.make != Make::Nothing || carriedAcct)
+                c.billing = RowOf(rs, B::Count);
             if (carriedAcct)
                 billingOf.insert(acct, c.billing);
             if (c.make != Make::Nothing) {
-                wanted.insert(acct);
+                account.needed = true;
             } else {
                 // Only the number is needed to report a missing account.
                 c.billing = QVariantList{decide[B::AcctNum]};
@@ -432,23 +462,16 @@ BillRunResult Run::Go()
             rows.push_back(std::move(c));
         }
     }
-    QSet<QString> accounts;
-    QHash<QString, QVariantList> custOf;
     {
         dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select * FROM LNCUST"));
-        const int n = std::min(rs.FieldCount(), int(C::Count));
         for (; !rs.EOF_(); rs.MoveNext()) {
-            const QString acct = NormalAcctNum(rs.Value(C::AcctNum));
-            accounts.insert(acct);
-            if (!wanted.contains(acct) && !carriedAccts.contains(acct))
+            const auto account = accounts.find(NormalAcctNum(rs.Value(C::AcctNum)));
+            if (account == accounts.end())
                 continue;
-            QVariantList cust;
-            cust.reserve(C::Count);
-            for (int i = 0; i < n; ++i)
-                cust.append(rs.Value(i));
-            while (cust.size() < C::Count)
-                cust.append(QVariant());
-            custOf.insert(acct, cust);
+            account->exists = true;
+            if (!account->needed)
+                continue;
+            account->cust = RowOf(rs, C::Count);
         }
     }
 
@@ -456,7 +479,7 @@ BillRunResult Run::Go()
         carrying_ = true;
         if (!StartFile())
             return result_;
-        Carry(carried, billingOf, custOf);
+        Carry(carried, billingOf, accounts);
     }
 
     const long total = long(rows.size());
@@ -497,10 +520,10 @@ BillRunResult Run::Go()
             continue;
         }
         const Candidate& c = rows[i++];
-        const QString acct = NormalAcctNum(c.billing[B::AcctNum]);
         if (hooks_.progress)
             hooks_.progress(long(i) - 1, total, c.billing[B::AcctNum].toString().trimmed());
-        if (!accounts.contains(acct)) {
+        const auto account = accounts.constFind(c.acct);
+        if (account == accounts.cend() || !account->exists) {
             ++result_.missing;
             if (hooks_.missingAccount)
                 hooks_.missingAccount(kRecordError, MissingRecordText(true, c.billing[B::AcctNum]));
@@ -508,7 +531,7 @@ BillRunResult Run::Go()
         }
         if (c.make == Make::Nothing)
             continue;
-        const QVariantList& cust = custOf[acct];
+        const QVariantList& cust = account->cust;
         // Inactive accounts take no activity from any run.
         if (!cust.value(C::ActiveAC).toBool()) {
             ++result_.inactive;
@@ -615,19 +638,20 @@ bool Run::StartFile()
 }
 
 void Run::Carry(const std::vector<QVariantList>& bills, const QHash<QString, QVariantList>& billingOf,
-                const QHash<QString, QVariantList>& custOf)
+                const Accounts& accounts)
 {
     const int before = writer_.Slots();
     for (const QVariantList& h : bills) {
         const QString acct = NormalAcctNum(h.value(H::AcctNum));
         const auto billing = billingOf.constFind(acct);
-        const auto cust = custOf.constFind(acct);
-        if (billing == billingOf.cend() || cust == custOf.cend()) {
+        const auto account = accounts.constFind(acct);
+        const bool custFound = account != accounts.cend() && account->exists;
+        if (billing == billingOf.cend() || !custFound) {
             if (hooks_.missingAccount)
-                hooks_.missingAccount(kRecordError, MissingRecordText(cust == custOf.cend(), h.value(H::AcctNum)));
+                hooks_.missingAccount(kRecordError, MissingRecordText(!custFound, h.value(H::AcctNum)));
             continue;
         }
-        BillLayout b = SavedBill(h, *billing, *cust, o_);
+        BillLayout b = SavedBill(h, *billing, account->cust, o_);
         const QDate maturity = rt::DateValue(billing->value(B::MatyDate));
         b.maturity = maturity.isValid() && maturity == b.due;
         b.feeRule.pastDueDays = o_.pastDueDays;
@@ -784,14 +808,12 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
                                     r[B::OtherDue],       QVariant(),    0.0,           r[B::LtFeeDue],
                                     f.currentEscrow,      r[B::EscroDue]};
             stage = Stage::Printed;
-            db_.Execute(QStringLiteral("INSERT INTO BILLPRTD (") + kHistColumns + QStringLiteral(") VALUES (") +
-                            Marks(H::Count) + QStringLiteral(")"),
-                        hist);
+            static const QString insertPrinted = HistoryInsert("BILLPRTD");
+            db_.Execute(insertPrinted, hist);
             if (o_.keepHistory) {
                 stage = Stage::History;
-                db_.Execute(QStringLiteral("INSERT INTO BILLHIST (") + kHistColumns + QStringLiteral(") VALUES (") +
-                                Marks(H::Count) + QStringLiteral(")"),
-                            hist);
+                static const QString insertHistory = HistoryInsert("BILLHIST");
+                db_.Execute(insertHistory, hist);
             }
             stage = Stage::Commit;
             tx.Commit();

@@ -13,6 +13,8 @@ namespace billing {
 namespace {
 
 constexpr int kCountDigits = 10;
+// The lines wait in memory until this many bytes are ready for the file.
+constexpr qsizetype kWriteChunk = 64 * 1024;
 
 QByteArray CountText(int count)
 {
@@ -43,23 +45,52 @@ QString BillsFilePath(const QString& fileName, const QString& dataDir, const QSt
     return QDir(name == kMaskFile ? appDir : dataDir).filePath(name);
 }
 
+namespace {
+
+// One field, quoted, its quotes doubled, as UTF-8 after `out`.
+void AppendField(QByteArray& out, const QString& field)
+{
+    out += '"';
+    // Most fields are plain ASCII without a quote: their bytes are their characters.
+    const qsizetype start = out.size();
+    out.resize(start + field.size());
+    char* to = out.data() + start;
+    bool plain = true;
+    for (const QChar ch : field) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x80 || u == u'"') {
+            plain = false;
+            break;
+        }
+        *to++ = char(u);
+    }
+    if (!plain) {
+        out.truncate(start);
+        out += QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8();
+    }
+    out += '"';
+}
+
+// The line of four fields after `out`.
+void AppendLine(QByteArray& out, const QString& a, const QString& b, const QString& c, const QString& d)
+{
+    out.reserve(out.size() + 4 * 3 + 2 + a.size() + b.size() + c.size() + d.size());
+    AppendField(out, a);
+    out += ',';
+    AppendField(out, b);
+    out += ',';
+    AppendField(out, c);
+    out += ',';
+    AppendField(out, d);
+    out += "\r\n";
+}
+
+} // namespace
+
 QByteArray EncodeLine(const PrintLine& line)
 {
-    // Built in place: a bill run writes some twenty lines a bill.
     QByteArray out;
-    out.reserve(4 * 3 + 2 + line[0].size() + line[1].size() + line[2].size() + line[3].size());
-    for (int i = 0; i < 4; ++i) {
-        if (i)
-            out += ',';
-        out += '"';
-        const QString& field = line[size_t(i)];
-        if (field.contains(QLatin1Char('"')))
-            out += QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8();
-        else
-            out += field.toUtf8();
-        out += '"';
-    }
-    out += "\r\n";
+    AppendLine(out, line[0], line[1], line[2], line[3]);
     return out;
 }
 
@@ -120,6 +151,7 @@ bool BillsPrintWriter::Create(const QString& path)
     }
     slots_ = 0;
     error_.clear();
+    pending_.resize(0);
     // Only a regular file (or a new one) takes the bills; a link leads to one.
     const std::optional<QString> target = rt::RegularFileTarget(path, &error_);
     target_ = target.value_or(path);
@@ -139,13 +171,27 @@ void BillsPrintWriter::Write(const QByteArray& bytes)
 {
     if (!file_.isOpen() || !error_.isEmpty())
         return;
-    if (file_.write(bytes) != bytes.size())
+    pending_ += bytes;
+    if (pending_.size() >= kWriteChunk)
+        WritePending();
+}
+
+void BillsPrintWriter::WritePending()
+{
+    if (!pending_.isEmpty() && error_.isEmpty() && file_.write(pending_) != pending_.size())
         error_ = file_.errorString();
+    pending_.resize(0);
 }
 
 void BillsPrintWriter::Row(const QString& a, const QString& b, const QString& c, const QString& d)
 {
-    Write(EncodeLine({a, b, c, d}));
+    // A bill run writes some twenty lines a bill: each is built where it
+    // waits for the file.
+    if (!file_.isOpen() || !error_.isEmpty())
+        return;
+    AppendLine(pending_, a, b, c, d);
+    if (pending_.size() >= kWriteChunk)
+        WritePending();
 }
 
 void BillsPrintWriter::Marker(const QString& marker)
@@ -187,6 +233,7 @@ bool BillsPrintWriter::Finish(int count)
 {
     if (!file_.isOpen())
         return error_.isEmpty();
+    WritePending();
     if (!file_.flush() && error_.isEmpty())
         error_ = file_.errorString();
     file_.close();

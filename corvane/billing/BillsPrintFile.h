@@ -119,8 +119,10 @@ public:
 
 private:
     void Write(const QByteArray& bytes);
+    void WritePending();
 
     QFile file_;
+    QByteArray pending_; // lines not yet handed to the file
     QString target_;
     int slots_ = 0;
     QString error_;

@@ -10,12 +10,11 @@
 #include "corvane/engine/WriteService.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
-#include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
-#include <map>
+#include <QHash>
 #include <utility>
 #include <vector>
 
@@ -31,16 +30,6 @@ namespace H = col::BILLHIST;
 namespace {
 
 const QString kNothingSaved = QStringLiteral("\n\nNothing was saved for this bill.");
-
-// Rows of a recordset by their account number, in table order.
-std::map<QString, std::vector<long>> PositionsByAccount(const dao::Recordset& rs, int acctCol)
-{
-    std::map<QString, std::vector<long>> at;
-    const long n = rs.RecordCount();
-    for (long i = 0; i < n; ++i)
-        at[NormalAcctNum(rs.PeekValue(i, acctCol))].push_back(i);
-    return at;
-}
 
 LateFeeStop WriteFailed(const QString& lead, const QString& acct, const QDate& billDate, int number,
                         const QString& description)
@@ -160,30 +149,143 @@ QVariantList LateFeeLink(const QVariantList& cust, double fee, const QDate& feeD
     return tran;
 }
 
+namespace {
+
+// An account as the pass needs it: whether it exists, its outstanding bills
+// (how many, the first one's date for a message, and the rows that may take
+// a fee, in table order) and, when one may, its row.
+struct AccountRows
+{
+    bool exists = false;
+    long bills = 0;
+    QVariant firstDate;
+    std::vector<QVariantList> chargeable;
+    QVariantList cust;
+};
+
+// A billing row the pass acts on, with its account, and the bills looked at
+// up to and including its own (for the progress).
+struct Charging
+{
+    QVariantList billing;
+    AccountRows* account = nullptr;
+    long doneAfter = 0;
+};
+
+// Everything the pass reads, read once before its first write through
+// recordsets of its own, front to back: the rows of the accounts it charges,
+// in the account list's order, and the stop it meets before it gets further.
+struct PassRows
+{
+    QHash<QString, AccountRows> accounts;
+    std::vector<Charging> charging;
+    std::optional<LateFeeStop> stop;
+    long done = 0; // bills of every billing row read, up to the stop
+};
+
+LateFeeStop ReadFailed(const dao::Error& e)
+{
+    return {kAbortTitle,
+            QStringLiteral("[Err #") + QString::number(e.Number()) + QStringLiteral(" - ") + e.Description() +
+                QStringLiteral("]"),
+            forms::vbCritical};
+}
+
+// Reads what the pass needs; throws dao::Error.
+PassRows ReadPassRows(dao::Database& db, const LateFeePass& pass, long bills)
+{
+    PassRows rows;
+    rows.accounts.reserve(bills);
+    {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM BILLSOUT"));
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            QVariantList bill = RowOf(rs, O::Count);
+            AccountRows& account = rows.accounts[NormalAcctNum(bill[O::AcctNum])];
+            if (account.bills++ == 0)
+                account.firstDate = bill[O::BillDate];
+            if (engine::LateFeeChargeable(bill, pass.rule.pastDueDays, pass.today))
+                account.chargeable.push_back(std::move(bill));
+        }
+    }
+    // Every account's number (a billing row without its account stops the
+    // pass), the whole row only where a bill may take a fee.
+    {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM LNCUST"));
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            AccountRows& account = rows.accounts[NormalAcctNum(rs.Value(C::AcctNum))];
+            account.exists = true;
+            if (!account.chargeable.empty())
+                account.cust = RowOf(rs);
+        }
+    }
+    dao::Recordset rs =
+        db.OpenRecordset(QStringLiteral("Select * FROM BILLING ORDER BY ") + Book().MainSortField);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QVariant acctNum = rs.Value(B::AcctNum);
+        const auto found = rows.accounts.find(NormalAcctNum(acctNum));
+        AccountRows* account = found == rows.accounts.end() ? nullptr : &found.value();
+        const long count = account ? account->bills : 0;
+        const bool charges = rs.Value(B::ChgLtFees).toBool();
+        if (!charges && pass.run != LateFeeRun::Menu) {
+            rows.done += count;
+            continue;
+        }
+        const bool exists = account && account->exists;
+        if (!exists && pass.run == LateFeeRun::PastDue) {
+            if (count == 0)
+                continue;
+            rows.stop = LateFeeStop{
+                kAbortTitle,
+                QStringLiteral("Unable to locate corresponding Customer record for account ") +
+                    acctNum.toString().trimmed() + QStringLiteral(" - Bill Date: ") +
+                    rt::Format(rt::DateValue(account->firstDate), u"mm/dd/yyyy") +
+                    QStringLiteral(" ...\nplease investigate problem and try again."),
+                forms::vbCritical};
+            return rows;
+        }
+        if (!exists) {
+            rows.stop = LateFeeStop{kAbortTitle,
+                                    QStringLiteral("Unable to locate corresponding Customer record for account ") +
+                                        acctNum.toString().trimmed() + QStringLiteral(" - ") +
+                                        rs.Value(B::AcctName).toString().trimmed() +
+                                        QStringLiteral(" ...\nplease investigate problem and try again."),
+                                    forms::vbCritical};
+            return rows;
+        }
+        rows.done += count;
+        // Inactive accounts take no activity, late fees included.
+        // The notices' pass charges only rows that still owe interest or principal.
+        if (!charges || account->chargeable.empty() || !account->cust.value(C::ActiveAC).toBool())
+            continue;
+        if (pass.run == LateFeeRun::PastDue &&
+            engine::AmountValue(rs.Value(B::IntDue)) + engine::AmountValue(rs.Value(B::PrinDue)) <= 0)
+            continue;
+        rows.charging.push_back({RowOf(rs), account, rows.done});
+    }
+    return rows;
+}
+
+} // namespace
+
 LateFeeResult AssessLateFees(const LateFeePass& pass)
 {
     LateFeeResult result;
     MainData& m = MainWindowData();
-    if (!m.db || !m.dcBillInfo || !m.dcBillOut || !m.dcCust)
+    if (!m.db)
         return result;
-    dao::Recordset& infos = m.dcBillInfo->GetRecordset();
-    dao::Recordset& bills = m.dcBillOut->GetRecordset();
-    dao::Recordset& custs = m.dcCust->GetRecordset();
-
-    std::map<QString, std::vector<long>> billsOf, custAt;
+    PassRows rows;
     try {
-        m.dcBillOut->SetRecordSource(QStringLiteral("Select * FROM BILLSOUT"));
-        m.dcBillOut->Refresh();
-        result.bills = bills.RecordCount();
-        if (result.bills == 0 || !infos.IsOpen() || infos.RecordCount() == 0)
+        // The book's rows are read before the first write, so that no read
+        // waits on what the pass writes.
+        {
+            dao::Recordset count = m.db->OpenRecordset(QStringLiteral("Select Count(*) FROM BILLSOUT"));
+            result.bills = count.EOF_() ? 0 : count.Value(0).toLongLong();
+        }
+        if (result.bills == 0)
             return result;
-        billsOf = PositionsByAccount(bills, O::AcctNum);
-        custAt = PositionsByAccount(custs, C::AcctNum);
-        infos.MoveFirst();
+        rows = ReadPassRows(*m.db, pass, result.bills);
     } catch (const dao::Error& e) {
-        result.stop = LateFeeStop{kAbortTitle, QStringLiteral("[Err #") + QString::number(e.Number()) +
-                                                   QStringLiteral(" - ") + e.Description() + QStringLiteral("]"),
-                                  forms::vbCritical};
+        result.stop = ReadFailed(e);
         return result;
     }
 
@@ -203,68 +305,18 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
         return result;
     };
 
-    long done = 0;
-    auto advance = [&](long n) {
-        done += n;
+    auto progressTo = [&](long done) {
         if (pass.progress)
             pass.progress(done, result.bills);
     };
-    const std::vector<long> none;
-    for (; !infos.EOF_(); infos.MoveNext()) {
+    for (Charging& account : rows.charging) {
         BInfRec.Size();
-        BInfRec.Working() = RowOf(infos);
+        BInfRec.Working() = std::move(account.billing);
         BInfRec.CopyWorkingToSaved();
-        const QVariantList& billing = BInfRec.Working();
-        const QString acct = NormalAcctNum(billing[B::AcctNum]);
-        const auto own = billsOf.find(acct);
-        const std::vector<long>& mine = own == billsOf.end() ? none : own->second;
-        const bool charges = billing[B::ChgLtFees].toBool();
-        if (!charges && pass.run != LateFeeRun::Menu) {
-            advance(long(mine.size()));
-            continue;
-        }
-        const auto at = custAt.find(acct);
-        if (at == custAt.end() && pass.run == LateFeeRun::PastDue) {
-            if (mine.empty()) {
-                advance(0);
-                continue;
-            }
-            return stopWith(LateFeeStop{
-                kAbortTitle,
-                QStringLiteral("Unable to locate corresponding Customer record for account ") +
-                    billing[B::AcctNum].toString().trimmed() + QStringLiteral(" - Bill Date: ") +
-                    rt::Format(rt::DateValue(bills.PeekValue(mine.front(), O::BillDate)), u"mm/dd/yyyy") +
-                    QStringLiteral(" ...\nplease investigate problem and try again."),
-                forms::vbCritical});
-        }
-        if (at == custAt.end()) {
-            return stopWith(LateFeeStop{
-                kAbortTitle,
-                QStringLiteral("Unable to locate corresponding Customer record for account ") +
-                    billing[B::AcctNum].toString().trimmed() + QStringLiteral(" - ") +
-                    billing[B::AcctName].toString().trimmed() +
-                    QStringLiteral(" ...\nplease investigate problem and try again."),
-                forms::vbCritical});
-        }
-        try {
-            custs.SetAbsolutePosition(at->second.front());
-        } catch (const dao::Error& e) {
-            return stopWith(LateFeeStop{kAbortTitle, QStringLiteral("[Err #") + QString::number(e.Number()) +
-                                                         QStringLiteral(" - ") + e.Description() +
-                                                         QStringLiteral("]"),
-                                        forms::vbCritical});
-        }
         CustRec.Size();
-        CustRec.Working() = RowOf(custs);
+        CustRec.Working() = std::move(account.account->cust);
         CustRec.CopyWorkingToSaved();
-        // Inactive accounts take no activity, late fees included.
-        // The notices' pass charges only rows that still owe interest or principal.
-        const bool owes =
-            engine::AmountValue(billing[B::IntDue]) + engine::AmountValue(billing[B::PrinDue]) > 0;
-        if (!charges || !CustRec.Working()[C::ActiveAC].toBool() || (pass.run == LateFeeRun::PastDue && !owes)) {
-            advance(long(mine.size()));
-            continue;
-        }
+        const QString acct = NormalAcctNum(BInfRec.Working()[B::AcctNum]);
 
         bool wrote = false; // the account's step is in the open group
         auto write = [&] {
@@ -272,13 +324,7 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
                 groups.Open();
             wrote = true;
         };
-        for (long position : mine) {
-            advance(1);
-            QVariantList bill(O::Count);
-            for (int c = 0; c < O::Count; ++c)
-                bill[c] = bills.PeekValue(position, c);
-            if (!engine::LateFeeChargeable(bill, pass.rule.pastDueDays, pass.today))
-                continue;
+        for (const QVariantList& bill : account.account->chargeable) {
             const QDate billDate = rt::DateValue(bill[O::BillDate]);
             const QDate feeDate = engine::LateFeeDate(billDate, pass.rule.pastDueDays);
             const double fee =
@@ -296,15 +342,8 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
                 }
                 continue;
             }
-            try {
-                bills.SetAbsolutePosition(position);
-            } catch (const dao::Error& e) {
-                return stopWith(WriteFailed(QStringLiteral("An error occurred while attempting to update the Bills "
-                                                           "Outstanding record for:"),
-                                            acct, billDate, int(e.Number()), e.Description()));
-            }
             BOutRec.Size();
-            BOutRec.Working() = RowOf(bills);
+            BOutRec.Working() = bill;
             BOutRec.CopyWorkingToSaved();
             write();
             if (auto stop = ChargeBill(pass, fee, feeDate))
@@ -313,10 +352,12 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
             if (pass.charged)
                 pass.charged(ChargedFee{BInfRec.Working(), CustRec.Working(), billDate, feeDate, fee});
         }
+        progressTo(account.doneAfter);
         if (wrote && !groups.Done())
             return stopWith(std::nullopt);
     }
-    return stopWith(std::nullopt);
+    progressTo(rows.done);
+    return stopWith(rows.stop);
 }
 
 void WriteLateFeeNotice(BillsPrintWriter& w, const LateFeeNotice& n)

@@ -72,13 +72,11 @@ struct LateFeeResult
     std::optional<LateFeeStop> stop;
 };
 
-// The pass over the BILLING rows of the main window's billing control, with
-// the account list and the bills control: dcBillOut's query is switched to
-// every outstanding bill (the caller sets it back, as reloading the account
-// does). Inactive accounts are never charged. The main window must not react
-// to the moves of its account list (it is disabled while the run goes).
-// Leaves CustRec, BInfRec, BOutRec, TranRec and BillHistRec holding the last
-// rows handled.
+// The pass over the BILLING rows in the account list's order, with their
+// accounts and outstanding bills, read through recordsets of its own before
+// its first write (the main window's controls are left as they are).
+// Inactive accounts are never charged. Leaves CustRec, BInfRec, BOutRec,
+// TranRec and BillHistRec holding the last rows charged.
 LateFeeResult AssessLateFees(const LateFeePass& pass);
 
 // The transaction of a fee: dated the late-fee date, LtFeePymt the fee

@@ -100,13 +100,18 @@ void HoldIt::StartBar(const QString& caption)
 
 void HoldIt::SetPercent(int percent)
 {
-    // A run reports each row it reaches: the bar is drawn again only when
-    // what it shows moves.
+    // A run reports each row it reaches: the caption is worked out and the
+    // bar drawn again only when what it shows moves.
     const int before = vsElastic1->FloodPercent();
-    const QString caption = vsElastic1->Caption();
     vsElastic1->setFloodPercent(percent);
-    vsElastic1->setCaption(rt::Format(double(vsElastic1->FloodPercent()), u"##0\\%"));
-    if (vsElastic1->FloodPercent() != before || vsElastic1->Caption() != caption)
+    const int now = vsElastic1->FloodPercent();
+    if (now == before && now == shownPercent_ && vsElastic1->Caption() == shownCaption_)
+        return;
+    const QString caption = vsElastic1->Caption();
+    shownCaption_ = rt::Format(double(now), u"##0\\%");
+    shownPercent_ = now;
+    vsElastic1->setCaption(shownCaption_);
+    if (now != before || shownCaption_ != caption)
         vsElastic1->Refresh();
 }
 

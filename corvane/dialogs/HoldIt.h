@@ -67,5 +67,8 @@ public:
 private:
     HoldIt();
     std::function<void()> onCancel_;
+    // What SetPercent last put on the bar.
+    int shownPercent_ = -1;
+    QString shownCaption_;
     static QPointer<HoldIt> instance_;
 };

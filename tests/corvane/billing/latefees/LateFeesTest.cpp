@@ -75,6 +75,36 @@ protected:
         Prefs.LenderName = "First Lender Bank";
     }
 
+    // Another outstanding bill of L1, due on `date` (yyyy-mm-dd).
+    static void AddBillOfL1(const QString& book, const char* date, double interest, double principal)
+    {
+        RawSql(book, QStringLiteral("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, "
+                                    "BillEscr) VALUES ('L1', '%1', %2, %3, 0, 0, 0)")
+                         .arg(QLatin1String(date))
+                         .arg(interest)
+                         .arg(principal));
+    }
+
+    // The run answered Yes to notices, their preview closed without
+    // printing and the question after it answered No (`notPrinted` is its
+    // text). The notices as the preview found them.
+    std::optional<billing::BillsPrintContent> RunWithNotices(const QString& book,
+                                                              const testing_support::TextMatch& notPrinted)
+    {
+        const QString notices = QFileInfo(book).dir().filePath("~ltfee.tmp");
+        std::optional<billing::BillsPrintContent> written;
+        ModalScript script;
+        script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbYes)
+            .Dialog("PrntPrevu", [&](QDialog& d) {
+                written = billing::ReadBillsPrintFile(notices);
+                static_cast<PrntPrevu&>(d).cmdAction[3]->Click();
+            })
+            .MsgBox("Please note...", notPrinted, forms::vbNo);
+        W().mnuEditLateFees_Click();
+        script.Verify();
+        return written;
+    }
+
     // The run answered No to notices.
     void RunWithoutNotices()
     {
@@ -103,21 +133,10 @@ TEST_F(LateFeesTest, TheWorkedExampleChargesItsFeeAndPrintsItsNotice)
     OpenBook(book);
     const QString shown = Book().CurAcctNum;
     const QString notices = QFileInfo(book).dir().filePath("~ltfee.tmp");
-    std::optional<billing::BillsPrintContent> written;
-
-    ModalScript script;
-    script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbYes)
-        .Dialog("PrntPrevu", [&](QDialog& d) {
-            written = billing::ReadBillsPrintFile(notices);
-            static_cast<PrntPrevu&>(d).cmdAction[3]->Click();
-        })
-        .MsgBox("Please note...",
-                Exact("1 Late Fee notice generated but NOT output to the printer ... if you DO want these notices "
-                      "printed you must do so NOW, before this 'print data' is erased.\n\nDo you want to print the "
-                      "Late Fee Notices before exiting this procedure?"),
-                forms::vbNo);
-    W().mnuEditLateFees_Click();
-    script.Verify();
+    const std::optional<billing::BillsPrintContent> written = RunWithNotices(
+        book, Exact("1 Late Fee notice generated but NOT output to the printer ... if you DO want these notices "
+                    "printed you must do so NOW, before this 'print data' is erased.\n\nDo you want to print the "
+                    "Late Fee Notices before exiting this procedure?"));
 
     EXPECT_EQ(Book().RecMode, RecModeView);
     EXPECT_EQ(Book().CurAcctNum, shown);
@@ -249,6 +268,35 @@ TEST_F(LateFeesTest, NothingIsChargedTheDayBeforeNorTwiceOnTheDay)
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'L1'").toDouble(), kFee);
 }
 
+// Two late bills of one account each take their fee, one after the other:
+// L1 also owes a bill of 06/02/2007 (75.00 and 300.00 again), and on
+// 06/12/2007 both are past their 10 grace days. Each notice shows the late
+// fees due after its own fee, so the second one counts both.
+TEST_F(LateFeesTest, TwoLateBillsOfOneAccountEachTakeAFee)
+{
+    rt::ClockOverride clock(QDate(2007, 6, 12));
+    const QString book = MakeBook();
+    AddBillOfL1(book, "2007-06-02", 75, 300);
+    OpenBook(book);
+    const std::optional<billing::BillsPrintContent> written =
+        RunWithNotices(book, Contains("2 Late Fee notices generated but NOT output"));
+    ASSERT_TRUE(written);
+    QStringList feeRows, lateFeesDue;
+    for (const billing::PrintLine& l : written->lines) {
+        if (l[2].contains("Late fee due as of"))
+            feeRows << l[2];
+        if (l[2] == "Total Late Fee(s) Due:")
+            lateFeesDue << l[3];
+    }
+    EXPECT_EQ(feeRows, (QStringList{"$18.75 Late fee due as of 6/11/07", "$18.75 Late fee due as of 6/12/07"}));
+    EXPECT_EQ(lateFeesDue, (QStringList{"18.75", "37.50"}));
+    W().CloseDatabase();
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN WHERE AcctNum = 'L1'"), 2);
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM BILLSOUT WHERE AcctNum = 'L1' AND LtFeeAmt = 18.75"), 2);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), 2 * kFee);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'L1'").toDouble(), 2 * kFee);
+}
+
 // Late fees fall only on bills that still owe: L1 keeps a paid bill of
 // 05/01/2007 (every amount 0) beside its owing bill of 06/01/2007; on
 // 06/11/2007 both are past their 10 grace days. A flat fee of 25.00, which
@@ -257,8 +305,7 @@ TEST_F(LateFeesTest, APaidBillKeptInTheFileTakesNoFee)
 {
     rt::ClockOverride clock(QDate(2007, 6, 11));
     const QString book = MakeBook();
-    RawSql(book, "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) VALUES "
-                 "('L1', '2007-05-01', 0, 0, 0, 0, 0)");
+    AddBillOfL1(book, "2007-05-01", 0, 0);
     OpenBook(book);
     Prefs.LateFeePct = false;
     Prefs.LateFeeAmt = 25;

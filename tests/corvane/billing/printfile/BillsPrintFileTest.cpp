@@ -102,7 +102,7 @@ TEST(BillsPrintFile, CountIsRewrittenInPlace)
     EXPECT_EQ(Bytes(path), "0000000001\r\n" + two + two);
 }
 
-TEST(BillsPrintFile, AQuoteOrLineBreakInAValueStaysInItsField)
+TEST(BillsPrintFile, AQuoteLineBreakOrAccentInAValueStaysInItsField)
 {
     testing_support::TempDir dir;
     const QString path = dir.file(kLateFeeFile);
@@ -110,12 +110,13 @@ TEST(BillsPrintFile, AQuoteOrLineBreakInAValueStaysInItsField)
     ASSERT_TRUE(w.Create(path));
     w.StartSlot();
     w.Address({u"Pat \"Red\" O'Neil"_s, u"x\",\"_newb"_s, u"Suite 4\r\n\"_newb\",\"_newb\"\nRear"_s,
-               u"Town, ST 00000"_s});
+               u"Caf\u00e9 \"Town\", ST 00000"_s});
     w.Row(kBlank, kBlank, u"TOTAL DUE:"_s, u"$1.00"_s);
     ASSERT_TRUE(w.Finish());
 
     EXPECT_TRUE(Bytes(path).contains("\"Pat \"\"Red\"\" O'Neil\",\"x\"\",\"\"_newb\","
-                                     "\"Suite 4\r\n\"\"_newb\"\",\"\"_newb\"\"\nRear\","));
+                                     "\"Suite 4\r\n\"\"_newb\"\",\"\"_newb\"\"\nRear\","
+                                     "\"Caf\xc3\xa9 \"\"Town\"\", ST 00000\"\r\n"));
     auto content = ReadBillsPrintFile(path);
     ASSERT_TRUE(content);
     ASSERT_EQ(content->lines.size(), 4);
@@ -125,7 +126,7 @@ TEST(BillsPrintFile, AQuoteOrLineBreakInAValueStaysInItsField)
     EXPECT_EQ(address[0], u"Pat \"Red\" O'Neil"_s);
     EXPECT_EQ(address[1], u"x\",\"_newb"_s);
     EXPECT_EQ(address[2], u"Suite 4\r\n\"_newb\",\"_newb\"\nRear"_s);
-    EXPECT_EQ(address[3], u"Town, ST 00000"_s);
+    EXPECT_EQ(address[3], u"Caf\u00e9 \"Town\", ST 00000"_s);
     EXPECT_EQ(content->lines[3], (PrintLine{QString(), QString(), u"TOTAL DUE:"_s, u"$1.00"_s}));
 }
 
