@@ -193,25 +193,34 @@ TEST_F(AccountTabsTest, EditWritesTheTypedMoneyAndKeepsAPostingMadeMeanwhile)
 }
 
 // The contact boxes show and save the shown account's own contact row,
-// whichever accounts were shown before; an account without one gets one.
+// whichever accounts were shown before; an account without one gets one. A
+// second book opened in the same session shows its own contacts.
 TEST_F(AccountTabsTest, ContactEditsGoToTheShownAccountsRow)
 {
     Open(MakeBook(SampleAccounts()));
+    W().show();
+    QApplication::setActiveWindow(&W());
     const auto addresses = [&](const QString& acct) {
         QStringList found;
         for (const QVariantList& row : W().Db().ReadRows("SELECT Addr1 FROM CONTACT WHERE AcctNum = ?", {acct}))
             found << row.value(0).toString();
         return found;
     };
+    const auto pick = [&](int row) {
+        QTableView* list = W().dbgListing;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    };
     const auto editAddress = [&](int row, const QString& address) {
-        SelectRow(row);
-        W().cmdEditSave_Click(0);
+        pick(row);
+        testing_support::Click(W().cmdEditSave[0]);
         ASSERT_EQ(Mode(), RecModeEdit);
-        W().txtContact(1)->setText(address);
-        W().cmdEditSave_Click(0);
+        QLineEdit* box = W().txtContact(1);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center()); // selects the whole text
+        QTest::keyClicks(box, address);
+        testing_support::Click(W().cmdEditSave[0]);
         ASSERT_EQ(Mode(), RecModeView);
     };
-    SelectRow(2); // C300: no contact row
+    pick(2); // C300: no contact row
     EXPECT_EQ(W().txtContact(1)->text(), "");
     editAddress(0, "2 Oak Ave"); // A100: "1 Main St"
     EXPECT_EQ(addresses("A100"), QStringList{"2 Oak Ave"});
@@ -220,10 +229,17 @@ TEST_F(AccountTabsTest, ContactEditsGoToTheShownAccountsRow)
     editAddress(2, "5 Pine Rd");
     EXPECT_EQ(addresses("C300"), QStringList{"5 Pine Rd"});
     EXPECT_EQ(addresses("A100"), QStringList{"2 Oak Ave"});
-    SelectRow(0);
+    pick(0);
     EXPECT_EQ(W().txtContact(1)->text(), "2 Oak Ave");
-    SelectRow(2);
+    pick(2);
     EXPECT_EQ(W().txtContact(1)->text(), "5 Pine Rd");
+
+    // The same account number in another book, with another address.
+    std::vector<Row> other = SampleAccounts();
+    other[0]["Addr1"] = "7 Elm Ct";
+    Open(MakeBook(other, QStringLiteral("other.mdb")));
+    EXPECT_EQ(W().txtContact(1)->text(), "7 Elm Ct");
+    EXPECT_EQ(addresses("A100"), QStringList{"7 Elm Ct"});
 }
 
 TEST_F(AccountTabsTest, NewAccountStartsWithItsDefaults)
