@@ -128,8 +128,9 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
 {
     WriteStage stage = WriteStage::Read;
     try {
+        const bool readInTransaction = request.current && db.TransactionDepth() > 0;
         dao::Transaction tx(db);
-        const Account stored = ReadAccountOf(db, request.acctNum);
+        const Account stored = readInTransaction ? *request.current : ReadAccountOf(db, request.acctNum);
         NewLinkEffect effect = ChainNewLink(stored, request.link, request.postYear, request.accrue);
         if (effect.accrualError != 0)
             return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);

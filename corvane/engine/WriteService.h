@@ -82,6 +82,10 @@ struct LinkPosting
     // The link accrues from the account's accrual date; a reinstatement does
     // not (no interest runs while an account is inactive).
     bool accrue = true;
+    // The account as the caller read it inside the transaction the posting
+    // joins (a run reads each account once); without it, or outside a
+    // transaction, the posting reads the account itself.
+    std::optional<Account> current;
 };
 WriteOutcome PostLink(dao::Database& db, const LinkPosting& request);
 

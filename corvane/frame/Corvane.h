@@ -429,7 +429,7 @@ public:
     // ---- Transactions -------------------------------------------------------------
     // Writes the accrual-only transaction `which` ("(EOD)", "(EOM)", "(EOQ)",
     // "(EOY)", "INACTIVE") for the account in CustRec; error is 0 on success.
-    void UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
+    void UpdtAccruals(const QString& which, const QString& effectiveDate, int& error, bool readInTransaction = false);
     // The transaction tabs (corvane/transactions/Tran*.cpp, DateButtons.cpp, SaveTran.cpp).
     void BuildTranTabs();
     void dcTran_Reposition();

@@ -55,7 +55,7 @@ void AddInactiveNote(dao::Database& db, const QString& acct, const QDate& day)
 
 } // namespace
 
-bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error)
+bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error, bool readInTransaction)
 {
     TraceGuard trace("Corvane!Sub UpdtAccruals", which, effectiveDate, error);
     QVariantList& cust = CustRec.Working();
@@ -68,7 +68,8 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
     const QDate tranDate = rt::DateValue(effectiveDate);
     engine::LinkPosting posting;
     posting.acctNum = acct;
-    posting.link = engine::NewLink(Account::FromRow(cust), tranDate, rt::Now());
+    Account current = Account::FromRow(cust);
+    posting.link = engine::NewLink(current, tranDate, rt::Now());
     posting.link.tranDescr = inactive ? QStringLiteral("* PLACED IN INACTIVE STATUS *") : "UPDATE ACCR INT " + which;
     posting.postYear = Book().CurrPostYr;
     if (inactive)
@@ -89,6 +90,10 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
     const QString custFailed = QStringLiteral("Unable to save the updated Customer record for");
     if (!db || !db->IsOpen())
         return undo(dao::errNoCurrentRecord, tranFailed);
+    // Only a read inside the caller's own transaction, still open, is the
+    // stored row: outside one it may have changed since.
+    if (readInTransaction && db->TransactionDepth() > 0)
+        posting.current = std::move(current);
     try {
         tx.emplace(*db);
     } catch (const dao::Error& e) {

@@ -28,6 +28,9 @@ inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 // holds the number. Returns true when the rows were written. RecMode is the
 // same afterwards. Showing the inactivation's row on the transaction tab is
 // the main window's part, once this has returned true.
-bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
+//
+// A run that read CustRec's working copy inside the transaction it still
+// holds says so with `readInTransaction`: the account is then not read again.
+bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error, bool readInTransaction = false);
 
 } // namespace CrvnBas

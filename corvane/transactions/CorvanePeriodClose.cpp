@@ -162,6 +162,9 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
             forms::MsgBox(groups.LostText(), forms::vbExclamation, u"Please note..."_s);
     };
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+        // The account is read inside its group, so that the write goes on
+        // from that one read instead of reading the account again.
+        groups.Open();
         // An account already accrued to the run date has nothing to add; a
         // date that cannot be read does not skip it.
         const QDate last = rt::DateValue(rs.Value(C::LastUpdt));
@@ -177,8 +180,7 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
         if (!showEveryAccount)
             show();
         int error = 0;
-        groups.Open();
-        UpdtAccruals(tag, runDate, error);
+        UpdtAccruals(tag, runDate, error, groups.InGroup());
         if (error != 0)
             result.failed = true;
         if (!groups.Done())

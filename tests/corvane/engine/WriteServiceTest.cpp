@@ -129,6 +129,31 @@ TEST_F(WriteServiceTest, WorkedExamplePostChargeAndDelete)
     EXPECT_EQ(chain[0].intAccr, C(100));
 }
 
+// An account the caller read outside a transaction may be stale (here a
+// payment of 400 was written after the read): the posting reads the stored row
+// instead of going on from it.
+TEST_F(WriteServiceTest, ACallersReadOutsideATransactionIsReadAgain)
+{
+    const QDate may12(2007, 5, 12), jun11(2007, 6, 11);
+    AddAccount("R1", Basis365_360, 9.0, may12);
+    const Account read = Stored("R1");
+    ASSERT_TRUE(Post("R1", Payment(may12, 0, 400), 9.0).written);
+    LinkPosting p;
+    p.acctNum = "R1";
+    p.link.tranDate = jun11;
+    p.link.tranRate = 9.0;
+    p.link.postDate = QDateTime(jun11, QTime(9, 0));
+    p.postYear = 2007;
+    p.current = read;
+    const WriteOutcome out = PostLink(db_, p);
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+    EXPECT_EQ(out.account, Stored("R1"));
+    EXPECT_EQ(out.account.currBal, C(9600));
+    const std::vector<Link> chain = tables::ReadChain(db_, "R1");
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[1].oldPrin, C(9600));
+}
+
 // Links stamped in the same second keep the order they were written in: the
 // chain runs PostDate, then the row's id, for every reader and for deletion.
 TEST_F(WriteServiceTest, ChainOrderOfOneSecond)
