@@ -218,7 +218,10 @@ void BM_EndOfMonth(benchmark::State& state)
 {
     TimeAccrualRun(state, {&Corvane::mnuEOPMonth_Click, kRunDate, "UPDATE ACCR INT (EOM)"});
 }
-BENCHMARK(BM_EndOfMonth)->ArgName("accounts")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
+// The smaller book's run lasts a few tenths of a second: five of them, each
+// beside its raw run, steady its ratio on a busy machine.
+BENCHMARK(BM_EndOfMonth)->ArgName("accounts")->Arg(10'000)->Unit(benchmark::kSecond)->Iterations(5);
+BENCHMARK(BM_EndOfMonth)->ArgName("accounts")->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The day run's date is today: the clock is held on one day, so the run does
 // the same work whenever it is measured.
@@ -227,6 +230,7 @@ void BM_EndOfDay(benchmark::State& state)
     const rt::ClockOverride clock(kToday);
     TimeAccrualRun(state, {&Corvane::mnuEOPDay_Click, kToday, "UPDATE ACCR INT (EOD)"});
 }
-BENCHMARK(BM_EndOfDay)->ArgName("accounts")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_EndOfDay)->ArgName("accounts")->Arg(10'000)->Unit(benchmark::kSecond)->Iterations(5);
+BENCHMARK(BM_EndOfDay)->ArgName("accounts")->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

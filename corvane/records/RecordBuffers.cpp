@@ -9,8 +9,9 @@ RecordBuffer::RecordBuffer(const char* table, int count) : table_(QString::fromL
 
 void RecordBuffer::Size()
 {
-    working_ = QVariantList(count_);
-    saved_ = QVariantList(count_);
+    // Filled in place: a run sizes the buffers once for every account.
+    working_.fill(QVariant(), count_);
+    saved_.fill(QVariant(), count_);
 }
 
 RecordBuffer CustRec("LNCUST", col::LNCUST::Count);

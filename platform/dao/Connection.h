@@ -87,6 +87,15 @@ public:
     // true: a row; false: done. Throws the mapped error otherwise.
     bool step();
     void rewind() { if (s_) { sqlite3_reset(s_); } }
+    // Ends a read part way, so that it holds nothing open; a statement that
+    // ran to its end or never ran holds nothing already. Cheaper than a
+    // rewind, which takes the engine's lock: every recordset's read is ended
+    // before every write.
+    void stop()
+    {
+        if (s_ && sqlite3_stmt_busy(s_))
+            sqlite3_reset(s_);
+    }
     void clearBindings() { if (s_) sqlite3_clear_bindings(s_); }
     int columns() const { return sqlite3_column_count(s_); }
     QVariant column(int i) const;

@@ -409,7 +409,7 @@ void RecordsetImpl::resync()
 
 void RecordsetImpl::endRead()
 {
-    seq.rewind();
+    seq.stop();
     seqPos = -1;
     // The key read holds the file open for reading too: the keys are read
     // to the end before a write.
