@@ -429,7 +429,7 @@ public:
     // ---- Transactions -------------------------------------------------------------
     // Writes the accrual-only transaction `which` ("(EOD)", "(EOM)", "(EOQ)",
     // "(EOY)", "INACTIVE") for the account in CustRec; error is 0 on success.
-    void UpdtAccruals(const QString& which, const QString& effectiveDate, int& error, bool readInTransaction = false);
+    void UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
     // The transaction tabs (corvane/transactions/Tran*.cpp, DateButtons.cpp, SaveTran.cpp).
     void BuildTranTabs();
     void dcTran_Reposition();
@@ -579,8 +579,8 @@ public:
     void mnuEOPMonth_Click();
     void mnuEOPQtr_Click();
     void mnuUtilCurrYr_Click();
-    // What one pass over the accounts did: an accrual failed; accounts handed
-    // to UpdtAccruals.
+    // What one pass over the accounts did: an accrual failed; accounts whose
+    // accrual was written or tried.
     struct AccountPassResult {
         bool failed = false;
         int processed = 0;
@@ -589,7 +589,8 @@ public:
     // `runDate` with the accrual-only transaction `tag`, skipping accounts
     // already accrued to that date; the wait window's line is `lead` followed
     // by each account (with `showEveryAccount` also the inactive ones). A
-    // failed account is reported by UpdtAccruals and the pass goes on.
+    // failed account is reported as UpdtAccruals reports it and the pass goes
+    // on. The record buffers are left as they were.
     // Populating must be set: the list moves through every account.
     AccountPassResult AccrualPass(const QString& tag, const QString& runDate, const QString& lead,
                                   bool showEveryAccount);

@@ -23,6 +23,8 @@ namespace T = col::LNTRAN;
 namespace C = col::LNCUST;
 
 const QString kPleaseNote = QStringLiteral("Please note...");
+const QString kTranFailed = QStringLiteral("Unable to save a new Transaction record for");
+const QString kCustFailed = QStringLiteral("Unable to save the updated Customer record for");
 
 // After a full rollback nothing needs mending by hand; only a write that no
 // transaction held back can leave the account half done.
@@ -55,7 +57,40 @@ void AddInactiveNote(dao::Database& db, const QString& acct, const QDate& day)
 
 } // namespace
 
-bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error, bool readInTransaction)
+engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, const QString& which, const QDate& day,
+                                 bool readInTransaction)
+{
+    engine::LinkPosting posting;
+    posting.acctNum = account.acctNum.trimmed();
+    posting.link = engine::NewLink(account, day, rt::Now());
+    posting.link.tranDescr =
+        which == kAccrInactive ? QStringLiteral("* PLACED IN INACTIVE STATUS *") : "UPDATE ACCR INT " + which;
+    posting.postYear = Book().CurrPostYr;
+    if (which == kAccrInactive)
+        posting.active = false;
+    // Only a read inside the caller's own transaction, still open, is the
+    // stored row: outside one it may have changed since.
+    if (readInTransaction && db.TransactionDepth() > 0)
+        posting.current = account;
+    return engine::PostLink(db, posting);
+}
+
+void ReportAccrualFailure(const engine::WriteOutcome& out, const QString& acct, const QString& name)
+{
+    if (out.stage == engine::WriteStage::Accrual) {
+        forms::MsgBox("Unable to update interest accrual for account " + acct + "..." +
+                          "manual adjustments to this Customer account may be required.\n\n[Error #" +
+                          QString::number(out.error) + " - " + engine::AccrualErrorText(int16_t(out.error)) +
+                          "\n\nClick OK to continue.",
+                      forms::vbExclamation, kPleaseNote);
+        return;
+    }
+    SaveFailed(out.stage == engine::WriteStage::Link || out.stage == engine::WriteStage::Read ? kTranFailed
+                                                                                             : kCustFailed,
+               acct, name, true);
+}
+
+bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error)
 {
     TraceGuard trace("Corvane!Sub UpdtAccruals", which, effectiveDate, error);
     QVariantList& cust = CustRec.Working();
@@ -66,14 +101,6 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
 
     TranRec.Size();
     const QDate tranDate = rt::DateValue(effectiveDate);
-    engine::LinkPosting posting;
-    posting.acctNum = acct;
-    Account current = Account::FromRow(cust);
-    posting.link = engine::NewLink(current, tranDate, rt::Now());
-    posting.link.tranDescr = inactive ? QStringLiteral("* PLACED IN INACTIVE STATUS *") : "UPDATE ACCR INT " + which;
-    posting.postYear = Book().CurrPostYr;
-    if (inactive)
-        posting.active = false;
 
     // The link, the account and the inactivation move together: a failure of
     // any leaves all as they were.
@@ -86,35 +113,21 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
         SaveFailed(what, acct, name, true);
         return false;
     };
-    const QString tranFailed = QStringLiteral("Unable to save a new Transaction record for");
-    const QString custFailed = QStringLiteral("Unable to save the updated Customer record for");
     if (!db || !db->IsOpen())
-        return undo(dao::errNoCurrentRecord, tranFailed);
-    // Only a read inside the caller's own transaction, still open, is the
-    // stored row: outside one it may have changed since.
-    if (readInTransaction && db->TransactionDepth() > 0)
-        posting.current = std::move(current);
+        return undo(dao::errNoCurrentRecord, kTranFailed);
     try {
         tx.emplace(*db);
     } catch (const dao::Error& e) {
-        return undo(int(e.Number()), tranFailed);
+        return undo(int(e.Number()), kTranFailed);
     }
 
-    const engine::WriteOutcome out = PostLink(*db, posting);
-    if (out.stage == engine::WriteStage::Accrual) {
+    const engine::WriteOutcome out = PostAccrual(*db, Account::FromRow(cust), which, tranDate, false);
+    if (!out.written) {
         tx.reset();
         error = out.error;
-        forms::MsgBox("Unable to update interest accrual for account " + acct + "..." +
-                          "manual adjustments to this Customer account may be required.\n\n[Error #" +
-                          QString::number(out.error) + " - " + engine::AccrualErrorText(int16_t(out.error)) +
-                          "\n\nClick OK to continue.",
-                      forms::vbExclamation, kPleaseNote);
+        ReportAccrualFailure(out, acct, name);
         return false;
     }
-    if (!out.written)
-        return undo(out.error, out.stage == engine::WriteStage::Link || out.stage == engine::WriteStage::Read
-                                   ? tranFailed
-                                   : custFailed);
     TranRec.Working() = out.links.front().Row();
     out.account.IntoRow(cust);
     if (inactive) {
@@ -123,14 +136,14 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
         int action = saveAccountOnly;
         int err = 0;
         if (!SaveCustRec(action, false, err))
-            return undo(err, custFailed);
+            return undo(err, kCustFailed);
         AddInactiveNote(*db, NormalAcctNum(acct), tranDate);
     }
 
     try {
         tx->Commit();
     } catch (const dao::Error& e) {
-        return undo(int(e.Number()), custFailed);
+        return undo(int(e.Number()), kCustFailed);
     }
     CustRec.CopyWorkingToSaved();
     return true;

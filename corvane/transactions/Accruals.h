@@ -4,7 +4,14 @@
 // end-of-day, month, quarter and year runs and by the inactivation of an
 // account.
 
+#include "corvane/engine/WriteService.h"
+
+#include <QDate>
 #include <QString>
+
+namespace dao {
+class Database;
+}
 
 namespace CrvnBas {
 
@@ -28,9 +35,15 @@ inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 // holds the number. Returns true when the rows were written. RecMode is the
 // same afterwards. Showing the inactivation's row on the transaction tab is
 // the main window's part, once this has returned true.
-//
-// A run that read CustRec's working copy inside the transaction it still
-// holds says so with `readInTransaction`: the account is then not read again.
-bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error, bool readInTransaction = false);
+bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
+
+// The accrual-only transaction of `account` dated `day`, as UpdtAccruals
+// writes it, without the record buffers: a run over the accounts keeps none.
+// With `readInTransaction` the caller read `account` inside the transaction
+// it still holds, and the account is not read again. Nothing is reported.
+engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, const QString& which, const QDate& day,
+                                 bool readInTransaction);
+// The message of a failed PostAccrual, as UpdtAccruals shows it.
+void ReportAccrualFailure(const engine::WriteOutcome& out, const QString& acct, const QString& name);
 
 } // namespace CrvnBas

@@ -10,10 +10,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-void Corvane::UpdtAccruals(const QString& which, const QString& effectiveDate, int& error, bool readInTransaction)
+void Corvane::UpdtAccruals(const QString& which, const QString& effectiveDate, int& error)
 {
     error = 0;
-    if (!CrvnBas::UpdtAccruals(which, effectiveDate, error, readInTransaction) || which != CrvnBas::kAccrInactive)
+    if (!CrvnBas::UpdtAccruals(which, effectiveDate, error) || which != CrvnBas::kAccrInactive)
         return;
     dao::Recordset& tran = dcTran->GetRecordset();
     if (!tran.IsOpen())

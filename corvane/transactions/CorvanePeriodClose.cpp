@@ -11,6 +11,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/Accrual.h"
+#include "corvane/transactions/Accruals.h"
 #include "corvane/transactions/PeriodClose.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
@@ -139,11 +140,10 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
 
     // The line always names the account at hand (a failure's message box
     // shows it); it is painted at once only now and then.
-    auto show = [&] {
+    auto show = [&](const Account& account) {
         if (!waiting)
             return;
-        const QString line = lead + CustRec.Working()[C::AcctNum].toString().trimmed() +
-                             u" - "_s + CustRec.Working()[C::AcctName].toString().trimmed();
+        const QString line = lead + account.acctNum.trimmed() + u" - "_s + account.acctName.trimmed();
         HoldIt& wait = HoldIt::Form();
         if (sinceShown.isValid() && sinceShown.elapsed() < kProgressEveryMs) {
             wait.lblMsgline->setText(QString(line).replace(u"\r\n"_s, u"\n"_s));
@@ -162,7 +162,7 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
             forms::MsgBox(groups.LostText(), forms::vbExclamation, u"Please note..."_s);
     };
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
-        // The account is read inside its group, so that the write goes on
+        // The account is read inside its group, so that its write goes on
         // from that one read instead of reading the account again.
         groups.Open();
         // An account already accrued to the run date has nothing to add; a
@@ -170,19 +170,18 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
         const QDate last = rt::DateValue(rs.Value(C::LastUpdt));
         if (last.isValid() && last == day)
             continue;
-        CustRec.Size();
-        QVariantList& cust = CustRec.Working();
-        cust = dao::RowOf(rs, C::Count);
+        const Account account = Account::FromRow(dao::RowOf(rs, C::Count));
         if (showEveryAccount)
-            show();
-        if (!cust[C::ActiveAC].toBool())
+            show(account);
+        if (!account.activeAC)
             continue;
         if (!showEveryAccount)
-            show();
-        int error = 0;
-        UpdtAccruals(tag, runDate, error, groups.InGroup());
-        if (error != 0)
+            show(account);
+        const engine::WriteOutcome out = PostAccrual(db_, account, tag, day, groups.InGroup());
+        if (!out.written) {
             result.failed = true;
+            ReportAccrualFailure(out, account.acctNum.trimmed(), account.acctName.trimmed());
+        }
         if (!groups.Done())
             groupLost();
         ++result.processed;
