@@ -72,7 +72,7 @@ std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const
         charge.billDate = billDate;
         charge.feeDate = feeDate;
         charge.fee = Cents::Of(fee);
-        charge.link = Link::FromRow(LateFeeLink(cust, fee, feeDate, pass.now));
+        charge.link = LateFeeLink(Account::FromRow(cust), fee, feeDate, pass.now);
         charge.postYear = Book().CurrPostYr != 0 ? Book().CurrPostYr : feeDate.year();
         charge.keepHistory = pass.keepHistory;
         charge.clearPrevFee = pass.run == LateFeeRun::BillRun;
@@ -139,13 +139,16 @@ std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const
 
 } // namespace
 
-QVariantList LateFeeLink(const QVariantList& cust, double fee, const QDate& feeDate, const QDateTime& postDate)
+Link LateFeeLink(const Account& cust, double fee, const QDate& feeDate, const QDateTime& postDate)
 {
-    QVariantList tran = engine::NewLink(cust, feeDate, postDate);
-    tran[T::LtFeePymt] = -fee;
-    tran[T::TranDescr] = kLateFeeDescr;
-    if (!tran[T::Floating].toBool())
-        tran[T::FloatIndx] = 0.0;
+    // Stamped to the second, as every posted link is.
+    const QTime at = postDate.time();
+    Link tran = engine::NewLink(cust, feeDate, QDateTime(postDate.date(), QTime(at.hour(), at.minute(), at.second())));
+    tran.acctNum = NormalAcctNum(cust.acctNum);
+    tran.ltFeePymt = Cents::Of(-fee);
+    tran.tranDescr = kLateFeeDescr;
+    if (!tran.floating)
+        tran.floatIndx = 0.0;
     return tran;
 }
 

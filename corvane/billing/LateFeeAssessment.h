@@ -13,6 +13,7 @@
 
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/engine/LateFeeRule.h"
+#include "corvane/records/Records.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -82,7 +83,7 @@ LateFeeResult AssessLateFees(const LateFeePass& pass);
 // The transaction of a fee: dated the late-fee date, LtFeePymt the fee
 // negated, the account's rate and floating state, the predecessor columns
 // from the account; no accrual yet.
-QVariantList LateFeeLink(const QVariantList& cust, double fee, const QDate& feeDate, const QDateTime& postDate);
+CrvnBas::Link LateFeeLink(const CrvnBas::Account& cust, double fee, const QDate& feeDate, const QDateTime& postDate);
 
 // ---- The notice ------------------------------------------------------------------
 struct LateFeeNotice
