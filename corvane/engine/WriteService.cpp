@@ -180,8 +180,9 @@ WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
         stage = WriteStage::Account;
         CrvnBas::tables::WriteAccount(db, effect.account, &account);
         stage = WriteStage::Billing;
+        const BillingRow storedBilling = *billing;
         billing->ltFeeDue = billing->ltFeeDue + request.fee;
-        CrvnBas::tables::WriteBilling(db, *billing);
+        CrvnBas::tables::WriteBilling(db, *billing, &storedBilling);
         stage = WriteStage::Commit;
         tx.Commit();
         WriteOutcome out = Written(effect.account, {effect.link});

@@ -178,39 +178,38 @@ QVariantList AccountValues(const Account& a)
             a.escroBal.Value(),  a.activeAC};
 }
 
-// The writer of the account columns whose bits are set in `mask` (bit i for
-// AccountNames()[i]); a run changes the same few columns on every account.
-const Columns& AccountColumns(quint32 mask)
+// The writer of the columns of `names` whose bits are set in `mask` (bit i
+// for names[i]); a run changes the same few columns on every row.
+const Columns& ChangedColumns(const QString& table, const QStringList& names, quint32 mask)
 {
     static std::mutex mutex;
-    static std::map<quint32, std::unique_ptr<Columns>> writers;
+    static std::map<std::pair<QString, quint32>, std::unique_ptr<Columns>> writers;
     std::lock_guard lock(mutex);
-    std::unique_ptr<Columns>& w = writers[mask];
+    std::unique_ptr<Columns>& w = writers[{table, mask}];
     if (!w) {
-        QStringList names;
-        for (qsizetype i = 0; i < AccountNames().size(); ++i) {
+        QStringList chosen;
+        for (qsizetype i = 0; i < names.size(); ++i) {
             if (mask & (1u << i))
-                names << AccountNames()[i];
+                chosen << names[i];
         }
-        w = std::make_unique<Columns>(QStringLiteral("LNCUST"), names);
+        w = std::make_unique<Columns>(table, chosen);
     }
     return *w;
 }
 
-} // namespace
-
-void WriteAccount(dao::Database& db, const Account& a, const Account* stored)
+// Rewrites the account's row of a table that holds one row an account: the
+// columns of `names` with `values`, or with `before` only those that differ
+// from it. A column written with the value it holds still rewrites its index
+// entries, for every row of a run.
+void WriteChangedByAccount(dao::Database& db, const QString& table, const QStringList& names, QVariantList values,
+                           const QVariantList* before, const QString& acctNum)
 {
-    QVariantList values = AccountValues(a);
     quint32 mask = (1u << values.size()) - 1;
-    if (stored) {
-        // Only what changed: a column written with the value it holds still
-        // rewrites its index entries (Floating's), for every account of a run.
-        const QVariantList before = AccountValues(*stored);
+    if (before) {
         QVariantList changed;
         mask = 0;
         for (qsizetype i = 0; i < values.size(); ++i) {
-            if (values[i] != before[i]) {
+            if (values[i] != (*before)[i]) {
                 mask |= 1u << i;
                 changed << values[i];
             }
@@ -219,7 +218,16 @@ void WriteAccount(dao::Database& db, const Account& a, const Account* stored)
             return;
         values = std::move(changed);
     }
-    WriteByAccount(db, AccountColumns(mask), values, a.acctNum);
+    WriteByAccount(db, ChangedColumns(table, names, mask), values, acctNum);
+}
+
+} // namespace
+
+void WriteAccount(dao::Database& db, const Account& a, const Account* stored)
+{
+    const QVariantList before = stored ? AccountValues(*stored) : QVariantList();
+    WriteChangedByAccount(db, QStringLiteral("LNCUST"), AccountNames(), AccountValues(a), stored ? &before : nullptr,
+                          a.acctNum);
 }
 
 void WriteAccountMoney(dao::Database& db, const Account& a, const std::vector<int>& columns)
@@ -283,14 +291,28 @@ std::optional<BillingRow> ReadBilling(dao::Database& db, const QString& acctNum)
     return OneRow<BillingRow>(db, QStringLiteral("SELECT *, rowid FROM BILLING WHERE AcctNum = ?"), acctNum, B::Count);
 }
 
-void WriteBilling(dao::Database& db, const BillingRow& b)
+namespace {
+
+const QStringList& BillingNames()
 {
     static const QStringList names{"NextDue", "LastDue",  "SchdBal",  "IntDue",
                                    "PrinDue", "OtherDue", "LtFeeDue", "EscroDue"};
-    const QVariantList values{DateOrNull(b.nextDue), DateOrNull(b.lastDue), b.schdBal.Value(),  b.intDue.Value(),
-                              b.prinDue.Value(),     b.otherDue.Value(),    b.ltFeeDue.Value(), b.escroDue.Value()};
-    static const Columns columns(QStringLiteral("BILLING"), names);
-    WriteByAccount(db, columns, values, b.acctNum);
+    return names;
+}
+
+QVariantList BillingValues(const BillingRow& b)
+{
+    return {DateOrNull(b.nextDue), DateOrNull(b.lastDue), b.schdBal.Value(),  b.intDue.Value(),
+            b.prinDue.Value(),     b.otherDue.Value(),    b.ltFeeDue.Value(), b.escroDue.Value()};
+}
+
+} // namespace
+
+void WriteBilling(dao::Database& db, const BillingRow& b, const BillingRow* stored)
+{
+    const QVariantList before = stored ? BillingValues(*stored) : QVariantList();
+    WriteChangedByAccount(db, QStringLiteral("BILLING"), BillingNames(), BillingValues(b), stored ? &before : nullptr,
+                          b.acctNum);
 }
 
 void WriteBillingTerms(dao::Database& db, const BillingRow& b)
@@ -337,8 +359,9 @@ void WriteHistoryFee(dao::Database& db, const Bill& b, const QString& acctName, 
     // so the date's index would read the whole run's history for each fee
     // (the unary plus keeps the engine off it).
     std::vector<long long> ids;
-    Rows(db, QStringLiteral("SELECT *, rowid FROM BILLHIST WHERE AcctNum = ? AND +BillDate = ?"),
-         {NormalAcctNum(b.acctNum), b.billDate.toString(Qt::ISODate)}, H::Count, &ids);
+    for (const QVariantList& row : db.ReadRows(QStringLiteral("SELECT rowid FROM BILLHIST WHERE AcctNum = ? AND +BillDate = ?"),
+                                               {NormalAcctNum(b.acctNum), b.billDate.toString(Qt::ISODate)}))
+        ids.push_back(row.value(0).toLongLong());
     const QString table = QStringLiteral("BILLHIST");
     if (!ids.empty()) {
         static const Columns fee(table, {"LtFeeDate", "LtFeeAmt"});

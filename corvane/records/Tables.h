@@ -41,9 +41,11 @@ std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum);
 long long WriteLink(dao::Database& db, const Link& t);
 void DeleteLink(dao::Database& db, long long id);
 
-// BILLING: the account's billing row, and its due dates and dues written back.
+// BILLING: the account's billing row, and its due dates and dues written back
+// (given the row as the file holds it, read in the same transaction, only
+// those that differ from it).
 std::optional<BillingRow> ReadBilling(dao::Database& db, const QString& acctNum);
-void WriteBilling(dao::Database& db, const BillingRow& b);
+void WriteBilling(dao::Database& db, const BillingRow& b, const BillingRow* stored = nullptr);
 // The same with the terms a renewal sets: the maturity, the billed amounts and
 // escrows, the options, and the due dates and dues.
 void WriteBillingTerms(dao::Database& db, const BillingRow& b);
