@@ -100,19 +100,23 @@ void HoldIt::StartBar(const QString& caption)
 
 void HoldIt::SetPercent(int percent)
 {
-    // A run reports each row it reaches: the caption is worked out and the
-    // bar drawn again only when what it shows moves.
-    const int before = vsElastic1->FloodPercent();
+    // A run reports each row it reaches: the caption is worked out only when
+    // the percent moves, and the bar drawn again at most every so often (a
+    // run over a small book moves it a hundred times in a fraction of a
+    // second), and always at its end.
     vsElastic1->setFloodPercent(percent);
     const int now = vsElastic1->FloodPercent();
-    if (now == before && now == shownPercent_ && vsElastic1->Caption() == shownCaption_)
-        return;
-    const QString caption = vsElastic1->Caption();
-    shownCaption_ = rt::Format(double(now), u"##0\\%");
-    shownPercent_ = now;
-    vsElastic1->setCaption(shownCaption_);
-    if (now != before || shownCaption_ != caption)
+    if (now != shownPercent_ || vsElastic1->Caption() != shownCaption_) {
+        shownCaption_ = rt::Format(double(now), u"##0\\%");
+        shownPercent_ = now;
+        vsElastic1->setCaption(shownCaption_);
+        barBehind_ = true;
+    }
+    if (barBehind_ && (now >= 100 || !sinceDrawn_.isValid() || sinceDrawn_.elapsed() >= kDrawEveryMs)) {
         vsElastic1->Refresh();
+        barBehind_ = false;
+        sinceDrawn_.start();
+    }
 }
 
 void HoldIt::HideBar() { vsElastic1->hide(); }

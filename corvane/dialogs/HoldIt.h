@@ -9,6 +9,7 @@
 //   w.ShowOn(mainWindow);
 //   ... w.SetPercent(100 * done / total); ...
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -67,8 +68,12 @@ public:
 private:
     HoldIt();
     std::function<void()> onCancel_;
-    // What SetPercent last put on the bar.
+    // What SetPercent last put on the bar; whether the bar has yet to be
+    // drawn with it, and when it was last drawn.
+    static constexpr qint64 kDrawEveryMs = 50;
     int shownPercent_ = -1;
     QString shownCaption_;
+    bool barBehind_ = false;
+    QElapsedTimer sinceDrawn_;
     static QPointer<HoldIt> instance_;
 };

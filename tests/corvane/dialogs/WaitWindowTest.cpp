@@ -98,3 +98,28 @@ TEST(WaitWindow, PanelFillsItsShareInTheChosenColour)
     EXPECT_EQ(QColor(img.pixel(20, 3)), QColor(Qt::red));
     EXPECT_EQ(QColor(img.pixel(180, 3)), QColor(Qt::white));
 }
+
+// A run moves the bar in a burst without giving the event loop a turn: the
+// bar is drawn now and then on the way, and always at its end.
+TEST(WaitWindow, ABurstOfPercentsEndsWithTheFullBarOnTheScreen)
+{
+    QWidget owner;
+    owner.setGeometry(50, 50, 600, 400);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    HoldIt::Guard unload;
+    HoldIt& w = HoldIt::Form();
+    w.SetMessage(QStringLiteral("\r\nAssessing late fees ..."));
+    w.ShowOn(&owner);
+    w.StartBar(QStringLiteral("0%"));
+    // The bar's right end, as the window system holds it now.
+    auto rightEnd = [&] {
+        const QImage shown = w.screen()->grabWindow(w.winId()).toImage();
+        const QRect bar = w.vsElastic1->geometry();
+        return QColor(shown.pixel(bar.right() - 3, bar.top() + 3));
+    };
+    const QColor empty = rightEnd();
+    for (int percent = 1; percent <= 100; ++percent)
+        w.SetPercent(percent);
+    EXPECT_NE(rightEnd(), empty) << "the full bar is not painted";
+}
