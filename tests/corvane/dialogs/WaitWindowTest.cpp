@@ -23,6 +23,19 @@ int InkedPixels(HoldIt& w)
     return inked;
 }
 
+// A shown window for the wait window to stand over, on the screen.
+class ExposedOwner : public QWidget
+{
+public:
+    ExposedOwner()
+    {
+        setGeometry(50, 50, 600, 400);
+        show();
+        exposed = QTest::qWaitForWindowExposed(this);
+    }
+    bool exposed = false;
+};
+
 } // namespace
 
 TEST(WaitWindow, BarCaptionFollowsThePercentage)
@@ -73,10 +86,8 @@ TEST(WaitWindow, ShowsOverItsOwnerAndUnloadsWithTheGuard)
 // and a new message when SetMessage returns.
 TEST(WaitWindow, MessageIsPaintedBeforeTheWorkRuns)
 {
-    QWidget owner;
-    owner.setGeometry(50, 50, 600, 400);
-    owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ExposedOwner owner;
+    ASSERT_TRUE(owner.exposed);
     HoldIt::Guard unload;
     HoldIt& w = HoldIt::Form();
     w.SetMessage(QStringLiteral("\r\nProcessing selection criteria ..."));
@@ -103,10 +114,8 @@ TEST(WaitWindow, PanelFillsItsShareInTheChosenColour)
 // bar is drawn now and then on the way, and always at its end.
 TEST(WaitWindow, ABurstOfPercentsEndsWithTheFullBarOnTheScreen)
 {
-    QWidget owner;
-    owner.setGeometry(50, 50, 600, 400);
-    owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ExposedOwner owner;
+    ASSERT_TRUE(owner.exposed);
     HoldIt::Guard unload;
     HoldIt& w = HoldIt::Form();
     w.SetMessage(QStringLiteral("\r\nAssessing late fees ..."));
