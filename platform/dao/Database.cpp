@@ -889,6 +889,12 @@ bool Database::TransactionUndone() const
     return conn_ && conn_->db && conn_->txDepth > 0 && sqlite3_get_autocommit(conn_->db);
 }
 
+quint64 Database::DataVersion() const
+{
+    Stmt s(conn().pool, QByteArrayLiteral("PRAGMA data_version"));
+    return s.step() ? quint64(s.int64(0)) : 0;
+}
+
 namespace {
 
 // The engine's steps for a check grow with the pages it reads; this many per

@@ -83,6 +83,13 @@ public:
     // error): its levels are still open, and every write and commit is refused
     // with 3043 until the outer level is rolled back.
     bool TransactionUndone() const;
+    // A number that changes whenever another connection (of this program or
+    // any other) has committed a change to the file; this connection's own
+    // writes leave it as it is. Read inside a transaction it is the number of
+    // what the transaction sees. What was read before can be trusted while
+    // the number stays, as far as this connection has not changed it itself.
+    // 3420 when closed.
+    quint64 DataVersion() const;
 
     // A number that changes whenever the rows of `table` may have changed: a
     // row of it written, any rollback, a change of the schema, the start or

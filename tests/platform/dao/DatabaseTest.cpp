@@ -390,6 +390,41 @@ TEST_F(DaoTest, TableVersionMovesWhenTheTableMayHaveChanged)
     db.Rollback();
 }
 
+// The data version moves only when another connection has committed: this
+// connection's own writes, commits and rollbacks leave it; a commit by another
+// connection of this program or by another program moves it, as seen from
+// outside a transaction and from the next one.
+TEST_F(DaoTest, DataVersionMovesOnlyWithAnotherConnectionsCommit)
+{
+    Database db = MakeFile();
+    const quint64 first = db.DataVersion();
+    EXPECT_EQ(db.DataVersion(), first);
+    db.Execute("UPDATE LNCUST SET Officer = 'OWN' WHERE AcctNum = 'A100'");
+    db.BeginTrans();
+    db.Execute("UPDATE LNCUST SET Officer = 'OWN2' WHERE AcctNum = 'A100'");
+    EXPECT_EQ(db.DataVersion(), first);
+    db.CommitTrans();
+    db.BeginTrans();
+    db.Execute("DELETE FROM LNTRAN");
+    db.Rollback();
+    EXPECT_EQ(db.DataVersion(), first);
+
+    {
+        Database other = Database::Open(Path());
+        other.Execute("UPDATE LNCUST SET Officer = 'OTHER' WHERE AcctNum = 'A100'");
+    }
+    const quint64 second = db.DataVersion();
+    EXPECT_NE(second, first);
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(Path()).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE LNCUST SET Officer = 'RAW'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    db.BeginTrans();
+    EXPECT_NE(db.DataVersion(), second);
+    db.Rollback();
+}
+
 // The write-ahead log is copied back into the file once a commit leaves it
 // with the pages set, so it starts again from its beginning and stays small;
 // set to none, it holds every commit. Each commit is heard.
