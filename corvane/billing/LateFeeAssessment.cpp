@@ -43,9 +43,11 @@ LateFeeStop WriteFailed(const QString& lead, const QString& acct, const QDate& b
 
 // Charges `fee` on the bill in BOutRec of the account in CustRec and its
 // billing row in BInfRec through the engine's write service: every row in one
-// database transaction. On a stop nothing is written and the buffers are as
-// they were; after a charge they hold the rows as written.
-std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const QDate& feeDate)
+// database transaction. The account and billing rows were read when the file
+// was at `readAt` (Database::DataVersion()), and hold the pass's own writes
+// since. On a stop nothing is written and the buffers are as they were; after
+// a charge they hold the rows as written.
+std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const QDate& feeDate, quint64 readAt)
 {
     QVariantList& cust = CustRec.Working();
     QVariantList& billing = BInfRec.Working();
@@ -72,10 +74,12 @@ std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const
         charge.billDate = billDate;
         charge.feeDate = feeDate;
         charge.fee = Cents::Of(fee);
-        charge.link = LateFeeLink(Account::FromRow(cust), fee, feeDate, pass.now);
+        const Account account = Account::FromRow(cust);
+        charge.link = LateFeeLink(account, fee, feeDate, pass.now);
         charge.postYear = Book().CurrPostYr != 0 ? Book().CurrPostYr : feeDate.year();
         charge.keepHistory = pass.keepHistory;
         charge.clearPrevFee = pass.run == LateFeeRun::BillRun;
+        charge.read = engine::LateFeeCharge::AsRead{account, BillingRow::FromRow(billing), readAt};
         out = engine::ChargeLateFee(db, charge);
         if (out.written) {
             for (int column : {col::STATS::TranTabl, col::STATS::CustTabl, col::STATS::BillTabl})
@@ -277,9 +281,12 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
     if (!m.db)
         return result;
     PassRows rows;
+    quint64 readAt = 0;
     try {
         // The book's rows are read before the first write, so that no read
-        // waits on what the pass writes.
+        // waits on what the pass writes; the charges take them as read while
+        // no other connection has written since.
+        readAt = m.db->DataVersion();
         {
             dao::Recordset count = m.db->OpenRecordset(QStringLiteral("Select Count(*) FROM BILLSOUT"));
             result.bills = count.EOF_() ? 0 : count.Value(0).toLongLong();
@@ -349,7 +356,7 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
             BOutRec.Working() = bill;
             BOutRec.CopyWorkingToSaved();
             write();
-            if (auto stop = ChargeBill(pass, fee, feeDate))
+            if (auto stop = ChargeBill(pass, fee, feeDate, readAt))
                 return stopWith(stop);
             ++result.charged;
             if (pass.charged)

@@ -156,8 +156,10 @@ WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
     WriteStage stage = WriteStage::Read;
     try {
         dao::Transaction tx(db);
-        const Account account = ReadAccountOf(db, request.acctNum);
-        std::optional<BillingRow> billing = CrvnBas::tables::ReadBilling(db, request.acctNum);
+        const bool asRead = request.read && db.DataVersion() == request.read->at;
+        const Account account = asRead ? request.read->account : ReadAccountOf(db, request.acctNum);
+        std::optional<BillingRow> billing =
+            asRead ? std::optional(request.read->billing) : CrvnBas::tables::ReadBilling(db, request.acctNum);
         const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
         const auto bill = BillOfDate(bills, request.billDate);
         if (!billing || bill == bills.end())

@@ -104,6 +104,18 @@ struct LateFeeCharge
     int postYear = 0;          // the posting year, 0 for none
     bool keepHistory = false;
     bool clearPrevFee = false; // the history row's previous fee is cleared (the bill run's pass)
+    // A run that read the account and its billing row before its first write
+    // may hand them in, as its own writes since have left them, with the
+    // Database::DataVersion() taken before it read them: the charge then
+    // takes them as read while no other connection has written to the file
+    // since, instead of reading them again; else it reads them.
+    struct AsRead
+    {
+        Account account;
+        BillingRow billing;
+        quint64 at = 0;
+    };
+    std::optional<AsRead> read;
 };
 WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request);
 

@@ -74,6 +74,35 @@ protected:
 
     Account Stored(const QString& acct) { return *tables::ReadAccount(db_, acct); }
 
+    // The account of the late-fee worked example: 10,000.00 at 9 % on 365/360
+    // from 05/12/2007, 5.00 of late fees due, and a bill of 06/01/2007
+    // (75.00 interest, 400.00 principal) without its fee.
+    void AddBilledAccount(const QString& acct)
+    {
+        AddAccount(acct, Basis365_360, 9.0, QDate(2007, 5, 12));
+        db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LtFeeDue, IntDue, PrinDue, ChgLtFees) "
+                    "VALUES (?, 'WORKED, EXAMPLE', 'WORKED EXAMPLE', ?, 5, 75, 400, 1)",
+                    {acct, QDate(2007, 7, 1)});
+        db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
+                    "VALUES (?, ?, 75, 400, 0, 0, 0)",
+                    {acct, QDate(2007, 6, 1)});
+    }
+
+    // The worked example's fee of 18.75 on the bill of 06/01, charged 06/11.
+    LateFeeCharge WorkedFee(const QString& acct)
+    {
+        LateFeeCharge charge;
+        charge.acctNum = acct;
+        charge.billDate = QDate(2007, 6, 1);
+        charge.feeDate = QDate(2007, 6, 11);
+        charge.fee = C(18.75);
+        charge.link = Payment(charge.feeDate, 0, 0, -18.75);
+        charge.link.tranRate = 9.0;
+        charge.postYear = 2007;
+        charge.keepHistory = true;
+        return charge;
+    }
+
     QTemporaryDir dir_;
     QString path_;
     dao::Database db_;
@@ -152,6 +181,45 @@ TEST_F(WriteServiceTest, ACallersReadOutsideATransactionIsReadAgain)
     const std::vector<Link> chain = tables::ReadChain(db_, "R1");
     ASSERT_EQ(chain.size(), 2u);
     EXPECT_EQ(chain[1].oldPrin, C(9600));
+}
+
+// A run hands in the account and billing rows it read before its first
+// write, as its own writes since left them: the charge goes on from them while
+// no other connection has written to the file, and reads them again once one
+// has (here the balance cut to 9,000.00 and the late fees due raised to 10.00
+// by another program).
+TEST_F(WriteServiceTest, ALateFeeChargeGoesOnFromTheRunsReadUntilAnotherProgramWrites)
+{
+    const struct
+    {
+        const char* name;
+        bool otherWrites;
+        Cents unpdInt, ltFeeDue;
+    } cases[] = {
+        // The run's own earlier write left 7.00 due: 30 days on 10,000.00.
+        {"no other writer", false, C(75), C(25.75)},
+        // 30 days on 9,000.00; 10.00 and the fee.
+        {"another program wrote", true, C(67.50), C(28.75)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString("V%1").arg(&c - cases);
+        AddBilledAccount(acct);
+        LateFeeCharge charge = WorkedFee(acct);
+        charge.read = LateFeeCharge::AsRead{Stored(acct), *tables::ReadBilling(db_, acct), db_.DataVersion()};
+        charge.read->billing.ltFeeDue = C(7);
+        db_.Execute("UPDATE BILLING SET LtFeeDue = 7 WHERE AcctNum = ?", {acct});
+        if (c.otherWrites) {
+            dao::Database other = dao::Database::Open(path_);
+            other.Execute("UPDATE LNCUST SET CurrBal = 9000 WHERE AcctNum = ?", {acct});
+            other.Execute("UPDATE BILLING SET LtFeeDue = 10 WHERE AcctNum = ?", {acct});
+        }
+        const WriteOutcome out = ChargeLateFee(db_, charge);
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+        EXPECT_EQ(out.account, Stored(acct));
+        EXPECT_EQ(Stored(acct).unpdInt, c.unpdInt);
+        EXPECT_EQ(tables::ReadBilling(db_, acct)->ltFeeDue, c.ltFeeDue);
+    }
 }
 
 // Links stamped in the same second keep the order they were written in: the
@@ -242,13 +310,7 @@ TEST_F(WriteServiceTest, LateFeeChargeWorkedExample)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString acct = QString("F%1").arg(&c - cases);
-        AddAccount(acct, Basis365_360, 9.0, may12);
-        db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LtFeeDue, IntDue, PrinDue, ChgLtFees) "
-                    "VALUES (?, 'WORKED, EXAMPLE', 'WORKED EXAMPLE', ?, 5, 75, 400, 1)",
-                    {acct, QDate(2007, 7, 1)});
-        db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
-                    "VALUES (?, ?, 75, 400, 0, 0, 0)",
-                    {acct, jun1});
+        AddBilledAccount(acct);
         if (c.historyThere)
             db_.Execute("INSERT INTO BILLHIST (AcctNum, AcctName, BillDate, BillInt, BillPrin, LtFeeAmt, PrevLtFee) "
                         "VALUES (?, 'WORKED, EXAMPLE', ?, 75, 400, 0, 3)",
@@ -257,15 +319,7 @@ TEST_F(WriteServiceTest, LateFeeChargeWorkedExample)
             db_.ExecuteScript(c.trigger);
         const Account before = Stored(acct);
 
-        LateFeeCharge charge;
-        charge.acctNum = acct;
-        charge.billDate = jun1;
-        charge.feeDate = jun11;
-        charge.fee = C(18.75);
-        charge.link = Payment(jun11, 0, 0, -18.75);
-        charge.link.tranRate = 9.0;
-        charge.postYear = 2007;
-        charge.keepHistory = true;
+        LateFeeCharge charge = WorkedFee(acct);
         charge.clearPrevFee = c.clearPrevFee;
         const WriteOutcome out = ChargeLateFee(db_, charge);
         if (c.trigger)
