@@ -403,7 +403,9 @@ class Run
 {
 public:
     Run(dao::Database& db, const BillRunOptions& o, const BillRunHooks& hooks)
-        : db_(db), o_(o), hooks_(hooks), groups_(&db)
+        : db_(db), o_(o), hooks_(hooks), groups_(&db),
+          // Stamped to the second, as a link's PostDate is stored.
+          postDate_(o.now.date(), QTime(o.now.time().hour(), o.now.time().minute(), o.now.time().second()))
     {
     }
 
@@ -440,6 +442,10 @@ private:
     std::vector<std::function<void()>> pending_;
     // The counts before the open group: a lost group leaves them as they were.
     BillRunResult beforeGroup_;
+    // The file's data version before the run read its rows: while it stays,
+    // the write service takes an account as the run read it.
+    quint64 readAt_ = 0;
+    const QDateTime postDate_; // the accrual links'
 };
 
 BillRunResult Run::Go()
@@ -447,6 +453,7 @@ BillRunResult Run::Go()
     const QString order = o_.sortField.compare(QStringLiteral("AcctNum"), Qt::CaseInsensitive) == 0
                               ? QStringLiteral("AcctNum")
                               : QStringLiteral("AcctName, AcctNum");
+    readAt_ = db_.DataVersion();
     // The billing rows in the list's order, keeping whole rows only for those
     // that make something; then the accounts those rows need.
     std::vector<Candidate> rows;
@@ -767,10 +774,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     std::optional<Link> link;
     double interest = 0;
     if (calendarDays != 0) {
-        // Stamped to the second, as the link's PostDate is stored.
-        const QTime at = o_.now.time();
-        link = engine::NewLink(account, interestDate,
-                               QDateTime(o_.now.date(), QTime(at.hour(), at.minute(), at.second())));
+        link = engine::NewLink(account, interestDate, postDate_);
         link->tranDescr = kBillTranDescr;
         if (!link->floating)
             link->floatIndx = 0;
@@ -814,6 +818,8 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             engine::BillStep step;
             step.acctNum = acct;
             step.link = link;
+            step.account = account;
+            step.readAt = readAt_;
             step.bill.acctNum = acct;
             step.bill.billDate = matured ? interestDate : due;
             step.bill.billInt = Cents::Of(f.currentInt);
