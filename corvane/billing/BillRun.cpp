@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -34,7 +35,7 @@ namespace {
 
 double Amount(const QVariantList& row, int column)
 {
-    return engine::AmountValue(row.value(column));
+    return column < row.size() ? engine::AmountValue(row[column]) : 0.0;
 }
 
 QString Part(const QVariantList& row, int column)
@@ -49,23 +50,43 @@ QString AcctCaption(bool useLoanNumber, const QVariant& acct)
            acct.toString().trimmed();
 }
 
-using rt::Standard;
+// A run prints the same few dates and many of the same amounts (nothing
+// due, one payment for many loans) on its bills: each text is made once and
+// kept in `known` under `key`, a thousand or so at a time.
+template <typename Make>
+QString Remembered(QHash<quint64, QString>& known, quint64 key, const Make& make)
+{
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    if (known.size() >= 1024)
+        known.clear();
+    return *known.insert(key, make());
+}
+
+// An amount is known by its bits, so that -0.0 keeps its own text.
+quint64 Bits(double x)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+QString Standard(double x)
+{
+    thread_local QHash<quint64, QString> known;
+    return Remembered(known, Bits(x), [x] { return rt::Standard(x); });
+}
 
 QString Currency(double x)
 {
-    return rt::Format(x, u"Currency");
+    thread_local QHash<quint64, QString> known;
+    return Remembered(known, Bits(x), [x] { return rt::Format(x, u"Currency"); });
 }
 
-// A run prints the same few dates on all its bills: each is formatted once.
 QString ShortDate(const QDate& d)
 {
-    thread_local QHash<qint64, QString> formatted;
-    const qint64 day = d.toJulianDay();
-    if (const auto known = formatted.constFind(day); known != formatted.cend())
-        return *known;
-    if (formatted.size() >= 1024)
-        formatted.clear();
-    return *formatted.insert(day, rt::Format(d, u"m/d/yyyy"));
+    thread_local QHash<quint64, QString> known;
+    return Remembered(known, quint64(d.toJulianDay()), [&d] { return rt::Format(d, u"m/d/yyyy"); });
 }
 
 } // namespace
