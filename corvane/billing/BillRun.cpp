@@ -848,6 +848,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             step.bill.billOther = Cents::Of(f.currentOther);
             step.bill.billEscr = Cents::Of(f.currentEscrow);
             step.billing = BillingRow::FromRow(r);
+            step.billingAsRead = step.billing;
             // A row without a frequency has no next due date: it keeps the one it has.
             if (nextDue.isValid())
                 step.billing.nextDue = nextDue;

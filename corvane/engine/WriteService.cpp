@@ -222,7 +222,8 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request)
         stage = WriteStage::Bill;
         CrvnBas::tables::WriteBill(db, request.bill);
         stage = WriteStage::Billing;
-        CrvnBas::tables::WriteBilling(db, request.billing);
+        CrvnBas::tables::WriteBilling(db, request.billing,
+                                      request.billingAsRead ? &*request.billingAsRead : nullptr);
         stage = WriteStage::Commit;
         tx.Commit();
         out.written = true;

@@ -50,7 +50,9 @@ struct WriteOutcome
 // (`account`, with Database::DataVersion() taken before it): the step then
 // takes the account as read while no other connection has written to the file
 // since, instead of reading it again; else it reads it. The caller must not
-// have changed the account itself since it read it.
+// have changed the account itself since it read it. With the billing row as
+// the caller read it (`billingAsRead`), only the columns the bill changes from
+// it are written, so that a column another program wrote since keeps its value.
 struct BillStep
 {
     QString acctNum;
@@ -59,6 +61,7 @@ struct BillStep
     BillingRow billing;
     std::optional<Account> account;
     quint64 readAt = 0; // the DataVersion() before `account` was read
+    std::optional<BillingRow> billingAsRead;
 };
 WriteOutcome PostBill(dao::Database& db, const BillStep& request);
 
