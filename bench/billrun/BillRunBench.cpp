@@ -230,6 +230,9 @@ void BM_BillRun(benchmark::State& state)
     state.counters["corvane_us_per_bill"] = bills > 0 ? ours / n / double(bills) * 1e6 : 0;
     state.counters["raw_us_per_bill"] = rawBills > 0 ? raw / n / double(rawBills) * 1e6 : 0;
 }
-BENCHMARK(BM_BillRun)->ArgName("accounts")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
+// The smaller book's run lasts a few tenths of a second: five of them, each
+// beside its raw run, steady its ratio on a busy machine.
+BENCHMARK(BM_BillRun)->ArgName("accounts")->Arg(10'000)->Unit(benchmark::kSecond)->Iterations(5);
+BENCHMARK(BM_BillRun)->ArgName("accounts")->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

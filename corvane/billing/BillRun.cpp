@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -34,7 +35,7 @@ namespace {
 
 double Amount(const QVariantList& row, int column)
 {
-    return engine::AmountValue(row.value(column));
+    return column < row.size() ? engine::AmountValue(row[column]) : 0.0;
 }
 
 QString Part(const QVariantList& row, int column)
@@ -49,23 +50,43 @@ QString AcctCaption(bool useLoanNumber, const QVariant& acct)
            acct.toString().trimmed();
 }
 
-using rt::Standard;
+// A run prints the same few dates and many of the same amounts (nothing
+// due, one payment for many loans) on its bills: each text is made once and
+// kept in `known` under `key`, a thousand or so at a time.
+template <typename Make>
+QString Remembered(QHash<quint64, QString>& known, quint64 key, const Make& make)
+{
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    if (known.size() >= 1024)
+        known.clear();
+    return *known.insert(key, make());
+}
+
+// An amount is known by its bits, so that -0.0 keeps its own text.
+quint64 Bits(double x)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+QString Standard(double x)
+{
+    thread_local QHash<quint64, QString> known;
+    return Remembered(known, Bits(x), [x] { return rt::Standard(x); });
+}
 
 QString Currency(double x)
 {
-    return rt::Format(x, u"Currency");
+    thread_local QHash<quint64, QString> known;
+    return Remembered(known, Bits(x), [x] { return rt::Format(x, u"Currency"); });
 }
 
-// A run prints the same few dates on all its bills: each is formatted once.
 QString ShortDate(const QDate& d)
 {
-    thread_local QHash<qint64, QString> formatted;
-    const qint64 day = d.toJulianDay();
-    if (const auto known = formatted.constFind(day); known != formatted.cend())
-        return *known;
-    if (formatted.size() >= 1024)
-        formatted.clear();
-    return *formatted.insert(day, rt::Format(d, u"m/d/yyyy"));
+    thread_local QHash<quint64, QString> known;
+    return Remembered(known, quint64(d.toJulianDay()), [&d] { return rt::Format(d, u"m/d/yyyy"); });
 }
 
 } // namespace
@@ -214,8 +235,10 @@ enum class Make { Nothing, Bill, Notice };
 
 struct Candidate
 {
-    QVariantList billing;
-    QString acct; // the account's number as compared (NormalAcctNum)
+    QVariantList billing; // the whole row, for a row that makes something
+    QVariant number;      // its AcctNum as stored
+    QString acct;         // the account's number as compared (NormalAcctNum)
+    int account = -1; // its entry in the run's Accounts
     Make make = Make::Nothing;
 };
 
@@ -227,7 +250,41 @@ struct AccountEntry
     bool needed = false;
     QVariantList cust;
 };
-using Accounts = QHash<QString, AccountEntry>;
+
+// The accounts the run meets, each looked up by number once: a billing row
+// keeps the place of its account's entry, so the write loop reaches the
+// account without a second look-up.
+class Accounts
+{
+public:
+    void Reserve(qsizetype n)
+    {
+        index_.reserve(n);
+        entries_.reserve(size_t(n));
+    }
+    // The entry of `acct` (NormalAcctNum), added when the run had none.
+    int Add(const QString& acct)
+    {
+        int& place = index_[acct];
+        if (place == 0) {
+            entries_.emplace_back();
+            place = int(entries_.size());
+        }
+        return place - 1;
+    }
+    AccountEntry* Find(const QString& acct)
+    {
+        const auto it = index_.constFind(acct);
+        return it == index_.cend() ? nullptr : &entries_[size_t(*it - 1)];
+    }
+    const AccountEntry* Find(const QString& acct) const { return const_cast<Accounts*>(this)->Find(acct); }
+    AccountEntry& operator[](int entry) { return entries_[size_t(entry)]; }
+    const AccountEntry& operator[](int entry) const { return entries_[size_t(entry)]; }
+
+private:
+    QHash<QString, int> index_; // the entry's place + 1
+    std::vector<AccountEntry> entries_;
+};
 
 // What a billing row makes through the run's date. `finalBillMade` tells
 // whether the bills already hold a matured loan's final bill.
@@ -367,7 +424,9 @@ class Run
 {
 public:
     Run(dao::Database& db, const BillRunOptions& o, const BillRunHooks& hooks)
-        : db_(db), o_(o), hooks_(hooks), groups_(&db)
+        : db_(db), o_(o), hooks_(hooks), groups_(&db),
+          // Stamped to the second, as a link's PostDate is stored.
+          postDate_(o.now.date(), QTime(o.now.time().hour(), o.now.time().minute(), o.now.time().second()))
     {
     }
 
@@ -404,6 +463,10 @@ private:
     std::vector<std::function<void()>> pending_;
     // The counts before the open group: a lost group leaves them as they were.
     BillRunResult beforeGroup_;
+    // The file's data version before the run read its rows: while it stays,
+    // the write service takes an account as the run read it.
+    quint64 readAt_ = 0;
+    const QDateTime postDate_; // the accrual links'
 };
 
 BillRunResult Run::Go()
@@ -411,6 +474,7 @@ BillRunResult Run::Go()
     const QString order = o_.sortField.compare(QStringLiteral("AcctNum"), Qt::CaseInsensitive) == 0
                               ? QStringLiteral("AcctNum")
                               : QStringLiteral("AcctName, AcctNum");
+    readAt_ = db_.DataVersion();
     // The billing rows in the list's order, keeping whole rows only for those
     // that make something; then the accounts those rows need.
     std::vector<Candidate> rows;
@@ -418,11 +482,8 @@ BillRunResult Run::Go()
     Accounts accounts;
     const std::vector<QVariantList> carried = CutShortBills(db_);
     QSet<QString> carriedAccts;
-    for (const QVariantList& h : carried) {
-        const QString acct = NormalAcctNum(h.value(H::AcctNum));
-        carriedAccts.insert(acct);
-        accounts[acct].needed = true;
-    }
+    for (const QVariantList& h : carried)
+        carriedAccts.insert(NormalAcctNum(h.value(H::AcctNum)));
     QHash<QString, QVariantList> billingOf; // the carried bills' billing rows
     {
         dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select * FROM BILLING ORDER BY ") + order);
@@ -442,31 +503,36 @@ BillRunResult Run::Go()
             c.make = Decide(decide, o_, [&] {
                 return BillOnOrAfter(db_, decide[B::AcctNum], rt::DateValue(decide[B::MatyDate]));
             });
-            c.acct = NormalAcctNum(decide[B::AcctNum]);
-            const QString& acct = c.acct;
-            AccountEntry& account = accounts[acct];
+            c.number = decide[B::AcctNum];
+            c.acct = NormalAcctNum(c.number);
             // An account the run cut short has billed had its turn in this run.
-            const bool carriedAcct = !carriedAccts.isEmpty() && carriedAccts.contains(acct);
+            const bool carriedAcct = !carriedAccts.isEmpty() && carriedAccts.contains(c.acct);
             if (carriedAcct)
                 c.make = Make::Nothing;
+            // Only the number is kept of the others, to report a missing account.
             if (c.make != Make::Nothing || carriedAcct)
                 c.billing = RowOf(rs, B::Count);
             if (carriedAcct)
-                billingOf.insert(acct, c.billing);
-            if (c.make != Make::Nothing) {
-                account.needed = true;
-            } else {
-                // Only the number is needed to report a missing account.
-                c.billing = QVariantList{decide[B::AcctNum]};
-            }
+                billingOf.insert(c.acct, c.billing);
+            if (c.make == Make::Nothing)
+                c.billing.clear();
             rows.push_back(std::move(c));
         }
+    }
+    // The table is filled once its size is known, so that it never grows.
+    accounts.Reserve(qsizetype(rows.size() + carried.size()));
+    for (const QString& acct : carriedAccts)
+        accounts[accounts.Add(acct)].needed = true;
+    for (Candidate& c : rows) {
+        c.account = accounts.Add(c.acct);
+        if (c.make != Make::Nothing)
+            accounts[c.account].needed = true;
     }
     {
         dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select * FROM LNCUST"));
         for (; !rs.EOF_(); rs.MoveNext()) {
-            const auto account = accounts.find(NormalAcctNum(rs.Value(C::AcctNum)));
-            if (account == accounts.end())
+            AccountEntry* const account = accounts.Find(NormalAcctNum(rs.Value(C::AcctNum)));
+            if (!account)
                 continue;
             account->exists = true;
             if (!account->needed)
@@ -521,17 +587,17 @@ BillRunResult Run::Go()
         }
         const Candidate& c = rows[i++];
         if (hooks_.progress)
-            hooks_.progress(long(i) - 1, total, c.billing[B::AcctNum].toString().trimmed());
-        const auto account = accounts.constFind(c.acct);
-        if (account == accounts.cend() || !account->exists) {
+            hooks_.progress(long(i) - 1, total, c.number.toString().trimmed());
+        const AccountEntry& account = accounts[c.account];
+        if (!account.exists) {
             ++result_.missing;
             if (hooks_.missingAccount)
-                hooks_.missingAccount(kRecordError, MissingRecordText(true, c.billing[B::AcctNum]));
+                hooks_.missingAccount(kRecordError, MissingRecordText(true, c.number));
             continue;
         }
         if (c.make == Make::Nothing)
             continue;
-        const QVariantList& cust = account->cust;
+        const QVariantList& cust = account.cust;
         // Inactive accounts take no activity from any run.
         if (!cust.value(C::ActiveAC).toBool()) {
             ++result_.inactive;
@@ -644,8 +710,8 @@ void Run::Carry(const std::vector<QVariantList>& bills, const QHash<QString, QVa
     for (const QVariantList& h : bills) {
         const QString acct = NormalAcctNum(h.value(H::AcctNum));
         const auto billing = billingOf.constFind(acct);
-        const auto account = accounts.constFind(acct);
-        const bool custFound = account != accounts.cend() && account->exists;
+        const AccountEntry* const account = accounts.Find(acct);
+        const bool custFound = account && account->exists;
         if (billing == billingOf.cend() || !custFound) {
             if (hooks_.missingAccount)
                 hooks_.missingAccount(kRecordError, MissingRecordText(!custFound, h.value(H::AcctNum)));
@@ -718,23 +784,24 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     if (finalBill && maturity <= o_.today)
         interestDate = o_.today;
 
-    // The accrual up to the bill's interest date.
-    const int basis = int(Amount(cust, C::IntBasis));
-    const engine::ChainState state = engine::AccountState(cust);
+    // The accrual up to the bill's interest date, on the account as the run
+    // read it.
+    const Account account = Account::FromRow(cust);
+    const engine::ChainState state = engine::AccountState(account);
     // Whatever NextDue holds, the accrual only runs forward: a due date on or
     // before the last accrual accrues nothing and leaves LastUpdt where it is.
     const int calendarDays =
         state.lastUpdt.isValid() ? std::max(0, int(state.lastUpdt.daysTo(interestDate))) : 0;
-    QVariantList tran;
+    std::optional<Link> link;
     double interest = 0;
     if (calendarDays != 0) {
-        tran = engine::NewLink(cust, interestDate, o_.now);
-        tran[T::TranDescr] = kBillTranDescr;
-        if (!tran[T::Floating].toBool())
-            tran[T::FloatIndx] = 0.0;
+        link = engine::NewLink(account, interestDate, postDate_);
+        link->tranDescr = kBillTranDescr;
+        if (!link->floating)
+            link->floatIndx = 0;
         int days = calendarDays;
-        if (Amount(cust, C::CurrRate) > 0) {
-            const engine::Accrual a = engine::AccrueLink(tran, basis, engine::DaysInYearFor(basis));
+        if (account.currRate > 0) {
+            const engine::Accrual a = engine::AccrueLink(*link, account.intBasis);
             if (a.error != 0) {
                 if (hooks_.interestError)
                     hooks_.interestError(
@@ -747,8 +814,8 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             interest = a.interest;
             days = a.days;
         }
-        tran[T::DaysAccr] = days;
-        tran[T::IntAccr] = interest;
+        link->daysAccr = days;
+        link->intAccr = Cents::Of(interest);
     }
     const double unpaid = rt::RoundCents(Amount(cust, C::UnpdInt) + interest);
     const engine::BillFigures f = engine::ComputeBill(r, cust, unpaid, due, o_.billOtherDue);
@@ -771,8 +838,9 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             // through the engine's write service.
             engine::BillStep step;
             step.acctNum = acct;
-            if (calendarDays != 0)
-                step.link = Link::FromRow(tran);
+            step.link = link;
+            step.account = account;
+            step.readAt = readAt_;
             step.bill.acctNum = acct;
             step.bill.billDate = matured ? interestDate : due;
             step.bill.billInt = Cents::Of(f.currentInt);
@@ -780,6 +848,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             step.bill.billOther = Cents::Of(f.currentOther);
             step.bill.billEscr = Cents::Of(f.currentEscrow);
             step.billing = BillingRow::FromRow(r);
+            step.billingAsRead = step.billing;
             // A row without a frequency has no next due date: it keeps the one it has.
             if (nextDue.isValid())
                 step.billing.nextDue = nextDue;

@@ -203,7 +203,10 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request)
         dao::Transaction tx(db);
         WriteOutcome out;
         if (request.link) {
-            const Account stored = ReadAccountOf(db, request.acctNum);
+            // The caller's read while no other connection has written since.
+            const Account stored = request.account && db.DataVersion() == request.readAt
+                                       ? *request.account
+                                       : ReadAccountOf(db, request.acctNum);
             Account account = AfterNewLink(stored, *request.link, 0);
             const QDate billed = request.link->tranDate;
             if (billed.isValid() && (!account.lastTranDt.isValid() || account.lastTranDt < billed))
@@ -219,7 +222,8 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request)
         stage = WriteStage::Bill;
         CrvnBas::tables::WriteBill(db, request.bill);
         stage = WriteStage::Billing;
-        CrvnBas::tables::WriteBilling(db, request.billing);
+        CrvnBas::tables::WriteBilling(db, request.billing,
+                                      request.billingAsRead ? &*request.billingAsRead : nullptr);
         stage = WriteStage::Commit;
         tx.Commit();
         out.written = true;

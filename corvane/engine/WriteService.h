@@ -45,12 +45,23 @@ struct WriteOutcome
 // which takes effect on the account as any link does and makes that date the
 // account's latest activity; the new bill; the billing row's due dates and
 // dues after it.
+//
+// A run that read the account before its first write may hand that read in
+// (`account`, with Database::DataVersion() taken before it): the step then
+// takes the account as read while no other connection has written to the file
+// since, instead of reading it again; else it reads it. The caller must not
+// have changed the account itself since it read it. With the billing row as
+// the caller read it (`billingAsRead`), only the columns the bill changes from
+// it are written, so that a column another program wrote since keeps its value.
 struct BillStep
 {
     QString acctNum;
     std::optional<Link> link;
     Bill bill;
     BillingRow billing;
+    std::optional<Account> account;
+    quint64 readAt = 0; // the DataVersion() before `account` was read
+    std::optional<BillingRow> billingAsRead;
 };
 WriteOutcome PostBill(dao::Database& db, const BillStep& request);
 

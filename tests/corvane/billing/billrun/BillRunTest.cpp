@@ -273,6 +273,44 @@ TEST_F(BillRunTest, RowsKeepTheirRecordsConsistent)
               QDate(2007, 6, 15));
 }
 
+// The run reads its rows before its first write. Another program that posts
+// to an account after that read (a transaction dated 06/25/2007, later than
+// the bill, and a late fee of 25.00 due; here before the run's first write,
+// while it shows its progress) leaves what it wrote: the bill's step takes the
+// account as the file holds it then, so its last transaction date does not go
+// back to the bill's 06/15/2007, and writes only the billing columns the bill
+// changes, so the late fee due stays.
+TEST_F(BillRunTest, RowsWrittenByAnotherProgramDuringTheRunKeepWhatItWrote)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    AddAccount(book, "W1", {});
+    AddAccount(book, "W2", {});
+    billing::BillRunHooks hooks;
+    hooks.progress = [&](long, long, const QString& acct) {
+        if (acct == "W1")
+            RawSql(book, "UPDATE LNCUST SET LastTranDt = '2007-06-25', IntPdLf = 60 WHERE AcctNum = 'W2'; "
+                         "UPDATE BILLING SET LtFeeDue = 25 WHERE AcctNum = 'W2'");
+    };
+    const billing::BillRunResult r = Run(book, Options(book), hooks);
+    EXPECT_EQ(r.bills, 2);
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LastTranDt FROM LNCUST WHERE AcctNum = 'W2'")), QDate(2007, 6, 25));
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT IntPdLf FROM LNCUST WHERE AcctNum = 'W2'").toDouble(), 60.0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'W2'").toDouble(), 25.0);
+    for (const char* acct : {"W1", "W2"}) {
+        SCOPED_TRACE(acct);
+        EXPECT_EQ(rt::DateValue(Cell(book, QString("SELECT LastUpdt FROM LNCUST WHERE AcctNum = '%1'").arg(acct))),
+                  QDate(2007, 6, 15));
+        EXPECT_DOUBLE_EQ(Cell(book, QString("SELECT UnpdInt FROM LNCUST WHERE AcctNum = '%1'").arg(acct)).toDouble(),
+                         kInterest);
+        EXPECT_EQ(rt::DateValue(Cell(book, QString("SELECT NextDue FROM BILLING WHERE AcctNum = '%1'").arg(acct))),
+                  QDate(2007, 7, 15));
+        EXPECT_DOUBLE_EQ(Cell(book, QString("SELECT PrinDue FROM BILLING WHERE AcctNum = '%1'").arg(acct)).toDouble(),
+                         kPrincipal);
+    }
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LastTranDt FROM LNCUST WHERE AcctNum = 'W1'")), QDate(2007, 6, 15));
+}
+
 // A loan maturing on 06/20/2007 (today) with its scheduled balance billed:
 // the maturity bill, all the principal left, interest through today.
 TEST_F(BillRunTest, OnItsMaturityDayALoanGetsItsMaturityBill)
