@@ -171,12 +171,12 @@ struct Connection
     quint64 writeGen = 0; // changes whenever something was written
     int tempCounter = 0;
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
-    // A table's columns and their stored defaults (lower-case column name ->
-    // the schema's default text), read once per schema.
+    // A table's columns and their stored defaults (the schema's default
+    // text, null for none, by position), read once per schema.
     struct TableColumns
     {
         FieldInfos fields;
-        QHash<QString, QVariant> defaults;
+        std::vector<QVariant> defaults;
     };
     QHash<QString, TableColumns> fieldCache; // lower-case table name -> columns
     // What opening a record source over one table works out from its text
@@ -201,6 +201,8 @@ struct Connection
     {
         fieldCache.clear();
         objectCache.clear();
+        catalogueRead = false;
+        indexCache.clear();
         shapes.clear();
         readColumns.clear();
         schemaVersion = NextSchemaVersion();
@@ -267,6 +269,14 @@ struct Connection
     // null one for an index the engine made for a constraint).
     QVariantList indexesOf(const QString& table) const;
     mutable Stmt indexesStmt;
+    // The first look-up of a connection reads the names of every table and
+    // view and the definitions of every index in one statement: a window
+    // opens several lists over different tables at once, and a look-up of
+    // one name costs about what reading them all does. An object made since
+    // (by another connection) is still found by the look-ups above.
+    void readCatalogue() const;
+    mutable bool catalogueRead = false;
+    mutable QHash<QString, QVariantList> indexCache; // lower-case table -> indexesOf, for the tables read
     static constexpr qsizetype kTranslationsKept = 256;
     // A statement run through Execute: the engine's SQL, and whether it only
     // writes rows (an insert, update or delete leaves the schema as it was).

@@ -171,6 +171,9 @@ QVariant ParseDefault(const FieldInfo& f, const QVariant& dflt)
 // today from the program's clock, so that a fixed clock holds for it too.
 bool IsTodayDefault(const QVariant& dflt)
 {
+    // Most columns have no default, or a number.
+    if (dflt.isNull() || !dflt.toString().contains(QLatin1String("now"), Qt::CaseInsensitive))
+        return false;
     static const QRegularExpression today(R"(^\(?\s*date\s*\(\s*'now'\s*(,\s*'localtime'\s*)?\)\s*\)?$)",
                                           QRegularExpression::CaseInsensitiveOption);
     return !dflt.isNull() && today.match(dflt.toString().trimmed()).hasMatch();
@@ -257,26 +260,37 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         // The row's own id is read as any column: the engine names it so
         // while the table has no column of that name.
         const FieldInfo rowid = ParseDeclaredType(QStringLiteral("rowid"), QStringLiteral("INTEGER"));
+        // Each field's place among the table's columns; -1 for the row's id.
+        std::vector<int> from;
         if (simple->allColumns) {
             rs->fields = all;
-            if (simple->withRowid)
+            for (int i = 0; i < static_cast<int>(all.size()); ++i)
+                from.push_back(i);
+            if (simple->withRowid) {
                 rs->fields.push_back(rowid);
+                from.push_back(-1);
+            }
         } else {
             for (const QString& name : simple->columns) {
                 auto it = std::find_if(all.begin(), all.end(),
                                        [&](const FieldInfo& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
-                if (it != all.end())
+                if (it != all.end()) {
                     rs->fields.push_back(*it);
-                else if (name.compare(rowid.name, Qt::CaseInsensitive) == 0)
+                    from.push_back(static_cast<int>(it - all.begin()));
+                } else if (name.compare(rowid.name, Qt::CaseInsensitive) == 0) {
                     rs->fields.push_back(rowid);
-                else
+                    from.push_back(-1);
+                } else {
                     throw Error::Of(errNoSuchField, name);
+                }
             }
         }
         rs->updatable = !c.readOnly;
-        for (const FieldInfo& f : rs->fields) {
-            const QVariant d = columns.defaults.value(f.name.toLower());
-            rs->defaults.push_back(ParseDefault(f, d));
+        rs->defaults.reserve(rs->fields.size());
+        rs->defaultsToday.reserve(rs->fields.size());
+        for (size_t i = 0; i < rs->fields.size(); ++i) {
+            const QVariant d = from[i] >= 0 ? columns.defaults[static_cast<size_t>(from[i])] : QVariant();
+            rs->defaults.push_back(ParseDefault(rs->fields[i], d));
             rs->defaultsToday.push_back(IsTodayDefault(d));
         }
     } else {
@@ -319,12 +333,25 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         rs->params.clear();
         rs->updatable = false;
     }
-    QStringList cols;
+    // Written in one text: a list has some thirty columns.
+    qsizetype length = 0;
+    for (const FieldInfo& f : rs->fields)
+        length += f.name.size() + 4;
+    rs->columnList.reserve(length);
+    rs->fieldIndex.reserve(static_cast<qsizetype>(rs->fields.size()));
     for (int i = 0; i < static_cast<int>(rs->fields.size()); ++i) {
-        cols << QuoteName(rs->fields[i].name);
-        rs->fieldIndex.insert(rs->fields[i].name.toLower(), i);
+        const QString& name = rs->fields[i].name;
+        if (i > 0)
+            rs->columnList += QLatin1String(", ");
+        if (name.contains(u'"')) {
+            rs->columnList += QuoteName(name);
+        } else {
+            rs->columnList += u'"';
+            rs->columnList += name;
+            rs->columnList += u'"';
+        }
+        rs->fieldIndex.insert(name.toLower(), i);
     }
-    rs->columnList = cols.join(", ");
     rs->aliases = TableAliases(toks);
     if (simple) {
         if (c.shapes.size() >= Connection::kShapesKept)
