@@ -186,8 +186,7 @@ struct Connection
     {
         QString tableName, fromClause, rest, columnList;
         FieldInfos fields;
-        std::vector<QVariant> defaults;
-        std::vector<bool> defaultsToday;
+        std::vector<QVariant> storedDefaults;
         QHash<QString, int> fieldIndex;
         QHash<QString, QString> aliases;
         KeyOrder order;

@@ -198,8 +198,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         rs->rest = shape.rest;
         rs->columnList = shape.columnList;
         rs->fields = shape.fields;
-        rs->defaults = shape.defaults;
-        rs->defaultsToday = shape.defaultsToday;
+        rs->storedDefaults = shape.storedDefaults;
         rs->fieldIndex = shape.fieldIndex;
         rs->aliases = shape.aliases;
         rs->order = shape.order;
@@ -286,13 +285,9 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
             }
         }
         rs->updatable = !c.readOnly;
-        rs->defaults.reserve(rs->fields.size());
-        rs->defaultsToday.reserve(rs->fields.size());
-        for (size_t i = 0; i < rs->fields.size(); ++i) {
-            const QVariant d = from[i] >= 0 ? columns.defaults[static_cast<size_t>(from[i])] : QVariant();
-            rs->defaults.push_back(ParseDefault(rs->fields[i], d));
-            rs->defaultsToday.push_back(IsTodayDefault(d));
-        }
+        rs->storedDefaults.reserve(rs->fields.size());
+        for (const int i : from)
+            rs->storedDefaults.push_back(i >= 0 ? columns.defaults[static_cast<size_t>(i)] : QVariant());
     } else {
         // Any other query: a read-only snapshot kept in a temporary table, so
         // that finds and fetches work the same way.
@@ -317,8 +312,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
             if (tbl)
                 f.table = QString::fromUtf8(tbl);
             rs->fields.push_back(f);
-            rs->defaults.push_back(QVariant());
-            rs->defaultsToday.push_back(false);
+            rs->storedDefaults.push_back(QVariant());
             defs << QuoteName(name) + (decl ? " " + QString::fromUtf8(decl) : QString());
         }
         probe = Stmt();
@@ -356,8 +350,8 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
     if (simple) {
         if (c.shapes.size() >= Connection::kShapesKept)
             c.shapes.clear();
-        c.shapes.insert(source, {rs->tableName, rs->fromClause, rs->rest, rs->columnList, rs->fields, rs->defaults,
-                                 rs->defaultsToday, rs->fieldIndex, rs->aliases, rs->order});
+        c.shapes.insert(source, {rs->tableName, rs->fromClause, rs->rest, rs->columnList, rs->fields, rs->storedDefaults,
+                                 rs->fieldIndex, rs->aliases, rs->order});
     }
     rs->runKeys();
     rs->pos = 0;
@@ -380,6 +374,18 @@ RecordsetImpl::~RecordsetImpl()
             // Temporary tables go with the connection in any case.
             qWarning("dao: a snapshot's table was not dropped: %s", e.what());
         }
+    }
+}
+
+void RecordsetImpl::typeDefaults()
+{
+    if (defaults.size() == fields.size())
+        return;
+    defaults.clear();
+    defaultsToday.clear();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        defaults.push_back(ParseDefault(fields[i], storedDefaults[i]));
+        defaultsToday.push_back(IsTodayDefault(storedDefaults[i]));
     }
 }
 
@@ -1264,6 +1270,7 @@ void Recordset::AddNew()
     auto& r = impl();
     if (!r.updatable)
         throw Error::Of(errReadOnly);
+    r.typeDefaults();
     r.mode = EditMode::Add;
     r.buffer.assign(r.fields.size(), QVariant());
     r.dirty.assign(r.fields.size(), false);
