@@ -132,6 +132,16 @@ struct KeyOrder
     explicit operator bool() const { return !columns.isEmpty(); }
 };
 
+// A list's fields by their lower-case names, made at the first look-up by
+// name: a window opens lists of some thirty columns and reads most of them by
+// position. Lists opened from the same source share one.
+struct FieldIndex
+{
+    QHash<QString, int> positions;
+    bool made = false;
+    int find(const FieldInfos& fields, const QString& lowerName);
+};
+
 struct ObjectName
 {
     QString name;    // as the schema spells it
@@ -187,7 +197,7 @@ struct Connection
         QString tableName, fromClause, rest, columnList;
         FieldInfos fields;
         std::vector<QVariant> storedDefaults;
-        QHash<QString, int> fieldIndex;
+        std::shared_ptr<FieldIndex> fieldIndex;
         QHash<QString, QString> aliases;
         KeyOrder order;
     };

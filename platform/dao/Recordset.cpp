@@ -332,7 +332,6 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
     for (const FieldInfo& f : rs->fields)
         length += f.name.size() + 4;
     rs->columnList.reserve(length);
-    rs->fieldIndex.reserve(static_cast<qsizetype>(rs->fields.size()));
     for (int i = 0; i < static_cast<int>(rs->fields.size()); ++i) {
         const QString& name = rs->fields[i].name;
         if (i > 0)
@@ -344,7 +343,6 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
             rs->columnList += name;
             rs->columnList += u'"';
         }
-        rs->fieldIndex.insert(name.toLower(), i);
     }
     rs->aliases = TableAliases(toks);
     if (simple) {
@@ -375,6 +373,17 @@ RecordsetImpl::~RecordsetImpl()
             qWarning("dao: a snapshot's table was not dropped: %s", e.what());
         }
     }
+}
+
+int FieldIndex::find(const FieldInfos& fields, const QString& lowerName)
+{
+    if (!made) {
+        positions.reserve(static_cast<qsizetype>(fields.size()));
+        for (int i = 0; i < static_cast<int>(fields.size()); ++i)
+            positions.insert(fields[static_cast<size_t>(i)].name.toLower(), i);
+        made = true;
+    }
+    return positions.value(lowerName, -1);
 }
 
 void RecordsetImpl::typeDefaults()
@@ -1229,8 +1238,8 @@ int Recordset::FieldIndex(const QString& name) const
 {
     const auto& r = impl();
     const QString key = name.toLower();
-    if (auto it = r.fieldIndex.find(key); it != r.fieldIndex.end())
-        return it.value();
+    if (const int at = r.fieldIndex->find(r.fields, key); at >= 0)
+        return at;
     const QString column = key.section('.', -1);
     const bool qualified = key.contains(u'.');
     // "T.Column" names the column of table (or alias) T and no other; a bare

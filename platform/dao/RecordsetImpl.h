@@ -125,7 +125,7 @@ struct RecordsetImpl
     QString snapshotQuery;   // the translated query that fills it
     QVariantList snapshotParams;
     FieldInfos fields;
-    QHash<QString, int> fieldIndex; // lower-case name -> position
+    std::shared_ptr<FieldIndex> fieldIndex = std::make_shared<FieldIndex>();
     QHash<QString, QString> aliases; // lower-case alias or table -> lower-case table
 
     // The keys are read from the query as far as rows are used, so opening
