@@ -146,7 +146,7 @@ struct ObjectName
 {
     QString name;    // as the schema spells it
     bool isView = false;
-    QString sql;     // the CREATE statement
+    QString sql;     // the CREATE statement (only a view's is needed: a table's may be left empty)
 };
 
 // One sequence for every connection.

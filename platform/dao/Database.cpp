@@ -457,7 +457,9 @@ void Connection::readCatalogue() const
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
     };
     QHash<QString, QVariantList> indexes;
-    Stmt s(handle(), "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid");
+    // A table's own definition is long and read by nothing here.
+    Stmt s(handle(), "SELECT type, name, tbl_name, CASE type WHEN 'table' THEN NULL ELSE sql END "
+                     "FROM sqlite_master ORDER BY rowid");
     const EngineLock lock(db);
     objectCache.reserve(64);
     while (s.step()) {
