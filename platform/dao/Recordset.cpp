@@ -176,7 +176,7 @@ bool IsTodayDefault(const QVariant& dflt)
         return false;
     static const QRegularExpression today(R"(^\(?\s*date\s*\(\s*'now'\s*(,\s*'localtime'\s*)?\)\s*\)?$)",
                                           QRegularExpression::CaseInsensitiveOption);
-    return !dflt.isNull() && today.match(dflt.toString().trimmed()).hasMatch();
+    return today.match(dflt.toString().trimmed()).hasMatch();
 }
 
 } // namespace
