@@ -5,29 +5,22 @@
 #include <QScopeGuard>
 #include <sqlite3.h>
 
+#include <utility>
+
 void BookCheck::Start(const QString& path, QObject* context, std::function<void()> finished, Begin begin)
 {
     Cancel();
     path_ = path;
     percent_ = 0;
     problem_.clear();
-    {
-        std::lock_guard lock(mutex_);
-        begun_ = begin == Begin::Now;
-    }
     result_ = Result::Running;
     ++checks_;
     const unsigned generation = ++generation_;
     QPointer<QObject> receiver(context);
-    thread_ = std::thread([this, path, generation, receiver, finished = std::move(finished)] {
+    held_ = [this, path, generation, receiver, finished = std::move(finished)] {
         QString problem;
         bool passed = false;
         bool cancelled = false;
-        {
-            // Held until released, or until cancelled meanwhile.
-            std::unique_lock lock(mutex_);
-            released_.wait(lock, [&] { return begun_ || generation != generation_.load(); });
-        }
         try {
             if (generation != generation_.load())
                 throw dao::Error::Of(dao::errCancelled);
@@ -72,7 +65,9 @@ void BookCheck::Start(const QString& path, QObject* context, std::function<void(
                     finished();
                 },
                 Qt::QueuedConnection);
-    });
+    };
+    if (begin == Begin::Now)
+        Release();
 }
 
 void BookCheck::Join()
@@ -85,6 +80,7 @@ void BookCheck::Cancel()
 {
     // A new generation: whatever the old check reports now is ignored.
     ++generation_;
+    held_ = nullptr;
     {
         // Held while interrupting: the thread lets go of its connection only
         // under the same lock.
@@ -92,7 +88,6 @@ void BookCheck::Cancel()
         if (handle_ != nullptr)
             sqlite3_interrupt(static_cast<sqlite3*>(handle_));
     }
-    released_.notify_all();
     Join();
     result_ = Result::None;
     path_.clear();
@@ -100,11 +95,11 @@ void BookCheck::Cancel()
 
 void BookCheck::Release()
 {
-    {
-        std::lock_guard lock(mutex_);
-        begun_ = true;
-    }
-    released_.notify_all();
+    // The thread itself is made only now: making one is no work for the
+    // window's first screen either.
+    if (!held_)
+        return;
+    thread_ = std::thread(std::exchange(held_, nullptr));
 }
 
 void BookCheck::SetPassed(const QString& path)

@@ -15,7 +15,6 @@
 #include <QString>
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -34,9 +33,10 @@ public:
     // called (a window opening the book releases it when it is up, so that
     // the check does not compete with the reads of the first screen).
     enum class Begin { Now, WhenReleased };
-    // Starts the check of `path` on a thread, which opens the book read-only
-    // itself once begun: a book that cannot be opened so (damaged past
-    // opening, or any other error of dao::Database::Open) fails the check.
+    // Starts the check of `path` on a thread (made when the check begins),
+    // which opens the book read-only itself: a book that cannot be opened so
+    // (damaged past opening, or any other error of dao::Database::Open) fails
+    // the check.
     // `finished` runs in `context`'s thread once the check has ended, unless
     // it was cancelled first. Any check still running is cancelled. The check
     // is Running from here on, also while it waits to be released.
@@ -68,7 +68,7 @@ private:
     std::atomic<unsigned> generation_{0};
     int checks_ = 0;
     mutable std::mutex mutex_;
-    std::condition_variable released_; // under mutex_
-    bool begun_ = true;                 // under mutex_: the check may read the book
+    // The check's work while it waits to be released; its thread is made then.
+    std::function<void()> held_;
     QString problem_;
 };

@@ -27,7 +27,8 @@ QString Canonical(const QString& path)
 QString FileStamp(const QString& path, qint64 headerOffset, qint64 headerBytes)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // A few bytes are read: no buffer of the device's for them.
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
     QByteArray header;
     if (f.seek(headerOffset))

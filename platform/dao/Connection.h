@@ -132,11 +132,21 @@ struct KeyOrder
     explicit operator bool() const { return !columns.isEmpty(); }
 };
 
+// A list's fields by their lower-case names, made at the first look-up by
+// name: a window opens lists of some thirty columns and reads most of them by
+// position. Lists opened from the same source share one.
+struct FieldIndex
+{
+    QHash<QString, int> positions;
+    bool made = false;
+    int find(const FieldInfos& fields, const QString& lowerName);
+};
+
 struct ObjectName
 {
     QString name;    // as the schema spells it
     bool isView = false;
-    QString sql;     // the CREATE statement
+    QString sql;     // the CREATE statement (only a view's is needed: a table's may be left empty)
 };
 
 // One sequence for every connection.
@@ -171,12 +181,12 @@ struct Connection
     quint64 writeGen = 0; // changes whenever something was written
     int tempCounter = 0;
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
-    // A table's columns and their stored defaults (lower-case column name ->
-    // the schema's default text), read once per schema.
+    // A table's columns and their stored defaults (the schema's default
+    // text, null for none, by position), read once per schema.
     struct TableColumns
     {
         FieldInfos fields;
-        QHash<QString, QVariant> defaults;
+        std::vector<QVariant> defaults;
     };
     QHash<QString, TableColumns> fieldCache; // lower-case table name -> columns
     // What opening a record source over one table works out from its text
@@ -186,9 +196,8 @@ struct Connection
     {
         QString tableName, fromClause, rest, columnList;
         FieldInfos fields;
-        std::vector<QVariant> defaults;
-        std::vector<bool> defaultsToday;
-        QHash<QString, int> fieldIndex;
+        std::vector<QVariant> storedDefaults;
+        std::shared_ptr<FieldIndex> fieldIndex;
         QHash<QString, QString> aliases;
         KeyOrder order;
     };
@@ -201,6 +210,8 @@ struct Connection
     {
         fieldCache.clear();
         objectCache.clear();
+        catalogueRead = false;
+        indexCache.clear();
         shapes.clear();
         readColumns.clear();
         schemaVersion = NextSchemaVersion();
@@ -267,6 +278,14 @@ struct Connection
     // null one for an index the engine made for a constraint).
     QVariantList indexesOf(const QString& table) const;
     mutable Stmt indexesStmt;
+    // The first look-up of a connection reads the names of every table and
+    // view and the definitions of every index in one statement: a window
+    // opens several lists over different tables at once, and a look-up of
+    // one name costs about what reading them all does. An object made since
+    // (by another connection) is still found by the look-ups above.
+    void readCatalogue() const;
+    mutable bool catalogueRead = false;
+    mutable QHash<QString, QVariantList> indexCache; // lower-case table -> indexesOf, for the tables read
     static constexpr qsizetype kTranslationsKept = 256;
     // A statement run through Execute: the engine's SQL, and whether it only
     // writes rows (an insert, update or delete leaves the schema as it was).

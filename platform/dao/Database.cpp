@@ -451,8 +451,46 @@ void ReadKept(sqlite3* db, Stmt& s, const char* sql, const QString& name, Row ro
 
 } // namespace
 
+void Connection::readCatalogue() const
+{
+    const auto text = [](sqlite3_stmt* s, int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+    };
+    QHash<QString, QVariantList> indexes;
+    // A table's own definition is long and read by nothing here.
+    Stmt s(handle(), "SELECT type, name, tbl_name, CASE type WHEN 'table' THEN NULL ELSE sql END "
+                     "FROM sqlite_master ORDER BY rowid");
+    const EngineLock lock(db);
+    objectCache.reserve(64);
+    while (s.step()) {
+        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+        if (qstrcmp(type, "index") == 0) {
+            QVariantList& list = indexes[text(s.get(), 2).toLower()];
+            list.push_back(sqlite3_column_type(s.get(), 3) == SQLITE_NULL ? QVariant() : QVariant(text(s.get(), 3)));
+            continue;
+        }
+        const bool view = qstrcmp(type, "view") == 0;
+        if (!view && qstrcmp(type, "table") != 0)
+            continue;
+        QString name = text(s.get(), 1);
+        // The engine's own tables are no object of the file.
+        if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            continue;
+        const QString key = name.toLower();
+        if (!view)
+            indexes[key]; // a table without indexes has none
+        objectCache.insert(key, ObjectName{std::move(name), view, text(s.get(), 3)});
+    }
+    indexCache = std::move(indexes);
+    catalogueRead = true;
+}
+
 QVariantList Connection::indexesOf(const QString& table) const
 {
+    if (!catalogueRead)
+        readCatalogue();
+    if (auto it = indexCache.constFind(table.toLower()); it != indexCache.constEnd())
+        return it.value();
     QVariantList definitions;
     ReadKept(handle(), indexesStmt,
              "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE ORDER BY rowid", table,
@@ -468,6 +506,8 @@ std::optional<ObjectName> Connection::findObject(const QString& name) const
     // Every record source opened names its table: a name found once is kept
     // until the schema may have changed (see schemaMayHaveChanged).
     const QString key = name.toLower();
+    if (!catalogueRead)
+        readCatalogue();
     if (auto it = objectCache.constFind(key); it != objectCache.constEnd())
         return it.value();
     const auto lookUp = [&](Stmt& s, const char* sql) {
@@ -507,12 +547,17 @@ Connection::TableColumns Connection::tableColumns(const ObjectName& table)
     // pragma again at every use.
     TableColumns columns;
     Stmt s(handle(), QString("PRAGMA table_info(\"%1\")").arg(QString(table.name).replace('"', "\"\"")));
+    const EngineLock lock(db);
+    const auto text = [&](int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), i)),
+                                 sqlite3_column_bytes(s.get(), i));
+    };
     while (s.step()) {
-        FieldInfo f = ParseDeclaredType(s.column(1).toString(), s.column(2).toString());
-        f.required = s.column(3).toInt() != 0;
+        FieldInfo f = ParseDeclaredType(text(1), text(2));
+        f.required = sqlite3_column_int(s.get(), 3) != 0;
         f.table = table.name;
-        columns.defaults.insert(f.name.toLower(), s.column(4));
-        columns.fields.push_back(f);
+        columns.defaults.push_back(s.column(4));
+        columns.fields.push_back(std::move(f));
     }
     fieldCache.insert(key, columns);
     return columns;

@@ -3,9 +3,9 @@
 #include "platform/dao/Error.h"
 #include "platform/runtime/Runtime.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -47,12 +47,15 @@ FieldInfo ParseType(const QString& declared)
 FieldInfo ParseDeclaredType(const QString& name, const QString& declared)
 {
     // A data file declares a handful of types over its ~200 columns, and
-    // every open reads them again: each is parsed once.
-    thread_local QHash<QString, FieldInfo> parsed;
-    auto it = parsed.constFind(declared);
-    if (it == parsed.constEnd())
-        it = parsed.insert(declared, ParseType(declared));
-    FieldInfo f = it.value();
+    // every open reads them again: each is parsed once. They are so few that
+    // comparing the texts costs less than hashing them.
+    constexpr size_t kKept = 32;
+    thread_local std::vector<FieldInfo> parsed;
+    const auto it = std::find_if(parsed.cbegin(), parsed.cend(),
+                                 [&](const FieldInfo& known) { return known.declaredType == declared; });
+    FieldInfo f = it != parsed.cend() ? *it : ParseType(declared);
+    if (it == parsed.cend() && parsed.size() < kKept)
+        parsed.push_back(f);
     f.name = name;
     return f;
 }

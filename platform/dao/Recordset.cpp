@@ -171,9 +171,12 @@ QVariant ParseDefault(const FieldInfo& f, const QVariant& dflt)
 // today from the program's clock, so that a fixed clock holds for it too.
 bool IsTodayDefault(const QVariant& dflt)
 {
+    // Most columns have no default, or a number.
+    if (dflt.isNull() || !dflt.toString().contains(QLatin1String("now"), Qt::CaseInsensitive))
+        return false;
     static const QRegularExpression today(R"(^\(?\s*date\s*\(\s*'now'\s*(,\s*'localtime'\s*)?\)\s*\)?$)",
                                           QRegularExpression::CaseInsensitiveOption);
-    return !dflt.isNull() && today.match(dflt.toString().trimmed()).hasMatch();
+    return today.match(dflt.toString().trimmed()).hasMatch();
 }
 
 } // namespace
@@ -195,8 +198,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         rs->rest = shape.rest;
         rs->columnList = shape.columnList;
         rs->fields = shape.fields;
-        rs->defaults = shape.defaults;
-        rs->defaultsToday = shape.defaultsToday;
+        rs->storedDefaults = shape.storedDefaults;
         rs->fieldIndex = shape.fieldIndex;
         rs->aliases = shape.aliases;
         rs->order = shape.order;
@@ -257,28 +259,35 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         // The row's own id is read as any column: the engine names it so
         // while the table has no column of that name.
         const FieldInfo rowid = ParseDeclaredType(QStringLiteral("rowid"), QStringLiteral("INTEGER"));
+        // Each field's place among the table's columns; -1 for the row's id.
+        std::vector<int> from;
         if (simple->allColumns) {
             rs->fields = all;
-            if (simple->withRowid)
+            for (int i = 0; i < static_cast<int>(all.size()); ++i)
+                from.push_back(i);
+            if (simple->withRowid) {
                 rs->fields.push_back(rowid);
+                from.push_back(-1);
+            }
         } else {
             for (const QString& name : simple->columns) {
                 auto it = std::find_if(all.begin(), all.end(),
                                        [&](const FieldInfo& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
-                if (it != all.end())
+                if (it != all.end()) {
                     rs->fields.push_back(*it);
-                else if (name.compare(rowid.name, Qt::CaseInsensitive) == 0)
+                    from.push_back(static_cast<int>(it - all.begin()));
+                } else if (name.compare(rowid.name, Qt::CaseInsensitive) == 0) {
                     rs->fields.push_back(rowid);
-                else
+                    from.push_back(-1);
+                } else {
                     throw Error::Of(errNoSuchField, name);
+                }
             }
         }
         rs->updatable = !c.readOnly;
-        for (const FieldInfo& f : rs->fields) {
-            const QVariant d = columns.defaults.value(f.name.toLower());
-            rs->defaults.push_back(ParseDefault(f, d));
-            rs->defaultsToday.push_back(IsTodayDefault(d));
-        }
+        rs->storedDefaults.reserve(rs->fields.size());
+        for (const int i : from)
+            rs->storedDefaults.push_back(i >= 0 ? columns.defaults[static_cast<size_t>(i)] : QVariant());
     } else {
         // Any other query: a read-only snapshot kept in a temporary table, so
         // that finds and fetches work the same way.
@@ -303,8 +312,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
             if (tbl)
                 f.table = QString::fromUtf8(tbl);
             rs->fields.push_back(f);
-            rs->defaults.push_back(QVariant());
-            rs->defaultsToday.push_back(false);
+            rs->storedDefaults.push_back(QVariant());
             defs << QuoteName(name) + (decl ? " " + QString::fromUtf8(decl) : QString());
         }
         probe = Stmt();
@@ -319,18 +327,29 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         rs->params.clear();
         rs->updatable = false;
     }
-    QStringList cols;
+    // Written in one text: a list has some thirty columns.
+    qsizetype length = 0;
+    for (const FieldInfo& f : rs->fields)
+        length += f.name.size() + 4;
+    rs->columnList.reserve(length);
     for (int i = 0; i < static_cast<int>(rs->fields.size()); ++i) {
-        cols << QuoteName(rs->fields[i].name);
-        rs->fieldIndex.insert(rs->fields[i].name.toLower(), i);
+        const QString& name = rs->fields[i].name;
+        if (i > 0)
+            rs->columnList += QLatin1String(", ");
+        if (name.contains(u'"')) {
+            rs->columnList += QuoteName(name);
+        } else {
+            rs->columnList += u'"';
+            rs->columnList += name;
+            rs->columnList += u'"';
+        }
     }
-    rs->columnList = cols.join(", ");
     rs->aliases = TableAliases(toks);
     if (simple) {
         if (c.shapes.size() >= Connection::kShapesKept)
             c.shapes.clear();
-        c.shapes.insert(source, {rs->tableName, rs->fromClause, rs->rest, rs->columnList, rs->fields, rs->defaults,
-                                 rs->defaultsToday, rs->fieldIndex, rs->aliases, rs->order});
+        c.shapes.insert(source, {rs->tableName, rs->fromClause, rs->rest, rs->columnList, rs->fields, rs->storedDefaults,
+                                 rs->fieldIndex, rs->aliases, rs->order});
     }
     rs->runKeys();
     rs->pos = 0;
@@ -353,6 +372,29 @@ RecordsetImpl::~RecordsetImpl()
             // Temporary tables go with the connection in any case.
             qWarning("dao: a snapshot's table was not dropped: %s", e.what());
         }
+    }
+}
+
+int FieldIndex::find(const FieldInfos& fields, const QString& lowerName)
+{
+    if (!made) {
+        positions.reserve(static_cast<qsizetype>(fields.size()));
+        for (int i = 0; i < static_cast<int>(fields.size()); ++i)
+            positions.insert(fields[static_cast<size_t>(i)].name.toLower(), i);
+        made = true;
+    }
+    return positions.value(lowerName, -1);
+}
+
+void RecordsetImpl::typeDefaults()
+{
+    if (defaults.size() == fields.size())
+        return;
+    defaults.clear();
+    defaultsToday.clear();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        defaults.push_back(ParseDefault(fields[i], storedDefaults[i]));
+        defaultsToday.push_back(IsTodayDefault(storedDefaults[i]));
     }
 }
 
@@ -1196,8 +1238,8 @@ int Recordset::FieldIndex(const QString& name) const
 {
     const auto& r = impl();
     const QString key = name.toLower();
-    if (auto it = r.fieldIndex.find(key); it != r.fieldIndex.end())
-        return it.value();
+    if (const int at = r.fieldIndex->find(r.fields, key); at >= 0)
+        return at;
     const QString column = key.section('.', -1);
     const bool qualified = key.contains(u'.');
     // "T.Column" names the column of table (or alias) T and no other; a bare
@@ -1237,6 +1279,7 @@ void Recordset::AddNew()
     auto& r = impl();
     if (!r.updatable)
         throw Error::Of(errReadOnly);
+    r.typeDefaults();
     r.mode = EditMode::Add;
     r.buffer.assign(r.fields.size(), QVariant());
     r.dirty.assign(r.fields.size(), false);

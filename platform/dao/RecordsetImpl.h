@@ -125,7 +125,7 @@ struct RecordsetImpl
     QString snapshotQuery;   // the translated query that fills it
     QVariantList snapshotParams;
     FieldInfos fields;
-    QHash<QString, int> fieldIndex; // lower-case name -> position
+    std::shared_ptr<FieldIndex> fieldIndex = std::make_shared<FieldIndex>();
     QHash<QString, QString> aliases; // lower-case alias or table -> lower-case table
 
     // The keys are read from the query as far as rows are used, so opening
@@ -158,8 +158,12 @@ struct RecordsetImpl
     qint64 editKey = 0;
     std::vector<QVariant> buffer; // stored values of the pending row
     std::vector<bool> dirty;
+    // The schema's default of each field (null for none). A new row shows
+    // them typed, worked out at the first AddNew: most lists never add one.
+    std::vector<QVariant> storedDefaults;
     std::vector<QVariant> defaults; // typed defaults shown in a new row
     std::vector<bool> defaultsToday; // columns whose default is today's date
+    void typeDefaults();
     qint64 lastModified = 0;
     bool hasLastModified = false;
 

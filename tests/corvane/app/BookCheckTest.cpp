@@ -54,9 +54,15 @@ TEST_F(BookCheckTest, AHeldCheckBeginsOnlyWhenReleased)
     EXPECT_EQ(check.Percent(), 0);
     EXPECT_EQ(finished, 0);
 
+    // Released twice (the window releases it once it is up, whatever
+    // released it before): one check, one report.
+    check.Release();
     check.Release();
     WaitForEnd(check);
     EXPECT_EQ(check.State(), BookCheck::Result::Passed);
+    EXPECT_EQ(finished, 1);
+    check.Release();
+    QCoreApplication::processEvents();
     EXPECT_EQ(finished, 1);
 
     // Started at once, as before, it needs no release.
@@ -73,6 +79,14 @@ TEST_F(BookCheckTest, AHeldCheckCancelledOrStartedAgainEndsWithoutAResult)
     check.Start(path, &context, [&] { ++finished; }, BookCheck::Begin::WhenReleased);
     check.Cancel(); // returns: the held thread ends
     EXPECT_EQ(check.State(), BookCheck::Result::None);
+    // Released after its cancel, it stays ended.
+    check.Release();
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(check.State(), BookCheck::Result::None);
+    EXPECT_EQ(finished, 0);
 
     // A second start drops the held one; only the second one reports.
     check.Start(path, &context, [&] { ++finished; }, BookCheck::Begin::WhenReleased);

@@ -246,6 +246,23 @@ TEST_F(DaoRecordset, ASchemaChangeIsSeenByTheNextRecordset)
     EXPECT_EQ(db.OpenRecordset("NameSort").FieldCount(), 1);
 }
 
+// The file's tables and indexes are read once for a connection, at its first
+// list: a table another connection makes later is still found, and an index
+// made through this one orders the next list's equal values.
+TEST_F(DaoRecordset, TablesAndIndexesMadeAfterTheFirstListAreSeen)
+{
+    db.Execute("UPDATE LNCUST SET AcctName = 'SAME'");
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST ORDER BY AcctName;", "AcctNum"), QStringList({"A100", "B200", "C300"}));
+    {
+        Database other = Database::Open(Path());
+        other.ExecuteScript("CREATE TABLE Later (N INTEGER NOT NULL); INSERT INTO Later VALUES (7);");
+    }
+    EXPECT_TRUE(db.HasTable("later"));
+    EXPECT_EQ(Column(db, "SELECT * FROM Later", "N"), QStringList{"7"});
+    db.ExecuteScript("CREATE INDEX LNCUST_NameBal ON LNCUST (AcctName, CurrBal);");
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST ORDER BY AcctName;", "AcctNum"), QStringList({"C300", "B200", "A100"}));
+}
+
 TEST_F(DaoRecordset, DeleteLeavesNoCurrentRowUntilTheNextMove)
 {
     Recordset rs = ByName();
