@@ -23,17 +23,25 @@ int InkedPixels(HoldIt& w)
     return inked;
 }
 
-// A shown window for the wait window to stand over, on the screen.
-class ExposedOwner : public QWidget
+// The wait window with `message`, shown over an owner window on the screen.
+class ShownWaitWindow
 {
 public:
-    ExposedOwner()
+    explicit ShownWaitWindow(const QString& message)
     {
-        setGeometry(50, 50, 600, 400);
-        show();
-        exposed = QTest::qWaitForWindowExposed(this);
+        owner_.setGeometry(50, 50, 600, 400);
+        owner_.show();
+        exposed_ = QTest::qWaitForWindowExposed(&owner_);
+        HoldIt::Form().SetMessage(message);
+        HoldIt::Form().ShowOn(&owner_);
     }
-    bool exposed = false;
+    bool Exposed() const { return exposed_; }
+    HoldIt& Window() { return HoldIt::Form(); }
+
+private:
+    QWidget owner_;
+    HoldIt::Guard unload_; // unloads the window before its owner goes
+    bool exposed_ = false;
 };
 
 } // namespace
@@ -86,12 +94,9 @@ TEST(WaitWindow, ShowsOverItsOwnerAndUnloadsWithTheGuard)
 // and a new message when SetMessage returns.
 TEST(WaitWindow, MessageIsPaintedBeforeTheWorkRuns)
 {
-    ExposedOwner owner;
-    ASSERT_TRUE(owner.exposed);
-    HoldIt::Guard unload;
-    HoldIt& w = HoldIt::Form();
-    w.SetMessage(QStringLiteral("\r\nProcessing selection criteria ..."));
-    w.ShowOn(&owner);
+    ShownWaitWindow shown(QStringLiteral("\r\nProcessing selection criteria ..."));
+    ASSERT_TRUE(shown.Exposed());
+    HoldIt& w = shown.Window();
     const int first = InkedPixels(w);
     EXPECT_GT(first, 50) << "the message line is blank";
 
@@ -114,12 +119,9 @@ TEST(WaitWindow, PanelFillsItsShareInTheChosenColour)
 // bar is drawn now and then on the way, and always at its end.
 TEST(WaitWindow, ABurstOfPercentsEndsWithTheFullBarOnTheScreen)
 {
-    ExposedOwner owner;
-    ASSERT_TRUE(owner.exposed);
-    HoldIt::Guard unload;
-    HoldIt& w = HoldIt::Form();
-    w.SetMessage(QStringLiteral("\r\nAssessing late fees ..."));
-    w.ShowOn(&owner);
+    ShownWaitWindow shown(QStringLiteral("\r\nAssessing late fees ..."));
+    ASSERT_TRUE(shown.Exposed());
+    HoldIt& w = shown.Window();
     w.StartBar(QStringLiteral("0%"));
     // The bar's right end, as the window system holds it now.
     auto rightEnd = [&] {
