@@ -424,9 +424,7 @@ class Run
 {
 public:
     Run(dao::Database& db, const BillRunOptions& o, const BillRunHooks& hooks)
-        : db_(db), o_(o), hooks_(hooks), groups_(&db),
-          // Stamped to the second, as a link's PostDate is stored.
-          postDate_(o.now.date(), QTime(o.now.time().hour(), o.now.time().minute(), o.now.time().second()))
+        : db_(db), o_(o), hooks_(hooks), groups_(&db)
     {
     }
 
@@ -466,7 +464,6 @@ private:
     // The file's data version before the run read its rows: while it stays,
     // the write service takes an account as the run read it.
     quint64 readAt_ = 0;
-    const QDateTime postDate_; // the accrual links'
 };
 
 BillRunResult Run::Go()
@@ -795,7 +792,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     std::optional<Link> link;
     double interest = 0;
     if (calendarDays != 0) {
-        link = engine::NewLink(account, interestDate, postDate_);
+        link = engine::NewLink(account, interestDate, o_.now);
         link->tranDescr = kBillTranDescr;
         if (!link->floating)
             link->floatIndx = 0;

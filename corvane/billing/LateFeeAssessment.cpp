@@ -145,9 +145,7 @@ std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const
 
 Link LateFeeLink(const Account& cust, double fee, const QDate& feeDate, const QDateTime& postDate)
 {
-    // Stamped to the second, as every posted link is.
-    const QTime at = postDate.time();
-    Link tran = engine::NewLink(cust, feeDate, QDateTime(postDate.date(), QTime(at.hour(), at.minute(), at.second())));
+    Link tran = engine::NewLink(cust, feeDate, postDate);
     tran.acctNum = NormalAcctNum(cust.acctNum);
     tran.ltFeePymt = Cents::Of(-fee);
     tran.tranDescr = kLateFeeDescr;

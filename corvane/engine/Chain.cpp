@@ -112,7 +112,9 @@ Link NewLink(const Account& cust, const QDate& tranDate, const QDateTime& postDa
     t.tranDate = tranDate;
     t.tranRate = cust.currRate;
     t.acctNum = cust.acctNum;
-    t.postDate = postDate;
+    // Stamped to the second, as the file keeps a PostDate.
+    const QTime at = postDate.time();
+    t.postDate = QDateTime(postDate.date(), QTime(at.hour(), at.minute(), at.second()));
     t.floating = cust.floating;
     t.floatIndx = cust.rateIndx;
     SetPredecessor(t, AccountState(cust));

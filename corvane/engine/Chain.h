@@ -62,10 +62,10 @@ void SetPredecessor(QVariantList& tran, const ChainState& s);
 void SetAccountState(Account& cust, const ChainState& s);
 void SetAccountState(QVariantList& cust, const ChainState& s);
 
-// A new link of the account dated `tranDate` and stamped `postDate`: no
-// amounts, no accrual, empty description; rate, floating flag and spread
-// from the account ("Use FIXED rate" off); predecessor columns from
-// AccountState.
+// A new link of the account dated `tranDate` and stamped `postDate` (the
+// typed link to the second, as the file keeps it): no amounts, no accrual,
+// empty description; rate, floating flag and spread from the account ("Use
+// FIXED rate" off); predecessor columns from AccountState.
 Link NewLink(const Account& cust, const QDate& tranDate, const QDateTime& postDate);
 QVariantList NewLink(const QVariantList& cust, const QVariant& tranDate, const QDateTime& postDate);
 
