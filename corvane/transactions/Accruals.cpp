@@ -68,9 +68,8 @@ engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, cons
     posting.postYear = Book().CurrPostYr;
     if (which == kAccrInactive)
         posting.active = false;
-    // Only a read inside the caller's own transaction, still open, is the
-    // stored row: outside one it may have changed since.
-    if (readInTransaction && db.TransactionDepth() > 0)
+    // The engine takes it as the stored row only inside a transaction.
+    if (readInTransaction)
         posting.current = account;
     return engine::PostLink(db, posting);
 }

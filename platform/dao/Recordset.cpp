@@ -23,6 +23,9 @@ namespace {
 
 QString QuoteName(const QString& name)
 {
+    // Names rarely hold a quote: then nothing needs doubling.
+    if (!name.contains(u'"'))
+        return u'"' + name + u'"';
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
@@ -333,16 +336,9 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::Open(const std::shared_ptr<Connect
         length += f.name.size() + 4;
     rs->columnList.reserve(length);
     for (int i = 0; i < static_cast<int>(rs->fields.size()); ++i) {
-        const QString& name = rs->fields[i].name;
         if (i > 0)
             rs->columnList += QLatin1String(", ");
-        if (name.contains(u'"')) {
-            rs->columnList += QuoteName(name);
-        } else {
-            rs->columnList += u'"';
-            rs->columnList += name;
-            rs->columnList += u'"';
-        }
+        rs->columnList += QuoteName(rs->fields[i].name);
     }
     rs->aliases = TableAliases(toks);
     if (simple) {
