@@ -100,6 +100,11 @@ public:
     int columns() const { return sqlite3_column_count(s_); }
     QVariant column(int i) const;
     qint64 int64(int i) const { return sqlite3_column_int64(s_, i); }
+    // Column `i` as text, without the general conversion to a value.
+    QString text(int i) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s_, i)), sqlite3_column_bytes(s_, i));
+    }
 
 private:
     void release()

@@ -453,9 +453,6 @@ void ReadKept(sqlite3* db, Stmt& s, const char* sql, const QString& name, Row ro
 
 void Connection::readCatalogue() const
 {
-    const auto text = [](sqlite3_stmt* s, int i) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
-    };
     QHash<QString, QVariantList> indexes;
     // A table's own definition is long and read by nothing here.
     Stmt s(handle(), "SELECT type, name, tbl_name, CASE type WHEN 'table' THEN NULL ELSE sql END "
@@ -465,21 +462,21 @@ void Connection::readCatalogue() const
     while (s.step()) {
         const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
         if (qstrcmp(type, "index") == 0) {
-            QVariantList& list = indexes[text(s.get(), 2).toLower()];
-            list.push_back(sqlite3_column_type(s.get(), 3) == SQLITE_NULL ? QVariant() : QVariant(text(s.get(), 3)));
+            QVariantList& list = indexes[s.text(2).toLower()];
+            list.push_back(sqlite3_column_type(s.get(), 3) == SQLITE_NULL ? QVariant() : QVariant(s.text(3)));
             continue;
         }
         const bool view = qstrcmp(type, "view") == 0;
         if (!view && qstrcmp(type, "table") != 0)
             continue;
-        QString name = text(s.get(), 1);
+        QString name = s.text(1);
         // The engine's own tables are no object of the file.
         if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             continue;
         const QString key = name.toLower();
         if (!view)
             indexes[key]; // a table without indexes has none
-        objectCache.insert(key, ObjectName{std::move(name), view, text(s.get(), 3)});
+        objectCache.insert(key, ObjectName{std::move(name), view, s.text(3)});
     }
     indexCache = std::move(indexes);
     catalogueRead = true;
@@ -548,12 +545,8 @@ Connection::TableColumns Connection::tableColumns(const ObjectName& table)
     TableColumns columns;
     Stmt s(handle(), QString("PRAGMA table_info(\"%1\")").arg(QString(table.name).replace('"', "\"\"")));
     const EngineLock lock(db);
-    const auto text = [&](int i) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), i)),
-                                 sqlite3_column_bytes(s.get(), i));
-    };
     while (s.step()) {
-        FieldInfo f = ParseDeclaredType(text(1), text(2));
+        FieldInfo f = ParseDeclaredType(s.text(1), s.text(2));
         f.required = sqlite3_column_int(s.get(), 3) != 0;
         f.table = table.name;
         columns.defaults.push_back(s.column(4));
