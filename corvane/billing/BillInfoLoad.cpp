@@ -62,13 +62,14 @@ bool HasRows(const dao::DataControl* dc)
 const QString kPanelNormal = u"background: palette(button); color: #800000;"_s;
 const QString kPanelMatured = u"background: #ff0000; color: white;"_s;
 
-// The account's bills summed in cents: interest, principal, other, late
-// fees, escrow; empty values count nothing.
+// The account's bills summed in cents, in the order of the grid's amount
+// columns (the totals stand under them): interest, principal, other, escrow,
+// late fees; empty values count nothing.
 std::array<rt::Cents, 5> BillSums(const dao::Recordset& bills)
 {
     namespace O = col::BILLSOUT;
     std::array<rt::Cents, 5> sums{};
-    const std::array<int, 5> cols = {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr};
+    const std::array<int, 5> cols = {O::BillInt, O::BillPrin, O::BillOther, O::BillEscr, O::LtFeeAmt};
     try {
         const long n = bills.IsOpen() ? bills.RecordCount() : 0;
         for (long i = 0; i < n; ++i) {
@@ -445,7 +446,7 @@ void Corvane::Check4Bills(int mode, const QString&, bool force)
     // The sums are read without moving the bills, so they are shown on every
     // load, the file's opening included.
     const auto sums = BillSums(bills);
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 5; ++k)
         lblOutTot[k + 1]->setText(Standard(sums[k].Value()) + u" "_s);
     if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
         dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));

@@ -286,9 +286,9 @@ private:
     std::vector<AccountEntry> entries_;
 };
 
-// What a billing row makes through the run's date. `finalBillMade` tells
-// whether the bills already hold a matured loan's final bill.
-Make Decide(const QVariantList& r, const BillRunOptions& o, const std::function<bool()>& finalBillMade)
+// What a billing row makes by its due dates alone: a bill when due (a
+// matured loan's last bill from its maturity day on), a notice when overdue.
+Make DecideDue(const QVariantList& r, const BillRunOptions& o)
 {
     const QDate nextDue = rt::DateValue(r.value(B::NextDue));
     const QDate maturity = rt::DateValue(r.value(B::MatyDate));
@@ -299,22 +299,35 @@ Make Decide(const QVariantList& r, const BillRunOptions& o, const std::function<
     // The last bill of a matured loan (its scheduled balance billed, the due
     // date its maturity date) waits for the maturity day; the first run on or
     // after that day makes it, with the interest through the day it is made,
-    // also where the row would otherwise give a past-due notice. Once it is
-    // made, only past-due notices follow.
+    // also where the row would otherwise give a past-due notice.
     const bool finalBill = maturity.isValid() && Amount(r, B::SchdBal) < 0.005 && nextDue == maturity;
-    if (finalBill && maturity <= o.today) {
-        if ((nextDue <= o.through || overdue) && !finalBillMade())
-            return Make::Bill;
-        return overdue ? Make::Notice : Make::Nothing;
-    }
+    if (finalBill && maturity <= o.today)
+        return nextDue <= o.through || overdue ? Make::Bill : Make::Nothing;
     if (nextDue <= o.through && !finalBill)
         return Make::Bill;
     return overdue ? Make::Notice : Make::Nothing;
 }
 
-// Whether the bills of `acct` hold one dated on or after `maturity`: the
-// outstanding bills, the history and the last run's bills.
-bool BillOnOrAfter(dao::Database& db, const QVariant& acct, const QDate& maturity)
+// What a billing row makes through the run's date. `finalBillMade` tells
+// whether a matured loan's final bill was made already.
+Make Decide(const QVariantList& r, const BillRunOptions& o, const std::function<bool()>& finalBillMade)
+{
+    const QDate nextDue = rt::DateValue(r.value(B::NextDue));
+    const QDate maturity = rt::DateValue(r.value(B::MatyDate));
+    const Make make = DecideDue(r, o);
+    // A row due on or after its maturity asks for the final bill: once that
+    // was made, whatever the due date says, only past-due notices follow.
+    if (make == Make::Bill && maturity.isValid() && nextDue >= maturity && finalBillMade())
+        return o.autoPastDue && engine::IsPastDue(r, o.pastDueDays, o.through) ? Make::Notice : Make::Nothing;
+    return make;
+}
+
+// Whether a matured loan's final bill was made, read from what ordinary use
+// keeps: a bill of `acct` dated on or after `maturity` (outstanding, in the
+// history or among the last run's bills), or else the bill run's own link
+// dated on or after it, which stays when the bill is paid and deleted and no
+// history is kept.
+bool FinalBillMade(dao::Database& db, const QVariant& acct, const QDate& maturity)
 {
     for (const char* table : {"BILLSOUT", "BILLHIST", "BILLPRTD"}) {
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select Count(*) FROM ") + QLatin1String(table) +
@@ -323,7 +336,20 @@ bool BillOnOrAfter(dao::Database& db, const QVariant& acct, const QDate& maturit
         if (!rs.EOF_() && rs.Value(0).toLongLong() > 0)
             return true;
     }
-    return false;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("Select Count(*) FROM LNTRAN WHERE AcctNum = ? AND TranDescr = ? AND TranDate >= ?"),
+        {NormalAcctNum(acct), kBillTranDescr, maturity});
+    return !rs.EOF_() && rs.Value(0).toLongLong() > 0;
+}
+
+
+// The account row of `acct` (any padding, any letter case); empty when none.
+QVariantList AccountRow(dao::Database& db, const QString& table, int count, const QVariant& acct)
+{
+    dao::Recordset rs =
+        db.OpenRecordset(QStringLiteral("Select * FROM ") + table + QStringLiteral(" WHERE AcctNum = ?"),
+                         {acct.toString().trimmed()});
+    return rs.EOF_() ? QVariantList() : RowOf(rs, count);
 }
 
 const char* const kHistColumns = "AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther, PrevInt, PrevPrin, "
@@ -441,6 +467,16 @@ private:
     // Redo: the engine undid the open group with this bill and the user
     // chose Retry: the group is made again from its first row.
     Outcome Bill(const Candidate& c, const QVariantList& cust);
+    // The bill of billing row `r` for account `cust` worked out.
+    struct Worked;
+    Worked Work(const QVariantList& r, const QVariantList& cust) const;
+    // A worked bill that makes nothing: an accrual that failed (reported)
+    // or a bill of nothing.
+    bool Skipped(const QString& acct, const Worked& w) const;
+    // Works the bill of `c` out again from its rows as the file holds them
+    // now; false when they make no bill any more (a notice is laid out when
+    // they make one).
+    bool Rework(const Candidate& c, Worked& w, const QString& acct);
     // A group whose commit failed: true when the user chose Retry.
     bool RetryLostGroup();
     // The slots of the committed group go into the print file.
@@ -498,7 +534,7 @@ BillRunResult Run::Go()
             for (const int i : deciding)
                 decide[i] = i < n ? rs.Value(i) : QVariant();
             c.make = Decide(decide, o_, [&] {
-                return BillOnOrAfter(db_, decide[B::AcctNum], rt::DateValue(decide[B::MatyDate]));
+                return FinalBillMade(db_, decide[B::AcctNum], rt::DateValue(decide[B::MatyDate]));
             });
             c.number = decide[B::AcctNum];
             c.acct = NormalAcctNum(c.number);
@@ -769,77 +805,138 @@ bool Run::RetryLostGroup()
     return hooks_.retry && hooks_.retry(failure);
 }
 
-Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
+// One account's bill worked out from its billing row and account row: the
+// accrual link up to the bill's interest date, the bill's amounts and the
+// billing row's next due date.
+struct Run::Worked
 {
-    const QVariantList& r = c.billing;
-    const QString acct = r[B::AcctNum].toString().trimmed();
-    const QDate due = rt::DateValue(r[B::NextDue]);
-    const QDate maturity = rt::DateValue(r[B::MatyDate]);
-    const bool maturityBill = maturity.isValid() && due == maturity;
-    const bool finalBill = maturityBill && Amount(r, B::SchdBal) < 0.005;
-    QDate interestDate = due;
-    if (finalBill && maturity <= o_.today)
-        interestDate = o_.today;
+    QVariantList billing; // the rows it was worked out from
+    QVariantList cust;
+    QDate due;
+    QDate interestDate;
+    bool maturityBill = false;
+    bool matured = false; // the final bill: dated its interest date, named " [M]" in the history
+    std::optional<Link> link;
+    engine::BillFigures figures;
+    QDate nextDue;
+    int accrualError = 0;
+    bool nothing = false; // a bill of nothing: neither written nor counted
+};
 
-    // The accrual up to the bill's interest date, on the account as the run
-    // read it.
+Run::Worked Run::Work(const QVariantList& r, const QVariantList& cust) const
+{
+    Worked w;
+    w.billing = r;
+    w.cust = cust;
+    w.due = rt::DateValue(r[B::NextDue]);
+    const QDate maturity = rt::DateValue(r[B::MatyDate]);
+    w.maturityBill = maturity.isValid() && w.due == maturity;
+    const bool finalBill = w.maturityBill && Amount(r, B::SchdBal) < 0.005;
+    w.interestDate = w.due;
+    if (finalBill && maturity <= o_.today)
+        w.interestDate = o_.today;
+
+    // The accrual up to the bill's interest date.
     const Account account = Account::FromRow(cust);
     const engine::ChainState state = engine::AccountState(account);
     // Whatever NextDue holds, the accrual only runs forward: a due date on or
     // before the last accrual accrues nothing and leaves LastUpdt where it is.
     const int calendarDays =
-        state.lastUpdt.isValid() ? std::max(0, int(state.lastUpdt.daysTo(interestDate))) : 0;
-    std::optional<Link> link;
+        state.lastUpdt.isValid() ? std::max(0, int(state.lastUpdt.daysTo(w.interestDate))) : 0;
     double interest = 0;
     if (calendarDays != 0) {
-        link = engine::NewLink(account, interestDate, o_.now);
-        link->tranDescr = kBillTranDescr;
-        if (!link->floating)
-            link->floatIndx = 0;
+        w.link = engine::NewLink(account, w.interestDate, o_.now);
+        w.link->tranDescr = kBillTranDescr;
+        if (!w.link->floating)
+            w.link->floatIndx = 0;
         int days = calendarDays;
         if (account.currRate > 0) {
-            const engine::Accrual a = engine::AccrueLink(*link, account.intBasis);
+            const engine::Accrual a = engine::AccrueLink(*w.link, account.intBasis);
             if (a.error != 0) {
-                if (hooks_.interestError)
-                    hooks_.interestError(
-                        QStringLiteral("Error computing bill..."),
-                        QStringLiteral("Error encountered while accruing interest for acct. no. ") + acct +
-                            QStringLiteral(":\nError #") + QString::number(a.error) + QStringLiteral(" - ") +
-                            engine::AccrualErrorText(a.error) + QStringLiteral("\n\nSkipping this bill."));
-                return Outcome::Next;
+                w.accrualError = a.error;
+                return w;
             }
             interest = a.interest;
             days = a.days;
         }
-        link->daysAccr = days;
-        link->intAccr = Cents::Of(interest);
+        w.link->daysAccr = days;
+        w.link->intAccr = Cents::Of(interest);
     }
     const double unpaid = rt::RoundCents(Amount(cust, C::UnpdInt) + interest);
-    const engine::BillFigures f = engine::ComputeBill(r, cust, unpaid, due, o_.billOtherDue);
-    // A bill of nothing is neither written nor counted.
-    if (f.currentInt < 0.01 && f.currentPrin < 0.01 && f.currentOther < 0.01 && f.currentEscrow < 0.01)
-        return Outcome::Next;
-    QDate nextDue = engine::NextDueAfter(int(Amount(r, B::BillFreq)), int(Amount(r, B::DueDate)), due);
+    w.figures = engine::ComputeBill(r, cust, unpaid, w.due, o_.billOtherDue);
+    const engine::BillFigures& f = w.figures;
+    w.nothing = f.currentInt < 0.01 && f.currentPrin < 0.01 && f.currentOther < 0.01 && f.currentEscrow < 0.01;
+    w.nextDue = engine::NextDueAfter(int(Amount(r, B::BillFreq)), int(Amount(r, B::DueDate)), w.due);
     // Cut to the maturity date; a maturity before the due date just billed
     // never moves the next due date back.
-    if (maturity.isValid() && maturity >= due && maturity < nextDue)
-        nextDue = maturity;
-    const bool lateFees = r[B::ChgLtFees].toBool() && o_.lateFeesOn;
-    const bool matured = f.newSchdBal < 0.005 && maturityBill;
+    if (maturity.isValid() && maturity >= w.due && maturity < w.nextDue)
+        w.nextDue = maturity;
+    w.matured = f.newSchdBal < 0.005 && w.maturityBill;
+    return w;
+}
+
+bool Run::Skipped(const QString& acct, const Worked& w) const
+{
+    if (w.accrualError != 0 && hooks_.interestError)
+        hooks_.interestError(QStringLiteral("Error computing bill..."),
+                             QStringLiteral("Error encountered while accruing interest for acct. no. ") + acct +
+                                 QStringLiteral(":\nError #") + QString::number(w.accrualError) +
+                                 QStringLiteral(" - ") + engine::AccrualErrorText(int16_t(w.accrualError)) +
+                                 QStringLiteral("\n\nSkipping this bill."));
+    return w.accrualError != 0 || w.nothing;
+}
+
+bool Run::Rework(const Candidate& c, Worked& w, const QString& acct)
+{
+    const QVariantList billing = AccountRow(db_, QStringLiteral("BILLING"), B::Count, c.number);
+    const QVariantList cust = AccountRow(db_, QStringLiteral("LNCUST"), C::Count, c.number);
+    if (billing.isEmpty() || cust.isEmpty() || !cust.value(C::ActiveAC).toBool())
+        return false;
+    const Make make = Decide(billing, o_, [&] {
+        return FinalBillMade(db_, c.number, rt::DateValue(billing.value(B::MatyDate)));
+    });
+    if (make == Make::Notice) {
+        Candidate notice = c;
+        notice.billing = billing;
+        Notice(notice, cust);
+    }
+    if (make != Make::Bill)
+        return false;
+    w = Work(billing, cust);
+    return !Skipped(acct, w);
+}
+
+Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
+{
+    const QString acct = c.billing[B::AcctNum].toString().trimmed();
+    // The step as worked out from the run's read; when another program has
+    // written to the file since, it is worked out again inside the step's
+    // transaction from the rows as they stand.
+    Worked w = Work(c.billing, cust);
+    if (Skipped(acct, w))
+        return Outcome::Next;
 
     for (;;) {
         Stage stage = Stage::Tran;
         try {
             dao::Transaction tx(db_);
+            const quint64 version = db_.DataVersion();
+            if (version != readAt_ && !Rework(c, w, acct)) {
+                tx.Commit();
+                return Outcome::Next;
+            }
+            const QVariantList& r = w.billing;
+            const engine::BillFigures& f = w.figures;
+            const QDate due = w.due;
             // The accrual link, the account, the bill and the billing row
             // through the engine's write service.
             engine::BillStep step;
             step.acctNum = acct;
-            step.link = link;
-            step.account = account;
-            step.readAt = readAt_;
+            step.link = w.link;
+            step.account = Account::FromRow(w.cust);
+            step.readAt = version;
             step.bill.acctNum = acct;
-            step.bill.billDate = matured ? interestDate : due;
+            step.bill.billDate = w.matured ? w.interestDate : due;
             step.bill.billInt = Cents::Of(f.currentInt);
             step.bill.billPrin = Cents::Of(f.currentPrin);
             step.bill.billOther = Cents::Of(f.currentOther);
@@ -847,8 +944,8 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             step.billing = BillingRow::FromRow(r);
             step.billingAsRead = step.billing;
             // A row without a frequency has no next due date: it keeps the one it has.
-            if (nextDue.isValid())
-                step.billing.nextDue = nextDue;
+            if (w.nextDue.isValid())
+                step.billing.nextDue = w.nextDue;
             if (!step.billing.lastDue.isValid())
                 step.billing.lastDue = due;
             step.billing.schdBal = Cents::Of(f.newSchdBal);
@@ -867,7 +964,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
                 throw dao::Error(out.error, out.description);
             }
             QString name = r[B::AcctName].toString();
-            if (matured)
+            if (w.matured)
                 name = name.leftJustified(20, QLatin1Char(' '), true) + QStringLiteral(" [M]");
             const QVariantList hist{r[B::AcctNum],        name,          due,           f.currentInt,
                                     f.currentPrin,        f.currentOther, r[B::IntDue],  r[B::PrinDue],
@@ -915,14 +1012,14 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
 
     BillLayout layout;
     layout.common = {o_.lender, o_.today, o_.useLoanNumber, o_.duplicates};
-    layout.billing = r;
-    layout.cust = cust;
-    layout.figures = f;
-    layout.due = due;
-    layout.maturity = maturityBill;
-    if (interestDate > due)
-        layout.interestThru = interestDate;
-    layout.lateFees = lateFees;
+    layout.billing = w.billing;
+    layout.cust = w.cust;
+    layout.figures = w.figures;
+    layout.due = w.due;
+    layout.maturity = w.maturityBill;
+    if (w.interestDate > w.due)
+        layout.interestThru = w.interestDate;
+    layout.lateFees = w.billing[B::ChgLtFees].toBool() && o_.lateFeesOn;
     layout.feeRule = o_.feeRule;
     layout.feeRule.pastDueDays = o_.pastDueDays;
     pending_.push_back([this, layout] { WriteBill(writer_, layout); });
@@ -955,19 +1052,6 @@ BillRunResult RunBills(dao::Database& db, const BillRunOptions& o, const BillRun
 }
 
 // ---- Past-due notices from the menu --------------------------------------------
-
-namespace {
-
-// The account row of `acct` (any padding, any letter case); empty when none.
-QVariantList AccountRow(dao::Database& db, const QString& table, int count, const QVariant& acct)
-{
-    dao::Recordset rs =
-        db.OpenRecordset(QStringLiteral("Select * FROM ") + table + QStringLiteral(" WHERE AcctNum = ?"),
-                         {acct.toString().trimmed()});
-    return rs.EOF_() ? QVariantList() : RowOf(rs, count);
-}
-
-} // namespace
 
 int WritePastDueNotices(dao::Database& db, BillsPrintWriter& w, const BillRunOptions& o,
                         const std::function<void(const QString& title, const QString& text)>& missing,

@@ -78,6 +78,15 @@ Accrual ThirtyDays(const QDate& prev, const QDate& tran, double principal, doubl
 
 Count360 Count30360(const QDate& from, const QDate& to, bool lastDayApart)
 {
+    if (to < from) {
+        // Backwards: minus the forward count between the same dates, so that
+        // going back and forward again counts nothing.
+        Count360 back = Count30360(to, from, false);
+        back.months = -back.months;
+        back.oddDays = -back.oddDays;
+        back.anniversary = back.anniversary && !lastDayApart;
+        return back;
+    }
     Count360 c;
     const int s = lastDayApart ? 1 : 0;
     const QDate end = to.addDays(-s);
@@ -145,6 +154,17 @@ Accrual ComputeAccrual(const QDate& prevDate, const QDate& tranDate, double prin
     }
     if (!prevDate.isValid() || !tranDate.isValid())
         return Failed(kTypeMismatch);
+    if (tranDate < prevDate && principalPaid == 0.0 && newRate == oldRate) {
+        // A back-dated accrual is minus the forward one over the same dates
+        // (its day count and its rounded interest), so that accruing back and
+        // forward again at the same principal and rate nets to nothing.
+        Accrual back = ComputeAccrual(tranDate, prevDate, principal, 0.0, oldRate, oldRate, intBasis, daysInYear);
+        if (back.error == 0) {
+            back.interest = back.interest == 0.0 ? 0.0 : -back.interest;
+            back.days = -back.days;
+        }
+        return back;
+    }
     if (intBasis == Basis360_360)
         return ThirtyDays(prevDate, tranDate, principal, principalPaid, oldRate, newRate);
     return ExactDays(prevDate, tranDate, principal, principalPaid, oldRate, newRate, daysInYear);

@@ -24,8 +24,8 @@ enum IntBasisCode : int {
 // 2/28, 3/28). With `lastDayApart` (a payment or rate change on `to`) months
 // are walked only up to the day before `to`, and the odd days still include
 // the last day. `anniversary`: `to` lies whole months after `from` (no odd
-// days); never with `lastDayApart`. A `to` before `from` counts negative odd
-// days.
+// days); never with `lastDayApart`. A `to` before `from` counts minus the
+// forward count from `to` to `from` (months and odd days).
 struct Count360 {
     int64_t months = 0;
     int64_t oddDays = 0;
@@ -58,6 +58,9 @@ struct Accrual {
 // left after the payment; every earlier day at `oldRate` on `principal`.
 // `daysInYear` is the divisor of the exact-day bases (365/360 ignores the
 // basis and uses it as given, so a caller passes what the account says).
+// A `tranDate` before `prevDate` without a payment or rate change gives minus
+// the forward accrual from `tranDate` to `prevDate` (interest and day count);
+// with one, the last day still stands apart over the backward count.
 Accrual ComputeAccrual(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
                        double oldRate, double newRate, int intBasis, int daysInYear);
 

@@ -41,7 +41,9 @@ bool PastGrace(const QDate& due, int pastDueDays, const QDate& on)
 bool LateFeeChargeable(const QVariantList& bill, int pastDueDays, const QDate& today)
 {
     namespace O = CrvnBas::col::BILLSOUT;
-    if (rt::Cents::Of(AmountAt(bill, O::LtFeeAmt)) != rt::Cents())
+    // A set late-fee date marks a bill that had its fee, also one of 0 or one
+    // paid since (which leaves LtFeeAmt 0).
+    if (rt::Cents::Of(AmountAt(bill, O::LtFeeAmt)) != rt::Cents() || DateValue(bill.value(O::LtFeeDate)).isValid())
         return false;
     bool owes = false;
     for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::BillEscr})

@@ -44,8 +44,9 @@ QDate LateFeeDate(const QDate& billDate, int pastDueDays);
 bool PastGrace(const QDate& due, int pastDueDays, const QDate& on);
 
 // A bill (a BILLSOUT row) is chargeable once it is past its grace days, while
-// it has no fee yet and still owes something besides a fee: a paid bill kept
-// in the file takes no fee. A fee of 0 or less is never charged (the caller's,
+// it has no fee yet (neither a fee nor a late-fee date: a bill whose fee was
+// charged, 0 included, and paid keeps its date) and still owes something
+// besides a fee: a paid bill kept in the file takes no fee. A fee of 0 or less is never charged (the caller's,
 // since the fee comes from the rule's options).
 bool LateFeeChargeable(const QVariantList& bill, int pastDueDays, const QDate& today);
 

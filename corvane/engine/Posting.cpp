@@ -50,14 +50,17 @@ void ApplyLink(Account& a, const Link& t, int sign, int postYear, bool escrowAcc
     a.currBal -= in(t.prinPymt);
     a.lfDue -= in(t.ltFeePymt);
     a.otherDue -= in(t.otherPymt);
+    // A late fee assessed (a negative late fee) is owed, not paid: it raises
+    // LFDue alone, so fees charged and then paid show as paid.
+    const Cents lateFeePaid = std::max(t.ltFeePymt, Cents());
     a.intPdLf += in(t.intPymt);
-    a.lfPdLf += in(t.ltFeePymt);
+    a.lfPdLf += in(lateFeePaid);
     a.otherPdLf += in(t.otherPymt);
     if (escrowAccount)
         a.escroBal += in(t.escroPmt);
     if (t.tranDate.isValid() && t.tranDate.year() == postYear) {
         a.intPdYTD += in(t.intPymt);
-        a.lfPdYTD += in(t.ltFeePymt);
+        a.lfPdYTD += in(lateFeePaid);
     }
 }
 

@@ -21,7 +21,9 @@ namespace engine {
 // LFPdLf + LtFeePymt, OtherPdLf + OtherPymt, EscroBal + EscroPmt (on an escrow
 // account), and IntPdYTD + IntPymt, LFPdYTD + LtFeePymt for a link dated in
 // the posting year. Each total is rounded to cents and none is floored: a
-// charge (a negative amount paid) lowers the paid totals and raises the dues.
+// charge (a negative amount paid) lowers the paid totals and raises the dues,
+// except an assessed late fee (a negative LtFeePymt), which raises LFDue only:
+// the late fees paid count what was paid.
 void ApplyLink(Account& account, const Link& link, int sign, int postYear, bool escrowAccount);
 void ApplyLink(QVariantList& account, const QVariantList& link, int sign, int postYear, bool escrowAccount);
 

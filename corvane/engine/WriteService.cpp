@@ -454,15 +454,24 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
             CrvnBas::tables::WriteBill(db, bill);
         for (long long id : request.billsPaidOff)
             CrvnBas::tables::DeleteBill(db, id);
-        if (request.billing) {
+        std::optional<BillingRow> billing = request.billing;
+        if (request.billingAfter) {
+            stage = WriteStage::Read;
+            const std::optional<BillingRow> stored = CrvnBas::tables::ReadBilling(db, request.acctNum);
+            billing = stored ? std::optional(request.billingAfter(*stored)) : std::nullopt;
             stage = WriteStage::Billing;
-            CrvnBas::tables::WriteBilling(db, *request.billing);
+            if (billing)
+                CrvnBas::tables::WriteBilling(db, *billing, &*stored);
+        } else if (billing) {
+            stage = WriteStage::Billing;
+            CrvnBas::tables::WriteBilling(db, *billing);
         }
         stage = WriteStage::Read;
         chain = CrvnBas::tables::ReadChain(db, request.acctNum);
         stage = WriteStage::Commit;
         tx.Commit();
         WriteOutcome out = Written(after, std::move(chain));
+        out.billing = billing;
         const auto it = std::find_if(out.links.begin(), out.links.end(), [id](const Link& t) { return t.id == id; });
         out.saved = it == out.links.end() ? -1 : int(it - out.links.begin());
         return out;

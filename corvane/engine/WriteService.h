@@ -184,6 +184,11 @@ struct LinkSave
     std::vector<Bill> billsPaidDown;   // bills the payment reached that stay
     std::vector<long long> billsPaidOff; // ids of bills the payment paid off
     std::optional<BillingRow> billing; // the billing row after the payment
+    // The billing row after the payment worked out from the row as the file
+    // holds it inside the write's transaction, not from a copy read earlier
+    // (what another program wrote since stays); in place of `billing`. The
+    // answer's billing row is the row written.
+    std::function<BillingRow(const BillingRow& stored)> billingAfter;
 };
 WriteOutcome SaveLink(dao::Database& db, const LinkSave& request);
 

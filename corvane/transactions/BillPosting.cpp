@@ -211,5 +211,11 @@ bool Corvane::PostToBills(LinkSave& request, QVariantList& billingAfter, QString
     }
     billingAfter = BillingAfterPayment(BInfRec.Working(), p, pass.cleared, pass.oldestOwed, renewal);
     request.billing = BillingRow::FromRow(billingAfter);
+    // Written from the billing row the write reads, not the tab's copy.
+    request.billingAfter = [p, cleared = pass.cleared, oldest = pass.oldestOwed, renewal](const BillingRow& stored) {
+        QVariantList row(B::Count);
+        stored.IntoRow(row);
+        return BillingRow::FromRow(BillingAfterPayment(row, p, cleared, oldest, renewal));
+    };
     return true;
 }

@@ -323,8 +323,8 @@ void Corvane::Cal(int action, int& result)
     if (out.saved >= 0)
         out.links[size_t(out.saved)].IntoRow(TranRec.Working());
     out.account.IntoRow(CustRec.Working());
-    if (request.billing)
-        BInfRec.Working() = billingAfter;
+    if (out.billing)
+        out.billing->IntoRow(BInfRec.Working());
     const bool wasPopulating = Populating;
     Populating = true;
     RequeryAt(dcTran, out.saved);

@@ -77,8 +77,10 @@ std::vector<Token> Tokenize(QStringView section)
 
 bool IsDigitTok(const Token& t) { return t.kind == Tok::Zero || t.kind == Tok::Hash; }
 
-// Formats |value| by one picture section; the caller adds any sign.
-QString FormatPicture(double absValue, const std::vector<Token>& toks, bool* roundedToZero)
+// Formats |value| by one picture section; the caller adds any sign. The
+// digits are rounded as amounts are stored (halves toward +infinity, so
+// -0.125 shows -0.12 as it is stored), `negative` giving the value's sign.
+QString FormatPicture(double absValue, bool negative, const std::vector<Token>& toks, bool* roundedToZero)
 {
     qsizetype point = -1;
     for (qsizetype i = 0; i < static_cast<qsizetype>(toks.size()); ++i) {
@@ -127,7 +129,7 @@ QString FormatPicture(double absValue, const std::vector<Token>& toks, bool* rou
         v *= 100.0;
     for (int k = 0; k < scaleThousands; ++k)
         v /= 1000.0;
-    const detail::Fixed f = detail::ToFixed(v, fracSlots, Half::AwayFromZero);
+    const detail::Fixed f = detail::ToFixed(negative ? -v : v, fracSlots, Half::Up);
     if (roundedToZero)
         *roundedToZero = f.isZero();
 
@@ -252,12 +254,12 @@ QString Format(double value, QStringView format)
     const double a = std::fabs(value);
 
     if (value == 0.0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return FormatPicture(0.0, Tokenize(sections[2]), nullptr);
+        return FormatPicture(0.0, false, Tokenize(sections[2]), nullptr);
     if (negative && sections.size() >= 2 && !sections[1].isEmpty())
-        return FormatPicture(a, Tokenize(sections[1]), nullptr);
+        return FormatPicture(a, true, Tokenize(sections[1]), nullptr);
 
     bool zero = false;
-    QString s = FormatPicture(a, Tokenize(sections[0]), &zero);
+    QString s = FormatPicture(a, negative, Tokenize(sections[0]), &zero);
     // A negative amount that rounds to nothing shows without a sign.
     if (negative && !zero)
         s.prepend(u'-');

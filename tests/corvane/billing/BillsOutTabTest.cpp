@@ -6,6 +6,9 @@
 #include "corvane/dialogs/FieldHelpers.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
 
 using namespace billing_test;
 using testing_support::Click;
@@ -56,6 +59,52 @@ TEST_F(BillsOutTest, LoadedBillShowsItsTotal)
     EXPECT_EQ(BOut(O::LtFeeDate), "(unknown)");
     EXPECT_EQ(BOut(O::LtFeeAmt), "12.50");
     EXPECT_FALSE(W().cmdCalcLtFee->isEnabled());
+}
+
+// Each total of the tab stands under its own column and adds that column:
+// read by position, the label under each header. Two bills of an escrow
+// account with a late fee on each.
+TEST_F(BillsOutTest, EachTotalStandsUnderItsColumn)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "A100", {{"ChgLtFees", 1}});
+    AddBill(path, "A100", "2026-02-01", 100.0, 250.0, 10.0, "2026-02-11", 32.63, 405.0);
+    AddBill(path, "A100", "2026-03-01", 90.0, 260.0, 0.0, "2026-03-11", 32.63, 0.0);
+    OpenActive(path);
+    SelectAccount("A100");
+    ShowTab(5);
+    QApplication::processEvents();
+
+    const struct
+    {
+        const char* header;
+        const char* total;
+    } expected[] = {
+        {"Billed Interest", "190.00"}, {"Billed Principal", "510.00"}, {"Billed Other", "10.00"},
+        {"Billed Escrow", "405.00"},   {"Late Fees Due", "65.26"},
+    };
+    QTableView* grid = W().dbgBOut;
+    const QHeaderView* header = grid->horizontalHeader();
+    QWidget* page = W().lblOutTot[0]->window();
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.header);
+        int section = -1;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == e.header)
+                section = c;
+        ASSERT_GE(section, 0);
+        const int left = header->mapTo(page, QPoint(header->sectionViewportPosition(section), 0)).x();
+        const int right = left + header->sectionSize(section);
+        QStringList under;
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (!label->objectName().startsWith("lblOutTot") || !label->isVisible())
+                continue;
+            const int centre = label->mapTo(page, label->rect().center()).x();
+            if (centre >= left && centre < right)
+                under << label->text().trimmed();
+        }
+        EXPECT_EQ(under, QStringList{e.total});
+    }
 }
 
 TEST_F(BillsOutTest, SaveWithYesRederivesTheBillingTotals)

@@ -87,6 +87,7 @@ TEST(LateFeeRuleDates, ChargeableBills)
         double billInt, billPrin, other, escrow, fee;
         QDate today;
         bool chargeable;
+        QDate feeDate = QDate(); // LtFeeDate: set once the bill had its fee
     };
     const Case cases[] = {
         {"within the grace days", 10, 100, 0, 0, 0, QDate(2007, 6, 10), false},
@@ -97,6 +98,8 @@ TEST(LateFeeRuleDates, ChargeableBills)
         {"only escrow owed", 0, 0, 0, 35, 0, QDate(2007, 7, 1), true},
         {"only other owed", 0, 0, 12.5, 0, 0, QDate(2007, 7, 1), true},
         {"a negative part does not hide what is owed", -50, 50, 0, 0, 0, QDate(2007, 7, 1), true},
+        // The fee charged on 06/11 and paid since: LtFeeAmt is back to 0, the date stays.
+        {"fee paid, date kept", 10, 100, 0, 0, 0, QDate(2007, 7, 1), false, QDate(2007, 6, 11)},
     };
     for (const Case& c : cases) {
         QVariantList bill(O::Count);
@@ -106,6 +109,8 @@ TEST(LateFeeRuleDates, ChargeableBills)
         bill[O::BillOther] = c.other;
         bill[O::BillEscr] = c.escrow;
         bill[O::LtFeeAmt] = c.fee;
+        if (c.feeDate.isValid())
+            bill[O::LtFeeDate] = c.feeDate;
         EXPECT_EQ(engine::LateFeeChargeable(bill, 10, c.today), c.chargeable) << c.name;
     }
 }

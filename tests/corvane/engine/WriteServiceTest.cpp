@@ -124,8 +124,9 @@ TEST_F(WriteServiceTest, WorkedExamplePostChargeAndDelete)
     const QDate may12(2007, 5, 12), jun11(2007, 6, 11), jun21(2007, 6, 21);
     const Expected steps[] = {
         {"payment", C(9600), C(0), C(74.90), C(74.90), C(0), C(0), C(0), jun11, jun11, jun11},
-        {"late-fee charge", C(9600), C(24), C(74.90), C(74.90), C(18.75), C(-18.75), C(-18.75), jun21, jun11, jun21},
-        {"payment deleted", C(10000), C(100), C(0), C(0), C(18.75), C(-18.75), C(-18.75), jun21, may12, jun21},
+        // An assessed fee is owed, not paid: LFDue alone takes it.
+        {"late-fee charge", C(9600), C(24), C(74.90), C(74.90), C(18.75), C(0), C(0), jun21, jun11, jun21},
+        {"payment deleted", C(10000), C(100), C(0), C(0), C(18.75), C(0), C(0), jun21, may12, jun21},
     };
     for (const Expected& e : steps) {
         SCOPED_TRACE(e.step);
@@ -348,7 +349,7 @@ TEST_F(WriteServiceTest, LateFeeChargeWorkedExample)
         EXPECT_EQ(a, out.account);
         EXPECT_EQ(a.unpdInt, C(75));
         EXPECT_EQ(a.lfDue, C(18.75));
-        EXPECT_EQ(a.lfPdLf, C(-18.75));
+        EXPECT_EQ(a.lfPdLf, C(0));
         EXPECT_EQ(a.currBal, C(10000));
         EXPECT_EQ(a.lastUpdt, jun11);
         EXPECT_EQ(a.lastPayDt, may12);
@@ -397,7 +398,7 @@ TEST_F(WriteServiceTest, RandomSequencesAgreeWithTheSumsOfTheirLinks)
             }
             const std::vector<Link> links = tables::ReadChain(db_, acct);
             const Account a = Stored(acct);
-            long long principal = 1000000, unpaid = 0, intPaid = 0, feePaid = 0, otherPaid = 0;
+            long long principal = 1000000, unpaid = 0, intPaid = 0, feePaid = 0, feeDue = 0, otherPaid = 0;
             QDate accrued = opening, paid, moved;
             for (const Link& t : links) {
                 // The interest of the link worked out on its own.
@@ -413,7 +414,9 @@ TEST_F(WriteServiceTest, RandomSequencesAgreeWithTheSumsOfTheirLinks)
                 unpaid += t.intAccr.Count() - t.intPymt.Count();
                 principal = left;
                 intPaid += t.intPymt.Count();
-                feePaid += t.ltFeePymt.Count();
+                // An assessed fee (below 0) is owed, not paid.
+                feePaid += std::max<long long>(t.ltFeePymt.Count(), 0);
+                feeDue -= t.ltFeePymt.Count();
                 otherPaid += t.otherPymt.Count();
                 accrued = t.tranDate;
                 const long long amounts[] = {t.intPymt.Count(), t.prinPymt.Count(), t.ltFeePymt.Count(),
@@ -429,7 +432,7 @@ TEST_F(WriteServiceTest, RandomSequencesAgreeWithTheSumsOfTheirLinks)
             EXPECT_EQ(a.intPdYTD.Count(), intPaid);
             EXPECT_EQ(a.lfPdLf.Count(), feePaid);
             EXPECT_EQ(a.lfPdYTD.Count(), feePaid);
-            EXPECT_EQ(a.lfDue.Count(), -feePaid);
+            EXPECT_EQ(a.lfDue.Count(), feeDue);
             EXPECT_EQ(a.otherPdLf.Count(), otherPaid);
             EXPECT_EQ(a.otherDue.Count(), -otherPaid);
             EXPECT_EQ(a.lastUpdt, accrued);

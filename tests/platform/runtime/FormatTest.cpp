@@ -48,7 +48,14 @@ TEST(RuntimeFormat, Numbers)
         {0.5, "#.00", ".50"},
         {5.0, "#0", "5"},
         {2.5, "##0", "3"},
-        {-2.5, "##0", "-3"},
+        // A shown number rounds its halves as amounts are stored: toward +infinity.
+        {-2.5, "##0", "-2"},
+        {-0.125, "Standard", "-0.12"},
+        {-1.005, "Standard", "-1.00"},
+        {-1234.565, "Standard", "-1,234.56"},
+        {-0.125, "Fixed", "-0.12"},
+        {-0.125, "Currency", "($0.12)"},
+        {-0.005, "Standard", "0.00"}, // stored as 0, shown without a sign
         {5.0, "0.00;(0.00)", "5.00"},
         {-5.0, "0.00;(0.00)", "(5.00)"},
         {0.0, "0.00;(0.00);\"nil\"", "nil"},
@@ -72,6 +79,11 @@ TEST(RuntimeFormat, Numbers)
             EXPECT_EQ(rt::Standard(c.value), QString::fromUtf8(c.expected)) << c.value;
         }
     EXPECT_EQ(rt::Standard(-0.004), "0.00");
+    // Every half cent shows as it is stored.
+    for (int cents = -100000; cents <= 100000; cents += 7) {
+        const double half = (cents + 0.5) / 100.0;
+        EXPECT_EQ(rt::Format(half, u"Fixed"), rt::Format(rt::RoundCents(half), u"Fixed")) << half;
+    }
 }
 
 struct DateCase

@@ -311,6 +311,64 @@ TEST_F(BillRunTest, RowsWrittenByAnotherProgramDuringTheRunKeepWhatItWrote)
     EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LastTranDt FROM LNCUST WHERE AcctNum = 'W1'")), QDate(2007, 6, 15));
 }
 
+// Another program posts a payment to the account between the run's read and
+// its write: the step is worked out again from the rows as they stand.
+// 10,000.00 at 12 % on 365/365, accrued to 01/01/2024, a bill due 02/01/2024
+// (500.00 including interest). The payment of 01/15/2024 (interest 50.00,
+// principal 450.00) accrued 10,000.00 x 12 % x 13 / 365 + 9,550.00 x 12 % / 365
+// = 45.88, leaving UnpdInt -4.12. The bill's link then runs from 01/15: 17
+// days on 9,550.00 = 53.38 (not 31 days on 10,000.00 = 101.92), UnpdInt
+// 49.26, and the bill asks 49.26 interest and 450.74 principal.
+TEST_F(BillRunTest, AStepIsWorkedOutAgainFromRowsAnotherProgramWrote)
+{
+    const QDate feb1(2024, 2, 1);
+    rt::ClockOverride clock(feb1);
+    const QString book = Book();
+    AddAccount(book, "P1", "NextDue = '2024-02-01', DueDate = 1, SchdBal = 10000, PerPymt = 500, InclInt = 1",
+               "CurrRate = 12, IntBasis = 0, LastUpdt = '2024-01-01', LastTranDt = '2024-01-01'");
+    billing::BillRunHooks hooks;
+    hooks.progress = [&](long, long, const QString& acct) {
+        if (acct != "P1")
+            return;
+        // A second connection, as another program's.
+        dao::Database other = dao::Database::Open(book);
+        other.Execute("INSERT INTO LNTRAN (TranDate, IntPymt, PrinPymt, LtFeePymt, OtherPymt, TranDescr, TranRate, "
+                      "DaysAccr, IntAccr, AcctNum, LastUpdt, UnpdInt, OldRate, OldPrin, PostDate, Floating, "
+                      "FloatIndx, NoFloat, EscroPmt, OldEscro) VALUES ('2024-01-15', 50, 450, 0, 0, 'Pymt rec''d', "
+                      "12, 14, 45.88, 'P1', '2024-01-01', 0, 12, 10000, '2024-01-15 10:00:00', 0, 0, 0, 0, 0)");
+        other.Execute("UPDATE LNCUST SET CurrBal = 9550, UnpdInt = -4.12, LastUpdt = '2024-01-15', "
+                      "LastPayDt = '2024-01-15', LastTranDt = '2024-01-15', IntPdLf = 50 WHERE AcctNum = 'P1'");
+    };
+    billing::BillRunOptions o = Options(book);
+    o.through = feb1;
+    o.today = feb1;
+    o.now = QDateTime(feb1, QTime(9, 30));
+    o.currPostYr = 2024;
+    const billing::BillRunResult r = Run(book, o, hooks);
+    EXPECT_EQ(r.bills, 1);
+
+    const QString link = "SELECT %1 FROM LNTRAN WHERE TranDescr = 'UPDATE ACCR & PRINT BILL'";
+    EXPECT_EQ(rt::DateValue(Cell(book, link.arg("LastUpdt"))), QDate(2024, 1, 15));
+    EXPECT_DOUBLE_EQ(Cell(book, link.arg("OldPrin")).toDouble(), 9550.0);
+    EXPECT_DOUBLE_EQ(Cell(book, link.arg("UnpdInt")).toDouble(), -4.12);
+    EXPECT_EQ(Cell(book, link.arg("DaysAccr")).toInt(), 17);
+    EXPECT_DOUBLE_EQ(Cell(book, link.arg("IntAccr")).toDouble(), 53.38);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT UnpdInt FROM LNCUST").toDouble(), 49.26);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT CurrBal FROM LNCUST").toDouble(), 9550.0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT IntPdLf FROM LNCUST").toDouble(), 50.0);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillInt FROM BILLSOUT").toDouble(), 49.26);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillPrin FROM BILLSOUT").toDouble(), 450.74);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT IntDue FROM BILLING").toDouble(), 49.26);
+
+    // The chain and the account agree, link by link.
+    dao::Database db = dao::Database::Open(book);
+    std::vector<QVariantList> links;
+    for (dao::Recordset rs = db.OpenRecordset("SELECT * FROM LNTRAN ORDER BY PostDate"); !rs.EOF_(); rs.MoveNext())
+        links.push_back(dao::RowOf(rs, col::LNTRAN::Count));
+    const QVariantList cust = dao::RowOf(db.OpenRecordset("SELECT * FROM LNCUST"), col::LNCUST::Count);
+    EXPECT_TRUE(engine::CheckChain(links, cust, true, 0, 365).empty());
+}
+
 // A loan maturing on 06/20/2007 (today) with its scheduled balance billed:
 // the maturity bill, all the principal left, interest through today.
 TEST_F(BillRunTest, OnItsMaturityDayALoanGetsItsMaturityBill)
@@ -363,6 +421,8 @@ TEST_F(BillRunTest, AMaturedLoanGetsItsFinalBillOnce)
         int billsOut;
         double interest, escrow; // summed over the outstanding bills
         QDate nextDue;
+        int basis = 1;                   // LNCUST IntBasis
+        const char* afterFirst = nullptr; // SQL run between the first run and the next
     };
     const QDate d0620(2007, 6, 20), d0625(2007, 6, 25), d0705(2007, 7, 5), d0715(2007, 7, 15);
     const Case cases[] = {
@@ -397,15 +457,37 @@ TEST_F(BillRunTest, AMaturedLoanGetsItsFinalBillOnce)
          "CurrBal = 1000",
          {{d0620, d0620, 1, 0}},
          1, 12.00, 0, QDate(2007, 7, 15)},
+        // The final bill paid and deleted, history off and the last run's
+        // bills replaced: the bill run's own link dated on or after the
+        // maturity still says the bill was made.
+        {"a final bill gone from every bills table is not made again",
+         "NextDue = '2007-06-20', MatyDate = '2007-06-20', SchdBal = 0, LastDue = '2007-06-20'",
+         "CurrBal = 1000",
+         {{d0620, d0620, 1, 0}, {d0705, d0715, 0, 0}},
+         0, 0, 0, QDate(2007, 6, 20), 1,
+         "DELETE FROM BILLSOUT; DELETE FROM BILLHIST; DELETE FROM BILLPRTD; "
+         "UPDATE BILLING SET IntDue = 0, PrinDue = 0, LastDue = NextDue"},
+        // Maturity 03/10/2024 before the Next Due of 03/15/2024, 1,000.00 at
+        // 9 % on 365/365 accrued to 02/15/2024: the run of 03/20 bills 29 days,
+        // 1,000.00 x 9 % x 29 / 365 = 7.15, and all 1,000.00; the run of 04/20
+        // (Next Due 04/15) owes a past-due notice, not 7.64 more interest.
+        {"a Next Due past the maturity is billed once, then only noticed",
+         "NextDue = '2024-03-15', MatyDate = '2024-03-10', SchdBal = 1000, PrinDue = 0, PerPymt = 100",
+         "CurrBal = 1000, LastUpdt = '2024-02-15', LastTranDt = '2024-02-15'",
+         {{QDate(2024, 3, 20), QDate(2024, 3, 20), 1, 0}, {QDate(2024, 4, 20), QDate(2024, 4, 20), 0, 1}},
+         1, 7.15, 0, QDate(2024, 4, 15), 0},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString book = Book(QString("Matured%1.mdb").arg(++n));
         AddAccount(book, "M1", c.billing, c.cust);
+        RawSql(book, QString("UPDATE LNCUST SET IntBasis = %1").arg(c.basis));
         int run = 0;
         for (const RunOn& on : c.runs) {
             SCOPED_TRACE(testing::Message() << "run " << ++run);
+            if (run == 2 && c.afterFirst)
+                RawSql(book, c.afterFirst);
             rt::ClockOverride clock(on.today);
             billing::BillRunOptions o = Options(book);
             o.today = on.today;

@@ -1,6 +1,7 @@
 // Edit > Calculate/assess Late Fees over a fixture file: the worked example
-// with its transaction, account, billing, history and notice; the day before
-// and a second run; fees rounded to cents; inactive accounts and accounts
+// with its transaction, account, billing, history and notice; the day before,
+// a second run and a run after the fee was paid; the paid totals through
+// assessment, payment and deletion; fees rounded to cents; inactive accounts and accounts
 // without late fees; one bill's rows written together or not at all.
 #include "FrameFixture.h"
 
@@ -8,6 +9,8 @@
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/WriteService.h"
+#include "corvane/engine/Chain.h"
+#include "corvane/records/Tables.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/print/Printers.h"
@@ -201,10 +204,10 @@ TEST_F(LateFeesTest, TheWorkedExampleChargesItsFeeAndPrintsItsNotice)
     }
 }
 
-// The assessed fee's link takes effect on the account as any posted link
-// does (LFDue up, the paid late-fee totals down by the charge), so deleting
-// it puts every total back where it was before the run.
-TEST_F(LateFeesTest, DeletingTheAssessedFeeGivesBackEveryTotal)
+// The assessed fee's link raises LFDue alone; the late fees paid count only
+// what is paid. Assessed (18.75), paid on 06/20/2007, recalculated, the
+// payment deleted and then the fee: every total is back where it started.
+TEST_F(LateFeesTest, AssessPayAndDeleteGiveBackEveryTotal)
 {
     rt::ClockOverride clock(QDate(2007, 6, 11));
     const QString book = MakeBook();
@@ -220,20 +223,49 @@ TEST_F(LateFeesTest, DeletingTheAssessedFeeGivesBackEveryTotal)
             values << v.toString();
         return values;
     };
+    const auto lateFees = [&](dao::Database& db) {
+        dao::Recordset c = db.OpenRecordset("SELECT LFDue, LFPdLf, LFPdYTD FROM LNCUST WHERE AcctNum = 'L1'");
+        return std::array<double, 3>{c.Value(0).toDouble(), c.Value(1).toDouble(), c.Value(2).toDouble()};
+    };
+    using Fees = std::array<double, 3>; // LFDue, LFPdLf, LFPdYTD
     const QStringList before = account();
     OpenBook(book);
     RunWithoutNotices();
     W().CloseDatabase();
     {
         dao::Database db = dao::Database::Open(book);
-        dao::Recordset c = db.OpenRecordset("SELECT LFDue, LFPdLf, LFPdYTD FROM LNCUST WHERE AcctNum = 'L1'");
-        EXPECT_DOUBLE_EQ(c.Value(0).toDouble(), kFee);
-        EXPECT_DOUBLE_EQ(c.Value(1).toDouble(), 12.5 - kFee);
-        EXPECT_DOUBLE_EQ(c.Value(2).toDouble(), 12.5 - kFee);
+        EXPECT_EQ(lateFees(db), (Fees{kFee, 12.5, 12.5})) << "assessed";
+
+        // The fee paid: LFDue back to 0, the paid totals up by the fee.
+        const CrvnBas::Account l1 = *CrvnBas::tables::ReadAccount(db, "L1");
+        CrvnBas::Link pay = engine::NewLink(l1, QDate(2007, 6, 20), QDateTime(QDate(2007, 6, 20), QTime(10, 0)));
+        pay.ltFeePymt = CrvnBas::Cents::Of(kFee);
+        const engine::Accrual a = engine::AccrueLink(pay, l1.intBasis);
+        pay.daysAccr = a.days;
+        pay.intAccr = CrvnBas::Cents::Of(a.interest);
+        engine::LinkSave save;
+        save.acctNum = "L1";
+        save.link = pay;
+        save.postYear = 2007;
+        ASSERT_TRUE(engine::SaveLink(db, save).written);
+        EXPECT_EQ(lateFees(db), (Fees{0, 12.5 + kFee, 12.5 + kFee})) << "paid";
+
+        // Recalculated from the fee on: the totals stay.
+        engine::LinksRecalc recalc;
+        recalc.acctNum = "L1";
+        recalc.from = 0;
+        recalc.first = CrvnBas::tables::ReadChain(db, "L1").front();
+        recalc.postYear = 2007;
+        ASSERT_TRUE(engine::RecalcLinks(db, recalc).written);
+        EXPECT_EQ(lateFees(db), (Fees{0, 12.5 + kFee, 12.5 + kFee})) << "recalculated";
+
         engine::LinkDeletion deletion;
         deletion.acctNum = "l1 ";
-        deletion.index = 0;
         deletion.postYear = 2007;
+        deletion.index = 1;
+        ASSERT_TRUE(engine::DeleteLink(db, deletion).written);
+        EXPECT_EQ(lateFees(db), (Fees{kFee, 12.5, 12.5})) << "payment deleted";
+        deletion.index = 0;
         const engine::WriteOutcome out = engine::DeleteLink(db, deletion);
         ASSERT_TRUE(out.written) << out.description.toStdString();
         EXPECT_TRUE(out.links.empty());
@@ -259,13 +291,23 @@ TEST_F(LateFeesTest, NothingIsChargedTheDayBeforeNorTwiceOnTheDay)
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM BILLHIST"), 0);
 
-    rt::ClockOverride clock(QDate(2007, 6, 11));
-    RunWithoutNotices();
-    RunWithoutNotices();
+    {
+        rt::ClockOverride clock(QDate(2007, 6, 11));
+        RunWithoutNotices();
+        RunWithoutNotices();
+    }
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM BILLHIST"), 1);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), kFee);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'L1'").toDouble(), kFee);
+
+    // The fee paid (the bill's fee back to 0, its late-fee date kept) while
+    // the bill still owes: a later run charges it no second fee.
+    RawSql(book, "UPDATE BILLSOUT SET LtFeeAmt = 0 WHERE AcctNum = 'L1'");
+    rt::ClockOverride later(QDate(2007, 7, 1));
+    RunWithoutNotices();
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT WHERE AcctNum = 'L1'").toDouble(), 0.0);
 }
 
 // Two late bills of one account each take their fee, one after the other:

@@ -41,6 +41,11 @@ const Case kCases[] = {
     // The cut-back day carries on: 1/31 -> 2/28 -> 3/28, then three odd days less the 31st.
     {"m360_carried_cut_back_day", 2, "01/31/2023", "03/31/2023", 12000, 0, 12, 12, 248.00, 2},
     {"m360_back_dated", 2, "03/20/2023", "03/10/2023", 12000, 0, 12, 12, -40.00, -10},
+    // Back over a 31st: minus the forward 15 days (the 31st does not count),
+    // 340,000.00 x 7 % / 360 x 15 = 991.67, not 16 days.
+    {"m360_back_over_the_31st", 2, "01/01/2027", "12/16/2026", 340000, 0, 7, 7, -991.67, -15},
+    // Back over whole months: minus two months and five days.
+    {"m360_back_over_months", 2, "03/20/2023", "01/15/2023", 12000, 0, 12, 12, -260.00, -5},
     {"m360_same_day", 2, "03/10/2023", "03/10/2023", 12000, 0, 12, 12, 0.00, 0},
     // Split day: old rate on the old principal, last day at the new terms.
     {"m360_rate_change", 2, "03/01/2023", "03/11/2023", 12000, 0, 12, 6, 38.00, 10},
@@ -54,6 +59,8 @@ const Case kCases[] = {
     {"e360_across_31st", 1, "03/15/2023", "04/10/2023", 12000, 0, 12, 12, 104.00, 26},
     {"e360_half_cent_up", 1, "05/01/2023", "05/02/2023", 4500, 0, 1, 1, 0.13, 1},
     {"e360_negative_half_cent_up", 1, "05/01/2023", "05/01/2023", 4500, 4500, 1, 1, -0.12, 0},
+    // A day back is minus the day forward (0.125 forward is 0.13).
+    {"e360_back_a_half_cent_day", 1, "05/02/2023", "05/01/2023", 4500, 0, 1, 1, -0.13, -1},
 
     // 365/365: actual days over 365.
     {"e365_rate_change_splits_last_day", 0, "03/01/2023", "03/11/2023", 10000, 0, 8, 10, 22.47, 10},

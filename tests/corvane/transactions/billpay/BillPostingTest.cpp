@@ -90,6 +90,32 @@ TEST_F(WorkedExampleTest, PaidBillsKept)
     Run(false, {{"2024-03-01", 0, 0}, {"2024-04-01", 40, 50}});
 }
 
+// Another program writes the billing row after the tab read it (a late fee
+// of 25.00 due, 30.00 more interest due): the worked example's payment comes
+// off the row as it stands, 130.00 - 60.00 = 70.00 interest due, and the late
+// fee due stays.
+TEST_F(BillPayTest, ThePaymentComesOffTheBillingRowAsItStands)
+{
+    OpenBook(kTwoBills);
+    Prefs.AutoDelPaidBills = true;
+    TypePayment("03/31/2024", "60.00", "150.00");
+    {
+        dao::Database other = dao::Database::Open(db_path_);
+        other.Execute("UPDATE BILLING SET IntDue = 130, LtFeeDue = 25 WHERE AcctNum = 'P1'");
+    }
+    {
+        ModalScript none;
+        Save();
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    const QVariantList billing = BillingRow();
+    EXPECT_DOUBLE_EQ(billing[B::IntDue].toDouble(), 70);
+    EXPECT_DOUBLE_EQ(billing[B::PrinDue].toDouble(), 50);
+    EXPECT_DOUBLE_EQ(billing[B::LtFeeDue].toDouble(), 25);
+    EXPECT_EQ(rt::DateValue(billing[B::LastDue]), QDate(2024, 4, 1));
+    EXPECT_EQ(W().txtBInfo(B::IntDue)->text(), "70.00");
+}
+
 // Bills stored under an older form of the account number (lower case, padded
 // with blanks) are the account's bills all the same: the worked example pays
 // them instead of finding no outstanding bills.

@@ -5,6 +5,8 @@
 // record keeps what the postings of new transactions left in it.
 #include "TranFixture.h"
 
+#include <algorithm>
+
 #include "corvane/records/OpenBook.h"
 
 using namespace tran_test;
@@ -101,13 +103,15 @@ protected:
         for (const Paid& p : chain) {
             t.currBal -= p.principal;
             t.intPdLf += p.interest;
+            // A late fee below 0 is assessed: owed, not paid.
+            const double feePaid = std::max(p.lateFee, 0.0);
             t.lfDue -= p.lateFee;
-            t.lfPdLf += p.lateFee;
+            t.lfPdLf += feePaid;
             t.otherDue -= p.other;
             t.otherPdLf += p.other;
             if (p.date.year() == kPostYear) {
                 t.intPdYtd += p.interest;
-                t.lfPdYtd += p.lateFee;
+                t.lfPdYtd += feePaid;
             }
         }
         return t;

@@ -11,6 +11,7 @@
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Posting.h"
 
+#include <algorithm>
 #include <random>
 
 using namespace tran_test;
@@ -203,16 +204,19 @@ protected:
         // The fresh replay: the opening values and the sums over the links,
         // the year-to-date ones over the posting year's links.
         const int postYear = Book().CurrPostYr;
-        double principal = 0, interest = 0, interestYtd = 0, fees = 0, feesYtd = 0, other = 0, escrow = 0;
+        // A late fee below 0 is assessed: owed (LFDue), not paid.
+        double principal = 0, interest = 0, interestYtd = 0, fees = 0, feesPaid = 0, feesYtd = 0, other = 0,
+               escrow = 0;
         for (const Posting& p : postings) {
             principal += p.principal;
             interest += p.interest;
             fees += p.lateFee;
+            feesPaid += std::max(p.lateFee, 0.0);
             other += p.other;
             escrow += p.escrow;
             if (p.date.year() == postYear) {
                 interestYtd += p.interest;
-                feesYtd += p.lateFee;
+                feesYtd += std::max(p.lateFee, 0.0);
             }
         }
         const struct {
@@ -222,7 +226,7 @@ protected:
             {C::CurrBal, kOpeningBalance - principal},
             {C::IntPdLf, interest},
             {C::IntPdYTD, interestYtd},
-            {C::LFPdLf, fees},
+            {C::LFPdLf, feesPaid},
             {C::LFPdYTD, feesYtd},
             {C::LFDue, -fees},
             {C::OtherPdLf, other},
