@@ -12,9 +12,14 @@
 # buffers such as CustRec and TranRec) or the preferences (Prefs): a name in a
 # comment does not count.
 #
-# Included by corvane/engine/CMakeLists.txt at configure, and run as a script
-# by the tests:
+# The account session and the controllers (corvane/session) keep the same
+# rule, and may include the engine and one another besides; the engine never
+# includes them.
+#
+# Included by corvane/engine/CMakeLists.txt and corvane/session/CMakeLists.txt
+# at configure, and run as a script by the tests:
 #   cmake -DENGINE_DIR=<folder> -DQTCORE_DIR=<Qt's QtCore include folder> -P EngineIncludes.cmake
+#   cmake -DSESSION_DIR=<folder> -DQTCORE_DIR=<Qt's QtCore include folder> -P EngineIncludes.cmake
 
 # The folder of Qt's core headers (the one holding <QDate>).
 function(corvane_engine_qtcore_dir out)
@@ -34,8 +39,8 @@ endfunction()
 
 # Sets `out` to one line per refused #include of the sources in `dir`
 # ("file: line") and per refused name ("file: names Name"), empty when all
-# are allowed.
-function(corvane_check_engine_includes dir qtcore_dir out)
+# are allowed. `own` matches the project headers of the layer's own folders.
+function(corvane_check_layer_includes dir qtcore_dir own out)
   file(GLOB sources "${dir}/*.cpp" "${dir}/*.h")
   if(NOT sources)
     message(FATAL_ERROR "no sources to check in ${dir}")
@@ -48,7 +53,7 @@ function(corvane_check_engine_includes dir qtcore_dir out)
       set(ok FALSE)
       if(line MATCHES "include[ \t]*\"([^\"]+)\"")
         set(h "${CMAKE_MATCH_1}")
-        if(h MATCHES "^corvane/engine/[^/]+$" OR h STREQUAL "corvane/records/RecordBuffers.h"
+        if(h MATCHES "${own}" OR h STREQUAL "corvane/records/RecordBuffers.h"
            OR h STREQUAL "corvane/records/Records.h" OR h STREQUAL "corvane/records/Tables.h"
            OR h MATCHES "^platform/runtime/[^/]+$" OR h MATCHES "^platform/dao/(Database|Recordset|Error|Field)\\.h$")
           set(ok TRUE)
@@ -84,13 +89,30 @@ function(corvane_check_engine_includes dir qtcore_dir out)
   set(${out} "${refused}" PARENT_SCOPE)
 endfunction()
 
+function(corvane_check_engine_includes dir qtcore_dir out)
+  corvane_check_layer_includes("${dir}" "${qtcore_dir}" "^corvane/engine/[^/]+$" refused)
+  set(${out} "${refused}" PARENT_SCOPE)
+endfunction()
+
+function(corvane_check_session_includes dir qtcore_dir out)
+  corvane_check_layer_includes("${dir}" "${qtcore_dir}" "^corvane/(engine|session)/[^/]+$" refused)
+  set(${out} "${refused}" PARENT_SCOPE)
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  if(NOT ENGINE_DIR OR NOT QTCORE_DIR)
-    message(FATAL_ERROR "usage: cmake -DENGINE_DIR=<folder> -DQTCORE_DIR=<folder> -P ${CMAKE_CURRENT_LIST_FILE}")
+  if((NOT ENGINE_DIR AND NOT SESSION_DIR) OR NOT QTCORE_DIR)
+    message(FATAL_ERROR "usage: cmake -DENGINE_DIR=<folder> | -DSESSION_DIR=<folder> -DQTCORE_DIR=<folder> -P "
+                        "${CMAKE_CURRENT_LIST_FILE}")
   endif()
-  corvane_check_engine_includes("${ENGINE_DIR}" "${QTCORE_DIR}" refused)
+  if(ENGINE_DIR)
+    set(checked "${ENGINE_DIR}")
+    corvane_check_engine_includes("${ENGINE_DIR}" "${QTCORE_DIR}" refused)
+  else()
+    set(checked "${SESSION_DIR}")
+    corvane_check_session_includes("${SESSION_DIR}" "${QTCORE_DIR}" refused)
+  endif()
   if(refused)
     message(FATAL_ERROR "refused includes and names:\n${refused}")
   endif()
-  message(STATUS "every include of ${ENGINE_DIR} is allowed")
+  message(STATUS "every include of ${checked} is allowed")
 endif()

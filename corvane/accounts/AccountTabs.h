@@ -34,6 +34,9 @@ constexpr int UserCancelled = 99;
 // A save routine that is not available in this build: nothing saved, and
 // nothing has told the user yet.
 constexpr int NotAvailable = -32768;
+// An entry that holds no value: nothing saved, the user told which box to
+// correct and the focus put there.
+constexpr int Refused = -32767;
 // Any other non-zero value is the database error number of a failed write,
 // already reported by the record writer.
 } // namespace SaveResult

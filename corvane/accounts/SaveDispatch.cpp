@@ -148,7 +148,8 @@ int Corvane::SaveRecord(int index)
         if (result != SaveResult::Saved && !(result == SaveResult::Recalculated && !adding)) {
             if (result == SaveResult::NotAvailable)
                 forms::MsgBox(kNotAvailable, forms::vbExclamation, u"Data was not saved..."_s);
-            FocusNamed(this, u"txtTran1"_s);
+            if (result != SaveResult::Refused)
+                FocusNamed(this, u"txtTran1"_s);
             return index;
         }
         break;

@@ -99,14 +99,6 @@ WriteOutcome WriteMoney(dao::Database& db, const QString& acctNum,
 
 } // namespace
 
-// A new link at the end of the account's chain: from the account's state,
-// accrued on its basis unless `accrue` is off. Nothing is written.
-struct NewLinkEffect
-{
-    Link link;
-    Account account;
-    int accrualError = 0;
-};
 NewLinkEffect ChainNewLink(const Account& account, Link link, int postYear, bool accrue)
 {
     link.acctNum = account.acctNum;
@@ -122,6 +114,31 @@ NewLinkEffect ChainNewLink(const Account& account, Link link, int postYear, bool
         link.intAccr = Cents();
     }
     return {link, AfterNewLink(account, link, postYear), 0};
+}
+
+// A link rewritten at its place in the chain: its predecessor state is the
+// stored link's; its accrual is worked out again when its date, principal
+// paid or rate changed, else kept as stored. Nothing is written.
+struct EditedLink
+{
+    Link link;
+    int accrualError = 0;
+};
+EditedLink ChainEditedLink(const Link& stored, Link link, int intBasis)
+{
+    link.id = stored.id;
+    SetPredecessor(link, ChainOf(stored));
+    if (link.tranDate == stored.tranDate && link.prinPymt == stored.prinPymt && link.tranRate == stored.tranRate) {
+        link.daysAccr = stored.daysAccr;
+        link.intAccr = stored.intAccr;
+        return {link, 0};
+    }
+    const Accrual accrual = AccrueLink(link, intBasis);
+    if (accrual.error != 0)
+        return {link, accrual.error};
+    link.daysAccr = accrual.days;
+    link.intAccr = Cents::Of(accrual.interest);
+    return {link, 0};
 }
 
 WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
@@ -426,17 +443,25 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
         std::vector<Link> chain = CrvnBas::tables::ReadChain(db, request.acctNum);
         Posting posting;
         posting.account = account;
-        posting.link = request.link;
-        posting.link.acctNum = account.acctNum;
         if (request.index) {
             const int index = *request.index;
             if (index < 0 || index >= int(chain.size()))
                 throw dao::Error::Of(dao::errNoCurrentRecord);
             posting.edit = true;
             posting.stored = chain[size_t(index)];
-            posting.link.id = posting.stored.id;
             posting.latest = index == int(chain.size()) - 1;
+            const EditedLink edited = ChainEditedLink(posting.stored, request.link, account.intBasis);
+            if (edited.accrualError != 0)
+                return AccrualFailed(edited.accrualError, index, edited.link.tranDate);
+            posting.link = edited.link;
+            posting.link.acctNum = account.acctNum;
         } else {
+            // A new link starts from the account as read here, whatever its
+            // predecessor columns and accrual said.
+            const NewLinkEffect effect = ChainNewLink(account, request.link, request.postYear, true);
+            if (effect.accrualError != 0)
+                return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
+            posting.link = effect.link;
             posting.link.id = 0;
         }
         const AccountTerms terms = TermsOf(account, request.postYear);

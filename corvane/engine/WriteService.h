@@ -40,6 +40,17 @@ struct WriteOutcome
     int saved = -1;          // SaveLink: the saved link's index in `links`
 };
 
+// A new link at the end of the account's chain: its predecessor state the
+// account's (AccountState), accrued on the account's basis unless `accrue` is
+// off; `account` as the link leaves it. Nothing is written.
+struct NewLinkEffect
+{
+    Link link;
+    Account account;
+    int accrualError = 0; // the accrual's error number, 0 when it succeeded
+};
+NewLinkEffect ChainNewLink(const Account& account, Link link, int postYear, bool accrue);
+
 // A bill run's step for one account: the accrual link up to the bill's
 // interest date (when the account accrues; written as the run worked it out),
 // which takes effect on the account as any link does and makes that date the
@@ -168,10 +179,14 @@ WriteOutcome FixRate(dao::Database& db, const QString& acctNum, double rate);
 
 // A link saved from the transaction window: a new link at the end of the
 // chain (no index), or link `index` of the chain (posting order) rewritten.
-// The link comes as the window built it, its accrual worked out; the account
-// is read from the file and takes the link's effect (PostToAccount: for a
-// rewritten link its stored effect is replaced, and only the last link of the
-// chain sets the rate). With a new link that pays bills, the bills it reached
+// The link gives its date, amounts, description, rate, posting date and
+// floating terms; its predecessor columns and accrual are the engine's: a new
+// link starts from the account as read inside the transaction and accrues on
+// its basis (as PostLink does), a rewritten one keeps the stored link's
+// predecessor state and accrues again when its date, principal paid or rate
+// changed. The account is read from the file and takes the link's effect
+// (PostToAccount: for a rewritten link its stored effect is replaced, and only
+// the last link of the chain sets the rate). With a new link that pays bills, the bills it reached
 // are rewritten (by id), the ones it paid off deleted and the billing row
 // takes its due dates and dues after the payment. The answer's links are the
 // whole chain as written, `saved` the saved link's place in it.

@@ -40,6 +40,9 @@ namespace print {
 class PrinterSelection;
 }
 
+namespace session {
+struct PaymentEntry;
+}
 namespace engine {
 struct LinkSave;
 }
@@ -455,7 +458,9 @@ public:
     // Cancel after a failed write; result 0, -1, -2 or -3 when the account,
     // billing or bill write was cancelled, or the error that stopped it. The
     // tabs show what was written; after a failure nothing was.
-    void Cal(int action, int& result);
+    // The entry the user's boxes accepted, for the transactions controller.
+    session::PaymentEntry TranEntry() const;
+    void Cal(int action, engine::LinkSave request, const session::PaymentEntry& entry, int& result);
     // Rewrites the later links of the chain from the current one through the
     // write service (newSpread -99 for none); error 0, -1 (a write cancelled)
     // or an error number.
@@ -480,7 +485,8 @@ public:
     // go into `request`, with the billing row after the payment (also in
     // `billingAfter`); `note` what to say once the posting stands. False when
     // the bills cannot be read (said; result -3).
-    bool PostToBills(engine::LinkSave& request, QVariantList& billingAfter, QString& note, int& result);
+    bool PostToBills(engine::LinkSave& request, const session::PaymentEntry& entry, QVariantList& billingAfter,
+                     QString& note, int& result);
     // The account's outstanding bills as the bills tab holds them (BillDate,
     // then the row's id); empty when the tab shows another account.
     std::vector<transactions::OutstandingBill> BillsShown() const;

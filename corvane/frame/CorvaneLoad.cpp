@@ -440,6 +440,8 @@ bool Corvane::LoadDataFiles(bool progStart)
         dcContact->Refresh();
 
         PopCust(hasAccounts ? 1 : 0);
+        if (!hasAccounts)
+            Session().ForgetAccount();
         PopSrchVals(0);
 
         dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY "_s + engine::ChainOrder() +
@@ -572,6 +574,7 @@ void Corvane::AbandonLoad()
 {
     Book().CurAcctNum = kNone;
     Book().CurAcctName = kNone;
+    Session().ForgetAccount();
     Book().DataFileName.clear();
     CloseDatabase();
     ShowNoFile();

@@ -3,6 +3,8 @@
 // share about the data file in use. The main window owns it and clears it when
 // it closes; without a main window a spare stands in.
 
+#include "corvane/session/AccountSession.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -30,7 +32,9 @@ struct MainData
     dao::DataControl* dcDates = nullptr;    // scratch control: STATS and one-off queries
 };
 
-struct OpenBook
+// The book's account session (the current account, its number and name, the
+// posting year) is part of it; the rest is the main window's own state.
+struct OpenBook : session::AccountSession
 {
     int RecMode = RecModeView;
 
@@ -39,14 +43,6 @@ struct OpenBook
     // The order of the account list, "AcctNum" or "AcctName", also the order
     // the record writers open the list in again.
     QString MainSortField = QStringLiteral("AcctName");
-
-    // The posting year: the year of STATS CurrYear, 0 when the open file has none.
-    // Only transactions dated in it change the year-to-date fields.
-    int CurrPostYr = 0;
-
-    // The account selected in the main window.
-    QString CurAcctNum;
-    QString CurAcctName;
 
     // Saved position of the account list (a dao::Bookmark), or, right after an
     // account was added, the new account's number as text; empty for none.
@@ -66,5 +62,11 @@ OpenBook& Book();
 // The main window hands over its own state when it is made and takes it back
 // (null) when it goes, so that nothing is left pointing at a closed window.
 void SetBookOwner(OpenBook* book);
+
+// The account session of the book open in the main window.
+inline session::AccountSession& Session()
+{
+    return Book();
+}
 
 } // namespace CrvnBas

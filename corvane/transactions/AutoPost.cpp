@@ -64,16 +64,19 @@ void Corvane::cmdPost_Click()
 
     const double total = rt::ParseNumber(forms::Tag(&dialog).trimmed()).value_or(0.0);
     QVariantList& t = TranRec.Working();
+    // The link's accrual as the preview works it out, on the account's basis.
+    const int basis = Session().account ? Session().account->intBasis : CustRec.Working()[C::IntBasis].toInt();
+    const auto accrued = [&] { return engine::AccrueLink(Link::FromRow(t), basis).interest; };
     // The interest of the last accrual day depends on the principal paid: the
     // preview runs again with it.
     const auto accruedWith = [&](double principal) {
         txtTran(T::PrinPymt)->setText(rt::Format(principal, u"Standard"));
         t[T::PrinPymt] = principal;
         CalcAccr();
-        return AmountShown(lblTran(T::IntAccr)->text());
+        return accrued();
     };
     const PaymentSplit split =
-        SplitTotalPayment(total, AmountShown(lblTran(T::UnpdInt)->text()), AmountShown(lblTran(T::IntAccr)->text()),
+        SplitTotalPayment(total, engine::AmountValue(t[T::UnpdInt]), accrued(),
                           dialog.chkUseCurrAccr->isChecked() ? std::function<double(double)>(accruedWith) : nullptr);
 
     const std::pair<int, double> amounts[] = {{T::IntPymt, split.interest}, {T::PrinPymt, split.principal},

@@ -12,6 +12,7 @@
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
+#include "corvane/session/TranController.h"
 #include "corvane/records/Tables.h"
 #include "corvane/transactions/frmPayBills.h"
 
@@ -122,15 +123,17 @@ OutstandingBill Outstanding(const Bill& bill)
 
 } // namespace
 
-bool Corvane::PostToBills(LinkSave& request, QVariantList& billingAfter, QString& note, int& result)
+bool Corvane::PostToBills(LinkSave& request, const session::PaymentEntry& entry, QVariantList& billingAfter,
+                          QString& note, int& result)
 {
     TraceGuard trace("Corvane!Sub PostToBills");
-    if (chkNoBillPymt->isChecked())
+    if (entry.noBillPayment)
         return true;
     const Link& t = request.link;
     BillAmounts p{t.intPymt.Value(), t.prinPymt.Value(), t.ltFeePymt.Value(), t.otherPymt.Value(),
                   t.escroPmt.Value()};
-    if (!chkEscAcct->isChecked())
+    // Escrow counts on an escrow account, as the file says.
+    if (!(Session().account && Session().account->escrowAC))
         p[PartEscrow] = 0;
     const QString acct = Book().CurAcctNum;
 
@@ -167,7 +170,7 @@ bool Corvane::PostToBills(LinkSave& request, QVariantList& billingAfter, QString
         BillPassInput in;
         in.payment = p;
         in.bills = bills;
-        in.chosen = ReadChosenBills(forms::Tag(fraBillsDue));
+        in.chosen = entry.chosenBills;
         in.clearBelow = Prefs.ClearBelowAmt;
         in.deletePaid = Prefs.AutoDelPaidBills;
         in.today = rt::Today();

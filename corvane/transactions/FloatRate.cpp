@@ -129,9 +129,12 @@ void Corvane::chkNoFloat_Click()
         double rate = 0;
         QString rateText;
         if (mode == RecModeAdd) {
-            spread = engine::AmountValue(CustRec.Working().value(C::RateIndx));
-            rateText = txtCust(C::CurrRate)->text().trimmed();
-            rate = Number(rateText);
+            // The account's terms as the session read them from the file.
+            const Account account =
+                Session().account ? *Session().account : Account::FromRow(CustRec.Working());
+            spread = account.rateIndx;
+            rate = account.currRate;
+            rateText = rt::Format(rate, kRateFormat);
         } else {
             const QVariantList& saved = TranRec.Saved();
             const bool changed =

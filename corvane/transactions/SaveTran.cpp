@@ -14,9 +14,12 @@
 #include "corvane/engine/Posting.h"
 #include "corvane/engine/Recalc.h"
 #include "corvane/engine/WriteService.h"
+#include "corvane/session/TranController.h"
+#include "corvane/transactions/BillPayment.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <variant>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -38,14 +42,51 @@ namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
-double Currency(const QString& text)
-{
-    return rt::RoundHalfUp(rt::ParseCurrency(text.trimmed()).value_or(rt::Val(text.trimmed())), 4);
-}
-
 bool Empty(const QVariant& v)
 {
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+// The caption that names a box of the tab to the user: its help tag's first part.
+QString BoxName(const QLineEdit* box)
+{
+    const QString tag = forms::Tag(box);
+    QString name = tag.left(tag.indexOf(u'|') < 0 ? tag.size() : tag.indexOf(u'|')).trimmed();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    return name;
+}
+
+// A box holds the value its rule accepted (kept in the working copy) only
+// while its text still reads as that value: a text the rule refused, or one
+// typed since and not checked yet, leaves it without one.
+session::Entered<Cents> AmountHeld(const QLineEdit* box, const QVariant& accepted)
+{
+    const QString text = box->text().trimmed();
+    const std::optional<double> read = text.isEmpty() ? std::optional<double>(0.0) : rt::ParseNumber(text);
+    const Cents value = CentsValue(accepted);
+    if (!read || Cents::Of(*read) != value)
+        return {std::nullopt, BoxName(box)};
+    return {value, BoxName(box)};
+}
+
+session::Entered<double> RateHeld(const QLineEdit* box, const QVariant& accepted)
+{
+    const QString text = box->text().trimmed();
+    const std::optional<double> read = text.isEmpty() ? std::optional<double>(0.0) : rt::ParseNumber(text);
+    const double value = rt::RoundHalfUp(engine::AmountValue(accepted), 4);
+    if (!read || rt::RoundHalfUp(*read, 4) != value)
+        return {std::nullopt, BoxName(box)};
+    return {value, BoxName(box)};
+}
+
+session::Entered<QDate> DateHeld(const QLineEdit* box, const QVariant& accepted)
+{
+    const QDate shown = rt::DateValue(box->text().trimmed());
+    const QDate value = rt::DateValue(accepted);
+    if (!shown.isValid() || shown != value)
+        return {std::nullopt, BoxName(box)};
+    return {value, BoxName(box)};
 }
 
 // The current row of the transaction list is the last link of the chain.
@@ -80,7 +121,51 @@ void RequeryAt(dao::DataControl* dc, long position)
     }
 }
 
+// A write that failed before the posting could start: said as the record
+// writers say it.
+void RecordNotSaved(int number, const QString& description)
+{
+    forms::Beep();
+    forms::MsgBox(u"An error has occurred while saving this record:\nError #"_s + QString::number(number) + u" - "_s +
+                      description + u"\n\n Please investigate and try again."_s,
+                  forms::vbCritical, u"Data was not saved..."_s);
+}
+
+void ErrorNotSaved(int number, const QString& description)
+{
+    forms::MsgBox(u"Error #"_s + QString::number(number) + u" - "_s + description, forms::vbExclamation,
+                  u"Data was not saved..."_s);
+}
+
 } // namespace
+
+session::PaymentEntry Corvane::TranEntry() const
+{
+    const QVariantList& t = TranRec.Working();
+    session::PaymentEntry e;
+    e.tranDate = DateHeld(txtTran(T::TranDate), t.value(T::TranDate));
+    e.intPymt = AmountHeld(txtTran(T::IntPymt), t.value(T::IntPymt));
+    e.prinPymt = AmountHeld(txtTran(T::PrinPymt), t.value(T::PrinPymt));
+    e.ltFeePymt = AmountHeld(txtTran(T::LtFeePymt), t.value(T::LtFeePymt));
+    e.otherPymt = AmountHeld(txtTran(T::OtherPymt), t.value(T::OtherPymt));
+    e.escroPmt = AmountHeld(txtTran(T::EscroPmt), t.value(T::EscroPmt));
+    e.tranRate = RateHeld(txtTran(T::TranRate), t.value(T::TranRate));
+    e.tranDescr = txtTran(T::TranDescr)->text();
+    // The posting moment is kept while the box names a date, else it is now.
+    if (rt::IsDate(txtTran(T::PostDate)->text().trimmed()) && !Empty(t.value(T::PostDate)))
+        e.postDate = Link::FromRow(t).postDate;
+    const std::optional<Account>& account = Session().account;
+    e.floating = Empty(t.value(T::Floating)) ? (account ? account->floating : CustRec.Working()[C::Floating].toBool())
+                                             : t.value(T::Floating).toBool();
+    // The spread as the box shows it.
+    e.floatIndx = rt::RoundHalfUp(txtFloatRt->isEnabled() ? rt::Val(txtFloatRt->text().trimmed())
+                                                          : engine::AmountValue(t.value(T::FloatIndx)),
+                                  4);
+    e.noFloat = chkNoFloat->checkState() == Qt::Checked;
+    e.chosenBills = ReadChosenBills(forms::Tag(fraBillsDue));
+    e.noBillPayment = chkNoBillPymt->isChecked();
+    return e;
+}
 
 void Corvane::SaveTran(int action, int& result)
 {
@@ -89,11 +174,34 @@ void Corvane::SaveTran(int action, int& result)
     QVariantList& t = TranRec.Working();
     const QVariantList& saved = TranRec.Saved();
 
+    // ---- The entry as the boxes accepted it -----------------------------------------------------
+    const session::PaymentEntry entry = TranEntry();
+    session::TransactionController transactions(Session(), Db());
+    std::variant<session::Refusal, LinkSave> prepared;
+    try {
+        prepared = transactions.Prepare(entry, action == saveEdit ? std::optional<int>(int(PositionOf(dcTran)))
+                                                                  : std::nullopt,
+                                        rt::Now());
+    } catch (const dao::Error& e) {
+        RecordNotSaved(int(e.Number()), e.Description());
+        result = int(e.Number());
+        return;
+    }
+    if (const auto* refusal = std::get_if<session::Refusal>(&prepared)) {
+        forms::MsgBox(refusal->message, forms::vbExclamation, u"Data was not saved..."_s);
+        for (int c : {T::TranDate, T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt})
+            if (!refusal->box.isEmpty() && BoxName(txtTran(c)) == refusal->box)
+                forms::RestoreFocus(txtTran(c));
+        result = accounts::SaveResult::Refused;
+        return;
+    }
+    LinkSave request = std::get<LinkSave>(std::move(prepared));
+
     // ---- 1. An older link whose amounts changed: recalculate the later ones? ------------------
     if (action == saveEdit && !CurrentIsLatest(dcTran)) {
         // The spread as the box shows it.
         if (txtFloatRt->isEnabled())
-            t[T::FloatIndx] = rt::RoundHalfUp(rt::Val(txtFloatRt->text().trimmed()), 4);
+            t[T::FloatIndx] = entry.floatIndx;
         bool changed = false;
         for (int c : {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt})
             changed = changed || engine::AmountValue(t.value(c)) != engine::AmountValue(saved.value(c));
@@ -139,80 +247,30 @@ void Corvane::SaveTran(int action, int& result)
         }
     }
 
-    // ---- 2. The row from the tab --------------------------------------------------------------
-    const QDate effective = rt::DateValue(txtTran(T::TranDate)->text().trimmed());
-    t[T::TranDate] = effective.isValid() ? QVariant(effective) : QVariant(txtTran(T::TranDate)->text());
-    for (int c : {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt})
-        t[c] = Currency(txtTran(c)->text());
-    t[T::TranDescr] = txtTran(T::TranDescr)->text();
-    t[T::DaysAccr] = int(rt::Val(lblTran(T::DaysAccr)->text().remove(u',')));
-    for (int c : {T::IntAccr, T::UnpdInt, T::OldPrin})
-        t[c] = Currency(lblTran(c)->text());
-    t[T::AcctNum] = NormalAcctNum(CustRec.Working()[C::AcctNum]);
-    const QDate last = rt::DateValue(lblTran(T::LastUpdt)->text().trimmed());
-    t[T::LastUpdt] = last.isValid() ? last : rt::DateValue(txtCust(C::LastUpdt)->text().trimmed());
-    if (Empty(t[T::OldRate]))
-        t[T::OldRate] = Currency(txtCust(C::CurrRate)->text());
-    if (!rt::IsDate(txtTran(T::PostDate)->text().trimmed()) || Empty(t[T::PostDate]))
-        t[T::PostDate] = rt::Format(rt::Now(), u"mm/dd/yyyy hh:nn:ss");
-    if (Empty(t[T::Floating]))
-        t[T::Floating] = CustRec.Working()[C::Floating].toBool();
-    t[T::FloatIndx] = rt::RoundHalfUp(rt::Val(txtFloatRt->text().trimmed()), 4);
-    t[T::NoFloat] = chkNoFloat->checkState() == Qt::Checked;
-    if (Empty(t[T::OldEscro]))
-        t[T::OldEscro] = engine::AmountValue(CustRec.Working()[C::EscroBal]);
-
-    // ---- 3. The link and its posting, together ------------------------------------------------
+    // ---- 2. The link and its posting, together ------------------------------------------------
     int posting = 0;
-    Cal(action, posting);
+    Cal(action, request, entry, posting);
     result = posting;
     if (posting == 0)
         TranRec.CopyWorkingToSaved();
 }
 
-namespace {
-
-// A write that failed before the posting could start: said as the record
-// writers say it.
-void RecordNotSaved(int number, const QString& description)
-{
-    forms::Beep();
-    forms::MsgBox(u"An error has occurred while saving this record:\nError #"_s + QString::number(number) + u" - "_s +
-                      description + u"\n\n Please investigate and try again."_s,
-                  forms::vbCritical, u"Data was not saved..."_s);
-}
-
-void ErrorNotSaved(int number, const QString& description)
-{
-    forms::MsgBox(u"Error #"_s + QString::number(number) + u" - "_s + description, forms::vbExclamation,
-                  u"Data was not saved..."_s);
-}
-
-} // namespace
-
-void Corvane::Cal(int action, int& result)
+void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& entry, int& result)
 {
     TraceGuard trace("Corvane!Sub Cal", action);
     result = 0;
-    const QVariantList& t = TranRec.Working();
-    const QDate date = DateValue(t[T::TranDate]);
-    const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
+    const QDate date = request.link.tranDate;
     const long position = PositionOf(dcTran);
     const long billPosition = PositionOf(dcBillOut);
     const long billingPosition = PositionOf(dcBillInfo);
-    const int postYear = Book().CurrPostYr;
-
-    LinkSave request;
-    request.acctNum = acct;
-    request.link = Link::FromRow(t);
-    if (action == saveEdit)
-        request.index = int(position);
+    const int postYear = Session().CurrPostYr;
+    session::TransactionController transactions(Session(), Db());
 
     // The bills it pays and the billing row after it (a new transaction only):
     // worked out, with their questions, before anything is written.
     QVariantList billingAfter;
     QString note;
-    if (action == saveAdd && !PostToBills(request, billingAfter, note, result))
+    if (action == saveAdd && !PostToBills(request, entry, billingAfter, note, result))
         return;
 
     // The table stamps, the posting year and the posting move together: a
@@ -220,7 +278,12 @@ void Corvane::Cal(int action, int& result)
     std::optional<dao::Transaction> tx;
     const auto undo = [&] {
         tx.reset(); // rolls back
-        Book().CurrPostYr = postYear;
+        Session().CurrPostYr = postYear;
+        try {
+            Session().LoadAccount(Db(), request.acctNum);
+        } catch (const dao::Error&) {
+            Session().ForgetAccount();
+        }
         const bool wasPopulating = Populating;
         Populating = true;
         RequeryAt(dcTran, position);
@@ -239,7 +302,7 @@ void Corvane::Cal(int action, int& result)
     }
 
     // ---- The posting year, once -----------------------------------------------------------
-    if (Book().CurrPostYr == 0 && date.isValid()) {
+    if (Session().CurrPostYr == 0 && date.isValid()) {
         try {
             Db().Execute(u"UPDATE STATS SET CurrYear = ?"_s, {date});
         } catch (const dao::Error& e) {
@@ -251,16 +314,16 @@ void Corvane::Cal(int action, int& result)
                 return;
             }
         }
-        Book().CurrPostYr = date.year();
+        Session().CurrPostYr = date.year();
     }
-    request.postYear = Book().CurrPostYr;
+    request.postYear = Session().CurrPostYr;
 
     // ---- The link, the account, the bills and the billing row -------------------------------
     const QString billLead = u"Update(s) to Bills Outstanding record not saved!  Investigate error shown and click "
                              u"Retry or make necessary manual edits to this Outstanding Bill record."_s;
     WriteOutcome out;
     for (;;) {
-        out = SaveLink(Db(), request);
+        out = transactions.Save(request);
         if (out.written)
             break;
         const QString error = u"\n\nError #"_s + QString::number(out.error) + u" - "_s + dao::Error::Message(out.error);
@@ -280,6 +343,11 @@ void Corvane::Cal(int action, int& result)
                    u"make necessary manual edits to this Billing Info record."_s;
             cancelled = -2;
             break;
+        case WriteStage::Accrual:
+            undo();
+            RecordNotSaved(out.error, AccrualErrorText(int16_t(out.error)));
+            result = out.error;
+            return;
         case WriteStage::Commit:
             undo();
             ErrorNotSaved(out.error, out.description);

@@ -9,6 +9,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/session/TranController.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -57,11 +58,6 @@ QString DateText(const QVariant& v)
 QString AmountText(const QVariant& v)
 {
     return v.isNull() || v.toString().isEmpty() ? QString() : rt::Format(v.toDouble(), u"Standard");
-}
-
-double Number(const QString& text)
-{
-    return rt::ParseNumber(text.trimmed()).value_or(rt::Val(text.trimmed()));
 }
 
 } // namespace
@@ -138,10 +134,19 @@ void Corvane::PopTran(int action)
         showNoFloat();
         break;
     case 0: {
+        // The new link starts from the account as the file holds it now.
         const QDate today = rt::Today();
+        const QDateTime now = rt::Now();
+        std::optional<Link> fresh;
+        try {
+            fresh = session::TransactionController(Session(), Db()).NewTransaction(today, now);
+        } catch (const dao::Error&) {
+            // Unreadable now: the account as loaded.
+        }
+        const Link link = fresh ? *fresh : engine::NewLink(Account::FromRow(CustRec.Working()), today, now);
         t[T::TranDate] = today;
         txtTran(T::TranDate)->setText(rt::Format(today, u"mm/dd/yyyy"));
-        t[T::PostDate] = rt::Format(rt::Now(), u"mm/dd/yyyy hh:nn:ss");
+        t[T::PostDate] = rt::Format(now, u"mm/dd/yyyy hh:nn:ss");
         txtTran(T::PostDate)->setText(rt::Format(today, u"mm/dd/yyyy"));
         for (int c : kTranAmountBoxes) {
             t[c] = 0.0;
@@ -149,17 +154,15 @@ void Corvane::PopTran(int action)
         }
         t[T::TranDescr] = QString();
         txtTran(T::TranDescr)->clear();
-        const QString rateText = txtCust(C::CurrRate)->text().trimmed();
-        txtTran(T::TranRate)->setText(rateText);
-        t[T::TranRate] = Number(rateText);
+        t[T::TranRate] = link.tranRate;
+        txtTran(T::TranRate)->setText(rt::Format(link.tranRate, u"##0.0000"));
         // The new link floats as the account does (its record, not the option shown).
-        const bool floating = CustRec.Working().value(C::Floating).toBool();
-        t[T::Floating] = floating;
+        t[T::Floating] = link.floating;
         const bool wasPopulating = Populating;
         Populating = true;
-        if (floating) {
-            t[T::FloatIndx] = engine::AmountValue(CustRec.Working()[C::RateIndx]);
-            txtFloatRt->setText(SpreadText(t[T::FloatIndx].toDouble()));
+        if (link.floating) {
+            t[T::FloatIndx] = link.floatIndx;
+            txtFloatRt->setText(SpreadText(link.floatIndx));
             chkNoFloat->setCheckState(Qt::Unchecked);
             chkNoFloat->show();
             t[T::NoFloat] = NoFloatUnchecked;
@@ -171,26 +174,20 @@ void Corvane::PopTran(int action)
             t[T::NoFloat] = NoFloatGreyed;
         }
         Populating = wasPopulating;
-        t[T::AcctNum] = txtCust(C::AcctNum)->text().trimmed();
+        t[T::AcctNum] = link.acctNum;
         t[T::DaysAccr] = 0;
         lblTran(T::DaysAccr)->setText(u"0"_s);
         t[T::IntAccr] = 0.0;
         lblTran(T::IntAccr)->setText(u"0.00"_s);
-        QString last = txtCust(C::LastUpdt)->text().trimmed();
-        if (!rt::IsDate(last))
-            last = txtCust(C::NoteDate)->text().trimmed();
-        const QDate lastDate = rt::DateValue(last);
-        t[T::LastUpdt] = lastDate.isValid() ? QVariant(lastDate) : QVariant(last);
-        lblTran(T::LastUpdt)->setText(last);
-        const QString unpaid = txtCust(C::UnpdInt)->text().trimmed();
-        lblTran(T::UnpdInt)->setText(unpaid);
-        t[T::UnpdInt] = Number(unpaid);
-        const QString balance = txtCust(C::CurrBal)->text().trimmed();
-        lblTran(T::OldPrin)->setText(balance);
-        lblNewPrin->setText(balance);
-        t[T::OldPrin] = Number(balance);
-        t[T::OldRate] = Number(rateText);
-        t[T::OldEscro] = engine::AmountValue(CustRec.Working()[C::EscroBal]);
+        t[T::LastUpdt] = link.lastUpdt.isValid() ? QVariant(link.lastUpdt) : QVariant();
+        lblTran(T::LastUpdt)->setText(DateText(t[T::LastUpdt]));
+        t[T::UnpdInt] = link.unpdInt.Value();
+        lblTran(T::UnpdInt)->setText(rt::Format(link.unpdInt.Value(), u"Standard"));
+        t[T::OldPrin] = link.oldPrin.Value();
+        lblTran(T::OldPrin)->setText(rt::Format(link.oldPrin.Value(), u"Standard"));
+        lblNewPrin->setText(lblTran(T::OldPrin)->text());
+        t[T::OldRate] = link.oldRate;
+        t[T::OldEscro] = link.oldEscro.Value();
         TranRec.CopyWorkingToSaved();
         chkNoBillPymt->hide();
         chkNoBillPymt->setChecked(false);
@@ -210,19 +207,13 @@ void Corvane::ShowTranCommon(int action)
     const QVariantList& cust = CustRec.Working();
 
     // ---- Status box, total, receipt button, day-count caption ------------------------------
-    lblCurrUpdt->setText(txtCust(C::LastUpdt)->text());
-    lblCurrBal->setText(txtCust(C::CurrBal)->text());
-    lblCurrInt->setText(txtCust(C::UnpdInt)->text());
-    lblCurrAtty->setText(rt::Format(Number(txtCust(C::OtherDue)->text()) + Number(txtCust(C::LFDue)->text()), u"Standard"));
-    if (chkEscAcct->isChecked()) {
-        const QString typed = txtCust(C::EscroBal)->text().trimmed();
-        lblEscrowBal->setText(rt::IsNumeric(typed) ? rt::Format(Number(typed), u"Standard")
-                              : typed == u"n/a"_s
-                                  ? rt::Format(engine::AmountValue(cust[C::EscroBal]), u"Standard")
-                                  : typed);
-    } else {
-        lblEscrowBal->setText(u"n/a"_s);
-    }
+    // The account's record as loaded and as every posting since left it.
+    const Account current = Account::FromRow(cust);
+    lblCurrUpdt->setText(current.lastUpdt.isValid() ? rt::Format(current.lastUpdt, u"mm/dd/yyyy") : QString());
+    lblCurrBal->setText(rt::Format(current.currBal.Value(), u"Standard"));
+    lblCurrInt->setText(rt::Format(current.unpdInt.Value(), u"Standard"));
+    lblCurrAtty->setText(rt::Format((current.otherDue + current.lfDue).Value(), u"Standard"));
+    lblEscrowBal->setText(current.escrowAC ? rt::Format(current.escroBal.Value(), u"Standard") : u"n/a"_s);
     double total = 0;
     for (int c : kTranAmountBoxes)
         total += engine::AmountValue(t.value(c));
@@ -263,7 +254,7 @@ void Corvane::ShowTranCommon(int action)
     cmdDelTran->setVisible(mode == RecModeEdit);
     chkNoBillPymt->hide();
     chkNoBillPymt->setChecked(false);
-    txtTran(T::EscroPmt)->setEnabled(chkEscAcct->isChecked());
+    txtTran(T::EscroPmt)->setEnabled(current.escrowAC);
     txtCust0(2)->setText(txtCust(C::AcctNum)->text());
     txtCust0(3)->setText(txtCust(C::AcctNum)->text());
     txtCust1(2)->setText(txtCust(C::AcctName)->text());

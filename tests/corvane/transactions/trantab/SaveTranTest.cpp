@@ -146,6 +146,44 @@ TEST_F(SaveTranTest, PostedAccrualTakesTheYearOfTheAccountsBasis)
     ExpectChainHolds("B0");
 }
 
+// A box whose rule refused its text holds no value: an amount pasted as
+// "12a5" or "1.2.3" and saved with Alt+S is refused with the box named, the
+// focus goes back to it and nothing is posted; once corrected, it posts.
+TEST_F(SaveTranTest, RefusedAmountStopsTheSaveNamingItsBox)
+{
+    OpenBasisBook();
+    SelectAccount("B0");
+    const auto stored = Links("B0");
+    const QVariantList account = AccountRow("B0");
+    TypePayment("03/31/2024", "60.00", "500.00", "0.00");
+    for (const QString pasted : {"12a5", "1.2.3"}) {
+        SCOPED_TRACE(pasted.toStdString());
+        QLineEdit* fee = W().txtTran(T::LtFeePymt);
+        fee->setFocus();
+        QApplication::processEvents();
+        fee->setText(pasted);
+        {
+            ModalScript script;
+            script.MsgBox("Data was not saved...", Contains("\"Late Fee Pymt(+) / Charge(-)\""), forms::vbOK);
+            Press(Qt::Key_S, Qt::AltModifier, fee);
+        }
+        EXPECT_EQ(Mode(), RecModeAdd);
+        EXPECT_EQ(QApplication::focusWidget(), fee);
+        EXPECT_EQ(Links("B0"), stored);
+        EXPECT_EQ(AccountRow("B0"), account);
+    }
+    TypeInto(W().txtTran(T::LtFeePymt), "12.50");
+    {
+        ModalScript script;
+        script.MsgBox("MESSAGE", Exact(kUnbilledNote), forms::vbOK);
+        Press(Qt::Key_S, Qt::AltModifier, W().txtTran(T::LtFeePymt));
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    ASSERT_EQ(Links("B0").size(), stored.size() + 1);
+    EXPECT_DOUBLE_EQ(Links("B0").back()[T::LtFeePymt].toDouble(), 12.5);
+    ExpectChainHolds("B0");
+}
+
 // Editing the latest link asks nothing and reposts it; the chain still holds.
 TEST_F(SaveTranTest, EditingTheLatestLinkReposts)
 {

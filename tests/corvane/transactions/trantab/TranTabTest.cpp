@@ -150,8 +150,9 @@ TEST_F(TranTabTest, NewTransactionTakesTheAccountsValues)
         // The last accrual date is the last link's; a fixed rate opens the rate box.
         {"F100", "04/01/2024", "", "8,500.00", "6.0000", "Exact Days Accrued:", "n/a", "0.0000", false, false,
          Qt::PartiallyChecked},
-        // No last accrual date shown: the note date; a floating account shows its spread.
-        {"G200", "06/30/2025", "", "5,000.00", "8.0000", "30-day Days Accrued:", "250.00", "+0.50", true, true,
+        // The last accrual date as the file holds it, whatever the account tab's box
+        // shows; a floating account shows its spread.
+        {"G200", "07/31/2025", "", "5,000.00", "8.0000", "30-day Days Accrued:", "250.00", "+0.50", true, true,
          Qt::Unchecked},
     };
     OpenChains();

@@ -1,0 +1,52 @@
+#pragma once
+// The account session of an open book: the account the main window works on,
+// as typed records read from the file (the account, its billing row, its
+// outstanding bills and its chain of links), with its number and name and the
+// book's posting year. Loading an account fills it, and so does every write a
+// controller makes for it. The windows paint from it and the controllers read
+// it; nothing here reads a window.
+
+#include "corvane/records/Records.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace dao {
+class Database;
+}
+
+namespace session {
+
+using CrvnBas::Account;
+using CrvnBas::Bill;
+using CrvnBas::BillingRow;
+using CrvnBas::Link;
+
+struct AccountSession
+{
+    // The account selected in the main window, as its list shows it.
+    QString CurAcctNum;
+    QString CurAcctName;
+    // The posting year: the year of STATS CurrYear, 0 when the open file has
+    // none. Only links dated in it change the year-to-date totals.
+    int CurrPostYr = 0;
+
+    // The current account's rows as last read or written; none before an
+    // account is loaded (or when it has no billing row).
+    std::optional<Account> account;
+    std::optional<BillingRow> billing;
+    std::vector<Bill> bills;   // by bill date, as the bills tab lists them
+    std::vector<Link> links;   // in posting order
+
+    // Reads the rows of account `acctNum` (the current one). Throws
+    // dao::Error; the session then holds no account.
+    void LoadAccount(dao::Database& db, const QString& acctNum);
+    // Reads the current account's LNCUST row again (another writer may have
+    // changed it since it was loaded). Throws dao::Error.
+    const std::optional<Account>& ReadAccountAgain(dao::Database& db);
+    // No account is current (a closed or empty book).
+    void ForgetAccount();
+};
+
+} // namespace session

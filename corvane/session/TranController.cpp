@@ -1,0 +1,108 @@
+#include "corvane/session/TranController.h"
+
+#include "corvane/engine/Chain.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace session {
+
+namespace {
+
+template <typename T>
+const Entered<T>* FirstMissing(std::initializer_list<const Entered<T>*> boxes)
+{
+    for (const Entered<T>* e : boxes)
+        if (!e->value)
+            return e;
+    return nullptr;
+}
+
+Refusal NotAccepted(const QString& box)
+{
+    return {box, u"The entry in \""_s + box +
+                     u"\" is not valid and nothing was saved.\n\nCorrect it (or type it again) and save once more."_s};
+}
+
+} // namespace
+
+TransactionController::TransactionController(AccountSession& session, dao::Database& db)
+    : session_(session), db_(db)
+{
+}
+
+std::optional<CrvnBas::Link> TransactionController::NewTransaction(const QDate& today, const QDateTime& now)
+{
+    const std::optional<CrvnBas::Account>& account = session_.ReadAccountAgain(db_);
+    if (!account)
+        return std::nullopt;
+    return engine::NewLink(*account, today, now);
+}
+
+std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const PaymentEntry& entry,
+                                                                       std::optional<int> index, const QDateTime& now)
+{
+    // The boxes in the order the tab shows them: the first that holds no
+    // value is the one named.
+    if (!entry.tranDate.value)
+        return NotAccepted(entry.tranDate.box);
+    if (const auto* missing =
+            FirstMissing<Cents>({&entry.intPymt, &entry.prinPymt, &entry.ltFeePymt, &entry.otherPymt}))
+        return NotAccepted(missing->box);
+    if (!entry.tranRate.value)
+        return NotAccepted(entry.tranRate.box);
+    if (!entry.escroPmt.value)
+        return NotAccepted(entry.escroPmt.box);
+
+    const std::optional<CrvnBas::Account>& account =
+        index ? session_.account : session_.ReadAccountAgain(db_);
+    if (!account)
+        return Refusal{QString(), u"The account of this Transaction is no longer in the file: nothing was saved."_s};
+
+    CrvnBas::Link link;
+    link.tranDate = *entry.tranDate.value;
+    link.intPymt = *entry.intPymt.value;
+    link.prinPymt = *entry.prinPymt.value;
+    link.ltFeePymt = *entry.ltFeePymt.value;
+    link.otherPymt = *entry.otherPymt.value;
+    link.escroPmt = *entry.escroPmt.value;
+    link.tranRate = *entry.tranRate.value;
+    link.tranDescr = entry.tranDescr;
+    const QDateTime posted = entry.postDate.isValid() ? entry.postDate : now;
+    link.postDate = QDateTime(posted.date(), QTime(posted.time().hour(), posted.time().minute(),
+                                                   posted.time().second()));
+    link.floating = entry.floating;
+    link.floatIndx = entry.floatIndx;
+    link.noFloat = entry.noFloat;
+
+    engine::LinkSave request;
+    request.acctNum = account->acctNum;
+    request.index = index;
+    request.postYear = session_.CurrPostYr;
+    if (index) {
+        request.link = link;
+    } else {
+        // The new link as the write will chain it: the bills' pass reads its accrual.
+        const engine::NewLinkEffect chained = engine::ChainNewLink(*account, link, request.postYear, true);
+        request.link = chained.link;
+    }
+    return request;
+}
+
+engine::WriteOutcome TransactionController::Save(const engine::LinkSave& request)
+{
+    engine::WriteOutcome out = engine::SaveLink(db_, request);
+    if (out.written) {
+        try {
+            session_.LoadAccount(db_, request.acctNum);
+        } catch (const dao::Error&) {
+            // Written: the session shows the account as the write left it.
+            session_.account = out.account;
+            session_.links = out.links;
+        }
+    }
+    return out;
+}
+
+} // namespace session

@@ -1,0 +1,94 @@
+#pragma once
+// The transactions controller: what the transaction detail tab hands over
+// when the user saves (a payment entry of the values its boxes accepted), the
+// link and the request for the engine's write service worked out from it and
+// from the current account, and the write itself. The window shows what it
+// answers: a refusal names the box to correct.
+
+#include "corvane/engine/WriteService.h"
+#include "corvane/session/AccountSession.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace dao {
+class Database;
+}
+
+namespace session {
+
+using CrvnBas::Cents;
+
+// A box's value: the one its rule accepted, or none while the box holds a
+// text its rule refused or has not checked yet. `box` is the box's caption,
+// which names it to the user.
+template <typename T>
+struct Entered
+{
+    std::optional<T> value;
+    QString box;
+};
+
+// A transaction as the user entered it on the detail tab.
+struct PaymentEntry
+{
+    Entered<QDate> tranDate;
+    Entered<Cents> intPymt;
+    Entered<Cents> prinPymt;
+    Entered<Cents> ltFeePymt;
+    Entered<Cents> otherPymt;
+    Entered<Cents> escroPmt;
+    Entered<double> tranRate;
+    QString tranDescr;
+    QDateTime postDate;      // the link's posting moment; invalid: now
+    bool floating = false;   // the link's rate floats with the base rate
+    double floatIndx = 0;    // its spread
+    bool noFloat = false;    // "Use FIXED rate for this Transaction"
+    // The payment's bills: the positions (in the bills tab's order) chosen to
+    // be paid first, ascending; none: oldest first. `noBillPayment`: the
+    // payment goes to no bill.
+    std::vector<int> chosenBills;
+    bool noBillPayment = false;
+};
+
+// An action the controller will not take: the box that stops it and what the
+// user reads.
+struct Refusal
+{
+    QString box;
+    QString message;
+};
+
+class TransactionController
+{
+public:
+    TransactionController(AccountSession& session, dao::Database& db);
+
+    // A new transaction dated `today`, stamped `now`: the account read again
+    // (the session takes it) and the link it starts (NewLink: its rate,
+    // floating terms and predecessor state). None when the current account
+    // is not in the file. Throws dao::Error.
+    std::optional<CrvnBas::Link> NewTransaction(const QDate& today, const QDateTime& now);
+
+    // The write service's request for saving `entry`: a new link (no
+    // `index`) chained from the account as the file holds it now, with its
+    // accrual, or link `index` of the chain rewritten. Refused, naming the
+    // box, when a box the link needs holds no value; without a current
+    // account there is nothing to save (an empty box name). The posting year
+    // is the session's. Throws dao::Error from the account's read.
+    std::variant<Refusal, engine::LinkSave> Prepare(const PaymentEntry& entry, std::optional<int> index,
+                                                    const QDateTime& now);
+
+    // Writes `request` (SaveLink) and, once written, reads the account's rows
+    // into the session again.
+    engine::WriteOutcome Save(const engine::LinkSave& request);
+
+private:
+    AccountSession& session_;
+    dao::Database& db_;
+};
+
+} // namespace session

@@ -1,0 +1,240 @@
+// The transactions controller on typed entries over a data file made from the
+// template: the figures are worked out by hand below. A new link is chained
+// from the account as the file holds it when it is saved, an edit keeps the
+// stored link's predecessor state, and an entry whose box refused its text is
+// refused with the box named and nothing written.
+#include "corvane/session/TranController.h"
+#include "corvane/records/Tables.h"
+
+#include "platform/dao/Database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace CrvnBas;
+using namespace session;
+
+Cents C(double amount)
+{
+    return Cents::Of(amount);
+}
+
+const QString kDateBox = QStringLiteral("Effective Date");
+const QString kInterestBox = QStringLiteral("Interest Payment(+) / Charge(-)");
+const QString kLateFeeBox = QStringLiteral("Late Fee Pymt(+) / Charge(-)");
+const QString kRateBox = QStringLiteral("Transaction Rate");
+const QString kEscrowBox = QStringLiteral("Pymt to(+) / from(-) Escrow Acct");
+
+class TranControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        path_ = dir_.filePath("Book.mdb");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_APPDIR "/Blank5.cvn"), path_));
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+        db_ = dao::Database::Open(path_);
+        session_.CurrPostYr = 2007;
+        Current(QStringLiteral("W1"));
+    }
+
+    // A new account of 10,000.00 at 9 % on 365/360, accrued to 05/12/2007,
+    // made the session's current one.
+    void Current(const QString& acct)
+    {
+        const QDate from(2007, 5, 12);
+        db_.Execute("INSERT INTO LNCUST (AcctNum, AcctName, OrigAmt, CurrBal, OrigRate, CurrRate, IntBasis, NoteDate, "
+                    "LastUpdt, LastPayDt, LastTranDt, UnpdInt, IntPdLf, IntPdYTD, OtherDue, OtherPdLf, RateIndx, "
+                    "LFDue, LFPdYTD, LFPdLf, Floating, ActiveAC, EscrowAC, EscroBal) VALUES (?, 'WORKED, EXAMPLE', "
+                    "10000, 10000, 9, 9, 1, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0)",
+                    {acct, from, from, from, from});
+        session_.CurAcctNum = acct;
+        session_.LoadAccount(db_, acct);
+    }
+
+    // A payment as the tab hands it over: every box holds a value.
+    static PaymentEntry Entry(const QDate& date, double interest, double principal)
+    {
+        PaymentEntry e;
+        e.tranDate = {date, kDateBox};
+        e.intPymt = {C(interest), kInterestBox};
+        e.prinPymt = {C(principal), QStringLiteral("Principal Payment(+) / Charge(-)")};
+        e.ltFeePymt = {C(0), kLateFeeBox};
+        e.otherPymt = {C(0), QStringLiteral("Other Payment(+) / Charge(-)")};
+        e.escroPmt = {C(0), kEscrowBox};
+        e.tranRate = {9.0, kRateBox};
+        e.tranDescr = QStringLiteral("PAYMENT");
+        e.postDate = QDateTime(date, QTime(9, 0));
+        return e;
+    }
+
+    engine::WriteOutcome Save(const PaymentEntry& entry, std::optional<int> index = std::nullopt)
+    {
+        TransactionController controller(session_, db_);
+        auto prepared = controller.Prepare(entry, index, QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
+        if (const auto* refused = std::get_if<Refusal>(&prepared)) {
+            ADD_FAILURE() << "refused: " << refused->message.toStdString();
+            return {};
+        }
+        return controller.Save(std::get<engine::LinkSave>(prepared));
+    }
+
+    Account Stored() { return *tables::ReadAccount(db_, session_.CurAcctNum); }
+    std::vector<Link> Chain() { return tables::ReadChain(db_, session_.CurAcctNum); }
+
+    QTemporaryDir dir_;
+    QString path_;
+    dao::Database db_;
+    AccountSession session_;
+};
+
+// The session was loaded at 05/12; another writer then accrued the account to
+// 05/22 (10 days on 10,000.00 at 9 % / 360 = 25.00 unpaid). The payment of
+// 06/11 (74.90 interest, 400.00 principal) starts from 05/22: 20 days, 19 on
+// 10,000.00 (47.50) and the last on the 9,600.00 left (2.40) = 49.90;
+// UnpdInt 25.00 + 49.90 - 74.90 = 0.00.
+TEST_F(TranControllerTest, NewPaymentChainsFromTheAccountAsTheFileHoldsIt)
+{
+    engine::LinkPosting accrual;
+    accrual.acctNum = session_.CurAcctNum;
+    accrual.link.tranDate = QDate(2007, 5, 22);
+    accrual.link.tranRate = 9.0;
+    accrual.link.postDate = QDateTime(QDate(2007, 5, 22), QTime(9, 0));
+    accrual.postYear = 2007;
+    ASSERT_TRUE(engine::PostLink(db_, accrual).written);
+    ASSERT_EQ(session_.account->lastUpdt, QDate(2007, 5, 12)); // as loaded
+
+    const engine::WriteOutcome out = Save(Entry(QDate(2007, 6, 11), 74.90, 400));
+    ASSERT_TRUE(out.written) << out.error;
+
+    const std::vector<Link> chain = Chain();
+    ASSERT_EQ(chain.size(), 2u);
+    const Link& paid = chain.back();
+    EXPECT_EQ(paid.lastUpdt, QDate(2007, 5, 22));
+    EXPECT_EQ(paid.unpdInt, C(25.00));
+    EXPECT_EQ(paid.oldPrin, C(10000));
+    EXPECT_EQ(paid.daysAccr, 20);
+    EXPECT_EQ(paid.intAccr, C(49.90));
+    EXPECT_EQ(paid.tranDescr, "PAYMENT");
+
+    const Account account = Stored();
+    EXPECT_EQ(account.unpdInt, C(0));
+    EXPECT_EQ(account.currBal, C(9600));
+    EXPECT_EQ(account.intPdLf, C(74.90));
+    EXPECT_EQ(account.intPdYTD, C(74.90));
+    EXPECT_EQ(account.lastUpdt, QDate(2007, 6, 11));
+    // The session holds what was written.
+    EXPECT_EQ(session_.account, account);
+    EXPECT_EQ(session_.links, chain);
+}
+
+// Whatever predecessor state and accrual a new link is handed, the write
+// service chains it from the account it reads: from 05/12, 30 days, 29 on
+// 10,000.00 (72.50) and the last on 9,600.00 (2.40) = 74.90.
+TEST_F(TranControllerTest, WriteServiceIgnoresAHandedInPredecessorAndAccrual)
+{
+    engine::LinkSave request;
+    request.acctNum = session_.CurAcctNum;
+    request.postYear = 2007;
+    request.link.tranDate = QDate(2007, 6, 11);
+    request.link.intPymt = C(74.90);
+    request.link.prinPymt = C(400);
+    request.link.tranRate = 9.0;
+    request.link.postDate = QDateTime(QDate(2007, 6, 11), QTime(9, 0));
+    request.link.lastUpdt = QDate(2007, 1, 1);
+    request.link.unpdInt = C(999);
+    request.link.oldPrin = C(1);
+    request.link.oldRate = 4.0;
+    request.link.daysAccr = 99;
+    request.link.intAccr = C(500);
+    ASSERT_TRUE(engine::SaveLink(db_, request).written);
+
+    const Link& stored = Chain().front();
+    EXPECT_EQ(stored.lastUpdt, QDate(2007, 5, 12));
+    EXPECT_EQ(stored.unpdInt, C(0));
+    EXPECT_EQ(stored.oldPrin, C(10000));
+    EXPECT_EQ(stored.oldRate, 9.0);
+    EXPECT_EQ(stored.daysAccr, 30);
+    EXPECT_EQ(stored.intAccr, C(74.90));
+    EXPECT_EQ(Stored().unpdInt, C(0));
+}
+
+// The first of two payments edited: it keeps its stored predecessor state
+// (05/12, 10,000.00), and accrues again only when its principal changes:
+// 640.00 paid leaves 9,360.00 for the last day (2.34), 72.50 + 2.34 = 74.84.
+TEST_F(TranControllerTest, EditKeepsTheStoredPredecessorAndAccruesAgainWhenItsTermsChange)
+{
+    struct Case {
+        const char* name;
+        double interest;
+        double principal;
+        double intAccr;
+        double currBal;
+    };
+    const Case cases[] = {
+        {"interest only", 70.00, 400, 74.90, 9200},
+        {"principal", 74.90, 640, 74.84, 8960},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Current(QString::fromLatin1(c.name).toUpper());
+        ASSERT_TRUE(Save(Entry(QDate(2007, 6, 11), 74.90, 400)).written);
+        ASSERT_TRUE(Save(Entry(QDate(2007, 7, 11), 0, 400)).written);
+        const Link second = Chain().back();
+
+        PaymentEntry edit = Entry(QDate(2007, 6, 11), c.interest, c.principal);
+        ASSERT_TRUE(Save(edit, 0).written);
+
+        const std::vector<Link> chain = Chain();
+        ASSERT_EQ(chain.size(), 2u);
+        EXPECT_EQ(chain[0].lastUpdt, QDate(2007, 5, 12));
+        EXPECT_EQ(chain[0].oldPrin, C(10000));
+        EXPECT_EQ(chain[0].intPymt, C(c.interest));
+        EXPECT_EQ(chain[0].intAccr, C(c.intAccr));
+        EXPECT_EQ(chain[1], second); // saving one link alone leaves the later ones
+        EXPECT_EQ(Stored().currBal, C(c.currBal));
+    }
+}
+
+// A box whose rule refused its text (a late fee pasted as "12a5") holds no
+// value: the save is refused naming the first such box, and nothing is written.
+TEST_F(TranControllerTest, EntryWithABoxWithoutValueIsRefusedNamingTheBox)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(PaymentEntry&);
+        QString box;
+    };
+    const Case cases[] = {
+        {"late fee 12a5", [](PaymentEntry& e) { e.ltFeePymt.value.reset(); }, kLateFeeBox},
+        {"date", [](PaymentEntry& e) { e.tranDate.value.reset(); }, kDateBox},
+        {"rate", [](PaymentEntry& e) { e.tranRate.value.reset(); }, kRateBox},
+        {"interest before escrow",
+         [](PaymentEntry& e) {
+             e.escroPmt.value.reset();
+             e.intPymt.value.reset();
+         },
+         kInterestBox},
+    };
+    const Account before = Stored();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaymentEntry entry = Entry(QDate(2007, 6, 11), 74.90, 400);
+        c.spoil(entry);
+        TransactionController controller(session_, db_);
+        const auto prepared = controller.Prepare(entry, std::nullopt, QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
+        const auto* refused = std::get_if<Refusal>(&prepared);
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->box, c.box);
+        EXPECT_TRUE(refused->message.contains(u'"' + c.box + u'"')) << refused->message.toStdString();
+    }
+    EXPECT_TRUE(Chain().empty());
+    EXPECT_EQ(Stored(), before);
+}
+
+} // namespace
