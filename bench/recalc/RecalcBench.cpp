@@ -84,6 +84,9 @@ void MakeBook(const QString& path, int links)
         t[T::EscroPmt] = i % 4 == 0 ? 120.0 : 0.0;
         t[T::TranRate] = rate;
         t[T::TranDescr] = QStringLiteral("PAYMENT");
+        // Stored as the program's writers store a moment (ISO text), not as
+        // the window's text of it.
+        t[T::PostDate] = posted;
         const Accrual a = AccrueLink(t, 0, DaysInYearFor(0));
         t[T::DaysAccr] = a.days;
         t[T::IntAccr] = a.interest;
@@ -270,7 +273,17 @@ void BM_RecalcLaterLinks(benchmark::State& state)
     state.counters["ratio"] = raw > 0 ? ours / raw : 0;
     state.counters["raw_cpu_ms"] = 1000 * rawCpu / n;
     state.counters["corvane_cpu_ms"] = 1000 * oursCpu / n;
+    state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
+    // What each later link costs, so that sizes can be compared.
+    state.counters["corvane_us_per_link"] = later > 0 ? 1e6 * ours / n / later : 0;
+    state.counters["raw_us_per_link"] = later > 0 ? 1e6 * raw / n / later : 0;
 }
-BENCHMARK(BM_RecalcLaterLinks)->ArgName("later_links")->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RecalcLaterLinks)
+    ->ArgName("later_links")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
