@@ -1,10 +1,11 @@
 // Recalculating an account's later links in the main window: the first link
-// of a chain of 1,001 has its principal edited and is saved with "Yes" to the
-// recalculation question, so the 1,000 links after it (and the account) are
-// re-accrued and rewritten in one database transaction. Beside it, the raw
-// SQLite cost of the same reads and writes: the chain read in posting order,
-// every row rewritten by rowid and the account row updated, in one
-// transaction, durable as ours.
+// of a chain of 101, 1,001 or 10,001 has its principal edited and is saved
+// with "Yes" to the recalculation question, so the links after it (and the
+// account) are re-accrued and rewritten in one database transaction. Beside
+// it, the raw SQLite cost of the same reads and writes: the chain read in
+// posting order, every row rewritten by rowid and the account row updated, in
+// one transaction, durable as ours; and the same with only the columns a
+// recalculation computes written back.
 
 #include "bench/common/BenchBook.h"
 #include "corvane/accounts/AccountTabs.h"
@@ -84,6 +85,9 @@ void MakeBook(const QString& path, int links)
         t[T::EscroPmt] = i % 4 == 0 ? 120.0 : 0.0;
         t[T::TranRate] = rate;
         t[T::TranDescr] = QStringLiteral("PAYMENT");
+        // Stored as the program's writers store a moment (ISO text), not as
+        // the window's text of it.
+        t[T::PostDate] = posted;
         const Accrual a = AccrueLink(t, 0, DaysInYearFor(0));
         t[T::DaysAccr] = a.days;
         t[T::IntAccr] = a.interest;
@@ -117,13 +121,58 @@ public:
     int unexpected = 0;
 };
 
+// The raw side's rows: each row's values of `read` kept as the engine gives
+// them, to be bound back.
+using RawRows = std::vector<std::vector<sqlite3_value*>>;
+
+RawRows ReadRaw(sqlite3_stmt* read, const QByteArray& num)
+{
+    sqlite3_bind_text(read, 1, num.constData(), num.size(), SQLITE_STATIC);
+    RawRows rows;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        std::vector<sqlite3_value*> row;
+        for (int c = 0; c < sqlite3_column_count(read); ++c)
+            row.push_back(sqlite3_value_dup(sqlite3_column_value(read, c)));
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(read);
+    return rows;
+}
+
+// The account row updated, the transaction committed, the connection closed
+// and the rows freed; the count of rows.
+long FinishRaw(sqlite3* db, const QByteArray& num, RawRows& rows, std::initializer_list<sqlite3_stmt*> statements)
+{
+    sqlite3_stmt* acct = nullptr;
+    sqlite3_prepare_v2(db,
+                       "UPDATE LNCUST SET CurrBal = ?1, LastUpdt = ?2, UnpdInt = ?3, IntPdLf = ?4, IntPdYTD = ?5, "
+                       "EscroBal = ?6, CurrRate = ?7 WHERE trim(AcctNum) = ?8 COLLATE NOCASE",
+                       -1, &acct, nullptr);
+    sqlite3_bind_double(acct, 1, 100000.0);
+    sqlite3_bind_text(acct, 2, "2025-03-10", -1, SQLITE_STATIC);
+    for (int p = 3; p <= 6; ++p)
+        sqlite3_bind_double(acct, p, 10.0 * p);
+    sqlite3_bind_double(acct, 7, 6.0);
+    sqlite3_bind_text(acct, 8, num.constData(), num.size(), SQLITE_STATIC);
+    sqlite3_step(acct);
+    Exec(db, "COMMIT");
+    sqlite3_finalize(acct);
+    for (sqlite3_stmt* s : statements)
+        sqlite3_finalize(s);
+    sqlite3_close(db);
+    for (auto& row : rows)
+        for (sqlite3_value* v : row)
+            sqlite3_value_free(v);
+    return long(rows.size());
+}
+
 // The chain read in posting order and every row written back, the first with
 // its new principal, then the account row, in one transaction. Kept out of
 // line so that a profiler tells the two sides apart.
 [[gnu::noinline]] long RawRewrite(const QString& path)
 {
     sqlite3* db = bench::OpenDurable(path);
-    sqlite3_stmt *read = nullptr, *write = nullptr, *acct = nullptr;
+    sqlite3_stmt *read = nullptr, *write = nullptr;
     sqlite3_prepare_v2(db, "SELECT rowid, * FROM LNTRAN WHERE trim(AcctNum) = ?1 COLLATE NOCASE ORDER BY PostDate", -1,
                        &read, nullptr);
     sqlite3_prepare_v2(db,
@@ -132,22 +181,9 @@ public:
                        "UnpdInt = ?12, OldRate = ?13, OldPrin = ?14, PostDate = ?15, Floating = ?16, FloatIndx = ?17, "
                        "NoFloat = ?18, EscroPmt = ?19, OldEscro = ?20 WHERE rowid = ?21",
                        -1, &write, nullptr);
-    sqlite3_prepare_v2(db,
-                       "UPDATE LNCUST SET CurrBal = ?1, LastUpdt = ?2, UnpdInt = ?3, IntPdLf = ?4, IntPdYTD = ?5, "
-                       "EscroBal = ?6, CurrRate = ?7 WHERE trim(AcctNum) = ?8 COLLATE NOCASE",
-                       -1, &acct, nullptr);
     const QByteArray num = kAccount.toUtf8();
     Exec(db, "BEGIN");
-    sqlite3_bind_text(read, 1, num.constData(), num.size(), SQLITE_STATIC);
-    // Each row's values are kept as the engine gives them and bound back.
-    std::vector<std::vector<sqlite3_value*>> rows;
-    while (sqlite3_step(read) == SQLITE_ROW) {
-        std::vector<sqlite3_value*> row;
-        for (int c = 0; c <= T::Count; ++c)
-            row.push_back(sqlite3_value_dup(sqlite3_column_value(read, c)));
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(read);
+    RawRows rows = ReadRaw(read, num);
     for (size_t i = 0; i < rows.size(); ++i) {
         for (int c = 0; c < T::Count; ++c)
             sqlite3_bind_value(write, c + 1, rows[i][size_t(c) + 1]);
@@ -157,21 +193,44 @@ public:
         sqlite3_step(write);
         sqlite3_reset(write);
     }
-    sqlite3_bind_double(acct, 1, 100000.0);
-    sqlite3_bind_text(acct, 2, "2025-03-10", -1, SQLITE_STATIC);
-    for (int p = 3; p <= 6; ++p)
-        sqlite3_bind_double(acct, p, 10.0 * p);
-    sqlite3_bind_double(acct, 7, 6.0);
-    sqlite3_bind_text(acct, 8, num.constData(), num.size(), SQLITE_STATIC);
-    sqlite3_step(acct);
-    Exec(db, "COMMIT");
-    sqlite3_finalize(write);
-    sqlite3_finalize(acct);
-    sqlite3_close(db);
-    for (auto& row : rows)
-        for (sqlite3_value* v : row)
-            sqlite3_value_free(v);
-    return long(rows.size());
+    return FinishRaw(db, num, rows, {write});
+}
+
+// The same read, with only the columns a recalculation computes written
+// back (the accrual and the predecessor's state; the first row's principal
+// too), none of them indexed: the floor of a writer that knows which columns
+// change.
+[[gnu::noinline]] long RawRewriteChain(const QString& path)
+{
+    sqlite3* db = bench::OpenDurable(path);
+    sqlite3_stmt *read = nullptr, *write = nullptr, *first = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rowid, DaysAccr, IntAccr, LastUpdt, UnpdInt, OldRate, OldPrin, OldEscro FROM LNTRAN "
+                       "WHERE trim(AcctNum) = ?1 COLLATE NOCASE ORDER BY PostDate",
+                       -1, &read, nullptr);
+    sqlite3_prepare_v2(db,
+                       "UPDATE LNTRAN SET DaysAccr = ?1, IntAccr = ?2, LastUpdt = ?3, UnpdInt = ?4, OldRate = ?5, "
+                       "OldPrin = ?6, OldEscro = ?7 WHERE rowid = ?8",
+                       -1, &write, nullptr);
+    sqlite3_prepare_v2(db,
+                       "UPDATE LNTRAN SET PrinPymt = ?1, DaysAccr = ?2, IntAccr = ?3, LastUpdt = ?4, UnpdInt = ?5, "
+                       "OldRate = ?6, OldPrin = ?7, OldEscro = ?8 WHERE rowid = ?9",
+                       -1, &first, nullptr);
+    const QByteArray num = kAccount.toUtf8();
+    Exec(db, "BEGIN");
+    RawRows rows = ReadRaw(read, num);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        sqlite3_stmt* s = i == 0 ? first : write;
+        const int shift = i == 0 ? 1 : 0;
+        if (i == 0)
+            sqlite3_bind_double(s, 1, 1750.0);
+        for (int c = 1; c < 8; ++c)
+            sqlite3_bind_value(s, c + shift, rows[i][size_t(c)]);
+        sqlite3_bind_value(s, 8 + shift, rows[i][0]);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    return FinishRaw(db, num, rows, {write, first});
 }
 
 // The principal of the account's first link as stored.
@@ -204,7 +263,7 @@ void BM_RecalcLaterLinks(benchmark::State& state)
     Answers answers;
     forms::ModalHandler* previous = forms::SetModalHandler(&answers);
 
-    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0;
+    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0, chain = 0, chainCpu = 0;
     long rewritten = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -215,6 +274,14 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         rewritten = RawRewrite(rawCopy);
         const auto t1 = Clock::now();
         const double c1 = bench::ThreadCpuSeconds();
+        state.PauseTiming();
+        const QString chainCopy = bench::FreshCopy(book, data.filePath("chain.cvn"));
+        state.ResumeTiming();
+        const double c4 = bench::ThreadCpuSeconds();
+        const auto t4 = Clock::now();
+        RawRewriteChain(chainCopy);
+        const auto t5 = Clock::now();
+        const double c5 = bench::ThreadCpuSeconds();
 
         state.PauseTiming();
         CrvnBas::Book().DataFileName = bench::FreshCopy(book, data.filePath("ours.cvn"));
@@ -261,6 +328,8 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         ours += Seconds(t3 - t2);
         rawCpu += c1 - c0;
         oursCpu += c3 - c2;
+        chain += Seconds(t5 - t4);
+        chainCpu += c5 - c4;
     }
     forms::SetModalHandler(previous);
     const double n = double(state.iterations());
@@ -270,7 +339,20 @@ void BM_RecalcLaterLinks(benchmark::State& state)
     state.counters["ratio"] = raw > 0 ? ours / raw : 0;
     state.counters["raw_cpu_ms"] = 1000 * rawCpu / n;
     state.counters["corvane_cpu_ms"] = 1000 * oursCpu / n;
+    state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
+    // What each later link costs, so that sizes can be compared.
+    state.counters["corvane_us_per_link"] = later > 0 ? 1e6 * ours / n / later : 0;
+    state.counters["raw_us_per_link"] = later > 0 ? 1e6 * raw / n / later : 0;
+    // Against the raw writer of the computed columns alone.
+    state.counters["ratio_same_columns"] = chain > 0 ? ours / chain : 0;
+    state.counters["cpu_ratio_same_columns"] = chainCpu > 0 ? oursCpu / chainCpu : 0;
 }
-BENCHMARK(BM_RecalcLaterLinks)->ArgName("later_links")->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RecalcLaterLinks)
+    ->ArgName("later_links")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace

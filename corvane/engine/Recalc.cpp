@@ -24,6 +24,8 @@ ChainRecalcResult Recalculate(const ChainRecalc& in)
     ChainRecalcResult r;
     Account a = in.account;
     ChainState state;
+    if (in.from < int(in.links.size()))
+        r.links.reserve(in.links.size() - size_t(in.from));
     for (int i = in.from; i < int(in.links.size()); ++i) {
         const Link& stored = in.links[i];
         Link t = i == in.from ? in.first : stored;

@@ -416,7 +416,7 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
         for (size_t k = 0; k < rewritten.size(); ++k) {
             at = index + 1 + int(k);
             atDate = rewritten[k].tranDate;
-            CrvnBas::tables::WriteLink(db, rewritten[k]);
+            CrvnBas::tables::WriteLink(db, rewritten[k], &links[size_t(at)]);
         }
         stage = WriteStage::Account;
         at = -1;
@@ -513,12 +513,12 @@ WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request)
     try {
         dao::Transaction tx(db);
         const Account account = ReadAccountOf(db, request.acctNum);
-        const std::vector<Link> links = CrvnBas::tables::ReadChain(db, request.acctNum);
+        ChainRecalc in;
+        in.links = CrvnBas::tables::ReadChain(db, request.acctNum);
+        const std::vector<Link>& links = in.links;
         if (request.from < 0 || request.from >= int(links.size()))
             throw dao::Error::Of(dao::errNoCurrentRecord);
         const AccountTerms terms = TermsOf(account, request.postYear);
-        ChainRecalc in;
-        in.links = links;
         in.from = request.from;
         in.first = request.first;
         in.first.id = links[size_t(request.from)].id;
@@ -540,7 +540,7 @@ WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request)
         for (int k = 0; k < total; ++k) {
             at = request.from + k;
             atDate = r.links[size_t(k)].tranDate;
-            CrvnBas::tables::WriteLink(db, r.links[size_t(k)]);
+            CrvnBas::tables::WriteLink(db, r.links[size_t(k)], &links[size_t(at)]);
             if (request.progress)
                 request.progress(k + 1, total);
         }

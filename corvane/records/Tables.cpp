@@ -197,12 +197,12 @@ const Columns& ChangedColumns(const QString& table, const QStringList& names, qu
     return *w;
 }
 
-// Rewrites the account's row of a table that holds one row an account: the
-// columns of `names` with `values`, or with `before` only those that differ
-// from it. A column written with the value it holds still rewrites its index
-// entries, for every row of a run.
-void WriteChangedByAccount(dao::Database& db, const QString& table, const QStringList& names, QVariantList values,
-                           const QVariantList* before, const QString& acctNum)
+// The writer of the columns of `names` to write with `values`: all of them,
+// or with `before` only those that differ from it (`values` then keeps only
+// theirs); null when none differs. A column written with the value it holds
+// still rewrites its index entries, for every row of a run.
+const Columns* ChangedOf(const QString& table, const QStringList& names, QVariantList& values,
+                         const QVariantList* before)
 {
     quint32 mask = (1u << values.size()) - 1;
     if (before) {
@@ -215,10 +215,19 @@ void WriteChangedByAccount(dao::Database& db, const QString& table, const QStrin
             }
         }
         if (mask == 0)
-            return;
+            return nullptr;
         values = std::move(changed);
     }
-    WriteByAccount(db, ChangedColumns(table, names, mask), values, acctNum);
+    return &ChangedColumns(table, names, mask);
+}
+
+// Rewrites the account's row of a table that holds one row an account, as
+// ChangedOf chooses its columns.
+void WriteChangedByAccount(dao::Database& db, const QString& table, const QStringList& names, QVariantList values,
+                           const QVariantList* before, const QString& acctNum)
+{
+    if (const Columns* columns = ChangedOf(table, names, values, before))
+        WriteByAccount(db, *columns, values, acctNum);
 }
 
 } // namespace
@@ -267,18 +276,37 @@ std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum)
     return links;
 }
 
-long long WriteLink(dao::Database& db, const Link& t)
+namespace {
+
+const QStringList& LinkNames()
 {
     static const QStringList names{"TranDate", "IntPymt",  "PrinPymt", "LtFeePymt", "OtherPymt", "TranDescr", "TranRate",
                                    "DaysAccr", "IntAccr",  "AcctNum",  "LastUpdt",  "UnpdInt",   "OldRate",   "OldPrin",
                                    "PostDate", "Floating", "FloatIndx", "NoFloat",  "EscroPmt",  "OldEscro"};
-    const QVariantList values{DateOrNull(t.tranDate), t.intPymt.Value(), t.prinPymt.Value(), t.ltFeePymt.Value(),
-                              t.otherPymt.Value(), t.tranDescr, t.tranRate, t.daysAccr, t.intAccr.Value(),
-                              NormalAcctNum(t.acctNum), DateOrNull(t.lastUpdt), t.unpdInt.Value(), t.oldRate,
-                              t.oldPrin.Value(), t.postDate.isValid() ? QVariant(t.postDate) : QVariant(), t.floating,
-                              t.floatIndx, t.noFloat, t.escroPmt.Value(), t.oldEscro.Value()};
-    static const Columns columns(QStringLiteral("LNTRAN"), names);
-    return WriteRow(db, columns, values, t.id);
+    return names;
+}
+
+QVariantList LinkValues(const Link& t)
+{
+    return {DateOrNull(t.tranDate), t.intPymt.Value(), t.prinPymt.Value(), t.ltFeePymt.Value(),
+            t.otherPymt.Value(), t.tranDescr, t.tranRate, t.daysAccr, t.intAccr.Value(),
+            NormalAcctNum(t.acctNum), DateOrNull(t.lastUpdt), t.unpdInt.Value(), t.oldRate,
+            t.oldPrin.Value(), t.postDate.isValid() ? QVariant(t.postDate) : QVariant(), t.floating,
+            t.floatIndx, t.noFloat, t.escroPmt.Value(), t.oldEscro.Value()};
+}
+
+} // namespace
+
+long long WriteLink(dao::Database& db, const Link& t, const Link* stored)
+{
+    static const Columns columns(QStringLiteral("LNTRAN"), LinkNames());
+    if (t.id == 0 || !stored)
+        return WriteRow(db, columns, LinkValues(t), t.id);
+    QVariantList values = LinkValues(t);
+    const QVariantList before = LinkValues(*stored);
+    if (const Columns* changed = ChangedOf(QStringLiteral("LNTRAN"), LinkNames(), values, &before))
+        WriteRow(db, *changed, values, t.id);
+    return t.id;
 }
 
 void DeleteLink(dao::Database& db, long long id)

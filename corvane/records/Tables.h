@@ -37,8 +37,11 @@ QString ChainOrder();
 
 // LNTRAN: the account's links in chain order, each with its id.
 std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum);
-// Adds (id 0; the new id is returned) or rewrites (by id) a link.
-long long WriteLink(dao::Database& db, const Link& t);
+// Adds (id 0; the new id is returned) or rewrites (by id) a link. Given the
+// link as the file holds it (`stored`, read in the same transaction), a
+// rewrite writes only the columns that differ from it: a recalculation
+// changes a few columns of every later link, none of them indexed.
+long long WriteLink(dao::Database& db, const Link& t, const Link* stored = nullptr);
 void DeleteLink(dao::Database& db, long long id);
 
 // BILLING: the account's billing row, and its due dates and dues written back

@@ -596,6 +596,43 @@ TEST_F(WriteServiceTest, RecalcLinksWorkedChain)
 }
 
 
+// A re-chained link changes in its accrual and predecessor columns only: the
+// others, the indexed ones among them (date, account, posting moment), are
+// not written, by a recalculation or a deletion's re-chaining. The file
+// refuses any write to them.
+TEST_F(WriteServiceTest, ReChainingWritesOnlyTheColumnsThatChange)
+{
+    AddAccount("K1", Basis365_365, 6.0, QDate(2024, 1, 1));
+    for (const QDate& d : {QDate(2024, 2, 1), QDate(2024, 3, 1), QDate(2024, 4, 1)})
+        ASSERT_TRUE(Post("K1", Payment(d, 10, 1000), 6.0).written);
+    db_.ExecuteScript("CREATE TRIGGER refuse BEFORE UPDATE OF TranDate, AcctNum, PostDate, TranDescr, IntPymt ON "
+                      "LNTRAN BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    const std::vector<Link> chain = tables::ReadChain(db_, "K1");
+    ASSERT_EQ(chain.size(), 3u);
+
+    LinksRecalc request;
+    request.acctNum = "K1";
+    request.first = chain[0];
+    request.first.prinPymt = C(2000);
+    request.postYear = 2024;
+    WriteOutcome out = RecalcLinks(db_, request);
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+    std::vector<Link> links = tables::ReadChain(db_, "K1");
+    EXPECT_EQ(links, out.links);
+    EXPECT_EQ(links[1].oldPrin, C(8000));
+    EXPECT_EQ(links[2].oldPrin, C(7000));
+    EXPECT_EQ(links[2].postDate, chain[2].postDate);
+
+    out = DeleteLink(db_, {"K1", 0, 2024, std::nullopt});
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+    links = tables::ReadChain(db_, "K1");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].oldPrin, C(10000));
+    EXPECT_EQ(links[1].oldPrin, C(9000));
+    EXPECT_EQ(Stored("K1").currBal, C(8000));
+    db_.ExecuteScript("DROP TRIGGER refuse;");
+}
+
 // ---- Opening, corrections, renewal, year end, a fee's date ------------------------------------
 
 // A new account's row as the account writer adds it (number and name, the
