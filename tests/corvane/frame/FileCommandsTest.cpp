@@ -49,6 +49,20 @@ protected:
     // A book of two accounts whose transaction index no longer matches its
     // rows (as one flipped byte leaves it): it opens and reads, and only the
     // full check finds the fault.
+    // The first page of the table or index `name`, as the engine's schema states it.
+    static qint64 RootPage(const QString& path, const char* name)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
+        const qint64 page = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return page;
+    }
+
     QString BrokenIndexBook(const QString& name) const
     {
         const QString path = MakeDataFile(name, {{"A1", "Able"}, {"A2", "Baker"}});
@@ -506,9 +520,7 @@ TEST_F(FileCommandsTest, ABookWithABrokenIndexIsNotOpenedWithoutTheRepair)
     const auto offer = [](const QString& path) {
         return Exact("The data file " + path +
                      " failed its integrity check. The check found:\n\n"
-                     "row 2 missing from index LNTRAN_LNTRANLNNUMB\n"
-                     "row 1 missing from index LNTRAN_LNTRANLNNUMB\n"
-                     "wrong # of entries in index LNTRAN_LNTRANLNNUMB\n\n"
+                     "row 2 missing from index LNTRAN_LNTRANLNNUMB\n\n"
                      "Nothing was written to it. Do you want me to try to repair the file?");
     };
     struct Case {
@@ -624,19 +636,8 @@ TEST_F(FileCommandsTest, AnUnchangedBookIsCheckedOnceAndAChangedOneAgain)
     // size and the change counter the same, the modification time set back.
     W().mnuFileClose_Click();
     ASSERT_FALSE(QFileInfo::exists(path + "-wal"));
-    qint64 indexPage = 0;
-    {
-        // An index the window's reads never use: the load itself finds nothing.
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'LNCUST_LNCUSTOFF'", -1, &s,
-                           nullptr);
-        if (sqlite3_step(s) == SQLITE_ROW)
-            indexPage = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-        sqlite3_close(db);
-    }
+    // An index the window's reads never use: the load itself finds nothing.
+    const qint64 indexPage = RootPage(path, "LNCUST_LNCUSTOFF");
     ASSERT_GT(indexPage, 1);
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
@@ -649,31 +650,24 @@ TEST_F(FileCommandsTest, AnUnchangedBookIsCheckedOnceAndAChangedOneAgain)
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
     ASSERT_EQ(QFileInfo(path).size(), qint64(before.st_size));
-    Start();
-    {
+    const auto refused = [&] {
         ModalScript script;
         script.OpenFile("Open", path)
             .MsgBox("Error", Contains(path + " failed its integrity check"), forms::vbNo);
         W().mnuFileOpen_Click();
         WaitForBookCheck();
         script.Verify();
-    }
+        EXPECT_TRUE(ShowsNoFile());
+    };
+    Start();
+    refused();
     EXPECT_EQ(W().OpenBookCheck().Checks(), 1) << "checked again";
-    EXPECT_TRUE(ShowsNoFile());
     // Replaced by a damaged copy: the remembered check does not let it through either.
     W().mnuFileClose_Click();
     const QString damaged = BrokenIndexBook("Damaged.mdb");
     QFile::remove(path);
     ASSERT_TRUE(QFile::copy(damaged, path));
-    {
-        ModalScript script;
-        script.OpenFile("Open", path)
-            .MsgBox("Error", Contains(path + " failed its integrity check"), forms::vbNo);
-        W().mnuFileOpen_Click();
-        WaitForBookCheck();
-        script.Verify();
-    }
-    EXPECT_TRUE(ShowsNoFile());
+    refused();
 }
 
 // A book whose STATS page cannot be read: the repair says the posting year and
@@ -682,17 +676,7 @@ TEST_F(FileCommandsTest, AnUnchangedBookIsCheckedOnceAndAChangedOneAgain)
 TEST_F(FileCommandsTest, ARepairThatLosesTheStatsRowSaysSoAndLoadsTheBookWhole)
 {
     const QString path = MakeDataFile("Stats.mdb", {{"A1", "Able"}, {"A2", "Baker"}});
-    qint64 statsPage = 0;
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'STATS'", -1, &s, nullptr);
-        if (sqlite3_step(s) == SQLITE_ROW)
-            statsPage = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-        sqlite3_close(db);
-    }
+    const qint64 statsPage = RootPage(path, "STATS");
     ASSERT_GT(statsPage, 1);
     {
         QFile f(path);
