@@ -131,6 +131,11 @@ QString RepairOfferText(const QString& path)
            damaged.Description() + u"\n\nDo you want me to try to repair the file?"_s;
 }
 
+namespace {
+// A repaired book being loaded again by ReadFileStats.
+bool reloadingAfterRepair = false;
+} // namespace
+
 bool ReadFileStats()
 {
     Corvane* w = Corvane::Instance();
@@ -196,6 +201,12 @@ bool ReadFileStats()
             Book().DataFileName.clear();
             return false;
         }
+        // Still damaged once repaired: not offered again, and closed.
+        if (reloadingAfterRepair) {
+            forms::MsgBox(OpenFailureText(Book().DataFileName, e), forms::vbExclamation,
+                          u"Unable to open file..."_s);
+            return closeBook();
+        }
         // A read deep in the engine does not know the file's name: the question gives it.
         const int answer = forms::MsgBox(RepairOfferText(Book().DataFileName),
                                          forms::vbQuestion | forms::vbYesNo, u"Error"_s);
@@ -208,6 +219,8 @@ bool ReadFileStats()
             return closeBook();
         // Whatever the window had read went with its connections: the
         // repaired book is loaded again whole, or closed.
+        reloadingAfterRepair = true;
+        const auto reloaded = qScopeGuard([] { reloadingAfterRepair = false; });
         w->ReopenAfterDBUtil();
         return !Book().DataFileName.isEmpty();
     }
