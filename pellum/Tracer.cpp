@@ -2,6 +2,7 @@
 
 #include "pellum/Dialog.h"
 #include "platform/com/Component.h"
+#include "platform/runtime/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -240,9 +241,15 @@ void Tracer::LogFile(const char* newValue)
         const std::string name = Text(newValue);
         if (name.empty())
             return;
-        std::FILE* f = std::fopen(name.c_str(), "wbe");
-        if (!f)
+        // Made new: a link or a pipe planted at the log's name gets nothing.
+        const int fd = rt::CreateNewFile(QString::fromStdString(name));
+        if (fd < 0)
             return;
+        std::FILE* f = fdopen(fd, "wb");
+        if (!f) {
+            ::close(fd);
+            return;
+        }
         LogFileNumber = f;
         logFile_ = name;
         openPath_ = QFileInfo(QString::fromStdString(name)).absoluteFilePath().toStdString();

@@ -41,7 +41,7 @@ void BookCheck::Start(const QString& path, QObject* context, std::function<void(
             const QStringList problems = db.CheckIntegrity([this](int percent) { percent_ = percent; });
             passed = problems.isEmpty();
             if (!passed)
-                problem = problems.first();
+                problem = problems.mid(0, kProblemLines).join(u'\n');
         } catch (const dao::Error& e) {
             // An interrupted check has no result. A book that cannot even be
             // opened for reading has not passed: nothing may be written to it.

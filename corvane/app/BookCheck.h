@@ -51,8 +51,10 @@ public:
     Result State() const { return result_.load(); }
     QString Path() const { return path_; }
     int Percent() const { return percent_.load(); }
-    // Why the check failed: the first problem it found, or the engine's error.
+    // Why the check failed: the first lines of what it found (kProblemLines
+    // at most, one a line), or the engine's error.
     QString Problem() const;
+    static constexpr int kProblemLines = 5;
     // How many checks Start has begun over this object's life (a book
     // remembered as passed begins none).
     int Checks() const { return checks_; }

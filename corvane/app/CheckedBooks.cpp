@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <sys/stat.h>
+
 namespace CheckedBooks {
 
 namespace {
@@ -23,19 +25,27 @@ QString Canonical(const QString& path)
     return canonical.isEmpty() ? path : canonical;
 }
 
-// "size@mtime" of a file, with the hex of `headerBytes` of its header.
+// "device:inode:size@mtime~ctime" of a file, with the hex of `headerBytes`
+// of its header. The times are to the nanosecond. A copy over the file or a
+// write in place with its modification time set back still changes the inode
+// or the status-change time, which no program but the system sets.
 QString FileStamp(const QString& path, qint64 headerOffset, qint64 headerBytes)
 {
     QFile f(path);
     // A few bytes are read: no buffer of the device's for them.
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
+    struct stat st {};
+    if (::fstat(f.handle(), &st) != 0)
+        return {};
     QByteArray header;
     if (f.seek(headerOffset))
         header = f.read(headerBytes);
-    const QFileInfo info(path);
-    return QString::number(info.size()) + u'@' +
-           QString::number(info.lastModified().toMSecsSinceEpoch()) + u'#' +
+    const auto nanos = [](const struct timespec& t) {
+        return QString::number(qint64(t.tv_sec) * 1000000000 + t.tv_nsec);
+    };
+    return QString::number(qulonglong(st.st_dev)) + u':' + QString::number(qulonglong(st.st_ino)) + u':' +
+           QString::number(qint64(st.st_size)) + u'@' + nanos(st.st_mtim) + u'~' + nanos(st.st_ctim) + u'#' +
            QString::fromLatin1(header.toHex());
 }
 

@@ -3,9 +3,11 @@
 // that a book unchanged since is not checked again.
 //
 // A book's stamp is what changes when anything writes to it: its size and
-// modification time, the change counter in the engine's file header, and the
-// state of its write-ahead log (empty, or its size, time and header). The
-// list lives in the user's data folder, keyed by the book's canonical path.
+// modification time, its inode and status-change time (which no copy, touch
+// or file manager can set back), the change counter in the engine's file
+// header, and the state of its write-ahead log (empty, or the same of it).
+// Any difference means a full check. The list lives in the user's data
+// folder, keyed by the book's canonical path.
 
 #include <QString>
 

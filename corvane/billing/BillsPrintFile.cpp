@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace billing {
@@ -137,32 +140,35 @@ PrintLine ParseLine(QStringView text)
 
 BillsPrintWriter::~BillsPrintWriter()
 {
-    if (file_.isOpen()) {
-        file_.close();
-        file_.remove();
-    }
+    DropPart();
+}
+
+void BillsPrintWriter::DropPart()
+{
+    if (!file_.isOpen())
+        return;
+    file_.close();
+    QFile::remove(PartPath());
+}
+
+QString BillsPrintWriter::PartPath() const
+{
+    return target_ + QStringLiteral(".part");
 }
 
 bool BillsPrintWriter::Create(const QString& path)
 {
-    if (file_.isOpen()) {
-        file_.close();
-        file_.remove();
-    }
+    DropPart();
     slots_ = 0;
     error_.clear();
     pending_.resize(0);
-    // Only a regular file (or a new one) takes the bills; a link leads to one.
-    const std::optional<QString> target = rt::RegularFileTarget(path, &error_);
-    target_ = target.value_or(path);
-    if (!target)
-        return false;
+    // The file sits beside the book, where anyone may have put a link or a
+    // pipe under its name: the part is made new, and the finished file takes
+    // the name itself, never what a link there leads to.
+    target_ = path;
     QFile::remove(target_);
-    file_.setFileName(target_ + QStringLiteral(".part"));
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error_ = file_.errorString();
+    if (!rt::CreateNewFile(file_, PartPath(), &error_))
         return false;
-    }
     Write(CountText(0) + "\r\n");
     return error_.isEmpty();
 }
@@ -234,25 +240,21 @@ bool BillsPrintWriter::Finish(int count)
     if (!file_.isOpen())
         return error_.isEmpty();
     WritePending();
-    if (!file_.flush() && error_.isEmpty())
-        error_ = file_.errorString();
-    file_.close();
-    if (!error_.isEmpty()) {
-        file_.remove();
-        return false;
-    }
     // Only the ten digits change: the count line keeps its length and its CR LF.
-    QFile again(file_.fileName());
-    if (!again.open(QIODevice::ReadWrite) || again.write(CountText(count < 0 ? slots_ : count)) != kCountDigits) {
-        error_ = again.errorString();
-        again.close();
-        file_.remove();
+    if (error_.isEmpty() &&
+        (!file_.seek(0) || file_.write(CountText(count < 0 ? slots_ : count)) != kCountDigits ||
+         !file_.flush()))
+        error_ = file_.errorString();
+    if (!error_.isEmpty()) {
+        DropPart();
         return false;
     }
-    again.close();
-    QFile::remove(target_);
-    if (!again.rename(target_)) {
-        error_ = again.errorString();
+    file_.close();
+    // rename() puts the file in place of whatever has the name, a link included.
+    if (::rename(QFile::encodeName(PartPath()).constData(), QFile::encodeName(target_).constData()) != 0) {
+        error_ = QStringLiteral("%1 could not take its name: %2")
+                     .arg(target_, QString::fromLocal8Bit(std::strerror(errno)));
+        QFile::remove(PartPath());
         return false;
     }
     return true;

@@ -86,11 +86,11 @@ public:
     BillsPrintWriter(const BillsPrintWriter&) = delete;
     BillsPrintWriter& operator=(const BillsPrintWriter&) = delete;
 
-    // Removes a file of that name (a failure to remove is not an error: the
-    // file is then overwritten) and starts it with the count line
-    // "0000000000". The lines go to `path` + ".part" until Finish renames it
-    // to `path`, so a file of that name is always whole; a writer dropped
-    // before Finish removes its part. False when it cannot be created.
+    // Removes a file of that name and starts it with the count line
+    // "0000000000". The lines go to `path` + ".part", created new (never
+    // through a link or into a pipe), until Finish renames it to `path`, so a
+    // file of that name is always whole; a writer dropped before Finish
+    // removes its part. False when it cannot be created.
     bool Create(const QString& path);
     bool IsOpen() const { return file_.isOpen(); }
     QString Path() const { return target_; }
@@ -120,6 +120,9 @@ public:
 private:
     void Write(const QByteArray& bytes);
     void WritePending();
+    QString PartPath() const;
+    // Closes and removes an unfinished part.
+    void DropPart();
 
     QFile file_;
     QByteArray pending_; // lines not yet handed to the file

@@ -49,6 +49,11 @@ QString LossLines(const dao::RepairResult& r)
                                        : u"about "_s + Count(l.estimate) + (l.estimate == 1 ? u" row lost"_s : u" rows lost"_s);
         text += u"    "_s + l.table + u":  "_s + lost + u" ("_s + Count(l.saved) + u" saved)\n"_s;
     }
+    // Tables with no row left to count: what they held is said by name.
+    for (const QString& table : r.unread)
+        text += table.compare(u"STATS"_s, Qt::CaseInsensitive) == 0
+                    ? u"    STATS: the posting year and the bill-run dates were lost: enter them again\n"_s
+                    : u"    "_s + table + u":  its rows could not be read; none was saved\n"_s;
     return text;
 }
 

@@ -300,6 +300,10 @@ public:
     QString FileStatisticsText();
     // Closes every data control and the open database.
     void CloseDatabase();
+    // Loads the book named in Book() again whole after its file was mended
+    // (a repair closes every connection of the window), or closes it with
+    // the reason when it still cannot be loaded.
+    void ReopenAfterDBUtil();
     // The open data file, shared by the data controls.
     dao::Database& Db() { return db_; }
 
@@ -792,7 +796,6 @@ private:
     void ConnectDBUtilHandlers();
     void RunDBUtil(bool compact);
     bool CloseForDBUtil(const QString& path);
-    void ReopenAfterDBUtil();
 
     dao::Database db_;
     // The full check of the open book (CorvaneBookCheck.cpp).

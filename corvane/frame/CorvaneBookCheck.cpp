@@ -70,6 +70,12 @@ void Corvane::ShowBookCheckProgress()
         SetStatusText(BannerLine());
 }
 
+QString CheckFailedText(const QString& path, const QString& found)
+{
+    return u"The data file "_s + path + u" failed its integrity check. The check found:\n\n"_s + found +
+           u"\n\nNothing was written to it. Do you want me to try to repair the file?"_s;
+}
+
 void RememberCheckedBook(const BookCheck& check, QString& stamp)
 {
     // Once per check, also when the book is closed before the check's end is heard.
@@ -176,12 +182,14 @@ void Corvane::RefuseDamagedBook()
         QTimer::singleShot(100, this, [this] { RefuseDamagedBook(); });
         return;
     }
-    TraceLogLine(u"* Integrity check of "_s + path + u": "_s + bookCheck_.Problem() + u" *"_s);
+    const QString found = bookCheck_.Problem();
+    TraceLogLine(u"* Integrity check of "_s + path + u": "_s + found + u" *"_s);
     // Refused once: the close below must not see it again.
     bookCheck_.Cancel();
     // Nothing of the book can be saved: its entries are dropped without a question.
     Book().EditChanged = false;
-    const int answer = forms::MsgBox(RepairOfferText(path), forms::vbQuestion | forms::vbYesNo, u"Error"_s);
+    const int answer =
+        forms::MsgBox(CheckFailedText(path, found), forms::vbQuestion | forms::vbYesNo, u"Error"_s);
     if (Book().DataFileName == path)
         mnuFileClose_Click();
     if (answer == forms::vbYes) {

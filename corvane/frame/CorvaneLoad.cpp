@@ -131,6 +131,11 @@ QString RepairOfferText(const QString& path)
            damaged.Description() + u"\n\nDo you want me to try to repair the file?"_s;
 }
 
+namespace {
+// A repaired book being loaded again by ReadFileStats.
+bool reloadingAfterRepair = false;
+} // namespace
+
 bool ReadFileStats()
 {
     Corvane* w = Corvane::Instance();
@@ -147,68 +152,77 @@ bool ReadFileStats()
     }
 
     w->CheckBook();
-    bool repaired = false;
-    for (;;) {
+    try {
+        w->dcDates->SetDatabaseName(Book().DataFileName);
+        w->dcDates->SetRecordSource(u"STATS"_s);
+        w->dcDates->SetEnabled(true);
+        w->dcDates->Refresh();
+        dao::Recordset& rs = w->dcDates->GetRecordset();
         try {
-            w->dcDates->SetDatabaseName(Book().DataFileName);
-            w->dcDates->SetRecordSource(u"STATS"_s);
-            w->dcDates->SetEnabled(true);
-            w->dcDates->Refresh();
-            dao::Recordset& rs = w->dcDates->GetRecordset();
-            try {
-                rs.MoveLast();
-                rs.MoveFirst();
-            } catch (const dao::Error& e) {
-                // A table that cannot be read is told below (the repair
-                // offer); an empty one has no row to move to: N/A.
-                if (e.IsDamaged() || e.Number() == dao::errDiskError)
-                    throw;
-                TraceLogLine(u"* STATS: Err "_s + QString::number(e.Number()) + u" moving to the last row *"_s);
-            }
-            const bool hasRow = !(rs.BOF() && rs.EOF_());
-            for (int i = 0; i < 2; ++i)
-                w->vseBillsPrtd[i]->setText(hasRow ? BillDateText(rs.Value(4 + i)) : u"N/A"_s);
-            const auto thru = rt::ParseDate(w->vseBillsPrtd[1]->text());
-            SetPastDueLook(w->vseBillsPrtd[1], thru && *thru < rt::Today());
-            Book().CurrPostYr = hasRow ? PostingYear(rs.Value(6)) : 0;
-            Unbind(w->dcDates);
-            return true;
+            rs.MoveLast();
+            rs.MoveFirst();
         } catch (const dao::Error& e) {
-            Unbind(w->dcDates);
-            if (e.Number() == dao::errDiskError) {
-                // Report, close the file and keep running: nothing else is read from it.
-                forms::MsgBox(u"Error opening "_s + Book().DataFileName + u".\n#"_s + QString::number(e.Number()) + u" - "_s +
-                                  e.Description(),
-                              forms::vbExclamation, u"Unable to open file..."_s);
-                Book().DataFileName.clear();
-                w->CloseDatabase();
-                // Also when the file was open already: the window must not go on showing it.
-                w->pnlTbarCaption->setText(u"File loaded: (none)"_s);
-                w->ShowNoFile();
-                SetMenus();
-                return false;
-            }
-            // Only a damaged file is offered the repair: it mends nothing else.
-            if (repaired || !e.IsDamaged()) {
-                forms::MsgBox(OpenFailureText(Book().DataFileName, e), forms::vbExclamation,
-                              u"Unable to open file..."_s);
-                Book().DataFileName.clear();
-                return false;
-            }
-            // A read deep in the engine does not know the file's name: the question gives it.
-            const int answer =
-                forms::MsgBox(RepairOfferText(Book().DataFileName), forms::vbQuestion | forms::vbYesNo, u"Error"_s);
-            if (answer != forms::vbYes) {
-                Book().DataFileName.clear();
-                return false;
-            }
-            // The repair needs the file to itself: the check beside the window lets go too.
-            w->CloseDatabase();
-            int status = 0;
-            if (!RepairDatabaseX(Book().DataFileName, status))
-                return false;
-            repaired = true;
+            // A table that cannot be read is told below (the repair
+            // offer); an empty one has no row to move to: N/A.
+            if (e.IsDamaged() || e.Number() == dao::errDiskError)
+                throw;
+            TraceLogLine(u"* STATS: Err "_s + QString::number(e.Number()) + u" moving to the last row *"_s);
         }
+        const bool hasRow = !(rs.BOF() && rs.EOF_());
+        for (int i = 0; i < 2; ++i)
+            w->vseBillsPrtd[i]->setText(hasRow ? BillDateText(rs.Value(4 + i)) : u"N/A"_s);
+        const auto thru = rt::ParseDate(w->vseBillsPrtd[1]->text());
+        SetPastDueLook(w->vseBillsPrtd[1], thru && *thru < rt::Today());
+        Book().CurrPostYr = hasRow ? PostingYear(rs.Value(6)) : 0;
+        Unbind(w->dcDates);
+        return true;
+    } catch (const dao::Error& e) {
+        Unbind(w->dcDates);
+        // Closes the file and keeps running: nothing else is read from it.
+        // Also when the file was open already: the window must not go on showing it.
+        const auto closeBook = [w] {
+            Book().DataFileName.clear();
+            w->CloseDatabase();
+            w->pnlTbarCaption->setText(u"File loaded: (none)"_s);
+            w->ShowNoFile();
+            SetMenus();
+            return false;
+        };
+        if (e.Number() == dao::errDiskError) {
+            forms::MsgBox(u"Error opening "_s + Book().DataFileName + u".\n#"_s +
+                              QString::number(e.Number()) + u" - "_s + e.Description(),
+                          forms::vbExclamation, u"Unable to open file..."_s);
+            return closeBook();
+        }
+        // Only a damaged file is offered the repair: it mends nothing else.
+        if (!e.IsDamaged()) {
+            forms::MsgBox(OpenFailureText(Book().DataFileName, e), forms::vbExclamation,
+                          u"Unable to open file..."_s);
+            Book().DataFileName.clear();
+            return false;
+        }
+        // Still damaged once repaired: not offered again, and closed.
+        if (reloadingAfterRepair) {
+            forms::MsgBox(OpenFailureText(Book().DataFileName, e), forms::vbExclamation,
+                          u"Unable to open file..."_s);
+            return closeBook();
+        }
+        // A read deep in the engine does not know the file's name: the question gives it.
+        const int answer = forms::MsgBox(RepairOfferText(Book().DataFileName),
+                                         forms::vbQuestion | forms::vbYesNo, u"Error"_s);
+        if (answer != forms::vbYes)
+            return closeBook();
+        // The repair needs the file to itself: the check beside the window lets go too.
+        w->CloseDatabase();
+        int status = 0;
+        if (!RepairDatabaseX(Book().DataFileName, status))
+            return closeBook();
+        // Whatever the window had read went with its connections: the
+        // repaired book is loaded again whole, or closed.
+        reloadingAfterRepair = true;
+        const auto reloaded = qScopeGuard([] { reloadingAfterRepair = false; });
+        w->ReopenAfterDBUtil();
+        return !Book().DataFileName.isEmpty();
     }
 }
 

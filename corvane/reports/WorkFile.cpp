@@ -133,17 +133,9 @@ bool WorkFileWriter::Open(const QString& path, int fieldCount)
     failed_ = false;
     fieldCount_ = fieldCount;
     lines_ = 0;
-    // Only a regular file (or a new one) takes the lines; a link leads to one.
-    const std::optional<QString> target = rt::RegularFileTarget(path, &error_);
-    if (!target)
-        return false;
-    QFile::remove(*target);
-    file_.setFileName(*target);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        error_ = file_.errorString();
-        return false;
-    }
-    return true;
+    // The file sits beside the book, where anyone may have put a link or a
+    // pipe under its name: it is made new.
+    return rt::CreateNewFile(file_, path, &error_);
 }
 
 void WorkFileWriter::Write(const QStringList& fields)

@@ -39,8 +39,8 @@ public:
     WorkFileWriter(const WorkFileWriter&) = delete;
     WorkFileWriter& operator=(const WorkFileWriter&) = delete;
 
-    // Removes any file of that name and creates it anew; false (and Error())
-    // when it cannot be written.
+    // Removes any file (or link, or pipe) of that name and creates it anew;
+    // false (and Error()) when it cannot be created.
     bool Open(const QString& path, int fieldCount);
     // Writes one line of exactly the report's field count: missing fields are
     // " ", surplus fields are a programming error and throw std::logic_error.

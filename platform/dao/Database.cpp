@@ -935,11 +935,64 @@ quint64 Database::DataVersion() const
 
 namespace {
 
-// The engine's steps for a check grow with the pages it reads; this many per
-// page is about what a check of a data file takes, so the share done can be
-// told while it runs.
-constexpr double kCheckStepsPerPage = 100.0;
+// The share of a check done is told by the engine's steps. Its steps are
+// taken row by row: every row of a table takes 3, one more for each column
+// of a declared type (its value's type is checked) and for each NOT NULL
+// column, 2 for each CHECK, and for each index of the table 3 and one a key
+// column, two for a key that is an expression (counted on the engine's own
+// program for the check). A table's rows are told by its highest row id,
+// read at once from the end of its tree. The first part of a check, which
+// walks every page, takes no steps.
 constexpr int kCheckStepsPerCall = 1000;
+
+double ExpectedCheckSteps(sqlite3* db)
+{
+    const auto each = [db](const QString& sql, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK)
+            while (sqlite3_step(s) == SQLITE_ROW)
+                row(s);
+        sqlite3_finalize(s);
+    };
+    const auto text = [](sqlite3_stmt* s, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
+    };
+    const auto quoted = [](const QString& name) {
+        return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+               QLatin1Char('"');
+    };
+    static const QRegularExpression check(QStringLiteral("\\bCHECK\\s*\\("),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QList<QPair<QString, QString>> tables;
+    each(QStringLiteral(
+             "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"),
+         [&](sqlite3_stmt* s) {
+             tables.append({text(s, 0), text(s, 1)});
+         });
+    double steps = 0;
+    for (const auto& [name, sql] : std::as_const(tables)) {
+        double perRow = 3;
+        for (auto m = check.globalMatch(sql); m.hasNext(); m.next())
+            perRow += 2;
+        each(QStringLiteral("PRAGMA table_info(") + quoted(name) + QLatin1Char(')'), [&](sqlite3_stmt* s) {
+            const bool rowid = sqlite3_column_int(s, 5) > 0 && text(s, 2).compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0;
+            perRow += sqlite3_column_int(s, 3) + (!text(s, 2).isEmpty() && !rowid ? 1 : 0);
+        });
+        QStringList indexes;
+        each(QStringLiteral("PRAGMA index_list(") + quoted(name) + QLatin1Char(')'),
+             [&](sqlite3_stmt* s) { indexes << text(s, 1); });
+        for (const QString& index : std::as_const(indexes)) {
+            perRow += 3;
+            each(QStringLiteral("PRAGMA index_info(") + quoted(index) + QLatin1Char(')'),
+                 [&](sqlite3_stmt* s) { perRow += sqlite3_column_int(s, 1) == -2 ? 2 : 1; });
+        }
+        double rows = 0;
+        each(QStringLiteral("SELECT max(rowid) FROM ") + quoted(name),
+             [&](sqlite3_stmt* s) { rows = sqlite3_column_double(s, 0); });
+        steps += rows * perRow;
+    }
+    return steps;
+}
 
 struct CheckProgress
 {
@@ -969,9 +1022,8 @@ QStringList Database::CheckIntegrity(const std::function<void(int)>& progress) c
     QStringList problems;
     CheckProgress p;
     if (progress) {
-        Stmt pages(c.db, "PRAGMA page_count");
         p.report = &progress;
-        p.expected = std::max(1.0, (pages.step() ? pages.column(0).toDouble() : 1.0) * kCheckStepsPerPage);
+        p.expected = std::max(1.0, ExpectedCheckSteps(c.db));
         sqlite3_progress_handler(c.db, kCheckStepsPerCall, &OnCheckSteps, &p);
     }
     const auto done = qScopeGuard([&] {

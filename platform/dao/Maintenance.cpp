@@ -181,10 +181,22 @@ BookLock ReserveForReplacement(const QString& path)
     return lock;
 }
 
+namespace {
+const char* const kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+} // namespace
+
+bool IsSideFileName(const QString& name)
+{
+    for (const char* side : kSideSuffixes)
+        if (name.endsWith(QLatin1String(side), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 QStringList SideFilesOf(const QString& path)
 {
     QStringList found;
-    for (const char* side : {"-wal", "-shm", "-journal"})
+    for (const char* side : kSideSuffixes)
         if (QFileInfo::exists(path + QLatin1String(side)))
             found << path + QLatin1String(side);
     return found;
@@ -307,7 +319,7 @@ RepairResult RepairInPlace(const QString& path, const QString& schemaTemplate)
 {
     RepairResult r;
     try {
-        r.problems = RepairFile(path, &r.keptDamagedCopy, &r.losses, schemaTemplate, &r.pages);
+        r.problems = RepairFile(path, &r.keptDamagedCopy, &r.losses, schemaTemplate, &r.pages, &r.unread);
         // The repaired file must open as any data file does; a sound file is
         // left as it was, unopened.
         if (!r.keptDamagedCopy.isEmpty())
@@ -317,6 +329,7 @@ RepairResult RepairInPlace(const QString& path, const QString& schemaTemplate)
         failed.problems = r.problems;
         failed.keptDamagedCopy = r.keptDamagedCopy;
         failed.losses = r.losses;
+        failed.unread = r.unread;
         failed.pages = r.pages;
         return failed;
     }

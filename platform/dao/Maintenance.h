@@ -53,12 +53,14 @@ struct PageShortfall
 // still be read, also below lost pages and in a cut file; when the file's own
 // schema cannot be read, the schema of `schemaTemplate` (a data file of the
 // same layout) is rebuilt instead. `losses` gets the tables that lost rows,
-// `pages` how much of a cut file is missing.
+// `pages` how much of a cut file is missing, `unread` the tables that were
+// damaged and of which no row could be saved, so that no count of their
+// lost rows can be given (a table of one row on one unreadable page).
 // Throws as Database::Repair does (3343 for a file that holds no database at
 // all, 3049 when nothing of it can be saved). Checking whether the file is in
-// use writes nothing.
+// use writes nothing. The damaged original keeps only a log that holds changes.
 QStringList RepairFile(const QString& path, QString* keptDamagedCopy, QList<TableLoss>* losses,
-                       const QString& schemaTemplate, PageShortfall* pages = nullptr);
+                       const QString& schemaTemplate, PageShortfall* pages = nullptr, QStringList* unread = nullptr);
 
 enum class MaintenanceOutcome {
     Done,        // compacted and replaced / repaired (or found sound)
@@ -87,9 +89,10 @@ struct RepairResult
     QStringList problems;    // what the check found; empty for a sound file
     QString keptDamagedCopy; // the damaged original, moved beside the file; empty for a sound file
     QList<TableLoss> losses; // the tables that lost rows; empty when every row was saved
+    QStringList unread;      // damaged tables of which no row was saved: their loss is not known
     PageShortfall pages;     // how much of a cut file is missing
     bool ok() const { return outcome == MaintenanceOutcome::Done; }
-    bool lostRows() const { return !losses.isEmpty() || pages.cutShort(); }
+    bool lostRows() const { return !losses.isEmpty() || !unread.isEmpty() || pages.cutShort(); }
 };
 
 // Compacts the data file at `path` (see above). The copy is named
@@ -127,6 +130,11 @@ BookLock ReserveForReplacement(const QString& path);
 // left.
 bool DropSideFiles(const QString& path);
 
+// Whether a file's name is that of a side file the engine keeps beside a
+// data file (it ends in "-wal", "-shm" or "-journal", in any case): a log or
+// its index, which belongs to the one file beside it and is never copied in
+// from elsewhere.
+bool IsSideFileName(const QString& name);
 // The side files beside the data file at `path` now.
 QStringList SideFilesOf(const QString& path);
 // After a program of ours has let go of the data file at `path`: unless

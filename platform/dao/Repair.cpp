@@ -64,8 +64,11 @@ bool MoveDataFile(const QString& from, const QString& to)
 {
     if (!QFile::rename(from, to))
         return false;
-    if (QFileInfo::exists(from + "-wal"))
+    // An empty log holds nothing of the file: it stays behind and goes.
+    if (QFileInfo(from + "-wal").size() > 0)
         QFile::rename(from + "-wal", to + "-wal");
+    else
+        QFile::remove(from + "-wal");
     QFile::remove(from + "-shm");
     return true;
 }
@@ -407,12 +410,14 @@ QStringList Database::Repair(const QString& path, QString* keptDamagedCopy)
 }
 
 QStringList RepairFile(const QString& path, QString* keptDamagedCopy, QList<TableLoss>* losses,
-                       const QString& schemaTemplate, PageShortfall* shortfall)
+                       const QString& schemaTemplate, PageShortfall* shortfall, QStringList* unread)
 {
     if (keptDamagedCopy)
         keptDamagedCopy->clear();
     if (losses)
         losses->clear();
+    if (unread)
+        unread->clear();
     if (shortfall)
         *shortfall = PageShortfall();
     const QFileInfo fi(path);
@@ -612,6 +617,12 @@ QStringList RepairFile(const QString& path, QString* keptDamagedCopy, QList<Tabl
             problems << LossLine(loss);
             if (losses)
                 losses->append(loss);
+        } else if (t.damaged && t.saved.isEmpty()) {
+            // Nothing of it was read: how many rows it held is not known.
+            problems
+                << QString("Table %1: its pages could not be read, and no row of it was saved").arg(t.name);
+            if (unread)
+                unread->append(t.name);
         } else if (t.damaged) {
             problems << QString("Table %1: a page could not be read, and no row of it is known to be lost").arg(t.name);
         }

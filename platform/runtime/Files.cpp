@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rt {
 
@@ -32,6 +36,53 @@ std::optional<QString> RegularFileTarget(const QString& path, QString* why)
     if (S_ISLNK(own.st_mode))
         return QFileInfo(path).canonicalFilePath();
     return path;
+}
+
+int CreateNewFile(const QString& path, QString* why)
+{
+    const auto refuse = [&](const QString& text) {
+        if (why)
+            *why = text;
+        return -1;
+    };
+    const QByteArray local = QFile::encodeName(path);
+    struct stat own {};
+    if (::lstat(local.constData(), &own) == 0) {
+        if (S_ISDIR(own.st_mode))
+            return refuse(QStringLiteral("%1 is a folder, not a file; nothing was written to it.").arg(path));
+        // A device node is no one's leftover: it stays, and nothing is written.
+        if (S_ISCHR(own.st_mode) || S_ISBLK(own.st_mode))
+            return refuse(QStringLiteral("%1 is a device, not a file; nothing was written to it.").arg(path));
+        // unlink() removes a link itself, never what it leads to.
+        if (::unlink(local.constData()) != 0 && errno != ENOENT)
+            return refuse(QStringLiteral("%1 could not be replaced: %2.")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        return fd;
+    if (errno == EEXIST)
+        return refuse(QStringLiteral("%1 was put there again by another program while it was being replaced; "
+                                     "nothing was written to it.")
+                          .arg(path));
+    return refuse(QStringLiteral("%1 could not be created: %2.")
+                      .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+bool CreateNewFile(QFile& file, const QString& path, QString* why)
+{
+    if (file.isOpen())
+        file.close();
+    const int fd = CreateNewFile(path, why);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (why)
+            *why = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace rt

@@ -302,7 +302,11 @@ void Run_::TestEntry(zip_uint64_t index, const Entry& e)
 
 bool Run_::ExtractEntry(zip_uint64_t index, const Entry& e, const zip_stat_t& st)
 {
-    QString why;
+    QString why = cb_.never ? cb_.never(e) : QString();
+    if (!why.isEmpty()) {
+        Print(QStringLiteral("   skipping: %1  %2 and is never restored").arg(e.name, why));
+        return true;
+    }
     const QString target = Target(e, &why);
     if (target.isEmpty()) {
         Print(QStringLiteral("   skipping: %1  %2").arg(e.name, why));
@@ -481,7 +485,10 @@ int Run_::Go(Totals* totals)
         if (cb_.listed)
             cb_.listed(e);
         if (opt_.mode != Mode::Extract) {
-            if (!IsSafeEntryName(e.name))
+            const QString never = cb_.never ? cb_.never(e) : QString();
+            if (!never.isEmpty())
+                Print(QStringLiteral("  warning:  %1  %2 and will not be restored").arg(e.name, never));
+            else if (!IsSafeEntryName(e.name))
                 Print(QStringLiteral("  warning:  %1  leads outside the restore folder and will not be restored").arg(e.name));
             else if (e.symlink)
                 Print(QStringLiteral("  warning:  %1  is a symbolic link and will not be restored").arg(e.name));

@@ -97,10 +97,13 @@ int Writer::Make(const QString& archive, QString* error)
             return fail(OpenReadError, path);
         }
         const QByteArray content = QFile::encodeName(contents_.value(path, path));
-        if (::access(content.constData(), R_OK) != 0) {
+        // A copy's bytes are those of the moment it was taken: so is its time.
+        struct stat copied {};
+        if (::access(content.constData(), R_OK) != 0 || ::stat(content.constData(), &copied) != 0) {
             zip_discard(za);
             return fail(OpenReadError, path);
         }
+        st.st_mtime = copied.st_mtime;
         zip_source_t* src = zip_source_file(za, content.constData(), 0, -1);
         if (!src) {
             zip_discard(za);

@@ -49,8 +49,10 @@ public:
     // Adds a file by path; an empty name is ignored and a path added before is
     // kept once.
     void AddFile(const QString& path);
-    // Adds `path` (its name, time and permissions) with the bytes of the file
-    // `content`: a copy of it taken for the archive.
+    // Adds `path` (its name and permissions) with the bytes of the file
+    // `content`, a copy of it taken for the archive, and the copy's time: the
+    // time its bytes were taken, not the time of the file, which a book's
+    // log does not move.
     void AddFile(const QString& path, const QString& content);
     int FileCount() const { return int(files_.size()); }
     const QStringList& Files() const { return files_; }
@@ -111,6 +113,11 @@ struct Callbacks {
     std::function<Replace(const QString& path)> replace;
     // A password for an encrypted entry; nullopt for none. Absent: none.
     std::function<std::optional<QString>(const QString& prompt, const QString& entry)> password;
+    // Why an entry is never to be written, whatever the answers (a phrase
+    // such as "is a data file's log"); empty for an entry that may be. A
+    // listing warns that such an entry will not be restored, a restore skips
+    // it with the phrase and asks nothing about it. Absent: every entry may be.
+    std::function<QString(const Entry& entry)> never;
     // Extract: whether an entry may be written to `target` (its safe target
     // in the root); false skips it with a printed line. Absent: every entry.
     std::function<bool(const Entry& entry, const QString& target)> admit;

@@ -372,6 +372,25 @@ TEST_F(TracerTest, LogFileLifecycle)
     EXPECT_FALSE(QFile::exists(log)) << "closed while empty";
 }
 
+// A link or a pipe another program left at the log's name takes nothing, and
+// tracing never waits on a pipe.
+TEST_F(TracerTest, ALinkOrPipeAtTheLogsNameIsReplacedNeverWrittenThrough)
+{
+    const QString victim = dir.file("Corvane.ini");
+    for (const testing_support::Planted p : testing_support::kPlanted) {
+        SCOPED_TRACE(testing_support::PlantedName(p));
+        testing_support::Plant(p, log, victim);
+        {
+            auto t = FileTracer();
+            t->LogMessage("ours");
+        }
+        EXPECT_FALSE(QFileInfo(log).isSymLink());
+        EXPECT_THAT(LogLines(log), ElementsAre("[00000000] 0-- ours"));
+        if (p == testing_support::Planted::Link)
+            EXPECT_EQ(testing_support::FileBytes(victim), testing_support::kVictimBytes);
+    }
+}
+
 TEST_F(TracerTest, ExternalStartKeepsTheFileOpenButSilent)
 {
     {

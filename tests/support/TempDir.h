@@ -27,4 +27,17 @@ QString BuildAppDir();
 // (the template is installed read-only); false when it cannot be copied.
 bool CopyTemplateBook(const QString& path);
 
+// What another program may leave at a name the programs write: a symbolic
+// link to a file of the user's, or a pipe that no one reads.
+enum class Planted { Link, Pipe };
+inline constexpr Planted kPlanted[] = {Planted::Link, Planted::Pipe};
+const char* PlantedName(Planted p);
+// The bytes of the file a planted link leads to.
+inline constexpr char kVictimBytes[] = "the user's own file";
+// Plants `p` at `path`; a link leads to `victim`, written with kVictimBytes.
+// Throws when it cannot be planted.
+void Plant(Planted p, const QString& path, const QString& victim);
+// What the file at `path` holds now (empty when it cannot be read).
+QByteArray FileBytes(const QString& path);
+
 } // namespace testing_support

@@ -69,12 +69,13 @@ bool Convert::AskDeleteExisting(const QString& path, bool* failed)
                                      forms::vbYesNo | forms::vbQuestion, QStringLiteral("File Already Exists"));
     if (answer != forms::vbYes)
         return false;
-    // A book that a program has open is not taken from under it; one that
-    // goes takes its log with it, which the new file must never take.
+    // A book that a program has open (through our layer or the engine alone)
+    // is not taken from under it; one that goes takes its log with it, which
+    // the new file must never take.
     dao::BookLock held;
     try {
         if (QFileInfo(path).isFile())
-            held = dao::BookLock::Take(path, dao::BookLock::Mode::Exclusive);
+            held = dao::ReserveForReplacement(path);
     } catch (const dao::Error& e) {
         *failed = true;
         forms::MsgBox(e.Number() == dao::errFileInUse

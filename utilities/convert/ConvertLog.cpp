@@ -1,24 +1,43 @@
 #include "utilities/convert/ConvertLog.h"
 
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Runtime.h"
 
-#include <QFile>
+#include <cerrno>
+#include <unistd.h>
 
 namespace convert {
 
-void ConvertLog::Reset() const
+bool ConvertLog::Reset(QString* why)
 {
-    if (!path_.isEmpty() && QFile::exists(path_))
-        QFile::remove(path_);
+    fd_.reset();
+    if (path_.isEmpty())
+        return false;
+    const int fd = rt::CreateNewFile(path_, why);
+    if (fd < 0)
+        return false;
+    fd_ = std::shared_ptr<const int>(new int(fd), [](const int* p) {
+        ::close(*p);
+        delete p;
+    });
+    return true;
 }
 
 bool ConvertLog::Write(const QString& line) const
 {
-    QFile f(path_);
-    if (path_.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!fd_)
         return false;
     const QByteArray bytes = line.toUtf8() + "\r\n";
-    return f.write(bytes) == bytes.size();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(*fd_, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 QString ConvertLog::Stamp(const QDateTime& when)

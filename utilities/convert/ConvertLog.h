@@ -1,10 +1,14 @@
 #pragma once
 // The conversion log "CONVERT.LOG": plain text, one entry a line ended by
-// CR LF, UTF-8. Every write opens the file, appends and closes it again, so
-// the log is complete up to the last line whatever happens next.
+// CR LF, UTF-8. The log is made new by Reset (never through a link or into a
+// pipe planted at its name) and every line goes straight to the file, so the
+// log is complete up to the last line whatever happens next. Copies of a log
+// write to the same file.
 
 #include <QDateTime>
 #include <QString>
+
+#include <memory>
 
 namespace convert {
 
@@ -15,8 +19,9 @@ public:
     explicit ConvertLog(QString path) : path_(std::move(path)) {}
 
     const QString& Path() const { return path_; }
-    // Removes a log left by an earlier conversion.
-    void Reset() const;
+    // Replaces a log left by an earlier conversion with a new, empty one;
+    // false (with `why`) when it cannot be made.
+    bool Reset(QString* why = nullptr);
     // Appends one line; false when the file could not be written.
     bool Write(const QString& line) const;
 
@@ -25,6 +30,7 @@ public:
 
 private:
     QString path_;
+    std::shared_ptr<const int> fd_; // the open log, closed with its last copy
 };
 
 } // namespace convert

@@ -191,6 +191,20 @@ void Convert::cmdStart_Click()
         return;
     }
 
+    // The log: a conversion without its log is not started.
+    LogPath = AppPaths::WritableDir(AppPath) + QStringLiteral("CONVERT.LOG");
+    ConvertLog log(LogPath);
+    QString logProblem;
+    if (!log.Reset(&logProblem)) {
+        RemoveDataFile(working);
+        MsgBox(QStringLiteral("Unable to create the conversion log:\n") + logProblem, forms::vbOKOnly | forms::vbCritical,
+               QStringLiteral("Error creating file..."));
+        LogPath.clear();
+        NewFile.clear();
+        forms::RestoreFocus(newBox);
+        return;
+    }
+
     // 11: the conversion.
     Label1->setAlignment(Qt::AlignCenter);
     QFont bold = Label1->font();
@@ -202,9 +216,6 @@ void Convert::cmdStart_Click()
     Label1->repaint();
 
     PostYear = 0;
-    LogPath = AppPaths::WritableDir(AppPath) + QStringLiteral("CONVERT.LOG");
-    const ConvertLog log(LogPath);
-    log.Reset();
     log.Write(QStringLiteral("*** Procedure Started ") + ConvertLog::Stamp(rt::Now()) + QStringLiteral(" ***"));
     log.Write(QStringLiteral("Title: Corvane v5 File Conversion Utility"));
     log.Write(QStringLiteral("Source file: ") + OldFile);

@@ -31,7 +31,11 @@
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 using forms::MsgBox;
 using namespace vaultry;
@@ -54,7 +58,34 @@ QLabel* Caption(const QString& text, QWidget* parent)
     return l;
 }
 
+// Why the archive's folder takes no new file of `needed` bytes, in the
+// system's words: it cannot be written to, or it has too little room; empty
+// when neither holds.
+QString FolderProblem(const QString& folder, qint64 needed)
+{
+    const QByteArray local = QFile::encodeName(folder);
+    if (::access(local.constData(), W_OK) != 0)
+        return QStringLiteral("the folder %1 cannot be written to (%2)")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    struct statvfs fs {};
+    if (needed > 0 && ::statvfs(local.constData(), &fs) == 0) {
+        const qint64 free = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+        if (free < needed)
+            return QStringLiteral("the disk is full: %1 are free in %2, and about %3 are needed")
+                .arg(dao::SizeText(free), folder, dao::SizeText(needed));
+    }
+    return {};
+}
+
 } // namespace
+
+void frmBakup::SayArchiveNotWritten(const QString& archive, const QString& cause)
+{
+    SetStatus(0, QStringLiteral("Backup error: ") + archive + QStringLiteral(" cannot be written: ") + cause);
+    MsgBox(QStringLiteral("The backup file ") + archive + QStringLiteral(" cannot be written: ") + cause +
+               QStringLiteral(".\n\nNo backup was made."),
+           forms::vbExclamation, kUnableToProceed);
+}
 
 frmBakup::frmBakup(const VaultrySetup& setup, QWidget* parent)
     : QWidget(parent), ProgramFolder(QDir::cleanPath(setup.programFolder)), RestoreRoot(setup.restoreRoot)
@@ -534,20 +565,33 @@ void frmBakup::RunBackup(const QString& archive)
     // A book goes in as the engine's copy of it, with every committed change
     // (also those still in its log, while Corvane works in it): never as the
     // bytes of a file that is being written.
-    QTemporaryDir copies(QFileInfo(written).absolutePath() + QStringLiteral("/.vaultry-XXXXXX"));
+    const QString folder = QFileInfo(written).absolutePath();
+    QTemporaryDir copies(folder + QStringLiteral("/.vaultry-XXXXXX"));
     int copied = 0;
     for (const QString& f : AddFilesToZip()) {
         if (!dao::IsDataFile(f)) {
             goZip.AddFile(f);
             continue;
         }
+        // The copies are made beside the archive: a folder that takes no file
+        // is the archive's problem, told as such.
+        if (!copies.isValid()) {
+            goZip.Clear();
+            const QString cause = FolderProblem(folder, 0);
+            SayArchiveNotWritten(archive, cause.isEmpty() ? copies.errorString() : cause);
+            return;
+        }
         const QString copy = copies.filePath(QString::number(++copied));
         try {
-            if (!copies.isValid())
-                throw dao::Error::Of(dao::errCannotOpen, copies.path());
             dao::CopyDataFile(f, copy);
         } catch (const dao::Error& e) {
             goZip.Clear();
+            const QString cause =
+                FolderProblem(folder, QFileInfo(f).size() + QFileInfo(f + QStringLiteral("-wal")).size());
+            if (!cause.isEmpty()) {
+                SayArchiveNotWritten(archive, cause);
+                return;
+            }
             SetStatus(0, QStringLiteral("Backup error: ") + f + QStringLiteral(" could not be copied (") +
                              e.Description() + QStringLiteral(")"));
             MsgBox(QStringLiteral("The data file ") + f + QStringLiteral(" could not be copied for the backup:\n") +
@@ -578,7 +622,13 @@ void frmBakup::RunBackup(const QString& archive)
             if (r == zipfile::Ok)
                 AppPaths::GiveUserPermissions(temp.fileName());
         }
-        if (r != zipfile::Ok) {
+        qint64 total = 0; // what the archive may need at most: its files uncompressed
+        for (const QString& f : goZip.Files())
+            total += QFileInfo(f).size();
+        const QString cause = r == zipfile::Ok ? QString() : FolderProblem(folder, total);
+        if (!cause.isEmpty()) {
+            SayArchiveNotWritten(archive, cause);
+        } else if (r != zipfile::Ok) {
             status = QStringLiteral("Backup error: ") + ZipErrorText(r) + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QStringLiteral(")"));
         } else {
             BackupSummary.clear();

@@ -103,6 +103,9 @@ public:
     // Lists the archive's entries that go outside the trusted folders and asks
     // whether to restore them; false when the user cancels the restore.
     bool AskAboutOutsideFiles();
+    // Refuses the whole restore, naming them, when data files it would
+    // replace are open in Corvane or in another program; false then.
+    bool RefuseOpenBooks();
 
     // The reader's callbacks.
     void UnzipPrintCb(const QString& text);
@@ -123,7 +126,15 @@ private:
     void TabChanged(int index);
     void ListItemChanged(QListWidgetItem* item);
     void ClearAll();
+    // A backup that cannot be written where it goes: the status line and the
+    // message name the archive and `cause`.
+    void SayArchiveNotWritten(const QString& archive, const QString& cause);
 
+    // The archive's entries, in archive order (a failure is left to the run).
+    QList<zipfile::Entry> ListEntries() const;
+    // Where each entry that a restore may write goes under the restore root:
+    // safe names that are no link and no data file's log.
+    QStringList RestoreTargets() const;
     // Whether an entry going to `target` is restored: inside the trusted
     // folders, or agreed to.
     bool Admit(const QString& target) const;
@@ -133,6 +144,7 @@ private:
 
     zipfile::Totals lastTotals_;
     bool lastRunFailed_ = false;
+    QStringList refusedInUse_; // files of the last restore left because they were open
     bool restoring_ = false;
     bool cancelRequested_ = false;
     QStringList trusted_;

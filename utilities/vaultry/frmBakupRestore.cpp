@@ -31,6 +31,13 @@ using namespace vaultry;
 namespace {
 const QString kNl = QStringLiteral("\n");
 
+// A data file's log or its index belongs to the one file beside it: one
+// taken from an archive would be replayed into whatever book has the name.
+QString NeverRestored(const zipfile::Entry& e)
+{
+    return !e.directory && dao::IsSideFileName(e.name) ? QStringLiteral("is a data file's log") : QString();
+}
+
 } // namespace
 
 void frmBakup::BuildRestoreTab(QWidget* page)
@@ -160,19 +167,25 @@ void frmBakup::cmdRstor_Click(int Index)
         ZipFName->setFocus();
         return;
     }
-    if (!AskAboutOutsideFiles()) {
+    if (!RefuseOpenBooks() || !AskAboutOutsideFiles()) {
         ZipFName->setFocus();
         return;
     }
     ListOrRestoreZip(true);
     if (RestoredCount < 0)
         RestoredCount = 0;
+    // A file left because it was opened meanwhile is no complete restore.
+    const bool refused = !refusedInUse_.isEmpty();
     const QString title = lastRunFailed_      ? QStringLiteral("Restore failed...")
+                          : refused           ? QStringLiteral("Restore incomplete...")
                           : RestoredCount > 0 ? QStringLiteral("Restore complete!")
                                               : QStringLiteral("Results of Restore procedure...");
-    MsgBox(QStringLiteral("Number of files restored:  %1\n\n(See the 'Backup File Information' box for details)\n")
-               .arg(RestoredCount),
-           lastRunFailed_ ? forms::vbExclamation : forms::vbInformation, title);
+    QString text = QStringLiteral("Number of files restored:  %1\n\n").arg(RestoredCount);
+    if (refused)
+        text += QStringLiteral("Not restored, because they are open in Corvane or in another program:\n") +
+                refusedInUse_.join(kNl) + QStringLiteral("\n\n");
+    MsgBox(text + QStringLiteral("(See the 'Backup File Information' box for details)\n"),
+           lastRunFailed_ || refused ? forms::vbExclamation : forms::vbInformation, title);
     cmdRstor[2]->setFocus();
 }
 
@@ -208,7 +221,8 @@ void frmBakup::ListOrRestoreZip(bool extract)
     if (extract)
         MsgOut->moveCursor(QTextCursor::End);
     MsgOut->repaint();
-    cmdRstor[0]->setEnabled(EntryCount > 0);
+    // A restore lists nothing: Go stays for the archive it restored.
+    cmdRstor[0]->setEnabled(extract ? lastTotals_.entries > 0 : EntryCount > 0);
 }
 
 int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBackup)
@@ -239,10 +253,13 @@ int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBack
                                     : QStringLiteral("has a log that could not be set aside");
             UnzipPrintCb(QStringLiteral("  error:  ") + name + QStringLiteral("  ") + why +
                          QStringLiteral("; it was not restored") + kNl);
+            if (e.Number() == dao::errFileInUse)
+                refusedInUse_ << name;
             return zipfile::Replace::No;
         }
     };
     cb.password = [this](const QString&, const QString&) { return UnzipPasswordCb(); };
+    cb.never = [](const zipfile::Entry& e) { return NeverRestored(e); };
     if (mode == zipfile::Mode::Extract) {
         cb.admit = [this](const zipfile::Entry&, const QString& target) {
             if (!Admit(target))
@@ -257,6 +274,7 @@ int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBack
         SetRestoring(true);
     }
     lastTotals_ = {};
+    refusedInUse_.clear();
     const int r = zipfile::Run(o, cb, &lastTotals_);
     reserved.clear();
     const bool cancelled = mode == zipfile::Mode::Extract && cancelRequested_;
@@ -357,13 +375,8 @@ bool frmBakup::Admit(const QString& target) const
     return InsideFolders(StoredPath(target, root), trusted_) || agreedOutside_.contains(target);
 }
 
-bool frmBakup::AskAboutOutsideFiles()
+QList<zipfile::Entry> frmBakup::ListEntries() const
 {
-    trusted_ = TrustedFolders();
-    agreedOutside_.clear();
-    const QString root = QFileInfo(RestoreRoot).canonicalFilePath();
-    if (root.isEmpty())
-        return true; // the run reports the missing root
     QList<zipfile::Entry> entries;
     zipfile::Options o;
     o.archive = ZipFName->text();
@@ -371,12 +384,51 @@ bool frmBakup::AskAboutOutsideFiles()
     zipfile::Callbacks cb;
     cb.listed = [&entries](const zipfile::Entry& e) { entries << e; };
     zipfile::Run(o, cb); // a failure is reported by the restore itself
-    QStringList targets, shown;
-    for (const zipfile::Entry& e : std::as_const(entries)) {
-        if (!zipfile::IsSafeEntryName(e.name) || e.symlink)
+    return entries;
+}
+
+QStringList frmBakup::RestoreTargets() const
+{
+    const QString root = QFileInfo(RestoreRoot).canonicalFilePath();
+    if (root.isEmpty())
+        return {}; // the run reports the missing root
+    QStringList targets;
+    for (const zipfile::Entry& e : ListEntries()) {
+        if (!zipfile::IsSafeEntryName(e.name) || e.symlink || !NeverRestored(e).isEmpty())
             continue; // refused by the restore anyway
         const QString target = zipfile::EntryTarget(root, e.name);
-        if (Admit(target) || targets.contains(target))
+        if (!targets.contains(target))
+            targets << target;
+    }
+    return targets;
+}
+
+bool frmBakup::RefuseOpenBooks()
+{
+    QStringList open;
+    for (const QString& target : RestoreTargets())
+        if (QFileInfo(target).isFile() && dao::IsDataFile(target) && dao::FileInUse(target))
+            open << target;
+    if (open.isEmpty())
+        return true;
+    const QString line = QStringLiteral("*** Nothing was restored: open in Corvane or in another program: ");
+    MsgOut->setPlainText(MsgOut->toPlainText() + kNl + line + open.join(QStringLiteral(", ")) + kNl);
+    MsgBox(
+        QStringLiteral("These data files are open in Corvane or in another program:\n\n") + open.join(kNl) +
+            QStringLiteral("\n\nNothing was restored. Close them there (in Corvane: File | Close) and click "
+                           "'Go' again.\n"),
+        forms::vbExclamation, QStringLiteral("Data files in use..."));
+    return false;
+}
+
+bool frmBakup::AskAboutOutsideFiles()
+{
+    trusted_ = TrustedFolders();
+    agreedOutside_.clear();
+    const QString root = QFileInfo(RestoreRoot).canonicalFilePath();
+    QStringList targets, shown;
+    for (const QString& target : RestoreTargets()) {
+        if (Admit(target))
             continue;
         targets << target;
         shown << StoredPath(target, root);

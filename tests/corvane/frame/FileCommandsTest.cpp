@@ -19,8 +19,10 @@
 #include <QToolButton>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace frame_test;
 
@@ -47,6 +49,20 @@ protected:
     // A book of two accounts whose transaction index no longer matches its
     // rows (as one flipped byte leaves it): it opens and reads, and only the
     // full check finds the fault.
+    // The first page of the table or index `name`, as the engine's schema states it.
+    static qint64 RootPage(const QString& path, const char* name)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
+        const qint64 page = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return page;
+    }
+
     QString BrokenIndexBook(const QString& name) const
     {
         const QString path = MakeDataFile(name, {{"A1", "Able"}, {"A2", "Baker"}});
@@ -500,8 +516,12 @@ TEST_F(FileCommandsTest, OpenOfADamagedFileSaysSoAndOpensNothing)
 TEST_F(FileCommandsTest, ABookWithABrokenIndexIsNotOpenedWithoutTheRepair)
 {
     const QString good = MakeDataFile("Good.mdb", one);
+    // What the check found is said, not the engine's words for a file it cannot open.
     const auto offer = [](const QString& path) {
-        return Contains("Unable to open " + path + "...\n#3049: Cannot open database '" + path + "'");
+        return Exact("The data file " + path +
+                     " failed its integrity check. The check found:\n\n"
+                     "row 2 missing from index LNTRAN_LNTRANLNNUMB\n\n"
+                     "Nothing was written to it. Do you want me to try to repair the file?");
     };
     struct Case {
         const char* name;
@@ -579,7 +599,7 @@ TEST_F(FileCommandsTest, ADamagedBookTakesNoWriteEvenWhenSavedWhileItsCheckRuns)
         QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
         ASSERT_EQ(Book().RecMode, RecModeEdit);
         W().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
-        script.MsgBox("Error", Contains("Unable to open " + path + "...\n#3049"), forms::vbNo);
+        script.MsgBox("Error", Contains(path + " failed its integrity check"), forms::vbNo);
         QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
         WaitForBookCheck();
         script.Verify();
@@ -610,19 +630,91 @@ TEST_F(FileCommandsTest, AnUnchangedBookIsCheckedOnceAndAChangedOneAgain)
     W().mnuFileClose_Click();
     RawSql(path, "UPDATE LNCUST SET Officer = 'XY'");
     EXPECT_EQ(open(), 1) << "changed by another program";
-    // Damaged since: the remembered check does not let it through.
+    Start();
+    EXPECT_EQ(open(), 0) << "remembered again";
+    // Damaged in place by another program: an index page's bytes changed, the
+    // size and the change counter the same, the modification time set back.
+    W().mnuFileClose_Click();
+    ASSERT_FALSE(QFileInfo::exists(path + "-wal"));
+    // An index the window's reads never use: the load itself finds nothing.
+    const qint64 indexPage = RootPage(path, "LNCUST_LNCUSTOFF");
+    ASSERT_GT(indexPage, 1);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(indexPage * 4096 - 48));
+        f.write(QByteArray(48, 'Z'));
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    ASSERT_EQ(QFileInfo(path).size(), qint64(before.st_size));
+    const auto refused = [&] {
+        ModalScript script;
+        script.OpenFile("Open", path)
+            .MsgBox("Error", Contains(path + " failed its integrity check"), forms::vbNo);
+        W().mnuFileOpen_Click();
+        WaitForBookCheck();
+        script.Verify();
+        EXPECT_TRUE(ShowsNoFile());
+    };
+    Start();
+    refused();
+    EXPECT_EQ(W().OpenBookCheck().Checks(), 1) << "checked again";
+    // Replaced by a damaged copy: the remembered check does not let it through either.
     W().mnuFileClose_Click();
     const QString damaged = BrokenIndexBook("Damaged.mdb");
     QFile::remove(path);
     ASSERT_TRUE(QFile::copy(damaged, path));
+    refused();
+}
+
+// A book whose STATS page cannot be read: the repair says the posting year and
+// the bill-run dates were lost, and the book it leaves is loaded whole: its
+// list, its account and a save that reaches the file.
+TEST_F(FileCommandsTest, ARepairThatLosesTheStatsRowSaysSoAndLoadsTheBookWhole)
+{
+    const QString path = MakeDataFile("Stats.mdb", {{"A1", "Able"}, {"A2", "Baker"}});
+    const qint64 statsPage = RootPage(path, "STATS");
+    ASSERT_GT(statsPage, 1);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((statsPage - 1) * 4096));
+        f.write(QByteArray(4096, char(0xA5)));
+    }
+    Start();
     {
         ModalScript script;
-        script.OpenFile("Open", path).MsgBox("Error", Contains("Unable to open " + path), forms::vbNo);
+        script.OpenFile("Open", path)
+            .MsgBox("Error", Contains(path), forms::vbYes)
+            .MsgBox(
+                "File Repaired",
+                Contains("some of its data could not be saved:\n\n"
+                         "    STATS: the posting year and the bill-run dates were lost: enter them again\n"),
+                forms::vbNo);
         W().mnuFileOpen_Click();
         WaitForBookCheck();
         script.Verify();
     }
-    EXPECT_TRUE(ShowsNoFile());
+    ASSERT_EQ(Book().DataFileName, path);
+    EXPECT_TRUE(ShowsFile());
+    EXPECT_EQ(Toolbar(), "File loaded:  " + path);
+    EXPECT_EQ(W().dbgListing->model()->rowCount(), 2);
+    EXPECT_TRUE(W().pnlSortSrch->isEnabled());
+    {
+        ModalScript script;
+        QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
+        ASSERT_EQ(Book().RecMode, RecModeEdit);
+        W().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
+        QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
+        script.Verify();
+    }
+    EXPECT_EQ(Book().RecMode, RecModeView);
+    dao::Database db = dao::Database::Open(path, {false, true});
+    dao::Recordset rs = db.OpenRecordset("SELECT count(*) FROM LNCUST WHERE Officer = 'KLM'");
+    EXPECT_EQ(rs.Value(0).toInt(), 1) << "the save reached the file";
 }
 
 // The load step tells each reason a file cannot be opened in its own words and

@@ -34,6 +34,26 @@ TEST(WorkFileTest, RoundTripQuotesCommasAndBlanks)
     EXPECT_EQ((*lines)[2], QStringList({"only", "", ""}));
 }
 
+// The working file lies beside the book: a link or a pipe another program
+// left at its name takes nothing, and the report never waits.
+TEST(WorkFileTest, ALinkOrPipeAtItsNameIsReplacedNeverWrittenThrough)
+{
+    for (const testing_support::Planted p : testing_support::kPlanted) {
+        SCOPED_TRACE(testing_support::PlantedName(p));
+        testing_support::TempDir dir;
+        const QString path = dir.file("~listing.tmp");
+        const QString victim = dir.file("Corvane.ini");
+        testing_support::Plant(p, path, victim);
+        WorkFileWriter out;
+        ASSERT_TRUE(out.Open(path, 1)) << out.Error().toStdString();
+        out.Write({"A-1"});
+        out.Close();
+        EXPECT_EQ(testing_support::FileBytes(path), "\"A-1\"\r\n");
+        if (p == testing_support::Planted::Link)
+            EXPECT_EQ(testing_support::FileBytes(victim), testing_support::kVictimBytes);
+    }
+}
+
 // A value typed with a line break stays one field of one line.
 TEST(WorkFileTest, QuotedLineBreaksStayInTheirField)
 {

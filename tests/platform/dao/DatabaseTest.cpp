@@ -479,24 +479,42 @@ TEST_F(DaoTest, ClosedDatabaseFailsCleanly)
 }
 
 // The full check tells how far it is while it runs: the share never goes
-// back, and it ends at 100. A sound file has no problems.
-TEST_F(DaoTest, IntegrityCheckReportsItsProgress)
+// back, it ends at 100, and it moves with the work done, over tables of
+// other shapes alike. A sound file has no
+// problems.
+TEST_F(DaoTest, IntegrityCheckReportsItsProgressAsTheWorkIsDone)
 {
     Database db = MakeFile();
-    db.ExecuteScript("CREATE TABLE Big (Id INTEGER PRIMARY KEY, Body TEXT); CREATE INDEX Big_Body ON Big (Body)");
+    db.ExecuteScript("CREATE TABLE Big (Id INTEGER PRIMARY KEY, Body TEXT); CREATE INDEX Big_Body ON Big (Body); "
+                     "CREATE TABLE Links (Acct TEXT NOT NULL CHECK (Acct <> ''), Amt DOUBLE NOT NULL, Memo TEXT); "
+                     "CREATE INDEX Links_Acct ON Links (trim(Acct) COLLATE NOCASE); "
+                     "CREATE INDEX Links_AcctAmt ON Links (Acct, Amt); CREATE INDEX Links_Memo ON Links (Memo)");
     {
         Transaction tx(db);
         for (int i = 0; i < 3000; ++i)
             db.Execute("INSERT INTO Big (Body) VALUES (?)", {QString("%1").arg(i) + QString(150, QChar('a' + i % 26))});
+        for (int i = 0; i < 6000; ++i)
+            db.Execute("INSERT INTO Links (Acct, Amt, Memo) VALUES (?, ?, ?)", {QString("A%1").arg(i % 97), i, "m"});
         tx.Commit();
     }
-    std::vector<int> seen;
-    EXPECT_TRUE(db.CheckIntegrity([&](int percent) { seen.push_back(percent); }).isEmpty());
-    ASSERT_GE(seen.size(), 3u) << "a start, a middle and the end";
+    // The work done so far: the pages the engine has fetched for the check,
+    // a few for every row and index it checks.
+    const auto pagesFetched = [&db](bool reset) {
+        int hit = 0, miss = 0, highest = 0;
+        sqlite3_db_status(db.Handle(), SQLITE_DBSTATUS_CACHE_HIT, &hit, &highest, reset);
+        sqlite3_db_status(db.Handle(), SQLITE_DBSTATUS_CACHE_MISS, &miss, &highest, reset);
+        return hit + miss;
+    };
+    pagesFetched(true);
+    std::vector<std::pair<int, int>> seen; // percent, pages fetched
+    EXPECT_TRUE(db.CheckIntegrity([&](int percent) { seen.push_back({percent, pagesFetched(false)}); }).isEmpty());
+    ASSERT_GE(seen.size(), 10u) << "a start, a middle and the end";
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_GT(seen[seen.size() - 2], 0);
-    EXPECT_LT(seen[seen.size() - 2], 100);
-    EXPECT_EQ(seen.back(), 100);
+    EXPECT_EQ(seen.back().first, 100);
+    const double total = seen.back().second;
+    ASSERT_GT(total, 0);
+    for (const auto& [percent, pages] : seen)
+        EXPECT_NEAR(percent, 100.0 * pages / total, 25.0) << "reported at " << pages << " of " << total << " pages";
 }
 
 // A write gate is asked before every way of writing, once per outer

@@ -122,6 +122,30 @@ TEST_F(ConversionTest, SmallFileConvertsWithTheLogInItsFormat)
 // Rows whose account was not converted: asked about in the middle of a table,
 // only reported on its last row; account numbers match without regard to
 // case or surrounding blanks.
+// A link or a pipe another program left at the log's name takes nothing: the
+// conversion writes its own new log and finishes.
+TEST_F(ConversionTest, ALinkOrPipeAtTheLogsNameIsReplacedNeverWrittenThrough)
+{
+    const V4File old = SmallFile();
+    const QString victim = dir.file("Corvane.ini");
+    for (const testing_support::Planted p : testing_support::kPlanted) {
+        SCOPED_TRACE(testing_support::PlantedName(p));
+        const QString target = Data(p == testing_support::Planted::Link ? "linked.mdb" : "piped.mdb");
+        testing_support::Plant(p, app + "/CONVERT.LOG", victim);
+        Choose(old.path(), target);
+        {
+            ModalScript none;
+            Start();
+        }
+        ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+        EXPECT_EQ(w->LogPath, app + "/CONVERT.LOG");
+        EXPECT_FALSE(QFileInfo(w->LogPath).isSymLink());
+        EXPECT_TRUE(LogLines().join("\n").contains("*** Procedure Finished"));
+        if (p == testing_support::Planted::Link)
+            EXPECT_EQ(testing_support::FileBytes(victim), testing_support::kVictimBytes);
+    }
+}
+
 TEST_F(ConversionTest, RowsWithoutAnAccountAnsweredYesAreSkippedAndCounted)
 {
     V4File old = SmallFile();

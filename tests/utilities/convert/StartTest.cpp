@@ -2,6 +2,8 @@
 // fix-ups, and the old file refused as the new one under any spelling.
 #include "ConvertFixture.h"
 
+#include <sqlite3.h>
+
 #include "utilities/convert/Paths.h"
 
 #include <QFileInfo>
@@ -185,6 +187,25 @@ TEST_F(StartTest, ExistingNewFileOpenInAProgramIsKept)
     EXPECT_EQ(Rows(existing, "SELECT v FROM t"), (QList<QVariantList>{{"kept"}}));
 
     corvane.Close();
+    // A program past our data layer, reading it straight through the engine, holds it as well.
+    {
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(
+            sqlite3_open_v2(QFile::encodeName(existing).constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM t", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        // Asked as the box left after the refusal loses the focus, and again as it is left once more.
+        for (int i = 0; i < 2; ++i)
+            script.MsgBox("File Already Exists", Exact(ask), forms::vbYes)
+                .MsgBox("Unable to delete existing file...", Contains("is open in Corvane or in another program"),
+                        forms::vbOK);
+        Choose(old.path(), existing);
+        script.Verify();
+        EXPECT_TRUE(w->NewFile.isEmpty());
+        sqlite3_close(reader);
+    }
+    EXPECT_EQ(Rows(existing, "SELECT v FROM t"), (QList<QVariantList>{{"kept"}}));
     dir.write("data/taken.mdb-wal", QByteArray(4096, 'w'));
     dir.write("data/taken.mdb-shm", QByteArray(4096, 's'));
     script.MsgBox("File Already Exists", Exact(ask), forms::vbYes);

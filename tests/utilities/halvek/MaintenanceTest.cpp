@@ -208,11 +208,14 @@ TEST_F(HalvekTest, RepairLeavesASoundFileAndSavesADamagedOneBesideItsOriginal)
     MakeBook(Book("big.mdb"), 3000);
     DamagePage(Book("big.mdb"));
     const QByteArray damaged = Bytes(Book("big.mdb"));
+    // An empty log left beside it holds nothing of it: the kept original does not take it.
+    QFile(Book("big.mdb") + "-wal").open(QIODevice::WriteOnly);
     const RepairResult fixed = RepairInPlace(Book("big.mdb"));
     ASSERT_TRUE(fixed.ok()) << fixed.errorText.toStdString();
     EXPECT_FALSE(fixed.problems.isEmpty());
     EXPECT_EQ(fixed.keptDamagedCopy, Book("big.mdb") + ".damaged");
     EXPECT_EQ(Bytes(fixed.keptDamagedCopy), damaged);
+    EXPECT_FALSE(QFileInfo::exists(fixed.keptDamagedCopy + "-wal"));
     const QList<int> saved = Rows(Book("big.mdb"));
     EXPECT_GT(saved.size(), 2400);
     EXPECT_LT(saved.size(), 3000);

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -259,11 +260,9 @@ TEST_F(VaultryWindow, BackupThenRestoreInATemporaryRoot)
     }
     EXPECT_EQ(Read(root + ini), iniAtBackup);
     EXPECT_TRUE(Info().contains("· Number Of Files Restored:  3"));
-    EXPECT_FALSE(w->cmdRstor[0]->isEnabled()) << "Go waits for the archive to be listed again";
+    EXPECT_TRUE(w->cmdRstor[0]->isEnabled()) << "Go works again for the same archive";
 
     // Existing targets: each is asked about, and only Yes replaces.
-    TypeInto(w->ZipFName, Archive());
-    ASSERT_TRUE(w->cmdRstor[0]->isEnabled());
     Write(root + data + "/Loans.mdb", "changed", when);
     {
         ModalScript script;
@@ -374,9 +373,10 @@ TEST_F(VaultryWindow, ABackupHoldsTheChangesStillInTheLogOfAnOpenBook)
     EXPECT_EQ(back.CheckIntegrity(), QStringList());
 }
 
-// A book that Corvane has just opened has an empty log (or none): the restore
-// tells that it is open by its lock and leaves it alone, in either journal mode.
-TEST_F(VaultryWindow, ARestoreLeavesABookThatCorvaneHasOpen)
+// A book that Corvane has open (its log empty or not there, in either journal
+// mode) is named before any question, and nothing of the archive is
+// restored, also the files beside it; Go works again for the next try.
+TEST_F(VaultryWindow, ARestoreOverABookThatCorvaneHasOpenRestoresNothingAndSaysSo)
 {
     const QString book = data + "/Book.mdb";
     {
@@ -404,25 +404,97 @@ TEST_F(VaultryWindow, ARestoreLeavesABookThatCorvaneHasOpen)
         ShowRestoreTab();
         TypeInto(w->ZipFName, Archive());
         {
-            // The other files are restored the first time and kept the second.
-            const bool othersThere = QFileInfo::exists(root + ini);
             ModalScript script;
-            script.MsgBox("File Already Exists!", Exact("Overwrite " + target + "?"), forms::vbYes);
-            if (othersThere) {
-                for (const QString& other : {data + "/Loans.mdb", data + "/Sample.mdb", ini})
-                    script.MsgBox("File Already Exists!", Exact("Overwrite " + root + other + "?"), forms::vbNo);
-                script.MsgBox("Results of Restore procedure...", Exact(Restored(0)), forms::vbOK);
-            } else {
-                script.MsgBox("Restore complete!", Exact(Restored(3)), forms::vbOK);
-            }
+            script.MsgBox(
+                "Data files in use...",
+                Exact("These data files are open in Corvane or in another program:\n\n" + target +
+                      "\n\nNothing was restored. Close them there (in Corvane: File | Close) and click "
+                      "'Go' again.\n"),
+                forms::vbOK);
             Click(w->cmdRstor[0]);
         }
-        EXPECT_TRUE(Info().contains(target + "  is open in Corvane or in another program; it was not restored"))
-            << Info().toStdString();
         EXPECT_EQ(Read(target), before);
+        EXPECT_FALSE(QFileInfo::exists(root + ini)) << "nothing of the set is restored";
+        EXPECT_TRUE(w->cmdRstor[0]->isEnabled());
         corvane.Execute("UPDATE t SET v = 'saved after'");
         EXPECT_EQ(corvane.CheckIntegrity(), QStringList());
         corvane.Close();
+    }
+    // Closed, the same archive is restored whole with the same Go.
+    {
+        ModalScript script;
+        script.MsgBox("File Already Exists!", Exact("Overwrite " + target + "?"), forms::vbYes)
+            .MsgBox("Restore complete!", Exact(Restored(4)), forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    dao::Database back = dao::Database::Open(target);
+    EXPECT_EQ(back.OpenRecordset("SELECT v FROM t").Value(0).toString().toStdString(), "backed up");
+}
+
+// An archive made by any zip program while the book was open holds its log.
+// A restore never writes it, with the book closed or open in Corvane: the
+// book keeps its rows, and nothing asks about the log.
+TEST_F(VaultryWindow, ALogInTheArchiveIsNeverRestored)
+{
+    const QString target = root + data + "/Book.mdb";
+    const auto make = [](const QString& path, const char* value) {
+        QDir().mkpath(QFileInfo(path).path());
+        dao::Database::Remove(path);
+        dao::Database made = dao::Database::Create(path);
+        made.ExecuteScript(QString("CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('%1')").arg(value));
+        made.Close();
+    };
+    const auto value = [](dao::Database& db) {
+        return db.OpenRecordset("SELECT v FROM t").Value(0).toString().toStdString();
+    };
+    // A foreign log: a copy of the book changed, its log taken while it was open.
+    make(target, "mine");
+    const QString copy = tmp.file("copy/Book.mdb");
+    QDir().mkpath(tmp.file("copy"));
+    ASSERT_TRUE(QFile::copy(target, copy));
+    QByteArray foreignLog;
+    {
+        dao::Database other = dao::Database::Open(copy);
+        other.SetCheckpointPages(0);
+        other.Execute("UPDATE t SET v = 'foreign'");
+        foreignLog = Read(copy + "-wal");
+        other.Close();
+    }
+    ASSERT_FALSE(foreignLog.isEmpty());
+    const QString archive = tmp.file("withlog.zip");
+    MakeRaw(archive, {{zipfile::EntryNameFor(data + "/Book.mdb").toUtf8() + "-wal", foreignLog}});
+    Open();
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open in Corvane" : "closed");
+        make(target, "mine");
+        std::optional<dao::Database> corvane;
+        QByteArray liveLog;
+        if (open) {
+            corvane.emplace(dao::Database::Open(target));
+            corvane->SetCheckpointPages(0);
+            corvane->Execute("UPDATE t SET v = 'saved in Corvane'");
+            liveLog = Read(target + "-wal");
+            ASSERT_FALSE(liveLog.isEmpty());
+        }
+        ShowRestoreTab();
+        TypeInto(w->ZipFName, archive);
+        EXPECT_TRUE(Info().contains("Book.mdb-wal  is a data file's log and will not be restored"))
+            << Info().toStdString();
+        {
+            ModalScript script;
+            script.MsgBox("Results of Restore procedure...", Exact(Restored(0)), forms::vbOK);
+            Click(w->cmdRstor[0]);
+        }
+        EXPECT_TRUE(Info().contains("Book.mdb-wal  is a data file's log and is never restored"))
+            << Info().toStdString();
+        EXPECT_EQ(Read(target + "-wal"), liveLog);
+        if (open) {
+            EXPECT_EQ(value(*corvane), "saved in Corvane");
+            corvane->Close();
+        }
+        dao::Database back = dao::Database::Open(target);
+        EXPECT_EQ(value(back), open ? "saved in Corvane" : "mine");
+        EXPECT_EQ(back.CheckIntegrity(), QStringList());
     }
 }
 

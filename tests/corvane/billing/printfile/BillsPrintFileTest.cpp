@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace billing;
@@ -100,6 +101,30 @@ TEST(BillsPrintFile, CountIsRewrittenInPlace)
     EXPECT_EQ(ReadBillsCount(path), 1);
     const QByteArray two = EncodeLine({kNewBill, kNewBill, kNewBill, kBlank});
     EXPECT_EQ(Bytes(path), "0000000001\r\n" + two + two);
+}
+
+// The print file lies beside the book: a link or a pipe another program left
+// at its name or at its part's name takes nothing, and the run never waits.
+TEST(BillsPrintFile, ALinkOrPipeAtItsNamesIsReplacedNeverWrittenThrough)
+{
+    for (const char* planted : {"~pbBook.tmp.part", "~pbBook.tmp"}) {
+        for (const testing_support::Planted p : testing_support::kPlanted) {
+            SCOPED_TRACE(std::string(planted) + " is " + testing_support::PlantedName(p));
+            testing_support::TempDir dir;
+            const QString path = dir.file(u"~pbBook.tmp"_s);
+            const QString victim = dir.file(u"Corvane.ini"_s);
+            testing_support::Plant(p, dir.file(QString::fromLatin1(planted)), victim);
+            BillsPrintWriter w;
+            ASSERT_TRUE(w.Create(path)) << w.ErrorText().toStdString();
+            w.StartSlot();
+            ASSERT_TRUE(w.Finish()) << w.ErrorText().toStdString();
+            EXPECT_EQ(ReadBillsCount(path), 1);
+            EXPECT_FALSE(QFileInfo(path).isSymLink());
+            EXPECT_FALSE(QFileInfo::exists(path + u".part"_s));
+            if (p == testing_support::Planted::Link)
+                EXPECT_EQ(testing_support::FileBytes(victim), testing_support::kVictimBytes);
+        }
+    }
 }
 
 TEST(BillsPrintFile, AQuoteLineBreakOrAccentInAValueStaysInItsField)
