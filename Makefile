@@ -9,7 +9,9 @@ ASAN_DIR ?= build-asan
 # Sanitizer reports stop the test at the first error; leaks count as errors.
 # Allocations keep full stacks (not the frame-pointer walk, which stops in
 # libraries built without frame pointers), so a leak suppressed by a library
-# function's name is recognised.
+# function's name is recognised. Each test runs through scripts/sanitizer-run,
+# which writes the reports to files and fails the test when any process wrote
+# one: a child whose error output its parent dropped included.
 ASAN_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0

@@ -304,9 +304,13 @@ struct Connection
     // The texts met last, found by their characters' address without
     // hashing the text: a writer hands the same text for every row. Each
     // holds its text, so no other text can take that address while it is
-    // kept.
+    // kept; a text over characters it does not own (a literal, or
+    // QString::fromRawData over a buffer that may be rewritten in place) is
+    // held as a copy, and found at its address only while the characters
+    // there still read the same.
     struct RecentText
     {
+        const QChar* address = nullptr; // the caller's characters when met
         QString source;
         Translated translated;
     };

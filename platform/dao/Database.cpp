@@ -37,6 +37,15 @@ constexpr int kStatementJournalInMemory = 8 * 1024 * 1024;
 // keeping it takes a lock shared by every connection at each allocation.
 [[maybe_unused]] const int kMemoryCountOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
+// `text` with characters of its own. A literal or a QString::fromRawData text
+// owns none (its capacity is 0), and the characters of the latter may be
+// rewritten in place: a text kept to be matched later must not share them.
+template <typename Text> bool OwnsCharacters(const Text& text) { return text.capacity() > 0 || text.isEmpty(); }
+template <typename Text> Text OwnedText(const Text& text)
+{
+    return OwnsCharacters(text) ? text : Text(text.constData(), text.size());
+}
+
 } // namespace
 
 Stmt::Stmt(sqlite3* db, const QString& sql) : db_(db)
@@ -53,6 +62,9 @@ Stmt::Stmt(const std::shared_ptr<StmtPool>& pool, const QString& sql) : Stmt(poo
 
 Stmt::Stmt(const std::shared_ptr<StmtPool>& pool, QByteArray text) : db_(pool ? pool->db : nullptr)
 {
+    // The pool finds a statement by its text's address first: the text it
+    // keeps owns its characters, so no other text can take that address.
+    text = OwnedText(text);
     if (db_ && (s_ = pool->take(text))) {
         pool_ = pool;
         sql_ = std::move(text);
@@ -697,7 +709,7 @@ namespace {
 const Connection::Translated& TranslatedOf(Connection& c, const QString& sql)
 {
     for (const Connection::RecentText& r : c.recentTexts) {
-        if (r.source.constData() == sql.constData() && r.source.size() == sql.size())
+        if (r.address == sql.constData() && r.source == sql)
             return r.translated;
     }
     auto known = c.translated.constFind(sql);
@@ -708,13 +720,14 @@ const Connection::Translated& TranslatedOf(Connection& c, const QString& sql)
         // changed them.
         static const QRegularExpression rowsOnly(QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE|REPLACE)\b)"),
                                                  QRegularExpression::CaseInsensitiveOption);
+        const QString owned = detail::OwnedText(sql);
         Connection::Translated t;
-        t.sql = detail::Translate(sql);
+        t.sql = detail::Translate(owned);
         t.utf8 = t.sql.toUtf8();
         t.rowsOnly = rowsOnly.match(t.sql).hasMatch();
-        known = c.translated.insert(sql, t);
+        known = c.translated.insert(owned, t);
     }
-    Connection::RecentText recent{sql, known.value()};
+    Connection::RecentText recent{sql.constData(), detail::OwnsCharacters(sql) ? sql : known.key(), known.value()};
     if (c.recentTexts.size() < Connection::kRecentTexts) {
         c.recentTexts.push_back(std::move(recent));
         return c.recentTexts.back().translated;

@@ -5,10 +5,12 @@
 #include "platform/dao/Error.h"
 
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/Serial.h"
 
 #include <QRegularExpression>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <sqlite3.h>
 
@@ -29,6 +31,13 @@ void Mismatch(sqlite3_context* ctx)
     sqlite3_result_error(ctx, Error::Message(errTypeMismatch).toUtf8().constData(), -1);
 }
 
+// A number too large for the result (CLng(1e300), a date serial beyond the
+// dates); reaches the program as error 3349.
+void Overflow(sqlite3_context* ctx)
+{
+    sqlite3_result_error(ctx, Error::Message(errNumericOverflow).toUtf8().constData(), -1);
+}
+
 void ResultText(sqlite3_context* ctx, const QString& s)
 {
     const QByteArray b = s.toUtf8();
@@ -42,12 +51,8 @@ std::optional<QDateTime> ArgDate(sqlite3_value* v)
     if (IsNull(v))
         return std::nullopt;
     const int type = sqlite3_value_type(v);
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-        const double serial = sqlite3_value_double(v);
-        const double day = std::floor(serial);
-        const QDate d = rt::SerialToDate(static_cast<long>(day));
-        return QDateTime(d, QTime(0, 0)).addSecs(std::lround((serial - day) * 86400));
-    }
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return rt::SerialToDateTime(sqlite3_value_double(v)); // throws beyond the dates
     const QString s = ArgText(v).trimmed();
     static const QRegularExpression iso(R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2}))?)?$)");
     if (auto m = iso.match(s); m.hasMatch()) {
@@ -335,8 +340,7 @@ void FnCLng(sqlite3_context* ctx, int, sqlite3_value** a)
     const auto n = NumberArg(ctx, a[0]);
     if (!n)
         return;
-    const double d = *n;
-    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(rt::RoundHalfEven(d, 0)));
+    sqlite3_result_int64(ctx, rt::CLng(*n)); // throws beyond the 32-bit range
 }
 
 void FnCStr(sqlite3_context* ctx, int, sqlite3_value** a)
@@ -386,11 +390,27 @@ void FnIsNull(sqlite3_context* ctx, int, sqlite3_value** a)
     sqlite3_result_int(ctx, IsNull(a[0]) ? 1 : 0);
 }
 
+using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+// Every function as the engine calls it, the function itself its user data:
+// no exception may cross the engine's frames. The runtime's overflow becomes
+// the engine's; anything else fails the statement with its text.
+void Guarded(sqlite3_context* ctx, int n, sqlite3_value** a) noexcept
+{
+    try {
+        reinterpret_cast<Function>(sqlite3_user_data(ctx))(ctx, n, a);
+    } catch (const std::overflow_error&) {
+        Overflow(ctx);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
 struct Fn
 {
     const char* name;
     int args;
-    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    Function fn;
     bool deterministic;
 };
 
@@ -432,7 +452,8 @@ void RegisterFunctions(sqlite3* db)
     };
     for (const Fn& f : fns) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, f.name, f.args, flags, reinterpret_cast<void*>(f.fn), Guarded, nullptr, nullptr,
+                                   nullptr);
     }
 }
 

@@ -114,6 +114,8 @@ Error FromSqlite(sqlite3* db, int rc, const QString& context)
             return Error::Of(errNoSuchObject, text.mid(14).trimmed());
         if (text == Error::Message(errTypeMismatch))
             return Error::Of(errTypeMismatch);
+        if (text == Error::Message(errNumericOverflow))
+            return Error::Of(errNumericOverflow);
         if (text.startsWith("no such column:"))
             return Error::Of(errUnknownName, text.mid(15).trimmed());
         if (text.contains("syntax error") || text.contains("unrecognized token"))

@@ -2,12 +2,14 @@
 
 #include "platform/dao/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/Serial.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <sqlite3.h>
 
 namespace dao {
@@ -113,12 +115,11 @@ QString IsoText(const QDateTime& dt)
 // 12/30/1899 with the time as a fraction).
 std::optional<QDateTime> FromSerial(double serial)
 {
-    if (!std::isfinite(serial) || serial < -657434 || serial > 2958465)
+    try {
+        return rt::SerialToDateTime(serial);
+    } catch (const std::overflow_error&) {
         return std::nullopt;
-    const double day = std::floor(serial);
-    const QDate d = rt::SerialToDate(static_cast<long>(day));
-    const long secs = std::lround((serial - day) * 86400.0);
-    return QDateTime(d, QTime(0, 0)).addSecs(secs);
+    }
 }
 
 double ToSerial(const QDateTime& dt)
@@ -134,6 +135,22 @@ QString NumberText(double d)
 }
 
 [[noreturn]] void Refuse() { throw Error::Of(errConversion); }
+
+// An Integer column's value as the int it reads as. Only a damaged or foreign
+// file holds one beyond int's range: refused, never wrapped.
+int IntegerRead(qint64 n)
+{
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        throw Error::Of(errNumericOverflow);
+    return int(n);
+}
+int IntegerRead(double d)
+{
+    // Compared before the conversion, which is undefined for a float out of range.
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()))
+        throw Error::Of(errNumericOverflow);
+    return static_cast<int>(d);
+}
 
 // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM[:SS]", read by hand: it runs for every
 // date of every row read.
@@ -314,6 +331,7 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
     return value;
 }
 
+// An Integer column's value is an int; one beyond int's range throws 3349.
 QVariant FromStorage(const FieldInfo& field, const QVariant& stored)
 {
     if (stored.isNull() || !stored.isValid())
@@ -329,11 +347,13 @@ QVariant FromStorage(const FieldInfo& field, const QVariant& stored)
     }
     case FieldType::Integer: {
         bool ok = false;
-        const int i = stored.toInt(&ok);
-        if (ok)
-            return i;
+        if (stored.typeId() != QMetaType::Double) {
+            const qint64 n = stored.toLongLong(&ok);
+            if (ok)
+                return IntegerRead(n);
+        }
         const double d = stored.toDouble(&ok);
-        return ok ? QVariant(static_cast<int>(rt::RoundHalfEven(d, 0))) : stored;
+        return ok ? QVariant(IntegerRead(rt::RoundHalfEven(d, 0))) : stored;
     }
     case FieldType::YesNo: {
         if (stored.typeId() == QMetaType::QString) {
@@ -398,11 +418,8 @@ QVariant ColumnValue(const FieldInfo& field, sqlite3_stmt* s, int i)
             return sqlite3_value_double(v);
         break;
     case FieldType::Integer:
-        if (stored == SQLITE_INTEGER) {
-            const sqlite3_int64 n = sqlite3_value_int64(v);
-            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
-                return int(n);
-        }
+        if (stored == SQLITE_INTEGER)
+            return IntegerRead(qint64(sqlite3_value_int64(v)));
         break;
     case FieldType::YesNo:
         if (stored == SQLITE_INTEGER)

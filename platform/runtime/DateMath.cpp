@@ -1,6 +1,8 @@
 // Serial days and calendar arithmetic.
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/Serial.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace rt {
@@ -39,6 +41,16 @@ long FloorDiv(long a, long b)
 long DateToSerial(const QDate& d) { return static_cast<long>(d.toJulianDay() - kSerialBase); }
 
 QDate SerialToDate(long serial) { return QDate::fromJulianDay(kSerialBase + serial); }
+
+QDateTime SerialToDateTime(double serial)
+{
+    // Compared before any conversion: a float converted to an integer it does
+    // not fit is undefined.
+    if (!(serial >= DateToSerial(MinDate()) && serial < DateToSerial(MaxDate()) + 1))
+        throw std::overflow_error("Overflow");
+    const double day = std::floor(serial);
+    return QDateTime(SerialToDate(static_cast<long>(day)), QTime(0, 0)).addSecs(std::lround((serial - day) * 86400.0));
+}
 
 QDate DateAdd(Interval interval, long n, const QDate& d)
 {

@@ -1,6 +1,7 @@
 // Number formats: the named ones and pictures of 0 # , . % and literals.
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/Serial.h"
 
 #include <charconv>
 #include <cmath>
@@ -242,10 +243,8 @@ QString Format(double value, QStringView format)
         return GeneralNumber(value);
     if (detail::IsDateFormat(format)) {
         // A number shown as a date is a serial day with the time as fraction.
-        const double day = std::floor(value);
-        const QDate d = SerialToDate(static_cast<long>(day));
-        const int secs = static_cast<int>(std::lround((value - day) * 86400.0));
-        return detail::FormatDateTimeImpl(d, QTime(0, 0).addSecs(secs), format, secs != 0);
+        const QDateTime dt = SerialToDateTime(value);
+        return detail::FormatDateTimeImpl(dt.date(), dt.time(), format, dt.time() != QTime(0, 0));
     }
 
     const QString named = Named(format);

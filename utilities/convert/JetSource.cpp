@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <mdbtools.h>
+#include <memory>
 
 namespace convert {
 namespace {
@@ -60,26 +61,26 @@ QVariant Typed(ColumnType type, const QByteArray& text)
     }
 }
 
+struct CloseMdb
+{
+    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+};
+
+// The handle is closed on every way out, the constructor's refusal of a file
+// whose catalogue cannot be read included.
+using MdbFile = std::unique_ptr<MdbHandle, CloseMdb>;
+
 class JetSource : public SourceReader
 {
 public:
-    explicit JetSource(const QString& path)
+    explicit JetSource(const QString& path) : mdb_(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS))
     {
-        const QByteArray name = QFile::encodeName(path);
-        mdb_ = mdb_open(name.constData(), MDB_NOFLAGS);
-        if (!mdb_ || !mdb_read_catalog(mdb_, MDB_TABLE))
+        if (!mdb_ || !mdb_read_catalog(mdb_.get(), MDB_TABLE))
             throw dao::Error::Of(dao::errNotADatabase, path);
-        mdb_set_date_fmt(mdb_, "%Y-%m-%d %H:%M:%S");
-        mdb_set_boolean_fmt_numbers(mdb_);
-        mdb_set_bind_size(mdb_, kBindSize);
+        mdb_set_date_fmt(mdb_.get(), "%Y-%m-%d %H:%M:%S");
+        mdb_set_boolean_fmt_numbers(mdb_.get());
+        mdb_set_bind_size(mdb_.get(), kBindSize);
     }
-    ~JetSource() override
-    {
-        if (mdb_)
-            mdb_close(mdb_);
-    }
-    JetSource(const JetSource&) = delete;
-    JetSource& operator=(const JetSource&) = delete;
 
     QString Engine() const override { return QStringLiteral("Jet"); }
 
@@ -131,7 +132,7 @@ private:
             if (name.compare(table, Qt::CaseInsensitive) != 0)
                 continue;
             QByteArray utf8 = name.toUtf8();
-            MdbTableDef* def = mdb_read_table_by_name(mdb_, utf8.data(), MDB_TABLE);
+            MdbTableDef* def = mdb_read_table_by_name(mdb_.get(), utf8.data(), MDB_TABLE);
             if (!def || !mdb_read_columns(def)) {
                 if (def)
                     mdb_free_tabledef(def);
@@ -152,7 +153,7 @@ private:
         return out;
     }
 
-    MdbHandle* mdb_ = nullptr;
+    MdbFile mdb_;
 };
 
 } // namespace

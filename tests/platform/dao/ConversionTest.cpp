@@ -129,9 +129,9 @@ void BindText(sqlite3_stmt* s, const char* text)
 } // namespace
 
 // Reading a column straight from the engine gives what converting the stored
-// value gives, for every pair of declared type and value the engine may hold
-// (old books and other programs leave text in number columns, numbers in
-// date columns, dates in other forms).
+// value gives, the same error included, for every pair of declared type and
+// value the engine may hold (old books and other programs leave text in number
+// columns, numbers in date columns, dates in other forms).
 TEST(DaoColumnValue, ReadsAsTheStoredValueConverts)
 {
     const auto integer = [](sqlite3_int64 v) { return [v](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, v); }; };
@@ -155,8 +155,9 @@ TEST(DaoColumnValue, ReadsAsTheStoredValueConverts)
         for (size_t v = 0; v < values.size(); ++v) {
             values[v](s);
             ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-            const QVariant expected = FromStorage(field, StoredValue(s, 0));
-            const QVariant read = ColumnValue(field, s, 0);
+            QVariant expected, read;
+            const long expectedError = ErrorOf([&] { expected = FromStorage(field, StoredValue(s, 0)); });
+            EXPECT_EQ(ErrorOf([&] { read = ColumnValue(field, s, 0); }), expectedError) << declared << " value #" << v;
             EXPECT_EQ(read, expected) << declared << " value #" << v;
             EXPECT_EQ(read.typeId(), expected.typeId()) << declared << " value #" << v;
             EXPECT_EQ(read.isNull(), expected.isNull()) << declared << " value #" << v;
@@ -166,4 +167,44 @@ TEST(DaoColumnValue, ReadsAsTheStoredValueConverts)
     }
     sqlite3_finalize(s);
     sqlite3_close(db);
+}
+
+// An Integer column reads as an int. A value beyond int's range, which only a
+// damaged or foreign file holds, is the engine's overflow, never another number
+// (5000000000 once read as 705032704), whichever way the row is read.
+TEST_F(DaoTest, AnIntegerBeyondItsRangeReadsAsOverflowNotAnotherNumber)
+{
+    Database db = MakeFile("counts.mdb", false);
+    db.ExecuteScript("CREATE TABLE Counts (Id TEXT(20) NOT NULL, N INTEGER)");
+    const struct
+    {
+        const char* id;
+        const char* stored; // as the engine holds it
+        QVariant read;      // invalid: the overflow error
+    } cases[] = {
+        {"beyond 32 bits", "5000000000", QVariant()},
+        {"below 32 bits", "-3000000000", QVariant()},
+        {"a huge real", "1e300", QVariant()},
+        {"a long text", "'5000000000'", QVariant()},
+        {"the largest int", "2147483647", 2147483647},
+        {"the smallest int", "-2147483648", int(-2147483648LL)},
+        {"beyond 16 bits", "40000", 40000},
+        {"a real read whole", "2.5", 2},
+    };
+    for (const auto& c : cases)
+        db.Execute(QString("INSERT INTO Counts (Id, N) VALUES ('%1', %2)").arg(c.id, c.stored));
+    Recordset rs = db.OpenRecordset("Select * FROM Counts");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        rs.FindFirst(QString("Id = '%1'").arg(c.id));
+        ASSERT_FALSE(rs.NoMatch());
+        QVariant read;
+        EXPECT_EQ(ErrorOf([&] { read = rs.Fields("N").Value(); }), c.read.isValid() ? 0L : long(errNumericOverflow));
+        EXPECT_EQ(read, c.read);
+        const auto rows = [&] { return db.ReadRows("Select N FROM Counts WHERE Id = ?", {c.id}); };
+        EXPECT_EQ(ErrorOf([&] { read = rows().at(0).at(0); }), c.read.isValid() ? 0L : long(errNumericOverflow));
+        if (c.read.isValid()) {
+            EXPECT_EQ(read, c.read);
+        }
+    }
 }

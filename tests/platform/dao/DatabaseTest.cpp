@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 using namespace dao;
@@ -183,6 +184,25 @@ TEST_F(DaoTest, AStatementTextChangedBetweenRunsRunsAsItNowReads)
     for (const char* officer : {"Bates", "Crane", "Dunn"}) {
         db.Execute(QString("UPDATE LNCUST SET Officer = '%1' WHERE AcctNum = 'A100'").arg(officer));
         EXPECT_EQ(Column(db, "Select * FROM LNCUST WHERE AcctNum = 'A100'", "Officer"), QStringList({officer}));
+    }
+    // So does a text over characters it does not own, rewritten in place
+    // under the same address.
+    char16_t write[] = u"UPDATE LNCUST SET Officer = 'Evans' WHERE AcctNum = 'A100'";
+    char16_t read[] = u"Select Officer FROM LNCUST WHERE AcctNum = 'A100'";
+    const auto over = [](char16_t* chars, size_t size) {
+        return QString::fromRawData(reinterpret_cast<const QChar*>(chars), qsizetype(size - 1));
+    };
+    const QString writer = over(write, std::size(write)), reader = over(read, std::size(read));
+    const size_t name = std::u16string_view(write).find(u"Evans"), written = std::u16string_view(write).rfind(u"A100"),
+                 readAt = std::u16string_view(read).find(u"A100");
+    for (const char* account : {"B200", "C300", "A100"}) {
+        std::copy_n(account, 4, write + name);
+        std::copy_n(account, 4, write + written);
+        std::copy_n(account, 4, read + readAt);
+        db.Execute(writer);
+        const auto rows = db.ReadRows(reader);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][0].toString(), QString(account) + "s") << account;
     }
 }
 

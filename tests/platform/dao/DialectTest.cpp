@@ -138,6 +138,40 @@ TEST_F(DaoTest, BadDateLiteralIsASyntaxError)
     EXPECT_EQ(ErrorOf([&] { db.OpenRecordset("Select * FROM LNCUST WHERE NoteDate = #13/45/2003#"); }), errSyntax);
 }
 
+// A number converted beyond the range of its result is the engine's overflow
+// (3349), as the runtime's own conversions overflow; within it, its value.
+TEST_F(DaoTest, AConversionBeyondItsRangeIsTheEngineOverflow)
+{
+    Database db = MakeFile();
+    const struct
+    {
+        const char* expression;
+        QVariant value; // invalid: the overflow error
+    } cases[] = {
+        {"CLng(1e300)", QVariant()},
+        {"CLng(-1e300)", QVariant()},
+        {"CInt('1e300')", QVariant()},
+        {"CLng(2147483648)", QVariant()},
+        {"CLng(2147483647.4)", 2147483647},
+        {"CLng(-2147483648)", -2147483648LL},
+        {"CLng(2.5)", 2},
+        {"CLng('-3.5')", -4},
+        {"Year(1e300)", QVariant()},
+        {"Format(-1e300, 'mm/dd/yyyy')", QVariant()},
+        {"Year(46086.5)", 2026},
+        {"Format(46086, 'mm/dd/yyyy')", "03/05/2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        QVariant got;
+        const QString query = QString("Select %1 FROM LNCUST WHERE AcctNum = 'A100'").arg(c.expression);
+        EXPECT_EQ(ErrorOf([&] { got = db.ReadRows(query).at(0).at(0); }), c.value.isValid() ? 0L : long(errNumericOverflow));
+        if (c.value.isValid()) {
+            EXPECT_EQ(got.toString(), c.value.toString());
+        }
+    }
+}
+
 TEST(DaoKeyColumns, OnlyTheColumnsTheProgramNamesCompareTrimmedAndCaseBlind)
 {
     const QString q = "Select * FROM T WHERE AcctNum = ? AND TaxID = ?";

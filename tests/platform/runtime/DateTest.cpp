@@ -1,7 +1,9 @@
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/Serial.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -133,6 +135,19 @@ TEST_F(RuntimeDates, Serials)
     EXPECT_EQ(rt::DateToSerial(QDate(2026, 3, 5)), 46086);
     EXPECT_EQ(rt::SerialToDate(-1), QDate(1899, 12, 29));
     EXPECT_EQ(rt::SerialToDate(46086), QDate(2026, 3, 5));
+
+    // With the time of day as the fraction; beyond the dates the runtime's
+    // overflow, never a conversion of a float too large for the day count.
+    EXPECT_EQ(rt::SerialToDateTime(46086.5), QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
+    EXPECT_EQ(rt::SerialToDateTime(-657434), QDateTime(QDate(100, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(rt::SerialToDateTime(2958465.5), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
+    for (const double out : {-657435.0, 2958466.0, 1e300, -1e300}) {
+        EXPECT_THROW(rt::SerialToDateTime(out), std::overflow_error) << out;
+        EXPECT_THROW(rt::Format(out, u"mm/dd/yyyy"), std::overflow_error) << out;
+    }
+    EXPECT_THROW(rt::SerialToDateTime(NAN), std::overflow_error);
+    EXPECT_THROW(rt::SerialToDateTime(INFINITY), std::overflow_error);
+    EXPECT_EQ(rt::Format(46086.5, u"mm/dd/yyyy hh:nn"), "03/05/2026 12:00");
 }
 
 TEST_F(RuntimeDates, Add)

@@ -9,6 +9,8 @@
 #include "platform/dao/Error.h"
 #include "platform/forms/Modal.h"
 
+#include <QProcess>
+
 
 namespace convert_test {
 namespace {
@@ -101,6 +103,34 @@ TEST_F(JetChildTest, AReaderThatFailsInAnyWayRefusesTheFileAndReturns)
     // The real reader on a file the Jet library cannot open.
     convert::SetJetReaderForTests(testing_support::BuildAppDir() + "/ConvertReader", {}, 20'000);
     EXPECT_EQ(ErrorNumber([&] { convert::OpenSource(jet); }), dao::errNotADatabase);
+}
+
+// The real reader refuses a file whose catalogue the Jet library cannot read,
+// and frees what it opened on the way: in the sanitizer build a leak would
+// end the child with the sanitizer's code and leave its report in `reports`.
+TEST_F(JetChildTest, TheReaderRefusesAFileItCannotReadAndLeaksNothing)
+{
+    const QString jet = Data("cut.mdb");
+    WriteJetHeader(jet);
+    const QString reports = Data("reports");
+    ASSERT_TRUE(QDir().mkpath(reports));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        const QString options = env.value(name);
+        env.insert(name, (options.isEmpty() ? QString() : options + ":") + "log_path=" + reports + "/report");
+    }
+    QProcess reader;
+    reader.setProcessEnvironment(env);
+    reader.start(testing_support::BuildAppDir() + "/ConvertReader", {jet});
+    ASSERT_TRUE(reader.waitForFinished(20'000));
+    EXPECT_EQ(reader.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(reader.exitCode(), 1) << "refused as no database";
+    EXPECT_TRUE(reader.readAllStandardOutput().isEmpty());
+    for (const QFileInfo& report : QDir(reports).entryInfoList(QDir::Files)) {
+        QFile f(report.filePath());
+        f.open(QIODevice::ReadOnly);
+        ADD_FAILURE() << "the reader's sanitizer report:\n" << f.readAll().toStdString();
+    }
 }
 
 TEST_F(JetChildTest, TypingTheNameOfAFileTheReaderHangsOnLeavesTheWindowWorking)
