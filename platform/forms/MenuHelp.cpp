@@ -39,7 +39,8 @@ const QMenu* MenuOf(const QAction* item)
         if (menu == nullptr)
             continue;
         const QAction* up = menu->menuAction();
-        const bool onBar = std::any_of(up->associatedObjects().cbegin(), up->associatedObjects().cend(),
+        const QObjectList above = up->associatedObjects();
+        const bool onBar = std::any_of(above.cbegin(), above.cend(),
                                        [](QObject* u) { return qobject_cast<QMenuBar*>(u) != nullptr; });
         if (onBar || MenuOf(up) != nullptr)
             return menu;
