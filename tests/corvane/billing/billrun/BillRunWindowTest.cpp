@@ -30,9 +30,9 @@ namespace {
 const QDate kToday(2007, 6, 20);
 
 const QString kNotPrinted =
-    "generated (and posted) but NOT output to the printer ... select 'Reports | Print bills | Reprint last bills "
-    "generated' from the menu bar to print these bills later.\r\n\r\nRemember to replace standard paper in the printer (if "
-    "necessary).";
+    "generated (and posted) but NOT output to the printer ... select 'Reports/Bills | Print bills | Reprint last "
+    "bills generated' from the menu bar to print these bills later.\r\n\r\nRemember to replace standard paper in "
+    "the printer (if necessary).";
 
 class BillRunWindowTest : public FrameTest
 {
@@ -377,7 +377,7 @@ TEST_F(BillRunWindowTest, ANextYearDateIsAskedOnceAndTheClickThatLeftTheBoxIsKep
         .MsgBox("Please confirm...", Contains("Do you want to continue with the 01/15/2008 date?"), forms::vbYes)
         .Dialog("PrntPrevu", ClosePreview(QString(), nullptr))
         .MsgBox("Bills Completed",
-                Contains("select 'Reports | Print bills | Reprint last bills generated' from the menu bar"),
+                Contains("select 'Reports/Bills | Print bills | Reprint last bills generated' from the menu bar"),
                 forms::vbCancel);
     W().mnuReptBillsNew_Click();
     script.Verify();

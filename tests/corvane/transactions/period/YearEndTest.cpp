@@ -416,9 +416,9 @@ TEST_F(YearEndTest, BillsComingDueByTheClosingDateComeFirst)
                           "the OK button.";
     const QString report = "\r\n\r\nInsert STANDARD paper in printer (if necessary) for the 'BILLS PRINTED' "
                            "report, and click OK to start.";
-    const QString notPrinted = "1 bill generated (and posted) but NOT output to the printer ... select 'Reports | "
-                               "Print bills | Reprint last bills generated' from the menu bar to print these bills "
-                               "later.";
+    const QString notPrinted = "1 bill generated (and posted) but NOT output to the printer ... select "
+                               "'Reports/Bills | Print bills | Reprint last bills generated' from the menu bar to "
+                               "print these bills later.";
     struct Case
     {
         const char* name;
