@@ -540,15 +540,12 @@ void styledButton::changeEvent(QEvent* e)
         CalcLayout();
         Redraw(Up, true);
         break;
-    case QEvent::EnabledChange: {
-        // Someone set the widget's own enabled state directly: follow it.
-        const bool own = !testAttribute(Qt::WA_ForceDisabled);
-        if (own != enabled_) {
-            enabled_ = own;
-            Redraw(Up, true);
-        }
+    case QEvent::EnabledChange:
+        // Someone set the widget's own enabled state directly (follow it), or
+        // a panel round it was enabled or disabled: drawn as it now acts.
+        enabled_ = !testAttribute(Qt::WA_ForceDisabled);
+        Redraw(Up, true);
         break;
-    }
     case QEvent::PaletteChange:
     case QEvent::ApplicationPaletteChange:
         AmbientChanged();

@@ -199,7 +199,8 @@ void styledButton::Redraw(int state, bool force)
         SetColors();
     }
     Canvas(surface_).Fill(0, 0, W_, H_, face_);
-    if (enabled_) {
+    // A button in a disabled panel cannot be clicked either: it looks so.
+    if (enabled_ && isEnabled()) {
         if (state == Down) {
             DrawStyle(LookDown);
             DrawPicture(1);

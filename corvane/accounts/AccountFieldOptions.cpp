@@ -14,6 +14,7 @@
 #include "controls/button/styledButton.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
+#include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 
@@ -34,8 +35,8 @@ namespace C = CrvnBas::col::LNCUST;
 namespace {
 
 constexpr int kQuote = 34, kApostrophe = 39;
-const QString kButtonFace = u"background: palette(button);"_s;
-const QString kWhite = u"background: white;"_s;
+const QString kButtonFace = forms::kButtonFaceBox;
+const QString kWhite = forms::kWhiteBox;
 const QString kCustomerHint = u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru Customer records"_s;
 
 bool Opening(const Corvane& w)

@@ -16,6 +16,7 @@
 #include "platform/dao/DataControl.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
+#include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -44,8 +45,8 @@ constexpr int kQuote = 34, kApostrophe = 39, kPlus = 43, kMinus = 45;
 // The largest amount the file's currency values hold.
 constexpr double kLargestAmount = 922337203685477.0;
 
-const QString kButtonFace = u"background: palette(button);"_s;
-const QString kWhite = u"background: white;"_s;
+const QString kButtonFace = forms::kButtonFaceBox;
+const QString kWhite = forms::kWhiteBox;
 const QString kListHint = u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru Customer records"_s;
 const QString kCheckEntry = u"Please check/correct your entry before leaving this field."_s;
 const QString kLineBreaks = u"\r\n\r\n"_s;

@@ -16,6 +16,7 @@
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
+#include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 
@@ -34,8 +35,8 @@ namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
-const QString kWhite = u"background: white;"_s;
-const QString kButtonFace = u"background: palette(button);"_s;
+const QString kWhite = forms::kWhiteBox;
+const QString kButtonFace = forms::kButtonFaceBox;
 
 bool IsRateColumn(int col)
 {

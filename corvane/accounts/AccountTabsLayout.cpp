@@ -7,6 +7,7 @@
 #include "corvane/dialogs/ClickPanel.h"
 #include "platform/dao_ui/GridModel.h"
 #include "platform/forms/FieldEditing.h"
+#include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 
 #include <QCheckBox>
@@ -144,7 +145,7 @@ void Corvane::BuildAccountTabs()
     txtCust.Set(10, basis);
     // The account number is locked except while an account is added.
     txtCust(0)->setReadOnly(true);
-    txtCust(0)->setStyleSheet(u"background: palette(button);"_s);
+    txtCust(0)->setStyleSheet(forms::kButtonFaceBox);
 
     for (const ContactField& f : kContactFields) {
         auto* e = new QLineEdit(page0);

@@ -16,6 +16,7 @@
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
+#include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -294,7 +295,7 @@ int Corvane::cmdNewCan_Click(int index)
             }
             PopCust(0);
             txtCust(col::LNCUST::AcctNum)->setReadOnly(false);
-            txtCust(col::LNCUST::AcctNum)->setStyleSheet(u"background: white;"_s);
+            txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kWhiteBox);
             SetDataControlsLocked(true, false, false);
             dcCust->SetCaption(u"(new)"_s);
             for (int tab : {0, 1}) {
@@ -395,7 +396,7 @@ int Corvane::cmdNewCan_Click(int index)
     case TabStatus: {
         if (adding) {
             txtCust(col::LNCUST::AcctNum)->setReadOnly(true);
-            txtCust(col::LNCUST::AcctNum)->setStyleSheet(u"background: palette(button);"_s);
+            txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kButtonFaceBox);
             cmdWizard->setVisible(false);
         } else {
             PopCust(2);

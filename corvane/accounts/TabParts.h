@@ -2,6 +2,8 @@
 // transaction and billing tabs so that they look alike.
 #pragma once
 
+#include "platform/forms/BoxLook.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -25,7 +27,7 @@ inline QLineEdit* CopyBox(QWidget* parent, const QString& name)
     e->setObjectName(name);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::ClickFocus);
-    e->setStyleSheet(QStringLiteral("background: palette(button);"));
+    e->setStyleSheet(forms::kButtonFaceBox);
     return e;
 }
 

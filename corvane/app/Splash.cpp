@@ -1,6 +1,7 @@
 #include "corvane/app/Splash.h"
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/StepAside.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -25,6 +26,9 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     g_splash = this;
     setObjectName(u"frmSplash"_s);
     setAttribute(Qt::WA_DeleteOnClose);
+    // It stands over every window: a question asked during the start would
+    // open under it.
+    forms::StepAsideForQuestions(this);
     forms::SetTwipsSize(this, 4755, 3330);
 
     auto* column = new QVBoxLayout(this);

@@ -18,6 +18,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
+#include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
@@ -41,7 +42,7 @@ namespace B = col::BILLING;
 
 const QString kBInfoHint = u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Billing Info records"_s;
 const QString kListHint = u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s;
-const QString kButtonFace = u"background: palette(button);"_s;
+const QString kButtonFace = forms::kButtonFaceBox;
 
 bool IsAmountBox(int i)
 {
@@ -509,7 +510,7 @@ void Corvane::chkChgLtFees_Click()
     const bool on = chkChgLtFees->checkState() == Qt::Checked;
     for (int i : {5, 6}) {
         txtBOut(i)->setEnabled(on);
-        txtBOut(i)->setStyleSheet(on && mode == RecModeAdd ? u"background: white;"_s : kButtonFace);
+        txtBOut(i)->setStyleSheet(on && mode == RecModeAdd ? forms::kWhiteBox : kButtonFace);
     }
     cmdCalcLtFee->setEnabled(on);
 }

@@ -12,6 +12,7 @@
 #include "platform/dao_ui/GridModel.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
+#include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
 
@@ -120,7 +121,7 @@ QLineEdit* Locked(QWidget* parent, const QString& name)
     e->setObjectName(name);
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight);
-    e->setStyleSheet(u"background: palette(button);"_s);
+    e->setStyleSheet(forms::kButtonFaceBox);
     return e;
 }
 
@@ -243,7 +244,7 @@ void Corvane::BuildBillingTabs()
         }
     }
     for (int col : {0, 1})
-        txtBInfo(col)->setStyleSheet(u"background: palette(button);"_s);
+        txtBInfo(col)->setStyleSheet(forms::kButtonFaceBox);
     txtBInfo(0)->setReadOnly(true);
     for (int col : {10, 24}) {
         txtBInfo(col)->setReadOnly(true);

@@ -24,6 +24,7 @@
 #include "platform/dao/Dialect.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
+#include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Cents.h"
@@ -44,7 +45,7 @@ namespace {
 namespace O = col::BILLSOUT;
 namespace B = col::BILLING;
 
-const QString kButtonFace = u"background: palette(button);"_s;
+const QString kButtonFace = forms::kButtonFaceBox;
 const QString kNote = u"Please note..."_s;
 
 bool EscrowAccount()
@@ -127,7 +128,7 @@ void Corvane::PopBillOut(int mode)
     const bool fees = chkChgLtFees->checkState() == Qt::Checked;
     for (int c : {O::LtFeeDate, O::LtFeeAmt}) {
         txtBOut(c)->setEnabled(fees);
-        txtBOut(c)->setStyleSheet(fees && recMode == RecModeAdd ? u"background: white;"_s : kButtonFace);
+        txtBOut(c)->setStyleSheet(fees && recMode == RecModeAdd ? forms::kWhiteBox : kButtonFace);
     }
     if (mode == 1 && !fees) {
         txtBOut(O::LtFeeDate)->clear();
@@ -214,7 +215,7 @@ void Corvane::txtBOut_GotFocus(int index)
             FocusNextField(box);
             return;
         }
-        box->setStyleSheet(Book().RecMode == RecModeAdd ? u"background: white;"_s : kButtonFace);
+        box->setStyleSheet(Book().RecMode == RecModeAdd ? forms::kWhiteBox : kButtonFace);
         box->setText(index == O::LtFeeAmt ? Standard(AmountOf(box)) : box->text().trimmed());
     } else if (IsAmountField(index)) {
         const auto v = rt::ParseCurrency(box->text());

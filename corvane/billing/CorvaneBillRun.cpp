@@ -17,6 +17,7 @@
 #include "platform/dao/DataControl.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/MenuHelp.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -173,8 +174,8 @@ billing::BillRunOutcome Corvane::RunBillRun(const billing::BillRunChoices& choic
         HoldIt::Unload();
         if (!out.run.error.isEmpty())
             forms::MsgBox(u"Unable to write the bills file "_s + options.printPath + u"\r\n\r\n"_s + out.run.error +
-                              u"\r\n\r\nThe bills generated are saved: select 'Reports | Print Bills | Reprint OLD "
-                              "Bills' to print them."_s,
+                              u"\r\n\r\nThe bills generated are saved: select '"_s +
+                              forms::MenuPath(mnuReptBillsOld) + u"' to print them."_s,
                           forms::vbExclamation, u"File Write Error..."_s);
         setEnabled(wasEnabled);
     }
@@ -256,8 +257,8 @@ void Corvane::mnuReptBillsNew_Click()
     else if (made == 0)
         word = u"generated ... no NEW bills due for the requested period."_s;
     else
-        word = u"generated (and posted) but NOT output to the printer ... select 'Reports | Print Bills | Reprint "
-               "LAST Bills' from the menu bar to print these bills later."_s;
+        word = u"generated (and posted) but NOT output to the printer ... select '"_s +
+               forms::MenuPath(mnuReptBillsLast) + u"' from the menu bar to print these bills later."_s;
     forms::SetTag(mnuReptBills, QString());
     QString message = QString::number(made) + (made == 1 ? u" bill "_s : u" bills "_s) + word + u"\r\n\r\n"_s;
     const bool askReport = made > 0 && wantReport;

@@ -31,6 +31,7 @@ using namespace CrvnBas;
 namespace {
 
 const QString kSearching = u"\r\nSearching Bills Outstanding and assessing Late Fees due...\r\n"_s;
+const QString kNoFeesAssessed = u"There were no Late Fees assessed against existing Outstanding Bills."_s;
 
 // The main window locked while a run goes, and given back on every way out:
 // the wait window closed, the grids following their controls
@@ -165,11 +166,14 @@ void Corvane::mnuEditLateFees_Click()
                                   forms::vbExclamation, u"Please note..."_s);
                 } else if (count == 0) {
                     HoldIt::Unload();
-                    forms::MsgBox(u"There were no Late Fees assessed against existing Outstanding Bills."_s,
-                                  forms::vbInformation, u"Nothing to print..."_s);
+                    forms::MsgBox(kNoFeesAssessed, forms::vbInformation, u"Nothing to print..."_s);
                 } else {
                     PreviewBillsNotices(billing::kLateFeeFile, count, NotPrintedQuestion(count));
                 }
+            } else if (result.charged == 0) {
+                // A run without notices that charged nothing says so too.
+                HoldIt::Unload();
+                forms::MsgBox(kNoFeesAssessed, forms::vbInformation, u"Calculate Late Fees"_s);
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "corvane/frame/Corvane.h"
 #include "corvane/settings/Prefs.h"
 
+#include "platform/forms/AfterClick.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
@@ -182,13 +183,17 @@ bool PrntBills::ConfirmNextYear()
 {
     const QDate through = EnteredDate(CloseDt);
     const int year = rt::Today().year();
-    if (!through.isValid() || through.year() <= year)
+    if (!through.isValid() || through.year() <= year || CloseDt == confirmedDt_)
         return true;
-    return forms::MsgBox(u"You should NOT print bills whose next Due Date is in the next calendar year UNLESS (or "
-                         "UNTIL) you use the End of Period | End of Year menu option to close out the year "_s +
-                             QString::number(year) + u".\r\n\r\nDo you want to continue with the "_s + CloseDt +
-                             u" date?"_s,
-                         forms::vbYesNo, u"Please confirm..."_s) == forms::vbYes;
+    const bool yes =
+        forms::MsgBox(u"You should NOT print bills whose next Due Date is in the next calendar year UNLESS (or "
+                      "UNTIL) you use the End of Period | End of Year menu option to close out the year "_s +
+                          QString::number(year) + u".\r\n\r\nDo you want to continue with the "_s + CloseDt +
+                          u" date?"_s,
+                      forms::vbYesNo, u"Please confirm..."_s) == forms::vbYes;
+    if (yes)
+        confirmedDt_ = CloseDt;
+    return yes;
 }
 
 void PrntBills::txtCloseDt_LostFocus()
@@ -200,6 +205,18 @@ void PrntBills::txtCloseDt_LostFocus()
     QWidget* to = QApplication::focusWidget();
     if (to == cmdCancel || !isVisible())
         return;
+    // Left by a click: the click ends first (a check box pressed is ticked),
+    // then the date is checked.
+    const bool afterClick = QGuiApplication::mouseButtons() != Qt::NoButton;
+    forms::AfterClick(this, [this, afterClick] { CheckCloseDt(afterClick); });
+}
+
+void PrntBills::CheckCloseDt(bool afterClick)
+{
+    // What the click ran may have checked the date already: Print, which
+    // closes the window, or a question that put the focus back in the box.
+    if (afterClick && (!isVisible() || !cmdPrint->isEnabled() || txtCloseDt->hasFocus()))
+        return;
     QString text = txtCloseDt->text();
     int err = 0;
     const QString date = FormatDateEntry(text, DateEntryFull, err);
@@ -210,7 +227,7 @@ void PrntBills::txtCloseDt_LostFocus()
         back = !ConfirmNextYear();
     }
     if (back) {
-        skipCheck_ = true;
+        skipCheck_ = !afterClick;
         txtCloseDt->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -226,6 +243,12 @@ void PrntBills::cmdPrint_Click()
         return;
     }
     CloseDt = entry.result;
+    txtCloseDt->setText(CloseDt);
+    // A click on Print straight from the box runs before the box's own check.
+    if (!ConfirmNextYear()) {
+        txtCloseDt->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     cmdPrint->setEnabled(false);
     cmdCancel->setEnabled(false);
 

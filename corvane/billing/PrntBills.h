@@ -55,10 +55,16 @@ protected:
 
 private:
     void Form_Load();
-    // The next-year question; false when the user wants another date.
+    // The next-year question, asked once for one date; false when the user
+    // wants another date.
     bool ConfirmNextYear();
+    // The check of the through-date as the box is left; `afterClick` when
+    // the click that left it has ended first.
+    void CheckCloseDt(bool afterClick);
 
     Corvane& main_;
     QString oldText_;
     bool skipCheck_ = false;
+    // The next-year date the user has said Yes to.
+    QString confirmedDt_;
 };

@@ -4,6 +4,8 @@
 // panel a step (a bold header over an instruction text, hidden until shown),
 // and the four buttons Back, Next, Help and Cancel under it.
 
+#include "platform/forms/BoxLook.h"
+
 #include <QFont>
 #include <QString>
 #include <vector>
@@ -19,8 +21,8 @@ class styledButton;
 namespace wizard {
 
 // Backgrounds of an enabled and of a disabled box.
-inline const QString kWhite = QStringLiteral("background: white;");
-inline const QString kButtonFace = QStringLiteral("background: palette(button);");
+inline const QString kWhite = forms::kWhiteBox;
+inline const QString kButtonFace = forms::kButtonFaceBox;
 
 // A caption as a label shows it (forms::LabelText); buttons and check boxes
 // take captions as they are.

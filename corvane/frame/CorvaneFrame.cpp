@@ -47,7 +47,8 @@ namespace {
 // The window's twips size is its least; where the screen has room it grows so
 // that the account list and the tab grids show every column whole: the list
 // panel by what the list lacks, the window by that and by what the widest tab
-// grid lacks, and its height in proportion. It never shrinks by itself.
+// grid lacks, and its height in proportion. It never shrinks by itself. A
+// maximised window keeps the screen's size and the list panel grows in it.
 // The window is sized as it is shown, after its layout and before it reaches
 // the screen, so it appears at its size; later changes (another book, rows
 // that need more) grow it once the change is done.
@@ -96,9 +97,16 @@ private:
     // keeps it on the screen with its frame.
     void Grow(bool showing)
     {
-        if (!w_.isVisible() || w_.isMinimized() || w_.isMaximized() || w_.isFullScreen())
+        if (!w_.isVisible() || w_.isMinimized())
             return;
         const int list = w_.dbgListing->isHidden() ? 0 : std::max(0, Lacks(w_.dbgListing));
+        if (w_.isMaximized() || w_.isFullScreen()) {
+            // The window has the screen's size: the list takes what it lacks
+            // from the tabs beside it.
+            if (list > 0)
+                w_.vsListLeft->setFixedWidth(w_.vsListLeft->width() + list);
+            return;
+        }
         int tabs = std::numeric_limits<int>::min();
         for (QTableView* g : {w_.dbgTran, w_.dbgBOut})
             tabs = std::max(tabs, Lacks(g));

@@ -279,19 +279,21 @@ void Corvane::OfferSampleSettings(const QString& fileName)
         INIFILES::WriteIniKey(u"DEFS"_s, u"drtindx"_s, u"True"_s, App.IniPath);
     }
     if (feesOff) {
+        // The sample's history charges 5 % of each bill's interest and
+        // principal (32.63 on a bill of 652.68): the rule it is set to.
         Prefs.LateFeesOn = true;
         Prefs.LateFeeAmt = 5;
-        Prefs.LateFeePct = false;
+        Prefs.LateFeePct = true;
         Prefs.LateFeeOnPrin = true;
-        Prefs.LateFeeOnInt = false;
+        Prefs.LateFeeOnInt = true;
         Prefs.LateFeeMinOn = false;
         Prefs.LateFeeMinAmt = 0;
         Prefs.LateFeeAsInt = false;
         const std::array<std::pair<QString, QString>, 7> keys = {{{u"bltfee"_s, u"True"_s},
-                                                                  {u"blfamt"_s, u"5.00"_s},
-                                                                  {u"blfpct"_s, u"False"_s},
+                                                                  {u"blfamt"_s, u"5.0000"_s},
+                                                                  {u"blfpct"_s, u"True"_s},
                                                                   {u"blfprn"_s, u"-1"_s},
-                                                                  {u"blfint"_s, u"0"_s},
+                                                                  {u"blfint"_s, u"-1"_s},
                                                                   {u"blfmin"_s, u"False"_s},
                                                                   {u"blfmamt"_s, u"0"_s}}};
         for (const auto& [key, value] : keys)
@@ -423,6 +425,8 @@ bool Corvane::LoadDataFiles(bool progStart)
             dcCust->SetCaption(u"(file is empty)"_s);
         }
         if (!hasAccounts && !progStart && forms::Tag(mnuFileOpen) == u"opening"_s) {
+            // What the wait box asked for is done: it does not stay behind the message.
+            HideWait();
             forms::MsgBox(u"The current file is empty...\n\nClick the 'New' button to add a customer Account to your "
                           u"file \nor select the 'File | Close file' menu option to close this file."_s,
                           forms::vbInformation, u"No records in file"_s);
@@ -576,6 +580,7 @@ bool Corvane::Chk4Records()
     if (Populating && forms::Tag(mnuFileOpen) != u"opening"_s) {
         update();
     } else {
+        HideWait();
         forms::MsgBox(u"The current file is empty...\n\nClick the 'New' button to add a customer Account to your file "
                       u"\nor select the 'File | Close file' menu option to close this file."_s,
                       forms::vbInformation, u"No records in file"_s);

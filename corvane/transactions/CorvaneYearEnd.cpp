@@ -15,6 +15,7 @@
 
 #include "platform/dao/DataControl.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/MenuHelp.h"
 #include "platform/forms/Modal.h"
 
 #include <QAction>
@@ -68,7 +69,7 @@ void YearEndBills(Corvane& w, PeriodRunScope& scope, const YearEndOptions& o)
     const bool printed = forms::Tag(w.mnuReptBills) == u"PRTD"_s;
     forms::SetTag(w.mnuReptBills, QString());
     const bool askReport = wantReport && count > 0;
-    const int answer = forms::MsgBox(BillsCompletedMessage(count, printed, wantReport),
+    const int answer = forms::MsgBox(BillsCompletedMessage(count, printed, wantReport, forms::MenuPath(w.mnuReptBillsLast)),
                                      forms::vbInformation | (askReport ? forms::vbOKCancel : forms::vbOKOnly),
                                      u"Bills Completed"_s);
     scope.Hourglass(true);

@@ -13,6 +13,7 @@
 #include "controls/button/styledButton.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
+#include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 
@@ -61,7 +62,7 @@ void Corvane::ShowRateField(bool floating)
     QLineEdit* rate = txtTran(T::TranRate);
     // Styling a field again costs a restyle of it even when nothing changes,
     // and this runs for every transaction shown.
-    const QString look = floating ? u"background: palette(button);"_s : u"background: white;"_s;
+    const QString look = floating ? forms::kButtonFaceBox : forms::kWhiteBox;
     if (rate->styleSheet() != look)
         rate->setStyleSheet(look);
     rate->setReadOnly(floating);

@@ -103,8 +103,11 @@ void Corvane::txtTran_GotFocus(int index)
         }
         if (calendar != nullptr)
             calendar->setEnabled(true);
-        cmdPost->setVisible(IsAmount(index));
-        cmdBT->setVisible(IsAmount(index) && BillsOutstanding(*this));
+        // From the effective date on, where a payment's entry starts, Autopost
+        // and Bill Post stand ready to be clicked.
+        const bool payment = index == T::TranDate || IsAmount(index);
+        cmdPost->setVisible(payment);
+        cmdBT->setVisible(payment && BillsOutstanding(*this));
     }
     lblFKeys->setVisible(index == T::TranDescr);
     if (field->isEnabled()) {
@@ -197,13 +200,17 @@ void Corvane::txtTran_LostFocus(int index)
     if (cmdCalndr.IndexOf(next) >= 0)
         return;
     if (auto* button = qobject_cast<styledButton*>(next)) {
-        // Autopost and Bill Post leave the field as it is. They stay shown: a
-        // mouse press gives them the focus, and a button hidden under the
-        // pressed mouse never gets the release that clicks it.
-        if (button == cmdPost || button == cmdBT)
+        // Autopost and Bill Post leave an amount as it is; the effective date
+        // is checked and taken first, as their windows work from it. They
+        // stay shown: a mouse press gives them the focus, and a button hidden
+        // under the pressed mouse never gets the release that clicks it.
+        const bool paymentButton = button == cmdPost || button == cmdBT;
+        if (paymentButton && index != T::TranDate)
             return;
-        cmdPost->hide();
-        cmdBT->hide();
+        if (!paymentButton) {
+            cmdPost->hide();
+            cmdBT->hide();
+        }
         lblFKeys->hide();
         const QString caption = forms::CaptionOf(button);
         if (caption == u"&Cancel"_s || button == cmdDelTran || button == cmdPrtRecpt) {
@@ -281,7 +288,8 @@ void Corvane::txtTran_LostFocus(int index)
     field->setCursorPosition(0);
     if (mode == RecModeAdd) {
         const int nextIndex = txtTran.IndexOf(next);
-        const bool payment = nextIndex >= T::IntPymt && nextIndex <= T::OtherPymt;
+        const bool payment = nextIndex == T::TranDate || (nextIndex >= T::IntPymt && nextIndex <= T::OtherPymt) ||
+                             next == cmdPost || next == cmdBT;
         cmdPost->setVisible(payment);
         cmdBT->setVisible(payment && BillsOutstanding(*this));
     }

@@ -13,6 +13,7 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
+#include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -408,9 +409,9 @@ void Corvane::ShowAccountBoxesOnSwitch(int newTab)
     spread->setFont(bold);
     spread->setEnabled(floating);
     spread->setFocusPolicy(floating ? Qt::StrongFocus : Qt::NoFocus);
-    spread->setStyleSheet(floating ? u"background: white;"_s : u"background: palette(button);"_s);
+    spread->setStyleSheet(floating ? forms::kWhiteBox : forms::kButtonFaceBox);
     QLineEdit* rate = txtCust(C::CurrRate);
-    rate->setStyleSheet(floating ? u"background: palette(button);"_s : u"background: white;"_s);
+    rate->setStyleSheet(floating ? forms::kButtonFaceBox : forms::kWhiteBox);
     rate->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
     if (newTab != accounts::TabStatus)
         return;

@@ -99,7 +99,7 @@ QString YearEndReminder(int newYear)
            u". (Any new Transactions entered with a prior year's date will not be posted to these fields.)"_s;
 }
 
-QString BillsCompletedMessage(int count, bool printed, bool reportWanted)
+QString BillsCompletedMessage(int count, bool printed, bool reportWanted, const QString& reprintItem)
 {
     QString text;
     if (count == 0) {
@@ -107,8 +107,8 @@ QString BillsCompletedMessage(int count, bool printed, bool reportWanted)
     } else {
         text = QString::number(count) + (count == 1 ? u" bill "_s : u" bills "_s) +
                (printed ? u"printed."_s
-                        : u"generated (and posted) but NOT output to the printer ... select 'Reports | Print Bills | "
-                          "Reprint LAST Bills' from the menu bar to print these bills later."_s);
+                        : u"generated (and posted) but NOT output to the printer ... select '"_s + reprintItem +
+                              u"' from the menu bar to print these bills later."_s);
     }
     text += u"\r\n\r\n"_s;
     if (reportWanted && count > 0)

@@ -54,8 +54,9 @@ QString NoInterestReportQuestion();          // zeroing on, the interest report 
 QString AccrualsFailedMessage(bool billsDone);
 QString YearEndReminder(int newYear);
 // After the bill run: `count` bills, printed or not, and whether the
-// bills-printed report follows (then the box asks OK or Cancel).
-QString BillsCompletedMessage(int count, bool printed, bool reportWanted);
+// bills-printed report follows (then the box asks OK or Cancel);
+// `reprintItem` names the menu item that prints them later.
+QString BillsCompletedMessage(int count, bool printed, bool reportWanted, const QString& reprintItem);
 // The clearing could not be committed: nothing was cleared and `year` stays.
 QString ZeroingFailedMessage(const dao::Error& e, int year);
 // STATS CurrYear could not be written (also the posting-year command's text).

@@ -12,6 +12,7 @@
 #include "corvane/transactions/frmPayBills.h"
 
 #include "platform/forms/Events.h"
+#include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Cents.h"
@@ -274,7 +275,7 @@ void frmRenewal::BuildControls()
     for (int col : {B::BillAmt, B::TotEscro}) {
         txtBInfo(col)->setReadOnly(true);
         txtBInfo(col)->setFocusPolicy(Qt::NoFocus);
-        txtBInfo(col)->setStyleSheet(u"background: palette(button);"_s);
+        txtBInfo(col)->setStyleSheet(forms::kButtonFaceBox);
     }
     for (int i = 2; i <= 3; ++i) {
         styledButton* b = pickerButton(vseBillInfo, i);

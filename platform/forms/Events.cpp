@@ -1,4 +1,5 @@
 #include "platform/forms/Events.h"
+#include "platform/forms/AfterClick.h"
 
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Modal.h"
@@ -11,6 +12,7 @@
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +22,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace forms {
 namespace {
@@ -454,6 +457,44 @@ void RestoreFocus(QWidget* control)
     g_restoring = control;
     control->setFocus(Qt::OtherFocusReason);
     g_restoring = previous;
+}
+
+namespace {
+// Waits for the end of the click in progress, then runs its work once the
+// release has reached the control that was pressed.
+class ClickEnd : public QObject
+{
+public:
+    ClickEnd(QObject* context, std::function<void()> f) : QObject(context), f_(std::move(f))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton && !done_) {
+            done_ = true;
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), [f = std::move(f_)] { Guard(QStringLiteral("AfterClick"), f); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+    bool done_ = false;
+};
+} // namespace
+
+void AfterClick(QObject* context, std::function<void()> f)
+{
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        f();
+        return;
+    }
+    new ClickEnd(context, std::move(f));
 }
 
 void SetKeyPreview(QWidget* form, std::function<void(int&, int)> h) { new KeyPreviewFilter(form, std::move(h)); }

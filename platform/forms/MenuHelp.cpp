@@ -5,6 +5,9 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -24,6 +27,39 @@ QString MenuHelpHook::Caption(const QAction* item)
     if (text.contains(QLatin1Char('\t')) || item->shortcut().isEmpty())
         return text;
     return text + QLatin1Char('\t') + item->shortcut().toString(QKeySequence::NativeText);
+}
+
+namespace {
+// The menu `item` stands in on the way down from the menu bar (an item may
+// stand in other menus too, such as a toolbar button's); null on the bar.
+const QMenu* MenuOf(const QAction* item)
+{
+    for (QObject* o : item->associatedObjects()) {
+        const auto* menu = qobject_cast<const QMenu*>(o);
+        if (menu == nullptr)
+            continue;
+        const QAction* up = menu->menuAction();
+        const QObjectList above = up->associatedObjects();
+        const bool onBar = std::any_of(above.cbegin(), above.cend(),
+                                       [](QObject* u) { return qobject_cast<QMenuBar*>(u) != nullptr; });
+        if (onBar || MenuOf(up) != nullptr)
+            return menu;
+    }
+    return nullptr;
+}
+} // namespace
+
+QString MenuPath(const QAction* item)
+{
+    QStringList captions;
+    for (const QAction* a = item; a != nullptr;) {
+        QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+        text.replace(QLatin1String("&&"), QString(QChar(0xE000))).remove(QLatin1Char('&'));
+        captions.prepend(text.replace(QChar(0xE000), QLatin1Char('&')));
+        const QMenu* menu = MenuOf(a);
+        a = menu != nullptr ? menu->menuAction() : nullptr;
+    }
+    return captions.join(QLatin1String(" | "));
 }
 
 void MenuHelpHook::Hook(QMenu* menu, bool topLevel)

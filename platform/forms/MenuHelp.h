@@ -45,4 +45,9 @@ private:
     bool active_ = true;
 };
 
+// Where an item sits, as a message names it: the captions without their
+// access keys from the menu bar down, joined by " | " ("Reports | Print bills
+// | Reprint last bills generated").
+QString MenuPath(const QAction* item);
+
 } // namespace forms

@@ -1,5 +1,6 @@
 #include "platform/forms/Modal.h"
 #include "platform/forms/ModalDialogs.h"
+#include "platform/forms/StepAside.h"
 
 #include "platform/com/Component.h"
 #include "platform/forms/ModalSite.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
@@ -19,10 +21,12 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace forms {
 namespace {
@@ -168,8 +172,58 @@ ModalAnswer AskReal(ModalRequest& r)
     return a;
 }
 
+std::vector<QPointer<QWidget>>& WaitWindows()
+{
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+// Hides the waiting windows on screen for as long as it lives and shows them
+// again after: those still there that nobody closed or showed meanwhile (the
+// program took them back).
+class StepAside : public QObject
+{
+public:
+    StepAside()
+    {
+        auto& all = WaitWindows();
+        all.erase(std::remove_if(all.begin(), all.end(), [](const QPointer<QWidget>& w) { return w.isNull(); }),
+                  all.end());
+        for (const QPointer<QWidget>& w : all)
+            if (w->isVisible()) {
+                hidden_.push_back(w);
+                w->installEventFilter(this);
+                w->hide();
+            }
+    }
+    ~StepAside() override
+    {
+        for (const QPointer<QWidget>& w : hidden_)
+            if (w) {
+                w->removeEventFilter(this);
+                if (!takenBack_.contains(w.data()))
+                    w->show();
+            }
+    }
+    StepAside(const StepAside&) = delete;
+    StepAside& operator=(const StepAside&) = delete;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close || e->type() == QEvent::Show)
+            takenBack_.append(o);
+        return false;
+    }
+
+private:
+    std::vector<QPointer<QWidget>> hidden_;
+    QList<QObject*> takenBack_;
+};
+
 ModalAnswer Ask(ModalRequest& r)
 {
+    StepAside aside;
     if (g_handler)
         return g_handler->Answer(r);
     return AskReal(r);
@@ -315,6 +369,14 @@ int ShowModal(QDialog& dialog)
     r.title = dialog.windowTitle();
     r.dialog = &dialog;
     return Ask(r).code;
+}
+
+void StepAsideForQuestions(QWidget* window)
+{
+    auto& all = WaitWindows();
+    if (window != nullptr &&
+        std::none_of(all.begin(), all.end(), [window](const QPointer<QWidget>& w) { return w.data() == window; }))
+        all.emplace_back(window);
 }
 
 bool ChooseFont(QFont& font, const QString& title)

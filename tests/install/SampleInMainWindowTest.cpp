@@ -11,6 +11,8 @@
 #include "corvane/accounts/frmNotes.h"
 #include "corvane/transactions/frmFltRate.h"
 #include "support/Readable.h"
+#include "corvane/billing/LateFeePrefs.h"
+#include "corvane/engine/LateFeeRule.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +153,22 @@ TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
     EXPECT_EQ(Ini("DEFS", "drtindx"), "True");
     // The base rate of the sample's index is read on opening.
     EXPECT_GT(Prefs.BaseRate, 0);
+    // The late-fee rule switched on is the one the sample's history was
+    // charged by: every fee on its bills is what the rule gives that bill.
+    EXPECT_EQ(Ini("DEFS", "blfpct"), "True");
+    EXPECT_EQ(Ini("DEFS", "blfint"), "-1");
+    {
+        const engine::LateFeeOptions rule = billing::LateFeeOptionsFromPrefs();
+        dao::Database history = dao::Database::Open(sample);
+        dao::Recordset fees =
+            history.OpenRecordset("SELECT BillInt, BillPrin, LtFeeAmt FROM BILLSOUT WHERE LtFeeAmt > 0");
+        int charged = 0;
+        for (; !fees.EOF_(); fees.MoveNext(), ++charged)
+            EXPECT_DOUBLE_EQ(engine::LateFee(rule, fees.Value(0).toDouble(), fees.Value(1).toDouble(),
+                                             engine::FeeRounding::Cents),
+                             fees.Value(2).toDouble());
+        EXPECT_GT(charged, 0) << "the sample charged late fees";
+    }
 
     // Its first edit is saved at once with every list of the window open.
     W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(1, 0));

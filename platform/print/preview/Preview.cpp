@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace print {
 
@@ -349,6 +350,34 @@ void Preview::resizeEvent(QResizeEvent* e)
         Relayout();
 }
 
+bool Preview::WheelTurnsPage(int delta)
+{
+    // The wheel scrolls the page; at the page's end it turns it, in every
+    // view of one or two pages (a whole page has no scrolling: each notch
+    // turns). One notch is 120; a finer wheel adds its steps up to one.
+    if (doc_ == nullptr || mode_ == zmThumbnails || delta == 0)
+        return false;
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    const bool forward = delta < 0;
+    const bool atEnd = forward ? bar->value() >= bar->maximum() : bar->value() <= bar->minimum();
+    const int step = mode_ == zmTwoPages ? 2 : 1;
+    const int next = page_ + (forward ? step : -step);
+    if (!atEnd || next < 1 || next > PageCount()) {
+        wheelTurn_ = 0;
+        return false;
+    }
+    if ((wheelTurn_ < 0) != forward)
+        wheelTurn_ = 0;
+    wheelTurn_ += delta;
+    if (std::abs(wheelTurn_) < 120)
+        return true;
+    wheelTurn_ = 0;
+    SetPreviewPage(next);
+    if (!forward)
+        bar->setValue(bar->maximum()); // back to the end of the page before
+    return true;
+}
+
 bool Preview::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == scroll_->viewport() && e->type() == QEvent::Wheel) {
@@ -358,6 +387,8 @@ bool Preview::eventFilter(QObject* watched, QEvent* e)
             emit ZoomChanged();
             return true;
         }
+        if (WheelTurnsPage(w->angleDelta().y()))
+            return true;
     }
     if (watched == scroll_->viewport() && e->type() == QEvent::Resize && mode_ != zmPercent)
         Relayout();

@@ -79,12 +79,15 @@ private:
     void ShowZoomChoice();
     void ZoomPicked(int index);
     double ScaleFor(int mode) const; // device pixels per twip for one page
+    // The wheel at the end of the page turns it; true when the wheel was used so.
+    bool WheelTurnsPage(int delta);
     QSizeF ViewSize() const;
 
     const Document* doc_ = nullptr;
     int page_ = 0;
     int mode_ = zmWholePage;
     double percent_ = 100;
+    int wheelTurn_ = 0; // wheel steps gathered towards a page turn
     QString status_;
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;

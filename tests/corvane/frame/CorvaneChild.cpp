@@ -1,6 +1,8 @@
 // The program as it starts, for tests that run it in a process of its own.
 // One difference: every question is answered by its default button and named
-// on standard output ("ASKED <title>", "DIALOG <class>"), and "READY" is
+// on standard output ("ASKED <title>", "DIALOG <class>", followed by
+// " UNDER <name>" for each window on screen that stays over every other and
+// so would hide the question), and "READY" is
 // written once the main window is up. With CORVANE_CHILD_EXIT set the program
 // then leaves by File > Exit, or, when it reads "backup", by Tools >
 // Backup/Restore.
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -23,6 +26,16 @@ void Say(const QString& line)
     std::fflush(stdout);
 }
 
+// The windows on screen that stand over every other.
+QString WindowsInFront()
+{
+    QString names;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
+            names += QStringLiteral(" UNDER ") + w->objectName();
+    return names;
+}
+
 class DefaultAnswers : public forms::ModalHandler
 {
 public:
@@ -30,9 +43,10 @@ public:
     {
         forms::ModalAnswer answer;
         if (request.kind == forms::ModalKind::Dialog) {
-            Say(QStringLiteral("DIALOG ") + QString::fromLatin1(request.dialog->metaObject()->className()));
+            Say(QStringLiteral("DIALOG ") + QString::fromLatin1(request.dialog->metaObject()->className()) +
+                WindowsInFront());
         } else {
-            Say(QStringLiteral("ASKED ") + request.title);
+            Say(QStringLiteral("ASKED ") + request.title + WindowsInFront());
             if (request.kind == forms::ModalKind::MessageBox)
                 answer.code = forms::MsgBoxDefaultAnswer(request.style);
         }

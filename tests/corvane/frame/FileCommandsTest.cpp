@@ -2,6 +2,7 @@
 // the recent-files list, the file statistics, the bills-printed boxes and the
 // start-up auto-load.
 #include "FrameFixture.h"
+#include "support/Readable.h"
 
 #include "corvane/dialogs/frmFileStats.h"
 #include "corvane/app/AppState.h"
@@ -13,6 +14,7 @@
 #include "corvane/settings/Prefs.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
@@ -1142,4 +1144,106 @@ TEST_F(FileCommandsTest, DiskErrorWhileReadingStatsOfTheOpenFile)
     OpenWithMenu(book);
     EXPECT_EQ(Book().DataFileName, book);
     EXPECT_TRUE(ShowsFile());
+}
+
+namespace {
+
+// The colour most of a widget is drawn in: its background.
+QRgb MostDrawnColour(QWidget* w)
+{
+    const QImage image = w->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int best = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > best) {
+            best = it.value();
+            most = it.key();
+        }
+    return most;
+}
+
+// What a question sees on screen when it is asked: whether the yellow "please
+// wait" box is showing. Answers come from the script made before it.
+class WaitBoxAtQuestions : public forms::ModalHandler
+{
+public:
+    WaitBoxAtQuestions() : next_(forms::SetModalHandler(this)) {}
+    ~WaitBoxAtQuestions() override { forms::SetModalHandler(next_); }
+    forms::ModalAnswer Answer(forms::ModalRequest& r) override
+    {
+        QWidget* wait = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("HoldIt") && top->isVisible())
+                wait = top;
+        seen.push_back({r.title, wait != nullptr && wait->isVisible()});
+        return next_->Answer(r);
+    }
+    std::vector<std::pair<QString, bool>> seen;
+
+private:
+    forms::ModalHandler* next_;
+};
+
+} // namespace
+
+// With no book, the buttons of the tabs cannot act: they are drawn as a
+// disabled button is, and a click on one does nothing. After File > Close the
+// Current Rate box is as grey as every other box.
+TEST_F(FileCommandsTest, ControlsThatCannotActAreDrawnDisabled)
+{
+    Start();
+    ASSERT_TRUE(Book().DataFileName.isEmpty());
+    struct Case {
+        const char* name;
+        styledButton* button;
+    } cases[] = {{"New", W().cmdNewCan[0]}, {"Edit", W().cmdEditSave[0]}, {"Notes", W().cmdAcctNotes[0]},
+                 {"payoff date", W().cmdCalndr(0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.button, nullptr);
+        W().vsIndexTab1->setCurrentIndex(0);
+        EXPECT_FALSE(c.button->isEnabled());
+        const QImage shown = c.button->grab().toImage();
+        const bool own = c.button->Enabled();
+        c.button->setEnabled(false);
+        const QImage disabled = c.button->grab().toImage();
+        c.button->setEnabled(own);
+        EXPECT_TRUE(shown == disabled) << "drawn as a disabled button";
+        ModalScript nothing;
+        QTest::mouseClick(c.button, Qt::LeftButton, {}, c.button->rect().center());
+        EXPECT_EQ(Book().RecMode, RecModeView);
+    }
+
+    OpenWithMenu(MakeDataFile("One.mdb", {{"A1", "ABLE"}}));
+    ASSERT_FALSE(Book().DataFileName.isEmpty());
+    QLineEdit* rate = W().txtCust(col::LNCUST::CurrRate);
+    QLineEdit* name = W().txtCust(col::LNCUST::AcctName);
+    W().mnuFileClose_Click();
+    ASSERT_TRUE(Book().DataFileName.isEmpty());
+    EXPECT_FALSE(rate->isEnabled());
+    EXPECT_EQ(MostDrawnColour(rate), MostDrawnColour(name)) << "the Current Rate box is grey like the others";
+    testing_support::Shoot(&W(), QStringLiteral("closed-book"));
+}
+
+// Opening an empty book shows the yellow "please wait" box while it loads;
+// the "No records in file" message stands alone, and the box is gone after.
+TEST_F(FileCommandsTest, TheWaitBoxStepsAsideForTheEmptyBooksMessage)
+{
+    const QString empty = MakeDataFile("Empty.mdb");
+    Start();
+    {
+        ModalScript script;
+        script.OpenFile("Open", empty).MsgBox("No records in file", kNoRecords, forms::vbOK);
+        WaitBoxAtQuestions watch;
+        W().mnuFileOpen_Click();
+        ASSERT_EQ(watch.seen.size(), 2u);
+        EXPECT_EQ(watch.seen[1].first, "No records in file");
+        EXPECT_FALSE(watch.seen[1].second) << "the wait box stands behind the message";
+    }
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == QLatin1String("HoldIt") && top->isVisible()) << "the wait box is gone";
 }

@@ -1,6 +1,7 @@
 // The main window as a user meets it: menu states, F1, the keys, the close
 // questions, the window's place, the menu-help line, tool tips and Exit.
 #include "FrameFixture.h"
+#include "support/Readable.h"
 #include "platform/forms/Layout.h"
 #include "corvane/app/AppState.h"
 #include "corvane/dialogs/frmCalendar.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <functional>
 
 using namespace frame_test;
@@ -557,6 +560,31 @@ protected:
         QLineEdit::keyPressEvent(e);
     }
 };
+
+// A first start with the window maximised before a book is opened: the
+// account list shows both its columns whole, headings and values, with no
+// scrolling sideways.
+TEST_F(MainWindowTest, AccountListColumnsFitTheirValuesInAMaximisedWindow)
+{
+    const QString book = MakeDataFile("List.mdb", {{"1001", "OKAFOR, DANIEL"}, {"1007", "WESTBROOK HARDWARE & FEED CO"},
+                                                   {"1002", "A"}});
+    Start();
+    W().showMaximized();
+    QTest::qWait(50);
+    ASSERT_TRUE(W().isMaximized());
+    OpenWithMenu(book);
+    QTest::qWait(50);
+    QTableView* list = W().dbgListing;
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "the list scrolls sideways";
+    QHeaderView* head = list->horizontalHeader();
+    for (int c = 0; c < head->count(); ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(head->sectionSize(c), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c)) << "a value is cut";
+        EXPECT_LE(head->sectionViewportPosition(c) + head->sectionSize(c), list->viewport()->width());
+    }
+    testing_support::Shoot(&W(), QStringLiteral("maximised-list"));
+}
 
 } // namespace
 

@@ -117,7 +117,8 @@ TEST_F(ProgramTest, SecondCopyIsRefusedAndEnds)
     }
     EXPECT_TRUE(ended) << "the refused copy ends its process";
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_EQ(out, "ASKED PROGRAM CURRENTLY LOADED!\n") << "one message, no window";
+    // The splash stands over every window: it steps aside for the message.
+    EXPECT_EQ(out, "ASKED PROGRAM CURRENTLY LOADED!\n") << "one message, no window in front of it";
 
     // The first copy goes on and is still the one running.
     EXPECT_EQ(first->state(), QProcess::Running);

@@ -4,7 +4,10 @@
 
 #include <QComboBox>
 #include <cmath>
+#include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -129,4 +132,54 @@ TEST(PreviewWidget, PagesZoomsAndStatusFollowTheUser)
         preview.SetZoomPercent(150);
         preview.grab().save(QStringLiteral("/tmp/preview_150.png"));
     }
+}
+
+// The mouse wheel scrolls the page and turns it at the page's end, in Whole
+// Page (no scrolling: each notch turns) and in Page Width; turned back, the
+// page before shows its end. The last page and the first stay.
+TEST(PreviewWidget, WheelTurnsThePageAtItsEnd)
+{
+    Document doc;
+    ComposeListing(doc);
+    ASSERT_EQ(doc.PageCount(), 3);
+    Preview preview;
+    preview.resize(900, 700);
+    preview.SetDocument(&doc);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    QScrollArea* area = preview.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QWidget* view = area->viewport();
+    QScrollBar* bar = area->verticalScrollBar();
+    const auto notch = [view](bool down) {
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        QWheelEvent e(at, view->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &e);
+    };
+
+    preview.SetZoomMode(Preview::zmWholePage);
+    struct Step {
+        bool down;
+        int page;
+    } steps[] = {{true, 2}, {true, 3}, {true, 3}, {false, 2}, {false, 1}, {false, 1}};
+    for (const Step& s : steps) {
+        notch(s.down);
+        EXPECT_EQ(preview.PreviewPage(), s.page) << (s.down ? "down" : "up");
+    }
+
+    preview.SetZoomMode(Preview::zmPageWidth);
+    ASSERT_GT(bar->maximum(), 0) << "a page as wide as the view is taller than it";
+    int notches = 0;
+    while (preview.PreviewPage() == 1 && notches < 100) {
+        EXPECT_TRUE(notches == 0 || bar->value() > 0) << "the wheel scrolls the page first";
+        notch(true);
+        ++notches;
+    }
+    EXPECT_EQ(preview.PreviewPage(), 2);
+    EXPECT_GT(notches, 1) << "the page turns at its end, not at the first notch";
+    EXPECT_EQ(bar->value(), 0) << "the next page shows its top";
+    notch(false);
+    EXPECT_EQ(preview.PreviewPage(), 1);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the page before shows its end";
 }

@@ -30,9 +30,9 @@ namespace {
 const QDate kToday(2007, 6, 20);
 
 const QString kNotPrinted =
-    "generated (and posted) but NOT output to the printer ... select 'Reports | Print Bills | Reprint LAST Bills' "
-    "from the menu bar to print these bills later.\r\n\r\nRemember to replace standard paper in the printer (if "
-    "necessary).";
+    "generated (and posted) but NOT output to the printer ... select 'Reports/Bills | Print bills | Reprint last "
+    "bills generated' from the menu bar to print these bills later.\r\n\r\nRemember to replace standard paper in "
+    "the printer (if necessary).";
 
 class BillRunWindowTest : public FrameTest
 {
@@ -343,6 +343,47 @@ TEST_F(BillRunWindowTest, ADateInTheNextYearIsQuestionedInWholeWords)
         .MsgBox("Please confirm...", Contains("Do you want to continue with the 01/15/2008 date?"), forms::vbNo);
     W().mnuReptBillsNew_Click();
     script.Verify();
+}
+
+} // namespace
+
+namespace {
+
+// A through-date in the next year, left by a click on a check box: the click
+// ends first and ticks the box, then the date is questioned, once; Print
+// asks nothing more for the same date. The closing message names the menu
+// item that prints the bills later as the menu shows it.
+TEST_F(BillRunWindowTest, ANextYearDateIsAskedOnceAndTheClickThatLeftTheBoxIsKept)
+{
+    rt::ClockOverride clock(kToday);
+    OpenBook(MakeBook());
+    ModalScript script;
+    size_t askedDuringPress = 0;
+    bool ticked = false, stillDown = true;
+    script
+        .Dialog("PrntBills",
+                [&](QDialog& d) {
+                    auto& w = static_cast<PrntBills&>(d);
+                    testing_support::TypeInto(w.txtCloseDt, "01/15/2008");
+                    const QPoint box = w.chkPrtRept->rect().center();
+                    QTest::mousePress(w.chkPrtRept, Qt::LeftButton, {}, box);
+                    askedDuringPress = script.asked().size();
+                    QTest::mouseRelease(w.chkPrtRept, Qt::LeftButton, {}, box);
+                    QCoreApplication::processEvents();
+                    ticked = w.chkPrtRept->isChecked();
+                    stillDown = w.chkPrtRept->isDown();
+                    QTest::mouseClick(w.cmdPrint, Qt::LeftButton, {}, w.cmdPrint->rect().center());
+                })
+        .MsgBox("Please confirm...", Contains("Do you want to continue with the 01/15/2008 date?"), forms::vbYes)
+        .Dialog("PrntPrevu", ClosePreview(QString(), nullptr))
+        .MsgBox("Bills Completed",
+                Contains("select 'Reports/Bills | Print bills | Reprint last bills generated' from the menu bar"),
+                forms::vbCancel);
+    W().mnuReptBillsNew_Click();
+    script.Verify();
+    EXPECT_EQ(askedDuringPress, 0u) << "nothing is asked while the button is held";
+    EXPECT_TRUE(ticked) << "the click on the check box ticks it";
+    EXPECT_FALSE(stillDown);
 }
 
 } // namespace

@@ -37,6 +37,7 @@ constexpr double kAccrued = 75.00;
 const QString kAsk = QStringLiteral("This procedure will calculate and post Late Fees due on currently outstanding "
                                     "bills. \n\nDo you want to print Past Due/Late Fee notices for the accounts "
                                     "affected?");
+const QString kNoneAssessed = QStringLiteral("There were no Late Fees assessed against existing Outstanding Bills.");
 
 class LateFeesTest : public FrameTest
 {
@@ -108,11 +109,14 @@ protected:
         return written;
     }
 
-    // The run answered No to notices.
-    void RunWithoutNotices()
+    // The run answered No to notices; with `nothingDue` it says that no fee
+    // was due.
+    void RunWithoutNotices(bool nothingDue = false)
     {
         ModalScript script;
         script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbNo);
+        if (nothingDue)
+            script.MsgBox("Calculate Late Fees", Exact(kNoneAssessed), forms::vbOK);
         W().mnuEditLateFees_Click();
         script.Verify();
     }
@@ -282,11 +286,12 @@ TEST_F(LateFeesTest, NothingIsChargedTheDayBeforeNorTwiceOnTheDay)
         OpenBook(book);
         ModalScript script;
         script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbYes)
-            .MsgBox("Nothing to print...",
-                    Exact("There were no Late Fees assessed against existing Outstanding Bills."), forms::vbOK);
+            .MsgBox("Nothing to print...", Exact(kNoneAssessed), forms::vbOK);
         W().mnuEditLateFees_Click();
         script.Verify();
         EXPECT_FALSE(QFile::exists(QFileInfo(book).dir().filePath("~ltfee.tmp")));
+        // Without notices the run says so too.
+        RunWithoutNotices(true);
     }
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM BILLHIST"), 0);
@@ -294,7 +299,7 @@ TEST_F(LateFeesTest, NothingIsChargedTheDayBeforeNorTwiceOnTheDay)
     {
         rt::ClockOverride clock(QDate(2007, 6, 11));
         RunWithoutNotices();
-        RunWithoutNotices();
+        RunWithoutNotices(true);
     }
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM BILLHIST"), 1);
@@ -305,7 +310,7 @@ TEST_F(LateFeesTest, NothingIsChargedTheDayBeforeNorTwiceOnTheDay)
     // the bill still owes: a later run charges it no second fee.
     RawSql(book, "UPDATE BILLSOUT SET LtFeeAmt = 0 WHERE AcctNum = 'L1'");
     rt::ClockOverride later(QDate(2007, 7, 1));
-    RunWithoutNotices();
+    RunWithoutNotices(true);
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT WHERE AcctNum = 'L1'").toDouble(), 0.0);
 }

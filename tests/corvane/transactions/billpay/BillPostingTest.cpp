@@ -21,6 +21,20 @@ namespace {
 
 const std::vector<StoredBill> kTwoBills = {{"2024-03-01", 50, 100}, {"2024-04-01", 50, 100}};
 
+// Bill Post and Autopost, each with its window and how that window is cancelled.
+struct PaymentButton {
+    const char* window;
+    styledButton* button;
+    std::function<void(QDialog&)> cancel;
+};
+std::vector<PaymentButton> PaymentButtons(Corvane& w)
+{
+    return {
+        {"frmPayBills", w.cmdBT, [](QDialog& d) { static_cast<frmPayBills&>(d).cmdBPay(1)->Click(); }},
+        {"frmAutoPost", w.cmdPost, [](QDialog& d) { static_cast<frmAutoPost&>(d).cmdPost(1)->Click(); }},
+    };
+}
+
 // Selects line `row` of the chooser's list with a click.
 void ClickLine(frmPayBills& d, int row)
 {
@@ -372,16 +386,7 @@ TEST_F(BillPayTest, BillPostAndAutopostOpenOnAMouseClickAfterTabbing)
     OpenBook({{"2024-03-01", 50, 100}});
     TypePayment("03/31/2024", "1.00", "2.00"); // the focus is now in the late fee field
     ASSERT_EQ(QApplication::focusWidget(), W().txtTran(T::LtFeePymt));
-    struct Case {
-        const char* window;
-        styledButton* button;
-        std::function<void(QDialog&)> cancel;
-    };
-    const std::vector<Case> cases = {
-        {"frmPayBills", W().cmdBT, [](QDialog& d) { static_cast<frmPayBills&>(d).cmdBPay(1)->Click(); }},
-        {"frmAutoPost", W().cmdPost, [](QDialog& d) { static_cast<frmAutoPost&>(d).cmdPost(1)->Click(); }},
-    };
-    for (const Case& c : cases) {
+    for (const PaymentButton& c : PaymentButtons(W())) {
         SCOPED_TRACE(c.window);
         testing_support::Focus(W().txtTran(T::PrinPymt));
         Press(Qt::Key_Tab);
@@ -393,6 +398,35 @@ TEST_F(BillPayTest, BillPostAndAutopostOpenOnAMouseClickAfterTabbing)
         EXPECT_EQ(Box(T::IntPymt), "1.00");
         EXPECT_EQ(Box(T::PrinPymt), "2.00");
         EXPECT_EQ(Mode(), RecModeAdd);
+    }
+}
+
+// From the effective date, where a new payment starts, Bill Post and
+// Autopost stand ready: a click on either checks and takes the date typed,
+// then opens its window.
+TEST_F(BillPayTest, BillPostAndAutopostAreClickableFromTheEffectiveDate)
+{
+    OpenBook({{"2024-03-01", 50, 100}});
+    for (const PaymentButton& c : PaymentButtons(W())) {
+        SCOPED_TRACE(c.window);
+        ShowTab(accounts::TabTranDetail);
+        QApplication::setActiveWindow(&W()); // back from the window before
+        QTest::mouseClick(W().cmdNewCan[accounts::TabTranDetail], Qt::LeftButton);
+        ASSERT_EQ(Mode(), RecModeAdd);
+        ASSERT_EQ(QApplication::focusWidget(), W().txtTran(T::TranDate));
+        TypeInto(W().txtTran(T::TranDate), "03/31/2024");
+        ASSERT_TRUE(c.button->isVisible()) << "shown with the date box focused";
+        {
+            ModalScript script;
+            script.Dialog(c.window, c.cancel);
+            QTest::mouseClick(c.button, Qt::LeftButton, {}, c.button->rect().center());
+            script.Verify();
+        }
+        EXPECT_EQ(rt::DateValue(TranRec.Working()[T::TranDate]), QDate(2024, 3, 31)) << "the date was taken";
+        EXPECT_EQ(Mode(), RecModeAdd);
+        Book().EditChanged = false;
+        QTest::mouseClick(W().cmdNewCan[accounts::TabTranDetail], Qt::LeftButton);
+        ASSERT_EQ(Mode(), RecModeView);
     }
 }
 

@@ -416,8 +416,9 @@ TEST_F(YearEndTest, BillsComingDueByTheClosingDateComeFirst)
                           "the OK button.";
     const QString report = "\r\n\r\nInsert STANDARD paper in printer (if necessary) for the 'BILLS PRINTED' "
                            "report, and click OK to start.";
-    const QString notPrinted = "1 bill generated (and posted) but NOT output to the printer ... select 'Reports | "
-                               "Print Bills | Reprint LAST Bills' from the menu bar to print these bills later.";
+    const QString notPrinted = "1 bill generated (and posted) but NOT output to the printer ... select "
+                               "'Reports/Bills | Print bills | Reprint last bills generated' from the menu bar to "
+                               "print these bills later.";
     struct Case
     {
         const char* name;
@@ -487,8 +488,8 @@ TEST(YearEndRules, YearToCloseAndBillsMessages)
 
     const QString paper = "\r\n\r\nRemember to replace standard paper in the printer (if necessary) BEFORE you click the "
                           "OK button.";
-    const QString later = "generated (and posted) but NOT output to the printer ... select 'Reports | Print Bills | "
-                          "Reprint LAST Bills' from the menu bar to print these bills later.";
+    const QString later = "generated (and posted) but NOT output to the printer ... select 'Menu | Item' from the "
+                          "menu bar to print these bills later.";
     struct Case
     {
         int count;
@@ -503,7 +504,7 @@ TEST(YearEndRules, YearToCloseAndBillsMessages)
          "click OK to start."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BillsCompletedMessage(c.count, c.printed, c.report), c.text) << c.count;
+        EXPECT_EQ(BillsCompletedMessage(c.count, c.printed, c.report, "Menu | Item"), c.text) << c.count;
 }
 
 } // namespace
