@@ -573,7 +573,11 @@ bool styledButton::event(QEvent* e)
         auto* s = static_cast<QShortcutEvent*>(e);
         if (s->shortcutId() == accessKeyId_ && !accessKey_.isNull()) {
             setFocus(Qt::ShortcutFocusReason);
-            AccessKeyStep();
+            // A key shared with a menu or another control only brings the
+            // focus here; and a field that refused to be left keeps it, and
+            // the button does not act on what that field holds.
+            if (!s->isAmbiguous() && (focusPolicy() == Qt::NoFocus || window()->focusWidget() == this))
+                AccessKeyStep();
             return true;
         }
         if (s->shortcutId() == enterShortcutIds_[0] || s->shortcutId() == enterShortcutIds_[1]) {
@@ -611,7 +615,10 @@ void styledButton::mouseReleaseEvent(QMouseEvent* e)
     // The host reports a click when the button is released over the control.
     const QPoint ip = p.toPoint();
     const bool doubleClick = std::exchange(noClickOnRelease_, false);
-    if (!doubleClick && rect().contains(ip) && (mask().isEmpty() || mask().contains(ip)))
+    // A press that could not take the focus from a field refusing to be left
+    // clicks nothing: the button does not act on what that field holds.
+    const bool focusTaken = (focusPolicy() & Qt::ClickFocus) != Qt::ClickFocus || window()->focusWidget() == this;
+    if (!doubleClick && focusTaken && rect().contains(ip) && (mask().isEmpty() || mask().contains(ip)))
         ClickStep();
 }
 

@@ -171,7 +171,8 @@ void Corvane::txtBInfo_GotFocus(int index)
     FocusCtl = box;
     cmdCalcPymt->setVisible(index == B::PerPymt);
     if (index == B::AcctName || (index == B::AcctNum && Book().RecMode == RecModeEdit)) {
-        txtBInfo(B::BillName)->setFocus();
+        // Not typed in this mode: the focus goes on to the next control on the screen.
+        FocusNextField(box);
         return;
     }
     if (index == B::BillAmt || index == B::TotEscro) {

@@ -18,6 +18,7 @@
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
@@ -206,7 +207,9 @@ void Corvane::txtTran_LostFocus(int index)
         cmdBT->hide();
         lblFKeys->hide();
         const QString caption = forms::CaptionOf(button);
-        if (caption == u"&Cancel"_s || button == cmdDelTran || button == cmdPrtRecpt) {
+        // Tab onto Cancel still checks the field: only a press heading for
+        // Cancel leaves it unchecked.
+        if ((caption == u"&Cancel"_s && !forms::Tabbing()) || button == cmdDelTran || button == cmdPrtRecpt) {
             field->setCursorPosition(0);
             return;
         }
