@@ -61,6 +61,9 @@ TEST_P(TabWalkTest, FollowsTheScreenAndReachesEveryControl)
         W().cmdNewCan_Click(s.tab);
     ASSERT_EQ(Mode(), s.mode);
     QCoreApplication::processEvents();
+    // A new bill's due date is required before its box can be left.
+    if (s.mode == RecModeAdd && s.tab == TabBillsOut)
+        TypeInto(W().txtBOut(1), "03/20/2026");
     // Controls that take no focus in the state: in view mode the boxes of the
     // tabs show the account, and on the transaction and billing tabs the
     // account list sends the focus to the tab's own list; a posted
