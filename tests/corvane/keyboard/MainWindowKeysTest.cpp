@@ -161,7 +161,7 @@ TEST_F(KeyboardTest, CtrlTabToBillingInfoFocusesItsAccountNumber)
     QTest::keyClick(Focused() ? Focused() : &W(), Qt::Key_Tab, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(W().CurTab, TabBillInfo);
-    EXPECT_EQ(Focused(), W().txtBInfo(B::AcctNum));
+    EXPECT_EQ(Focused(), W().txtBInfo(B::AcctNum)) << (Focused() ? Focused()->objectName().toStdString() : "none");
 }
 
 TEST_F(KeyboardTest, TabLeavesTheAccountListForTheSearchRow)
