@@ -615,10 +615,7 @@ void styledButton::mouseReleaseEvent(QMouseEvent* e)
     // The host reports a click when the button is released over the control.
     const QPoint ip = p.toPoint();
     const bool doubleClick = std::exchange(noClickOnRelease_, false);
-    // A press that could not take the focus from a field refusing to be left
-    // clicks nothing: the button does not act on what that field holds.
-    const bool focusTaken = (focusPolicy() & Qt::ClickFocus) != Qt::ClickFocus || window()->focusWidget() == this;
-    if (!doubleClick && focusTaken && rect().contains(ip) && (mask().isEmpty() || mask().contains(ip)))
+    if (!doubleClick && rect().contains(ip) && (mask().isEmpty() || mask().contains(ip)))
         ClickStep();
 }
 
