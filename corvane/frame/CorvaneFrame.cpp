@@ -535,9 +535,9 @@ void Corvane::vsIndexTab1_Switch(int newTab)
     if (Search::GroupOfTab(newTab) != Search::GroupOfTab(CurTab)) {
         QWidget* focused = focusWidget();
         PopSrchVals(newTab);
-        // The refill never leaves the focus in the search row: the tab's own
-        // control keeps it.
-        if (focused != nullptr && focusWidget() != focused && pnlSortSrch->isAncestorOf(focusWidget()))
+        // The refill never moves the focus: its handlers still see the old
+        // tab, and the new tab's own control keeps it.
+        if (focused != nullptr && focusWidget() != focused)
             focused->setFocus();
     }
     CurTab = newTab;
