@@ -239,7 +239,8 @@ void Corvane::txtBInfo_LostFocus(int index)
         return;
     }
     if (index == B::AcctNum || index == B::AcctName) {
-        Changed(box->text() != saved[index].toString());
+        // The focus passes over these where they are not typed: only typing counts.
+        Changed(box->isModified() && box->text() != saved[index].toString());
         return;
     }
     if (IsDateBox(index)) {
