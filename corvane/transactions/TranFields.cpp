@@ -207,9 +207,9 @@ void Corvane::txtTran_LostFocus(int index)
         cmdBT->hide();
         lblFKeys->hide();
         const QString caption = forms::CaptionOf(button);
-        // Tab onto Cancel still checks the field: only a press heading for
-        // Cancel leaves it unchecked.
-        if ((caption == u"&Cancel"_s && !forms::Tabbing()) || button == cmdDelTran || button == cmdPrtRecpt) {
+        // Tab onto Cancel, Delete or Print still checks the field: only a
+        // press heading for one of them leaves it unchecked.
+        if (!forms::Tabbing() && (caption == u"&Cancel"_s || button == cmdDelTran || button == cmdPrtRecpt)) {
             field->setCursorPosition(0);
             return;
         }
