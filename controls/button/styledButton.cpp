@@ -570,7 +570,11 @@ bool styledButton::event(QEvent* e)
         auto* s = static_cast<QShortcutEvent*>(e);
         if (s->shortcutId() == accessKeyId_ && !accessKey_.isNull()) {
             setFocus(Qt::ShortcutFocusReason);
-            AccessKeyStep();
+            // A key shared with a menu or another control only brings the
+            // focus here; and a field that refused to be left keeps it, and
+            // the button does not act on what that field holds.
+            if (!s->isAmbiguous() && (focusPolicy() == Qt::NoFocus || window()->focusWidget() == this))
+                AccessKeyStep();
             return true;
         }
         if (s->shortcutId() == enterShortcutIds_[0] || s->shortcutId() == enterShortcutIds_[1]) {

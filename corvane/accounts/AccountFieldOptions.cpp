@@ -242,13 +242,13 @@ void Corvane::txtCustDue_GotFocus()
     if (Book().RecMode == RecModeView)
         dbgListing->setFocus();
     else
-        SendTab();
+        HandOnFocus();
 }
 
 void Corvane::txtCopy_GotFocus()
 {
     if (!Populating)
-        SendTab();
+        HandOnFocus();
 }
 
 void Corvane::txtCust0_GotFocus(int Index)
@@ -287,7 +287,7 @@ void Corvane::txtContact_GotFocus(int Index)
         return;
     }
     if (!box->isEnabled()) {
-        SendTab();
+        HandOnFocus();
         return;
     }
     SetStatusText(forms::Tag(box).section(u'|', 1));

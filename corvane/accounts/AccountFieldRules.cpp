@@ -15,9 +15,11 @@
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/EntryRules.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -84,6 +86,12 @@ void SendTab()
         return;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
+}
+
+void HandOnFocus()
+{
+    if (QWidget* w = QApplication::focusWidget())
+        forms::FocusNextInWalk(w);
 }
 
 } // namespace accounts
@@ -252,6 +260,13 @@ void Corvane::ConnectAccountFieldRules()
     forms::OnGotFocus(txtCust, this, &Corvane::txtCust_GotFocus);
     forms::OnKeyPress(txtCust, this, &Corvane::txtCust_KeyPress);
     forms::OnLostFocus(txtCust, this, &Corvane::txtCust_LostFocus);
+    for (auto [col, box] : txtCust) {
+        auto* line = qobject_cast<QLineEdit*>(box);
+        if (line != nullptr && IsDateField(col))
+            forms::SetEntryKind(line, forms::FieldKind::Date);
+        else if (line != nullptr && (IsAmountField(col) || IsRateField(col) || col == C::RateIndx))
+            forms::SetEntryKind(line, forms::FieldKind::SignedNumber);
+    }
     forms::Events(txtComment)->OnGotFocus([this] { txtCust_GotFocus(C::Comment); });
     forms::Events(txtComment)->OnKeyPress([this](int& key) { txtCust_KeyPress(C::Comment, key); });
     forms::Events(txtComment)->OnLostFocus([this] { txtCust_LostFocus(C::Comment); });
@@ -289,11 +304,11 @@ void Corvane::txtCust_GotFocus(int Index)
     if (Index == C::CurrRate && optRtType(1)->isChecked()) {
         // The current rate of a floating account is computed: pass it over.
         SkipLostFocus = true;
-        SendTab();
+        HandOnFocus();
         return;
     }
     if (!box->isEnabled()) {
-        SendTab();
+        HandOnFocus();
         return;
     }
     SetStatusText(HelpPart(box));
@@ -307,7 +322,7 @@ void Corvane::txtCust_GotFocus(int Index)
             txtCustEscrowDue->setReadOnly(true);
             txtCustEscrowDue->setStyleSheet(kButtonFace);
             cmdEscroBal->setEnabled(false);
-            SendTab();
+            HandOnFocus();
             return;
         }
         text = rt::Format(n.value_or(0), u"Standard");

@@ -18,6 +18,9 @@ namespace accounts {
 // on a tab of the main window being edited, the focus goes on to the next
 // field of the tab instead (Corvane::EnterNext).
 void SendTab();
+// A box that takes no entry now hands the focus on as Tab does: to the next
+// control on the screen.
+void HandOnFocus();
 
 bool IsAmountField(int col);   // 6, 7, 15..19, 21..23, 29: "Standard"
 bool IsRateField(int col);     // 8, 9: "##0.0000"

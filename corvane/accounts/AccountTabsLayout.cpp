@@ -390,22 +390,6 @@ void Corvane::BuildAccountTabs()
     g1->setColumnStretch(1, 1);
     g1->setColumnStretch(3, 1);
 
-    // ---- Tab order -----------------------------------------------------------------------
-    std::vector<QWidget*> order0 = {txtCust(0), txtCust(1), txtCust(2), txtCust(3), optSecured(0), optSecured(1),
-                                    txtComment, optRtType(0), optRtType(1), txtCust(20), optIntBas(0), optIntBas(1),
-                                    optIntBas(2), txtCust(25), txtCust(5), txtCust(6), txtCust(7), txtCust(8),
-                                    txtCust(9), txtCust(11)};
-    for (int i = 1; i <= 7; ++i)
-        order0.push_back(txtContact(i));
-    order0.push_back(txtPayoffDate);
-    std::vector<QWidget*> order1 = {chkAcctActive, chkEscAcct, txtCust(12), txtCust(13), txtCust(15),
-                                          txtCust(14), txtCust(21), txtCust(18), txtCustPrinDue, txtCustIntDue,
-                                          txtCustEscrowDue, txtCust(17), txtCust(16), txtCust(22), txtCust(23),
-                                          txtCust(19), txtCust(29)};
-    for (std::vector<QWidget*>* order : {&order0, &order1})
-        for (size_t i = 1; i < order->size(); ++i)
-            QWidget::setTabOrder((*order)[i - 1], (*order)[i]);
-
     // ---- Buttons as the form design has them ------------------------------------------------
     const std::array<QString, kTabCount> newTags = {
         u"Add a new Account/Customer to the file"_s,      u"Add a new Account/Customer to the file"_s,

@@ -17,6 +17,8 @@
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
 #include "platform/forms/BoxLook.h"
+#include "platform/forms/EntryRules.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -515,10 +517,42 @@ bool Corvane::EntriesChanged(int tab) const
     return false;
 }
 
+namespace {
+
+// Nothing a box's rule refuses reaches a save: the first box of the tab
+// (both account tabs for an account) holding typed text its rule refuses is
+// named and gets the focus, and the save does not run.
+bool EntriesKeepTheirRules(Corvane& w, int index)
+{
+    const std::vector<int> pages = index <= TabStatus ? std::vector<int>{TabInfo, TabStatus} : std::vector<int>{index};
+    for (int page : pages) {
+        QLineEdit* box = forms::FirstRefusedEntry(w.vseMain[page]);
+        if (box == nullptr)
+            continue;
+        if (w.CurTab != page) {
+            w.vsIndexTab1->setCurrentIndex(page);
+            w.CurTab = page;
+        }
+        forms::Beep();
+        forms::MsgBox(u"The entry in \"%1\" cannot be saved: %2.\r\n\r\nPlease correct it and save again."_s.arg(
+                          forms::FieldName(box), forms::EntryRefusal(box)),
+                      forms::vbExclamation, u"Unable to save..."_s);
+        forms::RestoreFocus(box);
+        box->selectAll();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int Corvane::cmdEditSave_Click(int index)
 {
     TraceGuard trace("Corvane!Sub cmdEditSave_Click", index);
     if (Book().RecMode != RecModeView) {
+        // Nothing a box's rule refuses reaches a save.
+        if (!EntriesKeepTheirRules(*this, index))
+            return index;
         // A save waits for the book's check; a cancelled wait keeps the entries open.
         if (!AwaitBookCheck())
             return index;

@@ -15,7 +15,10 @@
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/EntryRules.h"
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -76,6 +79,22 @@ Kind KindOf(int col)
     }
 }
 
+// Amounts and rates that may be below 0: the paid and due totals of an
+// account with history, and the spread over the base rate. The opening
+// amounts and the rates take no sign.
+bool SignedEntry(int col)
+{
+    switch (col) {
+    case C::OrigAmt:
+    case C::CurrBal:
+    case C::OrigRate:
+    case C::CurrRate:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // The number at the start of a text as a rate box shows it.
 QString RateText(const QString& text)
 {
@@ -124,7 +143,14 @@ bool frmWizNewAcct::AssignEntries(int kind, int index)
         if (box->text().trimmed().isEmpty())
             box->setText(u"0.00"_s);
         const std::optional<double> value = rt::ParseCurrency(box->text().trimmed());
-        if (!value) {
+        if (!value || (!SignedEntry(index) && *value < 0)) {
+            // The refusal names the box, so Next never stays put without a word.
+            forms::Beep();
+            forms::MsgBox(!value ? u"\"%1\" is not an amount ... please enter digits and one decimal point."_s.arg(
+                                       forms::FieldName(box))
+                                 : u"\"%1\" cannot be less than 0.00 ... please enter 0.00 or more."_s.arg(
+                                       forms::FieldName(box)),
+                          forms::vbExclamation, u"Illegal entry..."_s);
             box->setFocus();
             return false;
         }
@@ -330,7 +356,7 @@ void frmWizNewAcct::txtCust_GotFocus(int index)
 {
     QLineEdit* box = txtCust(index);
     if ((index == C::CurrRate && optRtType(1)->isChecked()) || (index == C::RateIndx && optRtType(0)->isChecked())) {
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
         return;
     }
     OldText = box->text();
@@ -345,7 +371,7 @@ void frmWizNewAcct::txtCust_KeyPress(int index, int& keyAscii)
         if (cmdNext->Default())
             cmdNext_Click();
         else if (index != C::AcctNum && index != C::AcctName)
-            focusNextChild();
+            forms::FocusNextInWalk(focusWidget());
     } else if (keyAscii == forms::key::Escape) {
         keyAscii = 0;
         txtCust(index)->setText(OldText);
@@ -356,6 +382,8 @@ void frmWizNewAcct::txtCust_KeyPress(int index, int& keyAscii)
         const int key = keyAscii;
         keyAscii = 0;
         Key2Date(key);
+    } else if (KindOf(index) == Kind::Amount || KindOf(index) == Kind::Rate) {
+        forms::FilterNumberKey(txtCust(index), keyAscii, SignedEntry(index));
     }
 }
 
@@ -393,7 +421,7 @@ void frmWizNewAcct::txtContact_KeyPress(int index, int& keyAscii)
 {
     if (keyAscii == forms::key::Return) {
         keyAscii = 0;
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
     } else if (keyAscii == forms::key::Escape) {
         keyAscii = 0;
         txtContact(index)->setText(OldText);
@@ -450,7 +478,7 @@ void frmWizNewAcct::chkEscAcct_KeyPress(int& keyAscii)
 {
     if (keyAscii == forms::key::Return) {
         keyAscii = 0;
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
     } else if (keyAscii == forms::key::Escape) {
         keyAscii = 0;
         chkEscAcct->setChecked(OldText == u"1"_s);

@@ -15,6 +15,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -218,6 +219,8 @@ void frmWizNewAcct::BuildSteps()
         for (const FieldSpec& f : fields) {
             grid->addWidget(Caption(QString::fromUtf8(f.caption), frmStep[step]), row, 0);
             QLineEdit* box = lineEdit(f.col, f.maxLength, frmStep[step], true);
+            // The name a refusal gives the box.
+            box->setAccessibleName(QString::fromUtf8(f.caption).chopped(1));
             box->setFixedWidth(forms::TwipsToPixels(1600));
             grid->addWidget(box, row, 1);
             // The instruction under its field.
@@ -453,7 +456,7 @@ void frmWizNewAcct::ConnectHandlers()
             }
             if (selectOnEnter)
                 o->setChecked(true);
-            focusNextChild();
+            forms::FocusNextInWalk(focusWidget());
         });
         forms::ControlEvents::Of(o)->OnGotFocus([this, o] { FocusCtl = o; });
     };
@@ -464,7 +467,7 @@ void frmWizNewAcct::ConnectHandlers()
     forms::ControlEvents::Of(txtComment)->OnKeyPress([this](int& key) {
         if (key == forms::key::Return) {
             key = 0;
-            focusNextChild();
+            forms::FocusNextInWalk(focusWidget());
         } else if (key == '"') {
             key = '\'';
         }

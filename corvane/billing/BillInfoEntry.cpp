@@ -172,7 +172,8 @@ void Corvane::txtBInfo_GotFocus(int index)
     FocusCtl = box;
     cmdCalcPymt->setVisible(index == B::PerPymt);
     if (index == B::AcctName || (index == B::AcctNum && Book().RecMode == RecModeEdit)) {
-        txtBInfo(B::BillName)->setFocus();
+        // Not typed in this mode: the focus goes on to the next control on the screen.
+        FocusNextField(box);
         return;
     }
     if (index == B::BillAmt || index == B::TotEscro) {
@@ -239,7 +240,8 @@ void Corvane::txtBInfo_LostFocus(int index)
         return;
     }
     if (index == B::AcctNum || index == B::AcctName) {
-        Changed(box->text() != saved[index].toString());
+        // The focus passes over these where they are not typed: only typing counts.
+        Changed(box->isModified() && box->text() != saved[index].toString());
         return;
     }
     if (IsDateBox(index)) {

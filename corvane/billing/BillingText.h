@@ -2,6 +2,7 @@
 // Reading and showing the billing tabs' amounts and dates: boxes hold amounts
 // in the "Standard" format and dates as "mm/dd/yyyy".
 
+#include "platform/forms/TabWalk.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QLineEdit>
@@ -39,12 +40,7 @@ inline const QString kNegativeText =
 // The focus moves on as a Tab key moves it.
 inline void FocusNext(QWidget* from)
 {
-    QWidget* next = from->nextInFocusChain();
-    while (next != nullptr && next != from &&
-           !((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(from->window())))
-        next = next->nextInFocusChain();
-    if (next != nullptr && next != from)
-        next->setFocus(Qt::TabFocusReason);
+    forms::FocusNextInWalk(from);
 }
 
 } // namespace billing

@@ -230,8 +230,9 @@ void Corvane::txtBOut_GotFocus(int index)
 
 void Corvane::FocusNextField(QWidget* from)
 {
-    if (!EnterNext(from))
-        FocusNext(from);
+    // A box that takes no entry now hands the focus on as Tab would: to the
+    // next control on the screen, passing over none.
+    FocusNext(from);
 }
 
 void Corvane::txtBOut_KeyPress(int index, int& keyAscii)

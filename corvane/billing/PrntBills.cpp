@@ -11,6 +11,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -96,7 +97,7 @@ PrntBills::PrntBills(Corvane& main)
         forms::Events(box)->OnKeyPress([this](int& KeyAscii) {
             if (KeyAscii == forms::key::Return) {
                 KeyAscii = 0;
-                focusNextPrevChild(true);
+                forms::FocusNextInWalk(focusWidget());
             }
         });
     Form_Load();
@@ -157,7 +158,7 @@ void PrntBills::txtCloseDt_KeyPress(int& KeyAscii)
     switch (KeyAscii) {
     case forms::key::Return:
         KeyAscii = 0;
-        focusNextPrevChild(true);
+        forms::FocusNextInWalk(focusWidget());
         return;
     case forms::key::Escape:
         KeyAscii = 0;

@@ -14,6 +14,7 @@
 #include "controls/button/styledButton.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -82,7 +83,7 @@ void frmWizBillInfo::txtBInfo_KeyPress(int index, int& keyAscii)
 {
     if (keyAscii == forms::key::Return) {
         keyAscii = 0;
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
     } else if (keyAscii == forms::key::Escape) {
         keyAscii = 0;
         txtBInfo(index)->setText(EntryText);
@@ -151,7 +152,7 @@ void frmWizBillInfo::txtBInfo12_KeyPress(int& keyAscii)
 {
     if (keyAscii == forms::key::Return) {
         keyAscii = 0;
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
     } else if (keyAscii == forms::key::Escape) {
         keyAscii = 0;
         txtBInfo12->setText(EntryText);

@@ -17,6 +17,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -351,7 +352,7 @@ void frmWizBillInfo::ConnectHandlers()
             if (key != forms::key::Return)
                 return;
             key = 0;
-            focusNextChild();
+            forms::FocusNextInWalk(focusWidget());
         });
         if (w != cboFreq && w != cboDueDt)
             forms::Events(w)->OnGotFocus([this, w] {
@@ -422,8 +423,8 @@ void frmWizBillInfo::ShowStep()
         return;
     }
     QFrame* panel = frmStep[CurStep];
-    for (QWidget* w = cmdCancle->nextInFocusChain(); w != nullptr && w != cmdCancle; w = w->nextInFocusChain()) {
-        if (panel->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(panel)) {
+    for (QWidget* w : forms::TabWalk(this)) {
+        if (panel->isAncestorOf(w)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }

@@ -16,6 +16,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/print/Printers.h"
 
 #include <QApplication>
@@ -193,6 +194,8 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     BuildStatusLine(central);
     lblFKeys = new QLabel(central);
     lblFKeys->setObjectName(u"lblFKeys"_s);
+    // The function-key legend shows only while a description is typed.
+    lblFKeys->hide();
     column->addWidget(pnlTbar);
     column->addWidget(pnlSortSrch);
     column->addWidget(vseMainForm, 1);
@@ -319,7 +322,8 @@ void Corvane::mnuFileWinposPPrvu_Click()
 
 void Corvane::SetStatusText(const QString& text)
 {
-    pnlStatusCaption->setText(text);
+    // Help texts are written as captions: "&&" stands for one ampersand.
+    pnlStatusCaption->setText(forms::LabelText(text));
 }
 
 QString Corvane::StatusText() const
@@ -536,8 +540,14 @@ void Corvane::vsIndexTab1_Switch(int newTab)
     default:
         break;
     }
-    if (Search::GroupOfTab(newTab) != Search::GroupOfTab(CurTab))
+    if (Search::GroupOfTab(newTab) != Search::GroupOfTab(CurTab)) {
+        QWidget* focused = focusWidget();
         PopSrchVals(newTab);
+        // The refill never moves the focus: its handlers still see the old
+        // tab, and the new tab's own control keeps it.
+        if (focused != nullptr && focusWidget() != focused)
+            focused->setFocus();
+    }
     CurTab = newTab;
 }
 
@@ -660,8 +670,9 @@ bool Corvane::eventFilter(QObject* watched, QEvent* event)
         vsListLeftCaption->setVisible(event->type() == QEvent::Hide);
     } else if (event->type() == QEvent::KeyPress && !forwardingKey_) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w != nullptr && w->window() == this && !unloaded_) {
-            auto* ke = static_cast<QKeyEvent*>(event);
+        auto* ke = static_cast<QKeyEvent*>(event);
+        // Tab, Shift+Tab and the menu bar's keys are the window system's.
+        if (w != nullptr && w->window() == this && !unloaded_ && !forms::IsWindowSystemKey(ke)) {
             int key = forms::KeyCodeOf(ke);
             const int shiftBefore = forms::ShiftOf(ke->modifiers());
             int shift = shiftBefore;

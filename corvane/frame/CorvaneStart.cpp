@@ -294,7 +294,8 @@ void Corvane::Form_QueryUnload(bool& cancel, int unloadMode)
 {
     const QString windowsLine =
         unloadMode == vbAppWindows ? u"Windows is attempting to close the Corvane program...\n\n"_s : QString();
-    if (Book().EditChanged) {
+    // A typed entry not yet left counts as unsaved input too.
+    if (Book().EditChanged || (Book().RecMode != 0 && EntriesChanged(CurTab))) {
         const int answer =
             forms::MsgBox(windowsLine + u"You have not saved your current input.  Do you want to do so now?"_s,
                           forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s);

@@ -9,6 +9,7 @@
 #include "corvane/reports/TranReport.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -109,27 +110,27 @@ void TranType::optTranType_Click(int Index)
     for (int i = 0; i < 2; ++i)
         txtStmtDt(i)->setEnabled(Index == 1);
     if (Index == 1)
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
 }
 
 void TranType::optTranType_KeyPress(int, int& KeyAscii)
 {
     if (KeyAscii == forms::key::Return) {
         KeyAscii = 0;
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
     }
 }
 
 void TranType::txtStmtDt_KeyPress(int Index, int& KeyAscii)
 {
     if (reports::PeriodBoxKey(*txtStmtDt(Index), KeyAscii))
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
 }
 
 void TranType::txtStmtDt_GotFocus(int Index)
 {
     if (!statement()) {
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
         return;
     }
     QLineEdit* box = txtStmtDt(Index);

@@ -6,6 +6,7 @@
 #include "corvane/frame/Corvane.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/profile/Profile.h"
 
@@ -616,10 +617,7 @@ QString frmCustomRept::SortText() const
 
 void frmCustomRept::FocusNext(QWidget* from)
 {
-    QWidget* w = from->nextInFocusChain();
-    while (w != from && !(w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)))
-        w = w->nextInFocusChain();
-    w->setFocus(Qt::TabFocusReason);
+    forms::FocusNextInWalk(from);
 }
 
 void frmCustomRept::showEvent(QShowEvent* e)

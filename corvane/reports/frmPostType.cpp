@@ -9,6 +9,7 @@
 #include "corvane/reports/PostingJournal.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -134,14 +135,14 @@ void PostType::optPostPeriod_Click(int Index)
     CrvnBas::TraceGuard trace([&] { return u"PostType!Sub optPostPeriod_Click("_s + QString::number(Index) + u')'; });
     EnablePeriod(Index == 2);
     if (Index == 2)
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
 }
 
 void PostType::optPostPeriod_KeyPress(int, int& KeyAscii)
 {
     if (KeyAscii == forms::key::Return) {
         KeyAscii = 0;
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
     }
 }
 
@@ -150,14 +151,14 @@ void PostType::optPostEffDt_KeyPress(int Index, int& KeyAscii) { optPostPeriod_K
 void PostType::txtPostDt_KeyPress(int Index, int& KeyAscii)
 {
     if (reports::PeriodBoxKey(*txtPostDt(Index), KeyAscii))
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
 }
 
 void PostType::txtPostDt_GotFocus(int Index)
 {
     if (!specific()) {
         EnablePeriod(false);
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
         return;
     }
     QLineEdit* box = txtPostDt(Index);

@@ -14,12 +14,14 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/IndexTab.h"
 #include "platform/forms/Modal.h"
 #include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QAction>
+#include <utility>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,6 +90,15 @@ void frmPrefs::Form_Load()
     TraceGuard trace(*this, "!Sub Form_Load");
     App.OpenFlags[CrvnBas::OpenFlag::Prefs] = true;
     saved_ = P();
+    // The report font as the settings hold it: a report may have left a size
+    // of its own in the variable, which the dialog must not save as the
+    // user's choice.
+    if (const auto& font = P().DefRptFont; !font[0].trimmed().isEmpty()) {
+        P().RptFontName = font[0];
+        if (const auto size = rt::ParseNumber(font[1]); size && *size > 0)
+            P().RptFontSize = float(*size);
+        P().RptFontWeight = font[2];
+    }
     savedDevice_ = printer_.Device();
     savedPaper_ = printer_.PaperSize();
     savedOrientation_ = printer_.Orientation();
@@ -100,6 +111,15 @@ void frmPrefs::Form_Load()
     if (P().LenderName.trimmed().isEmpty())
         txtCompName->setText(kNameHint);
     Loading = false;
+    // What Save would store as the dialog opens: Cancel and Esc ask when
+    // anything differs from it.
+    {
+        const CrvnBas::Preferences kept = P();
+        collecting_ = true;
+        StoreSettings(App.IniPath);
+        collecting_ = false;
+        P() = kept;
+    }
     for (styledButton* b : {cmdSave, cmdHelp, cmdReset, cmdCancel, cmdPrtrDefs(0), cmdPrtrDefs(1), Dir1})
         b->Refresh();
     txtCompName->setFocus(Qt::OtherFocusReason);
@@ -329,18 +349,7 @@ void frmPrefs::FocusControl(QWidget* w)
 
 void frmPrefs::FocusNextControl(QWidget* from, bool forward)
 {
-    QWidget* w = from;
-    for (int guard = 0; guard < 1000; ++guard) {
-        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from)
-            return;
-        if (w->isWindow() || w->window() != this || w->focusProxy())
-            continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
-            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    }
+    forms::FocusNextInWalk(from, forward);
 }
 
 QWidget* frmPrefs::EntryControl(int tab) const
@@ -580,7 +589,7 @@ void frmPrefs::cmdSave_Click()
         return;
 
     std::optional<forms::WaitCursor> wait(std::in_place);
-    if (!INIFILES::WriteIniKey(kComp, u"cname"_s, name.trimmed(), ini)) {
+    if (!WriteSetting(kComp, u"cname"_s, name.trimmed(), ini)) {
         wait.reset();
         forms::MsgBox(u"Investigate error shown below and try again.  "_s +
                           u"(Or click the Preferences 'Cancel' button to restore previous data.)"_s +
@@ -589,9 +598,23 @@ void frmPrefs::cmdSave_Click()
         FocusControl(LastFocus);
         return;
     }
+    StoreSettings(ini);
+
+    PrefsChanged = false;
+    AssignNewPrefs();
+    wait.reset();
+    forms::MsgBox(u"Some changes may not take effect until the next "_s +
+                      u"'File Open' operation or the next program restart."_s,
+                  forms::vbInformation, u"Please note..."_s);
+    QDialog::accept();
+}
+
+// Every setting the dialog stores, each through WriteSetting.
+void frmPrefs::StoreSettings(const QString& ini)
+{
     auto& p = P();
-    const auto W = [&ini](const QString& section, const QString& key, const QString& value) {
-        return INIFILES::WriteIniKey(section, key, value, ini) != 0;
+    const auto W = [this, &ini](const QString& section, const QString& key, const QString& value) {
+        return WriteSetting(section, key, value, ini);
     };
     W(kComp, u"cadr1"_s, txtCompAddr1->text().trimmed());
     W(kComp, u"cadr2"_s, txtCompAddr2->text().trimmed());
@@ -639,7 +662,7 @@ void frmPrefs::cmdSave_Click()
     W(kDefs, u"cost"_s, YesNo(Marked(chkCompAtty)));
     W(kDefs, u"hist"_s, YesNo(Marked(chkHistory)));
     for (QAction* item : {items_.mnuReptBillsOld, items_.mnuUtilDelbHistory})
-        if (item)
+        if (item && !collecting_)
             item->setEnabled(Marked(chkHistory));
     W(kDefs, u"bdup"_s, YesNo(Marked(chkDupBill)));
     W(kDefs, u"brept"_s, YesNo(Marked(chkPrtRept)));
@@ -648,14 +671,32 @@ void frmPrefs::cmdSave_Click()
     W(kDefs, u"bautob"_s, YesNo(Marked(chkPrtPDBills)));
     SaveLateFees(ini);
     W(kDefs, u"dver"_s, QString::number(PROJECT_VERSION_MAJOR) + u"."_s + QString::number(PROJECT_VERSION_MINOR));
+}
 
-    PrefsChanged = false;
-    AssignNewPrefs();
-    wait.reset();
-    forms::MsgBox(u"Some changes may not take effect until the next "_s +
-                      u"'File Open' operation or the next program restart."_s,
-                  forms::vbInformation, u"Please note..."_s);
-    QDialog::accept();
+// Writes one setting, or while collecting only notes it.
+bool frmPrefs::WriteSetting(const QString& section, const QString& key, const QString& value, const QString& ini)
+{
+    const QString id = section.toLower() + u'/' + key.toLower();
+    if (collecting_) {
+        opened_.insert(id, value);
+        return true;
+    }
+    return INIFILES::WriteIniKey(section, key, value, ini) != 0;
+}
+
+// Whether Save would now store anything other than what it would have
+// stored as the dialog opened: an entry differs.
+bool frmPrefs::SettingsDiffer()
+{
+    const CrvnBas::Preferences kept = P();
+    const QHash<QString, QString> opened = std::exchange(opened_, {});
+    collecting_ = true;
+    StoreSettings(App.IniPath);
+    collecting_ = false;
+    const bool differ = opened_ != opened;
+    opened_ = opened;
+    P() = kept;
+    return differ;
 }
 
 void frmPrefs::AssignNewPrefs()
@@ -732,7 +773,7 @@ void frmPrefs::cmdCancel_Click()
 {
     if (restoring_)
         return;
-    if (PrefsChanged
+    if ((PrefsChanged || SettingsDiffer())
         && forms::MsgBox(u"Do you really want to discard any changes made?"_s,
                          forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
                          u"Please confirm action..."_s) != forms::vbYes) {

@@ -12,6 +12,8 @@
 #include "platform/forms/ControlArray.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QStringList>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -212,6 +214,14 @@ private:
     // Every preference and the print control's choice as they were when the
     // dialog was loaded; Cancel puts them back.
     CrvnBas::Preferences saved_;
+    // What Save would store as the dialog opened (section/key, lower case),
+    // collected by StoreSettings through WriteSetting: Cancel and Esc ask
+    // when SettingsDiffer finds Save would now store anything else.
+    void StoreSettings(const QString& ini);
+    bool WriteSetting(const QString& section, const QString& key, const QString& value, const QString& ini);
+    QHash<QString, QString> opened_;
+    bool collecting_ = false;
+    bool SettingsDiffer();
     QString savedDevice_;
     int savedPaper_ = 0;
     int savedOrientation_ = 0;

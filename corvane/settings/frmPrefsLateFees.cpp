@@ -332,8 +332,8 @@ bool frmPrefs::LateFeeKeyPress(QWidget* w, int& keyAscii)
 
 bool frmPrefs::SaveLateFees(const QString& ini)
 {
-    const auto W = [&ini](const char* key, const QString& value) {
-        return INIFILES::WriteIniKey(kDefs, QString::fromLatin1(key), value, ini) != 0;
+    const auto W = [this, &ini](const char* key, const QString& value) {
+        return WriteSetting(kDefs, QString::fromLatin1(key), value, ini);
     };
     const LateFeeState state = MarkedLateFeeState();
     bool ok = W("bltfee", YesNo(state != LateFeeState::Off));

@@ -18,6 +18,7 @@
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
@@ -213,7 +214,9 @@ void Corvane::txtTran_LostFocus(int index)
         }
         lblFKeys->hide();
         const QString caption = forms::CaptionOf(button);
-        if (caption == u"&Cancel"_s || button == cmdDelTran || button == cmdPrtRecpt) {
+        // Tab onto Cancel, Delete or Print still checks the field: only a
+        // press heading for one of them leaves it unchecked.
+        if (!forms::Tabbing() && (caption == u"&Cancel"_s || button == cmdDelTran || button == cmdPrtRecpt)) {
             field->setCursorPosition(0);
             return;
         }

@@ -12,6 +12,7 @@
 #include "platform/dao/DataControl.h"
 #include "platform/dao_ui/GridModel.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/EntryRules.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
@@ -208,6 +209,9 @@ void Corvane::BuildTranTabs()
             e->setAlignment(Qt::AlignRight);
         e->setFixedHeight(forms::TwipsToPixels(300));
         e->setMinimumWidth(forms::TwipsToPixels(1200));
+        // The posting date is stamped by the save, never typed: no Tab stop.
+        if (b.col == 14)
+            e->setFocusPolicy(Qt::NoFocus);
         txtTran.Set(b.col, e);
         const QString tag = forms::Tag(e);
         fields->addWidget(Caption(page3, tag.left(tag.indexOf(u'|') < 0 ? tag.size() : tag.indexOf(u'|'))), r, 0);
@@ -233,7 +237,7 @@ void Corvane::BuildTranTabs()
     lblTotTrAmt = new QLabel(page3);
     lblTotTrAmt->setObjectName(u"lblTotTrAmt"_s);
     fields->addWidget(lblTotTrAmt, r++, 0, 1, 2);
-    chkNoBillPymt = new QCheckBox(u"Do NOT apply payment against outstanding Bills"_s, page3);
+    chkNoBillPymt = new QCheckBox(u"Do &NOT apply payment against outstanding Bills"_s, page3);
     chkNoBillPymt->setObjectName(u"chkNoBillPymt"_s);
     chkNoBillPymt->hide();
     fields->addWidget(chkNoBillPymt, r++, 0, 1, 2);
@@ -362,12 +366,6 @@ void Corvane::BuildTranTabs()
     buttons->addStretch(1);
     v->addLayout(buttons);
 
-    // ---- Tab order of the detail tab -----------------------------------------------------
-    const std::vector<QWidget*> order = {txtTran(0), txtTran(1), txtTran(2), txtTran(3), txtTran(4), txtTran(18),
-                                         txtTran(5), txtTran(6), txtFloatRt, chkNoFloat, txtTran(14)};
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-
     // ---- Events -------------------------------------------------------------------------
     connect(dcTran, &dao::DataControl::Reposition, this, forms::Guarded(u"dcTran_Reposition"_s, [this] { dcTran_Reposition(); }));
     connect(dcTran, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcTran_Validate(a, s); });
@@ -385,6 +383,9 @@ void Corvane::BuildTranTabs()
     forms::OnClick(mnuEditTranDelete, this, &Corvane::mnuEditTranDelete_Click);
     forms::OnGotFocus(txtTran, this, &Corvane::txtTran_GotFocus);
     forms::OnKeyPress(txtTran, this, &Corvane::txtTran_KeyPress);
+    forms::SetEntryKind(txtTran(0), forms::FieldKind::Date);
+    for (int col : {1, 2, 3, 4, 6, 18})
+        forms::SetEntryKind(txtTran(col), forms::FieldKind::SignedNumber);
     forms::OnKeyDown(txtTran, this, &Corvane::txtTran_KeyDown);
     forms::OnLostFocus(txtTran, this, &Corvane::txtTran_LostFocus);
     forms::OnClick(cmdCalndr, this, &Corvane::cmdCalndr_Click);

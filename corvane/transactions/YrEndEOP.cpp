@@ -13,6 +13,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -247,7 +248,7 @@ void YrEndEOP::Choice_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == forms::key::Return) {
         KeyAscii = 0;
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
     }
 }
 
@@ -268,7 +269,7 @@ void YrEndEOP::txtCloseDt_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == forms::key::Return) {
         KeyAscii = 0;
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
     } else if (KeyAscii == forms::key::Escape) {
         KeyAscii = 0;
         txtCloseDt->setText(closeDtText_);

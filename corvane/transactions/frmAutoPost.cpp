@@ -4,6 +4,7 @@
 #include "corvane/dialogs/DialogLook.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QCheckBox>
@@ -96,7 +97,7 @@ void frmAutoPost::txtTotPymt_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == forms::key::Return) {
         KeyAscii = 0;
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
         return;
     }
     if (KeyAscii == forms::key::Escape) {
@@ -127,7 +128,7 @@ void frmAutoPost::chkUseCurrAccr_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == forms::key::Return) {
         KeyAscii = 0;
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
     }
 }
 

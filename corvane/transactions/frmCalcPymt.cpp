@@ -7,6 +7,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -257,9 +258,6 @@ void frmCalcPymt::BuildControls()
         widest = std::max(widest, o->sizeHint().width());
     const QMargins m = layout->contentsMargins();
     setMinimumWidth(std::max(forms::TwipsToPixels(8400), widest + m.left() + m.right() + 24));
-
-    setTabOrder(txtLCAmount, txtLCRate);
-    setTabOrder(txtLCRate, optCalc(0));
 }
 
 void frmCalcPymt::BindEvents()
@@ -466,7 +464,7 @@ bool frmCalcPymt::EditKey(QLineEdit* field, int& KeyAscii)
 {
     if (KeyAscii == kEnter) {
         KeyAscii = 0;
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
         return true;
     }
     if (KeyAscii == kEsc) {

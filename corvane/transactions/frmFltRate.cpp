@@ -15,6 +15,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -243,7 +244,7 @@ void frmFltRate::txtFltRate_KeyPress(int index, int& key)
     switch (key) {
     case forms::key::Return:
         key = 0;
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
         return;
     case forms::key::Escape:
         key = 0;

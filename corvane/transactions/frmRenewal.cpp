@@ -14,6 +14,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
@@ -321,14 +322,6 @@ void frmRenewal::BuildControls()
     layout->addWidget(vseBillInfo);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    // Tab order: the renewal fields, the billing fields, the boxes, the buttons.
-    QWidget* order[] = {txtRenew(0), txtRenew(1), txtRenew(2), txtRenew(3), txtRenew(4), txtRenew(5), txtRenew(6),
-                        txtBInfo(B::PerPymt), txtBInfo(B::InsEscro), txtBInfo(B::TaxEscro), txtBInfo(B::OthEscro),
-                        txtBInfo(B::NextDue), txtBInfo(B::LastDue), txtBInfo(B::SchdBal), chkIntOnly, chkInclInt,
-                        chkChgLtFees, cmdRenew(0), cmdRenew(1), cmdRenew(2)};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
 }
 
 void frmRenewal::BindEvents()
@@ -749,7 +742,7 @@ void frmRenewal::chkChgLtFees_GotFocus()
 {
     if (!info_.lateFeesOn) {
         chkChgLtFees->setEnabled(false);
-        focusNextChild();
+        forms::FocusNextInWalk(focusWidget());
         return;
     }
     FocusCtl = chkChgLtFees;

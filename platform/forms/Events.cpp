@@ -2,7 +2,10 @@
 #include "platform/forms/AfterClick.h"
 
 #include "platform/forms/FieldEditing.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/TabWalk.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,6 +19,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -56,6 +61,43 @@ bool ConnectBySignature(QObject* sender, const char* signal, QObject* receiver, 
     return QObject::connect(sender, mo->method(si), receiver, receiver->metaObject()->method(ri));
 }
 
+// A paste into a box with key rules, typed through them: each character goes
+// to `type` as a key (which sets it to 0 to refuse it, and answers false when
+// the box went away); one refused character refuses the whole paste, and the
+// box keeps what it held.
+void PasteTyped(QLineEdit* line, const std::function<bool(int&)>& type)
+{
+    const QString text = TextBoxValue(ClipboardText()).trimmed();
+    if (line->isReadOnly() || text.isEmpty())
+        return;
+    const QString before = line->text();
+    const bool wasModified = line->isModified();
+    const int cursor = line->cursorPosition();
+    const int selStart = line->selectionStart();
+    const int selLength = int(line->selectedText().size());
+    const int beeps = BeepCount();
+    QPointer<QLineEdit> alive(line);
+    for (const QChar ch : text) {
+        int ascii = ch.unicode();
+        if (!type(ascii) || !alive)
+            return;
+        if (ascii != 0)
+            FilterLengthKey(line, ascii);
+        if (ascii == 0) {
+            line->setText(before);
+            line->setModified(wasModified);
+            if (selLength > 0)
+                line->setSelection(selStart, selLength);
+            else
+                line->setCursorPosition(cursor);
+            if (BeepCount() == beeps)
+                RefuseKey(line, QStringLiteral("This text cannot be pasted here"));
+            return;
+        }
+        line->insert(QString(QChar(ascii)));
+    }
+}
+
 class KeyPreviewFilter : public QObject
 {
 public:
@@ -77,6 +119,8 @@ protected:
         if (w != form_ && !form_->isAncestorOf(w))
             return false;
         auto* ke = static_cast<QKeyEvent*>(e);
+        if (IsWindowSystemKey(ke))
+            return false;
         int code = KeyCodeOf(ke);
         if (code == 0)
             return false;
@@ -322,6 +366,22 @@ void ControlEvents::TypeKey(int keyAscii)
 
 bool ControlEvents::HandleKey(QKeyEvent* e)
 {
+    if (auto* line = qobject_cast<QLineEdit*>(control_);
+        line != nullptr && e->matches(QKeySequence::Paste) && (!keyPress_.empty() || conventions_.keyPress)) {
+        QPointer<ControlEvents> self(this);
+        PasteTyped(line, [this, self](int& ascii) {
+            const auto handlers = keyPress_;
+            for (auto& h : handlers) {
+                Guard(HandlerName(control_, "KeyPress"), [&] { h(ascii); });
+                if (ascii == 0 || !self)
+                    break;
+            }
+            if (self && ascii != 0 && conventions_.keyPress)
+                conventions_.keyPress(ascii);
+            return bool(self);
+        });
+        return true;
+    }
     if (!keyDown_.empty()) {
         int code = KeyCodeOf(e);
         if (code != 0) {
@@ -369,6 +429,34 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         keepSelection_ = false;
         return !retyping_ && HandleKey(static_cast<QKeyEvent*>(event));
+    case QEvent::ContextMenu:
+        if (auto* line = qobject_cast<QLineEdit*>(control_);
+            line != nullptr && (!keyPress_.empty() || conventions_.keyPress)) {
+            // The menu's Paste goes through the rules as Ctrl+V does.
+            QMenu* menu = line->createStandardContextMenu();
+            for (QAction* a : menu->actions()) {
+                if (a->objectName() == QLatin1String("edit-paste")) {
+                    QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+                    connect(a, &QAction::triggered, this, [this] {
+                        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                        HandleKey(&paste);
+                    });
+                }
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // Text dropped into a box with key rules would pass them by.
+        if (qobject_cast<QLineEdit*>(control_) != nullptr && (!keyPress_.empty() || conventions_.keyPress)) {
+            event->ignore();
+            return true;
+        }
+        return false;
     case QEvent::FocusIn: {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
         if (g_restoring) {

@@ -1,7 +1,10 @@
 #include "platform/forms/FieldEditing.h"
 
+#include "platform/forms/EntryRules.h"
+
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QAbstractButton>
@@ -55,6 +58,8 @@ void FieldEditing::SetStatusSink(std::function<void(const QString&)> sink)
 
 void FieldEditing::Attach(QWidget* control, FieldKind kind, bool selectOnFocus)
 {
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        SetEntryKind(e, kind);
     const bool known = fields_.contains(control);
     fields_.insert(control, Field{kind, selectOnFocus});
     if (known)
@@ -206,6 +211,65 @@ void FilterNumberKey(QLineEdit* e, int& keyAscii, bool signedNumber)
     keyAscii = 0;
 }
 
+namespace {
+constexpr const char* kEntryKindProperty = "formsEntryKind";
+}
+
+void SetEntryKind(QLineEdit* e, FieldKind kind) { e->setProperty(kEntryKindProperty, int(kind)); }
+
+FieldKind EntryKindOf(const QLineEdit* e)
+{
+    const QVariant v = e->property(kEntryKindProperty);
+    return v.isValid() ? FieldKind(v.toInt()) : FieldKind::Text;
+}
+
+QString EntryRefusal(const QLineEdit* e)
+{
+    const QString text = e->text().trimmed();
+    if (text.isEmpty())
+        return QString();
+    const FieldKind kind = EntryKindOf(e);
+    switch (kind) {
+    case FieldKind::Number:
+    case FieldKind::SignedNumber: {
+        const bool sign = kind == FieldKind::SignedNumber;
+        const qsizetype signs = text.count(QLatin1Char('+')) + text.count(QLatin1Char('-'));
+        const bool signInFront = signs == 0 || (sign && signs == 1 && (text.front() == u'+' || text.front() == u'-'));
+        if (!signInFront || text.count(QLatin1Char('.')) > 1 || !rt::ParseNumber(text))
+            return sign ? QStringLiteral("it takes digits, one decimal point and a sign in front")
+                        : QStringLiteral("it takes digits and one decimal point");
+        return QString();
+    }
+    case FieldKind::Date:
+        return rt::ParseDate(text) ? QString() : QStringLiteral("it is no date of the calendar");
+    default:
+        return QString();
+    }
+}
+
+QString FieldName(const QWidget* w)
+{
+    QString name = Tag(w);
+    const qsizetype bar = name.indexOf(QLatin1Char('|'));
+    if (bar >= 0)
+        name.truncate(bar);
+    name = name.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    if (name.isEmpty())
+        name = w->accessibleName();
+    return name.isEmpty() ? w->objectName() : name;
+}
+
+QLineEdit* FirstRefusedEntry(const QWidget* root)
+{
+    const auto boxes = root->findChildren<QLineEdit*>();
+    for (QLineEdit* e : boxes)
+        if (e->isEnabled() && !e->isReadOnly() && e->isModified() && !EntryRefusal(e).isEmpty())
+            return e;
+    return nullptr;
+}
+
 QString FieldEditing::StepDate(const QString& text, int keyAscii)
 {
     const int step = keyAscii == kPlus ? 1 : keyAscii == kMinus ? -1 : 0;
@@ -278,7 +342,7 @@ LostFocusVerdict GuardLostFocus(EditFlags& flags, QWidget* field, std::initializ
         return LostFocusVerdict::Refocused;
     }
     const QString caption = CaptionOf(to);
-    if (to && (caption == QLatin1String("&Cancel") || caption == QLatin1String("&Close")))
+    if (to && !Tabbing() && (caption == QLatin1String("&Cancel") || caption == QLatin1String("&Close")))
         return LostFocusVerdict::Skip;
     if (to && std::find(skipFor.begin(), skipFor.end(), to) != skipFor.end())
         return LostFocusVerdict::Skip;

@@ -150,9 +150,11 @@ TEST_F(WizardTest, FloatingRateExistingAccountTakesItsStatusAndHistory)
             EXPECT_EQ(w.BoxText(C::LastTranDt), "03/31/2026");
             // A later payment carries the later dates along.
             Type(w, C::LastPayDt, "4/15/2026");
-            Type(w, C::IntPdYTD, "abc"); // refused without a message
-            Next(w);
-            EXPECT_EQ(w.CurStep, 9);
+            // Letters are refused as they are typed, each with a beep.
+            const int beeps = forms::BeepCount();
+            Type(w, C::IntPdYTD, "abc");
+            EXPECT_EQ(forms::BeepCount(), beeps + 3);
+            EXPECT_EQ(w.BoxText(C::IntPdYTD).indexOf(QLatin1Char('a')), -1);
             Type(w, C::IntPdYTD, "20");
             Next(w);
             EXPECT_EQ(w.BoxText(C::LastTranDt), "04/15/2026");

@@ -436,6 +436,32 @@ TEST_F(PrefsDialogTest, CancelRightAfterOpeningAsksNothing)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+TEST_F(PrefsDialogTest, EscAsksWhenAnyEntryDiffers)
+{
+    Open(Fixture(dataDir));
+    frmPrefs& d = *dialog;
+    Click(d.chkFooter);
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"), forms::vbNo);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    }
+    EXPECT_TRUE(d.isVisible()) << "Esc dropped a changed check box";
+}
+
+TEST_F(PrefsDialogTest, SaveWritesBackOnlyWhatTheUserChanged)
+{
+    dir.write("Corvane.ini", Fixture(dataDir));
+    LoadPrefsFrom(App.IniPath, App.AppDir, printer);
+    // A report since start-up left a size of its own in the variable.
+    Prefs.RptFontSize = 8;
+    OpenDialog();
+    TypeInto(dialog->txtCompName, "Bay Lending");
+    Save();
+    EXPECT_EQ(Key("Comp", "cname"), "Bay Lending");
+    EXPECT_EQ(Key("Fonts", "rsz"), "11") << "a setting not touched was rewritten";
+}
+
 // ---- Fields ------------------------------------------------------------------------------
 
 TEST_F(PrefsDialogTest, PastDueDaysAreAWholeNumberOfAtLeastOne)
@@ -536,7 +562,7 @@ TEST_F(PrefsDialogTest, KeysMoveTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), d.txtCompAddr2);
     Focus(d.chkFooter);
     Press(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), d.chkToolTips);
+    EXPECT_EQ(QApplication::focusWidget(), d.chkRtIndx) << "the next box of the row";
     Focus(d.chkSubtractEscrow);
     Press(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), d.txtCompName) << "the last control of a tab leads back to its first";
@@ -544,12 +570,17 @@ TEST_F(PrefsDialogTest, KeysMoveTheFocus)
     TypeInto(d.txtCompAddr3, "changed");
     Press(Qt::Key_Escape);
     EXPECT_EQ(d.txtCompAddr3->text(), "(603) 555-0100");
+    // Enter goes where Tab goes: the next control on the screen.
     ShowTab(3);
-    Focus(d.chkCompDel);
-    Press(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), d.chkLateFee(2)) << "late fees are on";
-    Press(Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), d.chkCompAtty);
+    for (QWidget* from : std::initializer_list<QWidget*>{d.chkCompDel, d.chkCompAtty}) {
+        Focus(from);
+        Press(Qt::Key_Tab);
+        QWidget* byTab = QApplication::focusWidget();
+        Focus(from);
+        Press(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), byTab) << from->objectName().toStdString();
+        EXPECT_NE(byTab, from);
+    }
 }
 
 TEST_F(PrefsDialogTest, PathShortening)

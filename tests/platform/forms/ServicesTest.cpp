@@ -90,9 +90,10 @@ TEST(NextFieldTest, PassesOverWhatIsNoField)
     }
     // Without the filter the excluded box is a field like any other.
     EXPECT_EQ(forms::NextField(last, page), excluded);
-    // The tab order, not the order of making, decides.
-    QWidget::setTabOrder(first, tick);
-    EXPECT_EQ(forms::NextField(first, page, accept), tick);
+    // The screen, not the order of making, decides: a box moved below the
+    // rest comes after them.
+    first->move(0, 200);
+    EXPECT_EQ(forms::NextField(last, page, accept), first);
     (void)calendar;
 }
 

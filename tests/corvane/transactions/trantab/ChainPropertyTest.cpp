@@ -95,8 +95,9 @@ protected:
     }
 
     // Types the amounts (and, when `withDate`, the date) of `s` on the detail
-    // tab; the rate, or on a floating account the spread.
-    void Type(const Posting& s, bool withDate, bool floating)
+    // tab; the description when one is given; the rate, or on a floating
+    // account the spread; each box left by Tab, in the order of the screen.
+    void Type(const Posting& s, bool withDate, bool floating, const QString& description = QString())
     {
         if (withDate) {
             TypeInto(W().txtTran(T::TranDate), s.date.toString("MM/dd/yyyy"));
@@ -110,6 +111,10 @@ protected:
         Press(Qt::Key_Tab);
         TypeInto(W().txtTran(T::OtherPymt), Amount(s.other));
         Press(Qt::Key_Tab);
+        if (!description.isEmpty()) {
+            TypeInto(W().txtTran(T::TranDescr), description);
+            Press(Qt::Key_Tab);
+        }
         if (floating)
             TypeInto(W().txtFloatRt, QString::number(s.spread, 'f', 4));
         else
@@ -130,9 +135,7 @@ protected:
         if (postYear > 0 && s.date.year() != postYear)
             script.MsgBox("Caution...", testing_support::Contains("Effective date NOT in current 'posting' year"),
                           forms::vbYes);
-        Type(s, true, floating);
-        TypeInto(W().txtTran(T::TranDescr), "STEP");
-        Press(Qt::Key_Tab);
+        Type(s, true, floating, "STEP");
         // This account has no bills; posting leaves bills and billing alone.
         W().chkNoBillPymt->setChecked(true);
         testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);

@@ -352,7 +352,7 @@ TEST_F(TranTabTest, StraySignsInAmountsAndTheRateAreRefused)
         QString text; // what the field holds when it is left
         bool pasted;
     };
-    const Left left[] = {{T::TranRate, "-", false}, {T::IntPymt, "+", false}, {T::PrinPymt, "1-2", true}};
+    const Left left[] = {{T::TranRate, "-", false}, {T::IntPymt, "+", false}};
     for (const Left& c : left) {
         SCOPED_TRACE(c.text.toStdString());
         QLineEdit* box = W().txtTran(c.col);
@@ -374,6 +374,17 @@ TEST_F(TranTabTest, StraySignsInAmountsAndTheRateAreRefused)
         TypeInto(box, "1");
         Press(Qt::Key_Tab);
     }
+
+    // A paste is typed through the same rules: a sign behind a digit refuses it whole.
+    QLineEdit* principal = W().txtTran(T::PrinPymt);
+    testing_support::Focus(principal);
+    const QString held = principal->text();
+    forms::SetClipboardText("1-2");
+    const int beeps = forms::BeepCount();
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(principal->text(), held);
+    EXPECT_EQ(forms::BeepCount(), beeps + 1);
 
     DiscardNew();
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The Tab order of every window, worked out from what the screen shows, and
+// the keys that belong to the window system rather than to a form.
+
+#include <vector>
+
+class QKeyEvent;
+class QWidget;
+
+namespace forms {
+
+// The Tab order of every window is its screen order: top to bottom, and left
+// to right within a row (controls share a row when the middle of each lies
+// within the other's height). Tab and Shift+Tab go by it in every window of
+// the application, without set-up by the form; a text area that types Tab
+// and a grid's cell editor keep the key.
+// A Tab stop: shown, enabled, reached by Tab (its focus policy), no part of
+// a compound control, no panel or panel button, and of a group of options
+// the chosen one.
+bool IsTabStop(const QWidget* w);
+// The Tab stops of `window` in screen order.
+std::vector<QWidget*> TabWalk(QWidget* window);
+// Moves the focus from `from` to the next (or previous) stop, round the
+// window. A stop whose GotFocus hands the focus back (a control that takes no
+// focus in the window's present state) is passed over; one that hands it on
+// ahead leads the way; where `from` refuses to be left, the focus stays.
+void FocusNextInWalk(QWidget* from, bool forward = true);
+// True while FocusNextInWalk moves the focus: a field left by Tab is checked
+// even when the focus lands on a Cancel button.
+bool Tabbing();
+// Keys that belong to the window system, never to a form's key handler (a
+// window's key preview passes them by): Tab and Shift+Tab walk the controls;
+// Alt, Alt+key and F10 are the menu bar's and the access keys'.
+bool IsWindowSystemKey(const QKeyEvent* e);
+
+} // namespace forms

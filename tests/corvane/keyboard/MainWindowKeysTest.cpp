@@ -1,0 +1,279 @@
+// The main window by the keyboard alone: the Tab walk of each tab in each
+// record mode, the transaction entry's order and its end on Save, the access
+// keys, Ctrl+Tab to the billing tab, and entries a box's rule refuses, which
+// never reach a save.
+#include "KeyboardFixture.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QMenuBar>
+
+using namespace keyboard_test;
+namespace B = CrvnBas::col::BILLING;
+
+namespace {
+
+using accounts::TabBillInfo;
+using accounts::TabBillsOut;
+using accounts::TabInfo;
+using accounts::TabStatus;
+using accounts::TabTranDetail;
+using accounts::TabTranList;
+
+// One state of the main window: an account, a tab and a record mode.
+struct WindowState {
+    const char* name;
+    const char* acct;
+    int tab;
+    int mode;
+};
+
+const WindowState kStates[] = {
+    {"AccountInfoView", "H300", TabInfo, RecModeView},
+    {"AccountStatusView", "H300", TabStatus, RecModeView},
+    {"TransactionsListView", "H300", TabTranList, RecModeView},
+    {"TransactionDetailView", "H300", TabTranDetail, RecModeView},
+    {"BillingInfoView", "H300", TabBillInfo, RecModeView},
+    {"BillsOutstandingView", "H300", TabBillsOut, RecModeView},
+    {"AccountInfoEdit", "H300", TabInfo, RecModeEdit},
+    {"AccountStatusEdit", "H300", TabStatus, RecModeEdit},
+    {"TransactionDetailEdit", "H300", TabTranDetail, RecModeEdit},
+    {"BillingInfoEdit", "H300", TabBillInfo, RecModeEdit},
+    {"BillsOutstandingEdit", "H300", TabBillsOut, RecModeEdit},
+    {"TransactionDetailAdd", "H300", TabTranDetail, RecModeAdd},
+    {"BillingInfoAdd", "F100", TabBillInfo, RecModeAdd},
+    {"BillsOutstandingAdd", "H300", TabBillsOut, RecModeAdd},
+};
+
+class TabWalkTest : public KeyboardTest, public ::testing::WithParamInterface<WindowState>
+{
+};
+
+TEST_P(TabWalkTest, FollowsTheScreenAndReachesEveryControl)
+{
+    const WindowState& s = GetParam();
+    OpenBook();
+    SelectAccount(QString::fromLatin1(s.acct));
+    ShowTabAsUser(s.tab);
+    if (s.mode == RecModeEdit)
+        W().cmdEditSave_Click(s.tab);
+    else if (s.mode == RecModeAdd)
+        W().cmdNewCan_Click(s.tab);
+    ASSERT_EQ(Mode(), s.mode);
+    QCoreApplication::processEvents();
+    // A new bill's due date is required before its box can be left.
+    if (s.mode == RecModeAdd && s.tab == TabBillsOut)
+        TypeInto(W().txtBOut(1), "03/20/2026");
+    // Controls that take no focus in the state: in view mode the boxes of the
+    // tabs show the account, and on the transaction and billing tabs the
+    // account list sends the focus to the tab's own list; a posted
+    // transaction keeps its effective date.
+    const auto passed = [&](const QWidget* w) {
+        if (s.mode == RecModeEdit && s.tab == TabTranDetail)
+            return w == W().txtTran(0);
+        if (s.mode != RecModeView)
+            return w == W().txtBInfo(B::AcctName); // the billing record's name is the account's
+
+        if (w == W().dbgListing)
+            return s.tab > TabStatus;
+        const bool onTab = std::any_of(W().vseMain.begin(), W().vseMain.end(),
+                                       [w](const QWidget* page) { return page->isAncestorOf(w); });
+        return onTab && !qobject_cast<const styledButton*>(w);
+    };
+    const std::vector<QWidget*> walk = CheckTabWalk(&W(), QString::fromLatin1(s.name), passed);
+    if (s.mode != RecModeView) {
+        // The record's Save ends the walk over the tab's controls.
+        const auto save = std::find(walk.begin(), walk.end(), W().cmdEditSave[s.tab == TabStatus ? TabStatus : s.tab]);
+        EXPECT_NE(save, walk.end()) << WalkNames(walk).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTab, TabWalkTest, ::testing::ValuesIn(kStates),
+                         [](const ::testing::TestParamInfo<WindowState>& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardTest, NewTransactionByKeysPutsEachAmountInTheBoxShown)
+{
+    OpenBook();
+    SelectAccount("H300");
+    ShowTabAsUser(TabTranDetail);
+    W().cmdNewCan_Click(TabTranDetail);
+    ASSERT_EQ(Focused(), W().txtTran(0));
+    // Enter after each entry, in the order the boxes stand on the screen.
+    QTest::keyClicks(Focused(), "03/16/2026");
+    Press(Qt::Key_Return);
+    for (const char* entry : {"10", "100", "", "", "PAYMENT", "", "405"}) {
+        QTest::keyClicks(Focused(), entry);
+        Press(Qt::Key_Return);
+    }
+    EXPECT_EQ(W().txtTran(6)->text(), "5.0000") << "the rate kept";
+    EXPECT_EQ(W().txtTran(18)->text(), "405.00");
+    EXPECT_EQ(W().txtTran(5)->text(), "PAYMENT");
+
+    // Tab goes on past the last box to Save and ends there; Alt+S saves.
+    std::vector<QWidget*> walk = {Focused()};
+    for (int i = 0; i < 12 && Focused() != W().cmdEditSave[TabTranDetail]; ++i) {
+        Press(Qt::Key_Tab);
+        walk.push_back(Focused());
+    }
+    ASSERT_EQ(Focused(), W().cmdEditSave[TabTranDetail]) << WalkNames(walk).toStdString();
+    EXPECT_TRUE(std::find(walk.begin(), walk.end(), W().txtTran(0)) == walk.end())
+        << "Tab went back to the effective date: " << WalkNames(walk).toStdString();
+    EXPECT_TRUE(std::find(walk.begin(), walk.end(), W().chkNoBillPymt) != walk.end())
+        << "the bills check box is in the walk: " << WalkNames(walk).toStdString();
+    Press(Qt::Key_S, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Mode(), RecModeView);
+    const QVariantList link = Links("H300").back();
+    EXPECT_DOUBLE_EQ(link[T::EscroPmt].toDouble(), 405.0);
+    EXPECT_DOUBLE_EQ(link[T::TranRate].toDouble(), 5.0);
+    EXPECT_DOUBLE_EQ(AccountRow("H300")[C::CurrRate].toDouble(), 5.0);
+}
+
+TEST_F(KeyboardTest, TheBillsCheckBoxHasAnAccessKey)
+{
+    NewTransactionFrom("H300");
+    QTest::keyClicks(Focused(), "25");
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(W().chkNoBillPymt->isVisible());
+    Press(Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return W().chkNoBillPymt->isChecked(); }, 2000));
+    EXPECT_EQ(Focused(), W().chkNoBillPymt);
+}
+
+TEST_F(KeyboardTest, TabFromThePaymentGoesToItsCalcButton)
+{
+    OpenBook();
+    SelectAccount("H300");
+    ShowTabAsUser(TabBillInfo);
+    W().cmdEditSave_Click(TabBillInfo);
+    testing_support::Focus(W().txtBInfo(B::PerPymt));
+    ASSERT_TRUE(W().cmdCalcPymt->isVisible());
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), W().cmdCalcPymt);
+    EXPECT_TRUE(W().cmdCalcPymt->isVisible());
+}
+
+TEST_F(KeyboardTest, CtrlTabToBillingInfoFocusesItsAccountNumber)
+{
+    OpenBook();
+    SelectAccount("H300");
+    ShowTabAsUser(TabTranDetail);
+    QTest::keyClick(Focused() ? Focused() : &W(), Qt::Key_Tab, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(W().CurTab, TabBillInfo);
+    EXPECT_EQ(Focused(), W().txtBInfo(B::AcctNum)) << (Focused() ? Focused()->objectName().toStdString() : "none");
+}
+
+TEST_F(KeyboardTest, TabLeavesTheAccountListForTheSearchRow)
+{
+    OpenBook();
+    ShowTabAsUser(TabInfo);
+    W().dbgListing->setFocus();
+    const QString acct = Book().CurAcctNum;
+    Press(Qt::Key_Tab);
+    EXPECT_NE(Focused(), W().dbgListing);
+    EXPECT_EQ(Book().CurAcctNum, acct) << "Tab moved the account list";
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focused(), W().dbgListing);
+}
+
+TEST_F(KeyboardTest, AnAccessKeySharedWithAMenuFirstOnlyFocusesTheButton)
+{
+    OpenBook();
+    SelectAccount("H300");
+    ShowTabAsUser(TabInfo);
+    W().dbgListing->setFocus();
+    Press(Qt::Key_E, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Mode(), RecModeView) << "Alt+E pressed the Edit button";
+    EXPECT_EQ(Focused(), W().cmdEditSave[TabInfo]);
+}
+
+TEST_F(KeyboardTest, AnAltKeyThatIsNoAccessKeyIsNeverTyped)
+{
+    NewTransactionFrom("H300");
+    ASSERT_EQ(Focused(), W().txtTran(1));
+    QTest::keyClicks(Focused(), "12");
+    const int beeps = forms::BeepCount();
+    Press(Qt::Key_Q, Qt::AltModifier);
+    Press(Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(W().txtTran(1)->text(), "12");
+    EXPECT_EQ(forms::BeepCount(), beeps + 2);
+    DiscardNew();
+}
+
+TEST_F(KeyboardTest, SaveDoesNotRunOnADateTheCalendarDoesNotHave)
+{
+    OpenBook();
+    SelectAccount("F100");
+    ShowTabAsUser(TabTranDetail);
+    W().cmdNewCan_Click(TabTranDetail);
+    const size_t links = Links("F100").size();
+    ASSERT_EQ(Focused(), W().txtTran(0));
+    W().txtTran(0)->selectAll();
+    QTest::keyClicks(Focused(), "2/30/2026");
+    // Alt+S: the box refuses to be left, and Save does not run on what it holds.
+    {
+        ModalScript script;
+        script.MsgBox("Date Input Error...", Contains("Invalid date or date format"), forms::vbOK);
+        Press(Qt::Key_S, Qt::AltModifier);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(Mode(), RecModeAdd);
+    EXPECT_EQ(Focused(), W().txtTran(0));
+    EXPECT_EQ(Links("F100").size(), links);
+    // A save that comes while the box still holds it (no leaving to check it)
+    // is refused too, and names the box.
+    {
+        ModalScript script;
+        script.MsgBox("Unable to save...", Contains("\"Effective Date\""), forms::vbOK);
+        W().cmdEditSave_Click(TabTranDetail);
+    }
+    EXPECT_EQ(Mode(), RecModeAdd);
+    EXPECT_EQ(Focused(), W().txtTran(0));
+    EXPECT_EQ(Links("F100").size(), links);
+    DiscardNew();
+}
+
+TEST_F(KeyboardTest, APasteIntoAnAmountKeepsItsRules)
+{
+    NewTransactionFrom("F100");
+    ASSERT_EQ(Focused(), W().txtTran(1));
+    const QString before = W().txtTran(1)->text();
+    for (const char* refused : {"12a", "1.2.3", "12-"}) {
+        QApplication::clipboard()->setText(QString::fromLatin1(refused));
+        W().txtTran(1)->selectAll();
+        const int beeps = forms::BeepCount();
+        Press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(W().txtTran(1)->text(), before) << refused;
+        EXPECT_GT(forms::BeepCount(), beeps) << refused;
+    }
+    QApplication::clipboard()->setText("-7.25");
+    W().txtTran(1)->selectAll();
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(W().txtTran(1)->text(), "-7.25");
+    DiscardNew();
+}
+
+TEST_F(KeyboardTest, ClosingWithATypedEntryNotYetLeftAsks)
+{
+    OpenBook();
+    EXPECT_FALSE(W().lblFKeys->isVisible()) << "the function-key legend shows in view mode";
+    SelectAccount("F100");
+    ShowTabAsUser(TabTranDetail);
+    W().cmdNewCan_Click(TabTranDetail);
+    QTest::keyClicks(Focused(), "03/16/2026");
+    Press(Qt::Key_Return);
+    QTest::keyClicks(Focused(), "12");
+    {
+        ModalScript script;
+        script.MsgBox("CAUTION", Exact("You have not saved your current input.  Do you want to do so now?"),
+                      forms::vbCancel);
+        W().close();
+    }
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_EQ(Mode(), RecModeAdd);
+    DiscardNew();
+}
+
+} // namespace

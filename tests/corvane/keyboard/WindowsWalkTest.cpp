@@ -1,0 +1,149 @@
+// The Tab walk of the windows the main window opens: Preferences on each of
+// its tabs, the steps of both wizards, the notes window and the payment
+// calculator, each against what the window shows.
+#include "KeyboardFixture.h"
+
+#include "corvane/accounts/frmNotes.h"
+#include "corvane/accounts/frmWizNewAcct.h"
+#include "corvane/billing/frmWizBillInfo.h"
+#include "corvane/settings/frmPrefs.h"
+#include "corvane/transactions/frmCalcPymt.h"
+#include "platform/forms/IndexTab.h"
+
+#include <QClipboard>
+#include <QDialog>
+
+using namespace keyboard_test;
+using testing_support::Click;
+using testing_support::TypeInto;
+namespace B = CrvnBas::col::BILLING;
+
+namespace {
+
+// The window's first stop gets the focus, as the first Tab into it gives it.
+void StartWalk(QWidget& w)
+{
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(KeyboardTest, PreferencesWalkEachTabInScreenOrder)
+{
+    OpenBook();
+    ModalScript script;
+    script.Dialog("frmPrefs", [&](QDialog& d) {
+        auto& prefs = static_cast<frmPrefs&>(d);
+        StartWalk(prefs);
+        for (int tab = 0; tab < prefs.vsPTab->count(); ++tab) {
+            prefs.vsPTab->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            // The tab strip hands the focus on to the page's first control.
+            CheckTabWalk(&prefs, "Preferences tab " + QString::number(tab),
+                         [&](const QWidget* w) { return w == prefs.vsPTab->tabBar(); });
+        }
+        prefs.cmdCancel_Click();
+    });
+    W().mnuEditPrefs_Click();
+    script.Verify();
+}
+
+TEST_F(KeyboardTest, NewAccountWizardWalksEachStepInScreenOrder)
+{
+    OpenBook();
+    ShowTabAsUser(accounts::TabInfo);
+    W().cmdNewCan_Click(accounts::TabInfo);
+    ModalScript script;
+    script.Dialog("frmWizNewAcct", [&](QDialog& d) {
+        auto& wiz = static_cast<frmWizNewAcct&>(d);
+        StartWalk(wiz);
+        CheckTabWalk(&wiz, "New Account Wizard, first step");
+        Click(wiz.cmdNext);
+        TypeInto(wiz.txtCust(C::AcctNum), "N500");
+        CheckTabWalk(&wiz, "New Account Wizard, account number");
+        Click(wiz.cmdNext);
+        TypeInto(wiz.txtCust(C::AcctName), "SMITH JOHN");
+        CheckTabWalk(&wiz, "New Account Wizard, name");
+        Click(wiz.cmdNext);
+        CheckTabWalk(&wiz, "New Account Wizard, makers");
+        TypeInto(wiz.txtCust(C::Maker1), "John Smith");
+        Click(wiz.optSecured(1));
+        Click(wiz.cmdNext);
+        CheckTabWalk(&wiz, "New Account Wizard, contact");
+        TypeInto(wiz.txtContact(1), "9 Oak Ave");
+        TypeInto(wiz.txtContact(3), "Springfield");
+        Click(wiz.cmdNext);
+        CheckTabWalk(&wiz, "New Account Wizard, opening");
+
+        // The amounts keep the shared number rules: a letter, a second point
+        // and a sign are refused (an opening balance takes no sign), pasted
+        // or typed.
+        QLineEdit* opening = wiz.txtCust(C::OrigAmt);
+        testing_support::Focus(opening);
+        opening->selectAll();
+        const int beeps = forms::BeepCount();
+        QTest::keyClicks(opening, "12a.5.3-");
+        EXPECT_EQ(opening->text(), "12.53");
+        EXPECT_EQ(forms::BeepCount(), beeps + 3);
+        QApplication::clipboard()->setText("-100");
+        opening->selectAll();
+        QTest::keyClick(opening, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(opening->text(), "12.53");
+        wiz.cmdCancle_Click();
+    });
+    script.MsgBox("New Account Wizard", Contains("exit the Wizard"), forms::vbYes);
+    script.MsgBox("For your information...", Contains("continue this account setup manually"), forms::vbOK);
+    W().cmdWizard_Click();
+    script.Verify();
+}
+
+TEST_F(KeyboardTest, BillingWizardWalksItsStepsInScreenOrder)
+{
+    OpenBook();
+    SelectAccount("F100");
+    ShowTabAsUser(accounts::TabBillInfo);
+    W().cmdNewCan_Click(accounts::TabBillInfo);
+    ASSERT_EQ(Mode(), RecModeAdd);
+    ModalScript script;
+    script.Dialog("frmWizBillInfo", [&](QDialog& d) {
+        auto& wiz = static_cast<frmWizBillInfo&>(d);
+        StartWalk(wiz);
+        CheckTabWalk(&wiz, "Billing Wizard, first step");
+        Click(wiz.cmdNext);
+        CheckTabWalk(&wiz, "Billing Wizard, second step");
+        wiz.cmdCancle_Click();
+    });
+    script.MsgBox("New Billing Info Wizard", Contains("exit the Wizard"), forms::vbYes);
+    script.MsgBox("For your information...", Contains("continue this account setup manually"), forms::vbOK);
+    W().cmdWizardB_Click();
+    script.Verify();
+}
+
+TEST_F(KeyboardTest, NotesAndCalculatorWalkInScreenOrder)
+{
+    OpenBook();
+    SelectAccount("H300");
+    {
+        ModalScript script;
+        script.Dialog("frmNotes", [&](QDialog& d) {
+            StartWalk(d);
+            CheckTabWalk(&d, "Notes");
+            d.reject();
+        });
+        W().cmdAcctNotes_Click(accounts::TabInfo);
+        script.Verify();
+    }
+    ShowTabAsUser(accounts::TabBillInfo);
+    W().cmdEditSave_Click(accounts::TabBillInfo);
+    testing_support::Focus(W().txtBInfo(B::PerPymt));
+    ModalScript script;
+    script.Dialog("frmCalcPymt", [&](QDialog& d) {
+        StartWalk(d);
+        CheckTabWalk(&d, "Payment calculator");
+        d.reject();
+    });
+    W().cmdCalcPymt_Click();
+    script.Verify();
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "support/KeyWalk.h"
+
+#include "platform/forms/FieldEditing.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace testing_support {
+namespace {
+
+QRect Place(const QWidget* w)
+{
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+QString NameOf(const QWidget* w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// `b` stands after `a` in reading order: on the same line (each one's middle
+// within the other's height) further right, else starting lower down.
+bool ReadsAfter(const QWidget* a, const QWidget* b)
+{
+    const QRect ra = Place(a), rb = Place(b);
+    const int ca = ra.center().y(), cb = rb.center().y();
+    const bool sameLine = ca >= rb.top() && ca <= rb.bottom() && cb >= ra.top() && cb <= ra.bottom();
+    return sameLine ? rb.left() > ra.left() : rb.top() > ra.top();
+}
+
+bool ActedOn(const QWidget* w, const QWidget* window)
+{
+    if (w->window() != window || !w->isVisible() || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus
+        || w->focusProxy() != nullptr)
+        return false;
+    for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p))
+            return false;
+    // Panels and their buttons are worked with the mouse and their own keys.
+    if (forms::IsPanel(w))
+        return false;
+    // A read-only box shows a value; nothing is done in it.
+    if (auto* box = qobject_cast<const QLineEdit*>(w); box != nullptr && box->isReadOnly())
+        return false;
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(w); text != nullptr && text->isReadOnly())
+        return false;
+    if (auto* option = qobject_cast<const QRadioButton*>(w); option != nullptr && !option->isChecked()) {
+        const auto group = option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+        return std::none_of(group.begin(), group.end(), [](const QRadioButton* o) { return o->isChecked(); });
+    }
+    return true;
+}
+
+} // namespace
+
+QString WalkNames(const std::vector<QWidget*>& walk)
+{
+    QStringList names;
+    for (const QWidget* w : walk)
+        names << NameOf(w);
+    return names.join(QStringLiteral(", "));
+}
+
+std::vector<QWidget*> TabWalkFrom(QWidget* window, int limit)
+{
+    std::vector<QWidget*> walk;
+    QWidget* first = nullptr;
+    for (int i = 0; i < limit; ++i) {
+        QWidget* from = window->focusWidget();
+        QTest::keyClick(from != nullptr ? from : window, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QWidget* now = window->focusWidget();
+        if (first == nullptr) {
+            // The walk starts where the first Tab lands.
+            if (now == nullptr) {
+                ADD_FAILURE() << "Tab gave no control of " << NameOf(window).toStdString() << " the focus";
+                return walk;
+            }
+            first = now;
+            walk.push_back(now);
+            continue;
+        }
+        if (now == from) {
+            ADD_FAILURE() << "Tab left the focus on " << NameOf(from).toStdString() << " after "
+                          << WalkNames(walk).toStdString();
+            return walk;
+        }
+        if (std::find(walk.begin(), walk.end(), now) != walk.end()) {
+            if (now != first)
+                ADD_FAILURE() << "Tab went round without " << NameOf(first).toStdString() << ", back to "
+                              << NameOf(now).toStdString() << ": " << WalkNames(walk).toStdString();
+            return walk;
+        }
+        walk.push_back(now);
+    }
+    ADD_FAILURE() << "Tab did not come round in " << limit << " presses";
+    return walk;
+}
+
+void ExpectScreenOrder(const std::vector<QWidget*>& walk, const QString& where)
+{
+    if (walk.size() < 2)
+        return;
+    QStringList backwards;
+    for (size_t i = 0; i < walk.size(); ++i) {
+        const QWidget* a = walk[i];
+        const QWidget* b = walk[(i + 1) % walk.size()];
+        if (!ReadsAfter(a, b))
+            backwards << NameOf(a) + QStringLiteral(" -> ") + NameOf(b);
+    }
+    EXPECT_LE(backwards.size(), 1) << where.toStdString() << ": steps against the screen: "
+                                   << backwards.join(QStringLiteral("; ")).toStdString()
+                                   << "\n walk: " << WalkNames(walk).toStdString();
+}
+
+void ExpectWalkReaches(const std::vector<QWidget*>& walk, QWidget* window, const QString& where,
+                       const std::function<bool(const QWidget*)>& passed)
+{
+    QStringList missed;
+    const auto widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets)
+        if (ActedOn(w, window) && std::find(walk.begin(), walk.end(), w) == walk.end() && !(passed && passed(w)))
+            missed << NameOf(w);
+    EXPECT_TRUE(missed.isEmpty()) << where.toStdString() << ": Tab never reaches "
+                                  << missed.join(QStringLiteral(", ")).toStdString()
+                                  << "\n walk: " << WalkNames(walk).toStdString();
+}
+
+std::vector<QWidget*> CheckTabWalk(QWidget* window, const QString& where,
+                                   const std::function<bool(const QWidget*)>& passed)
+{
+    const std::vector<QWidget*> walk = TabWalkFrom(window);
+    ExpectScreenOrder(walk, where);
+    ExpectWalkReaches(walk, window, where, passed);
+    return walk;
+}
+
+} // namespace testing_support
