@@ -205,8 +205,9 @@ void Corvane::txtTran_LostFocus(int index)
         // is checked and taken first, as their windows work from it. They
         // stay shown: a mouse press gives them the focus, and a button hidden
         // under the pressed mouse never gets the release that clicks it.
+        // Tab onto them checks the amount it leaves like any other move.
         const bool paymentButton = button == cmdPost || button == cmdBT;
-        if (paymentButton && index != T::TranDate)
+        if (paymentButton && index != T::TranDate && !forms::Tabbing())
             return;
         if (!paymentButton) {
             cmdPost->hide();
