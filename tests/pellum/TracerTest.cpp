@@ -386,8 +386,9 @@ TEST_F(TracerTest, ALinkOrPipeAtTheLogsNameIsReplacedNeverWrittenThrough)
         }
         EXPECT_FALSE(QFileInfo(log).isSymLink());
         EXPECT_THAT(LogLines(log), ElementsAre("[00000000] 0-- ours"));
-        if (p == testing_support::Planted::Link)
+        if (p == testing_support::Planted::Link) {
             EXPECT_EQ(testing_support::FileBytes(victim), testing_support::kVictimBytes);
+        }
     }
 }
 

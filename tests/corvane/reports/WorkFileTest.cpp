@@ -49,8 +49,9 @@ TEST(WorkFileTest, ALinkOrPipeAtItsNameIsReplacedNeverWrittenThrough)
         out.Write({"A-1"});
         out.Close();
         EXPECT_EQ(testing_support::FileBytes(path), "\"A-1\"\r\n");
-        if (p == testing_support::Planted::Link)
+        if (p == testing_support::Planted::Link) {
             EXPECT_EQ(testing_support::FileBytes(victim), testing_support::kVictimBytes);
+        }
     }
 }
 

@@ -36,8 +36,9 @@ TEST(CreateNewFileTest, ReplacesWhatIsAtTheNameAndNeverWritesThroughIt)
         const QFileInfo made(name);
         EXPECT_TRUE(made.isFile() && !made.isSymLink());
         EXPECT_EQ(FileBytes(name), "ours");
-        if (p == Planted::Link)
+        if (p == Planted::Link) {
             EXPECT_EQ(FileBytes(dir.file("victim.txt")), kVictimBytes);
+        }
     }
 }
 

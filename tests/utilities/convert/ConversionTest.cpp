@@ -141,8 +141,9 @@ TEST_F(ConversionTest, ALinkOrPipeAtTheLogsNameIsReplacedNeverWrittenThrough)
         EXPECT_EQ(w->LogPath, app + "/CONVERT.LOG");
         EXPECT_FALSE(QFileInfo(w->LogPath).isSymLink());
         EXPECT_TRUE(LogLines().join("\n").contains("*** Procedure Finished"));
-        if (p == testing_support::Planted::Link)
+        if (p == testing_support::Planted::Link) {
             EXPECT_EQ(testing_support::FileBytes(victim), testing_support::kVictimBytes);
+        }
     }
 }
 

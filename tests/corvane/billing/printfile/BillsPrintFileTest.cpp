@@ -121,8 +121,9 @@ TEST(BillsPrintFile, ALinkOrPipeAtItsNamesIsReplacedNeverWrittenThrough)
             EXPECT_EQ(ReadBillsCount(path), 1);
             EXPECT_FALSE(QFileInfo(path).isSymLink());
             EXPECT_FALSE(QFileInfo::exists(path + u".part"_s));
-            if (p == testing_support::Planted::Link)
+            if (p == testing_support::Planted::Link) {
                 EXPECT_EQ(testing_support::FileBytes(victim), testing_support::kVictimBytes);
+            }
         }
     }
 }
