@@ -54,6 +54,8 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
         return NotAccepted(entry.tranRate.box);
     if (!entry.escroPmt.value)
         return NotAccepted(entry.escroPmt.box);
+    if (!entry.floatIndx.value)
+        return NotAccepted(entry.floatIndx.box);
 
     const std::optional<CrvnBas::Account>& account =
         index ? session_.account : session_.ReadAccountAgain(db_);
@@ -73,7 +75,7 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
     link.postDate = QDateTime(posted.date(), QTime(posted.time().hour(), posted.time().minute(),
                                                    posted.time().second()));
     link.floating = entry.floating;
-    link.floatIndx = entry.floatIndx;
+    link.floatIndx = *entry.floatIndx.value;
     link.noFloat = entry.noFloat;
 
     engine::LinkSave request;

@@ -45,7 +45,8 @@ struct PaymentEntry
     QString tranDescr;
     QDateTime postDate;      // the link's posting moment; invalid: now
     bool floating = false;   // the link's rate floats with the base rate
-    double floatIndx = 0;    // its spread
+    // Its spread: the spread box's while that box is open, else the link's.
+    Entered<double> floatIndx{0.0, QString()};
     bool noFloat = false;    // "Use FIXED rate for this Transaction"
     // The payment's bills: the positions (in the bills tab's order) chosen to
     // be paid first, ascending; none: oldest first. `noBillPayment`: the

@@ -57,6 +57,15 @@ QString BoxName(const QLineEdit* box)
     return name;
 }
 
+// A box without a caption of its own is named by the label beside it.
+QString LabelName(const QLabel* label)
+{
+    QString name = label->text().trimmed();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    return name.trimmed();
+}
+
 // A box holds the value its rule accepted (kept in the working copy) only
 // while its text still reads as that value: a text the rule refused, or one
 // typed since and not checked yet, leaves it without one.
@@ -70,14 +79,14 @@ session::Entered<Cents> AmountHeld(const QLineEdit* box, const QVariant& accepte
     return {value, BoxName(box)};
 }
 
-session::Entered<double> RateHeld(const QLineEdit* box, const QVariant& accepted)
+session::Entered<double> RateHeld(const QLineEdit* box, const QVariant& accepted, const QString& name)
 {
     const QString text = box->text().trimmed();
     const std::optional<double> read = text.isEmpty() ? std::optional<double>(0.0) : rt::ParseNumber(text);
     const double value = rt::RoundHalfUp(engine::AmountValue(accepted), 4);
     if (!read || rt::RoundHalfUp(*read, 4) != value)
-        return {std::nullopt, BoxName(box)};
-    return {value, BoxName(box)};
+        return {std::nullopt, name};
+    return {value, name};
 }
 
 session::Entered<QDate> DateHeld(const QLineEdit* box, const QVariant& accepted)
@@ -149,7 +158,7 @@ session::PaymentEntry Corvane::TranEntry() const
     e.ltFeePymt = AmountHeld(txtTran(T::LtFeePymt), t.value(T::LtFeePymt));
     e.otherPymt = AmountHeld(txtTran(T::OtherPymt), t.value(T::OtherPymt));
     e.escroPmt = AmountHeld(txtTran(T::EscroPmt), t.value(T::EscroPmt));
-    e.tranRate = RateHeld(txtTran(T::TranRate), t.value(T::TranRate));
+    e.tranRate = RateHeld(txtTran(T::TranRate), t.value(T::TranRate), BoxName(txtTran(T::TranRate)));
     e.tranDescr = txtTran(T::TranDescr)->text();
     // The posting moment is kept while the box names a date, else it is now.
     if (rt::IsDate(txtTran(T::PostDate)->text().trimmed()) && !Empty(t.value(T::PostDate)))
@@ -157,10 +166,11 @@ session::PaymentEntry Corvane::TranEntry() const
     const std::optional<Account>& account = Session().account;
     e.floating = Empty(t.value(T::Floating)) ? (account ? account->floating : CustRec.Working()[C::Floating].toBool())
                                              : t.value(T::Floating).toBool();
-    // The spread as the box shows it.
-    e.floatIndx = rt::RoundHalfUp(txtFloatRt->isEnabled() ? rt::Val(txtFloatRt->text().trimmed())
-                                                          : engine::AmountValue(t.value(T::FloatIndx)),
-                                  4);
+    // The spread as its box accepted it; a closed box leaves the link's.
+    const double spread = rt::RoundHalfUp(engine::AmountValue(t.value(T::FloatIndx)), 4);
+    const QString spreadBox = LabelName(lblFloatRt(2));
+    e.floatIndx = txtFloatRt->isEnabled() ? RateHeld(txtFloatRt, t.value(T::FloatIndx), spreadBox)
+                                          : session::Entered<double>{spread, spreadBox};
     e.noFloat = chkNoFloat->checkState() == Qt::Checked;
     e.chosenBills = ReadChosenBills(forms::Tag(fraBillsDue));
     e.noBillPayment = chkNoBillPymt->isChecked();
@@ -192,6 +202,8 @@ void Corvane::SaveTran(int action, int& result)
         for (int c : {T::TranDate, T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt})
             if (!refusal->box.isEmpty() && BoxName(txtTran(c)) == refusal->box)
                 forms::RestoreFocus(txtTran(c));
+        if (!refusal->box.isEmpty() && refusal->box == LabelName(lblFloatRt(2)))
+            forms::RestoreFocus(txtFloatRt);
         result = accounts::SaveResult::Refused;
         return;
     }
@@ -199,9 +211,9 @@ void Corvane::SaveTran(int action, int& result)
 
     // ---- 1. An older link whose amounts changed: recalculate the later ones? ------------------
     if (action == saveEdit && !CurrentIsLatest(dcTran)) {
-        // The spread as the box shows it.
+        // The spread as the box accepted it.
         if (txtFloatRt->isEnabled())
-            t[T::FloatIndx] = entry.floatIndx;
+            t[T::FloatIndx] = *entry.floatIndx.value;
         bool changed = false;
         for (int c : {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt})
             changed = changed || engine::AmountValue(t.value(c)) != engine::AmountValue(saved.value(c));

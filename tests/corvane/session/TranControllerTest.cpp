@@ -28,6 +28,7 @@ const QString kInterestBox = QStringLiteral("Interest Payment(+) / Charge(-)");
 const QString kLateFeeBox = QStringLiteral("Late Fee Pymt(+) / Charge(-)");
 const QString kRateBox = QStringLiteral("Transaction Rate");
 const QString kEscrowBox = QStringLiteral("Pymt to(+) / from(-) Escrow Acct");
+const QString kSpreadBox = QStringLiteral("Transaction Rate floating with Base Index +/-");
 
 class TranControllerTest : public ::testing::Test
 {
@@ -201,8 +202,9 @@ TEST_F(TranControllerTest, EditKeepsTheStoredPredecessorAndAccruesAgainWhenItsTe
     }
 }
 
-// A box whose rule refused its text (a late fee pasted as "12a5") holds no
-// value: the save is refused naming the first such box, and nothing is written.
+// A box whose rule refused its text (a late fee pasted as "12a5", a spread
+// as "1.2.3") holds no value: the save is refused naming the first such box,
+// and nothing is written.
 TEST_F(TranControllerTest, EntryWithABoxWithoutValueIsRefusedNamingTheBox)
 {
     struct Case {
@@ -214,6 +216,12 @@ TEST_F(TranControllerTest, EntryWithABoxWithoutValueIsRefusedNamingTheBox)
         {"late fee 12a5", [](PaymentEntry& e) { e.ltFeePymt.value.reset(); }, kLateFeeBox},
         {"date", [](PaymentEntry& e) { e.tranDate.value.reset(); }, kDateBox},
         {"rate", [](PaymentEntry& e) { e.tranRate.value.reset(); }, kRateBox},
+        {"spread 1.2.3",
+         [](PaymentEntry& e) {
+             e.floating = true;
+             e.floatIndx = {std::nullopt, kSpreadBox};
+         },
+         kSpreadBox},
         {"interest before escrow",
          [](PaymentEntry& e) {
              e.escroPmt.value.reset();
