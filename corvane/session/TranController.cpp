@@ -82,6 +82,7 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
     request.acctNum = account->acctNum;
     request.index = index;
     request.postYear = session_.CurrPostYr;
+    request.stampDay = now.date();
     if (index) {
         request.link = link;
     } else {
@@ -96,6 +97,8 @@ engine::WriteOutcome TransactionController::Save(const engine::LinkSave& request
 {
     engine::WriteOutcome out = engine::SaveLink(db_, request);
     if (out.written) {
+        if (out.postYear != 0)
+            session_.CurrPostYr = out.postYear;
         try {
             session_.LoadAccount(db_, request.acctNum);
         } catch (const dao::Error&) {

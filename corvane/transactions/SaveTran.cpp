@@ -1,8 +1,8 @@
 // Saving a transaction: the recalculation question for an older link, the
 // row built from the detail tab, and its posting through the write service.
-// The link, the account, the bills and the billing row are written in one
-// database transaction: Cancel after a failed write leaves the file as it was
-// before the Save.
+// The link, the account, the bills, the billing row and the table stamps are
+// one call of the write service, in one database transaction: Cancel after a
+// failed write leaves the file as it was before the Save.
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountTabs.h"
@@ -271,11 +271,9 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
 {
     TraceGuard trace("Corvane!Sub Cal", action);
     result = 0;
-    const QDate date = request.link.tranDate;
     const long position = PositionOf(dcTran);
     const long billPosition = PositionOf(dcBillOut);
     const long billingPosition = PositionOf(dcBillInfo);
-    const int postYear = Session().CurrPostYr;
     session::TransactionController transactions(Session(), Db());
 
     // The bills it pays and the billing row after it (a new transaction only):
@@ -285,12 +283,9 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
     if (action == saveAdd && !PostToBills(request, entry, billingAfter, note, result))
         return;
 
-    // The table stamps, the posting year and the posting move together: a
-    // failure of any leaves the file as it was.
-    std::optional<dao::Transaction> tx;
+    // The posting, its table stamps and a first posting year are one write of
+    // the service: a failure leaves the file as it was.
     const auto undo = [&] {
-        tx.reset(); // rolls back
-        Session().CurrPostYr = postYear;
         try {
             Session().LoadAccount(Db(), request.acctNum);
         } catch (const dao::Error&) {
@@ -303,33 +298,6 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
         RequeryAt(dcBillInfo, billingPosition);
         Populating = wasPopulating;
     };
-    try {
-        tx.emplace(Db());
-        StampTableDate(col::STATS::TranTabl);
-    } catch (const dao::Error& e) {
-        undo();
-        RecordNotSaved(int(e.Number()), e.Description());
-        result = int(e.Number());
-        return;
-    }
-
-    // ---- The posting year, once -----------------------------------------------------------
-    if (Session().CurrPostYr == 0 && date.isValid()) {
-        try {
-            Db().Execute(u"UPDATE STATS SET CurrYear = ?"_s, {date});
-        } catch (const dao::Error& e) {
-            // A failing disk takes the posting with it: the year is part of it.
-            if (e.Number() == dao::errDiskError) {
-                undo();
-                ErrorNotSaved(int(e.Number()), e.Description());
-                result = int(e.Number());
-                return;
-            }
-        }
-        Session().CurrPostYr = date.year();
-    }
-    request.postYear = Session().CurrPostYr;
-
     // ---- The link, the account, the bills and the billing row -------------------------------
     const QString billLead = u"Update(s) to Bills Outstanding record not saved!  Investigate error shown and click "
                              u"Retry or make necessary manual edits to this Outstanding Bill record."_s;
@@ -384,19 +352,6 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
             result = cancelled;
             return;
         }
-    }
-    try {
-        StampTableDate(col::STATS::CustTabl);
-        if (!request.billsPaidDown.empty() || !request.billsPaidOff.empty())
-            StampTableDate(col::STATS::BoutTabl);
-        if (request.billing)
-            StampTableDate(col::STATS::BillTabl);
-        tx->Commit();
-    } catch (const dao::Error& e) {
-        undo();
-        ErrorNotSaved(int(e.Number()), e.Description());
-        result = int(e.Number());
-        return;
     }
 
     // ---- The tabs show what was written ------------------------------------------------------
