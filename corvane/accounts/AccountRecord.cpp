@@ -411,6 +411,12 @@ void Corvane::SaveCust(int action, int& errNo)
     }
     CustRec.CopyWorkingToSaved();
     ContactRec.CopyWorkingToSaved();
+    // The session holds the account as the save left it in the file.
+    try {
+        Session().LoadAccount(Db(), out.account.acctNum.trimmed());
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("SaveCust"), e);
+    }
 
     if (action == saveAdd) {
         Populating = true;

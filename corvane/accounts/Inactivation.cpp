@@ -110,6 +110,18 @@ std::optional<QString> AskEffectiveDate(const QString& prompt, const QString& ti
     }
 }
 
+// The date the account's record says interest was accrued through, as the
+// account tab shows it.
+QDate AccruedDate(const QVariantList& account)
+{
+    return Account::FromRow(account).lastUpdt;
+}
+
+QString AccruedThrough(const QDate& accrued)
+{
+    return accrued.isValid() ? rt::Format(accrued, u"mm/dd/yyyy") : QString();
+}
+
 } // namespace
 
 void Corvane::ConnectLifecycleHandlers()
@@ -158,7 +170,7 @@ void Corvane::chkAcctActive_Click()
         return;
     }
     const std::optional<QString> date =
-        AskEffectiveDate(InactivateDatePrompt(txtCust(C::LastUpdt)->text()), u"Place account in an INACTIVE status"_s);
+        AskEffectiveDate(InactivateDatePrompt(AccruedThrough(AccruedDate(CustRec.Working()))), u"Place account in an INACTIVE status"_s);
     if (!date) {
         SetActiveBox(true);
         return;
@@ -207,10 +219,11 @@ void Corvane::ReactivateAccountDialog()
         dbgListing->setFocus();
         return;
     }
-    const QString shownAccrual = txtCust(C::LastUpdt)->text();
+    const QDate accrued = AccruedDate(CustRec.Working());
     std::optional<QString> date;
     for (;;) {
-        date = AskEffectiveDate(ReactivateDatePrompt(shownAccrual), u"Place account in an ACTIVE status"_s);
+        date = AskEffectiveDate(ReactivateDatePrompt(AccruedThrough(accrued)),
+                                u"Place account in an ACTIVE status"_s);
         if (!date)
             break;
         const QString refusal = accounts::ReactivationRefusal(CustRec.Working(), rt::ParseDate(*date).value_or(QDate()));
@@ -232,8 +245,7 @@ void Corvane::ReactivateAccountDialog()
     }
     if (error == 0) {
         QString text = kReinstated;
-        const std::optional<QDate> accrued = rt::ParseDate(shownAccrual);
-        if (paidThisYear > 0 && accrued && accrued->year() != rt::Today().year())
+        if (paidThisYear > 0 && accrued.isValid() && accrued.year() != rt::Today().year())
             text += kCrLf + kCrLf + kZeroYearToDate;
         forms::MsgBox(text, forms::vbInformation, u"IMPORTANT INFORMATION CONCERNING THIS ACTION..."_s);
     }

@@ -3,9 +3,8 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountFieldRules.h"
-#include "corvane/engine/Accrual.h"
-#include "corvane/engine/Chain.h"
 #include "corvane/engine/Payoff.h"
+#include "corvane/session/AccountsController.h"
 
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/records/RecordBuffers.h"
@@ -18,7 +17,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
@@ -60,22 +58,11 @@ void Corvane::CustPayoff()
         txtPayoffDate->setText(PayoffDay(*payoffDate));
         Populating = was;
     }
-    const QVariantList& w = CustRec.Working();
-    engine::PayoffInputs in;
-    in.currBal = w[C::CurrBal].toDouble();
-    in.currRate = w[C::CurrRate].toDouble();
-    in.unpdInt = w[C::UnpdInt].toDouble();
-    in.otherDue = w[C::OtherDue].toDouble();
-    in.lfDue = w[C::LFDue].toDouble();
-    in.escroBal = w[C::EscroBal].toDouble();
-    in.lastUpdt = rt::DateIn(w[C::LastUpdt]);
-    in.active = !WorkingInactive();
-    in.minusEscrow = Prefs.PayoffMinusEscrow;
-    in.daysInYear = engine::DaysInYearFor(int(engine::AmountValue(w[C::IntBasis])));
-    in.basis360 = optIntBas(2)->isChecked();
-    in.payoffDate = *payoffDate;
-
-    const engine::PayoffQuote q = ComputePayoff(in);
+    // The account as its record stands: as loaded, or as the entries accepted
+    // so far while it is edited. Never the options shown, which a loader may
+    // not have set yet.
+    const engine::PayoffQuote q = session::AccountsController::Payoff(Account::FromRow(CustRec.Working()),
+                                                                      *payoffDate, Prefs.PayoffMinusEscrow);
     lblPerDiem->setText(engine::PerDiemCaption(q.perDiem));
     if (q.shownDate) {
         const bool was = Populating;

@@ -7,6 +7,8 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace engine {
@@ -95,6 +97,33 @@ WriteOutcome WriteMoney(dao::Database& db, const QString& acctNum,
     } catch (const dao::Error& e) {
         return Failed(stage, e);
     }
+}
+
+// The posting year of a file that has none, as a save's first write sets it:
+// STATS CurrYear takes the date CustTabl was last stamped, else `linkDate`;
+// 0 when neither is a date.
+int TakePostingYear(dao::Database& db, const QDate& linkDate)
+{
+    namespace S = CrvnBas::col::STATS;
+    const std::vector<QVariantList> rows = db.ReadRows(QStringLiteral("SELECT * FROM STATS"));
+    const QDate stamped = rows.empty() ? QDate() : rows.front().value(S::CustTabl).toDate();
+    const QDate year = stamped.isValid() ? stamped : linkDate;
+    if (!year.isValid())
+        return 0;
+    db.Execute(QStringLiteral("UPDATE STATS SET CurrYear = ?"), {year});
+    return year.year();
+}
+
+// Stamps `day` into the STATS columns of the tables a save wrote.
+void StampTables(dao::Database& db, const QDate& day, bool bills, bool billing)
+{
+    QStringList columns{QStringLiteral("TranTabl = ?"), QStringLiteral("CustTabl = ?")};
+    if (bills)
+        columns << QStringLiteral("BoutTabl = ?");
+    if (billing)
+        columns << QStringLiteral("BillTabl = ?");
+    db.Execute(QStringLiteral("UPDATE STATS SET ") + columns.join(QStringLiteral(", ")),
+               QVariantList(columns.size(), QVariant(day)));
 }
 
 } // namespace
@@ -441,6 +470,12 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
         dao::Transaction tx(db);
         const Account account = ReadAccountOf(db, request.acctNum);
         std::vector<Link> chain = CrvnBas::tables::ReadChain(db, request.acctNum);
+        int postYear = request.postYear;
+        if (postYear == 0 && request.stampDay.isValid()) {
+            stage = WriteStage::Stats;
+            postYear = TakePostingYear(db, request.link.tranDate);
+            stage = WriteStage::Read;
+        }
         Posting posting;
         posting.account = account;
         if (request.index) {
@@ -458,13 +493,13 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
         } else {
             // A new link starts from the account as read here, whatever its
             // predecessor columns and accrual said.
-            const NewLinkEffect effect = ChainNewLink(account, request.link, request.postYear, true);
+            const NewLinkEffect effect = ChainNewLink(account, request.link, postYear, true);
             if (effect.accrualError != 0)
                 return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
             posting.link = effect.link;
             posting.link.id = 0;
         }
-        const AccountTerms terms = TermsOf(account, request.postYear);
+        const AccountTerms terms = TermsOf(account, postYear);
         posting.escrowAccount = terms.escrowAccount;
         posting.floatingAccount = terms.floatingAccount;
         posting.postYear = terms.postYear;
@@ -491,11 +526,17 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
             stage = WriteStage::Billing;
             CrvnBas::tables::WriteBilling(db, *billing);
         }
+        if (request.stampDay.isValid()) {
+            stage = WriteStage::Stats;
+            StampTables(db, request.stampDay, !request.billsPaidDown.empty() || !request.billsPaidOff.empty(),
+                        billing.has_value());
+        }
         stage = WriteStage::Read;
         chain = CrvnBas::tables::ReadChain(db, request.acctNum);
         stage = WriteStage::Commit;
         tx.Commit();
         WriteOutcome out = Written(after, std::move(chain));
+        out.postYear = postYear;
         out.billing = billing;
         const auto it = std::find_if(out.links.begin(), out.links.end(), [id](const Link& t) { return t.id == id; });
         out.saved = it == out.links.end() ? -1 : int(it - out.links.begin());

@@ -23,7 +23,7 @@ class Database;
 namespace engine {
 
 // Where a write stopped.
-enum class WriteStage { None, Read, Accrual, Link, Delete, Account, Bill, History, Billing, Commit };
+enum class WriteStage { None, Read, Accrual, Link, Delete, Account, Bill, History, Billing, Stats, Commit };
 
 struct WriteOutcome
 {
@@ -38,6 +38,7 @@ struct WriteOutcome
     std::optional<BillingRow> billing; // the billing row as written, when the call wrote it
     std::optional<Bill> bill;          // the bill as written, when the call wrote it
     int saved = -1;          // SaveLink: the saved link's index in `links`
+    int postYear = 0;        // SaveLink: the posting year the link was posted in (0: none)
 };
 
 // A new link at the end of the account's chain: its predecessor state the
@@ -204,7 +205,16 @@ struct LinkSave
     // (what another program wrote since stays); in place of `billing`. The
     // answer's billing row is the row written.
     std::function<BillingRow(const BillingRow& stored)> billingAfter;
+    // The day stamped into STATS as the date each table written last changed
+    // (TranTabl and CustTabl; BoutTabl when bills were written, BillTabl
+    // when the billing row was); invalid: no stamps.
+    QDate stampDay;
 };
+// The whole save is one transaction: the link, the account, the bills, the
+// billing row and the STATS stamps. A file without a posting year (postYear
+// 0) takes one with it: the date CustTabl was last stamped when it has one,
+// else the link's date, is written as STATS CurrYear and its year is the
+// posting year of the link (the answer's `postYear`).
 WriteOutcome SaveLink(dao::Database& db, const LinkSave& request);
 
 // Recalculates the links after one: link `from` of the chain takes its edited

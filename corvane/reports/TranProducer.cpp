@@ -10,6 +10,8 @@
 #include "corvane/reports/ReportRun.h"
 #include "corvane/reports/TranReport.h"
 #include "corvane/reports/TranType.h"
+#include "corvane/session/AccountsController.h"
+#include "corvane/settings/Prefs.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/forms/Events.h"
@@ -18,7 +20,6 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -71,11 +72,15 @@ void Corvane::mnuReptListTran_Click()
         reports::ReportRun run(*this);
         run.SetWorkFile(path);
         reports::ShowWait(this, u"Finding transactions for Acct. Number "_s + Book().CurAcctNum.trimmed() + u" ..."_s);
-        // The payoff quoted on the account tab, for a loan with a balance.
+        // The payoff on the date chosen on the account tab (today when it holds
+        // none), quoted from the account's record, for a loan with a balance.
+        const session::AccountsController accounts(Session());
+        const QDate payoffDate = rt::ParseDate(txtPayoffDate->text().trimmed()).value_or(rt::Today());
         std::optional<reports::PayoffQuoteText> payoff;
-        if (!statement && rt::ParseCurrency(txtCust(7) ? txtCust(7)->text() : QString()).value_or(0) > 0)
-            payoff = reports::PayoffQuoteText{txtPayoffDate ? txtPayoffDate->text() : u"  /  /"_s,
-                                              pnlPayoff ? pnlPayoff->text() : QString()};
+        if (!statement)
+            if (const auto line = accounts.ListingPayoff(payoffDate, Prefs.PayoffMinusEscrow))
+                payoff = reports::PayoffQuoteText{rt::Format(line->date, u"m/d/yyyy"),
+                                                  engine::PayoffCaption(line->quote.total)};
         reports::ReportData data;
         try {
             data = reports::WriteTranReport(*Book().Data.db, code, Book().CurAcctNum, payoff, path,
@@ -102,7 +107,8 @@ void Corvane::mnuReptListTran_Click()
                                     : u"There are no Transactions in file for this customer."_s,
                           forms::vbExclamation, u"Cancelling Report ..."_s);
         } else if (!data.empty) {
-            data.perDiemCaption = lblPerDiem ? lblPerDiem->text() : QString();
+            const auto quote = accounts.Payoff(payoffDate, Prefs.PayoffMinusEscrow);
+            data.perDiemCaption = quote ? engine::PerDiemCaption(quote->perDiem) : QString();
             run.Show(data, code.left(4));
         }
     }

@@ -54,6 +54,8 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
         return NotAccepted(entry.tranRate.box);
     if (!entry.escroPmt.value)
         return NotAccepted(entry.escroPmt.box);
+    if (!entry.floatIndx.value)
+        return NotAccepted(entry.floatIndx.box);
 
     const std::optional<CrvnBas::Account>& account =
         index ? session_.account : session_.ReadAccountAgain(db_);
@@ -73,13 +75,14 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
     link.postDate = QDateTime(posted.date(), QTime(posted.time().hour(), posted.time().minute(),
                                                    posted.time().second()));
     link.floating = entry.floating;
-    link.floatIndx = entry.floatIndx;
+    link.floatIndx = *entry.floatIndx.value;
     link.noFloat = entry.noFloat;
 
     engine::LinkSave request;
     request.acctNum = account->acctNum;
     request.index = index;
     request.postYear = session_.CurrPostYr;
+    request.stampDay = now.date();
     if (index) {
         request.link = link;
     } else {
@@ -94,6 +97,8 @@ engine::WriteOutcome TransactionController::Save(const engine::LinkSave& request
 {
     engine::WriteOutcome out = engine::SaveLink(db_, request);
     if (out.written) {
+        if (out.postYear != 0)
+            session_.CurrPostYr = out.postYear;
         try {
             session_.LoadAccount(db_, request.acctNum);
         } catch (const dao::Error&) {

@@ -45,7 +45,8 @@ struct PaymentEntry
     QString tranDescr;
     QDateTime postDate;      // the link's posting moment; invalid: now
     bool floating = false;   // the link's rate floats with the base rate
-    double floatIndx = 0;    // its spread
+    // Its spread: the spread box's while that box is open, else the link's.
+    Entered<double> floatIndx{0.0, QString()};
     bool noFloat = false;    // "Use FIXED rate for this Transaction"
     // The payment's bills: the positions (in the bills tab's order) chosen to
     // be paid first, ascending; none: oldest first. `noBillPayment`: the
@@ -78,12 +79,14 @@ public:
     // accrual, or link `index` of the chain rewritten. Refused, naming the
     // box, when a box the link needs holds no value; without a current
     // account there is nothing to save (an empty box name). The posting year
-    // is the session's. Throws dao::Error from the account's read.
+    // is the session's; the tables written are stamped with the day of
+    // `now`. Throws dao::Error from the account's read.
     std::variant<Refusal, engine::LinkSave> Prepare(const PaymentEntry& entry, std::optional<int> index,
                                                     const QDateTime& now);
 
-    // Writes `request` (SaveLink) and, once written, reads the account's rows
-    // into the session again.
+    // Writes `request` (SaveLink: the whole save in one transaction) and,
+    // once written, reads the account's rows into the session again; a file
+    // that had no posting year gives the session the one the save took.
     engine::WriteOutcome Save(const engine::LinkSave& request);
 
 private:

@@ -10,6 +10,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/session/AccountsController.h"
 #include "corvane/transactions/frmEscrow.h"
 
 #include "controls/button/styledButton.h"
@@ -86,14 +87,24 @@ void Corvane::chkEscAcct_Click()
         return;
     }
 
+    // What the switch shows comes from the rows the tabs hold (the account as
+    // saved, the billing row as loaded), never from other tabs' boxes.
+    QVariantList& w = BInfRec.Working();
+    std::optional<BillingRow> billingRow;
+    if (!w.value(B::AcctNum).isNull())
+        billingRow = BillingRow::FromRow(w);
+    const std::optional<Account> saved =
+        Book().RecMode == RecModeAdd ? std::nullopt : std::optional(Account::FromRow(CustRec.Saved()));
+    const session::EscrowShown shown = session::AccountsController::Escrow(saved, billingRow, on);
+
     // ---- The account tabs --------------------------------------------------------------
     txtCustEscrowDue->setEnabled(on);
-    txtCustEscrowDue->setText(on ? txtBInfo(B::EscroDue)->text() : u"n/a"_s);
+    txtCustEscrowDue->setText(on ? billing::Standard(shown.escroDue.value_or(Cents()).Value()) : u"n/a"_s);
     // An account without escrow keeps no escrow balance (the account's Save
     // stores none for "n/a"); switched on again it has the balance on file.
     QLineEdit* balance = txtCust(C::EscroBal);
     QVariantList& account = CustRec.Working();
-    const double kept = on ? engine::AmountValue(CustRec.Saved().value(C::EscroBal)) : 0.0;
+    const double kept = shown.escroBal.value_or(Cents()).Value();
     balance->setEnabled(on);
     balance->setReadOnly(!on);
     balance->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
@@ -114,15 +125,10 @@ void Corvane::chkEscAcct_Click()
     txtBOut(col::BILLSOUT::BillEscr)->setEnabled(on);
 
     // ---- Total escrow and the bill amount; the separate escrow amounts stay --------------------
-    double total = 0;
-    if (on)
-        for (int c : {B::InsEscro, B::TaxEscro, B::OthEscro})
-            total += billing::AmountOf(txtBInfo(c));
-    total = rt::RoundCents(total);
-    const double bill = rt::RoundCents(billing::AmountOf(txtBInfo(B::PerPymt)) + total);
+    const double total = shown.totEscro.Value();
+    const double bill = shown.billAmt.Value();
     txtBInfo(B::TotEscro)->setText(billing::Standard(total));
     txtBInfo(B::BillAmt)->setText(billing::Standard(bill));
-    QVariantList& w = BInfRec.Working();
     if (engine::AmountValue(w.value(B::TotEscro)) != total)
         w[B::TotEscro] = total;
     if (engine::AmountValue(w.value(B::BillAmt)) != bill)

@@ -1,8 +1,8 @@
 // Saving a transaction: the recalculation question for an older link, the
 // row built from the detail tab, and its posting through the write service.
-// The link, the account, the bills and the billing row are written in one
-// database transaction: Cancel after a failed write leaves the file as it was
-// before the Save.
+// The link, the account, the bills, the billing row and the table stamps are
+// one call of the write service, in one database transaction: Cancel after a
+// failed write leaves the file as it was before the Save.
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountTabs.h"
@@ -57,6 +57,15 @@ QString BoxName(const QLineEdit* box)
     return name;
 }
 
+// A box without a caption of its own is named by the label beside it.
+QString LabelName(const QLabel* label)
+{
+    QString name = label->text().trimmed();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    return name.trimmed();
+}
+
 // A box holds the value its rule accepted (kept in the working copy) only
 // while its text still reads as that value: a text the rule refused, or one
 // typed since and not checked yet, leaves it without one.
@@ -70,14 +79,14 @@ session::Entered<Cents> AmountHeld(const QLineEdit* box, const QVariant& accepte
     return {value, BoxName(box)};
 }
 
-session::Entered<double> RateHeld(const QLineEdit* box, const QVariant& accepted)
+session::Entered<double> RateHeld(const QLineEdit* box, const QVariant& accepted, const QString& name)
 {
     const QString text = box->text().trimmed();
     const std::optional<double> read = text.isEmpty() ? std::optional<double>(0.0) : rt::ParseNumber(text);
     const double value = rt::RoundHalfUp(engine::AmountValue(accepted), 4);
     if (!read || rt::RoundHalfUp(*read, 4) != value)
-        return {std::nullopt, BoxName(box)};
-    return {value, BoxName(box)};
+        return {std::nullopt, name};
+    return {value, name};
 }
 
 session::Entered<QDate> DateHeld(const QLineEdit* box, const QVariant& accepted)
@@ -149,7 +158,7 @@ session::PaymentEntry Corvane::TranEntry() const
     e.ltFeePymt = AmountHeld(txtTran(T::LtFeePymt), t.value(T::LtFeePymt));
     e.otherPymt = AmountHeld(txtTran(T::OtherPymt), t.value(T::OtherPymt));
     e.escroPmt = AmountHeld(txtTran(T::EscroPmt), t.value(T::EscroPmt));
-    e.tranRate = RateHeld(txtTran(T::TranRate), t.value(T::TranRate));
+    e.tranRate = RateHeld(txtTran(T::TranRate), t.value(T::TranRate), BoxName(txtTran(T::TranRate)));
     e.tranDescr = txtTran(T::TranDescr)->text();
     // The posting moment is kept while the box names a date, else it is now.
     if (rt::IsDate(txtTran(T::PostDate)->text().trimmed()) && !Empty(t.value(T::PostDate)))
@@ -157,10 +166,11 @@ session::PaymentEntry Corvane::TranEntry() const
     const std::optional<Account>& account = Session().account;
     e.floating = Empty(t.value(T::Floating)) ? (account ? account->floating : CustRec.Working()[C::Floating].toBool())
                                              : t.value(T::Floating).toBool();
-    // The spread as the box shows it.
-    e.floatIndx = rt::RoundHalfUp(txtFloatRt->isEnabled() ? rt::Val(txtFloatRt->text().trimmed())
-                                                          : engine::AmountValue(t.value(T::FloatIndx)),
-                                  4);
+    // The spread as its box accepted it; a closed box leaves the link's.
+    const double spread = rt::RoundHalfUp(engine::AmountValue(t.value(T::FloatIndx)), 4);
+    const QString spreadBox = LabelName(lblFloatRt(2));
+    e.floatIndx = txtFloatRt->isEnabled() ? RateHeld(txtFloatRt, t.value(T::FloatIndx), spreadBox)
+                                          : session::Entered<double>{spread, spreadBox};
     e.noFloat = chkNoFloat->checkState() == Qt::Checked;
     e.chosenBills = ReadChosenBills(forms::Tag(fraBillsDue));
     e.noBillPayment = chkNoBillPymt->isChecked();
@@ -192,6 +202,8 @@ void Corvane::SaveTran(int action, int& result)
         for (int c : {T::TranDate, T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt})
             if (!refusal->box.isEmpty() && BoxName(txtTran(c)) == refusal->box)
                 forms::RestoreFocus(txtTran(c));
+        if (!refusal->box.isEmpty() && refusal->box == LabelName(lblFloatRt(2)))
+            forms::RestoreFocus(txtFloatRt);
         result = accounts::SaveResult::Refused;
         return;
     }
@@ -199,9 +211,9 @@ void Corvane::SaveTran(int action, int& result)
 
     // ---- 1. An older link whose amounts changed: recalculate the later ones? ------------------
     if (action == saveEdit && !CurrentIsLatest(dcTran)) {
-        // The spread as the box shows it.
+        // The spread as the box accepted it.
         if (txtFloatRt->isEnabled())
-            t[T::FloatIndx] = entry.floatIndx;
+            t[T::FloatIndx] = *entry.floatIndx.value;
         bool changed = false;
         for (int c : {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt})
             changed = changed || engine::AmountValue(t.value(c)) != engine::AmountValue(saved.value(c));
@@ -259,11 +271,9 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
 {
     TraceGuard trace("Corvane!Sub Cal", action);
     result = 0;
-    const QDate date = request.link.tranDate;
     const long position = PositionOf(dcTran);
     const long billPosition = PositionOf(dcBillOut);
     const long billingPosition = PositionOf(dcBillInfo);
-    const int postYear = Session().CurrPostYr;
     session::TransactionController transactions(Session(), Db());
 
     // The bills it pays and the billing row after it (a new transaction only):
@@ -273,12 +283,9 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
     if (action == saveAdd && !PostToBills(request, entry, billingAfter, note, result))
         return;
 
-    // The table stamps, the posting year and the posting move together: a
-    // failure of any leaves the file as it was.
-    std::optional<dao::Transaction> tx;
+    // The posting, its table stamps and a first posting year are one write of
+    // the service: a failure leaves the file as it was.
     const auto undo = [&] {
-        tx.reset(); // rolls back
-        Session().CurrPostYr = postYear;
         try {
             Session().LoadAccount(Db(), request.acctNum);
         } catch (const dao::Error&) {
@@ -291,33 +298,6 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
         RequeryAt(dcBillInfo, billingPosition);
         Populating = wasPopulating;
     };
-    try {
-        tx.emplace(Db());
-        StampTableDate(col::STATS::TranTabl);
-    } catch (const dao::Error& e) {
-        undo();
-        RecordNotSaved(int(e.Number()), e.Description());
-        result = int(e.Number());
-        return;
-    }
-
-    // ---- The posting year, once -----------------------------------------------------------
-    if (Session().CurrPostYr == 0 && date.isValid()) {
-        try {
-            Db().Execute(u"UPDATE STATS SET CurrYear = ?"_s, {date});
-        } catch (const dao::Error& e) {
-            // A failing disk takes the posting with it: the year is part of it.
-            if (e.Number() == dao::errDiskError) {
-                undo();
-                ErrorNotSaved(int(e.Number()), e.Description());
-                result = int(e.Number());
-                return;
-            }
-        }
-        Session().CurrPostYr = date.year();
-    }
-    request.postYear = Session().CurrPostYr;
-
     // ---- The link, the account, the bills and the billing row -------------------------------
     const QString billLead = u"Update(s) to Bills Outstanding record not saved!  Investigate error shown and click "
                              u"Retry or make necessary manual edits to this Outstanding Bill record."_s;
@@ -372,19 +352,6 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
             result = cancelled;
             return;
         }
-    }
-    try {
-        StampTableDate(col::STATS::CustTabl);
-        if (!request.billsPaidDown.empty() || !request.billsPaidOff.empty())
-            StampTableDate(col::STATS::BoutTabl);
-        if (request.billing)
-            StampTableDate(col::STATS::BillTabl);
-        tx->Commit();
-    } catch (const dao::Error& e) {
-        undo();
-        ErrorNotSaved(int(e.Number()), e.Description());
-        result = int(e.Number());
-        return;
     }
 
     // ---- The tabs show what was written ------------------------------------------------------

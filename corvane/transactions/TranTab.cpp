@@ -186,7 +186,7 @@ void Corvane::PopTran(int action)
         lblTran(T::UnpdInt)->setText(rt::Format(link.unpdInt.Value(), u"Standard"));
         t[T::OldPrin] = link.oldPrin.Value();
         lblTran(T::OldPrin)->setText(rt::Format(link.oldPrin.Value(), u"Standard"));
-        lblNewPrin->setText(lblTran(T::OldPrin)->text());
+        lblNewPrin->setText(rt::Format(link.oldPrin.Value(), u"Standard"));
         t[T::OldRate] = link.oldRate;
         t[T::OldEscro] = link.oldEscro.Value();
         TranRec.CopyWorkingToSaved();
@@ -256,10 +256,11 @@ void Corvane::ShowTranCommon(int action)
     chkNoBillPymt->hide();
     chkNoBillPymt->setChecked(false);
     txtTran(T::EscroPmt)->setEnabled(current.escrowAC);
-    txtCust0(2)->setText(txtCust(C::AcctNum)->text());
-    txtCust0(3)->setText(txtCust(C::AcctNum)->text());
-    txtCust1(2)->setText(txtCust(C::AcctName)->text());
-    txtCust1(3)->setText(txtCust(C::AcctName)->text());
+    // The account's number and name from its record, not from the account tab.
+    for (QLineEdit* number : {txtCust0(2), txtCust0(3)})
+        number->setText(current.acctNum.trimmed());
+    for (QLineEdit* name : {txtCust1(2), txtCust1(3)})
+        name->setText(current.acctName.trimmed());
     dbgTranCaption->setText(TranGridCaption);
 }
 

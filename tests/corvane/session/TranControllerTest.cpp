@@ -28,6 +28,7 @@ const QString kInterestBox = QStringLiteral("Interest Payment(+) / Charge(-)");
 const QString kLateFeeBox = QStringLiteral("Late Fee Pymt(+) / Charge(-)");
 const QString kRateBox = QStringLiteral("Transaction Rate");
 const QString kEscrowBox = QStringLiteral("Pymt to(+) / from(-) Escrow Acct");
+const QString kSpreadBox = QStringLiteral("Transaction Rate floating with Base Index +/-");
 
 class TranControllerTest : public ::testing::Test
 {
@@ -201,8 +202,50 @@ TEST_F(TranControllerTest, EditKeepsTheStoredPredecessorAndAccruesAgainWhenItsTe
     }
 }
 
-// A box whose rule refused its text (a late fee pasted as "12a5") holds no
-// value: the save is refused naming the first such box, and nothing is written.
+// The save is one write with its STATS stamps (the transactions and
+// accounts tables, on the day of the save, 07/01). A file without a posting
+// year takes one in the same write: the date CustTabl was last stamped, else
+// the payment's date. Only a payment in the posting year counts in IntPdYTD:
+// the 74.90 of 06/11/2007 does not count in 2006.
+TEST_F(TranControllerTest, SaveStampsItsTablesAndTakesAPostingYearWithoutOne)
+{
+    struct Case {
+        const char* name;
+        int postYear;        // the session's before the save
+        QVariant custTabl;   // STATS before the save
+        QVariant currYear;
+        QDate currYearAfter; // STATS CurrYear after it
+        int postYearAfter;
+        double intPdYTD;
+    };
+    const Case cases[] = {
+        {"posting year kept", 2007, QVariant(), QDate(2007, 1, 1), QDate(2007, 1, 1), 2007, 74.90},
+        {"from the accounts stamp", 0, QDate(2006, 12, 30), QVariant(), QDate(2006, 12, 30), 2006, 0},
+        {"from the payment", 0, QVariant(), QVariant(), QDate(2007, 6, 11), 2007, 74.90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Current(QString::fromLatin1(c.name).toUpper().left(10));
+        db_.Execute("UPDATE STATS SET CustTabl = ?, TranTabl = NULL, BillTabl = NULL, BoutTabl = NULL, CurrYear = ?",
+                    {c.custTabl, c.currYear});
+        session_.CurrPostYr = c.postYear;
+
+        ASSERT_TRUE(Save(Entry(QDate(2007, 6, 11), 74.90, 400)).written);
+
+        const QVariantList stats = db_.ReadRows("SELECT * FROM STATS").front();
+        EXPECT_EQ(stats[col::STATS::TranTabl].toDate(), QDate(2007, 7, 1));
+        EXPECT_EQ(stats[col::STATS::CustTabl].toDate(), QDate(2007, 7, 1));
+        EXPECT_TRUE(stats[col::STATS::BillTabl].isNull());
+        EXPECT_TRUE(stats[col::STATS::BoutTabl].isNull());
+        EXPECT_EQ(stats[col::STATS::CurrYear].toDate(), c.currYearAfter);
+        EXPECT_EQ(session_.CurrPostYr, c.postYearAfter);
+        EXPECT_EQ(Stored().intPdYTD, C(c.intPdYTD));
+    }
+}
+
+// A box whose rule refused its text (a late fee pasted as "12a5", a spread
+// as "1.2.3") holds no value: the save is refused naming the first such box,
+// and nothing is written.
 TEST_F(TranControllerTest, EntryWithABoxWithoutValueIsRefusedNamingTheBox)
 {
     struct Case {
@@ -214,6 +257,12 @@ TEST_F(TranControllerTest, EntryWithABoxWithoutValueIsRefusedNamingTheBox)
         {"late fee 12a5", [](PaymentEntry& e) { e.ltFeePymt.value.reset(); }, kLateFeeBox},
         {"date", [](PaymentEntry& e) { e.tranDate.value.reset(); }, kDateBox},
         {"rate", [](PaymentEntry& e) { e.tranRate.value.reset(); }, kRateBox},
+        {"spread 1.2.3",
+         [](PaymentEntry& e) {
+             e.floating = true;
+             e.floatIndx = {std::nullopt, kSpreadBox};
+         },
+         kSpreadBox},
         {"interest before escrow",
          [](PaymentEntry& e) {
              e.escroPmt.value.reset();

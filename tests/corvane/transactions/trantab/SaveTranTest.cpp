@@ -494,7 +494,7 @@ namespace {
 
 // A floating account: the edited link's new spread, when the user agrees,
 // moves every later floating link to it (rate less old spread plus new); a
-// link marked fixed keeps its rate.
+// link marked fixed keeps its rate. A spread its box refused saves nothing.
 TEST_F(SaveTranTest, NewSpreadMovesTheLaterFloatingLinks)
 {
     MakeBook({Row{{"AcctNum", "V1"}, {"AcctName", "VARY, VAL"}, {"OrigAmt", 9000.0}, {"CurrBal", 9000.0},
@@ -512,7 +512,24 @@ TEST_F(SaveTranTest, NewSpreadMovesTheLaterFloatingLinks)
     W().cmdEditSave_Click(accounts::TabTranDetail);
     TypeInto(W().txtTran(T::IntPymt), "12");
     Press(Qt::Key_Tab);
-    W().txtFloatRt->setText("+0.5000");
+    // A spread its box never accepted (set behind its rule) holds no value:
+    // the save names the box and writes nothing.
+    const auto stored = Links("V1");
+    W().txtFloatRt->setText("1.2.3");
+    {
+        ModalScript script;
+        script.MsgBox("Data was not saved...",
+                      Exact("The entry in \"Transaction Rate floating with Base Index +/-\" is not valid and nothing "
+                            "was saved.\n\nCorrect it (or type it again) and save once more."),
+                      forms::vbOK);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
+    }
+    EXPECT_EQ(Mode(), RecModeEdit);
+    EXPECT_EQ(QApplication::focusWidget(), W().txtFloatRt);
+    EXPECT_EQ(Links("V1"), stored);
+    // Typed through its rule: the spread of 0.50 makes the link's rate 8.5 (9 less 1 plus 0.5).
+    TypeInto(W().txtFloatRt, "0.5");
+    Press(Qt::Key_Tab);
     {
         ModalScript script;
         script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes)
@@ -526,6 +543,8 @@ TEST_F(SaveTranTest, NewSpreadMovesTheLaterFloatingLinks)
     EXPECT_EQ(Mode(), RecModeView);
     const auto links = Links("V1");
     ASSERT_EQ(links.size(), 3u);
+    EXPECT_DOUBLE_EQ(links[0][T::FloatIndx].toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(links[0][T::TranRate].toDouble(), 8.5);
     EXPECT_DOUBLE_EQ(links[1][T::FloatIndx].toDouble(), 0.5);
     EXPECT_DOUBLE_EQ(links[1][T::TranRate].toDouble(), 8.5);
     EXPECT_DOUBLE_EQ(links[2][T::FloatIndx].toDouble(), 1.0);

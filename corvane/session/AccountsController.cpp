@@ -1,0 +1,64 @@
+#include "corvane/session/AccountsController.h"
+
+#include "corvane/engine/Accrual.h"
+
+namespace session {
+
+AccountsController::AccountsController(const AccountSession& session) : session_(session) {}
+
+engine::PayoffQuote AccountsController::Payoff(const Account& account, const QDate& payoffDate, bool minusEscrow)
+{
+    engine::PayoffInputs in;
+    in.currBal = account.currBal.Value();
+    in.currRate = account.currRate;
+    in.unpdInt = account.unpdInt.Value();
+    in.otherDue = account.otherDue.Value();
+    in.lfDue = account.lfDue.Value();
+    in.escroBal = account.escroBal.Value();
+    if (account.lastUpdt.isValid())
+        in.lastUpdt = account.lastUpdt;
+    in.active = account.activeAC;
+    in.minusEscrow = minusEscrow;
+    in.daysInYear = engine::DaysInYearFor(account.intBasis);
+    in.basis360 = account.intBasis == engine::Basis360_360;
+    in.payoffDate = payoffDate;
+    return engine::ComputePayoff(in);
+}
+
+std::optional<engine::PayoffQuote> AccountsController::Payoff(const QDate& payoffDate, bool minusEscrow) const
+{
+    if (!session_.account)
+        return std::nullopt;
+    return Payoff(*session_.account, payoffDate, minusEscrow);
+}
+
+std::optional<PayoffLine> AccountsController::ListingPayoff(const QDate& payoffDate, bool minusEscrow) const
+{
+    if (!session_.account || session_.account->currBal <= Cents())
+        return std::nullopt;
+    const engine::PayoffQuote quote = Payoff(*session_.account, payoffDate, minusEscrow);
+    return PayoffLine{quote.shownDate.value_or(payoffDate), quote};
+}
+
+EscrowShown AccountsController::Escrow(const std::optional<Account>& account,
+                                       const std::optional<BillingRow>& billing, bool on)
+{
+    EscrowShown shown;
+    if (on) {
+        shown.escroBal = account ? account->escroBal : Cents();
+        if (billing) {
+            shown.escroDue = billing->escroDue;
+            shown.totEscro = billing->insEscro + billing->taxEscro + billing->othEscro;
+        }
+    }
+    if (billing)
+        shown.billAmt = billing->perPymt + shown.totEscro;
+    return shown;
+}
+
+EscrowShown AccountsController::Escrow(bool on) const
+{
+    return Escrow(session_.account, session_.billing, on);
+}
+
+} // namespace session

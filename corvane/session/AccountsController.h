@@ -1,0 +1,71 @@
+#pragma once
+// The accounts controller: what the account tabs show of the current
+// account's money, worked out from its records (the payoff quote, the escrow
+// terms shown when the escrow switch changes) rather than from what other
+// tabs' boxes show. The window shows what it answers.
+
+#include "corvane/engine/Payoff.h"
+#include "corvane/session/AccountSession.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace session {
+
+using CrvnBas::Cents;
+
+// The payoff line of a report: the date quoted and the amount, as the account
+// tab's payoff panel shows them.
+struct PayoffLine
+{
+    QDate date;
+    engine::PayoffQuote quote;
+};
+
+// The escrow terms the account and billing tabs show while the escrow switch
+// is `on`: the account's escrow balance and the billing row's escrow due as
+// the file holds them, the total escrow billed (insurance, tax and other
+// escrow) and the bill amount (the periodic payment plus that total). An
+// account without escrow shows none and bills no escrow.
+struct EscrowShown
+{
+    std::optional<Cents> escroBal;
+    std::optional<Cents> escroDue;
+    Cents totEscro;
+    Cents billAmt;
+};
+
+class AccountsController
+{
+public:
+    explicit AccountsController(const AccountSession& session);
+
+    // The quote for `account` on `payoffDate`: every input (balance, rate,
+    // unpaid interest, dues, escrow, accrual date, active flag and the
+    // interest basis, which sets both the year's days and the 30/360 count)
+    // is the record's. `minusEscrow`: the escrow balance is taken off.
+    static engine::PayoffQuote Payoff(const Account& account, const QDate& payoffDate, bool minusEscrow);
+
+    // The quote for the current account as the session holds it; none
+    // without a current account.
+    std::optional<engine::PayoffQuote> Payoff(const QDate& payoffDate, bool minusEscrow) const;
+
+    // The payoff line a transaction listing prints: only for an account with
+    // a balance above 0. The date quoted is `payoffDate`, or the account's
+    // last accrual for an inactive account.
+    std::optional<PayoffLine> ListingPayoff(const QDate& payoffDate, bool minusEscrow) const;
+
+    // What the tabs show when the escrow switch of `account` is set to `on`
+    // (see EscrowShown), with its billing row `billing` (none: nothing is
+    // billed). A new account, not yet in the file, has neither.
+    static EscrowShown Escrow(const std::optional<Account>& account, const std::optional<BillingRow>& billing,
+                              bool on);
+    // The same for the current account as the session holds it.
+    EscrowShown Escrow(bool on) const;
+
+private:
+    const AccountSession& session_;
+};
+
+} // namespace session
