@@ -31,13 +31,25 @@ double Number(const QVariantList& row, int column)
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
+// A posting moment is a stamp of the local clock: its date and time are kept
+// without a time zone, so that no zone is looked up to make one (a look at the
+// zone file each time) and it is written back as it was read, even in an hour
+// a change to summer time skipped.
+QDateTime WallClock(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QDateTime Moment(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? WallClock(dt.date(), dt.time()) : QDateTime();
+    }
     if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
-    return rt::ParseDateTime(v.toString().trimmed()).value_or(QDateTime());
+        return v.toDate().isValid() ? WallClock(v.toDate(), QTime(0, 0)) : QDateTime();
+    const auto parts = rt::ParseDateTimeParts(v.toString().trimmed());
+    return parts ? WallClock(parts->date, parts->time) : QDateTime();
 }
 
 // Writes into a row the columns whose typed value changes; a column that

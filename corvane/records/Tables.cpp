@@ -262,20 +262,6 @@ QString ChainOrder()
     return QStringLiteral("PostDate, rowid");
 }
 
-std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum)
-{
-    std::vector<long long> ids;
-    static const QString query = QStringLiteral("SELECT *, rowid FROM LNTRAN WHERE AcctNum = ? ORDER BY ") + ChainOrder();
-    const auto rows = Rows(db, query, {acctNum.trimmed()}, T::Count, &ids);
-    std::vector<Link> links;
-    links.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        links.push_back(Link::FromRow(rows[i]));
-        links.back().id = ids[i];
-    }
-    return links;
-}
-
 namespace {
 
 const QStringList& LinkNames()
@@ -296,6 +282,30 @@ QVariantList LinkValues(const Link& t)
 }
 
 } // namespace
+
+std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum)
+{
+    // The posting moment is read as stored (the unary plus keeps the column's
+    // type off it): the data layer would make a local date and time of every
+    // one, which asks the C library for the time zone each time. Its other
+    // forms are converted as the column converts them.
+    static const QString query = QStringLiteral("SELECT ") + LinkNames().join(QStringLiteral(", ")).replace(
+                                     QStringLiteral("PostDate"), QStringLiteral("+PostDate")) +
+                                 QStringLiteral(", rowid FROM LNTRAN WHERE AcctNum = ? ORDER BY ") + ChainOrder();
+    static const dao::FieldInfo moment = dao::ParseDeclaredType(QStringLiteral("PostDate"), QStringLiteral("DATETIME"));
+    std::vector<long long> ids;
+    std::vector<QVariantList> rows = Rows(db, query, {acctNum.trimmed()}, T::Count, &ids);
+    std::vector<Link> links;
+    links.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QVariant& posted = rows[i][T::PostDate];
+        if (posted.typeId() != QMetaType::QString)
+            posted = dao::FromStorage(moment, posted);
+        links.push_back(Link::FromRow(rows[i]));
+        links.back().id = ids[i];
+    }
+    return links;
+}
 
 long long WriteLink(dao::Database& db, const Link& t, const Link* stored)
 {

@@ -1,5 +1,7 @@
 // The account writer of the table writers given the account as the file held
-// it: each money column that changed reaches the file, and only those do.
+// it: each money column that changed reaches the file, and only those do. The
+// chain reader, which makes each row its link as it reads it: the links the
+// rows' general conversion gives, posting moments as stored.
 #include "corvane/records/Tables.h"
 
 #include "platform/dao/Database.h"
@@ -7,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -97,6 +101,74 @@ TEST_F(TablesTest, AnUnchangedAccountWritesNothing)
     EXPECT_NE(db_.TableVersion("LNCUST"), before);
     db_.CommitTrans();
     EXPECT_EQ(Stored(), stored);
+}
+
+namespace col = CrvnBas::col;
+
+// Every form a link's columns may be stored in (old books and other programs
+// leave serial numbers and other texts in date columns, texts in number
+// columns, nulls): each link of the chain is what converting its row as read
+// gives.
+TEST_F(TablesTest, TheChainReadsEachStoredFormAsItsRowConverts)
+{
+    const char* rows[] = {
+        "'2026-01-05', 500, 750, 0, 0, 'PAYMENT', 6.5, 7, 12.34, 'T1', '2025-12-29', 1.5, 6.5, 4000, "
+        "'2026-01-05 09:30:15', 1, 1.25, 0, 120, 300",
+        "'2026-01-12', 0, 0, 0, 0, '', 6.5, 7, 0, 'T1', '2026-01-05', 0, 6.5, 3250, '2026-01-12', 0, 0, 1, 0, 0",
+        "'2026-01-19', 1, 2, 3, 4, 'MINUTES', 7, 7, 5, 'T1', '2026-01-12', 6, 6.5, 3000, '2026-01-19 10:05', 0, 0, "
+        "0, 0, 0",
+        "'2026-01-20', NULL, NULL, NULL, NULL, NULL, 7, NULL, NULL, 'T1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+        "NULL, NULL, NULL",
+        "46048.0, 10, 0, 0, 0, 'SERIAL', 7, 1, 0.5, 'T1', 46047, 0, 7, 2990, 46048.5, 0, 0, 0, 0, 0",
+        "'01/26/2026', '12.50', '7', 0, 0, 'TEXTS', '7.25', 30.0, '0.99', 'T1', '01/25/2026', 0, 7, 2990, "
+        "'01/26/2026 08:00:00', 'True', 0, 'False', 0, 0",
+        "'2026-01-27T11:12:13', 0, 0, 0, 0, 'T', 7, 1, 0, 'T1', '2026-01-26 00:00:00', 0, 7, 2990, "
+        "'2026-01-27T11:12:13', 0, 0, 0, 0, 0",
+    };
+    for (const char* row : rows)
+        db_.ExecuteScript(QStringLiteral("INSERT INTO LNTRAN VALUES (%1)").arg(QLatin1String(row)));
+    const std::vector<Link> chain = tables::ReadChain(db_, "t1 ");
+    ASSERT_EQ(chain.size(), std::size(rows));
+    for (const Link& link : chain) {
+        SCOPED_TRACE(link.id);
+        const std::vector<QVariantList> stored = db_.ReadRows("SELECT * FROM LNTRAN WHERE rowid = ?", {link.id});
+        ASSERT_EQ(stored.size(), 1u);
+        Link expected = Link::FromRow(stored.front());
+        expected.id = link.id;
+        EXPECT_EQ(link, expected);
+        EXPECT_EQ(link.postDate.date(), expected.postDate.date());
+        EXPECT_EQ(link.postDate.time(), expected.postDate.time());
+    }
+    EXPECT_EQ(chain.back().postDate, QDateTime(QDate(2026, 1, 27), QTime(11, 12, 13), Qt::UTC));
+}
+
+// A posting moment is the local clock's stamp: read where the clock skipped
+// that hour (a summer-time change) it is the moment stored, and a link
+// written back keeps it.
+TEST_F(TablesTest, APostingMomentInAnHourTheClockSkippedIsKeptAsStored)
+{
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+    db_.ExecuteScript("INSERT INTO LNTRAN (TranDate, TranRate, AcctNum, PostDate) "
+                      "VALUES ('2021-03-14', 6.5, 'T1', '2021-03-14 02:30:00')");
+    const std::vector<Link> chain = tables::ReadChain(db_, "T1");
+    Link changed = chain.empty() ? Link() : chain.front();
+    changed.prinPymt = Cents::Of(10);
+    if (!chain.empty())
+        tables::WriteLink(db_, changed);
+    const std::vector<QVariantList> stored = db_.ReadRows("SELECT CAST(PostDate AS TEXT) FROM LNTRAN");
+    if (hadZone)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    tzset();
+    ASSERT_EQ(chain.size(), 1u);
+    EXPECT_EQ(chain.front().postDate.date(), QDate(2021, 3, 14));
+    EXPECT_EQ(chain.front().postDate.time(), QTime(2, 30));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().value(0).toString(), "2021-03-14 02:30:00");
 }
 
 } // namespace
