@@ -268,9 +268,8 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
 
     // The bills it pays and the billing row after it (a new transaction only):
     // worked out, with their questions, before anything is written.
-    QVariantList billingAfter;
     QString note;
-    if (action == saveAdd && !PostToBills(request, entry, billingAfter, note, result))
+    if (action == saveAdd && !PostToBills(request, entry, note, result))
         return;
 
     // The table stamps, the posting year and the posting move together: a
@@ -375,9 +374,9 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
     }
     try {
         StampTableDate(col::STATS::CustTabl);
-        if (!request.billsPaidDown.empty() || !request.billsPaidOff.empty())
+        if (out.billsPaid)
             StampTableDate(col::STATS::BoutTabl);
-        if (request.billing)
+        if (out.billing)
             StampTableDate(col::STATS::BillTabl);
         tx->Commit();
     } catch (const dao::Error& e) {
