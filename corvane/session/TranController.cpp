@@ -129,6 +129,7 @@ BillPaymentPlan TransactionController::PlanBillPayment(
     pay.clearBelow = settings.clearBelow;
     pay.deletePaid = settings.deletePaid;
     pay.today = settings.today;
+    pay.renewal = entry.renewal;
     const auto ask = [&](const engine::EarlyPayment& e) {
         const bool cleared = clearEarlyInterest && clearEarlyInterest(e);
         if (cleared)

@@ -53,6 +53,9 @@ struct PaymentEntry
     // payment goes to no bill.
     std::vector<int> chosenBills;
     bool noBillPayment = false;
+    // A renewal's payment sets the billing row's Next Due, oldest due and
+    // scheduled balance.
+    std::optional<engine::RenewalDues> renewal;
 };
 
 // An action the controller will not take: the box that stops it and what the

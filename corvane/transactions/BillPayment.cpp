@@ -1,5 +1,4 @@
 #include "corvane/transactions/BillPayment.h"
-#include "corvane/transactions/Renewal.h"
 
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
@@ -18,7 +17,6 @@ namespace transactions {
 namespace {
 
 namespace O = CrvnBas::col::BILLSOUT;
-namespace B = CrvnBas::col::BILLING;
 
 // The number at the start of a column ("1,234.50" reads as 1234.50).
 double Leading(const QString& text)
@@ -148,37 +146,6 @@ PaymentSplit SplitTotalPayment(double total, double unpaidInterest, double accru
     if (accruedWith)
         due = rt::RoundCents(unpaidInterest + accruedWith(rt::RoundCents(total - due)));
     return {due, rt::RoundCents(total - due)};
-}
-
-// ---- Renewal -----------------------------------------------------------------------------------
-
-QString RenewalDescription(const QDate& oldMaturity)
-{
-    const QString start = u"LOAN RENEWAL: "_s + rt::Format(oldMaturity, u"m/d/yy");
-    // TranDescr holds 30 characters: a maturity such as 12/31/08 makes 31,
-    // which the engine refuses (3163) and no such loan could be renewed.
-    const QString text = start + u" maturity"_s;
-    return text.size() <= 30 ? text : start + u" matur."_s;
-}
-
-QVariantList BillingForRenewal(const QVariantList& billing, const RenewalEntries& e)
-{
-    QVariantList b = billing;
-    b.resize(std::max<qsizetype>(b.size(), B::Count));
-    b[B::MatyDate] = e.newMaturity.isValid() ? QVariant(e.newMaturity) : QVariant();
-    b[B::BillAmt] = rt::RoundCents(e.billAmt);
-    b[B::PerPymt] = rt::RoundCents(e.perPymt);
-    b[B::InsEscro] = rt::RoundCents(e.insEscro);
-    b[B::TaxEscro] = rt::RoundCents(e.taxEscro);
-    b[B::OthEscro] = rt::RoundCents(e.othEscro);
-    b[B::TotEscro] = rt::RoundCents(e.totEscro);
-    const QDate next = rt::DateValue(e.billing.nextDue.trimmed());
-    b[B::NextDue] = next.isValid() ? QVariant(next) : QVariant();
-    b[B::SchdBal] = rt::RoundCents(Leading(e.billing.schdBal));
-    b[B::IntOnly] = e.intOnly;
-    b[B::InclInt] = e.inclInt;
-    b[B::ChgLtFees] = e.chgLtFees;
-    return b;
 }
 
 } // namespace transactions

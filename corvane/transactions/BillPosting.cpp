@@ -139,15 +139,6 @@ bool Corvane::PostToBills(LinkSave& request, const session::PaymentEntry& entry,
         forms::MsgBox(u"NOTE: Negative amounts will NOT post to the Billing records!\n"
                       u"Please EDIT those records if necessary to reflect these changes."_s,
                       forms::vbInformation, u"Information"_s);
-    if (request.payBills && forms::Tag(vseCBillDue) == u"|RENEWAL"_s && RenewalInProgress != nullptr) {
-        const RenewalBilling& renewal = RenewalInProgress->billing;
-        txtBInfo(B::NextDue)->setText(renewal.nextDue);
-        txtBInfo(B::LastDue)->setText(renewal.lastDue);
-        txtBInfo(B::SchdBal)->setText(renewal.schdBal);
-        request.payBills->renewal = RenewalDues{rt::DateValue(renewal.nextDue.trimmed()),
-                                                rt::DateValue(renewal.lastDue.trimmed()),
-                                                Cents::Of(rt::ParseNumber(renewal.schdBal.trimmed()).value_or(0))};
-    }
     note = plan.note;
     return true;
 }

@@ -334,12 +334,14 @@ TEST_F(TranControllerTest, PaymentThatPaysNoBill)
         EXPECT_EQ(plan.negativeAmounts, c.negative);
         EXPECT_EQ(plan.note, c.note);
         ASSERT_TRUE(controller.Save(request).written);
-        if (c.billing)
+        if (c.billing) {
             EXPECT_EQ(tables::ReadBilling(db_, acct)->intDue, C(c.intDue));
+        }
         const std::vector<Bill> bills = tables::ReadBills(db_, acct);
         ASSERT_EQ(bills.size(), c.bills ? 1u : 0u);
-        if (c.bills)
+        if (c.bills) {
             EXPECT_EQ(bills[0].billInt, C(c.billLeft));
+        }
     }
 }
 
