@@ -173,15 +173,7 @@ TEST_F(BillingControllerTest, RenewalFromItsStartToTheBillingRow)
     EXPECT_EQ(paid.escroPmt.value, C(0)); // no escrow account
     EXPECT_EQ(paid.tranRate.value, 9.0);
 
-    TransactionController transactions(session_, db_);
-    auto prepared = transactions.Prepare(paid, std::nullopt, QDateTime(QDate(2007, 6, 30), QTime(10, 0)));
-    ASSERT_TRUE(std::holds_alternative<engine::LinkSave>(prepared));
-    engine::LinkSave& request = std::get<engine::LinkSave>(prepared);
-    BillSettings settings;
-    settings.deletePaid = true;
-    settings.today = QDate(2007, 6, 30);
-    transactions.PlanBillPayment(request, paid, settings, nullptr);
-    ASSERT_TRUE(transactions.Save(request).written);
+    ASSERT_TRUE(SavePayment(paid, QDate(2007, 6, 30), true).written);
     const engine::WriteOutcome renewed = engine::Renew(db_, renewals.Terms(e, start->billing.matyDate));
     ASSERT_TRUE(renewed.written) << renewed.description.toStdString();
 

@@ -3,11 +3,14 @@
 // current one, for the controllers' tests.
 #include "corvane/records/Tables.h"
 #include "corvane/session/AccountSession.h"
+#include "corvane/session/TranController.h"
 
 #include "platform/dao/Database.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,31 @@ protected:
                     {acct, from, from, from, from, escrow});
         session_.CurAcctNum = acct;
         session_.LoadAccount(db_, acct);
+    }
+
+    // New payment `entry` saved on `today` with its pass over the bills (paid
+    // bills deleted with `deletePaid`); `between` runs after the plan, before
+    // the write. The plan goes to `plan`.
+    engine::WriteOutcome SavePayment(const session::PaymentEntry& entry, const QDate& today, bool deletePaid,
+                                     session::BillPaymentPlan* plan = nullptr,
+                                     const std::function<void()>& between = {})
+    {
+        session::TransactionController controller(session_, db_);
+        auto prepared = controller.Prepare(entry, std::nullopt, QDateTime(today, QTime(12, 0)));
+        auto* request = std::get_if<engine::LinkSave>(&prepared);
+        if (request == nullptr) {
+            ADD_FAILURE() << "refused: " << std::get<session::Refusal>(prepared).message.toStdString();
+            return {};
+        }
+        session::BillSettings settings;
+        settings.deletePaid = deletePaid;
+        settings.today = today;
+        const session::BillPaymentPlan planned = controller.PlanBillPayment(*request, entry, settings, nullptr);
+        if (plan != nullptr)
+            *plan = planned;
+        if (between)
+            between();
+        return controller.Save(*request);
     }
 
     CrvnBas::Account Stored() { return *CrvnBas::tables::ReadAccount(db_, session_.CurAcctNum); }

@@ -251,19 +251,13 @@ TEST_F(TranControllerTest, PaymentOverTwoBills)
         PaymentEntry entry = Entry(QDate(2007, 6, 11), 100, 600);
         entry.escroPmt.value = C(30);
         entry.chosenBills = c.chosen;
-        TransactionController controller(session_, db_);
-        auto prepared = controller.Prepare(entry, std::nullopt, QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
-        ASSERT_TRUE(std::holds_alternative<engine::LinkSave>(prepared));
-        engine::LinkSave& request = std::get<engine::LinkSave>(prepared);
-        BillSettings settings;
-        settings.deletePaid = true;
-        settings.today = QDate(2007, 6, 11);
-        const BillPaymentPlan plan = controller.PlanBillPayment(request, entry, settings, nullptr);
+        BillPaymentPlan plan;
+        const engine::WriteOutcome out = SavePayment(entry, QDate(2007, 6, 11), true, &plan, [&] {
+            if (c.otherWriter)
+                db_.Execute("UPDATE BILLING SET SchdBal = 1234.56, IntDue = 200 WHERE AcctNum = ?", {acct});
+        });
         EXPECT_FALSE(plan.negativeAmounts);
         EXPECT_TRUE(plan.note.isEmpty()) << plan.note.toStdString();
-        if (c.otherWriter)
-            db_.Execute("UPDATE BILLING SET SchdBal = 1234.56, IntDue = 200 WHERE AcctNum = ?", {acct});
-        const engine::WriteOutcome out = controller.Save(request);
         ASSERT_TRUE(out.written) << out.description.toStdString();
 
         const std::vector<Bill> left = tables::ReadBills(db_, acct);
@@ -325,15 +319,10 @@ TEST_F(TranControllerTest, PaymentThatPaysNoBill)
         PaymentEntry entry = Entry(QDate(2007, 6, 11), c.interest, 0);
         entry.ltFeePymt.value = C(c.lateFee);
         entry.noBillPayment = c.noBillPayment;
-        TransactionController controller(session_, db_);
-        auto prepared = controller.Prepare(entry, std::nullopt, QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
-        engine::LinkSave& request = std::get<engine::LinkSave>(prepared);
-        BillSettings settings;
-        settings.today = QDate(2007, 6, 11);
-        const BillPaymentPlan plan = controller.PlanBillPayment(request, entry, settings, nullptr);
+        BillPaymentPlan plan;
+        ASSERT_TRUE(SavePayment(entry, QDate(2007, 6, 11), false, &plan).written);
         EXPECT_EQ(plan.negativeAmounts, c.negative);
         EXPECT_EQ(plan.note, c.note);
-        ASSERT_TRUE(controller.Save(request).written);
         if (c.billing) {
             EXPECT_EQ(tables::ReadBilling(db_, acct)->intDue, C(c.intDue));
         }
