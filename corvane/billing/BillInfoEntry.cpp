@@ -2,11 +2,13 @@
 // key and leave checks keep the working copy of the billing record and the
 // computed boxes up to date; SaveBInf writes the tab to BILLING.
 #include "corvane/frame/Corvane.h"
+#include "corvane/session/BillingController.h"
 
 #include "corvane/billing/BillingFields.h"
 #include "corvane/billing/BillingText.h"
 #include "corvane/engine/DueDates.h"
 
+#include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/records/RecordBuffers.h"
@@ -535,10 +537,18 @@ void Corvane::cmdCalcPymt_Click()
     }
     QLineEdit* box = txtBInfo(B::PerPymt);
     box->setFocus();
+    // The account's figures from its record (a new account's as its tab accepted them).
+    session::PaymentCalcStart start;
+    try {
+        start = session::BillingController(Session(), Db()).CalcStart(
+            Book().RecMode == RecModeAdd ? std::optional(Account::FromRow(CustRec.Working())) : std::nullopt);
+    } catch (const dao::Error& err) {
+        CrvnBas::TraceCaught(QStringLiteral("cmdCalcPymt_Click"), err);
+    }
     CalcPymtDefaults d;
-    d.balanceText = txtCust(col::LNCUST::CurrBal)->text();
-    d.rateText = txtCust(col::LNCUST::CurrRate)->text();
-    d.intBasis = CustRec.Working()[col::LNCUST::IntBasis].toInt();
+    d.balanceText = Standard(start.balance.Value());
+    d.rateText = rt::Format(start.rate, u"##0.0000");
+    d.intBasis = start.intBasis;
     d.frequency = cboFreq->currentIndex();
     d.frequencyText = cboFreq->currentText();
     d.toolTips = mnuHelpTips->isChecked();

@@ -7,6 +7,7 @@
 #include "corvane/billing/BillingFields.h"
 #include "corvane/billing/BillingText.h"
 #include "corvane/engine/DueDates.h"
+#include "corvane/session/BillingController.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/records/RecordBuffers.h"
@@ -83,6 +84,25 @@ std::array<rt::Cents, 5> BillSums(const dao::Recordset& bills)
         CrvnBas::TraceCaught(QStringLiteral("BillSums"), e);
     }
     return sums;
+}
+
+// The billing terms as the billing tab holds them: its lists' choices and
+// its date boxes; a new account's opening date as its tab accepted it.
+session::BillingTermsEntry TermsEntered(const Corvane& w)
+{
+    session::BillingTermsEntry t;
+    t.freqIndex = w.cboFreq->currentIndex();
+    t.dueCode = w.cboDueDt->currentIndex() >= 0 ? w.cboDueDt->currentData().toInt() : w.cboDueDt->itemData(0).toInt();
+    const auto date = [](const QLineEdit* box) {
+        const QDate d = rt::DateValue(box->text());
+        return session::Entered<QDate>{d.isValid() ? std::optional(d) : std::nullopt, QString()};
+    };
+    t.nextDue = date(w.txtBInfo(B::NextDue));
+    t.maturity = date(w.txtBInfo(B::MatyDate));
+    t.newAccount = Book().RecMode == RecModeAdd;
+    if (t.newAccount)
+        t.opened = rt::DateValue(CustRec.Working().value(col::LNCUST::NoteDate));
+    return t;
 }
 
 } // namespace
@@ -511,16 +531,9 @@ void Corvane::ComputeDueDt(const QString& mode)
     const bool estimated = forms::Tag(vseBills[2]) == kEstimated;
     if (rt::DateValue(next->text()).isValid() && !estimated)
         return;
-    engine::DueDateInput in;
-    in.freqCode = engine::FreqCode(cboFreq->currentIndex());
-    in.dueCode = cboDueDt->currentIndex() >= 0 ? cboDueDt->currentData().toInt() : cboDueDt->itemData(0).toInt();
-    in.dayMode = mode == u"DAY"_s;
-    in.nextDue = rt::DateValue(next->text());
-    in.opened = rt::DateValue(txtCust(col::LNCUST::NoteDate)->text());
-    in.maturity = rt::DateValue(txtBInfo(B::MatyDate)->text());
-    in.today = rt::Today();
-    in.populating = Populating;
-    std::optional<engine::DueDateState> s = engine::EstimateDueDate(in);
+    session::BillingTermsEntry terms = TermsEntered(*this);
+    const session::BillingController billing(Session(), Db());
+    std::optional<engine::DueDateState> s = billing.NextDue(terms, mode == u"DAY"_s, rt::Today(), Populating);
     if (!s) {
         forms::MsgBox(u"Error encountered while calculating Next Payment Due date ...\r\n\r\n"
                       u"Please set this date manually."_s,
@@ -544,8 +557,8 @@ void Corvane::ComputeDueDt(const QString& mode)
                 forms::vbYesNo | forms::vbQuestion, u"Inconsistent dates..."_s);
             if (answer != forms::vbYes)
                 break;
-            in.dueCode = cboDueDt->currentData().toInt();
-            s = engine::AdvanceDueDate(*s, in);
+            terms.dueCode = cboDueDt->currentData().toInt();
+            s = session::AdvanceNextDue(terms, *s, rt::Today());
             if (s)
                 next->setText(DateText(s->candidate));
         }

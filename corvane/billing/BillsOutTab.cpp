@@ -4,6 +4,7 @@
 // shown and the Edit menu's bill items.
 #include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/session/BillingController.h"
 
 #include "corvane/billing/BillingFields.h"
 #include "corvane/billing/BillingText.h"
@@ -568,23 +569,33 @@ void Corvane::cmdCalcLtFee_Click()
         forms::Beep();
         return;
     }
-    if (chkChgLtFees->checkState() != Qt::Checked) {
+    // The bill as its boxes accepted it, the account and its billing terms as the file holds them.
+    session::LateFeeQuote quote;
+    try {
+        quote = session::BillingController(Session(), Db())
+                    .QuoteLateFee(Bill::FromRow(BOutRec.Working()), LateFeeOptionsFromPrefs());
+    } catch (const dao::Error& err) {
+        CrvnBas::TraceCaught(QStringLiteral("cmdCalcLtFee_Click"), err);
+        return;
+    }
+    switch (quote.answer) {
+    case session::LateFeeQuote::Answer::Inactive:
+        forms::MsgBox(u"Account "_s + Book().CurAcctNum.trimmed() + u" is currently in an INACTIVE status... "_s +
+                          u"\r\n"_s + u"no updates or other activities are allowed."_s,
+                      forms::vbExclamation, u"Unable to proceed"_s);
+        return;
+    case session::LateFeeQuote::Answer::FeesOff:
         forms::MsgBox(u"Late fees are not currently enabled for this account ...\r\n\r\n"
                       u"Edit the Billing Info tab to change this setting."_s,
                       forms::vbInformation, kNote);
         return;
+    case session::LateFeeQuote::Answer::NoDate:
+        return;
+    case session::LateFeeQuote::Answer::Fee:
+        break;
     }
-    const engine::LateFeeOptions o = LateFeeOptionsFromPrefs();
-    double fee = o.amount;
-    if (o.percent)
-        fee = CalcLateFee((o.onPrin ? AmountOf(txtBOut(O::BillPrin)) : 0.0) +
-                          (o.onInt ? AmountOf(txtBOut(O::BillInt)) : 0.0));
-    QDate when = rt::DateValue(txtBOut(O::LtFeeDate)->text());
-    if (!when.isValid()) {
-        if (!due.isValid())
-            return;
-        when = engine::LateFeeDate(due, o.pastDueDays);
-    }
+    const double fee = quote.fee;
+    const QDate when = quote.when;
     const QString verb = when < rt::Today() ? u" is"_s : u" will be"_s;
     forms::MsgBox(u"A Late Fee of $"_s + Standard(fee) + verb + u" due as of "_s + rt::Format(when, u"m/d/yyyy") +
                       u"."_s + u"\r\n\r\n"_s +

@@ -509,26 +509,27 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
         const long long id = CrvnBas::tables::WriteLink(db, posting.link);
         stage = WriteStage::Account;
         CrvnBas::tables::WriteAccount(db, after);
-        stage = WriteStage::Bill;
-        for (const Bill& bill : request.billsPaidDown)
-            CrvnBas::tables::WriteBill(db, bill);
-        for (long long id : request.billsPaidOff)
-            CrvnBas::tables::DeleteBill(db, id);
-        std::optional<BillingRow> billing = request.billing;
-        if (request.billingAfter) {
+        std::optional<BillingRow> billing;
+        bool billsPaid = false;
+        if (request.payBills && !request.index) {
             stage = WriteStage::Read;
+            const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
             const std::optional<BillingRow> stored = CrvnBas::tables::ReadBilling(db, request.acctNum);
-            billing = stored ? std::optional(request.billingAfter(*stored)) : std::nullopt;
+            const BillPaymentEffect paid = PayBills(posting.link, account, bills, stored, *request.payBills);
+            stage = WriteStage::Bill;
+            for (const Bill& bill : paid.paidDown)
+                CrvnBas::tables::WriteBill(db, bill);
+            for (long long billId : paid.paidOff)
+                CrvnBas::tables::DeleteBill(db, billId);
+            billsPaid = !paid.paidDown.empty() || !paid.paidOff.empty();
+            billing = paid.billing;
             stage = WriteStage::Billing;
             if (billing)
                 CrvnBas::tables::WriteBilling(db, *billing, &*stored);
-        } else if (billing) {
-            stage = WriteStage::Billing;
-            CrvnBas::tables::WriteBilling(db, *billing);
         }
         if (request.stampDay.isValid()) {
             stage = WriteStage::Stats;
-            StampTables(db, request.stampDay, !request.billsPaidDown.empty() || !request.billsPaidOff.empty(),
+            StampTables(db, request.stampDay, billsPaid,
                         billing.has_value());
         }
         stage = WriteStage::Read;
@@ -538,6 +539,7 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
         WriteOutcome out = Written(after, std::move(chain));
         out.postYear = postYear;
         out.billing = billing;
+        out.billsPaid = billsPaid;
         const auto it = std::find_if(out.links.begin(), out.links.end(), [id](const Link& t) { return t.id == id; });
         out.saved = it == out.links.end() ? -1 : int(it - out.links.begin());
         return out;

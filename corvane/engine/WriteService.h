@@ -8,6 +8,7 @@
 // book. The caller shows the answer and, after a failed write, may ask Retry
 // (call again) or Cancel.
 
+#include "corvane/engine/BillPass.h"
 #include "corvane/engine/Recalc.h"
 #include "corvane/records/Records.h"
 
@@ -37,6 +38,7 @@ struct WriteOutcome
     std::vector<Link> links; // the chain as written, in posting order
     std::optional<BillingRow> billing; // the billing row as written, when the call wrote it
     std::optional<Bill> bill;          // the bill as written, when the call wrote it
+    bool billsPaid = false;            // SaveLink: bills were rewritten or deleted
     int saved = -1;          // SaveLink: the saved link's index in `links`
     int postYear = 0;        // SaveLink: the posting year the link was posted in (0: none)
 };
@@ -187,28 +189,23 @@ WriteOutcome FixRate(dao::Database& db, const QString& acctNum, double rate);
 // predecessor state and accrues again when its date, principal paid or rate
 // changed. The account is read from the file and takes the link's effect
 // (PostToAccount: for a rewritten link its stored effect is replaced, and only
-// the last link of the chain sets the rate). With a new link that pays bills, the bills it reached
-// are rewritten (by id), the ones it paid off deleted and the billing row
-// takes its due dates and dues after the payment. The answer's links are the
-// whole chain as written, `saved` the saved link's place in it.
+// the last link of the chain sets the rate). A new link with `payBills` pays
+// the account's bills as read inside the transaction (PayBills): the bills it
+// reached are rewritten, the ones it paid off deleted and the billing row, as
+// the file holds it then, takes its dues and due dates after the payment. The
+// answer's links are the whole chain as written, `saved` the saved link's place
+// in it, its billing row the one written.
 struct LinkSave
 {
     QString acctNum;
     Link link;
     std::optional<int> index;          // the chain index of the link rewritten
     int postYear = 0;                  // the posting year, 0 for none
-    std::vector<Bill> billsPaidDown;   // bills the payment reached that stay
-    std::vector<long long> billsPaidOff; // ids of bills the payment paid off
-    std::optional<BillingRow> billing; // the billing row after the payment
-    // The billing row after the payment worked out from the row as the file
-    // holds it inside the write's transaction, not from a copy read earlier
-    // (what another program wrote since stays); in place of `billing`. The
-    // answer's billing row is the row written.
-    std::function<BillingRow(const BillingRow& stored)> billingAfter;
     // The day stamped into STATS as the date each table written last changed
     // (TranTabl and CustTabl; BoutTabl when bills were written, BillTabl
     // when the billing row was); invalid: no stamps.
     QDate stampDay;
+    std::optional<BillPayment> payBills;
 };
 // The whole save is one transaction: the link, the account, the bills, the
 // billing row and the STATS stamps. A file without a posting year (postYear

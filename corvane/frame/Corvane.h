@@ -484,13 +484,12 @@ public:
     void ShowAccountBoxesOnSwitch(int newTab);
 
     // ---- Paying bills with a transaction (transactions/BillPosting.cpp, AutoPost.cpp) ------
-    // The bill half of Cal for a new transaction, worked out before anything is
-    // written (the questions asked): the bills the payment reaches and pays off
-    // go into `request`, with the billing row after the payment (also in
-    // `billingAfter`); `note` what to say once the posting stands. False when
-    // the bills cannot be read (said; result -3).
-    bool PostToBills(engine::LinkSave& request, const session::PaymentEntry& entry, QVariantList& billingAfter,
-                     QString& note, int& result);
+    // The bill half of Cal for a new transaction, asked before anything is
+    // written: how `request` pays the bills (the transactions controller's
+    // plan; the write repeats it on the rows it reads) and `note`, what to
+    // say once the posting stands. False when the bills cannot be read (said;
+    // result -3).
+    bool PostToBills(engine::LinkSave& request, const session::PaymentEntry& entry, QString& note, int& result);
     // The account's outstanding bills as the bills tab holds them (BillDate,
     // then the row's id); empty when the tab shows another account.
     std::vector<transactions::OutstandingBill> BillsShown() const;

@@ -95,7 +95,7 @@ struct BillingRow
     QString acctNum;
     QString acctName;
     int billFreq = 0;
-    QDate dueDate;
+    int dueDate = 0;   // the due-day code (a day of the month, a weekday or a semi-monthly pair)
     QDate matyDate;
     bool intOnly = false;
     Cents billAmt;

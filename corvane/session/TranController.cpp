@@ -1,6 +1,7 @@
 #include "corvane/session/TranController.h"
 
 #include "corvane/engine/Chain.h"
+#include "corvane/records/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
@@ -108,6 +109,47 @@ engine::WriteOutcome TransactionController::Save(const engine::LinkSave& request
         }
     }
     return out;
+}
+
+BillPaymentPlan TransactionController::PlanBillPayment(
+    engine::LinkSave& request, const PaymentEntry& entry, const BillSettings& settings,
+    const std::function<bool(const engine::EarlyPayment&)>& clearEarlyInterest)
+{
+    BillPaymentPlan plan;
+    request.payBills.reset();
+    if (entry.noBillPayment || request.index)
+        return plan;
+    const std::optional<CrvnBas::Account>& account =
+        session_.account && session_.account->acctNum == request.acctNum ? session_.account
+                                                                         : session_.ReadAccountAgain(db_);
+    if (!account)
+        return plan;
+    session_.bills = CrvnBas::tables::ReadBills(db_, request.acctNum);
+    session_.billing = CrvnBas::tables::ReadBilling(db_, request.acctNum);
+
+    engine::BillPayment pay;
+    for (int position : entry.chosenBills)
+        if (position >= 0 && size_t(position) < session_.bills.size())
+            pay.chosen.push_back(session_.bills[size_t(position)].id);
+    pay.clearBelow = settings.clearBelow;
+    pay.deletePaid = settings.deletePaid;
+    pay.today = settings.today;
+    pay.renewal = entry.renewal;
+    const auto ask = [&](const engine::EarlyPayment& e) {
+        const bool cleared = clearEarlyInterest && clearEarlyInterest(e);
+        if (cleared)
+            pay.earlyInterestCleared.insert(e.billId);
+        return cleared;
+    };
+    const engine::BillPaymentEffect effect =
+        engine::PayBills(request.link, *account, session_.bills, session_.billing, pay, ask);
+    plan.negativeAmounts = effect.negativeAmounts;
+    if (effect.noBills)
+        plan.note = u"No outstanding bills found.\n"_s;
+    if (effect.noBilling)
+        plan.note += u"No Billing information file found!"_s;
+    request.payBills = std::move(pay);
+    return plan;
 }
 
 } // namespace session

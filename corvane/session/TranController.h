@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -53,6 +54,9 @@ struct PaymentEntry
     // payment goes to no bill.
     std::vector<int> chosenBills;
     bool noBillPayment = false;
+    // A renewal's payment sets the billing row's Next Due, oldest due and
+    // scheduled balance.
+    std::optional<engine::RenewalDues> renewal;
 };
 
 // An action the controller will not take: the box that stops it and what the
@@ -61,6 +65,23 @@ struct Refusal
 {
     QString box;
     QString message;
+};
+
+// The book's settings for a payment's pass over the bills.
+struct BillSettings
+{
+    Cents clearBelow;       // a bill left with less is paid
+    bool deletePaid = false;
+    QDate today;
+};
+
+// What paying the bills will do, as worked out before the write from the
+// bills and billing row the file holds: `negativeAmounts` to be said before
+// the write, `note` once the posting stands.
+struct BillPaymentPlan
+{
+    bool negativeAmounts = false;
+    QString note;
 };
 
 class TransactionController
@@ -88,6 +109,15 @@ public:
     // once written, reads the account's rows into the session again; a file
     // that had no posting year gives the session the one the save took.
     engine::WriteOutcome Save(const engine::LinkSave& request);
+
+    // How new payment `request` (Prepare's) pays the account's bills, unless
+    // the entry says it pays none: the chosen positions (of the bills as the
+    // file lists them now) become the bills' ids, the early-payment question
+    // is asked of `clearEarlyInterest` (null: cleared never) and its answers
+    // kept, so that the write repeats the same pass on the rows it reads.
+    // Throws dao::Error from the reads.
+    BillPaymentPlan PlanBillPayment(engine::LinkSave& request, const PaymentEntry& entry, const BillSettings& settings,
+                                    const std::function<bool(const engine::EarlyPayment&)>& clearEarlyInterest);
 
 private:
     AccountSession& session_;

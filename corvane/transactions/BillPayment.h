@@ -1,8 +1,9 @@
 #pragma once
-// Paying outstanding bills with a transaction, as pure steps: the bill
-// chooser's lines and the chosen-bills hand-over ("|0;2;3"), the sums Bill Post
-// takes from the chosen lines, the split of one total payment (Autopost), the
-// pass that consumes a payment bill by bill, and the billing record after it.
+// Paying outstanding bills with a transaction, as the windows show it: the
+// bill chooser's lines and the chosen-bills hand-over ("|0;2;3"), the sums Bill
+// Post takes from the chosen lines and the split of one total payment
+// (Autopost). The pass over the bills and the billing row after it are the
+// engine's (BillPass.h).
 // The windows read their controls, call these and show what they return; the
 // renewal window uses the same chooser, hand-over and split.
 
@@ -94,53 +95,7 @@ struct PaymentSplit
 PaymentSplit SplitTotalPayment(double total, double unpaidInterest, double accruedNow,
                                const std::function<double(double principalPaid)>& accruedWith);
 
-// ---- The pass over the bills ------------------------------------------------------------------
-// The early-payment question: the bill, the transaction's accrual and the
-// interest still owed on the bill.
-struct EarlyPayment
-{
-    QDate billDate;
-    double intAccr = 0;
-    double interestLeft = 0;
-};
-
-struct BillPassInput
-{
-    BillAmounts payment{};           // the transaction's amounts; negative ones are not applied
-    std::vector<OutstandingBill> bills;
-    std::vector<int> chosen;         // positions to pay first, ascending; empty: oldest first
-    double clearBelow = 0;           // a bill left with less than this is paid (0: only below 0.01)
-    bool deletePaid = false;
-    QDate today;
-    QDate effective;                 // the transaction's effective date
-    double intAccr = 0;              // the transaction's accrual
-    std::function<bool(const EarlyPayment&)> clearEarlyInterest; // true: clear it; null: never asked
-};
-
-struct BillPassResult
-{
-    std::vector<OutstandingBill> bills; // every bill after the pass, as it is to be stored
-    std::vector<int> rewritten;         // positions the payment reached and that stay, ascending
-    std::vector<int> deleted;           // positions paid and to be deleted, ascending
-    BillAmounts cleared{};              // small remainders written off
-    BillAmounts unapplied{};            // payment left after the bills
-    QDate oldestOwed;                   // the oldest bill with an amount left; invalid when none
-};
-
-// The payment goes to the chosen bills in order, then (with money left) to
-// every bill oldest first; without a choice, oldest first. Each bill the
-// payment reaches has every component paid down; a late fee not yet owed
-// takes only a late-fee payment and is otherwise kept as stored. A bill left
-// below the tolerance is paid, its remainder cleared. Bills the payment does
-// not reach stay exactly as stored.
-BillPassResult ApplyPaymentToBills(const BillPassInput& in);
-
-// The date of the oldest bill that still owes something (any amount above 0);
-// invalid when every bill is paid or there is none.
-QDate OldestOwed(const std::vector<OutstandingBill>& bills);
-
-bool AnyNegative(const BillAmounts& a);
-bool AnyPositive(const BillAmounts& a);
+// The parts added up (the renewal's total of payments).
 double Sum(const BillAmounts& a);
 
 // ---- The billing record -----------------------------------------------------------------------
@@ -152,13 +107,5 @@ struct RenewalBilling
     QString lastDue;
     QString schdBal;
 };
-
-// The BILLING row after the payment: each due amount falls by its positive
-// payment and by what the pass cleared of that part (a result below 0.01 is
-// 0); LastDue names the oldest bill owed (NextDue when no bill is owed); a
-// renewal sets NextDue, LastDue and SchdBal from its fields.
-QVariantList BillingAfterPayment(const QVariantList& billing, const BillAmounts& payment,
-                                 const BillAmounts& cleared, const QDate& oldestOwed,
-                                 const std::optional<RenewalBilling>& renewal = std::nullopt);
 
 } // namespace transactions

@@ -40,7 +40,7 @@ namespace B = CrvnBas::col::BILLING;
 namespace {
 
 // The payment fields of the detail tab, by part.
-constexpr int kPaymentColumn[PartCount] = {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::EscroPmt};
+constexpr int kPaymentColumn[transactions::PartCount] = {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::EscroPmt};
 
 } // namespace
 
@@ -94,7 +94,7 @@ void Corvane::cmdBT_Click()
     const ChosenSums sums = SumChosenLines(chooser.SelectedLines());
 
     QVariantList& t = TranRec.Working();
-    for (int k = 0; k < PartCount; ++k) {
+    for (int k = 0; k < transactions::PartCount; ++k) {
         const int c = kPaymentColumn[k];
         txtTran(c)->setText(rt::Format(sums.parts[k], u"Standard"));
         t[c] = sums.parts[k];
@@ -108,41 +108,25 @@ void Corvane::cmdBT_Click()
     lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(sums.total, u"Standard"));
 }
 
-namespace {
-
-// A bill as the payment pass reads it.
-OutstandingBill Outstanding(const Bill& bill)
-{
-    OutstandingBill b;
-    b.billDate = bill.billDate;
-    b.due = {bill.billInt.Value(), bill.billPrin.Value(), bill.ltFeeAmt.Value(), bill.billOther.Value(),
-             bill.billEscr.Value()};
-    b.lateFeeDate = bill.ltFeeDate;
-    return b;
-}
-
-} // namespace
-
-bool Corvane::PostToBills(LinkSave& request, const session::PaymentEntry& entry, QVariantList& billingAfter,
-                          QString& note, int& result)
+bool Corvane::PostToBills(LinkSave& request, const session::PaymentEntry& entry, QString& note, int& result)
 {
     TraceGuard trace("Corvane!Sub PostToBills");
-    if (entry.noBillPayment)
-        return true;
-    const Link& t = request.link;
-    BillAmounts p{t.intPymt.Value(), t.prinPymt.Value(), t.ltFeePymt.Value(), t.otherPymt.Value(),
-                  t.escroPmt.Value()};
-    // Escrow counts on an escrow account, as the file says.
-    if (!(Session().account && Session().account->escrowAC))
-        p[PartEscrow] = 0;
-    const QString acct = Book().CurAcctNum;
-
-    // The bills as the file holds them, in the order of the bills tab (whose
-    // positions the chosen bills name); none when the tab shows another account.
-    std::vector<Bill> stored;
+    session::TransactionController transactions(Session(), Db());
+    session::BillSettings settings;
+    settings.clearBelow = Cents::Of(Prefs.ClearBelowAmt);
+    settings.deletePaid = Prefs.AutoDelPaidBills;
+    settings.today = rt::Today();
+    session::BillPaymentPlan plan;
     try {
-        if (txtBOut(O::AcctNum) != nullptr && SameAcctNum(txtBOut(O::AcctNum)->text(), acct))
-            stored = tables::ReadBills(Db(), acct);
+        plan = transactions.PlanBillPayment(request, entry, settings, [](const EarlyPayment& e) {
+            return forms::MsgBox(u"It appears that the Outstanding Bill for "_s + rt::Format(e.billDate, u"mm/dd/yyyy") +
+                                     u" was paid earlier than the due date resulting in a negative "_s +
+                                     u"interest accrual ["_s + rt::Format(e.intAccr.Value(), u"Standard") + u"]..."_s +
+                                     u"\n\n"_s + u"Do you want to clear the remaining Interest Due amount "_s +
+                                     u"of "_s + rt::Format(e.interestLeft.Value(), u"Standard") + u" and consider "_s +
+                                     u"this bill paid in full? (All other amounts due on this Bill have been paid.)"_s,
+                                 forms::vbYesNo | forms::vbQuestion, u"Clear remaining interest due?"_s) == forms::vbYes;
+        });
     } catch (const dao::Error& e) {
         result = -3;
         forms::MsgBox(u"Update(s) to Bills Outstanding record not saved!  Investigate error shown and click Retry or "
@@ -151,74 +135,10 @@ bool Corvane::PostToBills(LinkSave& request, const session::PaymentEntry& entry,
                       forms::vbOKOnly | forms::vbExclamation, u"Error in Customer update..."_s);
         return false;
     }
-    std::vector<OutstandingBill> bills;
-    for (const Bill& bill : stored)
-        bills.push_back(Outstanding(bill));
-
-    BillPassResult pass;
-    if (bills.empty()) {
-        if (Sum(p) <= 0)
-            return true;
-        note = u"No outstanding bills found.\n"_s;
-    } else {
-        if (AnyNegative(p))
-            forms::MsgBox(u"NOTE: Negative amounts will NOT post to the Billing records!\n"
-                          u"Please EDIT those records if necessary to reflect these changes."_s,
-                          forms::vbInformation, u"Information"_s);
-        if (!AnyPositive(p))
-            return true;
-        BillPassInput in;
-        in.payment = p;
-        in.bills = bills;
-        in.chosen = entry.chosenBills;
-        in.clearBelow = Prefs.ClearBelowAmt;
-        in.deletePaid = Prefs.AutoDelPaidBills;
-        in.today = rt::Today();
-        in.effective = t.tranDate;
-        in.intAccr = t.intAccr.Value();
-        in.clearEarlyInterest = [](const EarlyPayment& e) {
-            return forms::MsgBox(u"It appears that the Outstanding Bill for "_s + rt::Format(e.billDate, u"mm/dd/yyyy") +
-                                     u" was paid earlier than the due date resulting in a negative "_s +
-                                     u"interest accrual ["_s + rt::Format(e.intAccr, u"Standard") + u"]..."_s +
-                                     u"\n\n"_s + u"Do you want to clear the remaining Interest Due amount "_s +
-                                     u"of "_s + rt::Format(e.interestLeft, u"Standard") + u" and consider "_s +
-                                     u"this bill paid in full? (All other amounts due on this Bill have been paid.)"_s,
-                                 forms::vbYesNo | forms::vbQuestion, u"Clear remaining interest due?"_s) == forms::vbYes;
-        };
-        pass = ApplyPaymentToBills(in);
-        for (int position : pass.rewritten) {
-            Bill bill = stored[size_t(position)];
-            const BillAmounts& due = pass.bills[size_t(position)].due;
-            bill.billInt = Cents::Of(due[PartInterest]);
-            bill.billPrin = Cents::Of(due[PartPrincipal]);
-            bill.ltFeeAmt = Cents::Of(due[PartLateFee]);
-            bill.billOther = Cents::Of(due[PartOther]);
-            bill.billEscr = Cents::Of(due[PartEscrow]);
-            request.billsPaidDown.push_back(bill);
-        }
-        for (int position : pass.deleted)
-            request.billsPaidOff.push_back(stored[size_t(position)].id);
-    }
-
-    // ---- The billing record -----------------------------------------------------------------
-    if (!SameAcctNum(BInfRec.Working().value(B::AcctNum), acct)) {
-        note += u"No Billing information file found!"_s;
-        return true;
-    }
-    std::optional<RenewalBilling> renewal;
-    if (forms::Tag(vseCBillDue) == u"|RENEWAL"_s && RenewalInProgress != nullptr) {
-        renewal = RenewalInProgress->billing;
-        txtBInfo(B::NextDue)->setText(renewal->nextDue);
-        txtBInfo(B::LastDue)->setText(renewal->lastDue);
-        txtBInfo(B::SchdBal)->setText(renewal->schdBal);
-    }
-    billingAfter = BillingAfterPayment(BInfRec.Working(), p, pass.cleared, pass.oldestOwed, renewal);
-    request.billing = BillingRow::FromRow(billingAfter);
-    // Written from the billing row the write reads, not the tab's copy.
-    request.billingAfter = [p, cleared = pass.cleared, oldest = pass.oldestOwed, renewal](const BillingRow& stored) {
-        QVariantList row(B::Count);
-        stored.IntoRow(row);
-        return BillingRow::FromRow(BillingAfterPayment(row, p, cleared, oldest, renewal));
-    };
+    if (plan.negativeAmounts)
+        forms::MsgBox(u"NOTE: Negative amounts will NOT post to the Billing records!\n"
+                      u"Please EDIT those records if necessary to reflect these changes."_s,
+                      forms::vbInformation, u"Information"_s);
+    note = plan.note;
     return true;
 }

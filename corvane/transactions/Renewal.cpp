@@ -1,7 +1,9 @@
-// The renewal run: the renewal posting goes through the ordinary Save of a new
-// transaction (so it pays bills as any payment does), then the old maturity's
-// bill is dropped and the billing dues re-summed. All of it is one database
-// transaction: a failure anywhere leaves the file as it was.
+// The renewal run: the renewal controller makes the renewal's payment from the
+// window's entries and the account's records, posted as any new transaction
+// (so it pays bills as any payment does); then the old maturity's bill is
+// dropped and the billing row takes the new terms with its dues re-summed. All
+// of it is one database transaction: a failure anywhere leaves the file as it
+// was.
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/app/AppState.h"
@@ -17,6 +19,7 @@
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/records/Records.h"
+#include "corvane/session/RenewalController.h"
 #include "corvane/transactions/Renewal.h"
 #include "corvane/transactions/frmRenewal.h"
 
@@ -33,6 +36,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,14 +49,97 @@ namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
-constexpr int kPaymentColumn[PartCount] = {T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::EscroPmt};
-
-using rt::Standard;
-
 QString DateText(const QVariant& v)
 {
     const QDate d = rt::DateValue(v);
     return d.isValid() ? rt::Format(d, u"mm/dd/yyyy") : QString();
+}
+
+// The renewal window's starting texts, from the records.
+RenewalLoadInfo RenewalInfo(const session::RenewalStart& start)
+{
+    const Account& a = start.account;
+    const BillingRow& b = start.billing;
+    RenewalLoadInfo info;
+    info.acctNum = a.acctNum.trimmed();
+    info.acctName = a.acctName;
+    info.maturity = b.matyDate;
+    for (const Bill& bill : start.bills) {
+        OutstandingBill o;
+        o.billDate = bill.billDate;
+        o.due = {bill.billInt.Value(), bill.billPrin.Value(), bill.ltFeeAmt.Value(), bill.billOther.Value(),
+                 bill.billEscr.Value()};
+        o.lateFeeDate = bill.ltFeeDate;
+        info.bills.push_back(o);
+    }
+    info.lastUpdt = a.lastUpdt;
+    info.accruedText = billing::Standard(a.unpdInt.Value());
+    info.currBalText = billing::Standard(a.currBal.Value());
+    info.otherDueText = billing::Standard(a.otherDue.Value());
+    info.escrowAccount = a.escrowAC;
+    info.lateFeesOn = Prefs.LateFeesOn;
+    info.toolTips = App.ToolTipsShown;
+    const int freq = std::clamp(b.billFreq, 0, int(std::size(engine::kFrequencies)) - 1);
+    info.freqText = QString::fromLatin1(engine::kFrequencies[freq].text);
+    for (const engine::DueItem& item : engine::DueDayItems(engine::KindOf(engine::FreqCode(freq))))
+        if (item.code == b.dueDate)
+            info.dueDayText = item.text;
+    info.billAmt = billing::Standard(b.billAmt.Value());
+    info.perPymt = billing::Standard(b.perPymt.Value());
+    info.insEscro = billing::Standard(b.insEscro.Value());
+    info.taxEscro = billing::Standard(b.taxEscro.Value());
+    info.othEscro = billing::Standard(b.othEscro.Value());
+    info.totEscro = billing::Standard(b.totEscro.Value());
+    info.nextDue = billing::DateText(start.nextDue);
+    info.lastDue = billing::DateText(b.lastDue);
+    info.intOnly = b.intOnly;
+    info.inclInt = b.inclInt;
+    info.chgLtFees = b.chgLtFees;
+    info.today = rt::Today();
+    return info;
+}
+
+// A date typed in a box of the renewal window: an empty box holds no date, a
+// text that is no date holds no value.
+session::Entered<QDate> DateTyped(const QString& text, const QString& box)
+{
+    if (text.trimmed().isEmpty())
+        return {QDate(), box};
+    const QDate d = rt::DateValue(text.trimmed());
+    return {d.isValid() ? std::optional(d) : std::nullopt, box};
+}
+
+session::Entered<Cents> Amount(double v, const QString& box)
+{
+    return {Cents::Of(v), box};
+}
+
+// The renewal window's entries as typed values (its checks accepted them).
+session::RenewalEntry TypedRenewal(const RenewalEntries& e)
+{
+    session::RenewalEntry r;
+    r.effective = {e.effective, u"Effective Date"_s};
+    r.newMaturity = {e.newMaturity, u"New Maturity Date"_s};
+    r.intPymt = Amount(e.paid[PartInterest], u"Interest"_s);
+    r.prinPymt = Amount(e.paid[PartPrincipal], u"Principal"_s);
+    r.ltFeePymt = Amount(e.paid[PartLateFee], u"Late Fees"_s);
+    r.otherPymt = Amount(e.paid[PartOther], u"Other"_s);
+    r.escroPmt = Amount(e.paid[PartEscrow], u"Escrow"_s);
+    r.nextDue = DateTyped(e.billing.nextDue, u"Next Pymt. Due"_s);
+    r.lastDue = DateTyped(e.billing.lastDue, u"Oldest Pymt. Due"_s);
+    // "N/A" and other texts that are no amount count 0.00, as they always have.
+    r.schdBal = {Cents::Of(rt::ParseNumber(e.billing.schdBal.trimmed()).value_or(0.0)), u"Scheduled Prin Bal"_s};
+    r.billAmt = Amount(e.billAmt, u"Total amount of billed payment"_s);
+    r.perPymt = Amount(e.perPymt, QString());
+    r.insEscro = Amount(e.insEscro, QString());
+    r.taxEscro = Amount(e.taxEscro, QString());
+    r.othEscro = Amount(e.othEscro, QString());
+    r.totEscro = Amount(e.totEscro, QString());
+    r.intOnly = e.intOnly;
+    r.inclInt = e.inclInt;
+    r.chgLtFees = e.chgLtFees;
+    r.chosenBills = ReadChosenBills(e.chosenBills);
+    return r;
 }
 
 } // namespace
@@ -60,17 +147,16 @@ QString DateText(const QVariant& v)
 bool Corvane::RenewLoan(const RenewalEntries& e)
 {
     TraceGuard trace("Corvane!Sub RenewLoan");
-    const QString acct = Book().CurAcctNum.trimmed();
-    const QDate oldMaturity = rt::DateValue(BInfRec.Working().value(B::MatyDate));
+    const session::RenewalEntry entry = TypedRenewal(e);
+    session::RenewalController renewals(Session(), Db());
+    const QDate oldMaturity = Session().billing ? Session().billing->matyDate : QDate();
     const RecordBuffer billingBefore = BInfRec;
     // The posting may set the book's posting year; undone, the file has none.
-    const int postYearBefore = Book().CurrPostYr;
+    const int postYearBefore = Session().CurrPostYr;
 
-    // The renewal mark and the bills hand-over live only while the run does.
     const auto endRun = [&] {
         forms::SetTag(fraBillsDue, QString());
         forms::SetTag(vseCBillDue, QString());
-        RenewalInProgress = nullptr;
         Book().RecMode = RecModeView;
     };
     const auto notSaved = [&](const QString& why) {
@@ -79,6 +165,14 @@ bool Corvane::RenewLoan(const RenewalEntries& e)
                           (why.isEmpty() ? QString() : u"\n\n"_s + why),
                       forms::vbExclamation, u"Data was not saved..."_s);
     };
+
+    const std::variant<session::Refusal, session::PaymentEntry> payment = renewals.Payment(entry, rt::Now());
+    if (const auto* refusal = std::get_if<session::Refusal>(&payment)) {
+        endRun();
+        notSaved(refusal->message);
+        return false;
+    }
+    const session::PaymentEntry& paid = std::get<session::PaymentEntry>(payment);
 
     std::optional<dao::Transaction> tx;
     try {
@@ -89,60 +183,46 @@ bool Corvane::RenewLoan(const RenewalEntries& e)
     }
     const auto abandon = [&] {
         tx.reset(); // rolls back
-        Book().CurrPostYr = postYearBefore;
+        Session().CurrPostYr = postYearBefore;
         BInfRec = billingBefore;
         endRun();
         ReloadAccountShown();
     };
 
-    // ---- The renewal posting, as a new transaction of the detail tab ---------------------------
+    // ---- The renewal posting, a new transaction that pays bills as any does ------------------
     Book().RecMode = RecModeAdd;
     PopTran(0);
     PopBillInfo(9);
-    BillAmounts paid = e.paid;
-    if (!chkEscAcct->isChecked())
-        paid[PartEscrow] = 0;
-    QVariantList& t = TranRec.Working();
-    const bool wasPopulating = Populating;
-    Populating = true;
-    t[T::TranDate] = e.effective;
-    txtTran(T::TranDate)->setText(rt::Format(e.effective, u"mm/dd/yyyy"));
-    for (int k = 0; k < PartCount; ++k) {
-        t[kPaymentColumn[k]] = rt::RoundCents(paid[k]);
-        txtTran(kPaymentColumn[k])->setText(Standard(paid[k]));
+    session::TransactionController transactions(Session(), Db());
+    std::variant<session::Refusal, engine::LinkSave> prepared;
+    try {
+        prepared = transactions.Prepare(paid, std::nullopt, rt::Now());
+    } catch (const dao::Error& err) {
+        abandon();
+        notSaved(u"Error #"_s + QString::number(err.Number()) + u" - "_s + err.Description());
+        return false;
     }
-    t[T::TranDescr] = RenewalDescription(oldMaturity);
-    txtTran(T::TranDescr)->setText(t[T::TranDescr].toString());
-    const QDateTime now = rt::Now();
-    t[T::PostDate] = rt::Format(now, u"mm/dd/yyyy hh:nn:ss");
-    txtTran(T::PostDate)->setText(rt::Format(now, u"mm/dd/yyyy"));
-    Populating = wasPopulating;
-    lblTotTrAmt->setText(u"Total amount of payments = "_s + Standard(Sum(paid)));
-    CalcAccr();
-
-    // ---- The billing row's new maturity and terms, taken by the posting ----------------------
-    forms::SetTag(vseCBillDue, u"|RENEWAL"_s);
-    RenewalInProgress = &e;
-    BInfRec.Working() = BillingForRenewal(BInfRec.Working(), e);
-    forms::SetTag(fraBillsDue, e.chosenBills);
-
+    if (const auto* refusal = std::get_if<session::Refusal>(&prepared)) {
+        abandon();
+        notSaved(refusal->message);
+        return false;
+    }
     int result = 0;
-    SaveTran(saveAdd, result);
+    Cal(saveAdd, std::get<engine::LinkSave>(prepared), paid, result);
     if (result != 0) {
-        // The Save has said what failed; its own part is already undone.
+        // The posting has said what failed; its own part is already undone.
         abandon();
         return false;
     }
+    TranRec.CopyWorkingToSaved();
 
     // ---- The old maturity's bill and the dues left -------------------------------------------
-    engine::LoanRenewal renewal;
-    renewal.acctNum = acct;
-    renewal.oldMaturity = oldMaturity;
-    renewal.terms = BillingRow::FromRow(BillingForRenewal(BInfRec.Working(), e));
+    const engine::LoanRenewal renewal = renewals.Terms(entry, oldMaturity);
     for (;;) {
         const engine::WriteOutcome out = engine::Renew(Db(), renewal);
         if (out.written) {
             out.billing->IntoRow(BInfRec.Working());
+            Session().billing = out.billing;
             try {
                 StampTableDate(col::STATS::BillTabl);
                 dcBillOut->Refresh();
@@ -212,83 +292,17 @@ void Corvane::txtvseCBillDue_Click()
         ~Enable() { w->setEnabled(true); }
     } enable{this};
 
-    // The window starts from the account and its billing as the tabs show them.
-    const auto shown = [this](int col, const QVariant& fallback) {
-        QLineEdit* box = txtCust.at(col);
-        return box != nullptr && !box->text().trimmed().isEmpty()
-                   ? box->text()
-                   : billing::Standard(engine::AmountValue(fallback));
-    };
-    const QVariantList& cust = CustRec.Working();
-    RenewalLoadInfo info;
-    info.acctNum = Book().CurAcctNum.trimmed();
-    info.acctName = cust.value(C::AcctName).toString();
-    info.maturity = maturity;
+    // The window starts from the account, its billing terms and bills as the
+    // file holds them, Next Due the next regular due date.
+    std::optional<session::RenewalStart> start;
     try {
-        info.bills = BillsShown();
-    } catch (const dao::Error&) {
-        // An unreadable list shows nothing billed.
+        start = session::RenewalController(Session(), Db()).Start(rt::Today());
+    } catch (const dao::Error& err) {
+        CrvnBas::TraceCaught(QStringLiteral("txtvseCBillDue_Click"), err);
     }
-    info.lastUpdt = rt::DateValue(cust.value(C::LastUpdt));
-    info.accruedText = shown(C::UnpdInt, cust.value(C::UnpdInt));
-    info.currBalText = shown(C::CurrBal, cust.value(C::CurrBal));
-    info.otherDueText = shown(C::OtherDue, cust.value(C::OtherDue));
-    info.escrowAccount = chkEscAcct->isChecked();
-    info.lateFeesOn = Prefs.LateFeesOn;
-    info.toolTips = App.ToolTipsShown;
-    info.freqText = cboFreq->currentText();
-    info.dueDayText = cboDueDt->currentText();
-    info.billAmt = txtBInfo(B::BillAmt)->text();
-    info.perPymt = txtBInfo(B::PerPymt)->text();
-    info.insEscro = txtBInfo(B::InsEscro)->text();
-    info.taxEscro = txtBInfo(B::TaxEscro)->text();
-    info.othEscro = txtBInfo(B::OthEscro)->text();
-    info.totEscro = txtBInfo(B::TotEscro)->text();
-    info.nextDue = txtBInfo(B::NextDue)->text();
-    info.lastDue = txtBInfo(B::LastDue)->text();
-    info.intOnly = chkIntOnly->isChecked();
-    info.inclInt = chkInclInt->isChecked();
-    info.chgLtFees = chkChgLtFees->isChecked();
-    info.today = rt::Today();
-
-    // Next Due cut back to the maturity date: the next regular due date is
-    // estimated from the due day, as if the loan had no maturity.
-    const QDate nextShown = rt::DateValue(txtBInfo(B::NextDue)->text());
-    if (cboDueDt->currentIndex() >= 0 && nextShown.isValid() && cboDueDt->currentData().toInt() != nextShown.day()) {
-        QLineEdit* fields[] = {txtBInfo(B::MatyDate), txtBInfo(B::NextDue), txtBInfo(B::LastDue)};
-        QString kept[3];
-        const bool was = Populating;
-        Populating = true;
-        for (int i = 0; i < 3; ++i)
-            kept[i] = fields[i]->text();
-        fields[0]->setText(QString());
-        Populating = was;
-        forms::SetTag(vseBills[2], billing::kEstimated);
-        ComputeDueDt(u"DAY"_s);
-        forms::SetTag(vseBills[2], QString());
-        QDate estimate = rt::DateValue(fields[1]->text());
-        // Re-aligned within its month the date can fall on or before the due
-        // date already reached (the 15th before the 30th): the next regular
-        // due date is then one period on.
-        if (estimate.isValid() && estimate <= nextShown) {
-            engine::DueDateInput in;
-            in.freqCode = engine::FreqCode(cboFreq->currentIndex());
-            in.dueCode = cboDueDt->currentData().toInt();
-            in.dayMode = true;
-            in.today = rt::Today();
-            engine::DueDateState from;
-            from.candidate = estimate;
-            from.dueCode = in.dueCode;
-            if (const auto next = engine::AdvanceDueDate(from, in))
-                estimate = next->candidate;
-        }
-        info.nextDue = billing::DateText(estimate);
-        Populating = true;
-        for (int i = 0; i < 3; ++i)
-            fields[i]->setText(kept[i]);
-        Populating = was;
-    }
-
+    if (!start)
+        return;
+    const RenewalLoadInfo info = RenewalInfo(*start);
     frmRenewal window(info, this);
     forms::ShowModal(window);
     if (forms::Tag(&window) != u"OKAY"_s) {

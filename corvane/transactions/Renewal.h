@@ -1,7 +1,7 @@
 #pragma once
-// Renewing a matured loan: the entries the renewal window hands over, the
-// renewal posting's description and the billing record after the run.
+// Renewing a matured loan: the entries the renewal window hands over.
 
+#include "corvane/session/RenewalController.h"
 #include "corvane/transactions/BillPayment.h"
 
 #include <QDate>
@@ -24,13 +24,6 @@ struct RenewalEntries
     QString chosenBills;        // the bills chosen with Bill Post ("|0;2"), empty for oldest first
 };
 
-// "LOAN RENEWAL: 6/30/05 maturity" for an old maturity of 30 June 2005.
-QString RenewalDescription(const QDate& oldMaturity);
-
-// The BILLING row as the renewal leaves it before the posting: the new
-// maturity (Null when none), the billing amounts, Next Due, the scheduled
-// balance (0.00 when it is no amount, such as "N/A") and the three options.
-QVariantList BillingForRenewal(const QVariantList& billing, const RenewalEntries& e);
-
+using session::RenewalDescription;
 
 } // namespace transactions

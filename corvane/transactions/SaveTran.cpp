@@ -278,9 +278,8 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
 
     // The bills it pays and the billing row after it (a new transaction only):
     // worked out, with their questions, before anything is written.
-    QVariantList billingAfter;
     QString note;
-    if (action == saveAdd && !PostToBills(request, entry, billingAfter, note, result))
+    if (action == saveAdd && !PostToBills(request, entry, note, result))
         return;
 
     // The posting, its table stamps and a first posting year are one write of

@@ -446,8 +446,8 @@ TEST_F(WriteServiceTest, RandomSequencesAgreeWithTheSumsOfTheirLinks)
 // 05/12/2007, two bills of 474.90 (06/10 and 07/10) and a billing row owing
 // both. A new link of 06/11 pays 74.90 interest and 400.00 principal (30
 // days: 72.50 on 10,000.00 for 29 and 2.40 on 9,600.00 for the last, as the
-// window worked it out); it pays the first bill off and leaves the billing
-// row owing the second. Rewritten to pay 500.00 principal, only the account's
+// window worked it out); paid bills deleted, it pays the first bill off and
+// leaves the billing row owing the second. Rewritten to pay 500.00 principal, only the account's
 // balance moves (9,500.00); a refused bill delete keeps everything as it was.
 TEST_F(WriteServiceTest, SaveLinkPostsRewritesAndPaysBills)
 {
@@ -475,12 +475,9 @@ TEST_F(WriteServiceTest, SaveLinkPostsRewritesAndPaysBills)
     save.acctNum = "P1";
     save.link = link;
     save.postYear = 2007;
-    save.billsPaidOff = {bills[0].id};
-    BillingRow billing = *tables::ReadBilling(db_, "P1");
-    billing.lastDue = jul10;
-    billing.intDue = C(74.90);
-    billing.prinDue = C(400);
-    save.billing = billing;
+    save.payBills = BillPayment{};
+    save.payBills->deletePaid = true;
+    save.payBills->today = jun11;
     WriteOutcome out = SaveLink(db_, save);
     ASSERT_TRUE(out.written) << out.description.toStdString();
     ASSERT_EQ(out.links.size(), 1u);
@@ -501,6 +498,8 @@ TEST_F(WriteServiceTest, SaveLinkPostsRewritesAndPaysBills)
     EXPECT_EQ(after.lastDue, jul10);
     EXPECT_EQ(after.intDue, C(74.90));
     EXPECT_EQ(after.prinDue, C(400));
+    EXPECT_EQ(out.billing, after);
+    EXPECT_TRUE(out.billsPaid);
 
     // The link rewritten in place: 500.00 principal instead of 400.00.
     LinkSave edit;
@@ -523,11 +522,9 @@ TEST_F(WriteServiceTest, SaveLinkPostsRewritesAndPaysBills)
     edit.index = 1;
     EXPECT_EQ(SaveLink(db_, edit).stage, WriteStage::Read);
     db_.ExecuteScript("CREATE TRIGGER refuse BEFORE DELETE ON BILLSOUT BEGIN SELECT RAISE(ABORT, 'no'); END;");
-    Link next = Payment(jul10, 71.25, 400);
+    Link next = Payment(jul10, 74.90, 400); // pays the second bill off
     next.tranRate = 9.0;
     save.link = next;
-    save.billsPaidOff = {left[0].id};
-    save.billing.reset();
     out = SaveLink(db_, save);
     db_.ExecuteScript("DROP TRIGGER refuse;");
     EXPECT_FALSE(out.written);

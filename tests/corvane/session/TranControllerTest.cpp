@@ -4,12 +4,7 @@
 // stored link's predecessor state, and an entry whose box refused its text is
 // refused with the box named and nothing written.
 #include "corvane/session/TranController.h"
-#include "corvane/records/Tables.h"
-
-#include "platform/dao/Database.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include "tests/corvane/session/SessionBook.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +13,6 @@ namespace {
 using namespace CrvnBas;
 using namespace session;
 
-Cents C(double amount)
-{
-    return Cents::Of(amount);
-}
-
 const QString kDateBox = QStringLiteral("Effective Date");
 const QString kInterestBox = QStringLiteral("Interest Payment(+) / Charge(-)");
 const QString kLateFeeBox = QStringLiteral("Late Fee Pymt(+) / Charge(-)");
@@ -30,34 +20,9 @@ const QString kRateBox = QStringLiteral("Transaction Rate");
 const QString kEscrowBox = QStringLiteral("Pymt to(+) / from(-) Escrow Acct");
 const QString kSpreadBox = QStringLiteral("Transaction Rate floating with Base Index +/-");
 
-class TranControllerTest : public ::testing::Test
+class TranControllerTest : public SessionBook
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        path_ = dir_.filePath("Book.mdb");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_APPDIR "/Blank5.cvn"), path_));
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
-        db_ = dao::Database::Open(path_);
-        session_.CurrPostYr = 2007;
-        Current(QStringLiteral("W1"));
-    }
-
-    // A new account of 10,000.00 at 9 % on 365/360, accrued to 05/12/2007,
-    // made the session's current one.
-    void Current(const QString& acct)
-    {
-        const QDate from(2007, 5, 12);
-        db_.Execute("INSERT INTO LNCUST (AcctNum, AcctName, OrigAmt, CurrBal, OrigRate, CurrRate, IntBasis, NoteDate, "
-                    "LastUpdt, LastPayDt, LastTranDt, UnpdInt, IntPdLf, IntPdYTD, OtherDue, OtherPdLf, RateIndx, "
-                    "LFDue, LFPdYTD, LFPdLf, Floating, ActiveAC, EscrowAC, EscroBal) VALUES (?, 'WORKED, EXAMPLE', "
-                    "10000, 10000, 9, 9, 1, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0)",
-                    {acct, from, from, from, from});
-        session_.CurAcctNum = acct;
-        session_.LoadAccount(db_, acct);
-    }
-
     // A payment as the tab hands it over: every box holds a value.
     static PaymentEntry Entry(const QDate& date, double interest, double principal)
     {
@@ -85,13 +50,6 @@ protected:
         return controller.Save(std::get<engine::LinkSave>(prepared));
     }
 
-    Account Stored() { return *tables::ReadAccount(db_, session_.CurAcctNum); }
-    std::vector<Link> Chain() { return tables::ReadChain(db_, session_.CurAcctNum); }
-
-    QTemporaryDir dir_;
-    QString path_;
-    dao::Database db_;
-    AccountSession session_;
 };
 
 // The session was loaded at 05/12; another writer then accrued the account to
@@ -155,7 +113,8 @@ TEST_F(TranControllerTest, WriteServiceIgnoresAHandedInPredecessorAndAccrual)
     request.link.intAccr = C(500);
     ASSERT_TRUE(engine::SaveLink(db_, request).written);
 
-    const Link& stored = Chain().front();
+    const std::vector<Link> chain = Chain();
+    const Link& stored = chain.front();
     EXPECT_EQ(stored.lastUpdt, QDate(2007, 5, 12));
     EXPECT_EQ(stored.unpdInt, C(0));
     EXPECT_EQ(stored.oldPrin, C(10000));
@@ -284,6 +243,145 @@ TEST_F(TranControllerTest, EntryWithABoxWithoutValueIsRefusedNamingTheBox)
     }
     EXPECT_TRUE(Chain().empty());
     EXPECT_EQ(Stored(), before);
+}
+
+// Two bills of 06/10 and 07/10 (74.90 interest, 400.00 principal, 25.00
+// escrow each) and a billing row owing both (149.80, 800.00, 50.00; Next Due
+// 08/10, oldest 06/10). The payment of 06/11 brings 100.00 interest, 600.00
+// principal and 30.00 escrow. Oldest first, the 06/10 bill is paid (and
+// deleted) and the 07/10 bill keeps 49.80, 200.00 and 20.00; the billing row
+// owes the same and its oldest due is 07/10. Chosen first, the 07/10 bill is
+// paid and the 06/10 bill keeps the rest. On an account that is no escrow
+// account (as the file says when the payment is written, whatever the session
+// read before) escrow pays nothing: the 06/10 bill keeps its 25.00 and stays
+// owed. What another program wrote to the billing row between the plan and
+// the write stays (the scheduled balance, an interest due of 200.00).
+TEST_F(TranControllerTest, PaymentOverTwoBills)
+{
+    struct Case {
+        const char* name;
+        bool escrowAccount;          // the account's flag when the session loads it
+        std::optional<bool> changed; // the flag another writer sets before the payment is saved
+        std::vector<int> chosen;
+        bool otherWriter;            // the billing row is changed after the plan
+        // After: the bills left (date, interest, principal, escrow) and the billing row.
+        std::vector<std::tuple<QDate, double, double, double>> bills;
+        double intDue, prinDue, escroDue;
+        QDate lastDue;
+        double schdBal;
+    };
+    const QDate jun10(2007, 6, 10), jul10(2007, 7, 10);
+    const Case cases[] = {
+        {"oldest first", true, {}, {}, false, {{jul10, 49.80, 200, 20}}, 49.80, 200, 20, jul10, 9200},
+        {"the later bill chosen", true, {}, {1}, false, {{jun10, 49.80, 200, 20}}, 49.80, 200, 20, jun10, 9200},
+        {"no escrow account", false, {}, {}, false,
+         {{jun10, 0, 0, 25}, {jul10, 49.80, 200, 25}}, 49.80, 200, 50, jun10, 9200},
+        {"escrow flag turned off since the session read it", true, false, {}, false,
+         {{jun10, 0, 0, 25}, {jul10, 49.80, 200, 25}}, 49.80, 200, 50, jun10, 9200},
+        {"escrow flag turned on since the session read it", false, true, {}, false,
+         {{jul10, 49.80, 200, 20}}, 49.80, 200, 20, jul10, 9200},
+        {"billing row written by another program meanwhile", true, {}, {}, true,
+         {{jul10, 49.80, 200, 20}}, 100, 200, 20, jul10, 1234.56},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QStringLiteral("P%1").arg(&c - cases);
+        Current(acct, c.escrowAccount);
+        for (const QDate& d : {jun10, jul10})
+            db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
+                        "VALUES (?, ?, 74.90, 400, 0, 0, 25)",
+                        {acct, d});
+        db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, IntDue, PrinDue, OtherDue, "
+                    "LtFeeDue, EscroDue, SchdBal) VALUES (?, 'WORKED, EXAMPLE', 'WORKED, EXAMPLE', ?, ?, 149.80, 800, "
+                    "0, 0, 50, 9200)",
+                    {acct, QDate(2007, 8, 10), jun10});
+        if (c.changed)
+            db_.Execute("UPDATE LNCUST SET EscrowAC = ? WHERE AcctNum = ?", {*c.changed, acct});
+
+        PaymentEntry entry = Entry(QDate(2007, 6, 11), 100, 600);
+        entry.escroPmt.value = C(30);
+        entry.chosenBills = c.chosen;
+        BillPaymentPlan plan;
+        const engine::WriteOutcome out = SavePayment(entry, QDate(2007, 6, 11), true, &plan, [&] {
+            if (c.otherWriter)
+                db_.Execute("UPDATE BILLING SET SchdBal = 1234.56, IntDue = 200 WHERE AcctNum = ?", {acct});
+        });
+        EXPECT_FALSE(plan.negativeAmounts);
+        EXPECT_TRUE(plan.note.isEmpty()) << plan.note.toStdString();
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+
+        const std::vector<Bill> left = tables::ReadBills(db_, acct);
+        ASSERT_EQ(left.size(), c.bills.size());
+        for (size_t i = 0; i < left.size(); ++i) {
+            const auto& [date, interest, principal, escrow] = c.bills[i];
+            EXPECT_EQ(left[i].billDate, date) << i;
+            EXPECT_EQ(left[i].billInt, C(interest)) << i;
+            EXPECT_EQ(left[i].billPrin, C(principal)) << i;
+            EXPECT_EQ(left[i].billEscr, C(escrow)) << i;
+        }
+        const BillingRow billing = *tables::ReadBilling(db_, acct);
+        EXPECT_EQ(billing.intDue, C(c.intDue));
+        EXPECT_EQ(billing.prinDue, C(c.prinDue));
+        EXPECT_EQ(billing.escroDue, C(c.escroDue));
+        EXPECT_EQ(billing.lastDue, c.lastDue);
+        EXPECT_EQ(billing.nextDue, QDate(2007, 8, 10));
+        EXPECT_EQ(billing.schdBal, C(c.schdBal));
+        EXPECT_EQ(out.billing, billing);
+        EXPECT_EQ(session_.bills, left);
+        EXPECT_EQ(Stored().currBal, C(9400));
+    }
+}
+
+// A payment that pays no bill: the entry says so, or it has no positive
+// part; without bills or a billing row the plan says what it could not do.
+TEST_F(TranControllerTest, PaymentThatPaysNoBill)
+{
+    struct Case {
+        const char* name;
+        bool bills;
+        bool billing;
+        bool noBillPayment;
+        double interest, lateFee;
+        bool negative;
+        QString note;
+        double intDue;   // the billing row's after the payment
+        double billLeft; // the bill's interest after the payment
+    };
+    const Case cases[] = {
+        {"the entry pays no bill", true, true, true, 100, 0, false, {}, 149.80, 149.80},
+        {"a charge only: nothing to apply, said", true, true, false, 0, -10, true, {}, 149.80, 149.80},
+        {"no bills", false, true, false, 100, 0, false, QStringLiteral("No outstanding bills found.\n"), 49.80, 0},
+        {"no billing row", true, false, false, 100, 0, false, QStringLiteral("No Billing information file found!"), 0,
+         49.80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QStringLiteral("P%1").arg(&c - cases);
+        Current(acct);
+        if (c.bills)
+            db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
+                        "VALUES (?, ?, 149.80, 0, 0, 0, 0)",
+                        {acct, QDate(2007, 6, 10)});
+        if (c.billing)
+            db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, IntDue, PrinDue, "
+                        "OtherDue, LtFeeDue, EscroDue, SchdBal) VALUES (?, 'W', 'W', ?, ?, 149.80, 0, 0, 0, 0, 0)",
+                        {acct, QDate(2007, 7, 10), QDate(2007, 6, 10)});
+        PaymentEntry entry = Entry(QDate(2007, 6, 11), c.interest, 0);
+        entry.ltFeePymt.value = C(c.lateFee);
+        entry.noBillPayment = c.noBillPayment;
+        BillPaymentPlan plan;
+        ASSERT_TRUE(SavePayment(entry, QDate(2007, 6, 11), false, &plan).written);
+        EXPECT_EQ(plan.negativeAmounts, c.negative);
+        EXPECT_EQ(plan.note, c.note);
+        if (c.billing) {
+            EXPECT_EQ(tables::ReadBilling(db_, acct)->intDue, C(c.intDue));
+        }
+        const std::vector<Bill> bills = tables::ReadBills(db_, acct);
+        ASSERT_EQ(bills.size(), c.bills ? 1u : 0u);
+        if (c.bills) {
+            EXPECT_EQ(bills[0].billInt, C(c.billLeft));
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+#pragma once
+// The billing controller: the billing tab's due dates worked out from the
+// terms the user entered on it (a billing-terms entry) and the account's
+// record, the payment calculator's starting figures and the bills tab's late
+// fee, from the session's records. The due-date estimate is the one rule the
+// billing tab and the renewal share. Nothing here reads a window.
+
+#include "corvane/engine/DueDates.h"
+#include "corvane/engine/LateFeeRule.h"
+#include "corvane/session/AccountSession.h"
+#include "corvane/session/TranController.h"
+
+#include <QDate>
+#include <optional>
+
+namespace dao {
+class Database;
+}
+
+namespace session {
+
+// The billing tab's terms as the user entered them: the frequency and due-day
+// lists' choices, and the date boxes whose rule accepted their text.
+struct BillingTermsEntry
+{
+    int freqIndex = engine::kFreqMonthly; // BILLING BillFreq
+    int dueCode = 1;                      // BILLING DueDate: the due-day item's code
+    Entered<QDate> nextDue;
+    Entered<QDate> maturity;
+    // An account not yet in the file: its opening date is the typed note
+    // date `opened`; else the account's record gives it.
+    bool newAccount = false;
+    QDate opened;
+};
+
+// The Next Payment Due estimate of `terms` (EstimateDueDate): from the
+// opening date, or re-aligned from Next Due in day mode; cut to the maturity.
+std::optional<engine::DueDateState> EstimateNextDue(const BillingTermsEntry& terms, const QDate& opened, bool dayMode,
+                                                    const QDate& today, bool populating);
+
+// One period on from estimate `from` (the user wants the next scheduled date),
+// cut to the maturity.
+std::optional<engine::DueDateState> AdvanceNextDue(const BillingTermsEntry& terms, const engine::DueDateState& from,
+                                                   const QDate& today);
+
+// The next regular due date after Next Due as if the loan had no maturity (a
+// Next Due cut back to the maturity leaves the due day): Next Due re-aligned
+// to the due day, one period on when that does not move it past Next Due.
+// Next Due itself when it is on the due day; invalid without a Next Due.
+QDate NextRegularDue(const BillingTermsEntry& terms, const QDate& opened, const QDate& today);
+
+// The terms of a stored billing row.
+BillingTermsEntry TermsOf(const CrvnBas::BillingRow& billing);
+
+// What the payment calculator starts from: the account's balance, rate and
+// interest basis and the billing frequency.
+struct PaymentCalcStart
+{
+    Cents balance;
+    double rate = 0;
+    int intBasis = 0;
+};
+
+// The late fee of a bill as the bills tab quotes it.
+struct LateFeeQuote
+{
+    enum class Answer { Fee, Inactive, FeesOff, NoDate };
+    Answer answer = Answer::Fee;
+    double fee = 0;   // unrounded, as the quote shows it
+    QDate when;       // the bill's late-fee date, or its due date plus the grace days
+};
+
+class BillingController
+{
+public:
+    BillingController(AccountSession& session, dao::Database& db);
+
+    // The current account's Next Payment Due from `terms` (the account's
+    // note date unless the entry gives one). None when no date results.
+    std::optional<engine::DueDateState> NextDue(const BillingTermsEntry& terms, bool dayMode, const QDate& today,
+                                                bool populating) const;
+
+    // The payment calculator's figures, from the current account as the file
+    // holds it (`typed` for an account not yet in the file). Throws dao::Error.
+    PaymentCalcStart CalcStart(const std::optional<CrvnBas::Account>& typed = std::nullopt);
+
+    // The late fee of `bill` by `options`, with the account and its billing
+    // row read again: refused for an inactive account or one whose billing
+    // row does not charge late fees; no date without a late-fee or due date.
+    // Throws dao::Error.
+    LateFeeQuote QuoteLateFee(const CrvnBas::Bill& bill, const engine::LateFeeOptions& options);
+
+private:
+    AccountSession& session_;
+    dao::Database& db_;
+};
+
+} // namespace session
