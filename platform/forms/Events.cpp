@@ -119,7 +119,7 @@ protected:
         if (w != form_ && !form_->isAncestorOf(w))
             return false;
         auto* ke = static_cast<QKeyEvent*>(e);
-        if (IsWindowSystemKey(ke))
+        if (IsWindowSystemKey(ke, w))
             return false;
         int code = KeyCodeOf(ke);
         if (code == 0)

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -220,8 +222,10 @@ bool IsTabStop(const QWidget* w)
 
 std::vector<QWidget*> TabWalk(QWidget* window) { return ScreenOrder(window, nullptr); }
 
-bool IsWindowSystemKey(const QKeyEvent* e)
+bool IsWindowSystemKey(const QKeyEvent* e, const QObject* receiver)
 {
+    if (qobject_cast<const QMenuBar*>(receiver) != nullptr || qobject_cast<const QMenu*>(receiver) != nullptr)
+        return true;
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !e->text().isEmpty() && e->text().front().isPrint())
         return true;

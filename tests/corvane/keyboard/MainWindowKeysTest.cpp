@@ -1,11 +1,15 @@
 // The main window by the keyboard alone: the Tab walk of each tab in each
 // record mode, the transaction entry's order and its end on Save, the access
-// keys, Ctrl+Tab to the billing tab, and entries a box's rule refuses, which
-// never reach a save.
+// keys, the menu bar's arrows, Ctrl+Tab to the billing tab, and entries a
+// box's rule refuses, which never reach a save.
 #include "KeyboardFixture.h"
+
+#include "corvane/settings/frmPrefs.h"
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QMenu>
 #include <QMenuBar>
 
 using namespace keyboard_test;
@@ -187,6 +191,42 @@ TEST_F(KeyboardTest, AnAccessKeySharedWithAMenuFirstOnlyFocusesTheButton)
     QCoreApplication::processEvents();
     EXPECT_EQ(Mode(), RecModeView) << "Alt+E pressed the Edit button";
     EXPECT_EQ(Focused(), W().cmdEditSave[TabInfo]);
+}
+
+// A key as the platform delivers it: to the open menu when one is open.
+void PressInMenu(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    Press(key, mods, popup);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(KeyboardTest, LeftAndRightGoAlongTheMenuBarToPreferences)
+{
+    OpenBook();
+    SelectAccount("H300");
+    // In view mode on each kind of tab: the account tabs, whose key handler
+    // takes every other key, and the transaction list.
+    for (const int tab : {TabInfo, TabTranList}) {
+        ShowTabAsUser(tab);
+        W().dbgListing->setFocus();
+        const QString acct = Book().CurAcctNum;
+        PressInMenu(Qt::Key_F, Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), W().mnuFile) << "tab " << tab;
+        PressInMenu(Qt::Key_Right);
+        EXPECT_EQ(QApplication::activePopupWidget(), W().mnuEdit) << "tab " << tab;
+        PressInMenu(Qt::Key_Left);
+        EXPECT_EQ(QApplication::activePopupWidget(), W().mnuFile) << "tab " << tab;
+        PressInMenu(Qt::Key_Right);
+        ASSERT_EQ(QApplication::activePopupWidget(), W().mnuEdit) << "tab " << tab;
+        EXPECT_EQ(Book().CurAcctNum, acct) << "the arrows moved the account list";
+
+        ModalScript script;
+        script.Dialog("frmPrefs", [](QDialog& d) { static_cast<frmPrefs&>(d).cmdCancel_Click(); });
+        PressInMenu(Qt::Key_P);
+        script.Verify();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
 }
 
 TEST_F(KeyboardTest, AnAltKeyThatIsNoAccessKeyIsNeverTyped)
