@@ -148,6 +148,8 @@ private:
     void BuildSteps();
     void BuildGrid(QFrame* panel);
     void ConnectHandlers();
+    // Declares the rule of each amount box: keys, pastes and Next keep it.
+    void DeclareEntryKinds();
     billing::wizbill::StepChoices Choices() const;
     // The leave checks run: not while loading, not once after a refusal, not
     // when the focus went to one of `skipFor` or to another window.

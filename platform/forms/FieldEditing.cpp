@@ -4,6 +4,7 @@
 
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/runtime/Runtime.h"
 
@@ -133,21 +134,14 @@ void FieldEditing::KeyPress(QWidget* c, int& key)
         Events(c)->RaiseGotFocus();
         return;
     }
-    switch (f.kind) {
-    case FieldKind::Number:
-    case FieldKind::SignedNumber:
-        FilterNumberKey(e, key, f.kind == FieldKind::SignedNumber);
+    // A number box's keys are checked by the control's events (its entry kind).
+    if (f.kind == FieldKind::Number || f.kind == FieldKind::SignedNumber)
         return;
-    case FieldKind::Date:
-        if (key == kPlus || key == kMinus) {
-            e->setText(StepDate(e->text(), key));
-            key = 0;
-            SelectAllText(e);
-            return;
-        }
-        break;
-    default:
-        break;
+    if (f.kind == FieldKind::Date && (key == kPlus || key == kMinus)) {
+        e->setText(StepDate(e->text(), key));
+        key = 0;
+        SelectAllText(e);
+        return;
     }
     if (key == kQuote)
         key = kApostrophe;
@@ -215,7 +209,19 @@ namespace {
 constexpr const char* kEntryKindProperty = "formsEntryKind";
 }
 
-void SetEntryKind(QLineEdit* e, FieldKind kind) { e->setProperty(kEntryKindProperty, int(kind)); }
+void SetEntryKind(QLineEdit* e, FieldKind kind)
+{
+    e->setProperty(kEntryKindProperty, int(kind));
+    // The control's events apply the kind's key rule to every key.
+    Events(e);
+}
+
+void FilterEntryKey(QLineEdit* e, int& keyAscii)
+{
+    const FieldKind kind = EntryKindOf(e);
+    if (kind == FieldKind::Number || kind == FieldKind::SignedNumber)
+        FilterNumberKey(e, keyAscii, kind == FieldKind::SignedNumber);
+}
 
 FieldKind EntryKindOf(const QLineEdit* e)
 {
@@ -245,6 +251,16 @@ QString EntryRefusal(const QLineEdit* e)
     default:
         return QString();
     }
+}
+
+bool EntryAccepted(const QLineEdit* e, const QString& title)
+{
+    const QString refusal = EntryRefusal(e);
+    if (refusal.isEmpty())
+        return true;
+    Beep();
+    MsgBox(QStringLiteral("The entry in \"%1\" is refused: %2.").arg(FieldName(e), refusal), vbExclamation, title);
+    return false;
 }
 
 QString FieldName(const QWidget* w)

@@ -1,6 +1,7 @@
 // The Tab walk of the windows the main window opens: Preferences on each of
 // its tabs, the steps of both wizards, the notes window and the payment
-// calculator, each against what the window shows.
+// calculator, each against what the window shows; and the wizards' amounts,
+// which keep the shared number rules and name a refusal.
 #include "KeyboardFixture.h"
 
 #include "corvane/accounts/frmNotes.h"
@@ -89,6 +90,20 @@ TEST_F(KeyboardTest, NewAccountWizardWalksEachStepInScreenOrder)
         opening->selectAll();
         QTest::keyClick(opening, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(opening->text(), "12.53");
+
+        // Next on an amount its rule refuses names the box and keeps the step.
+        opening->selectAll();
+        QTest::keyClicks(opening, ".");
+        {
+            ModalScript refusal;
+            refusal.MsgBox("Illegal entry...",
+                           Exact("The entry in \"Opening balance\" is refused: it takes digits and one decimal point."),
+                           forms::vbOK);
+            Press(Qt::Key_N, Qt::AltModifier);
+            refusal.Verify();
+        }
+        EXPECT_EQ(wiz.CurStep, 5);
+        EXPECT_EQ(QApplication::focusWidget(), opening);
         wiz.cmdCancle_Click();
     });
     script.MsgBox("New Account Wizard", Contains("exit the Wizard"), forms::vbYes);
@@ -111,6 +126,72 @@ TEST_F(KeyboardTest, BillingWizardWalksItsStepsInScreenOrder)
         CheckTabWalk(&wiz, "Billing Wizard, first step");
         Click(wiz.cmdNext);
         CheckTabWalk(&wiz, "Billing Wizard, second step");
+        wiz.cmdCancle_Click();
+    });
+    script.MsgBox("New Billing Info Wizard", Contains("exit the Wizard"), forms::vbYes);
+    script.MsgBox("For your information...", Contains("continue this account setup manually"), forms::vbOK);
+    W().cmdWizardB_Click();
+    script.Verify();
+}
+
+TEST_F(KeyboardTest, BillingWizardAmountsKeepTheNumberRulesAndNameTheirRefusal)
+{
+    OpenBook();
+    SelectAccount("F100");
+    ShowTabAsUser(accounts::TabBillInfo);
+    W().cmdNewCan_Click(accounts::TabBillInfo);
+    ModalScript script;
+    script.Dialog("frmWizBillInfo", [&](QDialog& d) {
+        auto& wiz = static_cast<frmWizBillInfo&>(d);
+        StartWalk(wiz);
+        Press(Qt::Key_N, Qt::AltModifier);
+        ASSERT_EQ(wiz.CurStep, 1);
+        TypeInto(wiz.txtBInfo(B::Addr1), "9 Oak Ave");
+        TypeInto(wiz.txtBInfo(B::CityStZip), "Springfield");
+        for (int i = 0; i < 3; ++i)
+            Press(Qt::Key_N, Qt::AltModifier);
+        ASSERT_EQ(wiz.CurStep, 4);
+
+        // A letter, a second point and a sign are refused, typed or pasted.
+        QLineEdit* payment = wiz.txtBInfo(B::PerPymt);
+        testing_support::Focus(payment);
+        payment->selectAll();
+        const int beeps = forms::BeepCount();
+        QTest::keyClicks(payment, "12a.5.3-");
+        EXPECT_EQ(payment->text(), "12.53");
+        EXPECT_EQ(forms::BeepCount(), beeps + 3);
+        QApplication::clipboard()->setText("-250");
+        payment->selectAll();
+        QTest::keyClick(payment, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(payment->text(), "12.53");
+
+        // Next on a payment that is no amount names the box and keeps the step.
+        payment->selectAll();
+        QTest::keyClicks(payment, ".");
+        {
+            ModalScript refusal;
+            refusal.MsgBox("Please confirm entry", Contains("You have not entered a 'Periodic Payment"), forms::vbYes)
+                .MsgBox("Illegal entry...",
+                        Exact("The entry in \"Periodic Pymt. to be billed\" is refused: it takes digits and one "
+                              "decimal point."),
+                        forms::vbOK);
+            Press(Qt::Key_N, Qt::AltModifier);
+            refusal.Verify();
+        }
+        EXPECT_EQ(wiz.CurStep, 4);
+        EXPECT_EQ(QApplication::focusWidget(), payment);
+
+        // An emptied amount is 0.00, no refusal.
+        payment->selectAll();
+        Press(Qt::Key_Delete);
+        {
+            ModalScript zero;
+            zero.MsgBox("Please confirm entry", Contains("You have not entered a 'Periodic Payment"), forms::vbYes);
+            Press(Qt::Key_N, Qt::AltModifier);
+            zero.Verify();
+        }
+        EXPECT_EQ(wiz.CurStep, 6);
+        EXPECT_EQ(payment->text(), "0.00");
         wiz.cmdCancle_Click();
     });
     script.MsgBox("New Billing Info Wizard", Contains("exit the Wizard"), forms::vbYes);
