@@ -80,6 +80,7 @@ frmWizBillInfo::frmWizBillInfo(Corvane& main) : QDialog(&main), main_(main)
     ShowStep();
     setWindowTitle(Title + u"  ["_s + WizAcctNum + u" - "_s + WizAcctName + u"]"_s);
     Loading = false;
+    entries_.Take(this);
     for (styledButton* b : findChildren<styledButton*>())
         b->Refresh();
     cmdNext->setFocus();
@@ -461,7 +462,7 @@ void frmWizBillInfo::cmdBack_Click()
 
 void frmWizBillInfo::cmdCancle_Click()
 {
-    if (CurStep != 0) {
+    if (CurStep != 0 || entries_.Differs()) {
         if (forms::MsgBox(u"Are you sure you want to exit the Wizard?"_s, forms::vbYesNo | forms::vbQuestion, Title) !=
             forms::vbYes) {
             if (LastField != nullptr)

@@ -16,6 +16,7 @@
 #include "corvane/billing/WizBillSteps.h"
 #include "corvane/dialogs/WizardFrame.h"
 #include "platform/forms/ControlArray.h"
+#include "platform/forms/EntrySnapshot.h"
 
 #include <QDate>
 #include <QDialog>
@@ -169,4 +170,5 @@ private:
 
     Corvane& main_;
     wizard::Frame frame_;
+    forms::EntrySnapshot entries_; // as loaded: an import on the first step changes them
 };
