@@ -1,8 +1,8 @@
 #include "platform/forms/EntrySnapshot.h"
 
+#include "platform/forms/InnerParts.h"
 #include "platform/runtime/Runtime.h"
 
-#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,17 +13,6 @@
 
 namespace forms {
 namespace {
-
-// Parts of compound controls (a combo's edit line, a spin box's editor, a
-// grid's cell editor) are noted through their control, if at all.
-bool IsInnerPart(const QWidget* w, const QWidget* root)
-{
-    for (const QWidget* p = w->parentWidget(); p != nullptr && p != root; p = p->parentWidget())
-        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
-            || qobject_cast<const QAbstractItemView*>(p))
-            return true;
-    return false;
-}
 
 // The value a user changes, invalid for a control that takes none.
 QVariant ValueOf(const QWidget* w)

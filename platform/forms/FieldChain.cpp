@@ -3,6 +3,7 @@
 // its window takes its place without any set-up by the form.
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/InnerParts.h"
 #include "platform/forms/TabWalk.h"
 
 #include <QAbstractItemView>
@@ -43,17 +44,6 @@ bool IsField(const QWidget* w)
     return qobject_cast<const QComboBox*>(w) != nullptr || qobject_cast<const QCheckBox*>(w) != nullptr ||
            qobject_cast<const QAbstractSpinBox*>(w) != nullptr || qobject_cast<const QPlainTextEdit*>(w) != nullptr ||
            qobject_cast<const QTextEdit*>(w) != nullptr;
-}
-
-// Parts of compound controls (a combo's edit line, a spin box's editor, a
-// grid's cell editor) are reached through their control.
-bool IsInnerPart(const QWidget* w, const QWidget* window)
-{
-    for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
-        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
-            || qobject_cast<const QAbstractItemView*>(p))
-            return true;
-    return false;
 }
 
 struct Placed {
@@ -218,6 +208,15 @@ bool IsTabStop(const QWidget* w)
     if (auto* option = qobject_cast<const QRadioButton*>(w))
         return ChosenOrAlone(option);
     return true;
+}
+
+bool IsInnerPart(const QWidget* w, const QWidget* root)
+{
+    for (const QWidget* p = w->parentWidget(); p != nullptr && p != root; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
 }
 
 std::vector<QWidget*> TabWalk(QWidget* window) { return ScreenOrder(window, nullptr); }

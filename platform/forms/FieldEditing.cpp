@@ -4,6 +4,7 @@
 
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/InnerParts.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/runtime/Runtime.h"
@@ -29,17 +30,6 @@ namespace {
 constexpr int kQuote = 34, kApostrophe = 39, kPlus = 43, kMinus = 45, kPoint = 46;
 
 bool IsMultiLine(const QWidget* w) { return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w); }
-
-// Parts of compound controls (a combo's edit line, a spin box's editor) are
-// not fields of their own.
-bool IsInnerPart(const QWidget* w, const QWidget* root)
-{
-    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
-        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
-            || qobject_cast<const QAbstractItemView*>(p))
-            return true;
-    return false;
-}
 
 void SendTab(QWidget* w)
 {

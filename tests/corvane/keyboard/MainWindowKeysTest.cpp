@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -179,6 +180,40 @@ TEST_F(KeyboardTest, TabLeavesTheAccountListForTheSearchRow)
     EXPECT_EQ(Book().CurAcctNum, acct) << "Tab moved the account list";
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Focused(), W().dbgListing);
+}
+
+// In add and edit mode the search row cannot act: its buttons, enabled by a
+// typed search, are drawn as disabled buttons are.
+TEST_F(KeyboardTest, TheSearchRowIsDrawnDisabledWhileARecordIsOpen)
+{
+    OpenBook();
+    SelectAccount("H300");
+    for (const int mode : {RecModeEdit, RecModeAdd}) {
+        SCOPED_TRACE(mode);
+        ShowTabAsUser(TabInfo);
+        ASSERT_TRUE(W().txtSrch->isVisible());
+        testing_support::TypeInto(W().txtSrch, "HALF");
+        ASSERT_TRUE(W().cmdSrch[0]->isEnabled());
+        if (mode == RecModeEdit)
+            W().cmdEditSave_Click(TabInfo);
+        else
+            W().cmdNewCan_Click(TabInfo);
+        ASSERT_EQ(Mode(), mode);
+        QCoreApplication::processEvents();
+        for (const int i : {0, 2}) {
+            styledButton* b = W().cmdSrch[i];
+            EXPECT_FALSE(b->isEnabled());
+            const QImage shown = b->grab().toImage();
+            const bool own = b->Enabled();
+            b->setEnabled(false);
+            const QImage disabled = b->grab().toImage();
+            b->setEnabled(own);
+            EXPECT_TRUE(shown == disabled) << "search button " << i << " is drawn as a disabled button";
+        }
+        ModalScript nothing; // nothing was typed: Cancel asks nothing
+        W().cmdNewCan_Click(TabInfo);
+        ASSERT_EQ(Mode(), RecModeView);
+    }
 }
 
 TEST_F(KeyboardTest, AnAccessKeySharedWithAMenuFirstOnlyFocusesTheButton)

@@ -29,6 +29,23 @@ void StartWalk(QWidget& w)
     QCoreApplication::processEvents();
 }
 
+// An amount box that keeps the shared number rules without a sign: a
+// letter, a second point and a sign are refused, typed or pasted, each with
+// a beep. The box is left holding "12.53".
+void ExpectUnsignedNumberRules(QLineEdit* box)
+{
+    testing_support::Focus(box);
+    box->selectAll();
+    const int beeps = forms::BeepCount();
+    QTest::keyClicks(box, "12a.5.3-");
+    EXPECT_EQ(box->text(), "12.53");
+    EXPECT_EQ(forms::BeepCount(), beeps + 3);
+    QApplication::clipboard()->setText("-100");
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "12.53");
+}
+
 TEST_F(KeyboardTest, PreferencesWalkEachTabInScreenOrder)
 {
     OpenBook();
@@ -43,6 +60,31 @@ TEST_F(KeyboardTest, PreferencesWalkEachTabInScreenOrder)
             CheckTabWalk(&prefs, "Preferences tab " + QString::number(tab),
                          [&](const QWidget* w) { return w == prefs.vsPTab->tabBar(); });
         }
+        prefs.cmdCancel_Click();
+    });
+    W().mnuEditPrefs_Click();
+    script.Verify();
+}
+
+// Help texts are written as captions: the status line shows "&&" as one "&".
+TEST_F(KeyboardTest, PreferencesStatusLineShowsOneAmpersand)
+{
+    OpenBook();
+    ModalScript script;
+    script.Dialog("frmPrefs", [&](QDialog& d) {
+        auto& prefs = static_cast<frmPrefs&>(d);
+        StartWalk(prefs);
+        for (int tab = 0; tab < prefs.vsPTab->count(); ++tab) {
+            prefs.vsPTab->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            if (prefs.chkDescText->isVisible())
+                break;
+        }
+        // Tab on to the check box, as the user reaches it.
+        for (int i = 0; i < 40 && QApplication::focusWidget() != prefs.chkDescText; ++i)
+            Press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), prefs.chkDescText);
+        EXPECT_EQ(prefs.pnlStatus->text(), "Mark this box to use the LOAN Number terminology in reports & Bills");
         prefs.cmdCancel_Click();
     });
     W().mnuEditPrefs_Click();
@@ -76,20 +118,9 @@ TEST_F(KeyboardTest, NewAccountWizardWalksEachStepInScreenOrder)
         Click(wiz.cmdNext);
         CheckTabWalk(&wiz, "New Account Wizard, opening");
 
-        // The amounts keep the shared number rules: a letter, a second point
-        // and a sign are refused (an opening balance takes no sign), pasted
-        // or typed.
+        // An opening balance takes no sign.
         QLineEdit* opening = wiz.txtCust(C::OrigAmt);
-        testing_support::Focus(opening);
-        opening->selectAll();
-        const int beeps = forms::BeepCount();
-        QTest::keyClicks(opening, "12a.5.3-");
-        EXPECT_EQ(opening->text(), "12.53");
-        EXPECT_EQ(forms::BeepCount(), beeps + 3);
-        QApplication::clipboard()->setText("-100");
-        opening->selectAll();
-        QTest::keyClick(opening, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(opening->text(), "12.53");
+        ExpectUnsignedNumberRules(opening);
 
         // Next on an amount its rule refuses names the box and keeps the step.
         opening->selectAll();
@@ -152,18 +183,8 @@ TEST_F(KeyboardTest, BillingWizardAmountsKeepTheNumberRulesAndNameTheirRefusal)
             Press(Qt::Key_N, Qt::AltModifier);
         ASSERT_EQ(wiz.CurStep, 4);
 
-        // A letter, a second point and a sign are refused, typed or pasted.
         QLineEdit* payment = wiz.txtBInfo(B::PerPymt);
-        testing_support::Focus(payment);
-        payment->selectAll();
-        const int beeps = forms::BeepCount();
-        QTest::keyClicks(payment, "12a.5.3-");
-        EXPECT_EQ(payment->text(), "12.53");
-        EXPECT_EQ(forms::BeepCount(), beeps + 3);
-        QApplication::clipboard()->setText("-250");
-        payment->selectAll();
-        QTest::keyClick(payment, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(payment->text(), "12.53");
+        ExpectUnsignedNumberRules(payment);
 
         // Next on a payment that is no amount names the box and keeps the step.
         payment->selectAll();
