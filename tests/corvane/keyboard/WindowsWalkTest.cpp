@@ -1,6 +1,6 @@
 // The Tab walk of the windows the main window opens: Preferences on each of
-// its tabs, the steps of both wizards, the notes window and the payment
-// calculator, each against what the window shows; and the wizards' amounts,
+// its tabs, the steps of both wizards, the base-rate, escrow and notes windows
+// and the payment calculator, each against what the window shows; and the wizards' amounts,
 // which keep the shared number rules and name a refusal.
 #include "KeyboardFixture.h"
 
@@ -9,6 +9,7 @@
 #include "corvane/billing/frmWizBillInfo.h"
 #include "corvane/settings/frmPrefs.h"
 #include "corvane/transactions/frmCalcPymt.h"
+#include "corvane/transactions/frmFltRate.h"
 #include "platform/forms/IndexTab.h"
 
 #include <QClipboard>
@@ -218,6 +219,34 @@ TEST_F(KeyboardTest, BillingWizardAmountsKeepTheNumberRulesAndNameTheirRefusal)
     script.MsgBox("New Billing Info Wizard", Contains("exit the Wizard"), forms::vbYes);
     script.MsgBox("For your information...", Contains("continue this account setup manually"), forms::vbOK);
     W().cmdWizardB_Click();
+    script.Verify();
+}
+
+TEST_F(KeyboardTest, BaseRateAndEscrowWindowsWalkInScreenOrder)
+{
+    OpenBook();
+    Prefs.FloatRateOn = true;
+    {
+        ModalScript script;
+        script.Dialog("frmFltRate", [&](QDialog& d) {
+            StartWalk(d);
+            // The history is display only: it hands the focus to the rate box.
+            const QWidget* history = static_cast<frmFltRate&>(d).dbgFltRate;
+            CheckTabWalk(&d, "Base rate index", [&](const QWidget* w) { return w == history; });
+            d.reject();
+        });
+        W().mnuUtilRtIndx_Click();
+        script.Verify();
+    }
+    SelectAccount("H300");
+    ShowTabAsUser(accounts::TabStatus);
+    ModalScript script;
+    script.Dialog("frmEscrow", [&](QDialog& d) {
+        StartWalk(d);
+        CheckTabWalk(&d, "Escrow account info");
+        d.reject();
+    });
+    W().cmdEscroBal->Click();
     script.Verify();
 }
 
