@@ -1,8 +1,8 @@
 // The New Account Wizard's entry rules: what a box does when it is left and
 // what Next checks and stores on each step. Accepted entries land in the
 // working copies of CustRec and ContactRec; nothing is written to the file.
-// Unlike the account tabs, a bad amount is refused without a message, and
-// passing a step copies the opening values on to the current ones.
+// Amounts and rates keep the shared number rules, and a refused amount is
+// named; passing a step copies the opening values on to the current ones.
 #include "corvane/accounts/frmWizNewAcct.h"
 
 #include "corvane/app/Start.h"
@@ -142,15 +142,10 @@ bool frmWizNewAcct::AssignEntries(int kind, int index)
         QLineEdit* box = txtCust(index);
         if (box->text().trimmed().isEmpty())
             box->setText(u"0.00"_s);
-        const std::optional<double> value = rt::ParseCurrency(box->text().trimmed());
-        if (!value || (!SignedEntry(index) && *value < 0)) {
-            // The refusal names the box, so Next never stays put without a word.
-            forms::Beep();
-            forms::MsgBox(!value ? u"\"%1\" is not an amount ... please enter digits and one decimal point."_s.arg(
-                                       forms::FieldName(box))
-                                 : u"\"%1\" cannot be less than 0.00 ... please enter 0.00 or more."_s.arg(
-                                       forms::FieldName(box)),
-                          forms::vbExclamation, u"Illegal entry..."_s);
+        // The refusal names the box, so Next never stays put without a word.
+        const std::optional<double> value =
+            forms::EntryAccepted(box, u"Illegal entry..."_s) ? rt::ParseCurrency(box->text().trimmed()) : std::nullopt;
+        if (!value) {
             box->setFocus();
             return false;
         }
@@ -352,6 +347,14 @@ bool frmWizNewAcct::ValidateStep(int step)
 
 // ---- Fields ----------------------------------------------------------------------------
 
+void frmWizNewAcct::DeclareEntryKinds()
+{
+    txtCust.Bind([](QLineEdit* box, int col) {
+        if (KindOf(col) == Kind::Amount || KindOf(col) == Kind::Rate)
+            forms::SetEntryKind(box, SignedEntry(col) ? forms::FieldKind::SignedNumber : forms::FieldKind::Number);
+    });
+}
+
 void frmWizNewAcct::txtCust_GotFocus(int index)
 {
     QLineEdit* box = txtCust(index);
@@ -382,8 +385,6 @@ void frmWizNewAcct::txtCust_KeyPress(int index, int& keyAscii)
         const int key = keyAscii;
         keyAscii = 0;
         Key2Date(key);
-    } else if (KindOf(index) == Kind::Amount || KindOf(index) == Kind::Rate) {
-        forms::FilterNumberKey(txtCust(index), keyAscii, SignedEntry(index));
     }
 }
 

@@ -464,6 +464,7 @@ void frmWizNewAcct::ConnectHandlers()
     optRtType.Bind([&](QRadioButton* o, int) { optionKeys(o, false); });
     optSecured.Bind([&](QRadioButton* o, int) { optionKeys(o, false); });
     optIntBas.Bind([&](QRadioButton* o, int) { optionKeys(o, true); });
+    DeclareEntryKinds();
     forms::ControlEvents::Of(txtComment)->OnKeyPress([this](int& key) {
         if (key == forms::key::Return) {
             key = 0;

@@ -118,6 +118,8 @@ protected:
 private:
     void BuildSteps();
     void ConnectHandlers();
+    // Declares the rule of each amount and rate box: keys, pastes and Next keep it.
+    void DeclareEntryKinds();
     void SetCaptionForStep();
     void HideNameList();
     // The number check of step 1: false (message shown) when the number is in use.

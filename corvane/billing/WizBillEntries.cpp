@@ -12,6 +12,7 @@
 #include "corvane/transactions/frmCalcPymt.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/forms/EntryRules.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/TabWalk.h"
@@ -54,6 +55,15 @@ const QString kCrLf = u"\r\n"_s;
 } // namespace
 
 // ---- Field events ------------------------------------------------------------------------
+
+void frmWizBillInfo::DeclareEntryKinds()
+{
+    // No sign: no amount due or billed is below 0.
+    txtBInfo.Bind([](QLineEdit* box, int index) {
+        if (IsAmountField(index))
+            forms::SetEntryKind(box, forms::FieldKind::Number);
+    });
+}
 
 void frmWizBillInfo::txtBInfo_GotFocus(int index)
 {
@@ -267,7 +277,11 @@ bool frmWizBillInfo::AssignEntries(int index)
     if (IsAmountField(index)) {
         if (index == B::SchdBal && box->text() == kIntOnlyBalance)
             return true;
-        const auto v = rt::ParseCurrency(box->text().trimmed());
+        if (box->text().trimmed().isEmpty())
+            box->setText(u"0.00"_s);
+        // A refused amount is named, so Next never stays put without a word.
+        const auto v = forms::EntryAccepted(box, u"Illegal entry..."_s) ? rt::ParseCurrency(box->text().trimmed())
+                                                                       : std::nullopt;
         if (!v) {
             FocusBack(box);
             return false;

@@ -80,6 +80,7 @@ frmWizBillInfo::frmWizBillInfo(Corvane& main) : QDialog(&main), main_(main)
     ShowStep();
     setWindowTitle(Title + u"  ["_s + WizAcctNum + u" - "_s + WizAcctName + u"]"_s);
     Loading = false;
+    entries_.Take(this);
     for (styledButton* b : findChildren<styledButton*>())
         b->Refresh();
     cmdNext->setFocus();
@@ -90,6 +91,12 @@ void frmWizBillInfo::BuildSteps()
     const auto box = [this](int col, int maxLength, QWidget* parent, bool right) {
         QLineEdit* e = wizard::FieldBox(u"txtBInfo%1"_s.arg(col), maxLength, parent, right);
         txtBInfo.Set(col, e);
+        return e;
+    };
+    // A box of an amount, named by its caption in the messages that refuse it.
+    const auto amount = [&](int col, const QString& caption, QWidget* parent) {
+        QLineEdit* e = box(col, 15, parent, true);
+        e->setAccessibleName(caption.chopped(1));
         return e;
     };
     const auto grid = wizard::FieldsGrid;
@@ -103,7 +110,7 @@ void frmWizBillInfo::BuildSteps()
         int row = 0;
         for (const auto& [col, caption] : fields) {
             g->addWidget(Caption(QString::fromUtf8(caption), frmStep[step]), row, 0);
-            QLineEdit* e = box(col, 15, frmStep[step], true);
+            QLineEdit* e = amount(col, QString::fromUtf8(caption), frmStep[step]);
             e->setFixedWidth(forms::TwipsToPixels(1600));
             g->addWidget(e, row++, 1);
         }
@@ -189,7 +196,7 @@ void frmWizBillInfo::BuildSteps()
         g->addWidget(box(B::MatyDate, 10, frmStep[4], true), 0, 1);
         g->addWidget(calendar(0, frmStep[4]), 0, 2);
         g->addWidget(Caption(u"Periodic Pymt. to be billed:"_s, frmStep[4]), 1, 0);
-        g->addWidget(box(B::PerPymt, 15, frmStep[4], true), 1, 1);
+        g->addWidget(amount(B::PerPymt, u"Periodic Pymt. to be billed:"_s, frmStep[4]), 1, 1);
         cmdCalcPymt = wizard::SmallButton(u"cmdCalcPymt"_s, u"$"_s, frmStep[4]);
         cmdCalcPymt->setToolTip(u"Calculate the Periodic Payment for this Account"_s);
         g->addWidget(cmdCalcPymt, 1, 2);
@@ -245,7 +252,7 @@ void frmWizBillInfo::BuildSteps()
                           frmStep[8]),
                      3, 0, 1, 4);
         g->addWidget(Caption(u"Scheduled Prin Balance:"_s, frmStep[8]), 4, 0);
-        g->addWidget(box(B::SchdBal, 15, frmStep[8], true), 4, 1);
+        g->addWidget(amount(B::SchdBal, u"Scheduled Prin Balance:"_s, frmStep[8]), 4, 1);
         g->addWidget(Note(u"3. Enter the SCHEDULED principal balance for this account (assuming that all "
                           u"'scheduled' payments are paid and up-to-date)"_s,
                           frmStep[8]),
@@ -317,6 +324,7 @@ void frmWizBillInfo::ConnectHandlers()
         forms::Events(cmdCalndr(i))->OnClick([this, i] { cmdCalndr_Click(i); });
     forms::OnGotFocus(txtBInfo, this, &frmWizBillInfo::txtBInfo_GotFocus);
     forms::OnKeyPress(txtBInfo, this, &frmWizBillInfo::txtBInfo_KeyPress);
+    DeclareEntryKinds();
     forms::OnLostFocus(txtBInfo, this, &frmWizBillInfo::txtBInfo_LostFocus);
     forms::Events(txtBInfo12)->OnGotFocus([this] { txtBInfo12_GotFocus(); });
     forms::Events(txtBInfo12)->OnKeyPress([this](int& k) { txtBInfo12_KeyPress(k); });
@@ -454,7 +462,7 @@ void frmWizBillInfo::cmdBack_Click()
 
 void frmWizBillInfo::cmdCancle_Click()
 {
-    if (CurStep != 0) {
+    if (CurStep != 0 || entries_.Differs()) {
         if (forms::MsgBox(u"Are you sure you want to exit the Wizard?"_s, forms::vbYesNo | forms::vbQuestion, Title) !=
             forms::vbYes) {
             if (LastField != nullptr)

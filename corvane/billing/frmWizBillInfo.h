@@ -16,6 +16,7 @@
 #include "corvane/billing/WizBillSteps.h"
 #include "corvane/dialogs/WizardFrame.h"
 #include "platform/forms/ControlArray.h"
+#include "platform/forms/EntrySnapshot.h"
 
 #include <QDate>
 #include <QDialog>
@@ -148,6 +149,8 @@ private:
     void BuildSteps();
     void BuildGrid(QFrame* panel);
     void ConnectHandlers();
+    // Declares the rule of each amount box: keys, pastes and Next keep it.
+    void DeclareEntryKinds();
     billing::wizbill::StepChoices Choices() const;
     // The leave checks run: not while loading, not once after a refusal, not
     // when the focus went to one of `skipFor` or to another window.
@@ -167,4 +170,5 @@ private:
 
     Corvane& main_;
     wizard::Frame frame_;
+    forms::EntrySnapshot entries_; // as loaded: an import on the first step changes them
 };

@@ -1,5 +1,6 @@
 #include "corvane/dialogs/FieldHelpers.h"
 
+#include "platform/forms/EntrySnapshot.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -178,6 +179,14 @@ void SelectAllText()
         text->selectAll();
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
         plain->selectAll();
+}
+
+bool DiscardEntries(const forms::EntrySnapshot& taken)
+{
+    return !taken.Differs()
+           || forms::MsgBox(QStringLiteral("Do you really want to discard any changes made?"),
+                            forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                            QStringLiteral("Please confirm action...")) == forms::vbYes;
 }
 
 QString DoubleAmpersands(QString& text)

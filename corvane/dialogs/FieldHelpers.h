@@ -1,12 +1,17 @@
 #pragma once
 // Helpers the forms share for typed fields and file names: date entry in the
 // program's text forms ("mm/dd/yyyy", "mm/yyyy", "yyyy"), stepping a date field
-// by a day, selecting a field's text, ampersands in captions, file checks.
+// by a day, selecting a field's text, ampersands in captions, file checks, and
+// the question before a window drops what the user changed.
 
 #include <QDate>
 #include <QString>
 
 class QLineEdit;
+
+namespace forms {
+class EntrySnapshot;
+}
 
 namespace CrvnBas {
 
@@ -53,6 +58,11 @@ void SelectAllText(QLineEdit& field);
 // Doubles each "&" that is followed by a blank so that it shows in a caption
 // ("Smith & Jones" -> "Smith && Jones"); `text` is changed and also returned.
 QString DoubleAmpersands(QString& text);
+
+// Asks before a window drops what the user changed since `taken` (Cancel,
+// Esc, closing the window): true when nothing differs, or when the user
+// answers Yes to discarding it.
+bool DiscardEntries(const forms::EntrySnapshot& taken);
 
 // True for an existing file of non-zero length; a missing, empty or unreadable
 // file and an empty path are all false.

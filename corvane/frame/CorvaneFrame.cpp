@@ -672,7 +672,7 @@ bool Corvane::eventFilter(QObject* watched, QEvent* event)
         auto* w = qobject_cast<QWidget*>(watched);
         auto* ke = static_cast<QKeyEvent*>(event);
         // Tab, Shift+Tab and the menu bar's keys are the window system's.
-        if (w != nullptr && w->window() == this && !unloaded_ && !forms::IsWindowSystemKey(ke)) {
+        if (w != nullptr && w->window() == this && !unloaded_ && !forms::IsWindowSystemKey(ke, w)) {
             int key = forms::KeyCodeOf(ke);
             const int shiftBefore = forms::ShiftOf(ke->modifiers());
             int shift = shiftBefore;

@@ -16,6 +16,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/forms/IndexTab.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/Modal.h"
 #include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
@@ -339,7 +340,8 @@ void frmPrefs::ConnectHandlers()
     }
 }
 
-void frmPrefs::ShowStatus(const QString& text) { pnlStatus->setText(text); }
+// Help texts are written as captions: "&&" stands for one ampersand.
+void frmPrefs::ShowStatus(const QString& text) { pnlStatus->setText(forms::LabelText(text)); }
 
 void frmPrefs::FocusControl(QWidget* w)
 {

@@ -1,6 +1,7 @@
 #include "corvane/transactions/frmCalcPymt.h"
 
 #include "controls/button/styledButton.h"
+#include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HelpMenu.h"
 #include "corvane/app/Trace.h"
 #include "corvane/transactions/PaymentCalc.h"
@@ -325,6 +326,7 @@ void frmCalcPymt::showEvent(QShowEvent* e)
     FocusTermField();
     for (styledButton* b : {cmdCalc, cmdCopy, cmdLCClear})
         b->Refresh();
+    entries_.Take(this);
 }
 
 void frmCalcPymt::SetDefaults(const CalcPymtDefaults& d)
@@ -592,8 +594,16 @@ void frmCalcPymt::cmdCopy_Click()
 
 void frmCalcPymt::cmdLCClear_Click()
 {
+    if (!CrvnBas::DiscardEntries(entries_))
+        return;
     forms::SetTag(this, u"CANCEL"_s);
-    reject();
+    QDialog::reject();
+}
+
+void frmCalcPymt::reject()
+{
+    if (CrvnBas::DiscardEntries(entries_))
+        QDialog::reject();
 }
 
 void frmCalcPymt::cmdFrwdHtm_Click()

@@ -10,6 +10,7 @@
 //   if (r.Done()) field->setText(r.paymentText);
 
 #include "platform/forms/ControlArray.h"
+#include "platform/forms/EntrySnapshot.h"
 #include "platform/forms/FieldEditing.h"
 
 #include <QDialog>
@@ -126,6 +127,9 @@ public:
     int SelectedFrequency() const;
     int SelectedMethod() const;
 
+    // Esc and the close box: as Cancel, asking first when an entry differs.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -151,4 +155,5 @@ private:
     forms::TagToolTips toolTips_;
     QString textAtFocus_;
     bool shown_ = false;
+    forms::EntrySnapshot entries_; // as the window opened, filled from the account
 };

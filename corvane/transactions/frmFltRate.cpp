@@ -202,6 +202,7 @@ void frmFltRate::Form_Load()
     (on ? static_cast<QWidget*>(txtFltRate[0]) : cmdFltRate[1])->setFocus();
     lastFocus_ = on ? static_cast<QWidget*>(txtFltRate[0]) : nullptr;
     InLoad = false;
+    entries_.Take(this);
     if (!on)
         forms::MsgBox(u"The 'Floating Rate Index' option is NOT currently enabled.\n\n"
                       "If you would like to enable this feature please select "
@@ -311,6 +312,8 @@ void frmFltRate::cmdFltRate_Click(int index)
         Save();
         break;
     case 1:
+        if (!CrvnBas::DiscardEntries(entries_))
+            break;
         forms::SetTag(this, u"CANCEL"_s);
         accept();
         break;
@@ -323,6 +326,12 @@ void frmFltRate::cmdFltRate_Click(int index)
         PrintHistory();
         break;
     }
+}
+
+void frmFltRate::reject()
+{
+    if (CrvnBas::DiscardEntries(entries_))
+        QDialog::reject();
 }
 
 void frmFltRate::Save()

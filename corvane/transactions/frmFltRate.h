@@ -5,6 +5,8 @@
 // "CANCEL", empty when closed by the close box) and, after "SAVE", the rate
 // box ("##0.0000") and the date box ("mm/dd/yyyy").
 
+#include "platform/forms/EntrySnapshot.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -48,6 +50,8 @@ public:
     void txtFltRate_KeyPress(int index, int& keyAscii);
     void txtFltRate_Change(int index);
     void ResetToolTips();
+    // Esc and the close box: as Cancel, asking first when an entry differs.
+    void reject() override;
 
     // The last recorded rate and date (0 and 01/01/1980 for an empty index).
     double LastRate() const { return lastRate_; }
@@ -67,4 +71,5 @@ private:
     double lastRate_ = 0;
     QDate lastDate_;
     bool hasRows_ = false;
+    forms::EntrySnapshot entries_; // as loaded
 };

@@ -383,6 +383,7 @@ void frmRenewal::Form_Load()
     for (styledButton* b : {cmdBilled2Paid, cmdBT, cmdPost})
         b->Refresh();
     Loading = false;
+    entries_.Take(this);
 }
 
 void frmRenewal::GetLoadInfo()
@@ -628,6 +629,8 @@ void frmRenewal::cmdRenew_Click(int Index)
         return;
     }
     if (Index == 2) {
+        if (!CrvnBas::DiscardEntries(entries_))
+            return;
         forms::SetTag(this, u"CANCEL"_s);
         CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Renewal] = false;
         done(QDialog::Rejected);

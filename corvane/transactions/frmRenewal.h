@@ -13,6 +13,7 @@
 #include "corvane/transactions/Renewal.h"
 
 #include "platform/forms/ControlArray.h"
+#include "platform/forms/EntrySnapshot.h"
 #include "platform/forms/FieldEditing.h"
 
 #include <QDate>
@@ -134,4 +135,5 @@ private:
     forms::TagToolTips toolTips_;
     std::vector<QLabel*> captions_; // the captions of lblAcctInfo 0..11
     bool shown_ = false;
+    forms::EntrySnapshot entries_; // as loaded: Cancel asks when an entry differs
 };

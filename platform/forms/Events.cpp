@@ -1,5 +1,6 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/AfterClick.h"
+#include "platform/forms/EntryRules.h"
 
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
@@ -82,6 +83,8 @@ void PasteTyped(QLineEdit* line, const std::function<bool(int&)>& type)
         if (!type(ascii) || !alive)
             return;
         if (ascii != 0)
+            FilterEntryKey(line, ascii);
+        if (ascii != 0)
             FilterLengthKey(line, ascii);
         if (ascii == 0) {
             line->setText(before);
@@ -119,7 +122,7 @@ protected:
         if (w != form_ && !form_->isAncestorOf(w))
             return false;
         auto* ke = static_cast<QKeyEvent*>(e);
-        if (IsWindowSystemKey(ke))
+        if (IsWindowSystemKey(ke, w))
             return false;
         int code = KeyCodeOf(ke);
         if (code == 0)
@@ -364,10 +367,17 @@ void ControlEvents::TypeKey(int keyAscii)
     retyping_ = false;
 }
 
+bool ControlEvents::HasKeyRules() const
+{
+    auto* line = qobject_cast<const QLineEdit*>(control_);
+    return !keyPress_.empty() || conventions_.keyPress
+           || (line != nullptr && EntryKindOf(line) != FieldKind::Text && EntryKindOf(line) != FieldKind::Control);
+}
+
 bool ControlEvents::HandleKey(QKeyEvent* e)
 {
     if (auto* line = qobject_cast<QLineEdit*>(control_);
-        line != nullptr && e->matches(QKeySequence::Paste) && (!keyPress_.empty() || conventions_.keyPress)) {
+        line != nullptr && e->matches(QKeySequence::Paste) && HasKeyRules()) {
         QPointer<ControlEvents> self(this);
         PasteTyped(line, [this, self](int& ascii) {
             const auto handlers = keyPress_;
@@ -410,7 +420,9 @@ bool ControlEvents::HandleKey(QKeyEvent* e)
     if (!self || ascii == 0)
         return true;
     if (auto* line = qobject_cast<QLineEdit*>(control_)) {
-        FilterLengthKey(line, ascii);
+        FilterEntryKey(line, ascii);
+        if (ascii != 0)
+            FilterLengthKey(line, ascii);
         if (ascii == 0)
             return true;
     }
@@ -431,7 +443,7 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         return !retyping_ && HandleKey(static_cast<QKeyEvent*>(event));
     case QEvent::ContextMenu:
         if (auto* line = qobject_cast<QLineEdit*>(control_);
-            line != nullptr && (!keyPress_.empty() || conventions_.keyPress)) {
+            line != nullptr && HasKeyRules()) {
             // The menu's Paste goes through the rules as Ctrl+V does.
             QMenu* menu = line->createStandardContextMenu();
             for (QAction* a : menu->actions()) {
@@ -452,7 +464,7 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragMove:
     case QEvent::Drop:
         // Text dropped into a box with key rules would pass them by.
-        if (qobject_cast<QLineEdit*>(control_) != nullptr && (!keyPress_.empty() || conventions_.keyPress)) {
+        if (qobject_cast<QLineEdit*>(control_) != nullptr && HasKeyRules()) {
             event->ignore();
             return true;
         }

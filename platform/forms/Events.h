@@ -90,6 +90,8 @@ private:
     void ConnectClick();
     void ConnectChange();
     bool HandleKey(QKeyEvent* e);
+    // Keys reach the box through rules: its handlers, conventions or entry kind.
+    bool HasKeyRules() const;
     bool Dying() const;
     bool Closing() const;
 

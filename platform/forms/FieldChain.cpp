@@ -3,6 +3,7 @@
 // its window takes its place without any set-up by the form.
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/InnerParts.h"
 #include "platform/forms/TabWalk.h"
 
 #include <QAbstractItemView>
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -41,17 +44,6 @@ bool IsField(const QWidget* w)
     return qobject_cast<const QComboBox*>(w) != nullptr || qobject_cast<const QCheckBox*>(w) != nullptr ||
            qobject_cast<const QAbstractSpinBox*>(w) != nullptr || qobject_cast<const QPlainTextEdit*>(w) != nullptr ||
            qobject_cast<const QTextEdit*>(w) != nullptr;
-}
-
-// Parts of compound controls (a combo's edit line, a spin box's editor, a
-// grid's cell editor) are reached through their control.
-bool IsInnerPart(const QWidget* w, const QWidget* window)
-{
-    for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
-        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
-            || qobject_cast<const QAbstractItemView*>(p))
-            return true;
-    return false;
 }
 
 struct Placed {
@@ -218,10 +210,21 @@ bool IsTabStop(const QWidget* w)
     return true;
 }
 
+bool IsInnerPart(const QWidget* w, const QWidget* root)
+{
+    for (const QWidget* p = w->parentWidget(); p != nullptr && p != root; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
 std::vector<QWidget*> TabWalk(QWidget* window) { return ScreenOrder(window, nullptr); }
 
-bool IsWindowSystemKey(const QKeyEvent* e)
+bool IsWindowSystemKey(const QKeyEvent* e, const QObject* receiver)
 {
+    if (qobject_cast<const QMenuBar*>(receiver) != nullptr || qobject_cast<const QMenu*>(receiver) != nullptr)
+        return true;
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !e->text().isEmpty() && e->text().front().isPrint())
         return true;

@@ -4,6 +4,8 @@
 
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/InnerParts.h"
+#include "platform/forms/Modal.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/runtime/Runtime.h"
 
@@ -28,17 +30,6 @@ namespace {
 constexpr int kQuote = 34, kApostrophe = 39, kPlus = 43, kMinus = 45, kPoint = 46;
 
 bool IsMultiLine(const QWidget* w) { return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w); }
-
-// Parts of compound controls (a combo's edit line, a spin box's editor) are
-// not fields of their own.
-bool IsInnerPart(const QWidget* w, const QWidget* root)
-{
-    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
-        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
-            || qobject_cast<const QAbstractItemView*>(p))
-            return true;
-    return false;
-}
 
 void SendTab(QWidget* w)
 {
@@ -133,21 +124,14 @@ void FieldEditing::KeyPress(QWidget* c, int& key)
         Events(c)->RaiseGotFocus();
         return;
     }
-    switch (f.kind) {
-    case FieldKind::Number:
-    case FieldKind::SignedNumber:
-        FilterNumberKey(e, key, f.kind == FieldKind::SignedNumber);
+    // A number box's keys are checked by the control's events (its entry kind).
+    if (f.kind == FieldKind::Number || f.kind == FieldKind::SignedNumber)
         return;
-    case FieldKind::Date:
-        if (key == kPlus || key == kMinus) {
-            e->setText(StepDate(e->text(), key));
-            key = 0;
-            SelectAllText(e);
-            return;
-        }
-        break;
-    default:
-        break;
+    if (f.kind == FieldKind::Date && (key == kPlus || key == kMinus)) {
+        e->setText(StepDate(e->text(), key));
+        key = 0;
+        SelectAllText(e);
+        return;
     }
     if (key == kQuote)
         key = kApostrophe;
@@ -215,7 +199,19 @@ namespace {
 constexpr const char* kEntryKindProperty = "formsEntryKind";
 }
 
-void SetEntryKind(QLineEdit* e, FieldKind kind) { e->setProperty(kEntryKindProperty, int(kind)); }
+void SetEntryKind(QLineEdit* e, FieldKind kind)
+{
+    e->setProperty(kEntryKindProperty, int(kind));
+    // The control's events apply the kind's key rule to every key.
+    Events(e);
+}
+
+void FilterEntryKey(QLineEdit* e, int& keyAscii)
+{
+    const FieldKind kind = EntryKindOf(e);
+    if (kind == FieldKind::Number || kind == FieldKind::SignedNumber)
+        FilterNumberKey(e, keyAscii, kind == FieldKind::SignedNumber);
+}
 
 FieldKind EntryKindOf(const QLineEdit* e)
 {
@@ -245,6 +241,16 @@ QString EntryRefusal(const QLineEdit* e)
     default:
         return QString();
     }
+}
+
+bool EntryAccepted(const QLineEdit* e, const QString& title)
+{
+    const QString refusal = EntryRefusal(e);
+    if (refusal.isEmpty())
+        return true;
+    Beep();
+    MsgBox(QStringLiteral("The entry in \"%1\" is refused: %2.").arg(FieldName(e), refusal), vbExclamation, title);
+    return false;
 }
 
 QString FieldName(const QWidget* w)

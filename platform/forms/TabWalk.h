@@ -5,6 +5,7 @@
 #include <vector>
 
 class QKeyEvent;
+class QObject;
 class QWidget;
 
 namespace forms {
@@ -30,7 +31,9 @@ void FocusNextInWalk(QWidget* from, bool forward = true);
 bool Tabbing();
 // Keys that belong to the window system, never to a form's key handler (a
 // window's key preview passes them by): Tab and Shift+Tab walk the controls;
-// Alt, Alt+key and F10 are the menu bar's and the access keys'.
-bool IsWindowSystemKey(const QKeyEvent* e);
+// Alt, Alt+key and F10 are the menu bar's and the access keys'; and every key
+// sent to `receiver` when it is a menu bar or a menu (an open menu hands Left
+// and Right to its menu bar, which moves to the next menu).
+bool IsWindowSystemKey(const QKeyEvent* e, const QObject* receiver = nullptr);
 
 } // namespace forms

@@ -674,6 +674,12 @@ TEST_F(WizBillTest, ImportFillsTheEntries)
                 EXPECT_EQ(Field(w, B::TotEscro), "0.00");
                 EXPECT_FALSE(w.NextDueEstimated);
                 EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::BillAmt].toDouble(), 512.34);
+                // The import changed the entries: Cancel asks on the first step too.
+                script.MsgBox("New Billing Info Wizard", Exact("Are you sure you want to exit the Wizard?"),
+                              forms::vbNo);
+                Click(w.cmdCancle);
+                EXPECT_TRUE(w.isVisible());
+                EXPECT_EQ(w.CurStep, 0);
                 script.MsgBox("New Billing Info Wizard", Exact("Are you sure you want to exit the Wizard?"),
                               forms::vbYes);
                 Next(w);

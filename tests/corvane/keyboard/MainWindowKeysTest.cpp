@@ -1,11 +1,16 @@
 // The main window by the keyboard alone: the Tab walk of each tab in each
 // record mode, the transaction entry's order and its end on Save, the access
-// keys, Ctrl+Tab to the billing tab, and entries a box's rule refuses, which
-// never reach a save.
+// keys, the menu bar's arrows, Ctrl+Tab to the billing tab, and entries a
+// box's rule refuses, which never reach a save.
 #include "KeyboardFixture.h"
+
+#include "corvane/settings/frmPrefs.h"
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 
 using namespace keyboard_test;
@@ -177,6 +182,40 @@ TEST_F(KeyboardTest, TabLeavesTheAccountListForTheSearchRow)
     EXPECT_EQ(Focused(), W().dbgListing);
 }
 
+// In add and edit mode the search row cannot act: its buttons, enabled by a
+// typed search, are drawn as disabled buttons are.
+TEST_F(KeyboardTest, TheSearchRowIsDrawnDisabledWhileARecordIsOpen)
+{
+    OpenBook();
+    SelectAccount("H300");
+    for (const int mode : {RecModeEdit, RecModeAdd}) {
+        SCOPED_TRACE(mode);
+        ShowTabAsUser(TabInfo);
+        ASSERT_TRUE(W().txtSrch->isVisible());
+        testing_support::TypeInto(W().txtSrch, "HALF");
+        ASSERT_TRUE(W().cmdSrch[0]->isEnabled());
+        if (mode == RecModeEdit)
+            W().cmdEditSave_Click(TabInfo);
+        else
+            W().cmdNewCan_Click(TabInfo);
+        ASSERT_EQ(Mode(), mode);
+        QCoreApplication::processEvents();
+        for (const int i : {0, 2}) {
+            styledButton* b = W().cmdSrch[i];
+            EXPECT_FALSE(b->isEnabled());
+            const QImage shown = b->grab().toImage();
+            const bool own = b->Enabled();
+            b->setEnabled(false);
+            const QImage disabled = b->grab().toImage();
+            b->setEnabled(own);
+            EXPECT_TRUE(shown == disabled) << "search button " << i << " is drawn as a disabled button";
+        }
+        ModalScript nothing; // nothing was typed: Cancel asks nothing
+        W().cmdNewCan_Click(TabInfo);
+        ASSERT_EQ(Mode(), RecModeView);
+    }
+}
+
 TEST_F(KeyboardTest, AnAccessKeySharedWithAMenuFirstOnlyFocusesTheButton)
 {
     OpenBook();
@@ -187,6 +226,42 @@ TEST_F(KeyboardTest, AnAccessKeySharedWithAMenuFirstOnlyFocusesTheButton)
     QCoreApplication::processEvents();
     EXPECT_EQ(Mode(), RecModeView) << "Alt+E pressed the Edit button";
     EXPECT_EQ(Focused(), W().cmdEditSave[TabInfo]);
+}
+
+// A key as the platform delivers it: to the open menu when one is open.
+void PressInMenu(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    Press(key, mods, popup);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(KeyboardTest, LeftAndRightGoAlongTheMenuBarToPreferences)
+{
+    OpenBook();
+    SelectAccount("H300");
+    // In view mode on each kind of tab: the account tabs, whose key handler
+    // takes every other key, and the transaction list.
+    for (const int tab : {TabInfo, TabTranList}) {
+        ShowTabAsUser(tab);
+        W().dbgListing->setFocus();
+        const QString acct = Book().CurAcctNum;
+        PressInMenu(Qt::Key_F, Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), W().mnuFile) << "tab " << tab;
+        PressInMenu(Qt::Key_Right);
+        EXPECT_EQ(QApplication::activePopupWidget(), W().mnuEdit) << "tab " << tab;
+        PressInMenu(Qt::Key_Left);
+        EXPECT_EQ(QApplication::activePopupWidget(), W().mnuFile) << "tab " << tab;
+        PressInMenu(Qt::Key_Right);
+        ASSERT_EQ(QApplication::activePopupWidget(), W().mnuEdit) << "tab " << tab;
+        EXPECT_EQ(Book().CurAcctNum, acct) << "the arrows moved the account list";
+
+        ModalScript script;
+        script.Dialog("frmPrefs", [](QDialog& d) { static_cast<frmPrefs&>(d).cmdCancel_Click(); });
+        PressInMenu(Qt::Key_P);
+        script.Verify();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
 }
 
 TEST_F(KeyboardTest, AnAltKeyThatIsNoAccessKeyIsNeverTyped)

@@ -1,6 +1,7 @@
 // The Tab walk of the windows the main window opens: Preferences on each of
-// its tabs, the steps of both wizards, the notes window and the payment
-// calculator, each against what the window shows.
+// its tabs, the steps of both wizards, the base-rate, escrow and notes windows
+// and the payment calculator, each against what the window shows; and the wizards' amounts,
+// which keep the shared number rules and name a refusal.
 #include "KeyboardFixture.h"
 
 #include "corvane/accounts/frmNotes.h"
@@ -8,6 +9,7 @@
 #include "corvane/billing/frmWizBillInfo.h"
 #include "corvane/settings/frmPrefs.h"
 #include "corvane/transactions/frmCalcPymt.h"
+#include "corvane/transactions/frmFltRate.h"
 #include "platform/forms/IndexTab.h"
 
 #include <QClipboard>
@@ -28,6 +30,23 @@ void StartWalk(QWidget& w)
     QCoreApplication::processEvents();
 }
 
+// An amount box that keeps the shared number rules without a sign: a
+// letter, a second point and a sign are refused, typed or pasted, each with
+// a beep. The box is left holding "12.53".
+void ExpectUnsignedNumberRules(QLineEdit* box)
+{
+    testing_support::Focus(box);
+    box->selectAll();
+    const int beeps = forms::BeepCount();
+    QTest::keyClicks(box, "12a.5.3-");
+    EXPECT_EQ(box->text(), "12.53");
+    EXPECT_EQ(forms::BeepCount(), beeps + 3);
+    QApplication::clipboard()->setText("-100");
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "12.53");
+}
+
 TEST_F(KeyboardTest, PreferencesWalkEachTabInScreenOrder)
 {
     OpenBook();
@@ -42,6 +61,31 @@ TEST_F(KeyboardTest, PreferencesWalkEachTabInScreenOrder)
             CheckTabWalk(&prefs, "Preferences tab " + QString::number(tab),
                          [&](const QWidget* w) { return w == prefs.vsPTab->tabBar(); });
         }
+        prefs.cmdCancel_Click();
+    });
+    W().mnuEditPrefs_Click();
+    script.Verify();
+}
+
+// Help texts are written as captions: the status line shows "&&" as one "&".
+TEST_F(KeyboardTest, PreferencesStatusLineShowsOneAmpersand)
+{
+    OpenBook();
+    ModalScript script;
+    script.Dialog("frmPrefs", [&](QDialog& d) {
+        auto& prefs = static_cast<frmPrefs&>(d);
+        StartWalk(prefs);
+        for (int tab = 0; tab < prefs.vsPTab->count(); ++tab) {
+            prefs.vsPTab->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            if (prefs.chkDescText->isVisible())
+                break;
+        }
+        // Tab on to the check box, as the user reaches it.
+        for (int i = 0; i < 40 && QApplication::focusWidget() != prefs.chkDescText; ++i)
+            Press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), prefs.chkDescText);
+        EXPECT_EQ(prefs.pnlStatus->text(), "Mark this box to use the LOAN Number terminology in reports & Bills");
         prefs.cmdCancel_Click();
     });
     W().mnuEditPrefs_Click();
@@ -75,20 +119,23 @@ TEST_F(KeyboardTest, NewAccountWizardWalksEachStepInScreenOrder)
         Click(wiz.cmdNext);
         CheckTabWalk(&wiz, "New Account Wizard, opening");
 
-        // The amounts keep the shared number rules: a letter, a second point
-        // and a sign are refused (an opening balance takes no sign), pasted
-        // or typed.
+        // An opening balance takes no sign.
         QLineEdit* opening = wiz.txtCust(C::OrigAmt);
-        testing_support::Focus(opening);
+        ExpectUnsignedNumberRules(opening);
+
+        // Next on an amount its rule refuses names the box and keeps the step.
         opening->selectAll();
-        const int beeps = forms::BeepCount();
-        QTest::keyClicks(opening, "12a.5.3-");
-        EXPECT_EQ(opening->text(), "12.53");
-        EXPECT_EQ(forms::BeepCount(), beeps + 3);
-        QApplication::clipboard()->setText("-100");
-        opening->selectAll();
-        QTest::keyClick(opening, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(opening->text(), "12.53");
+        QTest::keyClicks(opening, ".");
+        {
+            ModalScript refusal;
+            refusal.MsgBox("Illegal entry...",
+                           Exact("The entry in \"Opening balance\" is refused: it takes digits and one decimal point."),
+                           forms::vbOK);
+            Press(Qt::Key_N, Qt::AltModifier);
+            refusal.Verify();
+        }
+        EXPECT_EQ(wiz.CurStep, 5);
+        EXPECT_EQ(QApplication::focusWidget(), opening);
         wiz.cmdCancle_Click();
     });
     script.MsgBox("New Account Wizard", Contains("exit the Wizard"), forms::vbYes);
@@ -116,6 +163,90 @@ TEST_F(KeyboardTest, BillingWizardWalksItsStepsInScreenOrder)
     script.MsgBox("New Billing Info Wizard", Contains("exit the Wizard"), forms::vbYes);
     script.MsgBox("For your information...", Contains("continue this account setup manually"), forms::vbOK);
     W().cmdWizardB_Click();
+    script.Verify();
+}
+
+TEST_F(KeyboardTest, BillingWizardAmountsKeepTheNumberRulesAndNameTheirRefusal)
+{
+    OpenBook();
+    SelectAccount("F100");
+    ShowTabAsUser(accounts::TabBillInfo);
+    W().cmdNewCan_Click(accounts::TabBillInfo);
+    ModalScript script;
+    script.Dialog("frmWizBillInfo", [&](QDialog& d) {
+        auto& wiz = static_cast<frmWizBillInfo&>(d);
+        StartWalk(wiz);
+        Press(Qt::Key_N, Qt::AltModifier);
+        ASSERT_EQ(wiz.CurStep, 1);
+        TypeInto(wiz.txtBInfo(B::Addr1), "9 Oak Ave");
+        TypeInto(wiz.txtBInfo(B::CityStZip), "Springfield");
+        for (int i = 0; i < 3; ++i)
+            Press(Qt::Key_N, Qt::AltModifier);
+        ASSERT_EQ(wiz.CurStep, 4);
+
+        QLineEdit* payment = wiz.txtBInfo(B::PerPymt);
+        ExpectUnsignedNumberRules(payment);
+
+        // Next on a payment that is no amount names the box and keeps the step.
+        payment->selectAll();
+        QTest::keyClicks(payment, ".");
+        {
+            ModalScript refusal;
+            refusal.MsgBox("Please confirm entry", Contains("You have not entered a 'Periodic Payment"), forms::vbYes)
+                .MsgBox("Illegal entry...",
+                        Exact("The entry in \"Periodic Pymt. to be billed\" is refused: it takes digits and one "
+                              "decimal point."),
+                        forms::vbOK);
+            Press(Qt::Key_N, Qt::AltModifier);
+            refusal.Verify();
+        }
+        EXPECT_EQ(wiz.CurStep, 4);
+        EXPECT_EQ(QApplication::focusWidget(), payment);
+
+        // An emptied amount is 0.00, no refusal.
+        payment->selectAll();
+        Press(Qt::Key_Delete);
+        {
+            ModalScript zero;
+            zero.MsgBox("Please confirm entry", Contains("You have not entered a 'Periodic Payment"), forms::vbYes);
+            Press(Qt::Key_N, Qt::AltModifier);
+            zero.Verify();
+        }
+        EXPECT_EQ(wiz.CurStep, 6);
+        EXPECT_EQ(payment->text(), "0.00");
+        wiz.cmdCancle_Click();
+    });
+    script.MsgBox("New Billing Info Wizard", Contains("exit the Wizard"), forms::vbYes);
+    script.MsgBox("For your information...", Contains("continue this account setup manually"), forms::vbOK);
+    W().cmdWizardB_Click();
+    script.Verify();
+}
+
+TEST_F(KeyboardTest, BaseRateAndEscrowWindowsWalkInScreenOrder)
+{
+    OpenBook();
+    Prefs.FloatRateOn = true;
+    {
+        ModalScript script;
+        script.Dialog("frmFltRate", [&](QDialog& d) {
+            StartWalk(d);
+            // The history is display only: it hands the focus to the rate box.
+            const QWidget* history = static_cast<frmFltRate&>(d).dbgFltRate;
+            CheckTabWalk(&d, "Base rate index", [&](const QWidget* w) { return w == history; });
+            d.reject();
+        });
+        W().mnuUtilRtIndx_Click();
+        script.Verify();
+    }
+    SelectAccount("H300");
+    ShowTabAsUser(accounts::TabStatus);
+    ModalScript script;
+    script.Dialog("frmEscrow", [&](QDialog& d) {
+        StartWalk(d);
+        CheckTabWalk(&d, "Escrow account info");
+        d.reject();
+    });
+    W().cmdEscroBal->Click();
     script.Verify();
 }
 

@@ -254,6 +254,9 @@ const QString kOffer =
     "renewal's effective date AFTER completing the Loan Renewal Form that will appear.\r\n\r\nDo you want to renew "
     "this loan (extend the maturity date)?  [Existing Maturity Date = 06/30/2005]";
 
+// Cancel's question once an entry differs from what the window showed.
+const char* const kDiscard = "Do you really want to discard any changes made?";
+
 frmRenewal& Window(QDialog& d)
 {
     return static_cast<frmRenewal&>(d);
@@ -318,8 +321,15 @@ TEST_F(RenewalWindowTest, SumsLeaveTheMaturityBillOutAndCancelChangesNothing)
                 Press(Qt::Key_Tab);
                 EXPECT_EQ(r.txtRenew(2)->text(), "300.00");
                 EXPECT_EQ(r.lblAcctInfo(12)->text(), "300.00");
-                testing_support::Click(r.cmdRenew(2));
-                EXPECT_EQ(forms::Tag(&r), "CANCEL");
+                // Cancel asks before it drops the entries; No keeps them.
+                for (const int answer : {forms::vbNo, forms::vbYes}) {
+                    ModalScript ask;
+                    ask.MsgBox("Please confirm action...", Exact(kDiscard), answer);
+                    testing_support::Click(r.cmdRenew(2));
+                    ask.Verify();
+                    EXPECT_EQ(forms::Tag(&r), answer == forms::vbYes ? "CANCEL" : "");
+                    EXPECT_EQ(r.txtRenew(2)->text(), "300.00");
+                }
             });
         ClickBillsDue(W());
     }
@@ -363,7 +373,8 @@ TEST_F(RenewalWindowTest, AutopostSplitsAgainstBilledInterest)
                 EXPECT_FALSE(a.chkUseCurrAccr->isVisible());
                 TypeInto(a.txtTotPymt, c.typed);
                 testing_support::Click(a.cmdPost(0));
-            });
+            })
+            .MsgBox("Please confirm action...", Exact(kDiscard), forms::vbYes);
         ClickBillsDue(W());
     }
 }

@@ -403,6 +403,40 @@ TEST(CalcPymtWindow, CancelAndClose)
     }
 }
 
+// Cancel, Esc and the close box ask before they drop an entry, a typed one
+// not yet left included; No keeps the window and the entry, Yes closes it.
+TEST(CalcPymtWindow, LeavingWithAChangedEntryAsks)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmCalcPymt&)> leave;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"Cancel", [](frmCalcPymt& c) { Click(c.cmdLCClear); }, "CANCEL"},
+        {"Esc", [](frmCalcPymt& c) { Focus(c.cmdCalc); Press(Qt::Key_Escape); }, ""},
+        {"close box", [](frmCalcPymt& c) { c.close(); }, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ModalScript script;
+        script.Dialog(QStringLiteral("Periodic Payment Calculator"), [&](QDialog& d) {
+            auto& c = static_cast<frmCalcPymt&>(d);
+            TypeInto(c.txtLCTerm(0), QStringLiteral("30"));
+            for (const int answer : {forms::vbNo, forms::vbYes}) {
+                ModalScript ask;
+                ask.MsgBox(QStringLiteral("Please confirm action..."),
+                           Exact(QStringLiteral("Do you really want to discard any changes made?")), answer);
+                k.leave(c);
+                ask.Verify();
+                EXPECT_EQ(c.isVisible(), answer == forms::vbNo);
+                EXPECT_EQ(c.txtLCTerm(0)->text(), QStringLiteral("30"));
+            }
+        });
+        EXPECT_EQ(frmCalcPymt::Run(Account(), nullptr).tag, QString::fromLatin1(k.tag));
+    }
+}
+
 TEST(CalcPymtWindow, ProductPage)
 {
     QStringList opened;

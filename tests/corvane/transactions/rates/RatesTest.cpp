@@ -256,6 +256,46 @@ TEST_F(RatesTest, CancelledWindowRunsNothing)
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
 }
 
+// Cancel, Esc and the close box ask before they drop a typed rate, one not
+// yet left included; No keeps the window and the entry, Yes closes it.
+TEST_F(RatesTest, LeavingWithATypedRateAsks)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmFltRate&)> leave;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"Cancel", [](frmFltRate& w) { testing_support::Click(w.cmdFltRate[1]); }, "CANCEL"},
+        {"Esc", [](frmFltRate& w) { testing_support::Focus(w.cmdFltRate[2]); testing_support::Press(Qt::Key_Escape); },
+         ""},
+        {"close box", [](frmFltRate& w) { w.close(); }, ""},
+    };
+    const QString book = MakeBook();
+    OpenBook(book);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScript script;
+        script.Dialog("frmFltRate", [&](QDialog& d) {
+            auto& w = static_cast<frmFltRate&>(d);
+            testing_support::TypeInto(w.txtFltRate[0], "7.25");
+            for (const int answer : {forms::vbNo, forms::vbYes}) {
+                ModalScript ask;
+                ask.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
+                           answer);
+                c.leave(w);
+                ask.Verify();
+                EXPECT_EQ(w.isVisible(), answer == forms::vbNo);
+                EXPECT_EQ(w.txtFltRate[0]->text(), "7.25");
+            }
+            EXPECT_EQ(forms::Tag(&w), c.tag);
+        });
+        W().mnuUtilRtIndx_Click();
+        script.Verify();
+    }
+    EXPECT_EQ(Prefs.BaseRate, 7.5);
+}
+
 TEST_F(RatesTest, SwitchingTheOptionOffConvertsToFixedRates)
 {
     rt::ClockOverride clock(QDate(2024, 3, 20));
