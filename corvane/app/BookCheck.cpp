@@ -58,8 +58,8 @@ void BookCheck::Start(const QString& path, QObject* context, std::function<void(
         if (receiver)
             QMetaObject::invokeMethod(
                 receiver.data(),
-                [this, generation, finished] {
-                    if (generation != generation_.load())
+                [this, alive = std::weak_ptr(alive_), generation, finished] {
+                    if (alive.expired() || generation != generation_.load())
                         return;
                     Join();
                     finished();

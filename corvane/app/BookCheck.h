@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -68,6 +69,9 @@ private:
     std::atomic<int> percent_{0};
     void* handle_ = nullptr; // the check's connection while it runs, to interrupt it (under mutex_)
     std::atomic<unsigned> generation_{0};
+    // Gone with the check: a report queued before the check was dropped
+    // finds it expired and runs nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>();
     int checks_ = 0;
     mutable std::mutex mutex_;
     // The check's work while it waits to be released; its thread is made then.

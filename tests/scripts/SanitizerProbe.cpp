@@ -1,19 +1,20 @@
 // A stand-in for a program whose child fails where nobody looks: as "parent
 // MODE" it starts itself as the child MODE, drops the child's output and exit
-// code, and ends well. The child leaks, converts a float out of range, writes
-// a report where the sanitizers are told to write theirs, or ends with 3.
+// code, and ends well. The child leaks, converts a float out of range (itself,
+// or in the library it loads with "module-" before the fault), writes a report
+// where the sanitizers are told to write theirs, or ends with 3.
+#include "ProbeFaults.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// Where the leaking child drops its only pointer to what it allocated.
-char* volatile gDropped = nullptr;
 
 // The last log_path of ASAN_OPTIONS, as a sanitizer reads its options.
 std::string LogPath()
@@ -34,15 +35,13 @@ int Child(const std::string& mode)
         return 0;
     if (mode == "fail")
         return 3;
-    if (mode == "leak") {
-        gDropped = new char[4096];
-        gDropped = nullptr;
-        return 0;
-    }
-    if (mode == "float-cast") {
-        volatile double huge = 1e300;
-        volatile long n = static_cast<long>(huge);
-        return int(n & 1);
+    const std::string module = "module-";
+    if (mode.starts_with(module)) {
+        void* library = dlopen(SANITIZER_PROBE_MODULE, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return 2;
+        auto fault = reinterpret_cast<int (*)(const char*)>(dlsym(library, "sanitizer_probe_fault"));
+        return fault ? fault(mode.substr(module.size()).c_str()) : 2;
     }
     if (mode == "report") {
         const std::string path = LogPath();
@@ -55,7 +54,7 @@ int Child(const std::string& mode)
         std::fclose(f);
         return 0;
     }
-    return 2;
+    return sanitizer_probe::CommitFault(mode.c_str());
 }
 
 } // namespace

@@ -13,6 +13,8 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
+constexpr const char* kOutOfRange = "outside the range of representable values";
+
 TEST(SanitizerRun, AReportOfTheCommandOrAnyChildFailsTheRun)
 {
     const struct
@@ -21,18 +23,18 @@ TEST(SanitizerRun, AReportOfTheCommandOrAnyChildFailsTheRun)
         QStringList args;
         bool needsSanitizer;
         int exitCode; // -1: any failure
-        const char* says;
-        bool reportFile; // the report was written to a file, not to the error output
+        const char* says; // in the report the run shows; none when there is no report
     } cases[] = {
-        {"a clean parent and child", {"parent", "clean"}, false, 0, nullptr, false},
-        {"a child that fails without a report", {"parent", "fail"}, false, 0, nullptr, false},
-        {"the command's own exit code", {"fail"}, false, 3, nullptr, false},
-        {"a child's report", {"parent", "report"}, false, -1, "child report", true},
-        {"a child's leak", {"parent", "leak"}, true, -1, "LeakSanitizer", true},
-        // The undefined-behaviour checks of this build write to the error
-        // output whatever log_path says: seen when the command's own.
-        {"a float converted out of range", {"float-cast"}, true, -1, "outside the range of representable values",
-         false},
+        {"a clean parent and child", {"parent", "clean"}, false, 0, nullptr},
+        {"a child that fails without a report", {"parent", "fail"}, false, 0, nullptr},
+        {"the command's own exit code", {"fail"}, false, 3, nullptr},
+        {"a child's report", {"parent", "report"}, false, -1, "child report"},
+        {"a child's leak", {"parent", "leak"}, true, -1, "LeakSanitizer"},
+        {"the command's float converted out of range", {"float-cast"}, true, -1, kOutOfRange},
+        {"a child's float converted out of range", {"parent", "float-cast"}, true, -1, kOutOfRange},
+        {"a leak in a library the child loads", {"parent", "module-leak"}, true, -1, "LeakSanitizer"},
+        {"a float converted out of range in a library the child loads", {"parent", "module-float-cast"}, true, -1,
+         kOutOfRange},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,7 +52,7 @@ TEST(SanitizerRun, AReportOfTheCommandOrAnyChildFailsTheRun)
         if (c.says) {
             EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
         }
-        EXPECT_EQ(err.contains("wrote a sanitizer report"), c.reportFile) << err.toStdString();
+        EXPECT_EQ(err.contains("wrote a sanitizer report"), c.says != nullptr) << err.toStdString();
     }
 }
 

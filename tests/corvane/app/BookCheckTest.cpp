@@ -13,12 +13,17 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
-// Waits, with the events delivered, until the check has ended or 10 seconds passed.
-void WaitForEnd(const BookCheck& check)
+// Waits, with the events delivered, until `finished` changes (the check has
+// reported) or 10 seconds passed. The check ends on its thread and reports on
+// this one a moment later: its state alone says nothing of the report.
+void WaitForReport(const int& finished)
 {
-    for (QDeadlineTimer deadline(10000); check.State() == BookCheck::Result::Running && !deadline.hasExpired();) {
+    const int before = finished;
+    for (QDeadlineTimer deadline(10000); finished == before && !deadline.hasExpired();) {
         QCoreApplication::processEvents();
         QThread::msleep(2);
     }
@@ -58,7 +63,7 @@ TEST_F(BookCheckTest, AHeldCheckBeginsOnlyWhenReleased)
     // released it before): one check, one report.
     check.Release();
     check.Release();
-    WaitForEnd(check);
+    WaitForReport(finished);
     EXPECT_EQ(check.State(), BookCheck::Result::Passed);
     EXPECT_EQ(finished, 1);
     check.Release();
@@ -67,7 +72,7 @@ TEST_F(BookCheckTest, AHeldCheckBeginsOnlyWhenReleased)
 
     // Started at once, as before, it needs no release.
     check.Start(path, &context, [&] { ++finished; });
-    WaitForEnd(check);
+    WaitForReport(finished);
     EXPECT_EQ(check.State(), BookCheck::Result::Passed);
     EXPECT_EQ(finished, 2);
 }
@@ -92,7 +97,7 @@ TEST_F(BookCheckTest, AHeldCheckCancelledOrStartedAgainEndsWithoutAResult)
     check.Start(path, &context, [&] { ++finished; }, BookCheck::Begin::WhenReleased);
     check.Start(path, &context, [&] { finished += 10; }, BookCheck::Begin::WhenReleased);
     check.Release();
-    WaitForEnd(check);
+    WaitForReport(finished);
     EXPECT_EQ(check.State(), BookCheck::Result::Passed);
     EXPECT_EQ(finished, 10);
 }
@@ -119,11 +124,32 @@ TEST_F(BookCheckTest, ABookTheCheckCannotOpenFailsIt)
         check.Start(book, &context, [&] { ++finished; }, BookCheck::Begin::WhenReleased);
         EXPECT_EQ(check.State(), BookCheck::Result::Running);
         check.Release();
-        WaitForEnd(check);
+        WaitForReport(finished);
         EXPECT_EQ(check.State(), BookCheck::Result::Failed);
         EXPECT_FALSE(check.Problem().isEmpty());
         EXPECT_EQ(finished, 1);
     }
+}
+
+// A check dropped once it has ended, before its report reached this thread,
+// reports nothing, also when a new check has taken its place meanwhile (as a
+// window's check does when it checks the next book): the report would run on
+// the dropped check.
+TEST_F(BookCheckTest, ACheckDroppedBeforeItsReportArrivesReportsNothing)
+{
+    int dropped = 0;
+    std::optional<BookCheck> check;
+    check.emplace();
+    check->Start(path, &context, [&] { ++dropped; });
+    // No events delivered meanwhile: the report stays queued.
+    for (QDeadlineTimer deadline(10000); check->State() == BookCheck::Result::Running && !deadline.hasExpired();)
+        QThread::msleep(2);
+    ASSERT_EQ(check->State(), BookCheck::Result::Passed);
+    check.reset(); // joins the check's thread, which has queued its report by then
+    check.emplace();
+    check->Start(path, &context, [] {}, BookCheck::Begin::WhenReleased);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dropped, 0);
 }
 
 } // namespace
