@@ -71,6 +71,13 @@ QString WalkNames(const std::vector<QWidget*>& walk)
     return names.join(QStringLiteral(", "));
 }
 
+void StartWalk(QWidget& window)
+{
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+}
+
 std::vector<QWidget*> TabWalkFrom(QWidget* window, int limit)
 {
     std::vector<QWidget*> walk;

@@ -11,6 +11,10 @@ class QWidget;
 
 namespace testing_support {
 
+// The window made active, so its first stop takes the focus as the first Tab
+// into it gives it.
+void StartWalk(QWidget& window);
+
 // The controls the focus stands on after each Tab from where it is now (the
 // window shown and active), starting where the first Tab lands, until the
 // focus comes back to a control it stood on (the walk's first when it goes

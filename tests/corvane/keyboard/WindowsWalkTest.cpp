@@ -17,18 +17,11 @@
 
 using namespace keyboard_test;
 using testing_support::Click;
+using testing_support::StartWalk;
 using testing_support::TypeInto;
 namespace B = CrvnBas::col::BILLING;
 
 namespace {
-
-// The window's first stop gets the focus, as the first Tab into it gives it.
-void StartWalk(QWidget& w)
-{
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    QCoreApplication::processEvents();
-}
 
 // An amount box that keeps the shared number rules without a sign: a
 // letter, a second point and a sign are refused, typed or pasted, each with

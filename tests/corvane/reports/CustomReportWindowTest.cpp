@@ -1,6 +1,7 @@
 // The Customize Report dialog driven as a user does, and the customized
 // reports from the menu through the dialog to the composed page.
 #include "corvane/frame/FrameFixture.h"
+#include "support/KeyWalk.h"
 
 #include "controls/button/styledButton.h"
 #include "corvane/preview/ReportDispatch.h"
@@ -365,6 +366,17 @@ TEST_F(CustomizedReportsTest, PastDueFromTheMenuThroughTheDialogToTheComposedPag
     EXPECT_EQ(forms::Tag(W().mnuRept), "");
     EXPECT_EQ(forms::Tag(W().mnuReptPDCustomize), "");
     EXPECT_EQ(frmCustomRept::Current(), nullptr);
+}
+
+// Tab walks the custom report window in screen order for each report it customizes.
+TEST_F(CustomReportWindowTest, TheWindowWalksInScreenOrder)
+{
+    Start();
+    for (const char* family : {"List Accounts", "Past Due"}) {
+        auto d = Dialog(family);
+        testing_support::StartWalk(*d);
+        testing_support::CheckTabWalk(d.get(), family);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // with and without the current accrual; and the receipt button's hand-over
 // to the preview.
 #include "BillPayFixture.h"
+#include "support/KeyWalk.h"
 
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/preview/PrntPrevu.h"
@@ -208,6 +209,20 @@ TEST_F(AutoPostTest, ReceiptHandsThePaymentToThePreview)
         W().cmdPrtRecpt->Click();
     }
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
+}
+
+// Tab walks the window in screen order: the total, the accrual box, Okay, Cancel.
+TEST_F(AutoPostTest, TheWindowWalksInScreenOrder)
+{
+    StartPayment();
+    ModalScript script;
+    script.Dialog("frmAutoPost", [&](QDialog& d) {
+        testing_support::StartWalk(d);
+        testing_support::CheckTabWalk(&d, "Autopost");
+        static_cast<frmAutoPost&>(d).cmdPost(1)->Click();
+    });
+    W().cmdPost->Click();
+    script.Verify();
 }
 
 } // namespace

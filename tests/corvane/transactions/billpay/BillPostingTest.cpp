@@ -2,6 +2,7 @@
 // payment to the outstanding bills and the billing record, Bill Post fills
 // the payment from the bills chosen, and a cancelled write leaves nothing.
 #include "BillPayFixture.h"
+#include "support/KeyWalk.h"
 
 #include "corvane/transactions/frmAutoPost.h"
 
@@ -428,6 +429,22 @@ TEST_F(BillPayTest, BillPostAndAutopostAreClickableFromTheEffectiveDate)
         QTest::mouseClick(W().cmdNewCan[accounts::TabTranDetail], Qt::LeftButton);
         ASSERT_EQ(Mode(), RecModeView);
     }
+}
+
+// Tab walks the bill chooser in screen order, its list and buttons reached.
+TEST_F(BillPayTest, TheBillChooserWalksInScreenOrder)
+{
+    OpenBook({{"2024-03-01", 50, 100}, {"2024-04-01", 50, 100}});
+    TypePayment("03/31/2024", "1.00", "2.00");
+    W().txtTran(T::IntPymt)->setFocus();
+    ModalScript script;
+    script.Dialog("frmPayBills", [&](QDialog& d) {
+        testing_support::StartWalk(d);
+        testing_support::CheckTabWalk(&d, "Pay bills");
+        static_cast<frmPayBills&>(d).cmdBPay(1)->Click();
+    });
+    W().cmdBT->Click();
+    script.Verify();
 }
 
 } // namespace

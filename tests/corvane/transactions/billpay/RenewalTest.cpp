@@ -2,6 +2,7 @@
 // takes the new maturity and terms, the old maturity's bill goes and the dues
 // are re-summed, all in one database transaction.
 #include "BillPayFixture.h"
+#include "support/KeyWalk.h"
 
 #include "corvane/engine/BillAmounts.h"
 #include "corvane/transactions/Renewal.h"
@@ -718,6 +719,29 @@ TEST(RenewalWindowBilling, DatePickersFillTheirFields)
         EXPECT_EQ(r.focusWidget(), c.field); // the focus the window has once it is active again
     }
     r.hide();
+}
+
+// Tab walks the renewal in screen order, from its first entry to Cancel.
+TEST_F(RenewalWindowTest, TheWindowWalksInScreenOrder)
+{
+    ModalScript script;
+    script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes).Dialog("frmRenewal", [&](QDialog& d) {
+        testing_support::StartWalk(d);
+        {
+            // The stored terms bill interest only beside a periodic payment:
+            // the walk past the payment says so and zeroes it, as leaving it does.
+            ModalScript conflict;
+            conflict.MsgBox("Conflicting entries...", Contains("'Bill Interest ONLY'"), forms::vbOK);
+            testing_support::CheckTabWalk(&d, "Loan renewal");
+            conflict.Verify();
+        }
+        ModalScript ask;
+        ask.MsgBox("Please confirm action...", Exact(kDiscard), forms::vbYes);
+        testing_support::Click(Window(d).cmdRenew(2));
+        ask.Verify();
+    });
+    ClickBillsDue(W());
+    script.Verify();
 }
 
 } // namespace
