@@ -97,6 +97,9 @@ std::vector<QWidget*> TabWalkFrom(QWidget* window, int limit)
             walk.push_back(now);
             continue;
         }
+        // A window with one stop keeps the focus on it.
+        if (now == from && walk.size() == 1)
+            return walk;
         if (now == from) {
             ADD_FAILURE() << "Tab left the focus on " << NameOf(from).toStdString() << " after "
                           << WalkNames(walk).toStdString();

@@ -19,7 +19,7 @@ void StartWalk(QWidget& window);
 // window shown and active), starting where the first Tab lands, until the
 // focus comes back to a control it stood on (the walk's first when it goes
 // round) or `limit` presses. A failure names a Tab that left the focus where
-// it was, or a walk that went round without its first control.
+// it was (beyond a window's only stop), or a walk that went round without its first control.
 std::vector<QWidget*> TabWalkFrom(QWidget* window, int limit = 120);
 
 // Failures, named by `where`, for each step of the walk (taken round, from its

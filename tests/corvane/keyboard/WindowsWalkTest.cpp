@@ -5,6 +5,12 @@
 #include "KeyboardFixture.h"
 
 #include "corvane/accounts/frmNotes.h"
+#include "corvane/dialogs/frmAbout.h"
+#include "corvane/dialogs/frmCalendar.h"
+#include "corvane/dialogs/frmDBUtil.h"
+#include "corvane/dialogs/frmFileStats.h"
+#include "corvane/dialogs/frmTip.h"
+#include "corvane/reports/frmPostType.h"
 #include "corvane/accounts/frmWizNewAcct.h"
 #include "corvane/billing/frmWizBillInfo.h"
 #include "corvane/settings/frmPrefs.h"
@@ -14,6 +20,8 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <functional>
+#include <memory>
 
 using namespace keyboard_test;
 using testing_support::Click;
@@ -241,6 +249,26 @@ TEST_F(KeyboardTest, BaseRateAndEscrowWindowsWalkInScreenOrder)
     });
     W().cmdEscroBal->Click();
     script.Verify();
+}
+
+// The small windows, each made as the program makes it and shown, walk in
+// screen order.
+TEST_F(KeyboardTest, SmallWindowsWalkInScreenOrder)
+{
+    const std::pair<const char*, std::function<std::unique_ptr<QDialog>()>> windows[] = {
+        {"About", [] { return std::make_unique<frmAbout>(nullptr, "1.0"); }},
+        {"File statistics", [] { return std::make_unique<frmFileStats>("File statistics", "Accounts: 3"); }},
+        {"Posting type", [] { return std::make_unique<PostType>(); }},
+        {"Calendar", [] { return std::make_unique<frmCalendar>(); }},
+        {"Compact and repair", [] { return std::make_unique<frmDBUtil>(); }},
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QDialog> d = make();
+        d->show();
+        StartWalk(*d);
+        CheckTabWalk(d.get(), name);
+    }
 }
 
 TEST_F(KeyboardTest, NotesAndCalculatorWalkInScreenOrder)
