@@ -5,6 +5,7 @@
 #include "controls/button/styledButton.h"
 #include "corvane/dialogs/HelpMenu.h"
 #include "corvane/settings/Inifiles.h"
+#include "support/KeyWalk.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
@@ -139,4 +140,14 @@ TEST(TipOfTheDay, ShowsTheInstalledTipsAndNothingWithoutThem)
     TempDir empty;
     ModalScript none;
     HelpMenu::ShowTipOfTheDay(nullptr, empty.path(), ini);
+}
+
+// Tab walks the window in screen order, every button and the start-up option reached.
+TEST_F(Tips, TheWindowWalksInScreenOrder)
+{
+    WriteTips("one\r\ntwo\r\n");
+    frmTip tip(nullptr, dir.path(), ini);
+    tip.show();
+    testing_support::StartWalk(tip);
+    testing_support::CheckTabWalk(&tip, "Tip of the day");
 }
