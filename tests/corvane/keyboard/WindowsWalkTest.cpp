@@ -31,6 +31,14 @@ namespace B = CrvnBas::col::BILLING;
 
 namespace {
 
+// Cancel in a wizard: the user confirms leaving it and is told the account
+// is to be set up by hand.
+void ExpectWizardLeft(ModalScript& script, const char* title)
+{
+    script.MsgBox(title, Contains("exit the Wizard"), forms::vbYes);
+    script.MsgBox("For your information...", Contains("continue this account setup manually"), forms::vbOK);
+}
+
 // An amount box that keeps the shared number rules without a sign: a
 // letter, a second point and a sign are refused, typed or pasted, each with
 // a beep. The box is left holding "12.53".
@@ -139,8 +147,7 @@ TEST_F(KeyboardTest, NewAccountWizardWalksEachStepInScreenOrder)
         EXPECT_EQ(QApplication::focusWidget(), opening);
         wiz.cmdCancle_Click();
     });
-    script.MsgBox("New Account Wizard", Contains("exit the Wizard"), forms::vbYes);
-    script.MsgBox("For your information...", Contains("continue this account setup manually"), forms::vbOK);
+    ExpectWizardLeft(script, "New Account Wizard");
     W().cmdWizard_Click();
     script.Verify();
 }
@@ -161,8 +168,7 @@ TEST_F(KeyboardTest, BillingWizardWalksItsStepsInScreenOrder)
         CheckTabWalk(&wiz, "Billing Wizard, second step");
         wiz.cmdCancle_Click();
     });
-    script.MsgBox("New Billing Info Wizard", Contains("exit the Wizard"), forms::vbYes);
-    script.MsgBox("For your information...", Contains("continue this account setup manually"), forms::vbOK);
+    ExpectWizardLeft(script, "New Billing Info Wizard");
     W().cmdWizardB_Click();
     script.Verify();
 }
@@ -217,8 +223,7 @@ TEST_F(KeyboardTest, BillingWizardAmountsKeepTheNumberRulesAndNameTheirRefusal)
         EXPECT_EQ(payment->text(), "0.00");
         wiz.cmdCancle_Click();
     });
-    script.MsgBox("New Billing Info Wizard", Contains("exit the Wizard"), forms::vbYes);
-    script.MsgBox("For your information...", Contains("continue this account setup manually"), forms::vbOK);
+    ExpectWizardLeft(script, "New Billing Info Wizard");
     W().cmdWizardB_Click();
     script.Verify();
 }
