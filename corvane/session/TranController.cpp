@@ -97,18 +97,43 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
 engine::WriteOutcome TransactionController::Save(const engine::LinkSave& request)
 {
     engine::WriteOutcome out = engine::SaveLink(db_, request);
-    if (out.written) {
-        if (out.postYear != 0)
-            session_.CurrPostYr = out.postYear;
-        try {
-            session_.LoadAccount(db_, request.acctNum);
-        } catch (const dao::Error&) {
-            // Written: the session shows the account as the write left it.
-            session_.account = out.account;
-            session_.links = out.links;
-        }
-    }
+    if (out.written)
+        Written(request.acctNum, out);
     return out;
+}
+
+engine::WriteOutcome TransactionController::Delete(int index, const QDate& today, std::optional<double> baseRate)
+{
+    if (!session_.account) {
+        engine::WriteOutcome none;
+        none.stage = engine::WriteStage::Read;
+        none.error = int(dao::errNoCurrentRecord);
+        none.description = dao::Error::Message(none.error);
+        return none;
+    }
+    engine::LinkDeletion request;
+    request.acctNum = session_.account->acctNum.trimmed();
+    request.index = index;
+    request.postYear = session_.CurrPostYr;
+    request.baseRate = baseRate;
+    request.stampDay = today;
+    engine::WriteOutcome out = engine::DeleteLink(db_, request);
+    if (out.written)
+        Written(request.acctNum, out);
+    return out;
+}
+
+void TransactionController::Written(const QString& acctNum, const engine::WriteOutcome& out)
+{
+    if (out.postYear != 0)
+        session_.CurrPostYr = out.postYear;
+    try {
+        session_.LoadAccount(db_, acctNum);
+    } catch (const dao::Error&) {
+        // Written: the session shows the account as the write left it.
+        session_.account = out.account;
+        session_.links = out.links;
+    }
 }
 
 BillPaymentPlan TransactionController::PlanBillPayment(

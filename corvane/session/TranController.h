@@ -110,6 +110,15 @@ public:
     // that had no posting year gives the session the one the save took.
     engine::WriteOutcome Save(const engine::LinkSave& request);
 
+    // Deletes link `index` (posting order) of the current account's chain
+    // with the engine's DeleteLink: the account and chain as the file holds
+    // them, the posting year the session's, the STATS stamps of `today` and
+    // `baseRate` (the base rate in force, when one is recorded) for a
+    // floating account, all in one write. Once written the session reads the
+    // account's rows again. Without a current account nothing is written
+    // (stage Read, error 3021).
+    engine::WriteOutcome Delete(int index, const QDate& today, std::optional<double> baseRate);
+
     // How new payment `request` (Prepare's) pays the account's bills, unless
     // the entry says it pays none: the chosen positions (of the bills as the
     // file lists them now) become the bills' ids, the early-payment question
@@ -120,6 +129,10 @@ public:
                                     const std::function<bool(const engine::EarlyPayment&)>& clearEarlyInterest);
 
 private:
+    // After a write of account `acctNum`: the session takes the posting year
+    // the write used and the account's rows as written.
+    void Written(const QString& acctNum, const engine::WriteOutcome& out);
+
     AccountSession& session_;
     dao::Database& db_;
 };

@@ -202,6 +202,94 @@ TEST_F(TranControllerTest, SaveStampsItsTablesAndTakesAPostingYearWithoutOne)
     }
 }
 
+// Two payments saved on 07/01 (06/11: 74.90 interest and 400.00 principal;
+// 07/11: 400.00 principal), one then deleted on 07/20. The deletion, its
+// successor's new accrual, the account and the STATS stamps of the day are
+// one write. Deleting the first re-chains the 07/11 link to the opening state:
+// 60 days from 05/12, 59 on 10,000.00 (147.50) and the last on 9,600.00 (2.40)
+// = 149.90 unpaid. Deleting the latest leaves the account as the 06/11
+// payment did. A file without a posting year takes one with the stamps, from
+// the date CustTabl was last stamped.
+TEST_F(TranControllerTest, DeletionTakesTheLinkOutWithItsStampsInOneWrite)
+{
+    struct Case {
+        const char* name;
+        int deleted;
+        int postYear;       // the session's before the deletion
+        QVariant custTabl;  // STATS before it
+        // After: the account, the link left, STATS CurrYear and the session's year.
+        double currBal, unpdInt, intPdLf;
+        QDate lastUpdt;
+        double leftAccrual;
+        QDate currYear;
+        int postYearAfter;
+    };
+    const QDate jul20(2007, 7, 20);
+    const Case cases[] = {
+        {"the first link, the later one re-chained", 0, 2007, jul20, 9600, 149.90, 0, QDate(2007, 7, 11), 149.90,
+         QDate(2007, 1, 1), 2007},
+        {"the latest link", 1, 2007, jul20, 9600, 0, 74.90, QDate(2007, 6, 11), 74.90, QDate(2007, 1, 1), 2007},
+        {"no posting year: taken from the accounts stamp", 1, 0, QDate(2006, 12, 30), 9600, 0, 74.90,
+         QDate(2007, 6, 11), 74.90, QDate(2006, 12, 30), 2006},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Current(QStringLiteral("D%1").arg(&c - cases));
+        session_.CurrPostYr = 2007;
+        ASSERT_TRUE(Save(Entry(QDate(2007, 6, 11), 74.90, 400)).written);
+        ASSERT_TRUE(Save(Entry(QDate(2007, 7, 11), 0, 400)).written);
+        db_.Execute("UPDATE STATS SET CustTabl = ?, TranTabl = NULL, BillTabl = NULL, BoutTabl = NULL, CurrYear = ?",
+                    {c.custTabl, c.postYear ? QVariant(QDate(2007, 1, 1)) : QVariant()});
+        session_.CurrPostYr = c.postYear;
+
+        TransactionController controller(session_, db_);
+        const engine::WriteOutcome out = controller.Delete(c.deleted, jul20, std::nullopt);
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+
+        const std::vector<Link> chain = Chain();
+        ASSERT_EQ(chain.size(), 1u);
+        EXPECT_EQ(chain[0].intAccr, C(c.leftAccrual));
+        const Account account = Stored();
+        EXPECT_EQ(account.currBal, C(c.currBal));
+        EXPECT_EQ(account.unpdInt, C(c.unpdInt));
+        EXPECT_EQ(account.intPdLf, C(c.intPdLf));
+        EXPECT_EQ(account.lastUpdt, c.lastUpdt);
+        const QVariantList stats = db_.ReadRows("SELECT * FROM STATS").front();
+        EXPECT_EQ(stats[col::STATS::TranTabl].toDate(), jul20);
+        EXPECT_EQ(stats[col::STATS::CustTabl].toDate(), jul20);
+        EXPECT_TRUE(stats[col::STATS::BillTabl].isNull());
+        EXPECT_TRUE(stats[col::STATS::BoutTabl].isNull());
+        EXPECT_EQ(stats[col::STATS::CurrYear].toDate(), c.currYear);
+        // The session holds what was written.
+        EXPECT_EQ(session_.CurrPostYr, c.postYearAfter);
+        EXPECT_EQ(session_.account, account);
+        EXPECT_EQ(session_.links, chain);
+    }
+}
+
+// A stamp that cannot be written takes the whole deletion back: the links,
+// the account and STATS stay as they were, and so does the session.
+TEST_F(TranControllerTest, DeletionWhoseStampFailsWritesNothing)
+{
+    ASSERT_TRUE(Save(Entry(QDate(2007, 6, 11), 74.90, 400)).written);
+    ASSERT_TRUE(Save(Entry(QDate(2007, 7, 11), 0, 400)).written);
+    db_.Execute("CREATE TRIGGER stats_locked BEFORE UPDATE ON STATS BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    const std::vector<Link> chain = Chain();
+    const Account account = Stored();
+    const std::vector<QVariantList> stats = db_.ReadRows("SELECT * FROM STATS");
+
+    TransactionController controller(session_, db_);
+    const engine::WriteOutcome out = controller.Delete(0, QDate(2007, 7, 20), std::nullopt);
+    EXPECT_FALSE(out.written);
+    EXPECT_EQ(out.stage, engine::WriteStage::Stats);
+
+    EXPECT_EQ(Chain(), chain);
+    EXPECT_EQ(Stored(), account);
+    EXPECT_EQ(db_.ReadRows("SELECT * FROM STATS"), stats);
+    EXPECT_EQ(session_.links, chain);
+    EXPECT_EQ(session_.account, account);
+}
+
 // A box whose rule refused its text (a late fee pasted as "12a5", a spread
 // as "1.2.3") holds no value: the save is refused naming the first such box,
 // and nothing is written.
