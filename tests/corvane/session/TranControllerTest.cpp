@@ -290,6 +290,74 @@ TEST_F(TranControllerTest, DeletionWhoseStampFailsWritesNothing)
     EXPECT_EQ(session_.account, account);
 }
 
+// Autopost on a 365/360 account: the session loaded it at 05/12, another
+// writer then accrued it to 05/22 (25.00 unpaid); the payment is dated 06/11,
+// 20 days on. Without the current accrual only the 25.00 is due. With it, the
+// link's own accrual is due too: 19 days on 10,000.00 at 9 % / 360 (47.50)
+// and the last day on what the payment leaves. Round one, with the 0.00
+// principal typed: 47.50 + 2.50, 75.00 due, 425.00 left for principal; round
+// two: the last day on 9,575.00 is 2.39, so 74.89 interest and 425.11
+// principal. A total below what is due all goes to interest; a credit pays
+// nothing. The current accrual needs the date, the principal and the rate:
+// a box among them that holds no value is named, one the split does not
+// need is not.
+TEST_F(TranControllerTest, AutoPostSplitsATotalFromTheAccountAsTheFileHoldsIt)
+{
+    struct Case {
+        const char* name;
+        double total;
+        bool currentAccrual;
+        double interest, principal;
+        void (*spoil)(PaymentEntry&) = nullptr;
+        QString refusedBox;
+    };
+    const auto noDate = [](PaymentEntry& e) { e.tranDate.value.reset(); };
+    const Case cases[] = {
+        {"a total larger than the interest due", 500, false, 25.00, 475.00},
+        {"a total smaller than the interest due", 20, false, 20.00, 0},
+        {"a credit", -50, false, 0, 0},
+        {"with the current accrual, two rounds", 500, true, 74.89, 425.11},
+        {"with the current accrual, a total below it", 60, true, 60.00, 0},
+        {"an unread date the split does not need", 500, false, 25.00, 475.00, noDate},
+        {"an unread date with the current accrual", 500, true, 0, 0, noDate, kDateBox},
+        {"an unread rate with the current accrual", 500, true, 0, 0,
+         [](PaymentEntry& e) { e.tranRate.value.reset(); }, kRateBox},
+    };
+    engine::LinkPosting accrual;
+    accrual.acctNum = session_.CurAcctNum;
+    accrual.link.tranDate = QDate(2007, 5, 22);
+    accrual.link.tranRate = 9.0;
+    accrual.link.postDate = QDateTime(QDate(2007, 5, 22), QTime(9, 0));
+    accrual.postYear = 2007;
+    ASSERT_TRUE(engine::PostLink(db_, accrual).written);
+    ASSERT_EQ(session_.account->lastUpdt, QDate(2007, 5, 12)); // as loaded
+
+    TransactionController controller(session_, db_);
+    const std::optional<engine::ChainState> start = controller.PaymentStart(std::nullopt);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->lastUpdt, QDate(2007, 5, 22));
+    EXPECT_EQ(start->unpdInt, C(25.00));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaymentEntry entry = Entry(QDate(2007, 6, 11), 0, 0);
+        if (c.spoil)
+            c.spoil(entry);
+        const auto split = controller.SplitPayment(entry, std::nullopt, C(c.total), c.currentAccrual);
+        if (!c.refusedBox.isEmpty()) {
+            const auto* refused = std::get_if<Refusal>(&split);
+            ASSERT_NE(refused, nullptr);
+            EXPECT_EQ(refused->box, c.refusedBox);
+            EXPECT_TRUE(refused->message.contains(u'"' + c.refusedBox + u'"')) << refused->message.toStdString();
+            continue;
+        }
+        const auto* paid = std::get_if<engine::PaymentSplit>(&split);
+        ASSERT_NE(paid, nullptr);
+        EXPECT_EQ(paid->interest, C(c.interest));
+        EXPECT_EQ(paid->principal, C(c.principal));
+    }
+    EXPECT_EQ(Chain().size(), 1u); // splitting writes nothing
+}
+
 // A box whose rule refused its text (a late fee pasted as "12a5", a spread
 // as "1.2.3") holds no value: the save is refused naming the first such box,
 // and nothing is written.
