@@ -50,6 +50,19 @@ protected:
         return controller.Save(std::get<engine::LinkSave>(prepared));
     }
 
+    // Another writer accrues the account to 05/22 after the session loaded it
+    // (10 days on 10,000.00 at 9 % / 360: 25.00 unpaid).
+    void AccrueBehindTheSession()
+    {
+        engine::LinkPosting accrual;
+        accrual.acctNum = session_.CurAcctNum;
+        accrual.link.tranDate = QDate(2007, 5, 22);
+        accrual.link.tranRate = 9.0;
+        accrual.link.postDate = QDateTime(QDate(2007, 5, 22), QTime(9, 0));
+        accrual.postYear = 2007;
+        ASSERT_TRUE(engine::PostLink(db_, accrual).written);
+    }
+
 };
 
 // The session was loaded at 05/12; another writer then accrued the account to
@@ -59,13 +72,7 @@ protected:
 // UnpdInt 25.00 + 49.90 - 74.90 = 0.00.
 TEST_F(TranControllerTest, NewPaymentChainsFromTheAccountAsTheFileHoldsIt)
 {
-    engine::LinkPosting accrual;
-    accrual.acctNum = session_.CurAcctNum;
-    accrual.link.tranDate = QDate(2007, 5, 22);
-    accrual.link.tranRate = 9.0;
-    accrual.link.postDate = QDateTime(QDate(2007, 5, 22), QTime(9, 0));
-    accrual.postYear = 2007;
-    ASSERT_TRUE(engine::PostLink(db_, accrual).written);
+    AccrueBehindTheSession();
     ASSERT_EQ(session_.account->lastUpdt, QDate(2007, 5, 12)); // as loaded
 
     const engine::WriteOutcome out = Save(Entry(QDate(2007, 6, 11), 74.90, 400));
@@ -323,13 +330,7 @@ TEST_F(TranControllerTest, AutoPostSplitsATotalFromTheAccountAsTheFileHoldsIt)
         {"an unread rate with the current accrual", 500, true, 0, 0,
          [](PaymentEntry& e) { e.tranRate.value.reset(); }, kRateBox},
     };
-    engine::LinkPosting accrual;
-    accrual.acctNum = session_.CurAcctNum;
-    accrual.link.tranDate = QDate(2007, 5, 22);
-    accrual.link.tranRate = 9.0;
-    accrual.link.postDate = QDateTime(QDate(2007, 5, 22), QTime(9, 0));
-    accrual.postYear = 2007;
-    ASSERT_TRUE(engine::PostLink(db_, accrual).written);
+    AccrueBehindTheSession();
     ASSERT_EQ(session_.account->lastUpdt, QDate(2007, 5, 12)); // as loaded
 
     TransactionController controller(session_, db_);
