@@ -10,6 +10,7 @@
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/engine/WriteService.h"
@@ -110,11 +111,22 @@ std::optional<QString> AskEffectiveDate(const QString& prompt, const QString& ti
     }
 }
 
-// The date the account's record says interest was accrued through, as the
-// account tab shows it.
-QDate AccruedDate(const QVariantList& account)
+// The date interest on the current account was accrued through, as the file
+// holds it (the session's record), whatever the tabs hold unsaved.
+QDate AccruedDate()
 {
-    return Account::FromRow(account).lastUpdt;
+    return Session().account ? Session().account->lastUpdt : QDate();
+}
+
+// The current account as the file holds it, as an LNCUST row; empty without one.
+QVariantList StoredRow()
+{
+    QVariantList row;
+    if (const std::optional<Account>& account = Session().account) {
+        row = QVariantList(C::Count);
+        account->IntoRow(row);
+    }
+    return row;
 }
 
 QString AccruedThrough(const QDate& accrued)
@@ -148,7 +160,7 @@ void Corvane::chkAcctActive_Click()
     if (Populating || forms::Tag(mnuFileOpen) == u"opening"_s)
         return;
     TraceGuard trace("Corvane!Sub chkAcctActive");
-    const bool activeInFile = CustRec.Working()[C::ActiveAC].toBool();
+    const bool activeInFile = Session().account && Session().account->activeAC;
     if (Book().RecMode == RecModeView) {
         forms::Beep();
         SetActiveBox(activeInFile);
@@ -170,7 +182,7 @@ void Corvane::chkAcctActive_Click()
         return;
     }
     const std::optional<QString> date =
-        AskEffectiveDate(InactivateDatePrompt(AccruedThrough(AccruedDate(CustRec.Working()))), u"Place account in an INACTIVE status"_s);
+        AskEffectiveDate(InactivateDatePrompt(AccruedThrough(AccruedDate())), u"Place account in an INACTIVE status"_s);
     if (!date) {
         SetActiveBox(true);
         return;
@@ -219,14 +231,14 @@ void Corvane::ReactivateAccountDialog()
         dbgListing->setFocus();
         return;
     }
-    const QDate accrued = AccruedDate(CustRec.Working());
+    const QDate accrued = AccruedDate();
     std::optional<QString> date;
     for (;;) {
         date = AskEffectiveDate(ReactivateDatePrompt(AccruedThrough(accrued)),
                                 u"Place account in an ACTIVE status"_s);
         if (!date)
             break;
-        const QString refusal = accounts::ReactivationRefusal(CustRec.Working(), rt::ParseDate(*date).value_or(QDate()));
+        const QString refusal = accounts::ReactivationRefusal(StoredRow(), rt::ParseDate(*date).value_or(QDate()));
         if (refusal.isEmpty())
             break;
         forms::MsgBox(refusal, forms::vbExclamation, u"Date Input Error..."_s);
@@ -236,7 +248,8 @@ void Corvane::ReactivateAccountDialog()
         return;
     }
 
-    const double paidThisYear = CustRec.Working()[C::IntPdYTD].toDouble() + CustRec.Working()[C::LFPdYTD].toDouble();
+    const bool paidThisYear =
+        Session().account && Session().account->intPdYTD + Session().account->lfPdYTD > Cents();
     int error = 0;
     {
         forms::WaitCursor wait;
@@ -245,7 +258,7 @@ void Corvane::ReactivateAccountDialog()
     }
     if (error == 0) {
         QString text = kReinstated;
-        if (paidThisYear > 0 && accrued.isValid() && accrued.year() != rt::Today().year())
+        if (paidThisYear && accrued.isValid() && accrued.year() != rt::Today().year())
             text += kCrLf + kCrLf + kZeroYearToDate;
         forms::MsgBox(text, forms::vbInformation, u"IMPORTANT INFORMATION CONCERNING THIS ACTION..."_s);
     }
@@ -264,13 +277,19 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
 {
     TraceGuard trace("Corvane!Sub ReactivateAcct", effectiveDate, error);
     QVariantList& cust = CustRec.Working();
-    if (cust[C::ActiveAC].toBool()) {
+    // The reinstatement starts from the account as the file holds it.
+    const QVariantList stored = StoredRow();
+    if (stored.isEmpty()) {
+        error = dao::errNoCurrentRecord;
+        return;
+    }
+    if (stored[C::ActiveAC].toBool()) {
         error = accounts::kAlreadyActive;
         return;
     }
     const QDate effective = rt::ParseDate(effectiveDate).value_or(QDate());
     const QString refusal =
-        effective.isValid() ? accounts::ReactivationRefusal(cust, effective) : u"Invalid effective date."_s;
+        effective.isValid() ? accounts::ReactivationRefusal(stored, effective) : u"Invalid effective date."_s;
     if (!refusal.isEmpty()) {
         forms::MsgBox(refusal, forms::vbExclamation, u"Date Input Error..."_s);
         error = accounts::kDateRefused;
@@ -294,7 +313,7 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
     TranRec.Size();
     engine::LinkPosting posting;
     posting.acctNum = acct;
-    posting.link = Link::FromRow(accounts::ReinstatementRow(cust, effective, rt::Now()));
+    posting.link = Link::FromRow(accounts::ReinstatementRow(stored, effective, rt::Now()));
     posting.postYear = Book().CurrPostYr;
     posting.active = true;
     posting.accrue = false;
@@ -335,6 +354,7 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
         return failed(int(e.Number()), u"Unable to save the updated Customer record for"_s);
     }
     CustRec.CopyWorkingToSaved();
+    ReloadSession(Db(), acct);
 
     // The transaction list shows the new row.
     try {

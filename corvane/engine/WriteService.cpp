@@ -411,7 +411,13 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
         std::vector<Link> links = CrvnBas::tables::ReadChain(db, request.acctNum);
         if (request.index < 0 || request.index >= int(links.size()))
             throw dao::Error::Of(dao::errNoCurrentRecord);
-        AccountTerms terms = TermsOf(*found, request.postYear);
+        int postYear = request.postYear;
+        if (postYear == 0 && request.stampDay.isValid()) {
+            stage = WriteStage::Stats;
+            postYear = TakePostingYear(db, request.stampDay);
+            stage = WriteStage::Read;
+        }
+        AccountTerms terms = TermsOf(*found, postYear);
         terms.baseRate = request.baseRate;
         const int index = request.index;
         const Link deleted = links[size_t(index)];
@@ -451,13 +457,19 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
         at = -1;
         atDate = QDate();
         CrvnBas::tables::WriteAccount(db, account);
+        if (request.stampDay.isValid()) {
+            stage = WriteStage::Stats;
+            StampTables(db, request.stampDay, false, false);
+        }
         stage = WriteStage::Commit;
         tx.Commit();
 
         links.erase(links.begin() + index);
         for (size_t k = 0; k < rewritten.size(); ++k)
             links[size_t(index) + k] = rewritten[k];
-        return Written(account, std::move(links));
+        WriteOutcome out = Written(account, std::move(links));
+        out.postYear = postYear;
+        return out;
     } catch (const dao::Error& e) {
         return Failed(stage, e, at, atDate);
     }

@@ -40,7 +40,7 @@ struct WriteOutcome
     std::optional<Bill> bill;          // the bill as written, when the call wrote it
     bool billsPaid = false;            // SaveLink: bills were rewritten or deleted
     int saved = -1;          // SaveLink: the saved link's index in `links`
-    int postYear = 0;        // SaveLink: the posting year the link was posted in (0: none)
+    int postYear = 0;        // SaveLink, DeleteLink: the posting year the write used (0: none)
 };
 
 // A new link at the end of the account's chain: its predecessor state the
@@ -81,13 +81,19 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request);
 
 // Deletes link `index` of the account's chain (posting order): its effect
 // out of the account (RemoveLink: the dates as a replay of the links left
-// gives them), its successors re-chained and recalculated.
+// gives them), its successors re-chained and recalculated. The account and
+// the chain are read inside the transaction; the link, the rewritten
+// successors, the account and the STATS stamps are written in it, or nothing
+// is. A file without a posting year (postYear 0) takes one with the stamps,
+// as SaveLink's does (the answer's `postYear`).
 struct LinkDeletion
 {
     QString acctNum;
     int index = 0;
     int postYear = 0;                 // the posting year, 0 for none
     std::optional<double> baseRate;   // the base rate in force, when one is recorded
+    // The day stamped into STATS TranTabl and CustTabl; invalid: no stamps.
+    QDate stampDay;
 };
 WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request);
 

@@ -501,10 +501,6 @@ public:
     void cmdPrtRecpt_Click();
     void cmdPrtRecpt_GotFocus();
     void ConnectBillPaymentHandlers();
-    // The renewal window's entries while RenewLoan posts them (the Tag of
-    // vseCBillDue is then "|RENEWAL"): the posting takes Next Due, Oldest Due
-    // and Scheduled Prin Bal from them. Null at all other times.
-    const transactions::RenewalEntries* RenewalInProgress = nullptr;
     // The renewal of the account shown (transactions/Renewal.cpp): the renewal
     // posting, the bills it pays, the billing row's new maturity and terms, the
     // old maturity's bill deleted and the dues re-summed, as one database

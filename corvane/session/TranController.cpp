@@ -1,6 +1,7 @@
 #include "corvane/session/TranController.h"
 
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/Recalc.h"
 #include "corvane/records/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -24,6 +25,13 @@ Refusal NotAccepted(const QString& box)
 {
     return {box, u"The entry in \""_s + box +
                      u"\" is not valid and nothing was saved.\n\nCorrect it (or type it again) and save once more."_s};
+}
+
+Refusal NotSplit(const QString& box)
+{
+    return {box, u"The entry in \""_s + box +
+                     u"\" is not valid and the payment was not split.\n\nCorrect it (or type it again) and click "
+                     u"Autopost once more."_s};
 }
 
 } // namespace
@@ -97,18 +105,87 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
 engine::WriteOutcome TransactionController::Save(const engine::LinkSave& request)
 {
     engine::WriteOutcome out = engine::SaveLink(db_, request);
-    if (out.written) {
-        if (out.postYear != 0)
-            session_.CurrPostYr = out.postYear;
-        try {
-            session_.LoadAccount(db_, request.acctNum);
-        } catch (const dao::Error&) {
-            // Written: the session shows the account as the write left it.
-            session_.account = out.account;
-            session_.links = out.links;
-        }
-    }
+    if (out.written)
+        Written(request.acctNum, out);
     return out;
+}
+
+engine::WriteOutcome TransactionController::Delete(int index, const QDate& today, std::optional<double> baseRate)
+{
+    if (!session_.account) {
+        engine::WriteOutcome none;
+        none.stage = engine::WriteStage::Read;
+        none.error = int(dao::errNoCurrentRecord);
+        none.description = dao::Error::Message(none.error);
+        return none;
+    }
+    engine::LinkDeletion request;
+    request.acctNum = session_.account->acctNum.trimmed();
+    request.index = index;
+    request.postYear = session_.CurrPostYr;
+    request.baseRate = baseRate;
+    request.stampDay = today;
+    engine::WriteOutcome out = engine::DeleteLink(db_, request);
+    if (out.written)
+        Written(request.acctNum, out);
+    return out;
+}
+
+void TransactionController::Written(const QString& acctNum, const engine::WriteOutcome& out)
+{
+    if (out.postYear != 0)
+        session_.CurrPostYr = out.postYear;
+    try {
+        session_.LoadAccount(db_, acctNum);
+    } catch (const dao::Error&) {
+        // Written: the session shows the account as the write left it.
+        session_.account = out.account;
+        session_.links = out.links;
+    }
+}
+
+std::optional<engine::ChainState> TransactionController::PaymentStart(std::optional<int> index)
+{
+    if (index) {
+        if (!session_.account || *index < 0 || size_t(*index) >= session_.links.size())
+            return std::nullopt;
+        return engine::ChainOf(session_.links[size_t(*index)]);
+    }
+    const std::optional<CrvnBas::Account>& account = session_.ReadAccountAgain(db_);
+    if (!account)
+        return std::nullopt;
+    return engine::AccountState(*account);
+}
+
+std::variant<Refusal, engine::PaymentSplit> TransactionController::SplitPayment(const PaymentEntry& entry,
+                                                                                std::optional<int> index,
+                                                                                Cents total, bool payCurrentAccrual)
+{
+    const bool accrues = payCurrentAccrual && total > Cents();
+    if (accrues) {
+        if (!entry.tranDate.value)
+            return NotSplit(entry.tranDate.box);
+        if (!entry.prinPymt.value)
+            return NotSplit(entry.prinPymt.box);
+        if (!entry.tranRate.value)
+            return NotSplit(entry.tranRate.box);
+    }
+    const std::optional<engine::ChainState> start = PaymentStart(index);
+    if (!start)
+        return Refusal{QString(), u"The account of this Transaction is no longer in the file."_s};
+    if (!accrues)
+        return engine::SplitPayment(total, start->unpdInt, Cents(), nullptr);
+
+    CrvnBas::Link link;
+    link.tranDate = *entry.tranDate.value;
+    link.tranRate = *entry.tranRate.value;
+    engine::SetPredecessor(link, *start);
+    const int basis = session_.account->intBasis;
+    const auto accrued = [&](Cents principalPaid) {
+        link.prinPymt = principalPaid;
+        return Cents::Of(engine::AccrueLink(link, basis).interest);
+    };
+    return engine::SplitPayment(total, start->unpdInt, accrued(*entry.prinPymt.value), accrued);
 }
 
 BillPaymentPlan TransactionController::PlanBillPayment(

@@ -5,6 +5,8 @@
 // from the current account, and the write itself. The window shows what it
 // answers: a refusal names the box to correct.
 
+#include "corvane/engine/Chain.h"
+#include "corvane/engine/PaymentSplit.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/session/AccountSession.h"
 
@@ -110,6 +112,31 @@ public:
     // that had no posting year gives the session the one the save took.
     engine::WriteOutcome Save(const engine::LinkSave& request);
 
+    // Deletes link `index` (posting order) of the current account's chain
+    // with the engine's DeleteLink: the account and chain as the file holds
+    // them, the posting year the session's, the STATS stamps of `today` and
+    // `baseRate` (the base rate in force, when one is recorded) for a
+    // floating account, all in one write. Once written the session reads the
+    // account's rows again. Without a current account nothing is written
+    // (stage Read, error 3021).
+    engine::WriteOutcome Delete(int index, const QDate& today, std::optional<double> baseRate);
+
+    // Where a payment's link starts (Autopost's interest due and the date it
+    // runs through): for a new link (no `index`) the account as the file
+    // holds it now (the session takes it), for link `index` of the chain its
+    // stored predecessor state. None without such an account or link.
+    // Throws dao::Error from the account's read.
+    std::optional<engine::ChainState> PaymentStart(std::optional<int> index);
+
+    // Autopost: `total` split into the interest due from PaymentStart and
+    // principal (engine::SplitPayment). With `payCurrentAccrual` the interest
+    // due includes the link's own accrual, worked out on the account's basis
+    // from the entry's date, rate and principal paid, then again for the
+    // principal the split leaves; a positive total is then refused, naming
+    // the box, while one of those boxes holds no value. Throws dao::Error.
+    std::variant<Refusal, engine::PaymentSplit> SplitPayment(const PaymentEntry& entry, std::optional<int> index,
+                                                             Cents total, bool payCurrentAccrual);
+
     // How new payment `request` (Prepare's) pays the account's bills, unless
     // the entry says it pays none: the chosen positions (of the bills as the
     // file lists them now) become the bills' ids, the early-payment question
@@ -120,6 +147,10 @@ public:
                                     const std::function<bool(const engine::EarlyPayment&)>& clearEarlyInterest);
 
 private:
+    // After a write of account `acctNum`: the session takes the posting year
+    // the write used and the account's rows as written.
+    void Written(const QString& acctNum, const engine::WriteOutcome& out);
+
     AccountSession& session_;
     dao::Database& db_;
 };

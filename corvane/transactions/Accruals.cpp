@@ -57,6 +57,17 @@ void AddInactiveNote(dao::Database& db, const QString& acct, const QDate& day)
 
 } // namespace
 
+void ReloadSession(dao::Database& db, const QString& acctNum)
+{
+    try {
+        Session().LoadAccount(db, acctNum.trimmed());
+    } catch (const dao::Error& e) {
+        // Written all the same: the tabs show the rows again when next loaded.
+        Session().ForgetAccount();
+        CrvnBas::TraceCaught(QStringLiteral("ReloadSession"), e);
+    }
+}
+
 engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, const QString& which, const QDate& day,
                                  bool readInTransaction)
 {
@@ -120,7 +131,17 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
         return undo(int(e.Number()), kTranFailed);
     }
 
-    const engine::WriteOutcome out = PostAccrual(*db, Account::FromRow(cust), which, tranDate, false);
+    // The link starts from the account as the file holds it (its rate,
+    // floating terms and state), not from entries the tabs hold unsaved.
+    std::optional<Account> account;
+    try {
+        account = Session().ReadAccountAgain(*db);
+    } catch (const dao::Error& e) {
+        return undo(int(e.Number()), kTranFailed);
+    }
+    if (!account)
+        return undo(dao::errNoCurrentRecord, kTranFailed);
+    const engine::WriteOutcome out = PostAccrual(*db, *account, which, tranDate, true);
     if (!out.written) {
         tx.reset();
         error = out.error;
@@ -145,6 +166,7 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
         return undo(int(e.Number()), kCustFailed);
     }
     CustRec.CopyWorkingToSaved();
+    ReloadSession(*db, account->acctNum);
     return true;
 }
 

@@ -22,9 +22,10 @@ inline const QString kAccrEOQ = QStringLiteral("(EOQ)");
 inline const QString kAccrEOY = QStringLiteral("(EOY)");
 inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 
-// Writes the accrual-only transaction of the account in CustRec's working
-// copy, dated `effectiveDate`, through the engine's write service (the link
-// and the account's new LastUpdt and UnpdInt) in one database transaction.
+// Writes the accrual-only transaction of the session's current account, as
+// the file holds it, dated `effectiveDate`, through the engine's write
+// service (the link and the account's new LastUpdt and UnpdInt) in one
+// database transaction.
 // With "INACTIVE" the account is also marked inactive, its Notes flag set
 // (through the account data control, which must stand on the account), and a
 // note added.
@@ -43,6 +44,10 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
 // it still holds, and the account is not read again. Nothing is reported.
 engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, const QString& which, const QDate& day,
                                  bool readInTransaction);
+// After a write of the current account `acctNum`: the session reads its rows
+// again (a failed read leaves it without an account, to be loaded anew).
+void ReloadSession(dao::Database& db, const QString& acctNum);
+
 // The message of a failed PostAccrual, as UpdtAccruals shows it.
 void ReportAccrualFailure(const engine::WriteOutcome& out, const QString& acct, const QString& name);
 

@@ -9,8 +9,10 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/session/TranController.h"
 #include "corvane/transactions/frmAutoPost.h"
 
+#include "platform/dao/DataControl.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -20,11 +22,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <optional>
+#include <variant>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 using namespace transactions;
 namespace T = CrvnBas::col::LNTRAN;
-namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
@@ -48,12 +52,29 @@ void Corvane::cmdPost_Click()
     if (FocusCtl != nullptr)
         forms::RestoreFocus(FocusCtl);
 
+    // The link entered: a new one, or the one shown while it is edited.
+    std::optional<int> index;
+    if (Book().RecMode == RecModeEdit) {
+        try {
+            const dao::Recordset& rs = dcTran->GetRecordset();
+            if (rs.IsOpen())
+                index = int(rs.AbsolutePosition());
+        } catch (const dao::Error&) {
+        }
+    }
+    session::TransactionController transactions(Session(), Db());
+    std::optional<engine::ChainState> start;
+    try {
+        start = transactions.PaymentStart(index);
+    } catch (const dao::Error&) {
+    }
+
     double typed = 0;
     for (int c : kTranAmountBoxes)
         typed += AmountShown(txtTran(c)->text());
     frmAutoPost dialog(rt::RoundCents(typed), this, vseMain[3]);
     dialog.Label2->setText(u"This payment will be applied first to Interest Accrued/Unpaid (thru "_s +
-                           lblCurrUpdt->text() +
+                           (start ? rt::Format(start->lastUpdt, u"mm/dd/yyyy") : QString()) +
                            u", unless checkbox below is marked) and the balance (if any) as a Principal Payment."_s);
     forms::ShowModal(dialog);
     if (forms::Tag(&dialog) == u"CANCEL"_s) {
@@ -62,29 +83,26 @@ void Corvane::cmdPost_Click()
         return;
     }
 
-    const double total = rt::ParseNumber(forms::Tag(&dialog).trimmed()).value_or(0.0);
-    QVariantList& t = TranRec.Working();
-    // The link's accrual as the preview works it out, on the account's basis.
-    const int basis = Session().account ? Session().account->intBasis : CustRec.Working()[C::IntBasis].toInt();
-    const auto accrued = [&] { return engine::AccrueLink(Link::FromRow(t), basis).interest; };
-    // The interest of the last accrual day depends on the principal paid: the
-    // preview runs again with it.
-    const auto accruedWith = [&](double principal) {
-        txtTran(T::PrinPymt)->setText(rt::Format(principal, u"Standard"));
-        t[T::PrinPymt] = principal;
-        CalcAccr();
-        return accrued();
-    };
-    const PaymentSplit split =
-        SplitTotalPayment(total, engine::AmountValue(t[T::UnpdInt]), accrued(),
-                          dialog.chkUseCurrAccr->isChecked() ? std::function<double(double)>(accruedWith) : nullptr);
+    const Cents total = Cents::Of(rt::ParseNumber(forms::Tag(&dialog).trimmed()).value_or(0.0));
+    std::variant<session::Refusal, engine::PaymentSplit> answer;
+    try {
+        answer = transactions.SplitPayment(TranEntry(), index, total, dialog.chkUseCurrAccr->isChecked());
+    } catch (const dao::Error& e) {
+        answer = session::Refusal{QString(), u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description()};
+    }
+    if (const auto* refusal = std::get_if<session::Refusal>(&answer)) {
+        forms::MsgBox(refusal->message, forms::vbExclamation, u"AutoPost"_s);
+        return;
+    }
+    const engine::PaymentSplit& split = std::get<engine::PaymentSplit>(answer);
 
-    const std::pair<int, double> amounts[] = {{T::IntPymt, split.interest}, {T::PrinPymt, split.principal},
-                                              {T::LtFeePymt, 0.0},          {T::OtherPymt, 0.0},
-                                              {T::EscroPmt, 0.0}};
+    QVariantList& t = TranRec.Working();
+    const std::pair<int, Cents> amounts[] = {{T::IntPymt, split.interest}, {T::PrinPymt, split.principal},
+                                             {T::LtFeePymt, Cents()},      {T::OtherPymt, Cents()},
+                                             {T::EscroPmt, Cents()}};
     for (const auto& [c, amount] : amounts) {
-        txtTran(c)->setText(rt::Format(amount, u"Standard"));
-        t[c] = amount;
+        txtTran(c)->setText(rt::Format(amount.Value(), u"Standard"));
+        t[c] = amount.Value();
         if (engine::AmountValue(t[c]) != engine::AmountValue(TranRec.Saved().value(c)))
             Book().EditChanged = true;
     }
@@ -92,7 +110,7 @@ void Corvane::cmdPost_Click()
     CalcAccr();
     // The field left checks its entry first; the total shown is the one typed.
     txtTran(T::TranRate)->setFocus(Qt::OtherFocusReason);
-    lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total, u"Standard"));
+    lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total.Value(), u"Standard"));
 }
 
 void Corvane::cmdPrtRecpt_GotFocus()

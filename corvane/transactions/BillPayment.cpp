@@ -2,6 +2,7 @@
 
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/PaymentSplit.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
@@ -138,14 +139,13 @@ QString BillPostDescription(const QString& dateText)
 PaymentSplit SplitTotalPayment(double total, double unpaidInterest, double accruedNow,
                                const std::function<double(double)>& accruedWith)
 {
-    if (!(total > 0))
-        return {};
-    double due = rt::RoundCents(unpaidInterest + (accruedWith ? accruedNow : 0.0));
-    if (total < due)
-        return {rt::RoundCents(total), 0.0};
+    using rt::Cents;
+    std::function<Cents(Cents)> accrued;
     if (accruedWith)
-        due = rt::RoundCents(unpaidInterest + accruedWith(rt::RoundCents(total - due)));
-    return {due, rt::RoundCents(total - due)};
+        accrued = [&](Cents principal) { return Cents::Of(accruedWith(principal.Value())); };
+    const engine::PaymentSplit split =
+        engine::SplitPayment(Cents::Of(total), Cents::Of(unpaidInterest), Cents::Of(accruedNow), accrued);
+    return {split.interest.Value(), split.principal.Value()};
 }
 
 } // namespace transactions

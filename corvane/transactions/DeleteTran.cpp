@@ -15,6 +15,7 @@
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Recalc.h"
 #include "corvane/engine/WriteService.h"
+#include "corvane/session/TranController.h"
 #include "corvane/transactions/ChainAnswers.h"
 
 #include "controls/button/styledButton.h"
@@ -46,16 +47,23 @@ void Corvane::cmdDelTran_Click()
             FocusCtl->setFocus();
         return;
     }
+    // The link shown: its place in the list, which runs in posting order as
+    // the chain does.
     dao::Recordset& rs = dcTran->GetRecordset();
-    std::vector<QVariantList> links;
     int index = -1;
+    bool last = false;
     try {
-        links = ReadTranChain(index);
+        rs.GetBookmark(); // 3021 without a current row
+        index = int(rs.AbsolutePosition());
+        last = index == int(rs.RecordCount()) - 1;
     } catch (const dao::Error&) {
         forms::Beep();
         return;
     }
-    const bool last = index == int(links.size()) - 1;
+    if (!Session().account) {
+        forms::Beep();
+        return;
+    }
     QString text = u"The currently displayed Transaction will be deleted ..."_s + u"\n\n"_s +
                    u"THIS ACTION CANNOT BE UNDONE!"_s + u"\n\n"_s +
                    u"It is recommended that you NOT delete a saved Transaction unless it is absolutely necessary, "_s +
@@ -77,16 +85,13 @@ void Corvane::cmdDelTran_Click()
         return;
     }
 
-    // ---- 2. to 6. The deletion through the write service: the link out, its successors re-chained
-    // and recalculated, the account, all in one database transaction or nothing ----------------
-    const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
-    const QString name = CustRec.Working()[C::AcctName].toString().trimmed();
-    engine::LinkDeletion request;
-    request.acctNum = acct;
-    request.index = index;
-    request.postYear = Book().CurrPostYr;
-    if (accounts::BaseRateAvailable())
-        request.baseRate = Prefs.BaseRate;
+    // ---- The deletion through the transactions controller: the link out, its successors
+    // re-chained and recalculated, the account and the table stamps, in one write or nothing ----
+    const QString acct = Session().account->acctNum.trimmed();
+    const QString name = Session().account->acctName.trimmed();
+    session::TransactionController controller(Session(), Db());
+    const std::optional<double> baseRate =
+        accounts::BaseRateAvailable() ? std::optional<double>(Prefs.BaseRate) : std::nullopt;
     const auto restore = [&] {
         HideWait();
         if (FocusCtl != nullptr)
@@ -100,7 +105,7 @@ void Corvane::cmdDelTran_Click()
             forms::WaitCursor hourglass;
             if (!last)
                 ShowWait(u"Recalculating Transactions for account "_s + acct + u"\n\nDO NOT INTERRUPT!"_s);
-            out = engine::DeleteLink(Db(), request);
+            out = controller.Delete(index, rt::Today(), baseRate);
         }
         if (out.written)
             break;
@@ -128,9 +133,6 @@ void Corvane::cmdDelTran_Click()
             return restore();
         }
     }
-    StampTableDate(col::STATS::TranTabl);
-    StampTableDate(col::STATS::CustTabl);
-
     // ---- The tabs show the account and the chain as written ------------------------------------
     out.account.IntoRow(CustRec.Working());
     ShowPostedAccount();

@@ -87,14 +87,14 @@ void Corvane::chkEscAcct_Click()
         return;
     }
 
-    // What the switch shows comes from the rows the tabs hold (the account as
-    // saved, the billing row as loaded), never from other tabs' boxes.
+    // What the switch shows comes from the records (the account as the file
+    // holds it, the billing row as loaded and edited on its tab), never from
+    // other tabs' boxes.
     QVariantList& w = BInfRec.Working();
     std::optional<BillingRow> billingRow;
     if (!w.value(B::AcctNum).isNull())
         billingRow = BillingRow::FromRow(w);
-    const std::optional<Account> saved =
-        Book().RecMode == RecModeAdd ? std::nullopt : std::optional(Account::FromRow(CustRec.Saved()));
+    const std::optional<Account> saved = Book().RecMode == RecModeAdd ? std::nullopt : Session().account;
     const session::EscrowShown shown = session::AccountsController::Escrow(saved, billingRow, on);
 
     // ---- The account tabs --------------------------------------------------------------

@@ -113,8 +113,9 @@ void Corvane::chkNoFloat_Click()
     // The box goes from unticked to ticked only from a floating transaction;
     // unticking re-floats one marked fixed. A new transaction may switch when
     // its account floats.
-    const bool allowed = mode == RecModeAdd ? CustRec.Working().value(C::Floating).toBool()
-                                            : state == Qt::Unchecked || t.value(T::Floating).toBool();
+    const bool accountFloats =
+        Session().account ? Session().account->floating : CustRec.Working().value(C::Floating).toBool();
+    const bool allowed = mode == RecModeAdd ? accountFloats : state == Qt::Unchecked || t.value(T::Floating).toBool();
     if (!allowed || state == Qt::PartiallyChecked) {
         forms::Beep();
         PutBoxBack(chkNoFloat, Qt::PartiallyChecked);

@@ -185,7 +185,6 @@ TEST_F(RenewalFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
                        [&] {
                            ExpectWindowKept(W(), RecModeView);
                            EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
-                           EXPECT_EQ(W().RenewalInProgress, nullptr);
                        }};
     const int injected = SweepWrites(op, db_path_);
     // A maturity of 12/31/08 names itself in the 30 characters TranDescr holds.

@@ -201,6 +201,47 @@ TEST_F(LifecycleTest, InactivationAccruesMarksAndNotes)
               QDate(2026, 3, 1));
 }
 
+// The final accrual runs from the account as the file holds it: a rate typed
+// on the account tab in the same edit (never saved) neither prices the last
+// day nor becomes the account's rate. 45,000.50 at 7.2 % on 365/360 for the
+// 28 days from 02/01/2026: 252.00 (at 9 % for the last day it would be 254.25).
+TEST_F(LifecycleTest, InactivationAccruesAtTheRateInTheFile)
+{
+    Open(MakeFullBook());
+    SelectRow(0);
+    W().cmdEditSave_Click(0);
+    ASSERT_EQ(Mode(), RecModeEdit);
+    QLineEdit* rate = W().txtCust(C::CurrRate);
+    for (int i = 0; i < W().vsIndexTab1->count(); ++i)
+        if (W().vsIndexTab1->widget(i)->isAncestorOf(rate)) {
+            W().vsIndexTab1->setCurrentIndex(i);
+            W().CurTab = i;
+        }
+    {
+        ModalScript script;
+        script.MsgBox("Important note...", Contains("Current Rate"), forms::vbYes);
+        testing_support::TypeInto(rate, "9");
+        testing_support::Press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(Text(C::CurrRate), "9.0000");
+    {
+        ModalScript script;
+        script.MsgBox("WARNING!", Exact(kInactivateWarning), forms::vbYes)
+            .InputBox("Place account in an INACTIVE status", Exact(InactivatePrompt("02/01/2026")), "3/1/26")
+            .MsgBox("Account is now Inactive!", Contains("Interest has been accrued through"), forms::vbOK);
+        W().vsIndexTab1->setCurrentIndex(1);
+        W().CurTab = 1;
+        testing_support::Click(W().chkAcctActive);
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    W().CloseDatabase();
+    const QString link = "FROM LNTRAN WHERE TranDescr = '* PLACED IN INACTIVE STATUS *'";
+    EXPECT_DOUBLE_EQ(Cell("SELECT TranRate " + link).toDouble(), 7.2);
+    EXPECT_DOUBLE_EQ(Cell("SELECT IntAccr " + link).toDouble(), 252.0);
+    EXPECT_DOUBLE_EQ(Stored("A100", "CurrRate").toDouble(), 7.2);
+    EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 0);
+}
+
 // Declining, at the question or at the date, ticks the box again and keeps the
 // edit with its entries; nothing is written.
 TEST_F(LifecycleTest, InactivationDeclinedKeepsTheEdit)

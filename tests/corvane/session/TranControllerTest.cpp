@@ -50,6 +50,19 @@ protected:
         return controller.Save(std::get<engine::LinkSave>(prepared));
     }
 
+    // Another writer accrues the account to 05/22 after the session loaded it
+    // (10 days on 10,000.00 at 9 % / 360: 25.00 unpaid).
+    void AccrueBehindTheSession()
+    {
+        engine::LinkPosting accrual;
+        accrual.acctNum = session_.CurAcctNum;
+        accrual.link.tranDate = QDate(2007, 5, 22);
+        accrual.link.tranRate = 9.0;
+        accrual.link.postDate = QDateTime(QDate(2007, 5, 22), QTime(9, 0));
+        accrual.postYear = 2007;
+        ASSERT_TRUE(engine::PostLink(db_, accrual).written);
+    }
+
 };
 
 // The session was loaded at 05/12; another writer then accrued the account to
@@ -59,13 +72,7 @@ protected:
 // UnpdInt 25.00 + 49.90 - 74.90 = 0.00.
 TEST_F(TranControllerTest, NewPaymentChainsFromTheAccountAsTheFileHoldsIt)
 {
-    engine::LinkPosting accrual;
-    accrual.acctNum = session_.CurAcctNum;
-    accrual.link.tranDate = QDate(2007, 5, 22);
-    accrual.link.tranRate = 9.0;
-    accrual.link.postDate = QDateTime(QDate(2007, 5, 22), QTime(9, 0));
-    accrual.postYear = 2007;
-    ASSERT_TRUE(engine::PostLink(db_, accrual).written);
+    AccrueBehindTheSession();
     ASSERT_EQ(session_.account->lastUpdt, QDate(2007, 5, 12)); // as loaded
 
     const engine::WriteOutcome out = Save(Entry(QDate(2007, 6, 11), 74.90, 400));
@@ -200,6 +207,156 @@ TEST_F(TranControllerTest, SaveStampsItsTablesAndTakesAPostingYearWithoutOne)
         EXPECT_EQ(session_.CurrPostYr, c.postYearAfter);
         EXPECT_EQ(Stored().intPdYTD, C(c.intPdYTD));
     }
+}
+
+// Two payments saved on 07/01 (06/11: 74.90 interest and 400.00 principal;
+// 07/11: 400.00 principal), one then deleted on 07/20. The deletion, its
+// successor's new accrual, the account and the STATS stamps of the day are
+// one write. Deleting the first re-chains the 07/11 link to the opening state:
+// 60 days from 05/12, 59 on 10,000.00 (147.50) and the last on 9,600.00 (2.40)
+// = 149.90 unpaid. Deleting the latest leaves the account as the 06/11
+// payment did. A file without a posting year takes one with the stamps, from
+// the date CustTabl was last stamped.
+TEST_F(TranControllerTest, DeletionTakesTheLinkOutWithItsStampsInOneWrite)
+{
+    struct Case {
+        const char* name;
+        int deleted;
+        int postYear;       // the session's before the deletion
+        QVariant custTabl;  // STATS before it
+        // After: the account, the link left, STATS CurrYear and the session's year.
+        double currBal, unpdInt, intPdLf;
+        QDate lastUpdt;
+        double leftAccrual;
+        QDate currYear;
+        int postYearAfter;
+    };
+    const QDate jul20(2007, 7, 20);
+    const Case cases[] = {
+        {"the first link, the later one re-chained", 0, 2007, jul20, 9600, 149.90, 0, QDate(2007, 7, 11), 149.90,
+         QDate(2007, 1, 1), 2007},
+        {"the latest link", 1, 2007, jul20, 9600, 0, 74.90, QDate(2007, 6, 11), 74.90, QDate(2007, 1, 1), 2007},
+        {"no posting year: taken from the accounts stamp", 1, 0, QDate(2006, 12, 30), 9600, 0, 74.90,
+         QDate(2007, 6, 11), 74.90, QDate(2006, 12, 30), 2006},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Current(QStringLiteral("D%1").arg(&c - cases));
+        session_.CurrPostYr = 2007;
+        ASSERT_TRUE(Save(Entry(QDate(2007, 6, 11), 74.90, 400)).written);
+        ASSERT_TRUE(Save(Entry(QDate(2007, 7, 11), 0, 400)).written);
+        db_.Execute("UPDATE STATS SET CustTabl = ?, TranTabl = NULL, BillTabl = NULL, BoutTabl = NULL, CurrYear = ?",
+                    {c.custTabl, c.postYear ? QVariant(QDate(2007, 1, 1)) : QVariant()});
+        session_.CurrPostYr = c.postYear;
+
+        TransactionController controller(session_, db_);
+        const engine::WriteOutcome out = controller.Delete(c.deleted, jul20, std::nullopt);
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+
+        const std::vector<Link> chain = Chain();
+        ASSERT_EQ(chain.size(), 1u);
+        EXPECT_EQ(chain[0].intAccr, C(c.leftAccrual));
+        const Account account = Stored();
+        EXPECT_EQ(account.currBal, C(c.currBal));
+        EXPECT_EQ(account.unpdInt, C(c.unpdInt));
+        EXPECT_EQ(account.intPdLf, C(c.intPdLf));
+        EXPECT_EQ(account.lastUpdt, c.lastUpdt);
+        const QVariantList stats = db_.ReadRows("SELECT * FROM STATS").front();
+        EXPECT_EQ(stats[col::STATS::TranTabl].toDate(), jul20);
+        EXPECT_EQ(stats[col::STATS::CustTabl].toDate(), jul20);
+        EXPECT_TRUE(stats[col::STATS::BillTabl].isNull());
+        EXPECT_TRUE(stats[col::STATS::BoutTabl].isNull());
+        EXPECT_EQ(stats[col::STATS::CurrYear].toDate(), c.currYear);
+        // The session holds what was written.
+        EXPECT_EQ(session_.CurrPostYr, c.postYearAfter);
+        EXPECT_EQ(session_.account, account);
+        EXPECT_EQ(session_.links, chain);
+    }
+}
+
+// A stamp that cannot be written takes the whole deletion back: the links,
+// the account and STATS stay as they were, and so does the session.
+TEST_F(TranControllerTest, DeletionWhoseStampFailsWritesNothing)
+{
+    ASSERT_TRUE(Save(Entry(QDate(2007, 6, 11), 74.90, 400)).written);
+    ASSERT_TRUE(Save(Entry(QDate(2007, 7, 11), 0, 400)).written);
+    db_.Execute("CREATE TRIGGER stats_locked BEFORE UPDATE ON STATS BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    const std::vector<Link> chain = Chain();
+    const Account account = Stored();
+    const std::vector<QVariantList> stats = db_.ReadRows("SELECT * FROM STATS");
+
+    TransactionController controller(session_, db_);
+    const engine::WriteOutcome out = controller.Delete(0, QDate(2007, 7, 20), std::nullopt);
+    EXPECT_FALSE(out.written);
+    EXPECT_EQ(out.stage, engine::WriteStage::Stats);
+
+    EXPECT_EQ(Chain(), chain);
+    EXPECT_EQ(Stored(), account);
+    EXPECT_EQ(db_.ReadRows("SELECT * FROM STATS"), stats);
+    EXPECT_EQ(session_.links, chain);
+    EXPECT_EQ(session_.account, account);
+}
+
+// Autopost on a 365/360 account: the session loaded it at 05/12, another
+// writer then accrued it to 05/22 (25.00 unpaid); the payment is dated 06/11,
+// 20 days on. Without the current accrual only the 25.00 is due. With it, the
+// link's own accrual is due too: 19 days on 10,000.00 at 9 % / 360 (47.50)
+// and the last day on what the payment leaves. Round one, with the 0.00
+// principal typed: 47.50 + 2.50, 75.00 due, 425.00 left for principal; round
+// two: the last day on 9,575.00 is 2.39, so 74.89 interest and 425.11
+// principal. A total below what is due all goes to interest; a credit pays
+// nothing. The current accrual needs the date, the principal and the rate:
+// a box among them that holds no value is named, one the split does not
+// need is not.
+TEST_F(TranControllerTest, AutoPostSplitsATotalFromTheAccountAsTheFileHoldsIt)
+{
+    struct Case {
+        const char* name;
+        double total;
+        bool currentAccrual;
+        double interest, principal;
+        void (*spoil)(PaymentEntry&) = nullptr;
+        QString refusedBox;
+    };
+    const auto noDate = [](PaymentEntry& e) { e.tranDate.value.reset(); };
+    const Case cases[] = {
+        {"a total larger than the interest due", 500, false, 25.00, 475.00},
+        {"a total smaller than the interest due", 20, false, 20.00, 0},
+        {"a credit", -50, false, 0, 0},
+        {"with the current accrual, two rounds", 500, true, 74.89, 425.11},
+        {"with the current accrual, a total below it", 60, true, 60.00, 0},
+        {"an unread date the split does not need", 500, false, 25.00, 475.00, noDate},
+        {"an unread date with the current accrual", 500, true, 0, 0, noDate, kDateBox},
+        {"an unread rate with the current accrual", 500, true, 0, 0,
+         [](PaymentEntry& e) { e.tranRate.value.reset(); }, kRateBox},
+    };
+    AccrueBehindTheSession();
+    ASSERT_EQ(session_.account->lastUpdt, QDate(2007, 5, 12)); // as loaded
+
+    TransactionController controller(session_, db_);
+    const std::optional<engine::ChainState> start = controller.PaymentStart(std::nullopt);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->lastUpdt, QDate(2007, 5, 22));
+    EXPECT_EQ(start->unpdInt, C(25.00));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaymentEntry entry = Entry(QDate(2007, 6, 11), 0, 0);
+        if (c.spoil)
+            c.spoil(entry);
+        const auto split = controller.SplitPayment(entry, std::nullopt, C(c.total), c.currentAccrual);
+        if (!c.refusedBox.isEmpty()) {
+            const auto* refused = std::get_if<Refusal>(&split);
+            ASSERT_NE(refused, nullptr);
+            EXPECT_EQ(refused->box, c.refusedBox);
+            EXPECT_TRUE(refused->message.contains(u'"' + c.refusedBox + u'"')) << refused->message.toStdString();
+            continue;
+        }
+        const auto* paid = std::get_if<engine::PaymentSplit>(&split);
+        ASSERT_NE(paid, nullptr);
+        EXPECT_EQ(paid->interest, C(c.interest));
+        EXPECT_EQ(paid->principal, C(c.principal));
+    }
+    EXPECT_EQ(Chain().size(), 1u); // splitting writes nothing
 }
 
 // A box whose rule refused its text (a late fee pasted as "12a5", a spread

@@ -25,8 +25,9 @@ struct AccountSpec {
 class UpdtAccrualsTest : public writers_test::WritersFixture
 {
 protected:
-    // Adds the account and loads it as the runs do: the account list on its
-    // row, all columns in CustRec's working copy.
+    // Adds the account and loads it as the main window does: the account list
+    // on its row, all columns in CustRec's working copy, the session's
+    // current account.
     void Load(const AccountSpec& a)
     {
         dao::Recordset rs = db_.OpenRecordset("LNCUST");
@@ -48,6 +49,8 @@ protected:
         for (int i = 0; i < C::Count; ++i)
             CustRec.Working()[i] = dcCust_.GetRecordset().Value(i);
         CustRec.CopyWorkingToSaved();
+        Session().CurAcctNum = "LN-1";
+        Session().LoadAccount(db_, "LN-1");
     }
 
     std::vector<QVariantList> Rows(const QString& source)

@@ -118,7 +118,6 @@ protected:
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
         EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
-        EXPECT_EQ(W().RenewalInProgress, nullptr);
         ExpectChainHolds("R1");
     }
 };
@@ -235,7 +234,6 @@ TEST_F(RenewalTest, FailedBillingWriteLeavesNothing)
     EXPECT_EQ(Bills(), bills);
     EXPECT_EQ(Billing(), billing);
     EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
-    EXPECT_EQ(W().RenewalInProgress, nullptr);
 
     // Without the fault the same renewal goes through.
     RawSql(db_path_, "DROP TRIGGER refuse_renewal;");
