@@ -2,7 +2,6 @@
 
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
-#include "corvane/engine/PaymentSplit.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
@@ -132,20 +131,6 @@ QString BillPostDescription(const QString& dateText)
     if (!date)
         return {};
     return u"Pymt rec'd: "_s + rt::Format(*date, u"m/d/yy") + u" bill"_s;
-}
-
-// ---- Autopost ---------------------------------------------------------------------------------
-
-PaymentSplit SplitTotalPayment(double total, double unpaidInterest, double accruedNow,
-                               const std::function<double(double)>& accruedWith)
-{
-    using rt::Cents;
-    std::function<Cents(Cents)> accrued;
-    if (accruedWith)
-        accrued = [&](Cents principal) { return Cents::Of(accruedWith(principal.Value())); };
-    const engine::PaymentSplit split =
-        engine::SplitPayment(Cents::Of(total), Cents::Of(unpaidInterest), Cents::Of(accruedNow), accrued);
-    return {split.interest.Value(), split.principal.Value()};
 }
 
 } // namespace transactions

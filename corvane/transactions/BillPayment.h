@@ -15,7 +15,6 @@
 #include <QVariantList>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -79,21 +78,6 @@ ChosenSums SumChosenLines(const QStringList& lines);
 // "Pymt rec'd: 4/1/24 bill" for the date text of the last chosen bill; empty
 // when that text is no date.
 QString BillPostDescription(const QString& dateText);
-
-// ---- Autopost ---------------------------------------------------------------------------------
-// One total split into interest and principal. `unpaidInterest` is the interest
-// accrued and unpaid before the transaction. With `accruedWith` (the interest
-// the transaction accrues for a given principal payment; null when the
-// current accrual is not to be paid) the interest due also includes this
-// transaction's accrual: first as `accruedNow`, then again once the principal
-// paid is known. A total of 0 or less gives 0.00 and 0.00.
-struct PaymentSplit
-{
-    double interest = 0;
-    double principal = 0;
-};
-PaymentSplit SplitTotalPayment(double total, double unpaidInterest, double accruedNow,
-                               const std::function<double(double principalPaid)>& accruedWith);
 
 // The parts added up (the renewal's total of payments).
 double Sum(const BillAmounts& a);

@@ -8,6 +8,7 @@
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HelpMenu.h"
 #include "corvane/dialogs/frmCalendar.h"
+#include "corvane/engine/PaymentSplit.h"
 #include "corvane/transactions/frmAutoPost.h"
 #include "corvane/transactions/frmPayBills.h"
 
@@ -408,6 +409,7 @@ void frmRenewal::GetLoadInfo()
             sums[1] += cents(b.due[PartPrincipal]);
     }
     forms::SetTag(lblAcctInfo(3), interestCaption);
+    billedInterest_ = sums[0];
     rt::Cents total;
     for (int k = 0; k < 5; ++k) {
         lblAcctInfo(3 + k)->setText(Standard(sums[k].Value()));
@@ -578,9 +580,10 @@ void frmRenewal::cmdPost_Click()
     }
     const double amount = rt::RoundCents(AmountOf(forms::Tag(&dialog)));
     lblAcctInfo(12)->setText(Standard(amount));
-    const PaymentSplit split = SplitTotalPayment(amount, AmountOf(lblAcctInfo(3)->text()), 0, nullptr);
-    txtRenew(kPaidInterest)->setText(Standard(split.interest));
-    txtRenew(kPaidPrincipal)->setText(Standard(split.principal));
+    const engine::PaymentSplit split =
+        engine::SplitPayment(rt::Cents::Of(amount), billedInterest_, rt::Cents(), nullptr);
+    txtRenew(kPaidInterest)->setText(Standard(split.interest.Value()));
+    txtRenew(kPaidPrincipal)->setText(Standard(split.principal.Value()));
     for (int i : {kPaidOther, kPaidLateFee, kPaidEscrow})
         txtRenew(i)->setText(u"0.00"_s);
     FocusQuietly(txtBInfo(B::PerPymt));

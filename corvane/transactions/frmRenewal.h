@@ -131,6 +131,7 @@ private:
     bool Confirm(const QString& text, const QString& title, QLineEdit* focusOnNo);
 
     transactions::RenewalLoadInfo info_;
+    rt::Cents billedInterest_; // the interest billed and due, as shown: what the total's split pays first
     forms::FieldEditing* editing_ = nullptr;
     forms::TagToolTips toolTips_;
     std::vector<QLabel*> captions_; // the captions of lblAcctInfo 0..11

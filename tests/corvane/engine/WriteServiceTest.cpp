@@ -136,7 +136,7 @@ TEST_F(WriteServiceTest, WorkedExamplePostChargeAndDelete)
         else if (e.step == steps[1].step)
             out = Post("W1", Payment(jun21, 0, 0, -18.75), 9.0);
         else
-            out = DeleteLink(db_, {"W1", 0, 2007, std::nullopt});
+            out = DeleteLink(db_, {"W1", 0, 2007, std::nullopt, {}});
         ASSERT_TRUE(out.written) << out.description.toStdString();
         const Account a = Stored("W1");
         EXPECT_EQ(a, out.account);
@@ -243,7 +243,7 @@ TEST_F(WriteServiceTest, ChainOrderOfOneSecond)
     EXPECT_LT(chain[0].id, chain[1].id);
     // The second link's predecessor is the first: 9,900.00 left.
     EXPECT_EQ(chain[1].oldPrin, C(9900));
-    ASSERT_TRUE(DeleteLink(db_, {"S1", 0, 2024, std::nullopt}).written);
+    ASSERT_TRUE(DeleteLink(db_, {"S1", 0, 2024, std::nullopt, {}}).written);
     chain = tables::ReadChain(db_, "S1");
     ASSERT_EQ(chain.size(), 2u);
     EXPECT_EQ(chain[0].tranDate, dates[1]);
@@ -387,7 +387,7 @@ TEST_F(WriteServiceTest, RandomSequencesAgreeWithTheSumsOfTheirLinks)
         for (int step = 0; step < 10; ++step) {
             const std::vector<Link> chain = tables::ReadChain(db_, acct);
             if (!chain.empty() && pick(4) == 0) {
-                ASSERT_TRUE(DeleteLink(db_, {acct, pick(int(chain.size())), 2007, std::nullopt}).written);
+                ASSERT_TRUE(DeleteLink(db_, {acct, pick(int(chain.size())), 2007, std::nullopt, {}}).written);
             } else {
                 date = date.addDays(1 + pick(40));
                 Link t = pick(3) == 0 ? Payment(date, 0, 0, -(1 + pick(3000)) / 100.0)
@@ -620,7 +620,7 @@ TEST_F(WriteServiceTest, ReChainingWritesOnlyTheColumnsThatChange)
     EXPECT_EQ(links[2].oldPrin, C(7000));
     EXPECT_EQ(links[2].postDate, chain[2].postDate);
 
-    out = DeleteLink(db_, {"K1", 0, 2024, std::nullopt});
+    out = DeleteLink(db_, {"K1", 0, 2024, std::nullopt, {}});
     ASSERT_TRUE(out.written) << out.description.toStdString();
     links = tables::ReadChain(db_, "K1");
     ASSERT_EQ(links.size(), 2u);

@@ -320,12 +320,12 @@ TEST_F(TranControllerTest, AutoPostSplitsATotalFromTheAccountAsTheFileHoldsIt)
     };
     const auto noDate = [](PaymentEntry& e) { e.tranDate.value.reset(); };
     const Case cases[] = {
-        {"a total larger than the interest due", 500, false, 25.00, 475.00},
-        {"a total smaller than the interest due", 20, false, 20.00, 0},
-        {"a credit", -50, false, 0, 0},
-        {"with the current accrual, two rounds", 500, true, 74.89, 425.11},
-        {"with the current accrual, a total below it", 60, true, 60.00, 0},
-        {"an unread date the split does not need", 500, false, 25.00, 475.00, noDate},
+        {"a total larger than the interest due", 500, false, 25.00, 475.00, nullptr, {}},
+        {"a total smaller than the interest due", 20, false, 20.00, 0, nullptr, {}},
+        {"a credit", -50, false, 0, 0, nullptr, {}},
+        {"with the current accrual, two rounds", 500, true, 74.89, 425.11, nullptr, {}},
+        {"with the current accrual, a total below it", 60, true, 60.00, 0, nullptr, {}},
+        {"an unread date the split does not need", 500, false, 25.00, 475.00, noDate, {}},
         {"an unread date with the current accrual", 500, true, 0, 0, noDate, kDateBox},
         {"an unread rate with the current accrual", 500, true, 0, 0,
          [](PaymentEntry& e) { e.tranRate.value.reset(); }, kRateBox},

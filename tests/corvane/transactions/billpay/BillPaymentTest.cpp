@@ -2,6 +2,7 @@
 // lines, the chosen-bills hand-over, Bill Post's sums and the Autopost split.
 // Each table holds its worked figures.
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/engine/PaymentSplit.h"
 #include "corvane/transactions/BillPayment.h"
 #include "corvane/engine/Chain.h"
 
@@ -67,7 +68,7 @@ TEST(BillChooser, HandOverAndSums)
 TEST(AutoPostSplit, Cases)
 {
     // The interest this transaction accrues, falling as more principal is paid.
-    const auto accrual = [](double principalPaid) { return 49.32 - principalPaid * 0.0002; };
+    const auto accrual = [](rt::Cents principalPaid) { return rt::Cents::Of(49.32 - principalPaid.Value() * 0.0002); };
     struct Case {
         const char* name;
         double total, unpaid;
@@ -86,10 +87,11 @@ TEST(AutoPostSplit, Cases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PaymentSplit s =
-            SplitTotalPayment(c.total, c.unpaid, 49.32, c.payAccrual ? std::function<double(double)>(accrual) : nullptr);
-        EXPECT_DOUBLE_EQ(s.interest, c.interest);
-        EXPECT_DOUBLE_EQ(s.principal, c.principal);
+        const engine::PaymentSplit s =
+            engine::SplitPayment(rt::Cents::Of(c.total), rt::Cents::Of(c.unpaid), rt::Cents::Of(49.32),
+                                 c.payAccrual ? std::function<rt::Cents(rt::Cents)>(accrual) : nullptr);
+        EXPECT_EQ(s.interest, rt::Cents::Of(c.interest));
+        EXPECT_EQ(s.principal, rt::Cents::Of(c.principal));
     }
 }
 
