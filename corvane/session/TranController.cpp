@@ -97,17 +97,8 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
 engine::WriteOutcome TransactionController::Save(const engine::LinkSave& request)
 {
     engine::WriteOutcome out = engine::SaveLink(db_, request);
-    if (out.written) {
-        if (out.postYear != 0)
-            session_.CurrPostYr = out.postYear;
-        try {
-            session_.LoadAccount(db_, request.acctNum);
-        } catch (const dao::Error&) {
-            // Written: the session shows the account as the write left it.
-            session_.account = out.account;
-            session_.links = out.links;
-        }
-    }
+    if (out.written)
+        session_.TakeWrite(db_, request.acctNum, out);
     return out;
 }
 
