@@ -165,7 +165,9 @@ int Corvane::SaveRecord(int index)
         if (result != SaveResult::Saved) {
             if (result == SaveResult::NotAvailable)
                 forms::MsgBox(kNotAvailable, forms::vbExclamation, u"Data was not saved..."_s);
-            FocusNamed(this, index == TabBillInfo ? u"txtBInfo2"_s : u"txtBOut1"_s);
+            // A refused entry has the focus in its box already.
+            if (result != SaveResult::Refused)
+                FocusNamed(this, index == TabBillInfo ? u"txtBInfo2"_s : u"txtBOut1"_s);
             return index;
         }
         break;
@@ -357,6 +359,11 @@ void Corvane::SaveBInfWithWizard(int& result)
     const auto undo = [&] {
         tx.reset(); // rolls back
         Book().CurrPostYr = postYear;
+        try {
+            Session().LoadAccount(Db(), Book().CurAcctNum.trimmed());
+        } catch (const dao::Error&) {
+            Session().ForgetAccount();
+        }
         for (dao::DataControl* dc : {dcBillInfo, dcBillOut, dcContact}) {
             try {
                 dc->GetRecordset().Requery();

@@ -8,6 +8,7 @@
 #include "corvane/billing/BillingText.h"
 #include "corvane/engine/DueDates.h"
 
+#include "corvane/accounts/AccountTabs.h"
 #include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
@@ -17,10 +18,12 @@
 #include "corvane/transactions/frmCalcPymt.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
 #include "platform/dao/Recordset.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/BoxLook.h"
+#include "platform/forms/EntryRules.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
@@ -106,6 +109,31 @@ void Changed(bool differs)
         Book().BInfChanged = true;
 }
 
+// The billing tab's entries as their rules read them.
+session::BillingEntry BillingEntered(const Corvane& w)
+{
+    session::BillingEntry e;
+    e.terms = TermsEntered(w);
+    e.lastDue = DateEntered(w.txtBInfo(B::LastDue));
+    e.billName = w.txtBInfo(B::BillName)->text().trimmed();
+    e.addr1 = w.txtBInfo(B::Addr1)->text().trimmed();
+    e.addr2 = w.txtBInfo(B::Addr2)->text().trimmed();
+    e.cityStZip = w.txtBInfo(B::CityStZip)->text().trimmed();
+    e.intOnly = w.chkIntOnly->isChecked();
+    e.inclInt = w.chkInclInt->isChecked();
+    e.chgLtFees = w.chkChgLtFees->checkState() == Qt::Checked;
+    const std::pair<session::Entered<Cents> session::BillingEntry::*, int> amounts[] = {
+        {&session::BillingEntry::schdBal, B::SchdBal},   {&session::BillingEntry::intDue, B::IntDue},
+        {&session::BillingEntry::prinDue, B::PrinDue},   {&session::BillingEntry::otherDue, B::OtherDue},
+        {&session::BillingEntry::ltFeeDue, B::LtFeeDue}, {&session::BillingEntry::perPymt, B::PerPymt},
+        {&session::BillingEntry::insEscro, B::InsEscro}, {&session::BillingEntry::taxEscro, B::TaxEscro},
+        {&session::BillingEntry::othEscro, B::OthEscro}, {&session::BillingEntry::escroDue, B::EscroDue},
+    };
+    for (const auto& [member, c] : amounts)
+        e.*member = AmountEntered(w.txtBInfo(c));
+    return e;
+}
+
 } // namespace
 
 namespace billing {
@@ -136,6 +164,35 @@ bool NormaliseDateField(QLineEdit* field)
         return false;
     field->setText(date);
     return true;
+}
+
+session::Entered<Cents> AmountEntered(const QLineEdit* box)
+{
+    const QString text = box->text().trimmed();
+    const std::optional<double> v = text.isEmpty() ? std::optional(0.0) : rt::ParseCurrency(text);
+    return {v ? std::optional(Cents::Of(*v)) : std::nullopt, forms::FieldName(box)};
+}
+
+session::Entered<QDate> DateEntered(const QLineEdit* box)
+{
+    const QString text = box->text().trimmed();
+    if (text.isEmpty())
+        return {QDate(), forms::FieldName(box)};
+    const QDate d = EnteredDate(text);
+    return {d.isValid() ? std::optional(d) : std::nullopt, forms::FieldName(box)};
+}
+
+session::BillingTermsEntry TermsEntered(const Corvane& w)
+{
+    session::BillingTermsEntry t;
+    t.freqIndex = w.cboFreq->currentIndex();
+    t.dueCode = w.cboDueDt->currentIndex() >= 0 ? w.cboDueDt->currentData().toInt() : w.cboDueDt->itemData(0).toInt();
+    t.nextDue = DateEntered(w.txtBInfo(B::NextDue));
+    t.maturity = DateEntered(w.txtBInfo(B::MatyDate));
+    t.newAccount = Book().RecMode == RecModeAdd;
+    if (t.newAccount)
+        t.opened = rt::DateValue(CustRec.Working().value(col::LNCUST::NoteDate));
+    return t;
 }
 
 bool StepBackInside(dao::Recordset& rs)
@@ -570,82 +627,41 @@ void Corvane::cmdCalcPymt_Click()
 void Corvane::SaveBInf(int action, int& result)
 {
     TraceGuard trace("Corvane!Sub SaveBInf", action, result);
-    QVariantList& w = BInfRec.Working();
-    for (int c = 0; c < B::Count; ++c) {
-        switch (c) {
-        case B::BillFreq:
-            w[c] = cboFreq->currentIndex();
-            break;
-        case B::DueDate:
-            if (cboDueDt->currentIndex() < 0)
-                cboDueDt->setCurrentIndex(0);
-            w[c] = cboDueDt->currentData().toInt();
-            break;
-        case B::IntOnly:
-            w[c] = chkIntOnly->isChecked();
-            break;
-        case B::InclInt:
-            w[c] = chkInclInt->isChecked();
-            break;
-        case B::ChgLtFees:
-            w[c] = chkChgLtFees->checkState() == Qt::Checked;
-            break;
-        default: {
-            QLineEdit* box = txtBInfo(c);
-            if (IsDateBox(c)) {
-                if (!rt::DateValue(box->text()).isValid()) {
-                    box->clear();
-                    w[c] = QVariant();
-                    break;
-                }
-                QString text = box->text().trimmed();
-                int err = 0;
-                const QString date = FormatDateEntry(text, DateEntryFull, err);
-                if (err != 0) {
-                    forms::Beep();
-                    SkipLostFocus = true;
-                    box->setFocus();
-                    result = err;
-                    return;
-                }
-                box->setText(date);
-                w[c] = date;
-            } else if (IsAmountBox(c)) {
-                const auto v = rt::ParseCurrency(box->text());
-                if (IsDueBox(c) && v.value_or(0.0) < 0) {
-                    // Nothing is written: the next bill would ask for more than is owed.
-                    forms::MsgBox(kNegativeText, forms::vbExclamation, kNegativeTitle);
-                    SkipLostFocus = true;
-                    box->setFocus();
-                    result = -1;
-                    return;
-                }
-                box->setText(Standard(v.value_or(0.0)));
-                w[c] = v.value_or(0.0);
-            } else {
-                box->setText(box->text().trimmed());
-                w[c] = box->text();
+    if (cboDueDt->currentIndex() < 0)
+        cboDueDt->setCurrentIndex(0);
+    const session::BillingEntry entry = BillingEntered(*this);
+    const auto answer = session::BillingController(Session(), Db())
+                            .Save(entry, action == saveAdd, Prefs.LateFeesOn, rt::Today());
+    if (const auto* refusal = std::get_if<session::BillingRefusal>(&answer)) {
+        forms::MsgBox(refusal->message, forms::vbExclamation, refusal->title);
+        for (int c = 0; c < B::Count; ++c) {
+            if ((IsDateBox(c) || IsAmountBox(c)) && forms::FieldName(txtBInfo(c)) == refusal->box) {
+                SkipLostFocus = true;
+                txtBInfo(c)->setFocus();
             }
-            break;
         }
-        }
+        result = accounts::SaveResult::Refused;
+        return;
     }
-    if (!Prefs.LateFeesOn)
-        w[B::ChgLtFees] = false;
-    if (!EscrowAccount()) {
-        for (int c = B::InsEscro; c <= B::TotEscro; ++c) {
-            txtBInfo(c)->setText(u"0.00"_s);
-            w[c] = 0.0;
-        }
-        txtBInfo(B::BillAmt)->setText(txtBInfo(B::PerPymt)->text());
-        w[B::BillAmt] = AmountOf(txtBInfo(B::PerPymt));
+    const engine::WriteOutcome& out = std::get<engine::WriteOutcome>(answer);
+    if (!out.written) {
+        ShowNotSaved(out.error, out.description);
+        result = out.error != 0 ? out.error : -1;
+        return;
     }
-    int err = 0;
-    if (SaveBInfRec(action, true, err)) {
+    // The billing records read again (the new row among them), and the tab
+    // painted from the row the session holds now.
+    try {
+        if (dcBillInfo->GetRecordset().IsOpen())
+            dcBillInfo->GetRecordset().Requery();
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("SaveBInf"), e);
+    }
+    if (Session().billing) {
+        Session().billing->IntoRow(BInfRec.Working());
         BInfRec.CopyWorkingToSaved();
-        Book().BInfChanged = false;
-        result = 0;
-    } else {
-        result = err != 0 ? err : -1;
+        PopBillInfo(2);
     }
+    Book().BInfChanged = false;
+    result = accounts::SaveResult::Saved;
 }

@@ -86,23 +86,57 @@ std::array<rt::Cents, 5> BillSums(const dao::Recordset& bills)
     return sums;
 }
 
-// The billing terms as the billing tab holds them: its lists' choices and
-// its date boxes; a new account's opening date as its tab accepted it.
-session::BillingTermsEntry TermsEntered(const Corvane& w)
+// The due dates the tab's terms give: Next Payment Due and the oldest due.
+struct DueDatesWorked
 {
-    session::BillingTermsEntry t;
-    t.freqIndex = w.cboFreq->currentIndex();
-    t.dueCode = w.cboDueDt->currentIndex() >= 0 ? w.cboDueDt->currentData().toInt() : w.cboDueDt->itemData(0).toInt();
-    const auto date = [](const QLineEdit* box) {
-        const QDate d = rt::DateValue(box->text());
-        return session::Entered<QDate>{d.isValid() ? std::optional(d) : std::nullopt, QString()};
-    };
-    t.nextDue = date(w.txtBInfo(B::NextDue));
-    t.maturity = date(w.txtBInfo(B::MatyDate));
-    t.newAccount = Book().RecMode == RecModeAdd;
-    if (t.newAccount)
-        t.opened = rt::DateValue(CustRec.Working().value(col::LNCUST::NoteDate));
-    return t;
+    QDate next;
+    QDate oldest;
+};
+
+// Next Payment Due estimated from the terms as entered (`mode` "DAY"
+// re-aligns it to the due day), and the oldest due beside it: the same date
+// for a new setup or when the tab holds none (or an edit owes nothing and
+// held the same date); else, while the estimate lies before the oldest due,
+// each Yes to "Inconsistent dates..." moves it one period on. None, after
+// saying so, when no date results. The boxes are left as they are.
+std::optional<DueDatesWorked> WorkOutDueDates(Corvane& w, const QString& mode)
+{
+    QLineEdit* next = w.txtBInfo(B::NextDue);
+    QLineEdit* oldest = w.txtBInfo(B::LastDue);
+    session::BillingTermsEntry terms = TermsEntered(w);
+    const session::BillingController billing(Session(), w.Db());
+    std::optional<engine::DueDateState> s = billing.NextDue(terms, mode == u"DAY"_s, rt::Today(), w.Populating);
+    if (!s) {
+        forms::MsgBox(u"Error encountered while calculating Next Payment Due date ...\r\n\r\n"
+                      u"Please set this date manually."_s,
+                      forms::vbInformation, u"Information:"_s);
+        return std::nullopt;
+    }
+    const int recMode = Book().RecMode;
+    const bool keepOldest = recMode == RecModeEdit && next->text() == oldest->text() && AmountOf(w.txtTotDue) == 0;
+    const QDate owed = rt::DateValue(oldest->text());
+    DueDatesWorked dates{s->candidate, owed};
+    if (recMode == RecModeAdd || keepOldest || !owed.isValid()) {
+        dates.oldest = dates.next;
+        return dates;
+    }
+    // Each Yes moves one period on; a date held at the maturity date cannot
+    // move, so the question is not asked for it.
+    while (s && !s->cutToMaturity && owed > s->candidate) {
+        const int answer = forms::MsgBox(
+            u"The computed 'Next Payment Due' date - "_s + DateText(dates.next) + u" - is prior to "_s +
+                u"an outstanding bill for "_s + oldest->text() + u" ..."_s + u"\r\n\r\n"_s +
+                u"Do you want me advance the Next Payment Due date "_s + u"to the next scheduled payment date?"_s +
+                u"\r\n"_s,
+            forms::vbYesNo | forms::vbQuestion, u"Inconsistent dates..."_s);
+        if (answer != forms::vbYes)
+            break;
+        terms.dueCode = w.cboDueDt->currentData().toInt();
+        s = session::AdvanceNextDue(terms, *s, rt::Today());
+        if (s)
+            dates.next = s->candidate;
+    }
+    return dates;
 }
 
 } // namespace
@@ -177,8 +211,11 @@ void Corvane::ShowBillingSummaries()
     }
     txtCustPrinDue->setText(txtBInfo(B::PrinDue)->text());
     txtCustIntDue->setText(txtBInfo(B::IntDue)->text());
-    const bool escrow = CustRec.Working()[col::LNCUST::EscrowAC].toBool();
-    txtCustEscrowDue->setText(escrow ? txtBInfo(B::EscroDue)->text() : u"n/a"_s);
+    // The escrow due as the account's billing row holds it.
+    const session::AccountSession& current = Session();
+    txtCustEscrowDue->setText(current.account && current.account->escrowAC
+                                  ? Standard(current.billing ? current.billing->escroDue.Value() : 0.0)
+                                  : u"n/a"_s);
 }
 
 void Corvane::PopBillInfo(int mode)
@@ -526,43 +563,18 @@ void Corvane::PopDueDates(int mode)
 void Corvane::ComputeDueDt(const QString& mode)
 {
     TraceGuard trace("Corvane!Sub ComputeDueDt", mode);
-    QLineEdit* next = txtBInfo(B::NextDue);
-    QLineEdit* oldest = txtBInfo(B::LastDue);
     const bool estimated = forms::Tag(vseBills[2]) == kEstimated;
-    if (rt::DateValue(next->text()).isValid() && !estimated)
+    if (rt::DateValue(txtBInfo(B::NextDue)->text()).isValid() && !estimated)
         return;
-    session::BillingTermsEntry terms = TermsEntered(*this);
-    const session::BillingController billing(Session(), Db());
-    std::optional<engine::DueDateState> s = billing.NextDue(terms, mode == u"DAY"_s, rt::Today(), Populating);
-    if (!s) {
-        forms::MsgBox(u"Error encountered while calculating Next Payment Due date ...\r\n\r\n"
-                      u"Please set this date manually."_s,
-                      forms::vbInformation, u"Information:"_s);
+    const std::optional<DueDatesWorked> dates = WorkOutDueDates(*this, mode);
+    if (!dates)
         return;
-    }
-    const int recMode = Book().RecMode;
-    const bool keepOldest = recMode == RecModeEdit && next->text() == oldest->text() && AmountOf(txtTotDue) == 0;
-    next->setText(DateText(s->candidate));
-    if (recMode == RecModeAdd || keepOldest || !rt::DateValue(oldest->text()).isValid()) {
-        oldest->setText(next->text());
-    } else {
-        // Each Yes moves one period on; a date held at the maturity date
-        // cannot move, so the question is not asked for it.
-        while (s && !s->cutToMaturity && rt::DateValue(oldest->text()) > s->candidate) {
-            const int answer = forms::MsgBox(
-                u"The computed 'Next Payment Due' date - "_s + next->text() + u" - is prior to "_s +
-                    u"an outstanding bill for "_s + oldest->text() + u" ..."_s + u"\r\n\r\n"_s +
-                    u"Do you want me advance the Next Payment Due date "_s + u"to the next scheduled payment date?"_s +
-                    u"\r\n"_s,
-                forms::vbYesNo | forms::vbQuestion, u"Inconsistent dates..."_s);
-            if (answer != forms::vbYes)
-                break;
-            terms.dueCode = cboDueDt->currentData().toInt();
-            s = session::AdvanceNextDue(terms, *s, rt::Today());
-            if (s)
-                next->setText(DateText(s->candidate));
-        }
-    }
+    // Shown, and held as the dates the tab accepted: the save takes them.
+    QVariantList& w = BInfRec.Working();
+    txtBInfo(B::NextDue)->setText(DateText(dates->next));
+    w[B::NextDue] = txtBInfo(B::NextDue)->text();
+    txtBInfo(B::LastDue)->setText(DateText(dates->oldest));
+    w[B::LastDue] = txtBInfo(B::LastDue)->text();
     forms::SetTag(vseBills[2], kEstimated);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the field handlers of the two billing tabs share.
 
+#include "corvane/session/BillingController.h"
+
 #include <initializer_list>
 
 class Corvane;
@@ -24,6 +26,16 @@ bool LeaveCheckRuns(Corvane& w, QWidget* field, std::initializer_list<const QWid
 // A typed date normalised to "mm/dd/yyyy"; false when the entry is refused
 // (the date-entry message has been shown). An empty field stays empty.
 bool NormaliseDateField(QLineEdit* field);
+
+// A billing amount box's value as its rule reads the text: empty is 0.00,
+// else an amount of currency; none for a text the rule refuses.
+session::Entered<CrvnBas::Cents> AmountEntered(const QLineEdit* box);
+// A billing date box's value: an invalid date while it is empty, the date of
+// an entry the date rules accept, else none.
+session::Entered<QDate> DateEntered(const QLineEdit* box);
+// The billing tab's terms as entered: the lists' choices and the date boxes;
+// a new account's opening date as its tab accepted it.
+session::BillingTermsEntry TermsEntered(const Corvane& w);
 
 // A data control's move past either end of its rows: a beep and back onto
 // the last or first row; true when that happened.

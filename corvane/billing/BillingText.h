@@ -2,6 +2,7 @@
 // Reading and showing the billing tabs' amounts and dates: boxes hold amounts
 // in the "Standard" format and dates as "mm/dd/yyyy".
 
+#include "corvane/session/BillingController.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/runtime/Runtime.h"
 
@@ -31,11 +32,9 @@ inline QString DateText(const QDate& d)
 }
 // A due of the billing record or an amount of a bill below 0 is refused
 // where it is entered: it would ask the next bill for more than is owed, or
-// make a bill that still owes look paid.
-inline const QString kNegativeTitle = QStringLiteral("Illegal entry...");
-inline const QString kNegativeText =
-    QStringLiteral("Amounts due cannot be less than 0.00 ... please enter 0.00 or more.\r\n\r\n"
-                   "(Use a transaction to credit the account.)");
+// make a bill that still owes look paid. The billing save refuses it too.
+inline const QString& kNegativeTitle = session::kNegativeDueTitle;
+inline const QString& kNegativeText = session::kNegativeDueText;
 
 // The focus moves on as a Tab key moves it.
 inline void FocusNext(QWidget* from)

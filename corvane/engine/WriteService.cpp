@@ -560,6 +560,54 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
     }
 }
 
+namespace {
+
+// The billing row as the tab's rules leave what was entered on it.
+BillingRow DerivedBilling(BillingRow row, bool escrowAccount, bool lateFeesOn)
+{
+    if (!escrowAccount)
+        row.insEscro = row.taxEscro = row.othEscro = Cents();
+    row.totEscro = row.insEscro + row.taxEscro + row.othEscro;
+    row.billAmt = row.perPymt + row.totEscro;
+    if (row.intOnly)
+        row.schdBal = Cents();
+    if (!lateFeesOn)
+        row.chgLtFees = false;
+    return row;
+}
+
+} // namespace
+
+WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        const Account account = ReadAccountOf(db, request.row.acctNum);
+        if (!request.add && !CrvnBas::tables::ReadBilling(db, account.acctNum))
+            throw dao::Error::Of(dao::errNoCurrentRecord);
+        BillingRow row = DerivedBilling(request.row, account.escrowAC, request.lateFeesOn);
+        row.acctNum = account.acctNum;
+        stage = WriteStage::Billing;
+        CrvnBas::tables::WriteBillingRow(db, row, request.add);
+        int postYear = request.postYear;
+        if (request.stampDay.isValid()) {
+            stage = WriteStage::Stats;
+            if (postYear == 0)
+                postYear = TakePostingYear(db, QDate());
+            db.Execute(QStringLiteral("UPDATE STATS SET BillTabl = ?"), {request.stampDay});
+        }
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out = Written(account);
+        out.billing = row;
+        out.postYear = postYear;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
+
 WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request)
 {
     WriteStage stage = WriteStage::Read;

@@ -220,6 +220,28 @@ struct LinkSave
 // posting year of the link (the answer's `postYear`).
 WriteOutcome SaveLink(dao::Database& db, const LinkSave& request);
 
+// The billing tab's save of an account's billing row: added (`add`; an
+// account that has one already is refused with the engine's duplicate-key
+// error) or rewritten whole with `row`: its terms, mailing lines, dates and
+// dues as entered, and what the tab's rules derive from them, with the account
+// as read inside the transaction: an account that is no escrow account bills
+// no escrow (insurance, tax, other and their total 0), the total escrow is the
+// sum of the three and the billed amount the periodic payment and it; an
+// interest-only loan keeps no scheduled balance; a book that charges no late
+// fees charges none on the row. The row and the STATS stamp of BillTabl are
+// one transaction; a file without a posting year takes one as every stamp
+// gives it (the date CustTabl was last stamped). The answer's billing row is
+// the row written, its account the one read.
+struct BillingSave
+{
+    BillingRow row;
+    bool add = false;
+    bool lateFeesOn = true; // the book charges late fees at all
+    int postYear = 0;       // the posting year, 0 for none
+    QDate stampDay;         // the day stamped into STATS BillTabl; invalid: no stamp
+};
+WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request);
+
 // Recalculates the links after one: link `from` of the chain takes its edited
 // values (`first`; its predecessor columns as given, the accrual date the
 // account's note date when it has none) and every link from it to the end is

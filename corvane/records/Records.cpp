@@ -220,6 +220,10 @@ const Field<Link> kLink[] = {
 const Field<BillingRow> kBilling[] = {
     {B::AcctNum, &BillingRow::acctNum, Kind::AcctNum},
     {B::AcctName, &BillingRow::acctName},
+    {B::BillName, &BillingRow::billName},
+    {B::Addr1, &BillingRow::addr1},
+    {B::Addr2, &BillingRow::addr2},
+    {B::CityStZip, &BillingRow::cityStZip},
     {B::BillFreq, &BillingRow::billFreq},
     {B::DueDate, &BillingRow::dueDate},
     {B::MatyDate, &BillingRow::matyDate},

@@ -94,6 +94,11 @@ struct BillingRow
 {
     QString acctNum;
     QString acctName;
+    // The mailing lines of the bills.
+    QString billName;
+    QString addr1;
+    QString addr2;
+    QString cityStZip;
     int billFreq = 0;
     int dueDate = 0;   // the due-day code (a day of the month, a weekday or a semi-monthly pair)
     QDate matyDate;

@@ -367,6 +367,21 @@ void WriteBillingTerms(dao::Database& db, const BillingRow& b)
     WriteByAccount(db, columns, values, b.acctNum);
 }
 
+void WriteBillingRow(dao::Database& db, const BillingRow& b, bool add)
+{
+    static const Columns columns(
+        QStringLiteral("BILLING"),
+        {"AcctNum",  "AcctName", "BillName", "Addr1",    "Addr2",   "CityStZip", "BillFreq", "DueDate",  "MatyDate",
+         "IntOnly",  "BillAmt",  "InclInt",  "NextDue",  "LastDue", "SchdBal",   "IntDue",   "PrinDue",  "OtherDue",
+         "LtFeeDue", "ChgLtFees", "PerPymt", "InsEscro", "TaxEscro", "OthEscro", "TotEscro", "EscroDue"});
+    QVariantList values(B::Count);
+    b.IntoRow(values);
+    if (add)
+        db.Execute(columns.Insert(), columns.Params(db, values));
+    else
+        WriteByAccount(db, columns, values, b.acctNum);
+}
+
 std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum)
 {
     std::vector<long long> ids;

@@ -52,6 +52,10 @@ void WriteBilling(dao::Database& db, const BillingRow& b, const BillingRow* stor
 // The same with the terms a renewal sets: the maturity, the billed amounts and
 // escrows, the options, and the due dates and dues.
 void WriteBillingTerms(dao::Database& db, const BillingRow& b);
+// The whole row as the billing tab saves it, every column `b` holds: a new
+// row (`add`; the file refuses a second row of the account with the engine's
+// duplicate-key error) or the account's row rewritten.
+void WriteBillingRow(dao::Database& db, const BillingRow& b, bool add);
 
 // BILLSOUT: the account's outstanding bills by bill date (then the row's id, as
 // the bills tab lists them), each with its id;

@@ -1,7 +1,9 @@
 #include "corvane/session/AccountSession.h"
 
+#include "corvane/engine/WriteService.h"
 #include "corvane/records/Tables.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
 
 namespace session {
 
@@ -29,6 +31,22 @@ void AccountSession::ForgetAccount()
     billing.reset();
     bills.clear();
     links.clear();
+}
+
+void AccountSession::TakeWrite(dao::Database& db, const QString& acctNum, const engine::WriteOutcome& out)
+{
+    if (out.postYear != 0)
+        CurrPostYr = out.postYear;
+    try {
+        LoadAccount(db, acctNum);
+    } catch (const dao::Error&) {
+        // Written: the session shows the account as the write left it.
+        account = out.account;
+        if (!out.links.empty())
+            links = out.links;
+        if (out.billing)
+            billing = out.billing;
+    }
 }
 
 } // namespace session

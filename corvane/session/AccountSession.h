@@ -15,6 +15,9 @@
 namespace dao {
 class Database;
 }
+namespace engine {
+struct WriteOutcome;
+}
 
 namespace session {
 
@@ -47,6 +50,10 @@ struct AccountSession
     const std::optional<Account>& ReadAccountAgain(dao::Database& db);
     // No account is current (a closed or empty book).
     void ForgetAccount();
+    // After a write for account `acctNum` that stood (`out`): the posting
+    // year a first stamp took, and the account's rows read again; rows that
+    // cannot be read are taken from what the write answered.
+    void TakeWrite(dao::Database& db, const QString& acctNum, const engine::WriteOutcome& out);
 };
 
 } // namespace session

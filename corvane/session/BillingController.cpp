@@ -2,6 +2,8 @@
 
 #include "corvane/records/Tables.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace session {
 
 namespace {
@@ -75,6 +77,72 @@ std::optional<engine::DueDateState> BillingController::NextDue(const BillingTerm
     if (!terms.newAccount && session_.account)
         opened = session_.account->noteDate;
     return EstimateNextDue(terms, opened, dayMode, today, populating);
+}
+
+std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const BillingEntry& entry, bool add,
+                                                                           bool lateFeesOn, const QDate& today)
+{
+    const auto notValid = [](const QString& box) {
+        return BillingRefusal{box, u"Data was not saved..."_s,
+                              u"The entry in \""_s + box +
+                                  u"\" is not valid and nothing was saved.\n\nCorrect it (or type it again) and save "
+                                  u"once more."_s};
+    };
+    // The boxes in the order the tab shows them: the first that holds no
+    // value is the one named.
+    for (const Entered<QDate>* e : {&entry.terms.maturity, &entry.terms.nextDue, &entry.lastDue})
+        if (!e->value)
+            return notValid(e->box);
+    // An interest-only loan keeps no scheduled balance: its box shows none.
+    if (!entry.intOnly && !entry.schdBal.value)
+        return notValid(entry.schdBal.box);
+    for (const Entered<Cents>* e : {&entry.intDue, &entry.prinDue, &entry.otherDue, &entry.ltFeeDue, &entry.perPymt,
+                                    &entry.insEscro, &entry.taxEscro, &entry.othEscro, &entry.escroDue}) {
+        if (!e->value)
+            return notValid(e->box);
+        const bool due = e != &entry.perPymt && e != &entry.insEscro && e != &entry.taxEscro && e != &entry.othEscro;
+        if (due && *e->value < Cents())
+            return BillingRefusal{e->box, kNegativeDueTitle, kNegativeDueText};
+    }
+    if (!session_.account)
+        return BillingRefusal{QString(), u"Data was not saved..."_s,
+                              u"The account of this Billing Info is no longer in the file: nothing was saved."_s};
+
+    engine::BillingSave request;
+    BillingRow& b = request.row;
+    b.acctNum = session_.account->acctNum;
+    b.acctName = session_.account->acctName;
+    b.billName = entry.billName;
+    b.addr1 = entry.addr1;
+    b.addr2 = entry.addr2;
+    b.cityStZip = entry.cityStZip;
+    b.billFreq = entry.terms.freqIndex;
+    b.dueDate = entry.terms.dueCode;
+    b.matyDate = *entry.terms.maturity.value;
+    b.nextDue = *entry.terms.nextDue.value;
+    b.lastDue = *entry.lastDue.value;
+    b.intOnly = entry.intOnly;
+    b.inclInt = entry.inclInt;
+    b.chgLtFees = entry.chgLtFees;
+    b.schdBal = entry.schdBal.value.value_or(Cents());
+    b.intDue = *entry.intDue.value;
+    b.prinDue = *entry.prinDue.value;
+    b.otherDue = *entry.otherDue.value;
+    b.ltFeeDue = *entry.ltFeeDue.value;
+    b.perPymt = *entry.perPymt.value;
+    b.insEscro = *entry.insEscro.value;
+    b.taxEscro = *entry.taxEscro.value;
+    b.othEscro = *entry.othEscro.value;
+    b.escroDue = *entry.escroDue.value;
+    request.add = add;
+    request.lateFeesOn = lateFeesOn;
+    request.postYear = session_.CurrPostYr;
+    request.stampDay = today;
+
+    engine::WriteOutcome out = engine::SaveBilling(db_, request);
+    if (out.written)
+        session_.TakeWrite(db_, b.acctNum, out);
+    return out;
 }
 
 PaymentCalcStart BillingController::CalcStart(const std::optional<CrvnBas::Account>& typed)

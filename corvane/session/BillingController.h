@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <optional>
+#include <variant>
 
 namespace dao {
 class Database;
@@ -32,6 +33,39 @@ struct BillingTermsEntry
     bool newAccount = false;
     QDate opened;
 };
+
+// The billing tab as the user entered it: its terms (frequency, due day,
+// Next Due, maturity), its mailing lines and options, and its date and amount
+// boxes as their rules read them. A date box left empty holds an invalid
+// date; a box whose rule refused its text holds no value. The billed amount
+// and the total escrow are not entered: the save works them out.
+struct BillingEntry
+{
+    BillingTermsEntry terms;
+    Entered<QDate> lastDue;
+    QString billName, addr1, addr2, cityStZip;
+    bool intOnly = false;
+    bool inclInt = false;
+    bool chgLtFees = false;
+    Entered<Cents> schdBal, intDue, prinDue, otherDue, ltFeeDue;
+    Entered<Cents> perPymt, insEscro, taxEscro, othEscro, escroDue;
+};
+
+// Why a billing save stopped before writing: the box to correct (empty when
+// none is to blame) and what the user reads, under `title`.
+struct BillingRefusal
+{
+    QString box;
+    QString title;
+    QString message;
+};
+
+// A due below 0 would ask the next bill for more than is owed: it is refused
+// where it is entered and by the save.
+inline const QString kNegativeDueTitle = QStringLiteral("Illegal entry...");
+inline const QString kNegativeDueText =
+    QStringLiteral("Amounts due cannot be less than 0.00 ... please enter 0.00 or more.\r\n\r\n"
+                   "(Use a transaction to credit the account.)");
 
 // The Next Payment Due estimate of `terms` (EstimateDueDate): from the
 // opening date, or re-aligned from Next Due in day mode; cut to the maturity.
@@ -79,6 +113,16 @@ public:
     // note date unless the entry gives one). None when no date results.
     std::optional<engine::DueDateState> NextDue(const BillingTermsEntry& terms, bool dayMode, const QDate& today,
                                                 bool populating) const;
+
+    // Saves the billing tab's `entry` as the current account's billing row
+    // (a new one with `add`) through the write service (SaveBilling), with
+    // its rules: late fees only when the book charges them (`lateFeesOn`);
+    // the tables stamped with `today`. Refused, naming the box and writing
+    // nothing, when a box holds no value or a due is below 0 (the file
+    // itself refuses a row without Next Due). Once written, the session holds the account's rows as the file does
+    // (the billing row as written) and the posting year a first stamp set.
+    std::variant<BillingRefusal, engine::WriteOutcome> Save(const BillingEntry& entry, bool add, bool lateFeesOn,
+                                                            const QDate& today);
 
     // The payment calculator's figures, from the current account as the file
     // holds it (`typed` for an account not yet in the file). Throws dao::Error.

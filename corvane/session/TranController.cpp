@@ -106,7 +106,7 @@ engine::WriteOutcome TransactionController::Save(const engine::LinkSave& request
 {
     engine::WriteOutcome out = engine::SaveLink(db_, request);
     if (out.written)
-        Written(request.acctNum, out);
+        session_.TakeWrite(db_, request.acctNum, out);
     return out;
 }
 
@@ -127,21 +127,8 @@ engine::WriteOutcome TransactionController::Delete(int index, const QDate& today
     request.stampDay = today;
     engine::WriteOutcome out = engine::DeleteLink(db_, request);
     if (out.written)
-        Written(request.acctNum, out);
+        session_.TakeWrite(db_, request.acctNum, out);
     return out;
-}
-
-void TransactionController::Written(const QString& acctNum, const engine::WriteOutcome& out)
-{
-    if (out.postYear != 0)
-        session_.CurrPostYr = out.postYear;
-    try {
-        session_.LoadAccount(db_, acctNum);
-    } catch (const dao::Error&) {
-        // Written: the session shows the account as the write left it.
-        session_.account = out.account;
-        session_.links = out.links;
-    }
 }
 
 std::optional<engine::ChainState> TransactionController::PaymentStart(std::optional<int> index)

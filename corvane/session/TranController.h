@@ -147,10 +147,6 @@ public:
                                     const std::function<bool(const engine::EarlyPayment&)>& clearEarlyInterest);
 
 private:
-    // After a write of account `acctNum`: the session takes the posting year
-    // the write used and the account's rows as written.
-    void Written(const QString& acctNum, const engine::WriteOutcome& out);
-
     AccountSession& session_;
     dao::Database& db_;
 };

@@ -4,6 +4,7 @@
 #include "BillingFixture.h"
 
 #include "corvane/billing/BillRun.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/settings/Prefs.h"
 
 #include <QCheckBox>
@@ -100,6 +101,44 @@ TEST_F(BillingTest, EditAndSaveWritesTheRow)
     EXPECT_DOUBLE_EQ(Query("SELECT InsEscro FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(Query("SELECT BillAmt FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 200.0);
     EXPECT_FALSE(Query("SELECT BillTabl FROM STATS").isNull());
+}
+
+// An amount its box's rule refuses (beyond the range of currency) is not
+// saved as 0.00: Save names the box, puts the focus back in it and writes
+// nothing. Corrected, the row is written, the billed amount worked out from
+// it, and the session and the account tab show the row as written.
+TEST_F(BillingTest, RefusedAmountStopsTheSaveNamingItsBox)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "A100", {{"PerPymt", 200.0}, {"InsEscro", 15.0}, {"EscroDue", 12.5}});
+    OpenActive(path);
+    SelectAccount("A100");
+    ShowTab(4);
+    W().cmdEditSave_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    QLineEdit* box = W().txtBInfo(B::PerPymt);
+    TypeInto(box, "999999999999999");
+    {
+        ModalScript script;
+        script.MsgBox("Data was not saved...", Contains("\"Periodic pymt\" is not valid"), forms::vbOK);
+        testing_support::Click(W().cmdEditSave[4]);
+    }
+    EXPECT_EQ(Mode(), CrvnBas::RecModeEdit);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_DOUBLE_EQ(Query("SELECT PerPymt FROM BILLING WHERE AcctNum = 'A100'").toDouble(), 200.0);
+    EXPECT_TRUE(Query("SELECT BillTabl FROM STATS").isNull());
+
+    TypeInto(box, "250");
+    TypeInto(W().txtBInfo(B::EscroDue), "20");
+    testing_support::Click(W().cmdEditSave[4]);
+    EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_DOUBLE_EQ(Query("SELECT PerPymt FROM BILLING WHERE AcctNum = 'A100'").toDouble(), 250.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillAmt FROM BILLING WHERE AcctNum = 'A100'").toDouble(), 265.0);
+    EXPECT_FALSE(Query("SELECT BillTabl FROM STATS").isNull());
+    ASSERT_TRUE(CrvnBas::Session().billing);
+    EXPECT_EQ(CrvnBas::Session().billing->perPymt, CrvnBas::Cents::Of(250));
+    EXPECT_EQ(BInfo(B::BillAmt), "265.00");
+    EXPECT_EQ(W().txtCustEscrowDue->text(), "20.00");
 }
 
 TEST_F(BillingTest, PeriodicPaymentOfNothingIsConfirmed)

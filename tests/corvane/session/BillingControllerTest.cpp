@@ -229,4 +229,180 @@ TEST_F(BillingControllerTest, RenewalWithABoxWithoutValueIsRefused)
     EXPECT_TRUE(Chain().empty());
 }
 
+// The billing tab's entry: monthly on the 1st from 08/01/2007 to the
+// maturity 06/01/2010, owing nothing, a scheduled balance of 10,000.00;
+// 450.00 a month with escrow of 20.00 insurance, 30.55 tax and 4.45 other.
+BillingEntry TabEntry()
+{
+    BillingEntry e;
+    e.terms = Monthly(1, QDate(2007, 8, 1));
+    e.terms.nextDue.box = QStringLiteral("Next Payment Due");
+    e.terms.maturity = {QDate(2010, 6, 1), QStringLiteral("Maturity Date")};
+    e.lastDue = {QDate(2007, 8, 1), QStringLiteral("Oldest Payment Due")};
+    e.billName = QStringLiteral("WORKED, EXAMPLE");
+    e.addr1 = QStringLiteral("1 MAIN ST");
+    e.cityStZip = QStringLiteral("SPRINGFIELD");
+    e.inclInt = true;
+    e.chgLtFees = true;
+    const auto amount = [](double v, const char* box) { return Entered<Cents>{C(v), QString::fromLatin1(box)}; };
+    e.schdBal = amount(10000, "Scheduled Principal Bal");
+    e.intDue = amount(0, "Billed Interest Due");
+    e.prinDue = amount(0, "Billed Principal Due");
+    e.otherDue = amount(0, "Billed Other Due");
+    e.ltFeeDue = amount(0, "Total Late Fees Due");
+    e.perPymt = amount(450, "Periodic pymt");
+    e.insEscro = amount(20, "Insurance escrow");
+    e.taxEscro = amount(30.55, "Tax escrow");
+    e.othEscro = amount(4.45, "Other escrow");
+    e.escroDue = amount(0, "Billed Escrow Due");
+    return e;
+}
+
+QVariant StatsColumn(dao::Database& db, int column)
+{
+    return db.ReadRows(QStringLiteral("SELECT * FROM STATS")).front().value(column);
+}
+
+// The tab's save writes what was entered and what its rules derive, with the
+// account as the file holds it: the total escrow 55.00 and the billed amount
+// 505.00 on an escrow account; no escrow and 450.00 billed on one that is
+// not (whatever the session read before); no late fees when the book charges
+// none; no scheduled balance for interest only. BillTabl is stamped with the
+// day; a file without a posting year takes the year CustTabl was stamped in.
+TEST_F(BillingControllerTest, SaveWritesTheTermsWithWhatTheRulesDerive)
+{
+    struct Case {
+        const char* name;
+        bool escrow;         // the account's flag as the session loads it
+        const char* change;  // what another writer does before the save
+        bool add;            // a new row (else the account's row is rewritten)
+        bool lateFeesOn;
+        bool intOnly;
+        int postYear;        // the session's posting year before the save
+        double insEscro, totEscro, billAmt, schdBal;
+        bool chgLtFees;
+        int postYearAfter;
+    };
+    const Case cases[] = {
+        {"escrow account, new row", true, nullptr, true, true, false, 2007, 20, 55, 505, 10000, true, 2007},
+        {"no escrow account", false, nullptr, false, true, false, 2007, 0, 0, 450, 10000, true, 2007},
+        {"escrow turned off since", true, "UPDATE LNCUST SET EscrowAC = 0", false, true, false, 2007, 0, 0, 450,
+         10000, true, 2007},
+        {"late fees off in the book", true, nullptr, false, false, false, 2007, 20, 55, 505, 10000, false, 2007},
+        {"interest only", true, nullptr, false, true, true, 2007, 20, 55, 505, 0, true, 2007},
+        {"file without a posting year", true, nullptr, false, true, false, 0, 20, 55, 505, 10000, true, 2006},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Current(QStringLiteral("S%1").arg(&c - cases), c.escrow);
+        if (!c.add)
+            AddBilling(true);
+        session_.LoadAccount(db_, session_.CurAcctNum);
+        session_.CurrPostYr = c.postYear;
+        db_.Execute("UPDATE STATS SET BillTabl = NULL, CurrYear = NULL, CustTabl = ?", {QDate(2006, 12, 30)});
+        if (c.change)
+            db_.Execute(QString::fromLatin1(c.change) + QStringLiteral(" WHERE AcctNum = ?"), {session_.CurAcctNum});
+        BillingEntry entry = TabEntry();
+        entry.intOnly = c.intOnly;
+        if (c.intOnly)
+            entry.schdBal.value.reset(); // the box shows "N/A"
+
+        const auto answer = BillingController(session_, db_).Save(entry, c.add, c.lateFeesOn, QDate(2007, 7, 20));
+        const auto* out = std::get_if<engine::WriteOutcome>(&answer);
+        ASSERT_NE(out, nullptr) << std::get<BillingRefusal>(answer).message.toStdString();
+        ASSERT_TRUE(out->written) << out->description.toStdString();
+        const std::optional<BillingRow> stored = tables::ReadBilling(db_, session_.CurAcctNum);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(out->billing, stored);
+        EXPECT_EQ(session_.billing, stored);
+        EXPECT_EQ(stored->insEscro, C(c.insEscro));
+        EXPECT_EQ(stored->taxEscro, C(c.insEscro == 0 ? 0 : 30.55));
+        EXPECT_EQ(stored->totEscro, C(c.totEscro));
+        EXPECT_EQ(stored->billAmt, C(c.billAmt));
+        EXPECT_EQ(stored->perPymt, C(450));
+        EXPECT_EQ(stored->schdBal, C(c.schdBal));
+        EXPECT_EQ(stored->chgLtFees, c.chgLtFees);
+        EXPECT_EQ(stored->intOnly, c.intOnly);
+        EXPECT_EQ(stored->billFreq, engine::kFreqMonthly);
+        EXPECT_EQ(stored->dueDate, 1);
+        EXPECT_EQ(stored->nextDue, QDate(2007, 8, 1));
+        EXPECT_EQ(stored->matyDate, QDate(2010, 6, 1));
+        EXPECT_EQ(stored->billName, "WORKED, EXAMPLE");
+        EXPECT_EQ(stored->addr1, "1 MAIN ST");
+        EXPECT_EQ(stored->acctName, "WORKED, EXAMPLE");
+        EXPECT_EQ(StatsColumn(db_, col::STATS::BillTabl).toDate(), QDate(2007, 7, 20));
+        EXPECT_EQ(session_.CurrPostYr, c.postYearAfter);
+        if (c.postYear == 0) {
+            EXPECT_EQ(StatsColumn(db_, col::STATS::CurrYear).toDate(), QDate(2006, 12, 30));
+        }
+    }
+}
+
+// An entry the save cannot take is refused naming its box (the first in the
+// tab's order), and nothing is written: an amount pasted as "12a5", a date
+// that is none, a due below 0. A row without Next Payment Due, a second row
+// for the account, or the rewrite of a row it does not have, is refused by the
+// write.
+TEST_F(BillingControllerTest, SaveRefusedWritesNothing)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(BillingEntry&);
+        bool add;
+        QString box;
+        QString title;
+        int error; // the write's error, when the entry itself is taken
+    };
+    const QString notSaved = QStringLiteral("Data was not saved...");
+    const Case cases[] = {
+        {"periodic payment 12a5", [](BillingEntry& e) { e.perPymt.value.reset(); }, false,
+         QStringLiteral("Periodic pymt"), notSaved, 0},
+        {"maturity 13/45/2010", [](BillingEntry& e) { e.terms.maturity.value.reset(); }, false,
+         QStringLiteral("Maturity Date"), notSaved, 0},
+        {"no Next Payment Due", [](BillingEntry& e) { e.terms.nextDue.value = QDate(); }, false, QString(), QString(),
+         3314},
+        {"interest due below 0", [](BillingEntry& e) { e.intDue.value = C(-50); }, false,
+         QStringLiteral("Billed Interest Due"), kNegativeDueTitle, 0},
+        {"escrow 12a5 after interest due below 0",
+         [](BillingEntry& e) {
+             e.insEscro.value.reset();
+             e.intDue.value = C(-0.01);
+         },
+         false, QStringLiteral("Billed Interest Due"), kNegativeDueTitle, 0},
+        {"a second row", [](BillingEntry&) {}, true, QString(), QString(), 3022},
+    };
+    Current(QStringLiteral("R1"), true);
+    AddBilling(true);
+    session_.LoadAccount(db_, session_.CurAcctNum);
+    const BillingRow before = *tables::ReadBilling(db_, session_.CurAcctNum);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BillingEntry entry = TabEntry();
+        c.spoil(entry);
+        const auto answer = BillingController(session_, db_).Save(entry, c.add, true, QDate(2007, 7, 20));
+        if (c.error == 0) {
+            const auto* refused = std::get_if<BillingRefusal>(&answer);
+            ASSERT_NE(refused, nullptr);
+            EXPECT_EQ(refused->box, c.box);
+            EXPECT_EQ(refused->title, c.title);
+            EXPECT_TRUE(refused->message.contains(u'"' + c.box + u'"') || c.title != notSaved)
+                << refused->message.toStdString();
+        } else {
+            const auto* out = std::get_if<engine::WriteOutcome>(&answer);
+            ASSERT_NE(out, nullptr);
+            EXPECT_FALSE(out->written);
+            EXPECT_EQ(out->error, c.error);
+        }
+        EXPECT_EQ(tables::ReadBilling(db_, session_.CurAcctNum), before);
+        EXPECT_EQ(session_.billing, before);
+        EXPECT_TRUE(StatsColumn(db_, col::STATS::BillTabl).isNull());
+    }
+    // The rewrite of a row the account does not have.
+    Current(QStringLiteral("R2"), true);
+    const auto answer = BillingController(session_, db_).Save(TabEntry(), false, true, QDate(2007, 7, 20));
+    ASSERT_TRUE(std::holds_alternative<engine::WriteOutcome>(answer));
+    EXPECT_EQ(std::get<engine::WriteOutcome>(answer).error, 3021);
+    EXPECT_FALSE(tables::ReadBilling(db_, session_.CurAcctNum));
+}
+
 } // namespace

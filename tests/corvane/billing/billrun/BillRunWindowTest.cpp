@@ -8,6 +8,8 @@
 #include "corvane/billing/ShowBills.h"
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/Tables.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/print/Printers.h"
@@ -110,6 +112,17 @@ protected:
         };
     }
 
+    // The session holds the shown account's rows as the file holds them.
+    void ExpectSessionAsTheFile()
+    {
+        dao::Database& db = W().Db();
+        const QString shown = Book().CurAcctNum.trimmed();
+        EXPECT_EQ(Session().account, tables::ReadAccount(db, shown));
+        EXPECT_EQ(Session().billing, tables::ReadBilling(db, shown));
+        EXPECT_EQ(Session().bills, tables::ReadBills(db, shown));
+        EXPECT_EQ(Session().links, tables::ReadChain(db, shown));
+    }
+
     print::FakePrinterSystem printers{{{"Office", "Laser", "usb", {1, 5}, true, true, true}}, "Office"};
     print::SystemOverride useFake{printers};
 };
@@ -135,6 +148,7 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
     EXPECT_EQ(billing::ReadBillsCount(file), 2);
     EXPECT_TRUE(lines.contains("||Current Principal Due:|380.00"));
     EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$365.00"));
+    ExpectSessionAsTheFile();
     W().CloseDatabase();
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLSOUT WHERE AcctNum = 'W1'").toInt(), 1);
     EXPECT_EQ(rt::DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'W1'")),
@@ -246,6 +260,7 @@ TEST_F(BillRunWindowTest, PastDueNoticesAfterTheAssessmentShowTheNewFee)
     script.Verify();
     EXPECT_TRUE(lines.contains("||Total Late Fee(s) Due:|25.00"));
     EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$375.00"));
+    ExpectSessionAsTheFile();
     W().CloseDatabase();
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT").toDouble(), 10.0);
     EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LtFeeDate FROM BILLSOUT")), QDate(2007, 5, 25));
