@@ -24,7 +24,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -101,40 +103,7 @@ void Corvane::dcCust_Reposition()
         mnuEditTranAdd->setEnabled(true);
         Populating = false;
         LoadingAccount = true;
-
-        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY "_s + engine::ChainOrder() +
-                                    u";"_s,
-                                {Book().CurAcctNum.trimmed()});
-        dcTran->Refresh();
-        dao::Recordset& tran = dcTran->GetRecordset();
-        const long n = tran.RecordCount();
-        long position = 0;
-        if (n > 0) {
-            tran.MoveLast();
-            if (!Prefs.ScrollToLast)
-                tran.MoveFirst();
-            position = tran.AbsolutePosition() + 1;
-        }
-        dcTran->SetCaption(u"%1 of %2"_s.arg(position).arg(n));
-        mnuEditTranEdit->setEnabled(n > 0);
-        TranGridCaption = rt::Format(double(n), u"######0") + (n == 1 ? u" transaction "_s : u" transactions "_s) +
-                          u"for Acct. "_s + Book().CurAcctNum.trimmed() + u" - "_s + Book().CurAcctName;
-        cmdEditSave[TabTranList]->setEnabled(n > 0);
-        cmdEditSave[TabTranDetail]->setEnabled(n > 0);
-        if (n > 0) {
-            vsIndexTab1->setTabEnabled(TabTranDetail, true);
-            Populating = true;
-            PopTran(1);
-            Populating = false;
-        } else {
-            vsIndexTab1->setTabEnabled(TabTranDetail, false);
-            if (CurTab == TabTranDetail) {
-                vsIndexTab1->setCurrentIndex(TabTranList);
-                CurTab = TabTranList;
-            }
-        }
-
-        Check4Bills(1, Book().CurAcctNum, true);
+        AccountLoaded();
         if (CurTab == TabBillsOut && !vsIndexTab1->isTabEnabled(TabBillsOut)) {
             vsIndexTab1->setCurrentIndex(TabBillInfo);
             CurTab = TabBillInfo;
@@ -246,4 +215,97 @@ void Corvane::dbgListing_GotFocus()
     } else {
         FocusTabControl(this, CurTab);
     }
+}
+
+// ---- Tabs painted when shown ----------------------------------------------------------------
+
+void Corvane::AccountLoaded()
+{
+    ++AccountLoads;
+    for (int tab : {TabInfo, TabStatus})
+        TabPaintedFor[tab] = AccountLoads;
+    // What the frame shows of the transactions and bills comes from the
+    // session's rows; their lists are read when their tabs are shown.
+    ShowBillingOfSession();
+    const long links = long(Session().links.size());
+    TranGridCaption = rt::Format(double(links), u"######0") +
+                      (links == 1 ? u" transaction "_s : u" transactions "_s) + u"for Acct. "_s +
+                      Book().CurAcctNum.trimmed() + u" - "_s + Book().CurAcctName;
+    mnuEditTranEdit->setEnabled(links > 0);
+    cmdEditSave[TabTranList]->setEnabled(links > 0);
+    cmdEditSave[TabTranDetail]->setEnabled(links > 0);
+    vsIndexTab1->setTabEnabled(TabTranDetail, links > 0);
+    if (links == 0 && CurTab == TabTranDetail) {
+        vsIndexTab1->setCurrentIndex(TabTranList);
+        CurTab = TabTranList;
+    }
+    ShowBillsState(long(Session().bills.size()));
+    PaintTab(vsIndexTab1->currentIndex());
+}
+
+void Corvane::PaintTab(int tab)
+{
+    if (tab < 0 || tab >= kTabCount || TabPaintedFor[tab] == AccountLoads || Book().DataFileName.isEmpty())
+        return;
+    // Marked first: a tab that moves to another while painting is not painted twice.
+    TabPaintedFor[tab] = AccountLoads;
+    const bool wasPopulating = Populating;
+    const bool wasLoading = LoadingAccount;
+    Populating = true;
+    LoadingAccount = true;
+    const auto restore = qScopeGuard([&] {
+        Populating = wasPopulating;
+        LoadingAccount = wasLoading;
+    });
+    switch (tab) {
+    case TabTranList:
+        BindTranList();
+        break;
+    case TabTranDetail: {
+        PaintTab(TabTranList);
+        const dao::Recordset& tran = dcTran->GetRecordset();
+        if (tran.IsOpen() && tran.RecordCount() > 0)
+            PopTran(1);
+        break;
+    }
+    case TabBillInfo:
+        ShowBillingRow();
+        // Its summaries name the bills as the frame counts them.
+        ShowBillsState(long(Session().bills.size()));
+        break;
+    case TabBillsOut:
+        // The bills take the account's late-fee option from the billing tab.
+        PaintTab(TabBillInfo);
+        ShowBillsOut();
+        break;
+    default:
+        PopCust(1);
+        break;
+    }
+}
+
+void Corvane::PaintAllTabs()
+{
+    for (int tab = 0; tab < kTabCount; ++tab)
+        PaintTab(tab);
+}
+
+void Corvane::BindTranList()
+{
+    dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY "_s + engine::ChainOrder() + u";"_s,
+                            {Book().CurAcctNum.trimmed()});
+    dcTran->Refresh();
+    dao::Recordset& tran = dcTran->GetRecordset();
+    const long n = tran.RecordCount();
+    long position = 0;
+    if (n > 0) {
+        tran.MoveLast();
+        if (!Prefs.ScrollToLast)
+            tran.MoveFirst();
+        position = tran.AbsolutePosition() + 1;
+    }
+    dcTran->SetCaption(u"%1 of %2"_s.arg(position).arg(n));
+    // Shown whether or not the control's caption changed: the list names
+    // this account, never the one before.
+    dbgTranCaption->setText(TranGridCaption);
 }

@@ -266,6 +266,8 @@ int Corvane::cmdNewCan_Click(int index)
     TraceGuard trace("Corvane!Sub cmdNewCan_Click", index);
     if (Book().RecMode == RecModeView) {
         // ---- A. New: enter add mode ----
+        // One mode governs every tab, and a save copies them all.
+        PaintAllTabs();
         if (CurTab == TabStatus) {
             SelectTab(*this, TabInfo);
             index = TabInfo;
@@ -560,6 +562,8 @@ int Corvane::cmdEditSave_Click(int index)
     }
 
     // ---- B. Edit: enter edit mode ----
+    // One mode governs every tab, and a save copies them all.
+    PaintAllTabs();
     if (AccountInactive()) {
         if (index <= TabStatus)
             ReactivateAccountDialog();

@@ -60,6 +60,21 @@ bool HasRows(const dao::DataControl* dc)
     return rs.IsOpen() && rs.CountUpTo(1) > 0;
 }
 
+// The dues of a billing row summed in cents.
+rt::Cents TotalDue(const QVariantList& w)
+{
+    rt::Cents total;
+    for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
+        total.Add(w[c].toDouble());
+    return total;
+}
+
+// An amount as its box shows it: empty for none.
+QString AmountText(const QVariant& v)
+{
+    return v.isNull() || v.toString().isEmpty() ? QString() : Standard(v.toDouble());
+}
+
 const QString kPanelNormal = u"background: palette(button); color: #800000;"_s;
 const QString kPanelMatured = u"background: #ff0000; color: white;"_s;
 
@@ -161,13 +176,13 @@ void Corvane::ShowBillsDuePanel(const QString& lead)
 {
     forms::SetStyleSheet(vseCBillDue, kPanelNormal);
     vseCBillDue->setToolTip(QString());
-    const double total = AmountOf(txtTotDue);
-    if (total <= 0) {
+    const QVariantList& w = BInfRec.Working();
+    const rt::Cents total = TotalDue(w);
+    if (total.Value() <= 0) {
         vseCBillDue->setText(lead + u"None"_s);
         return;
     }
-    QString caption = lead + rt::Format(rt::DateValue(txtBInfo(B::LastDue)->text()), u"m/d/yy");
-    const QVariantList& w = BInfRec.Working();
+    QString caption = lead + rt::Format(rt::DateValue(w[B::LastDue]), u"m/d/yy");
     const QDate maturity = rt::DateValue(w[B::MatyDate]);
     if (maturity.isValid() && maturity == rt::DateValue(w[B::NextDue])) {
         if (mnuHelpTips->isChecked())
@@ -178,23 +193,25 @@ void Corvane::ShowBillsDuePanel(const QString& lead)
             return;
         }
     }
-    vseCBillDue->setText(caption + u" - $"_s + txtTotDue->text());
+    vseCBillDue->setText(caption + u" - $"_s + Standard(total.Value()));
 }
 
+// From the billing tab's working copy, which its boxes show once painted.
 void Corvane::ShowBillingSummaries()
 {
+    const QVariantList& w = BInfRec.Working();
     const auto tbill = [this](int i, const QString& text) {
         if (QLabel* l = lblTBills.at(i))
             l->setText(text);
     };
-    if (txtBInfo(B::AcctNum)->text() == kNoRecord) {
+    if (w[B::AcctNum].toString().trimmed().isEmpty()) {
         tbill(0, u"N/A"_s);
         for (int i = 1; i <= 4; ++i)
             tbill(i, u"---"_s);
         forms::SetStyleSheet(vseCBillDue, kPanelNormal);
         vseCBillDue->setToolTip(QString());
         vseCBillDue->setText(u"Bill Due:  N/A"_s);
-    } else if (AmountOf(txtTotDue) <= 0) {
+    } else if (TotalDue(w).Value() <= 0) {
         tbill(0, u"None"_s);
         for (int i = 1; i <= 4; ++i)
             tbill(i, u"0.00"_s);
@@ -202,20 +219,35 @@ void Corvane::ShowBillingSummaries()
         vseCBillDue->setToolTip(QString());
         vseCBillDue->setText(u"Bill Due:  None"_s);
     } else {
-        tbill(0, txtBInfo(B::LastDue)->text());
-        tbill(1, txtBInfo(B::IntDue)->text());
-        tbill(2, txtBInfo(B::PrinDue)->text());
-        tbill(3, Standard(AmountOf(txtBInfo(B::OtherDue)) + AmountOf(txtBInfo(B::LtFeeDue))));
-        tbill(4, txtBInfo(B::EscroDue)->text());
+        tbill(0, DateText(rt::DateValue(w[B::LastDue])));
+        tbill(1, AmountText(w[B::IntDue]));
+        tbill(2, AmountText(w[B::PrinDue]));
+        tbill(3, Standard(w[B::OtherDue].toDouble() + w[B::LtFeeDue].toDouble()));
+        tbill(4, AmountText(w[B::EscroDue]));
         ShowBillsDuePanel(u"Bill(s) Due: "_s);
     }
-    txtCustPrinDue->setText(txtBInfo(B::PrinDue)->text());
-    txtCustIntDue->setText(txtBInfo(B::IntDue)->text());
-    // The escrow due as the account's billing row holds it.
-    const session::AccountSession& current = Session();
-    txtCustEscrowDue->setText(current.account && current.account->escrowAC
-                                  ? Standard(current.billing ? current.billing->escroDue.Value() : 0.0)
-                                  : u"n/a"_s);
+    txtCustPrinDue->setText(AmountText(w[B::PrinDue]));
+    txtCustIntDue->setText(AmountText(w[B::IntDue]));
+    const bool escrow = CustRec.Working()[col::LNCUST::EscrowAC].toBool();
+    txtCustEscrowDue->setText(escrow ? AmountText(w[B::EscroDue]) : u"n/a"_s);
+}
+
+void Corvane::ShowBillingOfSession()
+{
+    BInfRec.Size();
+    QVariantList& w = BInfRec.Working();
+    const std::optional<BillingRow>& billing = Session().billing;
+    // Without a billing row the dues read 0, as on the blank tab.
+    for (int c = 0; c < B::Count; ++c)
+        w[c] = IsAmountCol(c) ? QVariant(0.0) : QVariant();
+    if (billing)
+        billing->IntoRow(w);
+    BInfRec.CopyWorkingToSaved();
+    Book().BInfChanged = false;
+    mnuEditBillEdit->setEnabled(billing.has_value());
+    mnuEditBillAdd->setEnabled(!billing);
+    mnuEditBillDelete->setEnabled(billing.has_value());
+    ShowBillingSummaries();
 }
 
 void Corvane::PopBillInfo(int mode)
@@ -425,67 +457,84 @@ void Corvane::PopBillInfo(int mode)
 
 void Corvane::Check4Bills(int mode, const QString&, bool force)
 {
-    const QString acct = Book().CurAcctNum;
-    // The account number is bound, never pasted into the query text.
-    const QString criterion = u"AcctNum = ?"_s;
-    const QVariantList value = {acct.trimmed()};
-    if (mode != 2 && (!SameAcctNum(txtBInfo(B::AcctNum)->text(), acct) || force)) {
-        dao::Recordset& rs = dcBillInfo->GetRecordset();
-        bool found = false;
-        try {
-            found = rs.IsOpen() && rs.CountUpTo(1) > 0 && rs.FindFirst(criterion, value);
-        } catch (const dao::Error&) {
-            found = false;
-        }
-        if (!found) {
-            dcBillInfo->SetCaption(u"%1 Records"_s.arg(RowsOf(dcBillInfo)));
-            dcBillOut->SetCaption(u"0 Records"_s);
-            PopBillInfo(0);
-            cmdEditSave[4]->setEnabled(Book().RecMode == RecModeAdd);
-            cmdNewCan[4]->setEnabled(true);
-            {
-                const QSignalBlocker block(vsIndexTab1);
-                vsIndexTab1->setTabEnabled(5, false);
-                if (vsIndexTab1->currentIndex() == 5) {
-                    vsIndexTab1->setCurrentIndex(4);
-                    CurTab = 4;
-                }
-            }
-            cmdEditSave[5]->setEnabled(false);
-        } else {
-            dcBillInfo->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
-            PopBillInfo(1);
-            cmdEditSave[4]->setEnabled(true);
-            cmdNewCan[4]->setEnabled(false);
-        }
-        mnuEditBillEdit->setEnabled(found);
-        mnuEditBillAdd->setEnabled(!found);
-        mnuEditBillDelete->setEnabled(found);
-    }
+    if (mode != 2 && (!SameAcctNum(txtBInfo(B::AcctNum)->text(), Book().CurAcctNum) || force))
+        ShowBillingRow();
+    ShowBillsOut();
+}
 
+void Corvane::ShowBillingRow()
+{
+    const QString acct = Book().CurAcctNum;
+    dao::Recordset& rs = dcBillInfo->GetRecordset();
+    bool found = false;
+    try {
+        // The account number is bound, never pasted into the query text.
+        found = rs.IsOpen() && rs.CountUpTo(1) > 0 && rs.FindFirst(u"AcctNum = ?"_s, {acct.trimmed()});
+    } catch (const dao::Error&) {
+        found = false;
+    }
+    if (!found) {
+        dcBillInfo->SetCaption(u"%1 Records"_s.arg(RowsOf(dcBillInfo)));
+        dcBillOut->SetCaption(u"0 Records"_s);
+        PopBillInfo(0);
+        cmdEditSave[4]->setEnabled(Book().RecMode == RecModeAdd);
+        cmdNewCan[4]->setEnabled(true);
+        {
+            const QSignalBlocker block(vsIndexTab1);
+            vsIndexTab1->setTabEnabled(5, false);
+            if (vsIndexTab1->currentIndex() == 5) {
+                vsIndexTab1->setCurrentIndex(4);
+                CurTab = 4;
+            }
+        }
+        cmdEditSave[5]->setEnabled(false);
+    } else {
+        dcBillInfo->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
+        PopBillInfo(1);
+        cmdEditSave[4]->setEnabled(true);
+        cmdNewCan[4]->setEnabled(false);
+    }
+    mnuEditBillEdit->setEnabled(found);
+    mnuEditBillAdd->setEnabled(!found);
+    mnuEditBillDelete->setEnabled(found);
+}
+
+void Corvane::ShowBillsState(long bills)
+{
+    cmdNewCan[5]->setEnabled(true);
+    mnuEditOutEdit->setEnabled(bills > 0);
+    mnuEditOutAdd->setEnabled(mnuEditBillEdit->isEnabled());
+    cmdEditSave[5]->setEnabled(bills > 0);
+    if (bills == 0) {
+        const QSignalBlocker block(vsIndexTab1);
+        vsIndexTab1->setTabEnabled(5, false);
+        if (vsIndexTab1->currentIndex() == 5) {
+            vsIndexTab1->setCurrentIndex(4);
+            CurTab = 4;
+        }
+        return;
+    }
+    vsIndexTab1->setTabEnabled(5, true);
+    ShowBillsDuePanel(bills == 1 ? u"Bill Due: "_s : u"Bills Due: "_s);
+}
+
+void Corvane::ShowBillsOut()
+{
+    const QString acct = Book().CurAcctNum;
     try {
         // The chooser and the posting name bills by their place in this order.
-        dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT WHERE "_s + criterion + u" ORDER BY BillDate, rowid;"_s,
-                                   value);
+        dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid;"_s,
+                                   {acct.trimmed()});
         dcBillOut->Refresh();
     } catch (const dao::Error&) {
         return;
     }
     dao::Recordset& bills = dcBillOut->GetRecordset();
     const long n = RowsOf(dcBillOut);
-    cmdNewCan[5]->setEnabled(true);
-    mnuEditOutEdit->setEnabled(n > 0);
-    mnuEditOutAdd->setEnabled(mnuEditBillEdit->isEnabled());
     const QString tail = u"Outstanding for Acct. "_s + acct.trimmed() + u" - "_s + Book().CurAcctName.trimmed();
     if (n == 0) {
         dbgBOutCaption->setText(u"0 Bills "_s + tail);
-        const QSignalBlocker block(vsIndexTab1);
-        vsIndexTab1->setTabEnabled(5, false);
-        cmdEditSave[5]->setEnabled(false);
-        if (vsIndexTab1->currentIndex() == 5) {
-            vsIndexTab1->setCurrentIndex(4);
-            CurTab = 4;
-        }
+        ShowBillsState(0);
         return;
     }
     const bool wasPopulating = Populating;
@@ -497,7 +546,6 @@ void Corvane::Check4Bills(int mode, const QString&, bool force)
         CrvnBas::TraceCaught(QStringLiteral("Check4Bills"), e);
     }
     vsIndexTab1->setTabEnabled(5, true);
-    cmdEditSave[5]->setEnabled(true);
     dcBillOut->SetCaption(u"1 of %1"_s.arg(n));
     dbgBOutCaption->setText(rt::Format(double(n), u"######0") + (n == 1 ? u" Bill "_s : u" Bills "_s) + tail);
     // The sums are read without moving the bills, so they are shown on every
@@ -509,8 +557,7 @@ void Corvane::Check4Bills(int mode, const QString&, bool force)
         dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
     PopBillOut(1);
     Populating = wasPopulating;
-    cmdEditSave[5]->setEnabled(true);
-    ShowBillsDuePanel(n == 1 ? u"Bill Due: "_s : u"Bills Due: "_s);
+    ShowBillsState(n);
     cmdDelBOut->setEnabled(Book().RecMode == RecModeEdit);
 }
 

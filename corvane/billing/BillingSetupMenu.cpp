@@ -87,6 +87,8 @@ void Corvane::mnuEditBillDelete_Click()
         mnuEditBillDelete->setEnabled(false);
         return;
     }
+    // The delete takes the billing and bills lists' rows: placed on the account first.
+    PaintAllTabs();
     namespace C = col::LNCUST;
     const QString acct = CustRec.Working()[C::AcctNum].toString();
     QString name = CustRec.Working()[C::AcctName].toString();

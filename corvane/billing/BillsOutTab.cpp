@@ -612,6 +612,7 @@ void Corvane::mnuEditOutAdd_Click()
         forms::Beep();
         return;
     }
+    PaintAllTabs();
     if (txtBInfo(B::AcctNum)->text() == kNoRecord) {
         forms::MsgBox(u"You must set up the Billing Info record for this account before you can add a new Bill."_s,
                       forms::vbInformation, kNote);

@@ -320,6 +320,28 @@ public:
     void PopBillInfo(int mode);
     void PopBillOut(int mode);
     void Check4Bills(int mode, const QString& acctNum, bool force);
+    // The two halves of Check4Bills: the billing row found and shown on its
+    // tab, and the bills tab's list pointed at the account and shown.
+    void ShowBillingRow();
+    void ShowBillsOut();
+    // What the frame shows of the bills, from their count.
+    void ShowBillsState(long bills);
+    // The billing tab's working copy from the session's billing row, with the
+    // summaries the other tabs show of it; the tab's boxes follow when shown.
+    void ShowBillingOfSession();
+
+    // ---- Tabs painted when shown (accounts/AccountSelected.cpp) ---------------------
+    // A loaded account paints the account tabs and the tab in sight; each
+    // other tab is painted from
+    // the session when it is shown, once per account load. Anything that needs
+    // every tab's boxes (Edit and Add mode) paints the rest first.
+    void AccountLoaded();
+    void PaintTab(int tab);
+    void PaintAllTabs();
+    // The transaction list pointed at the current account.
+    void BindTranList();
+    long AccountLoads = 0;
+    std::array<long, kTabCount> TabPaintedFor{};
     // Texts the tabs show once they are built: the transaction grid's caption
     // and the payoff panel of an empty file.
     QString TranGridCaption;

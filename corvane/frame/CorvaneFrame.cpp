@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QTabBar>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -288,6 +289,12 @@ void Corvane::ConnectFrameHandlers()
         }
         forms::Guard(QStringLiteral("vsIndexTab1_Switch"), [&] { vsIndexTab1_Switch(tab); });
     });
+    // A page is painted when it comes into sight, before the switch's
+    // handlers run: the tab widget's own signal is blocked where code
+    // moves between tabs quietly, its page stack's is not.
+    if (auto* pages = vsIndexTab1->findChild<QStackedWidget*>())
+        connect(pages, &QStackedWidget::currentChanged, this,
+                [this](int tab) { forms::Guard(QStringLiteral("PaintTab"), [&] { PaintTab(tab); }); });
 
 }
 

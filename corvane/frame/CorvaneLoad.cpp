@@ -13,7 +13,6 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/engine/Chain.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -91,11 +90,6 @@ void Unbind(dao::DataControl* dc)
     dc->SetEnabled(false);
     dc->SetRecordSource(QString());
     dc->SetDatabaseName(QString());
-}
-
-QString PositionCaption(const dao::Recordset& rs)
-{
-    return u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount());
 }
 
 } // namespace
@@ -462,60 +456,17 @@ bool Corvane::LoadDataFiles(bool progStart)
             Session().ForgetAccount();
         PopSrchVals(0);
 
-        dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY "_s + engine::ChainOrder() +
-                                    u";"_s,
-                                {Book().CurAcctNum});
-        dcTran->Refresh();
-        dao::Recordset& tran = dcTran->GetRecordset();
-        const long tranCount = tran.RecordCount();
-        if (tranCount > 0)
-            tran.MoveLast();
+        // The transaction and bills lists are pointed at the account, and the
+        // billing list placed on its row, when their tabs are shown.
         dcTran->SetEnabled(true);
-        dcTran->SetCaption(tranCount > 0 ? PositionCaption(tran) : u"0 of 0"_s);
-        mnuEditTranEdit->setEnabled(tranCount > 0);
-        TranGridCaption = rt::Format(double(tranCount), u"######0") +
-                          (tranCount == 1 ? u" transaction "_s : u" transactions "_s) + u"for Acct. "_s +
-                          Book().CurAcctNum.trimmed() + u" - "_s + Book().CurAcctName;
-        // Shown whether or not the control's caption changed: the list
-        // names this file's account, never the previous file's.
-        dbgTranCaption->setText(TranGridCaption);
-        if (tranCount > 0)
-            PopTran(1);
+        dcBillOut->SetEnabled(true);
 
         mnuRept->setTitle(u"&Reports/Bills"_s);
 
         dcBillInfo->SetRecordSource(u"Select * FROM BILLING ORDER BY "_s + Book().MainSortField + u";"_s);
         dcBillInfo->SetEnabled(true);
         dcBillInfo->Refresh();
-        dao::Recordset& bill = dcBillInfo->GetRecordset();
-        // Found from the first row: a move to the last would read every
-        // billing row's key first.
-        const bool billFound = bill.CountUpTo(1) > 0 && bill.FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum});
-        // The bills outstanding list holds the account's own bills, as after
-        // a move to another account: no list over every bill is opened.
-        dcBillOut->SetEnabled(true);
-        if (billFound) {
-            PopBillInfo(1);
-            cmdEditSave[4]->setEnabled(true);
-            cmdNewCan[4]->setEnabled(false);
-            mnuEditBillEdit->setEnabled(true);
-            mnuEditBillAdd->setEnabled(false);
-            mnuEditBillDelete->setEnabled(true);
-            dcBillInfo->SetPositionCaption();
-            Check4Bills(2, Book().CurAcctNum, false);
-        } else {
-            Check4Bills(2, Book().CurAcctNum, false);
-            dcBillInfo->SetCaption(u"%1 Records"_s.arg(bill.RecordCount()));
-            PopBillInfo(0);
-            cmdEditSave[4]->setEnabled(false);
-            cmdNewCan[4]->setEnabled(true);
-            mnuEditBillEdit->setEnabled(false);
-            mnuEditBillAdd->setEnabled(true);
-            mnuEditBillDelete->setEnabled(false);
-            vsIndexTab1->setTabEnabled(5, false);
-            mnuEditOutEdit->setEnabled(false);
-            mnuEditOutAdd->setEnabled(false);
-        }
+        AccountLoaded();
 
         pnlTbarCaption->setText(u"File loaded:  "_s + Book().DataFileName);
         dbgListing->show();
@@ -571,8 +522,7 @@ bool Corvane::Chk4Records()
     if (cust.IsOpen() && cust.CountUpTo(1) > 0) {
         for (int tab : {0, 1, 2, 4})
             vsIndexTab1->setTabEnabled(tab, true);
-        const dao::Recordset& tran = dcTran->GetRecordset();
-        vsIndexTab1->setTabEnabled(3, tran.IsOpen() && tran.CountUpTo(1) > 0);
+        vsIndexTab1->setTabEnabled(3, !Session().links.empty());
         cmdEditSave[0]->setEnabled(true);
         return true;
     }

@@ -375,7 +375,7 @@ void Corvane::mnuEditTranEdit_Click()
 {
     TraceGuard trace(*this, "!Sub mnuEditTranEdit_Click");
     if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !isEnabled() ||
-        RowsOf(dcTran) < 1) {
+        Session().links.empty()) {
         forms::Beep();
         return;
     }

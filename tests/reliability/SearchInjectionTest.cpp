@@ -179,6 +179,12 @@ TEST_F(SearchInjectionTest, OutstandingBillsAreFoundByTheBoundAccountNumber)
         W().dbgListing->setCurrentIndex(list->index(row, 0));
         QCoreApplication::processEvents();
         ASSERT_EQ(Book().CurAcctNum.trimmed(), number);
+        // The bills list is read when its tab is shown; an account without bills keeps it closed.
+        if (BillsOf(i) == 0) {
+            EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(5));
+            continue;
+        }
+        W().vsIndexTab1->setCurrentIndex(5);
         EXPECT_FALSE(W().dcBillOut->RecordSource().contains(number)) << W().dcBillOut->RecordSource().toStdString();
         EXPECT_EQ(W().dcBillOut->RecordSourceValues(), QVariantList{number});
         dao::Recordset& bills = W().dcBillOut->GetRecordset();

@@ -21,8 +21,9 @@ namespace B = CrvnBas::col::BILLING;
 // A100 is an escrow account, C300 is not; today is 3/16/2026.
 TEST_F(BillingTest, AccountWithoutBillingRow)
 {
-    Open(MakeBook(SampleAccounts()));
+    OpenActive(MakeBook(SampleAccounts()));
     SelectAccount("A100");
+    ClickTab(4);
     EXPECT_EQ(BInfo(B::AcctNum), "(No Record)");
     EXPECT_EQ(W().vseCBillDue->text(), "Bill Due:  N/A");
     EXPECT_TRUE(W().mnuEditBillAdd->isEnabled());
@@ -45,9 +46,10 @@ TEST_F(BillingTest, LoadedRowTotalsAndPanels)
     AddBilling(path, "C300",
                {{"IntDue", 50.0}, {"LastDue", "2026-03-01"}, {"NextDue", "2026-03-01"}, {"MatyDate", "2026-03-01"},
                 {"PerPymt", 200.0}, {"InsEscro", 20.0}, {"TotEscro", 20.0}, {"IntOnly", 1}});
-    Open(path);
+    OpenActive(path);
 
     SelectAccount("A100");
+    ClickTab(4);
     EXPECT_EQ(BInfo(B::AcctNum), "A100");
     EXPECT_EQ(W().txtTotDue->text(), "405.00");
     EXPECT_EQ(BInfo(B::TotEscro), "50.00");
@@ -58,6 +60,7 @@ TEST_F(BillingTest, LoadedRowTotalsAndPanels)
     EXPECT_EQ(W().vseCBillDue->text(), "Bill Due: 3/1/26 - $405.00");
     EXPECT_EQ(W().txtCustPrinDue->text(), "250.00");
     EXPECT_EQ(W().txtCustEscrowDue->text(), "40.00");
+    ClickTab(5);
     EXPECT_EQ(W().lblOutTot[1]->text(), "100.00 ");
     EXPECT_EQ(W().lblOutTot[4]->text(), "40.00 ");
     EXPECT_EQ(W().lblOutTot[5]->text(), "5.00 ");
@@ -68,6 +71,7 @@ TEST_F(BillingTest, LoadedRowTotalsAndPanels)
     EXPECT_FALSE(W().chkChgLtFees->isEnabled());
     EXPECT_EQ(W().chkChgLtFees->checkState(), Qt::PartiallyChecked);
 
+    ClickTab(4);
     SelectAccount("C300");
     EXPECT_EQ(BInfo(B::TotEscro), "0.00");
     EXPECT_EQ(BInfo(B::BillAmt), "200.00");

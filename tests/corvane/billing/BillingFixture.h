@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 
 namespace billing_test {
 
@@ -72,6 +75,13 @@ protected:
         W().activateWindow();
         QApplication::setActiveWindow(&W());
         return W();
+    }
+    // The user clicks the tab's caption.
+    void ClickTab(int tab)
+    {
+        QTabBar* bar = W().vsIndexTab1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        ASSERT_EQ(W().vsIndexTab1->currentIndex(), tab) << "tab " << tab << " did not open";
     }
     void ShowTab(int tab)
     {

@@ -56,6 +56,7 @@ TEST_F(BillsOutTest, LoadedBillShowsItsTotal)
 
     // A fee recorded without its date.
     SelectAccount("C300");
+    ShowTab(5);
     EXPECT_EQ(BOut(O::LtFeeDate), "(unknown)");
     EXPECT_EQ(BOut(O::LtFeeAmt), "12.50");
     EXPECT_FALSE(W().cmdCalcLtFee->isEnabled());
@@ -276,6 +277,7 @@ TEST_F(BillsOutTest, DeletePaidBillsOfAllAccounts)
     EXPECT_EQ(Count("BILLSOUT", "BillPrin = 50"), 1);
     EXPECT_EQ(Query("SELECT BoutTabl FROM STATS").toDate(), kToday);
     EXPECT_TRUE(W().isEnabled());
+    ShowTab(5);
     EXPECT_EQ(W().dcBillOut->RecordSource(), "Select * FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid;");
     EXPECT_EQ(W().dcBillOut->RecordSourceValues(), QVariantList{CrvnBas::Book().CurAcctNum.trimmed()});
 

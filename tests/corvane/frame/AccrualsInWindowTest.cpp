@@ -49,6 +49,8 @@ TEST_F(AccrualsInWindowTest, InactivationShowsItsTransaction)
     Start();
     OpenWithMenu(book);
     ShowAccount();
+    // The transaction list in sight.
+    W().vsIndexTab1->setCurrentIndex(2);
 
     int error = -1;
     W().UpdtAccruals(kAccrInactive, "12/31/2026", error);

@@ -177,9 +177,11 @@ TEST_F(FirstUseTest, TransactionListShowsOnlyTheOpenBook)
     const QString second = MakeDataFile("second.mdb", {{"Z9", "ZULU"}});
     Open(data_.file("first.mdb"));
     Activate();
+    W().vsIndexTab1->setCurrentIndex(2);
     EXPECT_EQ(W().dbgTranCaption->text(), "1 transaction for Acct. B0 - BASIS 0");
 
     OpenWithMenu(second);
+    W().vsIndexTab1->setCurrentIndex(2);
     EXPECT_EQ(W().dbgTranCaption->text(), "0 transactions for Acct. Z9 - ZULU");
 
     const QString fresh = data_.file("fresh.mdb");

@@ -510,6 +510,7 @@ TEST_F(RenewalEstimateTest, NextDueIsEstimatedFromTheDueDay)
             });
         ClickBillsDue(W());
     }
+    ShowTab(accounts::TabBillInfo);
     EXPECT_EQ(W().txtBInfo(B::MatyDate)->text(), "06/30/2005");
     EXPECT_EQ(W().txtBInfo(B::NextDue)->text(), "06/30/2005");
     EXPECT_EQ(W().txtBInfo(B::LastDue)->text(), "03/31/2005");

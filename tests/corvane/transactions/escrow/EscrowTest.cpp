@@ -273,6 +273,7 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
 {
     OpenBook();
     SelectAccount("S1");
+    ShowTab(accounts::TabBillInfo);
     ShowTab(accounts::TabStatus);
     ASSERT_EQ(W().txtBInfo(B::BillAmt)->text(), "600.00");
 
