@@ -651,9 +651,18 @@ WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request)
         at = -1;
         atDate = QDate();
         CrvnBas::tables::WriteAccount(db, r.account);
+        int postYear = request.postYear;
+        if (request.stampDay.isValid()) {
+            stage = WriteStage::Stats;
+            if (postYear == 0)
+                postYear = TakePostingYear(db, request.stampDay);
+            StampTables(db, request.stampDay, false, false);
+        }
         stage = WriteStage::Commit;
         tx.Commit();
-        return Written(r.account, std::move(r.links));
+        WriteOutcome out = Written(r.account, std::move(r.links));
+        out.postYear = postYear;
+        return out;
     } catch (const dao::Error& e) {
         return Failed(stage, e, at, atDate);
     }

@@ -40,7 +40,7 @@ struct WriteOutcome
     std::optional<Bill> bill;          // the bill as written, when the call wrote it
     bool billsPaid = false;            // SaveLink: bills were rewritten or deleted
     int saved = -1;          // SaveLink: the saved link's index in `links`
-    int postYear = 0;        // SaveLink, DeleteLink: the posting year the write used (0: none)
+    int postYear = 0;        // SaveLink, DeleteLink, RecalcLinks: the posting year the write used (0: none)
 };
 
 // A new link at the end of the account's chain: its predecessor state the
@@ -245,16 +245,23 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request);
 // Recalculates the links after one: link `from` of the chain takes its edited
 // values (`first`; its predecessor columns as given, the accrual date the
 // account's note date when it has none) and every link from it to the end is
-// re-chained and re-accrued on the account's basis (Recalculate); the links
-// and the account are written together. `progress` (when set) hears how many
-// of the rewritten links are written. The answer's links are the rewritten ones.
+// re-chained and re-accrued on the account's basis (Recalculate); the links,
+// the account and the STATS stamps are written together, or nothing is.
+// `progress` (when set) hears how many of the rewritten links are written.
+// The answer's links are the rewritten ones.
 struct LinksRecalc
 {
     QString acctNum;
     int from = 0;
     Link first;
     double newSpread = -99; // a new spread for the later floating links, -99 for none
-    int postYear = 0;
+    int postYear = 0;       // the posting year the links are recalculated in, 0 for none
+    // The day stamped into STATS as the date TranTabl and CustTabl last
+    // changed; invalid: no stamps. A file without a posting year (postYear 0)
+    // takes one with the stamps: the date CustTabl was stamped before, else
+    // this day, is written as STATS CurrYear and its year is the answer's
+    // `postYear` (the links are recalculated without one, as asked).
+    QDate stampDay;
     std::function<void(int written, int total)> progress;
 };
 WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request);

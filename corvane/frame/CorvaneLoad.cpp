@@ -147,27 +147,23 @@ bool ReadFileStats()
 
     w->CheckBook();
     try {
-        w->dcDates->SetDatabaseName(Book().DataFileName);
-        w->dcDates->SetRecordSource(u"STATS"_s);
-        w->dcDates->SetEnabled(true);
-        w->dcDates->Refresh();
-        dao::Recordset& rs = w->dcDates->GetRecordset();
-        try {
-            rs.MoveLast();
-            rs.MoveFirst();
-        } catch (const dao::Error& e) {
-            // A table that cannot be read is told below (the repair
-            // offer); an empty one has no row to move to: N/A.
-            if (e.IsDamaged() || e.Number() == dao::errDiskError)
-                throw;
-            TraceLogLine(u"* STATS: Err "_s + QString::number(e.Number()) + u" moving to the last row *"_s);
+        // Read on the window's own connection to the book when it has one
+        // (after every save): opening a second one costs more than the read.
+        std::vector<QVariantList> rows;
+        if (w->Db().IsOpen() && w->Db().Name() == Book().DataFileName) {
+            rows = w->Db().ReadRows(u"SELECT * FROM STATS"_s);
+        } else {
+            dao::Database book = dao::Database::Open(Book().DataFileName);
+            rows = book.ReadRows(u"SELECT * FROM STATS"_s);
+            book.Close();
         }
-        const bool hasRow = !(rs.BOF() && rs.EOF_());
+        const bool hasRow = !rows.empty();
+        const QVariantList stats = hasRow ? rows.front() : QVariantList();
         for (int i = 0; i < 2; ++i)
-            w->vseBillsPrtd[i]->setText(hasRow ? BillDateText(rs.Value(4 + i)) : u"N/A"_s);
+            w->vseBillsPrtd[i]->setText(hasRow ? BillDateText(stats.value(4 + i)) : u"N/A"_s);
         const auto thru = rt::ParseDate(w->vseBillsPrtd[1]->text());
         SetPastDueLook(w->vseBillsPrtd[1], thru && *thru < rt::Today());
-        Book().CurrPostYr = hasRow ? PostingYear(rs.Value(6)) : 0;
+        Book().CurrPostYr = hasRow ? PostingYear(stats.value(6)) : 0;
         Unbind(w->dcDates);
         return true;
     } catch (const dao::Error& e) {

@@ -2,15 +2,14 @@
 #include "corvane/frame/Corvane.h"
 #include "corvane/dialogs/HoldIt.h"
 
-#include <QApplication>
-
 void Corvane::ShowWait(const QString& message)
 {
     HoldIt& wait = HoldIt::Form();
     wait.SetMessage(message);
     wait.HideBar();
+    // Shown and painted by itself: what waits in the main window is laid out
+    // and painted once, after the run that follows.
     wait.ShowOn(this);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Corvane::HideWait()

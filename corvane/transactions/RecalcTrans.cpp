@@ -1,7 +1,7 @@
 // The main window's recalculation of later links: the edited link handed to
 // the write service, which recalculates the chain after it and writes it back
-// with the account in one database transaction, with the wait window's
-// percent bar. A failed accrual or a cancelled write leaves the file as it
+// with the account and the tables' date stamps in one database transaction,
+// with the wait window's percent bar. A failed accrual or a cancelled write leaves the file as it
 // was and says so.
 #include "corvane/frame/Corvane.h"
 
@@ -9,7 +9,6 @@
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/records/RecordWriters.h"
 #include "corvane/engine/Recalc.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/transactions/ChainAnswers.h"
@@ -117,27 +116,25 @@ void Corvane::RecalcTrans(double newSpread, int& error)
     request.first = Link::FromRow(first);
     request.newSpread = newSpread;
     request.postYear = Book().CurrPostYr;
+    // The tables' dates are stamped once for the whole run, in its transaction.
+    request.stampDay = rt::Today();
     std::optional<PercentBar> bar;
     request.progress = [&bar](int written, int total) {
         if (!bar)
             bar.emplace(total);
         bar->Done(written);
+        // The account row and the stamps follow the last link.
+        if (written == total && HoldIt::IsLoaded())
+            HoldIt::Form().SetMessage(u"Updating Customer record..."_s);
     };
 
-    std::optional<dao::Transaction> tx;
     const auto cancel = [&](int number, const QString& why) {
-        tx.reset(); // the list was not moved: it still stands on the edited link
+        // The list was not moved: it still stands on the edited link.
         forms::MsgBox((why.isEmpty() ? QString() : u"Error #"_s + QString::number(number) + u" - "_s + why + u"\n\n"_s) +
                           NothingSaved(),
                       forms::vbInformation, u"Data was not saved..."_s);
         error = why.isEmpty() ? -1 : number;
     };
-    try {
-        tx.emplace(Db());
-    } catch (const dao::Error& e) {
-        cancel(int(e.Number()), e.Description());
-        return;
-    }
     WriteOutcome out;
     for (;;) {
         if (HoldIt::IsLoaded())
@@ -147,7 +144,6 @@ void Corvane::RecalcTrans(double newSpread, int& error)
         if (out.written)
             break;
         if (out.stage == WriteStage::Accrual) {
-            tx.reset();
             error = out.error;
             transactions::ShowAccrualStopped(out, acct, NothingSaved());
             return;
@@ -161,17 +157,8 @@ void Corvane::RecalcTrans(double newSpread, int& error)
             return;
         }
     }
-    if (HoldIt::IsLoaded())
-        HoldIt::Form().SetMessage(u"Updating Customer record..."_s);
-    try {
-        // The tables' dates are stamped once for the whole run.
-        StampTableDate(col::STATS::TranTabl);
-        StampTableDate(col::STATS::CustTabl);
-        tx->Commit();
-    } catch (const dao::Error& e) {
-        cancel(int(e.Number()), e.Description());
-        return;
-    }
+    if (out.postYear != 0)
+        Book().CurrPostYr = out.postYear;
     error = 0;
 
     // ---- The tabs show the account and the chain as written ------------------------------------

@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QScreen>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPainterPath>
 #include <QProcess>
 #include <QRegion>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <utility>
+#include <vector>
 #include <cmath>
 
 namespace forms {
@@ -287,15 +289,58 @@ void CentreOnScreen(QWidget* w)
     w->move(x, y);
 }
 
+namespace {
+
+// While it lives, the layout and update requests of every window but `top`
+// are held back, and posted again when it goes: the event loop's turns that
+// wait for `top` to be put on the screen lay out and paint `top` alone. The
+// other windows do that work after the caller's run, with what it changed.
+class HoldOtherWindows : public QObject
+{
+public:
+    explicit HoldOtherWindows(const QWidget* top) : top_(top) { QCoreApplication::instance()->installEventFilter(this); }
+    ~HoldOtherWindows() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (const auto& [receiver, type] : held_)
+            if (receiver)
+                QCoreApplication::postEvent(receiver, new QEvent(type),
+                                            type == QEvent::UpdateRequest ? Qt::LowEventPriority
+                                                                          : Qt::NormalEventPriority);
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* e) override
+    {
+        // Both are plain events, so the one posted again is the same.
+        const QEvent::Type type = e->type();
+        if ((type != QEvent::LayoutRequest && type != QEvent::UpdateRequest) || !receiver->isWidgetType() ||
+            static_cast<QWidget*>(receiver)->window() == top_)
+            return false;
+        const auto same = [&](const auto& h) { return h.first == receiver && h.second == type; };
+        if (std::none_of(held_.begin(), held_.end(), same))
+            held_.emplace_back(receiver, type);
+        return true;
+    }
+
+private:
+    const QWidget* top_;
+    std::vector<std::pair<QPointer<QObject>, QEvent::Type>> held_;
+};
+
+} // namespace
+
 void PaintNow(QWidget* w)
 {
     QWidget* top = w->window();
     QElapsedTimer waited;
     waited.start();
     // Until it is mapped, a window paints nothing the user can see.
-    while (top->isVisible() && top->windowHandle() != nullptr && !top->windowHandle()->isExposed()
-           && waited.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    if (top->isVisible() && top->windowHandle() != nullptr && !top->windowHandle()->isExposed()) {
+        const HoldOtherWindows others(top);
+        while (top->isVisible() && top->windowHandle() != nullptr && !top->windowHandle()->isExposed() &&
+               waited.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
     if (top->isVisible())
         w->repaint();
 }

@@ -73,6 +73,8 @@ void CentreOnScreen(QWidget* w);
 // Paints a window that was just shown while the caller goes on working without
 // returning to the event loop (a wait window over a long run): waits briefly
 // for the window system to put it on the screen, then paints `w` at once.
+// Meanwhile the other windows' pending layouts and paints wait: they are done
+// at the event loop's next turn after the caller's run, not before it.
 void PaintNow(QWidget* w);
 
 } // namespace forms

@@ -593,6 +593,79 @@ TEST_F(WriteServiceTest, RecalcLinksWorkedChain)
 }
 
 
+// The recalculation stamps TranTabl and CustTabl in its own transaction; a
+// file without a posting year takes one with them (CustTabl's earlier stamp,
+// else the day), while the links are recalculated without one. A stamp the
+// file refuses takes the whole recalculation back: the chain, the account and
+// STATS stay as they were.
+TEST_F(WriteServiceTest, RecalcLinksStampsTheTablesInItsTransaction)
+{
+    namespace S = CrvnBas::col::STATS;
+    const QDate today(2024, 6, 3);
+    struct Case {
+        const char* name;
+        int postYear;
+        QVariant custTabl;   // CustTabl before
+        QVariant currYear;   // CurrYear before
+        bool refused;        // STATS refuses the update
+        QVariant currYearAfter;
+        int answerYear;
+    };
+    const Case cases[] = {
+        {"with a posting year", 2024, QDate(2024, 5, 1), QDate(2024, 1, 1), false, QDate(2024, 1, 1), 2024},
+        {"the first year from CustTabl", 0, QDate(2023, 12, 30), QVariant(), false, QDate(2023, 12, 30), 2023},
+        {"the first year from the day", 0, QVariant(), QVariant(), false, today, 2024},
+        {"refused stamp", 0, QDate(2024, 5, 1), QVariant(), true, QVariant(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString("S%1").arg(&c - cases);
+        AddAccount(acct, Basis365_365, 6.0, QDate(2024, 1, 1));
+        ASSERT_TRUE(Post(acct, Payment(QDate(2024, 2, 1), 0, 1000), 6.0).written);
+        ASSERT_TRUE(Post(acct, Payment(QDate(2024, 3, 1), 50.79, 0), 6.0).written);
+        db_.Execute("UPDATE STATS SET CustTabl = ?, TranTabl = NULL, CurrYear = ?", {c.custTabl, c.currYear});
+        if (c.refused)
+            db_.ExecuteScript("CREATE TRIGGER refuse BEFORE UPDATE ON STATS BEGIN SELECT RAISE(ABORT, 'no'); END;");
+        const std::vector<Link> chain = tables::ReadChain(db_, acct);
+        const Account before = Stored(acct);
+        const std::vector<QVariantList> statsBefore = db_.ReadRows("SELECT * FROM STATS");
+
+        LinksRecalc request;
+        request.acctNum = acct;
+        request.first = chain[0];
+        request.first.prinPymt = C(2000);
+        request.postYear = c.postYear;
+        request.stampDay = today;
+        const WriteOutcome out = RecalcLinks(db_, request);
+        if (c.refused)
+            db_.ExecuteScript("DROP TRIGGER refuse;");
+
+        const std::vector<QVariantList> stats = db_.ReadRows("SELECT * FROM STATS");
+        ASSERT_EQ(stats.size(), 1u);
+        if (c.refused) {
+            EXPECT_FALSE(out.written);
+            EXPECT_EQ(out.stage, WriteStage::Stats);
+            EXPECT_NE(out.error, 0);
+            EXPECT_EQ(tables::ReadChain(db_, acct), chain);
+            EXPECT_EQ(Stored(acct), before);
+            EXPECT_EQ(stats, statsBefore);
+            continue;
+        }
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+        EXPECT_EQ(out.postYear, c.answerYear);
+        EXPECT_EQ(stats[0][S::TranTabl].toDate(), today);
+        EXPECT_EQ(stats[0][S::CustTabl].toDate(), today);
+        EXPECT_EQ(stats[0][S::CurrYear].toDate(), c.currYearAfter.toDate());
+        EXPECT_TRUE(stats[0][S::BillTabl].isNull());
+        EXPECT_TRUE(stats[0][S::BoutTabl].isNull());
+        // The figures are the worked chain's, whatever year the file takes.
+        const std::vector<Link> links = tables::ReadChain(db_, acct);
+        EXPECT_EQ(links[1].intAccr, C(38.14));
+        EXPECT_EQ(Stored(acct).unpdInt, C(37.98));
+    }
+}
+
+
 // A re-chained link changes in its accrual and predecessor columns only: the
 // others, the indexed ones among them (date, account, posting moment), are
 // not written, by a recalculation or a deletion's re-chaining. The file

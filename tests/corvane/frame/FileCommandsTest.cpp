@@ -1122,8 +1122,11 @@ TEST_F(FileCommandsTest, DiskErrorWhileReadingStatsOfTheOpenFile)
     const QString book = MakeDataFile("Book.mdb", one);
     Start();
     OpenWithMenu(book);
-    // The file under the open one goes bad: a fresh copy in its place, which
-    // the statistics read must open anew.
+    // The statistics are read on the window's connection while it holds the
+    // book; with that connection gone (as after a failed load) the read opens
+    // the file anew. The file under the open one goes bad: a fresh copy in its
+    // place.
+    W().Db().Close();
     const QString copy = data_.file("copy.tmp");
     ASSERT_TRUE(QFile::copy(book, copy));
     QFile::remove(book + "-shm");

@@ -16,10 +16,12 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <fcntl.h>
@@ -226,6 +228,51 @@ TEST(WaitCursorTest, HoldsTheCursorWhileItLives)
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A label that counts its paints.
+class CountedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        ++paints;
+        QLabel::paintEvent(e);
+    }
+};
+
+// A wait window shown over a window whose new text waits to be laid out and
+// painted: PaintNow puts the wait window on the screen and paints it, and
+// leaves the other window's pending work to the event loop's next turn, which
+// does it.
+TEST(PaintNowTest, PaintsTheShownWindowAndLeavesTheOthersPendingWorkForLater)
+{
+    QWidget owner;
+    auto* text = new CountedLabel(QStringLiteral("Ready"), &owner);
+    (new QVBoxLayout(&owner))->addWidget(text);
+    owner.setGeometry(50, 50, 400, 300);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QCoreApplication::processEvents();
+    text->setText(QStringLiteral("Recalculating the later transactions of the account"));
+    const int paintedBefore = text->paints;
+
+    QWidget wait(&owner, Qt::Tool);
+    auto* message = new CountedLabel(QStringLiteral("Please wait"), &wait);
+    message->setGeometry(10, 10, 180, 40);
+    wait.setGeometry(100, 100, 200, 60);
+    wait.show();
+    forms::PaintNow(&wait);
+    EXPECT_TRUE(wait.windowHandle()->isExposed());
+    EXPECT_GT(message->paints, 0);
+    EXPECT_EQ(text->paints, paintedBefore) << "the owner was painted before the caller's run";
+
+    QCoreApplication::processEvents();
+    EXPECT_GT(text->paints, paintedBefore) << "the owner's pending paint was lost";
 }
 
 TEST(BeepTest, BeepsAreCounted)

@@ -45,6 +45,31 @@ protected:
         Activate();
     }
 
+    // The worked chain's book (10,000.00 at 6 % on 365/365 from 01/01/2024;
+    // T1 02/01/2024 pays 1,000.00 principal, T2 03/01/2024 50.79 interest)
+    // open, with T1 in edit mode and its principal typed as 2,000.00. `sql`
+    // runs on the file first; `file` takes its rows then.
+    void EditWorkedChain(const QString& sql = QString(), QStringList* file = nullptr)
+    {
+        MakeBook({Row{{"AcctNum", "W1"}, {"AcctName", "WORKED, WILL"}, {"OrigAmt", 10000.0}, {"CurrBal", 10000.0},
+                      {"OrigRate", 6.0}, {"CurrRate", 6.0}, {"IntBasis", 0}, {"NoteDate", "2024-01-01"},
+                      {"LastUpdt", "2024-01-01"}, {"UnpdInt", 0.0}, {"Floating", 0}, {"ActiveAC", 1},
+                      {"EscrowAC", 0}, {"EscroBal", 0.0}}});
+        WriteChain("W1", {{QDate(2024, 2, 1), 0, 1000, "T1"}, {QDate(2024, 3, 1), 50.79, 0, "T2"}});
+        if (!sql.isEmpty())
+            RawSql(db_path_, sql);
+        if (file != nullptr)
+            *file = FileRows();
+        Open(db_path_);
+        Activate();
+        SelectAccount("W1");
+        ShowTab(accounts::TabTranDetail);
+        W().dcTran->UserMove(dao::actionMoveFirst);
+        W().cmdEditSave_Click(accounts::TabTranDetail);
+        TypeInto(W().txtTran(T::PrinPymt), "2000");
+        Press(Qt::Key_Tab);
+    }
+
     // Types a new payment on the detail tab of the account shown.
     void TypePayment(const QString& date, const QString& interest, const QString& principal, const QString& escrow)
     {
@@ -328,19 +353,7 @@ TEST_F(SaveTranTest, RecalculatesTheWorkedChain)
         double t1IntAccr, t2OldPrin, t2IntAccr, currBal, unpdInt;
     };
     const Expected expected{50.63, 8000.00, 38.14, 8000.00, 37.98};
-    MakeBook({Row{{"AcctNum", "W1"}, {"AcctName", "WORKED, WILL"}, {"OrigAmt", 10000.0}, {"CurrBal", 10000.0},
-                  {"OrigRate", 6.0}, {"CurrRate", 6.0}, {"IntBasis", 0}, {"NoteDate", "2024-01-01"},
-                  {"LastUpdt", "2024-01-01"}, {"UnpdInt", 0.0}, {"Floating", 0}, {"ActiveAC", 1}, {"EscrowAC", 0},
-                  {"EscroBal", 0.0}}});
-    WriteChain("W1", {{QDate(2024, 2, 1), 0, 1000, "T1"}, {QDate(2024, 3, 1), 50.79, 0, "T2"}});
-    Open(db_path_);
-    Activate();
-    SelectAccount("W1");
-    ShowTab(accounts::TabTranDetail);
-    W().dcTran->UserMove(dao::actionMoveFirst);
-    W().cmdEditSave_Click(accounts::TabTranDetail);
-    TypeInto(W().txtTran(T::PrinPymt), "2000");
-    Press(Qt::Key_Tab);
+    EditWorkedChain();
     {
         ModalScript script;
         script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes);
@@ -360,6 +373,64 @@ TEST_F(SaveTranTest, RecalculatesTheWorkedChain)
     // The tab shows the edited link again, the account its new balance.
     EXPECT_EQ(Box(T::PrinPymt), "2,000.00");
     EXPECT_EQ(W().txtCust(C::CurrBal)->text(), "8,000.00");
+}
+
+// The recalculation's date stamps go with it: TranTabl and CustTabl take
+// today, and a book without a posting year takes one (CustTabl's earlier
+// stamp, else today) that the window works in from then on. A stamp the file
+// refuses saves nothing: the chain, the account and STATS stay as they were,
+// the user is told, and the entries stay on the screen.
+TEST_F(SaveTranTest, RecalculationStampsTheTablesOrSavesNothing)
+{
+    namespace S = col::STATS;
+    struct Case {
+        const char* name;
+        const char* setUp;
+        QDate currYear; // STATS CurrYear after; invalid: the stamp is refused
+    };
+    const Case cases[] = {
+        {"CustTabl stamped before", "UPDATE STATS SET CustTabl = '2025-12-31';", QDate(2025, 12, 31)},
+        {"the book's first stamps", "", kToday},
+        {"a refused stamp", "CREATE TRIGGER refuse_stats BEFORE UPDATE ON STATS BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+         QDate()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stop();
+        QStringList file;
+        EditWorkedChain(c.setUp, &file);
+        ASSERT_EQ(Book().CurrPostYr, 0);
+        {
+            ModalScript script;
+            script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes);
+            if (!c.currYear.isValid())
+                script.MsgBox("Data was not saved...",
+                              testing_support::Contains("\n\nNothing was saved: the Transactions and the Customer "
+                                                        "record of this account are as they were before."),
+                              forms::vbOK);
+            testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
+        }
+        if (!c.currYear.isValid()) {
+            EXPECT_EQ(Mode(), RecModeEdit);
+            EXPECT_EQ(Box(T::PrinPymt), "2,000.00");
+            EXPECT_EQ(FileRows(), file);
+            EXPECT_EQ(Book().CurrPostYr, 0);
+            continue;
+        }
+        EXPECT_EQ(Mode(), RecModeView);
+        dao::Database db = dao::Database::Open(db_path_);
+        const std::vector<QVariantList> stats = db.ReadRows("SELECT * FROM STATS");
+        db.Close();
+        ASSERT_EQ(stats.size(), 1u);
+        EXPECT_EQ(stats[0][S::TranTabl].toDate(), kToday);
+        EXPECT_EQ(stats[0][S::CustTabl].toDate(), kToday);
+        EXPECT_EQ(stats[0][S::CurrYear].toDate(), c.currYear);
+        EXPECT_EQ(Book().CurrPostYr, c.currYear.year());
+        const auto links = Links("W1");
+        ASSERT_EQ(links.size(), 2u);
+        EXPECT_DOUBLE_EQ(links[1][T::IntAccr].toDouble(), 38.14);
+        ExpectChainHolds("W1");
+    }
 }
 
 // The account cannot be written: Retry tries again, Cancel leaves the file as
