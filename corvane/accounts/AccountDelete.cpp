@@ -89,7 +89,7 @@ void Corvane::mnuEditCustDelete_Click()
     forms::WaitCursor pointer;
 
     const accounts::DeletionResult result =
-        accounts::DeleteAccountRows(Db(), acct, rt::Today(), Book().CurrPostYr, [&wait](int percent) {
+        accounts::DeleteAccountRows(Db(), acct, rt::Today(), Session().CurrPostYr, [&wait](int percent) {
             wait.SetPercent(percent);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
@@ -115,7 +115,7 @@ void Corvane::mnuEditCustDelete_Click()
         break;
     }
 
-    Book().CurrPostYr = result.postYear;
+    Session().CurrPostYr = result.postYear;
     ReadFileStats();
     wait.hide();
     raise();

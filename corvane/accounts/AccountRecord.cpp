@@ -174,7 +174,7 @@ void Corvane::PopCust(int mode)
             }
             ContactRec.CopyWorkingToSaved();
         } else {
-            contact[0] = Book().CurAcctNum;
+            contact[0] = Session().CurAcctNum;
             ContactRec.Saved()[0] = QString();
             for (int col = 1; col < col::CONTACT::Count; ++col) {
                 contact[col] = QString();
@@ -193,7 +193,7 @@ void Corvane::PopCust(int mode)
         txtCust(C::RateIndx)->setEnabled(floating);
         optIntBas(std::clamp(int(rt::Val(CustText(C::IntBasis))), 0, 2))->setChecked(true);
         if (!SameAcctNum(cw[0], CustRec.Working()[C::AcctNum]))
-            cw[0] = Book().CurAcctNum;
+            cw[0] = Session().CurAcctNum;
         for (int col = 1; col < col::CONTACT::Count; ++col)
             txtContact(col)->setText(cw[col].toString());
         break;
@@ -376,12 +376,12 @@ void Corvane::SaveCust(int action, int& errNo)
 
     // The account's other columns and its contact go through the account
     // writer, its money through the engine: both stand or neither does.
-    const int postYear = Book().CurrPostYr;
+    const int postYear = Session().CurrPostYr;
     const QVariant bookmark = Book().CustBookmark;
     std::optional<dao::Transaction> tx;
     const auto failed = [&](const dao::Error& e) {
         tx.reset();
-        Book().CurrPostYr = postYear;
+        Session().CurrPostYr = postYear;
         Book().CustBookmark = bookmark;
         errNo = int(e.Number());
         ShowNotSaved(e.Number(), e.Description());

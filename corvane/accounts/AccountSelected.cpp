@@ -93,8 +93,8 @@ void Corvane::dcCust_Reposition()
             return;
         }
         ++RepositionCount;
-        Book().CurAcctNum = rs.Value(0).toString();
-        Book().CurAcctName = rs.Value(u"AcctName"_s).toString();
+        Session().CurAcctNum = rs.Value(0).toString();
+        Session().CurAcctName = rs.Value(u"AcctName"_s).toString();
         dcCust->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
 
         Populating = true;
@@ -111,7 +111,7 @@ void Corvane::dcCust_Reposition()
     } catch (const dao::Error& e) {
         Populating = false;
         LoadingAccount = false;
-        TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" loading account "_s + Book().CurAcctNum + u" *"_s);
+        TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" loading account "_s + Session().CurAcctNum + u" *"_s);
         throw; // the handler's guard tells the user; the window goes on
     }
     LoadingAccount = false;
@@ -230,7 +230,7 @@ void Corvane::AccountLoaded()
     const long links = long(Session().links.size());
     TranGridCaption = rt::Format(double(links), u"######0") +
                       (links == 1 ? u" transaction "_s : u" transactions "_s) + u"for Acct. "_s +
-                      Book().CurAcctNum.trimmed() + u" - "_s + Book().CurAcctName;
+                      Session().CurAcctNum.trimmed() + u" - "_s + Session().CurAcctName;
     mnuEditTranEdit->setEnabled(links > 0);
     cmdEditSave[TabTranList]->setEnabled(links > 0);
     cmdEditSave[TabTranDetail]->setEnabled(links > 0);
@@ -293,7 +293,7 @@ void Corvane::PaintAllTabs()
 void Corvane::BindTranList()
 {
     dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY "_s + engine::ChainOrder() + u";"_s,
-                            {Book().CurAcctNum.trimmed()});
+                            {Session().CurAcctNum.trimmed()});
     dcTran->Refresh();
     dao::Recordset& tran = dcTran->GetRecordset();
     const long n = tran.RecordCount();

@@ -268,7 +268,7 @@ void Corvane::ReactivateAccountDialog()
     Book().RecMode = RecModeView;
     forms::SetTag(this, u"REPOP"_s);
     if (Chk4Records())
-        ReturnListTo(Book().CurAcctNum);
+        ReturnListTo(Session().CurAcctNum);
     dbgListing->setFocus();
     forms::SetTag(this, QString());
 }
@@ -314,7 +314,7 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
     engine::LinkPosting posting;
     posting.acctNum = acct;
     posting.link = Link::FromRow(accounts::ReinstatementRow(stored, effective, rt::Now()));
-    posting.postYear = Book().CurrPostYr;
+    posting.postYear = Session().CurrPostYr;
     posting.active = true;
     posting.accrue = false;
     error = 0;

@@ -14,6 +14,7 @@
 
 using namespace Qt::StringLiterals;
 using CrvnBas::Book;
+using CrvnBas::Session;
 using CrvnBas::CustRec;
 
 void accounts::ShowNotesMark(std::span<styledButton* const> buttons, bool hasNotes)
@@ -29,9 +30,9 @@ void accounts::ShowNotesMark(std::span<styledButton* const> buttons, bool hasNot
 void Corvane::cmdAcctNotes_Click(int)
 {
     CrvnBas::TraceGuard trace(*this, "!Sub cmdAcctNotes_Click");
-    if (Book().DataFileName.isEmpty() || Book().CurAcctNum.trimmed().isEmpty())
+    if (Book().DataFileName.isEmpty() || Session().CurAcctNum.trimmed().isEmpty())
         return;
-    frmNotes notes(Db(), Book().CurAcctNum.trimmed(), this);
+    frmNotes notes(Db(), Session().CurAcctNum.trimmed(), this);
     forms::ShowModal(notes);
     if (forms::Tag(&notes) != u"CHANGED"_s)
         return;
@@ -51,7 +52,7 @@ void Corvane::cmdAcctNotes_Click(int)
     }
     // The account on screen is in CustRec; it is written at once. The data
     // controls refuse their own writes in view mode, hence edit mode meanwhile.
-    if (!CrvnBas::SameAcctNum(CustRec.Working()[CrvnBas::col::LNCUST::AcctNum], Book().CurAcctNum))
+    if (!CrvnBas::SameAcctNum(CustRec.Working()[CrvnBas::col::LNCUST::AcctNum], Session().CurAcctNum))
         return;
     const forms::WaitCursor wait;
     const int mode = Book().RecMode;

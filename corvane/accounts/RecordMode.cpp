@@ -471,7 +471,7 @@ int Corvane::cmdNewCan_Click(int index)
         ShowModeOnTab(TabBillInfo, RecModeView);
         if (adding)
             Populating = true;
-        Check4Bills(1, Book().CurAcctNum, true);
+        Check4Bills(1, Session().CurAcctNum, true);
         FocusNamed(this, u"txtBInfo0"_s);
         Populating = false;
         break;
@@ -480,7 +480,7 @@ int Corvane::cmdNewCan_Click(int index)
         SetDataControlsLocked(false, true, true);
         ShowModeOnTab(TabBillsOut, RecModeView);
         EnableCalendars(*this, 9, 9, false);
-        Check4Bills(2, Book().CurAcctNum, adding);
+        Check4Bills(2, Session().CurAcctNum, adding);
         if (!adding || vsIndexTab1->isTabEnabled(TabBillsOut))
             FocusNamed(this, u"dbgBOut"_s);
         else if (vsIndexTab1->currentIndex() == TabBillInfo)

@@ -126,9 +126,9 @@ int Corvane::SaveRecord(int index)
             return index;
         }
         if (adding) {
-            Book().CurAcctNum = NormalAcctNum(CustRec.Working()[C::AcctNum]);
+            Session().CurAcctNum = NormalAcctNum(CustRec.Working()[C::AcctNum]);
         } else if (auto* billAcct = qobject_cast<QLineEdit*>(Named(this, u"txtBInfo0"_s));
-                   billAcct != nullptr && SameAcctNum(billAcct->text(), Book().CurAcctNum)) {
+                   billAcct != nullptr && SameAcctNum(billAcct->text(), Session().CurAcctNum)) {
             // The account's new name goes into its billing record too.
             QVariantList& bill = BInfRec.Working();
             const QString accountName = CustRec.Working()[C::AcctName].toString();
@@ -222,7 +222,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
                 } catch (const dao::Error& e) {
                     CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
                 }
-                ReturnListTo(last.toByteArray().isEmpty() ? QVariant(Book().CurAcctNum) : last);
+                ReturnListTo(last.toByteArray().isEmpty() ? QVariant(Session().CurAcctNum) : last);
                 dbgListing->setFocus();
             }
             break;
@@ -242,7 +242,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
         }
         setEnabled(true);
         Populating = false;
-        ReturnListTo(Book().CurAcctNum);
+        ReturnListTo(Session().CurAcctNum);
         if (RowsOf(dcCust) > 0) {
             const dao::Recordset& rs = dcCust->GetRecordset();
             dcCust->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
@@ -262,7 +262,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
                 forms::SetTag(billsDue, QString());
             RebindTranList();
             Populating = true;
-            Check4Bills(1, Book().CurAcctNum, true);
+            Check4Bills(1, Session().CurAcctNum, true);
             Populating = false;
         } else {
             if (result != SaveResult::Recalculated) {
@@ -272,7 +272,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
                     CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
                 }
             }
-            Check4Bills(1, Book().CurAcctNum, true);
+            Check4Bills(1, Session().CurAcctNum, true);
         }
         FocusNamed(this, u"txtCust0_3"_s);
         break;
@@ -287,7 +287,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
                     forms::SetTag(w, QString());
             Populating = true;
         }
-        Check4Bills(1, Book().CurAcctNum, true);
+        Check4Bills(1, Session().CurAcctNum, true);
         Populating = false;
         FocusNamed(this, u"txtBInfo0"_s);
         break;
@@ -295,7 +295,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
         SetDataControlsLocked(false, true, true);
         ShowModeOnTab(TabBillsOut, RecModeView);
         calendars(9, 9);
-        Check4Bills(2, Book().CurAcctNum, false);
+        Check4Bills(2, Session().CurAcctNum, false);
         FocusNamed(this, u"dbgBOut"_s);
         break;
     default:
@@ -319,7 +319,7 @@ void Corvane::RebindTranList()
         CrvnBas::TraceCaught(QStringLiteral("RebindTranList"), e);
     }
     TranGridCaption = rt::Format(double(n), u"######0") + (n == 1 ? u" transaction "_s : u" transactions "_s) +
-                      u"for Acct. "_s + Book().CurAcctNum.trimmed() + u" - "_s + Book().CurAcctName;
+                      u"for Acct. "_s + Session().CurAcctNum.trimmed() + u" - "_s + Session().CurAcctName;
     try {
         rs.SetBookmark(rs.LastModified());
     } catch (const dao::Error& e) {
@@ -346,7 +346,7 @@ void Corvane::SaveBInfWithWizard(int& result)
         SaveBInf(saveAdd, result);
         return;
     }
-    const int postYear = Book().CurrPostYr;
+    const int postYear = Session().CurrPostYr;
     std::optional<dao::Transaction> tx;
     try {
         tx.emplace(Db());
@@ -358,9 +358,9 @@ void Corvane::SaveBInfWithWizard(int& result)
     }
     const auto undo = [&] {
         tx.reset(); // rolls back
-        Book().CurrPostYr = postYear;
+        Session().CurrPostYr = postYear;
         try {
-            Session().LoadAccount(Db(), Book().CurAcctNum.trimmed());
+            Session().LoadAccount(Db(), Session().CurAcctNum.trimmed());
         } catch (const dao::Error&) {
             Session().ForgetAccount();
         }
@@ -416,7 +416,7 @@ int Corvane::WizardFollowUps(bool bills, bool contact, QString& failure)
     if (bills) {
         namespace O = col::BILLSOUT;
         for (const auto& bill : WizBills) {
-            if (bill[0].isNull() || !SameAcctNum(bill[0], Book().CurAcctNum) || !billing::wizbill::WillBeSaved(bill))
+            if (bill[0].isNull() || !SameAcctNum(bill[0], Session().CurAcctNum) || !billing::wizbill::WillBeSaved(bill))
                 continue;
             BOutRec.Size();
             QVariantList& row = BOutRec.Working();
@@ -450,7 +450,7 @@ int Corvane::WizardFollowUps(bool bills, bool contact, QString& failure)
     }
     bool contactFailed = false;
     if (contact) {
-        ContactRec.Working()[col::CONTACT::AcctNum] = NormalAcctNum(Book().CurAcctNum);
+        ContactRec.Working()[col::CONTACT::AcctNum] = NormalAcctNum(Session().CurAcctNum);
         int contactAction = saveContactOnly;
         int error = 0;
         if (SaveCustRec(contactAction, false, error)) {

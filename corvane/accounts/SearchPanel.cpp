@@ -25,6 +25,7 @@
 using namespace Qt::StringLiterals;
 using CrvnBas::App;
 using CrvnBas::Book;
+using CrvnBas::Session;
 
 namespace {
 
@@ -342,7 +343,7 @@ bool Corvane::SearchRecs(int which)
     const dao::Bookmark mark = hasRow ? rs.GetBookmark() : dao::Bookmark();
     // The account the tab showed when the find began: a billing record or
     // bill of another account moves the account list to that account.
-    QString before = Book().CurAcctNum;
+    QString before = Session().CurAcctNum;
     const bool billing = group == Search::Group::Billing;
     if (billing) {
         if (auto* shown = findChild<QLineEdit*>(u"txtBInfo0"_s))

@@ -408,8 +408,8 @@ void Corvane::PopBillInfo(int mode)
             e->clear();
         if (recMode == RecModeAdd) {
             namespace C = col::LNCUST;
-            txtBInfo(B::AcctNum)->setText(Book().CurAcctNum);
-            w[B::AcctNum] = Book().CurAcctNum;
+            txtBInfo(B::AcctNum)->setText(Session().CurAcctNum);
+            w[B::AcctNum] = Session().CurAcctNum;
             const QString name = txtCust(C::AcctName)->text();
             txtBInfo(B::AcctName)->setText(name);
             w[B::AcctName] = name;
@@ -457,14 +457,14 @@ void Corvane::PopBillInfo(int mode)
 
 void Corvane::Check4Bills(int mode, const QString&, bool force)
 {
-    if (mode != 2 && (!SameAcctNum(txtBInfo(B::AcctNum)->text(), Book().CurAcctNum) || force))
+    if (mode != 2 && (!SameAcctNum(txtBInfo(B::AcctNum)->text(), Session().CurAcctNum) || force))
         ShowBillingRow();
     ShowBillsOut();
 }
 
 void Corvane::ShowBillingRow()
 {
-    const QString acct = Book().CurAcctNum;
+    const QString acct = Session().CurAcctNum;
     dao::Recordset& rs = dcBillInfo->GetRecordset();
     bool found = false;
     try {
@@ -520,7 +520,7 @@ void Corvane::ShowBillsState(long bills)
 
 void Corvane::ShowBillsOut()
 {
-    const QString acct = Book().CurAcctNum;
+    const QString acct = Session().CurAcctNum;
     try {
         // The chooser and the posting name bills by their place in this order.
         dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid;"_s,
@@ -531,7 +531,7 @@ void Corvane::ShowBillsOut()
     }
     dao::Recordset& bills = dcBillOut->GetRecordset();
     const long n = RowsOf(dcBillOut);
-    const QString tail = u"Outstanding for Acct. "_s + acct.trimmed() + u" - "_s + Book().CurAcctName.trimmed();
+    const QString tail = u"Outstanding for Acct. "_s + acct.trimmed() + u" - "_s + Session().CurAcctName.trimmed();
     if (n == 0) {
         dbgBOutCaption->setText(u"0 Bills "_s + tail);
         ShowBillsState(0);
@@ -574,15 +574,15 @@ void Corvane::dcBillInfo_Reposition()
             return;
         dcBillInfo->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
         PopBillInfo(1);
-        Book().CurAcctNum = txtBInfo(B::AcctNum)->text();
-        Check4Bills(2, Book().CurAcctNum, false);
+        Session().CurAcctNum = txtBInfo(B::AcctNum)->text();
+        Check4Bills(2, Session().CurAcctNum, false);
         // A find on the billing records moves the account list itself once it
         // ends: not while it stays on its target's account or found nothing.
         const bool searchKeepsList =
             Srch.SearchingBills &&
-            (rs.NoMatch() || CrvnBas::SameAcctNum(Book().CurAcctNum, forms::Tag(lblSortSrch[2])));
+            (rs.NoMatch() || CrvnBas::SameAcctNum(Session().CurAcctNum, forms::Tag(lblSortSrch[2])));
         if (!searchKeepsList)
-            dcCust->GetRecordset().FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum.trimmed()});
+            dcCust->GetRecordset().FindFirst(u"AcctNum = ?"_s, {Session().CurAcctNum.trimmed()});
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("dcBillInfo_Reposition"), e);
     }

@@ -207,7 +207,7 @@ void Corvane::ReloadAccountShown()
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
     }
-    const QString acct = Book().CurAcctNum;
+    const QString acct = Session().CurAcctNum;
     try {
         dcCust->Refresh();
     } catch (const dao::Error& e) {

@@ -116,8 +116,8 @@ void Corvane::PopBillOut(int mode)
     } else {
         for (int c = 0; c < O::Count; ++c)
             w[c] = QVariant();
-        w[O::AcctNum] = Book().CurAcctNum;
-        txtBOut(O::AcctNum)->setText(Book().CurAcctNum);
+        w[O::AcctNum] = Session().CurAcctNum;
+        txtBOut(O::AcctNum)->setText(Session().CurAcctNum);
         txtBOut(O::BillDate)->clear();
         for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr}) {
             txtBOut(c)->setText(u"0.00"_s);
@@ -160,8 +160,8 @@ void Corvane::PopBillOut(int mode)
     cmdDelBOut->setEnabled(recMode == RecModeEdit);
     const long n = RowsOf(dcBillOut);
     dbgBOutCaption->setText(rt::Format(double(n), u"######0") + (n == 1 ? u" Bill "_s : u" Bills "_s) +
-                            u"Outstanding for Acct. "_s + Book().CurAcctNum.trimmed() + u" - "_s +
-                            Book().CurAcctName.trimmed());
+                            u"Outstanding for Acct. "_s + Session().CurAcctNum.trimmed() + u" - "_s +
+                            Session().CurAcctName.trimmed());
     txtCust1(5)->setText(txtBInfo(B::AcctName)->text());
     txtBOut(O::BillEscr)->setEnabled(EscrowAccount());
 }
@@ -351,7 +351,7 @@ bool Corvane::RederiveBillingTotals(bool deleting)
         int err = 0;
         bool ok = false;
         try {
-            ok = dcBillInfo->GetRecordset().FindFirst(u"AcctNum = ?"_s, {Book().CurAcctNum.trimmed()}) &&
+            ok = dcBillInfo->GetRecordset().FindFirst(u"AcctNum = ?"_s, {Session().CurAcctNum.trimmed()}) &&
                  SaveBInfRec(saveEdit, false, err);
         } catch (const dao::Error& e) {
             err = int(e.Number());
@@ -580,7 +580,7 @@ void Corvane::cmdCalcLtFee_Click()
     }
     switch (quote.answer) {
     case session::LateFeeQuote::Answer::Inactive:
-        forms::MsgBox(u"Account "_s + Book().CurAcctNum.trimmed() + u" is currently in an INACTIVE status... "_s +
+        forms::MsgBox(u"Account "_s + Session().CurAcctNum.trimmed() + u" is currently in an INACTIVE status... "_s +
                           u"\r\n"_s + u"no updates or other activities are allowed."_s,
                       forms::vbExclamation, u"Unable to proceed"_s);
         return;

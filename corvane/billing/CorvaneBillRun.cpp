@@ -190,7 +190,7 @@ billing::BillRunOutcome Corvane::RunBillRun(const billing::BillRunChoices& choic
     }
     ReadFileStats();
     forms::SetTag(this, u"REPOP"_s);
-    ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Book().CurAcctNum));
+    ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Session().CurAcctNum));
     forms::SetTag(this, QString());
     return out;
 }

@@ -182,7 +182,7 @@ void Corvane::mnuEditLateFees_Click()
         ReadFileStats();
     QFile::remove(path);
     forms::SetTag(this, u"REPOP"_s);
-    ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Book().CurAcctNum));
+    ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Session().CurAcctNum));
     forms::SetTag(this, QString());
     raise();
     activateWindow();
@@ -236,7 +236,7 @@ QString Corvane::AssessLtFees(const QString& tag)
     }
     ReadFileStats();
     forms::SetTag(this, u"REPOP"_s);
-    ReturnListTo(QVariant(Book().CurAcctNum));
+    ReturnListTo(QVariant(Session().CurAcctNum));
     forms::SetTag(this, QString());
     raise();
     return result;

@@ -81,7 +81,7 @@ void Corvane::mnuReptBillsPD_Click()
         forms::SetTag(mnuReptBills, QString());
         forms::WaitCursor cursor;
         setUpdatesEnabled(false);
-        Book().CurAcctNum = Book().CurAcctNum.trimmed();
+        Session().CurAcctNum = Session().CurAcctNum.trimmed();
 
         bool stopped = false;
         if (assess) {
@@ -164,7 +164,7 @@ void Corvane::mnuReptBillsPD_Click()
             dcBillInfo->Refresh();
     } catch (const dao::Error&) {
     }
-    ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Book().CurAcctNum));
+    ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Session().CurAcctNum));
     forms::SetTag(this, QString());
     setEnabled(true);
     activateWindow();

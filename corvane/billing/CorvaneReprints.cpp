@@ -126,7 +126,7 @@ void Corvane::mnuReptBillsOld_Click()
     setUpdatesEnabled(true);
     if (!cancelled) {
         forms::SetTag(this, u"REPOP"_s);
-        ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Book().CurAcctNum));
+        ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Session().CurAcctNum));
         forms::SetTag(this, QString());
     }
     QFile::remove(billing::BillsFilePath(billing::kOldBillsFile, App.DataDir, App.AppDir));

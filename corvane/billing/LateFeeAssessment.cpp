@@ -54,13 +54,13 @@ std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const
     QVariantList& bill = BOutRec.Working();
     const QString acct = cust[C::AcctNum].toString().trimmed();
     const QDate billDate = rt::DateValue(bill[O::BillDate]);
-    const int postYear = Book().CurrPostYr;
+    const int postYear = Session().CurrPostYr;
 
     dao::Database& db = *MainWindowData().db;
     std::optional<dao::Transaction> tx;
     auto fail = [&](const LateFeeStop& stop) {
         tx.reset();
-        Book().CurrPostYr = postYear;
+        Session().CurrPostYr = postYear;
         return std::optional<LateFeeStop>(stop);
     };
     engine::WriteOutcome out;
@@ -76,7 +76,7 @@ std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const
         charge.fee = Cents::Of(fee);
         const Account account = Account::FromRow(cust);
         charge.link = LateFeeLink(account, fee, feeDate, pass.now);
-        charge.postYear = Book().CurrPostYr != 0 ? Book().CurrPostYr : feeDate.year();
+        charge.postYear = Session().CurrPostYr != 0 ? Session().CurrPostYr : feeDate.year();
         charge.keepHistory = pass.keepHistory;
         charge.clearPrevFee = pass.run == LateFeeRun::BillRun;
         charge.read = engine::LateFeeCharge::AsRead{account, BillingRow::FromRow(billing), readAt};

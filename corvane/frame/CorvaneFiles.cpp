@@ -664,9 +664,9 @@ QString Corvane::FileStatisticsText()
     text += QString(35, u'_') + u"\n\n"_s;
     text += u"\u00b7  Bills last printed "_s + vseBillsPrtd[0]->text() + u" thru "_s + vseBillsPrtd[1]->text() +
             u"  \u00b7"_s;
-    if (Book().CurrPostYr > 0)
+    if (Session().CurrPostYr > 0)
         text += u'\n' + QString(35, u'_') + u"\n\nCurrent 'posting year' (for YTD fields) : "_s +
-                QString::number(Book().CurrPostYr);
+                QString::number(Session().CurrPostYr);
     return text;
 }
 

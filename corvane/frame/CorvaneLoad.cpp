@@ -138,7 +138,7 @@ bool ReadFileStats()
     if (Book().DataFileName.isEmpty()) {
         for (QLabel* l : w->vseBillsPrtd)
             l->clear();
-        Book().CurrPostYr = 0;
+        Session().CurrPostYr = 0;
         SetPastDueLook(w->vseBillsPrtd[1], false);
         Unbind(w->dcDates);
         w->SetStatusText(Corvane::BannerLine());
@@ -163,7 +163,7 @@ bool ReadFileStats()
             w->vseBillsPrtd[i]->setText(hasRow ? BillDateText(stats.value(4 + i)) : u"N/A"_s);
         const auto thru = rt::ParseDate(w->vseBillsPrtd[1]->text());
         SetPastDueLook(w->vseBillsPrtd[1], thru && *thru < rt::Today());
-        Book().CurrPostYr = hasRow ? PostingYear(stats.value(6)) : 0;
+        Session().CurrPostYr = hasRow ? PostingYear(stats.value(6)) : 0;
         Unbind(w->dcDates);
         return true;
     } catch (const dao::Error& e) {
@@ -405,13 +405,13 @@ bool Corvane::LoadDataFiles(bool progStart)
         dao::Recordset& cust = dcCust->GetRecordset();
         hasAccounts = !(cust.BOF() && cust.EOF_());
         if (hasAccounts) {
-            Book().CurAcctNum = cust.Value(0).toString().trimmed();
-            Book().CurAcctName = cust.Value(1).toString();
+            Session().CurAcctNum = cust.Value(0).toString().trimmed();
+            Session().CurAcctName = cust.Value(1).toString();
             // The count of a large list is taken once the first screen is up.
             dcCust->SetPositionCaption();
         } else {
-            Book().CurAcctNum = kNone;
-            Book().CurAcctName = kNone;
+            Session().CurAcctNum = kNone;
+            Session().CurAcctName = kNone;
             dcCust->SetCaption(u"(file is empty)"_s);
         }
         if (!hasAccounts && !progStart && forms::Tag(mnuFileOpen) == u"opening"_s) {
@@ -427,13 +427,13 @@ bool Corvane::LoadDataFiles(bool progStart)
             try {
                 // One value read plainly: no recordset over the table for it.
                 const auto stats = db_.ReadRows(u"SELECT CurrYear FROM STATS"_s);
-                Book().CurrPostYr = stats.empty() ? 0 : PostingYear(stats.front().value(0));
+                Session().CurrPostYr = stats.empty() ? 0 : PostingYear(stats.front().value(0));
             } catch (const dao::Error& e) {
                 // The statistics read has already set the year.
                 TraceLogLine(u"* STATS: Err "_s + QString::number(e.Number()) + u" reading the posting year *"_s);
             }
         } else {
-            Book().CurrPostYr = 0;
+            Session().CurrPostYr = 0;
         }
 
         dbgListing->show();
@@ -537,8 +537,8 @@ bool Corvane::Chk4Records()
 
 void Corvane::AbandonLoad()
 {
-    Book().CurAcctNum = kNone;
-    Book().CurAcctName = kNone;
+    Session().CurAcctNum = kNone;
+    Session().CurAcctName = kNone;
     Session().ForgetAccount();
     Book().DataFileName.clear();
     CloseDatabase();

@@ -33,9 +33,11 @@ struct MainData
 };
 
 // The book's account session (the current account, its number and name, the
-// posting year) is part of it; the rest is the main window's own state.
-struct OpenBook : session::AccountSession
+// posting year) is one member; the rest is the main window's own state.
+struct OpenBook
 {
+    session::AccountSession session;
+
     int RecMode = RecModeView;
 
     // Full path of the open data file, empty when none.
@@ -66,7 +68,7 @@ void SetBookOwner(OpenBook* book);
 // The account session of the book open in the main window.
 inline session::AccountSession& Session()
 {
-    return Book();
+    return Book().session;
 }
 
 } // namespace CrvnBas

@@ -118,13 +118,13 @@ void Corvane::RunBillsOut(bool allAccounts)
         reports::ReportRun run(*this);
         reports::BillsSummary bills;
         try {
-            bills = reports::SummarizeBillsOut(*Book().Data.db, allAccounts, Book().CurAcctNum);
+            bills = reports::SummarizeBillsOut(*Book().Data.db, allAccounts, Session().CurAcctNum);
         } catch (const dao::Error& e) {
             ReadFailed(e, u"Error reading the Bills Outstanding table."_s, u"Unable to open file..."_s);
             return;
         }
         if (bills.rows == 0) {
-            NothingToReport(allAccounts ? reports::kNoBillsOut : reports::NoBillsOutText(Book().CurAcctNum));
+            NothingToReport(allAccounts ? reports::kNoBillsOut : reports::NoBillsOutText(Session().CurAcctNum));
         } else {
             const QString code = allAccounts ? u"OBILLALL"_s : u"OBILLCUST"_s;
             reports::ShowWait(this, allAccounts ? u"Retrieving data from file ..."_s : u"Setting report parameters ..."_s,

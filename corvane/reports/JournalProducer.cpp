@@ -91,7 +91,7 @@ void Corvane::PostPrint(const QString& code, const QString& from, const QString&
     reports::ShowWait(this, u"Finding requested transactions ..."_s);
     reports::ReportData data;
     try {
-        data = reports::WritePostingJournal(*Book().Data.db, code, Book().CurAcctNum, path, [](int percent) {
+        data = reports::WritePostingJournal(*Book().Data.db, code, Session().CurAcctNum, path, [](int percent) {
             if (HoldIt::IsLoaded() && percent == 0)
                 HoldIt::Form().SetMessage(u"\r\nPreparing Posting Journal..."_s);
             reports::ShowProgress(percent);

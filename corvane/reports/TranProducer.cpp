@@ -34,7 +34,7 @@ std::optional<bool> HasTransactions()
 {
     try {
         dao::Recordset rs = Book().Data.db->OpenRecordset(u"Select Count(*) FROM LNTRAN WHERE trim(AcctNum) = ?;"_s,
-                                                          {Book().CurAcctNum.trimmed()});
+                                                          {Session().CurAcctNum.trimmed()});
         return !rs.EOF_() && rs.Value(0).toLongLong() > 0;
     } catch (const dao::Error& e) {
         reports::ReportFailed(e.Description());
@@ -71,7 +71,7 @@ void Corvane::mnuReptListTran_Click()
         const QString path = reports::WorkFilePath(QString::fromLatin1(reports::kTranFile));
         reports::ReportRun run(*this);
         run.SetWorkFile(path);
-        reports::ShowWait(this, u"Finding transactions for Acct. Number "_s + Book().CurAcctNum.trimmed() + u" ..."_s);
+        reports::ShowWait(this, u"Finding transactions for Acct. Number "_s + Session().CurAcctNum.trimmed() + u" ..."_s);
         // The payoff on the date chosen on the account tab (today when it holds
         // none), quoted from the account's record, for a loan with a balance.
         const session::AccountsController accounts(Session());
@@ -83,7 +83,7 @@ void Corvane::mnuReptListTran_Click()
                                                   engine::PayoffCaption(line->quote.total)};
         reports::ReportData data;
         try {
-            data = reports::WriteTranReport(*Book().Data.db, code, Book().CurAcctNum, payoff, path,
+            data = reports::WriteTranReport(*Book().Data.db, code, Session().CurAcctNum, payoff, path,
                                             [statement](int percent) {
                                                 if (HoldIt::IsLoaded() && percent == 0)
                                                     HoldIt::Form().SetMessage(
@@ -103,7 +103,7 @@ void Corvane::mnuReptListTran_Click()
         if (data.empty && !code.isEmpty()) {
             forms::Beep();
             HoldIt::Unload();
-            forms::MsgBox(statement ? reports::NoStatementText(Book().CurAcctNum, code)
+            forms::MsgBox(statement ? reports::NoStatementText(Session().CurAcctNum, code)
                                     : u"There are no Transactions in file for this customer."_s,
                           forms::vbExclamation, u"Cancelling Report ..."_s);
         } else if (!data.empty) {

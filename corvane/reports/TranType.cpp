@@ -44,7 +44,7 @@ TranType::TranType(QWidget* owner)
 
     auto* layout = new QVBoxLayout(this);
     // A plain-text caption shows an ampersand as it is: nothing to double.
-    pnlAcct = new QLabel(CrvnBas::Book().CurAcctNum.trimmed() + u": "_s + CrvnBas::Book().CurAcctName.trimmed(), this);
+    pnlAcct = new QLabel(CrvnBas::Session().CurAcctNum.trimmed() + u": "_s + CrvnBas::Session().CurAcctName.trimmed(), this);
     pnlAcct->setObjectName(u"pnlAcct"_s);
     pnlAcct->setTextFormat(Qt::PlainText);
     pnlAcct->setAlignment(Qt::AlignCenter);

@@ -76,7 +76,7 @@ engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, cons
     posting.link = engine::NewLink(account, day, rt::Now());
     posting.link.tranDescr =
         which == kAccrInactive ? QStringLiteral("* PLACED IN INACTIVE STATUS *") : "UPDATE ACCR INT " + which;
-    posting.postYear = Book().CurrPostYr;
+    posting.postYear = Session().CurrPostYr;
     if (which == kAccrInactive)
         posting.active = false;
     // The engine takes it as the stored row only inside a transaction.

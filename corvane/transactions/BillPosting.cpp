@@ -56,7 +56,7 @@ void Corvane::ConnectBillPaymentHandlers()
 
 std::vector<OutstandingBill> Corvane::BillsShown() const
 {
-    if (txtBOut(O::AcctNum) == nullptr || !SameAcctNum(txtBOut(O::AcctNum)->text(), Book().CurAcctNum))
+    if (txtBOut(O::AcctNum) == nullptr || !SameAcctNum(txtBOut(O::AcctNum)->text(), Session().CurAcctNum))
         return {};
     return ReadBills(dcBillOut->GetRecordset());
 }
@@ -81,7 +81,7 @@ void Corvane::cmdBT_Click()
         // An unreadable list offers no bill.
     }
     frmPayBills chooser(bills, rt::Today(), this, vseMain[3]);
-    chooser.setWindowTitle(u"Outstanding bills for acct. "_s + Book().CurAcctNum.trimmed());
+    chooser.setWindowTitle(u"Outstanding bills for acct. "_s + Session().CurAcctNum.trimmed());
     forms::ShowModal(chooser);
     if (forms::Tag(&chooser) == u"CANCEL"_s) {
         forms::SetTag(fraBillsDue, QString());

@@ -129,7 +129,7 @@ void Corvane::mnuEOPYear_Click()
     PeriodRunScope scope(*this);
     scope.Hold();
 
-    const int yearBefore = Book().CurrPostYr;
+    const int yearBefore = Session().CurrPostYr;
     YearEndOptions o;
     bool okay = false;
     {
@@ -141,7 +141,7 @@ void Corvane::mnuEOPYear_Click()
     }
     if (!okay) {
         // Nothing is written, not even the year the window proposed.
-        Book().CurrPostYr = yearBefore;
+        Session().CurrPostYr = yearBefore;
         forms::SetTag(mnuEOPYear, QString());
         forms::SetTag(mnuReptBills, QString());
         scope.End(false);
@@ -194,11 +194,11 @@ void Corvane::mnuEOPYear_Click()
     if (!yearWritten) {
         if (const std::optional<dao::Error> failed = WriteCurrYear(fileYear)) {
             forms::MsgBox(CurrYearWriteFailedMessage(*failed), forms::vbExclamation, u"Error Updating File"_s);
-            Book().CurrPostYr = o.year;
+            Session().CurrPostYr = o.year;
             return;
         }
     }
-    Book().CurrPostYr = fileYear;
+    Session().CurrPostYr = fileYear;
     if (fileYear > o.year && pass.processed > 0)
         forms::MsgBox(YearEndReminder(fileYear), forms::vbInformation, u"Reminder..."_s);
 }

@@ -201,7 +201,7 @@ void Corvane::FinishTranDelete(bool successor)
     ShowModeOnTab(accounts::TabTranDetail, RecModeView);
     accounts::ShowNamed(this, u"lblBillsWarning"_s, false);
     TranGridCaption = rt::Format(double(left), u"######0") + (left == 1 ? u" transaction "_s : u" transactions "_s) +
-                      u"for Acct. "_s + Book().CurAcctNum.trimmed() + u" - "_s + Book().CurAcctName;
+                      u"for Acct. "_s + Session().CurAcctNum.trimmed() + u" - "_s + Session().CurAcctName;
     dbgTranCaption->setText(TranGridCaption);
     cmdEditSave[accounts::TabTranList]->setEnabled(left > 0);
     cmdEditSave[accounts::TabTranDetail]->setEnabled(left > 0);

@@ -74,7 +74,7 @@ void Corvane::mnuUtilCurrYr_Click()
         return;
     }
 
-    const int recorded = Book().CurrPostYr;
+    const int recorded = Session().CurrPostYr;
     // A file without a posting year is offered the year of its latest accrual.
     const PostingYearOffer offer = OfferPostingYear(recorded, recorded > 0 ? QDate() : LatestAccrual(db_), rt::Today());
     int year = 0;
@@ -105,7 +105,7 @@ void Corvane::mnuUtilCurrYr_Click()
         forms::MsgBox(CurrYearWriteFailedMessage(*failure), forms::vbExclamation, u"Error Updating File"_s);
         return;
     }
-    Book().CurrPostYr = year;
+    Session().CurrPostYr = year;
     forms::MsgBox(u"The Current Posting Year has been changed to "_s + QString::number(year) +
                       u".\r\n\r\nYou can always check this by selecting 'Tools | File statistics...' on the menu bar."_s,
                   forms::vbInformation, u"File updated..."_s);

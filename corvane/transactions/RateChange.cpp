@@ -111,7 +111,7 @@ RateStep RerateAccount(RateStepKind kind, double baseRate, const QDate& tranDate
     engine::LinkPosting posting;
     posting.acctNum = NormalAcctNum(cust[C::AcctNum]);
     posting.link = Link::FromRow(RateLink(kind, cust, baseRate, tranDate, rt::Now()));
-    posting.postYear = Book().CurrPostYr;
+    posting.postYear = Session().CurrPostYr;
     if (kind == RateStepKind::ToFixed)
         posting.floating = false;
     step.tranRate = posting.link.tranRate;

@@ -115,7 +115,7 @@ void Corvane::RecalcTrans(double newSpread, int& error)
     request.from = int(from);
     request.first = Link::FromRow(first);
     request.newSpread = newSpread;
-    request.postYear = Book().CurrPostYr;
+    request.postYear = Session().CurrPostYr;
     // The tables' dates are stamped once for the whole run, in its transaction.
     request.stampDay = rt::Today();
     std::optional<PercentBar> bar;
@@ -158,7 +158,7 @@ void Corvane::RecalcTrans(double newSpread, int& error)
         }
     }
     if (out.postYear != 0)
-        Book().CurrPostYr = out.postYear;
+        Session().CurrPostYr = out.postYear;
     error = 0;
 
     // ---- The tabs show the account and the chain as written ------------------------------------

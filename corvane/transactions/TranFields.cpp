@@ -242,7 +242,7 @@ void Corvane::txtTran_LostFocus(int index)
         field->setText(result);
         const QDate date = rt::DateValue(result);
         if (date != rt::DateValue(t[T::TranDate])) {
-            const int postYear = Book().CurrPostYr;
+            const int postYear = Session().CurrPostYr;
             int answer = forms::vbYes;
             if (postYear > 0 && date.year() != postYear) {
                 answer = forms::MsgBox(u"Effective date NOT in current 'posting' year ("_s + QString::number(postYear) +

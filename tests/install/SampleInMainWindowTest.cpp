@@ -115,7 +115,7 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
         ExpectReadable(&w, QStringLiteral("base-rates"));
     }
     {
-        frmNotes w(W().Db(), Book().CurAcctNum, &W());
+        frmNotes w(W().Db(), Session().CurAcctNum, &W());
         ExpectReadable(&w, QStringLiteral("notes"));
     }
 }

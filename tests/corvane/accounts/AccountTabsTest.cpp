@@ -289,7 +289,7 @@ TEST_F(AccountTabsTest, AddedAccountIsSavedAndSelected)
     EXPECT_TRUE(Stored("B150", "LastPayDt").isNull());
     EXPECT_TRUE(Stored("B150", "LastTranDt").isNull());
     EXPECT_EQ(Stored("B150", "LastUpdt").toDate(), kToday);
-    EXPECT_EQ(CrvnBas::Book().CurAcctNum.trimmed(), "B150");
+    EXPECT_EQ(CrvnBas::Session().CurAcctNum.trimmed(), "B150");
     EXPECT_EQ(Text(C::AcctName), "BROWN, DEE");
     EXPECT_EQ(W().txtContact(1)->text(), "9 Elm");
     EXPECT_EQ(W().dcCust->Caption(), "2 of 4");
@@ -308,7 +308,7 @@ TEST_F(AccountTabsTest, ListFollowsTheSelectionBehindItsGuards)
     SelectRow(2);
     EXPECT_EQ(W().dcCust->Caption(), "3 of 3");
     EXPECT_EQ(Text(C::AcctNum), "C300");
-    EXPECT_EQ(CrvnBas::Book().CurAcctNum, "C300");
+    EXPECT_EQ(CrvnBas::Session().CurAcctNum, "C300");
     EXPECT_EQ(W().ListGridRow, 3);
     EXPECT_EQ(W().TranGridCaption, "0 transactions for Acct. C300 - DAVIS, CY");
     EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(3));

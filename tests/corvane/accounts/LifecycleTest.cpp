@@ -165,7 +165,7 @@ TEST_F(LifecycleTest, InactivationAccruesMarksAndNotes)
 {
     Open(MakeFullBook());
     SelectRow(0);
-    ASSERT_EQ(Book().CurAcctNum, "A100");
+    ASSERT_EQ(Session().CurAcctNum, "A100");
     {
         ModalScript script;
         script.MsgBox("WARNING!", Exact(kInactivateWarning), forms::vbYes)
@@ -338,7 +338,7 @@ TEST_F(LifecycleTest, ReactivationWritesTheReinstatementAndAccruesFromItsDate)
 {
     Open(MakeFullBook());
     SelectRow(1);
-    ASSERT_EQ(Book().CurAcctNum, "B200");
+    ASSERT_EQ(Session().CurAcctNum, "B200");
     {
         ModalScript script;
         AskReactivation(script, "12/31/2025", "3/10/2026")
@@ -348,7 +348,7 @@ TEST_F(LifecycleTest, ReactivationWritesTheReinstatementAndAccruesFromItsDate)
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_TRUE(W().chkAcctActive->isChecked());
     EXPECT_FALSE(W().lblInactive->isVisibleTo(&W()));
-    EXPECT_EQ(Book().CurAcctNum, "B200");
+    EXPECT_EQ(Session().CurAcctNum, "B200");
     EXPECT_EQ(Text(C::LastUpdt), "03/10/2026");
 
     // The next accrual runs from the effective date: 10 days on 360/360.
@@ -476,7 +476,7 @@ TEST_F(LifecycleTest, DeletionEmptiesEveryTableOfTheAccount)
     EXPECT_FALSE(HoldIt::IsLoaded());
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(W().dcCust->GetRecordset().RecordCount(), 2);
-    EXPECT_EQ(Book().CurAcctNum, "B200");
+    EXPECT_EQ(Session().CurAcctNum, "B200");
     W().CloseDatabase();
     for (const auto& [table, n] : Counts("A100"))
         EXPECT_EQ(n, 0) << table.toStdString();
@@ -489,7 +489,7 @@ TEST_F(LifecycleTest, DeletionOfABareAccountCountsOneRecord)
 {
     Open(MakeFullBook());
     SelectRow(2);
-    ASSERT_EQ(Book().CurAcctNum, "C300");
+    ASSERT_EQ(Session().CurAcctNum, "C300");
     ModalScript script;
     script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)
         .MsgBox("Procedure Status...", Exact("1 record deleted.  "), forms::vbOK);
@@ -589,7 +589,7 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
             W().mnuFileMRU_Click(1);
             rows = {{"A100", "BAKER, ANN"}, {"B200", "CARTER, BOB"}, {"C300", "DAVIS, CY"}};
         }
-        ASSERT_EQ(Book().CurAcctNum, rows[0].first);
+        ASSERT_EQ(Session().CurAcctNum, rows[0].first);
         QTableView* list = W().dbgListing;
         for (const int row : {2, 0, 1}) {
             SCOPED_TRACE(row);
@@ -597,7 +597,7 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
                               list->visualRect(list->model()->index(row, 0)).center());
             const auto& [acct, name] = rows[size_t(row)];
             EXPECT_EQ(list->currentIndex().row(), row);
-            EXPECT_EQ(Book().CurAcctNum, acct);
+            EXPECT_EQ(Session().CurAcctNum, acct);
             EXPECT_EQ(W().dcCust->GetRecordset().Value("AcctNum").toString(), acct);
             EXPECT_EQ(Text(C::AcctNum), acct);
             EXPECT_EQ(Text(C::AcctName), name);
@@ -608,7 +608,7 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
         }
         // Down goes on from the clicked account (row 1) to the next.
         testing_support::Press(Qt::Key_Down, Qt::NoModifier, list);
-        EXPECT_EQ(Book().CurAcctNum, rows[2].first);
+        EXPECT_EQ(Session().CurAcctNum, rows[2].first);
         EXPECT_EQ(Text(C::AcctNum), rows[2].first);
     }
 }

@@ -174,10 +174,10 @@ TEST_F(KeyboardTest, TabLeavesTheAccountListForTheSearchRow)
     OpenBook();
     ShowTabAsUser(TabInfo);
     W().dbgListing->setFocus();
-    const QString acct = Book().CurAcctNum;
+    const QString acct = Session().CurAcctNum;
     Press(Qt::Key_Tab);
     EXPECT_NE(Focused(), W().dbgListing);
-    EXPECT_EQ(Book().CurAcctNum, acct) << "Tab moved the account list";
+    EXPECT_EQ(Session().CurAcctNum, acct) << "Tab moved the account list";
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Focused(), W().dbgListing);
 }
@@ -245,7 +245,7 @@ TEST_F(KeyboardTest, LeftAndRightGoAlongTheMenuBarToPreferences)
     for (const int tab : {TabInfo, TabTranList}) {
         ShowTabAsUser(tab);
         W().dbgListing->setFocus();
-        const QString acct = Book().CurAcctNum;
+        const QString acct = Session().CurAcctNum;
         PressInMenu(Qt::Key_F, Qt::AltModifier);
         ASSERT_EQ(QApplication::activePopupWidget(), W().mnuFile) << "tab " << tab;
         PressInMenu(Qt::Key_Right);
@@ -254,7 +254,7 @@ TEST_F(KeyboardTest, LeftAndRightGoAlongTheMenuBarToPreferences)
         EXPECT_EQ(QApplication::activePopupWidget(), W().mnuFile) << "tab " << tab;
         PressInMenu(Qt::Key_Right);
         ASSERT_EQ(QApplication::activePopupWidget(), W().mnuEdit) << "tab " << tab;
-        EXPECT_EQ(Book().CurAcctNum, acct) << "the arrows moved the account list";
+        EXPECT_EQ(Session().CurAcctNum, acct) << "the arrows moved the account list";
 
         ModalScript script;
         script.Dialog("frmPrefs", [](QDialog& d) { static_cast<frmPrefs&>(d).cmdCancel_Click(); });

@@ -40,7 +40,7 @@ protected:
     {
         dao::Recordset& rs = W().dcCust->GetRecordset();
         ASSERT_TRUE(rs.FindFirst(u"[AcctNum] = "_s + dao::Quote(acctNum)));
-        Book().CurAcctNum = acctNum;
+        Session().CurAcctNum = acctNum;
         CustRec.Size();
         for (int i = 0; i < rs.FieldCount(); ++i)
             CustRec.Working()[i] = rs.Value(i);

@@ -116,7 +116,7 @@ protected:
     void ExpectSessionAsTheFile()
     {
         dao::Database& db = W().Db();
-        const QString shown = Book().CurAcctNum.trimmed();
+        const QString shown = Session().CurAcctNum.trimmed();
         EXPECT_EQ(Session().account, tables::ReadAccount(db, shown));
         EXPECT_EQ(Session().billing, tables::ReadBilling(db, shown));
         EXPECT_EQ(Session().bills, tables::ReadBills(db, shown));
@@ -132,7 +132,7 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
     rt::ClockOverride clock(kToday);
     const QString book = MakeBook();
     OpenBook(book);
-    const QString shown = Book().CurAcctNum;
+    const QString shown = Session().CurAcctNum;
     const QString file = QFileInfo(book).dir().filePath("~pbBook.tmp");
     QStringList lines;
 
@@ -144,7 +144,7 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
     script.Verify();
 
     EXPECT_TRUE(W().isEnabled());
-    EXPECT_EQ(Book().CurAcctNum, shown);
+    EXPECT_EQ(Session().CurAcctNum, shown);
     EXPECT_EQ(billing::ReadBillsCount(file), 2);
     EXPECT_TRUE(lines.contains("||Current Principal Due:|380.00"));
     EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$365.00"));

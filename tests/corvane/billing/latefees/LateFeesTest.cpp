@@ -138,7 +138,7 @@ TEST_F(LateFeesTest, TheWorkedExampleChargesItsFeeAndPrintsItsNotice)
     rt::ClockOverride clock(QDate(2007, 6, 11));
     const QString book = MakeBook();
     OpenBook(book);
-    const QString shown = Book().CurAcctNum;
+    const QString shown = Session().CurAcctNum;
     const QString notices = QFileInfo(book).dir().filePath("~ltfee.tmp");
     const std::optional<billing::BillsPrintContent> written = RunWithNotices(
         book, Exact("1 Late Fee notice generated but NOT output to the printer ... if you DO want these notices "
@@ -146,7 +146,7 @@ TEST_F(LateFeesTest, TheWorkedExampleChargesItsFeeAndPrintsItsNotice)
                     "Late Fee Notices before exiting this procedure?"));
 
     EXPECT_EQ(Book().RecMode, RecModeView);
-    EXPECT_EQ(Book().CurAcctNum, shown);
+    EXPECT_EQ(Session().CurAcctNum, shown);
     EXPECT_TRUE(W().isEnabled());
     EXPECT_FALSE(QFile::exists(notices));
 

@@ -201,7 +201,7 @@ TEST_P(UpdtAccrualsRefusals, LeaveFileAndAccountAsTheyWere)
         db_.ExecuteScript("CREATE TRIGGER refuse_cust BEFORE UPDATE ON LNCUST BEGIN SELECT RAISE(ABORT, 'locked'); END;");
     const QVariantList before = Account();
     const QVariantList custBefore = CustRec.Working();
-    const int postYear = Book().CurrPostYr;
+    const int postYear = Session().CurrPostYr;
 
     ModalScript script;
     script.MsgBox(r.title, Exact(QString::fromUtf8(r.text)), forms::vbOK);
@@ -217,7 +217,7 @@ TEST_P(UpdtAccrualsRefusals, LeaveFileAndAccountAsTheyWere)
     EXPECT_TRUE(Notes().empty());
     EXPECT_EQ(Account(), before);
     EXPECT_EQ(CustRec.Working(), custBefore);
-    EXPECT_EQ(Book().CurrPostYr, postYear);
+    EXPECT_EQ(Session().CurrPostYr, postYear);
 }
 
 INSTANTIATE_TEST_SUITE_P(Accruals, UpdtAccrualsRefusals, ::testing::ValuesIn(kRefusals),

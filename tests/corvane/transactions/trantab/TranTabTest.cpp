@@ -227,7 +227,7 @@ TEST_F(TranTabTest, EffectiveDateEntries)
     ShowTab(accounts::TabTranDetail);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Book().CurrPostYr = c.postYear;
+        Session().CurrPostYr = c.postYear;
         W().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
         {
@@ -398,7 +398,7 @@ TEST_F(TranTabTest, DateButtons)
     OpenChains();
     SelectAccount("F100");
     ShowTab(accounts::TabTranDetail);
-    Book().CurrPostYr = 2026;
+    Session().CurrPostYr = 2026;
     styledButton* button = W().cmdCalndr(5);
     {
         ModalScript none;
