@@ -3,6 +3,7 @@
 // database transaction), the deletion of a bill, the late fee of the bill
 // shown and the Edit menu's bill items.
 #include "corvane/app/Start.h"
+#include "corvane/accounts/AccountTabs.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/session/BillingController.h"
 
@@ -385,18 +386,24 @@ void Corvane::SaveBOut(int action, int& result)
             const QDate d = rt::DateValue(box->text());
             w[c] = d.isValid() ? QVariant(DateText(d)) : QVariant();
         } else if (IsAmountField(c)) {
-            if (!rt::IsNumeric(box->text()))
-                box->setText(u"0.00"_s);
-            if (AmountOf(box) < 0) {
-                // Nothing is written: the bill would look paid while it owes.
-                forms::MsgBox(kNegativeText, forms::vbExclamation, kNegativeTitle);
+            // An emptied box counts as 0.00; a text its rule refuses holds no
+            // amount, and nothing is written.
+            const session::Entered<rt::Cents> amount = AmountEntered(box);
+            const bool refused = !amount.value;
+            if (refused || amount.value->Value() < 0) {
+                // A negative amount would make the bill look paid while it owes.
+                if (refused)
+                    forms::MsgBox(session::NotAccepted(amount.box).message, forms::vbExclamation,
+                                  u"Data was not saved..."_s);
+                else
+                    forms::MsgBox(kNegativeText, forms::vbExclamation, kNegativeTitle);
                 BOutRec.CopySavedToWorking();
                 SkipLostFocus = true;
                 box->setFocus();
-                result = -1;
+                result = accounts::SaveResult::Refused; // the focus stays in the box named
                 return;
             }
-            w[c] = AmountOf(box);
+            w[c] = amount.value->Value();
         } else {
             w[c] = box->text();
         }

@@ -83,10 +83,7 @@ std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const
                                                                            bool lateFeesOn, const QDate& today)
 {
     const auto notValid = [](const QString& box) {
-        return BillingRefusal{box, u"Data was not saved..."_s,
-                              u"The entry in \""_s + box +
-                                  u"\" is not valid and nothing was saved.\n\nCorrect it (or type it again) and save "
-                                  u"once more."_s};
+        return BillingRefusal{box, u"Data was not saved..."_s, NotAccepted(box).message};
     };
     // The boxes in the order the tab shows them: the first that holds no
     // value is the one named.

@@ -11,7 +11,7 @@ namespace session {
 
 namespace {
 
-Refusal NotAccepted(const QString& box)
+Refusal NotRenewed(const QString& box)
 {
     return {box, u"The entry in \""_s + box +
                      u"\" is not valid and nothing was saved.\n\nCorrect it (or type it again) and renew once more."_s};
@@ -53,18 +53,18 @@ std::variant<Refusal, PaymentEntry> RenewalController::Payment(const RenewalEntr
     // The boxes in the order the window shows them.
     for (const Entered<QDate>* e : {&entry.newMaturity, &entry.effective})
         if (!e->value)
-            return NotAccepted(e->box);
+            return NotRenewed(e->box);
     for (const Entered<Cents>* e :
          {&entry.intPymt, &entry.prinPymt, &entry.otherPymt, &entry.ltFeePymt, &entry.escroPmt})
         if (!e->value)
-            return NotAccepted(e->box);
+            return NotRenewed(e->box);
     for (const Entered<QDate>* e : {&entry.nextDue, &entry.lastDue})
         if (!e->value)
-            return NotAccepted(e->box);
+            return NotRenewed(e->box);
     if (!entry.schdBal.value)
-        return NotAccepted(entry.schdBal.box);
+        return NotRenewed(entry.schdBal.box);
     if (!entry.effective.value->isValid())
-        return NotAccepted(entry.effective.box);
+        return NotRenewed(entry.effective.box);
     if (!session_.account || !session_.billing)
         return Refusal{QString(), u"The account of this renewal is no longer in the file: nothing was saved."_s};
 

@@ -21,12 +21,6 @@ const Entered<T>* FirstMissing(std::initializer_list<const Entered<T>*> boxes)
     return nullptr;
 }
 
-Refusal NotAccepted(const QString& box)
-{
-    return {box, u"The entry in \""_s + box +
-                     u"\" is not valid and nothing was saved.\n\nCorrect it (or type it again) and save once more."_s};
-}
-
 Refusal NotSplit(const QString& box)
 {
     return {box, u"The entry in \""_s + box +
@@ -35,6 +29,12 @@ Refusal NotSplit(const QString& box)
 }
 
 } // namespace
+
+Refusal NotAccepted(const QString& box)
+{
+    return {box, u"The entry in \""_s + box +
+                     u"\" is not valid and nothing was saved.\n\nCorrect it (or type it again) and save once more."_s};
+}
 
 TransactionController::TransactionController(AccountSession& session, dao::Database& db)
     : session_(session), db_(db)

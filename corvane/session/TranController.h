@@ -68,6 +68,8 @@ struct Refusal
     QString box;
     QString message;
 };
+// The save that would use `box`, whose rule did not accept its text, is refused naming it.
+Refusal NotAccepted(const QString& box);
 
 // The book's settings for a payment's pass over the bills.
 struct BillSettings

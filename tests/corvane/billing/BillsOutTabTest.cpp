@@ -142,6 +142,32 @@ TEST_F(BillsOutTest, SaveWithYesRederivesTheBillingTotals)
     EXPECT_EQ(W().lblOutTot[1]->text(), "7.00 ");
 }
 
+// An amount the box's rule does not take (beyond the currency range) holds
+// no value: Save names the box, keeps the focus in it and writes nothing; it
+// was written as 0.00.
+TEST_F(BillsOutTest, RefusedAmountStopsTheSaveNamingItsBox)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"PrinDue", 100.0}, {"NextDue", "2026-04-01"}});
+    AddBill(path, "C300", "2026-02-01", 40.0, 100.0);
+    OpenActive(path);
+    SelectAccount("C300");
+    ShowTab(5);
+    W().cmdEditSave_Click(5);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    QLineEdit* box = W().txtBOut(O::BillInt);
+    TypeInto(box, "999999999999999");
+    {
+        ModalScript script;
+        script.MsgBox("Data was not saved...", Contains("is not valid and nothing was saved"), forms::vbOK);
+        testing_support::Click(W().cmdEditSave[5]);
+    }
+    EXPECT_EQ(Mode(), CrvnBas::RecModeEdit);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(), 40.0);
+    EXPECT_TRUE(Query("SELECT BoutTabl FROM STATS").isNull());
+}
+
 // LastDue after the tab re-derives the billing totals names the oldest bill
 // that still owes something: a paid bill kept in the file does not count,
 // whether the totals follow a save or a deletion. Bills 01/10, 02/10 and
