@@ -556,7 +556,7 @@ TEST_F(MainWindowTest, ButtonTipsFollowTheModeAndTheTipsSwitch)
         const char* editSave;
         const char* newCan;
     } steps[] = {
-        {"shown", [] {}, true, " Edit the displayed record ", " Add a new Account to the file "},
+        {"shown", [] {}, true, " Edit the displayed record ", " Add a new Account/Customer to the file "},
         {"Edit", click(W().cmdEditSave[0]), true, " Save the modified record ",
          " Discard changes and return to View mode "},
         {"Cancel", click(W().cmdNewCan[0]), true, " Edit the displayed record ", " Add a new Account to the file "},
