@@ -131,18 +131,26 @@ void Corvane::RefuseInactive(int tab, const QString& title)
 // the form design.
 void Corvane::ShowModeOnTab(int tab, int mode, bool afterAddSaved)
 {
-    lblRecMode[tab]->setText(ModeBanner[mode]);
-    lblRecMode[tab]->setStyleSheet(mode == RecModeView
-                                       ? u"color: #008000; font-weight: bold; padding: 2px;"_s
-                                       : u"color: #ff0000; font-weight: bold; padding: 2px;"_s);
+    // A style sheet set again polishes the label anew, a caption set again
+    // tells its watchers: both only when they change.
+    QLabel* banner = lblRecMode[tab];
+    banner->setText(ModeBanner[mode]);
+    const QString sheet = mode == RecModeView ? u"color: #008000; font-weight: bold; padding: 2px;"_s
+                                              : u"color: #ff0000; font-weight: bold; padding: 2px;"_s;
+    if (banner->styleSheet() != sheet)
+        banner->setStyleSheet(sheet);
     if (tab == TabTranList)
         return;
     styledButton* editSave = cmdEditSave[tab];
     styledButton* newCan = cmdNewCan[tab];
+    const auto caption = [](styledButton* b, const QString& text) {
+        if (b->Caption() != text)
+            b->setCaption(text);
+    };
     if (mode == RecModeView) {
-        editSave->setCaption(u"&Edit"_s);
+        caption(editSave, u"&Edit"_s);
         forms::SetTag(editSave, u"Edit the displayed record"_s);
-        newCan->setCaption(u"&New"_s);
+        caption(newCan, u"&New"_s);
         QString tag;
         switch (tab) {
         case TabTranDetail:
@@ -162,8 +170,8 @@ void Corvane::ShowModeOnTab(int tab, int mode, bool afterAddSaved)
         forms::SetTag(newCan, tag);
         return;
     }
-    editSave->setCaption(u"&Save"_s);
-    newCan->setCaption(u"&Cancel"_s);
+    caption(editSave, u"&Save"_s);
+    caption(newCan, u"&Cancel"_s);
     if (mode == RecModeEdit) {
         const std::array<QString, kTabCount> saveTags = {
             u"Save the modified record"_s, u"Save the modified record"_s, QString(),

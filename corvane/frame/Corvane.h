@@ -16,6 +16,7 @@
 #include "platform/dao/Database.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -834,6 +835,11 @@ private:
     bool unloading_ = false;
     // A key handed on to another control is not the window's to see again.
     bool forwardingKey_ = false;
+    // The tips last set for the whole window (none yet), and the buttons that
+    // take their tip from their Tag, found by name when they were set.
+    std::optional<bool> tipsShown_;
+    std::vector<QPointer<QWidget>> tagTipped_;
+    std::vector<QPointer<QWidget>> tagTippedAfterBar_;
     bool unloaded_ = false;
     // The open book: handed to the record writers while this window exists.
     CrvnBas::OpenBook book_;

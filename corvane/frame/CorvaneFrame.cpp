@@ -38,6 +38,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 #include <QWhatsThis>
 
@@ -606,10 +607,44 @@ void Corvane::btnTBar_Click(int index)
     }
 }
 
+// The tips that follow a button's Tag are set again each time (a save
+// changes the Edit/Save and New/Cancel Tags); the window is searched for the
+// others only when the tips are switched, or the buttons found went away.
 void Corvane::ResetToolTips()
 {
     const bool on = mnuHelpTips->isChecked();
     const auto padded = [](const QString& s) { return u" "_s + s + u" "_s; };
+    const auto gone = [](const std::vector<QPointer<QWidget>>& list) {
+        return std::any_of(list.begin(), list.end(), [](const QPointer<QWidget>& w) { return w.isNull(); });
+    };
+    if (tipsShown_ != on || gone(tagTipped_) || gone(tagTippedAfterBar_)) {
+        tipsShown_ = on;
+        tagTipped_.clear();
+        tagTippedAfterBar_.clear();
+        for (const QString& name : {u"cmdRtn2Info"_s, u"cmd2TranDetail"_s}) {
+            if (QWidget* w = findChild<QWidget*>(name))
+                tagTipped_.emplace_back(w);
+        }
+        // Their Tags start with a bar that the tip leaves out.
+        for (const QString& name : {u"cmdDelBOut"_s, u"cmdCalcLtFee"_s, u"cmdDelTran"_s, u"cmdPrtRecpt"_s,
+                                    u"cmdEscroBal"_s, u"cmdCalcPymt"_s, u"cmdDelBInfo"_s}) {
+            if (QWidget* w = findChild<QWidget*>(name))
+                tagTippedAfterBar_.emplace_back(w);
+        }
+        // Buttons of the tabs, found by name as their subsystems add them.
+        const auto byName = [this](const QString& name, const QString& tip) {
+            for (QWidget* w : findChildren<QWidget*>(name))
+                w->setToolTip(tip);
+        };
+        for (QWidget* w : findChildren<QWidget*>()) {
+            if (w->objectName().startsWith(u"cmdCalndr"_s))
+                w->setToolTip(on ? u" Click to display a Calendar "_s : QString());
+        }
+        byName(u"cmdBT"_s, on ? u" Select outstanding bill(s) to be paid "_s : QString());
+        byName(u"cmdPost"_s, on ? u" Automatically split a total payment to interest & principal paid "_s : QString());
+        byName(u"cmdWizard"_s, on ? u" Use the New Account Wizard to simplify an account setup "_s : QString());
+        byName(u"cmdWizardB"_s, on ? u" Use the New Billing Info Wizard to simplify the billing setup "_s : QString());
+    }
     for (int i = 0; i < kTabCount; ++i) {
         for (styledButton* b : {cmdEditSave[i], cmdNewCan[i]})
             b->setToolTip(on ? padded(forms::Tag(b)) : QString());
@@ -617,28 +652,10 @@ void Corvane::ResetToolTips()
     }
     for (int i = 0; i < 2; ++i)
         cmdSrch[i]->setToolTip(on ? padded(forms::Tag(cmdSrch[i])) : QString());
-    // Buttons of the tabs, found by name as their subsystems add them.
-    const auto byName = [this](const QString& name, const QString& tip) {
-        for (QWidget* w : findChildren<QWidget*>(name))
-            w->setToolTip(tip);
-    };
-    for (const QString& name : {u"cmdRtn2Info"_s, u"cmd2TranDetail"_s}) {
-        if (QWidget* w = findChild<QWidget*>(name))
-            w->setToolTip(on ? padded(forms::Tag(w)) : QString());
-    }
-    for (const QString& name : {u"cmdDelBOut"_s, u"cmdCalcLtFee"_s, u"cmdDelTran"_s, u"cmdPrtRecpt"_s, u"cmdEscroBal"_s,
-                                u"cmdCalcPymt"_s, u"cmdDelBInfo"_s}) {
-        if (QWidget* w = findChild<QWidget*>(name))
-            w->setToolTip(on ? padded(forms::Tag(w).mid(1)) : QString());
-    }
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->objectName().startsWith(u"cmdCalndr"_s))
-            w->setToolTip(on ? u" Click to display a Calendar "_s : QString());
-    }
-    byName(u"cmdBT"_s, on ? u" Select outstanding bill(s) to be paid "_s : QString());
-    byName(u"cmdPost"_s, on ? u" Automatically split a total payment to interest & principal paid "_s : QString());
-    byName(u"cmdWizard"_s, on ? u" Use the New Account Wizard to simplify an account setup "_s : QString());
-    byName(u"cmdWizardB"_s, on ? u" Use the New Billing Info Wizard to simplify the billing setup "_s : QString());
+    for (QWidget* w : tagTipped_)
+        w->setToolTip(on ? padded(forms::Tag(w)) : QString());
+    for (QWidget* w : tagTippedAfterBar_)
+        w->setToolTip(on ? padded(forms::Tag(w).mid(1)) : QString());
 }
 
 void Corvane::mnuHelpTips_Click()

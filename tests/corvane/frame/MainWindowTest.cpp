@@ -514,6 +514,71 @@ TEST_F(MainWindowTest, LateFeeOptionReadAlikeByTheLoadAndTheMenuPass)
     }
 }
 
+// Written by another program right after a menu pass, a value of the same
+// length as the one read still reaches the menus at the next pass.
+TEST_F(MainWindowTest, LateFeeOptionRewrittenBehindTheProgramShowsAtTheNextPass)
+{
+    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}});
+    Start();
+    OpenWithMenu(book);
+    struct Case {
+        const char* stored;
+        bool afterAWhile; // the pass before read a file older than its clock tick
+    } cases[] = {{"1", false}, {"0", false}, {"1", false}, {"0", true}, {"1", true}, {"0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        if (c.afterAWhile) {
+            QTest::qWait(30);
+            SetMenus();
+        }
+        SetIni("DEFS", "bltfee", c.stored);
+        SetMenus();
+        EXPECT_EQ(W().mnuEditLateFees->isEnabled(), c.stored == std::string("1"));
+    }
+}
+
+// The Edit/Save and New/Cancel tips follow the mode each save or cancel
+// leaves, and the tips switch reaches the tabs' other buttons.
+TEST_F(MainWindowTest, ButtonTipsFollowTheModeAndTheTipsSwitch)
+{
+    const QString book = MakeDataFile("Book.mdb", {{"A1", "Able"}});
+    Start();
+    OpenWithMenu(book);
+    auto* billPost = W().findChild<QWidget*>("cmdBT");
+    auto* calendar = W().findChild<QWidget*>("cmdCalndr1");
+    ASSERT_TRUE(billPost != nullptr && calendar != nullptr);
+    const auto click = [](QWidget* b) { return [b] { QTest::mouseClick(b, Qt::LeftButton); }; };
+    const auto tipsSwitch = [this] { W().mnuHelpTips->trigger(); };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool tips;
+        const char* editSave;
+        const char* newCan;
+    } steps[] = {
+        {"shown", [] {}, true, " Edit the displayed record ", " Add a new Account/Customer to the file "},
+        {"Edit", click(W().cmdEditSave[0]), true, " Save the modified record ",
+         " Discard changes and return to View mode "},
+        {"Cancel", click(W().cmdNewCan[0]), true, " Edit the displayed record ", " Add a new Account to the file "},
+        {"tips off", tipsSwitch, false, "", ""},
+        {"Edit without tips", click(W().cmdEditSave[0]), false, "", ""},
+        {"tips on while editing", tipsSwitch, true, " Save the modified record ",
+         " Discard changes and return to View mode "},
+        {"Cancel again", click(W().cmdNewCan[0]), true, " Edit the displayed record ",
+         " Add a new Account to the file "},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ModalScript script;
+        s.act();
+        script.Verify();
+        EXPECT_EQ(W().cmdEditSave[0]->toolTip(), QString::fromLatin1(s.editSave));
+        EXPECT_EQ(W().cmdNewCan[0]->toolTip(), QString::fromLatin1(s.newCan));
+        EXPECT_EQ(billPost->toolTip(), s.tips ? " Select outstanding bill(s) to be paid " : "");
+        EXPECT_EQ(calendar->toolTip(), s.tips ? " Click to display a Calendar " : "");
+    }
+}
+
 TEST_F(MainWindowTest, CalendarToolTipsFollowShowToolTips)
 {
     Start();
