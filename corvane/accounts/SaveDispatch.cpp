@@ -127,15 +127,21 @@ int Corvane::SaveRecord(int index)
         }
         if (adding) {
             Session().CurAcctNum = NormalAcctNum(CustRec.Working()[C::AcctNum]);
-        } else if (auto* billAcct = qobject_cast<QLineEdit*>(Named(this, u"txtBInfo0"_s));
-                   billAcct != nullptr && SameAcctNum(billAcct->text(), Session().CurAcctNum)) {
-            // The account's new name goes into its billing record too.
+        } else if (SameAcctNum(BInfRec.Working()[col::BILLING::AcctNum], Session().CurAcctNum)) {
+            // The account's new name goes into its billing record too, whether
+            // or not its billing tab was shown.
             QVariantList& bill = BInfRec.Working();
             const QString accountName = CustRec.Working()[C::AcctName].toString();
             if (bill[col::BILLING::AcctName].toString().trimmed().toUpper() != accountName.trimmed().toUpper()) {
                 bill[col::BILLING::AcctName] = accountName;
                 int error = 0;
-                if (SaveBInfRec(saveEdit, false, error)) {
+                bool placed = false;
+                try {
+                    // The list may have moved or not be bound yet: it is placed on the account's row.
+                    placed = BillingList().GetRecordset().FindFirst(u"AcctNum = ?"_s, {Session().CurAcctNum.trimmed()});
+                } catch (const dao::Error&) {
+                }
+                if (placed && SaveBInfRec(saveEdit, false, error)) {
                     BInfRec.CopyWorkingToSaved();
                     Book().BInfChanged = true;
                 }
@@ -264,16 +270,16 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
             Populating = true;
             Check4Bills(1, Session().CurAcctNum, true);
             Populating = false;
-        } else {
-            if (result != SaveResult::Recalculated) {
-                try {
-                    dcTran->GetRecordset().SetBookmark(dcTran->GetRecordset().LastModified());
-                } catch (const dao::Error& e) {
-                    CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
-                }
+        } else if (result != SaveResult::Recalculated) {
+            try {
+                dcTran->GetRecordset().SetBookmark(dcTran->GetRecordset().LastModified());
+            } catch (const dao::Error& e) {
+                CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
             }
             Check4Bills(1, Session().CurAcctNum, true);
         }
+        // A recalculation of later links writes the links and the account's
+        // totals only: the billing row and the bills stay as they are shown.
         FocusNamed(this, u"txtCust0_3"_s);
         break;
     }

@@ -462,17 +462,34 @@ void Corvane::Check4Bills(int mode, const QString&, bool force)
     ShowBillsOut();
 }
 
+dao::DataControl& Corvane::BillingList()
+{
+    if (!dcBillInfo->GetRecordset().IsOpen() && !Book().DataFileName.isEmpty()) {
+        dcBillInfo->SetRecordSource(u"Select * FROM BILLING ORDER BY "_s + Book().MainSortField + u";"_s);
+        dcBillInfo->Refresh();
+    }
+    return *dcBillInfo;
+}
+
+void Corvane::RefreshBillingList()
+{
+    // Unbound, it reads the rows as they are when it is first needed.
+    if (dcBillInfo->GetRecordset().IsOpen())
+        dcBillInfo->Refresh();
+}
+
 void Corvane::ShowBillingRow()
 {
     const QString acct = Session().CurAcctNum;
-    dao::Recordset& rs = dcBillInfo->GetRecordset();
     bool found = false;
     try {
+        dao::Recordset& rs = BillingList().GetRecordset();
         // The account number is bound, never pasted into the query text.
         found = rs.IsOpen() && rs.CountUpTo(1) > 0 && rs.FindFirst(u"AcctNum = ?"_s, {acct.trimmed()});
     } catch (const dao::Error&) {
         found = false;
     }
+    dao::Recordset& rs = dcBillInfo->GetRecordset();
     if (!found) {
         dcBillInfo->SetCaption(u"%1 Records"_s.arg(RowsOf(dcBillInfo)));
         dcBillOut->SetCaption(u"0 Records"_s);

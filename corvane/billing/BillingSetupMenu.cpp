@@ -145,9 +145,9 @@ void Corvane::mnuEditBillDelete_Click()
                 }
             }
             if (ok) {
-                dcBillInfo->GetRecordset().FindFirst(u"AcctNum = ?"_s, {acct.trimmed()});
                 int err = 0;
-                ok = DelBInfRec(true, err);
+                ok = BillingList().GetRecordset().FindFirst(u"AcctNum = ?"_s, {acct.trimmed()}) &&
+                     DelBInfRec(true, err);
             }
             // The commit is part of the deletion: a refused one undoes it all.
             if (ok)
@@ -163,7 +163,7 @@ void Corvane::mnuEditBillDelete_Click()
                           forms::vbCritical, u"Please note"_s);
             ReadFileStats();
             try {
-                dcBillInfo->Refresh();
+                RefreshBillingList();
             } catch (const dao::Error& e) {
                 CrvnBas::TraceCaught(QStringLiteral("mnuEditBillDelete_Click"), e);
             }
@@ -176,7 +176,7 @@ void Corvane::mnuEditBillDelete_Click()
         hold.SetPercent(100);
         txtBInfo(col::BILLING::AcctNum)->setText(kNoRecord);
         try {
-            dcBillInfo->Refresh();
+            RefreshBillingList();
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("mnuEditBillDelete_Click"), e);
         }

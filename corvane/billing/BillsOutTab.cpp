@@ -352,7 +352,7 @@ bool Corvane::RederiveBillingTotals(bool deleting)
         int err = 0;
         bool ok = false;
         try {
-            ok = dcBillInfo->GetRecordset().FindFirst(u"AcctNum = ?"_s, {Session().CurAcctNum.trimmed()}) &&
+            ok = BillingList().GetRecordset().FindFirst(u"AcctNum = ?"_s, {Session().CurAcctNum.trimmed()}) &&
                  SaveBInfRec(saveEdit, false, err);
         } catch (const dao::Error& e) {
             err = int(e.Number());

@@ -325,6 +325,11 @@ public:
     // tab, and the bills tab's list pointed at the account and shown.
     void ShowBillingRow();
     void ShowBillsOut();
+    // The billing list, bound to the book the first time it is needed (the
+    // open does not read it); every use of dcBillInfo's rows goes through it.
+    dao::DataControl& BillingList();
+    // The billing list read again after a write, when it is bound at all.
+    void RefreshBillingList();
     // What the frame shows of the bills, from their count.
     void ShowBillsState(long bills);
     // The billing tab's working copy from the session's billing row, with the

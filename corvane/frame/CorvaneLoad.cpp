@@ -459,9 +459,8 @@ bool Corvane::LoadDataFiles(bool progStart)
 
         mnuRept->setTitle(u"&Reports/Bills"_s);
 
-        dcBillInfo->SetRecordSource(u"Select * FROM BILLING ORDER BY "_s + Book().MainSortField + u";"_s);
+        // The billing list is bound when its tab is shown or code needs it.
         dcBillInfo->SetEnabled(true);
-        dcBillInfo->Refresh();
         AccountLoaded();
 
         pnlTbarCaption->setText(u"File loaded:  "_s + Book().DataFileName);

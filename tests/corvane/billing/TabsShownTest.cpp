@@ -219,4 +219,34 @@ TEST_F(TabsShownTest, AccountSaveKeepsTheRowsOfTabsNotShown)
     ExpectTabsShow(kDavis);
 }
 
+// The open reads no billing list: it is read when a command needs its rows,
+// and what is written through it goes to the shown account's own row. A new
+// name reaches the billing row of an account whose billing tab was never
+// shown; the setup deleted from the menu is that account's.
+TEST_F(TabsShownTest, TheBillingListIsReadWhenNeededAndWritesTheAccountsOwnRow)
+{
+    OpenActive(SampleWithActivity());
+    EXPECT_FALSE(W().dcBillInfo->GetRecordset().IsOpen());
+    Select("C300");
+    testing_support::Click(W().cmdEditSave[0]);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    testing_support::TypeInto(W().txtCust(C::AcctName), "DAVIS, CYRUS");
+    testing_support::Click(W().cmdEditSave[0]);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_EQ(Query("SELECT AcctName FROM BILLING WHERE AcctNum = 'C300'").toString(), "DAVIS, CYRUS");
+    EXPECT_EQ(Query("SELECT AcctName FROM BILLING WHERE AcctNum = 'A100'").toString(), "BAKER, ANN");
+
+    // The list's first row is A100's: the deletion takes C300's.
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action", Contains("C300 - DAVIS, CYRUS"), forms::vbYes)
+            .MsgBox("Operation successful...", Contains("[ Status: 2 records deleted. ]"), forms::vbOK);
+        W().mnuEditBillDelete->trigger();
+    }
+    EXPECT_EQ(Count("BILLING", "AcctNum = 'C300'"), 0);
+    EXPECT_EQ(Count("BILLSOUT", "AcctNum = 'C300'"), 0);
+    EXPECT_EQ(Count("BILLING", "AcctNum = 'A100'"), 1);
+    EXPECT_EQ(Count("BILLSOUT", "AcctNum = 'A100'"), 1);
+}
+
 } // namespace
