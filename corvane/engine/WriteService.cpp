@@ -126,6 +126,26 @@ void StampTables(dao::Database& db, const QDate& day, bool bills, bool billing)
                QVariantList(columns.size(), QVariant(day)));
 }
 
+// Stamps `day` (when valid) into STATS BoutTabl (`bills`) and BillTabl
+// (`billing`), as a bill's or billing row's write stamps them: a file
+// without a posting year (`postYear` 0) takes one as every stamp gives it.
+// The posting year after the stamps.
+int StampBillingTables(dao::Database& db, const QDate& day, int postYear, bool bills, bool billing)
+{
+    if (!day.isValid() || (!bills && !billing))
+        return postYear;
+    if (postYear == 0)
+        postYear = TakePostingYear(db, QDate());
+    QStringList columns;
+    if (bills)
+        columns << QStringLiteral("BoutTabl = ?");
+    if (billing)
+        columns << QStringLiteral("BillTabl = ?");
+    db.Execute(QStringLiteral("UPDATE STATS SET ") + columns.join(QStringLiteral(", ")),
+               QVariantList(columns.size(), QVariant(day)));
+    return postYear;
+}
+
 } // namespace
 
 NewLinkEffect ChainNewLink(const Account& account, Link link, int postYear, bool accrue)
@@ -590,17 +610,131 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request)
         row.acctNum = account.acctNum;
         stage = WriteStage::Billing;
         CrvnBas::tables::WriteBillingRow(db, row, request.add);
-        int postYear = request.postYear;
-        if (request.stampDay.isValid()) {
-            stage = WriteStage::Stats;
-            if (postYear == 0)
-                postYear = TakePostingYear(db, QDate());
-            db.Execute(QStringLiteral("UPDATE STATS SET BillTabl = ?"), {request.stampDay});
-        }
+        stage = WriteStage::Stats;
+        const int postYear = StampBillingTables(db, request.stampDay, request.postYear, false, true);
         stage = WriteStage::Commit;
         tx.Commit();
         WriteOutcome out = Written(account);
         out.billing = row;
+        out.postYear = postYear;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
+
+namespace {
+
+// The bill a call names among the account's bills (refused when it is none of them).
+const Bill& BillOfId(const std::vector<Bill>& bills, long long id)
+{
+    const auto it = std::find_if(bills.begin(), bills.end(), [id](const Bill& b) { return b.id == id; });
+    if (id == 0 || it == bills.end())
+        throw dao::Error::Of(dao::errNoCurrentRecord);
+    return *it;
+}
+
+// The billing row after the account's bills were changed by hand, written
+// (only its changed columns) when the account has one.
+std::optional<BillingRow> RederiveBilling(dao::Database& db, const QString& acctNum, bool sumEscrow)
+{
+    const std::optional<BillingRow> stored = CrvnBas::tables::ReadBilling(db, acctNum);
+    if (!stored)
+        return std::nullopt;
+    const BillingRow derived = DuesAfterBillEdit(*stored, CrvnBas::tables::ReadBills(db, acctNum), sumEscrow);
+    CrvnBas::tables::WriteBilling(db, derived, &*stored);
+    return derived;
+}
+
+} // namespace
+
+WriteOutcome SaveBill(dao::Database& db, const BillSave& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        const Account account = ReadAccountOf(db, request.bill.acctNum);
+        const std::optional<BillingRow> billing = CrvnBas::tables::ReadBilling(db, account.acctNum);
+        Bill bill = request.bill;
+        bill.acctNum = account.acctNum;
+        if (bill.id != 0)
+            BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), bill.id);
+        if (!billing || !billing->chgLtFees) {
+            bill.ltFeeDate = QDate();
+            bill.ltFeeAmt = Cents();
+        }
+        if (!account.escrowAC)
+            bill.billEscr = Cents();
+        stage = WriteStage::Bill;
+        bill.id = CrvnBas::tables::WriteBill(db, bill);
+        std::optional<BillingRow> derived;
+        if (request.rederive) {
+            stage = WriteStage::Billing;
+            derived = RederiveBilling(db, account.acctNum, account.escrowAC);
+        }
+        stage = WriteStage::Stats;
+        const int postYear =
+            StampBillingTables(db, request.stampDay, request.postYear, true, derived.has_value());
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out = Written(account);
+        out.bill = bill;
+        out.billing = derived;
+        out.postYear = postYear;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
+
+WriteOutcome DeleteBill(dao::Database& db, const BillDeletion& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        const Account account = ReadAccountOf(db, request.acctNum);
+        const Bill deleted = BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), request.id);
+        stage = WriteStage::Delete;
+        CrvnBas::tables::DeleteBill(db, deleted.id);
+        stage = WriteStage::Billing;
+        const std::optional<BillingRow> derived = RederiveBilling(db, account.acctNum, true);
+        stage = WriteStage::Stats;
+        const int postYear =
+            StampBillingTables(db, request.stampDay, request.postYear, true, derived.has_value());
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out = Written(account);
+        out.bill = deleted;
+        out.billing = derived;
+        out.postYear = postYear;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
+
+WriteOutcome NameBilling(dao::Database& db, const BillingName& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        std::optional<BillingRow> billing = CrvnBas::tables::ReadBilling(db, request.acctNum);
+        int postYear = request.postYear;
+        const bool renamed =
+            billing && billing->acctName.trimmed().compare(request.name.trimmed(), Qt::CaseInsensitive) != 0;
+        if (renamed) {
+            billing->acctName = request.name;
+            stage = WriteStage::Billing;
+            CrvnBas::tables::WriteBillingName(db, billing->acctNum, request.name);
+            stage = WriteStage::Stats;
+            postYear = StampBillingTables(db, request.stampDay, postYear, false, true);
+        }
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out;
+        out.written = true;
+        if (renamed)
+            out.billing = billing;
         out.postYear = postYear;
         return out;
     } catch (const dao::Error& e) {

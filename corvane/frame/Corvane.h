@@ -453,9 +453,6 @@ public:
     void ShowBillingSummaries();
     // The Bills Due panel for `caption` start and the total due.
     void ShowBillsDuePanel(const QString& lead);
-    // Re-derives the billing totals from the account's bills and writes the
-    // billing row; false when the user cancelled after a failed write.
-    bool RederiveBillingTotals(bool deleting);
     // The account reloaded through the list's reposition ("REPOP").
     void ReloadAccountShown();
     // Tab 5 shown: its totals, when they read nothing yet.

@@ -142,6 +142,63 @@ TEST_F(BillsOutTest, SaveWithYesRederivesTheBillingTotals)
     EXPECT_EQ(W().lblOutTot[1]->text(), "7.00 ");
 }
 
+// A bill edited by typing and saved: the bill, the billing row's dues
+// derived from the bills and the stamps are written together over the
+// billing row as the file holds it, so a mailing name another program wrote
+// since the tab was shown is kept. A billing row the file will not rewrite:
+// Retry, then Cancel, and nothing of the bill is kept.
+TEST_F(BillsOutTest, EditedBillIsSavedWithItsBillingRowOrNotAtAll)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"SchdBal", 1000.0}, {"PrinDue", 120.0}, {"NextDue", "2026-04-01"}});
+    AddBill(path, "C300", "2026-02-01", 0.0, 100.0);
+    AddBill(path, "C300", "2026-03-01", 0.0, 50.0);
+    OpenActive(path);
+    SelectAccount("C300");
+    ShowTab(5);
+    W().cmdEditSave_Click(5);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    TypeInto(W().txtBOut(O::BillPrin), "80");
+    Focus(W().txtBOut(O::BillOther));
+    RawSql(path, "UPDATE BILLING SET BillName = 'MOVED'");
+    {
+        ModalScript script;
+        script.MsgBox("Update Info Record?", Contains("Would you like me to update"), forms::vbYes);
+        Click(W().cmdEditSave[5]);
+    }
+    EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillPrin FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(), 80.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT PrinDue FROM BILLING").toDouble(), 130.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT SchdBal FROM BILLING").toDouble(), 990.0);
+    EXPECT_EQ(Query("SELECT BillName FROM BILLING").toString(), "MOVED");
+    EXPECT_EQ(Query("SELECT BoutTabl FROM STATS").toDate(), kToday);
+    EXPECT_EQ(Query("SELECT BillTabl FROM STATS").toDate(), kToday);
+    EXPECT_EQ(BInfo(B::PrinDue), "130.00");
+
+    RawSql(path, "UPDATE STATS SET BoutTabl = NULL, BillTabl = NULL");
+    RawSql(path,
+           "CREATE TRIGGER billing_locked BEFORE UPDATE ON BILLING BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    W().cmdEditSave_Click(5);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    TypeInto(W().txtBOut(O::BillInt), "9");
+    Focus(W().txtBOut(O::BillPrin));
+    {
+        ModalScript script;
+        script.MsgBox("Update Info Record?", Contains("Would you like me to update"), forms::vbYes)
+            .MsgBox("Error saving update...", Contains("Update to Billing Information record not saved!"),
+                    forms::vbRetry)
+            .MsgBox("Error saving update...", Contains("locked"), forms::vbCancel)
+            .MsgBox("Data was not saved...",
+                    Exact("Nothing was saved; your entries are still on the screen."), forms::vbOK);
+        Click(W().cmdEditSave[5]);
+    }
+    EXPECT_EQ(Mode(), CrvnBas::RecModeEdit);
+    EXPECT_EQ(BOut(O::BillInt), "9.00");
+    EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT PrinDue FROM BILLING").toDouble(), 130.0);
+    EXPECT_TRUE(Query("SELECT BoutTabl FROM STATS").isNull());
+}
+
 // An amount the box's rule does not take (beyond the currency range) holds
 // no value: Save names the box, keeps the focus in it and writes nothing; it
 // was written as 0.00.
