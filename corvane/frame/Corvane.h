@@ -351,6 +351,12 @@ public:
     // Texts the tabs show once they are built: the transaction grid's caption
     // and the payoff panel of an empty file.
     QString TranGridCaption;
+    // The payoff date the payoff box last took: by its rule (Enter, the
+    // calendar) or as the window put it there (today for an account shown,
+    // the last accrual of an inactive one). The quote and the transaction
+    // listing's payoff line use it; a text typed since and not taken is never
+    // used. Invalid before an account is shown.
+    QDate PayoffAsOf;
     QString PayoffDateText;
     QString PayoffText;
     QString PerDiemText;
@@ -563,6 +569,8 @@ public:
     void txtPayoffDate_GotFocus();
     void txtPayoffDate_KeyPress(int& KeyAscii);
     void txtPayoffDate_Change();
+    // The payoff box shows `day`, and the quote is for it (PayoffAsOf).
+    void ShowPayoffDate(const QDate& day);
     // The payoff panel of a file without accounts (PayoffDateText, PayoffText, PerDiemText).
     void ShowEmptyPayoff();
 
