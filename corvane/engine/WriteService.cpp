@@ -114,10 +114,13 @@ int TakePostingYear(dao::Database& db, const QDate& linkDate)
     return year.year();
 }
 
-// Stamps `day` into the STATS columns of the tables a save wrote.
-void StampTables(dao::Database& db, const QDate& day, bool bills, bool billing)
+// Stamps `day` into the STATS columns of the tables a save wrote: the
+// links' and accounts' (`links`), the bills' and the billing rows'.
+void StampTables(dao::Database& db, const QDate& day, bool bills, bool billing, bool links = true)
 {
-    QStringList columns{QStringLiteral("TranTabl = ?"), QStringLiteral("CustTabl = ?")};
+    QStringList columns;
+    if (links)
+        columns << QStringLiteral("TranTabl = ?") << QStringLiteral("CustTabl = ?");
     if (bills)
         columns << QStringLiteral("BoutTabl = ?");
     if (billing)
@@ -136,13 +139,7 @@ int StampBillingTables(dao::Database& db, const QDate& day, int postYear, bool b
         return postYear;
     if (postYear == 0)
         postYear = TakePostingYear(db, QDate());
-    QStringList columns;
-    if (bills)
-        columns << QStringLiteral("BoutTabl = ?");
-    if (billing)
-        columns << QStringLiteral("BillTabl = ?");
-    db.Execute(QStringLiteral("UPDATE STATS SET ") + columns.join(QStringLiteral(", ")),
-               QVariantList(columns.size(), QVariant(day)));
+    StampTables(db, day, bills, billing, false);
     return postYear;
 }
 
@@ -648,37 +645,39 @@ std::optional<BillingRow> RederiveBilling(dao::Database& db, const QString& acct
 
 } // namespace
 
-WriteOutcome SaveBill(dao::Database& db, const BillSave& request)
+namespace {
+
+// What a change of one of the account's bills did: the bill written or
+// deleted, and whether (and how) the billing row takes its dues again.
+struct BillChange
+{
+    Bill bill;
+    bool rederive = false;
+    bool sumEscrow = false;
+};
+
+// One bill's change (`change` writes it, reading the account as read here
+// and moving `stage` on), the billing row derived from the bills after it
+// and the stamps, in one transaction.
+WriteOutcome ChangeBill(dao::Database& db, const QString& acctNum, int postYear, const QDate& stampDay,
+                        const std::function<BillChange(const Account&, WriteStage&)>& change)
 {
     WriteStage stage = WriteStage::Read;
     try {
         dao::Transaction tx(db);
-        const Account account = ReadAccountOf(db, request.bill.acctNum);
-        const std::optional<BillingRow> billing = CrvnBas::tables::ReadBilling(db, account.acctNum);
-        Bill bill = request.bill;
-        bill.acctNum = account.acctNum;
-        if (bill.id != 0)
-            BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), bill.id);
-        if (!billing || !billing->chgLtFees) {
-            bill.ltFeeDate = QDate();
-            bill.ltFeeAmt = Cents();
-        }
-        if (!account.escrowAC)
-            bill.billEscr = Cents();
-        stage = WriteStage::Bill;
-        bill.id = CrvnBas::tables::WriteBill(db, bill);
+        const Account account = ReadAccountOf(db, acctNum);
+        const BillChange done = change(account, stage);
         std::optional<BillingRow> derived;
-        if (request.rederive) {
+        if (done.rederive) {
             stage = WriteStage::Billing;
-            derived = RederiveBilling(db, account.acctNum, account.escrowAC);
+            derived = RederiveBilling(db, account.acctNum, done.sumEscrow);
         }
         stage = WriteStage::Stats;
-        const int postYear =
-            StampBillingTables(db, request.stampDay, request.postYear, true, derived.has_value());
+        postYear = StampBillingTables(db, stampDay, postYear, true, derived.has_value());
         stage = WriteStage::Commit;
         tx.Commit();
         WriteOutcome out = Written(account);
-        out.bill = bill;
+        out.bill = done.bill;
         out.billing = derived;
         out.postYear = postYear;
         return out;
@@ -687,30 +686,41 @@ WriteOutcome SaveBill(dao::Database& db, const BillSave& request)
     }
 }
 
+} // namespace
+
+WriteOutcome SaveBill(dao::Database& db, const BillSave& request)
+{
+    return ChangeBill(db, request.bill.acctNum, request.postYear, request.stampDay,
+                      [&](const Account& account, WriteStage& stage) {
+                          const std::optional<BillingRow> billing =
+                              CrvnBas::tables::ReadBilling(db, account.acctNum);
+                          Bill bill = request.bill;
+                          bill.acctNum = account.acctNum;
+                          if (bill.id != 0)
+                              BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), bill.id);
+                          if (!billing || !billing->chgLtFees) {
+                              bill.ltFeeDate = QDate();
+                              bill.ltFeeAmt = Cents();
+                          }
+                          if (!account.escrowAC)
+                              bill.billEscr = Cents();
+                          stage = WriteStage::Bill;
+                          bill.id = CrvnBas::tables::WriteBill(db, bill);
+                          return BillChange{bill, request.rederive, account.escrowAC};
+                      });
+}
+
 WriteOutcome DeleteBill(dao::Database& db, const BillDeletion& request)
 {
-    WriteStage stage = WriteStage::Read;
-    try {
-        dao::Transaction tx(db);
-        const Account account = ReadAccountOf(db, request.acctNum);
-        const Bill deleted = BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), request.id);
-        stage = WriteStage::Delete;
-        CrvnBas::tables::DeleteBill(db, deleted.id);
-        stage = WriteStage::Billing;
-        const std::optional<BillingRow> derived = RederiveBilling(db, account.acctNum, true);
-        stage = WriteStage::Stats;
-        const int postYear =
-            StampBillingTables(db, request.stampDay, request.postYear, true, derived.has_value());
-        stage = WriteStage::Commit;
-        tx.Commit();
-        WriteOutcome out = Written(account);
-        out.bill = deleted;
-        out.billing = derived;
-        out.postYear = postYear;
-        return out;
-    } catch (const dao::Error& e) {
-        return Failed(stage, e);
-    }
+    return ChangeBill(db, request.acctNum, request.postYear, request.stampDay,
+                      [&](const Account& account, WriteStage& stage) {
+                          const Bill deleted =
+                              BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), request.id);
+                          stage = WriteStage::Delete;
+                          CrvnBas::tables::DeleteBill(db, deleted.id);
+                          // A deletion sums every bill's escrow, whatever the account's flag.
+                          return BillChange{deleted, true, true};
+                      });
 }
 
 WriteOutcome NameBilling(dao::Database& db, const BillingName& request)

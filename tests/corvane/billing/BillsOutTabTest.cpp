@@ -34,6 +34,22 @@ protected:
         SetIni("DEFS", "blfpct", "False");
         SetIni("DEFS", "blfamt", "25");
     }
+
+    // C300 owes 120.00 principal with 1,000.00 scheduled after it; its bills
+    // of 02/01 (100.00 principal) and 03/01 (50.00), the first one shown on
+    // the bills tab in edit mode. The book's path.
+    QString EditingTwoBills()
+    {
+        const QString path = MakeBook(SampleAccounts());
+        AddBilling(path, "C300", {{"SchdBal", 1000.0}, {"PrinDue", 120.0}, {"NextDue", "2026-04-01"}});
+        AddBill(path, "C300", "2026-02-01", 0.0, 100.0);
+        AddBill(path, "C300", "2026-03-01", 0.0, 50.0);
+        OpenActive(path);
+        SelectAccount("C300");
+        ShowTab(5);
+        W().cmdEditSave_Click(5);
+        return path;
+    }
 };
 
 TEST_F(BillsOutTest, LoadedBillShowsItsTotal)
@@ -110,14 +126,7 @@ TEST_F(BillsOutTest, EachTotalStandsUnderItsColumn)
 
 TEST_F(BillsOutTest, SaveWithYesRederivesTheBillingTotals)
 {
-    const QString path = MakeBook(SampleAccounts());
-    AddBilling(path, "C300", {{"SchdBal", 1000.0}, {"PrinDue", 120.0}, {"NextDue", "2026-04-01"}});
-    AddBill(path, "C300", "2026-02-01", 0.0, 100.0);
-    AddBill(path, "C300", "2026-03-01", 0.0, 50.0);
-    OpenActive(path);
-    SelectAccount("C300");
-    ShowTab(5);
-    W().cmdEditSave_Click(5);
+    const QString path = EditingTwoBills();
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
     TypeInto(W().txtBOut(O::BillInt), "7");
     Focus(W().txtBOut(O::BillPrin));
@@ -149,14 +158,7 @@ TEST_F(BillsOutTest, SaveWithYesRederivesTheBillingTotals)
 // Retry, then Cancel, and nothing of the bill is kept.
 TEST_F(BillsOutTest, EditedBillIsSavedWithItsBillingRowOrNotAtAll)
 {
-    const QString path = MakeBook(SampleAccounts());
-    AddBilling(path, "C300", {{"SchdBal", 1000.0}, {"PrinDue", 120.0}, {"NextDue", "2026-04-01"}});
-    AddBill(path, "C300", "2026-02-01", 0.0, 100.0);
-    AddBill(path, "C300", "2026-03-01", 0.0, 50.0);
-    OpenActive(path);
-    SelectAccount("C300");
-    ShowTab(5);
-    W().cmdEditSave_Click(5);
+    const QString path = EditingTwoBills();
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
     TypeInto(W().txtBOut(O::BillPrin), "80");
     Focus(W().txtBOut(O::BillOther));
