@@ -48,28 +48,34 @@ void Corvane::ConnectPayoffQuote()
     forms::OnChange(txtPayoffDate, this, &Corvane::txtPayoffDate_Change);
 }
 
+void Corvane::ShowPayoffDate(const QDate& day)
+{
+    PayoffAsOf = day;
+    if (txtPayoffDate->text() == PayoffDay(day))
+        return;
+    const bool was = Populating;
+    Populating = true;
+    txtPayoffDate->setText(PayoffDay(day));
+    Populating = was;
+}
+
 void Corvane::CustPayoff()
 {
-    auto payoffDate = rt::ParseDate(txtPayoffDate->text().trimmed());
-    if (!payoffDate) {
-        payoffDate = rt::Today();
-        const bool was = Populating;
-        Populating = true;
-        txtPayoffDate->setText(PayoffDay(*payoffDate));
-        Populating = was;
-    }
+    // A date the window itself put into the box (today, for an account
+    // shown) stands as it is; a text the user typed counts only once the
+    // box's rule took it on Enter, and until then the quote keeps the date
+    // taken before.
+    if (!txtPayoffDate->isModified())
+        PayoffAsOf = rt::ParseDate(txtPayoffDate->text().trimmed()).value_or(QDate());
+    ShowPayoffDate(PayoffAsOf.isValid() ? PayoffAsOf : rt::Today());
     // The account as its record stands: as loaded, or as the entries accepted
     // so far while it is edited. Never the options shown, which a loader may
     // not have set yet.
     const engine::PayoffQuote q = session::AccountsController::Payoff(Account::FromRow(CustRec.Working()),
-                                                                      *payoffDate, Prefs.PayoffMinusEscrow);
+                                                                      PayoffAsOf, Prefs.PayoffMinusEscrow);
     lblPerDiem->setText(engine::PerDiemCaption(q.perDiem));
-    if (q.shownDate) {
-        const bool was = Populating;
-        Populating = true;
-        txtPayoffDate->setText(PayoffDay(*q.shownDate));
-        Populating = was;
-    }
+    if (q.shownDate)
+        ShowPayoffDate(*q.shownDate);
     pnlPayoff->setText(engine::PayoffCaption(q.total));
 }
 
@@ -119,10 +125,7 @@ void Corvane::txtPayoffDate_KeyPress(int& KeyAscii)
                 txtPayoffDate->setFocus();
                 return;
             }
-            const bool was = Populating;
-            Populating = true;
-            txtPayoffDate->setText(PayoffDay(*date));
-            Populating = was;
+            ShowPayoffDate(*date);
             CustPayoff();
         }
         dbgListing->setFocus();
@@ -166,6 +169,7 @@ void Corvane::ShowEmptyPayoff()
     Populating = true;
     txtPayoffDate->setText(PayoffDateText);
     Populating = was;
+    PayoffAsOf = rt::ParseDate(PayoffDateText.trimmed()).value_or(QDate());
     pnlPayoff->setText(PayoffText);
     lblPerDiem->setText(PerDiemText);
 }

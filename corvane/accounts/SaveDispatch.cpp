@@ -7,6 +7,7 @@
 #include "corvane/accounts/NamedControls.h"
 #include "corvane/billing/WizBillGrid.h"
 #include "corvane/engine/LateFeeRule.h"
+#include "corvane/engine/WriteService.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
@@ -16,6 +17,7 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Dialect.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -56,6 +58,79 @@ bool MoveToPosition(dao::Recordset& rs, const QVariant& position)
         return rs.FindFirst(u"AcctNum = ?"_s, {position.toString()});
     return false;
 }
+
+// An account edit's one transaction: the account's save and then its name
+// carried into its billing row (whether or not the billing tab was shown),
+// committed together; a failure after the account's save undoes it, and the
+// window's copies of the account go back to what they were before it.
+class AccountSaveUnit
+{
+public:
+    explicit AccountSaveUnit(Corvane& w)
+        : w_(w), cust_(CustRec.Saved()), contact_(ContactRec.Saved()), postYear_(Session().CurrPostYr)
+    {
+    }
+
+    // The transaction opened; false (result the error, shown) when it could not be.
+    bool Begun(int& result)
+    {
+        try {
+            tx_.emplace(w_.Db());
+            return true;
+        } catch (const dao::Error& e) {
+            ShowNotSaved(e.Number(), e.Description());
+            result = int(e.Number());
+            return false;
+        }
+    }
+
+    // After the account's save: its name into its billing row, then the
+    // commit. The save's result.
+    int Finish()
+    {
+        const QString acct = Session().CurAcctNum.trimmed();
+        engine::BillingName name{acct, CustRec.Working()[col::LNCUST::AcctName].toString(),
+                                 Session().CurrPostYr, rt::Today()};
+        const engine::WriteOutcome out = engine::NameBilling(w_.Db(), name);
+        if (!out.written)
+            return Undo(out.error, out.description);
+        try {
+            tx_->Commit();
+        } catch (const dao::Error& e) {
+            return Undo(int(e.Number()), e.Description());
+        }
+        Session().TakeWrite(w_.Db(), acct, out);
+        if (out.billing && SameAcctNum(BInfRec.Working()[col::BILLING::AcctNum], acct)) {
+            // The billing tab shows the row as the file now holds it.
+            BInfRec.Working()[col::BILLING::AcctName] = out.billing->acctName;
+            BInfRec.Saved()[col::BILLING::AcctName] = out.billing->acctName;
+            Book().BInfChanged = true;
+        }
+        return SaveResult::Saved;
+    }
+
+private:
+    int Undo(int error, const QString& description)
+    {
+        tx_.reset();
+        CustRec.Saved() = cust_;
+        ContactRec.Saved() = contact_;
+        Session().CurrPostYr = postYear_;
+        try {
+            Session().LoadAccount(w_.Db(), Session().CurAcctNum.trimmed());
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("SaveRecord"), e);
+        }
+        ShowNotSaved(error, description);
+        return error != 0 ? error : -1;
+    }
+
+    Corvane& w_;
+    const QVariantList cust_;
+    const QVariantList contact_;
+    const int postYear_;
+    std::optional<dao::Transaction> tx_;
+};
 
 } // namespace
 
@@ -113,7 +188,16 @@ int Corvane::SaveRecord(int index)
                 return index;
             }
         }
-        SaveCust(action, result);
+        // An edit's account, its money and its name on its billing row stand
+        // or fall together: one transaction around the account's save.
+        std::optional<AccountSaveUnit> unit;
+        if (!adding)
+            unit.emplace(*this);
+        if (!unit || unit->Begun(result)) {
+            SaveCust(action, result);
+            if (unit && result == SaveResult::Saved)
+                result = unit->Finish();
+        }
         if (result != SaveResult::Saved) {
             if (adding && index == TabStatus) {
                 vsIndexTab1->setCurrentIndex(TabInfo);
@@ -125,28 +209,8 @@ int Corvane::SaveRecord(int index)
                 txtCust(C::AcctName)->setFocus();
             return index;
         }
-        if (adding) {
+        if (adding)
             Session().CurAcctNum = NormalAcctNum(CustRec.Working()[C::AcctNum]);
-        } else if (SameAcctNum(BInfRec.Working()[col::BILLING::AcctNum], Session().CurAcctNum)) {
-            // The account's new name goes into its billing record too, whether
-            // or not its billing tab was shown.
-            QVariantList& bill = BInfRec.Working();
-            const QString accountName = CustRec.Working()[C::AcctName].toString();
-            if (bill[col::BILLING::AcctName].toString().trimmed().toUpper() != accountName.trimmed().toUpper()) {
-                bill[col::BILLING::AcctName] = accountName;
-                int error = 0;
-                bool placed = false;
-                try {
-                    // The list may have moved or not be bound yet: it is placed on the account's row.
-                    placed = BillingList().GetRecordset().FindFirst(u"AcctNum = ?"_s, {Session().CurAcctNum.trimmed()});
-                } catch (const dao::Error&) {
-                }
-                if (placed && SaveBInfRec(saveEdit, false, error)) {
-                    BInfRec.CopyWorkingToSaved();
-                    Book().BInfChanged = true;
-                }
-            }
-        }
         break;
     }
     case TabTranDetail:

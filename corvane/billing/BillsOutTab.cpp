@@ -24,9 +24,10 @@
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
+#include "platform/forms/BoxLook.h"
+#include "platform/forms/EntryRules.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
-#include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Cents.h"
@@ -320,108 +321,106 @@ void Corvane::txtBOut_LostFocus(int index)
     w[index] = *v;
 }
 
-bool Corvane::RederiveBillingTotals(bool deleting)
+namespace {
+
+// The bill the tab shows, as its boxes' rules read them; `id` the bill's.
+session::BillEntry BillEntered(const Corvane& w, long long id)
 {
-    QVariantList& w = BInfRec.Working();
-    const bool escrow = EscrowAccount();
-    for (;;) {
-        dao::Recordset& bills = dcBillOut->GetRecordset();
-        try {
-            dcBillOut->Refresh();
-            if (bills.RecordCount() > 0) {
-                bills.MoveLast();
-                bills.MoveFirst();
-            }
-        } catch (const dao::Error& e) {
-            CrvnBas::TraceCaught(QStringLiteral("RederiveBillingTotals"), e);
-        }
-        std::vector<Bill> typed;
-        const long n = RowsOf(dcBillOut);
-        for (long i = 0; i < n; ++i) {
-            QVariantList row;
-            for (int c = 0; c < O::Count; ++c)
-                row.push_back(bills.PeekValue(i, c));
-            typed.push_back(Bill::FromRow(row));
-        }
-        // Only the columns the bills decide change: the rest of the row stays
-        // as the tab holds it.
-        QVariantList derived = w;
-        engine::DuesAfterBillEdit(BillingRow::FromRow(w), typed, escrow || deleting).IntoRow(derived);
-        for (int c : {B::LastDue, B::SchdBal, B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
-            w[c] = derived[c];
-        int err = 0;
-        bool ok = false;
-        try {
-            ok = BillingList().GetRecordset().FindFirst(u"AcctNum = ?"_s, {Session().CurAcctNum.trimmed()}) &&
-                 SaveBInfRec(saveEdit, false, err);
-        } catch (const dao::Error& e) {
-            err = int(e.Number());
-        }
-        if (ok) {
-            BInfRec.CopyWorkingToSaved();
-            Book().BInfChanged = false;
-            txtBInfo(B::SchdBal)->setText(Standard(w[B::SchdBal].toDouble()));
-            for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
-                txtBInfo(c)->setText(Standard(w[c].toDouble()));
-            return true;
-        }
-        BInfRec.CopySavedToWorking();
-        const int answer = forms::MsgBox(
-            u"Update to Billing Information record not saved!  Investigate error shown below and click Retry or make "
-            u"necessary manual edits to this Billing Info record."_s +
-                u"\r\n\r\nError #"_s + QString::number(err) + u" - "_s + dao::Error::Message(err),
-            forms::vbRetryCancel | forms::vbExclamation, u"Error saving update..."_s);
-        if (answer != forms::vbRetry)
-            return false;
-    }
+    session::BillEntry e;
+    e.id = id;
+    e.billDate = DateEntered(w.txtBOut(O::BillDate));
+    e.billInt = AmountEntered(w.txtBOut(O::BillInt));
+    e.billPrin = AmountEntered(w.txtBOut(O::BillPrin));
+    e.billOther = AmountEntered(w.txtBOut(O::BillOther));
+    // A fee recorded without its date shows "(unknown)": it has none.
+    const QLineEdit* feeDate = w.txtBOut(O::LtFeeDate);
+    e.ltFeeDate = feeDate->text().trimmed() == u"(unknown)"_s
+                      ? session::Entered<QDate>{QDate(), forms::FieldName(feeDate)}
+                      : DateEntered(feeDate);
+    e.ltFeeAmt = AmountEntered(w.txtBOut(O::LtFeeAmt));
+    e.billEscr = AmountEntered(w.txtBOut(O::BillEscr));
+    return e;
 }
+
+// The bill the list shows, as the file held it when the list read it.
+std::optional<Bill> ListedBill(const dao::DataControl* dc)
+{
+    const dao::Recordset& rs = dc->GetRecordset();
+    if (!rs.IsOpen() || rs.BOF() || rs.EOF_())
+        return std::nullopt;
+    QVariantList row;
+    for (int c = 0; c < O::Count; ++c)
+        row.push_back(rs.Value(c));
+    return Bill::FromRow(row);
+}
+
+// The id of the bill the list shows: the session's bill at the list's
+// place, read again when the session's bills are not the rows listed (a
+// write since); 0 when none is.
+long long ListedBillId(const dao::DataControl* dc, session::AccountSession& s, dao::Database& db)
+{
+    const std::optional<Bill> listed = ListedBill(dc);
+    if (!listed)
+        return 0;
+    const long at = dc->GetRecordset().AbsolutePosition();
+    const auto find = [&]() -> long long {
+        if (at < 0 || at >= long(s.bills.size()))
+            return 0;
+        Bill held = s.bills[size_t(at)];
+        const long long id = held.id;
+        held.id = 0;
+        return held == *listed ? id : 0;
+    };
+    if (const long long id = find())
+        return id;
+    s.LoadAccount(db, s.CurAcctNum.trimmed());
+    return find();
+}
+
+// The write failed: what the user reads, and whether Retry is offered (a
+// billing row that could not take its dues).
+bool AskRetry(const engine::WriteOutcome& out)
+{
+    if (out.stage != engine::WriteStage::Billing)
+        return false;
+    return forms::MsgBox(
+               u"Update to Billing Information record not saved!  Investigate error shown below and click "
+               u"Retry or make necessary manual edits to this Billing Info record."_s +
+                   u"\r\n\r\nError #"_s + QString::number(out.error) + u" - "_s + out.description,
+               forms::vbRetryCancel | forms::vbExclamation, u"Error saving update..."_s) == forms::vbRetry;
+}
+
+} // namespace
 
 void Corvane::SaveBOut(int action, int& result)
 {
     TraceGuard trace("Corvane!Sub SaveBOut", action, result);
-    QVariantList& w = BOutRec.Working();
-    for (int c = 0; c < O::Count; ++c) {
-        QLineEdit* box = txtBOut(c);
-        if (c == O::BillDate || c == O::LtFeeDate) {
-            const QDate d = rt::DateValue(box->text());
-            w[c] = d.isValid() ? QVariant(DateText(d)) : QVariant();
-        } else if (IsAmountField(c)) {
-            // An emptied box counts as 0.00; a text its rule refuses holds no
-            // amount, and nothing is written.
-            const session::Entered<rt::Cents> amount = AmountEntered(box);
-            const bool refused = !amount.value;
-            if (refused || amount.value->Value() < 0) {
-                // A negative amount would make the bill look paid while it owes.
-                if (refused)
-                    forms::MsgBox(session::NotAccepted(amount.box).message, forms::vbExclamation,
-                                  u"Data was not saved..."_s);
-                else
-                    forms::MsgBox(kNegativeText, forms::vbExclamation, kNegativeTitle);
-                BOutRec.CopySavedToWorking();
-                SkipLostFocus = true;
-                box->setFocus();
-                result = accounts::SaveResult::Refused; // the focus stays in the box named
-                return;
-            }
-            w[c] = amount.value->Value();
-        } else {
-            w[c] = box->text();
+    long long id = 0;
+    if (action != saveAdd) {
+        try {
+            id = ListedBillId(dcBillOut, Session(), Db());
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("SaveBOut"), e);
+        }
+        if (id == 0) {
+            // The bill shown is no longer in the file as the list showed it.
+            ShowNotSaved(dao::errNoCurrentRecord, dao::Error::Message(dao::errNoCurrentRecord));
+            result = dao::errNoCurrentRecord;
+            return;
         }
     }
-    if (chkChgLtFees->checkState() != Qt::Checked) {
-        w[O::LtFeeDate] = QVariant();
-        w[O::LtFeeAmt] = 0.0;
-    }
-    if (!EscrowAccount()) {
-        txtBOut(O::BillEscr)->setText(u"0.00"_s);
-        w[O::BillEscr] = 0.0;
-    }
-    // The bill and the billing totals derived from it are written together.
-    Db().BeginTrans();
-    int err = 0;
-    if (!SaveBOutRec(action, true, err)) {
-        Db().Rollback();
-        result = err != 0 ? err : -1;
+    session::BillingController billing(Session(), Db());
+    const session::BillEntry entry = BillEntered(*this, id);
+    if (const std::optional<session::BillingRefusal> refused = billing.CheckBill(entry)) {
+        forms::MsgBox(refused->message, forms::vbExclamation, refused->title);
+        for (int c = 0; c < O::Count; ++c) {
+            if (forms::FieldName(txtBOut(c)) == refused->box) {
+                SkipLostFocus = true;
+                txtBOut(c)->setFocus();
+                break;
+            }
+        }
+        result = accounts::SaveResult::Refused; // the focus stays in the box named
         return;
     }
     const int answer = forms::MsgBox(u"Would you like me to update the Billing Info record "_s +
@@ -429,25 +428,23 @@ void Corvane::SaveBOut(int action, int& result)
                                          u"(You should click 'No' if you've already included "_s +
                                          u"this information in the Billing Info record.)"_s,
                                      forms::vbYesNo | forms::vbQuestion, u"Update Info Record?"_s);
-    if (answer == forms::vbYes && !RederiveBillingTotals(false)) {
-        Db().Rollback();
-        forms::MsgBox(u"Nothing was saved; your entries are still on the screen."_s, forms::vbInformation,
-                      u"Data was not saved..."_s);
-        result = -1;
+    // The bill, the billing totals derived from it and the stamps are one write.
+    for (;;) {
+        const auto saved = billing.SaveBill(entry, answer == forms::vbYes, rt::Today());
+        const engine::WriteOutcome& out = std::get<engine::WriteOutcome>(saved);
+        if (out.written)
+            break;
+        if (AskRetry(out))
+            continue;
+        if (out.stage == engine::WriteStage::Billing)
+            forms::MsgBox(u"Nothing was saved; your entries are still on the screen."_s, forms::vbInformation,
+                          u"Data was not saved..."_s);
+        else
+            ShowNotSaved(out.error, out.description);
+        result = out.error != 0 ? out.error : -1;
         return;
     }
-    try {
-        Db().CommitTrans();
-    } catch (const dao::Error& e) {
-        // A commit the disk refused: nothing of the bill or its totals is kept.
-        Db().Rollback();
-        forms::MsgBox(u"Nothing was saved; your entries are still on the screen."_s + u"\r\n\r\nError #"_s +
-                          QString::number(e.Number()) + u" - "_s + e.Description(),
-                      forms::vbExclamation, u"Data was not saved..."_s);
-        result = int(e.Number());
-        return;
-    }
-    BOutRec.CopyWorkingToSaved();
+    Book().BInfChanged = false;
     result = 0;
     ReloadAccountShown();
 }
@@ -477,40 +474,40 @@ void Corvane::cmdDelBOut_Click()
         back();
         return;
     }
-    // The bill and the billing totals follow each other: one transaction.
-    Db().BeginTrans();
-    int err = 0;
-    if (!DelBOutRec(false, err)) {
-        Db().Rollback();
-        forms::MsgBox(u"Unable to delete record ... please investigate error and try again."_s + u"\r\n\r\nError #"_s +
-                          QString::number(err) + u" - "_s + dao::Error::Message(err),
+    // The bill, the billing totals derived from the bills left and the
+    // stamps are one write.
+    long long id = 0;
+    try {
+        id = ListedBillId(dcBillOut, Session(), Db());
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("cmdDelBOut_Click"), e);
+    }
+    for (;;) {
+        engine::WriteOutcome out;
+        if (id != 0) {
+            out = session::BillingController(Session(), Db()).DeleteBill(id, rt::Today());
+        } else {
+            // The bill shown is no longer in the file as the list showed it.
+            out.error = dao::errNoCurrentRecord;
+            out.description = dao::Error::Message(dao::errNoCurrentRecord);
+        }
+        if (out.written)
+            break;
+        if (AskRetry(out))
+            continue;
+        forms::MsgBox(out.stage == engine::WriteStage::Billing
+                          ? u"The bill was not deleted; nothing was changed."_s
+                          : u"Unable to delete record ... please investigate error and try again."_s +
+                                u"\r\n\r\nError #"_s + QString::number(out.error) + u" - "_s +
+                                out.description,
                       forms::vbInformation, u"Record deletion failed!"_s);
-        BOutRec.CopySavedToWorking();
         back();
         return;
     }
-    BOutRec.CopyWorkingToSaved();
-    QString commitError;
-    bool derived = RederiveBillingTotals(true);
-    if (derived) {
-        try {
-            Db().CommitTrans();
-        } catch (const dao::Error& e) {
-            commitError = u"\r\n\r\nError #"_s + QString::number(e.Number()) + u" - "_s + e.Description();
-            derived = false;
-        }
-    }
-    if (!derived) {
-        Db().Rollback();
-        forms::MsgBox(u"The bill was not deleted; nothing was changed."_s + commitError, forms::vbInformation,
-                      u"Record deletion failed!"_s);
-        try {
-            dcBillOut->Refresh();
-        } catch (const dao::Error& e) {
-            CrvnBas::TraceCaught(QStringLiteral("cmdDelBOut_Click"), e);
-        }
-        back();
-        return;
+    try {
+        dcBillOut->Refresh();
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("cmdDelBOut_Click"), e);
     }
     const long left = RowsOf(dcBillOut);
     if (left == 0) {

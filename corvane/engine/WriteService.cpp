@@ -114,16 +114,33 @@ int TakePostingYear(dao::Database& db, const QDate& linkDate)
     return year.year();
 }
 
-// Stamps `day` into the STATS columns of the tables a save wrote.
-void StampTables(dao::Database& db, const QDate& day, bool bills, bool billing)
+// Stamps `day` into the STATS columns of the tables a save wrote: the
+// links' and accounts' (`links`), the bills' and the billing rows'.
+void StampTables(dao::Database& db, const QDate& day, bool bills, bool billing, bool links = true)
 {
-    QStringList columns{QStringLiteral("TranTabl = ?"), QStringLiteral("CustTabl = ?")};
+    QStringList columns;
+    if (links)
+        columns << QStringLiteral("TranTabl = ?") << QStringLiteral("CustTabl = ?");
     if (bills)
         columns << QStringLiteral("BoutTabl = ?");
     if (billing)
         columns << QStringLiteral("BillTabl = ?");
     db.Execute(QStringLiteral("UPDATE STATS SET ") + columns.join(QStringLiteral(", ")),
                QVariantList(columns.size(), QVariant(day)));
+}
+
+// Stamps `day` (when valid) into STATS BoutTabl (`bills`) and BillTabl
+// (`billing`), as a bill's or billing row's write stamps them: a file
+// without a posting year (`postYear` 0) takes one as every stamp gives it.
+// The posting year after the stamps.
+int StampBillingTables(dao::Database& db, const QDate& day, int postYear, bool bills, bool billing)
+{
+    if (!day.isValid() || (!bills && !billing))
+        return postYear;
+    if (postYear == 0)
+        postYear = TakePostingYear(db, QDate());
+    StampTables(db, day, bills, billing, false);
+    return postYear;
 }
 
 } // namespace
@@ -590,17 +607,144 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request)
         row.acctNum = account.acctNum;
         stage = WriteStage::Billing;
         CrvnBas::tables::WriteBillingRow(db, row, request.add);
-        int postYear = request.postYear;
-        if (request.stampDay.isValid()) {
-            stage = WriteStage::Stats;
-            if (postYear == 0)
-                postYear = TakePostingYear(db, QDate());
-            db.Execute(QStringLiteral("UPDATE STATS SET BillTabl = ?"), {request.stampDay});
-        }
+        stage = WriteStage::Stats;
+        const int postYear = StampBillingTables(db, request.stampDay, request.postYear, false, true);
         stage = WriteStage::Commit;
         tx.Commit();
         WriteOutcome out = Written(account);
         out.billing = row;
+        out.postYear = postYear;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
+
+namespace {
+
+// The bill a call names among the account's bills (refused when it is none of them).
+const Bill& BillOfId(const std::vector<Bill>& bills, long long id)
+{
+    const auto it = std::find_if(bills.begin(), bills.end(), [id](const Bill& b) { return b.id == id; });
+    if (id == 0 || it == bills.end())
+        throw dao::Error::Of(dao::errNoCurrentRecord);
+    return *it;
+}
+
+// The billing row after the account's bills were changed by hand, written
+// (only its changed columns) when the account has one.
+std::optional<BillingRow> RederiveBilling(dao::Database& db, const QString& acctNum, bool sumEscrow)
+{
+    const std::optional<BillingRow> stored = CrvnBas::tables::ReadBilling(db, acctNum);
+    if (!stored)
+        return std::nullopt;
+    const BillingRow derived = DuesAfterBillEdit(*stored, CrvnBas::tables::ReadBills(db, acctNum), sumEscrow);
+    CrvnBas::tables::WriteBilling(db, derived, &*stored);
+    return derived;
+}
+
+} // namespace
+
+namespace {
+
+// What a change of one of the account's bills did: the bill written or
+// deleted, and whether (and how) the billing row takes its dues again.
+struct BillChange
+{
+    Bill bill;
+    bool rederive = false;
+    bool sumEscrow = false;
+};
+
+// One bill's change (`change` writes it, reading the account as read here
+// and moving `stage` on), the billing row derived from the bills after it
+// and the stamps, in one transaction.
+WriteOutcome ChangeBill(dao::Database& db, const QString& acctNum, int postYear, const QDate& stampDay,
+                        const std::function<BillChange(const Account&, WriteStage&)>& change)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        const Account account = ReadAccountOf(db, acctNum);
+        const BillChange done = change(account, stage);
+        std::optional<BillingRow> derived;
+        if (done.rederive) {
+            stage = WriteStage::Billing;
+            derived = RederiveBilling(db, account.acctNum, done.sumEscrow);
+        }
+        stage = WriteStage::Stats;
+        postYear = StampBillingTables(db, stampDay, postYear, true, derived.has_value());
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out = Written(account);
+        out.bill = done.bill;
+        out.billing = derived;
+        out.postYear = postYear;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
+
+} // namespace
+
+WriteOutcome SaveBill(dao::Database& db, const BillSave& request)
+{
+    return ChangeBill(db, request.bill.acctNum, request.postYear, request.stampDay,
+                      [&](const Account& account, WriteStage& stage) {
+                          const std::optional<BillingRow> billing =
+                              CrvnBas::tables::ReadBilling(db, account.acctNum);
+                          Bill bill = request.bill;
+                          bill.acctNum = account.acctNum;
+                          if (bill.id != 0)
+                              BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), bill.id);
+                          if (!billing || !billing->chgLtFees) {
+                              bill.ltFeeDate = QDate();
+                              bill.ltFeeAmt = Cents();
+                          }
+                          if (!account.escrowAC)
+                              bill.billEscr = Cents();
+                          stage = WriteStage::Bill;
+                          bill.id = CrvnBas::tables::WriteBill(db, bill);
+                          return BillChange{bill, request.rederive, account.escrowAC};
+                      });
+}
+
+WriteOutcome DeleteBill(dao::Database& db, const BillDeletion& request)
+{
+    return ChangeBill(db, request.acctNum, request.postYear, request.stampDay,
+                      [&](const Account& account, WriteStage& stage) {
+                          const Bill deleted =
+                              BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), request.id);
+                          stage = WriteStage::Delete;
+                          CrvnBas::tables::DeleteBill(db, deleted.id);
+                          // A deletion sums every bill's escrow, whatever the account's flag.
+                          return BillChange{deleted, true, true};
+                      });
+}
+
+WriteOutcome NameBilling(dao::Database& db, const BillingName& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        std::optional<BillingRow> billing = CrvnBas::tables::ReadBilling(db, request.acctNum);
+        int postYear = request.postYear;
+        const bool renamed =
+            billing && billing->acctName.trimmed().compare(request.name.trimmed(), Qt::CaseInsensitive) != 0;
+        if (renamed) {
+            billing->acctName = request.name;
+            stage = WriteStage::Billing;
+            CrvnBas::tables::WriteBillingName(db, billing->acctNum, request.name);
+            stage = WriteStage::Stats;
+            postYear = StampBillingTables(db, request.stampDay, postYear, false, true);
+        }
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out;
+        out.written = true;
+        if (renamed)
+            out.billing = billing;
         out.postYear = postYear;
         return out;
     } catch (const dao::Error& e) {

@@ -242,6 +242,57 @@ struct BillingSave
 };
 WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request);
 
+// The bills tab's save of one bill: added (`bill.id` 0) or rewritten (by id;
+// an id that is none of the account's bills is refused with the engine's
+// no-current-record error), with the account and its billing row as read
+// inside the transaction: an account that is no escrow account bills no
+// escrow, and a bill of an account whose billing row charges no late fees
+// (or that has none) carries no late fee and no fee date. With `rederive`
+// the billing row takes its dues again from the account's bills as written
+// (DuesAfterBillEdit, the escrow summed on an escrow account); only the
+// columns that changed are written. The bill, the billing row and the STATS
+// stamps (BoutTabl, and BillTabl when the row was written) are one
+// transaction; a file without a posting year takes one as every stamp gives
+// it (the date CustTabl was last stamped). The answer's bill is the bill
+// written, its billing row the row written (none without `rederive`).
+struct BillSave
+{
+    Bill bill;
+    bool rederive = false;
+    int postYear = 0; // the posting year, 0 for none
+    QDate stampDay;   // the day stamped into STATS; invalid: no stamps
+};
+WriteOutcome SaveBill(dao::Database& db, const BillSave& request);
+
+// The bills tab's deletion of bill `id` (refused as SaveBill refuses an id
+// that is none of the account's bills): the bill leaves the file and the
+// account's billing row, when it has one, takes its dues again from the
+// bills left (DuesAfterBillEdit, every bill's escrow summed). Stamps and
+// answer as SaveBill's.
+struct BillDeletion
+{
+    QString acctNum;
+    long long id = 0;
+    int postYear = 0;
+    QDate stampDay;
+};
+WriteOutcome DeleteBill(dao::Database& db, const BillDeletion& request);
+
+// An account's new name carried into its billing row: the row, when the
+// account has one whose name differs from `name` (trimmed, without regard to
+// case), takes `name`, with the STATS stamp of BillTabl as SaveBilling
+// stamps it; otherwise nothing is written and the answer holds no billing
+// row. Inside the caller's transaction (the account's save) it is a
+// savepoint, so the account and its billing name stand or fall together.
+struct BillingName
+{
+    QString acctNum;
+    QString name;
+    int postYear = 0;
+    QDate stampDay;
+};
+WriteOutcome NameBilling(dao::Database& db, const BillingName& request);
+
 // Recalculates the links after one: link `from` of the chain takes its edited
 // values (`first`; its predecessor columns as given, the accrual date the
 // account's note date when it has none) and every link from it to the end is

@@ -351,6 +351,12 @@ public:
     // Texts the tabs show once they are built: the transaction grid's caption
     // and the payoff panel of an empty file.
     QString TranGridCaption;
+    // The payoff date the payoff box last took: by its rule (Enter, the
+    // calendar) or as the window put it there (today for an account shown,
+    // the last accrual of an inactive one). The quote and the transaction
+    // listing's payoff line use it; a text typed since and not taken is never
+    // used. Invalid before an account is shown.
+    QDate PayoffAsOf;
     QString PayoffDateText;
     QString PayoffText;
     QString PerDiemText;
@@ -453,9 +459,6 @@ public:
     void ShowBillingSummaries();
     // The Bills Due panel for `caption` start and the total due.
     void ShowBillsDuePanel(const QString& lead);
-    // Re-derives the billing totals from the account's bills and writes the
-    // billing row; false when the user cancelled after a failed write.
-    bool RederiveBillingTotals(bool deleting);
     // The account reloaded through the list's reposition ("REPOP").
     void ReloadAccountShown();
     // Tab 5 shown: its totals, when they read nothing yet.
@@ -566,6 +569,8 @@ public:
     void txtPayoffDate_GotFocus();
     void txtPayoffDate_KeyPress(int& KeyAscii);
     void txtPayoffDate_Change();
+    // The payoff box shows `day`, and the quote is for it (PayoffAsOf).
+    void ShowPayoffDate(const QDate& day);
     // The payoff panel of a file without accounts (PayoffDateText, PayoffText, PerDiemText).
     void ShowEmptyPayoff();
 

@@ -382,6 +382,12 @@ void WriteBillingRow(dao::Database& db, const BillingRow& b, bool add)
         WriteByAccount(db, columns, values, b.acctNum);
 }
 
+void WriteBillingName(dao::Database& db, const QString& acctNum, const QString& name)
+{
+    static const Columns columns(QStringLiteral("BILLING"), {"AcctName"});
+    WriteByAccount(db, columns, {name}, acctNum);
+}
+
 std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum)
 {
     std::vector<long long> ids;

@@ -56,6 +56,8 @@ void WriteBillingTerms(dao::Database& db, const BillingRow& b);
 // row (`add`; the file refuses a second row of the account with the engine's
 // duplicate-key error) or the account's row rewritten.
 void WriteBillingRow(dao::Database& db, const BillingRow& b, bool add);
+// The account's name on its billing row.
+void WriteBillingName(dao::Database& db, const QString& acctNum, const QString& name);
 
 // BILLSOUT: the account's outstanding bills by bill date (then the row's id, as
 // the bills tab lists them), each with its id;

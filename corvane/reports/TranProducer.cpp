@@ -20,7 +20,6 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QMenu>
 
 using namespace Qt::StringLiterals;
@@ -72,10 +71,11 @@ void Corvane::mnuReptListTran_Click()
         reports::ReportRun run(*this);
         run.SetWorkFile(path);
         reports::ShowWait(this, u"Finding transactions for Acct. Number "_s + Session().CurAcctNum.trimmed() + u" ..."_s);
-        // The payoff on the date chosen on the account tab (today when it holds
-        // none), quoted from the account's record, for a loan with a balance.
+        // The payoff on the date the account tab's payoff box took (today when
+        // it took none), quoted from the account's record, for a loan with a
+        // balance.
         const session::AccountsController accounts(Session());
-        const QDate payoffDate = rt::ParseDate(txtPayoffDate->text().trimmed()).value_or(rt::Today());
+        const QDate payoffDate = PayoffAsOf.isValid() ? PayoffAsOf : rt::Today();
         std::optional<reports::PayoffQuoteText> payoff;
         if (!statement)
             if (const auto line = accounts.ListingPayoff(payoffDate, Prefs.PayoffMinusEscrow))

@@ -23,6 +23,12 @@ engine::DueDateInput InputOf(const BillingTermsEntry& terms, const QDate& opened
     return in;
 }
 
+// The save that would use `box`, whose rule did not take its text, stops naming it.
+BillingRefusal NotValid(const QString& box)
+{
+    return BillingRefusal{box, u"Data was not saved..."_s, NotAccepted(box).message};
+}
+
 } // namespace
 
 std::optional<engine::DueDateState> EstimateNextDue(const BillingTermsEntry& terms, const QDate& opened, bool dayMode,
@@ -82,21 +88,18 @@ std::optional<engine::DueDateState> BillingController::NextDue(const BillingTerm
 std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const BillingEntry& entry, bool add,
                                                                            bool lateFeesOn, const QDate& today)
 {
-    const auto notValid = [](const QString& box) {
-        return BillingRefusal{box, u"Data was not saved..."_s, NotAccepted(box).message};
-    };
     // The boxes in the order the tab shows them: the first that holds no
     // value is the one named.
     for (const Entered<QDate>* e : {&entry.terms.maturity, &entry.terms.nextDue, &entry.lastDue})
         if (!e->value)
-            return notValid(e->box);
+            return NotValid(e->box);
     // An interest-only loan keeps no scheduled balance: its box shows none.
     if (!entry.intOnly && !entry.schdBal.value)
-        return notValid(entry.schdBal.box);
+        return NotValid(entry.schdBal.box);
     for (const Entered<Cents>* e : {&entry.intDue, &entry.prinDue, &entry.otherDue, &entry.ltFeeDue, &entry.perPymt,
                                     &entry.insEscro, &entry.taxEscro, &entry.othEscro, &entry.escroDue}) {
         if (!e->value)
-            return notValid(e->box);
+            return NotValid(e->box);
         const bool due = e != &entry.perPymt && e != &entry.insEscro && e != &entry.taxEscro && e != &entry.othEscro;
         if (due && *e->value < Cents())
             return BillingRefusal{e->box, kNegativeDueTitle, kNegativeDueText};
@@ -139,6 +142,70 @@ std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const
     engine::WriteOutcome out = engine::SaveBilling(db_, request);
     if (out.written)
         session_.TakeWrite(db_, b.acctNum, out);
+    return out;
+}
+
+std::optional<BillingRefusal> BillingController::CheckBill(const BillEntry& entry) const
+{
+    if (!entry.billDate.value || !entry.billDate.value->isValid())
+        return NotValid(entry.billDate.box);
+    // A negative amount would make a bill that still owes look paid.
+    const auto amount = [](const Entered<Cents>& e) -> std::optional<BillingRefusal> {
+        if (!e.value)
+            return NotValid(e.box);
+        if (*e.value < Cents())
+            return BillingRefusal{e.box, kNegativeDueTitle, kNegativeDueText};
+        return std::nullopt;
+    };
+    for (const Entered<Cents>* e : {&entry.billInt, &entry.billPrin, &entry.billOther})
+        if (auto refused = amount(*e))
+            return refused;
+    if (!entry.ltFeeDate.value)
+        return NotValid(entry.ltFeeDate.box);
+    for (const Entered<Cents>* e : {&entry.ltFeeAmt, &entry.billEscr})
+        if (auto refused = amount(*e))
+            return refused;
+    return std::nullopt;
+}
+
+std::variant<BillingRefusal, engine::WriteOutcome>
+BillingController::SaveBill(const BillEntry& entry, bool rederive, const QDate& today)
+{
+    if (const std::optional<BillingRefusal> refused = CheckBill(entry))
+        return *refused;
+    if (!session_.account)
+        return BillingRefusal{QString(), u"Data was not saved..."_s,
+                              u"The account of this bill is no longer in the file: nothing was saved."_s};
+    engine::BillSave request;
+    Bill& b = request.bill;
+    b.id = entry.id;
+    b.acctNum = session_.account->acctNum;
+    b.billDate = *entry.billDate.value;
+    b.billInt = *entry.billInt.value;
+    b.billPrin = *entry.billPrin.value;
+    b.billOther = *entry.billOther.value;
+    b.ltFeeDate = *entry.ltFeeDate.value;
+    b.ltFeeAmt = *entry.ltFeeAmt.value;
+    b.billEscr = *entry.billEscr.value;
+    request.rederive = rederive;
+    request.postYear = session_.CurrPostYr;
+    request.stampDay = today;
+    engine::WriteOutcome out = engine::SaveBill(db_, request);
+    if (out.written)
+        session_.TakeWrite(db_, b.acctNum, out);
+    return out;
+}
+
+engine::WriteOutcome BillingController::DeleteBill(long long id, const QDate& today)
+{
+    engine::BillDeletion request;
+    request.acctNum = session_.account ? session_.account->acctNum : session_.CurAcctNum.trimmed();
+    request.id = id;
+    request.postYear = session_.CurrPostYr;
+    request.stampDay = today;
+    engine::WriteOutcome out = engine::DeleteBill(db_, request);
+    if (out.written)
+        session_.TakeWrite(db_, request.acctNum, out);
     return out;
 }
 

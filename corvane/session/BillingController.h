@@ -95,6 +95,19 @@ struct PaymentCalcStart
     int intBasis = 0;
 };
 
+// A bill as the user entered it on the bills tab: its boxes as their rules
+// read them (a box whose rule refused its text holds no value; a late-fee
+// date left empty holds an invalid date). `id`: the bill shown, 0 for a new
+// one.
+struct BillEntry
+{
+    long long id = 0;
+    Entered<QDate> billDate;
+    Entered<Cents> billInt, billPrin, billOther;
+    Entered<QDate> ltFeeDate;
+    Entered<Cents> ltFeeAmt, billEscr;
+};
+
 // The late fee of a bill as the bills tab quotes it.
 struct LateFeeQuote
 {
@@ -123,6 +136,22 @@ public:
     // (the billing row as written) and the posting year a first stamp set.
     std::variant<BillingRefusal, engine::WriteOutcome> Save(const BillingEntry& entry, bool add, bool lateFeesOn,
                                                             const QDate& today);
+
+    // Why the bills tab's `entry` cannot be saved: the first of its boxes, in
+    // the order the tab shows them, that holds no value (a bill without a due
+    // date among them) or an amount below 0; none when it can.
+    std::optional<BillingRefusal> CheckBill(const BillEntry& entry) const;
+    // Saves `entry` as a bill of the current account through the write
+    // service (SaveBill), re-deriving the billing row's dues from the bills
+    // with `rederive`, the tables stamped with `today`; refused as CheckBill
+    // refuses, writing nothing. Once written, the session holds the
+    // account's rows as the file does.
+    std::variant<BillingRefusal, engine::WriteOutcome> SaveBill(const BillEntry& entry, bool rederive,
+                                                                const QDate& today);
+    // Deletes the current account's bill `id` through the write service
+    // (DeleteBill), with the billing row's dues re-derived from the bills
+    // left; then as SaveBill.
+    engine::WriteOutcome DeleteBill(long long id, const QDate& today);
 
     // The payment calculator's figures, from the current account as the file
     // holds it (`typed` for an account not yet in the file). Throws dao::Error.

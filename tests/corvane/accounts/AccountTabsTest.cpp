@@ -192,6 +192,51 @@ TEST_F(AccountTabsTest, EditWritesTheTypedMoneyAndKeepsAPostingMadeMeanwhile)
     EXPECT_DOUBLE_EQ(Stored("A100", "UnpdInt").toDouble(), 12.34);
 }
 
+// A renamed account's billing row takes the new name in the same write as
+// the account: a billing row the file will not rewrite keeps nothing of the
+// save (the name, the typed balance), the window stays in edit mode, and the
+// next Save writes both.
+TEST_F(AccountTabsTest, RenameWritesTheBillingNameOrNothing)
+{
+    const QString path = MakeBook(SampleAccounts());
+    RawSql(path,
+           "INSERT INTO BILLING (AcctNum, AcctName, BillName, BillFreq, DueDate, NextDue, LastDue, MatyDate) "
+           "VALUES ('A100', 'BAKER, ANN', 'BAKER, ANN', 2, 1, '2026-04-01', '2026-04-01', '2030-04-01');"
+           "UPDATE STATS SET BillTabl = NULL;");
+    Open(path);
+    SelectRow(0); // A100: 45,000.50
+    W().cmdEditSave_Click(0);
+    ASSERT_EQ(Mode(), RecModeEdit);
+    W().txtCust(C::AcctName)->setText("BAKER, ANNE");
+    W().txtCust(C::CurrBal)->setText("44,000.00");
+    const auto billingName = [&] {
+        return W().Db().ReadRows("SELECT AcctName FROM BILLING WHERE AcctNum = 'A100'").front().value(0);
+    };
+
+    W().Db().ExecuteScript("CREATE TRIGGER refuse BEFORE UPDATE OF AcctName ON BILLING "
+                           "BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    {
+        ModalScript script;
+        script.MsgBox("Data was not saved...",
+                      testing_support::Contains("An error has occurred while saving this record:"),
+                      forms::vbOK);
+        W().cmdEditSave_Click(0);
+    }
+    W().Db().ExecuteScript("DROP TRIGGER refuse;");
+    EXPECT_EQ(Mode(), RecModeEdit);
+    EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANN"));
+    EXPECT_DOUBLE_EQ(Stored("A100", "CurrBal").toDouble(), 45000.50);
+    EXPECT_EQ(billingName(), QVariant("BAKER, ANN"));
+    EXPECT_TRUE(W().Db().ReadRows("SELECT BillTabl FROM STATS").front().value(0).isNull());
+
+    W().cmdEditSave_Click(0);
+    ASSERT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANNE"));
+    EXPECT_DOUBLE_EQ(Stored("A100", "CurrBal").toDouble(), 44000.0);
+    EXPECT_EQ(billingName(), QVariant("BAKER, ANNE"));
+    EXPECT_EQ(W().Db().ReadRows("SELECT BillTabl FROM STATS").front().value(0).toDate(), kToday);
+}
+
 // The contact boxes show and save the shown account's own contact row,
 // whichever accounts were shown before; an account without one gets one. A
 // second book opened in the same session shows its own contacts.

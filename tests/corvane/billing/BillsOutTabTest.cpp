@@ -34,6 +34,22 @@ protected:
         SetIni("DEFS", "blfpct", "False");
         SetIni("DEFS", "blfamt", "25");
     }
+
+    // C300 owes 120.00 principal with 1,000.00 scheduled after it; its bills
+    // of 02/01 (100.00 principal) and 03/01 (50.00), the first one shown on
+    // the bills tab in edit mode. The book's path.
+    QString EditingTwoBills()
+    {
+        const QString path = MakeBook(SampleAccounts());
+        AddBilling(path, "C300", {{"SchdBal", 1000.0}, {"PrinDue", 120.0}, {"NextDue", "2026-04-01"}});
+        AddBill(path, "C300", "2026-02-01", 0.0, 100.0);
+        AddBill(path, "C300", "2026-03-01", 0.0, 50.0);
+        OpenActive(path);
+        SelectAccount("C300");
+        ShowTab(5);
+        W().cmdEditSave_Click(5);
+        return path;
+    }
 };
 
 TEST_F(BillsOutTest, LoadedBillShowsItsTotal)
@@ -110,14 +126,7 @@ TEST_F(BillsOutTest, EachTotalStandsUnderItsColumn)
 
 TEST_F(BillsOutTest, SaveWithYesRederivesTheBillingTotals)
 {
-    const QString path = MakeBook(SampleAccounts());
-    AddBilling(path, "C300", {{"SchdBal", 1000.0}, {"PrinDue", 120.0}, {"NextDue", "2026-04-01"}});
-    AddBill(path, "C300", "2026-02-01", 0.0, 100.0);
-    AddBill(path, "C300", "2026-03-01", 0.0, 50.0);
-    OpenActive(path);
-    SelectAccount("C300");
-    ShowTab(5);
-    W().cmdEditSave_Click(5);
+    const QString path = EditingTwoBills();
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
     TypeInto(W().txtBOut(O::BillInt), "7");
     Focus(W().txtBOut(O::BillPrin));
@@ -140,6 +149,56 @@ TEST_F(BillsOutTest, SaveWithYesRederivesTheBillingTotals)
     EXPECT_EQ(Query("SELECT LastDue FROM BILLING").toDate(), QDate(2026, 2, 1));
     EXPECT_EQ(BInfo(B::PrinDue), "150.00");
     EXPECT_EQ(W().lblOutTot[1]->text(), "7.00 ");
+}
+
+// A bill edited by typing and saved: the bill, the billing row's dues
+// derived from the bills and the stamps are written together over the
+// billing row as the file holds it, so a mailing name another program wrote
+// since the tab was shown is kept. A billing row the file will not rewrite:
+// Retry, then Cancel, and nothing of the bill is kept.
+TEST_F(BillsOutTest, EditedBillIsSavedWithItsBillingRowOrNotAtAll)
+{
+    const QString path = EditingTwoBills();
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    TypeInto(W().txtBOut(O::BillPrin), "80");
+    Focus(W().txtBOut(O::BillOther));
+    RawSql(path, "UPDATE BILLING SET BillName = 'MOVED'");
+    {
+        ModalScript script;
+        script.MsgBox("Update Info Record?", Contains("Would you like me to update"), forms::vbYes);
+        Click(W().cmdEditSave[5]);
+    }
+    EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillPrin FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(), 80.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT PrinDue FROM BILLING").toDouble(), 130.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT SchdBal FROM BILLING").toDouble(), 990.0);
+    EXPECT_EQ(Query("SELECT BillName FROM BILLING").toString(), "MOVED");
+    EXPECT_EQ(Query("SELECT BoutTabl FROM STATS").toDate(), kToday);
+    EXPECT_EQ(Query("SELECT BillTabl FROM STATS").toDate(), kToday);
+    EXPECT_EQ(BInfo(B::PrinDue), "130.00");
+
+    RawSql(path, "UPDATE STATS SET BoutTabl = NULL, BillTabl = NULL");
+    RawSql(path,
+           "CREATE TRIGGER billing_locked BEFORE UPDATE ON BILLING BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    W().cmdEditSave_Click(5);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    TypeInto(W().txtBOut(O::BillInt), "9");
+    Focus(W().txtBOut(O::BillPrin));
+    {
+        ModalScript script;
+        script.MsgBox("Update Info Record?", Contains("Would you like me to update"), forms::vbYes)
+            .MsgBox("Error saving update...", Contains("Update to Billing Information record not saved!"),
+                    forms::vbRetry)
+            .MsgBox("Error saving update...", Contains("locked"), forms::vbCancel)
+            .MsgBox("Data was not saved...",
+                    Exact("Nothing was saved; your entries are still on the screen."), forms::vbOK);
+        Click(W().cmdEditSave[5]);
+    }
+    EXPECT_EQ(Mode(), CrvnBas::RecModeEdit);
+    EXPECT_EQ(BOut(O::BillInt), "9.00");
+    EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT PrinDue FROM BILLING").toDouble(), 130.0);
+    EXPECT_TRUE(Query("SELECT BoutTabl FROM STATS").isNull());
 }
 
 // An amount the box's rule does not take (beyond the currency range) holds

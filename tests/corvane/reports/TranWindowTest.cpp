@@ -8,6 +8,7 @@
 #include "corvane/reports/TranReport.h"
 #include "corvane/reports/TranType.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -96,6 +97,51 @@ TEST_F(TranWindowTest, FromTheMenuToThePreview)
     EXPECT_EQ(lines_[0][1], "Principal balance brought forward...");
     ExpectCleanedUp();
     EXPECT_EQ(Shown(), shown);
+}
+
+// The listing's payoff line is quoted on the date the account tab's payoff box
+// took (typed and entered: 4/15/2024, 31 days of 2.00 interest after the
+// last accrual of 3/15/2024 on 7,300.00 at 10 % on 365/365), never on a text
+// its rule refused or one typed and not entered.
+TEST_F(TranWindowTest, ThePayoffLineIsOnTheDateThePayoffBoxTook)
+{
+    rt::ClockOverride clock(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    Start();
+    const QString book = MakeDataFile("Book.mdb", {{"A-1", "Able"}});
+    {
+        dao::Database db = dao::Database::Open(book);
+        db.Execute(
+            "UPDATE LNCUST SET CurrBal = 7300, OrigAmt = 10000, CurrRate = 10, IntBasis = 0, UnpdInt = 0, "
+            "OtherDue = 0, LFDue = 0, EscroBal = 0, ActiveAC = 1, LastUpdt = '2024-03-15'");
+        db.Execute(
+            "INSERT INTO LNTRAN (AcctNum, PostDate, TranDate, TranDescr, PrinPymt, OldPrin, LastUpdt) "
+            "VALUES ('A-1', '2024-02-01 09:00:00', '2024-02-01', 'Payment', 2700, 10000, '2024-01-01')");
+    }
+    OpenWithMenu(book);
+    W().show();
+    QApplication::setActiveWindow(&W());
+    QLineEdit* box = W().txtPayoffDate;
+    const auto payoffLine = [&] {
+        Choose([](TranType& t) { t.cmdOkay->Click(); });
+        return lines_.size() == 4 ? lines_[3][1] + " " + lines_[3][8] : QString();
+    };
+
+    testing_support::TypeInto(box, "4/15/24");
+    testing_support::Press(Qt::Key_Return, Qt::NoModifier, box);
+    ASSERT_EQ(box->text(), "4/15/2024");
+    EXPECT_EQ(payoffLine(), "PAYOFF AS OF 4/15/2024 $7,362.00");
+
+    {
+        ModalScript script;
+        script.MsgBox("Date Input Error...", testing_support::Contains("Invalid date or date format"),
+                      forms::vbOK);
+        testing_support::TypeInto(box, "13/45/2024");
+        testing_support::Press(Qt::Key_Return, Qt::NoModifier, box);
+    }
+    EXPECT_EQ(payoffLine(), "PAYOFF AS OF 4/15/2024 $7,362.00");
+
+    testing_support::TypeInto(box, "5/1/24");
+    EXPECT_EQ(payoffLine(), "PAYOFF AS OF 4/15/2024 $7,362.00");
 }
 
 } // namespace

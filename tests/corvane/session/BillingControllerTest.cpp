@@ -405,4 +405,217 @@ TEST_F(BillingControllerTest, SaveRefusedWritesNothing)
     EXPECT_FALSE(tables::ReadBilling(db_, session_.CurAcctNum));
 }
 
+// The bills tab's worked example: the billing row owes 120.00 principal with
+// 1,000.00 scheduled after it (1,120.00 together), Next Due 07/15/2007; two
+// bills, 05/15 (20.00 interest, 20.00 principal) and 06/15 (30.00 interest,
+// 100.00 principal, 35.00 escrow).
+class BillsTabTest : public BillingControllerTest
+{
+protected:
+    void TwoBills(bool escrow, bool lateFees)
+    {
+        Current(QStringLiteral("B%1").arg(++accounts_), escrow);
+        AddBilling(lateFees);
+        db_.Execute(
+            "UPDATE BILLING SET SchdBal = 1000, PrinDue = 120, IntDue = 0, EscroDue = 0, LtFeeDue = 0, "
+            "NextDue = ? WHERE AcctNum = ?",
+            {QDate(2007, 7, 15), session_.CurAcctNum});
+        AddBill(QDate(2007, 5, 15), 20, 20);
+        AddBill(QDate(2007, 6, 15), 30, 100);
+        db_.Execute("UPDATE BILLSOUT SET BillEscr = 35 WHERE BillDate = ?", {QDate(2007, 6, 15)});
+        db_.Execute("UPDATE STATS SET BoutTabl = NULL, BillTabl = NULL");
+        session_.LoadAccount(db_, session_.CurAcctNum);
+    }
+
+    // What the user typed over bill `id` (0: a new bill due 07/15/2007):
+    // 25.00 interest, 50.00 principal, a 15.00 late fee of 05/25/2007 and
+    // 40.00 escrow.
+    static BillEntry Typed(long long id)
+    {
+        BillEntry e;
+        e.id = id;
+        e.billDate = {id == 0 ? QDate(2007, 7, 15) : QDate(2007, 5, 15), QStringLiteral("Bill Due Date")};
+        e.billInt = {C(25), QStringLiteral("Billed Interest")};
+        e.billPrin = {C(50), QStringLiteral("Billed Principal")};
+        e.billOther = {C(0), QStringLiteral("Billed Other")};
+        e.ltFeeDate = {QDate(2007, 5, 25), QStringLiteral("Late Fee Date")};
+        e.ltFeeAmt = {C(15), QStringLiteral("Late Fee")};
+        e.billEscr = {C(40), QStringLiteral("Billed Escrow")};
+        return e;
+    }
+
+    std::vector<Bill> Bills() { return tables::ReadBills(db_, session_.CurAcctNum); }
+    BillingRow Billing() { return *tables::ReadBilling(db_, session_.CurAcctNum); }
+
+    int accounts_ = 0;
+};
+
+// The 05/15 bill edited (or a new 07/15 bill added) and saved with the
+// billing row's dues derived again from the bills as written: interest
+// 25.00 + 30.00, principal 50.00 + 100.00, the scheduled balance what is
+// left of 1,120.00. The late fee stays only where the billing row charges
+// late fees, the escrow only on an escrow account (summed into the escrow
+// due there). Answered No, only the bill is written.
+TEST_F(BillsTabTest, SavedBillRederivesTheBillingRow)
+{
+    struct Case
+    {
+        const char* name;
+        bool escrow, lateFees, add, rederive;
+        double fee, billEscr;                                // the bill as written
+        double intDue, prinDue, schdBal, ltFeeDue, escroDue; // the billing row after
+        QDate lastDue;
+    };
+    const QDate may15(2007, 5, 15), jun15(2007, 6, 15);
+    const Case cases[] = {
+        {"no escrow, no late fees", false, false, false, true, 0, 0, 55, 150, 970, 0, 0, may15},
+        {"escrow account charging late fees", true, true, false, true, 15, 40, 55, 150, 970, 15, 75, may15},
+        {"a new bill", false, true, true, true, 15, 0, 75, 170, 950, 15, 0, may15},
+        {"the billing row left alone", true, true, false, false, 15, 40, 0, 120, 1000, 0, 0, jun15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoBills(c.escrow, c.lateFees);
+        const BillingRow before = Billing();
+        const Bill untouched = Bills().back();
+        const BillEntry entry = Typed(c.add ? 0 : session_.bills.front().id);
+        const auto answer = BillingController(session_, db_).SaveBill(entry, c.rederive, QDate(2007, 7, 20));
+        const auto* out = std::get_if<engine::WriteOutcome>(&answer);
+        ASSERT_NE(out, nullptr) << std::get<BillingRefusal>(answer).message.toStdString();
+        ASSERT_TRUE(out->written) << out->description.toStdString();
+
+        const std::vector<Bill> bills = Bills();
+        ASSERT_EQ(bills.size(), c.add ? 3u : 2u);
+        const Bill& saved = c.add ? bills.back() : bills.front();
+        EXPECT_EQ(out->bill, saved);
+        EXPECT_EQ(saved.billDate, entry.billDate.value);
+        EXPECT_EQ(saved.billInt, C(25));
+        EXPECT_EQ(saved.billPrin, C(50));
+        EXPECT_EQ(saved.ltFeeAmt, C(c.fee));
+        EXPECT_EQ(saved.ltFeeDate, c.fee != 0 ? QDate(2007, 5, 25) : QDate());
+        EXPECT_EQ(saved.billEscr, C(c.billEscr));
+        EXPECT_EQ(bills[1], untouched); // the 06/15 bill
+
+        const BillingRow after = Billing();
+        EXPECT_EQ(after.intDue, C(c.intDue));
+        EXPECT_EQ(after.prinDue, C(c.prinDue));
+        EXPECT_EQ(after.schdBal, C(c.schdBal));
+        EXPECT_EQ(after.ltFeeDue, C(c.ltFeeDue));
+        EXPECT_EQ(after.escroDue, C(c.escroDue));
+        EXPECT_EQ(after.lastDue, c.rederive ? c.lastDue : before.lastDue);
+        EXPECT_EQ(after.nextDue, before.nextDue);
+        EXPECT_EQ(after.billAmt, before.billAmt);
+        EXPECT_EQ(session_.billing, after);
+        EXPECT_EQ(session_.bills, bills);
+        EXPECT_EQ(StatsColumn(db_, col::STATS::BoutTabl).toDate(), QDate(2007, 7, 20));
+        EXPECT_EQ(StatsColumn(db_, col::STATS::BillTabl).toDate(), c.rederive ? QDate(2007, 7, 20) : QDate());
+    }
+}
+
+// Deleting the 05/15 bill: the dues are the 06/15 bill's, its escrow summed
+// whatever the account's flag, and the scheduled balance takes back the
+// principal the deleted bill had asked for.
+TEST_F(BillsTabTest, DeletedBillRederivesTheBillingRow)
+{
+    TwoBills(false, false);
+    const auto out =
+        BillingController(session_, db_).DeleteBill(session_.bills.front().id, QDate(2007, 7, 20));
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+    ASSERT_EQ(Bills().size(), 1u);
+    EXPECT_EQ(Bills().front().billDate, QDate(2007, 6, 15));
+    const BillingRow after = Billing();
+    EXPECT_EQ(after.intDue, C(30));
+    EXPECT_EQ(after.prinDue, C(100));
+    EXPECT_EQ(after.schdBal, C(1020));
+    EXPECT_EQ(after.escroDue, C(35));
+    EXPECT_EQ(after.lastDue, QDate(2007, 6, 15));
+    EXPECT_EQ(session_.bills, Bills());
+    EXPECT_EQ(session_.billing, after);
+    EXPECT_EQ(StatsColumn(db_, col::STATS::BoutTabl).toDate(), QDate(2007, 7, 20));
+    EXPECT_EQ(StatsColumn(db_, col::STATS::BillTabl).toDate(), QDate(2007, 7, 20));
+}
+
+// A write that fails part way keeps nothing: a billing row the file will not
+// rewrite leaves the edited (or deleted) bill and STATS as they were; a bill
+// that is none of the account's is neither rewritten nor deleted.
+TEST_F(BillsTabTest, FailedWriteKeepsNothing)
+{
+    TwoBills(true, true);
+    const std::vector<Bill> bills = Bills();
+    const BillingRow billing = Billing();
+    db_.Execute(
+        "CREATE TRIGGER billing_locked BEFORE UPDATE ON BILLING BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    BillingController controller(session_, db_);
+
+    const auto answer = controller.SaveBill(Typed(bills.front().id), true, QDate(2007, 7, 20));
+    const auto& saved = std::get<engine::WriteOutcome>(answer);
+    EXPECT_FALSE(saved.written);
+    EXPECT_EQ(saved.stage, engine::WriteStage::Billing);
+    const engine::WriteOutcome deleted = controller.DeleteBill(bills.front().id, QDate(2007, 7, 20));
+    EXPECT_FALSE(deleted.written);
+    EXPECT_EQ(deleted.stage, engine::WriteStage::Billing);
+    EXPECT_EQ(Bills(), bills);
+    EXPECT_EQ(Billing(), billing);
+    EXPECT_EQ(session_.bills, bills);
+    EXPECT_TRUE(StatsColumn(db_, col::STATS::BoutTabl).isNull());
+    EXPECT_TRUE(StatsColumn(db_, col::STATS::BillTabl).isNull());
+
+    // Another account's bill.
+    db_.Execute("DROP TRIGGER billing_locked");
+    const long long own = bills.front().id;
+    TwoBills(true, true);
+    const auto other = controller.SaveBill(Typed(own), true, QDate(2007, 7, 20));
+    EXPECT_EQ(std::get<engine::WriteOutcome>(other).error, 3021);
+    EXPECT_EQ(controller.DeleteBill(own, QDate(2007, 7, 20)).error, 3021);
+    EXPECT_EQ(tables::ReadBills(db_, QStringLiteral("B1")), bills);
+    EXPECT_TRUE(StatsColumn(db_, col::STATS::BoutTabl).isNull());
+}
+
+// A box the save cannot take stops it naming the box, the first in the tab's
+// order, and nothing is written: an amount pasted as "12a5", a due date that
+// is none or missing, a late-fee date that is none, an amount below 0.
+TEST_F(BillsTabTest, RefusedEntryWritesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(BillEntry&);
+        QString box;
+        QString title;
+    };
+    const QString notSaved = QStringLiteral("Data was not saved...");
+    const Case cases[] = {
+        {"principal 12a5", [](BillEntry& e) { e.billPrin.value.reset(); }, QStringLiteral("Billed Principal"),
+         notSaved},
+        {"due date 13/45/2007", [](BillEntry& e) { e.billDate.value.reset(); },
+         QStringLiteral("Bill Due Date"), notSaved},
+        {"no due date", [](BillEntry& e) { e.billDate.value = QDate(); }, QStringLiteral("Bill Due Date"),
+         notSaved},
+        {"late-fee date 2/30/2007", [](BillEntry& e) { e.ltFeeDate.value.reset(); },
+         QStringLiteral("Late Fee Date"), notSaved},
+        {"other below 0, escrow 12a5",
+         [](BillEntry& e) {
+             e.billOther.value = C(-0.01);
+             e.billEscr.value.reset();
+         },
+         QStringLiteral("Billed Other"), kNegativeDueTitle},
+    };
+    TwoBills(true, true);
+    const std::vector<Bill> bills = Bills();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BillEntry entry = Typed(bills.front().id);
+        c.spoil(entry);
+        const auto answer = BillingController(session_, db_).SaveBill(entry, true, QDate(2007, 7, 20));
+        const auto* refused = std::get_if<BillingRefusal>(&answer);
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->box, c.box);
+        EXPECT_EQ(refused->title, c.title);
+        EXPECT_TRUE(refused->message.contains(u'"' + c.box + u'"') || c.title != notSaved)
+            << refused->message.toStdString();
+        EXPECT_EQ(Bills(), bills);
+        EXPECT_TRUE(StatsColumn(db_, col::STATS::BoutTabl).isNull());
+    }
+}
+
 } // namespace
