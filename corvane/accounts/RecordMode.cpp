@@ -25,8 +25,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
@@ -70,9 +72,27 @@ long RowsOf(const dao::DataControl* dc)
 
 namespace accounts {
 
+// A search of the whole window passes thousands of widgets, and every
+// return to view mode asks for several controls by name: each is searched
+// once and kept while it lives, keeps its name and belongs to the window.
 QWidget* Named(const QObject* window, const QString& name)
 {
-    return window->findChild<QWidget*>(name);
+    static QHash<std::pair<const QObject*, QString>, QPointer<QWidget>> found;
+    const std::pair<const QObject*, QString> key{window, name};
+    if (const auto it = found.constFind(key); it != found.cend()) {
+        QWidget* w = it->data();
+        const QObject* owner = w;
+        while (owner != nullptr && owner != window)
+            owner = owner->parent();
+        if (w != nullptr && owner == window && w->objectName() == name)
+            return w;
+    }
+    QWidget* w = window->findChild<QWidget*>(name);
+    if (w != nullptr)
+        found.insert(key, w);
+    else
+        found.remove(key);
+    return w;
 }
 
 void FocusNamed(const QObject* window, const QString& name)
