@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -247,12 +248,18 @@ void EnableCalendars(Corvane& w, int from, int to, bool on)
 }
 
 // Only `index` (tabs 0 and 1 together) stays open while a record is worked on.
+// The others are closed at the tab bar alone: their pages are out of sight
+// and out of reach, and disabling a page (and enabling it again after the
+// save) would pass every control on it.
 void DisableOtherTabs(Corvane& w, int index)
 {
     const QSignalBlocker block(w.vsIndexTab1);
     for (int tab = 0; tab < Corvane::kTabCount; ++tab) {
         const bool pair = index <= TabStatus && tab <= TabStatus;
-        w.vsIndexTab1->setTabEnabled(tab, tab == index || pair);
+        if (tab == index || pair)
+            w.vsIndexTab1->setTabEnabled(tab, true);
+        else
+            w.vsIndexTab1->tabBar()->setTabEnabled(tab, false);
     }
 }
 
