@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -152,14 +153,21 @@ void Corvane::RefuseInactive(int tab, const QString& title)
 // the form design.
 void Corvane::ShowModeOnTab(int tab, int mode, bool afterAddSaved)
 {
-    // A style sheet set again polishes the label anew, a caption set again
-    // tells its watchers: both only when they change.
+    // The banner's colour tells the mode: set through its palette, as a style
+    // sheet set again polishes the label anew; its sheet holds the rest of
+    // its look and is set only when another has replaced it. A caption set
+    // again tells its watchers: set only when it changes.
     QLabel* banner = lblRecMode[tab];
     banner->setText(ModeBanner[mode]);
-    const QString sheet = mode == RecModeView ? u"color: #008000; font-weight: bold; padding: 2px;"_s
-                                              : u"color: #ff0000; font-weight: bold; padding: 2px;"_s;
+    const QString sheet = u"font-weight: bold; padding: 2px;"_s;
     if (banner->styleSheet() != sheet)
         banner->setStyleSheet(sheet);
+    const QColor colour = mode == RecModeView ? QColor(0x00, 0x80, 0x00) : QColor(0xff, 0x00, 0x00);
+    if (banner->palette().color(QPalette::WindowText) != colour) {
+        QPalette look = banner->palette();
+        look.setColor(QPalette::WindowText, colour);
+        banner->setPalette(look);
+    }
     if (tab == TabTranList)
         return;
     styledButton* editSave = cmdEditSave[tab];
