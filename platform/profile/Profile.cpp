@@ -105,10 +105,16 @@ qint64 Tick()
 // A stamp whose times lie before the tick of the look that took it proves
 // the file unchanged while it stays equal: any later change gets later times.
 // A file changed within that tick may change again with the very same stamp,
-// so it proves nothing and the file is read again at the next look.
+// so it proves nothing and the file is read again at the next look. A time
+// without a fraction of a second may come from a file system that keeps
+// whole seconds (or two): such a time proves it only two seconds on.
 bool Settled(const Stamp& stamp, qint64 tick)
 {
-    return stamp.modified < tick && stamp.changed < tick;
+    constexpr qint64 second = 1'000'000'000;
+    const auto before = [tick](qint64 time) {
+        return time % second != 0 ? time < tick : time + 2 * second <= tick;
+    };
+    return before(stamp.modified) && before(stamp.changed);
 }
 
 // Settings files as last read, so that a file is read once and again only

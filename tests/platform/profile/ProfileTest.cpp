@@ -308,23 +308,37 @@ TEST(ProfileRead, ReadsAFileOnceUntilItChanges)
     EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom", "none"), "none");
 }
 
-// A file changed within the tick of the look that read it, or stamped ahead
-// of the clock, may change again under the same stamp: every look reads it.
+// A file whose stamp does not prove it unchanged may change again under the
+// same stamp: every look reads it. A stamp ahead of the clock proves nothing;
+// a time of whole seconds (a file system that keeps no fractions) proves it
+// only two seconds on.
 TEST(ProfileRead, ReadsAnUnsettledFileAtEveryLook)
 {
-    TempDir dir;
-    const QString path = dir.write("Corvane.ini", "[DEFS]\nZoom=3\n");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime wholeSecond = QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch());
+    const struct {
+        const char* name;
+        QDateTime modified;
+        bool readEachTime;
+    } cases[] = {
+        {"ahead of the clock", now.addSecs(3600), true},
+        {"a whole second just now", wholeSecond, true},
+        {"a whole second long ago", wholeSecond.addSecs(-60), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString path = dir.write("Corvane.ini", "[DEFS]\nZoom=3\n");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(c.modified, QFileDevice::FileModificationTime));
+        }
+        LetItSettle(path);
+        EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "3");
+        const qint64 reads = profile::FileReads();
+        EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "3");
+        EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "3");
+        EXPECT_EQ(profile::FileReads(), reads + (c.readEachTime ? 2 : 0));
     }
-    LetItSettle(path);
-    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "3");
-    const qint64 reads = profile::FileReads();
-    RewriteKeepingItsTime(path, "[DEFS]\nZoom=7\n");
-    LetItSettle(path);
-    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "7");
-    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "7");
-    EXPECT_EQ(profile::FileReads(), reads + 2);
 }
