@@ -25,9 +25,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -70,9 +74,27 @@ long RowsOf(const dao::DataControl* dc)
 
 namespace accounts {
 
+// A search of the whole window passes thousands of widgets, and every
+// return to view mode asks for several controls by name: each is searched
+// once and kept while it lives, keeps its name and belongs to the window.
 QWidget* Named(const QObject* window, const QString& name)
 {
-    return window->findChild<QWidget*>(name);
+    static QHash<std::pair<const QObject*, QString>, QPointer<QWidget>> found;
+    const std::pair<const QObject*, QString> key{window, name};
+    if (const auto it = found.constFind(key); it != found.cend()) {
+        QWidget* w = it->data();
+        const QObject* owner = w;
+        while (owner != nullptr && owner != window)
+            owner = owner->parent();
+        if (w != nullptr && owner == window && w->objectName() == name)
+            return w;
+    }
+    QWidget* w = window->findChild<QWidget*>(name);
+    if (w != nullptr)
+        found.insert(key, w);
+    else
+        found.remove(key);
+    return w;
 }
 
 void FocusNamed(const QObject* window, const QString& name)
@@ -131,14 +153,21 @@ void Corvane::RefuseInactive(int tab, const QString& title)
 // the form design.
 void Corvane::ShowModeOnTab(int tab, int mode, bool afterAddSaved)
 {
-    // A style sheet set again polishes the label anew, a caption set again
-    // tells its watchers: both only when they change.
+    // The banner's colour tells the mode: set through its palette, as a style
+    // sheet set again polishes the label anew; its sheet holds the rest of
+    // its look and is set only when another has replaced it. A caption set
+    // again tells its watchers: set only when it changes.
     QLabel* banner = lblRecMode[tab];
     banner->setText(ModeBanner[mode]);
-    const QString sheet = mode == RecModeView ? u"color: #008000; font-weight: bold; padding: 2px;"_s
-                                              : u"color: #ff0000; font-weight: bold; padding: 2px;"_s;
+    const QString sheet = u"font-weight: bold; padding: 2px;"_s;
     if (banner->styleSheet() != sheet)
         banner->setStyleSheet(sheet);
+    const QColor colour = mode == RecModeView ? QColor(0x00, 0x80, 0x00) : QColor(0xff, 0x00, 0x00);
+    if (banner->palette().color(QPalette::WindowText) != colour) {
+        QPalette look = banner->palette();
+        look.setColor(QPalette::WindowText, colour);
+        banner->setPalette(look);
+    }
     if (tab == TabTranList)
         return;
     styledButton* editSave = cmdEditSave[tab];
@@ -227,12 +256,18 @@ void EnableCalendars(Corvane& w, int from, int to, bool on)
 }
 
 // Only `index` (tabs 0 and 1 together) stays open while a record is worked on.
+// The others are closed at the tab bar alone: their pages are out of sight
+// and out of reach, and disabling a page (and enabling it again after the
+// save) would pass every control on it.
 void DisableOtherTabs(Corvane& w, int index)
 {
     const QSignalBlocker block(w.vsIndexTab1);
     for (int tab = 0; tab < Corvane::kTabCount; ++tab) {
         const bool pair = index <= TabStatus && tab <= TabStatus;
-        w.vsIndexTab1->setTabEnabled(tab, tab == index || pair);
+        if (tab == index || pair)
+            w.vsIndexTab1->setTabEnabled(tab, true);
+        else
+            w.vsIndexTab1->tabBar()->setTabEnabled(tab, false);
     }
 }
 

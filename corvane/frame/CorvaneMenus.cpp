@@ -12,16 +12,12 @@
 #include "platform/forms/Forms.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
-
-#include <sys/stat.h>
-#include <time.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -222,54 +218,6 @@ void Corvane::BuildMenus()
 
 namespace CrvnBas {
 
-namespace {
-
-// What tells that the settings file changed on disk without reading it.
-struct SettingsStamp {
-    QString path;
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-    // The file's times lie before the clock tick of the look: a later write
-    // gets later times. One written within the tick may be written again
-    // with the same size and times, so that look proves nothing.
-    bool settled = false;
-
-    static SettingsStamp Of(const QString& path)
-    {
-        SettingsStamp s;
-        s.path = path;
-        timespec tick{};
-        ::clock_gettime(CLOCK_REALTIME_COARSE, &tick);
-        struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-            return s;
-        s.exists = true;
-        s.device = st.st_dev;
-        s.inode = st.st_ino;
-        s.size = st.st_size;
-        s.modified = st.st_mtim;
-        s.changed = st.st_ctim;
-        const auto before = [&tick](const timespec& t) {
-            return t.tv_sec < tick.tv_sec || (t.tv_sec == tick.tv_sec && t.tv_nsec < tick.tv_nsec);
-        };
-        s.settled = before(s.modified) && before(s.changed);
-        return s;
-    }
-
-    bool Same(const SettingsStamp& o) const
-    {
-        const auto eq = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
-        return path == o.path && exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-               eq(modified, o.modified) && eq(changed, o.changed);
-    }
-};
-
-} // namespace
-
 void SetMenus()
 {
     Corvane* w = Corvane::Instance();
@@ -284,14 +232,9 @@ void SetMenus()
 
     // Read as the preferences load reads it ("True", "-1" and "1" are on); a
     // text that is no yes/no leaves the option off, as the load's default does.
-    // Another program may change the option: the file is read again when it
-    // changed on disk, else the preference in memory holds.
-    static SettingsStamp seen;
-    const SettingsStamp now = SettingsStamp::Of(App.IniPath);
-    if (!seen.settled || !now.Same(seen)) {
-        Prefs.LateFeesOn = YesNoValue(INIFILES::ReadIniKey(u"DEFS"_s, u"bltfee"_s, App.IniPath)).value_or(false);
-        seen = now;
-    }
+    // Another program may change the option; the settings layer reads the
+    // file again only when it changed on disk.
+    Prefs.LateFeesOn = YesNoValue(INIFILES::ReadIniKey(u"DEFS"_s, u"bltfee"_s, App.IniPath)).value_or(false);
 
     const bool R = App.OpenFlags[OpenFlag::Ready];
     const bool F = !Book().DataFileName.isEmpty();

@@ -363,6 +363,15 @@ void Corvane::BuildTranTabs()
         b->hide();
         buttons->addWidget(b);
     }
+    // The receipt button comes and goes with every save and move: it sits in
+    // a slot of its size that the row always keeps, last in the row, so that
+    // showing it does not lay out the whole tab at once.
+    auto* receiptSlot = new QWidget(page3);
+    receiptSlot->setObjectName(u"fraPrtRecpt"_s);
+    receiptSlot->setFixedSize(cmdPrtRecpt->size());
+    buttons->replaceWidget(cmdPrtRecpt, receiptSlot);
+    cmdPrtRecpt->setParent(receiptSlot);
+    cmdPrtRecpt->move(0, 0);
     buttons->addStretch(1);
     v->addLayout(buttons);
 

@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -75,6 +76,7 @@ struct Stamp
     ino_t inode = 0;
     off_t size = 0;
     qint64 modified = 0; // nanoseconds
+    qint64 changed = 0;
     bool operator==(const Stamp&) const = default;
 };
 
@@ -88,33 +90,46 @@ std::optional<Stamp> StampOf(const QString& path)
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    return Stamp{st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim)};
+    return Stamp{st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
 }
 
-qint64 Now()
+// The clock the system stamps files with: a change made after this tick gets
+// times at or after it.
+qint64 Tick()
 {
     timespec t;
-    clock_gettime(CLOCK_REALTIME, &t);
+    clock_gettime(CLOCK_REALTIME_COARSE, &t);
     return Nanoseconds(t);
+}
+
+// A stamp whose times lie before the tick of the look that took it proves
+// the file unchanged while it stays equal: any later change gets later times.
+// A file changed within that tick may change again with the very same stamp,
+// so it proves nothing and the file is read again at the next look. A time
+// without a fraction of a second may come from a file system that keeps
+// whole seconds (or two): such a time proves it only two seconds on.
+bool Settled(const Stamp& stamp, qint64 tick)
+{
+    constexpr qint64 second = 1'000'000'000;
+    const auto before = [tick](qint64 time) {
+        return time % second != 0 ? time < tick : time + 2 * second <= tick;
+    };
+    return before(stamp.modified) && before(stamp.changed);
 }
 
 // Settings files as last read, so that a file is read once and again only
 // when it has changed: a program reads its settings on many occasions (every
-// tab change, every menu update), and a file can be large. The system stamps
-// a file's time in coarse steps, so a file read within a second of its last
-// change may have changed again with the same stamp: it is read again until
-// its stamp is older than that, also after a write of its own.
-constexpr qint64 kStampStep = 1'000'000'000;
-
+// tab change, every menu update), and a file can be large. Only settled
+// stamps are kept; the documents share their lines with every look.
 struct Cached
 {
     Stamp stamp;
-    qint64 readAt = 0;
     IniFile doc;
 };
 
 std::mutex cacheLock;
 QHash<QString, Cached> cache;
+std::atomic<qint64> fileReads{0};
 
 void Forget(const QString& path)
 {
@@ -125,16 +140,16 @@ void Forget(const QString& path)
 } // namespace
 
 // A file is read once and kept: it is read again only when it has changed
-// since (its size, time or identity), so every function here costs a look at
+// since (its size, times or identity), so every function here costs a look at
 // the file's stamp, not a read.
 IniFile IniFile::Load(const QString& path)
 {
-    const qint64 readAt = Now();
+    const qint64 tick = Tick();
     const std::optional<Stamp> stamp = StampOf(path);
     if (stamp) {
         std::lock_guard lock(cacheLock);
         const auto it = cache.constFind(path);
-        if (it != cache.constEnd() && it->stamp == *stamp && stamp->modified + kStampStep < it->readAt)
+        if (it != cache.constEnd() && it->stamp == *stamp)
             return it->doc;
     }
     // The lambda reads with the class's access to the document's lines.
@@ -151,6 +166,7 @@ IniFile IniFile::Load(const QString& path)
             return doc;
         }
         QByteArray bytes = file.readAll();
+        ++fileReads;
         if (bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
         doc.crlf_ = bytes.contains("\r\n");
@@ -184,8 +200,8 @@ IniFile IniFile::Load(const QString& path)
     };
     IniFile doc = read();
     std::lock_guard lock(cacheLock);
-    if (stamp && doc.loadError_.isEmpty() && StampOf(path) == stamp)
-        cache.insert(path, Cached{*stamp, readAt, doc});
+    if (stamp && doc.loadError_.isEmpty() && Settled(*stamp, tick) && StampOf(path) == stamp)
+        cache.insert(path, Cached{*stamp, doc});
     else
         cache.remove(path);
     return doc;
@@ -337,7 +353,6 @@ bool IniFile::save(QString* error) const
         SetError(error, QStringLiteral("The file is read-only."));
         return false;
     }
-    const qint64 writtenAt = Now();
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
         SetError(error, file.errorString());
@@ -349,21 +364,18 @@ bool IniFile::save(QString* error) const
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
+    const bool committed = file.commit();
+    // The file changed within the present tick, so no stamp proves it
+    // unchanged yet: the next look reads it.
+    Forget(path_);
+    if (!committed)
         SetError(error, file.errorString());
-        Forget(path_);
-        return false;
-    }
-    // The file now holds this document.
-    IniFile written = *this;
-    written.existed_ = true;
-    const std::optional<Stamp> stamp = StampOf(path_);
-    std::lock_guard lock(cacheLock);
-    if (stamp)
-        cache.insert(path_, Cached{*stamp, writtenAt, written});
-    else
-        cache.remove(path_);
-    return true;
+    return committed;
+}
+
+qint64 FileReads()
+{
+    return fileReads;
 }
 
 QString ReadString(const QString& path, const QString& section, const QString& key, const QString& def)

@@ -12,7 +12,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 namespace profile {
 
@@ -34,7 +33,11 @@ public:
 
     // Reads `path`. A missing file gives an empty document; a file that exists
     // but cannot be read gives an empty document with loadError() set, and
-    // save() then refuses to overwrite it.
+    // save() then refuses to overwrite it. A file is kept once read and read
+    // again only when its stamp (identity, size, modified and changed times)
+    // moved or did not yet prove it unchanged (a change within the clock tick
+    // of the read); the document handed back shares its lines with the kept
+    // one until either is changed.
     static IniFile Load(const QString& path);
 
     const QString& path() const { return path_; }
@@ -85,8 +88,12 @@ private:
     bool existed_ = false;
     QString loadError_;
     bool crlf_ = false;
-    std::vector<Line> lines_;
+    QList<Line> lines_; // implicitly shared: a copy costs nothing until changed
 };
+
+// How many times this process has read a settings file's bytes (looks the
+// kept document answers read none).
+qint64 FileReads();
 
 // Reads one value, at most kMaxValueLength characters; `def` when the file,
 // section or key is absent. Never fails.

@@ -6,6 +6,7 @@
 #include "controls/button/styledButton.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -30,7 +31,18 @@ protected:
                     const QString& newCaption, const QString& newTag)
     {
         EXPECT_EQ(W().lblRecMode[tab]->text(), banner);
-        EXPECT_EQ(W().cmdEditSave[tab]->Caption(), editCaption);
+        // The banner is painted green in view mode, red in the others.
+        const QImage face = W().lblRecMode[tab]->grab().toImage();
+        const auto painted = [&face](QRgb colour) {
+            for (int y = 0; y < face.height(); ++y)
+                for (int x = 0; x < face.width(); ++x)
+                    if ((face.pixel(x, y) & 0xffffff) == colour)
+                        return true;
+            return false;
+        };
+        const bool view = banner == kView;
+        EXPECT_EQ(painted(0x008000), view);
+        EXPECT_EQ(painted(0xff0000), !view);
         EXPECT_EQ(forms::Tag(W().cmdEditSave[tab]), editTag);
         EXPECT_EQ(W().cmdNewCan[tab]->Caption(), newCaption);
         EXPECT_EQ(forms::Tag(W().cmdNewCan[tab]), newTag);

@@ -5,7 +5,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <time.h>
 
 using testing_support::TempDir;
 
@@ -233,50 +238,107 @@ TEST(ProfileWrite, WritesThroughALink)
     EXPECT_EQ(ReadAll(target), "[S]\nk=2\n");
 }
 
+namespace {
+
+// Rewrites the file in place and puts its modified time back, as a system
+// with coarse file times leaves it for a rewrite within the same second: only
+// the changed time tells.
+void RewriteKeepingItsTime(const QString& path, const QByteArray& bytes)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    ASSERT_TRUE(f.flush());
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::futimens(f.handle(), times), 0);
+}
+
+// Waits until the clock the system stamps files with has passed the file's
+// last change, so that its stamp proves it unchanged from then on.
+void LetItSettle(const QString& path)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    timespec now {};
+    do {
+        QThread::msleep(1);
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    } while (now.tv_sec < st.st_ctim.tv_sec || (now.tv_sec == st.st_ctim.tv_sec && now.tv_nsec <= st.st_ctim.tv_nsec));
+}
+
+} // namespace
+
 // A settings file is read once: reading again costs a look at its stamp, and
 // the file is read again only when it has changed, by this program or another.
 TEST(ProfileRead, ReadsAFileOnceUntilItChanges)
 {
     TempDir dir;
     const QString path = dir.write("Corvane.ini", "[DEFS]\nZoom=3\n");
-    // A stamp a while back, so the file counts as settled.
-    const QDateTime settled = QDateTime::currentDateTime().addSecs(-60);
-    const auto settle = [&] {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(settled, QFileDevice::FileModificationTime));
-    };
-    settle();
+    LetItSettle(path);
     EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "3");
-
-    // The bytes change under the same stamp (size, time, identity): the kept
-    // copy answers, so the file was not read again.
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.write("[DEFS]\nZoom=4\n");
-    }
-    settle();
+    const qint64 reads = profile::FileReads();
     EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "3");
+    EXPECT_EQ(profile::IniFile::Load(path).value("DEFS", "Zoom"), "3");
+    EXPECT_EQ(profile::FileReads(), reads) << "an unchanged file is not read again";
 
-    // A change that moves the stamp is seen: another program's write, and a
-    // write of this program's own, also within the same instant.
+    // The same size and modified time, within the same second: read again.
+    RewriteKeepingItsTime(path, "[DEFS]\nZoom=4\n");
+    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "4");
+
+    // Another program's write, and a write of this program's own right after.
     dir.write("Corvane.ini", "[DEFS]\nZoom=12\n");
     EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "12");
     ASSERT_TRUE(profile::WriteString(path, "DEFS", "Zoom", "5"));
     EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "5");
-    dir.write("Corvane.ini", "[DEFS]\nZoom=6\n");
-    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "6");
-    EXPECT_EQ(profile::IniFile::Load(path).value("DEFS", "Zoom"), "6");
+    // Our own write is read once after its clock tick, not for a second on.
+    LetItSettle(path);
+    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "5");
+    const qint64 afterWrite = profile::FileReads();
+    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "5");
+    EXPECT_EQ(profile::FileReads(), afterWrite);
 
-    // A file written in the instant it was read may change again with the same
-    // stamp: until its stamp is older, it is read each time.
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.write("[DEFS]\nZoom=7\n");
-    }
-    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "7");
+    // A document taken from a look and changed leaves the kept one as it was.
+    profile::IniFile doc = profile::IniFile::Load(path);
+    ASSERT_TRUE(doc.setValue("DEFS", "Zoom", "8"));
+    EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "5");
+
     QFile::remove(path);
     EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom", "none"), "none");
+}
+
+// A file whose stamp does not prove it unchanged may change again under the
+// same stamp: every look reads it. A stamp ahead of the clock proves nothing;
+// a time of whole seconds (a file system that keeps no fractions) proves it
+// only two seconds on.
+TEST(ProfileRead, ReadsAnUnsettledFileAtEveryLook)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime wholeSecond = QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch());
+    const struct {
+        const char* name;
+        QDateTime modified;
+        bool readEachTime;
+    } cases[] = {
+        {"ahead of the clock", now.addSecs(3600), true},
+        {"a whole second just now", wholeSecond, true},
+        {"a whole second long ago", wholeSecond.addSecs(-60), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString path = dir.write("Corvane.ini", "[DEFS]\nZoom=3\n");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(c.modified, QFileDevice::FileModificationTime));
+        }
+        LetItSettle(path);
+        EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "3");
+        const qint64 reads = profile::FileReads();
+        EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "3");
+        EXPECT_EQ(profile::ReadString(path, "DEFS", "Zoom"), "3");
+        EXPECT_EQ(profile::FileReads(), reads + (c.readEachTime ? 2 : 0));
+    }
 }
