@@ -39,6 +39,22 @@ LateFeeStop WriteFailed(const QString& lead, const QString& acct, const QDate& b
             forms::vbCritical};
 }
 
+// The first line of the stop for a write that failed at `stage`.
+QString WriteLead(engine::WriteStage stage)
+{
+    switch (stage) {
+    case engine::WriteStage::History:
+        return QStringLiteral("An error occurred while attempting to update the Bill History record for:");
+    case engine::WriteStage::Link:
+        return QStringLiteral("An error occurred while attempting to record the new Transaction (late fee charge) "
+                              "for:");
+    case engine::WriteStage::Account:
+        return QStringLiteral("An error occurred while attempting to update the Customer record for:");
+    default:
+        return QStringLiteral("An error occurred while attempting to update the Bills Outstanding record for:");
+    }
+}
+
 // What one charge hands back: why it stopped, or the rows as it wrote them.
 struct BillCharge
 {
@@ -86,21 +102,6 @@ BillCharge ChargeBill(dao::Database& db, const LateFeePass& pass, const Account&
                                       QStringLiteral("\n\nNo late fee was charged on this bill."),
                                   forms::vbExclamation};
         break;
-    case engine::WriteStage::History:
-        result.stop = WriteFailed(QStringLiteral("An error occurred while attempting to update the Bill "
-                                                 "History record for:"),
-                                  acct, billDate, out.error, out.description);
-        break;
-    case engine::WriteStage::Link:
-        result.stop = WriteFailed(QStringLiteral("An error occurred while attempting to record the new "
-                                                 "Transaction (late fee charge) for:"),
-                                  acct, billDate, out.error, out.description);
-        break;
-    case engine::WriteStage::Account:
-        result.stop = WriteFailed(QStringLiteral("An error occurred while attempting to update the Customer "
-                                                 "record for:"),
-                                  acct, billDate, out.error, out.description);
-        break;
     case engine::WriteStage::Billing:
         result.stop = LateFeeStop{kAbortTitle,
                                   QStringLiteral("An error occurred while attempting to update the Billing Info "
@@ -111,9 +112,7 @@ BillCharge ChargeBill(dao::Database& db, const LateFeePass& pass, const Account&
                                   forms::vbCritical};
         break;
     default:
-        result.stop = WriteFailed(QStringLiteral("An error occurred while attempting to update the Bills "
-                                                 "Outstanding record for:"),
-                                  acct, billDate, out.error, out.description);
+        result.stop = WriteFailed(WriteLead(out.stage), acct, billDate, out.error, out.description);
         break;
     }
     return result;
@@ -320,9 +319,8 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
                     write();
                     const engine::WriteOutcome out = engine::DateLateFee(*m.db, acct, bill.billDate, feeDate);
                     if (!out.written)
-                        return stopWith(WriteFailed(QStringLiteral("An error occurred while attempting to update "
-                                                                   "the Bills Outstanding record for:"),
-                                                    acct, bill.billDate, out.error, out.description));
+                        return stopWith(WriteFailed(WriteLead(engine::WriteStage::Bill), acct, bill.billDate,
+                                                    out.error, out.description));
                 }
                 continue;
             }

@@ -83,7 +83,8 @@ Link RateLink(RateStepKind kind, const Account& account, double baseRate, const 
     // Without a recorded base rate the account's indexed rate is its current
     // one: a fixed rate never becomes the spread over "no rate" (-99).
     const bool noBase = !(baseRate > 0);
-    link.tranRate = kind == RateStepKind::ToFixed && noBase ? account.currRate : rt::RoundHalfUp(baseRate + spread, 4);
+    link.tranRate =
+        kind == RateStepKind::ToFixed && noBase ? account.currRate : rt::RoundHalfUp(baseRate + spread, 4);
     if (kind == RateStepKind::NewBaseRate) {
         link.tranDescr = kRateChangeDescr;
         link.floating = true;
