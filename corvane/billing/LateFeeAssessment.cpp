@@ -5,8 +5,6 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/engine/Chain.h"
-#include "corvane/engine/Posting.h"
-#include "corvane/engine/Recalc.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
