@@ -5,8 +5,6 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/engine/Chain.h"
-#include "corvane/engine/Posting.h"
-#include "corvane/engine/Recalc.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
@@ -24,8 +22,6 @@ using namespace CrvnBas;
 namespace B = col::BILLING;
 namespace O = col::BILLSOUT;
 namespace C = col::LNCUST;
-namespace T = col::LNTRAN;
-namespace H = col::BILLHIST;
 
 namespace {
 
@@ -41,104 +37,83 @@ LateFeeStop WriteFailed(const QString& lead, const QString& acct, const QDate& b
             forms::vbCritical};
 }
 
-// Charges `fee` on the bill in BOutRec of the account in CustRec and its
-// billing row in BInfRec through the engine's write service: every row in one
-// database transaction. The account and billing rows were read when the file
-// was at `readAt` (Database::DataVersion()), and hold the pass's own writes
-// since. On a stop nothing is written and the buffers are as they were; after
-// a charge they hold the rows as written.
-std::optional<LateFeeStop> ChargeBill(const LateFeePass& pass, double fee, const QDate& feeDate, quint64 readAt)
+// The first line of the stop for a write that failed at `stage`.
+QString WriteLead(engine::WriteStage stage)
 {
-    QVariantList& cust = CustRec.Working();
-    QVariantList& billing = BInfRec.Working();
-    QVariantList& bill = BOutRec.Working();
-    const QString acct = cust[C::AcctNum].toString().trimmed();
-    const QDate billDate = rt::DateValue(bill[O::BillDate]);
-    const int postYear = Session().CurrPostYr;
+    switch (stage) {
+    case engine::WriteStage::History:
+        return QStringLiteral("An error occurred while attempting to update the Bill History record for:");
+    case engine::WriteStage::Link:
+        return QStringLiteral("An error occurred while attempting to record the new Transaction (late fee charge) "
+                              "for:");
+    case engine::WriteStage::Account:
+        return QStringLiteral("An error occurred while attempting to update the Customer record for:");
+    default:
+        return QStringLiteral("An error occurred while attempting to update the Bills Outstanding record for:");
+    }
+}
 
-    dao::Database& db = *MainWindowData().db;
-    std::optional<dao::Transaction> tx;
-    auto fail = [&](const LateFeeStop& stop) {
-        tx.reset();
-        Session().CurrPostYr = postYear;
-        return std::optional<LateFeeStop>(stop);
-    };
+// What one charge hands back: why it stopped, or the rows as it wrote them.
+struct BillCharge
+{
+    std::optional<LateFeeStop> stop;
     engine::WriteOutcome out;
-    try {
-        tx.emplace(db);
-        // The stamp may take the posting year from the file; without one yet,
-        // the fee's own year is the posting year, as a posted transaction's is.
-        StampTableDate(col::STATS::BoutTabl);
-        engine::LateFeeCharge charge;
-        charge.acctNum = acct;
-        charge.billDate = billDate;
-        charge.feeDate = feeDate;
-        charge.fee = Cents::Of(fee);
-        const Account account = Account::FromRow(cust);
-        charge.link = LateFeeLink(account, fee, feeDate, pass.now);
-        charge.postYear = Session().CurrPostYr != 0 ? Session().CurrPostYr : feeDate.year();
-        charge.keepHistory = pass.keepHistory;
-        charge.clearPrevFee = pass.run == LateFeeRun::BillRun;
-        charge.read = engine::LateFeeCharge::AsRead{account, BillingRow::FromRow(billing), readAt};
-        out = engine::ChargeLateFee(db, charge);
-        if (out.written) {
-            for (int column : {col::STATS::TranTabl, col::STATS::CustTabl, col::STATS::BillTabl})
-                StampTableDate(column);
-            tx->Commit();
-        }
-    } catch (const dao::Error& e) {
-        out.written = false;
-        out.stage = engine::WriteStage::Commit;
-        out.error = int(e.Number());
-        out.description = e.Description();
+};
+
+// Charges `fee` on `bill` of `account`, with its billing row `billing`,
+// through the engine's write service: the bill, its history, the fee's link,
+// the account, the billing row and the STATS stamps in one call. The account
+// and billing row are as the pass read them when the file was at `readAt`
+// (Database::DataVersion()), with the pass's own writes since. On a stop
+// nothing is written.
+BillCharge ChargeBill(dao::Database& db, const LateFeePass& pass, const Account& account, const BillingRow& billing,
+                      const Bill& bill, double fee, const QDate& feeDate, quint64 readAt)
+{
+    const QString& acct = account.acctNum;
+    const QDate billDate = bill.billDate;
+    engine::LateFeeCharge charge;
+    charge.acctNum = acct;
+    charge.billDate = billDate;
+    charge.feeDate = feeDate;
+    charge.fee = Cents::Of(fee);
+    charge.link = LateFeeLink(account, fee, feeDate, pass.now);
+    charge.postYear = Session().CurrPostYr;
+    charge.keepHistory = pass.keepHistory;
+    charge.clearPrevFee = pass.run == LateFeeRun::BillRun;
+    charge.read = engine::LateFeeCharge::AsRead{account, billing, readAt};
+    charge.stampDay = pass.today;
+    BillCharge result{std::nullopt, engine::ChargeLateFee(db, charge)};
+    const engine::WriteOutcome& out = result.out;
+    if (out.written) {
+        if (out.postYear != 0)
+            Session().CurrPostYr = out.postYear;
+        return result;
     }
-    if (!out.written) {
-        switch (out.stage) {
-        case engine::WriteStage::Accrual:
-            return fail(LateFeeStop{kCalcAbortTitle,
-                                    QStringLiteral("Error encountered while accruing Transaction interest for "
-                                                   "acct. no. ") +
-                                        acct + QStringLiteral(" - ") + cust[C::AcctName].toString().trimmed() +
-                                        QStringLiteral(":\nError #") + QString::number(out.error) +
-                                        QStringLiteral(" - ") + engine::AccrualErrorText(int16_t(out.error)) +
-                                        QStringLiteral("\n\nNo late fee was charged on this bill."),
-                                    forms::vbExclamation});
-        case engine::WriteStage::History:
-            return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Bill "
-                                                   "History record for:"),
-                                    acct, billDate, out.error, out.description));
-        case engine::WriteStage::Link:
-            return fail(WriteFailed(QStringLiteral("An error occurred while attempting to record the new "
-                                                   "Transaction (late fee charge) for:"),
-                                    acct, billDate, out.error, out.description));
-        case engine::WriteStage::Account:
-            return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Customer "
-                                                   "record for:"),
-                                    acct, billDate, out.error, out.description));
-        case engine::WriteStage::Billing:
-            return fail({kAbortTitle,
-                         QStringLiteral("An error occurred while attempting to update the Billing Info record "
-                                        "for:\nacct. #") +
-                             acct + QStringLiteral(" - ") + billing[B::AcctName].toString().trimmed() +
-                             QStringLiteral("\n\n[Err #") + QString::number(out.error) + QStringLiteral(" - ") +
-                             out.description + QStringLiteral("]") + kNothingSaved,
-                         forms::vbCritical});
-        default:
-            return fail(WriteFailed(QStringLiteral("An error occurred while attempting to update the Bills "
-                                                   "Outstanding record for:"),
-                                    acct, billDate, out.error, out.description));
-        }
+    switch (out.stage) {
+    case engine::WriteStage::Accrual:
+        result.stop = LateFeeStop{kCalcAbortTitle,
+                                  QStringLiteral("Error encountered while accruing Transaction interest for "
+                                                 "acct. no. ") +
+                                      acct + QStringLiteral(" - ") + account.acctName.trimmed() +
+                                      QStringLiteral(":\nError #") + QString::number(out.error) +
+                                      QStringLiteral(" - ") + engine::AccrualErrorText(int16_t(out.error)) +
+                                      QStringLiteral("\n\nNo late fee was charged on this bill."),
+                                  forms::vbExclamation};
+        break;
+    case engine::WriteStage::Billing:
+        result.stop = LateFeeStop{kAbortTitle,
+                                  QStringLiteral("An error occurred while attempting to update the Billing Info "
+                                                 "record for:\nacct. #") +
+                                      acct + QStringLiteral(" - ") + billing.acctName.trimmed() +
+                                      QStringLiteral("\n\n[Err #") + QString::number(out.error) +
+                                      QStringLiteral(" - ") + out.description + QStringLiteral("]") + kNothingSaved,
+                                  forms::vbCritical};
+        break;
+    default:
+        result.stop = WriteFailed(WriteLead(out.stage), acct, billDate, out.error, out.description);
+        break;
     }
-    out.account.IntoRow(cust);
-    out.billing->IntoRow(billing);
-    out.bill->IntoRow(bill);
-    TranRec.Size();
-    TranRec.Working() = out.links.front().Row();
-    TranRec.CopyWorkingToSaved();
-    BOutRec.CopyWorkingToSaved();
-    CustRec.CopyWorkingToSaved();
-    BInfRec.CopyWorkingToSaved();
-    return std::nullopt;
+    return result;
 }
 
 } // namespace
@@ -164,15 +139,16 @@ struct AccountRows
     bool exists = false;
     long bills = 0;
     QVariant firstDate;
-    std::vector<QVariantList> chargeable;
-    QVariantList cust;
+    std::vector<Bill> chargeable;
+    std::optional<Account> cust;
+    bool active = false; // the row's ActiveAC as the file holds it
 };
 
 // A billing row the pass acts on, with its account, and the bills looked at
 // up to and including its own (for the progress).
 struct Charging
 {
-    QVariantList billing;
+    BillingRow billing;
     AccountRows* account = nullptr;
     long doneAfter = 0;
 };
@@ -209,7 +185,7 @@ PassRows ReadPassRows(dao::Database& db, const LateFeePass& pass, long bills)
             if (account.bills++ == 0)
                 account.firstDate = bill[O::BillDate];
             if (engine::LateFeeChargeable(bill, pass.rule.pastDueDays, pass.today))
-                account.chargeable.push_back(std::move(bill));
+                account.chargeable.push_back(Bill::FromRow(bill));
         }
     }
     // Every account's number (a billing row without its account stops the
@@ -219,8 +195,10 @@ PassRows ReadPassRows(dao::Database& db, const LateFeePass& pass, long bills)
         for (; !rs.EOF_(); rs.MoveNext()) {
             AccountRows& account = rows.accounts[NormalAcctNum(rs.Value(C::AcctNum))];
             account.exists = true;
-            if (!account.chargeable.empty())
-                account.cust = RowOf(rs);
+            if (!account.chargeable.empty()) {
+                account.cust = Account::FromRow(RowOf(rs));
+                account.active = rs.Value(C::ActiveAC).toBool();
+            }
         }
     }
     dao::Recordset rs =
@@ -260,12 +238,12 @@ PassRows ReadPassRows(dao::Database& db, const LateFeePass& pass, long bills)
         rows.done += count;
         // Inactive accounts take no activity, late fees included.
         // The notices' pass charges only rows that still owe interest or principal.
-        if (!charges || account->chargeable.empty() || !account->cust.value(C::ActiveAC).toBool())
+        if (!charges || account->chargeable.empty() || !account->active)
             continue;
         if (pass.run == LateFeeRun::PastDue &&
             engine::AmountValue(rs.Value(B::IntDue)) + engine::AmountValue(rs.Value(B::PrinDue)) <= 0)
             continue;
-        rows.charging.push_back({RowOf(rs), account, rows.done});
+        rows.charging.push_back({BillingRow::FromRow(RowOf(rs)), account, rows.done});
     }
     return rows;
 }
@@ -317,14 +295,11 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
         if (pass.progress)
             pass.progress(done, result.bills);
     };
-    for (Charging& account : rows.charging) {
-        BInfRec.Size();
-        BInfRec.Working() = std::move(account.billing);
-        BInfRec.CopyWorkingToSaved();
-        CustRec.Size();
-        CustRec.Working() = std::move(account.account->cust);
-        CustRec.CopyWorkingToSaved();
-        const QString acct = NormalAcctNum(BInfRec.Working()[B::AcctNum]);
+    for (Charging& charging : rows.charging) {
+        // The account and its billing row as the pass's own writes leave them.
+        Account& account = *charging.account->cust;
+        BillingRow& billing = charging.billing;
+        const QString& acct = billing.acctNum;
 
         bool wrote = false; // the account's step is in the open group
         auto write = [&] {
@@ -332,35 +307,32 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
                 groups.Open();
             wrote = true;
         };
-        for (const QVariantList& bill : account.account->chargeable) {
-            const QDate billDate = rt::DateValue(bill[O::BillDate]);
-            const QDate feeDate = engine::LateFeeDate(billDate, pass.rule.pastDueDays);
-            const double fee =
-                engine::LateFee(pass.rule, engine::AmountValue(bill[O::BillInt]),
-                                engine::AmountValue(bill[O::BillPrin]), engine::FeeRounding::Cents);
+        for (const Bill& bill : charging.account->chargeable) {
+            const QDate feeDate = engine::LateFeeDate(bill.billDate, pass.rule.pastDueDays);
+            const double fee = engine::LateFee(pass.rule, bill.billInt.Value(), bill.billPrin.Value(),
+                                               engine::FeeRounding::Cents);
             if (fee <= 0) {
                 // The notices' pass dates the bill all the same, so it is not looked at again.
                 if (pass.run == LateFeeRun::PastDue) {
                     write();
-                    const engine::WriteOutcome out = engine::DateLateFee(*m.db, acct, billDate, feeDate);
+                    const engine::WriteOutcome out = engine::DateLateFee(*m.db, acct, bill.billDate, feeDate);
                     if (!out.written)
-                        return stopWith(WriteFailed(QStringLiteral("An error occurred while attempting to update "
-                                                                   "the Bills Outstanding record for:"),
-                                                    acct, billDate, out.error, out.description));
+                        return stopWith(WriteFailed(WriteLead(engine::WriteStage::Bill), acct, bill.billDate,
+                                                    out.error, out.description));
                 }
                 continue;
             }
-            BOutRec.Size();
-            BOutRec.Working() = bill;
-            BOutRec.CopyWorkingToSaved();
             write();
-            if (auto stop = ChargeBill(pass, fee, feeDate, readAt))
-                return stopWith(stop);
+            BillCharge charge = ChargeBill(*m.db, pass, account, billing, bill, fee, feeDate, readAt);
+            if (charge.stop)
+                return stopWith(charge.stop);
+            account = charge.out.account;
+            billing = *charge.out.billing;
             ++result.charged;
             if (pass.charged)
-                pass.charged(ChargedFee{BInfRec.Working(), CustRec.Working(), billDate, feeDate, fee});
+                pass.charged(ChargedFee{billing, account, bill.billDate, feeDate, fee});
         }
-        progressTo(account.doneAfter);
+        progressTo(charging.doneAfter);
         if (wrote && !groups.Done())
             return stopWith(std::nullopt);
     }
@@ -370,11 +342,8 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
 
 void WriteLateFeeNotice(BillsPrintWriter& w, const LateFeeNotice& n)
 {
-    const QVariantList& b = n.fee.billing;
-    const QVariantList& c = n.fee.cust;
-    auto amount = [&](int column) { return engine::AmountValue(b.value(column)); };
-    const double total = rt::RoundCents(amount(B::IntDue) + amount(B::PrinDue) + amount(B::OtherDue) +
-                                        amount(B::LtFeeDue) + amount(B::EscroDue));
+    const BillingRow& b = n.fee.billing;
+    const double total = (b.intDue + b.prinDue + b.otherDue + b.ltFeeDue + b.escroDue).Value();
     for (int copy = n.duplicates ? 0 : 1; copy < 2; ++copy) {
         SlotHeading h;
         h.title = QStringLiteral("P A S T   D U E   N O T I C E");
@@ -389,25 +358,25 @@ void WriteLateFeeNotice(BillsPrintWriter& w, const LateFeeNotice& n)
         w.Marker(kRule);
         w.Marker(kThreeCols);
         w.Row((n.useLoanNumber ? QStringLiteral("Loan Number") : QStringLiteral("Acct Number")) +
-                  QStringLiteral(": ") + c.value(C::AcctNum).toString().trimmed(),
+                  QStringLiteral(": ") + n.fee.account.acctNum,
               QStringLiteral("PAYMENT DUE DATE: ") + rt::Format(n.fee.billDate, u"m/d/yyyy"),
               QStringLiteral("Current Balance: ") +
-                  rt::Format(engine::AmountValue(c.value(C::CurrBal)), u"Currency"),
+                  rt::Format(n.fee.account.currBal.Value(), u"Currency"),
               kBlank);
         w.Marker(kRule);
         w.Marker(kFourCols);
-        w.Row(kBlank, kBlank, QStringLiteral("Total Interest Due:"), rt::Format(amount(B::IntDue), u"Standard"));
-        w.Row(kBlank, kBlank, QStringLiteral("Total Principal Due:"), rt::Format(amount(B::PrinDue), u"Standard"));
+        w.Row(kBlank, kBlank, QStringLiteral("Total Interest Due:"), rt::Format(b.intDue.Value(), u"Standard"));
+        w.Row(kBlank, kBlank, QStringLiteral("Total Principal Due:"), rt::Format(b.prinDue.Value(), u"Standard"));
         w.Row(kBlank, kBlank, QStringLiteral("Total Other Amount(s) Due:"),
-              rt::Format(amount(B::OtherDue), u"Standard"));
+              rt::Format(b.otherDue.Value(), u"Standard"));
         w.Row(kBlank, kBlank, QStringLiteral("Total Escrow Amount(s) Due:"),
-              rt::Format(amount(B::EscroDue), u"Standard"));
-        auto part = [&](int column) {
-            const QString text = b.value(column).toString().trimmed();
+              rt::Format(b.escroDue.Value(), u"Standard"));
+        auto part = [&](const QString& line) {
+            const QString text = line.trimmed();
             return text.isEmpty() ? kBlank : text;
         };
-        w.Address({part(B::BillName), part(B::Addr1), part(B::Addr2), part(B::CityStZip)});
-        w.Row(kBlank, kBlank, QStringLiteral("Total Late Fee(s) Due:"), rt::Format(amount(B::LtFeeDue), u"Standard"));
+        w.Address({part(b.billName), part(b.addr1), part(b.addr2), part(b.cityStZip)});
+        w.Row(kBlank, kBlank, QStringLiteral("Total Late Fee(s) Due:"), rt::Format(b.ltFeeDue.Value(), u"Standard"));
         w.Marker(kTotalRule);
         w.Row(kBlank, kBlank, QStringLiteral("TOTAL AMOUNT DUE:"), rt::Format(total, u"Currency"));
     }

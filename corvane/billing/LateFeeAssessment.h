@@ -39,8 +39,8 @@ enum class LateFeeRun {
 // One fee charged, as its notice shows it.
 struct ChargedFee
 {
-    QVariantList billing; // the BILLING row after the fee (LtFeeDue holds it and earlier ones)
-    QVariantList cust;    // the LNCUST row after the charge
+    CrvnBas::BillingRow billing; // the billing row after the fee (ltFeeDue holds it and earlier ones)
+    CrvnBas::Account account;    // the account after the charge
     QDate billDate;
     QDate feeDate;
     double fee = 0;
@@ -75,9 +75,10 @@ struct LateFeeResult
 
 // The pass over the BILLING rows in the account list's order, with their
 // accounts and outstanding bills, read through recordsets of its own before
-// its first write (the main window's controls are left as they are).
-// Inactive accounts are never charged. Leaves CustRec, BInfRec, BOutRec,
-// TranRec and BillHistRec holding the last rows charged.
+// its first write as typed records; each charge is one call of the engine's
+// write service, which hands back the rows as written for the next bill of
+// the account and the notice. The main window's controls and the record
+// buffers are left as they are. Inactive accounts are never charged.
 LateFeeResult AssessLateFees(const LateFeePass& pass);
 
 // The transaction of a fee: dated the late-fee date, LtFeePymt the fee

@@ -115,18 +115,27 @@ int TakePostingYear(dao::Database& db, const QDate& linkDate)
 }
 
 // Stamps `day` into the STATS columns of the tables a save wrote: the
-// links' and accounts' (`links`), the bills' and the billing rows'.
+// links' and accounts' (`links`), the bills' and the billing rows'. A row that
+// holds the day in each of them already is not written: a run stamps the
+// same day for every account, and rewriting the row each time would cost as
+// much as the account's own writes.
 void StampTables(dao::Database& db, const QDate& day, bool bills, bool billing, bool links = true)
 {
     QStringList columns;
     if (links)
-        columns << QStringLiteral("TranTabl = ?") << QStringLiteral("CustTabl = ?");
+        columns << QStringLiteral("TranTabl") << QStringLiteral("CustTabl");
     if (bills)
-        columns << QStringLiteral("BoutTabl = ?");
+        columns << QStringLiteral("BoutTabl");
     if (billing)
-        columns << QStringLiteral("BillTabl = ?");
-    db.Execute(QStringLiteral("UPDATE STATS SET ") + columns.join(QStringLiteral(", ")),
-               QVariantList(columns.size(), QVariant(day)));
+        columns << QStringLiteral("BillTabl");
+    QStringList set, differs;
+    for (const QString& column : columns) {
+        set << column + QStringLiteral(" = ?");
+        differs << column + QStringLiteral(" IS NOT ?");
+    }
+    db.Execute(QStringLiteral("UPDATE STATS SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                   differs.join(QStringLiteral(" OR ")),
+               QVariantList(2 * columns.size(), QVariant(day)));
 }
 
 // Stamps `day` (when valid) into STATS BoutTabl (`bills`) and BillTabl
@@ -194,7 +203,13 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
         const bool readInTransaction = request.current && db.TransactionDepth() > 0;
         dao::Transaction tx(db);
         const Account stored = readInTransaction ? *request.current : ReadAccountOf(db, request.acctNum);
-        NewLinkEffect effect = ChainNewLink(stored, request.link, request.postYear, request.accrue);
+        int postYear = request.postYear;
+        if (postYear == 0 && request.stampDay.isValid()) {
+            stage = WriteStage::Stats;
+            postYear = TakePostingYear(db, request.link.tranDate);
+            stage = WriteStage::Read;
+        }
+        NewLinkEffect effect = ChainNewLink(stored, request.link, postYear, request.accrue);
         if (effect.accrualError != 0)
             return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
         Account& after = effect.account;
@@ -206,9 +221,15 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
         effect.link.id = CrvnBas::tables::WriteLink(db, effect.link);
         stage = WriteStage::Account;
         CrvnBas::tables::WriteAccount(db, after, &stored);
+        if (request.stampDay.isValid()) {
+            stage = WriteStage::Stats;
+            StampTables(db, request.stampDay, false, false);
+        }
         stage = WriteStage::Commit;
         tx.Commit();
-        return Written(after, {effect.link});
+        WriteOutcome out = Written(after, {effect.link});
+        out.postYear = postYear;
+        return out;
     } catch (const dao::Error& e) {
         return Failed(stage, e, -1, request.link.tranDate);
     }
@@ -227,7 +248,13 @@ WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
         const auto bill = BillOfDate(bills, request.billDate);
         if (!billing || bill == bills.end())
             throw dao::Error::Of(dao::errNoCurrentRecord);
-        NewLinkEffect effect = ChainNewLink(account, request.link, request.postYear, true);
+        int postYear = request.postYear;
+        if (postYear == 0 && request.stampDay.isValid()) {
+            stage = WriteStage::Stats;
+            postYear = TakePostingYear(db, request.feeDate);
+            stage = WriteStage::Read;
+        }
+        NewLinkEffect effect = ChainNewLink(account, request.link, postYear, true);
         if (effect.accrualError != 0)
             return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
 
@@ -248,11 +275,16 @@ WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
         const BillingRow storedBilling = *billing;
         billing->ltFeeDue = billing->ltFeeDue + request.fee;
         CrvnBas::tables::WriteBilling(db, *billing, &storedBilling);
+        if (request.stampDay.isValid()) {
+            stage = WriteStage::Stats;
+            StampTables(db, request.stampDay, true, true);
+        }
         stage = WriteStage::Commit;
         tx.Commit();
         WriteOutcome out = Written(effect.account, {effect.link});
         out.billing = billing;
         out.bill = charged;
+        out.postYear = postYear;
         return out;
     } catch (const dao::Error& e) {
         return Failed(stage, e, -1, request.feeDate);

@@ -117,6 +117,11 @@ struct LinkPosting
     // joins (a run reads each account once); without it, or outside a
     // transaction, the posting reads the account itself.
     std::optional<Account> current;
+    // The day stamped into STATS as the date TranTabl and CustTabl last
+    // changed, in the posting's transaction; invalid: no stamps. A file
+    // without a posting year (postYear 0) takes one with them, as SaveLink's
+    // does (the answer's `postYear`), and the link counts in it.
+    QDate stampDay;
 };
 WriteOutcome PostLink(dao::Database& db, const LinkPosting& request);
 
@@ -147,7 +152,14 @@ struct LateFeeCharge
         quint64 at = 0;
     };
     std::optional<AsRead> read;
+    // The day stamped into STATS as the date BoutTabl, TranTabl, CustTabl and
+    // BillTabl last changed, in the charge's transaction; invalid: no stamps.
+    // A file without a posting year (postYear 0) takes one with them, as
+    // SaveLink's does (the answer's `postYear`), and the fee's link counts in
+    // it.
+    QDate stampDay;
 };
+// The answer's account, billing row, bill and links are the rows as written.
 WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request);
 
 // A new account's opening money (the account row, just added with its other

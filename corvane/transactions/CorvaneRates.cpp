@@ -89,6 +89,37 @@ private:
     dao::Bookmark bookmark_;
 };
 
+// The run's commit groups with the posting year in memory kept as the file
+// holds it: a year the run's first write took from the file with its stamps
+// goes back with the group that held it when that group is lost, so that the
+// next write takes it from the file again.
+class YearGroups
+{
+public:
+    explicit YearGroups(dao::Database* db) : groups(db) {}
+    // Before an account's step.
+    void Open()
+    {
+        if (!groups.InGroup())
+            yearBefore_ = Session().CurrPostYr;
+        groups.Open();
+    }
+    // After it (Done) and at the end (Finish): false when the group was lost.
+    bool Done() { return Kept(groups.Done()); }
+    bool Finish() { return Kept(groups.Finish()); }
+
+    GroupedCommits groups;
+
+private:
+    bool Kept(bool saved)
+    {
+        if (!saved)
+            Session().CurrPostYr = yearBefore_;
+        return saved;
+    }
+    int yearBefore_ = 0;
+};
+
 // The notice's address: the contact's, else the billing record's, else the
 // account's name alone.
 std::array<QString, 4> NoticeAddress(dao::Database& db, const QVariantList& cust)
@@ -185,16 +216,16 @@ void Corvane::RunRateChange(const QDate& effective)
         }
         // Accounts are committed in groups; a group's notices are written
         // once the group is saved.
-        GroupedCommits groups(&db_);
+        YearGroups groups(&db_);
         std::vector<RateChangeNotice> pending;
         auto settle = [&](bool saved) {
-            if (!saved && groups.LostAccounts() > 0)
-                forms::MsgBox(groups.LostText(), forms::vbExclamation, kPleaseNote);
-            if (saved && !groups.InGroup()) {
+            if (!saved && groups.groups.LostAccounts() > 0)
+                forms::MsgBox(groups.groups.LostText(), forms::vbExclamation, kPleaseNote);
+            if (saved && !groups.groups.InGroup()) {
                 for (const RateChangeNotice& n : pending)
                     WriteRateChangeNotice(notices, n);
             }
-            if (!saved || !groups.InGroup())
+            if (!saved || !groups.groups.InGroup())
                 pending.clear();
         };
         const int total = int(rs.RecordCount());
@@ -205,14 +236,14 @@ void Corvane::RunRateChange(const QDate& effective)
             // Inactive accounts take no activity: they keep their rate until reactivated.
             if (row.value(C::Floating).toBool() && row.value(C::ActiveAC).toBool()) {
                 metFloating = true;
-                if (!AwaitsBaseRate(row, Prefs.BaseRate, moved)) {
+                const Account account = Account::FromRow(row);
+                if (!AwaitsBaseRate(account, Prefs.BaseRate, moved)) {
                     AccountRun::Progress(counter, total);
                     continue;
                 }
-                CustRec.Size();
-                CustRec.Working() = row;
                 groups.Open();
-                const RateStep step = RerateAccount(RateStepKind::NewBaseRate, Prefs.BaseRate, effective);
+                const RateStep step = RerateAccount(db_, account, RateStepKind::NewBaseRate, Prefs.BaseRate,
+                                                    effective, Session().CurrPostYr, rt::Today());
                 if (step.outcome != RateStep::Done) {
                     forms::MsgBox(RateStepMessage(step, row.value(C::AcctNum).toString(),
                                                   row.value(C::AcctName).toString()),
@@ -316,32 +347,27 @@ void Corvane::ConvertToFixedRates()
         }
         const int total = int(rs.RecordCount());
         int counter = 0;
-        GroupedCommits groups(&db_);
+        YearGroups groups(&db_);
         auto settle = [&](bool saved) {
-            if (!saved && groups.LostAccounts() > 0)
-                forms::MsgBox(groups.LostText(), forms::vbExclamation, kPleaseNote);
+            if (!saved && groups.groups.LostAccounts() > 0)
+                forms::MsgBox(groups.groups.LostText(), forms::vbExclamation, kPleaseNote);
         };
         for (rs.MoveFirst(); total > 0 && !rs.EOF_(); rs.MoveNext()) {
             ++counter;
             const QVariantList row = RowOf(rs);
             if (row.value(C::Floating).toBool()) {
-                CustRec.Size();
-                CustRec.Working() = row;
+                const Account account = Account::FromRow(row);
                 groups.Open();
                 RateStep step;
                 if (row.value(C::ActiveAC).toBool()) {
-                    step = RerateAccount(RateStepKind::ToFixed, Prefs.BaseRate, rt::Today());
+                    step = RerateAccount(db_, account, RateStepKind::ToFixed, Prefs.BaseRate, rt::Today(),
+                                         Session().CurrPostYr, rt::Today());
                 } else {
                     // No account stays floating without the option; an inactive
                     // one takes no accrual link, only its fixed rate.
-                    QVariantList& cust = CustRec.Working();
-                    const QVariantList link = RateLink(RateStepKind::ToFixed, cust, Prefs.BaseRate, rt::Today(), rt::Now());
-                    const engine::WriteOutcome out = engine::FixRate(db_, NormalAcctNum(cust[C::AcctNum]),
-                                                                     link[col::LNTRAN::TranRate].toDouble());
-                    if (out.written) {
-                        out.account.IntoRow(cust);
-                        CustRec.CopyWorkingToSaved();
-                    } else {
+                    const Link link = RateLink(RateStepKind::ToFixed, account, Prefs.BaseRate, rt::Today(), rt::Now());
+                    const engine::WriteOutcome out = engine::FixRate(db_, account.acctNum, link.tranRate);
+                    if (!out.written) {
                         step.outcome = RateStep::CustFailed;
                         step.error = out.error;
                         step.errorText = out.description;

@@ -3,7 +3,6 @@
 #include "corvane/app/Trace.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/records/RecordWriters.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
@@ -15,7 +14,6 @@
 
 namespace CrvnBas {
 
-namespace T = col::LNTRAN;
 namespace C = col::LNCUST;
 
 std::optional<BaseRateRefusal> CheckNewBaseRate(double rate, const QDate& date, std::optional<double> lastRate,
@@ -57,12 +55,12 @@ QSet<QString> MovedToBaseRate(dao::Database& db, const QDate& effective)
     return moved;
 }
 
-bool AwaitsBaseRate(const QVariantList& cust, double baseRate, const QSet<QString>& moved)
+bool AwaitsBaseRate(const Account& account, double baseRate, const QSet<QString>& moved)
 {
-    if (moved.contains(NormalAcctNum(cust.value(C::AcctNum))))
+    if (moved.contains(account.acctNum))
         return false;
-    const double rate = rt::RoundHalfUp(baseRate + engine::AmountValue(cust.value(C::RateIndx)), 4);
-    return rt::RoundHalfUp(engine::AmountValue(cust.value(C::CurrRate)), 4) != rate;
+    const double rate = rt::RoundHalfUp(baseRate + account.rateIndx, 4);
+    return rt::RoundHalfUp(account.currRate, 4) != rate;
 }
 
 int AccountsAwaitingBaseRate(dao::Database& db, double baseRate, const QDate& effective)
@@ -71,60 +69,58 @@ int AccountsAwaitingBaseRate(dao::Database& db, double baseRate, const QDate& ef
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM LNCUST WHERE Floating = True AND ActiveAC = True"));
     int waiting = 0;
     for (; !rs.EOF_(); rs.MoveNext()) {
-        const QVariantList cust = dao::RowOf(rs, C::Count);
-        if (AwaitsBaseRate(cust, baseRate, moved))
+        if (AwaitsBaseRate(Account::FromRow(dao::RowOf(rs, C::Count)), baseRate, moved))
             ++waiting;
     }
     return waiting;
 }
 
-QVariantList RateLink(RateStepKind kind, const QVariantList& cust, double baseRate, const QDate& tranDate,
-                      const QDateTime& postDate)
+Link RateLink(RateStepKind kind, const Account& account, double baseRate, const QDate& tranDate,
+              const QDateTime& postDate)
 {
-    QVariantList tran = engine::NewLink(cust, tranDate, postDate);
-    const double spread = engine::AmountValue(cust.value(C::RateIndx));
+    Link link = engine::NewLink(account, tranDate, postDate);
+    const double spread = account.rateIndx;
     // Without a recorded base rate the account's indexed rate is its current
     // one: a fixed rate never becomes the spread over "no rate" (-99).
     const bool noBase = !(baseRate > 0);
-    tran[T::TranRate] = kind == RateStepKind::ToFixed && noBase ? engine::AmountValue(cust.value(C::CurrRate))
-                                                                : rt::RoundHalfUp(baseRate + spread, 4);
+    link.tranRate =
+        kind == RateStepKind::ToFixed && noBase ? account.currRate : rt::RoundHalfUp(baseRate + spread, 4);
     if (kind == RateStepKind::NewBaseRate) {
-        tran[T::TranDescr] = kRateChangeDescr;
-        tran[T::Floating] = true;
-        tran[T::FloatIndx] = spread;
-        tran[T::NoFloat] = false;
+        link.tranDescr = kRateChangeDescr;
+        link.floating = true;
+        link.floatIndx = spread;
+        link.noFloat = false;
     } else {
-        tran[T::TranDescr] = kToFixedDescr;
-        tran[T::Floating] = false;
-        tran[T::FloatIndx] = 0.0;
-        tran[T::NoFloat] = true;
+        link.tranDescr = kToFixedDescr;
+        link.floating = false;
+        link.floatIndx = 0.0;
+        link.noFloat = true;
     }
-    return tran;
+    return link;
 }
 
-RateStep RerateAccount(RateStepKind kind, double baseRate, const QDate& tranDate)
+RateStep RerateAccount(dao::Database& db, const Account& account, RateStepKind kind, double baseRate,
+                       const QDate& tranDate, int& postYear, const QDate& stampDay)
 {
     TraceGuard trace("Corvane!Sub RerateAccount");
-    QVariantList& cust = CustRec.Working();
     RateStep step;
-    TranRec.Size();
     engine::LinkPosting posting;
-    posting.acctNum = NormalAcctNum(cust[C::AcctNum]);
-    posting.link = Link::FromRow(RateLink(kind, cust, baseRate, tranDate, rt::Now()));
-    posting.postYear = Session().CurrPostYr;
+    posting.acctNum = account.acctNum;
+    posting.link = RateLink(kind, account, baseRate, tranDate, rt::Now());
+    posting.postYear = postYear;
+    posting.stampDay = stampDay;
     if (kind == RateStepKind::ToFixed)
         posting.floating = false;
     step.tranRate = posting.link.tranRate;
 
-    // The link and the account move together: a failure leaves both as they were.
-    dao::Database* db = MainWindowData().db;
-    if (!db || !db->IsOpen()) {
+    // The link, the account and the stamps move together: a failure leaves all as they were.
+    if (!db.IsOpen()) {
         step.outcome = RateStep::TranFailed;
         step.error = dao::errNoCurrentRecord;
         step.errorText = dao::Error::Of(step.error).Description();
         return step;
     }
-    const engine::WriteOutcome out = PostLink(*db, posting);
+    const engine::WriteOutcome out = PostLink(db, posting);
     if (!out.written) {
         step.error = out.error;
         switch (out.stage) {
@@ -144,12 +140,12 @@ RateStep RerateAccount(RateStepKind kind, double baseRate, const QDate& tranDate
         }
         return step;
     }
-    const Link& link = out.links.front();
-    step.days = link.daysAccr;
-    step.interest = link.intAccr.Value();
-    TranRec.Working() = link.Row();
-    out.account.IntoRow(cust);
-    CustRec.CopyWorkingToSaved();
+    step.link = out.links.front();
+    step.days = step.link.daysAccr;
+    step.interest = step.link.intAccr.Value();
+    step.account = out.account;
+    if (out.postYear != 0)
+        postYear = out.postYear;
     return step;
 }
 

@@ -4,6 +4,8 @@
 // CHANGE FOR NEW BASE RATE") and the change to a fixed rate when the option
 // is switched off ("ACCR INT & CHG TO FIXED RATE").
 
+#include "corvane/records/Records.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
@@ -44,10 +46,10 @@ std::optional<BaseRateRefusal> CheckNewBaseRate(double rate, const QDate& date, 
 // The accounts (trimmed, upper case) whose chain holds the link of the move
 // to the base rate in force from `effective`.
 QSet<QString> MovedToBaseRate(dao::Database& db, const QDate& effective);
-// Whether the floating account `cust` (an LNCUST row) still waits for the
-// move to `baseRate` from `effective`: it has no link of that move and its
-// rate is not already the spread over that base rate.
-bool AwaitsBaseRate(const QVariantList& cust, double baseRate, const QSet<QString>& moved);
+// Whether the floating account `account` still waits for the move to
+// `baseRate` from `effective`: it has no link of that move and its rate is
+// not already the spread over that base rate.
+bool AwaitsBaseRate(const Account& account, double baseRate, const QSet<QString>& moved);
 // The active floating accounts of the book that still wait for that move.
 int AccountsAwaitingBaseRate(dao::Database& db, double baseRate, const QDate& effective);
 
@@ -65,20 +67,25 @@ struct RateStep
     double tranRate = 0;
     double interest = 0;
     int days = 0;
+    // Done: the link and the account as written.
+    Link link;
+    Account account;
 };
 
-// The link of `cust` (an LNCUST row) for the step, dated `tranDate` and
-// stamped `postDate`, without its accrual: the account's spread over
-// `baseRate` as its rate (rounded to four places).
-QVariantList RateLink(RateStepKind kind, const QVariantList& cust, double baseRate, const QDate& tranDate,
-                      const QDateTime& postDate);
+// The link of `account` for the step, dated `tranDate` and stamped
+// `postDate`, without its accrual: the account's spread over `baseRate` as
+// its rate (rounded to four places).
+Link RateLink(RateStepKind kind, const Account& account, double baseRate, const QDate& tranDate,
+              const QDateTime& postDate);
 
-// The step for the account in CustRec's working copy, on which the main
-// window's account list stands: the accrual on the account's own basis and
-// day divisor, the LNTRAN row and the account row in one database
-// transaction. On any failure nothing is written and CustRec is as it was.
-// RecMode is the same afterwards.
-RateStep RerateAccount(RateStepKind kind, double baseRate, const QDate& tranDate);
+// The step for `account` as the run read it: the accrual on the account's
+// own basis and day divisor, the link, the account and the STATS stamps of
+// TranTabl and CustTabl (dated `stampDay`) in one call of the engine's write
+// service. `postYear` is the posting year, 0 for none: a file without one
+// takes one with the stamps, and `postYear` comes back as it. On any failure
+// nothing is written.
+RateStep RerateAccount(dao::Database& db, const Account& account, RateStepKind kind, double baseRate,
+                       const QDate& tranDate, int& postYear, const QDate& stampDay);
 
 // The message of a failed step for the account, empty for Done.
 QString RateStepMessage(const RateStep& step, const QString& acctNum, const QString& acctName);

@@ -74,6 +74,12 @@ protected:
 
     Account Stored(const QString& acct) { return *tables::ReadAccount(db_, acct); }
 
+    QVariant Cell(const QString& sql, const QVariantList& params = {})
+    {
+        const std::vector<QVariantList> rows = db_.ReadRows(sql, params);
+        return rows.empty() || rows.front().empty() ? QVariant() : rows.front().front();
+    }
+
     // The account of the late-fee worked example: 10,000.00 at 9 % on 365/360
     // from 05/12/2007, 5.00 of late fees due, and a bill of 06/01/2007
     // (75.00 interest, 400.00 principal) without its fee.
@@ -365,6 +371,94 @@ TEST_F(WriteServiceTest, LateFeeChargeWorkedExample)
         EXPECT_DOUBLE_EQ(hist.Value(2).toDouble(), 75.0);
         hist.MoveNext();
         EXPECT_TRUE(hist.EOF_()) << "one history row";
+    }
+}
+
+// The late-fee charge is one call for the whole write of a bill's fee: the
+// bill, its history row, the link, the account, the billing row and the STATS
+// stamps of the four tables, on the worked example above (18.75 charged on
+// 06/11/2007; 75.00 accrued; 5.00 + 18.75 = 23.75 of late fees due). A file
+// without a posting year takes one with the stamps (CustTabl's earlier stamp,
+// else the fee's date). A STATS row that holds the day already is not written
+// again (its refusing trigger is never reached); one that must be written and
+// is refused takes the whole charge back.
+TEST_F(WriteServiceTest, LateFeeChargeStampsTheTablesInItsTransaction)
+{
+    namespace S = CrvnBas::col::STATS;
+    const QDate today(2007, 6, 12), jun11(2007, 6, 11);
+    struct Case {
+        const char* name;
+        int postYear;
+        QVariant custTabl; // CustTabl before (the other stamps are empty, unless `stamped`)
+        QVariant currYear; // CurrYear before
+        bool stamped;      // every stamp holds `today` already
+        bool refused;      // STATS refuses an update
+        QVariant currYearAfter;
+        int answerYear;
+    };
+    const Case cases[] = {
+        {"with a posting year", 2007, QDate(2007, 6, 1), QDate(2007, 1, 1), false, false, QDate(2007, 1, 1), 2007},
+        {"the first year from CustTabl", 0, QDate(2006, 12, 29), QVariant(), false, false, QDate(2006, 12, 29), 2006},
+        {"the first year from the fee", 0, QVariant(), QVariant(), false, false, jun11, 2007},
+        {"stamped already", 2007, today, QDate(2007, 1, 1), true, true, QDate(2007, 1, 1), 2007},
+        {"refused stamp", 2007, QDate(2007, 6, 1), QDate(2007, 1, 1), false, true, QVariant(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString("T%1").arg(&c - cases);
+        AddBilledAccount(acct);
+        const QVariant other = c.stamped ? QVariant(today) : QVariant();
+        db_.Execute("UPDATE STATS SET CustTabl = ?, TranTabl = ?, BillTabl = ?, BoutTabl = ?, CurrYear = ?",
+                    {c.custTabl, other, other, other, c.currYear});
+        if (c.refused)
+            db_.ExecuteScript("CREATE TRIGGER refuse BEFORE UPDATE ON STATS BEGIN SELECT RAISE(ABORT, 'no'); END;");
+        const Account before = Stored(acct);
+        const BillingRow billingBefore = *tables::ReadBilling(db_, acct);
+        const std::vector<Bill> billsBefore = tables::ReadBills(db_, acct);
+        const std::vector<QVariantList> statsBefore = db_.ReadRows("SELECT * FROM STATS");
+
+        LateFeeCharge charge = WorkedFee(acct);
+        charge.postYear = c.postYear;
+        charge.stampDay = today;
+        const WriteOutcome out = ChargeLateFee(db_, charge);
+        if (c.refused)
+            db_.ExecuteScript("DROP TRIGGER refuse;");
+
+        const std::vector<QVariantList> stats = db_.ReadRows("SELECT * FROM STATS");
+        ASSERT_EQ(stats.size(), 1u);
+        const int history = Cell("SELECT Count(*) FROM BILLHIST WHERE AcctNum = ?", {acct}).toInt();
+        if (c.refused && !c.stamped) {
+            EXPECT_FALSE(out.written);
+            EXPECT_EQ(out.stage, WriteStage::Stats);
+            EXPECT_EQ(Stored(acct), before);
+            EXPECT_EQ(*tables::ReadBilling(db_, acct), billingBefore);
+            EXPECT_EQ(tables::ReadBills(db_, acct), billsBefore);
+            EXPECT_TRUE(tables::ReadChain(db_, acct).empty());
+            EXPECT_EQ(history, 0);
+            EXPECT_EQ(stats, statsBefore);
+            continue;
+        }
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+        EXPECT_EQ(out.postYear, c.answerYear);
+        for (int column : {S::CustTabl, S::TranTabl, S::BillTabl, S::BoutTabl})
+            EXPECT_EQ(stats[0][column].toDate(), today) << column;
+        EXPECT_EQ(stats[0][S::CurrYear].toDate(), c.currYearAfter.toDate());
+        // The answer holds the rows as written, with the worked figures.
+        EXPECT_EQ(out.account, Stored(acct));
+        EXPECT_EQ(out.account.unpdInt, C(75));
+        EXPECT_EQ(out.account.lfDue, C(18.75));
+        EXPECT_EQ(out.account.lastUpdt, jun11);
+        ASSERT_TRUE(out.billing && out.bill);
+        EXPECT_EQ(*out.billing, *tables::ReadBilling(db_, acct));
+        EXPECT_EQ(out.billing->ltFeeDue, C(23.75));
+        EXPECT_EQ(tables::ReadBills(db_, acct), std::vector<Bill>{*out.bill});
+        EXPECT_EQ(out.bill->ltFeeAmt, C(18.75));
+        EXPECT_EQ(out.bill->ltFeeDate, jun11);
+        EXPECT_EQ(tables::ReadChain(db_, acct), out.links);
+        ASSERT_EQ(out.links.size(), 1u);
+        EXPECT_EQ(out.links[0].intAccr, C(75));
+        EXPECT_EQ(out.links[0].ltFeePymt, C(-18.75));
+        EXPECT_EQ(history, 1);
     }
 }
 

@@ -199,6 +199,10 @@ TEST_F(LateFeesTest, TheWorkedExampleChargesItsFeeAndPrintsItsNotice)
     EXPECT_DOUBLE_EQ(h.Value("BillPrin").toDouble(), 300);
     EXPECT_DOUBLE_EQ(h.Value("LtFeeAmt").toDouble(), kFee);
     EXPECT_DOUBLE_EQ(h.Value("PrevLtFee").toDouble(), 0);
+    // The charge stamped the four tables it wrote.
+    dao::Recordset stats = db.OpenRecordset("SELECT BoutTabl, TranTabl, CustTabl, BillTabl FROM STATS");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(stats.Value(i).toDate(), QDate(2007, 6, 11)) << i;
     db.Close();
     for (const char* other : {"I1", "N1"}) {
         SCOPED_TRACE(other);
@@ -416,6 +420,8 @@ TEST_F(LateFeesTest, AFailedWriteLeavesTheBillUncharged)
     rt::ClockOverride clock(QDate(2007, 6, 11));
     const QString book = MakeBook();
     RawSql(book, "CREATE TRIGGER no_fee BEFORE INSERT ON LNTRAN BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    RawSql(book, "UPDATE STATS SET BoutTabl = '2007-05-01', TranTabl = '2007-05-01', CustTabl = '2007-05-01', "
+                 "BillTabl = '2007-05-01'");
     OpenBook(book);
     ModalScript script;
     script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbNo)
@@ -433,6 +439,10 @@ TEST_F(LateFeesTest, AFailedWriteLeavesTheBillUncharged)
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM BILLHIST"), 0);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), 0);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'L1'").toDouble(), 0);
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM STATS WHERE BoutTabl = '2007-05-01' AND TranTabl = '2007-05-01' "
+                          "AND CustTabl = '2007-05-01' AND BillTabl = '2007-05-01'"),
+              1)
+        << "no stamp of the bill that was not charged";
 }
 
 TEST_F(LateFeesTest, RefusalsAndAnEmptyBook)

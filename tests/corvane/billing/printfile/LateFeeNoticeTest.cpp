@@ -1,7 +1,6 @@
 // The late-fee notice in the bills print file: the golden file of one fee
 // printed with its duplicate, so the count line reads 0000000002.
 #include "corvane/billing/LateFeeAssessment.h"
-#include "corvane/records/RecordBuffers.h"
 
 #include "support/TempDir.h"
 
@@ -10,8 +9,6 @@
 
 using namespace billing;
 using namespace Qt::StringLiterals;
-namespace B = CrvnBas::col::BILLING;
-namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
@@ -29,20 +26,15 @@ TEST(LateFeeNotice, DuplicatedNoticeMatchesTheGoldenFile)
     testing_support::TempDir dir;
     const QString path = dir.file(kLateFeeFile);
     ChargedFee fee;
-    fee.billing = QVariantList(B::Count);
-    fee.billing[B::AcctNum] = u"L1"_s;
-    fee.billing[B::BillName] = u" Lane \"Pat\" Borrower "_s;
-    fee.billing[B::Addr1] = u"12 Oak Lane"_s;
-    fee.billing[B::Addr2] = QString();
-    fee.billing[B::CityStZip] = u"Springfield, IL 62702"_s;
-    fee.billing[B::IntDue] = 75.0;
-    fee.billing[B::PrinDue] = 300.0;
-    fee.billing[B::OtherDue] = 0.0;
-    fee.billing[B::LtFeeDue] = 18.75;
-    fee.billing[B::EscroDue] = 0.0;
-    fee.cust = QVariantList(C::Count);
-    fee.cust[C::AcctNum] = u"L1   "_s;
-    fee.cust[C::CurrBal] = 10000.0;
+    fee.billing.acctNum = u"L1"_s;
+    fee.billing.billName = u" Lane \"Pat\" Borrower "_s;
+    fee.billing.addr1 = u"12 Oak Lane"_s;
+    fee.billing.cityStZip = u"Springfield, IL 62702"_s;
+    fee.billing.intDue = CrvnBas::Cents::Of(75);
+    fee.billing.prinDue = CrvnBas::Cents::Of(300);
+    fee.billing.ltFeeDue = CrvnBas::Cents::Of(18.75);
+    fee.account.acctNum = u"L1"_s;
+    fee.account.currBal = CrvnBas::Cents::Of(10000);
     fee.billDate = QDate(2007, 6, 1);
     fee.feeDate = QDate(2007, 6, 11);
     fee.fee = 18.75;

@@ -8,6 +8,7 @@
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/records/Tables.h"
 #include "corvane/transactions/RateChange.h"
 #include "corvane/transactions/frmFltRate.h"
 
@@ -439,23 +440,72 @@ TEST_F(RatesTest, CautionForAFloatingAccountWithoutABaseRate)
     W().NoRateIndex();
 }
 
+// One account's step on the account as the run read it, without the main
+// window: F1 moves to 7.25 + 0.5 = 7.75 from 03/16/2024 with its 15 days of
+// interest (83.16, worked above); the link, the account and the stamps of
+// TranTabl and CustTabl are one call, and a file without a posting year takes
+// CustTabl's earlier stamp as its year. The account as written comes back. A
+// refused account row keeps nothing: no link, no stamp, the year unchanged.
+TEST_F(RatesTest, OneAccountsStepWritesItsLinkAccountAndStamps)
+{
+    namespace S = col::STATS;
+    const QDate today(2024, 3, 20), effective(2024, 3, 16);
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "written");
+        const QString book = MakeBook();
+        RawSql(book, "UPDATE STATS SET CustTabl = '2023-12-28', TranTabl = NULL, CurrYear = NULL");
+        if (refused)
+            RawSql(book, "CREATE TRIGGER no_f1 BEFORE UPDATE ON LNCUST BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        dao::Database db = dao::Database::Open(book);
+        const Account before = *tables::ReadAccount(db, "F1");
+        const std::vector<QVariantList> statsBefore = db.ReadRows("SELECT * FROM STATS");
+        int postYear = 0;
+        const RateStep step =
+            RerateAccount(db, before, RateStepKind::NewBaseRate, 7.25, effective, postYear, today);
+        const std::vector<QVariantList> stats = db.ReadRows("SELECT * FROM STATS");
+        if (refused) {
+            EXPECT_EQ(step.outcome, RateStep::CustFailed);
+            EXPECT_EQ(postYear, 0);
+            EXPECT_EQ(*tables::ReadAccount(db, "F1"), before);
+            EXPECT_TRUE(tables::ReadChain(db, "F1").empty());
+            EXPECT_EQ(stats, statsBefore);
+            continue;
+        }
+        ASSERT_EQ(step.outcome, RateStep::Done) << step.errorText.toStdString();
+        EXPECT_EQ(postYear, 2023);
+        EXPECT_DOUBLE_EQ(step.tranRate, 7.75);
+        EXPECT_EQ(step.days, 15);
+        EXPECT_DOUBLE_EQ(step.interest, 83.16);
+        EXPECT_EQ(step.account, *tables::ReadAccount(db, "F1"));
+        EXPECT_DOUBLE_EQ(step.account.currRate, 7.75);
+        EXPECT_EQ(step.account.unpdInt, Cents::Of(83.16));
+        EXPECT_EQ(step.account.lastUpdt, effective);
+        EXPECT_EQ(step.account.currBal, before.currBal);
+        EXPECT_EQ(tables::ReadChain(db, "F1"), std::vector<Link>{step.link});
+        EXPECT_EQ(step.link.tranDescr, kRateChangeDescr);
+        EXPECT_EQ(stats[0][S::TranTabl].toDate(), today);
+        EXPECT_EQ(stats[0][S::CustTabl].toDate(), today);
+        EXPECT_EQ(stats[0][S::CurrYear].toDate(), QDate(2023, 12, 28));
+    }
+}
+
 TEST(RateLinkTest, SpreadOverTheBaseRate)
 {
-    QVariantList cust(col::LNCUST::Count);
-    cust[col::LNCUST::AcctNum] = "F1";
-    cust[col::LNCUST::CurrRate] = 8.0;
-    cust[col::LNCUST::RateIndx] = -0.5;
-    cust[col::LNCUST::Floating] = true;
+    Account f1;
+    f1.acctNum = "F1";
+    f1.currRate = 8.0;
+    f1.rateIndx = -0.5;
+    f1.floating = true;
     const QDateTime now(QDate(2024, 3, 20), QTime(9, 0));
-    const QVariantList up = RateLink(RateStepKind::NewBaseRate, cust, 8.25, QDate(2024, 3, 16), now);
-    EXPECT_DOUBLE_EQ(up[col::LNTRAN::TranRate].toDouble(), 7.75);
-    EXPECT_DOUBLE_EQ(up[col::LNTRAN::FloatIndx].toDouble(), -0.5);
-    EXPECT_DOUBLE_EQ(up[col::LNTRAN::OldRate].toDouble(), 8.0);
+    const Link up = RateLink(RateStepKind::NewBaseRate, f1, 8.25, QDate(2024, 3, 16), now);
+    EXPECT_DOUBLE_EQ(up.tranRate, 7.75);
+    EXPECT_DOUBLE_EQ(up.floatIndx, -0.5);
+    EXPECT_DOUBLE_EQ(up.oldRate, 8.0);
     // Fixed without a recorded base rate: the rate in force, never -99 + spread.
-    const QVariantList fixed = RateLink(RateStepKind::ToFixed, cust, -99, QDate(2024, 3, 16), now);
-    EXPECT_DOUBLE_EQ(fixed[col::LNTRAN::TranRate].toDouble(), 8.0);
-    EXPECT_DOUBLE_EQ(fixed[col::LNTRAN::FloatIndx].toDouble(), 0.0);
-    EXPECT_TRUE(fixed[col::LNTRAN::NoFloat].toBool());
+    const Link fixed = RateLink(RateStepKind::ToFixed, f1, -99, QDate(2024, 3, 16), now);
+    EXPECT_DOUBLE_EQ(fixed.tranRate, 8.0);
+    EXPECT_DOUBLE_EQ(fixed.floatIndx, 0.0);
+    EXPECT_TRUE(fixed.noFloat);
 }
 
 } // namespace
