@@ -146,8 +146,9 @@ void Corvane::PopCust(int mode)
         dao::Recordset& rs = dcCust->GetRecordset();
         for (int col = 0; col < C::Count; ++col)
             CustRec.Working()[col] = rs.Value(col);
-        // The session holds the account's rows as the file has them now.
-        Session().LoadAccount(db_, CustRec.Working()[C::AcctNum].toString().trimmed());
+        // The session holds the account's rows as the file has them now; the
+        // account's own row is the one the list has just read.
+        Session().LoadAccount(db_, Account::FromRow(CustRec.Working()));
         ShowCustColumns();
         const bool floating = CustRec.Working()[C::Floating].toBool();
         optRtType(floating ? 1 : 0)->setChecked(true);

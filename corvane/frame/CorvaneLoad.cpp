@@ -517,7 +517,7 @@ bool Corvane::Chk4Records()
     if (cust.IsOpen() && cust.CountUpTo(1) > 0) {
         for (int tab : {0, 1, 2, 4})
             vsIndexTab1->setTabEnabled(tab, true);
-        vsIndexTab1->setTabEnabled(3, !Session().links.empty());
+        vsIndexTab1->setTabEnabled(3, Session().LinkCount() > 0);
         cmdEditSave[0]->setEnabled(true);
         return true;
     }

@@ -96,7 +96,7 @@ TEST_F(TranControllerTest, NewPaymentChainsFromTheAccountAsTheFileHoldsIt)
     EXPECT_EQ(account.lastUpdt, QDate(2007, 6, 11));
     // The session holds what was written.
     EXPECT_EQ(session_.account, account);
-    EXPECT_EQ(session_.links, chain);
+    EXPECT_EQ(session_.Links(db_), chain);
 }
 
 // Whatever predecessor state and accrual a new link is handed, the write
@@ -270,7 +270,7 @@ TEST_F(TranControllerTest, DeletionTakesTheLinkOutWithItsStampsInOneWrite)
         // The session holds what was written.
         EXPECT_EQ(session_.CurrPostYr, c.postYearAfter);
         EXPECT_EQ(session_.account, account);
-        EXPECT_EQ(session_.links, chain);
+        EXPECT_EQ(session_.Links(db_), chain);
     }
 }
 
@@ -293,7 +293,7 @@ TEST_F(TranControllerTest, DeletionWhoseStampFailsWritesNothing)
     EXPECT_EQ(Chain(), chain);
     EXPECT_EQ(Stored(), account);
     EXPECT_EQ(db_.ReadRows("SELECT * FROM STATS"), stats);
-    EXPECT_EQ(session_.links, chain);
+    EXPECT_EQ(session_.Links(db_), chain);
     EXPECT_EQ(session_.account, account);
 }
 
