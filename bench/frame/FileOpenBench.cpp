@@ -146,8 +146,11 @@ void BM_OpenDataFile(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
         checking += window.OpenBookCheck().State() == BookCheck::Result::Running ? 1 : 0;
+        // Closed as File > Close leaves the window: the next open paints
+        // the boxes afresh, not over this account's texts.
         state.PauseTiming();
         window.CloseDatabase();
+        window.ClearTabs();
         state.ResumeTiming();
         raw += Micros(t1 - t0);
         ours += Micros(t2 - t1b);

@@ -226,10 +226,10 @@ void Corvane::ShowBillingSummaries()
         tbill(4, AmountText(w[B::EscroDue]));
         ShowBillsDuePanel(u"Bill(s) Due: "_s);
     }
-    txtCustPrinDue->setText(AmountText(w[B::PrinDue]));
-    txtCustIntDue->setText(AmountText(w[B::IntDue]));
+    forms::SetText(txtCustPrinDue, AmountText(w[B::PrinDue]));
+    forms::SetText(txtCustIntDue, AmountText(w[B::IntDue]));
     const bool escrow = CustRec.Working()[col::LNCUST::EscrowAC].toBool();
-    txtCustEscrowDue->setText(escrow ? AmountText(w[B::EscroDue]) : u"n/a"_s);
+    forms::SetText(txtCustEscrowDue, escrow ? AmountText(w[B::EscroDue]) : u"n/a"_s);
 }
 
 void Corvane::ShowBillingOfSession()
