@@ -284,6 +284,16 @@ void Corvane::PaintTab(int tab)
     }
 }
 
+void Corvane::MarkTabStale(int tab)
+{
+    if (tab < 0 || tab >= kTabCount)
+        return;
+    // No count of loads is negative: the tab is painted at its next showing.
+    TabPaintedFor[tab] = -1;
+    if (tab == vsIndexTab1->currentIndex())
+        PaintTab(tab);
+}
+
 void Corvane::PaintAllTabs()
 {
     for (int tab = 0; tab < kTabCount; ++tab)

@@ -457,9 +457,28 @@ void Corvane::PopBillInfo(int mode)
 
 void Corvane::Check4Bills(int mode, const QString&, bool force)
 {
-    if (mode != 2 && (!SameAcctNum(txtBInfo(B::AcctNum)->text(), Session().CurAcctNum) || force))
-        ShowBillingRow();
-    ShowBillsOut();
+    const bool billingChanged =
+        mode != 2 && (!SameAcctNum(txtBInfo(B::AcctNum)->text(), Session().CurAcctNum) || force);
+    // A billing row chosen in the billing list belongs to an account the
+    // session has not loaded: its tabs are shown from the file at once.
+    const bool sessionShown =
+        Session().account && SameAcctNum(Session().account->acctNum, Session().CurAcctNum);
+    if (!sessionShown) {
+        if (billingChanged)
+            ShowBillingRow();
+        ShowBillsOut();
+        return;
+    }
+    // The frame follows the session's rows, which every write reads again;
+    // the billing and bills tabs are painted when shown, marked after the
+    // bills' count, which may close the bills tab and bring the billing tab
+    // into sight.
+    if (billingChanged)
+        ShowBillingOfSession();
+    ShowBillsState(long(Session().bills.size()));
+    if (billingChanged)
+        MarkTabStale(accounts::TabBillInfo);
+    MarkTabStale(accounts::TabBillsOut);
 }
 
 dao::DataControl& Corvane::BillingList()
