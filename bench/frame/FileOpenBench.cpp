@@ -16,6 +16,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -90,6 +94,18 @@ QByteArray FirstPageSql(const QString& sortField) { return ("SELECT * FROM LNCUS
     return rows;
 }
 
+void EmptyBoxes(QWidget& tabs)
+{
+    for (QLineEdit* box : tabs.findChildren<QLineEdit*>()) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+    }
+    for (QPlainTextEdit* box : tabs.findChildren<QPlainTextEdit*>()) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+    }
+}
+
 void BM_OpenDataFile(benchmark::State& state)
 {
     const QString book = bench::FullBookPath();
@@ -146,8 +162,11 @@ void BM_OpenDataFile(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
         checking += window.OpenBookCheck().State() == BookCheck::Result::Running ? 1 : 0;
+        // The boxes emptied: the next open fills every one afresh, as the
+        // first open of a session does, not over this account's texts.
         state.PauseTiming();
         window.CloseDatabase();
+        EmptyBoxes(*window.vsIndexTab1);
         state.ResumeTiming();
         raw += Micros(t1 - t0);
         ours += Micros(t2 - t1b);

@@ -76,9 +76,9 @@ QString Corvane::CustText(int col) const
 void Corvane::SetCustText(int col, const QString& text)
 {
     if (col == C::Comment)
-        txtComment->setPlainText(text);
+        forms::SetText(txtComment, text);
     else if (QLineEdit* e = txtCust.at(col))
-        e->setText(text);
+        forms::SetText(e, text);
 }
 
 // Shows columns 0 to 29 of the working copy by the type of each value. A
@@ -146,14 +146,15 @@ void Corvane::PopCust(int mode)
         dao::Recordset& rs = dcCust->GetRecordset();
         for (int col = 0; col < C::Count; ++col)
             CustRec.Working()[col] = rs.Value(col);
-        // The session holds the account's rows as the file has them now.
-        Session().LoadAccount(db_, CustRec.Working()[C::AcctNum].toString().trimmed());
+        // The session holds the account's rows as the file has them now; the
+        // account's own row is the one the list has just read.
+        Session().LoadAccount(db_, Account::FromRow(CustRec.Working()));
         ShowCustColumns();
         const bool floating = CustRec.Working()[C::Floating].toBool();
         optRtType(floating ? 1 : 0)->setChecked(true);
         txtCust(C::RateIndx)->setEnabled(floating);
         if (!floating)
-            txtCust(C::RateIndx)->setText(u"+0.00"_s);
+            forms::SetText(txtCust(C::RateIndx), u"+0.00"_s);
         CustRec.CopyWorkingToSaved();
         optIntBas(std::clamp(int(rt::Val(CustText(C::IntBasis))), 0, 2))->setChecked(true);
 
@@ -170,7 +171,7 @@ void Corvane::PopCust(int mode)
                 const QVariant v = row.value(col);
                 contact[col] = v.isNull() ? QVariant(QString()) : v;
                 if (col > 0)
-                    txtContact(col)->setText(contact[col].toString());
+                    forms::SetText(txtContact(col), contact[col].toString());
             }
             ContactRec.CopyWorkingToSaved();
         } else {
@@ -179,7 +180,7 @@ void Corvane::PopCust(int mode)
             for (int col = 1; col < col::CONTACT::Count; ++col) {
                 contact[col] = QString();
                 ContactRec.Saved()[col] = QString();
-                txtContact(col)->clear();
+                forms::SetText(txtContact(col), QString());
             }
         }
         break;
@@ -195,7 +196,7 @@ void Corvane::PopCust(int mode)
         if (!SameAcctNum(cw[0], CustRec.Working()[C::AcctNum]))
             cw[0] = Session().CurAcctNum;
         for (int col = 1; col < col::CONTACT::Count; ++col)
-            txtContact(col)->setText(cw[col].toString());
+            forms::SetText(txtContact(col), cw[col].toString());
         break;
     }
     case 0: {
@@ -267,9 +268,12 @@ void Corvane::PopCustFinalSteps()
 
     const bool floating = optRtType(1)->isChecked();
     QLineEdit* modifier = txtCust(C::RateIndx);
-    QFont bold = modifier->font();
-    bold.setBold(floating);
-    modifier->setFont(bold);
+    // A font set, even an equal one, sends the box a change to react to.
+    if (modifier->font().bold() != floating) {
+        QFont bold = modifier->font();
+        bold.setBold(floating);
+        modifier->setFont(bold);
+    }
     modifier->setEnabled(floating);
     modifier->setFocusPolicy(floating ? Qt::StrongFocus : Qt::NoFocus);
     forms::SetStyleSheet(modifier, floating ? kWhite : kButtonFace);
@@ -286,16 +290,16 @@ void Corvane::PopCustFinalSteps()
     txtCust(C::EscroBal)->setEnabled(escrow);
     txtCust(C::EscroBal)->setFocusPolicy(escrow ? Qt::StrongFocus : Qt::NoFocus);
     if (!escrow) {
-        txtCust(C::EscroBal)->setText(u"n/a"_s);
+        forms::SetText(txtCust(C::EscroBal), u"n/a"_s);
         txtCustEscrowDue->setEnabled(false);
     }
-    txtCustPrinDue->setText(u"0.00"_s);
-    txtCustIntDue->setText(u"0.00"_s);
-    txtCustEscrowDue->setText(txtCustEscrowDue->isEnabled() ? u"0.00"_s : u"n/a"_s);
+    forms::SetText(txtCustPrinDue, u"0.00"_s);
+    forms::SetText(txtCustIntDue, u"0.00"_s);
+    forms::SetText(txtCustEscrowDue, txtCustEscrowDue->isEnabled() ? u"0.00"_s : u"n/a"_s);
 
     accounts::ShowNotesMark(cmdAcctNotes, CustRec.Working()[C::Notes].toBool());
 
-    txtCust12->setText(txtCust(C::LastPayDt)->text());
+    forms::SetText(txtCust12, txtCust(C::LastPayDt)->text());
     lblCust7->setText(txtCust(C::CurrBal)->text());
     lblCust9->setText(txtCust(C::CurrRate)->text());
     for (QRadioButton* r : {optIntBas(0), optIntBas(1), optIntBas(2)})
@@ -304,19 +308,21 @@ void Corvane::PopCustFinalSteps()
     lblCust26->setText(optSecured(1)->isChecked() ? optSecured(1)->text() : optSecured(0)->text());
     for (int i = 1; i <= 3; ++i) {
         if (QLineEdit* e = txtCust0.at(i))
-            e->setText(txtCust(C::AcctNum)->text());
+            forms::SetText(e, txtCust(C::AcctNum)->text());
         if (QLineEdit* e = txtCust1.at(i))
-            e->setText(txtCust(C::AcctName)->text());
+            forms::SetText(e, txtCust(C::AcctName)->text());
     }
 
     QLineEdit* email = txtContact(5);
-    email->setToolTip(email->fontMetrics().horizontalAdvance(email->text()) > email->contentsRect().width() - 6
-                          ? email->text()
-                          : QString());
+    const QString emailTip =
+        email->fontMetrics().horizontalAdvance(email->text()) > email->contentsRect().width() - 6 ? email->text()
+                                                                                                  : QString();
+    if (email->toolTip() != emailTip)
+        email->setToolTip(emailTip);
 
     {
         const QSignalBlocker quiet(txtPayoffDate);
-        txtPayoffDate->setText(rt::Format(rt::Today(), u"m/d/yyyy"));
+        forms::SetText(txtPayoffDate, rt::Format(rt::Today(), u"m/d/yyyy"));
     }
     RateWarned = false;
     CustPayoff();

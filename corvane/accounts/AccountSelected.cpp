@@ -227,7 +227,7 @@ void Corvane::AccountLoaded()
     // What the frame shows of the transactions and bills comes from the
     // session's rows; their lists are read when their tabs are shown.
     ShowBillingOfSession();
-    const long links = long(Session().links.size());
+    const long links = Session().LinkCount();
     TranGridCaption = rt::Format(double(links), u"######0") +
                       (links == 1 ? u" transaction "_s : u" transactions "_s) + u"for Acct. "_s +
                       Session().CurAcctNum.trimmed() + u" - "_s + Session().CurAcctName;
@@ -282,6 +282,16 @@ void Corvane::PaintTab(int tab)
         PopCust(1);
         break;
     }
+}
+
+void Corvane::MarkTabStale(int tab)
+{
+    if (tab < 0 || tab >= kTabCount)
+        return;
+    // No count of loads is negative: the tab is painted at its next showing.
+    TabPaintedFor[tab] = -1;
+    if (tab == vsIndexTab1->currentIndex())
+        PaintTab(tab);
 }
 
 void Corvane::PaintAllTabs()

@@ -226,10 +226,10 @@ void Corvane::ShowBillingSummaries()
         tbill(4, AmountText(w[B::EscroDue]));
         ShowBillsDuePanel(u"Bill(s) Due: "_s);
     }
-    txtCustPrinDue->setText(AmountText(w[B::PrinDue]));
-    txtCustIntDue->setText(AmountText(w[B::IntDue]));
+    forms::SetText(txtCustPrinDue, AmountText(w[B::PrinDue]));
+    forms::SetText(txtCustIntDue, AmountText(w[B::IntDue]));
     const bool escrow = CustRec.Working()[col::LNCUST::EscrowAC].toBool();
-    txtCustEscrowDue->setText(escrow ? AmountText(w[B::EscroDue]) : u"n/a"_s);
+    forms::SetText(txtCustEscrowDue, escrow ? AmountText(w[B::EscroDue]) : u"n/a"_s);
 }
 
 void Corvane::ShowBillingOfSession()
@@ -457,9 +457,28 @@ void Corvane::PopBillInfo(int mode)
 
 void Corvane::Check4Bills(int mode, const QString&, bool force)
 {
-    if (mode != 2 && (!SameAcctNum(txtBInfo(B::AcctNum)->text(), Session().CurAcctNum) || force))
-        ShowBillingRow();
-    ShowBillsOut();
+    const bool billingChanged =
+        mode != 2 && (!SameAcctNum(txtBInfo(B::AcctNum)->text(), Session().CurAcctNum) || force);
+    // A billing row chosen in the billing list belongs to an account the
+    // session has not loaded: its tabs are shown from the file at once.
+    const bool sessionShown =
+        Session().account && SameAcctNum(Session().account->acctNum, Session().CurAcctNum);
+    if (!sessionShown) {
+        if (billingChanged)
+            ShowBillingRow();
+        ShowBillsOut();
+        return;
+    }
+    // The frame follows the session's rows, which every write reads again;
+    // the billing and bills tabs are painted when shown, marked after the
+    // bills' count, which may close the bills tab and bring the billing tab
+    // into sight.
+    if (billingChanged)
+        ShowBillingOfSession();
+    ShowBillsState(long(Session().bills.size()));
+    if (billingChanged)
+        MarkTabStale(accounts::TabBillInfo);
+    MarkTabStale(accounts::TabBillsOut);
 }
 
 dao::DataControl& Corvane::BillingList()

@@ -344,6 +344,9 @@ public:
     void AccountLoaded();
     void PaintTab(int tab);
     void PaintAllTabs();
+    // The rows behind `tab` changed: it is painted again when next shown (or
+    // when Edit or Add mode paints every tab), and at once when in sight.
+    void MarkTabStale(int tab);
     // The transaction list pointed at the current account.
     void BindTranList();
     long AccountLoads = 0;

@@ -442,10 +442,13 @@ bool Corvane::LoadDataFiles(bool progStart)
         dbgListingModel->Attach(dbgListing);
         vsIndexTab1->setEnabled(true);
 
-        // The account's contact row itself is read by the account's tab.
+        // The account's contact row itself is read by the account's tab, and
+        // the contact list opened by the save that writes through it; a book
+        // without the table is refused here, from the schema the open read.
+        if (!db_.HasTable(u"CONTACT"_s))
+            throw dao::Error::Of(dao::errNoSuchObject, u"CONTACT"_s);
         dcContact->SetRecordSource(u"Select * FROM CONTACT ORDER BY AcctNum;"_s);
         dcContact->SetEnabled(true);
-        dcContact->Refresh();
 
         PopCust(hasAccounts ? 1 : 0);
         if (!hasAccounts)
@@ -517,7 +520,7 @@ bool Corvane::Chk4Records()
     if (cust.IsOpen() && cust.CountUpTo(1) > 0) {
         for (int tab : {0, 1, 2, 4})
             vsIndexTab1->setTabEnabled(tab, true);
-        vsIndexTab1->setTabEnabled(3, !Session().links.empty());
+        vsIndexTab1->setTabEnabled(3, Session().LinkCount() > 0);
         cmdEditSave[0]->setEnabled(true);
         return true;
     }

@@ -244,6 +244,9 @@ struct ContactStep
 void SaveContact(ContactStep& step)
 {
     dao::DataControl& dc = Control(MainWindowData().dcContact);
+    // The open leaves the list bound but unread until a save needs it.
+    if (!dc.GetRecordset().IsOpen() && !dc.RecordSource().isEmpty())
+        dc.Refresh();
     Recordset& rs = dc.GetRecordset();
     QVariantList& c = ContactRec.Working();
     const QString& acct = step.acct;

@@ -307,6 +307,12 @@ std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum)
     return links;
 }
 
+long CountLinks(dao::Database& db, const QString& acctNum)
+{
+    const auto rows = db.ReadRows(QStringLiteral("SELECT count(*) FROM LNTRAN WHERE AcctNum = ?"), {acctNum.trimmed()});
+    return rows.empty() ? 0 : long(rows.front().value(0).toLongLong());
+}
+
 long long WriteLink(dao::Database& db, const Link& t, const Link* stored)
 {
     static const Columns columns(QStringLiteral("LNTRAN"), LinkNames());

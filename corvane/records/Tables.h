@@ -37,6 +37,9 @@ QString ChainOrder();
 
 // LNTRAN: the account's links in chain order, each with its id.
 std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum);
+// How many links the account has, counted on the account's index without
+// reading them.
+long CountLinks(dao::Database& db, const QString& acctNum);
 // Adds (id 0; the new id is returned) or rewrites (by id) a link. Given the
 // link as the file holds it (`stored`, read in the same transaction), a
 // rewrite writes only the columns that differ from it: a recalculation

@@ -11,11 +11,35 @@ void AccountSession::LoadAccount(dao::Database& db, const QString& acctNum)
 {
     ForgetAccount();
     account = CrvnBas::tables::ReadAccount(db, acctNum);
-    if (!account)
-        return;
+    if (account)
+        LoadRowsOf(db, acctNum);
+}
+
+void AccountSession::LoadAccount(dao::Database& db, const Account& read)
+{
+    ForgetAccount();
+    account = read;
+    LoadRowsOf(db, read.acctNum.trimmed());
+}
+
+void AccountSession::LoadRowsOf(dao::Database& db, const QString& acctNum)
+{
     billing = CrvnBas::tables::ReadBilling(db, acctNum);
     bills = CrvnBas::tables::ReadBills(db, acctNum);
-    links = CrvnBas::tables::ReadChain(db, acctNum);
+    linkCount_ = CrvnBas::tables::CountLinks(db, acctNum);
+    linksOf_ = acctNum;
+}
+
+const std::vector<Link>& AccountSession::Links(dao::Database& db)
+{
+    if (!links_) {
+        std::vector<Link> read;
+        if (account)
+            read = CrvnBas::tables::ReadChain(db, linksOf_);
+        links_ = std::move(read);
+        linkCount_ = long(links_->size());
+    }
+    return *links_;
 }
 
 const std::optional<Account>& AccountSession::ReadAccountAgain(dao::Database& db)
@@ -30,7 +54,9 @@ void AccountSession::ForgetAccount()
     account.reset();
     billing.reset();
     bills.clear();
-    links.clear();
+    links_.reset();
+    linksOf_.clear();
+    linkCount_ = 0;
 }
 
 void AccountSession::TakeWrite(dao::Database& db, const QString& acctNum, const engine::WriteOutcome& out)
@@ -42,8 +68,11 @@ void AccountSession::TakeWrite(dao::Database& db, const QString& acctNum, const 
     } catch (const dao::Error&) {
         // Written: the session shows the account as the write left it.
         account = out.account;
-        if (!out.links.empty())
-            links = out.links;
+        linksOf_ = acctNum;
+        if (!out.links.empty()) {
+            links_ = out.links;
+            linkCount_ = long(out.links.size());
+        }
         if (out.billing)
             billing = out.billing;
     }

@@ -40,11 +40,21 @@ struct AccountSession
     std::optional<Account> account;
     std::optional<BillingRow> billing;
     std::vector<Bill> bills;   // by bill date, as the bills tab lists them
-    std::vector<Link> links;   // in posting order
+
+    // The current account's chain of links in posting order. Only the
+    // transaction tabs and the controllers' actions need it: it is read from
+    // `db` the first time it is asked for after the account was loaded (or
+    // written), then kept. Empty without an account. Throws dao::Error.
+    const std::vector<Link>& Links(dao::Database& db);
+    // How many links the current account has, counted when it was loaded.
+    long LinkCount() const { return linkCount_; }
 
     // Reads the rows of account `acctNum` (the current one). Throws
     // dao::Error; the session then holds no account.
     void LoadAccount(dao::Database& db, const QString& acctNum);
+    // The same for the account `read` from its LNCUST row just now (the
+    // account list's current row): the row is not read a second time.
+    void LoadAccount(dao::Database& db, const Account& read);
     // Reads the current account's LNCUST row again (another writer may have
     // changed it since it was loaded). Throws dao::Error.
     const std::optional<Account>& ReadAccountAgain(dao::Database& db);
@@ -54,6 +64,14 @@ struct AccountSession
     // year a first stamp took, and the account's rows read again; rows that
     // cannot be read are taken from what the write answered.
     void TakeWrite(dao::Database& db, const QString& acctNum, const engine::WriteOutcome& out);
+
+private:
+    // The account's other rows and the count of its links.
+    void LoadRowsOf(dao::Database& db, const QString& acctNum);
+
+    QString linksOf_;                           // the account the links belong to
+    std::optional<std::vector<Link>> links_;    // none until read
+    long linkCount_ = 0;
 };
 
 } // namespace session

@@ -134,9 +134,12 @@ engine::WriteOutcome TransactionController::Delete(int index, const QDate& today
 std::optional<engine::ChainState> TransactionController::PaymentStart(std::optional<int> index)
 {
     if (index) {
-        if (!session_.account || *index < 0 || size_t(*index) >= session_.links.size())
+        if (!session_.account || *index < 0)
             return std::nullopt;
-        return engine::ChainOf(session_.links[size_t(*index)]);
+        const std::vector<CrvnBas::Link>& links = session_.Links(db_);
+        if (size_t(*index) >= links.size())
+            return std::nullopt;
+        return engine::ChainOf(links[size_t(*index)]);
     }
     const std::optional<CrvnBas::Account>& account = session_.ReadAccountAgain(db_);
     if (!account)

@@ -375,7 +375,7 @@ void Corvane::mnuEditTranEdit_Click()
 {
     TraceGuard trace(*this, "!Sub mnuEditTranEdit_Click");
     if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !isEnabled() ||
-        Session().links.empty()) {
+        Session().LinkCount() == 0) {
         forms::Beep();
         return;
     }

@@ -11,6 +11,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTableView>
 #include <QToolTip>
 #include <QScreen>
@@ -355,6 +357,18 @@ void SetStyleSheet(QWidget* w, const QString& sheet)
 {
     if (w->styleSheet() != sheet)
         w->setStyleSheet(sheet);
+}
+
+void SetText(QLineEdit* box, const QString& text)
+{
+    if (box->isModified() || box->text() != text)
+        box->setText(text);
+}
+
+void SetText(QPlainTextEdit* box, const QString& text)
+{
+    if (box->document()->isModified() || box->toPlainText() != text)
+        box->setPlainText(text);
 }
 
 void Beep()

@@ -8,7 +8,9 @@
 #include <Qt>
 #include <functional>
 
+class QLineEdit;
 class QObject;
+class QPlainTextEdit;
 class QWidget;
 
 namespace forms {
@@ -53,6 +55,12 @@ int PixelsToScreenTwips(int pixels);
 // one polishes the widget again, which windows that refill their fields for
 // every record shown need not pay for an unchanged look.
 void SetStyleSheet(QWidget* w, const QString& sheet);
+// The same for a box's text: setting one lays it out again and tells every
+// listener, though a window refilled for the next record mostly shows the
+// same texts (empty, "0.00", the same dates). A box the user typed into is
+// set all the same, so it ends unmodified as a set box does.
+void SetText(QLineEdit* box, const QString& text);
+void SetText(QPlainTextEdit* box, const QString& text);
 
 // ---- Beep -------------------------------------------------------------------
 // The system beep. BeepCount() counts the beeps of this process, so that tests

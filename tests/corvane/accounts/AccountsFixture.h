@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 
 #include <map>
 
@@ -36,6 +39,13 @@ protected:
     {
         FrameTest::TearDown();
         clock_.reset();
+    }
+    // The user clicks the tab's caption.
+    void ClickTab(int tab)
+    {
+        QTabBar* bar = W().vsIndexTab1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        ASSERT_EQ(W().vsIndexTab1->currentIndex(), tab) << "tab " << tab << " did not open";
     }
 
     // A data file holding `accounts` and, for each Row with "Addr1", its contact.

@@ -76,13 +76,6 @@ protected:
         QApplication::setActiveWindow(&W());
         return W();
     }
-    // The user clicks the tab's caption.
-    void ClickTab(int tab)
-    {
-        QTabBar* bar = W().vsIndexTab1->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-        ASSERT_EQ(W().vsIndexTab1->currentIndex(), tab) << "tab " << tab << " did not open";
-    }
     void ShowTab(int tab)
     {
         W().vsIndexTab1->setCurrentIndex(tab);

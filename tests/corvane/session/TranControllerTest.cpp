@@ -74,6 +74,9 @@ TEST_F(TranControllerTest, NewPaymentChainsFromTheAccountAsTheFileHoldsIt)
 {
     AccrueBehindTheSession();
     ASSERT_EQ(session_.account->lastUpdt, QDate(2007, 5, 12)); // as loaded
+    // The chain is read when first asked for: the accrual written since the load is in it.
+    EXPECT_EQ(session_.LinkCount(), 0);
+    EXPECT_EQ(session_.Links(db_).size(), 1u);
 
     const engine::WriteOutcome out = Save(Entry(QDate(2007, 6, 11), 74.90, 400));
     ASSERT_TRUE(out.written) << out.error;
@@ -96,7 +99,8 @@ TEST_F(TranControllerTest, NewPaymentChainsFromTheAccountAsTheFileHoldsIt)
     EXPECT_EQ(account.lastUpdt, QDate(2007, 6, 11));
     // The session holds what was written.
     EXPECT_EQ(session_.account, account);
-    EXPECT_EQ(session_.links, chain);
+    EXPECT_EQ(session_.LinkCount(), 2);
+    EXPECT_EQ(session_.Links(db_), chain);
 }
 
 // Whatever predecessor state and accrual a new link is handed, the write
@@ -270,7 +274,7 @@ TEST_F(TranControllerTest, DeletionTakesTheLinkOutWithItsStampsInOneWrite)
         // The session holds what was written.
         EXPECT_EQ(session_.CurrPostYr, c.postYearAfter);
         EXPECT_EQ(session_.account, account);
-        EXPECT_EQ(session_.links, chain);
+        EXPECT_EQ(session_.Links(db_), chain);
     }
 }
 
@@ -293,7 +297,7 @@ TEST_F(TranControllerTest, DeletionWhoseStampFailsWritesNothing)
     EXPECT_EQ(Chain(), chain);
     EXPECT_EQ(Stored(), account);
     EXPECT_EQ(db_.ReadRows("SELECT * FROM STATS"), stats);
-    EXPECT_EQ(session_.links, chain);
+    EXPECT_EQ(session_.Links(db_), chain);
     EXPECT_EQ(session_.account, account);
 }
 

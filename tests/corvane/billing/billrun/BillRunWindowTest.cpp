@@ -120,7 +120,9 @@ protected:
         EXPECT_EQ(Session().account, tables::ReadAccount(db, shown));
         EXPECT_EQ(Session().billing, tables::ReadBilling(db, shown));
         EXPECT_EQ(Session().bills, tables::ReadBills(db, shown));
-        EXPECT_EQ(Session().links, tables::ReadChain(db, shown));
+        const std::vector<Link> chain = tables::ReadChain(db, shown);
+        EXPECT_EQ(Session().LinkCount(), long(chain.size()));
+        EXPECT_EQ(Session().Links(db), chain);
     }
 
     print::FakePrinterSystem printers{{{"Office", "Laser", "usb", {1, 5}, true, true, true}}, "Office"};

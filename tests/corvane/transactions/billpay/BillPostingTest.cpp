@@ -67,11 +67,20 @@ std::vector<std::pair<int, int>> InkRuns(QWidget* w, const QRect& area, QWidget*
 
 // The worked example typed and saved: 03/01 is paid, 04/01 keeps 40.00 and
 // 50.00, the billing dues fall by 60.00 and 150.00 and LastDue names 04/01,
-// whether paid bills are deleted or kept.
+// whether paid bills are deleted or kept. The billing and bills tabs, painted
+// with the bills before the payment when Add mode began, show them as the
+// payment left them when the user goes to them.
 class WorkedExampleTest : public BillPayTest
 {
 protected:
-    void Run(bool deletePaid, const std::vector<StoredBill>& after)
+    // What the bills tab shows after the payment: its caption's count and
+    // the first bill listed.
+    struct BillsShown
+    {
+        QString caption;
+        QString date, billInt, prin;
+    };
+    void Run(bool deletePaid, const std::vector<StoredBill>& after, const BillsShown& shown)
     {
         OpenBook(kTwoBills);
         Prefs.AutoDelPaidBills = deletePaid;
@@ -88,21 +97,33 @@ protected:
         EXPECT_DOUBLE_EQ(billing[B::PrinDue].toDouble(), 50);
         EXPECT_EQ(rt::DateValue(billing[B::LastDue]), QDate(2024, 4, 1));
         EXPECT_EQ(rt::DateValue(billing[B::NextDue]), QDate(2024, 5, 1));
-        // The billing tab shows the record as stored; the hand-over is cleared.
-        EXPECT_EQ(W().txtBInfo(B::IntDue)->text(), "40.00");
+        // The hand-over is cleared; the billing tab shows the record as stored.
         EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
         ExpectChainHolds("P1");
+        ClickTab(accounts::TabBillInfo);
+        EXPECT_EQ(W().txtBInfo(B::IntDue)->text(), "40.00");
+        EXPECT_EQ(W().txtBInfo(B::PrinDue)->text(), "50.00");
+        EXPECT_EQ(W().txtBInfo(B::LastDue)->text(), "04/01/2024");
+        EXPECT_EQ(W().txtTotDue->text(), "90.00");
+        ClickTab(accounts::TabBillsOut);
+        EXPECT_EQ(W().dbgBOutCaption->text(), shown.caption + " Outstanding for Acct. P1 - PAYER, PAT");
+        EXPECT_EQ(W().txtBOut(O::BillDate)->text(), shown.date);
+        EXPECT_EQ(W().txtBOut(O::BillInt)->text(), shown.billInt);
+        EXPECT_EQ(W().txtBOut(O::BillPrin)->text(), shown.prin);
+        // The totals under the list: interest and principal still billed.
+        EXPECT_EQ(W().lblOutTot[1]->text(), "40.00 ");
+        EXPECT_EQ(W().lblOutTot[2]->text(), "50.00 ");
     }
 };
 
 TEST_F(WorkedExampleTest, PaidBillsDeleted)
 {
-    Run(true, {{"2024-04-01", 40, 50}});
+    Run(true, {{"2024-04-01", 40, 50}}, {"1 Bill", "04/01/2024", "40.00", "50.00"});
 }
 
 TEST_F(WorkedExampleTest, PaidBillsKept)
 {
-    Run(false, {{"2024-03-01", 0, 0}, {"2024-04-01", 40, 50}});
+    Run(false, {{"2024-03-01", 0, 0}, {"2024-04-01", 40, 50}}, {"2 Bills", "03/01/2024", "0.00", "0.00"});
 }
 
 // Another program writes the billing row after the tab read it (a late fee
@@ -128,6 +149,7 @@ TEST_F(BillPayTest, ThePaymentComesOffTheBillingRowAsItStands)
     EXPECT_DOUBLE_EQ(billing[B::PrinDue].toDouble(), 50);
     EXPECT_DOUBLE_EQ(billing[B::LtFeeDue].toDouble(), 25);
     EXPECT_EQ(rt::DateValue(billing[B::LastDue]), QDate(2024, 4, 1));
+    ClickTab(accounts::TabBillInfo);
     EXPECT_EQ(W().txtBInfo(B::IntDue)->text(), "70.00");
 }
 
