@@ -128,14 +128,13 @@ void Corvane::PopBillOut(int mode)
         txtBOut(O::LtFeeDate)->clear();
         txtTotBill->setText(u"0.00"_s);
     }
+    // Without the account's late-fee box the fee boxes are locked, but still
+    // show the fee the bill holds: Save reads them, and a fee is dropped only
+    // by the engine, for a billing row that charges none.
     const bool fees = chkChgLtFees->checkState() == Qt::Checked;
     for (int c : {O::LtFeeDate, O::LtFeeAmt}) {
         txtBOut(c)->setEnabled(fees);
         txtBOut(c)->setStyleSheet(fees && recMode == RecModeAdd ? forms::kWhiteBox : kButtonFace);
-    }
-    if (mode == 1 && !fees) {
-        txtBOut(O::LtFeeDate)->clear();
-        txtBOut(O::LtFeeAmt)->setText(u"0.00"_s);
     }
     if (mode == 1 && AmountOf(txtBOut(O::LtFeeAmt)) != 0) {
         cmdCalcLtFee->setEnabled(false);

@@ -172,9 +172,9 @@ void Corvane::mnuUtilRtIndx_Click()
             update();
             return;
         }
-        Prefs.BaseRate = rt::Val(window.txtFltRate[0]->text());
+        Prefs.BaseRate = window.AcceptedRate();
         Prefs.BaseRateText = rt::Format(Prefs.BaseRate, u"##0.0000");
-        effective = rt::ParseDate(window.txtFltRate[1]->text()).value_or(QDate());
+        effective = window.AcceptedDate();
     }
     try {
         dcFltRate->Refresh();
@@ -456,7 +456,7 @@ void Corvane::FloatRateSwitched()
     // Only a saved rate counts: closing the window by its close box keeps the
     // rate in force, as Cancel does.
     if (forms::Tag(&window) == u"SAVE"_s)
-        Prefs.BaseRate = rt::Val(window.txtFltRate[0]->text());
+        Prefs.BaseRate = window.AcceptedRate();
     try {
         dcFltRate->Refresh();
     } catch (const dao::Error& e) {

@@ -12,6 +12,7 @@
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
 #include "platform/dao_ui/GridModel.h"
+#include "platform/forms/EntryRules.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
@@ -54,9 +55,13 @@ public:
     }
 };
 
-QString RateText(const QString& text)
+// The rate box's text shown with four places when it keeps the box's rule; a
+// refused text stays as typed, for its refusal to name.
+QString RateText(const QLineEdit* box)
 {
-    return rt::Format(rt::Val(text.trimmed()), kRateFormat);
+    if (!forms::EntryRefusal(box).isEmpty())
+        return box->text();
+    return rt::Format(rt::ParseNumber(box->text().trimmed()).value_or(0), kRateFormat);
 }
 
 } // namespace
@@ -86,8 +91,9 @@ frmFltRate::frmFltRate(dao::Database& db, QWidget* owner)
 
     auto* right = new QVBoxLayout;
     const char* captions[] = {"Enter new &Base Rate:", "Enter &Effective Date for the new Base Rate:"};
-    const char* tags[] = {"Enter a new Base Rate for Floating Rate accounts",
-                          "Enter the EFFECTIVE date for the new Base Rate"};
+    // The name before "|" is the one a refusal gives the box.
+    const char* tags[] = {"Base Rate:|Enter a new Base Rate for Floating Rate accounts",
+                          "Effective Date:|Enter the EFFECTIVE date for the new Base Rate"};
     for (int i = 0; i < 2; ++i) {
         lblFltRate[i] = new QLabel(QString::fromLatin1(captions[i]), this);
         lblFltRate[i]->setWordWrap(true);
@@ -97,6 +103,8 @@ frmFltRate::frmFltRate(dao::Database& db, QWidget* owner)
         txtFltRate[i]->setAlignment(Qt::AlignCenter);
         txtFltRate[i]->setFixedWidth(forms::TwipsToPixels(1400));
         forms::SetTag(txtFltRate[i], QString::fromLatin1(tags[i]));
+        if (i == 0)
+            forms::SetEntryKind(txtFltRate[i], forms::FieldKind::Number);
         lblFltRate[i]->setBuddy(txtFltRate[i]);
         right->addWidget(lblFltRate[i]);
         right->addWidget(txtFltRate[i], 0, Qt::AlignHCenter);
@@ -229,7 +237,7 @@ void frmFltRate::txtFltRate_GotFocus(int index)
 {
     QLineEdit* box = txtFltRate[index];
     if (index == 0) {
-        box->setText(RateText(box->text()));
+        box->setText(RateText(box));
     } else {
         const auto date = rt::ParseDate(box->text().trimmed());
         box->setText(rt::Format(date.value_or(rt::Today()), u"mm/dd/yyyy"));
@@ -257,8 +265,6 @@ void frmFltRate::txtFltRate_KeyPress(int index, int& key)
     default:
         break;
     }
-    if (index == 0)
-        forms::FilterNumberKey(box, key, false);
 }
 
 void frmFltRate::txtFltRate_Change(int index)
@@ -285,7 +291,12 @@ void frmFltRate::txtFltRate_LostFocus(int index)
             return;
     QLineEdit* box = txtFltRate[index];
     if (index == 0) {
-        box->setText(RateText(box->text()));
+        if (!forms::EntryAccepted(box, kUnable)) {
+            Refocus = true;
+            box->setFocus();
+            return;
+        }
+        box->setText(RateText(box));
     } else {
         QString text = box->text().trimmed();
         int err = 0;
@@ -336,7 +347,13 @@ void frmFltRate::reject()
 
 void frmFltRate::Save()
 {
-    const double rate = rt::Val(txtFltRate[0]->text().trimmed());
+    // The access key saves without leaving the box: its rule is checked here too.
+    if (!forms::EntryAccepted(txtFltRate[0], kUnable)) {
+        Refocus = false;
+        txtFltRate[0]->setFocus();
+        return;
+    }
+    const double rate = rt::ParseNumber(txtFltRate[0]->text().trimmed()).value_or(0);
     const std::optional<QDate> date = rt::ParseDate(txtFltRate[1]->text().trimmed());
     const auto refusal = CrvnBas::CheckNewBaseRate(rate, date.value_or(QDate()),
                                                    hasRows_ ? std::optional<double>(lastRate_) : std::nullopt,
@@ -355,6 +372,8 @@ void frmFltRate::Save()
     }
     if (finishing) {
         Prefs.BaseRate = rt::RoundHalfUp(lastRate_, 4);
+        acceptedRate_ = Prefs.BaseRate;
+        acceptedDate_ = *date;
         forms::SetTag(this, u"SAVE"_s);
         accept();
         return;
@@ -396,6 +415,8 @@ void frmFltRate::Save()
     ReadLastRow();
     txtFltRate[0]->setText(rt::Format(Prefs.BaseRate, kRateFormat));
     txtFltRate[1]->setText(rt::Format(*date, u"mm/dd/yyyy"));
+    acceptedRate_ = Prefs.BaseRate;
+    acceptedDate_ = *date;
     forms::SetTag(this, u"SAVE"_s);
     accept();
 }

@@ -2,8 +2,8 @@
 // frmFltRate ("Base Rate Index"): the history of the open file's base rate,
 // one new rate with its effective date, checked and appended to FRIndex, and
 // the history printed. Shown modally; the caller reads its Tag ("SAVE" or
-// "CANCEL", empty when closed by the close box) and, after "SAVE", the rate
-// box ("##0.0000") and the date box ("mm/dd/yyyy").
+// "CANCEL", empty when closed by the close box) and, after "SAVE", the
+// accepted rate and date.
 
 #include "platform/forms/EntrySnapshot.h"
 
@@ -56,6 +56,10 @@ public:
     // The last recorded rate and date (0 and 01/01/1980 for an empty index).
     double LastRate() const { return lastRate_; }
     QDate LastDate() const { return lastDate_; }
+    // What Save accepted (four places) and its effective date; 0 and no date
+    // until the Tag is "SAVE".
+    double AcceptedRate() const { return acceptedRate_; }
+    QDate AcceptedDate() const { return acceptedDate_; }
 
 private:
     void Form_Load();
@@ -71,5 +75,7 @@ private:
     double lastRate_ = 0;
     QDate lastDate_;
     bool hasRows_ = false;
+    double acceptedRate_ = 0;
+    QDate acceptedDate_;
     forms::EntrySnapshot entries_; // as loaded
 };

@@ -275,6 +275,39 @@ TEST_F(BillsOutTest, LastDueIsTheOldestBillStillOwed)
     }
 }
 
+// Late fees switched off in the preferences grey the account's late-fee box,
+// not the fee a bill already holds: the tab shows it (greyed) and an edit of
+// another amount saves the bill with its fee and fee date.
+TEST_F(BillsOutTest, EditWithLateFeesOffKeepsTheBillsFee)
+{
+    SetIni("DEFS", "bltfee", "False");
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"ChgLtFees", 1}, {"PrinDue", 100.0}});
+    AddBill(path, "C300", "2026-02-01", 40.0, 100.0, 0.0, "2026-02-11", 25.0);
+    OpenActive(path);
+    SelectAccount("C300");
+    ShowTab(5);
+    ASSERT_FALSE(W().chkChgLtFees->isEnabled());
+    EXPECT_EQ(BOut(O::LtFeeAmt), "25.00");
+    EXPECT_EQ(BOut(O::LtFeeDate), "02/11/2026");
+    EXPECT_FALSE(W().txtBOut(O::LtFeeAmt)->isEnabled());
+    EXPECT_EQ(W().txtTotBill->text(), "165.00");
+
+    W().cmdEditSave_Click(5);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    TypeInto(W().txtBOut(O::BillInt), "45");
+    Focus(W().txtBOut(O::BillPrin));
+    {
+        ModalScript script;
+        script.MsgBox("Update Info Record?", Contains("Would you like me to update"), forms::vbNo);
+        Click(W().cmdEditSave[5]);
+    }
+    EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT").toDouble(), 45.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT LtFeeAmt FROM BILLSOUT").toDouble(), 25.0);
+    EXPECT_EQ(Query("SELECT LtFeeDate FROM BILLSOUT").toDate(), QDate(2026, 2, 11));
+}
+
 TEST_F(BillsOutTest, CalcFeeBeforeAndAfterTheLateFeeDate)
 {
     const QString path = MakeBook(SampleAccounts());

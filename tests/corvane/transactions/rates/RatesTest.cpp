@@ -14,6 +14,8 @@
 
 #include "platform/print/Printers.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -255,6 +257,75 @@ TEST_F(RatesTest, CancelledWindowRunsNothing)
     EXPECT_EQ(Prefs.BaseRate, 7.5);
     W().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
+}
+
+// A rate that reached the box past its key rules (an input method's text
+// does) is refused by the box's rule, whichever way Save is pressed: the
+// focus stays on the box, no index row is added and no account re-rated.
+// A good rate entered the same way still runs.
+TEST_F(RatesTest, AMalformedRateIsRefusedAndRunsNothing)
+{
+    rt::ClockOverride clock(QDate(2024, 3, 20));
+    const QString book = MakeBook();
+    OpenBook(book);
+    const auto commit = [](QLineEdit* box, const char* text) {
+        testing_support::Focus(box);
+        box->selectAll();
+        QInputMethodEvent e;
+        e.setCommitString(QString::fromLatin1(text));
+        QCoreApplication::sendEvent(box, &e);
+    };
+    struct Case {
+        const char* text;
+        bool byMouse; // else by its access key
+    } const cases[] = {{"12a5", true}, {"1.2.3", false}, {"12a5", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.byMouse ? " mouse" : " key"));
+        ModalScript script;
+        script.Dialog("frmFltRate", [&](QDialog& d) {
+            auto& w = static_cast<frmFltRate&>(d);
+            TypeInto(w.txtFltRate[1], "03/16/2024");
+            commit(w.txtFltRate[0], c.text);
+            {
+                ModalScript refused;
+                refused.MsgBox("Unable to proceed...",
+                               Exact("The entry in \"Base Rate\" is refused: it takes digits and one decimal point."),
+                               forms::vbOK);
+                if (c.byMouse)
+                    testing_support::Click(w.cmdFltRate[0]);
+                else
+                    testing_support::Press(Qt::Key_S, Qt::AltModifier);
+                refused.Verify();
+            }
+            EXPECT_TRUE(forms::Tag(&w).isEmpty());
+            EXPECT_EQ(QApplication::focusWidget(), w.txtFltRate[0]);
+            EXPECT_EQ(w.txtFltRate[0]->text(), c.text);
+            ModalScript discard;
+            discard.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
+                           forms::vbYes);
+            testing_support::Click(w.cmdFltRate[1]);
+        });
+        W().mnuUtilRtIndx_Click();
+        script.Verify();
+        EXPECT_EQ(Prefs.BaseRate, 7.5);
+        EXPECT_EQ(Count(book, "SELECT Count(*) FROM FRIndex"), 1);
+        EXPECT_EQ(Cell(book, "SELECT CurrRate FROM LNCUST WHERE AcctNum = 'F1'").toDouble(), 8.0);
+    }
+
+    ModalScript script;
+    script.Dialog("frmFltRate", [&](QDialog& d) {
+              auto& w = static_cast<frmFltRate&>(d);
+              TypeInto(w.txtFltRate[1], "03/16/2024");
+              commit(w.txtFltRate[0], "7.25");
+              testing_support::Click(w.cmdFltRate[0]);
+          })
+        .MsgBox("Print Notices?", Exact(kPrintNotices), forms::vbNo);
+    W().mnuUtilRtIndx_Click();
+    script.Verify();
+    EXPECT_EQ(Prefs.BaseRate, 7.25);
+    W().CloseDatabase();
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM FRIndex"), 2);
+    EXPECT_EQ(Cell(book, "SELECT CurrRate FROM LNCUST WHERE AcctNum = 'F1'").toDouble(), 7.75);
 }
 
 // Cancel, Esc and the close box ask before they drop a typed rate, one not
