@@ -416,6 +416,30 @@ void Corvane::SaveBInfWithWizard(int& result)
         SaveBInf(saveAdd, result);
         return;
     }
+    // The wizard's list is read before anything is written: a text that is
+    // no date or amount stops the save, named, rather than becoming 0.
+    std::vector<CrvnBas::Bill> wizardBills;
+    if (bills) {
+        for (size_t i = 0; i < WizBills.size(); ++i) {
+            const auto& row = WizBills[i];
+            if (row[0].isNull() || !SameAcctNum(row[0], Session().CurAcctNum) || !billing::wizbill::WillBeSaved(row))
+                continue;
+            const auto read = billing::wizbill::BillOf(row, Prefs.PastDueDays);
+            if (const auto* cell = std::get_if<billing::wizbill::UnreadCell>(&read)) {
+                forms::Beep();
+                forms::MsgBox(u"Nothing was saved: Outstanding Bill "_s + QString::number(i + 1) +
+                                  u" of the Billing Wizard has '"_s + cell->text + u"' as its "_s + cell->caption +
+                                  u", which is not "_s + (cell->date ? u"a date"_s : u"an amount"_s) +
+                                  u".\r\n\r\nPlease correct it in the Billing Wizard and Save again."_s,
+                              forms::vbInformation, u"Data was not saved..."_s);
+                if (wizard != nullptr)
+                    wizard->setFocus();
+                result = SaveResult::Refused;
+                return;
+            }
+            wizardBills.push_back(std::get<CrvnBas::Bill>(read));
+        }
+    }
     const int postYear = Session().CurrPostYr;
     std::optional<dao::Transaction> tx;
     try {
@@ -447,7 +471,7 @@ void Corvane::SaveBInfWithWizard(int& result)
         return;
     }
     QString failure;
-    int error = WizardFollowUps(bills, contact, failure);
+    int error = WizardFollowUps(wizardBills, contact, failure);
     if (error == 0) {
         try {
             tx->Commit();
@@ -476,46 +500,25 @@ void Corvane::SaveBInfWithWizard(int& result)
     forms::SetTag(wizard, u"|Open the New Billing Info Wizard to simplify the billing setup"_s);
 }
 
-// The billing wizard's bills and mailing address, written inside the caller's
-// transaction. Returns 0 when all were written, else the engine's number of
+// The billing wizard's bills (through the write service, each a savepoint)
+// and mailing address, written inside the caller's transaction. Returns 0 when all were written, else the engine's number of
 // the last failure, with `failure` naming what was not written.
-int Corvane::WizardFollowUps(bool bills, bool contact, QString& failure)
+int Corvane::WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, bool contact, QString& failure)
 {
     int result = 0;
     int failedBills = 0;
-    if (bills) {
-        namespace O = col::BILLSOUT;
-        for (const auto& bill : WizBills) {
-            if (bill[0].isNull() || !SameAcctNum(bill[0], Session().CurAcctNum) || !billing::wizbill::WillBeSaved(bill))
-                continue;
-            BOutRec.Size();
-            QVariantList& row = BOutRec.Working();
-            const auto dateOf = [](const QVariant& v) {
-                const auto d = rt::ParseDate(v.toString().trimmed());
-                return d ? QVariant(rt::Format(*d, u"mm/dd/yyyy")) : QVariant();
-            };
-            const auto amountOf = [](const QVariant& v) {
-                return rt::RoundCents(rt::ParseCurrency(v.toString().trimmed()).value_or(0.0));
-            };
-            row[O::AcctNum] = NormalAcctNum(bill[0].toString());
-            row[O::BillDate] = dateOf(bill[1]);
-            row[O::BillInt] = amountOf(bill[2]);
-            row[O::BillPrin] = amountOf(bill[3]);
-            row[O::BillOther] = amountOf(bill[4]);
-            row[O::LtFeeDate] = dateOf(bill[5]);
-            row[O::BillEscr] = amountOf(bill[6]);
-            row[O::LtFeeAmt] = amountOf(bill[7]);
-            if (row[O::LtFeeAmt].toDouble() > 0 && !row[O::BillDate].isNull() && row[O::LtFeeDate].isNull()) {
-                const QDate due = *rt::ParseDate(row[O::BillDate].toString());
-                row[O::LtFeeDate] = rt::Format(engine::LateFeeDate(due, Prefs.PastDueDays), u"mm/dd/yyyy");
-            }
-            int error = 0;
-            if (SaveBOutRec(saveAdd, false, error)) {
-                BOutRec.CopyWorkingToSaved();
-            } else {
-                result = error != 0 ? error : -1;
-                ++failedBills;
-            }
+    for (const CrvnBas::Bill& bill : bills) {
+        engine::BillSave request;
+        request.bill = bill;
+        request.postYear = Session().CurrPostYr;
+        request.stampDay = rt::Today();
+        const engine::WriteOutcome out = engine::SaveBill(Db(), request);
+        if (out.written) {
+            if (out.postYear != 0)
+                Session().CurrPostYr = out.postYear;
+        } else {
+            result = out.error != 0 ? out.error : -1;
+            ++failedBills;
         }
     }
     bool contactFailed = false;

@@ -12,7 +12,7 @@
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/records/RecordWriters.h"
+#include "corvane/session/BillingController.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -127,39 +127,18 @@ void Corvane::mnuEditBillDelete_Click()
         hold.StartBar(u"0%"_s);
         hold.ShowOn(this);
 
-        dao::Recordset& bills = dcBillOut->GetRecordset();
-        const long n = bills.IsOpen() ? bills.RecordCount() : 0;
-        const long total = n + 1;
-        long deleted = 0;
-        bool ok = true;
-        QString failure;
-        Db().BeginTrans();
-        try {
-            for (long i = 0; i < n && ok; ++i) {
-                bills.MoveLast();
-                int err = 0;
-                ok = DelBOutRec(true, err);
-                if (ok) {
-                    ++deleted;
-                    hold.SetPercent(int(rt::RoundHalfEven(double(deleted) / total * 100.0)));
-                }
-            }
-            if (ok) {
-                int err = 0;
-                ok = BillingList().GetRecordset().FindFirst(u"AcctNum = ?"_s, {acct.trimmed()}) &&
-                     DelBInfRec(true, err);
-            }
-            // The commit is part of the deletion: a refused one undoes it all.
-            if (ok)
-                Db().CommitTrans();
-        } catch (const dao::Error& e) {
-            ok = false;
-            failure = u"\r\n\r\nError #"_s + QString::number(e.Number()) + u" - "_s + e.Description();
-        }
+        // The bills, the billing row and the stamps are one write, of the
+        // account's rows as the file holds them.
+        const engine::WriteOutcome out = session::BillingController(Session(), Db())
+                                               .DeleteBilling(rt::Today(), [&hold](int deleted, int total) {
+                                                   hold.SetPercent(int(
+                                                       rt::RoundHalfEven(double(deleted) / total * 100.0)));
+                                               });
+        const bool ok = out.written;
         if (!ok) {
-            Db().Rollback();
             HoldIt::Unload();
-            forms::MsgBox(u"Unable to complete this procedure due to the error encountered."_s + failure,
+            forms::MsgBox(u"Unable to complete this procedure due to the error encountered."_s + u"\r\n\r\nError #"_s +
+                              QString::number(out.error) + u" - "_s + out.description,
                           forms::vbCritical, u"Please note"_s);
             ReadFileStats();
             try {
@@ -172,7 +151,7 @@ void Corvane::mnuEditBillDelete_Click()
             activateWindow();
             return;
         }
-        ++deleted;
+        const long deleted = out.deleted;
         hold.SetPercent(100);
         txtBInfo(col::BILLING::AcctNum)->setText(kNoRecord);
         try {

@@ -1,5 +1,6 @@
 #include "corvane/billing/WizBillGrid.h"
 
+#include "corvane/engine/LateFeeRule.h"
 #include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
@@ -78,6 +79,42 @@ bool WillBeSaved(const BillRow& row)
         if (AmountOf(row[c]) != 0)
             return true;
     return false;
+}
+
+std::variant<CrvnBas::Bill, UnreadCell> BillOf(const BillRow& row, int pastDueDays)
+{
+    CrvnBas::Bill bill;
+    bill.acctNum = row[0].toString().trimmed();
+    const auto unread = [&](int col) {
+        return UnreadCell{QString::fromLatin1(kCaptions[col]), row[col].toString(), col == 1 || col == 5};
+    };
+    const QString due = row[1].toString().trimmed();
+    const std::optional<QDate> dueDate = rt::ParseDate(due);
+    if (!dueDate)
+        return unread(1);
+    bill.billDate = *dueDate;
+    const QString feeDate = row[5].toString().trimmed();
+    if (!feeDate.isEmpty() && feeDate != u"(unknown)"_s) {
+        const std::optional<QDate> d = rt::ParseDate(feeDate);
+        if (!d)
+            return unread(5);
+        bill.ltFeeDate = *d;
+    }
+    const std::pair<int, rt::Cents CrvnBas::Bill::*> amounts[] = {
+        {2, &CrvnBas::Bill::billInt},   {3, &CrvnBas::Bill::billPrin}, {4, &CrvnBas::Bill::billOther},
+        {6, &CrvnBas::Bill::billEscr},  {7, &CrvnBas::Bill::ltFeeAmt}};
+    for (const auto& [col, member] : amounts) {
+        const QString text = row[col].toString().trimmed();
+        if (text.isEmpty())
+            continue;
+        const std::optional<double> amount = rt::ParseCurrency(text);
+        if (!amount)
+            return unread(col);
+        bill.*member = rt::Cents::Of(*amount);
+    }
+    if (bill.ltFeeAmt > rt::Cents() && !bill.ltFeeDate.isValid())
+        bill.ltFeeDate = engine::LateFeeDate(bill.billDate, pastDueDays);
+    return bill;
 }
 
 QString Caption(const BillList& bills, const QString& acct)

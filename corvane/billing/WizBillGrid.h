@@ -5,12 +5,15 @@
 // cell rules, the totals and the caption, and a table model with a new-row
 // line under the stored rows.
 
+#include "corvane/records/Records.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVariant>
 #include <array>
 #include <functional>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace billing::wizbill {
@@ -32,6 +35,19 @@ std::array<double, 9> Totals(const BillList& bills);
 // A row that becomes an outstanding bill: it has a due date or an amount.
 // An untouched row of defaults is left out.
 bool WillBeSaved(const BillRow& row);
+// A text of a row that is no date or amount: its column's caption and the text.
+struct UnreadCell
+{
+    QString caption;
+    QString text;
+    bool date = false;
+};
+// The bill a row that will be saved makes: its account number, due date and
+// amounts each read once from the texts (an amount to the cent; an empty one
+// is 0, the late-fee date "(unknown)" or empty none), a late fee without a
+// late-fee date dated `pastDueDays` after the due date. A text that cannot
+// be read is named instead, so that it is never saved as 0.
+std::variant<CrvnBas::Bill, UnreadCell> BillOf(const BillRow& row, int pastDueDays);
 // "1 Bill Outstanding for Acct. A1", "3 Bills Outstanding for Acct. A1",
 // counting the rows that will be saved.
 QString Caption(const BillList& bills, const QString& acct);

@@ -755,6 +755,44 @@ WriteOutcome DeleteBill(dao::Database& db, const BillDeletion& request)
                       });
 }
 
+WriteOutcome DeleteBilling(dao::Database& db, const BillingDeletion& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        const std::optional<BillingRow> billing = CrvnBas::tables::ReadBilling(db, request.acctNum);
+        if (!billing)
+            throw dao::Error::Of(dao::errNoCurrentRecord);
+        const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, billing->acctNum);
+        const int total = int(bills.size()) + 1;
+        int deleted = 0;
+        const auto done = [&] {
+            ++deleted;
+            if (request.progress)
+                request.progress(deleted, total);
+        };
+        stage = WriteStage::Delete;
+        for (const Bill& bill : bills) {
+            CrvnBas::tables::DeleteBill(db, bill.id);
+            done();
+        }
+        stage = WriteStage::Billing;
+        CrvnBas::tables::DeleteBilling(db, billing->acctNum);
+        done();
+        stage = WriteStage::Stats;
+        const int postYear = StampBillingTables(db, request.stampDay, request.postYear, !bills.empty(), true);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out;
+        out.written = true;
+        out.postYear = postYear;
+        out.deleted = deleted;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
+
 WriteOutcome NameBilling(dao::Database& db, const BillingName& request)
 {
     WriteStage stage = WriteStage::Read;

@@ -41,6 +41,7 @@ struct WriteOutcome
     bool billsPaid = false;            // SaveLink: bills were rewritten or deleted
     int saved = -1;          // SaveLink: the saved link's index in `links`
     int postYear = 0;        // SaveLink, DeleteLink, RecalcLinks: the posting year the write used (0: none)
+    int deleted = 0;         // DeleteBilling: the bills and billing row deleted
 };
 
 // A new link at the end of the account's chain: its predecessor state the
@@ -289,6 +290,22 @@ struct BillDeletion
     QDate stampDay;
 };
 WriteOutcome DeleteBill(dao::Database& db, const BillDeletion& request);
+
+// The deletion of an account's billing setup: every bill of the account and
+// its billing row leave the file (an account without a billing row is
+// refused with the engine's no-current-record error), with the STATS stamps
+// of BoutTabl (when a bill was deleted) and BillTabl as SaveBill stamps
+// them, in one transaction. `progress` (when set) hears how many of the rows
+// (the bills, then the billing row) are deleted; the answer's `deleted` is
+// how many were.
+struct BillingDeletion
+{
+    QString acctNum;
+    int postYear = 0;
+    QDate stampDay;
+    std::function<void(int deleted, int total)> progress;
+};
+WriteOutcome DeleteBilling(dao::Database& db, const BillingDeletion& request);
 
 // An account's new name carried into its billing row: the row, when the
 // account has one whose name differs from `name` (trimmed, without regard to

@@ -791,7 +791,7 @@ private:
     // The billing wizard's hand-over saved with its new billing record
     // (billing/BillingWizardButton.cpp, accounts/SaveDispatch.cpp).
     void SaveBInfWithWizard(int& result);
-    int WizardFollowUps(bool bills, bool contact, QString& failure);
+    int WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, bool contact, QString& failure);
     // Moves the account list to a saved position (a bookmark, or an account
     // number); true when the account shown was loaded again.
     void ReturnListTo(const QVariant& position);

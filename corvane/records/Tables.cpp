@@ -394,6 +394,11 @@ void WriteBillingName(dao::Database& db, const QString& acctNum, const QString& 
     WriteByAccount(db, columns, {name}, acctNum);
 }
 
+void DeleteBilling(dao::Database& db, const QString& acctNum)
+{
+    db.Execute(QStringLiteral("DELETE FROM BILLING WHERE AcctNum = ?"), {acctNum});
+}
+
 std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum)
 {
     std::vector<long long> ids;

@@ -61,6 +61,8 @@ void WriteBillingTerms(dao::Database& db, const BillingRow& b);
 void WriteBillingRow(dao::Database& db, const BillingRow& b, bool add);
 // The account's name on its billing row.
 void WriteBillingName(dao::Database& db, const QString& acctNum, const QString& name);
+// Deletes the account's billing row.
+void DeleteBilling(dao::Database& db, const QString& acctNum);
 
 // BILLSOUT: the account's outstanding bills by bill date (then the row's id, as
 // the bills tab lists them), each with its id;

@@ -196,14 +196,33 @@ BillingController::SaveBill(const BillEntry& entry, bool rederive, const QDate& 
     return out;
 }
 
+QString BillingController::CurrentAcctNum() const
+{
+    return session_.account ? session_.account->acctNum : session_.CurAcctNum.trimmed();
+}
+
 engine::WriteOutcome BillingController::DeleteBill(long long id, const QDate& today)
 {
     engine::BillDeletion request;
-    request.acctNum = session_.account ? session_.account->acctNum : session_.CurAcctNum.trimmed();
+    request.acctNum = CurrentAcctNum();
     request.id = id;
     request.postYear = session_.CurrPostYr;
     request.stampDay = today;
     engine::WriteOutcome out = engine::DeleteBill(db_, request);
+    if (out.written)
+        session_.TakeWrite(db_, request.acctNum, out);
+    return out;
+}
+
+engine::WriteOutcome BillingController::DeleteBilling(const QDate& today,
+                                                     const std::function<void(int deleted, int total)>& progress)
+{
+    engine::BillingDeletion request;
+    request.acctNum = CurrentAcctNum();
+    request.postYear = session_.CurrPostYr;
+    request.stampDay = today;
+    request.progress = progress;
+    engine::WriteOutcome out = engine::DeleteBilling(db_, request);
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
     return out;

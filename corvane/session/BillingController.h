@@ -11,6 +11,7 @@
 #include "corvane/session/TranController.h"
 
 #include <QDate>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -152,6 +153,12 @@ public:
     // (DeleteBill), with the billing row's dues re-derived from the bills
     // left; then as SaveBill.
     engine::WriteOutcome DeleteBill(long long id, const QDate& today);
+    // Deletes the current account's billing setup, its bills and billing row
+    // as the file holds them, through the write service (DeleteBilling), the
+    // tables stamped with `today`; `progress` hears the rows deleted. Then
+    // as SaveBill.
+    engine::WriteOutcome DeleteBilling(const QDate& today,
+                                       const std::function<void(int deleted, int total)>& progress = {});
 
     // The payment calculator's figures, from the current account as the file
     // holds it (`typed` for an account not yet in the file). Throws dao::Error.
@@ -164,6 +171,9 @@ public:
     LateFeeQuote QuoteLateFee(const CrvnBas::Bill& bill, const engine::LateFeeOptions& options);
 
 private:
+    // The current account's number, as read or as chosen.
+    QString CurrentAcctNum() const;
+
     AccountSession& session_;
     dao::Database& db_;
 };

@@ -205,6 +205,68 @@ struct Fwd {
 
 } // namespace
 
+// A row read as the bill it saves: each text read once, amounts to the
+// cent; a text that is no date or amount is named, never read as 0.
+TEST(WizBillGrid, RowsReadAsBills)
+{
+    using CrvnBas::Bill;
+    using rt::Cents;
+    const auto row = [](std::initializer_list<std::pair<int, const char*>> cells) {
+        BillRow r = DefaultRow();
+        r[0] = QStringLiteral(" A1 ");
+        r[1] = QStringLiteral("02/10/2026");
+        for (const auto& [col, text] : cells)
+            r[col] = QString::fromLatin1(text);
+        return r;
+    };
+    const auto bill = [](void (*set)(Bill&)) {
+        Bill b;
+        b.acctNum = QStringLiteral("A1");
+        b.billDate = QDate(2026, 2, 10);
+        set(b);
+        return b;
+    };
+    struct Case
+    {
+        const char* name;
+        BillRow row;
+        std::variant<Bill, UnreadCell> read;
+    };
+    const Case cases[] = {
+        {"worked bill",
+         row({{2, "20.00"}, {3, "1,234.505"}, {4, " 0.10 "}, {6, "35"}, {7, "15.00"}, {5, "2/12/26"}}),
+         bill([](Bill& b) {
+             b.billInt = Cents::Of(20);
+             b.billPrin = Cents::Of(1234.51);
+             b.billOther = Cents::Of(0.1);
+             b.billEscr = Cents::Of(35);
+             b.ltFeeAmt = Cents::Of(15);
+             b.ltFeeDate = QDate(2026, 2, 12);
+         })},
+        {"late fee dated the past-due days on", row({{7, "15"}}), bill([](Bill& b) {
+             b.ltFeeAmt = Cents::Of(15);
+             b.ltFeeDate = QDate(2026, 2, 20);
+         })},
+        {"empty amount, no late-fee date", row({{3, ""}, {5, ""}}), bill([](Bill&) {})},
+        {"principal 12a5", row({{2, "20"}, {3, "12a5"}}), UnreadCell{"Prin. Due", "12a5", false}},
+        {"escrow none", row({{6, "none"}}), UnreadCell{"Escrow Due", "none", false}},
+        {"due date 2/30/26", row({{1, "2/30/26"}}), UnreadCell{"Due Date", "2/30/26", true}},
+        {"late-fee date 99", row({{5, "99"}}), UnreadCell{"LFDate", "99", true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::variant<Bill, UnreadCell> read = BillOf(c.row, 10);
+        ASSERT_EQ(read.index(), c.read.index());
+        if (const auto* b = std::get_if<Bill>(&read)) {
+            EXPECT_EQ(*b, std::get<Bill>(c.read));
+        } else {
+            EXPECT_EQ(std::get<UnreadCell>(read).caption, std::get<UnreadCell>(c.read).caption);
+            EXPECT_EQ(std::get<UnreadCell>(read).text, std::get<UnreadCell>(c.read).text);
+            EXPECT_EQ(std::get<UnreadCell>(read).date, std::get<UnreadCell>(c.read).date);
+        }
+    }
+}
+
 TEST(AmortImport, ReadsVersionSixAndLater)
 {
     for (const char* version : {"6", "7.5"}) {

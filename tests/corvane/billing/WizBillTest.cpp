@@ -378,6 +378,45 @@ TEST_F(WizBillTest, AFailedBillSavesNothing)
     EXPECT_EQ(BInfo(B::Addr1), "9 Oak Ave");
 }
 
+// A bill's text the Save cannot read as an amount (here put into the list as
+// an import could leave it) stops the Save, named: nothing is written, not
+// even the bill's other amounts with it read as 0.
+TEST_F(WizBillTest, AnUnreadableAmountSavesNothing)
+{
+    StartAdding("D400");
+    RunWizard([&](W_& w) {
+        Behind(w, 1);
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 11);
+        Next(w);
+    });
+    ASSERT_EQ(W().WizBills.size(), 1u);
+    W().WizBills[0][2] = QStringLiteral("12a5");
+    {
+        ModalScript script;
+        script.MsgBox("Data was not saved...",
+                      Exact("Nothing was saved: Outstanding Bill 1 of the Billing Wizard has '12a5' as its Interest "
+                            "Due, which is not an amount.\r\n\r\nPlease correct it in the Billing Wizard and Save "
+                            "again."),
+                      forms::vbOK);
+        W().cmdEditSave_Click(4);
+    }
+    EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
+    EXPECT_EQ(Count("BILLING"), 0);
+    EXPECT_EQ(Count("BILLSOUT"), 0);
+    EXPECT_EQ(Count("CONTACT", "AcctNum = 'D400'"), 0);
+    EXPECT_EQ(forms::Tag(W().cmdWizardB), "|BOUTCONT");
+
+    // Corrected, the same list saves: the bill of 02/10/2026 with its 200.00 principal.
+    W().WizBills[0][2] = QStringLiteral("12.50");
+    W().cmdEditSave_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+    ASSERT_EQ(Count("BILLSOUT", "AcctNum = 'D400'"), 1);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillPrin FROM BILLSOUT").toDouble(), 200.0);
+}
+
 TEST_F(WizBillTest, StepRefusals)
 {
     StartAdding("D400");

@@ -571,6 +571,52 @@ TEST_F(BillsTabTest, FailedWriteKeepsNothing)
     EXPECT_TRUE(StatsColumn(db_, col::STATS::BoutTabl).isNull());
 }
 
+// Deleting an account's billing setup takes its two bills and its billing
+// row out of the file in one write, stamped, with the progress heard row by
+// row; another account's rows stay. A deletion the file refuses part way
+// (the billing row locked) keeps the bills, the row and STATS as they were.
+TEST_F(BillsTabTest, BillingSetupDeletedWhole)
+{
+    TwoBills(true, true);
+    const QString other = session_.CurAcctNum;
+    const std::vector<Bill> otherBills = Bills();
+    const BillingRow otherBilling = Billing();
+    TwoBills(false, false);
+    const std::vector<Bill> bills = Bills();
+    const BillingRow billing = Billing();
+
+    db_.Execute("CREATE TRIGGER billing_locked BEFORE DELETE ON BILLING BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    const engine::WriteOutcome refused = BillingController(session_, db_).DeleteBilling(QDate(2007, 7, 20));
+    EXPECT_FALSE(refused.written);
+    EXPECT_EQ(refused.stage, engine::WriteStage::Billing);
+    EXPECT_EQ(Bills(), bills);
+    EXPECT_EQ(Billing(), billing);
+    EXPECT_TRUE(StatsColumn(db_, col::STATS::BoutTabl).isNull());
+    EXPECT_TRUE(StatsColumn(db_, col::STATS::BillTabl).isNull());
+    db_.Execute("DROP TRIGGER billing_locked");
+
+    std::vector<std::pair<int, int>> heard;
+    const engine::WriteOutcome out = BillingController(session_, db_).DeleteBilling(
+        QDate(2007, 7, 20), [&](int deleted, int total) { heard.emplace_back(deleted, total); });
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+    EXPECT_EQ(out.deleted, 3);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_TRUE(Bills().empty());
+    EXPECT_FALSE(tables::ReadBilling(db_, session_.CurAcctNum));
+    EXPECT_TRUE(session_.bills.empty());
+    EXPECT_FALSE(session_.billing);
+    EXPECT_EQ(StatsColumn(db_, col::STATS::BoutTabl).toDate(), QDate(2007, 7, 20));
+    EXPECT_EQ(StatsColumn(db_, col::STATS::BillTabl).toDate(), QDate(2007, 7, 20));
+    EXPECT_EQ(tables::ReadBills(db_, other), otherBills);
+    EXPECT_EQ(tables::ReadBilling(db_, other), otherBilling);
+
+    // Nothing left to delete: refused, nothing written.
+    const engine::WriteOutcome again = BillingController(session_, db_).DeleteBilling(QDate(2007, 7, 21));
+    EXPECT_FALSE(again.written);
+    EXPECT_EQ(again.error, 3021);
+    EXPECT_EQ(StatsColumn(db_, col::STATS::BillTabl).toDate(), QDate(2007, 7, 20));
+}
+
 // A box the save cannot take stops it naming the box, the first in the tab's
 // order, and nothing is written: an amount pasted as "12a5", a due date that
 // is none or missing, a late-fee date that is none, an amount below 0.
