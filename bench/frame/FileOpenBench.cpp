@@ -75,8 +75,8 @@ QByteArray FirstPageSql(const QString& sortField) { return ("SELECT * FROM LNCUS
 }
 
 // What the window reads for its first screen, done raw: the first page of
-// the list, then the first account's contact, transactions, billing row,
-// bills outstanding and the posting year.
+// the list, then the first account's contact, count of transactions,
+// billing row, bills outstanding and the posting year.
 [[gnu::noinline]] long RawFirstScreen(const QString& path, const QString& sortField)
 {
     sqlite3* db = nullptr;
@@ -84,8 +84,8 @@ QByteArray FirstPageSql(const QString& sortField) { return ("SELECT * FROM LNCUS
     QByteArray first;
     long rows = Drain(db, FirstPageSql(sortField), {}, kFirstPage, &first);
     rows += Drain(db, "SELECT * FROM CONTACT WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE", first, 1);
-    rows += Drain(db, "SELECT * FROM LNTRAN WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE ORDER BY PostDate, rowid",
-                  first);
+    // The transaction list is not on the first screen: only its count is.
+    rows += Drain(db, "SELECT count(*) FROM LNTRAN WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE", first, 1);
     rows += Drain(db, "SELECT * FROM BILLING WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE", first, 1);
     rows += Drain(db, "SELECT * FROM BILLSOUT WHERE trim(AcctNum) = trim(?1) COLLATE NOCASE ORDER BY BillDate, rowid",
                   first);
