@@ -114,6 +114,19 @@ int TakePostingYear(dao::Database& db, const QDate& linkDate)
     return year.year();
 }
 
+// The posting year a write works in: the file's, or, for a stamped write in
+// a file without one, the year its first stamp takes from `date`.
+int PostingYearOf(dao::Database& db, int postYear, const QDate& stampDay, const QDate& date, WriteStage& stage)
+{
+    if (postYear != 0 || !stampDay.isValid())
+        return postYear;
+    const WriteStage before = stage;
+    stage = WriteStage::Stats;
+    postYear = TakePostingYear(db, date);
+    stage = before;
+    return postYear;
+}
+
 // Stamps `day` into the STATS columns of the tables a save wrote: the
 // links' and accounts' (`links`), the bills' and the billing rows'. A row that
 // holds the day in each of them already is not written: a run stamps the
@@ -203,12 +216,7 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
         const bool readInTransaction = request.current && db.TransactionDepth() > 0;
         dao::Transaction tx(db);
         const Account stored = readInTransaction ? *request.current : ReadAccountOf(db, request.acctNum);
-        int postYear = request.postYear;
-        if (postYear == 0 && request.stampDay.isValid()) {
-            stage = WriteStage::Stats;
-            postYear = TakePostingYear(db, request.link.tranDate);
-            stage = WriteStage::Read;
-        }
+        const int postYear = PostingYearOf(db, request.postYear, request.stampDay, request.link.tranDate, stage);
         NewLinkEffect effect = ChainNewLink(stored, request.link, postYear, request.accrue);
         if (effect.accrualError != 0)
             return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
@@ -248,12 +256,7 @@ WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
         const auto bill = BillOfDate(bills, request.billDate);
         if (!billing || bill == bills.end())
             throw dao::Error::Of(dao::errNoCurrentRecord);
-        int postYear = request.postYear;
-        if (postYear == 0 && request.stampDay.isValid()) {
-            stage = WriteStage::Stats;
-            postYear = TakePostingYear(db, request.feeDate);
-            stage = WriteStage::Read;
-        }
+        const int postYear = PostingYearOf(db, request.postYear, request.stampDay, request.feeDate, stage);
         NewLinkEffect effect = ChainNewLink(account, request.link, postYear, true);
         if (effect.accrualError != 0)
             return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
@@ -460,12 +463,7 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
         std::vector<Link> links = CrvnBas::tables::ReadChain(db, request.acctNum);
         if (request.index < 0 || request.index >= int(links.size()))
             throw dao::Error::Of(dao::errNoCurrentRecord);
-        int postYear = request.postYear;
-        if (postYear == 0 && request.stampDay.isValid()) {
-            stage = WriteStage::Stats;
-            postYear = TakePostingYear(db, request.stampDay);
-            stage = WriteStage::Read;
-        }
+        const int postYear = PostingYearOf(db, request.postYear, request.stampDay, request.stampDay, stage);
         AccountTerms terms = TermsOf(*found, postYear);
         terms.baseRate = request.baseRate;
         const int index = request.index;
@@ -531,12 +529,7 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
         dao::Transaction tx(db);
         const Account account = ReadAccountOf(db, request.acctNum);
         std::vector<Link> chain = CrvnBas::tables::ReadChain(db, request.acctNum);
-        int postYear = request.postYear;
-        if (postYear == 0 && request.stampDay.isValid()) {
-            stage = WriteStage::Stats;
-            postYear = TakePostingYear(db, request.link.tranDate);
-            stage = WriteStage::Read;
-        }
+        const int postYear = PostingYearOf(db, request.postYear, request.stampDay, request.link.tranDate, stage);
         Posting posting;
         posting.account = account;
         if (request.index) {
