@@ -542,9 +542,13 @@ void styledButton::changeEvent(QEvent* e)
         break;
     case QEvent::EnabledChange:
         // Someone set the widget's own enabled state directly (follow it), or
-        // a panel round it was enabled or disabled: drawn as it now acts.
+        // a panel round it was enabled or disabled: drawn as it now acts, when
+        // next painted, so that a panel switched round many buttons does not
+        // draw each of them at once.
         enabled_ = !testAttribute(Qt::WA_ForceDisabled);
-        Redraw(Up, true);
+        deferred_ = true;
+        deferredState_ = Up;
+        update();
         break;
     case QEvent::PaletteChange:
     case QEvent::ApplicationPaletteChange:

@@ -306,12 +306,11 @@ void Corvane::PopCustFinalSteps()
         if (r->isChecked())
             lblCust10->setText(r->text());
     lblCust26->setText(optSecured(1)->isChecked() ? optSecured(1)->text() : optSecured(0)->text());
-    for (int i = 1; i <= 3; ++i) {
-        if (QLineEdit* e = txtCust0.at(i))
-            forms::SetText(e, txtCust(C::AcctNum)->text());
-        if (QLineEdit* e = txtCust1.at(i))
-            forms::SetText(e, txtCust(C::AcctName)->text());
-    }
+    // The transaction tabs' copies are set when one of those tabs is in sight.
+    ShowAccountCopies(accounts::TabStatus);
+    const int shown = vsIndexTab1->currentIndex();
+    if (shown == accounts::TabTranList || shown == accounts::TabTranDetail)
+        ShowAccountCopies(shown);
 
     QLineEdit* email = txtContact(5);
     const QString emailTip =
@@ -326,6 +325,14 @@ void Corvane::PopCustFinalSteps()
     }
     RateWarned = false;
     CustPayoff();
+}
+
+void Corvane::ShowAccountCopies(int tab)
+{
+    if (QLineEdit* e = txtCust0.at(tab))
+        forms::SetText(e, txtCust(C::AcctNum)->text());
+    if (QLineEdit* e = txtCust1.at(tab))
+        forms::SetText(e, txtCust(C::AcctName)->text());
 }
 
 void Corvane::SaveCust(int action, int& errNo)

@@ -245,6 +245,8 @@ void Corvane::AccountLoaded()
 
 void Corvane::PaintTab(int tab)
 {
+    if (tab == TabTranList || tab == TabTranDetail)
+        ShowAccountCopies(tab);
     if (tab < 0 || tab >= kTabCount || TabPaintedFor[tab] == AccountLoads || Book().DataFileName.isEmpty())
         return;
     // Marked first: a tab that moves to another while painting is not painted twice.

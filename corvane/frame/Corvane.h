@@ -343,6 +343,8 @@ public:
     // every tab's boxes (Edit and Add mode) paints the rest first.
     void AccountLoaded();
     void PaintTab(int tab);
+    // The account's number and name copied into the heading of `tab`.
+    void ShowAccountCopies(int tab);
     void PaintAllTabs();
     // The rows behind `tab` changed: it is painted again when next shown (or
     // when Edit or Add mode paints every tab), and at once when in sight.

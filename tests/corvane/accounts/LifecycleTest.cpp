@@ -601,7 +601,12 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
             EXPECT_EQ(W().dcCust->GetRecordset().Value("AcctNum").toString(), acct);
             EXPECT_EQ(Text(C::AcctNum), acct);
             EXPECT_EQ(Text(C::AcctName), name);
-            EXPECT_EQ(W().txtCust0(3)->text().trimmed(), acct);
+            EXPECT_EQ(W().txtCust0(1)->text().trimmed(), acct);
+            // The transactions' heading names it once that tab is in sight.
+            ClickTab(accounts::TabTranList);
+            EXPECT_EQ(W().txtCust0(2)->text().trimmed(), acct);
+            EXPECT_EQ(W().txtCust1(2)->text().trimmed(), name);
+            ClickTab(accounts::TabInfo);
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion(acct, name)), forms::vbNo);
             W().mnuEditCustDelete_Click();
