@@ -107,7 +107,7 @@ void styledButton::setEnabled(bool v)
     const bool changed = v != enabled_;
     enabled_ = v;
     if (changed)
-        Redraw(Up, true);
+        RedrawWhenPainted();
     QWidget::setEnabled(v);
     Notify("ENAB");
 }
@@ -298,11 +298,19 @@ bool styledButton::FontBold() const { return font().bold(); }
 bool styledButton::FontItalic() const { return font().italic(); }
 bool styledButton::FontUnderline() const { return font().underline(); }
 
+void styledButton::SetOwnFont(const QFont& f)
+{
+    // The same font set again would still send a font change and a new layout.
+    if (testAttribute(Qt::WA_SetFont) && f == font() && f.resolveMask() == font().resolveMask())
+        return;
+    QWidget::setFont(f);
+}
+
 void styledButton::setFontName(const QString& v)
 {
     QFont f = font();
     f.setFamily(v);
-    QWidget::setFont(f);
+    SetOwnFont(f);
 }
 
 void styledButton::setFontSize(int v)
@@ -310,28 +318,28 @@ void styledButton::setFontSize(int v)
     QFont f = font();
     if (v > 0)
         f.setPointSize(v);
-    QWidget::setFont(f);
+    SetOwnFont(f);
 }
 
 void styledButton::setFontBold(bool v)
 {
     QFont f = font();
     f.setBold(v);
-    QWidget::setFont(f);
+    SetOwnFont(f);
 }
 
 void styledButton::setFontItalic(bool v)
 {
     QFont f = font();
     f.setItalic(v);
-    QWidget::setFont(f);
+    SetOwnFont(f);
 }
 
 void styledButton::setFontUnderline(bool v)
 {
     QFont f = font();
     f.setUnderline(v);
-    QWidget::setFont(f);
+    SetOwnFont(f);
 }
 
 // ---- Default button ------------------------------------------------------------
@@ -532,23 +540,28 @@ void styledButton::paintEvent(QPaintEvent*)
         p.drawImage(0, 0, surface_);
 }
 
+void styledButton::RedrawWhenPainted()
+{
+    // A window that sets the fonts or enables the panels round many buttons
+    // (every record shown) does not draw each of them at once.
+    deferred_ = true;
+    deferredState_ = Up;
+    update();
+}
+
 void styledButton::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
     switch (e->type()) {
     case QEvent::FontChange:
         CalcLayout();
-        Redraw(Up, true);
+        RedrawWhenPainted();
         break;
     case QEvent::EnabledChange:
         // Someone set the widget's own enabled state directly (follow it), or
-        // a panel round it was enabled or disabled: drawn as it now acts, when
-        // next painted, so that a panel switched round many buttons does not
-        // draw each of them at once.
+        // a panel round it was enabled or disabled: drawn as it now acts.
         enabled_ = !testAttribute(Qt::WA_ForceDisabled);
-        deferred_ = true;
-        deferredState_ = Up;
-        update();
+        RedrawWhenPainted();
         break;
     case QEvent::PaletteChange:
     case QEvent::ApplicationPaletteChange:

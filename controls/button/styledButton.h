@@ -287,6 +287,9 @@ private:
     int deferredState_ = 0;
     bool flushing_ = false;
     void FlushDeferred() const;
+    // Drawn in its up look at the next paint (or when its surface is asked for).
+    void RedrawWhenPainted();
+    void SetOwnFont(const QFont& f);
     int lastState_ = 0;
     QString lastCaption_;
     int lastCaptionState_ = 0;
