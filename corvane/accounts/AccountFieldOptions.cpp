@@ -4,6 +4,7 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountFieldRules.h"
+#include "corvane/accounts/AccountTabs.h"
 #include "corvane/accounts/NamedControls.h"
 
 #include "corvane/app/Trace.h"
@@ -15,6 +16,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/BoxLook.h"
+#include "platform/forms/EntryRules.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 
@@ -180,13 +182,20 @@ void Corvane::optRtType_Click(int Index)
     rate->setReadOnly(floating);
     rate->setStyleSheet(floating ? kButtonFace : kWhite);
     rate->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
-    if (floating) {
-        const double spread = NumberOf(CustText(C::RateIndx)).value_or(0);
-        SetCustText(C::CurrRate, rt::Format(Prefs.BaseRate + spread, u"##0.0000"));
-        if (optRtType(Index)->hasFocus())
-            SendTab();
-    }
     w[C::Floating] = floating;
+    if (!floating)
+        return;
+    const std::optional<double> spread = AcceptedNumber(modifier);
+    if (!spread) {
+        // No rate from a spread its box refuses: the box is named and gets
+        // the focus, and the rate follows once its entry is accepted.
+        RefuseEntry(*this, modifier, TabInfo,
+                    [modifier] { forms::EntryAccepted(modifier, u"Invalid Entry"_s); });
+        return;
+    }
+    SetCustText(C::CurrRate, rt::Format(Prefs.BaseRate + *spread, u"##0.0000"));
+    if (optRtType(Index)->hasFocus())
+        SendTab();
 }
 
 void Corvane::optRtType_GotFocus(int Index)
@@ -202,9 +211,10 @@ void Corvane::optRtType_LostFocus(int Index)
     QVariantList& w = CustRec.Working();
     const QVariantList& saved = CustRec.Saved();
     const bool floating = optRtType(1)->isChecked();
-    if (floating != saved[C::Floating].toBool() && floating && BaseRateAvailable()) {
-        const double spread = NumberOf(CustText(C::RateIndx)).value_or(0);
-        const double rate = rt::RoundHalfUp(Prefs.BaseRate + spread, 4);
+    // A spread its box refuses gives no rate: the switch has named the box.
+    const std::optional<double> spread = AcceptedNumber(txtCust(C::RateIndx));
+    if (floating != saved[C::Floating].toBool() && floating && BaseRateAvailable() && spread) {
+        const double rate = rt::RoundHalfUp(Prefs.BaseRate + *spread, 4);
         SetCustText(C::CurrRate, rt::Format(rate, u"##0.0000"));
         w[C::CurrRate] = rate;
         if (saved[C::CurrRate].isNull() || saved[C::CurrRate].toDouble() != rate)

@@ -154,6 +154,14 @@ std::optional<double> NumberOf(const QString& text)
     return n;
 }
 
+std::optional<double> AcceptedNumber(const QLineEdit* box)
+{
+    if (!forms::EntryRefusal(box).isEmpty())
+        return std::nullopt;
+    const QString text = box->text().trimmed();
+    return text.isEmpty() ? 0.0 : NumberOf(text);
+}
+
 QString ModifierText(double value)
 {
     return (value >= 0 ? u"+"_s : u"-"_s) + rt::Format(std::abs(value), u"##0.00##");
@@ -267,6 +275,8 @@ void Corvane::ConnectAccountFieldRules()
         else if (line != nullptr && (IsAmountField(col) || IsRateField(col) || col == C::RateIndx))
             forms::SetEntryKind(line, forms::FieldKind::SignedNumber);
     }
+    // The spread box has no caption: its refusals name it as its warning does.
+    txtCust(C::RateIndx)->setAccessibleName(u"Floating Rate Modifier"_s);
     forms::Events(txtComment)->OnGotFocus([this] { txtCust_GotFocus(C::Comment); });
     forms::Events(txtComment)->OnKeyPress([this](int& key) { txtCust_KeyPress(C::Comment, key); });
     forms::Events(txtComment)->OnLostFocus([this] { txtCust_LostFocus(C::Comment); });
@@ -330,14 +340,15 @@ void Corvane::txtCust_GotFocus(int Index)
         if (const auto n = NumberOf(text))
             text = rt::Format(*n, u"##0.0000");
     } else if (Index == C::RateIndx) {
-        if (text.trimmed().isEmpty())
-            text = u"0"_s;
-        if (const auto n = NumberOf(text))
+        if (const auto n = AcceptedNumber(line))
             text = ModifierText(*n);
     } else {
         text = text.trimmed();
     }
-    SetCustText(Index, text);
+    // A text left as it is stays the user's: one its rule refuses is still
+    // named by the save.
+    if (text != CustText(Index))
+        SetCustText(Index, text);
     OldFieldText = text.trimmed();
     if (Index == C::Comment) {
         txtComment->moveCursor(QTextCursor::End);
@@ -486,7 +497,15 @@ void Corvane::txtCust_LostFocus(int Index)
     }
 
     if (Index == C::RateIndx) {
-        const double value = rt::RoundHalfUp(NumberOf(CustText(Index)).value_or(0), 4);
+        const std::optional<double> typed = AcceptedNumber(line);
+        if (!typed) {
+            // A text the box's rule refuses stays as typed and the record
+            // keeps its spread: the switch to a floating rate and the save
+            // refuse it, naming the box.
+            finish();
+            return;
+        }
+        const double value = rt::RoundHalfUp(*typed, 4);
         if (Book().RecMode == RecModeEdit && !AccruedToYesterday(*this) && value != w[C::RateIndx].toDouble() &&
             !RateWarned) {
             RateWarned = true;

@@ -10,6 +10,7 @@
 #include <optional>
 
 class Corvane;
+class QLineEdit;
 class QWidget;
 
 namespace accounts {
@@ -32,6 +33,9 @@ int TabOfField(int col);
 std::optional<double> NumberOf(const QString& text);
 // The floating-rate modifier as the box shows it: the sign, then "##0.00##".
 QString ModifierText(double value);
+// The value of a number box's text when the box's rule accepts it (an empty
+// box holds 0); none while it holds a text its rule refuses.
+std::optional<double> AcceptedNumber(const QLineEdit* box);
 
 // The start every lost-focus handler of the account tabs shares; true when the
 // field's rule is to run. `wizardSkips`: the New Account Wizard button leaves

@@ -75,6 +75,24 @@ QString AmountText(const QVariant& v)
     return v.isNull() || v.toString().isEmpty() ? QString() : Standard(v.toDouble());
 }
 
+// The current account as the session holds its record; a blank one (no
+// balance, no dates) while none is loaded.
+const Account& CurrentAccount()
+{
+    static const Account none;
+    return Session().account ? *Session().account : none;
+}
+
+// The account's last payment date and principal balance beside the billing
+// terms, from its record whether or not its own tabs were painted.
+const Account& ShowAccountFigures(Corvane& w)
+{
+    const Account& account = CurrentAccount();
+    w.txtLstPyDt->setText(DateText(account.lastPayDt));
+    w.txtCurrBal->setText(Session().account ? Standard(account.currBal.Value()) : QString());
+    return account;
+}
+
 const QString kPanelNormal = u"background: palette(button); color: #800000;"_s;
 const QString kPanelMatured = u"background: #ff0000; color: white;"_s;
 
@@ -326,7 +344,7 @@ void Corvane::PopBillInfo(int mode)
         Populating = wasPopulating;
         if (chkIntOnly->isChecked()) {
             txtBInfo(B::SchdBal)->setText(u"N/A"_s);
-            w[B::SchdBal] = CustRec.Working()[col::LNCUST::CurrBal];
+            w[B::SchdBal] = CurrentAccount().currBal.Value();
         }
         forms::SetTag(vseBills[2], QString());
         if (mode == 1)
@@ -334,8 +352,7 @@ void Corvane::PopBillInfo(int mode)
         Book().BInfChanged = false;
 
         // The recalculation of the tab.
-        txtLstPyDt->setText(txtCust(col::LNCUST::LastPayDt)->text());
-        txtCurrBal->setText(txtCust(col::LNCUST::CurrBal)->text());
+        ShowAccountFigures(*this);
         double total = 0;
         for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
             total += AmountOf(txtBInfo(c));
@@ -407,10 +424,9 @@ void Corvane::PopBillInfo(int mode)
         for (QLineEdit* e : {txtLstPyDt, txtCurrBal, txtTotDue})
             e->clear();
         if (recMode == RecModeAdd) {
-            namespace C = col::LNCUST;
             txtBInfo(B::AcctNum)->setText(Session().CurAcctNum);
             w[B::AcctNum] = Session().CurAcctNum;
-            const QString name = txtCust(C::AcctName)->text();
+            const QString name = CurrentAccount().acctName.trimmed();
             txtBInfo(B::AcctName)->setText(name);
             w[B::AcctName] = name;
             ComputeDueDt(u"NEW"_s);
@@ -421,11 +437,10 @@ void Corvane::PopBillInfo(int mode)
                 txtBInfo(B::BillName + i)->setText(line);
                 w[B::BillName + i] = line;
             }
-            txtLstPyDt->setText(txtCust(C::LastPayDt)->text());
-            txtCurrBal->setText(txtCust(C::CurrBal)->text());
-            const QString balance = txtCust(C::CurrBal)->text().trimmed();
-            txtBInfo(B::SchdBal)->setText(balance.isEmpty() ? u"0.00"_s : balance);
-            w[B::SchdBal] = AmountOf(balance);
+            // A new setup is on schedule: the account's principal balance.
+            const double balance = ShowAccountFigures(*this).currBal.Value();
+            txtBInfo(B::SchdBal)->setText(Standard(balance));
+            w[B::SchdBal] = balance;
         } else {
             txtBInfo(B::AcctNum)->setText(kNoRecord);
             w[B::AcctNum] = QString();
@@ -636,8 +651,7 @@ void Corvane::PopDueDates(int mode)
         for (const engine::DueItem& item : DueDayItems(kind))
             cboDueDt->addItem(item.text, item.code);
     }
-    const QDate opened =
-        Book().RecMode == RecModeAdd ? rt::DateValue(txtCust(col::LNCUST::NoteDate)->text()) : QDate();
+    const QDate opened = Book().RecMode == RecModeAdd ? CurrentAccount().noteDate : QDate();
     const int index = engine::DueDayIndex(kind, mode == 1, BInfRec.Working()[B::DueDate].toInt(), opened);
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
     LastFreqBuilt = freqIndex;

@@ -544,20 +544,6 @@ void Corvane::cmdDelBOut_Click()
     SetMenus();
 }
 
-double Corvane::CalcLateFee(double base)
-{
-    TraceGuard trace("Corvane!Sub CalcLateFee", base);
-    const QVariant active = CustRec.Working()[col::LNCUST::ActiveAC];
-    if (!active.isNull() && !active.toBool()) {
-        forms::MsgBox(u"Account "_s + CustRec.Working()[col::LNCUST::AcctNum].toString().trimmed() +
-                          u" is currently in an INACTIVE status... "_s + u"\r\n"_s +
-                          u"no updates or other activities are allowed."_s,
-                      forms::vbExclamation, u"Unable to proceed"_s);
-        return 0;
-    }
-    return engine::LateFeeOnBase(LateFeeOptionsFromPrefs(), base, engine::FeeRounding::Unrounded);
-}
-
 void Corvane::cmdCalcLtFee_Click()
 {
     TraceGuard trace("Corvane!Sub cmdCalcLtFee_Click");

@@ -30,7 +30,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 using namespace billing;
 namespace B = CrvnBas::col::BILLING;
-namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
@@ -608,12 +607,11 @@ bool frmWizBillInfo::ValidateStatus()
         for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
             sum += Amount(c);
         if (sum == 0) {
-            const std::pair<int, int> fromAccount[] = {
-                {B::IntDue, C::UnpdInt}, {B::OtherDue, C::OtherDue}, {B::LtFeeDue, C::LFDue}};
-            for (const auto& [field, column] : fromAccount) {
-                const double v = AmountOf(main_.txtCust(column));
-                ShowAmount(field, v);
-                w[field] = v;
+            const std::pair<int, Cents> fromAccount[] = {
+                {B::IntDue, account_.unpdInt}, {B::OtherDue, account_.otherDue}, {B::LtFeeDue, account_.lfDue}};
+            for (const auto& [field, due] : fromAccount) {
+                ShowAmount(field, due.Value());
+                w[field] = due.Value();
             }
         }
         ShowAmount(B::PrinDue, behind);
@@ -629,14 +627,14 @@ bool frmWizBillInfo::ValidateStatus()
 bool frmWizBillInfo::ValidateLumpSums()
 {
     QVariantList& w = BInfRec.Working();
-    const QString accrued = main_.txtCust(C::UnpdInt)->text();
+    const double accrued = account_.unpdInt.Value();
     for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
         if (!AssignEntries(c))
             return false;
-    if (Amount(B::IntDue) > AmountOf(accrued)) {
+    if (Amount(B::IntDue) > accrued) {
         const int answer = forms::MsgBox(
             u"The 'Billed Interest Due' entry ("_s + txtBInfo(B::IntDue)->text() +
-                u") is greater than this master Account's 'Interest Accrued - Unpaid' amount ("_s + accrued +
+                u") is greater than this master Account's 'Interest Accrued - Unpaid' amount ("_s + Standard(accrued) +
                 u") ... this would 'normally' never be the case in this application .. the exception being a 'credit' "
                 u"that was applied against the Interest Accrued field AFTER the billed amounts were calculated."_s +
                 kCrLf + kCrLf +
@@ -652,8 +650,8 @@ bool frmWizBillInfo::ValidateLumpSums()
             return false;
         }
         if (answer == forms::vbYes) {
-            ShowAmount(B::IntDue, AmountOf(accrued));
-            w[B::IntDue] = AmountOf(accrued);
+            ShowAmount(B::IntDue, accrued);
+            w[B::IntDue] = accrued;
         }
     }
     const double balance = Balance();
@@ -696,12 +694,12 @@ bool frmWizBillInfo::ValidateDetail()
 {
     QVariantList& w = BInfRec.Working();
     const auto totals = wizbill::Totals(main_.WizBills);
-    const QString accrued = main_.txtCust(C::UnpdInt)->text();
+    const double accrued = account_.unpdInt.Value();
     ShowAmount(B::IntDue, totals[2]);
-    if (totals[2] > AmountOf(accrued)) {
+    if (totals[2] > accrued) {
         const int answer = forms::MsgBox(
             u"The total 'Interest Due' ("_s + txtBInfo(B::IntDue)->text() +
-                u") is greater than this customer's 'Interest Accrued - Unpaid' amount ("_s + accrued +
+                u") is greater than this customer's 'Interest Accrued - Unpaid' amount ("_s + Standard(accrued) +
                 u") ... this would 'normally' never be the case in this application .. the exception being a 'credit' "
                 u"that was applied against the Interest Accrued field AFTER the billed amounts were calculated."_s +
                 kCrLf + kCrLf + u"Do you want to correct your 'Interest Due' entries to match your customer's Account "
@@ -756,9 +754,9 @@ bool frmWizBillInfo::ValidateDetail()
 void frmWizBillInfo::cmdCalcPymt_Click()
 {
     CalcPymtDefaults d;
-    d.balanceText = main_.txtCust(C::CurrBal)->text();
-    d.rateText = main_.txtCust(C::CurrRate)->text();
-    d.intBasis = CustRec.Working()[C::IntBasis].toInt();
+    d.balanceText = Standard(account_.currBal.Value());
+    d.rateText = rt::Format(account_.currRate, u"##0.0000");
+    d.intBasis = account_.intBasis;
     d.frequency = cboFreq->currentIndex();
     d.frequencyText = cboFreq->currentText();
     d.toolTips = main_.mnuHelpTips->isChecked();

@@ -130,7 +130,7 @@ bool frmWizBillInfo::ImportFWDdata(const QString& path)
         w[B::LastDue] = text;
         NextDueEstimated = false;
     }
-    txtBInfo(B::SchdBal)->setText(txtCurrBal->text());
+    ShowAmount(B::SchdBal, Balance());
     AssignEntries(B::SchdBal);
     const double fileEscrow = f.escrow[0] + f.escrow[1] + f.escrow[2];
     for (int i = 0; i < 3; ++i) {

@@ -10,6 +10,7 @@
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/frmCalendar.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 
@@ -38,7 +39,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 using namespace billing;
 namespace B = CrvnBas::col::BILLING;
-namespace C = CrvnBas::col::LNCUST;
 using wizard::Caption;
 using wizard::Instruction;
 using wizard::Shown;
@@ -52,7 +52,8 @@ QLabel* Note(const QString& text, QWidget* parent)
 
 } // namespace
 
-frmWizBillInfo::frmWizBillInfo(Corvane& main) : QDialog(&main), main_(main)
+frmWizBillInfo::frmWizBillInfo(Corvane& main)
+    : QDialog(&main), main_(main), account_(Session().account.value_or(Account{}))
 {
     std::vector<QString> headers;
     for (int step = 0; step < kSteps; ++step)
@@ -374,7 +375,7 @@ void frmWizBillInfo::ConnectHandlers()
 
 bool frmWizBillInfo::EscrowAccount() const
 {
-    return main_.chkEscAcct->isChecked();
+    return account_.escrowAC;
 }
 
 wizbill::StepChoices frmWizBillInfo::Choices() const
@@ -397,7 +398,7 @@ void frmWizBillInfo::WizardInit()
 {
     Title = u"New Billing Info Wizard"_s;
     wizbill::StepTextInput in;
-    in.noteDate = main_.txtCust(C::NoteDate)->text();
+    in.noteDate = DateText(account_.noteDate);
     for (int step = 0; step < kSteps; ++step)
         lblText[step]->setText(Shown(wizbill::StepText(step, in)));
 }
@@ -559,13 +560,13 @@ void frmWizBillInfo::PopWizDefaults()
             break;
         }
     }
-    txtCurrBal->setText(main_.txtCust(C::CurrBal)->text());
+    txtCurrBal->setText(Standard(Balance()));
     txtBInfo(B::SchdBal)->setText(txtCurrBal->text());
     w[B::SchdBal] = Balance();
     txtTotDue->clear();
 
-    WizAcctNum = main_.txtCust(C::AcctNum)->text().trimmed();
-    WizAcctName = main_.txtCust(C::AcctName)->text().trimmed();
+    WizAcctNum = account_.acctNum.trimmed();
+    WizAcctName = account_.acctName.trimmed();
     txtBInfo(B::AcctNum)->setText(WizAcctNum);
     w[B::AcctNum] = WizAcctNum;
     txtBInfo(B::AcctName)->setText(WizAcctName);
@@ -614,7 +615,7 @@ void frmWizBillInfo::PopDueDates(int action)
         for (const engine::DueItem& item : DueDayItems(kind))
             cboDueDt->addItem(item.text, item.code);
     }
-    const QDate opened = rt::DateValue(CustRec.Working()[C::NoteDate]);
+    const QDate opened = account_.noteDate;
     const int index = engine::DueDayIndex(kind, action == 1, BInfRec.Working()[B::DueDate].toInt(), opened);
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
     DueListFreq = freqIndex;
@@ -630,7 +631,7 @@ void frmWizBillInfo::ComputeDueDt(const QString& action)
     in.dueCode = cboDueDt->currentIndex() >= 0 ? cboDueDt->currentData().toInt() : cboDueDt->itemData(0).toInt();
     in.dayMode = action == u"DAY"_s;
     in.nextDue = next;
-    in.opened = rt::DateValue(CustRec.Working()[C::NoteDate]);
+    in.opened = account_.noteDate;
     in.maturity = DateIn(txtBInfo(B::MatyDate));
     in.today = rt::Today();
     const std::optional<QDate> d = engine::EstimateNextDue(in);
@@ -806,7 +807,7 @@ double frmWizBillInfo::Amount(int index) const
 
 double frmWizBillInfo::Balance() const
 {
-    return AmountOf(txtCurrBal);
+    return account_.currBal.Value();
 }
 
 double frmWizBillInfo::Scheduled() const

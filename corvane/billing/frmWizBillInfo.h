@@ -5,7 +5,10 @@
 // or existing account, due dates, amounts currently due as lump sums or as a
 // list of bills) and leaves them in both copies of BInfRec, the bills in the
 // main window's WizBills and, when asked, the mailing address in ContactRec.
-// It writes nothing to the data file. Cancel (also the title bar's close box)
+// It writes nothing to the data file. The account's figures it starts from and
+// checks against (note date, balance, accrued interest, dues, rate, escrow
+// option) are its record as the account session holds it, whatever the
+// account tabs show. Cancel (also the title bar's close box)
 // leaves "|CANCEL" in the Tag of the main window's cmdWizardB.
 //
 // Sequences: 0 1 2 3 4 (5) 6, then 7 11 for a new account, 8 11 for an
@@ -15,6 +18,7 @@
 #include "corvane/billing/WizBillGrid.h"
 #include "corvane/billing/WizBillSteps.h"
 #include "corvane/dialogs/WizardFrame.h"
+#include "corvane/records/Records.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/EntrySnapshot.h"
 
@@ -62,7 +66,7 @@ public:
     QCheckBox* chkUse4Contact = nullptr;
     forms::ControlArray<QRadioButton> optNewExist{QStringLiteral("optNewExist")};
     forms::ControlArray<QRadioButton> optOldBills{QStringLiteral("optOldBills")};
-    QLineEdit* txtCurrBal = nullptr; // hidden: the account's principal balance
+    QLineEdit* txtCurrBal = nullptr; // hidden: the account's principal balance, as the messages show it
     QLineEdit* txtTotDue = nullptr;  // hidden: total currently due
     styledButton* cmdImport = nullptr;
     styledButton* cmdCalcPymt = nullptr;
@@ -169,6 +173,7 @@ private:
     void ShowAmount(int index, double value);
 
     Corvane& main_;
+    const CrvnBas::Account account_; // the account whose billing is set up
     wizard::Frame frame_;
     forms::EntrySnapshot entries_; // as loaded: an import on the first step changes them
 };

@@ -448,7 +448,6 @@ public:
     // The Billing Info tab's wizard button (billing/BillingWizardButton.cpp).
     void cmdWizardB_Click();
     void CalcBill();
-    double CalcLateFee(double base);
     void dcBillOut_Reposition();
     void txtBOut_GotFocus(int index);
     void txtBOut_KeyPress(int index, int& keyAscii);

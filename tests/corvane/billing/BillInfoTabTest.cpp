@@ -18,6 +18,15 @@ namespace {
 
 namespace B = CrvnBas::col::BILLING;
 
+// A new setup's periodic payment left at 0, confirmed when asked.
+void NoPeriodicPayment(Corvane& w)
+{
+    ModalScript script;
+    script.MsgBox("Please confirm entry", Contains("'Periodic pymt'"), forms::vbYes);
+    TypeInto(w.txtBInfo(B::PerPymt), "0");
+    Focus(w.txtBInfo(B::NextDue));
+}
+
 // A100 is an escrow account, C300 is not; today is 3/16/2026.
 TEST_F(BillingTest, AccountWithoutBillingRow)
 {
@@ -246,17 +255,44 @@ TEST_F(BillingTest, NewSetupEstimatesTheNextPaymentDue)
     EXPECT_EQ(BInfo(B::NextDue), "04/01/2026");
     EXPECT_EQ(BInfo(B::LastDue), "04/01/2026");
     EXPECT_EQ(forms::Tag(W().vseBills[2]), "|estimated");
-    {
-        ModalScript script;
-        script.MsgBox("Please confirm entry", Contains("'Periodic pymt'"), forms::vbYes);
-        TypeInto(W().txtBInfo(B::PerPymt), "0");
-        Focus(W().txtBInfo(B::NextDue));
-    }
+    NoPeriodicPayment(W());
     testing_support::Click(W().cmdEditSave[4]);
     EXPECT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_EQ(Count("BILLING", "AcctNum = 'C300'"), 1);
     EXPECT_EQ(Query("SELECT NextDue FROM BILLING WHERE AcctNum = 'C300'").toDate(), QDate(2026, 4, 1));
     EXPECT_TRUE(W().mnuEditBillEdit->isEnabled());
+}
+
+// A new setup starts from the account's record, whatever the account tabs
+// show: here another account's figures (as a tab not painted since, or
+// painted for another account, would). A100's record: opened 1/15/2024,
+// last paid 2/1/2026, 45,000.50 owed, an escrow account.
+TEST_F(BillingTest, NewSetupStartsFromTheAccountRecord)
+{
+    OpenActive(MakeBook(SampleAccounts()));
+    SelectAccount("A100");
+    const std::pair<int, const char*> otherFigures[] = {{C::AcctName, "SOMEONE ELSE"},
+                                                        {C::NoteDate, "03/25/2024"},
+                                                        {C::LastPayDt, "12/31/2025"},
+                                                        {C::CurrBal, "1,234.00"}};
+    for (const auto& [col, text] : otherFigures)
+        W().txtCust(col)->setText(QString::fromUtf8(text));
+    ShowTab(4);
+    W().cmdNewCan_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
+    EXPECT_EQ(BInfo(B::BillName), "BAKER, ANN");
+    EXPECT_EQ(BInfo(B::AcctName), "BAKER, ANN");
+    EXPECT_EQ(W().cboDueDt->currentText(), "15th");
+    EXPECT_EQ(BInfo(B::NextDue), "04/15/2026");
+    EXPECT_EQ(BInfo(B::SchdBal), "45,000.50");
+    EXPECT_EQ(W().txtCurrBal->text(), "45,000.50");
+    EXPECT_EQ(W().txtLstPyDt->text(), "02/01/2026");
+    NoPeriodicPayment(W());
+    testing_support::Click(W().cmdEditSave[4]);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_DOUBLE_EQ(Query("SELECT SchdBal FROM BILLING WHERE AcctNum = 'A100'").toDouble(), 45000.5);
+    EXPECT_EQ(Query("SELECT DueDate FROM BILLING WHERE AcctNum = 'A100'").toInt(), 15);
+    EXPECT_EQ(Query("SELECT NextDue FROM BILLING WHERE AcctNum = 'A100'").toDate(), QDate(2026, 4, 15));
 }
 
 // A book run twice through 3/25/2026 (today 3/16/2026), late fees charged

@@ -78,8 +78,8 @@ protected:
         w.txtBInfo(col)->selectAll();
         QTest::keyClick(w.txtBInfo(col), Qt::Key_Delete);
     }
-    // Steps 0 to 4 (and 5) with an address and a payment.
-    static void ToStep6(W_& w, const QString& payment = "250")
+    // Steps 0 to 3 with an address: on the maturity and payment step.
+    static void ToStep4(W_& w)
     {
         if (w.CurStep == 0)
             Next(w);
@@ -88,6 +88,12 @@ protected:
         Next(w);
         Next(w);
         Next(w);
+        ASSERT_EQ(w.CurStep, 4);
+    }
+    // Steps 0 to 4 (and 5) with an address and a payment.
+    static void ToStep6(W_& w, const QString& payment = "250")
+    {
+        ToStep4(w);
         Type(w, B::PerPymt, payment);
         Next(w);
         if (w.CurStep == 5)
@@ -281,6 +287,77 @@ TEST_F(WizBillTest, LumpSumsBecomeOneBill)
     EXPECT_DOUBLE_EQ(Query("SELECT SchdBal FROM BILLING").toDouble(), 9800.0);
     EXPECT_DOUBLE_EQ(Query("SELECT PrinDue FROM BILLING").toDouble(), 200.0);
     EXPECT_EQ(Query("SELECT LastDue FROM BILLING").toDate(), QDate(2026, 2, 10));
+}
+
+// The wizard starts from and checks against the account as its record holds
+// it, whatever the account tabs show: here they show another account's
+// figures (as a tab not painted since, or painted for another account,
+// would). D400's record: opened 1/10/2025, 10,000.00 at 8.0000 %, 40.00
+// interest unpaid, 3.00 other due, no late fees due, no escrow.
+TEST_F(WizBillTest, FiguresComeFromTheAccountRecord)
+{
+    StartAdding("D400");
+    const std::pair<int, const char*> otherFigures[] = {
+        {C::AcctName, "SOMEONE ELSE"}, {C::NoteDate, "06/25/2024"}, {C::CurrBal, "7,777.00"},
+        {C::CurrRate, "9.9999"},       {C::UnpdInt, "99.00"},       {C::OtherDue, "8.00"},
+        {C::LFDue, "6.00"}};
+    for (const auto& [col, text] : otherFigures)
+        W().txtCust(col)->setText(QString::fromUtf8(text));
+    W().chkEscAcct->setChecked(true);
+    RunWizard([&](W_& w) {
+        EXPECT_EQ(w.windowTitle(), "New Billing Info Wizard  [D400 - EVANS, DOT]");
+        EXPECT_EQ(w.cboDueDt->currentText(), "10th");
+        EXPECT_EQ(Field(w, B::NextDue), "04/10/2026");
+        EXPECT_TRUE(w.lblText[2]->text().contains("'Account Opened' date - 01/10/2025)"));
+        ToStep4(w);
+        {
+            // The payment calculator starts from the record's balance and rate.
+            ModalScript script;
+            script.Dialog("Periodic Payment Calculator", [&](QDialog& d) {
+                auto& c = static_cast<frmCalcPymt&>(d);
+                EXPECT_EQ(c.txtLCAmount->text(), "10,000.00");
+                EXPECT_EQ(c.txtLCRate->text(), "8.0000");
+                d.close();
+            });
+            Click(w.cmdCalcPymt);
+        }
+        Type(w, B::PerPymt, "250");
+        Next(w);
+        // No escrow step: the account has no escrow.
+        ASSERT_EQ(w.CurStep, 6);
+        Existing(w, 2);
+        EXPECT_EQ(Field(w, B::SchdBal), "10,000.00");
+        Type(w, B::LastDue, "2/10/26");
+        Type(w, B::SchdBal, "9800");
+        Next(w);
+        ASSERT_EQ(w.CurStep, 9);
+        EXPECT_EQ(Field(w, B::IntDue), "40.00");
+        EXPECT_EQ(Field(w, B::OtherDue), "3.00");
+        EXPECT_EQ(Field(w, B::LtFeeDue), "0.00");
+        EXPECT_EQ(Field(w, B::PrinDue), "200.00");
+        EXPECT_FALSE(w.txtBInfo(B::EscroDue)->isEnabled());
+        {
+            // More interest than the record's 40.00: Yes corrects it to that.
+            Type(w, B::IntDue, "45");
+            ModalScript script;
+            script.MsgBox("Conflicting data...",
+                          Contains("'Interest Accrued - Unpaid' amount (40.00) ..."), forms::vbYes);
+            Next(w);
+        }
+        ASSERT_EQ(w.CurStep, 11);
+        EXPECT_EQ(Field(w, B::IntDue), "40.00");
+        Next(w);
+    });
+    W().cmdEditSave_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+    ASSERT_EQ(Count("BILLSOUT", "AcctNum = 'D400'"), 1);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT").toDouble(), 40.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillPrin FROM BILLSOUT").toDouble(), 200.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillOther FROM BILLSOUT").toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT LtFeeAmt FROM BILLSOUT").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT SchdBal FROM BILLING").toDouble(), 9800.0);
+    EXPECT_EQ(Query("SELECT DueDate FROM BILLING").toInt(), 10);
+    EXPECT_EQ(Query("SELECT AcctName FROM BILLING").toString(), "EVANS, DOT");
 }
 
 TEST_F(WizBillTest, DetailedBillsFromTheGrid)

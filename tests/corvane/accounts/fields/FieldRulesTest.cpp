@@ -7,6 +7,7 @@
 #include "corvane/settings/Prefs.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -88,6 +89,20 @@ protected:
         Press(Qt::Key_Return, Qt::NoModifier, Box(col));
     }
     QVariant Working(int col) { return CustRec.Working()[col]; }
+    // Puts `text` over a box's whole text as an input method commits it:
+    // past the box's key rules (an empty text deletes the box's text).
+    void Commit(int col, const QString& text)
+    {
+        Focus(Box(col));
+        Box(col)->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(Box(col), Qt::Key_Delete);
+            return;
+        }
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QCoreApplication::sendEvent(Box(col), &e);
+    }
     // Cancel of an edit with changes, its question answered Yes.
     void DiscardEdit()
     {
@@ -417,6 +432,69 @@ TEST_F(FieldRulesTest, RateTypeOptions)
     EXPECT_EQ(Text(C::CurrRate), "8.2500");
     EXPECT_DOUBLE_EQ(Working(C::CurrRate).toDouble(), 8.25);
     EXPECT_TRUE(Working(C::Floating).toBool());
+}
+
+// The switch to a floating rate takes the spread its box's rule accepted.
+// A text the rule refuses (one an input method put past the key rules) is
+// kept as typed when the box is left, and the switch names the box and
+// computes no rate from it (the rate stays base 8.25 + the spread 1.00
+// accepted before); the save refuses it too, and once corrected the rate
+// follows. Evans accrued to yesterday: no rate warning.
+TEST_F(FieldRulesTest, SwitchToFloatingTakesTheAcceptedSpread)
+{
+    Prefs.FloatRateOn = true;
+    Prefs.BaseRate = 8.25;
+    const QString refusal =
+        "The entry in \"Floating Rate Modifier\" is refused: it takes digits, one decimal point and a sign in front.";
+    struct Case
+    {
+        const char* typed;
+        bool refused;
+        const char* spread; // the box after the switch
+        const char* rate;
+    };
+    const Case cases[] = {
+        {"+1.25", false, "+1.25", "9.5000"}, {"-.5", false, "-0.50", "7.7500"}, {"", false, "+0.00", "8.2500"},
+        {"1.2.3", true, "1.2.3", "9.2500"},  {"12a5", true, "12a5", "9.2500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Edit(Evans);
+        testing_support::Click(W().optRtType(1));
+        Enter(C::RateIndx, "1");
+        ASSERT_EQ(Text(C::CurrRate), "9.2500");
+        Commit(C::RateIndx, c.typed);
+        testing_support::Click(W().optRtType(0));
+        ASSERT_FALSE(Box(C::RateIndx)->isEnabled());
+        {
+            ModalScript script;
+            if (c.refused)
+                script.MsgBox("Invalid Entry", Exact(refusal), forms::vbOK);
+            testing_support::Click(W().optRtType(1));
+        }
+        EXPECT_TRUE(Working(C::Floating).toBool());
+        EXPECT_EQ(Text(C::RateIndx), c.spread);
+        EXPECT_EQ(Text(C::CurrRate), c.rate);
+        EXPECT_DOUBLE_EQ(Working(C::CurrRate).toDouble(), QString::fromUtf8(c.rate).toDouble());
+        if (c.refused) {
+            EXPECT_EQ(Focused(), Box(C::RateIndx));
+            EXPECT_DOUBLE_EQ(Working(C::RateIndx).toDouble(), 1.0);
+            {
+                ModalScript script;
+                script.MsgBox("Unable to save...",
+                              Exact("The entry in \"Floating Rate Modifier\" cannot be saved: it takes digits, one "
+                                    "decimal point and a sign in front.\r\n\r\nPlease correct it and save again."),
+                              forms::vbOK);
+                W().cmdEditSave_Click(0);
+            }
+            EXPECT_EQ(Mode(), RecModeEdit);
+            EXPECT_DOUBLE_EQ(Stored("D400", "RateIndx").toDouble(), 0.0);
+            Enter(C::RateIndx, "2");
+            EXPECT_EQ(Text(C::CurrRate), "10.2500");
+            EXPECT_DOUBLE_EQ(Working(C::RateIndx).toDouble(), 2.0);
+        }
+        DiscardEdit();
+    }
 }
 
 // Cancel puts a floating account back without a word about the missing base
