@@ -128,13 +128,17 @@ std::optional<FieldEntry> ParseFieldEntry(const QString& entry)
 
 std::vector<FieldEntry> ReadFieldEntries(const QString& iniPath, Group group)
 {
-    std::vector<FieldEntry> entries;
     if (!QFileInfo(iniPath).isFile())
-        return entries;
-    const QString section = GroupSection(group);
+        return {};
     // One read of the file for the whole list: it is read again whenever a
     // book is opened or the tab changes.
-    const profile::IniFile ini = profile::IniFile::Load(iniPath);
+    return ReadFieldEntries(profile::IniFile::Load(iniPath), group);
+}
+
+std::vector<FieldEntry> ReadFieldEntries(const profile::IniFile& ini, Group group)
+{
+    std::vector<FieldEntry> entries;
+    const QString section = GroupSection(group);
     const auto read = [&](const QString& key) { return ini.value(section, key).left(profile::kMaxValueLength); };
     // The count is only a number in the file: no more entries are read than
     // the section holds keys, whatever it says.

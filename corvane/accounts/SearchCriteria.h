@@ -6,6 +6,7 @@
 // bracketed), so an apostrophe or a pattern character in it is taken literally.
 
 #include "platform/dao/Field.h"
+#include "platform/profile/Profile.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,8 @@ struct FieldEntry
 std::optional<FieldEntry> ParseFieldEntry(const QString& entry);
 // Keys "0" .. nbr of the section, in key order; none when the file is missing.
 std::vector<FieldEntry> ReadFieldEntries(const QString& iniPath, Group group);
+// The same from the settings as read.
+std::vector<FieldEntry> ReadFieldEntries(const profile::IniFile& ini, Group group);
 
 // The value entry a caption gets.
 enum class EntryKind { None, YesNo, Frequency, Basis, Date, Text };

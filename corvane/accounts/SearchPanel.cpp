@@ -128,15 +128,21 @@ void Corvane::ConnectSearchPanel()
 
 void Corvane::PopSrchVals(int activetab)
 {
-    cboSrch[0]->clear();
-    if (!CrvnBas::FileExists(App.IniPath))
+    if (!CrvnBas::FileExists(App.IniPath)) {
+        cboSrch[0]->clear();
+        Srch.fieldsFrom.reset();
         return;
+    }
     const Search::Group group = Search::GroupOfTab(activetab);
     lblSortSrch[1]->setText(Search::GroupCaption(group));
     lblSortSrch[2]->setText(Search::GroupCaption(group));
-    for (const Search::FieldEntry& entry : Search::ReadFieldEntries(App.IniPath, group))
-        cboSrch[0]->addItem(entry.caption, entry.position);
-
+    const profile::IniFile ini = profile::IniFile::Load(App.IniPath);
+    if (!Srch.fieldsFrom || Srch.fieldsFrom->group != group || !Srch.fieldsFrom->from.sameRead(ini)) {
+        cboSrch[0]->clear();
+        for (const Search::FieldEntry& entry : Search::ReadFieldEntries(ini, group))
+            cboSrch[0]->addItem(entry.caption, entry.position);
+        Srch.fieldsFrom = SearchState::Filled{group, ini};
+    }
     ClearSearchRow(*this);
 }
 

@@ -64,6 +64,10 @@ public:
     // Removes the section with its keys and the comment lines inside it.
     bool removeSection(const QString& section);
 
+    // True while this document and `other` are one read of one file, unchanged
+    // by either since (a look at an unchanged file hands back that read).
+    bool sameRead(const IniFile& other) const { return path_ == other.path_ && lines_.isSharedWith(other.lines_); }
+
     // The file's text as it would be written.
     QByteArray toUtf8() const;
     // Writes the whole document to path() (temporary file, then rename). A

@@ -296,6 +296,30 @@ TEST_F(SearchPanelTest, TabGroupsRefillAndBillingMovesTheAccountList)
     EXPECT_EQ(W().cboSrch[0]->itemText(0), u"Effective Date"_s);
 }
 
+// The field list comes from the settings file alone: a book opened over the
+// same file offers the same list, and one opened after the file changed
+// offers the fields it names now.
+TEST_F(SearchPanelTest, FieldListFollowsTheSettingsFile)
+{
+    OpenBook();
+    const QString book = Book().DataFileName;
+    const int fields = W().cboSrch[0]->count();
+    ASSERT_GE(fields, 20);
+    Pick(W().cboSrch[0], u"Account Name"_s);
+
+    OpenWithMenu(book);
+    EXPECT_EQ(W().cboSrch[0]->count(), fields);
+    EXPECT_EQ(W().cboSrch[0]->currentIndex(), -1);
+
+    SetIni(u"SrchCustFlds"_s, u"nbr"_s, u"1"_s);
+    SetIni(u"SrchCustFlds"_s, u"0"_s, u"Officer05"_s);
+    OpenWithMenu(book);
+    ASSERT_EQ(W().cboSrch[0]->count(), 2);
+    EXPECT_EQ(W().cboSrch[0]->itemText(0), u"Officer"_s);
+    EXPECT_EQ(W().cboSrch[0]->itemData(0).toInt(), 5);
+    EXPECT_EQ(W().cboSrch[0]->currentIndex(), -1);
+}
+
 TEST_F(SearchPanelTest, ButtonsBeepOutsideViewMode)
 {
     OpenBook();
