@@ -1005,11 +1005,31 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
 void Run::StampStats()
 {
     // Each bill stamped the tables it wrote (and the posting year) with its
-    // step; the run dates itself.
-    try {
-        db_.Execute(QStringLiteral("UPDATE STATS SET BillPrtd = ?, BillThru = ?"), {o_.today, o_.through});
-    } catch (const dao::Error&) {
-        // The stamp only dates the tables; the bills are saved.
+    // step; the run dates itself. Without its date the bills of the last run
+    // would pass for a run cut short, and the next run would lay them out
+    // again: a failure is told.
+    for (;;) {
+        try {
+            db_.Execute(QStringLiteral("UPDATE STATS SET BillPrtd = ?, BillThru = ?"), {o_.today, o_.through});
+            return;
+        } catch (const dao::Error& e) {
+            // A disk error undid the group with it: its commit reports the loss.
+            if (db_.TransactionUndone())
+                return;
+            BillWriteFailure failure;
+            failure.title = QStringLiteral("File Write Error...");
+            failure.icon = forms::vbCritical;
+            failure.error = int(e.Number());
+            failure.text = QStringLiteral("The date of this bill run could not be saved.\nPlease investigate problem. (") +
+                           e.Description() +
+                           QStringLiteral(")\n\nThe bills made are saved. If you choose RETRY the date is saved again; "
+                                          "if you choose CANCEL the next run takes these bills for a run cut short "
+                                          "and lays them out again in its bills file.");
+            if (!hooks_.retry || !hooks_.retry(failure)) {
+                result_.stopped = true;
+                return;
+            }
+        }
     }
 }
 
