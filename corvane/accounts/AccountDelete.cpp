@@ -1,17 +1,18 @@
 // Edit > Delete selected account: the account with all its rows in every
-// table, in one database transaction, with the wait window's progress bar.
+// table, one write of the engine, with the wait window's progress bar.
 #include "corvane/frame/Corvane.h"
 
-#include "corvane/accounts/AccountLifecycle.h"
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HoldIt.h"
+#include "corvane/engine/WriteService.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/RecordBuffers.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <QTableView>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -28,10 +30,29 @@ namespace {
 
 const QString kCrLf = u"\r\n"_s;
 
-QString FailureText(const accounts::DeletionResult& r)
+// The table a failed deletion was working on, by the label its message names it.
+QString TableOf(engine::WriteStage stage)
 {
-    return u"An error has occurred while deleting records from the "_s + r.table + u" table:"_s + kCrLf +
-           u"Error #"_s + QString::number(r.error) + u" - "_s + r.description + kCrLf + kCrLf +
+    switch (stage) {
+    case engine::WriteStage::Link:
+        return u"Transactions"_s;
+    case engine::WriteStage::Billing:
+        return u"Billing Info"_s;
+    case engine::WriteStage::Bill:
+    case engine::WriteStage::History:
+    case engine::WriteStage::Printed:
+        return u"Bills Outstanding"_s;
+    case engine::WriteStage::Stats:
+        return u"Stats"_s;
+    default:
+        return u"master Account/Customer"_s;
+    }
+}
+
+QString FailureText(const engine::WriteOutcome& out)
+{
+    return u"An error has occurred while deleting records from the "_s + TableOf(out.stage) + u" table:"_s + kCrLf +
+           u"Error #"_s + QString::number(out.error) + u" - "_s + out.description + kCrLf + kCrLf +
            u"(Note: no records were deleted - the file is as it was before.)"_s + kCrLf + kCrLf +
            u" Please investigate the error shown above."_s;
 }
@@ -88,38 +109,39 @@ void Corvane::mnuEditCustDelete_Click()
     wait.ShowOn(this);
     forms::WaitCursor pointer;
 
-    const accounts::DeletionResult result =
-        accounts::DeleteAccountRows(Db(), acct, rt::Today(), Session().CurrPostYr, [&wait](int percent) {
-            wait.SetPercent(percent);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-
-    switch (result.outcome) {
-    case accounts::DeletionResult::Missing:
+    // The account with every row it has and the stamps: one write of the engine.
+    engine::AccountDeletion request;
+    request.acctNum = acct;
+    request.postYear = Session().CurrPostYr;
+    request.stampDay = rt::Today();
+    request.progress = [&wait](int done, int total) {
+        wait.SetPercent(int(std::lround(100.0 * done / double(total))));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const engine::WriteOutcome result = engine::DeleteAccount(Db(), request);
+    if (!result.written) {
         wait.hide();
-        forms::MsgBox(u"Unable to locate the Account/Customer record in file."_s, forms::vbExclamation,
-                      u"Delete failed..."_s);
+        if (result.stage == engine::WriteStage::Read && result.error == dao::errNoCurrentRecord) {
+            forms::MsgBox(u"Unable to locate the Account/Customer record in file."_s, forms::vbExclamation,
+                          u"Delete failed..."_s);
+        } else if (result.stage == engine::WriteStage::Account && result.error == 0) {
+            forms::MsgBox(u"Unable to delete the master Account/Customer record for account #"_s + acct +
+                              u".  Please investigate ... "_s +
+                              u"is the current file marked read only (Read attribute on)?"_s,
+                          forms::vbCritical, u"Procedure incomplete..."_s);
+        } else {
+            forms::Beep();
+            forms::MsgBox(FailureText(result), forms::vbCritical, u"Record deletion(s) not completed..."_s);
+        }
         return;
-    case accounts::DeletionResult::StillThere:
-        wait.hide();
-        forms::MsgBox(u"Unable to delete the master Account/Customer record for account #"_s + acct +
-                          u".  Please investigate ... "_s + u"is the current file marked read only (Read attribute on)?"_s,
-                      forms::vbCritical, u"Procedure incomplete..."_s);
-        return;
-    case accounts::DeletionResult::Failed:
-        wait.hide();
-        forms::Beep();
-        forms::MsgBox(FailureText(result), forms::vbCritical, u"Record deletion(s) not completed..."_s);
-        return;
-    case accounts::DeletionResult::Deleted:
-        break;
     }
 
     Session().CurrPostYr = result.postYear;
     ReadFileStats();
     wait.hide();
     raise();
-    forms::MsgBox(rt::Format(double(result.rows), u"########0") + (result.rows == 1 ? u" record"_s : u" records"_s) +
+    forms::MsgBox(rt::Format(double(result.deleted), u"########0") +
+                      (result.deleted == 1 ? u" record"_s : u" records"_s) +
                       u" deleted.  "_s,
                   forms::vbInformation, u"Procedure Status..."_s);
 

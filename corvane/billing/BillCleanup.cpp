@@ -1,12 +1,14 @@
 // Tools > Delete Billing records: the paid outstanding bills of every
-// account, and the bill history up to a date the user enters. Each run's
-// deletions are one database transaction, and every way out closes the wait
-// window, unlocks and enables the main window and shows the account again.
+// account (one write of the engine), and the bill history up to a date the
+// user enters. Each run's deletions are one database transaction, and every
+// way out closes the wait window, unlocks and enables the main window and
+// shows the account again.
 #include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/billing/BillRunWindow.h"
 #include "corvane/billing/BillingText.h"
-#include "corvane/engine/BillAmounts.h"
+#include "corvane/engine/WriteService.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
@@ -14,14 +16,12 @@
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
-#include "platform/runtime/Cents.h"
 
 #include <QAction>
 #include <QLabel>
@@ -31,8 +31,6 @@ using namespace CrvnBas;
 using namespace billing;
 
 namespace {
-
-namespace O = col::BILLSOUT;
 
 const QString kReminder = u"(Reminder:  If you are low on available disk space you can "_s +
                           u"always run the 'Tools | Database utilities | Compact a data file...' "_s +
@@ -82,19 +80,9 @@ void Corvane::mnuUtilDelbPaid_Click()
         forms::Beep();
         return;
     }
-    long deleted = 0;
     {
         RunScope scope(*this);
-        dao::Recordset& rs = dcBillOut->GetRecordset();
-        long n = 0;
-        try {
-            dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT ORDER BY AcctNum"_s);
-            dcBillOut->Refresh();
-            n = rs.RecordCount();
-        } catch (const dao::Error&) {
-            n = 0;
-        }
-        if (n == 0) {
+        if (billing::TableRows(Db(), u"BILLSOUT"_s) == 0) {
             forms::Beep();
             forms::MsgBox(u"There are no Outstanding Bills in file."_s, forms::vbInformation, u"Unable to proceed..."_s);
         } else if (forms::MsgBox(u"Delete ALL Bills Outstanding records that have been paid in full?"_s +
@@ -106,49 +94,26 @@ void Corvane::mnuUtilDelbPaid_Click()
             hold.StartBar(u"0%"_s);
             hold.ShowOn(this);
             forms::WaitCursor wait;
-            // The paid rows first, then their deletion: all in one transaction.
-            std::vector<dao::Bookmark> paid;
-            bool failed = false;
-            Db().BeginTrans();
-            try {
-                for (long i = 0; i < n; ++i) {
-                    QVariantList bill(O::Count);
-                    for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr})
-                        bill[c] = rs.PeekValue(i, c);
-                    if (engine::BillPaid(bill)) {
-                        rs.SetAbsolutePosition(i);
-                        paid.push_back(rs.GetBookmark());
-                    }
-                }
-                long done = 0;
-                for (const dao::Bookmark& mark : paid) {
-                    rs.SetBookmark(mark);
-                    rs.Delete();
-                    ++deleted;
-                    ShowProgress(hold, ++done, long(paid.size()));
-                }
-                Db().CommitTrans();
-            } catch (const dao::Error& e) {
-                Db().Rollback();
-                deleted = 0;
-                failed = true;
-                HoldIt::Unload();
-                forms::MsgBox(u"No bills were deleted."_s + u"\r\n\r\nError #"_s + QString::number(e.Number()) +
-                                  u" - "_s + e.Description(),
-                              forms::vbExclamation, u"Unable to proceed..."_s);
-            }
-            // After a failure the wait window is gone and the message said all.
-            if (!failed)
-                hold.SetPercent(100);
-            if (deleted > 0)
-                StampTableDate(col::STATS::BoutTabl);
+            // The paid bills of every account and the stamp: one write of the engine.
+            engine::PaidBillsDeletion request;
+            request.postYear = Session().CurrPostYr;
+            request.stampDay = rt::Today();
+            request.progress = [&hold](int done, int total) { ShowProgress(hold, done, total); };
+            const engine::WriteOutcome out = engine::DeletePaidBills(Db(), request);
             HoldIt::Unload();
-            if (!failed && deleted == 0)
+            const long deleted = out.deleted;
+            if (!out.written)
+                forms::MsgBox(u"No bills were deleted."_s + u"\r\n\r\nError #"_s + QString::number(out.error) +
+                                  u" - "_s + out.description,
+                              forms::vbExclamation, u"Unable to proceed..."_s);
+            else if (deleted == 0)
                 forms::MsgBox(u"No paid-out Bills found in current file."_s, forms::vbInformation, u"Status..."_s);
-            else if (!failed)
+            else
                 forms::MsgBox(QString::number(deleted) + u" paid Outstanding Bill"_s +
                                   (deleted == 1 ? u" record"_s : u" records"_s) + u" were deleted."_s + kReminder,
                               forms::vbInformation, u"Status..."_s);
+            if (out.written && out.postYear != 0)
+                Session().CurrPostYr = out.postYear;
         }
     }
     ReloadAccountShown();

@@ -352,24 +352,6 @@ QVariantList AccountRow(dao::Database& db, const QString& table, int count, cons
     return rs.EOF_() ? QVariantList() : RowOf(rs, count);
 }
 
-const char* const kHistColumns = "AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther, PrevInt, PrevPrin, "
-                                 "PrevOther, LtFeeDate, LtFeeAmt, PrevLtFee, BillEscr, PrevEscr";
-
-QString Marks(int n)
-{
-    QStringList marks;
-    for (int i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
-
-// The insert of a bill's row into BILLPRTD or BILLHIST, written once for a run's many bills.
-QString HistoryInsert(const char* table)
-{
-    return QStringLiteral("INSERT INTO ") + QLatin1String(table) + QStringLiteral(" (") + kHistColumns +
-           QStringLiteral(") VALUES (") + Marks(H::Count) + QStringLiteral(")");
-}
-
 const QString kRecordError = QStringLiteral("Record error...");
 
 // The text for a bill skipped because its account (or else its billing
@@ -423,24 +405,26 @@ std::vector<QVariantList> CutShortBills(dao::Database& db)
     return rows;
 }
 
-enum class Stage { Tran, Cust, Bill, Printed, History, Billing, Commit };
-
-QString FailureLead(Stage stage, const QString& acct)
+// The first line of the message for a step that failed at `stage`: the
+// record it was writing.
+QString FailureLead(engine::WriteStage stage, const QString& acct)
 {
     switch (stage) {
-    case Stage::Tran:
+    case engine::WriteStage::Link:
+    case engine::WriteStage::None: // the run's own reads before the step
         return QStringLiteral("Transaction for acct. no. ") + acct + QStringLiteral(" not saved!");
-    case Stage::Cust:
+    case engine::WriteStage::Read:
+    case engine::WriteStage::Account:
         return QStringLiteral("Master Customer record not updated!");
-    case Stage::Bill:
+    case engine::WriteStage::Bill:
         return QStringLiteral("New bill for loan no. ") + acct + QStringLiteral(" not saved!");
-    case Stage::Printed:
+    case engine::WriteStage::Printed:
         return QStringLiteral("Bill 'Last Printed' record for acct. no. ") + acct + QStringLiteral(" not saved!");
-    case Stage::History:
+    case engine::WriteStage::History:
         return QStringLiteral("Bill History record for acct. no. ") + acct + QStringLiteral(" not saved!");
-    case Stage::Billing:
+    case engine::WriteStage::Billing:
         return QStringLiteral("Billing Info record not updated!");
-    case Stage::Commit:
+    default:
         break;
     }
     return QStringLiteral("The bill for acct. no. ") + acct + QStringLiteral(" was not saved!");
@@ -500,6 +484,9 @@ private:
     // The file's data version before the run read its rows: while it stays,
     // the write service takes an account as the run read it.
     quint64 readAt_ = 0;
+    // The posting year the steps write in: a file without one takes it with
+    // the first bill's stamps.
+    int postYear_ = 0;
 };
 
 BillRunResult Run::Go()
@@ -508,6 +495,7 @@ BillRunResult Run::Go()
                               ? QStringLiteral("AcctNum")
                               : QStringLiteral("AcctName, AcctNum");
     readAt_ = db_.DataVersion();
+    postYear_ = o_.currPostYr;
     // The billing rows in the list's order, keeping whole rows only for those
     // that make something; then the accounts those rows need.
     std::vector<Candidate> rows;
@@ -588,6 +576,8 @@ BillRunResult Run::Go()
     auto undoGroup = [&] {
         pending_.clear();
         result_ = beforeGroup_;
+        // A posting year the lost group took is taken again.
+        postYear_ = o_.currPostYr;
     };
     size_t i = 0;
     // The run's stamp goes with its last group, so a book never holds the
@@ -910,26 +900,25 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
 {
     const QString acct = c.billing[B::AcctNum].toString().trimmed();
     // The step as worked out from the run's read; when another program has
-    // written to the file since, it is worked out again inside the step's
-    // transaction from the rows as they stand.
+    // written to the file since, it is worked out again inside the run's
+    // group from the rows as they stand.
     Worked w = Work(c.billing, cust);
     if (Skipped(acct, w))
         return Outcome::Next;
 
     for (;;) {
-        Stage stage = Stage::Tran;
+        engine::WriteStage stage = engine::WriteStage::None;
         try {
-            dao::Transaction tx(db_);
+            // Inside the open group: the version of what the group sees.
             const quint64 version = db_.DataVersion();
-            if (version != readAt_ && !Rework(c, w, acct)) {
-                tx.Commit();
+            if (version != readAt_ && !Rework(c, w, acct))
                 return Outcome::Next;
-            }
             const QVariantList& r = w.billing;
             const engine::BillFigures& f = w.figures;
             const QDate due = w.due;
-            // The accrual link, the account, the bill and the billing row
-            // through the engine's write service.
+            // The account's step whole through the engine's write service:
+            // the accrual link, the account, the bill, its last-run and
+            // history rows, the billing row and the stamps.
             engine::BillStep step;
             step.acctNum = acct;
             step.link = w.link;
@@ -954,32 +943,17 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             step.billing.otherDue += Cents::Of(f.currentOther);
             // Late fees off leave the fee off the bill, not out of the record.
             step.billing.escroDue += Cents::Of(f.currentEscrow);
+            step.keepHistory = o_.keepHistory;
+            step.due = due;
+            step.matured = w.matured;
+            step.postYear = postYear_;
+            step.stampDay = o_.today;
             const engine::WriteOutcome out = PostBill(db_, step);
             if (!out.written) {
-                stage = out.stage == engine::WriteStage::Account || out.stage == engine::WriteStage::Read
-                            ? Stage::Cust
-                        : out.stage == engine::WriteStage::Bill    ? Stage::Bill
-                        : out.stage == engine::WriteStage::Billing ? Stage::Billing
-                                                                   : Stage::Tran;
+                stage = out.stage;
                 throw dao::Error(out.error, out.description);
             }
-            QString name = r[B::AcctName].toString();
-            if (w.matured)
-                name = name.leftJustified(20, QLatin1Char(' '), true) + QStringLiteral(" [M]");
-            const QVariantList hist{r[B::AcctNum],        name,          due,           f.currentInt,
-                                    f.currentPrin,        f.currentOther, r[B::IntDue],  r[B::PrinDue],
-                                    r[B::OtherDue],       QVariant(),    0.0,           r[B::LtFeeDue],
-                                    f.currentEscrow,      r[B::EscroDue]};
-            stage = Stage::Printed;
-            static const QString insertPrinted = HistoryInsert("BILLPRTD");
-            db_.Execute(insertPrinted, hist);
-            if (o_.keepHistory) {
-                stage = Stage::History;
-                static const QString insertHistory = HistoryInsert("BILLHIST");
-                db_.Execute(insertHistory, hist);
-            }
-            stage = Stage::Commit;
-            tx.Commit();
+            postYear_ = out.postYear;
             break;
         } catch (const dao::Error& e) {
             // A disk error makes the engine undo the whole open group, the
@@ -1030,17 +1004,32 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
 
 void Run::StampStats()
 {
-    try {
-        QString sql = QStringLiteral("UPDATE STATS SET CustTabl = ?, TranTabl = ?, BillTabl = ?, BoutTabl = ?, "
-                                     "BillPrtd = ?, BillThru = ?");
-        QVariantList values{o_.today, o_.today, o_.today, o_.today, o_.today, o_.through};
-        if (o_.currPostYr == 0) {
-            sql += QStringLiteral(", CurrYear = ?");
-            values << o_.today;
+    // Each bill stamped the tables it wrote (and the posting year) with its
+    // step; the run dates itself. Without its date the bills of the last run
+    // would pass for a run cut short, and the next run would lay them out
+    // again: a failure is told.
+    for (;;) {
+        try {
+            db_.Execute(QStringLiteral("UPDATE STATS SET BillPrtd = ?, BillThru = ?"), {o_.today, o_.through});
+            return;
+        } catch (const dao::Error& e) {
+            // A disk error undid the group with it: its commit reports the loss.
+            if (db_.TransactionUndone())
+                return;
+            BillWriteFailure failure;
+            failure.title = QStringLiteral("File Write Error...");
+            failure.icon = forms::vbCritical;
+            failure.error = int(e.Number());
+            failure.text = QStringLiteral("The date of this bill run could not be saved.\nPlease investigate problem. (") +
+                           e.Description() +
+                           QStringLiteral(")\n\nThe bills made are saved. If you choose RETRY the date is saved again; "
+                                          "if you choose CANCEL the next run takes these bills for a run cut short "
+                                          "and lays them out again in its bills file.");
+            if (!hooks_.retry || !hooks_.retry(failure)) {
+                result_.stopped = true;
+                return;
+            }
         }
-        db_.Execute(sql, values);
-    } catch (const dao::Error&) {
-        // The stamp only dates the tables; the bills are saved.
     }
 }
 

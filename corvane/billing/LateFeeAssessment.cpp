@@ -315,10 +315,13 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
                 // The notices' pass dates the bill all the same, so it is not looked at again.
                 if (pass.run == LateFeeRun::PastDue) {
                     write();
-                    const engine::WriteOutcome out = engine::DateLateFee(*m.db, acct, bill.billDate, feeDate);
+                    const engine::LateFeeDating dating{acct, bill.billDate, feeDate, Session().CurrPostYr, pass.today};
+                    const engine::WriteOutcome out = engine::DateLateFee(*m.db, dating);
                     if (!out.written)
                         return stopWith(WriteFailed(WriteLead(engine::WriteStage::Bill), acct, bill.billDate,
                                                     out.error, out.description));
+                    if (out.postYear != 0)
+                        Session().CurrPostYr = out.postYear;
                 }
                 continue;
             }

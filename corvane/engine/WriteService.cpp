@@ -127,11 +127,24 @@ int PostingYearOf(dao::Database& db, int postYear, const QDate& stampDay, const 
     return postYear;
 }
 
-// Stamps `day` into the STATS columns of the tables a save wrote: the
-// links' and accounts' (`links`), the bills' and the billing rows'. A row that
-// holds the day in each of them already is not written: a run stamps the
-// same day for every account, and rewriting the row each time would cost as
-// much as the account's own writes.
+// Stamps `day` into the STATS `columns` of the tables a save wrote. A row
+// that holds the day in each of them already is not written: a run stamps
+// the same day for every account, and rewriting the row each time would cost
+// as much as the account's own writes.
+void StampColumns(dao::Database& db, const QDate& day, const QStringList& columns)
+{
+    QStringList set, differs;
+    for (const QString& column : columns) {
+        set << column + QStringLiteral(" = ?");
+        differs << column + QStringLiteral(" IS NOT ?");
+    }
+    db.Execute(QStringLiteral("UPDATE STATS SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                   differs.join(QStringLiteral(" OR ")),
+               QVariantList(2 * columns.size(), QVariant(day)));
+}
+
+// The stamps of the links' and accounts' tables (`links`), the bills' and
+// the billing rows'.
 void StampTables(dao::Database& db, const QDate& day, bool bills, bool billing, bool links = true)
 {
     QStringList columns;
@@ -141,14 +154,7 @@ void StampTables(dao::Database& db, const QDate& day, bool bills, bool billing, 
         columns << QStringLiteral("BoutTabl");
     if (billing)
         columns << QStringLiteral("BillTabl");
-    QStringList set, differs;
-    for (const QString& column : columns) {
-        set << column + QStringLiteral(" = ?");
-        differs << column + QStringLiteral(" IS NOT ?");
-    }
-    db.Execute(QStringLiteral("UPDATE STATS SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-                   differs.join(QStringLiteral(" OR ")),
-               QVariantList(2 * columns.size(), QVariant(day)));
+    StampColumns(db, day, columns);
 }
 
 // Stamps `day` (when valid) into STATS BoutTabl (`bills`) and BillTabl
@@ -300,6 +306,10 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request)
     try {
         dao::Transaction tx(db);
         WriteOutcome out;
+        const std::optional<BillingRow> before =
+            request.billingAsRead ? request.billingAsRead : CrvnBas::tables::ReadBilling(db, request.acctNum);
+        if (!before)
+            throw dao::Error::Of(dao::errNoCurrentRecord);
         if (request.link) {
             // The caller's read while no other connection has written since.
             const Account stored = request.account && db.DataVersion() == request.readAt
@@ -318,40 +328,63 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request)
             out.links = {link};
         }
         stage = WriteStage::Bill;
-        CrvnBas::tables::WriteBill(db, request.bill);
+        Bill bill = request.bill;
+        bill.id = CrvnBas::tables::WriteBill(db, bill);
+        const QDate due = request.due.isValid() ? request.due : bill.billDate;
+        const QString name = request.matured
+                                 ? before->acctName.leftJustified(20, QLatin1Char(' '), true) + QStringLiteral(" [M]")
+                                 : before->acctName;
+        stage = WriteStage::Printed;
+        CrvnBas::tables::AddBillRunRow(db, true, bill, due, name, *before);
+        if (request.keepHistory) {
+            stage = WriteStage::History;
+            CrvnBas::tables::AddBillRunRow(db, false, bill, due, name, *before);
+        }
         stage = WriteStage::Billing;
-        CrvnBas::tables::WriteBilling(db, request.billing,
-                                      request.billingAsRead ? &*request.billingAsRead : nullptr);
+        CrvnBas::tables::WriteBilling(db, request.billing, &*before);
+        int postYear = request.postYear;
+        if (request.stampDay.isValid()) {
+            stage = WriteStage::Stats;
+            StampTables(db, request.stampDay, true, true, request.link.has_value());
+            if (postYear == 0)
+                postYear = TakePostingYear(db, request.stampDay);
+        }
         stage = WriteStage::Commit;
         tx.Commit();
         out.written = true;
+        out.bill = bill;
+        out.billing = request.billing;
+        out.postYear = postYear;
         return out;
     } catch (const dao::Error& e) {
         return Failed(stage, e);
     }
 }
 
-WriteOutcome DateLateFee(dao::Database& db, const QString& acctNum, const QDate& billDate, const QDate& feeDate)
+WriteOutcome DateLateFee(dao::Database& db, const LateFeeDating& request)
 {
     WriteStage stage = WriteStage::Read;
     try {
         dao::Transaction tx(db);
-        const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, acctNum);
-        const auto bill = BillOfDate(bills, billDate);
+        const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
+        const auto bill = BillOfDate(bills, request.billDate);
         if (bill == bills.end())
             throw dao::Error::Of(dao::errNoCurrentRecord);
         Bill dated = *bill;
-        dated.ltFeeDate = feeDate;
+        dated.ltFeeDate = request.feeDate;
         stage = WriteStage::Bill;
         CrvnBas::tables::WriteBill(db, dated);
+        stage = WriteStage::Stats;
+        const int postYear = StampBillingTables(db, request.stampDay, request.postYear, true, false);
         stage = WriteStage::Commit;
         tx.Commit();
         WriteOutcome out;
         out.written = true;
         out.bill = dated;
+        out.postYear = postYear;
         return out;
     } catch (const dao::Error& e) {
-        return Failed(stage, e, -1, feeDate);
+        return Failed(stage, e, -1, request.feeDate);
     }
 }
 
@@ -433,20 +466,144 @@ WriteOutcome Renew(dao::Database& db, const LoanRenewal& request)
     }
 }
 
-WriteOutcome FixRate(dao::Database& db, const QString& acctNum, double rate)
+WriteOutcome FixRate(dao::Database& db, const RateFix& request)
 {
     WriteStage stage = WriteStage::Read;
     try {
         dao::Transaction tx(db);
-        Account account = ReadAccountOf(db, acctNum);
-        account.currRate = rate;
+        const Account stored = ReadAccountOf(db, request.acctNum);
+        Account account = stored;
+        account.currRate = request.rate;
         account.rateIndx = 0;
         account.floating = false;
         stage = WriteStage::Account;
-        CrvnBas::tables::WriteAccount(db, account);
+        CrvnBas::tables::WriteAccount(db, account, &stored);
+        int postYear = request.postYear;
+        if (request.stampDay.isValid()) {
+            stage = WriteStage::Stats;
+            StampColumns(db, request.stampDay, {QStringLiteral("CustTabl")});
+            if (postYear == 0)
+                postYear = TakePostingYear(db, request.stampDay);
+        }
         stage = WriteStage::Commit;
         tx.Commit();
-        return Written(account);
+        WriteOutcome out = Written(account);
+        out.postYear = postYear;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
+
+WriteOutcome DeletePaidBills(dao::Database& db, const PaidBillsDeletion& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        std::vector<Bill> paid = CrvnBas::tables::ReadAllBills(db);
+        std::erase_if(paid, [](const Bill& b) {
+            return b.billInt != Cents() || b.billPrin != Cents() || b.billOther != Cents() || b.ltFeeAmt != Cents() ||
+                   b.billEscr != Cents();
+        });
+        const int total = int(paid.size());
+        stage = WriteStage::Delete;
+        int deleted = 0;
+        for (const Bill& bill : paid) {
+            CrvnBas::tables::DeleteBill(db, bill.id);
+            ++deleted;
+            if (request.progress)
+                request.progress(deleted, total);
+        }
+        stage = WriteStage::Stats;
+        const int postYear = StampBillingTables(db, request.stampDay, request.postYear, deleted > 0, false);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out;
+        out.written = true;
+        out.deleted = deleted;
+        out.postYear = postYear;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
+
+WriteOutcome DeleteAccount(dao::Database& db, const AccountDeletion& request)
+{
+    namespace tables = CrvnBas::tables;
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        const Account account = ReadAccountOf(db, request.acctNum);
+        const QString& acct = account.acctNum;
+        const std::vector<Link> links = tables::ReadChain(db, acct);
+        const std::vector<Bill> bills = tables::ReadBills(db, acct);
+        const int total = int(links.size() + bills.size()) + 2;
+        int done = 0;
+        const auto step = [&] {
+            ++done;
+            if (request.progress)
+                request.progress(done, total);
+        };
+        int deleted = 0;
+        stage = WriteStage::Link;
+        for (const Link& link : links) {
+            tables::DeleteLink(db, link.id);
+            ++deleted;
+            step();
+        }
+        // Every billing row of the account (an older padded copy too).
+        stage = WriteStage::Billing;
+        const long billing = tables::DeleteRowsOf(db, QStringLiteral("BILLING"), acct);
+        deleted += int(billing);
+        step();
+        // The bills go whatever the billing rows say, so that none is left
+        // without its account.
+        stage = WriteStage::Bill;
+        for (const Bill& bill : bills) {
+            tables::DeleteBill(db, bill.id);
+            ++deleted;
+            step();
+        }
+        stage = WriteStage::History;
+        deleted += int(tables::DeleteRowsOf(db, QStringLiteral("BILLHIST"), acct));
+        stage = WriteStage::Printed;
+        deleted += int(tables::DeleteRowsOf(db, QStringLiteral("BILLPRTD"), acct));
+        stage = WriteStage::Account;
+        deleted += int(tables::DeleteRowsOf(db, QStringLiteral("Notes"), acct));
+        tables::DeleteRowsOf(db, QStringLiteral("CONTACT"), acct);
+        const long accounts = tables::DeleteRowsOf(db, QStringLiteral("LNCUST"), acct);
+        // A row the file keeps without an error (a rule of the file's own)
+        // leaves the account as it was: no error number, nothing written.
+        if (accounts == 0 || tables::ReadAccount(db, acct)) {
+            tx.Rollback();
+            WriteOutcome out;
+            out.stage = WriteStage::Account;
+            out.account = account;
+            return out;
+        }
+        deleted += int(accounts);
+        step();
+        int postYear = request.postYear;
+        if (request.stampDay.isValid()) {
+            stage = WriteStage::Stats;
+            QStringList columns{QStringLiteral("CustTabl")};
+            if (!links.empty())
+                columns << QStringLiteral("TranTabl");
+            if (billing > 0)
+                columns << QStringLiteral("BillTabl");
+            if (!bills.empty())
+                columns << QStringLiteral("BoutTabl");
+            StampColumns(db, request.stampDay, columns);
+            if (postYear == 0)
+                postYear = TakePostingYear(db, request.stampDay);
+        }
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out = Written(account);
+        out.deleted = deleted;
+        out.postYear = postYear;
+        return out;
     } catch (const dao::Error& e) {
         return Failed(stage, e);
     }

@@ -24,7 +24,7 @@ class Database;
 namespace engine {
 
 // Where a write stopped.
-enum class WriteStage { None, Read, Accrual, Link, Delete, Account, Bill, History, Billing, Stats, Commit };
+enum class WriteStage { None, Read, Accrual, Link, Delete, Account, Bill, History, Printed, Billing, Stats, Commit };
 
 struct WriteOutcome
 {
@@ -41,7 +41,7 @@ struct WriteOutcome
     bool billsPaid = false;            // SaveLink: bills were rewritten or deleted
     int saved = -1;          // SaveLink: the saved link's index in `links`
     int postYear = 0;        // SaveLink, DeleteLink, RecalcLinks: the posting year the write used (0: none)
-    int deleted = 0;         // DeleteBilling: the bills and billing row deleted
+    int deleted = 0;         // DeleteBilling, DeletePaidBills, DeleteAccount: the rows deleted
 };
 
 // A new link at the end of the account's chain: its predecessor state the
@@ -55,11 +55,13 @@ struct NewLinkEffect
 };
 NewLinkEffect ChainNewLink(const Account& account, Link link, int postYear, bool accrue);
 
-// A bill run's step for one account: the accrual link up to the bill's
-// interest date (when the account accrues; written as the run worked it out),
-// which takes effect on the account as any link does and makes that date the
-// account's latest activity; the new bill; the billing row's due dates and
-// dues after it.
+// A bill run's step for one account, written whole or not at all: the
+// accrual link up to the bill's interest date (when the account accrues;
+// written as the run worked it out), which takes effect on the account as any
+// link does and makes that date the account's latest activity; the new bill;
+// the bill's row among the last run's bills (BILLPRTD) and, with
+// `keepHistory`, in the bill history (BILLHIST); the billing row's due dates
+// and dues after it; the STATS stamps.
 //
 // A run that read the account before its first write may hand that read in
 // (`account`, with Database::DataVersion() taken before it): the step then
@@ -67,7 +69,9 @@ NewLinkEffect ChainNewLink(const Account& account, Link link, int postYear, bool
 // since, instead of reading it again; else it reads it. The caller must not
 // have changed the account itself since it read it. With the billing row as
 // the caller read it (`billingAsRead`), only the columns the bill changes from
-// it are written, so that a column another program wrote since keeps its value.
+// it are written, so that a column another program wrote since keeps its
+// value; without it the row is read here. Inside a run's commit group the
+// step is a savepoint, so a failed step leaves the group as it was before it.
 struct BillStep
 {
     QString acctNum;
@@ -77,7 +81,25 @@ struct BillStep
     std::optional<Account> account;
     quint64 readAt = 0; // the DataVersion() before `account` was read
     std::optional<BillingRow> billingAsRead;
+    // The bill's rows in BILLPRTD and BILLHIST: its amounts, dated the due
+    // date billed (`due`; invalid: the bill's date, which for a matured
+    // loan's final bill is the day its interest runs to), named as the
+    // billing row (padded to 20 characters and marked " [M]" for that final
+    // bill, `matured`), beside the dues the billing row held before the bill;
+    // no late fee yet.
+    bool keepHistory = false;
+    QDate due;
+    bool matured = false;
+    int postYear = 0; // the posting year, 0 for none
+    // The day stamped into STATS as the date BoutTabl and BillTabl (and, when
+    // the step has a link, TranTabl and CustTabl) last changed, in the step's
+    // transaction; a stamp the row holds already is not written again. A
+    // file without a posting year (postYear 0) takes one after the stamps:
+    // the date CustTabl holds then (the answer's `postYear`).
+    QDate stampDay;
 };
+// The answer's account and links are the ones written (none without a link),
+// its bill and billing row the ones written.
 WriteOutcome PostBill(dao::Database& db, const BillStep& request);
 
 // Deletes link `index` of the account's chain (posting order): its effect
@@ -192,12 +214,71 @@ WriteOutcome ClearYearToDate(dao::Database& db, const QString& acctNum);
 
 // The notices' pass over a past-due bill whose late fee comes to 0: the bill
 // of `billDate` that has no fee date yet (else the first of that date) is
-// dated `feeDate`, so that no later pass charges it; nothing else changes.
-WriteOutcome DateLateFee(dao::Database& db, const QString& acctNum, const QDate& billDate, const QDate& feeDate);
+// dated `feeDate`, so that no later pass charges it; nothing else changes but
+// the STATS stamp of BoutTabl (dated `stampDay`; invalid: none), in the same
+// transaction. A file without a posting year takes one with the stamp (the
+// date CustTabl was last stamped; the answer's `postYear`).
+struct LateFeeDating
+{
+    QString acctNum;
+    QDate billDate;
+    QDate feeDate;
+    int postYear = 0; // the posting year, 0 for none
+    QDate stampDay;
+};
+WriteOutcome DateLateFee(dao::Database& db, const LateFeeDating& request);
 
 // An account that takes no link (an inactive one) leaves floating: its rate
-// becomes `rate`, its spread 0.
-WriteOutcome FixRate(dao::Database& db, const QString& acctNum, double rate);
+// becomes `rate`, its spread 0, with the STATS stamp of CustTabl (dated
+// `stampDay`; invalid: none) in the same transaction. A file without a
+// posting year takes one after the stamp: the date CustTabl holds then (the
+// answer's `postYear`).
+struct RateFix
+{
+    QString acctNum;
+    double rate = 0;
+    int postYear = 0; // the posting year, 0 for none
+    QDate stampDay;
+};
+WriteOutcome FixRate(dao::Database& db, const RateFix& request);
+
+// The clean-up of the paid outstanding bills of every account: each bill
+// whose amounts are all 0 (interest, principal, other, late fee and escrow)
+// leaves the file, with the STATS stamp of BoutTabl (dated `stampDay`;
+// invalid: none) when one did, in one transaction: all of them go or none.
+// `progress` (when set) hears how many of the paid bills are deleted; the
+// answer's `deleted` is how many were. A file without a posting year takes
+// one with the stamp (the date CustTabl was last stamped).
+struct PaidBillsDeletion
+{
+    int postYear = 0; // the posting year, 0 for none
+    QDate stampDay;
+    std::function<void(int deleted, int total)> progress;
+};
+WriteOutcome DeletePaidBills(dao::Database& db, const PaidBillsDeletion& request);
+
+// The deletion of an account (refused with the engine's no-current-record
+// error when the file has no account of `acctNum`) with every row it has:
+// its links, billing row, outstanding bills, bill history, last run's bills,
+// notes, contact and the account row, and the STATS stamps: CustTabl, and
+// TranTabl, BillTabl and BoutTabl when the deletion took a row of their
+// tables, dated `stampDay` (invalid: none). All in one transaction: the
+// account goes whole or stays whole. A file without a posting year takes one
+// after the stamps: the date CustTabl holds then (the answer's `postYear`).
+//
+// `progress` (when set) hears the steps done of all: one a link, one for the
+// billing row (whether the account has one or not), one a bill, one for the
+// account row; the history, the last run's bills and the notes are deleted
+// without a step. The answer's `deleted` counts every row deleted but the
+// contact; its `account` is the account as it was.
+struct AccountDeletion
+{
+    QString acctNum;
+    int postYear = 0; // the posting year, 0 for none
+    QDate stampDay;
+    std::function<void(int done, int total)> progress;
+};
+WriteOutcome DeleteAccount(dao::Database& db, const AccountDeletion& request);
 
 // A link saved from the transaction window: a new link at the end of the
 // chain (no index), or link `index` of the chain (posting order) rewritten.

@@ -399,17 +399,33 @@ void DeleteBilling(dao::Database& db, const QString& acctNum)
     db.Execute(QStringLiteral("DELETE FROM BILLING WHERE AcctNum = ?"), {acctNum});
 }
 
-std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum)
+namespace {
+
+// The bills a query of BILLSOUT ("SELECT *, rowid ...") reads, each with its id.
+std::vector<Bill> BillsOf(dao::Database& db, const QString& sql, const QVariantList& params)
 {
     std::vector<long long> ids;
-    const auto rows = Rows(db, QStringLiteral("SELECT *, rowid FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid"),
-                           {acctNum.trimmed()}, O::Count, &ids);
+    const auto rows = Rows(db, sql, params, O::Count, &ids);
     std::vector<Bill> bills;
+    bills.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         bills.push_back(Bill::FromRow(rows[i]));
         bills.back().id = ids[i];
     }
     return bills;
+}
+
+} // namespace
+
+std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum)
+{
+    return BillsOf(db, QStringLiteral("SELECT *, rowid FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid"),
+                   {acctNum.trimmed()});
+}
+
+std::vector<Bill> ReadAllBills(dao::Database& db)
+{
+    return BillsOf(db, QStringLiteral("SELECT *, rowid FROM BILLSOUT ORDER BY AcctNum, BillDate, rowid"), {});
 }
 
 long long WriteBill(dao::Database& db, const Bill& b)
@@ -422,6 +438,19 @@ long long WriteBill(dao::Database& db, const Bill& b)
     static const Columns columns(QStringLiteral("BILLSOUT"), names);
     return WriteRow(db, columns, values, b.id);
 }
+
+namespace {
+
+// The columns of a bill's row in BILLHIST and BILLPRTD, in order.
+const QStringList& BillRowNames()
+{
+    static const QStringList names{"AcctNum",   "AcctName", "BillDate", "BillInt",   "BillPrin",
+                                   "BillOther", "PrevInt",  "PrevPrin", "PrevOther", "LtFeeDate",
+                                   "LtFeeAmt",  "PrevLtFee", "BillEscr", "PrevEscr"};
+    return names;
+}
+
+} // namespace
 
 void WriteHistoryFee(dao::Database& db, const Bill& b, const QString& acctName, bool clearPrevFee)
 {
@@ -442,14 +471,31 @@ void WriteHistoryFee(dao::Database& db, const Bill& b, const QString& acctName, 
         WriteRow(db, clearPrevFee ? feeCleared : fee, values, ids.front());
         return;
     }
-    static const Columns columns(table, {"AcctNum",   "AcctName",  "BillDate", "BillInt",   "BillPrin",
-                                         "BillOther", "PrevInt",   "PrevPrin", "PrevOther", "LtFeeDate",
-                                         "LtFeeAmt",  "PrevLtFee", "BillEscr", "PrevEscr"});
+    static const Columns columns(table, BillRowNames());
     const QVariantList values{NormalAcctNum(b.acctNum), acctName,   DateOrNull(b.billDate), b.billInt.Value(),
                               b.billPrin.Value(),       b.billOther.Value(), 0.0,          0.0,
                               0.0,                      DateOrNull(b.ltFeeDate), b.ltFeeAmt.Value(), 0.0,
                               b.billEscr.Value(),       0.0};
     WriteRow(db, columns, values, 0);
+}
+
+void AddBillRunRow(dao::Database& db, bool lastRun, const Bill& b, const QDate& due, const QString& acctName,
+                   const BillingRow& before)
+{
+    static const Columns printed(QStringLiteral("BILLPRTD"), BillRowNames());
+    static const Columns history(QStringLiteral("BILLHIST"), BillRowNames());
+    const QVariantList values{NormalAcctNum(b.acctNum), acctName,          DateOrNull(due),
+                              b.billInt.Value(),        b.billPrin.Value(), b.billOther.Value(),
+                              before.intDue.Value(),    before.prinDue.Value(), before.otherDue.Value(),
+                              QVariant(),               0.0,               before.ltFeeDue.Value(),
+                              b.billEscr.Value(),       before.escroDue.Value()};
+    WriteRow(db, lastRun ? printed : history, values, 0);
+}
+
+long DeleteRowsOf(dao::Database& db, const QString& table, const QString& acctNum)
+{
+    return db.Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE AcctNum = ?"),
+                      {acctNum.trimmed()});
 }
 
 void DeleteBill(dao::Database& db, long long id)

@@ -69,6 +69,8 @@ void DeleteBilling(dao::Database& db, const QString& acctNum);
 // a bill added (id 0; the new id is returned) or rewritten (by id).
 std::vector<Bill> ReadBills(dao::Database& db, const QString& acctNum);
 long long WriteBill(dao::Database& db, const Bill& b);
+// Every outstanding bill of the file, by account, then as ReadBills orders them.
+std::vector<Bill> ReadAllBills(dao::Database& db);
 // A bill paid off leaves the table.
 void DeleteBill(dao::Database& db, long long id);
 
@@ -76,5 +78,14 @@ void DeleteBill(dao::Database& db, long long id);
 // account and bill date (its previous fee cleared with `clearPrevFee`), or a
 // new history row of the bill, named `acctName`, when there is none.
 void WriteHistoryFee(dao::Database& db, const Bill& b, const QString& acctName, bool clearPrevFee);
+// BILLPRTD (`lastRun`) or else BILLHIST: a new row of a bill the bill run
+// made: bill `b` dated `due`, named `acctName`, beside the dues of the
+// billing row before it (`before`); no late fee yet.
+void AddBillRunRow(dao::Database& db, bool lastRun, const Bill& b, const QDate& due, const QString& acctName,
+                   const BillingRow& before);
+
+// Every row of `table` that belongs to the account (an account's rows in
+// BILLHIST, BILLPRTD, Notes, CONTACT or LNCUST); the number deleted.
+long DeleteRowsOf(dao::Database& db, const QString& table, const QString& acctNum);
 
 } // namespace CrvnBas::tables

@@ -366,11 +366,14 @@ void Corvane::ConvertToFixedRates()
                     // No account stays floating without the option; an inactive
                     // one takes no accrual link, only its fixed rate.
                     const Link link = RateLink(RateStepKind::ToFixed, account, Prefs.BaseRate, rt::Today(), rt::Now());
-                    const engine::WriteOutcome out = engine::FixRate(db_, account.acctNum, link.tranRate);
+                    const engine::WriteOutcome out = engine::FixRate(
+                        db_, {account.acctNum, link.tranRate, Session().CurrPostYr, rt::Today()});
                     if (!out.written) {
                         step.outcome = RateStep::CustFailed;
                         step.error = out.error;
                         step.errorText = out.description;
+                    } else if (out.postYear != 0) {
+                        Session().CurrPostYr = out.postYear;
                     }
                 }
                 if (step.outcome != RateStep::Done)

@@ -118,21 +118,35 @@ QString RestState(const BookDump& book)
     return out.join(u'\n');
 }
 
-// The rows of no account while a bill run is under way: as before it, but
-// for the date of the last bill run (STATS BillPrtd), empty from the run's
-// first bill until its last group dates it.
-QString BillRunUnderWay(const QString& rest)
+// Whether the rows of no account (`rest`) are those of a bill run under way
+// from `before` to `after`: as before it, but for the date of the last bill
+// run (STATS BillPrtd), empty from the run's first bill until its last group
+// dates it, and the tables' dates (CustTabl, TranTabl, BillTabl, BoutTabl),
+// which each bill's step dates as it writes them, so that each is as before
+// or as after.
+bool BillRunUnderWay(const QString& rest, const QString& before, const QString& after)
 {
-    QStringList lines = rest.split(u'\n');
-    for (QString& line : lines) {
-        if (!line.startsWith(u"STATS: "))
+    const QStringList lines = rest.split(u'\n'), was = before.split(u'\n'), will = after.split(u'\n');
+    if (lines.size() != was.size() || lines.size() != will.size())
+        return false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(u"STATS: ")) {
+            if (lines[i] != was[i])
+                return false;
             continue;
-        QStringList cells = line.mid(7).split(u'|');
-        if (cells.size() > 4)
-            cells[4] = QStringLiteral("<null>");
-        line = QStringLiteral("STATS: ") + cells.join(u'|');
+        }
+        const QStringList cells = lines[i].mid(7).split(u'|'), from = was[i].mid(7).split(u'|'),
+                          to = will[i].mid(7).split(u'|');
+        if (cells.size() != from.size() || cells.size() != to.size())
+            return false;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            const bool dated = c <= 3 && (cells[c] == from[c] || cells[c] == to[c]);
+            const bool ok = c == 4 ? cells[c] == QLatin1String("<null>") : dated || cells[c] == from[c];
+            if (!ok)
+                return false;
+        }
     }
-    return lines.join(u'\n');
+    return true;
 }
 
 // The bills print file and the rate-change notices are whole wherever the
@@ -624,7 +638,7 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
             const QString& before = by_step[part][s];
             const QString& after = by_step[part][s + 1];
             const bool underWay = part == "rest" && QLatin1String(kSteps[s].name) == "bill run" &&
-                                  state == BillRunUnderWay(before);
+                                  BillRunUnderWay(state, before, after);
             EXPECT_TRUE(state == before || state == after || underWay)
                 << part.toStdString() << " is half way through the " << kSteps[s].name << ":\n"
                 << state.toStdString() << "\nbefore:\n" << before.toStdString() << "\nafter:\n" << after.toStdString();

@@ -6,12 +6,15 @@
 
 #include "FaultSupport.h"
 #include "controls/button/styledButton.h"
+#include "corvane/billing/PrntBills.h"
+#include "corvane/preview/PrntPrevu.h"
 #include "corvane/reports/ReportRun.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/transactions/PeriodClose.h"
 #include "corvane/transactions/frmFltRate.h"
 #include "platform/dao/FaultInjection.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <sqlite3.h>
 
@@ -76,6 +79,15 @@ const QString kRateRows = QStringLiteral(
     "UPDATE LNCUST SET Floating = 1, RateIndx = 0.5 WHERE AcctNum IN ('F1', 'F3', 'I1');"
     "UPDATE LNCUST SET Floating = 1, RateIndx = -0.5 WHERE AcctNum = 'F2';"
     "INSERT INTO FRIndex (EffDate, IndxRate) VALUES ('2024-01-15', 7.5);");
+
+// Bills: every account monthly, due day 15, 500.00 a month with its
+// interest, next due 10/15/2024, run through 10/31/2024 (A1 accrued to that
+// day bills no interest and takes no link; A3 is inactive and takes no bill).
+const QString kBillRows = QStringLiteral(
+    "INSERT INTO BILLING (AcctNum, AcctName, BillName, Addr1, Addr2, CityStZip, BillFreq, DueDate, NextDue, SchdBal, "
+    "PerPymt, InclInt, IntOnly, IntDue, PrinDue, OtherDue, LtFeeDue, EscroDue, ChgLtFees) SELECT AcctNum, AcctName, "
+    "AcctName, '12 Oak Lane', '', 'Town, ST 00001', 2, 15, '2024-10-15', CurrBal, 500, 1, 0, 0, 0, 0, 0, 0, 0 "
+    "FROM LNCUST;");
 
 class RunFaultTest : public PeriodTest
 {
@@ -244,6 +256,31 @@ TEST_F(RunFaultTest, LateFeesCommitTheirAccountsTogether)
     const BookDump after = DumpBook(book_);
     for (const char* acct : {"L1", "L2", "L3"})
         EXPECT_TRUE(AccountRows(after, acct, kAccountTables).join("\n").contains("CHARGE LATE FEE DUE")) << acct;
+}
+
+// Each account's bill (its link, account, bill, last-run and history rows,
+// billing row and stamps) is one unit; a run stopped by a failure leaves
+// bills for the next run to make, which then starts a new last-run list.
+TEST_F(RunFaultTest, TheBillRunLeavesEachAccountWhole)
+{
+    SweepRun({"bill_run", kBook, kBillRows, QDate(2024, 11, 5),
+              [] {
+                  Prefs.LateFeesOn = false;
+                  Prefs.KeepBillHist = true;
+                  Prefs.AutoPastDue = false;
+              },
+              {{forms::ModalKind::Dialog, "PrntBills", 0, {}, {},
+                [](QDialog& d) {
+                    auto& window = static_cast<PrntBills&>(d);
+                    window.txtCloseDt->setText("10/31/2024");
+                    window.chkPrtMask->setChecked(false);
+                    window.chkPrtRept->setChecked(false);
+                    window.cmdPrint->Click();
+                }},
+               {forms::ModalKind::Dialog, "PrntPrevu", 0, {}, {},
+                [](QDialog& d) { static_cast<PrntPrevu&>(d).cmdAction[3]->Click(); }},
+               {forms::ModalKind::MessageBox, "Bills Completed", forms::vbOK}},
+              [](Corvane& w) { w.mnuReptBillsNew_Click(); }, false, 8});
 }
 
 // The new base rate is stored by its window, then each floating account

@@ -547,23 +547,6 @@ TEST_F(LifecycleTest, DeletionFailingMidwayLeavesTheFileUnchanged)
     EXPECT_EQ(Cell("SELECT CustTabl FROM STATS"), QVariant());
 }
 
-// The bar: 3 transactions and 2 bills give 7 steps.
-TEST_F(LifecycleTest, DeletionProgressSteps)
-{
-    MakeFullBook();
-    dao::Database db = dao::Database::Open(db_path_);
-    std::vector<int> steps;
-    const accounts::DeletionResult r =
-        accounts::DeleteAccountRows(db, "a100", kToday, 2026, [&](int percent) { steps.push_back(percent); });
-    EXPECT_EQ(r.outcome, accounts::DeletionResult::Deleted);
-    EXPECT_EQ(r.rows, 12);
-    EXPECT_EQ(steps, (std::vector<int>{14, 29, 43, 57, 71, 86, 100}));
-    EXPECT_EQ(r.postYear, 2026);
-    const accounts::DeletionResult missing = accounts::DeleteAccountRows(db, "A100", kToday, 0);
-    EXPECT_EQ(missing.outcome, accounts::DeletionResult::Missing);
-    EXPECT_EQ(missing.postYear, 0);
-}
-
 // A second book in the same session (over the open one, or through File >
 // Close and the recent-files entry) rebinds the account list. A click on a row
 // must still make it the current account: the tabs show it, Delete names it and
