@@ -443,11 +443,12 @@ WriteOutcome Renew(dao::Database& db, const LoanRenewal& request)
             throw dao::Error::Of(dao::errNoCurrentRecord);
         std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
         stage = WriteStage::Delete;
+        size_t deleted = 0;
         if (request.oldMaturity.isValid()) {
             for (const Bill& b : bills)
                 if (b.billDate == request.oldMaturity)
                     CrvnBas::tables::DeleteBill(db, b.id);
-            std::erase_if(bills, [&](const Bill& b) { return b.billDate == request.oldMaturity; });
+            deleted = std::erase_if(bills, [&](const Bill& b) { return b.billDate == request.oldMaturity; });
         }
         BillingRow renewed = request.terms;
         renewed.acctNum = billing->acctNum;
@@ -460,9 +461,38 @@ WriteOutcome Renew(dao::Database& db, const LoanRenewal& request)
         WriteOutcome out;
         out.written = true;
         out.billing = renewed;
+        out.deleted = int(deleted);
         return out;
     } catch (const dao::Error& e) {
         return Failed(stage, e);
+    }
+}
+
+WriteOutcome RenewLoan(dao::Database& db, const LinkSave& payment, const LoanRenewal& renewal)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        // Each step is a savepoint of this transaction: a step that fails has
+        // undone its own writes, and leaving here undoes the steps before it.
+        WriteOutcome out = SaveLink(db, payment);
+        if (!out.written)
+            return out;
+        LoanRenewal terms = renewal;
+        terms.acctNum = out.account.acctNum;
+        const WriteOutcome renewed = Renew(db, terms);
+        if (!renewed.written)
+            return renewed;
+        stage = WriteStage::Stats;
+        out.postYear = StampBillingTables(db, payment.stampDay, out.postYear, renewed.deleted > 0, true);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        out.billing = renewed.billing;
+        out.billsPaid = out.billsPaid || renewed.deleted > 0;
+        out.deleted = renewed.deleted;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e, -1, payment.link.tranDate);
     }
 }
 

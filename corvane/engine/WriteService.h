@@ -199,7 +199,7 @@ WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Accou
 // maturity date leave the outstanding bills and the billing row takes the
 // renewal's terms (`terms`: maturity, billed amounts, escrows, options, Next
 // Due, scheduled balance) with its dues re-summed from the bills left
-// (DuesFromBills).
+// (DuesFromBills). The answer's `deleted` is how many bills left.
 struct LoanRenewal
 {
     QString acctNum;
@@ -207,6 +207,19 @@ struct LoanRenewal
     BillingRow terms;
 };
 WriteOutcome Renew(dao::Database& db, const LoanRenewal& request);
+
+// The whole renewal as one write: `payment` saved as SaveLink saves a new link
+// (its pass over the bills, with the renewal's Next Due, oldest due and
+// scheduled balance, when `payment.payBills` says how it pays them), then
+// `renewal` as Renew takes it on the rows the payment left, and the STATS
+// stamps of every table written (TranTabl, CustTabl, BoutTabl when a bill was
+// rewritten or deleted, BillTabl) with the payment's `stampDay`, in one
+// transaction: all of it is written, or nothing is. A file without a posting
+// year takes one as SaveLink's save does (the answer's `postYear`). The answer
+// is SaveLink's (the account, the chain and the saved link as written) with
+// the billing row as the renewal wrote it; a failure names its stage.
+struct LinkSave;
+WriteOutcome RenewLoan(dao::Database& db, const LinkSave& payment, const LoanRenewal& renewal);
 
 // The year end's step for one account: the paid-this-year totals (IntPdYTD,
 // LFPdYTD) start again from 0.

@@ -538,9 +538,9 @@ public:
     void ConnectBillPaymentHandlers();
     // The renewal of the account shown (transactions/Renewal.cpp): the renewal
     // posting, the bills it pays, the billing row's new maturity and terms, the
-    // old maturity's bill deleted and the dues re-summed, as one database
-    // transaction. False when nothing of it was saved (the user was told).
-    bool RenewLoan(const transactions::RenewalEntries& entries);
+    // old maturity's bill deleted and the dues re-summed, as one write of the
+    // engine. False when nothing of it was saved (the user was told).
+    bool RenewLoan(const session::RenewalEntry& entry);
     // The click on the Bills Due panel of a matured loan: the offer, the
     // renewal window and, on Okay, the renewal.
     void txtvseCBillDue_Click();

@@ -17,9 +17,9 @@ Refusal NotRenewed(const QString& box)
                      u"\" is not valid and nothing was saved.\n\nCorrect it (or type it again) and renew once more."_s};
 }
 
-QDate DateOf(const Entered<QDate>& e)
+Refusal AccountGone()
 {
-    return e.value.value_or(QDate());
+    return {QString(), u"The account of this renewal is no longer in the file: nothing was saved."_s};
 }
 
 } // namespace
@@ -48,7 +48,7 @@ std::optional<RenewalStart> RenewalController::Start(const QDate& today)
                         NextRegularDue(TermsOf(*session_.billing), session_.account->noteDate, today)};
 }
 
-std::variant<Refusal, PaymentEntry> RenewalController::Payment(const RenewalEntry& entry, const QDateTime& now) const
+std::optional<Refusal> RenewalController::Check(const RenewalEntry& entry)
 {
     // The boxes in the order the window shows them.
     for (const Entered<QDate>* e : {&entry.newMaturity, &entry.effective})
@@ -61,14 +61,28 @@ std::variant<Refusal, PaymentEntry> RenewalController::Payment(const RenewalEntr
     for (const Entered<QDate>* e : {&entry.nextDue, &entry.lastDue})
         if (!e->value)
             return NotRenewed(e->box);
-    if (!entry.schdBal.value)
-        return NotRenewed(entry.schdBal.box);
-    if (!entry.effective.value->isValid())
-        return NotRenewed(entry.effective.box);
-    if (!session_.account || !session_.billing)
-        return Refusal{QString(), u"The account of this renewal is no longer in the file: nothing was saved."_s};
+    for (const Entered<Cents>* e : {&entry.schdBal, &entry.perPymt, &entry.insEscro, &entry.taxEscro, &entry.othEscro})
+        if (!e->value)
+            return NotRenewed(e->box);
+    // The renewal posts on its effective date and bills again from Next Due.
+    for (const Entered<QDate>* e : {&entry.effective, &entry.nextDue})
+        if (!e->value->isValid())
+            return NotRenewed(e->box);
+    return std::nullopt;
+}
 
-    const Account& account = *session_.account;
+std::variant<Refusal, RenewalRequest> RenewalController::Prepare(const RenewalEntry& entry, const QDateTime& now)
+{
+    if (std::optional<Refusal> refused = Check(entry))
+        return *refused;
+    if (!session_.ReadAccountAgain(db_))
+        return AccountGone();
+    const Account account = *session_.account;
+    session_.billing = CrvnBas::tables::ReadBilling(db_, account.acctNum);
+    if (!session_.billing)
+        return AccountGone();
+    const BillingRow billing = *session_.billing;
+
     const Link started = engine::NewLink(account, *entry.effective.value, now);
     PaymentEntry p;
     p.tranDate = entry.effective;
@@ -76,40 +90,49 @@ std::variant<Refusal, PaymentEntry> RenewalController::Payment(const RenewalEntr
     p.prinPymt = entry.prinPymt;
     p.ltFeePymt = entry.ltFeePymt;
     p.otherPymt = entry.otherPymt;
-    // Escrow is paid only on an escrow account, as its record says.
-    p.escroPmt = {account.escrowAC ? *entry.escroPmt.value : Cents(), entry.escroPmt.box};
+    // Escrow is paid and billed only on an escrow account, as its record says.
+    const auto escrow = [&](const Entered<Cents>& e) { return account.escrowAC ? *e.value : Cents(); };
+    p.escroPmt = {escrow(entry.escroPmt), entry.escroPmt.box};
     p.tranRate = {started.tranRate, QString()};
-    p.tranDescr = RenewalDescription(session_.billing->matyDate);
+    p.tranDescr = RenewalDescription(billing.matyDate);
     p.postDate = started.postDate;
     p.floating = started.floating;
     p.floatIndx = {started.floatIndx, QString()};
     p.noFloat = started.noFloat;
     p.chosenBills = entry.chosenBills;
-    p.renewal = engine::RenewalDues{DateOf(entry.nextDue), DateOf(entry.lastDue), *entry.schdBal.value};
-    return p;
-}
+    p.renewal = engine::RenewalDues{*entry.nextDue.value, *entry.lastDue.value, *entry.schdBal.value};
 
-engine::LoanRenewal RenewalController::Terms(const RenewalEntry& entry, const QDate& oldMaturity) const
-{
-    engine::LoanRenewal renewal;
-    renewal.acctNum = session_.account ? session_.account->acctNum : session_.CurAcctNum.trimmed();
-    renewal.oldMaturity = oldMaturity;
-    BillingRow b = session_.billing.value_or(BillingRow());
-    const auto amount = [](const Entered<Cents>& e) { return e.value.value_or(Cents()); };
-    b.matyDate = DateOf(entry.newMaturity);
-    b.billAmt = amount(entry.billAmt);
-    b.perPymt = amount(entry.perPymt);
-    b.insEscro = amount(entry.insEscro);
-    b.taxEscro = amount(entry.taxEscro);
-    b.othEscro = amount(entry.othEscro);
-    b.totEscro = amount(entry.totEscro);
-    b.nextDue = DateOf(entry.nextDue);
-    b.schdBal = amount(entry.schdBal);
+    TransactionController transactions(session_, db_);
+    std::variant<Refusal, engine::LinkSave> prepared = transactions.Prepare(p, std::nullopt, now);
+    if (const auto* refused = std::get_if<Refusal>(&prepared))
+        return *refused;
+
+    RenewalRequest request{std::get<engine::LinkSave>(std::move(prepared)), p, {}};
+    request.renewal.acctNum = account.acctNum;
+    request.renewal.oldMaturity = billing.matyDate;
+    BillingRow& b = request.renewal.terms;
+    b = billing;
+    b.matyDate = *entry.newMaturity.value;
+    b.perPymt = *entry.perPymt.value;
+    b.insEscro = escrow(entry.insEscro);
+    b.taxEscro = escrow(entry.taxEscro);
+    b.othEscro = escrow(entry.othEscro);
+    b.totEscro = b.insEscro + b.taxEscro + b.othEscro;
+    b.billAmt = b.perPymt + b.totEscro;
+    b.nextDue = *entry.nextDue.value;
+    b.schdBal = *entry.schdBal.value;
     b.intOnly = entry.intOnly;
     b.inclInt = entry.inclInt;
     b.chgLtFees = entry.chgLtFees;
-    renewal.terms = b;
-    return renewal;
+    return request;
+}
+
+engine::WriteOutcome RenewalController::Save(const RenewalRequest& request)
+{
+    engine::WriteOutcome out = engine::RenewLoan(db_, request.payment, request.renewal);
+    if (out.written)
+        session_.TakeWrite(db_, request.payment.acctNum, out);
+    return out;
 }
 
 } // namespace session

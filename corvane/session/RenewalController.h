@@ -1,9 +1,9 @@
 #pragma once
 // The renewal controller: what the renewal window starts from (the current
 // account, its billing terms and bills, as the session's records hold them,
-// with the next regular due date worked out from the terms), and what the
-// user's renewal entry makes of them: the renewal's payment, which pays bills
-// as any payment does, and the billing terms written after it.
+// with the next regular due date worked out from the terms), and the one
+// write the user's renewal entry makes of them: the renewal's payment, which
+// pays bills as any payment does, and the billing terms written after it.
 
 #include "corvane/engine/BillPass.h"
 #include "corvane/engine/WriteService.h"
@@ -35,17 +35,29 @@ struct RenewalStart
     QDate nextDue;            // the next regular due date (NextRegularDue)
 };
 
-// The renewal as the user entered it. A date box left empty holds an
-// invalid date; a box whose rule refused its text holds no value.
+// The renewal as the user entered it, each box as its rule read it: a date
+// box left empty holds an invalid date; a box whose rule refused its text
+// holds no value. The billed amount and the total escrow are not entered:
+// the renewal works them out from the payment and the escrows.
 struct RenewalEntry
 {
-    Entered<QDate> effective;
-    Entered<Cents> intPymt, prinPymt, ltFeePymt, otherPymt, escroPmt;
     Entered<QDate> newMaturity;   // invalid: the loan has no maturity any more
+    Entered<QDate> effective;
+    Entered<Cents> intPymt, prinPymt, otherPymt, ltFeePymt, escroPmt;
     Entered<QDate> nextDue, lastDue;
-    Entered<Cents> schdBal, billAmt, perPymt, insEscro, taxEscro, othEscro, totEscro;
+    Entered<Cents> schdBal, perPymt, insEscro, taxEscro, othEscro;
     bool intOnly = false, inclInt = false, chgLtFees = false;
     std::vector<int> chosenBills; // positions in the bills' order; none: oldest first
+};
+
+// The renewal's one write (engine::RenewLoan) as Prepare works it out: the
+// payment's link, the payment as the transaction tab's entry would give it
+// (what its pass over the bills reads) and the billing step.
+struct RenewalRequest
+{
+    engine::LinkSave payment;
+    PaymentEntry paid;
+    engine::LoanRenewal renewal;
 };
 
 class RenewalController
@@ -57,18 +69,31 @@ public:
     // Throws dao::Error.
     std::optional<RenewalStart> Start(const QDate& today);
 
-    // The renewal's payment, stamped `now`: a new transaction of the current
-    // account dated the effective date, described by the old maturity, its
-    // rate and floating terms the account's, escrow only on an escrow
-    // account; it pays the chosen bills and sets the billing row's Next Due,
-    // oldest due and scheduled balance. Refused naming the first box without
-    // a value.
-    std::variant<Refusal, PaymentEntry> Payment(const RenewalEntry& entry, const QDateTime& now) const;
+    // Why `entry` cannot be renewed: the first of its boxes, in the order the
+    // window shows them, that holds no value, or an effective date or Next
+    // Due that is empty; none when it can.
+    static std::optional<Refusal> Check(const RenewalEntry& entry);
 
-    // The billing step after the payment, from the billing row the session
-    // holds then: the old maturity's bills leave, the row takes the entry's
-    // terms (maturity, amounts, options, Next Due, scheduled balance).
-    engine::LoanRenewal Terms(const RenewalEntry& entry, const QDate& oldMaturity) const;
+    // The renewal's write, stamped `now`, from the account and billing row as
+    // the file holds them now (the session takes them). The payment: a new
+    // link of the current account dated the effective date, described by the
+    // old maturity, its rate and floating terms the account's, escrow only on
+    // an escrow account; it pays the chosen bills (or the oldest first) and
+    // sets the billing row's Next Due, oldest due and scheduled balance; the
+    // caller plans its pass over the bills as any payment's, with the
+    // questions the window asks (TransactionController::PlanBillPayment on
+    // `paid`). The billing step: the old maturity's bills leave and
+    // the row takes the entry's maturity, payment, escrows (none on an
+    // account that is no escrow account) with their total and the billed
+    // amount, options, Next Due and scheduled balance. Refused as Check
+    // refuses, or when the account or its billing row is no longer in the
+    // file (an empty box name). Throws dao::Error from the reads.
+    std::variant<Refusal, RenewalRequest> Prepare(const RenewalEntry& entry, const QDateTime& now);
+
+    // Writes `request` (RenewLoan: all of it or nothing). Once written, the
+    // session holds the account's rows as the file does and the posting year
+    // a first stamp set; a failed write leaves the session's posting year.
+    engine::WriteOutcome Save(const RenewalRequest& request);
 
 private:
     AccountSession& session_;

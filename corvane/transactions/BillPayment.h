@@ -82,14 +82,4 @@ QString BillPostDescription(const QString& dateText);
 // The parts added up (the renewal's total of payments).
 double Sum(const BillAmounts& a);
 
-// ---- The billing record -----------------------------------------------------------------------
-// What the renewal run puts in the billing record: the texts of its next-due,
-// oldest-due and scheduled-balance fields.
-struct RenewalBilling
-{
-    QString nextDue;
-    QString lastDue;
-    QString schdBal;
-};
-
 } // namespace transactions

@@ -1,39 +1,31 @@
-// The renewal run: the renewal controller makes the renewal's payment from the
-// window's entries and the account's records, posted as any new transaction
-// (so it pays bills as any payment does); then the old maturity's bill is
-// dropped and the billing row takes the new terms with its dues re-summed. All
-// of it is one database transaction: a failure anywhere leaves the file as it
-// was.
+// The renewal run: the renewal window gathers the entry, the renewal
+// controller makes it one write of the engine (the payment posted as any new
+// transaction, so it pays bills as any payment does; the old maturity's bill
+// dropped and the billing row's new terms with its dues re-summed; the
+// stamps), and the window shows the answer and repaints from the session. A
+// failure anywhere leaves the file as it was.
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/billing/BillingText.h"
-#include "corvane/engine/DueDates.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/settings/Prefs.h"
-#include "corvane/records/OpenBook.h"
-#include "corvane/records/RecordBuffers.h"
-#include "corvane/records/RecordWriters.h"
-#include "corvane/engine/Chain.h"
+#include "corvane/engine/Accrual.h"
+#include "corvane/engine/DueDates.h"
 #include "corvane/engine/WriteService.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/records/Records.h"
 #include "corvane/session/RenewalController.h"
+#include "corvane/settings/Prefs.h"
 #include "corvane/transactions/Renewal.h"
 #include "corvane/transactions/frmRenewal.h"
 
-#include "platform/dao/DataControl.h"
-#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -42,20 +34,10 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 using namespace transactions;
-namespace T = CrvnBas::col::LNTRAN;
-namespace B = CrvnBas::col::BILLING;
-namespace O = CrvnBas::col::BILLSOUT;
-namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
-QString DateText(const QVariant& v)
-{
-    const QDate d = rt::DateValue(v);
-    return d.isValid() ? rt::Format(d, u"mm/dd/yyyy") : QString();
-}
-
-// The renewal window's starting texts, from the records.
+// The renewal window's starting values, from the records.
 RenewalLoadInfo RenewalInfo(const session::RenewalStart& start)
 {
     const Account& a = start.account;
@@ -73,9 +55,9 @@ RenewalLoadInfo RenewalInfo(const session::RenewalStart& start)
         info.bills.push_back(o);
     }
     info.lastUpdt = a.lastUpdt;
-    info.accruedText = billing::Standard(a.unpdInt.Value());
-    info.currBalText = billing::Standard(a.currBal.Value());
-    info.otherDueText = billing::Standard(a.otherDue.Value());
+    info.accrued = a.unpdInt;
+    info.currBal = a.currBal;
+    info.otherDue = a.otherDue;
     info.escrowAccount = a.escrowAC;
     info.lateFeesOn = Prefs.LateFeesOn;
     info.toolTips = App.ToolTipsShown;
@@ -84,14 +66,12 @@ RenewalLoadInfo RenewalInfo(const session::RenewalStart& start)
     for (const engine::DueItem& item : engine::DueDayItems(engine::KindOf(engine::FreqCode(freq))))
         if (item.code == b.dueDate)
             info.dueDayText = item.text;
-    info.billAmt = billing::Standard(b.billAmt.Value());
-    info.perPymt = billing::Standard(b.perPymt.Value());
-    info.insEscro = billing::Standard(b.insEscro.Value());
-    info.taxEscro = billing::Standard(b.taxEscro.Value());
-    info.othEscro = billing::Standard(b.othEscro.Value());
-    info.totEscro = billing::Standard(b.totEscro.Value());
-    info.nextDue = billing::DateText(start.nextDue);
-    info.lastDue = billing::DateText(b.lastDue);
+    info.perPymt = b.perPymt;
+    info.insEscro = b.insEscro;
+    info.taxEscro = b.taxEscro;
+    info.othEscro = b.othEscro;
+    info.nextDue = start.nextDue;
+    info.lastDue = b.lastDue;
     info.intOnly = b.intOnly;
     info.inclInt = b.inclInt;
     info.chgLtFees = b.chgLtFees;
@@ -99,162 +79,95 @@ RenewalLoadInfo RenewalInfo(const session::RenewalStart& start)
     return info;
 }
 
-// A date typed in a box of the renewal window: an empty box holds no date, a
-// text that is no date holds no value.
-session::Entered<QDate> DateTyped(const QString& text, const QString& box)
+// The question a write that failed on `stage` asks before Retry or Cancel,
+// naming the record it failed on; empty where writing again cannot help.
+QString RetryLead(engine::WriteStage stage)
 {
-    if (text.trimmed().isEmpty())
-        return {QDate(), box};
-    const QDate d = rt::DateValue(text.trimmed());
-    return {d.isValid() ? std::optional(d) : std::nullopt, box};
+    using engine::WriteStage;
+    switch (stage) {
+    case WriteStage::Account:
+        return u"Updates to Customer record not saved!  Investigate error shown and click Retry or make necessary "
+               u"manual edits to this Customer record."_s;
+    case WriteStage::Bill:
+    case WriteStage::Delete:
+        return u"Update(s) to Bills Outstanding record not saved!  Investigate error shown and click Retry or make "
+               u"necessary manual edits to this Outstanding Bill record."_s;
+    case WriteStage::Billing:
+        return u"Update to Billing Information record not saved!  Investigate error shown below and click Retry or "
+               u"make necessary manual edits to this Billing Info record."_s;
+    default:
+        return QString();
+    }
 }
 
-session::Entered<Cents> Amount(double v, const QString& box)
+QString ErrorText(int number, const QString& description)
 {
-    return {Cents::Of(v), box};
+    return u"Error #"_s + QString::number(number) + u" - "_s + description;
 }
 
-// The renewal window's entries as typed values (its checks accepted them).
-session::RenewalEntry TypedRenewal(const RenewalEntries& e)
+QString ErrorText(const engine::WriteOutcome& out)
 {
-    session::RenewalEntry r;
-    r.effective = {e.effective, u"Effective Date"_s};
-    r.newMaturity = {e.newMaturity, u"New Maturity Date"_s};
-    r.intPymt = Amount(e.paid[PartInterest], u"Interest"_s);
-    r.prinPymt = Amount(e.paid[PartPrincipal], u"Principal"_s);
-    r.ltFeePymt = Amount(e.paid[PartLateFee], u"Late Fees"_s);
-    r.otherPymt = Amount(e.paid[PartOther], u"Other"_s);
-    r.escroPmt = Amount(e.paid[PartEscrow], u"Escrow"_s);
-    r.nextDue = DateTyped(e.billing.nextDue, u"Next Pymt. Due"_s);
-    r.lastDue = DateTyped(e.billing.lastDue, u"Oldest Pymt. Due"_s);
-    // "N/A" and other texts that are no amount count 0.00, as they always have.
-    r.schdBal = {Cents::Of(rt::ParseNumber(e.billing.schdBal.trimmed()).value_or(0.0)), u"Scheduled Prin Bal"_s};
-    r.billAmt = Amount(e.billAmt, u"Total amount of billed payment"_s);
-    r.perPymt = Amount(e.perPymt, QString());
-    r.insEscro = Amount(e.insEscro, QString());
-    r.taxEscro = Amount(e.taxEscro, QString());
-    r.othEscro = Amount(e.othEscro, QString());
-    r.totEscro = Amount(e.totEscro, QString());
-    r.intOnly = e.intOnly;
-    r.inclInt = e.inclInt;
-    r.chgLtFees = e.chgLtFees;
-    r.chosenBills = ReadChosenBills(e.chosenBills);
-    return r;
+    return ErrorText(out.error, out.stage == engine::WriteStage::Accrual ? engine::AccrualErrorText(int16_t(out.error))
+                                : out.description.isEmpty()               ? dao::Error::Message(out.error)
+                                                                          : out.description);
 }
 
 } // namespace
 
-bool Corvane::RenewLoan(const RenewalEntries& e)
+bool Corvane::RenewLoan(const session::RenewalEntry& entry)
 {
     TraceGuard trace("Corvane!Sub RenewLoan");
-    const session::RenewalEntry entry = TypedRenewal(e);
-    session::RenewalController renewals(Session(), Db());
-    const QDate oldMaturity = Session().billing ? Session().billing->matyDate : QDate();
-    const RecordBuffer billingBefore = BInfRec;
-    // The posting may set the book's posting year; undone, the file has none.
-    const int postYearBefore = Session().CurrPostYr;
-
     const auto endRun = [&] {
         forms::SetTag(fraBillsDue, QString());
         forms::SetTag(vseCBillDue, QString());
         Book().RecMode = RecModeView;
     };
+    // Nothing was written: the session and the tabs still show the file.
     const auto notSaved = [&](const QString& why) {
+        endRun();
         forms::MsgBox(u"Nothing of the Loan Renewal was saved: the Transactions, the Customer record, the Outstanding "
                       u"Bills and the Billing Information are as they were before."_s +
                           (why.isEmpty() ? QString() : u"\n\n"_s + why),
                       forms::vbExclamation, u"Data was not saved..."_s);
+        return false;
     };
 
-    const std::variant<session::Refusal, session::PaymentEntry> payment = renewals.Payment(entry, rt::Now());
-    if (const auto* refusal = std::get_if<session::Refusal>(&payment)) {
-        endRun();
-        notSaved(refusal->message);
-        return false;
-    }
-    const session::PaymentEntry& paid = std::get<session::PaymentEntry>(payment);
-
-    std::optional<dao::Transaction> tx;
+    session::RenewalController renewals(Session(), Db());
+    std::variant<session::Refusal, session::RenewalRequest> prepared;
     try {
-        tx.emplace(Db());
+        prepared = renewals.Prepare(entry, rt::Now());
     } catch (const dao::Error& err) {
-        notSaved(u"Error #"_s + QString::number(err.Number()) + u" - "_s + err.Description());
-        return false;
+        return notSaved(ErrorText(int(err.Number()), err.Description()));
     }
-    const auto abandon = [&] {
-        tx.reset(); // rolls back
-        Session().CurrPostYr = postYearBefore;
-        BInfRec = billingBefore;
-        endRun();
-        ReloadAccountShown();
-    };
+    if (const auto* refusal = std::get_if<session::Refusal>(&prepared))
+        return notSaved(refusal->message);
+    session::RenewalRequest& request = std::get<session::RenewalRequest>(prepared);
 
-    // ---- The renewal posting, a new transaction that pays bills as any does ------------------
-    Book().RecMode = RecModeAdd;
-    PopTran(0);
-    PopBillInfo(9);
-    session::TransactionController transactions(Session(), Db());
-    std::variant<session::Refusal, engine::LinkSave> prepared;
-    try {
-        prepared = transactions.Prepare(paid, std::nullopt, rt::Now());
-    } catch (const dao::Error& err) {
-        abandon();
-        notSaved(u"Error #"_s + QString::number(err.Number()) + u" - "_s + err.Description());
-        return false;
-    }
-    if (const auto* refusal = std::get_if<session::Refusal>(&prepared)) {
-        abandon();
-        notSaved(refusal->message);
-        return false;
-    }
-    int result = 0;
-    Cal(saveAdd, std::get<engine::LinkSave>(prepared), paid, result);
-    if (result != 0) {
-        // The posting has said what failed; its own part is already undone.
-        abandon();
-        return false;
-    }
-    TranRec.CopyWorkingToSaved();
+    // The payment's pass over the bills, planned as every payment's is, with
+    // its questions; a failure there has been said.
+    QString note;
+    int planned = 0;
+    if (!PostToBills(request.payment, request.paid, note, planned))
+        return notSaved(QString());
 
-    // ---- The old maturity's bill and the dues left -------------------------------------------
-    const engine::LoanRenewal renewal = renewals.Terms(entry, oldMaturity);
     for (;;) {
-        const engine::WriteOutcome out = engine::Renew(Db(), renewal);
-        if (out.written) {
-            out.billing->IntoRow(BInfRec.Working());
-            Session().billing = out.billing;
-            try {
-                StampTableDate(col::STATS::BillTabl);
-                dcBillOut->Refresh();
-            } catch (const dao::Error& err) {
-                CrvnBas::TraceCaught(QStringLiteral("RenewLoan"), err);
-            }
+        const engine::WriteOutcome out = renewals.Save(request);
+        if (out.written)
             break;
-        }
-        const int answer = forms::MsgBox(
-            u"Update to Billing Information record not saved!  Investigate error shown below and click Retry or make "
-            u"necessary manual edits to this Billing Info record."_s +
-                u"\r\n\r\nError #"_s + QString::number(out.error) + u" - "_s + dao::Error::Message(out.error),
-            forms::vbRetryCancel | forms::vbExclamation, u"Error saving update..."_s);
-        if (answer != forms::vbRetry) {
-            abandon();
-            notSaved(QString());
-            return false;
-        }
+        const QString lead = RetryLead(out.stage);
+        if (lead.isEmpty())
+            return notSaved(ErrorText(out));
+        if (forms::MsgBox(lead + u"\r\n\r\n"_s + ErrorText(out), forms::vbRetryCancel | forms::vbExclamation,
+                          u"Error saving update..."_s) != forms::vbRetry)
+            return notSaved(QString());
     }
 
-    try {
-        tx->Commit();
-    } catch (const dao::Error& err) {
-        abandon();
-        notSaved(u"Error #"_s + QString::number(err.Number()) + u" - "_s + err.Description());
-        return false;
-    }
-    BInfRec.CopyWorkingToSaved();
+    // The tabs show the account as the session now holds it.
     Book().BInfChanged = false;
     endRun();
     ReloadAccountShown();
-    txtBInfo(B::LastDue)->setText(DateText(BInfRec.Working().value(B::LastDue)));
+    if (!note.isEmpty())
+        forms::MsgBox(note, forms::vbInformation, u"MESSAGE"_s);
     return true;
 }
 
@@ -269,9 +182,10 @@ void Corvane::txtvseCBillDue_Click()
         SkipEvent = false;
         return;
     }
-    const QVariantList& billing = BInfRec.Working();
-    const QDate maturity = rt::DateValue(billing.value(B::MatyDate));
-    const QDate nextDue = rt::DateValue(billing.value(B::NextDue));
+    // A matured loan, as the session holds its billing row.
+    const std::optional<BillingRow>& billing = Session().billing;
+    const QDate maturity = billing ? billing->matyDate : QDate();
+    const QDate nextDue = billing ? billing->nextDue : QDate();
     if (!maturity.isValid() || !nextDue.isValid() || nextDue < maturity)
         return;
     if (forms::MsgBox(u"NOTE:  If a rate change will be effective with this renewal you will need to enter a blank "

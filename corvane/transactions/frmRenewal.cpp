@@ -12,6 +12,7 @@
 #include "corvane/transactions/frmAutoPost.h"
 #include "corvane/transactions/frmPayBills.h"
 
+#include "platform/forms/EntryRules.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
@@ -32,8 +33,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace transactions;
-using billing::AmountOf;
 using billing::Standard;
+using rt::Cents;
 namespace B = CrvnBas::col::BILLING;
 
 namespace {
@@ -77,9 +78,13 @@ QString Fixed(double amount)
     return rt::Format(amount, u"Fixed");
 }
 
-bool Numeric(const QString& text)
+// The name a message gives a box: the caption beside it without its colon.
+QString BoxName(const char* caption)
 {
-    return rt::ParseCurrency(text.trimmed()).has_value();
+    QString name = QString::fromLatin1(caption).trimmed();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    return name;
 }
 
 // Focus moves after messages may meet a hidden or disabled control; they are
@@ -178,6 +183,7 @@ void frmRenewal::BuildControls()
             e->setAlignment(Qt::AlignLeft);
             forms::SetTypedLength(e, 10);
         }
+        e->setAccessibleName(BoxName(kRenewCaptions[i]));
         txtRenew.Set(i, e);
         paid->addWidget(caption(QString::fromLatin1(kRenewCaptions[i])), i, 0);
         paid->addWidget(e, i, 1);
@@ -263,6 +269,7 @@ void frmRenewal::BuildControls()
     };
     for (const Place& p : places) {
         QLineEdit* e = amountField(u"txtBInfo_%1"_s.arg(p.col), vseBillInfo);
+        e->setAccessibleName(BoxName(p.label));
         txtBInfo.Set(p.col, e);
         auto* l = new QLabel(QString::fromLatin1(p.label), vseBillInfo);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -370,11 +377,11 @@ void frmRenewal::Form_Load()
     const bool escrow = info_.escrowAccount;
     txtRenew(kPaidEscrow)->setEnabled(escrow);
     if (!escrow)
-        txtRenew(kPaidEscrow)->setText(u"0.00"_s);
+        ShowAmount(txtRenew(kPaidEscrow), Cents());
     for (int col : kEscrowFields) {
         txtBInfo(col)->setEnabled(escrow);
         if (!escrow)
-            txtBInfo(col)->setText(u"0.00"_s);
+            ShowAmount(txtBInfo(col), Cents());
     }
     UpdtTotPaid();
     RecomputeEscrow();
@@ -395,8 +402,9 @@ void frmRenewal::GetLoadInfo()
 
     // The bill due at maturity carries the whole balance: its principal is
     // renewed, not billed, and its interest names the maturity date.
-    rt::Cents sums[5] = {}; // interest, principal, other, late fee, escrow
-    const auto cents = [](double v) { return rt::Cents::Of(v); };
+    Cents* sums = billed_; // interest, principal, other, late fee, escrow
+    std::fill(billed_, billed_ + 5, Cents());
+    const auto cents = [](double v) { return Cents::Of(v); };
     QString interestCaption = QString::fromLatin1(kAcctCaptions[3]);
     for (const OutstandingBill& b : info_.bills) {
         sums[0] += cents(b.due[PartInterest]);
@@ -409,19 +417,18 @@ void frmRenewal::GetLoadInfo()
             sums[1] += cents(b.due[PartPrincipal]);
     }
     forms::SetTag(lblAcctInfo(3), interestCaption);
-    billedInterest_ = sums[0];
-    rt::Cents total;
+    billedTotal_ = Cents();
     for (int k = 0; k < 5; ++k) {
         lblAcctInfo(3 + k)->setText(Standard(sums[k].Value()));
-        total += sums[k];
+        billedTotal_ += sums[k];
     }
-    lblAcctInfo(11)->setText(Standard(total.Value()));
-    cmdBilled2Paid->setEnabled(total > rt::Cents());
+    lblAcctInfo(11)->setText(Standard(billedTotal_.Value()));
+    cmdBilled2Paid->setEnabled(billedTotal_ > Cents());
 
     forms::SetTag(lblAcctInfo(8), u"Accr Int Due thru "_s + rt::Format(info_.lastUpdt, u"m/d/yy") + u": "_s);
-    lblAcctInfo(8)->setText(info_.accruedText);
-    lblAcctInfo(9)->setText(info_.currBalText);
-    lblAcctInfo(10)->setText(info_.otherDueText);
+    lblAcctInfo(8)->setText(Standard(info_.accrued.Value()));
+    lblAcctInfo(9)->setText(Standard(info_.currBal.Value()));
+    lblAcctInfo(10)->setText(Standard(info_.otherDue.Value()));
     for (int i = 0; i < 12; ++i)
         captions_[size_t(i)]->setText(forms::Tag(lblAcctInfo(i)));
 
@@ -430,21 +437,20 @@ void frmRenewal::GetLoadInfo()
     txtRenew(1)->setText(maturity);
 
     lblPayFreq->setText(u"[ "_s + info_.freqText + u" pymts. ("_s + info_.dueDayText + u") ]"_s);
-    txtBInfo(B::PerPymt)->setText(info_.perPymt);
-    txtBInfo(B::InsEscro)->setText(info_.insEscro);
-    txtBInfo(B::TaxEscro)->setText(info_.taxEscro);
-    txtBInfo(B::OthEscro)->setText(info_.othEscro);
-    txtBInfo(B::TotEscro)->setText(info_.totEscro);
-    txtBInfo(B::BillAmt)->setText(info_.billAmt);
-    if (!rt::DateValue(txtBInfo(B::NextDue)->text()).isValid())
-        txtBInfo(B::NextDue)->setText(info_.nextDue);
-    txtBInfo(B::LastDue)->setText(info_.lastDue);
+    ShowAmount(txtBInfo(B::PerPymt), info_.perPymt);
+    ShowAmount(txtBInfo(B::InsEscro), info_.insEscro);
+    ShowAmount(txtBInfo(B::TaxEscro), info_.taxEscro);
+    ShowAmount(txtBInfo(B::OthEscro), info_.othEscro);
+    txtBInfo(B::NextDue)->setText(billing::DateText(info_.nextDue));
+    txtBInfo(B::LastDue)->setText(billing::DateText(info_.lastDue));
     chkIntOnly->setChecked(info_.intOnly);
     chkInclInt->setChecked(info_.inclInt);
     chkChgLtFees->setChecked(info_.chgLtFees);
     chkChgLtFees->setEnabled(info_.lateFeesOn);
 
-    txtBInfo(B::SchdBal)->setText(Standard(AmountOf(info_.currBalText) - sums[1].Value()));
+    ShowAmount(txtBInfo(B::SchdBal), info_.currBal - sums[1]);
+    for (int i = kPaidInterest; i <= kPaidEscrow; ++i)
+        ShowAmount(txtRenew(i), Cents());
 }
 
 void frmRenewal::SetToolTips()
@@ -479,40 +485,83 @@ void frmRenewal::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-// ---- Totals ------------------------------------------------------------------------------------
+// ---- The entries' values -----------------------------------------------------------------------
 
-double frmRenewal::BilledTotal() const
+std::optional<Cents> frmRenewal::AmountRule(const QLineEdit* box) const
 {
-    return AmountOf(lblAcctInfo(11)->text());
+    const QString text = box->text().trimmed();
+    if (text.isEmpty())
+        return Cents();
+    if (box == txtBInfo(B::SchdBal) && chkIntOnly->isChecked() && text.compare(u"N/A"_s, Qt::CaseInsensitive) == 0)
+        return Cents();
+    const std::optional<double> read = rt::ParseCurrency(text);
+    return read ? std::optional(Cents::Of(*read)) : std::nullopt;
 }
+
+void frmRenewal::ShowAmount(QLineEdit* box, Cents value)
+{
+    box->setText(Standard(value.Value()));
+    held_[box] = {box->text(), value};
+}
+
+std::optional<Cents> frmRenewal::TakeAmount(QLineEdit* box)
+{
+    const std::optional<Cents> value = AmountRule(box);
+    held_[box] = {box->text(), value};
+    return value;
+}
+
+std::optional<Cents> frmRenewal::Held(const QLineEdit* box) const
+{
+    // A text changed since its value was taken (typed, its leave check not
+    // run yet) is read by the rule now.
+    const auto held = held_.find(box);
+    if (held != held_.end() && held->second.text == box->text())
+        return held->second.value;
+    return AmountRule(box);
+}
+
+session::Entered<Cents> frmRenewal::AmountEntered(const QLineEdit* box) const
+{
+    return {Held(box), forms::FieldName(box)};
+}
+
+session::Entered<QDate> frmRenewal::DateEntered(const QLineEdit* box) const
+{
+    const QString text = box->text().trimmed();
+    if (text.isEmpty())
+        return {QDate(), forms::FieldName(box)};
+    return {rt::ParseDate(text), forms::FieldName(box)};
+}
+
+// ---- Totals ------------------------------------------------------------------------------------
 
 void frmRenewal::UpdtTotPaid()
 {
-    double total = 0;
+    Cents total;
     for (int i = kPaidInterest; i <= kPaidLateFee; ++i)
-        total += AmountOf(txtRenew(i));
+        total += Shown(txtRenew(i));
     if (info_.escrowAccount)
-        total += AmountOf(txtRenew(kPaidEscrow));
-    lblAcctInfo(12)->setText(Standard(rt::RoundCents(total)));
+        total += Shown(txtRenew(kPaidEscrow));
+    lblAcctInfo(12)->setText(Standard(total.Value()));
 }
 
 void frmRenewal::RecomputeEscrow()
 {
-    double escrow = 0;
+    Cents escrow;
     for (int col : kEscrowFields)
-        escrow += AmountOf(txtBInfo(col));
-    escrow = rt::RoundCents(escrow);
-    txtBInfo(B::TotEscro)->setText(Standard(escrow));
-    txtBInfo(B::BillAmt)->setText(Standard(rt::RoundCents(escrow + AmountOf(txtBInfo(B::PerPymt)))));
+        escrow += Shown(txtBInfo(col));
+    ShowAmount(txtBInfo(B::TotEscro), escrow);
+    ShowAmount(txtBInfo(B::BillAmt), escrow + Shown(txtBInfo(B::PerPymt)));
 }
 
 void frmRenewal::ZeroPayments(bool escrowToo)
 {
-    txtBInfo(B::PerPymt)->setText(u"0.00"_s);
+    ShowAmount(txtBInfo(B::PerPymt), Cents());
     if (escrowToo)
         for (int col : {B::InsEscro, B::TaxEscro, B::OthEscro, B::TotEscro})
-            txtBInfo(col)->setText(u"0.00"_s);
-    txtBInfo(B::BillAmt)->setText(u"0.00"_s);
+            ShowAmount(txtBInfo(col), Cents());
+    ShowAmount(txtBInfo(B::BillAmt), Cents());
 }
 
 bool frmRenewal::IsPaidField(const QWidget* w) const
@@ -526,18 +575,18 @@ bool frmRenewal::IsPaidField(const QWidget* w) const
 void frmRenewal::ShowPostButtons(bool shown)
 {
     cmdPost->setVisible(shown);
-    cmdBT->setVisible(shown && BilledTotal() > 0);
+    cmdBT->setVisible(shown && BilledTotal() > Cents());
 }
 
 // ---- Buttons -----------------------------------------------------------------------------------
 
 void frmRenewal::cmdBilled2Paid_Click()
 {
-    const std::pair<int, int> moves[] = {{3, kPaidInterest}, {4, kPaidPrincipal}, {5, kPaidOther}, {6, kPaidLateFee}};
-    for (const auto& [from, to] : moves)
-        txtRenew(to)->setText(lblAcctInfo(from)->text());
+    // The billed sums are in the paid fields' order: interest, principal, other, late fees, escrow.
+    for (int k = 0; k < 4; ++k)
+        ShowAmount(txtRenew(kPaidInterest + k), billed_[k]);
     if (info_.escrowAccount)
-        txtRenew(kPaidEscrow)->setText(lblAcctInfo(7)->text());
+        ShowAmount(txtRenew(kPaidEscrow), billed_[4]);
     UpdtTotPaid();
     FocusQuietly(txtBInfo(B::PerPymt));
 }
@@ -556,12 +605,12 @@ void frmRenewal::cmdBT_Click()
     }
     forms::SetTag(lblAcctInfo(12), ChosenBillsText(chooser.SelectedPositions()));
     const ChosenSums sums = SumChosenLines(chooser.SelectedLines());
-    txtRenew(kPaidInterest)->setText(Standard(sums.parts[PartInterest]));
-    txtRenew(kPaidPrincipal)->setText(Standard(sums.parts[PartPrincipal]));
-    txtRenew(kPaidLateFee)->setText(Standard(sums.parts[PartLateFee]));
-    txtRenew(kPaidOther)->setText(Standard(sums.parts[PartOther]));
+    ShowAmount(txtRenew(kPaidInterest), Cents::Of(sums.parts[PartInterest]));
+    ShowAmount(txtRenew(kPaidPrincipal), Cents::Of(sums.parts[PartPrincipal]));
+    ShowAmount(txtRenew(kPaidLateFee), Cents::Of(sums.parts[PartLateFee]));
+    ShowAmount(txtRenew(kPaidOther), Cents::Of(sums.parts[PartOther]));
     if (info_.escrowAccount)
-        txtRenew(kPaidEscrow)->setText(Standard(sums.parts[PartEscrow]));
+        ShowAmount(txtRenew(kPaidEscrow), Cents::Of(sums.parts[PartEscrow]));
     lblAcctInfo(12)->setText(Standard(sums.total));
     FocusQuietly(txtBInfo(B::PerPymt));
 }
@@ -578,14 +627,14 @@ void frmRenewal::cmdPost_Click()
         FocusQuietly(txtRenew(kPaidInterest));
         return;
     }
-    const double amount = rt::RoundCents(AmountOf(forms::Tag(&dialog)));
-    lblAcctInfo(12)->setText(Standard(amount));
-    const engine::PaymentSplit split =
-        engine::SplitPayment(rt::Cents::Of(amount), billedInterest_, rt::Cents(), nullptr);
-    txtRenew(kPaidInterest)->setText(Standard(split.interest.Value()));
-    txtRenew(kPaidPrincipal)->setText(Standard(split.principal.Value()));
+    // The dialog's total as it accepted it; a Tag that is no amount is 0.00.
+    const Cents amount = Cents::Of(rt::ParseCurrency(forms::Tag(&dialog).trimmed()).value_or(0.0));
+    lblAcctInfo(12)->setText(Standard(amount.Value()));
+    const engine::PaymentSplit split = engine::SplitPayment(amount, billed_[0], Cents(), nullptr);
+    ShowAmount(txtRenew(kPaidInterest), split.interest);
+    ShowAmount(txtRenew(kPaidPrincipal), split.principal);
     for (int i : {kPaidOther, kPaidLateFee, kPaidEscrow})
-        txtRenew(i)->setText(u"0.00"_s);
+        ShowAmount(txtRenew(i), Cents());
     FocusQuietly(txtBInfo(B::PerPymt));
 }
 
@@ -700,13 +749,35 @@ void frmRenewal::cmdRenew_Click(int Index)
             return;
         oldest->setText(next->text());
     }
-    // 5. All passed.
+    // 5. Every amount as its box's rule accepted it: a box that holds a text
+    // the rule refused is named, and the window stays.
+    if (const std::optional<session::Refusal> refused = session::RenewalController::Check(Entries())) {
+        QLineEdit* named = nullptr;
+        for (auto [i, box] : txtRenew)
+            if (forms::FieldName(box) == refused->box)
+                named = box;
+        for (auto [i, box] : txtBInfo)
+            if (forms::FieldName(box) == refused->box)
+                named = box;
+        Refuse(refused->message, kIllegal, named);
+        return;
+    }
+    // 6. All passed.
     CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Renewal] = false;
     forms::SetTag(this, u"OKAY"_s);
     done(QDialog::Accepted);
 }
 
 // ---- Fields ------------------------------------------------------------------------------------
+
+void frmRenewal::ShowFixed(QLineEdit* field)
+{
+    // A text its rule refused stays as typed, to be corrected.
+    if (const std::optional<Cents> value = Held(field)) {
+        field->setText(Fixed(value->Value()));
+        held_[field] = {field->text(), value};
+    }
+}
 
 void frmRenewal::txtRenew_GotFocus(int Index)
 {
@@ -715,9 +786,7 @@ void frmRenewal::txtRenew_GotFocus(int Index)
         field->setText(field->text().trimmed());
         ShowPostButtons(false);
     } else {
-        if (!Numeric(field->text()))
-            field->setText(u"0.00"_s);
-        field->setText(Fixed(AmountOf(field)));
+        ShowFixed(field);
         ShowPostButtons(true);
     }
     OldFieldText = field->text();
@@ -731,9 +800,7 @@ void frmRenewal::txtBInfo_GotFocus(int Index)
         field->setText(field->text().trimmed());
         ShowPostButtons(false);
     } else {
-        if (!Numeric(field->text()))
-            field->setText(u"0.00"_s);
-        field->setText(Fixed(AmountOf(field)));
+        ShowFixed(field);
     }
     OldFieldText = field->text();
     FocusCtl = field;
@@ -760,8 +827,10 @@ void frmRenewal::chkIntOnly_LostFocus()
     if (!chkIntOnly->isChecked())
         return;
     for (int col : {B::PerPymt, B::InsEscro, B::TaxEscro, B::OthEscro, B::TotEscro, B::BillAmt})
-        txtBInfo(col)->setText(u"0.00"_s);
+        ShowAmount(txtBInfo(col), Cents());
+    // No scheduled balance: the rule reads "N/A" as 0.00 while the box stays ticked.
     txtBInfo(B::SchdBal)->setText(u"N/A"_s);
+    held_.erase(txtBInfo(B::SchdBal));
 }
 
 bool frmRenewal::LeaveChecksRun(QLineEdit* field)
@@ -822,10 +891,13 @@ void frmRenewal::txtRenew_LostFocus(int Index)
         } else if (Index == 1) {
             if (!CheckDateField(field))
                 return;
+        } else if (const std::optional<Cents> value = TakeAmount(field)) {
+            ShowAmount(field, *value);
         } else {
-            if (!Numeric(field->text()))
-                field->setText(u"0.00"_s);
-            field->setText(Standard(AmountOf(field)));
+            // A text that is no amount holds no value: the box keeps it and the focus.
+            forms::Beep();
+            Fail(field);
+            return;
         }
     }
     if (paid) {
@@ -864,10 +936,15 @@ void frmRenewal::txtBInfo_LostFocus(int Index)
         return;
     }
 
-    if (!Numeric(field->text()))
-        field->setText(u"0.00"_s);
-    const double value = AmountOf(field);
-    field->setText(Standard(value));
+    const std::optional<Cents> taken = TakeAmount(field);
+    if (!taken) {
+        // A text that is no amount holds no value: the box keeps it and the focus.
+        forms::Beep();
+        Fail(field);
+        return;
+    }
+    ShowAmount(field, *taken);
+    const double value = taken->Value();
     const bool escrowField = Index == B::InsEscro || Index == B::TaxEscro || Index == B::OthEscro;
     if (Index == B::PerPymt) {
         if (!chkIntOnly->isChecked() && value == 0) {
@@ -902,27 +979,26 @@ void frmRenewal::txtBInfo_LostFocus(int Index)
 
 // ---- Result ------------------------------------------------------------------------------------
 
-RenewalEntries frmRenewal::Entries() const
+session::RenewalEntry frmRenewal::Entries() const
 {
-    RenewalEntries e;
-    e.effective = rt::DateValue(txtRenew(1)->text());
-    e.newMaturity = rt::DateValue(txtRenew(0)->text());
-    e.paid[PartInterest] = rt::RoundCents(AmountOf(txtRenew(kPaidInterest)));
-    e.paid[PartPrincipal] = rt::RoundCents(AmountOf(txtRenew(kPaidPrincipal)));
-    e.paid[PartLateFee] = rt::RoundCents(AmountOf(txtRenew(kPaidLateFee)));
-    e.paid[PartOther] = rt::RoundCents(AmountOf(txtRenew(kPaidOther)));
-    e.paid[PartEscrow] = info_.escrowAccount ? rt::RoundCents(AmountOf(txtRenew(kPaidEscrow))) : 0.0;
-    e.billing = {txtBInfo(B::NextDue)->text().trimmed(), txtBInfo(B::LastDue)->text().trimmed(),
-                 txtBInfo(B::SchdBal)->text().trimmed()};
-    e.billAmt = AmountOf(txtBInfo(B::BillAmt));
-    e.perPymt = AmountOf(txtBInfo(B::PerPymt));
-    e.insEscro = AmountOf(txtBInfo(B::InsEscro));
-    e.taxEscro = AmountOf(txtBInfo(B::TaxEscro));
-    e.othEscro = AmountOf(txtBInfo(B::OthEscro));
-    e.totEscro = AmountOf(txtBInfo(B::TotEscro));
+    session::RenewalEntry e;
+    e.newMaturity = DateEntered(txtRenew(0));
+    e.effective = DateEntered(txtRenew(1));
+    e.intPymt = AmountEntered(txtRenew(kPaidInterest));
+    e.prinPymt = AmountEntered(txtRenew(kPaidPrincipal));
+    e.otherPymt = AmountEntered(txtRenew(kPaidOther));
+    e.ltFeePymt = AmountEntered(txtRenew(kPaidLateFee));
+    e.escroPmt = AmountEntered(txtRenew(kPaidEscrow));
+    e.nextDue = DateEntered(txtBInfo(B::NextDue));
+    e.lastDue = DateEntered(txtBInfo(B::LastDue));
+    e.schdBal = AmountEntered(txtBInfo(B::SchdBal));
+    e.perPymt = AmountEntered(txtBInfo(B::PerPymt));
+    e.insEscro = AmountEntered(txtBInfo(B::InsEscro));
+    e.taxEscro = AmountEntered(txtBInfo(B::TaxEscro));
+    e.othEscro = AmountEntered(txtBInfo(B::OthEscro));
     e.intOnly = chkIntOnly->isChecked();
     e.inclInt = chkInclInt->isChecked();
     e.chgLtFees = chkChgLtFees->isChecked();
-    e.chosenBills = forms::Tag(lblAcctInfo(12));
+    e.chosenBills = ReadChosenBills(forms::Tag(lblAcctInfo(12)));
     return e;
 }

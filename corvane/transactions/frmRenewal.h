@@ -9,16 +9,24 @@
 //   frmRenewal window(info, mainWindow);
 //   forms::ShowModal(window);
 //   if (forms::Tag(&window) == "OKAY") RenewLoan(window.Entries());
+//
+// Each entry box holds the value its rule accepted: the leave check turns the
+// text into a value once, values the window works out are shown and held as
+// they are, and a text the rule refused holds none (Okay then names the box).
 
+#include "corvane/transactions/BillPayment.h"
 #include "corvane/transactions/Renewal.h"
 
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/EntrySnapshot.h"
 #include "platform/forms/FieldEditing.h"
+#include "platform/runtime/Cents.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <map>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -30,22 +38,22 @@ class styledButton;
 namespace transactions {
 
 // What the window starts from: the account, its billing record and its
-// outstanding bills as the main window shows them.
+// outstanding bills as the session holds them.
 struct RenewalLoadInfo
 {
     QString acctNum, acctName;
     QDate maturity;                      // BILLING MatyDate
     std::vector<OutstandingBill> bills;  // in the order of their positions
     QDate lastUpdt;                      // LNCUST LastUpdt
-    QString accruedText, currBalText, otherDueText;
+    rt::Cents accrued, currBal, otherDue; // LNCUST UnpdInt, CurrBal, OtherDue
     bool escrowAccount = false;
     bool lateFeesOn = false;
     bool toolTips = false;
-    QString freqText, dueDayText;        // the billing tab's frequency and due-day lists
-    // The billing tab's amounts as shown.
-    QString billAmt, perPymt, insEscro, taxEscro, othEscro, totEscro;
-    QString nextDue;                     // the billing tab's Next Due, or the estimate the run made
-    QString lastDue;
+    QString freqText, dueDayText;        // the billing frequency and due day, as the billing tab lists them
+    // The billing record's amounts.
+    rt::Cents perPymt, insEscro, taxEscro, othEscro;
+    QDate nextDue;                       // the next regular due date the run worked out
+    QDate lastDue;
     bool intOnly = false, inclInt = false, chgLtFees = false;
     QDate today;                         // for the bill chooser's late-fee column
 };
@@ -106,10 +114,15 @@ public:
     void chkIntOnly_LostFocus();
     void chkChgLtFees_GotFocus();
 
-    // The window's entries for the renewal run.
-    transactions::RenewalEntries Entries() const;
+    // The window's entries for the renewal run, each box's value as its rule
+    // accepted it (none for a text it refused).
+    session::RenewalEntry Entries() const;
+    // The value amount box `box` holds: the one its rule accepted for the
+    // text it shows, or the one the window showed in it; none while it shows
+    // a text the rule refuses. An empty box holds 0.00.
+    std::optional<rt::Cents> Held(const QLineEdit* box) const;
     // The sum of the billed amounts (element 11).
-    double BilledTotal() const;
+    rt::Cents BilledTotal() const { return billedTotal_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -121,6 +134,21 @@ private:
     bool IsPaidField(const QWidget* w) const;
     void ShowPostButtons(bool shown);
     void RecomputeEscrow();
+    // A field taking the focus shows its value in "Fixed" format.
+    void ShowFixed(QLineEdit* field);
+    // The amount rule of `box` on its text: empty is 0.00, an amount of
+    // currency its value; "N/A" in Scheduled Prin Bal is no scheduled balance
+    // (0.00) on an interest-only loan; any other text none.
+    std::optional<rt::Cents> AmountRule(const QLineEdit* box) const;
+    // Shows `value` in `box` ("Standard") and holds it.
+    void ShowAmount(QLineEdit* box, rt::Cents value);
+    // The box's rule run on its text now; what it gives is held.
+    std::optional<rt::Cents> TakeAmount(QLineEdit* box);
+    // Held() with a box whose rule refused its text counted as 0.00: for the
+    // totals shown while the user is typing.
+    rt::Cents Shown(const QLineEdit* box) const { return Held(box).value_or(rt::Cents()); }
+    session::Entered<rt::Cents> AmountEntered(const QLineEdit* box) const;
+    session::Entered<QDate> DateEntered(const QLineEdit* box) const;
     void ZeroPayments(bool escrowToo);
     // Leaving a field: false when its checks are not to run.
     bool LeaveChecksRun(QLineEdit* field);
@@ -131,7 +159,15 @@ private:
     bool Confirm(const QString& text, const QString& title, QLineEdit* focusOnNo);
 
     transactions::RenewalLoadInfo info_;
-    rt::Cents billedInterest_; // the interest billed and due, as shown: what the total's split pays first
+    rt::Cents billed_[5];     // billed interest, principal, other, late fees and escrow, as shown
+    rt::Cents billedTotal_;
+    // The text each amount box showed when its value was taken, and the value.
+    struct HeldAmount
+    {
+        QString text;
+        std::optional<rt::Cents> value;
+    };
+    std::map<const QLineEdit*, HeldAmount> held_;
     forms::FieldEditing* editing_ = nullptr;
     forms::TagToolTips toolTips_;
     std::vector<QLabel*> captions_; // the captions of lblAcctInfo 0..11

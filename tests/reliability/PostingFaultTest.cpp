@@ -163,15 +163,22 @@ protected:
         SelectAccount("R1");
         Prefs.AutoDelPaidBills = true;
     }
-    static transactions::RenewalEntries Entries()
+    // Paid with the renewal: 100.00 interest and 20.00 late fees; then 120.00
+    // a month, interest only, from 01/31/2009.
+    static session::RenewalEntry Entries()
     {
-        transactions::RenewalEntries e;
-        e.effective = QDate(2008, 12, 31);
-        e.paid = {100, 0, 20, 0, 0};
-        e.newMaturity = QDate(2013, 12, 31);
-        e.billing = {"01/31/2009", "01/31/2009", "N/A"};
-        e.billAmt = 120;
-        e.perPymt = 120;
+        const auto amount = [](double v) { return session::Entered<rt::Cents>{rt::Cents::Of(v), QString()}; };
+        session::RenewalEntry e;
+        e.newMaturity = {QDate(2013, 12, 31), QString()};
+        e.effective = {QDate(2008, 12, 31), QString()};
+        e.intPymt = amount(100);
+        e.ltFeePymt = amount(20);
+        for (session::Entered<rt::Cents>* zero : {&e.prinPymt, &e.otherPymt, &e.escroPmt, &e.schdBal, &e.insEscro,
+                                                  &e.taxEscro, &e.othEscro})
+            *zero = amount(0);
+        e.nextDue = {QDate(2009, 1, 31), QString()};
+        e.lastDue = {QDate(2009, 1, 31), QString()};
+        e.perPymt = amount(120);
         e.intOnly = true;
         e.inclInt = false;
         e.chgLtFees = true;

@@ -151,17 +151,15 @@ TEST_F(ReadableWindowsTest, SmallWindowsWithLongValues)
     renewal.maturity = QDate(2026, 6, 30);
     renewal.bills = bills;
     renewal.lastUpdt = QDate(2026, 2, 1);
-    renewal.accruedText = "12,345.67";
-    renewal.currBalText = "1,187,654.32";
-    renewal.otherDueText = "0.00";
+    renewal.accrued = rt::Cents::Of(12345.67);
+    renewal.currBal = rt::Cents::Of(1187654.32);
     renewal.escrowAccount = true;
     renewal.freqText = "Semi-Monthly";
     renewal.dueDayText = "1st & 15th";
-    renewal.billAmt = renewal.perPymt = "112,345.67";
-    renewal.insEscro = renewal.taxEscro = renewal.othEscro = "1,000.00";
-    renewal.totEscro = "3,000.00";
-    renewal.nextDue = "07/01/2026";
-    renewal.lastDue = "01/01/2026";
+    renewal.perPymt = rt::Cents::Of(112345.67);
+    renewal.insEscro = renewal.taxEscro = renewal.othEscro = rt::Cents::Of(1000);
+    renewal.nextDue = QDate(2026, 7, 1);
+    renewal.lastDue = QDate(2026, 1, 1);
     renewal.today = today;
 
     const std::vector<std::pair<QString, std::function<std::unique_ptr<QWidget>()>>> windows = {

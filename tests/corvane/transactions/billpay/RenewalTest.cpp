@@ -19,7 +19,8 @@
 #include <QTabWidget>
 
 using namespace billpay_test;
-using transactions::RenewalEntries;
+using session::Entered;
+using session::RenewalEntry;
 
 namespace {
 
@@ -67,15 +68,28 @@ protected:
         Prefs.AutoDelPaidBills = true;
     }
 
-    static RenewalEntries Example()
+    // The worked example as the window hands it over (its Scheduled Prin Bal
+    // "N/A", no scheduled balance on an interest-only loan).
+    static RenewalEntry Example()
     {
-        RenewalEntries e;
-        e.effective = QDate(2005, 6, 30);
-        e.paid = {1200, 0, 500, 0, 0};
-        e.newMaturity = QDate(2010, 6, 30);
-        e.billing = {"07/31/2005", "07/31/2005", "N/A"};
-        e.billAmt = 50;
-        e.perPymt = 50;
+        const auto amount = [](double v, const char* box) {
+            return Entered<rt::Cents>{rt::Cents::Of(v), QString::fromLatin1(box)};
+        };
+        RenewalEntry e;
+        e.newMaturity = {QDate(2010, 6, 30), "New Maturity Date"};
+        e.effective = {QDate(2005, 6, 30), "Effective Trans. Date"};
+        e.intPymt = amount(1200, "Interest Paid with Renewal");
+        e.prinPymt = amount(0, "Principal Paid with renewal");
+        e.otherPymt = amount(0, "Other Amt Paid with renewal");
+        e.ltFeePymt = amount(500, "Late Fees Paid with renewal");
+        e.escroPmt = amount(0, "Escrow Amt Pd with renewal");
+        e.nextDue = {QDate(2005, 7, 31), "Next Pymt. Due"};
+        e.lastDue = {QDate(2005, 7, 31), "Oldest Pymt. Due"};
+        e.schdBal = amount(0, "Scheduled Prin Bal");
+        e.perPymt = amount(50, "Periodic pymt");
+        e.insEscro = amount(0, "Insur. escrow");
+        e.taxEscro = amount(0, "Tax escrow");
+        e.othEscro = amount(0, "Other escrow");
         e.intOnly = true;
         e.inclInt = false;
         e.chgLtFees = true;
@@ -183,9 +197,9 @@ TEST_F(RenewalTest, WorkedExample)
 // and the old maturity's bill goes; no new maturity leaves MatyDate empty.
 TEST_F(RenewalTest, NothingPaidStillStoresTheTerms)
 {
-    RenewalEntries e = Example();
-    e.paid = {};
-    e.newMaturity = QDate();
+    RenewalEntry e = Example();
+    e.intPymt.value = e.ltFeePymt.value = rt::Cents();
+    e.newMaturity.value = QDate();
     {
         ModalScript none;
         EXPECT_TRUE(W().RenewLoan(e));
@@ -423,6 +437,55 @@ TEST_F(RenewalTest, FromThePanelToRenewalComplete)
     ExpectExampleRenewed(before);
 }
 
+// A principal that reached its box as "12a5" (the box's keys and paste
+// refuse it, a mouse's selection or a drop does not) holds no value: leaving
+// the box beeps and keeps the focus there, and Okay names the box and keeps
+// the window, with nothing written. Typed again as 0, the worked example goes
+// through.
+TEST_F(RenewalTest, AnAmountItsBoxRefusedIsNamedAndNothingIsWritten)
+{
+    const size_t before = Links("R1").size();
+    const QStringList rows = FileRows();
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+            .Dialog("frmRenewal", [&](QDialog& d) {
+                frmRenewal& r = Window(d);
+                TypeInto(r.txtRenew(0), "6/30/10");
+                TypeInto(r.txtRenew(2), "1200");
+                TypeInto(r.txtRenew(5), "500");
+                TypeInto(r.txtBInfo(B::NextDue), "07/31/2005");
+                TypeInto(r.txtBInfo(B::LastDue), "07/31/2005");
+                testing_support::Focus(r.txtRenew(3));
+                r.txtRenew(3)->setText("12a5");
+                {
+                    ModalScript refused;
+                    refused.MsgBox("Illegal entry...",
+                                   Exact("The entry in \"Principal Paid with renewal\" is not valid and nothing was "
+                                         "saved.\n\nCorrect it (or type it again) and renew once more."),
+                                   forms::vbOK);
+                    const int beeps = forms::BeepCount();
+                    testing_support::Click(r.cmdRenew(0));
+                    refused.Verify();
+                    EXPECT_GT(forms::BeepCount(), beeps);
+                }
+                EXPECT_EQ(forms::Tag(&r), "");
+                EXPECT_TRUE(r.isVisible());
+                EXPECT_EQ(QApplication::focusWidget(), r.txtRenew(3));
+                EXPECT_EQ(r.txtRenew(3)->text(), "12a5");
+                EXPECT_FALSE(r.Entries().prinPymt.value);
+                EXPECT_EQ(r.lblAcctInfo(12)->text(), "1,700.00");
+                EXPECT_EQ(FileRows(), rows);
+
+                TypeInto(r.txtRenew(3), "0");
+                testing_support::Click(r.cmdRenew(0));
+            })
+            .MsgBox("Renewal complete!", Contains("Your Loan Renewal data has been saved..."), forms::vbOK);
+        ClickBillsDue(W());
+    }
+    ExpectExampleRenewed(before);
+}
+
 // Transfer fills the paid fields from the billed sums; leaving the periodic
 // payment of an interest-only loan asks for 0.00; Bill Post then takes the
 // chosen bills (03/31 and 05/31, skipping 04/30), and the posting pays exactly
@@ -536,8 +599,8 @@ transactions::RenewalLoadInfo MaturedLoan(const QString& acct = "R1")
     transactions::RenewalLoadInfo info;
     info.acctNum = acct;
     info.maturity = QDate(2005, 6, 30);
-    info.nextDue = "07/31/2005";
-    info.lastDue = "07/31/2005";
+    info.nextDue = QDate(2005, 7, 31);
+    info.lastDue = QDate(2005, 7, 31);
     return info;
 }
 
@@ -608,7 +671,7 @@ TEST(RenewalWindowChecks, OkayChecksInOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         transactions::RenewalLoadInfo info = MaturedLoan();
-        info.perPymt = "600.00";
+        info.perPymt = rt::Cents::Of(600);
         frmRenewal r(info);
         r.show();
         testing_support::Focus(r.txtRenew(2));
@@ -642,17 +705,16 @@ TEST(RenewalWindowChecks, OkayChecksInOrder)
 // The billing fields of an escrow account: the periodic payment and the
 // escrow make the billed amount (600.00 + 100.00 = 700.00); ticking "Bill
 // Interest ONLY" and leaving the box clears the payments and the scheduled
-// balance reads "N/A".
+// balance reads "N/A", which holds no scheduled balance (0.00).
 TEST(RenewalWindowBilling, PaymentEscrowAndInterestOnly)
 {
     const rt::ClockOverride clock(QDate(2026, 3, 16));
     transactions::RenewalLoadInfo info = MaturedLoan("E1");
-    info.currBalText = "10,000.00";
+    info.currBal = rt::Cents::Of(10000);
     info.escrowAccount = true;
-    info.perPymt = "500.00";
-    info.insEscro = "60.00";
-    info.taxEscro = "40.00";
-    info.othEscro = "0.00";
+    info.perPymt = rt::Cents::Of(500);
+    info.insEscro = rt::Cents::Of(60);
+    info.taxEscro = rt::Cents::Of(40);
     frmRenewal r(info);
     r.show();
     EXPECT_TRUE(r.txtRenew(6)->isEnabled());
@@ -679,7 +741,10 @@ TEST(RenewalWindowBilling, PaymentEscrowAndInterestOnly)
     for (int col : {B::PerPymt, B::InsEscro, B::TaxEscro, B::OthEscro, B::TotEscro, B::BillAmt})
         EXPECT_EQ(r.txtBInfo(col)->text(), "0.00") << "column " << col;
     EXPECT_EQ(r.txtBInfo(B::SchdBal)->text(), "N/A");
-    EXPECT_EQ(r.Entries().billing.schdBal, "N/A");
+    EXPECT_EQ(r.Entries().schdBal.value, rt::Cents());
+    // "N/A" means no scheduled balance only on an interest-only loan.
+    r.chkIntOnly->setChecked(false);
+    EXPECT_FALSE(r.Entries().schdBal.value);
     r.hide();
 }
 

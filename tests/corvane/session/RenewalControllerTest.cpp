@@ -1,0 +1,300 @@
+// The renewal controller on typed entries over a data file made from the
+// template: the renewal's one write from its start to the rows it leaves, a
+// write refused anywhere leaving every table as it was, and an entry whose box
+// refused its text stopped naming the box. The figures are worked out by hand
+// beside each case.
+#include "corvane/session/RenewalController.h"
+#include "tests/corvane/session/SessionBook.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace CrvnBas;
+using namespace session;
+
+const QString kInterestBox = QStringLiteral("Interest Paid with Renewal");
+const QString kPrincipalBox = QStringLiteral("Principal Paid with renewal");
+
+// The account's rows of the tables a renewal writes, and STATS, as text.
+QStringList Rows(dao::Database& db, const QString& acct)
+{
+    QStringList rows;
+    const auto add = [&](const QString& table, const QString& where, const QVariantList& values) {
+        for (const QVariantList& row : db.ReadRows(QStringLiteral("SELECT * FROM ") + table + where, values)) {
+            QStringList cells;
+            for (const QVariant& v : row)
+                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            rows << table + u": "_qs + cells.join(u'|');
+        }
+    };
+    for (const char* table : {"LNCUST", "LNTRAN", "BILLSOUT", "BILLING"})
+        add(QString::fromLatin1(table), QStringLiteral(" WHERE AcctNum = ?"), {acct});
+    add(QStringLiteral("STATS"), QString(), {});
+    return rows;
+}
+
+class RenewalControllerTest : public SessionBook
+{
+protected:
+    // The current account's loan matured 06/30/2007: billed monthly on the
+    // 15th, Next Due cut to the maturity, oldest due 06/15/2007; bills of
+    // 06/15 (50.00 interest, 400.00 principal) and the maturity's 06/30
+    // (10.00, 9,200.00). STATS holds no stamps.
+    void Matured(const QString& acct, bool escrow)
+    {
+        Current(acct, escrow);
+        db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, BillFreq, DueDate, MatyDate, NextDue, "
+                    "LastDue, IntDue, PrinDue, OtherDue, LtFeeDue, EscroDue, SchdBal, ChgLtFees, BillAmt, PerPymt) "
+                    "VALUES (?, 'WORKED, EXAMPLE', 'WORKED, EXAMPLE', 2, 15, ?, ?, ?, 60, 9600, 0, 0, 0, 9600, 0, "
+                    "450, 450)",
+                    {acct, QDate(2007, 6, 30), QDate(2007, 6, 30), QDate(2007, 6, 15)});
+        for (const auto& [date, interest, principal] :
+             {std::tuple{QDate(2007, 6, 15), 50.0, 400.0}, std::tuple{QDate(2007, 6, 30), 10.0, 9200.0}})
+            db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
+                        "VALUES (?, ?, ?, ?, 0, 0, 0)",
+                        {acct, date, interest, principal});
+        db_.Execute("UPDATE STATS SET CustTabl = NULL, TranTabl = NULL, BillTabl = NULL, BoutTabl = NULL");
+        session_.LoadAccount(db_, acct);
+    }
+
+    // The renewal as the window hands it over: effective at the maturity,
+    // renewed to 06/30/2010, 60.00 interest, 400.00 principal and 25.00
+    // escrow paid, oldest first; then 300.00 a month with 20.00 insurance
+    // and 10.00 tax escrow from 07/15/2007, a scheduled balance of 9,600.00.
+    static RenewalEntry Entry()
+    {
+        const auto amount = [](double v, const char* box) { return Entered<Cents>{C(v), QString::fromLatin1(box)}; };
+        RenewalEntry e;
+        e.newMaturity = {QDate(2010, 6, 30), QStringLiteral("New Maturity Date")};
+        e.effective = {QDate(2007, 6, 30), QStringLiteral("Effective Trans. Date")};
+        e.intPymt = {C(60), kInterestBox};
+        e.prinPymt = {C(400), kPrincipalBox};
+        e.otherPymt = amount(0, "Other Amt Paid with renewal");
+        e.ltFeePymt = amount(0, "Late Fees Paid with renewal");
+        e.escroPmt = amount(25, "Escrow Amt Pd with renewal");
+        e.nextDue = {QDate(2007, 7, 15), QStringLiteral("Next Pymt. Due")};
+        e.lastDue = {QDate(2007, 7, 15), QStringLiteral("Oldest Pymt. Due")};
+        e.schdBal = amount(9600, "Scheduled Prin Bal");
+        e.perPymt = amount(300, "Periodic pymt");
+        e.insEscro = amount(20, "Insur. escrow");
+        e.taxEscro = amount(10, "Tax escrow");
+        e.othEscro = amount(0, "Other escrow");
+        e.chgLtFees = true;
+        return e;
+    }
+
+    // Prepares `entry`, plans its pass over the bills (paid bills deleted)
+    // as the window does, and writes it.
+    engine::WriteOutcome Renew(const RenewalEntry& entry, const QDateTime& now)
+    {
+        RenewalController renewals(session_, db_);
+        auto prepared = renewals.Prepare(entry, now);
+        auto* request = std::get_if<RenewalRequest>(&prepared);
+        if (request == nullptr) {
+            ADD_FAILURE() << "refused: " << std::get<Refusal>(prepared).message.toStdString();
+            return {};
+        }
+        BillSettings settings;
+        settings.deletePaid = true;
+        settings.today = now.date();
+        TransactionController(session_, db_).PlanBillPayment(request->payment, request->paid, settings, nullptr);
+        return renewals.Save(*request);
+    }
+};
+
+// The renewal of 06/30/2007, written 07/01/2007. Its link accrues 48 days on
+// 10,000.00 at 9 % / 360 (120.00) and the last day on the 9,600.00 the
+// payment leaves (2.40): 122.40; the account keeps 62.40 unpaid and a balance
+// of 9,600.00.
+//   oldest first: the 06/15 bill is paid (and deleted) and the maturity
+//     bill's 10.00 interest; the maturity bill leaves with the old maturity.
+//     No bill is left: every due 0.00, the oldest due Next Due, 07/15/2007.
+//   the maturity bill chosen first: it takes 10.00 and the 400.00 principal
+//     and leaves; the 06/15 bill takes the other 50.00 interest and still
+//     owes its 400.00 principal: PrinDue 400.00, oldest due 06/15/2007.
+// An escrow account pays 25.00 into escrow and bills 30.00 escrow (330.00 in
+// all); one that is not pays and bills none (300.00). Nothing paid, the link
+// accrues 49 days on 10,000.00 (122.50), no bill is reached and the maturity
+// bill still leaves: the 06/15 bill owes 50.00 and 400.00. The billing row takes
+// the new maturity, Next Due, scheduled balance and options, and STATS the
+// day in each table's stamp; the session holds the rows as written.
+TEST_F(RenewalControllerTest, RenewalPaysTwoBillsAndWritesTheTermsInOneWrite)
+{
+    struct Case {
+        const char* name;
+        bool escrow;
+        std::vector<int> chosen;
+        bool paid;       // 60.00, 400.00 and 25.00, else nothing
+        double intAccr, unpdInt, currBal, escroBal;
+        double totEscro, billAmt, intDue, prinDue;
+        QDate lastDue;
+        double billLeftInt; // the 06/15 bill's interest when it is left (-1: no bill left)
+    };
+    const QDate jun15(2007, 6, 15), jul15(2007, 7, 15);
+    const Case cases[] = {
+        {"oldest first", false, {}, true, 122.40, 62.40, 9600, 0, 0, 300, 0, 0, jul15, -1},
+        {"the maturity bill chosen first", false, {1}, true, 122.40, 62.40, 9600, 0, 0, 300, 0, 400, jun15, 0},
+        {"escrow account", true, {}, true, 122.40, 62.40, 9600, 25, 30, 330, 0, 0, jul15, -1},
+        {"nothing paid", false, {}, false, 122.50, 122.50, 10000, 0, 0, 300, 50, 400, jun15, 50},
+    };
+    const QDateTime now(QDate(2007, 7, 1), QTime(10, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QStringLiteral("R%1").arg(&c - cases);
+        Matured(acct, c.escrow);
+        RenewalEntry entry = Entry();
+        entry.chosenBills = c.chosen;
+        if (!c.paid)
+            entry.intPymt.value = entry.prinPymt.value = entry.escroPmt.value = C(0);
+        const engine::WriteOutcome out = Renew(entry, now);
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+
+        const std::vector<Link> chain = Chain();
+        ASSERT_EQ(chain.size(), 1u);
+        const Link& link = chain.back();
+        EXPECT_EQ(link.tranDescr, "LOAN RENEWAL: 6/30/07 maturity");
+        EXPECT_EQ(link.tranDate, QDate(2007, 6, 30));
+        EXPECT_EQ(link.intPymt, C(c.paid ? 60 : 0));
+        EXPECT_EQ(link.prinPymt, C(c.paid ? 400 : 0));
+        EXPECT_EQ(link.escroPmt, C(c.escroBal));
+        EXPECT_EQ(link.tranRate, 9.0);
+        EXPECT_EQ(link.intAccr, C(c.intAccr));
+        const Account account = Stored();
+        EXPECT_EQ(account.currBal, C(c.currBal));
+        EXPECT_EQ(account.unpdInt, C(c.unpdInt));
+        EXPECT_EQ(account.escroBal, C(c.escroBal));
+
+        const std::vector<Bill> bills = tables::ReadBills(db_, acct);
+        ASSERT_EQ(bills.size(), c.billLeftInt < 0 ? 0u : 1u);
+        if (!bills.empty()) {
+            EXPECT_EQ(bills[0].billDate, jun15);
+            EXPECT_EQ(bills[0].billInt, C(c.billLeftInt));
+            EXPECT_EQ(bills[0].billPrin, C(400));
+        }
+        const BillingRow b = *tables::ReadBilling(db_, acct);
+        EXPECT_EQ(b.matyDate, QDate(2010, 6, 30));
+        EXPECT_EQ(b.nextDue, jul15);
+        EXPECT_EQ(b.lastDue, c.lastDue);
+        EXPECT_EQ(b.schdBal, C(9600));
+        EXPECT_EQ(b.perPymt, C(300));
+        EXPECT_EQ(b.totEscro, C(c.totEscro));
+        EXPECT_EQ(b.billAmt, C(c.billAmt));
+        EXPECT_EQ(b.intDue, C(c.intDue));
+        EXPECT_EQ(b.prinDue, C(c.prinDue));
+        EXPECT_TRUE(b.chgLtFees);
+        EXPECT_EQ(b.dueDate, 15);
+
+        const QVariantList stats = db_.ReadRows(QStringLiteral("SELECT * FROM STATS")).front();
+        for (int column : {col::STATS::TranTabl, col::STATS::CustTabl, col::STATS::BoutTabl, col::STATS::BillTabl})
+            EXPECT_EQ(stats.value(column).toDate(), now.date()) << "STATS column " << column;
+
+        // The answer and the session hold the rows as written.
+        EXPECT_EQ(out.account, account);
+        EXPECT_EQ(out.links, chain);
+        EXPECT_EQ(*out.billing, b);
+        EXPECT_EQ(session_.account, account);
+        EXPECT_EQ(session_.billing, b);
+        EXPECT_EQ(session_.bills, bills);
+        EXPECT_EQ(session_.CurrPostYr, 2007);
+    }
+}
+
+// A file without a posting year: the renewal's first stamp takes the date
+// CustTabl was stamped (12/30/2006) as STATS CurrYear, and the session the
+// year 2006. A write refused anywhere (the link, a paid bill's deletion, the
+// old maturity's bill, the billing row's terms, the stamps) undoes the whole
+// renewal: the account's rows, its bills, its billing row and STATS are as
+// they were, and so is the session's posting year; once the fault is gone
+// the same request goes through.
+TEST_F(RenewalControllerTest, ARefusedWriteLeavesEveryTableAsItWas)
+{
+    struct Case {
+        const char* name;
+        const char* trigger;
+        engine::WriteStage stage;
+    };
+    const Case cases[] = {
+        {"the link", "BEFORE INSERT ON LNTRAN", engine::WriteStage::Link},
+        {"a paid bill's deletion", "BEFORE DELETE ON BILLSOUT WHEN OLD.BillDate = '2007-06-15'",
+         engine::WriteStage::Bill},
+        {"the old maturity's bill", "BEFORE DELETE ON BILLSOUT WHEN OLD.BillDate = '2007-06-30'",
+         engine::WriteStage::Delete},
+        {"the billing row's terms", "BEFORE UPDATE ON BILLING WHEN NEW.MatyDate = '2010-06-30'",
+         engine::WriteStage::Billing},
+        {"the stamps", "BEFORE UPDATE ON STATS", engine::WriteStage::Stats},
+    };
+    const QDateTime now(QDate(2007, 7, 1), QTime(10, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QStringLiteral("F%1").arg(&c - cases);
+        Matured(acct, false);
+        db_.Execute("UPDATE STATS SET CurrYear = NULL, CustTabl = ?", {QDate(2006, 12, 30)});
+        session_.CurrPostYr = 0;
+        const QStringList before = Rows(db_, acct);
+        db_.ExecuteScript(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                              .arg(QString::fromLatin1(c.trigger)));
+
+        const engine::WriteOutcome out = Renew(Entry(), now);
+        EXPECT_FALSE(out.written);
+        EXPECT_EQ(out.stage, c.stage);
+        EXPECT_EQ(Rows(db_, acct), before);
+        EXPECT_EQ(session_.CurrPostYr, 0);
+        EXPECT_EQ(db_.TransactionDepth(), 0);
+
+        db_.ExecuteScript(QStringLiteral("DROP TRIGGER refuse;"));
+        ASSERT_TRUE(Renew(Entry(), now).written);
+        EXPECT_EQ(session_.CurrPostYr, 2006);
+        EXPECT_EQ(db_.ReadRows(QStringLiteral("SELECT * FROM STATS")).front().value(col::STATS::CurrYear).toDate(),
+                  QDate(2006, 12, 30));
+        EXPECT_EQ(Chain().size(), 1u);
+    }
+}
+
+// A box whose rule refused its text (an amount pasted as "12a5", a date that
+// is none) holds no value: the renewal is refused naming the first such box
+// in the window's order, and nothing is written. The effective date and Next
+// Due cannot be left empty.
+TEST_F(RenewalControllerTest, AnEntryWithABoxWithoutValueIsRefusedNamingTheBox)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(RenewalEntry&);
+        QString box;
+    };
+    const Case cases[] = {
+        {"principal 12a5", [](RenewalEntry& e) { e.prinPymt.value.reset(); }, kPrincipalBox},
+        {"interest before principal",
+         [](RenewalEntry& e) {
+             e.prinPymt.value.reset();
+             e.intPymt.value.reset();
+         },
+         kInterestBox},
+        {"next due 13/45/2007", [](RenewalEntry& e) { e.nextDue.value.reset(); }, QStringLiteral("Next Pymt. Due")},
+        {"no effective date", [](RenewalEntry& e) { e.effective.value = QDate(); },
+         QStringLiteral("Effective Trans. Date")},
+        {"periodic payment 1.2.3", [](RenewalEntry& e) { e.perPymt.value.reset(); }, QStringLiteral("Periodic pymt")},
+        {"escrow of an account without escrow", [](RenewalEntry& e) { e.taxEscro.value.reset(); },
+         QStringLiteral("Tax escrow")},
+    };
+    Matured(QStringLiteral("P1"), false);
+    const QStringList before = Rows(db_, session_.CurAcctNum);
+    RenewalController renewals(session_, db_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenewalEntry e = Entry();
+        c.spoil(e);
+        const std::optional<Refusal> checked = RenewalController::Check(e);
+        ASSERT_TRUE(checked);
+        EXPECT_EQ(checked->box, c.box);
+        const auto prepared = renewals.Prepare(e, QDateTime(QDate(2007, 7, 1), QTime(10, 0)));
+        const auto* refused = std::get_if<Refusal>(&prepared);
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->box, c.box);
+        EXPECT_TRUE(refused->message.contains(u'"' + c.box + u'"')) << refused->message.toStdString();
+    }
+    EXPECT_FALSE(RenewalController::Check(Entry()));
+    EXPECT_EQ(Rows(db_, session_.CurAcctNum), before);
+}
+
+} // namespace
