@@ -988,7 +988,7 @@ TEST_F(WriteServiceTest, DateLateFeeDatesTheBillWithoutOne)
                 {jun1});
     const Account account = Stored("D1");
 
-    const WriteOutcome out = DateLateFee(db_, {"D1", jun1, jun11});
+    const WriteOutcome out = DateLateFee(db_, {"D1", jun1, jun11, 0, QDate()});
     ASSERT_TRUE(out.written) << out.description.toStdString();
     std::vector<Bill> bills = tables::ReadBills(db_, "D1");
     ASSERT_EQ(bills.size(), 2u);
@@ -1000,7 +1000,7 @@ TEST_F(WriteServiceTest, DateLateFeeDatesTheBillWithoutOne)
     EXPECT_EQ(Stored("D1"), account);
     EXPECT_TRUE(tables::ReadChain(db_, "D1").empty());
 
-    const WriteOutcome none = DateLateFee(db_, {"D1", QDate(2007, 7, 1), jun11});
+    const WriteOutcome none = DateLateFee(db_, {"D1", QDate(2007, 7, 1), jun11, 0, QDate()});
     EXPECT_FALSE(none.written);
     EXPECT_EQ(tables::ReadBills(db_, "D1"), bills);
 }
