@@ -26,9 +26,9 @@ inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 // the file holds it, dated `effectiveDate`, through the engine's write
 // service (the link and the account's new LastUpdt and UnpdInt) in one
 // database transaction.
-// With "INACTIVE" the account is also marked inactive, its Notes flag set
-// (through the account data control, which must stand on the account), and a
-// note added.
+// With "INACTIVE" the same write marks the account inactive, adds the note
+// that records it with the account's notes flag, and stamps the tables; a
+// note the file refuses is left out with its flag (traced), the rest stands.
 //
 // The accrual uses the account's IntBasis and the year's days of that basis;
 // CustRec and TranRec take the rows as written. Each failure is reported in its own
@@ -38,15 +38,13 @@ inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 // the main window's part, once this has returned true.
 bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
 
-// The accrual-only transaction of `account` dated `day`, as UpdtAccruals
-// writes it, without the record buffers: a run over the accounts keeps none.
+// The accrual-only transaction of `account` dated `day` (with "INACTIVE" its
+// note and stamps), as UpdtAccruals writes it, without the record buffers: a
+// run over the accounts keeps none.
 // With `readInTransaction` the caller read `account` inside the transaction
 // it still holds, and the account is not read again. Nothing is reported.
 engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, const QString& which, const QDate& day,
                                  bool readInTransaction);
-// After a write of the current account `acctNum`: the session reads its rows
-// again (a failed read leaves it without an account, to be loaded anew).
-void ReloadSession(dao::Database& db, const QString& acctNum);
 
 // The message of a failed PostAccrual, as UpdtAccruals shows it.
 void ReportAccrualFailure(const engine::WriteOutcome& out, const QString& acct, const QString& name);

@@ -148,6 +148,17 @@ protected:
         return counts;
     }
 
+    // B200 (row 1, inactive since 12/31/2025) reinstated on 03/10/2026 with Edit.
+    void ReinstateB200()
+    {
+        SelectRow(1);
+        ASSERT_EQ(Session().CurAcctNum, "B200");
+        ModalScript script;
+        AskReactivation(script, "12/31/2025", "3/10/2026")
+            .MsgBox("IMPORTANT INFORMATION CONCERNING THIS ACTION...", Exact(kReinstated), forms::vbOK);
+        W().cmdEditSave_Click(0);
+    }
+
     // Edit on the Account Status tab, then a click on the active box.
     void ClickActiveBoxInEdit()
     {
@@ -337,14 +348,7 @@ TEST_F(LifecycleTest, ClickInViewModeBeepsAndPutsTheBoxBack)
 TEST_F(LifecycleTest, ReactivationWritesTheReinstatementAndAccruesFromItsDate)
 {
     Open(MakeFullBook());
-    SelectRow(1);
-    ASSERT_EQ(Session().CurAcctNum, "B200");
-    {
-        ModalScript script;
-        AskReactivation(script, "12/31/2025", "3/10/2026")
-            .MsgBox("IMPORTANT INFORMATION CONCERNING THIS ACTION...", Exact(kReinstated), forms::vbOK);
-        W().cmdEditSave_Click(0);
-    }
+    ReinstateB200();
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_TRUE(W().chkAcctActive->isChecked());
     EXPECT_FALSE(W().lblInactive->isVisibleTo(&W()));
@@ -454,6 +458,39 @@ TEST_F(LifecycleTest, ReactivationFailingMidwayLeavesTheFileUnchanged)
     EXPECT_EQ(RowsOf("LNTRAN", "B200"), 1);
     EXPECT_EQ(RowsOf("Notes", "B200"), 1);
     EXPECT_EQ(Stored("B200", "ActiveAC").toInt(), 0);
+}
+
+// A note the file refuses is left out with the account's notes flag: the
+// inactivation and the reinstatement stand and say what they always say.
+TEST_F(LifecycleTest, ARefusedNoteLeavesTheNotesFlagAsItWas)
+{
+    std::vector<Row> accounts = SampleAccounts();
+    accounts[0]["Notes"] = 0;
+    const QString path = MakeFullBook(accounts);
+    RawSql(path, "CREATE TRIGGER refuse BEFORE INSERT ON Notes BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Open(path);
+    SelectRow(0);
+    {
+        ModalScript script;
+        script.MsgBox("WARNING!", Exact(kInactivateWarning), forms::vbYes)
+            .InputBox("Place account in an INACTIVE status", Exact(InactivatePrompt("02/01/2026")), "3/1/26")
+            .MsgBox("Account is now Inactive!", Contains("Interest has been accrued through"), forms::vbOK);
+        ClickActiveBoxInEdit();
+    }
+    EXPECT_FALSE(W().chkAcctActive->isChecked());
+    ReinstateB200();
+    EXPECT_TRUE(W().chkAcctActive->isChecked());
+    W().CloseDatabase();
+    EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 0);
+    EXPECT_EQ(Stored("B200", "ActiveAC").toInt(), 1);
+    for (const char* acct : {"A100", "B200"}) {
+        SCOPED_TRACE(acct);
+        EXPECT_EQ(Stored(acct, "Notes").toInt(), 0);
+    }
+    EXPECT_EQ(RowsOf("Notes", "A100"), 2);
+    EXPECT_EQ(RowsOf("Notes", "B200"), 1);
+    EXPECT_EQ(RowsOf("LNTRAN", "A100"), 4);
+    EXPECT_EQ(RowsOf("LNTRAN", "B200"), 2);
 }
 
 // ---- Deletion -------------------------------------------------------------------------
