@@ -235,6 +235,9 @@ public:
     bool FindNextOn = false;
     int ListGridRow = 0;
     std::array<QString, 3> ModeBanner{};
+    // The bills Bill Post chose for the transaction entered (their positions
+    // in the account's bills, ascending); none: oldest first.
+    std::vector<int> ChosenBills;
 
     // ---- Start-up and shutdown ----------------------------------------------------
     void Form_Load();
@@ -524,11 +527,12 @@ public:
     // say once the posting stands. False when the bills cannot be read (said;
     // result -3).
     bool PostToBills(engine::LinkSave& request, const session::PaymentEntry& entry, QString& note, int& result);
-    // The account's outstanding bills as the bills tab holds them (BillDate,
-    // then the row's id); empty when the tab shows another account.
-    std::vector<transactions::OutstandingBill> BillsShown() const;
     void cmdBT_Click();
     void cmdBT_GotFocus();
+    // Bill Post's and Autopost's payment into the detail tab's amount boxes
+    // and the working copy, by part (interest, principal, late fee, other,
+    // escrow).
+    void FillPayment(const std::array<CrvnBas::Cents, transactions::PartCount>& amounts);
     // Autopost and the payment receipt (transactions/AutoPost.cpp).
     void cmdPost_Click();
     void cmdPost_GotFocus();

@@ -124,6 +124,37 @@ TEST_F(AutoPostTest, PaysTheCurrentAccrualInTwoRounds)
     EXPECT_DOUBLE_EQ(AccountRow("P1")[C::UnpdInt].toDouble(), 0);
 }
 
+// A total pasted as "12a5" is no amount: Okay says so, naming the box, and
+// the dialog stays with the text; the total typed again is split.
+TEST_F(AutoPostTest, ARefusedTotalIsNamedAndTheDialogStays)
+{
+    StartPayment();
+    {
+        ModalScript script;
+        script.Dialog("frmAutoPost", [&](QDialog& d) {
+            auto& w = static_cast<frmAutoPost&>(d);
+            w.txtTotPymt->setText("12a5");
+            {
+                ModalScript refusal;
+                refusal.MsgBox("AutoPost",
+                               Exact("The entry in \"Total amount of the payment\" is not valid and the payment was "
+                                     "not split.\n\nCorrect it (or type it again) and click Okay once more."),
+                               forms::vbOK);
+                w.cmdPost(0)->Click();
+            }
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.txtTotPymt->text(), "12a5");
+            EXPECT_FALSE(w.Total());
+            TypeInto(w.txtTotPymt, "500");
+            Press(Qt::Key_Tab);
+            EXPECT_EQ(w.Total(), rt::Cents::Of(500));
+            w.cmdPost(0)->Click();
+        });
+        W().cmdPost->Click();
+    }
+    ExpectPayment("120.00", "380.00");
+}
+
 // Cancel leaves every field as it was; the dialog starts from the amounts typed.
 TEST_F(AutoPostTest, CancelLeavesTheFields)
 {
