@@ -387,6 +387,9 @@ public:
     void cmdNewCan_GotFocus(int index);
     // Loads (1), blanks (0) or restores (2) the account tabs.
     void SaveCust(int action, int& errNo);
+    // The account tabs' boxes into CustRec's and ContactRec's working rows,
+    // as the account's Save reads them.
+    void GatherCust(int action);
     // Savers of the other tabs (action 1 edit, 2 add; result codes in
     // accounts::SaveResult); written by their subsystems.
     void SaveTran(int action, int& result);

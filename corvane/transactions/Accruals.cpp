@@ -77,39 +77,77 @@ void ReportAccrualFailure(const engine::WriteOutcome& out, const QString& acct, 
                acct, name, true);
 }
 
-bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error)
+bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error, bool withEdits)
 {
     TraceGuard trace("Corvane!Sub UpdtAccruals", which, effectiveDate, error);
     QVariantList& cust = CustRec.Working();
+    const QVariantList custBefore = cust;
     const QString acct = cust[C::AcctNum].toString().trimmed();
     const QString name = cust[C::AcctName].toString().trimmed();
+    const int postYear = Session().CurrPostYr;
+    const QVariant bookmark = Book().CustBookmark;
 
     TranRec.Size();
     const QDate tranDate = rt::DateValue(effectiveDate);
-    auto refused = [&](int number) {
+    // The account's edits, the link, the account's money and its note stand
+    // or fall together: a failure leaves the file and the buffers as they were.
+    std::optional<dao::Transaction> tx;
+    std::optional<BillingRow> billing; // the billing row an edited name was carried into
+    const auto undo = [&] {
+        tx.reset();
+        cust = custBefore;
+        Session().CurrPostYr = postYear;
+        Book().CustBookmark = bookmark;
+    };
+    auto refused = [&](int number, const QString& what) {
+        undo();
         error = number;
-        SaveFailed(kTranFailed, acct, name, true);
+        SaveFailed(what, acct, name, true);
         return false;
     };
     dao::Database* db = MainWindowData().db;
     if (!db || !db->IsOpen())
-        return refused(dao::errNoCurrentRecord);
-
+        return refused(dao::errNoCurrentRecord, kTranFailed);
     // The link starts from the account as the file holds it (its rate,
-    // floating terms and state), not from entries the tabs hold unsaved.
+    // floating terms and state), not from entries the tabs hold unsaved; the
+    // posting reads it again inside the transaction.
     std::optional<Account> account;
     try {
         account = Session().ReadAccountAgain(*db);
     } catch (const dao::Error& e) {
-        return refused(int(e.Number()));
+        return refused(int(e.Number()), kTranFailed);
     }
     if (!account)
-        return refused(dao::errNoCurrentRecord);
+        return refused(dao::errNoCurrentRecord, kTranFailed);
+    try {
+        tx.emplace(*db);
+    } catch (const dao::Error& e) {
+        return refused(int(e.Number()), kTranFailed);
+    }
+    if (withEdits) {
+        // The other columns and the contact as the account's Save writes
+        // them; the money is the posting's.
+        int action = saveEdit;
+        int err = 0;
+        if (!SaveCustRec(action, false, err))
+            return refused(err, kCustFailed);
+        const engine::WriteOutcome named =
+            engine::NameBilling(*db, {acct, cust[C::AcctName].toString(), Session().CurrPostYr, rt::Today()});
+        if (!named.written)
+            return refused(named.error, kCustFailed);
+        billing = named.billing;
+    }
     const engine::WriteOutcome out = PostAccrual(*db, *account, which, tranDate, false);
     if (!out.written) {
+        undo();
         error = out.error;
         ReportAccrualFailure(out, acct, name);
         return false;
+    }
+    try {
+        tx->Commit();
+    } catch (const dao::Error& e) {
+        return refused(int(e.Number()), kCustFailed);
     }
     if (out.noteError != 0) {
         // The note was left out with its flag; the rest stands.
@@ -118,6 +156,13 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
     TranRec.Working() = out.links.front().Row();
     out.account.IntoRow(cust);
     CustRec.CopyWorkingToSaved();
+    if (withEdits)
+        ContactRec.CopyWorkingToSaved();
+    if (billing && SameAcctNum(BInfRec.Working()[col::BILLING::AcctNum], acct)) {
+        BInfRec.Working()[col::BILLING::AcctName] = billing->acctName;
+        BInfRec.Saved()[col::BILLING::AcctName] = billing->acctName;
+        Book().BInfChanged = true;
+    }
     Session().TakeWrite(*db, account->acctNum.trimmed(), out);
     return true;
 }

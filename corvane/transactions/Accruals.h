@@ -29,6 +29,10 @@ inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 // With "INACTIVE" the same write marks the account inactive, adds the note
 // that records it with the account's notes flag, and stamps the tables; a
 // note the file refuses is left out with its flag (traced), the rest stands.
+// With `withEdits` the account's edits the window gathered into CustRec and
+// ContactRec (an account edited when it is placed inactive) are written first
+// in the same transaction, as the account's Save writes them (SaveCustRec:
+// every column but the money, which the posting writes).
 //
 // The accrual uses the account's IntBasis and the year's days of that basis;
 // CustRec and TranRec take the rows as written. Each failure is reported in its own
@@ -36,7 +40,7 @@ inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 // holds the number. Returns true when the rows were written. RecMode is the
 // same afterwards. Showing the inactivation's row on the transaction tab is
 // the main window's part, once this has returned true.
-bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
+bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error, bool withEdits = false);
 
 // The accrual-only transaction of `account` dated `day` (with "INACTIVE" its
 // note and stamps), as UpdtAccruals writes it, without the record buffers: a

@@ -253,6 +253,73 @@ TEST_F(LifecycleTest, InactivationAccruesAtTheRateInTheFile)
     EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 0);
 }
 
+// The account's other edits are saved with the inactivation, as the warning
+// says the record will be: the officer, a maker line and the mailing address
+// typed in the same edit. A write the file refuses leaves all of it (the
+// edits, the link, the inactive mark, the note and its flag) as it was.
+TEST_F(LifecycleTest, InactivationSavesTheEditsWithItOrNothing)
+{
+    struct Case {
+        const char* name;
+        const char* trigger; // empty: the file takes every write
+    };
+    const Case cases[] = {
+        {"written", ""},
+        {"link refused", "CREATE TRIGGER refuse BEFORE INSERT ON LNTRAN BEGIN SELECT RAISE(ABORT, 'refused'); END;"},
+        {"edits refused",
+         "CREATE TRIGGER refuse BEFORE UPDATE OF Officer ON LNCUST BEGIN SELECT RAISE(ABORT, 'refused'); END;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool written = QByteArray(c.trigger).isEmpty();
+        std::vector<Row> accounts = SampleAccounts();
+        accounts[0]["Notes"] = 0;
+        const QString path = MakeFullBook(accounts);
+        if (!written)
+            RawSql(path, c.trigger);
+        Open(path);
+        SelectRow(0);
+        W().cmdEditSave_Click(0);
+        ASSERT_EQ(Mode(), RecModeEdit);
+        const auto typeInto = [&](QLineEdit* box, const QString& text) {
+            for (int i = 0; i < W().vsIndexTab1->count(); ++i)
+                if (W().vsIndexTab1->widget(i)->isAncestorOf(box)) {
+                    W().vsIndexTab1->setCurrentIndex(i);
+                    W().CurTab = i;
+                }
+            box->selectAll();
+            testing_support::TypeInto(box, text);
+        };
+        typeInto(W().txtCust(C::Officer), "RKT");
+        typeInto(W().txtCust(C::Maker1), "Ann B. Baker");
+        typeInto(W().txtContact(CrvnBas::col::CONTACT::Addr1), "9 Oak Ln");
+        {
+            ModalScript script;
+            script.MsgBox("WARNING!", Exact(kInactivateWarning), forms::vbYes)
+                .InputBox("Place account in an INACTIVE status", Exact(InactivatePrompt("02/01/2026")), "3/1/26");
+            if (written)
+                script.MsgBox("Account is now Inactive!", Contains("Interest has been accrued through"), forms::vbOK);
+            else
+                script.MsgBox("Please note...", Contains("Nothing was saved"), forms::vbOK);
+            W().vsIndexTab1->setCurrentIndex(1);
+            W().CurTab = 1;
+            testing_support::Click(W().chkAcctActive);
+        }
+        EXPECT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(W().chkAcctActive->isChecked(), !written);
+        W().CloseDatabase();
+        EXPECT_EQ(Stored("A100", "Officer").toString(), written ? "RKT" : "JLM");
+        EXPECT_EQ(Stored("A100", "Maker1").toString(), written ? "Ann B. Baker" : "Ann Baker");
+        EXPECT_EQ(Cell("SELECT Addr1 FROM CONTACT WHERE trim(AcctNum) = 'A100'").toString(),
+                  written ? "9 Oak Ln" : "1 Main St");
+        EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), written ? 0 : 1);
+        EXPECT_EQ(Stored("A100", "Notes").toInt(), written ? 1 : 0);
+        EXPECT_EQ(Stored("A100", "LastUpdt").toDate(), written ? QDate(2026, 3, 1) : QDate(2026, 2, 1));
+        EXPECT_EQ(RowsOf("LNTRAN", "A100"), written ? 4 : 3);
+        EXPECT_EQ(RowsOf("Notes", "A100"), written ? 3 : 2);
+    }
+}
+
 // Declining, at the question or at the date, ticks the box again and keeps the
 // edit with its entries; nothing is written.
 TEST_F(LifecycleTest, InactivationDeclinedKeepsTheEdit)
