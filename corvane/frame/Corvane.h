@@ -494,6 +494,10 @@ public:
     void txtTran_KeyPress(int index, int& keyAscii);
     void txtTran_KeyDown(int index, int& keyCode, int shift);
     void txtTran_LostFocus(int index);
+    // The rule of detail box `index` on its text, as leaving it for `next`
+    // runs it: the text shown as the box takes it and its value in TranRec.
+    // False (a beep, the focus back in the box) when the box refuses it.
+    bool TakeTranField(int index, QWidget* next);
     void CalcAccr();
     void cmdCalndr_Click(int index);
     void cmdCalndr_GotFocus(int index);

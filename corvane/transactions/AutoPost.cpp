@@ -13,6 +13,7 @@
 #include "corvane/transactions/frmAutoPost.h"
 
 #include "platform/dao/DataControl.h"
+#include "platform/forms/EntryRules.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -42,6 +44,19 @@ void Corvane::cmdPost_Click()
         return;
     if (FocusCtl != nullptr)
         forms::RestoreFocus(FocusCtl);
+    // A mouse press on Autopost leaves the box it came from unchecked: its
+    // rule takes the typed text now, as leaving the box would, so that the
+    // amount counts. A text it refuses stops here, naming the box.
+    if (const int left = txtTran.IndexOf(FocusCtl); std::ranges::find(kTranNumberBoxes, left) != std::end(kTranNumberBoxes) &&
+                                                     !TakeTranField(left, cmdPost)) {
+        forms::MsgBox(u"The entry in \""_s + forms::FieldName(txtTran(left)) +
+                          u"\" is not valid and the payment was not split.\n\nCorrect it (or type it again) and "
+                          u"click Autopost once more."_s,
+                      forms::vbExclamation, u"AutoPost"_s);
+        forms::RestoreFocus(txtTran(left));
+        txtTran(left)->selectAll();
+        return;
+    }
 
     // The link entered: a new one, or the one shown while it is edited.
     std::optional<int> index;

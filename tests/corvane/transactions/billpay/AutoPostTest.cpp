@@ -155,6 +155,41 @@ TEST_F(AutoPostTest, ARefusedTotalIsNamedAndTheDialogStays)
     ExpectPayment("120.00", "380.00");
 }
 
+// An amount typed and left with a click on Autopost counts in the dialog's
+// starting total, as the box would have taken it on leaving; a text the box
+// refuses is named and no dialog opens.
+TEST_F(AutoPostTest, AnAmountTypedThenClickingAutopostCounts)
+{
+    OpenBook({{"2024-03-01", 500, 1000}}, true, 120.00);
+    TypePayment("03/31/2024", "10.00", "0.00");
+    TypeInto(W().txtTran(T::PrinPymt), "-");
+    ASSERT_EQ(QApplication::focusWidget(), W().txtTran(T::PrinPymt));
+    {
+        ModalScript script;
+        script.MsgBox("AutoPost",
+                      Exact("The entry in \"Principal Payment(+) / Charge(-)\" is not valid and the payment was not split.\n\nCorrect it (or type it again) and "
+                            "click Autopost once more."),
+                      forms::vbOK);
+        testing_support::Click(W().cmdPost);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), W().txtTran(T::PrinPymt));
+    EXPECT_EQ(Box(T::PrinPymt), "-");
+
+    TypeInto(W().txtTran(T::PrinPymt), "45");
+    QString start;
+    {
+        ModalScript script;
+        script.Dialog("frmAutoPost", [&](QDialog& d) {
+            auto& w = static_cast<frmAutoPost&>(d);
+            start = w.txtTotPymt->text();
+            w.cmdPost(1)->Click();
+        });
+        testing_support::Click(W().cmdPost);
+    }
+    EXPECT_EQ(start, "55.00");
+    ExpectPayment("10.00", "45.00");
+}
+
 // Cancel leaves every field as it was; the dialog starts from the amounts typed.
 TEST_F(AutoPostTest, CancelLeavesTheFields)
 {
