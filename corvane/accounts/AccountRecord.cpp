@@ -335,9 +335,8 @@ void Corvane::ShowAccountCopies(int tab)
         forms::SetText(e, txtCust(C::AcctName)->text());
 }
 
-void Corvane::SaveCust(int action, int& errNo)
+void Corvane::GatherCust(int action)
 {
-    TraceGuard trace("Corvane!Sub SaveCust", action, errNo);
     QVariantList& w = CustRec.Working();
     for (int col = 0; col <= C::EscroBal; ++col) {
         if (col == C::Floating || (col >= C::Secured && col <= C::EscrowAC))
@@ -386,6 +385,13 @@ void Corvane::SaveCust(int action, int& errNo)
     contact[0] = txtCust(C::AcctNum)->text().trimmed();
     for (int col = 1; col < col::CONTACT::Count; ++col)
         contact[col] = txtContact(col)->text().trimmed();
+}
+
+void Corvane::SaveCust(int action, int& errNo)
+{
+    TraceGuard trace("Corvane!Sub SaveCust", action, errNo);
+    GatherCust(action);
+    QVariantList& w = CustRec.Working();
 
     // The account's other columns and its contact go through the account
     // writer, its money through the engine: both stand or neither does.

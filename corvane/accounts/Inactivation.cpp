@@ -12,7 +12,6 @@
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/records/RecordWriters.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/transactions/Accruals.h"
 #include "corvane/engine/Chain.h"
@@ -296,14 +295,8 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
         return;
     }
 
-    struct ModeGuard {
-        int mode = Book().RecMode;
-        ~ModeGuard() { Book().RecMode = mode; }
-    } modeGuard;
-    const QVariantList custBefore = cust;
     const QString acct = cust[C::AcctNum].toString().trimmed();
     const auto failed = [&](int number, const QString& what) {
-        cust = custBefore;
         error = number;
         forms::MsgBox(what + kCrLf + acct + u" - "_s + cust[C::AcctName].toString().trimmed() + kCrLf + kCrLf +
                           u"Nothing was saved: the account is as it was."_s,
@@ -311,50 +304,30 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
     };
 
     TranRec.Size();
+    // The reinstatement row, the account (active, with its notes flag), the
+    // note that records it and the tables' stamps are one write.
     engine::LinkPosting posting;
     posting.acctNum = acct;
     posting.link = Link::FromRow(accounts::ReinstatementRow(stored, effective, rt::Now()));
     posting.postYear = Session().CurrPostYr;
     posting.active = true;
     posting.accrue = false;
+    posting.stampDay = rt::Today();
+    posting.note = engine::AccountNote{effective, u"Account reinstated to an ACTIVE status this date."_s};
     error = 0;
-    try {
-        // The reinstatement row, the account and its note stand or fall together.
-        dao::Transaction tx(Db());
-        const engine::WriteOutcome out = PostLink(Db(), posting);
-        if (!out.written)
-            return failed(out.error,
-                          out.stage == engine::WriteStage::Link || out.stage == engine::WriteStage::Read
-                              ? u"Unable to save a new Transaction record for"_s
-                              : u"Unable to save the updated Customer record for"_s);
-        TranRec.Working() = out.links.front().Row();
-        out.account.IntoRow(cust);
-        // The note written below is one of the account's notes.
-        cust[C::Notes] = true;
-        Book().RecMode = RecModeEdit;
-        int action = saveAccountOnly;
-        int e = 0;
-        if (!SaveCustRec(action, false, e))
-            return failed(e, u"Unable to save the updated Customer record for"_s);
-        try {
-            dao::Transaction note(Db());
-            dao::Recordset rs = Db().OpenRecordset(u"Select * FROM Notes WHERE AcctNum = ?"_s, {acct});
-            rs.AddNew();
-            rs.Fields(col::Notes::AcctNum) = NormalAcctNum(acct);
-            rs.Fields(col::Notes::Date) = effective;
-            rs.Fields(col::Notes::Memo) = u"Account reinstated to an ACTIVE status this date."_s;
-            rs.Update();
-            note.Commit();
-        } catch (const dao::Error& e) {
-            // A note that cannot be written is left out; the rest still stands.
-            CrvnBas::TraceCaught(QStringLiteral("ReactivateAcct"), e);
-        }
-        tx.Commit();
-    } catch (const dao::Error& e) {
-        return failed(int(e.Number()), u"Unable to save the updated Customer record for"_s);
+    const engine::WriteOutcome out = PostLink(Db(), posting);
+    if (!out.written)
+        return failed(out.error, out.stage == engine::WriteStage::Link || out.stage == engine::WriteStage::Read
+                                     ? u"Unable to save a new Transaction record for"_s
+                                     : u"Unable to save the updated Customer record for"_s);
+    if (out.noteError != 0) {
+        // The note was left out with its flag; the rest stands.
+        CrvnBas::TraceCaught(QStringLiteral("ReactivateAcct"), dao::Error::Of(out.noteError));
     }
+    TranRec.Working() = out.links.front().Row();
+    out.account.IntoRow(cust);
     CustRec.CopyWorkingToSaved();
-    ReloadSession(Db(), acct);
+    Session().TakeWrite(Db(), acct, out);
 
     // The transaction list shows the new row.
     try {

@@ -481,8 +481,7 @@ int Corvane::cmdNewCan_Click(int index)
             FocusNamed(this, u"txtCust0_3"_s);
             break;
         }
-        if (QWidget* billsDue = Named(this, u"fraBillsDue"_s))
-            forms::SetTag(billsDue, QString());
+        ChosenBills.clear();
         try {
             dao::Recordset& rs = dcTran->GetRecordset();
             if (!TranBookmark.isEmpty())

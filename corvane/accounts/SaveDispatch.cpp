@@ -328,8 +328,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
         ShowNamed(this, u"cmdPost"_s, false);
         ShowNamed(this, u"cmdBT"_s, false);
         if (adding) {
-            if (QWidget* billsDue = Named(this, u"fraBillsDue"_s))
-                forms::SetTag(billsDue, QString());
+            ChosenBills.clear();
             RebindTranList();
             Populating = true;
             Check4Bills(1, Session().CurAcctNum, true);

@@ -215,6 +215,32 @@ EditedLink ChainEditedLink(const Link& stored, Link link, int intBasis)
     return {link, 0};
 }
 
+namespace {
+
+// Adds `note` to the notes of account `acctNum` and sets the account's notes
+// flag, together in a savepoint of the caller's transaction. A write the file
+// refuses undoes both and is answered with its error; `account` then keeps
+// its flag. A transaction the engine undid itself (a disk error) throws.
+int AddAccountNote(dao::Database& db, const QString& acctNum, const AccountNote& note, Account& account)
+{
+    try {
+        dao::Transaction both(db);
+        db.Execute(QStringLiteral("INSERT INTO Notes (AcctNum, \"Date\", Memo) VALUES (?, ?, ?)"),
+                   {CrvnBas::NormalAcctNum(acctNum), note.date, note.memo});
+        if (!account.notes)
+            db.Execute(QStringLiteral("UPDATE LNCUST SET Notes = 1 WHERE AcctNum = ?"), {acctNum});
+        both.Commit();
+        account.notes = true;
+        return 0;
+    } catch (const dao::Error& e) {
+        if (db.TransactionUndone())
+            throw;
+        return int(e.Number());
+    }
+}
+
+} // namespace
+
 WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
 {
     WriteStage stage = WriteStage::Read;
@@ -235,6 +261,7 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
         effect.link.id = CrvnBas::tables::WriteLink(db, effect.link);
         stage = WriteStage::Account;
         CrvnBas::tables::WriteAccount(db, after, &stored);
+        const int noteError = request.note ? AddAccountNote(db, stored.acctNum, *request.note, after) : 0;
         if (request.stampDay.isValid()) {
             stage = WriteStage::Stats;
             StampTables(db, request.stampDay, false, false);
@@ -243,6 +270,7 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
         tx.Commit();
         WriteOutcome out = Written(after, {effect.link});
         out.postYear = postYear;
+        out.noteError = noteError;
         return out;
     } catch (const dao::Error& e) {
         return Failed(stage, e, -1, request.link.tranDate);
@@ -1017,7 +1045,10 @@ WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request)
             throw dao::Error::Of(dao::errNoCurrentRecord);
         const AccountTerms terms = TermsOf(account, request.postYear);
         in.from = request.from;
+        // The edited link's own values; the state it starts from is the
+        // stored link's, whatever the request's copy says.
         in.first = request.first;
+        SetPredecessor(in.first, ChainOf(links[size_t(request.from)]));
         in.first.id = links[size_t(request.from)].id;
         in.first.acctNum = account.acctNum;
         if (!in.first.lastUpdt.isValid())

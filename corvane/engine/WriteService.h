@@ -42,6 +42,7 @@ struct WriteOutcome
     int saved = -1;          // SaveLink: the saved link's index in `links`
     int postYear = 0;        // SaveLink, DeleteLink, RecalcLinks: the posting year the write used (0: none)
     int deleted = 0;         // DeleteBilling, DeletePaidBills, DeleteAccount: the rows deleted
+    int noteError = 0;       // PostLink: the error of a note the file refused (left out with its flag)
 };
 
 // A new link at the end of the account's chain: its predecessor state the
@@ -120,12 +121,26 @@ struct LinkDeletion
 };
 WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request);
 
+// A note of the account's notes (Notes: the account, its date and memo).
+struct AccountNote
+{
+    QDate date;
+    QString memo;
+};
+
 // Posts a new link at the end of the account's chain: it starts from the
 // account's state as the file holds it, accrues on the account's basis and
 // takes effect on the account as every posting does (PostToAccount). The
 // runs' accrual-only links (end of day, month, quarter and year), the rate
-// change, the switch to fixed rates and the assessed late fee post through
-// here.
+// change, the switch to fixed rates, the assessed late fee, the inactivation
+// and the reinstatement post through here.
+//
+// A posting with a `note` adds it to the account's notes and sets the
+// account's notes flag (that column alone), in the posting's transaction.
+// The note and its flag go together: a note or flag the file refuses leaves
+// both as they were and the posting stands (the answer's noteError; its
+// account's flag as the file holds it); a disk error that undoes the
+// transaction fails the whole posting.
 struct LinkPosting
 {
     QString acctNum;
@@ -145,6 +160,7 @@ struct LinkPosting
     // without a posting year (postYear 0) takes one with them, as SaveLink's
     // does (the answer's `postYear`), and the link counts in it.
     QDate stampDay;
+    std::optional<AccountNote> note;
 };
 WriteOutcome PostLink(dao::Database& db, const LinkPosting& request);
 
@@ -417,10 +433,13 @@ struct BillingName
 WriteOutcome NameBilling(dao::Database& db, const BillingName& request);
 
 // Recalculates the links after one: link `from` of the chain takes its edited
-// values (`first`; its predecessor columns as given, the accrual date the
-// account's note date when it has none) and every link from it to the end is
-// re-chained and re-accrued on the account's basis (Recalculate); the links,
-// the account and the STATS stamps are written together, or nothing is.
+// values from `first` (its date, amounts, description, rate, posting date and
+// floating terms) and starts from the predecessor state the stored link
+// carries, as the file holds it (the accrual date the account's note date
+// when it has none): `first`'s predecessor columns and accrual are not read.
+// Every link from it to the end is re-chained and re-accrued on the
+// account's basis (Recalculate); the links, the account and the STATS stamps
+// are written together, or nothing is.
 // `progress` (when set) hears how many of the rewritten links are written.
 // The answer's links are the rewritten ones.
 struct LinksRecalc

@@ -235,6 +235,9 @@ public:
     bool FindNextOn = false;
     int ListGridRow = 0;
     std::array<QString, 3> ModeBanner{};
+    // The bills Bill Post chose for the transaction entered (their positions
+    // in the account's bills, ascending); none: oldest first.
+    std::vector<int> ChosenBills;
 
     // ---- Start-up and shutdown ----------------------------------------------------
     void Form_Load();
@@ -386,6 +389,9 @@ public:
     void cmdNewCan_GotFocus(int index);
     // Loads (1), blanks (0) or restores (2) the account tabs.
     void SaveCust(int action, int& errNo);
+    // The account tabs' boxes into CustRec's and ContactRec's working rows,
+    // as the account's Save reads them.
+    void GatherCust(int action);
     // Savers of the other tabs (action 1 edit, 2 add; result codes in
     // accounts::SaveResult); written by their subsystems.
     void SaveTran(int action, int& result);
@@ -489,6 +495,10 @@ public:
     void txtTran_KeyPress(int index, int& keyAscii);
     void txtTran_KeyDown(int index, int& keyCode, int shift);
     void txtTran_LostFocus(int index);
+    // The rule of detail box `index` on its text, as leaving it for `next`
+    // runs it: the text shown as the box takes it and its value in TranRec.
+    // False (a beep, the focus back in the box) when the box refuses it.
+    bool TakeTranField(int index, QWidget* next);
     void CalcAccr();
     void cmdCalndr_Click(int index);
     void cmdCalndr_GotFocus(int index);
@@ -525,11 +535,12 @@ public:
     // say once the posting stands. False when the bills cannot be read (said;
     // result -3).
     bool PostToBills(engine::LinkSave& request, const session::PaymentEntry& entry, QString& note, int& result);
-    // The account's outstanding bills as the bills tab holds them (BillDate,
-    // then the row's id); empty when the tab shows another account.
-    std::vector<transactions::OutstandingBill> BillsShown() const;
     void cmdBT_Click();
     void cmdBT_GotFocus();
+    // Bill Post's and Autopost's payment into the detail tab's amount boxes
+    // and the working copy, by part (interest, principal, late fee, other,
+    // escrow).
+    void FillPayment(const std::array<CrvnBas::Cents, transactions::PartCount>& amounts);
     // Autopost and the payment receipt (transactions/AutoPost.cpp).
     void cmdPost_Click();
     void cmdPost_GotFocus();

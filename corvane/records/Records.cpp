@@ -192,6 +192,7 @@ const Field<Account> kAccount[] = {
     {C::ActiveAC, &Account::activeAC, Kind::TrueWhenNull},
     {C::EscrowAC, &Account::escrowAC},
     {C::EscroBal, &Account::escroBal},
+    {C::Notes, &Account::notes},
 };
 
 const Field<Link> kLink[] = {
@@ -261,7 +262,7 @@ const Field<Bill> kBill[] = {
 
 bool IsAccountMoneyColumn(int column)
 {
-    return column != C::AcctNum && column != C::AcctName &&
+    return column != C::AcctNum && column != C::AcctName && column != C::Notes &&
            std::any_of(std::begin(kAccount), std::end(kAccount),
                        [column](const Field<Account>& f) { return f.column == column; });
 }

@@ -47,15 +47,17 @@ struct Account
     bool activeAC = true;
     bool escrowAC = false;
     Cents escroBal;
+    // The account has notes (the flag the notes buttons show); no money.
+    bool notes = false;
 
     static Account FromRow(const QVariantList& row);
     void IntoRow(QVariantList& row) const;
     friend bool operator==(const Account&, const Account&) = default;
 };
 
-// The LNCUST columns an Account holds beside its number and name: its money
-// (balances, interest, the dates of accrual, paid totals, dues, rates) and the
-// terms it accrues on. Only the engine's write service writes them; the
+// The LNCUST columns an Account holds beside its number, name and notes flag:
+// its money (balances, interest, the dates of accrual, paid totals, dues,
+// rates) and the terms it accrues on. Only the engine's write service writes them; the
 // account writer of the windows writes the other columns.
 bool IsAccountMoneyColumn(int column);
 

@@ -30,6 +30,36 @@ Refusal NotSplit(const QString& box)
 
 } // namespace
 
+Cents AmountsEntered(const PaymentEntry& entry)
+{
+    Cents total;
+    for (const Entered<Cents>* e :
+         {&entry.intPymt, &entry.prinPymt, &entry.ltFeePymt, &entry.otherPymt, &entry.escroPmt})
+        total += e->value.value_or(Cents());
+    return total;
+}
+
+ChosenBillsSum SumChosenBills(const std::vector<CrvnBas::Bill>& bills, const std::vector<int>& positions,
+                              const QDate& today)
+{
+    ChosenBillsSum sum;
+    for (int p : positions) {
+        if (p < 0 || size_t(p) >= bills.size())
+            continue;
+        const CrvnBas::Bill& b = bills[size_t(p)];
+        sum.intPymt += b.billInt;
+        sum.prinPymt += b.billPrin;
+        sum.ltFeePymt += b.ltFeeAmt;
+        sum.otherPymt += b.billOther;
+        sum.escroPmt += b.billEscr;
+        sum.total += b.billInt + b.billPrin + b.billOther + b.billEscr;
+        if (b.ltFeeDate.isValid() && b.ltFeeDate <= today)
+            sum.total += b.ltFeeAmt;
+        sum.lastBillDate = b.billDate;
+    }
+    return sum;
+}
+
 Refusal NotAccepted(const QString& box)
 {
     return {box, u"The entry in \""_s + box +
@@ -176,6 +206,14 @@ std::variant<Refusal, engine::PaymentSplit> TransactionController::SplitPayment(
         return Cents::Of(engine::AccrueLink(link, basis).interest);
     };
     return engine::SplitPayment(total, start->unpdInt, accrued(*entry.prinPymt.value), accrued);
+}
+
+std::vector<CrvnBas::Bill> TransactionController::OutstandingBills()
+{
+    if (!session_.account)
+        return {};
+    session_.bills = CrvnBas::tables::ReadBills(db_, session_.account->acctNum);
+    return session_.bills;
 }
 
 BillPaymentPlan TransactionController::PlanBillPayment(

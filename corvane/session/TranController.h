@@ -61,6 +61,28 @@ struct PaymentEntry
     std::optional<engine::RenewalDues> renewal;
 };
 
+// The payment's amounts (interest, principal, late fee, other, escrow) as
+// their boxes accepted them, summed: Autopost's starting total. A box that
+// holds no value adds nothing.
+Cents AmountsEntered(const PaymentEntry& entry);
+
+// What Bill Post fills the payment with: the bills at `positions` of `bills`
+// (positions outside them count nothing) summed by part, their total (a late
+// fee counts in it once it is owed: dated on or before `today`) and the date
+// of the last of them.
+struct ChosenBillsSum
+{
+    Cents intPymt;
+    Cents prinPymt;
+    Cents ltFeePymt;
+    Cents otherPymt;
+    Cents escroPmt;
+    Cents total;
+    QDate lastBillDate;
+};
+ChosenBillsSum SumChosenBills(const std::vector<CrvnBas::Bill>& bills, const std::vector<int>& positions,
+                              const QDate& today);
+
 // An action the controller will not take: the box that stops it and what the
 // user reads.
 struct Refusal
@@ -138,6 +160,11 @@ public:
     // the box, while one of those boxes holds no value. Throws dao::Error.
     std::variant<Refusal, engine::PaymentSplit> SplitPayment(const PaymentEntry& entry, std::optional<int> index,
                                                              Cents total, bool payCurrentAccrual);
+
+    // The current account's outstanding bills as the file holds them now, in
+    // the bills tab's order (a bill's position is its index there); the
+    // session takes them. None without a current account. Throws dao::Error.
+    std::vector<CrvnBas::Bill> OutstandingBills();
 
     // How new payment `request` (Prepare's) pays the account's bills, unless
     // the entry says it pays none: the chosen positions (of the bills as the

@@ -36,37 +36,7 @@ void SaveFailed(const QString& what, const QString& acct, const QString& name, b
                   forms::vbExclamation, kPleaseNote);
 }
 
-// The note that records the inactivation. Written as the date itself, never as
-// a two-digit-year text that a later reading would put in another century. A
-// note that cannot be written is left out; the rest still stands.
-void AddInactiveNote(dao::Database& db, const QString& acct, const QDate& day)
-{
-    try {
-        dao::Transaction note(db);
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select * FROM Notes WHERE AcctNum = ?"), {acct});
-        rs.AddNew();
-        rs.Fields(col::Notes::AcctNum) = acct;
-        rs.Fields(col::Notes::Date) = day;
-        rs.Fields(col::Notes::Memo) = QStringLiteral("Account placed in INACTIVE status this date.");
-        rs.Update();
-        note.Commit();
-    } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("AddInactiveNote"), e);
-    }
-}
-
 } // namespace
-
-void ReloadSession(dao::Database& db, const QString& acctNum)
-{
-    try {
-        Session().LoadAccount(db, acctNum.trimmed());
-    } catch (const dao::Error& e) {
-        // Written all the same: the tabs show the rows again when next loaded.
-        Session().ForgetAccount();
-        CrvnBas::TraceCaught(QStringLiteral("ReloadSession"), e);
-    }
-}
 
 engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, const QString& which, const QDate& day,
                                  bool readInTransaction)
@@ -77,8 +47,15 @@ engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, cons
     posting.link.tranDescr =
         which == kAccrInactive ? QStringLiteral("* PLACED IN INACTIVE STATUS *") : "UPDATE ACCR INT " + which;
     posting.postYear = Session().CurrPostYr;
-    if (which == kAccrInactive)
+    if (which == kAccrInactive) {
+        // The account inactive with its notes flag, the note that records it
+        // and the tables' stamps go with the link. The note is dated as the
+        // date itself, never as a two-digit-year text that a later reading
+        // would put in another century.
         posting.active = false;
+        posting.stampDay = rt::Today();
+        posting.note = engine::AccountNote{day, QStringLiteral("Account placed in INACTIVE status this date.")};
+    }
     // The engine takes it as the stored row only inside a transaction.
     if (readInTransaction)
         posting.current = account;
@@ -100,73 +77,93 @@ void ReportAccrualFailure(const engine::WriteOutcome& out, const QString& acct, 
                acct, name, true);
 }
 
-bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error)
+bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error, bool withEdits)
 {
     TraceGuard trace("Corvane!Sub UpdtAccruals", which, effectiveDate, error);
     QVariantList& cust = CustRec.Working();
     const QVariantList custBefore = cust;
-    const bool inactive = which == kAccrInactive;
     const QString acct = cust[C::AcctNum].toString().trimmed();
     const QString name = cust[C::AcctName].toString().trimmed();
+    const int postYear = Session().CurrPostYr;
+    const QVariant bookmark = Book().CustBookmark;
 
     TranRec.Size();
     const QDate tranDate = rt::DateValue(effectiveDate);
-
-    // The link, the account and the inactivation move together: a failure of
-    // any leaves all as they were.
-    dao::Database* db = MainWindowData().db;
+    // The account's edits, the link, the account's money and its note stand
+    // or fall together: a failure leaves the file and the buffers as they were.
     std::optional<dao::Transaction> tx;
-    auto undo = [&](int number, const QString& what) {
+    std::optional<BillingRow> billing; // the billing row an edited name was carried into
+    const auto undo = [&] {
         tx.reset();
         cust = custBefore;
+        Session().CurrPostYr = postYear;
+        Book().CustBookmark = bookmark;
+    };
+    auto refused = [&](int number, const QString& what) {
+        undo();
         error = number;
         SaveFailed(what, acct, name, true);
         return false;
     };
+    dao::Database* db = MainWindowData().db;
     if (!db || !db->IsOpen())
-        return undo(dao::errNoCurrentRecord, kTranFailed);
-    try {
-        tx.emplace(*db);
-    } catch (const dao::Error& e) {
-        return undo(int(e.Number()), kTranFailed);
-    }
-
+        return refused(dao::errNoCurrentRecord, kTranFailed);
     // The link starts from the account as the file holds it (its rate,
-    // floating terms and state), not from entries the tabs hold unsaved.
+    // floating terms and state), not from entries the tabs hold unsaved; the
+    // posting reads it again inside the transaction.
     std::optional<Account> account;
     try {
         account = Session().ReadAccountAgain(*db);
     } catch (const dao::Error& e) {
-        return undo(int(e.Number()), kTranFailed);
+        return refused(int(e.Number()), kTranFailed);
     }
     if (!account)
-        return undo(dao::errNoCurrentRecord, kTranFailed);
-    const engine::WriteOutcome out = PostAccrual(*db, *account, which, tranDate, true);
+        return refused(dao::errNoCurrentRecord, kTranFailed);
+    try {
+        tx.emplace(*db);
+    } catch (const dao::Error& e) {
+        return refused(int(e.Number()), kTranFailed);
+    }
+    if (withEdits) {
+        // The other columns and the contact as the account's Save writes
+        // them; the money is the posting's.
+        int action = saveEdit;
+        int err = 0;
+        if (!SaveCustRec(action, false, err))
+            return refused(err, kCustFailed);
+        const engine::WriteOutcome named =
+            engine::NameBilling(*db, {acct, cust[C::AcctName].toString(), Session().CurrPostYr, rt::Today()});
+        if (!named.written)
+            return refused(named.error, kCustFailed);
+        billing = named.billing;
+    }
+    const engine::WriteOutcome out = PostAccrual(*db, *account, which, tranDate, false);
     if (!out.written) {
-        tx.reset();
+        undo();
         error = out.error;
         ReportAccrualFailure(out, acct, name);
         return false;
     }
-    TranRec.Working() = out.links.front().Row();
-    out.account.IntoRow(cust);
-    if (inactive) {
-        // The flag that says the account has notes goes with the note itself.
-        cust[C::Notes] = true;
-        int action = saveAccountOnly;
-        int err = 0;
-        if (!SaveCustRec(action, false, err))
-            return undo(err, kCustFailed);
-        AddInactiveNote(*db, NormalAcctNum(acct), tranDate);
-    }
-
     try {
         tx->Commit();
     } catch (const dao::Error& e) {
-        return undo(int(e.Number()), kCustFailed);
+        return refused(int(e.Number()), kCustFailed);
     }
+    if (out.noteError != 0) {
+        // The note was left out with its flag; the rest stands.
+        TraceCaught(QStringLiteral("UpdtAccruals"), dao::Error::Of(out.noteError));
+    }
+    TranRec.Working() = out.links.front().Row();
+    out.account.IntoRow(cust);
     CustRec.CopyWorkingToSaved();
-    ReloadSession(*db, account->acctNum);
+    if (withEdits)
+        ContactRec.CopyWorkingToSaved();
+    if (billing && SameAcctNum(BInfRec.Working()[col::BILLING::AcctNum], acct)) {
+        BInfRec.Working()[col::BILLING::AcctName] = billing->acctName;
+        BInfRec.Saved()[col::BILLING::AcctName] = billing->acctName;
+        Book().BInfChanged = true;
+    }
+    Session().TakeWrite(*db, account->acctNum.trimmed(), out);
     return true;
 }
 

@@ -26,9 +26,13 @@ inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 // the file holds it, dated `effectiveDate`, through the engine's write
 // service (the link and the account's new LastUpdt and UnpdInt) in one
 // database transaction.
-// With "INACTIVE" the account is also marked inactive, its Notes flag set
-// (through the account data control, which must stand on the account), and a
-// note added.
+// With "INACTIVE" the same write marks the account inactive, adds the note
+// that records it with the account's notes flag, and stamps the tables; a
+// note the file refuses is left out with its flag (traced), the rest stands.
+// With `withEdits` the account's edits the window gathered into CustRec and
+// ContactRec (an account edited when it is placed inactive) are written first
+// in the same transaction, as the account's Save writes them (SaveCustRec:
+// every column but the money, which the posting writes).
 //
 // The accrual uses the account's IntBasis and the year's days of that basis;
 // CustRec and TranRec take the rows as written. Each failure is reported in its own
@@ -36,17 +40,15 @@ inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 // holds the number. Returns true when the rows were written. RecMode is the
 // same afterwards. Showing the inactivation's row on the transaction tab is
 // the main window's part, once this has returned true.
-bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
+bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error, bool withEdits = false);
 
-// The accrual-only transaction of `account` dated `day`, as UpdtAccruals
-// writes it, without the record buffers: a run over the accounts keeps none.
+// The accrual-only transaction of `account` dated `day` (with "INACTIVE" its
+// note and stamps), as UpdtAccruals writes it, without the record buffers: a
+// run over the accounts keeps none.
 // With `readInTransaction` the caller read `account` inside the transaction
 // it still holds, and the account is not read again. Nothing is reported.
 engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, const QString& which, const QDate& day,
                                  bool readInTransaction);
-// After a write of the current account `acctNum`: the session reads its rows
-// again (a failed read leaves it without an account, to be loaded anew).
-void ReloadSession(dao::Database& db, const QString& acctNum);
 
 // The message of a failed PostAccrual, as UpdtAccruals shows it.
 void ReportAccrualFailure(const engine::WriteOutcome& out, const QString& acct, const QString& name);

@@ -13,6 +13,7 @@
 #include "corvane/transactions/frmAutoPost.h"
 
 #include "platform/dao/DataControl.h"
+#include "platform/forms/EntryRules.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -29,15 +31,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 using namespace transactions;
 namespace T = CrvnBas::col::LNTRAN;
-
-namespace {
-
-double AmountShown(const QString& text)
-{
-    return rt::ParseNumber(text.trimmed()).value_or(0.0);
-}
-
-} // namespace
 
 void Corvane::cmdPost_GotFocus()
 {
@@ -51,6 +44,19 @@ void Corvane::cmdPost_Click()
         return;
     if (FocusCtl != nullptr)
         forms::RestoreFocus(FocusCtl);
+    // A mouse press on Autopost leaves the box it came from unchecked: its
+    // rule takes the typed text now, as leaving the box would, so that the
+    // amount counts. A text it refuses stops here, naming the box.
+    if (const int left = txtTran.IndexOf(FocusCtl); std::ranges::find(kTranNumberBoxes, left) != std::end(kTranNumberBoxes) &&
+                                                     !TakeTranField(left, cmdPost)) {
+        forms::MsgBox(u"The entry in \""_s + forms::FieldName(txtTran(left)) +
+                          u"\" is not valid and the payment was not split.\n\nCorrect it (or type it again) and "
+                          u"click Autopost once more."_s,
+                      forms::vbExclamation, u"AutoPost"_s);
+        forms::RestoreFocus(txtTran(left));
+        txtTran(left)->selectAll();
+        return;
+    }
 
     // The link entered: a new one, or the one shown while it is edited.
     std::optional<int> index;
@@ -69,24 +75,25 @@ void Corvane::cmdPost_Click()
     } catch (const dao::Error&) {
     }
 
-    double typed = 0;
-    for (int c : kTranAmountBoxes)
-        typed += AmountShown(txtTran(c)->text());
-    frmAutoPost dialog(rt::RoundCents(typed), this, vseMain[3]);
+    // The dialog starts from the amounts the tab's boxes accepted.
+    const session::PaymentEntry entry = TranEntry();
+    frmAutoPost dialog(session::AmountsEntered(entry).Value(), this, vseMain[3]);
     dialog.Label2->setText(u"This payment will be applied first to Interest Accrued/Unpaid (thru "_s +
                            (start ? rt::Format(start->lastUpdt, u"mm/dd/yyyy") : QString()) +
                            u", unless checkbox below is marked) and the balance (if any) as a Principal Payment."_s);
     forms::ShowModal(dialog);
-    if (forms::Tag(&dialog) == u"CANCEL"_s) {
+    // Okay only closes the dialog over a total its box accepted; any other
+    // way out is a Cancel.
+    if (forms::Tag(&dialog) == u"CANCEL"_s || dialog.result() != QDialog::Accepted || !dialog.Total()) {
         update();
         txtTran(T::IntPymt)->setFocus(Qt::OtherFocusReason);
         return;
     }
 
-    const Cents total = Cents::Of(rt::ParseNumber(forms::Tag(&dialog).trimmed()).value_or(0.0));
+    const Cents total = *dialog.Total();
     std::variant<session::Refusal, engine::PaymentSplit> answer;
     try {
-        answer = transactions.SplitPayment(TranEntry(), index, total, dialog.chkUseCurrAccr->isChecked());
+        answer = transactions.SplitPayment(entry, index, total, dialog.chkUseCurrAccr->isChecked());
     } catch (const dao::Error& e) {
         answer = session::Refusal{QString(), u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description()};
     }
@@ -96,16 +103,7 @@ void Corvane::cmdPost_Click()
     }
     const engine::PaymentSplit& split = std::get<engine::PaymentSplit>(answer);
 
-    QVariantList& t = TranRec.Working();
-    const std::pair<int, Cents> amounts[] = {{T::IntPymt, split.interest}, {T::PrinPymt, split.principal},
-                                             {T::LtFeePymt, Cents()},      {T::OtherPymt, Cents()},
-                                             {T::EscroPmt, Cents()}};
-    for (const auto& [c, amount] : amounts) {
-        txtTran(c)->setText(rt::Format(amount.Value(), u"Standard"));
-        t[c] = amount.Value();
-        if (engine::AmountValue(t[c]) != engine::AmountValue(TranRec.Saved().value(c)))
-            Book().EditChanged = true;
-    }
+    FillPayment({split.interest, split.principal, Cents(), Cents(), Cents()});
     txtTran(T::TranDescr)->setText(u"Pymt rec'd"_s);
     CalcAccr();
     // The field left checks its entry first; the total shown is the one typed.

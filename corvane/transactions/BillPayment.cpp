@@ -54,6 +54,25 @@ bool LateFeeDue(const OutstandingBill& bill, const QDate& today)
     return bill.lateFeeDate.isValid() && bill.lateFeeDate <= today;
 }
 
+double BillTotal(const OutstandingBill& bill, const QDate& today)
+{
+    const BillAmounts& d = bill.due;
+    double total = d[PartInterest] + d[PartPrincipal] + d[PartOther] + d[PartEscrow];
+    if (LateFeeDue(bill, today))
+        total += d[PartLateFee];
+    return rt::RoundCents(total);
+}
+
+OutstandingBill Outstanding(const CrvnBas::Bill& bill)
+{
+    OutstandingBill o;
+    o.billDate = bill.billDate;
+    o.due = {bill.billInt.Value(), bill.billPrin.Value(), bill.ltFeeAmt.Value(), bill.billOther.Value(),
+             bill.billEscr.Value()};
+    o.lateFeeDate = bill.ltFeeDate;
+    return o;
+}
+
 // ---- The chooser ------------------------------------------------------------------------------
 
 QString ChooserHeader()
@@ -65,14 +84,10 @@ QString ChooserHeader()
 
 QString ChooserLine(const OutstandingBill& bill, const QDate& today)
 {
-    const BillAmounts& d = bill.due;
-    double total = d[PartInterest] + d[PartPrincipal] + d[PartOther] + d[PartEscrow];
-    if (LateFeeDue(bill, today))
-        total += d[PartLateFee];
     QStringList columns{rt::Format(bill.billDate, u"mm/dd/yyyy")};
     for (int k : {PartInterest, PartPrincipal, PartLateFee, PartOther, PartEscrow})
-        columns << rt::Format(d[k], u"Fixed");
-    columns << rt::Format(rt::RoundCents(total), u"Fixed");
+        columns << rt::Format(bill.due[k], u"Fixed");
+    columns << rt::Format(BillTotal(bill, today), u"Fixed");
     return columns.join(u'\t');
 }
 
@@ -82,6 +97,16 @@ double ChosenLinesTotal(const QStringList& lines)
     for (const QString& line : lines)
         total += Leading(line.mid(line.lastIndexOf(u'\t') + 1));
     return rt::RoundCents(total);
+}
+
+double ChosenBillsTotal(const std::vector<OutstandingBill>& bills, const std::vector<int>& positions,
+                        const QDate& today)
+{
+    rt::Cents total;
+    for (int p : positions)
+        if (p >= 0 && size_t(p) < bills.size())
+            total += rt::Cents::Of(BillTotal(bills[size_t(p)], today));
+    return total.Value();
 }
 
 QString ChosenBillsText(const std::vector<int>& positions)
@@ -127,10 +152,14 @@ ChosenSums SumChosenLines(const QStringList& lines)
 
 QString BillPostDescription(const QString& dateText)
 {
-    const auto date = rt::ParseDate(dateText.trimmed());
-    if (!date)
+    return BillPostDescription(rt::ParseDate(dateText.trimmed()).value_or(QDate()));
+}
+
+QString BillPostDescription(const QDate& billDate)
+{
+    if (!billDate.isValid())
         return {};
-    return u"Pymt rec'd: "_s + rt::Format(*date, u"m/d/yy") + u" bill"_s;
+    return u"Pymt rec'd: "_s + rt::Format(billDate, u"m/d/yy") + u" bill"_s;
 }
 
 } // namespace transactions

@@ -8,6 +8,7 @@
 // renewal window uses the same chooser, hand-over and split.
 
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/records/Records.h"
 
 #include <QDate>
 #include <QString>
@@ -49,6 +50,10 @@ std::vector<OutstandingBill> ReadBills(const dao::Recordset& rs);
 // A late fee is owed once it is dated on or before `today`; the chooser and
 // the posting count it the same way.
 bool LateFeeDue(const OutstandingBill& bill, const QDate& today);
+// A bill's total: its amounts, the late fee only when it is owed.
+double BillTotal(const OutstandingBill& bill, const QDate& today);
+// The chooser's bill of a typed bill.
+OutstandingBill Outstanding(const CrvnBas::Bill& bill);
 
 // ---- The chooser ----------------------------------------------------------------------------
 // The list's header line.
@@ -59,6 +64,9 @@ QString ChooserHeader();
 QString ChooserLine(const OutstandingBill& bill, const QDate& today);
 // The total of the chosen lines: the numbers after the last tab of each.
 double ChosenLinesTotal(const QStringList& lines);
+// The total of the bills at `positions` of `bills` (BillTotal each).
+double ChosenBillsTotal(const std::vector<OutstandingBill>& bills, const std::vector<int>& positions,
+                        const QDate& today);
 
 // The chosen-bills hand-over: "|" and the positions separated by ";", or
 // empty when none is chosen.
@@ -78,6 +86,8 @@ ChosenSums SumChosenLines(const QStringList& lines);
 // "Pymt rec'd: 4/1/24 bill" for the date text of the last chosen bill; empty
 // when that text is no date.
 QString BillPostDescription(const QString& dateText);
+// The same for the date of the last chosen bill; empty when it is none.
+QString BillPostDescription(const QDate& billDate);
 
 // The parts added up (the renewal's total of payments).
 double Sum(const BillAmounts& a);

@@ -44,6 +44,18 @@ constexpr int kPaymentColumn[transactions::PartCount] = {T::IntPymt, T::PrinPymt
 
 } // namespace
 
+void Corvane::FillPayment(const std::array<Cents, transactions::PartCount>& amounts)
+{
+    QVariantList& t = TranRec.Working();
+    for (int k = 0; k < transactions::PartCount; ++k) {
+        const int c = kPaymentColumn[k];
+        txtTran(c)->setText(rt::Format(amounts[size_t(k)].Value(), u"Standard"));
+        t[c] = amounts[size_t(k)].Value();
+        if (engine::AmountValue(t[c]) != engine::AmountValue(TranRec.Saved().value(c)))
+            Book().EditChanged = true;
+    }
+}
+
 void Corvane::ConnectBillPaymentHandlers()
 {
     forms::OnClick(cmdBT, this, &Corvane::cmdBT_Click);
@@ -52,13 +64,6 @@ void Corvane::ConnectBillPaymentHandlers()
     forms::OnGotFocus(cmdPost, this, &Corvane::cmdPost_GotFocus);
     forms::OnClick(cmdPrtRecpt, this, &Corvane::cmdPrtRecpt_Click);
     forms::OnGotFocus(cmdPrtRecpt, this, &Corvane::cmdPrtRecpt_GotFocus);
-}
-
-std::vector<OutstandingBill> Corvane::BillsShown() const
-{
-    if (txtBOut(O::AcctNum) == nullptr || !SameAcctNum(txtBOut(O::AcctNum)->text(), Session().CurAcctNum))
-        return {};
-    return ReadBills(dcBillOut->GetRecordset());
 }
 
 void Corvane::cmdBT_GotFocus()
@@ -72,40 +77,37 @@ void Corvane::cmdBT_Click()
     TraceGuard trace("Corvane!Sub cmdBT_Click");
     if (FocusCtl != nullptr)
         forms::RestoreFocus(FocusCtl);
-    forms::SetTag(fraBillsDue, QString());
+    ChosenBills.clear();
 
-    std::vector<OutstandingBill> bills;
+    // The chooser lists the account's bills as the file holds them; the
+    // payment is summed from the same bills.
+    std::vector<Bill> bills;
     try {
-        bills = BillsShown();
+        bills = session::TransactionController(Session(), Db()).OutstandingBills();
     } catch (const dao::Error&) {
         // An unreadable list offers no bill.
     }
-    frmPayBills chooser(bills, rt::Today(), this, vseMain[3]);
+    std::vector<OutstandingBill> listed;
+    for (const Bill& b : bills)
+        listed.push_back(Outstanding(b));
+    const QDate today = rt::Today();
+    frmPayBills chooser(listed, today, this, vseMain[3]);
     chooser.setWindowTitle(u"Outstanding bills for acct. "_s + Session().CurAcctNum.trimmed());
     forms::ShowModal(chooser);
     if (forms::Tag(&chooser) == u"CANCEL"_s) {
-        forms::SetTag(fraBillsDue, QString());
         update();
         txtTran(T::IntPymt)->setFocus(Qt::OtherFocusReason);
         return;
     }
 
-    forms::SetTag(fraBillsDue, ChosenBillsText(chooser.SelectedPositions()));
-    const ChosenSums sums = SumChosenLines(chooser.SelectedLines());
-
-    QVariantList& t = TranRec.Working();
-    for (int k = 0; k < transactions::PartCount; ++k) {
-        const int c = kPaymentColumn[k];
-        txtTran(c)->setText(rt::Format(sums.parts[k], u"Standard"));
-        t[c] = sums.parts[k];
-        if (engine::AmountValue(t[c]) != engine::AmountValue(TranRec.Saved().value(c)))
-            Book().EditChanged = true;
-    }
-    txtTran(T::TranDescr)->setText(BillPostDescription(sums.lastDateText));
+    ChosenBills = chooser.SelectedPositions();
+    const session::ChosenBillsSum sums = session::SumChosenBills(bills, ChosenBills, today);
+    FillPayment({sums.intPymt, sums.prinPymt, sums.ltFeePymt, sums.otherPymt, sums.escroPmt});
+    txtTran(T::TranDescr)->setText(BillPostDescription(sums.lastBillDate));
     CalcAccr();
     // The field left checks its entry first; the total shown is the bills' own.
     txtTran(T::TranRate)->setFocus(Qt::OtherFocusReason);
-    lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(sums.total, u"Standard"));
+    lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(sums.total.Value(), u"Standard"));
 }
 
 bool Corvane::PostToBills(LinkSave& request, const session::PaymentEntry& entry, QString& note, int& result)

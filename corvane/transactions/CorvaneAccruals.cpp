@@ -4,6 +4,7 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordWriters.h"
 #include "corvane/transactions/Accruals.h"
 
 #include "platform/dao/DataControl.h"
@@ -13,7 +14,12 @@ using namespace Qt::Literals::StringLiterals;
 void Corvane::UpdtAccruals(const QString& which, const QString& effectiveDate, int& error)
 {
     error = 0;
-    if (!CrvnBas::UpdtAccruals(which, effectiveDate, error) || which != CrvnBas::kAccrInactive)
+    // An account is placed inactive while it is edited: its other edits are
+    // saved with it, as the record will be saved.
+    const bool inactive = which == CrvnBas::kAccrInactive;
+    if (inactive)
+        GatherCust(CrvnBas::saveEdit);
+    if (!CrvnBas::UpdtAccruals(which, effectiveDate, error, inactive) || !inactive)
         return;
     dao::Recordset& tran = dcTran->GetRecordset();
     if (!tran.IsOpen())

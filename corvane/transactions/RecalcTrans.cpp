@@ -106,8 +106,8 @@ void Corvane::RecalcTrans(double newSpread, int& error)
                       forms::vbExclamation, u"Recalc error..."_s);
         return;
     }
-    // The edited link as the window holds it; the recalculation starts from
-    // the state before it, which its predecessor columns carry.
+    // The edited link's own values as the tab accepted them; the state it
+    // starts from is the stored link's, which the engine reads from the file.
     QVariantList first = TranRec.Working();
     first[T::NoFloat] = first[T::NoFloat].toInt() == transactions::NoFloatChecked;
     LinksRecalc request;

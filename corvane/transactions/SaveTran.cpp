@@ -172,7 +172,7 @@ session::PaymentEntry Corvane::TranEntry() const
     e.floatIndx = txtFloatRt->isEnabled() ? RateHeld(txtFloatRt, t.value(T::FloatIndx), spreadBox)
                                           : session::Entered<double>{spread, spreadBox};
     e.noFloat = chkNoFloat->checkState() == Qt::Checked;
-    e.chosenBills = ReadChosenBills(forms::Tag(fraBillsDue));
+    e.chosenBills = ChosenBills;
     e.noBillPayment = chkNoBillPymt->isChecked();
     return e;
 }

@@ -45,7 +45,7 @@ bool IsAmount(int index)
 
 bool IsNumeric(int index)
 {
-    return IsAmount(index) || index == T::TranRate;
+    return std::ranges::find(kTranNumberBoxes, index) != std::end(kTranNumberBoxes);
 }
 
 using accounts::SendTab;
@@ -201,8 +201,9 @@ void Corvane::txtTran_LostFocus(int index)
     if (cmdCalndr.IndexOf(next) >= 0)
         return;
     if (auto* button = qobject_cast<styledButton*>(next)) {
-        // Autopost and Bill Post leave an amount as it is; the effective date
-        // is checked and taken first, as their windows work from it. They
+        // Autopost and Bill Post leave an amount to their click (Autopost
+        // checks it there); the effective date is checked and taken first,
+        // as their windows work from it. They
         // stay shown: a mouse press gives them the focus, and a button hidden
         // under the pressed mouse never gets the release that clicks it.
         // Tab onto them checks the amount it leaves like any other move.
@@ -223,6 +224,14 @@ void Corvane::txtTran_LostFocus(int index)
         }
     }
 
+    TakeTranField(index, next);
+}
+
+bool Corvane::TakeTranField(int index, QWidget* next)
+{
+    const int mode = Book().RecMode;
+    QLineEdit* field = txtTran(index);
+
     // ---- The check of the field -------------------------------------------------------
     QVariantList& t = TranRec.Working();
     const QString text = field->text().trimmed();
@@ -230,14 +239,14 @@ void Corvane::txtTran_LostFocus(int index)
     if (index == T::TranDate) {
         if (mode == RecModeEdit) {
             forms::Beep();
-            return;
+            return false;
         }
         QString entry = text;
         int err = 0;
         const QString result = FormatDateEntry(entry, DateEntryFull, err);
         if (result == QLatin1String(kRejectedDate)) {
             forms::RestoreFocus(field);
-            return;
+            return false;
         }
         field->setText(result);
         const QDate date = rt::DateValue(result);
@@ -256,7 +265,7 @@ void Corvane::txtTran_LostFocus(int index)
             }
             if (answer != forms::vbYes) {
                 forms::RestoreFocus(field);
-                return;
+                return false;
             }
             if (auto* box = qobject_cast<QLineEdit*>(forms::ActiveControl()))
                 box->selectAll();
@@ -272,7 +281,7 @@ void Corvane::txtTran_LostFocus(int index)
         if (shown.isEmpty()) {
             forms::Beep();
             forms::RestoreFocus(field);
-            return;
+            return false;
         }
         const double value = *read;
         field->setText(shown);
@@ -312,6 +321,7 @@ void Corvane::txtTran_LostFocus(int index)
     }
     if (accrue)
         CalcAccr();
+    return true;
 }
 
 // The accrual the detail tab shows is the one its Save posts: on the shown

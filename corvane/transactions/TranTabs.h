@@ -21,6 +21,8 @@ namespace transactions {
 inline constexpr int kTranBoxes[] = {0, 1, 2, 3, 4, 5, 6, 14, 18};
 inline constexpr int kTranLabels[] = {7, 8, 10, 11, 13};
 inline constexpr int kTranAmountBoxes[] = {1, 2, 3, 4, 18};
+// The boxes that take a number: the amounts and the rate (TranRate).
+inline constexpr int kTranNumberBoxes[] = {1, 2, 3, 4, 18, 6};
 
 // NoFloat of the TranRec working copy while a transaction is entered: the
 // state of "Use FIXED rate for this Transaction".

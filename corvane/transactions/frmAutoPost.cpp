@@ -4,6 +4,7 @@
 #include "corvane/dialogs/DialogLook.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/runtime/Runtime.h"
 
@@ -73,8 +74,11 @@ frmAutoPost::frmAutoPost(double amountsTyped, QWidget* owner, QWidget* centreOn)
 void frmAutoPost::Form_Load()
 {
     forms::SetTag(this, QString());
-    if (amountsTyped_ > 0)
-        txtTotPymt->setText(rt::Format(amountsTyped_, u"Fixed"));
+    total_ = rt::Cents();
+    if (amountsTyped_ > 0) {
+        total_ = rt::Cents::Of(amountsTyped_);
+        txtTotPymt->setText(rt::Format(total_->Value(), u"Fixed"));
+    }
     for (auto [i, b] : cmdPost)
         b->Refresh();
     txtTotPymt->setFocus(Qt::OtherFocusReason);
@@ -114,14 +118,34 @@ void frmAutoPost::txtTotPymt_KeyPress(int& KeyAscii)
     }
 }
 
-void frmAutoPost::txtTotPymt_LostFocus()
+const QString& frmAutoPost::TotalBoxName()
+{
+    static const QString name = u"Total amount of the payment"_s;
+    return name;
+}
+
+void frmAutoPost::TakeTotal()
 {
     const QString text = txtTotPymt->text().trimmed();
     if (text.isEmpty()) {
+        total_ = rt::Cents();
         txtTotPymt->setText(u"0.00"_s);
         return;
     }
-    txtTotPymt->setText(rt::Format(rt::ParseNumber(text).value_or(0.0), u"Standard"));
+    const std::optional<double> amount = rt::ParseCurrency(text);
+    if (!amount) {
+        total_.reset();
+        return;
+    }
+    total_ = rt::Cents::Of(*amount);
+    txtTotPymt->setText(rt::Format(total_->Value(), u"Standard"));
+}
+
+void frmAutoPost::txtTotPymt_LostFocus()
+{
+    TakeTotal();
+    if (!total_)
+        forms::Beep();
 }
 
 void frmAutoPost::chkUseCurrAccr_KeyPress(int& KeyAscii)
@@ -135,6 +159,17 @@ void frmAutoPost::chkUseCurrAccr_KeyPress(int& KeyAscii)
 void frmAutoPost::cmdPost_Click(int Index)
 {
     if (Index == 0) {
+        // A text typed since the box last checked it is checked now.
+        TakeTotal();
+        if (!total_) {
+            forms::MsgBox(u"The entry in \""_s + TotalBoxName() +
+                              u"\" is not valid and the payment was not split.\n\nCorrect it (or type it again) "
+                              u"and click Okay once more."_s,
+                          forms::vbExclamation, u"AutoPost"_s);
+            txtTotPymt->setFocus(Qt::OtherFocusReason);
+            txtTotPymt->selectAll();
+            return;
+        }
         forms::SetTag(this, txtTotPymt->text());
         accept();
     } else {

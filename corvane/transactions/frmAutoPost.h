@@ -1,11 +1,15 @@
 #pragma once
 // frmAutoPost: the "AutoPost" dialog. The user types the total of a payment
 // (or a credit); the caller sets the explanation in Label2, shows the dialog
-// modally and reads the Tag: "CANCEL", or the total as typed.
+// modally and reads the Tag: "CANCEL", or the total as shown; after Okay,
+// Total() is the amount the total box accepted. Okay over a total the box
+// refuses says so, naming the box, and the dialog stays.
 
 #include "platform/forms/ControlArray.h"
+#include "platform/runtime/Cents.h"
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -34,6 +38,12 @@ public:
     void chkUseCurrAccr_KeyPress(int& KeyAscii);
     void cmdPost_Click(int Index);
 
+    // The total as the box's rule accepted it; none while the box holds a
+    // text that is no amount.
+    std::optional<rt::Cents> Total() const { return total_; }
+    // The box's name, as a refusal names it.
+    static const QString& TotalBoxName();
+
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -41,4 +51,9 @@ private:
     double amountsTyped_ = 0;
     QWidget* centreOn_ = nullptr;
     QString keptText_; // the total as it was when the box got the focus (Esc)
+    std::optional<rt::Cents> total_{rt::Cents()};
+
+    // The box's rule: an empty box is 0.00, an amount is shown as
+    // "Standard" and taken, any other text is kept as typed and holds none.
+    void TakeTotal();
 };

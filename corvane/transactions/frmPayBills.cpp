@@ -141,7 +141,8 @@ void frmPayBills::showEvent(QShowEvent* e)
 
 void frmPayBills::lstBills2Pay_Click()
 {
-    Label2->setText(u"Total amount of selected Bills: $"_s + rt::Format(ChosenLinesTotal(SelectedLines()), u"Standard"));
+    Label2->setText(u"Total amount of selected Bills: $"_s +
+                    rt::Format(ChosenBillsTotal(bills_, SelectedPositions(), today_), u"Standard"));
 }
 
 void frmPayBills::cmdBPay_Click(int Index)

@@ -3,8 +3,8 @@
 // line each (due date, the five amounts, the bill's total) carrying the bill's
 // position as its item data, and lets the user select the bills a payment is
 // to settle. The caller captions it, shows it modally, and after Okay (the Tag
-// is empty; "CANCEL" after Cancel) reads SelectedLines and SelectedPositions,
-// which ChosenBillsText turns into the hand-over that posting reads.
+// is empty; "CANCEL" after Cancel) reads SelectedPositions: the positions of
+// the chosen bills in the list it gave, from which it sums them.
 
 #include <QDialog>
 #include <QListWidget> // before CListBoxEx, which needs the whole class

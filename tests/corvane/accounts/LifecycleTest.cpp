@@ -148,6 +148,17 @@ protected:
         return counts;
     }
 
+    // B200 (row 1, inactive since 12/31/2025) reinstated on 03/10/2026 with Edit.
+    void ReinstateB200()
+    {
+        SelectRow(1);
+        ASSERT_EQ(Session().CurAcctNum, "B200");
+        ModalScript script;
+        AskReactivation(script, "12/31/2025", "3/10/2026")
+            .MsgBox("IMPORTANT INFORMATION CONCERNING THIS ACTION...", Exact(kReinstated), forms::vbOK);
+        W().cmdEditSave_Click(0);
+    }
+
     // Edit on the Account Status tab, then a click on the active box.
     void ClickActiveBoxInEdit()
     {
@@ -240,6 +251,73 @@ TEST_F(LifecycleTest, InactivationAccruesAtTheRateInTheFile)
     EXPECT_DOUBLE_EQ(Cell("SELECT IntAccr " + link).toDouble(), 252.0);
     EXPECT_DOUBLE_EQ(Stored("A100", "CurrRate").toDouble(), 7.2);
     EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 0);
+}
+
+// The account's other edits are saved with the inactivation, as the warning
+// says the record will be: the officer, a maker line and the mailing address
+// typed in the same edit. A write the file refuses leaves all of it (the
+// edits, the link, the inactive mark, the note and its flag) as it was.
+TEST_F(LifecycleTest, InactivationSavesTheEditsWithItOrNothing)
+{
+    struct Case {
+        const char* name;
+        const char* trigger; // empty: the file takes every write
+    };
+    const Case cases[] = {
+        {"written", ""},
+        {"link refused", "CREATE TRIGGER refuse BEFORE INSERT ON LNTRAN BEGIN SELECT RAISE(ABORT, 'refused'); END;"},
+        {"edits refused",
+         "CREATE TRIGGER refuse BEFORE UPDATE OF Officer ON LNCUST BEGIN SELECT RAISE(ABORT, 'refused'); END;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool written = QByteArray(c.trigger).isEmpty();
+        std::vector<Row> accounts = SampleAccounts();
+        accounts[0]["Notes"] = 0;
+        const QString path = MakeFullBook(accounts);
+        if (!written)
+            RawSql(path, c.trigger);
+        Open(path);
+        SelectRow(0);
+        W().cmdEditSave_Click(0);
+        ASSERT_EQ(Mode(), RecModeEdit);
+        const auto typeInto = [&](QLineEdit* box, const QString& text) {
+            for (int i = 0; i < W().vsIndexTab1->count(); ++i)
+                if (W().vsIndexTab1->widget(i)->isAncestorOf(box)) {
+                    W().vsIndexTab1->setCurrentIndex(i);
+                    W().CurTab = i;
+                }
+            box->selectAll();
+            testing_support::TypeInto(box, text);
+        };
+        typeInto(W().txtCust(C::Officer), "RKT");
+        typeInto(W().txtCust(C::Maker1), "Ann B. Baker");
+        typeInto(W().txtContact(CrvnBas::col::CONTACT::Addr1), "9 Oak Ln");
+        {
+            ModalScript script;
+            script.MsgBox("WARNING!", Exact(kInactivateWarning), forms::vbYes)
+                .InputBox("Place account in an INACTIVE status", Exact(InactivatePrompt("02/01/2026")), "3/1/26");
+            if (written)
+                script.MsgBox("Account is now Inactive!", Contains("Interest has been accrued through"), forms::vbOK);
+            else
+                script.MsgBox("Please note...", Contains("Nothing was saved"), forms::vbOK);
+            W().vsIndexTab1->setCurrentIndex(1);
+            W().CurTab = 1;
+            testing_support::Click(W().chkAcctActive);
+        }
+        EXPECT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(W().chkAcctActive->isChecked(), !written);
+        W().CloseDatabase();
+        EXPECT_EQ(Stored("A100", "Officer").toString(), written ? "RKT" : "JLM");
+        EXPECT_EQ(Stored("A100", "Maker1").toString(), written ? "Ann B. Baker" : "Ann Baker");
+        EXPECT_EQ(Cell("SELECT Addr1 FROM CONTACT WHERE trim(AcctNum) = 'A100'").toString(),
+                  written ? "9 Oak Ln" : "1 Main St");
+        EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), written ? 0 : 1);
+        EXPECT_EQ(Stored("A100", "Notes").toInt(), written ? 1 : 0);
+        EXPECT_EQ(Stored("A100", "LastUpdt").toDate(), written ? QDate(2026, 3, 1) : QDate(2026, 2, 1));
+        EXPECT_EQ(RowsOf("LNTRAN", "A100"), written ? 4 : 3);
+        EXPECT_EQ(RowsOf("Notes", "A100"), written ? 3 : 2);
+    }
 }
 
 // Declining, at the question or at the date, ticks the box again and keeps the
@@ -337,14 +415,7 @@ TEST_F(LifecycleTest, ClickInViewModeBeepsAndPutsTheBoxBack)
 TEST_F(LifecycleTest, ReactivationWritesTheReinstatementAndAccruesFromItsDate)
 {
     Open(MakeFullBook());
-    SelectRow(1);
-    ASSERT_EQ(Session().CurAcctNum, "B200");
-    {
-        ModalScript script;
-        AskReactivation(script, "12/31/2025", "3/10/2026")
-            .MsgBox("IMPORTANT INFORMATION CONCERNING THIS ACTION...", Exact(kReinstated), forms::vbOK);
-        W().cmdEditSave_Click(0);
-    }
+    ReinstateB200();
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_TRUE(W().chkAcctActive->isChecked());
     EXPECT_FALSE(W().lblInactive->isVisibleTo(&W()));
@@ -454,6 +525,39 @@ TEST_F(LifecycleTest, ReactivationFailingMidwayLeavesTheFileUnchanged)
     EXPECT_EQ(RowsOf("LNTRAN", "B200"), 1);
     EXPECT_EQ(RowsOf("Notes", "B200"), 1);
     EXPECT_EQ(Stored("B200", "ActiveAC").toInt(), 0);
+}
+
+// A note the file refuses is left out with the account's notes flag: the
+// inactivation and the reinstatement stand and say what they always say.
+TEST_F(LifecycleTest, ARefusedNoteLeavesTheNotesFlagAsItWas)
+{
+    std::vector<Row> accounts = SampleAccounts();
+    accounts[0]["Notes"] = 0;
+    const QString path = MakeFullBook(accounts);
+    RawSql(path, "CREATE TRIGGER refuse BEFORE INSERT ON Notes BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Open(path);
+    SelectRow(0);
+    {
+        ModalScript script;
+        script.MsgBox("WARNING!", Exact(kInactivateWarning), forms::vbYes)
+            .InputBox("Place account in an INACTIVE status", Exact(InactivatePrompt("02/01/2026")), "3/1/26")
+            .MsgBox("Account is now Inactive!", Contains("Interest has been accrued through"), forms::vbOK);
+        ClickActiveBoxInEdit();
+    }
+    EXPECT_FALSE(W().chkAcctActive->isChecked());
+    ReinstateB200();
+    EXPECT_TRUE(W().chkAcctActive->isChecked());
+    W().CloseDatabase();
+    EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 0);
+    EXPECT_EQ(Stored("B200", "ActiveAC").toInt(), 1);
+    for (const char* acct : {"A100", "B200"}) {
+        SCOPED_TRACE(acct);
+        EXPECT_EQ(Stored(acct, "Notes").toInt(), 0);
+    }
+    EXPECT_EQ(RowsOf("Notes", "A100"), 2);
+    EXPECT_EQ(RowsOf("Notes", "B200"), 1);
+    EXPECT_EQ(RowsOf("LNTRAN", "A100"), 4);
+    EXPECT_EQ(RowsOf("LNTRAN", "B200"), 2);
 }
 
 // ---- Deletion -------------------------------------------------------------------------

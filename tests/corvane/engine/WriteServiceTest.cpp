@@ -7,6 +7,7 @@
 #include "corvane/records/Tables.h"
 
 #include "platform/dao/Database.h"
+#include "platform/dao/FaultInjection.h"
 #include "platform/dao/Recordset.h"
 
 #include <QFile>
@@ -73,6 +74,20 @@ protected:
     }
 
     Account Stored(const QString& acct) { return *tables::ReadAccount(db_, acct); }
+
+    // An account at 7.3 % placed in inactive status on `day`, with its note and stamps.
+    LinkPosting Inactivation(const QString& acct, const QDate& day)
+    {
+        LinkPosting p;
+        p.acctNum = acct;
+        p.link = Payment(day, 0, 0);
+        p.link.tranRate = 7.3;
+        p.postYear = 2024;
+        p.active = false;
+        p.stampDay = day;
+        p.note = AccountNote{day, "Account placed in INACTIVE status this date."};
+        return p;
+    }
 
     QVariant Cell(const QString& sql, const QVariantList& params = {})
     {
@@ -287,6 +302,125 @@ TEST_F(WriteServiceTest, ARefusedWriteLeavesTheFileAsItWas)
         EXPECT_EQ(Stored(acct), before);
         EXPECT_TRUE(tables::ReadChain(db_, acct).empty());
     }
+}
+
+// A posting with a note (the inactivation's): the link, the account, the note
+// and the account's notes flag in one write. The note and its flag go
+// together: a note or a flag the file refuses leaves both out and the posting
+// stands; an account that has notes already keeps its flag unwritten.
+TEST_F(WriteServiceTest, APostingsNoteGoesWithItsFlag)
+{
+    struct Case {
+        const char* name;
+        bool hadNotes;
+        const char* trigger;
+        bool noted;
+    };
+    const Case cases[] = {
+        {"noted", false, "", true},
+        {"note refused", false, "CREATE TRIGGER refuse BEFORE INSERT ON Notes BEGIN SELECT RAISE(ABORT, 'no'); END;",
+         false},
+        {"flag refused", false,
+         "CREATE TRIGGER refuse BEFORE UPDATE OF Notes ON LNCUST BEGIN SELECT RAISE(ABORT, 'no'); END;", false},
+        {"flag set already", true,
+         "CREATE TRIGGER refuse BEFORE UPDATE OF Notes ON LNCUST BEGIN SELECT RAISE(ABORT, 'no'); END;", true},
+    };
+    const QDate day(2024, 3, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString("N%1").arg(&c - cases);
+        AddAccount(acct, Basis365_365, 7.3, QDate(2024, 1, 1));
+        db_.Execute("UPDATE LNCUST SET Notes = ? WHERE AcctNum = ?", {c.hadNotes ? 1 : 0, acct});
+        if (*c.trigger)
+            db_.ExecuteScript(c.trigger);
+        const WriteOutcome out = PostLink(db_, Inactivation(acct, day));
+        if (*c.trigger)
+            db_.ExecuteScript("DROP TRIGGER refuse;");
+
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+        EXPECT_EQ(out.noteError == 0, c.noted);
+        EXPECT_EQ(tables::ReadChain(db_, acct).size(), 1u);
+        const Account a = Stored(acct);
+        EXPECT_EQ(a, out.account);
+        EXPECT_FALSE(a.activeAC);
+        // 60 days on 10,000.00 at 7.3 % on 365/365: 120.00.
+        EXPECT_EQ(a.unpdInt, C(120));
+        EXPECT_EQ(a.notes, c.noted || c.hadNotes);
+        const std::vector<QVariantList> notes =
+            db_.ReadRows("SELECT [Date], Memo FROM Notes WHERE AcctNum = ?", {acct});
+        ASSERT_EQ(notes.size(), c.noted ? 1u : 0u);
+        if (c.noted) {
+            EXPECT_EQ(notes[0][0].toDate(), day);
+            EXPECT_EQ(notes[0][1].toString(), "Account placed in INACTIVE status this date.");
+        }
+        EXPECT_EQ(Cell("SELECT CustTabl FROM STATS").toDate(), day);
+    }
+}
+
+// The same posting with each of its writes failing as a failing disk fails
+// it (the transaction undone) or as a full disk does (the statement alone
+// undone): the file is either as before, or, where the note or its flag
+// failed on a full disk, holds the posting without note and flag. Never a
+// flag without its note.
+TEST_F(WriteServiceTest, AFailingNoteWriteNeverLeavesTheFlagAlone)
+{
+    using dao::faults::Fault;
+    const QDate day(2024, 3, 1);
+    int accounts = 0;
+    // A fresh account and unstamped tables, so that every round makes the same writes.
+    const auto fresh = [&] {
+        const QString acct = QString("F%1").arg(accounts++);
+        AddAccount(acct, Basis365_365, 7.3, QDate(2024, 1, 1));
+        db_.Execute("UPDATE STATS SET CustTabl = NULL, TranTabl = NULL");
+        return Inactivation(acct, day);
+    };
+    const auto file = [&] {
+        std::vector<QVariantList> rows;
+        for (const char* table : {"LNCUST", "LNTRAN", "Notes", "STATS"})
+            for (QVariantList& row : db_.ReadRows(QString("SELECT * FROM %1 ORDER BY rowid").arg(table)))
+                rows.push_back(std::move(row));
+        return rows;
+    };
+    int writes = 0;
+    {
+        const LinkPosting p = fresh();
+        dao::faults::Scope count;
+        ASSERT_TRUE(PostLink(db_, p).written);
+        writes = dao::faults::Writes();
+    }
+    ASSERT_GE(writes, 4);
+    int postedWithoutNote = 0;
+    for (Fault kind : {Fault::DiskError, Fault::DiskFull}) {
+        for (int n = 1; n <= writes; ++n) {
+            SCOPED_TRACE(testing::Message() << (kind == Fault::DiskError ? "disk error" : "disk full") << " at write "
+                                            << n);
+            const LinkPosting p = fresh();
+            const std::vector<QVariantList> before = file();
+            WriteOutcome out;
+            {
+                dao::faults::Scope fault(n, kind);
+                out = PostLink(db_, p);
+                EXPECT_TRUE(dao::faults::Fired());
+            }
+            EXPECT_EQ(db_.TransactionDepth(), 0);
+            const Account a = Stored(p.acctNum);
+            const size_t notes = db_.ReadRows("SELECT * FROM Notes WHERE AcctNum = ?", {p.acctNum}).size();
+            EXPECT_EQ(a.notes, notes == 1);
+            if (!out.written) {
+                EXPECT_EQ(file(), before);
+                continue;
+            }
+            // Only the note's savepoint fails alone, and only on a full disk.
+            EXPECT_EQ(kind, Fault::DiskFull);
+            EXPECT_NE(out.noteError, 0);
+            EXPECT_EQ(notes, 0u);
+            EXPECT_FALSE(a.activeAC);
+            EXPECT_EQ(tables::ReadChain(db_, p.acctNum).size(), 1u);
+            ++postedWithoutNote;
+        }
+    }
+    // The note's own write and its flag's, on a full disk.
+    EXPECT_EQ(postedWithoutNote, 2);
 }
 
 // The late-fee assessment's charge, worked by hand: 10,000.00 at 9 % on
@@ -686,6 +820,45 @@ TEST_F(WriteServiceTest, RecalcLinksWorkedChain)
     EXPECT_EQ(a.intPdLf, C(50.79));
 }
 
+
+// The edited link starts from the state the file holds, whatever the
+// request's copy of its predecessor columns says (here a copy read before
+// another program cut the opening balance to 9,000.00 and the chain with
+// it): T1 changed to 2,000.00 leaves 7,000.00; 31 days on 9,000.00 and
+// 7,000.00 are 30 x 1.479452 + 1.150685 = 45.53; T2's 29 days on 7,000.00
+// are 33.37; unpaid 45.53 + 33.37 - 50.79 = 28.11.
+TEST_F(WriteServiceTest, RecalcLinksStartsTheEditedLinkFromTheFile)
+{
+    AddAccount("R2", Basis365_365, 6.0, QDate(2024, 1, 1));
+    ASSERT_TRUE(Post("R2", Payment(QDate(2024, 2, 1), 0, 1000), 6.0).written);
+    ASSERT_TRUE(Post("R2", Payment(QDate(2024, 3, 1), 50.79, 0), 6.0).written);
+    const std::vector<Link> read = tables::ReadChain(db_, "R2");
+    db_.Execute("UPDATE LNTRAN SET OldPrin = OldPrin - 1000 WHERE AcctNum = 'R2'");
+    db_.Execute("UPDATE LNCUST SET CurrBal = CurrBal - 1000 WHERE AcctNum = 'R2'");
+
+    LinksRecalc request;
+    request.acctNum = "R2";
+    request.first = read[0];
+    request.first.prinPymt = C(2000);
+    request.first.unpdInt = C(999);
+    request.first.lastUpdt = QDate(2023, 6, 1);
+    request.first.oldRate = 1.0;
+    request.postYear = 2024;
+    const WriteOutcome out = RecalcLinks(db_, request);
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+    const std::vector<Link> links = tables::ReadChain(db_, "R2");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].oldPrin, C(9000));
+    EXPECT_EQ(links[0].unpdInt, C(0));
+    EXPECT_EQ(links[0].lastUpdt, QDate(2024, 1, 1));
+    EXPECT_EQ(links[0].oldRate, 6.0);
+    EXPECT_EQ(links[0].intAccr, C(45.53));
+    EXPECT_EQ(links[1].oldPrin, C(7000));
+    EXPECT_EQ(links[1].intAccr, C(33.37));
+    const Account a = Stored("R2");
+    EXPECT_EQ(a.currBal, C(7000));
+    EXPECT_EQ(a.unpdInt, C(28.11));
+}
 
 // The recalculation stamps TranTabl and CustTabl in its own transaction; a
 // file without a posting year takes one with them (CustTabl's earlier stamp,

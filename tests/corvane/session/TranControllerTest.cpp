@@ -493,6 +493,62 @@ TEST_F(TranControllerTest, PaymentOverTwoBills)
     }
 }
 
+// Bill Post's payment from the chosen bills, worked by hand, on 03/31/2024:
+//   0: 02/01  interest 30.00, principal 60.00
+//   1: 03/01  interest 50.00, principal 100.00, late fee 5.00 dated 03/20 (owed), escrow 10.00: 165.00
+//   2: 04/01  interest 50.00, principal 100.00, late fee 7.00 dated 04/15 (not owed yet): 150.00
+// Each part is summed; the total counts a late fee only once it is owed.
+TEST_F(TranControllerTest, BillPostSumsTheChosenBills)
+{
+    const auto bill = [](const QDate& date, double interest, double principal, double fee, const QDate& feeDate,
+                         double escrow) {
+        Bill b;
+        b.billDate = date;
+        b.billInt = C(interest);
+        b.billPrin = C(principal);
+        b.ltFeeAmt = C(fee);
+        b.ltFeeDate = feeDate;
+        b.billEscr = C(escrow);
+        return b;
+    };
+    const std::vector<Bill> bills = {bill(QDate(2024, 2, 1), 30, 60, 0, {}, 0),
+                                     bill(QDate(2024, 3, 1), 50, 100, 5, QDate(2024, 3, 20), 10),
+                                     bill(QDate(2024, 4, 1), 50, 100, 7, QDate(2024, 4, 15), 0)};
+    struct Case {
+        const char* name;
+        std::vector<int> chosen;
+        double interest, principal, lateFee, escrow, total;
+        QDate last;
+    };
+    const Case cases[] = {
+        {"the later two", {1, 2}, 100, 200, 12, 10, 315, QDate(2024, 4, 1)},
+        {"none", {}, 0, 0, 0, 0, 0, QDate()},
+        {"a position past the bills counts nothing", {0, 9}, 30, 60, 0, 0, 90, QDate(2024, 2, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChosenBillsSum sum = SumChosenBills(bills, c.chosen, QDate(2024, 3, 31));
+        EXPECT_EQ(sum.intPymt, C(c.interest));
+        EXPECT_EQ(sum.prinPymt, C(c.principal));
+        EXPECT_EQ(sum.ltFeePymt, C(c.lateFee));
+        EXPECT_EQ(sum.otherPymt, C(0));
+        EXPECT_EQ(sum.escroPmt, C(c.escrow));
+        EXPECT_EQ(sum.total, C(c.total));
+        EXPECT_EQ(sum.lastBillDate, c.last);
+    }
+}
+
+// Autopost starts from the amounts the boxes accepted: a box that holds no
+// value (here the principal's refused "12a5") adds nothing.
+TEST_F(TranControllerTest, AutopostStartsFromTheAcceptedAmounts)
+{
+    PaymentEntry e = Entry(QDate(2007, 6, 11), 10, 0);
+    e.prinPymt.value.reset();
+    e.ltFeePymt.value = C(2.50);
+    e.escroPmt.value = C(0.25);
+    EXPECT_EQ(AmountsEntered(e), C(12.75));
+}
+
 // A payment that pays no bill: the entry says so, or it has no positive
 // part; without bills or a billing row the plan says what it could not do.
 TEST_F(TranControllerTest, PaymentThatPaysNoBill)

@@ -124,6 +124,72 @@ TEST_F(AutoPostTest, PaysTheCurrentAccrualInTwoRounds)
     EXPECT_DOUBLE_EQ(AccountRow("P1")[C::UnpdInt].toDouble(), 0);
 }
 
+// A total pasted as "12a5" is no amount: Okay says so, naming the box, and
+// the dialog stays with the text; the total typed again is split.
+TEST_F(AutoPostTest, ARefusedTotalIsNamedAndTheDialogStays)
+{
+    StartPayment();
+    {
+        ModalScript script;
+        script.Dialog("frmAutoPost", [&](QDialog& d) {
+            auto& w = static_cast<frmAutoPost&>(d);
+            w.txtTotPymt->setText("12a5");
+            {
+                ModalScript refusal;
+                refusal.MsgBox("AutoPost",
+                               Exact("The entry in \"Total amount of the payment\" is not valid and the payment was "
+                                     "not split.\n\nCorrect it (or type it again) and click Okay once more."),
+                               forms::vbOK);
+                w.cmdPost(0)->Click();
+            }
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.txtTotPymt->text(), "12a5");
+            EXPECT_FALSE(w.Total());
+            TypeInto(w.txtTotPymt, "500");
+            Press(Qt::Key_Tab);
+            EXPECT_EQ(w.Total(), rt::Cents::Of(500));
+            w.cmdPost(0)->Click();
+        });
+        W().cmdPost->Click();
+    }
+    ExpectPayment("120.00", "380.00");
+}
+
+// An amount typed and left with a click on Autopost counts in the dialog's
+// starting total, as the box would have taken it on leaving; a text the box
+// refuses is named and no dialog opens.
+TEST_F(AutoPostTest, AnAmountTypedThenClickingAutopostCounts)
+{
+    OpenBook({{"2024-03-01", 500, 1000}}, true, 120.00);
+    TypePayment("03/31/2024", "10.00", "0.00");
+    TypeInto(W().txtTran(T::PrinPymt), "-");
+    ASSERT_EQ(QApplication::focusWidget(), W().txtTran(T::PrinPymt));
+    {
+        ModalScript script;
+        script.MsgBox("AutoPost",
+                      Exact("The entry in \"Principal Payment(+) / Charge(-)\" is not valid and the payment was not split.\n\nCorrect it (or type it again) and "
+                            "click Autopost once more."),
+                      forms::vbOK);
+        testing_support::Click(W().cmdPost);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), W().txtTran(T::PrinPymt));
+    EXPECT_EQ(Box(T::PrinPymt), "-");
+
+    TypeInto(W().txtTran(T::PrinPymt), "45");
+    QString start;
+    {
+        ModalScript script;
+        script.Dialog("frmAutoPost", [&](QDialog& d) {
+            auto& w = static_cast<frmAutoPost&>(d);
+            start = w.txtTotPymt->text();
+            w.cmdPost(1)->Click();
+        });
+        testing_support::Click(W().cmdPost);
+    }
+    EXPECT_EQ(start, "55.00");
+    ExpectPayment("10.00", "45.00");
+}
+
 // Cancel leaves every field as it was; the dialog starts from the amounts typed.
 TEST_F(AutoPostTest, CancelLeavesTheFields)
 {

@@ -97,8 +97,8 @@ protected:
         EXPECT_DOUBLE_EQ(billing[B::PrinDue].toDouble(), 50);
         EXPECT_EQ(rt::DateValue(billing[B::LastDue]), QDate(2024, 4, 1));
         EXPECT_EQ(rt::DateValue(billing[B::NextDue]), QDate(2024, 5, 1));
-        // The hand-over is cleared; the billing tab shows the record as stored.
-        EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
+        // The chosen bills are forgotten; the billing tab shows the record as stored.
+        EXPECT_TRUE(W().ChosenBills.empty());
         ExpectChainHolds("P1");
         ClickTab(accounts::TabBillInfo);
         EXPECT_EQ(W().txtBInfo(B::IntDue)->text(), "40.00");
@@ -299,7 +299,7 @@ TEST_F(BillPayTest, FailedBillingWriteCancelledLeavesNothing)
 }
 
 // Bill Post: two bills chosen fill the fields with their sums, the description
-// names the last one and the hand-over names both; Save then pays exactly those.
+// names the last one and the window keeps both; Save then pays exactly those.
 TEST_F(BillPayTest, BillPostTwoChosenBills)
 {
     OpenBook({{"2024-02-01", 30, 60}, {"2024-03-01", 50, 100, 5, 0, 10, "2026-03-20"}, {"2024-04-01", 50, 100}});
@@ -321,7 +321,7 @@ TEST_F(BillPayTest, BillPostTwoChosenBills)
         });
         W().cmdBT->Click();
     }
-    EXPECT_EQ(forms::Tag(W().fraBillsDue), "|1;2");
+    EXPECT_EQ(W().ChosenBills, (std::vector<int>{1, 2}));
     EXPECT_EQ(Box(T::IntPymt), "100.00");
     EXPECT_EQ(Box(T::PrinPymt), "200.00");
     EXPECT_EQ(Box(T::LtFeePymt), "5.00");
@@ -388,7 +388,7 @@ TEST_F(BillPayTest, BillPostOneBillAndCancel)
         });
         W().cmdBT->Click();
     }
-    EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
+    EXPECT_TRUE(W().ChosenBills.empty());
     EXPECT_EQ(Box(T::IntPymt), "1.00");
     EXPECT_EQ(Box(T::PrinPymt), "2.00");
     {
@@ -396,7 +396,7 @@ TEST_F(BillPayTest, BillPostOneBillAndCancel)
         script.Dialog("frmPayBills", [&](QDialog& d) { static_cast<frmPayBills&>(d).cmdBPay(0)->Click(); });
         W().cmdBT->Click();
     }
-    EXPECT_EQ(forms::Tag(W().fraBillsDue), "|0");
+    EXPECT_EQ(W().ChosenBills, std::vector<int>{0});
     EXPECT_EQ(Box(T::IntPymt), "50.00");
     EXPECT_EQ(Box(T::PrinPymt), "100.00");
     EXPECT_EQ(Box(T::TranDescr), "Pymt rec'd: 3/1/24 bill");

@@ -70,6 +70,14 @@ protected:
         Press(Qt::Key_Tab);
     }
 
+    // Save of the edited link, Yes to the recalculation of the later ones.
+    void SaveRecalculating()
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
+    }
+
     // Types a new payment on the detail tab of the account shown.
     void TypePayment(const QString& date, const QString& interest, const QString& principal, const QString& escrow)
     {
@@ -354,11 +362,7 @@ TEST_F(SaveTranTest, RecalculatesTheWorkedChain)
     };
     const Expected expected{50.63, 8000.00, 38.14, 8000.00, 37.98};
     EditWorkedChain();
-    {
-        ModalScript script;
-        script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes);
-        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
-    }
+    SaveRecalculating();
     EXPECT_EQ(Mode(), RecModeView);
     const auto links = Links("W1");
     ASSERT_EQ(links.size(), 2u);
@@ -373,6 +377,25 @@ TEST_F(SaveTranTest, RecalculatesTheWorkedChain)
     // The tab shows the edited link again, the account its new balance.
     EXPECT_EQ(Box(T::PrinPymt), "2,000.00");
     EXPECT_EQ(W().txtCust(C::CurrBal)->text(), "8,000.00");
+}
+
+// Another program cut the worked chain's opening balance to 9,000.00 (T1's
+// and T2's OldPrin, the account's balance) after the tab showed T1: the
+// recalculation starts T1 from the file's 9,000.00, not the tab's 10,000.00,
+// so T2 starts from 7,000.00 and the account ends there.
+TEST_F(SaveTranTest, RecalculationStartsFromTheChainInTheFile)
+{
+    EditWorkedChain();
+    RawSql(db_path_, "UPDATE LNTRAN SET OldPrin = OldPrin - 1000; UPDATE LNCUST SET CurrBal = CurrBal - 1000;");
+    ASSERT_DOUBLE_EQ(TranRec.Working()[T::OldPrin].toDouble(), 10000);
+    SaveRecalculating();
+    EXPECT_EQ(Mode(), RecModeView);
+    const auto links = Links("W1");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_DOUBLE_EQ(links[0][T::OldPrin].toDouble(), 9000);
+    EXPECT_DOUBLE_EQ(links[1][T::OldPrin].toDouble(), 7000);
+    EXPECT_DOUBLE_EQ(AccountRow("W1")[C::CurrBal].toDouble(), 7000);
+    ExpectChainHolds("W1");
 }
 
 // The recalculation's date stamps go with it: TranTabl and CustTabl take
