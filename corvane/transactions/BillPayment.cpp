@@ -18,12 +18,6 @@ namespace {
 
 namespace O = CrvnBas::col::BILLSOUT;
 
-// The number at the start of a column ("1,234.50" reads as 1234.50).
-double Leading(const QString& text)
-{
-    return rt::ParseNumber(text.trimmed()).value_or(rt::Val(text.trimmed()));
-}
-
 } // namespace
 
 double Sum(const BillAmounts& a)
@@ -91,14 +85,6 @@ QString ChooserLine(const OutstandingBill& bill, const QDate& today)
     return columns.join(u'\t');
 }
 
-double ChosenLinesTotal(const QStringList& lines)
-{
-    double total = 0;
-    for (const QString& line : lines)
-        total += Leading(line.mid(line.lastIndexOf(u'\t') + 1));
-    return rt::RoundCents(total);
-}
-
 double ChosenBillsTotal(const std::vector<OutstandingBill>& bills, const std::vector<int>& positions,
                         const QDate& today)
 {
@@ -109,50 +95,17 @@ double ChosenBillsTotal(const std::vector<OutstandingBill>& bills, const std::ve
     return total.Value();
 }
 
-QString ChosenBillsText(const std::vector<int>& positions)
+BillAmounts ChosenBillsParts(const std::vector<OutstandingBill>& bills, const std::vector<int>& positions)
 {
-    QString text;
+    std::array<rt::Cents, PartCount> sums{};
     for (int p : positions)
-        text += (text.isEmpty() ? u"|"_s : u";"_s) + QString::number(p);
-    return text;
-}
-
-std::vector<int> ReadChosenBills(const QString& text)
-{
-    std::vector<int> positions;
-    if (text.isEmpty() || text == u"|"_s)
-        return positions;
-    const QString body = text.startsWith(u'|') ? text.mid(1) : text;
-    for (const QString& piece : body.split(u';')) {
-        const double v = rt::Val(piece.trimmed());
-        const int p = int(std::floor(v + 0.5));
-        if (p >= 0)
-            positions.push_back(p);
-    }
-    std::ranges::sort(positions);
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    return positions;
-}
-
-ChosenSums SumChosenLines(const QStringList& lines)
-{
-    ChosenSums s;
-    for (const QString& line : lines) {
-        const QStringList columns = line.split(u'\t');
-        for (int k = 0; k < PartCount; ++k)
-            s.parts[k] += k + 1 < columns.size() ? Leading(columns[k + 1]) : 0.0;
-        s.total += columns.size() > PartCount + 1 ? Leading(columns[PartCount + 1]) : 0.0;
-        s.lastDateText = line.left(10);
-    }
-    for (double& x : s.parts)
-        x = rt::RoundCents(x);
-    s.total = rt::RoundCents(s.total);
-    return s;
-}
-
-QString BillPostDescription(const QString& dateText)
-{
-    return BillPostDescription(rt::ParseDate(dateText.trimmed()).value_or(QDate()));
+        if (p >= 0 && size_t(p) < bills.size())
+            for (int k = 0; k < PartCount; ++k)
+                sums[size_t(k)] += rt::Cents::Of(bills[size_t(p)].due[size_t(k)]);
+    BillAmounts parts{};
+    for (int k = 0; k < PartCount; ++k)
+        parts[size_t(k)] = sums[size_t(k)].Value();
+    return parts;
 }
 
 QString BillPostDescription(const QDate& billDate)

@@ -62,31 +62,13 @@ QString ChooserHeader();
 // escrow and the bill's total, separated by tabs; the total counts the late
 // fee only when it is owed.
 QString ChooserLine(const OutstandingBill& bill, const QDate& today);
-// The total of the chosen lines: the numbers after the last tab of each.
-double ChosenLinesTotal(const QStringList& lines);
 // The total of the bills at `positions` of `bills` (BillTotal each).
 double ChosenBillsTotal(const std::vector<OutstandingBill>& bills, const std::vector<int>& positions,
                         const QDate& today);
 
-// The chosen-bills hand-over: "|" and the positions separated by ";", or
-// empty when none is chosen.
-QString ChosenBillsText(const std::vector<int>& positions);
-// The positions a hand-over names, ascending and each once; empty for "" and "|".
-std::vector<int> ReadChosenBills(const QString& text);
-
-// What Bill Post takes from the chosen lines: each amount column summed, the
-// total column summed, and the due-date text (first 10 characters) of the last line.
-struct ChosenSums
-{
-    BillAmounts parts{};
-    double total = 0;
-    QString lastDateText;
-};
-ChosenSums SumChosenLines(const QStringList& lines);
-// "Pymt rec'd: 4/1/24 bill" for the date text of the last chosen bill; empty
-// when that text is no date.
-QString BillPostDescription(const QString& dateText);
-// The same for the date of the last chosen bill; empty when it is none.
+// Each amount of the bills at `positions` of `bills` summed.
+BillAmounts ChosenBillsParts(const std::vector<OutstandingBill>& bills, const std::vector<int>& positions);
+// "Pymt rec'd: 4/1/24 bill" for the date of the last chosen bill; empty when it is none.
 QString BillPostDescription(const QDate& billDate);
 
 // The parts added up (the renewal's total of payments).

@@ -118,7 +118,6 @@ bool Corvane::RenewLoan(const session::RenewalEntry& entry)
 {
     TraceGuard trace("Corvane!Sub RenewLoan");
     const auto endRun = [&] {
-        forms::SetTag(fraBillsDue, QString());
         forms::SetTag(vseCBillDue, QString());
         Book().RecMode = RecModeView;
     };
@@ -198,7 +197,6 @@ void Corvane::txtvseCBillDue_Click()
         return;
 
     forms::SetTag(this, QString());
-    forms::SetTag(fraBillsDue, QString());
     setEnabled(false);
     // Every way out of the run gives the window back.
     struct Enable {

@@ -158,15 +158,6 @@ void frmPayBills::cmdBPay_Click(int Index)
     }
 }
 
-QStringList frmPayBills::SelectedLines() const
-{
-    QStringList lines;
-    for (int i = 0; i < lstBills2Pay->count(); ++i)
-        if (lstBills2Pay->item(i)->isSelected())
-            lines << lstBills2Pay->item(i)->text();
-    return lines;
-}
-
 std::vector<int> frmPayBills::SelectedPositions() const
 {
     std::vector<int> positions;

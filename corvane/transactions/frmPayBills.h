@@ -37,8 +37,7 @@ public:
     void lstBills2Pay_Click();
     void cmdBPay_Click(int Index);
 
-    // The selected lines and their item data (the bills' positions), in list order.
-    QStringList SelectedLines() const;
+    // The selected lines' bills, as positions among the bills shown, in list order.
     std::vector<int> SelectedPositions() const;
 
 protected:

@@ -594,24 +594,25 @@ void frmRenewal::cmdBilled2Paid_Click()
 void frmRenewal::cmdBT_Click()
 {
     CrvnBas::TraceGuard trace(*this, "!Sub cmdBT_Click");
-    forms::SetTag(lblAcctInfo(12), QString());
+    chosenBills_.clear();
     frmPayBills chooser(info_.bills, info_.today.isValid() ? info_.today : rt::Today(), this);
     chooser.setWindowTitle(u"Outstanding bills for acct. "_s + info_.acctNum.trimmed());
     forms::ShowModal(chooser);
     if (forms::Tag(&chooser) == u"CANCEL"_s) {
-        forms::SetTag(lblAcctInfo(12), QString());
         FocusQuietly(txtRenew(kPaidInterest));
         return;
     }
-    forms::SetTag(lblAcctInfo(12), ChosenBillsText(chooser.SelectedPositions()));
-    const ChosenSums sums = SumChosenLines(chooser.SelectedLines());
-    ShowAmount(txtRenew(kPaidInterest), Cents::Of(sums.parts[PartInterest]));
-    ShowAmount(txtRenew(kPaidPrincipal), Cents::Of(sums.parts[PartPrincipal]));
-    ShowAmount(txtRenew(kPaidLateFee), Cents::Of(sums.parts[PartLateFee]));
-    ShowAmount(txtRenew(kPaidOther), Cents::Of(sums.parts[PartOther]));
+    // Summed from the bills themselves, not from the chooser's lines.
+    chosenBills_ = chooser.SelectedPositions();
+    const BillAmounts parts = ChosenBillsParts(info_.bills, chosenBills_);
+    ShowAmount(txtRenew(kPaidInterest), Cents::Of(parts[PartInterest]));
+    ShowAmount(txtRenew(kPaidPrincipal), Cents::Of(parts[PartPrincipal]));
+    ShowAmount(txtRenew(kPaidLateFee), Cents::Of(parts[PartLateFee]));
+    ShowAmount(txtRenew(kPaidOther), Cents::Of(parts[PartOther]));
     if (info_.escrowAccount)
-        ShowAmount(txtRenew(kPaidEscrow), Cents::Of(sums.parts[PartEscrow]));
-    lblAcctInfo(12)->setText(Standard(sums.total));
+        ShowAmount(txtRenew(kPaidEscrow), Cents::Of(parts[PartEscrow]));
+    const QDate today = info_.today.isValid() ? info_.today : rt::Today();
+    lblAcctInfo(12)->setText(Standard(ChosenBillsTotal(info_.bills, chosenBills_, today)));
     FocusQuietly(txtBInfo(B::PerPymt));
 }
 
@@ -627,8 +628,8 @@ void frmRenewal::cmdPost_Click()
         FocusQuietly(txtRenew(kPaidInterest));
         return;
     }
-    // The dialog's total as it accepted it; a Tag that is no amount is 0.00.
-    const Cents amount = Cents::Of(rt::ParseCurrency(forms::Tag(&dialog).trimmed()).value_or(0.0));
+    // The total as the dialog's box accepted it (Okay takes no other).
+    const Cents amount = dialog.Total().value_or(Cents());
     lblAcctInfo(12)->setText(Standard(amount.Value()));
     const engine::PaymentSplit split = engine::SplitPayment(amount, billed_[0], Cents(), nullptr);
     ShowAmount(txtRenew(kPaidInterest), split.interest);
@@ -999,6 +1000,6 @@ session::RenewalEntry frmRenewal::Entries() const
     e.intOnly = chkIntOnly->isChecked();
     e.inclInt = chkInclInt->isChecked();
     e.chgLtFees = chkChgLtFees->isChecked();
-    e.chosenBills = ReadChosenBills(forms::Tag(lblAcctInfo(12)));
+    e.chosenBills = chosenBills_;
     return e;
 }

@@ -41,28 +41,34 @@ TEST(BillChooser, LinesCountALateFeeOnceItIsOwed)
                                "Escrow Due         Total Bill");
 }
 
-TEST(BillChooser, HandOverAndSums)
+// The chosen bills summed from the bills themselves: each amount, and the
+// total that counts a late fee only once it is owed.
+TEST(BillChooser, ChosenBillsSums)
 {
-    EXPECT_EQ(ChosenBillsText({0, 2, 3}), "|0;2;3");
-    EXPECT_EQ(ChosenBillsText({}), "");
-    EXPECT_EQ(ReadChosenBills("|0;2;3"), (std::vector<int>{0, 2, 3}));
-    EXPECT_EQ(ReadChosenBills("|7"), (std::vector<int>{7}));
-    EXPECT_TRUE(ReadChosenBills("").empty());
-    EXPECT_TRUE(ReadChosenBills("|").empty());
-    EXPECT_EQ(ReadChosenBills("|2.6;1"), (std::vector<int>{1, 3}));
-
-    const QStringList lines = {"03/01/2024\t50.00\t100.00\t5.00\t0.00\t10.00\t160.00",
-                               "04/01/2024\t1234.50\t100.00\t0.00\t2.25\t10.00\t1346.75"};
-    const ChosenSums s = SumChosenLines(lines);
-    const BillAmounts parts{1284.50, 200, 5, 2.25, 20};
-    for (int k = 0; k < PartCount; ++k)
-        EXPECT_DOUBLE_EQ(s.parts[k], parts[k]) << k;
-    EXPECT_DOUBLE_EQ(s.total, 1506.75);
-    EXPECT_EQ(s.lastDateText, "04/01/2024");
-    EXPECT_DOUBLE_EQ(ChosenLinesTotal(lines), 1506.75);
-    EXPECT_EQ(BillPostDescription(s.lastDateText), "Pymt rec'd: 4/1/24 bill");
-    EXPECT_EQ(BillPostDescription("not a date"), "");
-    EXPECT_EQ(BillPostDescription(SumChosenLines({}).lastDateText), "");
+    const QDate today(2024, 4, 15);
+    const std::vector<OutstandingBill> bills = {
+        {QDate(2024, 3, 1), {50.00, 100.00, 5.00, 0.00, 10.00}, QDate(2024, 3, 11)},
+        {QDate(2024, 4, 1), {1234.50, 100.00, 7.50, 2.25, 10.00}, QDate(2024, 5, 1)},
+        {QDate(2024, 5, 1), {0.10, 0.20, 0.00, 0.00, 0.00}, QDate()},
+    };
+    struct Case {
+        std::vector<int> positions;
+        BillAmounts parts;
+    } cases[] = {
+        {{0, 1}, {1284.50, 200.00, 12.50, 2.25, 20.00}},
+        {{1}, {1234.50, 100.00, 7.50, 2.25, 10.00}},
+        {{}, {0, 0, 0, 0, 0}},
+        {{0, 7, -1}, {50.00, 100.00, 5.00, 0.00, 10.00}}, // positions past the bills count nothing
+    };
+    for (const Case& c : cases) {
+        const BillAmounts parts = ChosenBillsParts(bills, c.positions);
+        for (int k = 0; k < PartCount; ++k)
+            EXPECT_DOUBLE_EQ(parts[k], c.parts[k]) << k;
+    }
+    // The April bill's late fee is not yet owed on the 15th.
+    EXPECT_DOUBLE_EQ(ChosenBillsTotal(bills, {0, 1}, today), 165.00 + 1346.75);
+    EXPECT_EQ(BillPostDescription(QDate(2024, 4, 1)), "Pymt rec'd: 4/1/24 bill");
+    EXPECT_EQ(BillPostDescription(QDate()), "");
 }
 
 TEST(AutoPostSplit, Cases)
