@@ -46,14 +46,8 @@ RenewalLoadInfo RenewalInfo(const session::RenewalStart& start)
     info.acctNum = a.acctNum.trimmed();
     info.acctName = a.acctName;
     info.maturity = b.matyDate;
-    for (const Bill& bill : start.bills) {
-        OutstandingBill o;
-        o.billDate = bill.billDate;
-        o.due = {bill.billInt.Value(), bill.billPrin.Value(), bill.ltFeeAmt.Value(), bill.billOther.Value(),
-                 bill.billEscr.Value()};
-        o.lateFeeDate = bill.ltFeeDate;
-        info.bills.push_back(o);
-    }
+    for (const Bill& bill : start.bills)
+        info.bills.push_back(Outstanding(bill));
     info.lastUpdt = a.lastUpdt;
     info.accrued = a.unpdInt;
     info.currBal = a.currBal;
