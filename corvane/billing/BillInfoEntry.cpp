@@ -629,7 +629,10 @@ void Corvane::SaveBInf(int action, int& result)
     TraceGuard trace("Corvane!Sub SaveBInf", action, result);
     if (cboDueDt->currentIndex() < 0)
         cboDueDt->setCurrentIndex(0);
-    const session::BillingEntry entry = BillingEntered(*this);
+    session::BillingEntry entry = BillingEntered(*this);
+    // An edit writes what the user changed from the row the tab read.
+    if (action != saveAdd)
+        entry.asRead = BillingRow::FromRow(BInfRec.Saved());
     const auto answer = session::BillingController(Session(), Db())
                             .Save(entry, action == saveAdd, Prefs.LateFeesOn, rt::Today());
     if (const auto* refusal = std::get_if<session::BillingRefusal>(&answer)) {

@@ -22,6 +22,7 @@
 #include "corvane/settings/Prefs.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/dao/RowId.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
 #include "platform/forms/BoxLook.h"
@@ -341,39 +342,15 @@ session::BillEntry BillEntered(const Corvane& w, long long id)
     return e;
 }
 
-// The bill the list shows, as the file held it when the list read it.
-std::optional<Bill> ListedBill(const dao::DataControl* dc)
+// The id of the bill the list shows (what names it to the write, whatever
+// bills another program added or deleted since the list was read); 0 when
+// the list shows none.
+long long ListedBillId(const dao::DataControl* dc)
 {
     const dao::Recordset& rs = dc->GetRecordset();
     if (!rs.IsOpen() || rs.BOF() || rs.EOF_())
-        return std::nullopt;
-    QVariantList row;
-    for (int c = 0; c < O::Count; ++c)
-        row.push_back(rs.Value(c));
-    return Bill::FromRow(row);
-}
-
-// The id of the bill the list shows: the session's bill at the list's
-// place, read again when the session's bills are not the rows listed (a
-// write since); 0 when none is.
-long long ListedBillId(const dao::DataControl* dc, session::AccountSession& s, dao::Database& db)
-{
-    const std::optional<Bill> listed = ListedBill(dc);
-    if (!listed)
         return 0;
-    const long at = dc->GetRecordset().AbsolutePosition();
-    const auto find = [&]() -> long long {
-        if (at < 0 || at >= long(s.bills.size()))
-            return 0;
-        Bill held = s.bills[size_t(at)];
-        const long long id = held.id;
-        held.id = 0;
-        return held == *listed ? id : 0;
-    };
-    if (const long long id = find())
-        return id;
-    s.LoadAccount(db, s.CurAcctNum.trimmed());
-    return find();
+    return dao::RowIdOf(rs);
 }
 
 // The write failed: what the user reads, and whether Retry is offered (a
@@ -397,7 +374,7 @@ void Corvane::SaveBOut(int action, int& result)
     long long id = 0;
     if (action != saveAdd) {
         try {
-            id = ListedBillId(dcBillOut, Session(), Db());
+            id = ListedBillId(dcBillOut);
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("SaveBOut"), e);
         }
@@ -409,7 +386,12 @@ void Corvane::SaveBOut(int action, int& result)
         }
     }
     session::BillingController billing(Session(), Db());
-    const session::BillEntry entry = BillEntered(*this, id);
+    session::BillEntry entry = BillEntered(*this, id);
+    // An edit writes what the user changed from the bill the tab read.
+    if (id != 0) {
+        entry.asRead = Bill::FromRow(BOutRec.Saved());
+        entry.asRead->id = id;
+    }
     if (const std::optional<session::BillingRefusal> refused = billing.CheckBill(entry)) {
         forms::MsgBox(refused->message, forms::vbExclamation, refused->title);
         for (int c = 0; c < O::Count; ++c) {
@@ -430,6 +412,11 @@ void Corvane::SaveBOut(int action, int& result)
     // The bill, the billing totals derived from it and the stamps are one write.
     for (;;) {
         const auto saved = billing.SaveBill(entry, answer == forms::vbYes, rt::Today());
+        if (const auto* refusal = std::get_if<session::BillingRefusal>(&saved)) {
+            forms::MsgBox(refusal->message, forms::vbExclamation, refusal->title);
+            result = accounts::SaveResult::Refused;
+            return;
+        }
         const engine::WriteOutcome& out = std::get<engine::WriteOutcome>(saved);
         if (out.written)
             break;
@@ -477,7 +464,7 @@ void Corvane::cmdDelBOut_Click()
     // stamps are one write.
     long long id = 0;
     try {
-        id = ListedBillId(dcBillOut, Session(), Db());
+        id = ListedBillId(dcBillOut);
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("cmdDelBOut_Click"), e);
     }

@@ -9,6 +9,7 @@
 #include "corvane/transactions/PeriodRunScope.h"
 
 #include "platform/dao/Database.h"
+#include "platform/dao/RowId.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
@@ -53,17 +54,26 @@ QString WriteLead(engine::WriteStage stage)
     }
 }
 
-// What one charge hands back: why it stopped, or the rows as it wrote them.
+// What one charge hands back: why it stopped, or the rows as it wrote them
+// (none when the bill no longer asked for a fee: `out` not written, no stop).
 struct BillCharge
 {
     std::optional<LateFeeStop> stop;
     engine::WriteOutcome out;
 };
 
-// Charges `fee` on `bill` of `account`, with its billing row `billing`,
-// through the engine's write service: the bill, its history, the fee's link,
-// the account, the billing row and the STATS stamps in one call. The account
-// and billing row are as the pass read them when the file was at `readAt`
+// A write the engine left alone: the bill it was for no longer asks for it
+// (another program paid or charged it since the pass read it).
+bool LeftAlone(const engine::WriteOutcome& out)
+{
+    return !out.written && out.stage == engine::WriteStage::None;
+}
+
+// Charges `bill` of `account`, with its billing row `billing`, through the
+// engine's write service, which asks the rule again on the bill as it then
+// stands: the bill, its history, the fee's link, the account, the billing
+// row and the STATS stamps in one call. The account and billing row are as
+// the pass read them when the file was at `readAt`
 // (Database::DataVersion()), with the pass's own writes since. On a stop
 // nothing is written.
 BillCharge ChargeBill(dao::Database& db, const LateFeePass& pass, const Account& account, const BillingRow& billing,
@@ -73,9 +83,11 @@ BillCharge ChargeBill(dao::Database& db, const LateFeePass& pass, const Account&
     const QDate billDate = bill.billDate;
     engine::LateFeeCharge charge;
     charge.acctNum = acct;
-    charge.billDate = billDate;
-    charge.feeDate = feeDate;
-    charge.fee = Cents::Of(fee);
+    charge.billId = bill.id;
+    charge.rule = pass.rule;
+    charge.today = pass.today;
+    // The fee's link as the pass's read gives it; the write dates it and
+    // takes its fee from the bill as it then stands.
     charge.link = LateFeeLink(account, fee, feeDate, pass.now);
     charge.postYear = Session().CurrPostYr;
     charge.keepHistory = pass.keepHistory;
@@ -89,6 +101,8 @@ BillCharge ChargeBill(dao::Database& db, const LateFeePass& pass, const Account&
             Session().CurrPostYr = out.postYear;
         return result;
     }
+    if (LeftAlone(out))
+        return result;
     switch (out.stage) {
     case engine::WriteStage::Accrual:
         result.stop = LateFeeStop{kCalcAbortTitle,
@@ -184,8 +198,12 @@ PassRows ReadPassRows(dao::Database& db, const LateFeePass& pass, long bills)
             AccountRows& account = rows.accounts[NormalAcctNum(bill[O::AcctNum])];
             if (account.bills++ == 0)
                 account.firstDate = bill[O::BillDate];
-            if (engine::LateFeeChargeable(bill, pass.rule.pastDueDays, pass.today))
-                account.chargeable.push_back(Bill::FromRow(bill));
+            if (engine::LateFeeChargeable(bill, pass.rule.pastDueDays, pass.today)) {
+                // Named by its id: the charge reads it again by it.
+                Bill chargeable = Bill::FromRow(bill);
+                chargeable.id = dao::RowIdOf(rs);
+                account.chargeable.push_back(chargeable);
+            }
         }
     }
     // Every account's number (a billing row without its account stops the
@@ -315,9 +333,10 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
                 // The notices' pass dates the bill all the same, so it is not looked at again.
                 if (pass.run == LateFeeRun::PastDue) {
                     write();
-                    const engine::LateFeeDating dating{acct, bill.billDate, feeDate, Session().CurrPostYr, pass.today};
+                    const engine::LateFeeDating dating{acct, bill.id, pass.rule.pastDueDays, pass.today,
+                                                       Session().CurrPostYr, pass.today};
                     const engine::WriteOutcome out = engine::DateLateFee(*m.db, dating);
-                    if (!out.written)
+                    if (!out.written && !LeftAlone(out))
                         return stopWith(WriteFailed(WriteLead(engine::WriteStage::Bill), acct, bill.billDate,
                                                     out.error, out.description));
                     if (out.postYear != 0)
@@ -329,11 +348,14 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
             BillCharge charge = ChargeBill(*m.db, pass, account, billing, bill, fee, feeDate, readAt);
             if (charge.stop)
                 return stopWith(charge.stop);
+            if (LeftAlone(charge.out))
+                continue;
             account = charge.out.account;
             billing = *charge.out.billing;
             ++result.charged;
+            const Bill& charged = *charge.out.bill;
             if (pass.charged)
-                pass.charged(ChargedFee{billing, account, bill.billDate, feeDate, fee});
+                pass.charged(ChargedFee{billing, account, charged.billDate, charged.ltFeeDate, charged.ltFeeAmt.Value()});
         }
         progressTo(charging.doneAfter);
         if (wrote && !groups.Done())

@@ -16,6 +16,16 @@ PartAmounts DueOf(const Bill& bill)
     return {bill.billInt, bill.billPrin, bill.ltFeeAmt, bill.billOther, bill.billEscr};
 }
 
+PartAmounts PayableOf(const Bill& bill, const QDate& today, bool escrowAccount)
+{
+    PartAmounts payable = DueOf(bill);
+    if (!bill.ltFeeDate.isValid() || bill.ltFeeDate > today)
+        payable[PartLateFee] = Cents();
+    if (!escrowAccount)
+        payable[PartEscrow] = Cents();
+    return payable;
+}
+
 void SetDue(Bill& bill, const PartAmounts& due)
 {
     bill.billInt = due[PartInterest];

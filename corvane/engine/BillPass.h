@@ -30,6 +30,12 @@ using PartAmounts = std::array<Cents, PartCount>;
 PartAmounts DueOf(const Bill& bill);
 void SetDue(Bill& bill, const PartAmounts& due);
 
+// What a payment chosen for `bill` takes of it on `today`, the one figure
+// that Bill Post fills, shows and posts: its amounts, the late fee only once
+// it is owed (dated on or before `today`), the escrow only on an escrow
+// account (the pass applies no escrow to any other).
+PartAmounts PayableOf(const Bill& bill, const QDate& today, bool escrowAccount);
+
 // What a link pays towards bills: its five amounts, escrow only when the
 // account is an escrow account.
 PartAmounts PaymentOf(const Link& link, bool escrowAccount);

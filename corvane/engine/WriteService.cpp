@@ -67,16 +67,72 @@ WriteOutcome Written(const Account& account, std::vector<Link> links = {})
     return out;
 }
 
-// The bill of `billDate` a late fee goes on: the one that has no fee yet,
-// else the first of that date; end() when the account has none that day.
-std::vector<Bill>::const_iterator BillOfDate(const std::vector<Bill>& bills, const QDate& billDate)
+// The place in `chain` of the link `id` names (refused when it is none of them).
+int LinkIndexOf(const std::vector<Link>& chain, long long id)
 {
-    auto bill = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) {
-        return b.billDate == billDate && b.ltFeeAmt == Cents() && !b.ltFeeDate.isValid();
-    });
-    if (bill == bills.end())
-        bill = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) { return b.billDate == billDate; });
-    return bill;
+    const auto it = std::find_if(chain.begin(), chain.end(), [id](const Link& t) { return t.id == id; });
+    if (id == 0 || it == chain.end())
+        throw dao::Error::Of(dao::errNoCurrentRecord);
+    return int(it - chain.begin());
+}
+
+// Bill `id` of the account as the file holds it, while the grace rule still
+// finds it chargeable (past its grace days, no fee nor fee date yet, still
+// owing): none when another program paid or charged it since the caller
+// read it, or it has gone.
+std::optional<Bill> ChargeableBill(dao::Database& db, const QString& acctNum, long long id, int pastDueDays,
+                                   const QDate& today)
+{
+    for (const Bill& b : CrvnBas::tables::ReadBills(db, acctNum)) {
+        if (b.id != id)
+            continue;
+        QVariantList row(CrvnBas::col::BILLSOUT::Count);
+        b.IntoRow(row);
+        if (!LateFeeChargeable(row, pastDueDays, today))
+            return std::nullopt;
+        return b;
+    }
+    return std::nullopt;
+}
+
+// Nothing written, and nothing wrong: the row the write was for no longer
+// asks for it.
+WriteOutcome LeftAlone()
+{
+    return WriteOutcome{};
+}
+
+// Nothing written: a row the caller read changed since where the write
+// would change it too.
+WriteOutcome ChangedSince(const Account& account)
+{
+    WriteOutcome out;
+    out.stage = WriteStage::Changed;
+    out.account = account;
+    return out;
+}
+
+// What the user entered (`entered`, over the row as the tab read it,
+// `asRead`) put over the row as the file holds it (`stored`): each column
+// the user changed takes the entered value, every other keeps the file's.
+// None when a column the user changed was changed in the file too, to a
+// value other than the user's.
+template <typename R>
+std::optional<R> EnteredOver(const R& stored, const R& asRead, const R& entered, int count)
+{
+    QVariantList file(count), read(count), typed(count);
+    stored.IntoRow(file);
+    asRead.IntoRow(read);
+    entered.IntoRow(typed);
+    for (int c = 0; c < count; ++c) {
+        if (typed[c] == read[c])
+            continue;
+        if (file[c] != read[c] && file[c] != typed[c])
+            return std::nullopt;
+        file[c] = typed[c];
+    }
+    R merged = R::FromRow(file);
+    return merged;
 }
 
 // The account's money as `change` leaves it, the columns it names written
@@ -286,19 +342,30 @@ WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
         const Account account = asRead ? request.read->account : ReadAccountOf(db, request.acctNum);
         std::optional<BillingRow> billing =
             asRead ? std::optional(request.read->billing) : CrvnBas::tables::ReadBilling(db, request.acctNum);
-        const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
-        const auto bill = BillOfDate(bills, request.billDate);
-        if (!billing || bill == bills.end())
+        if (!billing)
             throw dao::Error::Of(dao::errNoCurrentRecord);
-        const int postYear = PostingYearOf(db, request.postYear, request.stampDay, request.feeDate, stage);
-        NewLinkEffect effect = ChainNewLink(account, request.link, postYear, true);
+        // The rule decides on the bill as it stands now, not as the pass read it.
+        const std::optional<Bill> bill =
+            ChargeableBill(db, request.acctNum, request.billId, request.rule.pastDueDays, request.today);
+        if (!bill)
+            return LeftAlone();
+        const Cents fee = Cents::Of(
+            LateFee(request.rule, bill->billInt.Value(), bill->billPrin.Value(), FeeRounding::Cents));
+        if (fee <= Cents())
+            return LeftAlone();
+        const QDate feeDate = LateFeeDate(bill->billDate, request.rule.pastDueDays);
+        Link link = request.link;
+        link.tranDate = feeDate;
+        link.ltFeePymt = Cents() - fee;
+        const int postYear = PostingYearOf(db, request.postYear, request.stampDay, feeDate, stage);
+        NewLinkEffect effect = ChainNewLink(account, link, postYear, true);
         if (effect.accrualError != 0)
             return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
 
         stage = WriteStage::Bill;
         Bill charged = *bill;
-        charged.ltFeeDate = request.feeDate;
-        charged.ltFeeAmt = request.fee;
+        charged.ltFeeDate = feeDate;
+        charged.ltFeeAmt = fee;
         CrvnBas::tables::WriteBill(db, charged);
         if (request.keepHistory) {
             stage = WriteStage::History;
@@ -310,7 +377,7 @@ WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
         CrvnBas::tables::WriteAccount(db, effect.account, &account);
         stage = WriteStage::Billing;
         const BillingRow storedBilling = *billing;
-        billing->ltFeeDue = billing->ltFeeDue + request.fee;
+        billing->ltFeeDue = billing->ltFeeDue + fee;
         CrvnBas::tables::WriteBilling(db, *billing, &storedBilling);
         if (request.stampDay.isValid()) {
             stage = WriteStage::Stats;
@@ -324,7 +391,7 @@ WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
         out.postYear = postYear;
         return out;
     } catch (const dao::Error& e) {
-        return Failed(stage, e, -1, request.feeDate);
+        return Failed(stage, e, -1, request.link.tranDate);
     }
 }
 
@@ -394,12 +461,12 @@ WriteOutcome DateLateFee(dao::Database& db, const LateFeeDating& request)
     WriteStage stage = WriteStage::Read;
     try {
         dao::Transaction tx(db);
-        const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
-        const auto bill = BillOfDate(bills, request.billDate);
-        if (bill == bills.end())
-            throw dao::Error::Of(dao::errNoCurrentRecord);
+        const std::optional<Bill> bill =
+            ChargeableBill(db, request.acctNum, request.billId, request.pastDueDays, request.today);
+        if (!bill)
+            return LeftAlone();
         Bill dated = *bill;
-        dated.ltFeeDate = request.feeDate;
+        dated.ltFeeDate = LateFeeDate(bill->billDate, request.pastDueDays);
         stage = WriteStage::Bill;
         CrvnBas::tables::WriteBill(db, dated);
         stage = WriteStage::Stats;
@@ -412,7 +479,7 @@ WriteOutcome DateLateFee(dao::Database& db, const LateFeeDating& request)
         out.postYear = postYear;
         return out;
     } catch (const dao::Error& e) {
-        return Failed(stage, e, -1, request.feeDate);
+        return Failed(stage, e);
     }
 }
 
@@ -676,12 +743,10 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
         dao::Transaction tx(db);
         const std::optional<Account> found = ReadAccountOf(db, request.acctNum);
         std::vector<Link> links = CrvnBas::tables::ReadChain(db, request.acctNum);
-        if (request.index < 0 || request.index >= int(links.size()))
-            throw dao::Error::Of(dao::errNoCurrentRecord);
+        const int index = LinkIndexOf(links, request.id);
         const int postYear = PostingYearOf(db, request.postYear, request.stampDay, request.stampDay, stage);
         AccountTerms terms = TermsOf(*found, postYear);
         terms.baseRate = request.baseRate;
-        const int index = request.index;
         const Link deleted = links[size_t(index)];
         Account account = RemoveLink(*found, links, index, terms);
 
@@ -740,6 +805,7 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
 WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
 {
     WriteStage stage = WriteStage::Read;
+    int at = -1;
     try {
         dao::Transaction tx(db);
         const Account account = ReadAccountOf(db, request.acctNum);
@@ -747,10 +813,10 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
         const int postYear = PostingYearOf(db, request.postYear, request.stampDay, request.link.tranDate, stage);
         Posting posting;
         posting.account = account;
-        if (request.index) {
-            const int index = *request.index;
-            if (index < 0 || index >= int(chain.size()))
-                throw dao::Error::Of(dao::errNoCurrentRecord);
+        const bool rewrite = request.link.id != 0;
+        if (rewrite) {
+            const int index = LinkIndexOf(chain, request.link.id);
+            at = index;
             posting.edit = true;
             posting.stored = chain[size_t(index)];
             posting.latest = index == int(chain.size()) - 1;
@@ -780,7 +846,7 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
         CrvnBas::tables::WriteAccount(db, after);
         std::optional<BillingRow> billing;
         bool billsPaid = false;
-        if (request.payBills && !request.index) {
+        if (request.payBills && !rewrite) {
             stage = WriteStage::Read;
             const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
             const std::optional<BillingRow> stored = CrvnBas::tables::ReadBilling(db, request.acctNum);
@@ -813,7 +879,7 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
         out.saved = it == out.links.end() ? -1 : int(it - out.links.begin());
         return out;
     } catch (const dao::Error& e) {
-        return Failed(stage, e, request.index.value_or(-1), request.link.tranDate);
+        return Failed(stage, e, at, request.link.tranDate);
     }
 }
 
@@ -841,9 +907,17 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request)
     try {
         dao::Transaction tx(db);
         const Account account = ReadAccountOf(db, request.row.acctNum);
-        if (!request.add && !CrvnBas::tables::ReadBilling(db, account.acctNum))
+        const std::optional<BillingRow> stored = CrvnBas::tables::ReadBilling(db, account.acctNum);
+        if (!request.add && !stored)
             throw dao::Error::Of(dao::errNoCurrentRecord);
         BillingRow row = DerivedBilling(request.row, account.escrowAC, request.lateFeesOn);
+        if (!request.add && request.asRead) {
+            const std::optional<BillingRow> merged =
+                EnteredOver(*stored, *request.asRead, row, CrvnBas::col::BILLING::Count);
+            if (!merged)
+                return ChangedSince(account);
+            row = DerivedBilling(*merged, account.escrowAC, request.lateFeesOn);
+        }
         row.acctNum = account.acctNum;
         stage = WriteStage::Billing;
         CrvnBas::tables::WriteBillingRow(db, row, request.add);
@@ -888,12 +962,14 @@ std::optional<BillingRow> RederiveBilling(dao::Database& db, const QString& acct
 namespace {
 
 // What a change of one of the account's bills did: the bill written or
-// deleted, and whether (and how) the billing row takes its dues again.
+// deleted, and whether (and how) the billing row takes its dues again;
+// `changedSince`: nothing was written, the bill changed since it was read.
 struct BillChange
 {
     Bill bill;
     bool rederive = false;
     bool sumEscrow = false;
+    bool changedSince = false;
 };
 
 // One bill's change (`change` writes it, reading the account as read here
@@ -907,6 +983,8 @@ WriteOutcome ChangeBill(dao::Database& db, const QString& acctNum, int postYear,
         dao::Transaction tx(db);
         const Account account = ReadAccountOf(db, acctNum);
         const BillChange done = change(account, stage);
+        if (done.changedSince)
+            return ChangedSince(account);
         std::optional<BillingRow> derived;
         if (done.rederive) {
             stage = WriteStage::Billing;
@@ -935,9 +1013,19 @@ WriteOutcome SaveBill(dao::Database& db, const BillSave& request)
                           const std::optional<BillingRow> billing =
                               CrvnBas::tables::ReadBilling(db, account.acctNum);
                           Bill bill = request.bill;
+                          if (bill.id != 0) {
+                              const Bill stored =
+                                  BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), bill.id);
+                              if (request.asRead) {
+                                  const std::optional<Bill> merged = EnteredOver(
+                                      stored, *request.asRead, bill, CrvnBas::col::BILLSOUT::Count);
+                                  if (!merged)
+                                      return BillChange{stored, false, false, true};
+                                  bill = *merged;
+                                  bill.id = stored.id;
+                              }
+                          }
                           bill.acctNum = account.acctNum;
-                          if (bill.id != 0)
-                              BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), bill.id);
                           if (!billing || !billing->chgLtFees) {
                               bill.ltFeeDate = QDate();
                               bill.ltFeeAmt = Cents();
@@ -1041,15 +1129,13 @@ WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request)
         ChainRecalc in;
         in.links = CrvnBas::tables::ReadChain(db, request.acctNum);
         const std::vector<Link>& links = in.links;
-        if (request.from < 0 || request.from >= int(links.size()))
-            throw dao::Error::Of(dao::errNoCurrentRecord);
+        const int from = LinkIndexOf(links, request.first.id);
         const AccountTerms terms = TermsOf(account, request.postYear);
-        in.from = request.from;
+        in.from = from;
         // The edited link's own values; the state it starts from is the
         // stored link's, whatever the request's copy says.
         in.first = request.first;
-        SetPredecessor(in.first, ChainOf(links[size_t(request.from)]));
-        in.first.id = links[size_t(request.from)].id;
+        SetPredecessor(in.first, ChainOf(links[size_t(from)]));
         in.first.acctNum = account.acctNum;
         if (!in.first.lastUpdt.isValid())
             in.first.lastUpdt = account.noteDate;
@@ -1066,7 +1152,7 @@ WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request)
         stage = WriteStage::Link;
         const int total = int(r.links.size());
         for (int k = 0; k < total; ++k) {
-            at = request.from + k;
+            at = from + k;
             atDate = r.links[size_t(k)].tranDate;
             CrvnBas::tables::WriteLink(db, r.links[size_t(k)], &links[size_t(at)]);
             if (request.progress)

@@ -9,6 +9,7 @@
 // (call again) or Cancel.
 
 #include "corvane/engine/BillPass.h"
+#include "corvane/engine/LateFeeRule.h"
 #include "corvane/engine/Recalc.h"
 #include "corvane/records/Records.h"
 
@@ -23,8 +24,11 @@ class Database;
 
 namespace engine {
 
-// Where a write stopped.
-enum class WriteStage { None, Read, Accrual, Link, Delete, Account, Bill, History, Printed, Billing, Stats, Commit };
+// Where a write stopped. `Changed`: a row the caller read changed in the
+// file since, where the write would change it too (no error number); the
+// caller names the row and reads it again.
+enum class WriteStage { None, Read, Accrual, Link, Delete, Account, Bill, History, Printed, Billing, Stats, Commit,
+                        Changed };
 
 struct WriteOutcome
 {
@@ -103,7 +107,12 @@ struct BillStep
 // its bill and billing row the ones written.
 WriteOutcome PostBill(dao::Database& db, const BillStep& request);
 
-// Deletes link `index` of the account's chain (posting order): its effect
+// Writes name the rows they change by what they are (a link's or a bill's
+// id), never by their place in a list read earlier: another program may have
+// added or deleted rows since. A link or bill that is no longer the
+// account's is refused with the engine's no-current-record error.
+
+// Deletes link `id` of the account's chain (posting order): its effect
 // out of the account (RemoveLink: the dates as a replay of the links left
 // gives them), its successors re-chained and recalculated. The account and
 // the chain are read inside the transaction; the link, the rewritten
@@ -113,7 +122,7 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request);
 struct LinkDeletion
 {
     QString acctNum;
-    int index = 0;
+    long long id = 0;
     int postYear = 0;                 // the posting year, 0 for none
     std::optional<double> baseRate;   // the base rate in force, when one is recorded
     // The day stamped into STATS TranTabl and CustTabl; invalid: no stamps.
@@ -164,18 +173,23 @@ struct LinkPosting
 };
 WriteOutcome PostLink(dao::Database& db, const LinkPosting& request);
 
-// The late-fee assessment's charge on the account's outstanding bill of
-// `billDate`: the bill takes the fee and its date; with `keepHistory` the
-// bill's history row does too (a new row when it has none); the fee's link
-// (LtFeePymt the fee negated) is posted as PostLink posts; the billing row's
-// late fees due grow by the fee.
+// The late-fee assessment's charge on the account's outstanding bill `billId`:
+// the rule decides again on the bill as read inside the transaction, so a
+// bill paid or charged by another program since the pass read it is left
+// alone (nothing is written: the answer is not written, stage None, no
+// error), as is one whose fee comes to 0 or that has gone. Otherwise the
+// bill takes the fee the rule gives on it (rounded to cents) and its
+// late-fee date; with `keepHistory` the bill's history row does too (a new
+// row when it has none); the fee's link (dated the late-fee date, LtFeePymt
+// the fee negated) is posted as PostLink posts; the billing row's late fees
+// due grow by the fee.
 struct LateFeeCharge
 {
     QString acctNum;
-    QDate billDate;
-    QDate feeDate;
-    Cents fee;
-    Link link;                 // the fee's link: its date, amounts, description, rate and spread
+    long long billId = 0;
+    LateFeeOptions rule;       // the late-fee rule and its grace days
+    QDate today;               // the day the rule is asked on
+    Link link;                 // the fee's link: its description, rate, spread and posting moment
     int postYear = 0;          // the posting year, 0 for none
     bool keepHistory = false;
     bool clearPrevFee = false; // the history row's previous fee is cleared (the bill run's pass)
@@ -198,7 +212,8 @@ struct LateFeeCharge
     // it.
     QDate stampDay;
 };
-// The answer's account, billing row, bill and links are the rows as written.
+// The answer's account, billing row, bill (its fee and date) and links are
+// the rows as written.
 WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request);
 
 // A new account's opening money (the account row, just added with its other
@@ -241,18 +256,20 @@ WriteOutcome RenewLoan(dao::Database& db, const LinkSave& payment, const LoanRen
 // LFPdYTD) start again from 0.
 WriteOutcome ClearYearToDate(dao::Database& db, const QString& acctNum);
 
-// The notices' pass over a past-due bill whose late fee comes to 0: the bill
-// of `billDate` that has no fee date yet (else the first of that date) is
-// dated `feeDate`, so that no later pass charges it; nothing else changes but
+// The notices' pass over a past-due bill whose late fee comes to 0: bill
+// `billId`, while the grace rule still finds it chargeable as read inside
+// the transaction (else it is left alone, as ChargeLateFee leaves it), is
+// dated its late-fee date, so that no later pass charges it; nothing else changes but
 // the STATS stamp of BoutTabl (dated `stampDay`; invalid: none), in the same
 // transaction. A file without a posting year takes one with the stamp (the
 // date CustTabl was last stamped; the answer's `postYear`).
 struct LateFeeDating
 {
     QString acctNum;
-    QDate billDate;
-    QDate feeDate;
-    int postYear = 0; // the posting year, 0 for none
+    long long billId = 0;
+    int pastDueDays = 10; // the grace days
+    QDate today;          // the day the rule is asked on
+    int postYear = 0;     // the posting year, 0 for none
     QDate stampDay;
 };
 WriteOutcome DateLateFee(dao::Database& db, const LateFeeDating& request);
@@ -310,7 +327,7 @@ struct AccountDeletion
 WriteOutcome DeleteAccount(dao::Database& db, const AccountDeletion& request);
 
 // A link saved from the transaction window: a new link at the end of the
-// chain (no index), or link `index` of the chain (posting order) rewritten.
+// chain (the link's id 0), or the chain's link of that id rewritten.
 // The link gives its date, amounts, description, rate, posting date and
 // floating terms; its predecessor columns and accrual are the engine's: a new
 // link starts from the account as read inside the transaction and accrues on
@@ -327,8 +344,7 @@ WriteOutcome DeleteAccount(dao::Database& db, const AccountDeletion& request);
 struct LinkSave
 {
     QString acctNum;
-    Link link;
-    std::optional<int> index;          // the chain index of the link rewritten
+    Link link;                         // its id names the link rewritten; 0: a new link
     int postYear = 0;                  // the posting year, 0 for none
     // The day stamped into STATS as the date each table written last changed
     // (TranTabl and CustTabl; BoutTabl when bills were written, BillTabl
@@ -355,9 +371,17 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request);
 // one transaction; a file without a posting year takes one as every stamp
 // gives it (the date CustTabl was last stamped). The answer's billing row is
 // the row written, its account the one read.
+//
+// A rewrite with the row as the tab read it (`asRead`) writes only what the
+// user changed: each column where `row` differs from it takes `row`'s value
+// over the row as the file holds it, and the rules derive the rest from
+// that; a column another program wrote since keeps its value. When a column
+// the user changed was changed in the file too (to another value), nothing
+// is written: stage Changed.
 struct BillingSave
 {
     BillingRow row;
+    std::optional<BillingRow> asRead;
     bool add = false;
     bool lateFeesOn = true; // the book charges late fees at all
     int postYear = 0;       // the posting year, 0 for none
@@ -377,10 +401,13 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request);
 // stamps (BoutTabl, and BillTabl when the row was written) are one
 // transaction; a file without a posting year takes one as every stamp gives
 // it (the date CustTabl was last stamped). The answer's bill is the bill
-// written, its billing row the row written (none without `rederive`).
+// written, its billing row the row written (none without `rederive`). A
+// rewrite with the bill as the tab read it (`asRead`) writes what the user
+// changed over the bill as the file holds it, as SaveBilling does.
 struct BillSave
 {
     Bill bill;
+    std::optional<Bill> asRead;
     bool rederive = false;
     int postYear = 0; // the posting year, 0 for none
     QDate stampDay;   // the day stamped into STATS; invalid: no stamps
@@ -432,7 +459,7 @@ struct BillingName
 };
 WriteOutcome NameBilling(dao::Database& db, const BillingName& request);
 
-// Recalculates the links after one: link `from` of the chain takes its edited
+// Recalculates the links after one: the chain's link of `first.id` takes its edited
 // values from `first` (its date, amounts, description, rate, posting date and
 // floating terms) and starts from the predecessor state the stored link
 // carries, as the file holds it (the accrual date the account's note date
@@ -445,8 +472,7 @@ WriteOutcome NameBilling(dao::Database& db, const BillingName& request);
 struct LinksRecalc
 {
     QString acctNum;
-    int from = 0;
-    Link first;
+    Link first; // its id names the link
     double newSpread = -99; // a new spread for the later floating links, -99 for none
     int postYear = 0;       // the posting year the links are recalculated in, 0 for none
     // The day stamped into STATS as the date TranTabl and CustTabl last

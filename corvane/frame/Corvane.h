@@ -235,9 +235,9 @@ public:
     bool FindNextOn = false;
     int ListGridRow = 0;
     std::array<QString, 3> ModeBanner{};
-    // The bills Bill Post chose for the transaction entered (their positions
-    // in the account's bills, ascending); none: oldest first.
-    std::vector<int> ChosenBills;
+    // The bills Bill Post chose for the transaction entered (their ids, in
+    // the order of the account's bills); none: oldest first.
+    std::vector<long long> ChosenBills;
 
     // ---- Start-up and shutdown ----------------------------------------------------
     void Form_Load();

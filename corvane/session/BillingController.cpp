@@ -1,6 +1,8 @@
 #include "corvane/session/BillingController.h"
 
 #include "corvane/records/Tables.h"
+#include "platform/dao/Error.h"
+#include "platform/runtime/Runtime.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,6 +29,18 @@ engine::DueDateInput InputOf(const BillingTermsEntry& terms, const QDate& opened
 BillingRefusal NotValid(const QString& box)
 {
     return BillingRefusal{box, u"Data was not saved..."_s, NotAccepted(box).message};
+}
+
+// A save the write refused because `row` changed in the file since the tab
+// read it, in a field the user changed too: said naming the row.
+std::variant<BillingRefusal, engine::WriteOutcome> ChangedSince(const engine::WriteOutcome& out, const QString& row)
+{
+    if (out.stage != engine::WriteStage::Changed)
+        return out;
+    return BillingRefusal{QString(), u"Data was not saved..."_s,
+                          row + u" was changed by another user or program since it was shown, in a field you "
+                                u"changed too: nothing was saved.\n\nCancel to see it as it stands now, then make "
+                                u"your changes again."_s};
 }
 
 } // namespace
@@ -135,6 +149,7 @@ std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const
     b.othEscro = *entry.othEscro.value;
     b.escroDue = *entry.escroDue.value;
     request.add = add;
+    request.asRead = entry.asRead;
     request.lateFeesOn = lateFeesOn;
     request.postYear = session_.CurrPostYr;
     request.stampDay = today;
@@ -142,7 +157,8 @@ std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const
     engine::WriteOutcome out = engine::SaveBilling(db_, request);
     if (out.written)
         session_.TakeWrite(db_, b.acctNum, out);
-    return out;
+    ReadAgainIfChanged(out, b.acctNum);
+    return ChangedSince(out, u"The Billing Info record of acct. "_s + b.acctNum.trimmed());
 }
 
 std::optional<BillingRefusal> BillingController::CheckBill(const BillEntry& entry) const
@@ -187,13 +203,29 @@ BillingController::SaveBill(const BillEntry& entry, bool rederive, const QDate& 
     b.ltFeeDate = *entry.ltFeeDate.value;
     b.ltFeeAmt = *entry.ltFeeAmt.value;
     b.billEscr = *entry.billEscr.value;
+    request.asRead = entry.asRead;
     request.rederive = rederive;
     request.postYear = session_.CurrPostYr;
     request.stampDay = today;
     engine::WriteOutcome out = engine::SaveBill(db_, request);
     if (out.written)
         session_.TakeWrite(db_, b.acctNum, out);
-    return out;
+    ReadAgainIfChanged(out, b.acctNum);
+    const QDate shown = entry.asRead ? entry.asRead->billDate : b.billDate;
+    return ChangedSince(out, u"The Outstanding Bill of "_s + rt::Format(shown, u"mm/dd/yyyy") + u" for acct. "_s +
+                                 b.acctNum.trimmed());
+}
+
+void BillingController::ReadAgainIfChanged(const engine::WriteOutcome& out, const QString& acctNum)
+{
+    if (out.stage != engine::WriteStage::Changed)
+        return;
+    // The tabs repaint from the rows as they stand once the user cancels.
+    try {
+        session_.LoadAccount(db_, acctNum);
+    } catch (const dao::Error&) {
+        // The session then holds no account: the tabs show none.
+    }
 }
 
 QString BillingController::CurrentAcctNum() const

@@ -50,6 +50,9 @@ struct BillingEntry
     bool chgLtFees = false;
     Entered<Cents> schdBal, intDue, prinDue, otherDue, ltFeeDue;
     Entered<Cents> perPymt, insEscro, taxEscro, othEscro, escroDue;
+    // The row as the tab read it (an edit): the save writes only what the
+    // user changed from it (engine::BillingSave).
+    std::optional<CrvnBas::BillingRow> asRead;
 };
 
 // Why a billing save stopped before writing: the box to correct (empty when
@@ -107,6 +110,9 @@ struct BillEntry
     Entered<Cents> billInt, billPrin, billOther;
     Entered<QDate> ltFeeDate;
     Entered<Cents> ltFeeAmt, billEscr;
+    // The bill as the tab read it (an edit): the save writes only what the
+    // user changed from it (engine::BillSave).
+    std::optional<CrvnBas::Bill> asRead;
 };
 
 // The late fee of a bill as the bills tab quotes it.
@@ -133,7 +139,10 @@ public:
     // its rules: late fees only when the book charges them (`lateFeesOn`);
     // the tables stamped with `today`. Refused, naming the box and writing
     // nothing, when a box holds no value or a due is below 0 (the file
-    // itself refuses a row without Next Due). Once written, the session holds the account's rows as the file does
+    // itself refuses a row without Next Due). An edit with the row as the
+    // tab read it writes only what the user changed; refused, naming the row,
+    // when the file changed a field the user changed too since the tab read
+    // it. Once written, the session holds the account's rows as the file does
     // (the billing row as written) and the posting year a first stamp set.
     std::variant<BillingRefusal, engine::WriteOutcome> Save(const BillingEntry& entry, bool add, bool lateFeesOn,
                                                             const QDate& today);
@@ -145,8 +154,9 @@ public:
     // Saves `entry` as a bill of the current account through the write
     // service (SaveBill), re-deriving the billing row's dues from the bills
     // with `rederive`, the tables stamped with `today`; refused as CheckBill
-    // refuses, writing nothing. Once written, the session holds the
-    // account's rows as the file does.
+    // refuses, writing nothing; an edit with the bill as the tab read it
+    // writes only what the user changed, and is refused as Save refuses one.
+    // Once written, the session holds the account's rows as the file does.
     std::variant<BillingRefusal, engine::WriteOutcome> SaveBill(const BillEntry& entry, bool rederive,
                                                                 const QDate& today);
     // Deletes the current account's bill `id` through the write service
@@ -173,6 +183,9 @@ public:
 private:
     // The current account's number, as read or as chosen.
     QString CurrentAcctNum() const;
+    // After a save refused because its row changed since the tab read it:
+    // the account's rows read again, as they stand.
+    void ReadAgainIfChanged(const engine::WriteOutcome& out, const QString& acctNum);
 
     AccountSession& session_;
     dao::Database& db_;

@@ -47,7 +47,7 @@ struct RenewalEntry
     Entered<QDate> nextDue, lastDue;
     Entered<Cents> schdBal, perPymt, insEscro, taxEscro, othEscro;
     bool intOnly = false, inclInt = false, chgLtFees = false;
-    std::vector<int> chosenBills; // positions in the bills' order; none: oldest first
+    std::vector<long long> chosenBills; // the chosen bills' ids; none: oldest first
 };
 
 // The renewal's one write (engine::RenewLoan) as Prepare works it out: the

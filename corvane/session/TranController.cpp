@@ -6,6 +6,8 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace session {
@@ -39,22 +41,20 @@ Cents AmountsEntered(const PaymentEntry& entry)
     return total;
 }
 
-ChosenBillsSum SumChosenBills(const std::vector<CrvnBas::Bill>& bills, const std::vector<int>& positions,
-                              const QDate& today)
+ChosenBillsSum SumChosenBills(const std::vector<CrvnBas::Bill>& bills, const std::vector<long long>& chosen,
+                              const QDate& today, bool escrowAccount)
 {
     ChosenBillsSum sum;
-    for (int p : positions) {
-        if (p < 0 || size_t(p) >= bills.size())
+    for (const CrvnBas::Bill& b : bills) {
+        if (std::find(chosen.begin(), chosen.end(), b.id) == chosen.end())
             continue;
-        const CrvnBas::Bill& b = bills[size_t(p)];
-        sum.intPymt += b.billInt;
-        sum.prinPymt += b.billPrin;
-        sum.ltFeePymt += b.ltFeeAmt;
-        sum.otherPymt += b.billOther;
-        sum.escroPmt += b.billEscr;
-        sum.total += b.billInt + b.billPrin + b.billOther + b.billEscr;
-        if (b.ltFeeDate.isValid() && b.ltFeeDate <= today)
-            sum.total += b.ltFeeAmt;
+        const engine::PartAmounts payable = engine::PayableOf(b, today, escrowAccount);
+        sum.intPymt += payable[engine::PartInterest];
+        sum.prinPymt += payable[engine::PartPrincipal];
+        sum.ltFeePymt += payable[engine::PartLateFee];
+        sum.otherPymt += payable[engine::PartOther];
+        sum.escroPmt += payable[engine::PartEscrow];
+        sum.total += engine::Sum(payable);
         sum.lastBillDate = b.billDate;
     }
     return sum;
@@ -80,7 +80,8 @@ std::optional<CrvnBas::Link> TransactionController::NewTransaction(const QDate& 
 }
 
 std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const PaymentEntry& entry,
-                                                                       std::optional<int> index, const QDateTime& now)
+                                                                       std::optional<long long> linkId,
+                                                                       const QDateTime& now)
 {
     // The boxes in the order the tab shows them: the first that holds no
     // value is the one named.
@@ -97,7 +98,7 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
         return NotAccepted(entry.floatIndx.box);
 
     const std::optional<CrvnBas::Account>& account =
-        index ? session_.account : session_.ReadAccountAgain(db_);
+        linkId ? session_.account : session_.ReadAccountAgain(db_);
     if (!account)
         return Refusal{QString(), u"The account of this Transaction is no longer in the file: nothing was saved."_s};
 
@@ -119,11 +120,11 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
 
     engine::LinkSave request;
     request.acctNum = account->acctNum;
-    request.index = index;
     request.postYear = session_.CurrPostYr;
     request.stampDay = now.date();
-    if (index) {
+    if (linkId) {
         request.link = link;
+        request.link.id = *linkId;
     } else {
         // The new link as the write will chain it: the bills' pass reads its accrual.
         const engine::NewLinkEffect chained = engine::ChainNewLink(*account, link, request.postYear, true);
@@ -140,7 +141,8 @@ engine::WriteOutcome TransactionController::Save(const engine::LinkSave& request
     return out;
 }
 
-engine::WriteOutcome TransactionController::Delete(int index, const QDate& today, std::optional<double> baseRate)
+engine::WriteOutcome TransactionController::Delete(long long linkId, const QDate& today,
+                                                   std::optional<double> baseRate)
 {
     if (!session_.account) {
         engine::WriteOutcome none;
@@ -151,7 +153,7 @@ engine::WriteOutcome TransactionController::Delete(int index, const QDate& today
     }
     engine::LinkDeletion request;
     request.acctNum = session_.account->acctNum.trimmed();
-    request.index = index;
+    request.id = linkId;
     request.postYear = session_.CurrPostYr;
     request.baseRate = baseRate;
     request.stampDay = today;
@@ -161,15 +163,17 @@ engine::WriteOutcome TransactionController::Delete(int index, const QDate& today
     return out;
 }
 
-std::optional<engine::ChainState> TransactionController::PaymentStart(std::optional<int> index)
+std::optional<engine::ChainState> TransactionController::PaymentStart(std::optional<long long> linkId)
 {
-    if (index) {
-        if (!session_.account || *index < 0)
+    if (linkId) {
+        if (!session_.account)
             return std::nullopt;
         const std::vector<CrvnBas::Link>& links = session_.Links(db_);
-        if (size_t(*index) >= links.size())
+        const auto link = std::find_if(links.begin(), links.end(),
+                                       [&](const CrvnBas::Link& t) { return t.id == *linkId; });
+        if (link == links.end())
             return std::nullopt;
-        return engine::ChainOf(links[size_t(*index)]);
+        return engine::ChainOf(*link);
     }
     const std::optional<CrvnBas::Account>& account = session_.ReadAccountAgain(db_);
     if (!account)
@@ -178,7 +182,7 @@ std::optional<engine::ChainState> TransactionController::PaymentStart(std::optio
 }
 
 std::variant<Refusal, engine::PaymentSplit> TransactionController::SplitPayment(const PaymentEntry& entry,
-                                                                                std::optional<int> index,
+                                                                                std::optional<long long> linkId,
                                                                                 Cents total, bool payCurrentAccrual)
 {
     const bool accrues = payCurrentAccrual && total > Cents();
@@ -190,7 +194,7 @@ std::variant<Refusal, engine::PaymentSplit> TransactionController::SplitPayment(
         if (!entry.tranRate.value)
             return NotSplit(entry.tranRate.box);
     }
-    const std::optional<engine::ChainState> start = PaymentStart(index);
+    const std::optional<engine::ChainState> start = PaymentStart(linkId);
     if (!start)
         return Refusal{QString(), u"The account of this Transaction is no longer in the file."_s};
     if (!accrues)
@@ -216,13 +220,18 @@ std::vector<CrvnBas::Bill> TransactionController::OutstandingBills()
     return session_.bills;
 }
 
+bool TransactionController::EscrowAccount() const
+{
+    return session_.account && session_.account->escrowAC;
+}
+
 BillPaymentPlan TransactionController::PlanBillPayment(
     engine::LinkSave& request, const PaymentEntry& entry, const BillSettings& settings,
     const std::function<bool(const engine::EarlyPayment&)>& clearEarlyInterest)
 {
     BillPaymentPlan plan;
     request.payBills.reset();
-    if (entry.noBillPayment || request.index)
+    if (entry.noBillPayment || request.link.id != 0)
         return plan;
     const std::optional<CrvnBas::Account>& account =
         session_.account && session_.account->acctNum == request.acctNum ? session_.account
@@ -233,9 +242,7 @@ BillPaymentPlan TransactionController::PlanBillPayment(
     session_.billing = CrvnBas::tables::ReadBilling(db_, request.acctNum);
 
     engine::BillPayment pay;
-    for (int position : entry.chosenBills)
-        if (position >= 0 && size_t(position) < session_.bills.size())
-            pay.chosen.push_back(session_.bills[size_t(position)].id);
+    pay.chosen = entry.chosenBills;
     pay.clearBelow = settings.clearBelow;
     pay.deletePaid = settings.deletePaid;
     pay.today = settings.today;

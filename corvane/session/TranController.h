@@ -51,10 +51,10 @@ struct PaymentEntry
     // Its spread: the spread box's while that box is open, else the link's.
     Entered<double> floatIndx{0.0, QString()};
     bool noFloat = false;    // "Use FIXED rate for this Transaction"
-    // The payment's bills: the positions (in the bills tab's order) chosen to
-    // be paid first, ascending; none: oldest first. `noBillPayment`: the
+    // The payment's bills: the ids of the bills chosen to be paid first, in
+    // the bills tab's order; none: oldest first. `noBillPayment`: the
     // payment goes to no bill.
-    std::vector<int> chosenBills;
+    std::vector<long long> chosenBills;
     bool noBillPayment = false;
     // A renewal's payment sets the billing row's Next Due, oldest due and
     // scheduled balance.
@@ -66,10 +66,11 @@ struct PaymentEntry
 // holds no value adds nothing.
 Cents AmountsEntered(const PaymentEntry& entry);
 
-// What Bill Post fills the payment with: the bills at `positions` of `bills`
-// (positions outside them count nothing) summed by part, their total (a late
-// fee counts in it once it is owed: dated on or before `today`) and the date
-// of the last of them.
+// What Bill Post fills the payment with: the bills of `bills` whose ids are
+// `chosen` (an id of none of them counts nothing), each as much as a payment
+// takes of it (engine::PayableOf: a late fee once it is owed, escrow only on
+// an escrow account), summed by part; their total, the sum of the parts; and
+// the date of the last of them.
 struct ChosenBillsSum
 {
     Cents intPymt;
@@ -80,8 +81,8 @@ struct ChosenBillsSum
     Cents total;
     QDate lastBillDate;
 };
-ChosenBillsSum SumChosenBills(const std::vector<CrvnBas::Bill>& bills, const std::vector<int>& positions,
-                              const QDate& today);
+ChosenBillsSum SumChosenBills(const std::vector<CrvnBas::Bill>& bills, const std::vector<long long>& chosen,
+                              const QDate& today, bool escrowAccount);
 
 // An action the controller will not take: the box that stops it and what the
 // user reads.
@@ -122,13 +123,13 @@ public:
     std::optional<CrvnBas::Link> NewTransaction(const QDate& today, const QDateTime& now);
 
     // The write service's request for saving `entry`: a new link (no
-    // `index`) chained from the account as the file holds it now, with its
-    // accrual, or link `index` of the chain rewritten. Refused, naming the
+    // `linkId`) chained from the account as the file holds it now, with its
+    // accrual, or the chain's link `linkId` rewritten. Refused, naming the
     // box, when a box the link needs holds no value; without a current
     // account there is nothing to save (an empty box name). The posting year
     // is the session's; the tables written are stamped with the day of
     // `now`. Throws dao::Error from the account's read.
-    std::variant<Refusal, engine::LinkSave> Prepare(const PaymentEntry& entry, std::optional<int> index,
+    std::variant<Refusal, engine::LinkSave> Prepare(const PaymentEntry& entry, std::optional<long long> linkId,
                                                     const QDateTime& now);
 
     // Writes `request` (SaveLink: the whole save in one transaction) and,
@@ -136,21 +137,21 @@ public:
     // that had no posting year gives the session the one the save took.
     engine::WriteOutcome Save(const engine::LinkSave& request);
 
-    // Deletes link `index` (posting order) of the current account's chain
+    // Deletes link `linkId` of the current account's chain
     // with the engine's DeleteLink: the account and chain as the file holds
     // them, the posting year the session's, the STATS stamps of `today` and
     // `baseRate` (the base rate in force, when one is recorded) for a
     // floating account, all in one write. Once written the session reads the
     // account's rows again. Without a current account nothing is written
     // (stage Read, error 3021).
-    engine::WriteOutcome Delete(int index, const QDate& today, std::optional<double> baseRate);
+    engine::WriteOutcome Delete(long long linkId, const QDate& today, std::optional<double> baseRate);
 
     // Where a payment's link starts (Autopost's interest due and the date it
-    // runs through): for a new link (no `index`) the account as the file
-    // holds it now (the session takes it), for link `index` of the chain its
+    // runs through): for a new link (no `linkId`) the account as the file
+    // holds it now (the session takes it), for the chain's link `linkId` its
     // stored predecessor state. None without such an account or link.
     // Throws dao::Error from the account's read.
-    std::optional<engine::ChainState> PaymentStart(std::optional<int> index);
+    std::optional<engine::ChainState> PaymentStart(std::optional<long long> linkId);
 
     // Autopost: `total` split into the interest due from PaymentStart and
     // principal (engine::SplitPayment). With `payCurrentAccrual` the interest
@@ -158,17 +159,20 @@ public:
     // from the entry's date, rate and principal paid, then again for the
     // principal the split leaves; a positive total is then refused, naming
     // the box, while one of those boxes holds no value. Throws dao::Error.
-    std::variant<Refusal, engine::PaymentSplit> SplitPayment(const PaymentEntry& entry, std::optional<int> index,
+    std::variant<Refusal, engine::PaymentSplit> SplitPayment(const PaymentEntry& entry,
+                                                             std::optional<long long> linkId,
                                                              Cents total, bool payCurrentAccrual);
 
     // The current account's outstanding bills as the file holds them now, in
     // the bills tab's order (a bill's position is its index there); the
     // session takes them. None without a current account. Throws dao::Error.
     std::vector<CrvnBas::Bill> OutstandingBills();
+    // Whether escrow counts in the current account's payments (it is an
+    // escrow account), as the session last read it.
+    bool EscrowAccount() const;
 
     // How new payment `request` (Prepare's) pays the account's bills, unless
-    // the entry says it pays none: the chosen positions (of the bills as the
-    // file lists them now) become the bills' ids, the early-payment question
+    // the entry says it pays none: the chosen bills by their ids, the early-payment question
     // is asked of `clearEarlyInterest` (null: cleared never) and its answers
     // kept, so that the write repeats the same pass on the rows it reads.
     // Throws dao::Error from the reads.

@@ -10,6 +10,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/session/TranController.h"
+#include "corvane/transactions/ChainAnswers.h"
 #include "corvane/transactions/frmAutoPost.h"
 
 #include "platform/dao/DataControl.h"
@@ -59,15 +60,9 @@ void Corvane::cmdPost_Click()
     }
 
     // The link entered: a new one, or the one shown while it is edited.
-    std::optional<int> index;
-    if (Book().RecMode == RecModeEdit) {
-        try {
-            const dao::Recordset& rs = dcTran->GetRecordset();
-            if (rs.IsOpen())
-                index = int(rs.AbsolutePosition());
-        } catch (const dao::Error&) {
-        }
-    }
+    std::optional<long long> index;
+    if (Book().RecMode == RecModeEdit)
+        index = transactions::ShownLinkId(dcTran);
     session::TransactionController transactions(Session(), Db());
     std::optional<engine::ChainState> start;
     try {

@@ -1,6 +1,7 @@
 #include "corvane/transactions/BillPayment.h"
 
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/engine/BillPass.h"
 #include "corvane/engine/Chain.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Cents.h"
@@ -43,18 +44,29 @@ std::vector<OutstandingBill> ReadBills(const dao::Recordset& rs)
     return bills;
 }
 
-bool LateFeeDue(const OutstandingBill& bill, const QDate& today)
+BillAmounts Payable(const OutstandingBill& bill, const QDate& today, bool escrowAccount)
 {
-    return bill.lateFeeDate.isValid() && bill.lateFeeDate <= today;
+    CrvnBas::Bill b;
+    b.billDate = bill.billDate;
+    b.ltFeeDate = bill.lateFeeDate;
+    b.billInt = rt::Cents::Of(bill.due[PartInterest]);
+    b.billPrin = rt::Cents::Of(bill.due[PartPrincipal]);
+    b.ltFeeAmt = rt::Cents::Of(bill.due[PartLateFee]);
+    b.billOther = rt::Cents::Of(bill.due[PartOther]);
+    b.billEscr = rt::Cents::Of(bill.due[PartEscrow]);
+    // The engine's parts are in the same order as the chooser's.
+    static_assert(int(engine::PartCount) == int(PartCount) && int(engine::PartEscrow) == int(PartEscrow) &&
+                  int(engine::PartLateFee) == int(PartLateFee) && int(engine::PartOther) == int(PartOther));
+    const engine::PartAmounts payable = engine::PayableOf(b, today, escrowAccount);
+    BillAmounts parts{};
+    for (int k = 0; k < PartCount; ++k)
+        parts[size_t(k)] = payable[size_t(k)].Value();
+    return parts;
 }
 
-double BillTotal(const OutstandingBill& bill, const QDate& today)
+double BillTotal(const OutstandingBill& bill, const QDate& today, bool escrowAccount)
 {
-    const BillAmounts& d = bill.due;
-    double total = d[PartInterest] + d[PartPrincipal] + d[PartOther] + d[PartEscrow];
-    if (LateFeeDue(bill, today))
-        total += d[PartLateFee];
-    return rt::RoundCents(total);
+    return rt::RoundCents(Sum(Payable(bill, today, escrowAccount)));
 }
 
 OutstandingBill Outstanding(const CrvnBas::Bill& bill)
@@ -64,6 +76,7 @@ OutstandingBill Outstanding(const CrvnBas::Bill& bill)
     o.due = {bill.billInt.Value(), bill.billPrin.Value(), bill.ltFeeAmt.Value(), bill.billOther.Value(),
              bill.billEscr.Value()};
     o.lateFeeDate = bill.ltFeeDate;
+    o.id = bill.id;
     return o;
 }
 
@@ -76,36 +89,36 @@ QString ChooserHeader()
            QString(9, u' ') + u"Total Bill"_s;
 }
 
-QString ChooserLine(const OutstandingBill& bill, const QDate& today)
+QString ChooserLine(const OutstandingBill& bill, const QDate& today, bool escrowAccount)
 {
     QStringList columns{rt::Format(bill.billDate, u"mm/dd/yyyy")};
     for (int k : {PartInterest, PartPrincipal, PartLateFee, PartOther, PartEscrow})
         columns << rt::Format(bill.due[k], u"Fixed");
-    columns << rt::Format(BillTotal(bill, today), u"Fixed");
+    columns << rt::Format(BillTotal(bill, today, escrowAccount), u"Fixed");
     return columns.join(u'\t');
 }
 
-double ChosenBillsTotal(const std::vector<OutstandingBill>& bills, const std::vector<int>& positions,
-                        const QDate& today)
-{
-    rt::Cents total;
-    for (int p : positions)
-        if (p >= 0 && size_t(p) < bills.size())
-            total += rt::Cents::Of(BillTotal(bills[size_t(p)], today));
-    return total.Value();
-}
-
-BillAmounts ChosenBillsParts(const std::vector<OutstandingBill>& bills, const std::vector<int>& positions)
+BillAmounts ChosenBillsParts(const std::vector<OutstandingBill>& bills, const std::vector<long long>& chosen,
+                             const QDate& today, bool escrowAccount)
 {
     std::array<rt::Cents, PartCount> sums{};
-    for (int p : positions)
-        if (p >= 0 && size_t(p) < bills.size())
-            for (int k = 0; k < PartCount; ++k)
-                sums[size_t(k)] += rt::Cents::Of(bills[size_t(p)].due[size_t(k)]);
+    for (const OutstandingBill& bill : bills) {
+        if (std::find(chosen.begin(), chosen.end(), bill.id) == chosen.end())
+            continue;
+        const BillAmounts payable = Payable(bill, today, escrowAccount);
+        for (int k = 0; k < PartCount; ++k)
+            sums[size_t(k)] += rt::Cents::Of(payable[size_t(k)]);
+    }
     BillAmounts parts{};
     for (int k = 0; k < PartCount; ++k)
         parts[size_t(k)] = sums[size_t(k)].Value();
     return parts;
+}
+
+double ChosenBillsTotal(const std::vector<OutstandingBill>& bills, const std::vector<long long>& chosen,
+                        const QDate& today, bool escrowAccount)
+{
+    return rt::RoundCents(Sum(ChosenBillsParts(bills, chosen, today, escrowAccount)));
 }
 
 QString BillPostDescription(const QDate& billDate)

@@ -35,23 +35,25 @@ inline constexpr int kBillsOutColumn[PartCount] = {CrvnBas::col::BILLSOUT::BillI
                                                    CrvnBas::col::BILLSOUT::BillEscr};
 
 // One BILLSOUT row: its due date, the amounts as stored (the late fee is
-// LtFeeAmt, whatever its date) and the late-fee date (invalid when none).
+// LtFeeAmt, whatever its date), the late-fee date (invalid when none) and
+// the row's id, which names the bill to the write (0: not known).
 struct OutstandingBill
 {
     QDate billDate;
     BillAmounts due{};
     QDate lateFeeDate;
+    long long id = 0;
 };
 
 // The rows of a BILLSOUT recordset in its order (BillDate, then the row's id),
 // read without moving it. A bill's position is its index here. Throws dao::Error.
 std::vector<OutstandingBill> ReadBills(const dao::Recordset& rs);
 
-// A late fee is owed once it is dated on or before `today`; the chooser and
-// the posting count it the same way.
-bool LateFeeDue(const OutstandingBill& bill, const QDate& today);
-// A bill's total: its amounts, the late fee only when it is owed.
-double BillTotal(const OutstandingBill& bill, const QDate& today);
+// What a payment chosen for a bill takes of it (engine::PayableOf: the late
+// fee once it is owed, the escrow on an escrow account), and its total: the
+// chooser, Bill Post and the posting count a bill the same way.
+BillAmounts Payable(const OutstandingBill& bill, const QDate& today, bool escrowAccount);
+double BillTotal(const OutstandingBill& bill, const QDate& today, bool escrowAccount);
 // The chooser's bill of a typed bill.
 OutstandingBill Outstanding(const CrvnBas::Bill& bill);
 
@@ -59,15 +61,16 @@ OutstandingBill Outstanding(const CrvnBas::Bill& bill);
 // The list's header line.
 QString ChooserHeader();
 // One line of the list: due date, interest, principal, late fee, other,
-// escrow and the bill's total, separated by tabs; the total counts the late
-// fee only when it is owed.
-QString ChooserLine(const OutstandingBill& bill, const QDate& today);
-// The total of the bills at `positions` of `bills` (BillTotal each).
-double ChosenBillsTotal(const std::vector<OutstandingBill>& bills, const std::vector<int>& positions,
-                        const QDate& today);
+// escrow (each as stored) and the bill's total (BillTotal), separated by tabs.
+QString ChooserLine(const OutstandingBill& bill, const QDate& today, bool escrowAccount);
 
-// Each amount of the bills at `positions` of `bills` summed.
-BillAmounts ChosenBillsParts(const std::vector<OutstandingBill>& bills, const std::vector<int>& positions);
+// What the bills of `bills` whose ids are `chosen` give a payment (Payable
+// each, summed by part; an id of none of them counts nothing), and the total
+// of those parts: the one figure the boxes are filled with and the total shows.
+BillAmounts ChosenBillsParts(const std::vector<OutstandingBill>& bills, const std::vector<long long>& chosen,
+                             const QDate& today, bool escrowAccount);
+double ChosenBillsTotal(const std::vector<OutstandingBill>& bills, const std::vector<long long>& chosen,
+                        const QDate& today, bool escrowAccount);
 // "Pymt rec'd: 4/1/24 bill" for the date of the last chosen bill; empty when it is none.
 QString BillPostDescription(const QDate& billDate);
 

@@ -81,9 +81,10 @@ void Corvane::cmdBT_Click()
 
     // The chooser lists the account's bills as the file holds them; the
     // payment is summed from the same bills.
+    session::TransactionController transactions(Session(), Db());
     std::vector<Bill> bills;
     try {
-        bills = session::TransactionController(Session(), Db()).OutstandingBills();
+        bills = transactions.OutstandingBills();
     } catch (const dao::Error&) {
         // An unreadable list offers no bill.
     }
@@ -91,7 +92,8 @@ void Corvane::cmdBT_Click()
     for (const Bill& b : bills)
         listed.push_back(Outstanding(b));
     const QDate today = rt::Today();
-    frmPayBills chooser(listed, today, this, vseMain[3]);
+    const bool escrow = transactions.EscrowAccount();
+    frmPayBills chooser(listed, today, escrow, this, vseMain[3]);
     chooser.setWindowTitle(u"Outstanding bills for acct. "_s + Session().CurAcctNum.trimmed());
     forms::ShowModal(chooser);
     if (forms::Tag(&chooser) == u"CANCEL"_s) {
@@ -100,8 +102,10 @@ void Corvane::cmdBT_Click()
         return;
     }
 
-    ChosenBills = chooser.SelectedPositions();
-    const session::ChosenBillsSum sums = session::SumChosenBills(bills, ChosenBills, today);
+    // The bills are named by their ids: the payment pays these bills whatever
+    // other bills come and go in the file before it is saved.
+    ChosenBills = chooser.SelectedIds();
+    const session::ChosenBillsSum sums = session::SumChosenBills(bills, ChosenBills, today, escrow);
     FillPayment({sums.intPymt, sums.prinPymt, sums.ltFeePymt, sums.otherPymt, sums.escroPmt});
     txtTran(T::TranDescr)->setText(BillPostDescription(sums.lastBillDate));
     CalcAccr();

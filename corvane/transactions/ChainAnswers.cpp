@@ -2,6 +2,8 @@
 
 #include "corvane/engine/Accrual.h"
 
+#include "platform/dao/RowId.h"
+#include "platform/dao/DataControl.h"
 #include "platform/dao/Error.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -12,6 +14,17 @@ namespace transactions {
 
 using engine::WriteOutcome;
 using engine::WriteStage;
+
+std::optional<long long> ShownLinkId(const dao::DataControl* list)
+{
+    try {
+        const dao::Recordset& rs = list->GetRecordset();
+        if (rs.IsOpen())
+            return dao::RowIdOf(rs);
+    } catch (const dao::Error&) {
+    }
+    return std::nullopt;
+}
 
 void ShowAccrualStopped(const WriteOutcome& out, const QString& acct, const QString& nothing)
 {

@@ -7,8 +7,18 @@
 #include "corvane/engine/WriteService.h"
 
 #include <QString>
+#include <optional>
+
+namespace dao {
+class DataControl;
+}
 
 namespace transactions {
+
+// The link the transaction list shows, by its id (what a write names it by,
+// whatever links another program added or deleted since the list was
+// read); none without a current row.
+std::optional<long long> ShownLinkId(const dao::DataControl* list);
 
 // The accrual that stopped the rewrite, and `nothing`: what was left as it was.
 void ShowAccrualStopped(const engine::WriteOutcome& out, const QString& acct, const QString& nothing);

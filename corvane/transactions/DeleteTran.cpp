@@ -19,6 +19,7 @@
 #include "corvane/transactions/ChainAnswers.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/dao/RowId.h"
 #include "platform/dao/DataControl.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -47,13 +48,15 @@ void Corvane::cmdDelTran_Click()
             FocusCtl->setFocus();
         return;
     }
-    // The link shown: its place in the list, which runs in posting order as
-    // the chain does.
+    // The link shown, named by its id: another program may have added or
+    // deleted links since the list was read. Its place in the list (posting
+    // order, as the chain runs) only says what the question warns of.
     dao::Recordset& rs = dcTran->GetRecordset();
     int index = -1;
+    long long linkId = 0;
     bool last = false;
     try {
-        rs.GetBookmark(); // 3021 without a current row
+        linkId = dao::RowIdOf(rs); // 3021 without a current row
         index = int(rs.AbsolutePosition());
         last = index == int(rs.RecordCount()) - 1;
     } catch (const dao::Error&) {
@@ -105,7 +108,7 @@ void Corvane::cmdDelTran_Click()
             forms::WaitCursor hourglass;
             if (!last)
                 ShowWait(u"Recalculating Transactions for account "_s + acct + u"\n\nDO NOT INTERRUPT!"_s);
-            out = controller.Delete(index, rt::Today(), baseRate);
+            out = controller.Delete(linkId, rt::Today(), baseRate);
         }
         if (out.written)
             break;

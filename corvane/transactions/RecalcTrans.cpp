@@ -13,6 +13,7 @@
 #include "corvane/engine/WriteService.h"
 #include "corvane/transactions/ChainAnswers.h"
 
+#include "platform/dao/RowId.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/Forms.h"
@@ -96,8 +97,9 @@ void Corvane::RecalcTrans(double newSpread, int& error)
     dao::Recordset& rs = dcTran->GetRecordset();
     const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
     const QString name = CustRec.Working()[C::AcctName].toString().trimmed();
-    const long from = rs.IsOpen() ? rs.AbsolutePosition() : -1;
+    long long linkId = 0;
     try {
+        linkId = dao::RowIdOf(rs);
         TranBookmark = rs.GetBookmark();
     } catch (const dao::Error& e) {
         error = int(e.Number());
@@ -112,8 +114,10 @@ void Corvane::RecalcTrans(double newSpread, int& error)
     first[T::NoFloat] = first[T::NoFloat].toInt() == transactions::NoFloatChecked;
     LinksRecalc request;
     request.acctNum = acct;
-    request.from = int(from);
+    // The edited link by its id, whatever links another program added or
+    // deleted since the list was read.
     request.first = Link::FromRow(first);
+    request.first.id = linkId;
     request.newSpread = newSpread;
     request.postYear = Session().CurrPostYr;
     // The tables' dates are stamped once for the whole run, in its transaction.
@@ -167,9 +171,10 @@ void Corvane::RecalcTrans(double newSpread, int& error)
     const bool wasPopulating = Populating;
     Populating = true;
     try {
+        // The list shows the edited link again, wherever it now stands.
         rs.Requery();
         if (rs.RecordCount() > 0)
-            rs.SetAbsolutePosition(std::min<long>(from, rs.RecordCount() - 1));
+            rs.SetBookmark(TranBookmark);
     } catch (const dao::Error&) {
     }
     PopTran(1);

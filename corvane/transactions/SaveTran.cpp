@@ -16,6 +16,7 @@
 #include "corvane/engine/WriteService.h"
 #include "corvane/session/TranController.h"
 #include "corvane/transactions/BillPayment.h"
+#include "corvane/transactions/ChainAnswers.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
@@ -189,9 +190,15 @@ void Corvane::SaveTran(int action, int& result)
     session::TransactionController transactions(Session(), Db());
     std::variant<session::Refusal, LinkSave> prepared;
     try {
-        prepared = transactions.Prepare(entry, action == saveEdit ? std::optional<int>(int(PositionOf(dcTran)))
-                                                                  : std::nullopt,
-                                        rt::Now());
+        // An edit names the link shown by its id: another program may have
+        // added or deleted links since the list was read.
+        std::optional<long long> linkId;
+        if (action == saveEdit) {
+            linkId = transactions::ShownLinkId(dcTran);
+            if (!linkId)
+                throw dao::Error::Of(dao::errNoCurrentRecord);
+        }
+        prepared = transactions.Prepare(entry, linkId, rt::Now());
     } catch (const dao::Error& e) {
         RecordNotSaved(int(e.Number()), e.Description());
         result = int(e.Number());

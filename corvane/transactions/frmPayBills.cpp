@@ -18,10 +18,10 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace transactions;
 
-frmPayBills::frmPayBills(const std::vector<OutstandingBill>& bills, const QDate& today, QWidget* owner,
-                         QWidget* centreOn)
+frmPayBills::frmPayBills(const std::vector<OutstandingBill>& bills, const QDate& today, bool escrowAccount,
+                         QWidget* owner, QWidget* centreOn)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      bills_(bills), today_(today), centreOn_(centreOn)
+      bills_(bills), today_(today), escrowAccount_(escrowAccount), centreOn_(centreOn)
 {
     setObjectName(u"frmPayBills"_s);
     setFont(DialogLook::FormFont(u"MS Sans Serif"_s, 8.25));
@@ -96,7 +96,7 @@ void frmPayBills::Form_Load()
         forms::Beep();
     } else {
         for (size_t i = 0; i < bills_.size(); ++i) {
-            auto* item = new QListWidgetItem(ChooserLine(bills_[i], today_), lstBills2Pay);
+            auto* item = new QListWidgetItem(ChooserLine(bills_[i], today_, escrowAccount_), lstBills2Pay);
             item->setData(Qt::UserRole, int(i));
         }
     }
@@ -142,7 +142,7 @@ void frmPayBills::showEvent(QShowEvent* e)
 void frmPayBills::lstBills2Pay_Click()
 {
     Label2->setText(u"Total amount of selected Bills: $"_s +
-                    rt::Format(ChosenBillsTotal(bills_, SelectedPositions(), today_), u"Standard"));
+                    rt::Format(ChosenBillsTotal(bills_, SelectedIds(), today_, escrowAccount_), u"Standard"));
 }
 
 void frmPayBills::cmdBPay_Click(int Index)
@@ -165,4 +165,13 @@ std::vector<int> frmPayBills::SelectedPositions() const
         if (lstBills2Pay->item(i)->isSelected())
             positions.push_back(lstBills2Pay->item(i)->data(Qt::UserRole).toInt());
     return positions;
+}
+
+std::vector<long long> frmPayBills::SelectedIds() const
+{
+    std::vector<long long> ids;
+    for (int position : SelectedPositions())
+        if (position >= 0 && size_t(position) < bills_.size())
+            ids.push_back(bills_[size_t(position)].id);
+    return ids;
 }

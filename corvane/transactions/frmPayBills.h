@@ -3,8 +3,9 @@
 // line each (due date, the five amounts, the bill's total) carrying the bill's
 // position as its item data, and lets the user select the bills a payment is
 // to settle. The caller captions it, shows it modally, and after Okay (the Tag
-// is empty; "CANCEL" after Cancel) reads SelectedPositions: the positions of
-// the chosen bills in the list it gave, from which it sums them.
+// is empty; "CANCEL" after Cancel) reads SelectedIds: the chosen bills by
+// what they are, which the payment names them by whatever bills come and go
+// in the file meanwhile.
 
 #include <QDialog>
 #include <QListWidget> // before CListBoxEx, which needs the whole class
@@ -20,10 +21,12 @@ class frmPayBills : public QDialog
 {
     Q_OBJECT
 public:
-    // The chooser over `bills` (in the order of their positions); `centreOn`
-    // is the page it is centred on horizontally (the owner's window vertically).
-    frmPayBills(const std::vector<transactions::OutstandingBill>& bills, const QDate& today, QWidget* owner = nullptr,
-                QWidget* centreOn = nullptr);
+    // The chooser over `bills` (in the order of their positions) of an
+    // account that is an escrow account or not (its totals count escrow only
+    // then); `centreOn` is the page it is centred on horizontally (the
+    // owner's window vertically).
+    frmPayBills(const std::vector<transactions::OutstandingBill>& bills, const QDate& today, bool escrowAccount,
+                QWidget* owner = nullptr, QWidget* centreOn = nullptr);
 
     QLabel* vseListHdr = nullptr;
     QListWidget* lstBills2Pay = nullptr;
@@ -39,6 +42,8 @@ public:
 
     // The selected lines' bills, as positions among the bills shown, in list order.
     std::vector<int> SelectedPositions() const;
+    // The selected lines' bills by their ids, in list order.
+    std::vector<long long> SelectedIds() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -49,6 +54,7 @@ private:
 
     std::vector<transactions::OutstandingBill> bills_;
     QDate today_;
+    bool escrowAccount_ = false;
     QWidget* centreOn_ = nullptr;
     CListBoxEx listEx_;
 };

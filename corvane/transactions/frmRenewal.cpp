@@ -595,24 +595,25 @@ void frmRenewal::cmdBT_Click()
 {
     CrvnBas::TraceGuard trace(*this, "!Sub cmdBT_Click");
     chosenBills_.clear();
-    frmPayBills chooser(info_.bills, info_.today.isValid() ? info_.today : rt::Today(), this);
+    const QDate today = info_.today.isValid() ? info_.today : rt::Today();
+    frmPayBills chooser(info_.bills, today, info_.escrowAccount, this);
     chooser.setWindowTitle(u"Outstanding bills for acct. "_s + info_.acctNum.trimmed());
     forms::ShowModal(chooser);
     if (forms::Tag(&chooser) == u"CANCEL"_s) {
         FocusQuietly(txtRenew(kPaidInterest));
         return;
     }
-    // Summed from the bills themselves, not from the chooser's lines.
-    chosenBills_ = chooser.SelectedPositions();
-    const BillAmounts parts = ChosenBillsParts(info_.bills, chosenBills_);
+    // Summed from the bills themselves, not from the chooser's lines: what
+    // the boxes take, the total shows and the payment posts is one figure.
+    chosenBills_ = chooser.SelectedIds();
+    const BillAmounts parts = ChosenBillsParts(info_.bills, chosenBills_, today, info_.escrowAccount);
     ShowAmount(txtRenew(kPaidInterest), Cents::Of(parts[PartInterest]));
     ShowAmount(txtRenew(kPaidPrincipal), Cents::Of(parts[PartPrincipal]));
     ShowAmount(txtRenew(kPaidLateFee), Cents::Of(parts[PartLateFee]));
     ShowAmount(txtRenew(kPaidOther), Cents::Of(parts[PartOther]));
     if (info_.escrowAccount)
         ShowAmount(txtRenew(kPaidEscrow), Cents::Of(parts[PartEscrow]));
-    const QDate today = info_.today.isValid() ? info_.today : rt::Today();
-    lblAcctInfo(12)->setText(Standard(ChosenBillsTotal(info_.bills, chosenBills_, today)));
+    lblAcctInfo(12)->setText(Standard(ChosenBillsTotal(info_.bills, chosenBills_, today, info_.escrowAccount)));
     FocusQuietly(txtBInfo(B::PerPymt));
 }
 

@@ -118,8 +118,8 @@ public:
     // The window's entries for the renewal run, each box's value as its rule
     // accepted it (none for a text it refused).
     session::RenewalEntry Entries() const;
-    // The bills Bill Post chose (positions among the bills shown); none: oldest first.
-    const std::vector<int>& ChosenBills() const { return chosenBills_; }
+    // The bills Bill Post chose (their ids); none: oldest first.
+    const std::vector<long long>& ChosenBills() const { return chosenBills_; }
     // The value amount box `box` holds: the one its rule accepted for the
     // text it shows, or the one the window showed in it; none while it shows
     // a text the rule refuses. An empty box holds 0.00.
@@ -163,7 +163,7 @@ private:
 
     transactions::RenewalLoadInfo info_;
     rt::Cents billed_[5];     // billed interest, principal, other, late fees and escrow, as shown
-    std::vector<int> chosenBills_; // the bills Bill Post chose, as positions in info_.bills
+    std::vector<long long> chosenBills_; // the bills Bill Post chose, by their ids
     rt::Cents billedTotal_;
     // The text each amount box showed when its value was taken, and the value.
     struct HeldAmount

@@ -3,6 +3,7 @@
 #include "platform/dao/Dialect.h"
 #include "platform/dao/DialectTokens.h"
 #include "platform/dao/RecordsetImpl.h"
+#include "platform/dao/RowId.h"
 
 #include "platform/runtime/Runtime.h"
 
@@ -1206,6 +1207,13 @@ void Recordset::SetBookmark(const Bookmark& bookmark)
         throw Error::Of(s.step() ? errNotValidBookmark : errRecordDeleted);
     }
     r.setPos(p);
+}
+
+qint64 RowIdOf(const Recordset& rs)
+{
+    // A bookmark is the row's key, the rowid, big-endian.
+    const Bookmark b = rs.GetBookmark();
+    return qFromBigEndian<qint64>(b.constData());
 }
 
 Bookmark Recordset::LastModified() const

@@ -116,6 +116,68 @@ TEST_F(BillingTest, EditAndSaveWritesTheRow)
     EXPECT_FALSE(Query("SELECT BillTabl FROM STATS").isNull());
 }
 
+// Another program posts a payment (IntDue 75.00 and PrinDue 300.00 down to
+// 0.00) while the tab is in edit mode. Save writes what the user changed
+// over the row as it stands: a new mailing name keeps 0.00 and 0.00 (not
+// the 75.00 and 300.00 the tab read); a new principal due, a field the
+// other program changed too, is refused naming the row, and nothing is
+// written.
+TEST_F(BillingTest, SaveWritesWhatTheUserChangedOverAPaymentPostedSince)
+{
+    const struct
+    {
+        const char* name;
+        int box;           // the box the user changes
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        {"mailing name", B::BillName, "CY DAVIS", false},
+        {"principal due", B::PrinDue, "250", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeBook(SampleAccounts());
+        AddBilling(path, "C300",
+                   {{"PerPymt", 200.0}, {"IntDue", 75.0}, {"PrinDue", 300.0}, {"SchdBal", 1000.0},
+                    {"BillName", "C300 MAIL"}});
+        OpenActive(path);
+        SelectAccount("C300");
+        ShowTab(4);
+        W().cmdEditSave_Click(4);
+        ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+        TypeInto(W().txtBInfo(c.box), c.typed);
+        Focus(W().txtBInfo(B::OtherDue));
+        RawSql(path, "UPDATE BILLING SET IntDue = 0, PrinDue = 0 WHERE AcctNum = 'C300'");
+        {
+            ModalScript script;
+            if (c.refused)
+                script.MsgBox("Data was not saved...",
+                              Exact("The Billing Info record of acct. C300 was changed by another user or program "
+                                    "since it was shown, in a field you changed too: nothing was saved.\n\nCancel "
+                                    "to see it as it stands now, then make your changes again."),
+                              forms::vbOK);
+            testing_support::Click(W().cmdEditSave[4]);
+        }
+        EXPECT_EQ(Mode(), c.refused ? CrvnBas::RecModeEdit : CrvnBas::RecModeView);
+        EXPECT_EQ(Query("SELECT BillName FROM BILLING WHERE AcctNum = 'C300'").toString(),
+                  c.refused ? "C300 MAIL" : "CY DAVIS");
+        EXPECT_DOUBLE_EQ(Query("SELECT IntDue FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 0.0);
+        EXPECT_DOUBLE_EQ(Query("SELECT PrinDue FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 0.0);
+        EXPECT_DOUBLE_EQ(Query("SELECT SchdBal FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 1000.0);
+        if (c.refused) {
+            EXPECT_TRUE(Query("SELECT BillTabl FROM STATS").isNull());
+            // Cancel shows the row as it stands now.
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
+                          forms::vbYes);
+            testing_support::Click(W().cmdNewCan[4]);
+            EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+            EXPECT_EQ(BInfo(B::PrinDue), "0.00");
+        }
+        Stop();
+    }
+}
+
 // An amount its box's rule refuses (beyond the range of currency) is not
 // saved as 0.00: Save names the box, puts the focus back in it and writes
 // nothing. Corrected, the row is written, the billed amount worked out from

@@ -201,6 +201,54 @@ TEST_F(BillsOutTest, EditedBillIsSavedWithItsBillingRowOrNotAtAll)
     EXPECT_TRUE(Query("SELECT BoutTabl FROM STATS").isNull());
 }
 
+// Another program pays the 02/01 bill's principal (100.00 to 0.00) while the
+// tab is in edit mode on it. Save writes what the user changed over the bill
+// as it stands: other amount 5.00 keeps the principal at 0.00 (not the
+// 100.00 the tab read); a new principal, a field the other program changed
+// too, is refused naming the bill, and nothing is written.
+TEST_F(BillsOutTest, SaveWritesWhatTheUserChangedOverAPaymentPostedSince)
+{
+    const struct
+    {
+        const char* name;
+        int box;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        {"other amount", O::BillOther, "5", false},
+        {"principal", O::BillPrin, "80", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = EditingTwoBills();
+        ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+        ASSERT_EQ(BOut(O::BillDate), "02/01/2026");
+        TypeInto(W().txtBOut(c.box), c.typed);
+        Focus(W().txtBOut(O::BillInt));
+        RawSql(path, "UPDATE BILLSOUT SET BillPrin = 0 WHERE BillDate = '2026-02-01'");
+        {
+            ModalScript script;
+            script.MsgBox("Update Info Record?", Contains("Would you like me to update"), forms::vbNo);
+            if (c.refused)
+                script.MsgBox("Data was not saved...",
+                              Exact("The Outstanding Bill of 02/01/2026 for acct. C300 was changed by another user "
+                                    "or program since it was shown, in a field you changed too: nothing was "
+                                    "saved.\n\nCancel to see it as it stands now, then make your changes again."),
+                              forms::vbOK);
+            Click(W().cmdEditSave[5]);
+        }
+        EXPECT_EQ(Mode(), c.refused ? CrvnBas::RecModeEdit : CrvnBas::RecModeView);
+        EXPECT_DOUBLE_EQ(Query("SELECT BillPrin FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(), 0.0);
+        EXPECT_DOUBLE_EQ(Query("SELECT BillOther FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(),
+                         c.refused ? 0.0 : 5.0);
+        EXPECT_DOUBLE_EQ(Query("SELECT BillPrin FROM BILLSOUT WHERE BillDate = '2026-03-01'").toDouble(), 50.0);
+        if (c.refused) {
+            EXPECT_TRUE(Query("SELECT BoutTabl FROM STATS").isNull());
+        }
+        Stop();
+    }
+}
+
 // An amount the box's rule does not take (beyond the currency range) holds
 // no value: Save names the box, keeps the focus in it and writes nothing; it
 // was written as 0.00.

@@ -445,7 +445,10 @@ std::vector<StampedCall> Calls(RunWritesTest& t)
          {S::CustTabl, S::TranTabl, S::BillTabl, S::BoutTabl}, true},
         {"dated fee",
          [](dao::Database& db, int year, const QDate& day) {
-             return DateLateFee(db, {"W1", QDate(2007, 5, 1), QDate(2007, 5, 11), year, day});
+             const std::vector<Bill> bills = tables::ReadBills(db, "W1");
+             const auto may1 = std::find_if(bills.begin(), bills.end(),
+                                            [](const Bill& b) { return b.billDate == QDate(2007, 5, 1); });
+             return DateLateFee(db, {"W1", may1 == bills.end() ? 0 : may1->id, 10, kToday, year, day});
          },
          {S::BoutTabl}, false},
         {"fixed rate",

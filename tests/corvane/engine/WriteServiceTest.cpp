@@ -109,15 +109,17 @@ protected:
                     {acct, QDate(2007, 6, 1)});
     }
 
-    // The worked example's fee of 18.75 on the bill of 06/01, charged 06/11.
+    // The worked example's fee of 18.75 (flat) on the bill of 06/01, charged
+    // 06/11 after its 10 grace days.
     LateFeeCharge WorkedFee(const QString& acct)
     {
         LateFeeCharge charge;
         charge.acctNum = acct;
-        charge.billDate = QDate(2007, 6, 1);
-        charge.feeDate = QDate(2007, 6, 11);
-        charge.fee = C(18.75);
-        charge.link = Payment(charge.feeDate, 0, 0, -18.75);
+        charge.billId = tables::ReadBills(db_, acct).at(0).id;
+        charge.rule.amount = 18.75;
+        charge.rule.pastDueDays = 10;
+        charge.today = QDate(2007, 6, 11);
+        charge.link = Payment(charge.today, 0, 0, -18.75);
         charge.link.tranRate = 9.0;
         charge.postYear = 2007;
         charge.keepHistory = true;
@@ -157,7 +159,7 @@ TEST_F(WriteServiceTest, WorkedExamplePostChargeAndDelete)
         else if (e.step == steps[1].step)
             out = Post("W1", Payment(jun21, 0, 0, -18.75), 9.0);
         else
-            out = DeleteLink(db_, {"W1", 0, 2007, std::nullopt, {}});
+            out = DeleteLink(db_, {"W1", tables::ReadChain(db_, "W1").at(0).id, 2007, std::nullopt, {}});
         ASSERT_TRUE(out.written) << out.description.toStdString();
         const Account a = Stored("W1");
         EXPECT_EQ(a, out.account);
@@ -244,6 +246,56 @@ TEST_F(WriteServiceTest, ALateFeeChargeGoesOnFromTheRunsReadUntilAnotherProgramW
     }
 }
 
+// The charge asks the rule again on the bill as it stands when it writes,
+// whatever the run read before: another program pays the worked bill off, or
+// another pass charges it (18.75 on 06/11, one link, LtFeeDue 23.75), after
+// this run read it. The bill is left alone, nothing is written, and the fee
+// stands once. A write elsewhere on the account leaves the bill chargeable.
+TEST_F(WriteServiceTest, ALateFeeChargeDecidesOnTheBillAsItStandsWhenItWrites)
+{
+    const struct
+    {
+        const char* name;
+        const char* other; // what the other program does: "pay", "charge" or "elsewhere"
+        bool charged;      // this charge writes
+        int links;         // fee links after
+        Cents lfDue, ltFeeDue, billFee;
+    } cases[] = {
+        {"paid in full meanwhile", "pay", false, 0, C(0), C(5), C(0)},
+        {"charged meanwhile by another pass", "charge", false, 1, C(18.75), C(23.75), C(18.75)},
+        {"the account written elsewhere meanwhile", "elsewhere", true, 1, C(18.75), C(23.75), C(18.75)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString("M%1").arg(&c - cases);
+        AddBilledAccount(acct);
+        LateFeeCharge charge = WorkedFee(acct);
+        charge.read = LateFeeCharge::AsRead{Stored(acct), *tables::ReadBilling(db_, acct), db_.DataVersion()};
+        {
+            dao::Database other = dao::Database::Open(path_);
+            const std::string what = c.other;
+            if (what == "pay")
+                other.Execute("UPDATE BILLSOUT SET BillInt = 0, BillPrin = 0 WHERE AcctNum = ?", {acct});
+            else if (what == "charge")
+                ASSERT_TRUE(ChargeLateFee(other, WorkedFee(acct)).written);
+            else
+                other.Execute("UPDATE LNCUST SET Officer = 'OTHER' WHERE AcctNum = ?", {acct});
+        }
+        const std::vector<Bill> before = tables::ReadBills(db_, acct);
+        const WriteOutcome out = ChargeLateFee(db_, charge);
+        EXPECT_EQ(out.written, c.charged) << out.description.toStdString();
+        if (!c.charged) {
+            EXPECT_EQ(out.stage, WriteStage::None);
+            EXPECT_EQ(out.error, 0);
+            EXPECT_EQ(tables::ReadBills(db_, acct), before);
+        }
+        EXPECT_EQ(int(tables::ReadChain(db_, acct).size()), c.links);
+        EXPECT_EQ(Stored(acct).lfDue, c.lfDue);
+        EXPECT_EQ(tables::ReadBilling(db_, acct)->ltFeeDue, c.ltFeeDue);
+        EXPECT_EQ(tables::ReadBills(db_, acct).at(0).ltFeeAmt, c.billFee);
+    }
+}
+
 // Links stamped in the same second keep the order they were written in: the
 // chain runs PostDate, then the row's id, for every reader and for deletion.
 TEST_F(WriteServiceTest, ChainOrderOfOneSecond)
@@ -264,7 +316,7 @@ TEST_F(WriteServiceTest, ChainOrderOfOneSecond)
     EXPECT_LT(chain[0].id, chain[1].id);
     // The second link's predecessor is the first: 9,900.00 left.
     EXPECT_EQ(chain[1].oldPrin, C(9900));
-    ASSERT_TRUE(DeleteLink(db_, {"S1", 0, 2024, std::nullopt, {}}).written);
+    ASSERT_TRUE(DeleteLink(db_, {"S1", chain.at(0).id, 2024, std::nullopt, {}}).written);
     chain = tables::ReadChain(db_, "S1");
     ASSERT_EQ(chain.size(), 2u);
     EXPECT_EQ(chain[0].tranDate, dates[1]);
@@ -615,7 +667,9 @@ TEST_F(WriteServiceTest, RandomSequencesAgreeWithTheSumsOfTheirLinks)
         for (int step = 0; step < 10; ++step) {
             const std::vector<Link> chain = tables::ReadChain(db_, acct);
             if (!chain.empty() && pick(4) == 0) {
-                ASSERT_TRUE(DeleteLink(db_, {acct, pick(int(chain.size())), 2007, std::nullopt, {}}).written);
+                ASSERT_TRUE(
+                    DeleteLink(db_, {acct, chain[size_t(pick(int(chain.size())))].id, 2007, std::nullopt, {}})
+                        .written);
             } else {
                 date = date.addDays(1 + pick(40));
                 Link t = pick(3) == 0 ? Payment(date, 0, 0, -(1 + pick(3000)) / 100.0)
@@ -734,7 +788,6 @@ TEST_F(WriteServiceTest, SaveLinkPostsRewritesAndPaysBills)
     edit.acctNum = "P1";
     edit.link = out.links[0];
     edit.link.prinPymt = C(500);
-    edit.index = 0;
     edit.postYear = 2007;
     out = SaveLink(db_, edit);
     ASSERT_TRUE(out.written) << out.description.toStdString();
@@ -746,8 +799,8 @@ TEST_F(WriteServiceTest, SaveLinkPostsRewritesAndPaysBills)
     EXPECT_EQ(a.intPdLf, C(74.90));
     EXPECT_EQ(a.lastUpdt, jun11);
 
-    // A link beyond the chain, and a bill the file will not delete: nothing moves.
-    edit.index = 1;
+    // A link that is none of the chain's, and a bill the file will not delete: nothing moves.
+    edit.link.id += 1000;
     EXPECT_EQ(SaveLink(db_, edit).stage, WriteStage::Read);
     db_.ExecuteScript("CREATE TRIGGER refuse BEFORE DELETE ON BILLSOUT BEGIN SELECT RAISE(ABORT, 'no'); END;");
     Link next = Payment(jul10, 74.90, 400); // pays the second bill off
@@ -777,7 +830,6 @@ TEST_F(WriteServiceTest, RecalcLinksWorkedChain)
 
     LinksRecalc request;
     request.acctNum = "R1";
-    request.from = 0;
     request.first = chain[0];
     request.first.prinPymt = C(2000);
     request.postYear = 2024;
@@ -960,7 +1012,7 @@ TEST_F(WriteServiceTest, ReChainingWritesOnlyTheColumnsThatChange)
     EXPECT_EQ(links[2].oldPrin, C(7000));
     EXPECT_EQ(links[2].postDate, chain[2].postDate);
 
-    out = DeleteLink(db_, {"K1", 0, 2024, std::nullopt, {}});
+    out = DeleteLink(db_, {"K1", chain[0].id, 2024, std::nullopt, {}});
     ASSERT_TRUE(out.written) << out.description.toStdString();
     links = tables::ReadChain(db_, "K1");
     ASSERT_EQ(links.size(), 2u);
@@ -1146,36 +1198,55 @@ TEST_F(WriteServiceTest, ClearYearToDateKeepsTheLifeTotals)
     EXPECT_FALSE(ClearYearToDate(db_, "Y9").written);
 }
 
-// A past-due bill whose fee comes to 0 is dated, nothing else: of two bills
-// of one date the one without a fee date takes it; a date without a bill is
-// refused and writes nothing.
-TEST_F(WriteServiceTest, DateLateFeeDatesTheBillWithoutOne)
+// A past-due bill whose fee comes to 0 is dated its late-fee date (06/01 and
+// 10 grace days: 06/11), nothing else; the grace rule asks again on the bill
+// named as it stands, so a bill with a fee date, one paid off, one not yet
+// past its grace days and an id of none of the bills are left alone.
+TEST_F(WriteServiceTest, DateLateFeeDatesOnlyAChargeableBill)
 {
     const QDate jun1(2007, 6, 1), jun11(2007, 6, 11), may11(2007, 5, 11);
-    AddAccount("D1", Basis365_365, 6.0, QDate(2007, 1, 1));
-    db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, LtFeeAmt, BillEscr) "
-                "VALUES ('D1', ?, 10, 0, 0, ?, 0, 0)",
-                {jun1, may11});
-    db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
-                "VALUES ('D1', ?, 20, 0, 0, 0, 0)",
-                {jun1});
-    const Account account = Stored("D1");
+    const struct
+    {
+        const char* name;
+        double billInt;
+        QVariant feeDate; // the bill's LtFeeDate
+        QDate today;
+        bool named;       // the request names the bill (else an id of none)
+        QDate dated;      // the bill's LtFeeDate after; invalid: left alone
+    } cases[] = {
+        {"chargeable", 20, QVariant(), jun11, true, jun11},
+        {"dated already", 20, may11, jun11, true, may11},
+        {"paid off", 0, QVariant(), jun11, true, QDate()},
+        {"within its grace days", 20, QVariant(), jun11.addDays(-1), true, QDate()},
+        {"no such bill", 20, QVariant(), jun11, false, QDate()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString("D%1").arg(&c - cases);
+        AddAccount(acct, Basis365_365, 6.0, QDate(2007, 1, 1));
+        db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, LtFeeAmt, "
+                    "BillEscr) VALUES (?, ?, ?, 0, 0, ?, 0, 0)",
+                    {acct, jun1, c.billInt, c.feeDate});
+        const Account account = Stored(acct);
+        const std::vector<Bill> before = tables::ReadBills(db_, acct);
+        const long long id = c.named ? before.at(0).id : before.at(0).id + 1000;
 
-    const WriteOutcome out = DateLateFee(db_, {"D1", jun1, jun11, 0, QDate()});
-    ASSERT_TRUE(out.written) << out.description.toStdString();
-    std::vector<Bill> bills = tables::ReadBills(db_, "D1");
-    ASSERT_EQ(bills.size(), 2u);
-    EXPECT_EQ(bills[0].ltFeeDate, may11);
-    EXPECT_EQ(bills[1].ltFeeDate, jun11);
-    EXPECT_EQ(bills[1].billInt, C(20));
-    EXPECT_EQ(bills[1].ltFeeAmt, C(0));
-    EXPECT_EQ(*out.bill, bills[1]);
-    EXPECT_EQ(Stored("D1"), account);
-    EXPECT_TRUE(tables::ReadChain(db_, "D1").empty());
-
-    const WriteOutcome none = DateLateFee(db_, {"D1", QDate(2007, 7, 1), jun11, 0, QDate()});
-    EXPECT_FALSE(none.written);
-    EXPECT_EQ(tables::ReadBills(db_, "D1"), bills);
+        const WriteOutcome out = DateLateFee(db_, {acct, id, 10, c.today, 0, QDate()});
+        const std::vector<Bill> bills = tables::ReadBills(db_, acct);
+        if (c.dated == jun11) {
+            ASSERT_TRUE(out.written) << out.description.toStdString();
+            EXPECT_EQ(*out.bill, bills.at(0));
+        } else {
+            EXPECT_FALSE(out.written);
+            EXPECT_EQ(out.stage, WriteStage::None);
+            EXPECT_EQ(out.error, 0);
+            EXPECT_EQ(bills, before);
+        }
+        EXPECT_EQ(bills.at(0).ltFeeDate, c.dated);
+        EXPECT_EQ(bills.at(0).ltFeeAmt, C(0));
+        EXPECT_EQ(Stored(acct), account);
+        EXPECT_TRUE(tables::ReadChain(db_, acct).empty());
+    }
 }
 
 } // namespace

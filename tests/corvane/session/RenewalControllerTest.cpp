@@ -144,7 +144,8 @@ TEST_F(RenewalControllerTest, RenewalPaysTwoBillsAndWritesTheTermsInOneWrite)
         const QString acct = QStringLiteral("R%1").arg(&c - cases);
         Matured(acct, c.escrow);
         RenewalEntry entry = Entry();
-        entry.chosenBills = c.chosen;
+        for (int position : c.chosen)
+            entry.chosenBills.push_back(tables::ReadBills(db_, acct).at(size_t(position)).id);
         if (!c.paid)
             entry.intPymt.value = entry.prinPymt.value = entry.escroPmt.value = C(0);
         const engine::WriteOutcome out = Renew(entry, now);

@@ -39,10 +39,10 @@ protected:
         return e;
     }
 
-    engine::WriteOutcome Save(const PaymentEntry& entry, std::optional<int> index = std::nullopt)
+    engine::WriteOutcome Save(const PaymentEntry& entry, std::optional<long long> linkId = std::nullopt)
     {
         TransactionController controller(session_, db_);
-        auto prepared = controller.Prepare(entry, index, QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
+        auto prepared = controller.Prepare(entry, linkId, QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
         if (const auto* refused = std::get_if<Refusal>(&prepared)) {
             ADD_FAILURE() << "refused: " << refused->message.toStdString();
             return {};
@@ -159,7 +159,7 @@ TEST_F(TranControllerTest, EditKeepsTheStoredPredecessorAndAccruesAgainWhenItsTe
         const Link second = Chain().back();
 
         PaymentEntry edit = Entry(QDate(2007, 6, 11), c.interest, c.principal);
-        ASSERT_TRUE(Save(edit, 0).written);
+        ASSERT_TRUE(Save(edit, Chain().front().id).written);
 
         const std::vector<Link> chain = Chain();
         ASSERT_EQ(chain.size(), 2u);
@@ -254,7 +254,7 @@ TEST_F(TranControllerTest, DeletionTakesTheLinkOutWithItsStampsInOneWrite)
         session_.CurrPostYr = c.postYear;
 
         TransactionController controller(session_, db_);
-        const engine::WriteOutcome out = controller.Delete(c.deleted, jul20, std::nullopt);
+        const engine::WriteOutcome out = controller.Delete(Chain().at(size_t(c.deleted)).id, jul20, std::nullopt);
         ASSERT_TRUE(out.written) << out.description.toStdString();
 
         const std::vector<Link> chain = Chain();
@@ -290,7 +290,7 @@ TEST_F(TranControllerTest, DeletionWhoseStampFailsWritesNothing)
     const std::vector<QVariantList> stats = db_.ReadRows("SELECT * FROM STATS");
 
     TransactionController controller(session_, db_);
-    const engine::WriteOutcome out = controller.Delete(0, QDate(2007, 7, 20), std::nullopt);
+    const engine::WriteOutcome out = controller.Delete(chain.front().id, QDate(2007, 7, 20), std::nullopt);
     EXPECT_FALSE(out.written);
     EXPECT_EQ(out.stage, engine::WriteStage::Stats);
 
@@ -461,7 +461,8 @@ TEST_F(TranControllerTest, PaymentOverTwoBills)
 
         PaymentEntry entry = Entry(QDate(2007, 6, 11), 100, 600);
         entry.escroPmt.value = C(30);
-        entry.chosenBills = c.chosen;
+        for (int position : c.chosen)
+            entry.chosenBills.push_back(tables::ReadBills(db_, acct).at(size_t(position)).id);
         BillPaymentPlan plan;
         const engine::WriteOutcome out = SavePayment(entry, QDate(2007, 6, 11), true, &plan, [&] {
             if (c.otherWriter)
@@ -494,15 +495,17 @@ TEST_F(TranControllerTest, PaymentOverTwoBills)
 }
 
 // Bill Post's payment from the chosen bills, worked by hand, on 03/31/2024:
-//   0: 02/01  interest 30.00, principal 60.00
-//   1: 03/01  interest 50.00, principal 100.00, late fee 5.00 dated 03/20 (owed), escrow 10.00: 165.00
-//   2: 04/01  interest 50.00, principal 100.00, late fee 7.00 dated 04/15 (not owed yet): 150.00
-// Each part is summed; the total counts a late fee only once it is owed.
+//   id 11: 02/01  interest 30.00, principal 60.00
+//   id 12: 03/01  interest 50.00, principal 100.00, late fee 5.00 dated 03/20 (owed), escrow 10.00
+//   id 13: 04/01  interest 50.00, principal 100.00, late fee 7.00 dated 04/15 (not owed yet)
+// Each part is summed as much as a payment takes of it: a late fee once it
+// is owed, escrow on an escrow account; the total is the sum of the parts.
 TEST_F(TranControllerTest, BillPostSumsTheChosenBills)
 {
     const auto bill = [](const QDate& date, double interest, double principal, double fee, const QDate& feeDate,
                          double escrow) {
         Bill b;
+        b.id = 11 + date.month() - 2;
         b.billDate = date;
         b.billInt = C(interest);
         b.billPrin = C(principal);
@@ -516,18 +519,22 @@ TEST_F(TranControllerTest, BillPostSumsTheChosenBills)
                                      bill(QDate(2024, 4, 1), 50, 100, 7, QDate(2024, 4, 15), 0)};
     struct Case {
         const char* name;
-        std::vector<int> chosen;
+        std::vector<long long> chosen;
+        bool escrowAccount;
         double interest, principal, lateFee, escrow, total;
         QDate last;
     };
     const Case cases[] = {
-        {"the later two", {1, 2}, 100, 200, 12, 10, 315, QDate(2024, 4, 1)},
-        {"none", {}, 0, 0, 0, 0, 0, QDate()},
-        {"a position past the bills counts nothing", {0, 9}, 30, 60, 0, 0, 90, QDate(2024, 2, 1)},
+        // 100.00 + 200.00 + 5.00 + 10.00
+        {"the later two, escrow account", {12, 13}, true, 100, 200, 5, 10, 315, QDate(2024, 4, 1)},
+        // 100.00 + 200.00 + 5.00
+        {"the later two, no escrow account", {12, 13}, false, 100, 200, 5, 0, 305, QDate(2024, 4, 1)},
+        {"none", {}, true, 0, 0, 0, 0, 0, QDate()},
+        {"an id of none of the bills counts nothing", {11, 99}, true, 30, 60, 0, 0, 90, QDate(2024, 2, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ChosenBillsSum sum = SumChosenBills(bills, c.chosen, QDate(2024, 3, 31));
+        const ChosenBillsSum sum = SumChosenBills(bills, c.chosen, QDate(2024, 3, 31), c.escrowAccount);
         EXPECT_EQ(sum.intPymt, C(c.interest));
         EXPECT_EQ(sum.prinPymt, C(c.principal));
         EXPECT_EQ(sum.ltFeePymt, C(c.lateFee));

@@ -261,7 +261,6 @@ TEST_F(LateFeesTest, AssessPayAndDeleteGiveBackEveryTotal)
         // Recalculated from the fee on: the totals stay.
         engine::LinksRecalc recalc;
         recalc.acctNum = "L1";
-        recalc.from = 0;
         recalc.first = CrvnBas::tables::ReadChain(db, "L1").front();
         recalc.postYear = 2007;
         ASSERT_TRUE(engine::RecalcLinks(db, recalc).written);
@@ -270,10 +269,10 @@ TEST_F(LateFeesTest, AssessPayAndDeleteGiveBackEveryTotal)
         engine::LinkDeletion deletion;
         deletion.acctNum = "l1 ";
         deletion.postYear = 2007;
-        deletion.index = 1;
+        deletion.id = CrvnBas::tables::ReadChain(db, "L1").at(1).id;
         ASSERT_TRUE(engine::DeleteLink(db, deletion).written);
         EXPECT_EQ(lateFees(db), (Fees{kFee, 12.5, 12.5})) << "payment deleted";
-        deletion.index = 0;
+        deletion.id = CrvnBas::tables::ReadChain(db, "L1").at(0).id;
         const engine::WriteOutcome out = engine::DeleteLink(db, deletion);
         ASSERT_TRUE(out.written) << out.description.toStdString();
         EXPECT_TRUE(out.links.empty());

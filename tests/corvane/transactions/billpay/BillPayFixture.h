@@ -83,6 +83,18 @@ protected:
         return bills;
     }
 
+    // The ids of the bills as stored, in the bills tab's order: what a
+    // payment names its chosen bills by.
+    std::vector<long long> BillIds()
+    {
+        std::vector<long long> ids;
+        dao::Database db = dao::Database::Open(db_path_);
+        for (const QVariantList& row : db.ReadRows("SELECT rowid FROM BILLSOUT ORDER BY BillDate, rowid"))
+            ids.push_back(row.front().toLongLong());
+        db.Close();
+        return ids;
+    }
+
     QVariantList BillingRow()
     {
         dao::Database db = dao::Database::Open(db_path_);

@@ -298,10 +298,21 @@ TEST_F(BillPayTest, FailedBillingWriteCancelledLeavesNothing)
     EXPECT_DOUBLE_EQ(BillingRow()[B::IntDue].toDouble(), 40);
 }
 
-// Bill Post: two bills chosen fill the fields with their sums, the description
-// names the last one and the window keeps both; Save then pays exactly those.
+// Bill Post fills, shows and posts one figure. Worked by hand on 03/16/2026,
+// P1 being no escrow account:
+//   bill   interest  principal  late fee              escrow  a payment takes
+//   02/01     30.00      60.00                                (not chosen)
+//   03/01     50.00     100.00  5.00 dated 03/20/2026  10.00  150.00: the fee is not yet
+//                                                             owed, the escrow not P1's
+//   04/01     50.00     100.00                                150.00
+// Both chosen: the boxes hold 100.00 interest and 200.00 principal, 0.00 late
+// fee and escrow; the chooser's total and the tab's say 300.00; the link
+// posts 300.00 and LFDue stays 0.00. 04/01 is paid off and deleted; 03/01
+// keeps its fee and escrow. The description names the last bill and the
+// window keeps both bills.
 TEST_F(BillPayTest, BillPostTwoChosenBills)
 {
+    const rt::ClockOverride clock(QDate(2026, 3, 16));
     OpenBook({{"2024-02-01", 30, 60}, {"2024-03-01", 50, 100, 5, 0, 10, "2026-03-20"}, {"2024-04-01", 50, 100}});
     TypePayment("03/31/2024", "0.00", "0.00");
     W().txtTran(T::IntPymt)->setFocus();
@@ -312,31 +323,72 @@ TEST_F(BillPayTest, BillPostTwoChosenBills)
             auto& chooser = static_cast<frmPayBills&>(d);
             EXPECT_EQ(chooser.windowTitle(), "Outstanding bills for acct. P1");
             ASSERT_EQ(chooser.lstBills2Pay->count(), 3);
-            EXPECT_EQ(chooser.lstBills2Pay->item(1)->text(), "03/01/2024\t50.00\t100.00\t5.00\t0.00\t10.00\t160.00");
+            EXPECT_EQ(chooser.lstBills2Pay->item(1)->text(), "03/01/2024\t50.00\t100.00\t5.00\t0.00\t10.00\t150.00");
             EXPECT_EQ(chooser.Label2->text(), "Total amount of selected bills: $0.00");
             ClickLine(chooser, 1);
             ClickLine(chooser, 2);
-            EXPECT_EQ(chooser.Label2->text(), "Total amount of selected Bills: $310.00");
+            EXPECT_EQ(chooser.Label2->text(), "Total amount of selected Bills: $300.00");
             chooser.cmdBPay(0)->Click();
         });
         W().cmdBT->Click();
     }
-    EXPECT_EQ(W().ChosenBills, (std::vector<int>{1, 2}));
+    const std::vector<long long> ids = BillIds();
+    EXPECT_EQ(W().ChosenBills, (std::vector<long long>{ids.at(1), ids.at(2)}));
     EXPECT_EQ(Box(T::IntPymt), "100.00");
     EXPECT_EQ(Box(T::PrinPymt), "200.00");
-    EXPECT_EQ(Box(T::LtFeePymt), "5.00");
+    EXPECT_EQ(Box(T::LtFeePymt), "0.00");
     EXPECT_EQ(Box(T::OtherPymt), "0.00");
-    EXPECT_EQ(Box(T::EscroPmt), "10.00");
+    EXPECT_EQ(Box(T::EscroPmt), "0.00");
     EXPECT_EQ(Box(T::TranDescr), "Pymt rec'd: 4/1/24 bill");
-    EXPECT_EQ(W().lblTotTrAmt->text(), "Total amount of payments = 310.00");
+    EXPECT_EQ(W().lblTotTrAmt->text(), "Total amount of payments = 300.00");
     {
         ModalScript none;
         Save();
     }
     EXPECT_EQ(Mode(), RecModeView);
-    EXPECT_EQ(Links("P1").back()[T::TranDescr].toString(), "Pymt rec'd: 4/1/24 bill");
-    // Escrow is not an escrow account's here: the 10.00 escrow stays billed.
-    EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2024-02-01", 30, 60}, {"2024-03-01", 0, 0, 0, 0, 10, "2026-03-20"}}));
+    const QVariantList link = Links("P1").back();
+    EXPECT_EQ(link[T::TranDescr].toString(), "Pymt rec'd: 4/1/24 bill");
+    EXPECT_DOUBLE_EQ(link[T::IntPymt].toDouble() + link[T::PrinPymt].toDouble() + link[T::LtFeePymt].toDouble() +
+                         link[T::OtherPymt].toDouble() + link[T::EscroPmt].toDouble(),
+                     300.00);
+    EXPECT_DOUBLE_EQ(link[T::LtFeePymt].toDouble(), 0);
+    {
+        dao::Database db = dao::Database::Open(db_path_);
+        EXPECT_DOUBLE_EQ(db.ReadRows("SELECT LFDue FROM LNCUST WHERE AcctNum = 'P1'").front().front().toDouble(), 0);
+    }
+    EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2024-02-01", 30, 60}, {"2024-03-01", 0, 0, 5, 0, 10, "2026-03-20"}}));
+}
+
+// The bills chosen are the bills paid, whatever bills another program paid
+// off and removed between the choice and the save: here 03/01 goes after
+// 04/01 was chosen, and the payment of 50.00 and 100.00 pays 04/01, not the
+// 05/01 bill that now stands where 04/01 stood in the list.
+TEST_F(BillPayTest, BillPostPaysTheChosenBillAfterAnotherProgramRemovedAnOlderOne)
+{
+    OpenBook({{"2024-03-01", 50, 100}, {"2024-04-01", 50, 100}, {"2024-05-01", 50, 100}});
+    Prefs.AutoDelPaidBills = true;
+    TypePayment("03/31/2024", "0.00", "0.00");
+    W().txtTran(T::IntPymt)->setFocus();
+    {
+        ModalScript script;
+        script.Dialog("frmPayBills", [&](QDialog& d) {
+            auto& chooser = static_cast<frmPayBills&>(d);
+            ClickLine(chooser, 1);
+            chooser.cmdBPay(0)->Click();
+        });
+        W().cmdBT->Click();
+    }
+    ASSERT_EQ(Box(T::IntPymt), "50.00");
+    {
+        dao::Database other = dao::Database::Open(db_path_);
+        other.Execute("DELETE FROM BILLSOUT WHERE AcctNum = 'P1' AND BillDate = '2024-03-01'");
+    }
+    {
+        ModalScript none;
+        Save();
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2024-05-01", 50, 100}}));
 }
 
 // The chooser's seven columns stand under their headings as drawn: the due
@@ -396,7 +448,7 @@ TEST_F(BillPayTest, BillPostOneBillAndCancel)
         script.Dialog("frmPayBills", [&](QDialog& d) { static_cast<frmPayBills&>(d).cmdBPay(0)->Click(); });
         W().cmdBT->Click();
     }
-    EXPECT_EQ(W().ChosenBills, std::vector<int>{0});
+    EXPECT_EQ(W().ChosenBills, BillIds());
     EXPECT_EQ(Box(T::IntPymt), "50.00");
     EXPECT_EQ(Box(T::PrinPymt), "100.00");
     EXPECT_EQ(Box(T::TranDescr), "Pymt rec'd: 3/1/24 bill");

@@ -510,7 +510,7 @@ TEST_F(RenewalTest, BillPostChoosesTheBillsThePostingPays)
                 EXPECT_EQ(r.txtBInfo(B::BillAmt)->text(), "0.00");
                 ASSERT_TRUE(r.cmdBT->isVisible());
                 testing_support::Click(r.cmdBT);
-                EXPECT_EQ(r.ChosenBills(), (std::vector<int>{0, 2}));
+                EXPECT_EQ(r.ChosenBills(), (std::vector<long long>{BillIds().at(0), BillIds().at(2)}));
                 EXPECT_EQ(r.txtRenew(2)->text(), "600.00");
                 EXPECT_EQ(r.txtRenew(4)->text(), "75.00");
                 EXPECT_EQ(r.txtRenew(5)->text(), "250.00");

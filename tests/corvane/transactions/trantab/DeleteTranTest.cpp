@@ -293,4 +293,53 @@ TEST_F(DeleteTranTest, FailuresLeaveTheFileAsItWas)
     }
 }
 
+// Edit and Delete act on the link shown, named by what it is, whatever
+// another program did to the chain meanwhile: A 02/01 (20.00 interest), B
+// 03/01 (30.00) and C 04/01 (40.00); B is shown and Edit pressed; another
+// program deletes A. Saving B's new description rewrites B alone, and Delete
+// takes B out: C keeps its 40.00 either way (written over with B's values,
+// the account's interest paid would fall by 10.00).
+TEST_F(DeleteTranTest, EditAndDeleteActOnTheLinkShownAfterAnotherProgramDeletedAnEarlierOne)
+{
+    const struct
+    {
+        const char* name;
+        bool deletes;
+        std::vector<QString> left; // the descriptions of the links left
+    } cases[] = {
+        {"edit", false, {"B EDITED", "C"}},
+        {"delete", true, {"C"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBook({EscrowAccount("E4")}, QString("shown-%1.mdb").arg(c.name));
+        WritePostedChain("E4", {{QDate(2024, 2, 1), 20, 0, "A"}, {QDate(2024, 3, 1), 30, 0, "B"},
+                                {QDate(2024, 4, 1), 40, 0, "C"}});
+        Open(db_path_);
+        Activate();
+        EditLink("E4", 1);
+        ASSERT_EQ(Box(T::TranDescr), "B");
+        RawSql(db_path_, "DELETE FROM LNTRAN WHERE TranDescr = 'A';");
+        if (c.deletes) {
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact(DeleteQuestion(true)), forms::vbOK);
+            W().cmdDelTran_Click();
+        } else {
+            TypeInto(W().txtTran(T::TranDescr), "B EDITED");
+            Press(Qt::Key_Tab);
+            ModalScript none;
+            testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
+        }
+        EXPECT_EQ(Mode(), RecModeView);
+        const auto links = Links("E4");
+        std::vector<QString> left;
+        for (const QVariantList& t : links)
+            left.push_back(t[T::TranDescr].toString());
+        EXPECT_EQ(left, c.left);
+        ASSERT_FALSE(links.empty());
+        EXPECT_DOUBLE_EQ(links.back()[T::IntPymt].toDouble(), 40);
+        EXPECT_EQ(rt::DateValue(links.back()[T::TranDate]), QDate(2024, 4, 1));
+    }
+}
+
 } // namespace
