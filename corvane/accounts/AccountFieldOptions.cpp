@@ -134,9 +134,8 @@ void Corvane::optIntBas_LostFocus(int Index)
     SetCustText(C::IntBasis, QString::number(code));
     if (code == int(w[C::IntBasis].toDouble()))
         return;
-    const double effective = engine::EffectiveRate(w[C::CurrRate].toDouble(), code);
-    lblEffRt->setText(u"{ Effective rate = "_s + rt::Format(effective, u"##0.0000") + u"% }"_s);
     w[C::IntBasis] = code;
+    ShowEffectiveRate();
     Book().EditChanged = true;
     CustPayoff();
 }

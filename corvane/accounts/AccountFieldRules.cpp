@@ -9,6 +9,7 @@
 #include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/engine/Accrual.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -275,6 +277,8 @@ void Corvane::ConnectAccountFieldRules()
         else if (line != nullptr && (IsAmountField(col) || IsRateField(col) || col == C::RateIndx))
             forms::SetEntryKind(line, forms::FieldKind::SignedNumber);
     }
+    // The effective rate follows the rate box as it is typed.
+    forms::Events(txtCust(C::CurrRate))->OnChange([this] { ShowEffectiveRate(); });
     // The spread box has no caption: its refusals name it as its warning does.
     txtCust(C::RateIndx)->setAccessibleName(u"Floating Rate Modifier"_s);
     forms::Events(txtComment)->OnGotFocus([this] { txtCust_GotFocus(C::Comment); });
@@ -285,6 +289,15 @@ void Corvane::ConnectAccountFieldRules()
     forms::OnLostFocus(txtContact, this, &Corvane::txtContact_LostFocus);
     ConnectAccountOptionRules();
     ConnectPayoffQuote();
+}
+
+// The effective rate of the rate the box shows (the record's while the box
+// holds no number) on the basis chosen.
+void Corvane::ShowEffectiveRate()
+{
+    const double rate = NumberOf(CustText(C::CurrRate)).value_or(CustRec.Working()[C::CurrRate].toDouble());
+    const double effective = engine::EffectiveRate(rate, int(rt::Val(CustText(C::IntBasis))));
+    lblEffRt->setText(u"{ Effective rate = "_s + rt::Format(effective, u"##0.0000") + u"% }"_s);
 }
 
 void Corvane::txtCust_GotFocus(int Index)

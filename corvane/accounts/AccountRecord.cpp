@@ -262,9 +262,7 @@ void Corvane::PopCust(int mode)
 
 void Corvane::PopCustFinalSteps()
 {
-    const int basisCode = int(rt::Val(CustText(C::IntBasis)));
-    const double effective = engine::EffectiveRate(CustRec.Working()[C::CurrRate].toDouble(), basisCode);
-    lblEffRt->setText(u"{ Effective rate = "_s + rt::Format(effective, u"##0.0000") + u"% }"_s);
+    ShowEffectiveRate();
 
     const bool floating = optRtType(1)->isChecked();
     QLineEdit* modifier = txtCust(C::RateIndx);

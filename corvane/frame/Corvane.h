@@ -790,6 +790,7 @@ private:
     void BuildAccountTabs();
     void ConnectAccountHandlers();
     void PopCustFinalSteps();
+    void ShowEffectiveRate();
     void ShowCustColumns();
     void ShowModeOnTab(int tab, int mode, bool afterAddSaved = false);
     void ClosingSteps(int index, bool resetTips);

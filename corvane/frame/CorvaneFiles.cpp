@@ -380,6 +380,11 @@ void Corvane::mnuFileNew_Click()
                           forms::vbExclamation, u"Aborting procedure..."_s);
             return;
         }
+        // The book New closed goes to the head of the recent files, as a book
+        // closed by Open or Close does.
+        Book().DataFileName = kept;
+        SaveMRU();
+        Book().DataFileName.clear();
         for (QLabel* l : vseBillsPrtd)
             l->clear();
     }

@@ -279,15 +279,8 @@ void Corvane::OfferSampleSettings(const QString& fileName)
         Prefs.LateFeeMinOn = false;
         Prefs.LateFeeMinAmt = 0;
         Prefs.LateFeeAsInt = false;
-        const std::array<std::pair<QString, QString>, 7> keys = {{{u"bltfee"_s, u"True"_s},
-                                                                  {u"blfamt"_s, u"5.0000"_s},
-                                                                  {u"blfpct"_s, u"True"_s},
-                                                                  {u"blfprn"_s, u"-1"_s},
-                                                                  {u"blfint"_s, u"-1"_s},
-                                                                  {u"blfmin"_s, u"False"_s},
-                                                                  {u"blfmamt"_s, u"0"_s}}};
-        for (const auto& [key, value] : keys)
-            INIFILES::WriteIniKey(u"DEFS"_s, key, value, App.IniPath);
+        for (const profile::Entry& e : LateFeeSettings(Prefs))
+            INIFILES::WriteIniKey(e.section, e.key, e.value, App.IniPath);
     }
     forms::MsgBox(u"Your program Preferences have been modified to allow error-free navigation of the Sample file's "
                   u"accounts...\n\nOnce you no longer need to work with the Sample file you can review/modify these "

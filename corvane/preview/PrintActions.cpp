@@ -117,8 +117,11 @@ QString PrntPrevu::ExportAs(const QString& kind)
     }
     const QString filter = kind + u" Files (*."_s + ext + u")"_s;
     for (;;) {
+        // The dialog does not ask about replacing a file: the name it gives
+        // may still get its extension, and the question is asked below about
+        // the file that will be written.
         QString name = forms::GetSaveFileName(u"Export "_s + kind + u" File"_s,
-                                              proposal.startsWith(u"*."_s) ? folder : proposal, filter);
+                                              proposal.startsWith(u"*."_s) ? folder : proposal, filter, false);
         if (name.isEmpty())
             return QString();
         const QString base = QFileInfo(name).fileName();
@@ -126,8 +129,14 @@ QString PrntPrevu::ExportAs(const QString& kind)
             name += u"."_s + ext;
         else if (name.endsWith(u'.'))
             name += ext;
-        if (name.toUpper().endsWith(u"."_s + ext.toUpper()))
-            return name;
+        if (name.toUpper().endsWith(u"."_s + ext.toUpper())) {
+            if (!QFileInfo(name).isFile()
+                || forms::MsgBox(QDir::toNativeSeparators(name) + u" already exists.\nDo you want to replace it?"_s,
+                                 forms::vbYesNo | forms::vbExclamation | forms::vbDefaultButton2,
+                                 u"Confirm Save As"_s) == forms::vbYes)
+                return name;
+            continue;
+        }
         forms::Beep();
         forms::MsgBox(u"File should be saved with the '"_s + ext.toUpper() + u"' extension."_s, forms::vbExclamation,
                       u"ILLEGAL FILE NAME"_s);

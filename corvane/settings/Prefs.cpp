@@ -159,14 +159,6 @@ QList<profile::Entry> StoredPrefs()
         {kDefs, "bmask", YesNo(Prefs.AlignMaskOn)},
         {kDefs, "bpddy", QString::number(Prefs.PastDueDays)},
         {kDefs, "bautob", YesNo(Prefs.AutoPastDue)},
-        {kDefs, "bltfee", YesNo(Prefs.LateFeesOn)},
-        {kDefs, "blfamt", PlainNumber(Prefs.LateFeeAmt)},
-        {kDefs, "blfpct", YesNo(Prefs.LateFeePct)},
-        {kDefs, "blfprn", Prefs.LateFeeOnPrin ? "-1" : "0"},
-        {kDefs, "blfint", Prefs.LateFeeOnInt ? "-1" : "0"},
-        {kDefs, "blfmin", YesNo(Prefs.LateFeeMinOn)},
-        {kDefs, "blfmamt", PlainNumber(Prefs.LateFeeMinAmt)},
-        {kDefs, "blf2int", YesNo(Prefs.LateFeeAsInt)},
         {kFiles, "autol", YesNo(Prefs.AutoLoad)},
         {kFonts, "reg", Prefs.RptFontName},
         {kFonts, "rsz", PlainNumber(Prefs.RptFontSize)},
@@ -175,6 +167,7 @@ QList<profile::Entry> StoredPrefs()
         {kFonts, "ssz", PlainNumber(Prefs.SmallFontSize)},
         {kFonts, "swt", Prefs.SmallFontWeight},
     };
+    e.append(LateFeeSettings(Prefs));
     if (!Prefs.DefPrinter.trimmed().isEmpty())
         e.append({kDefs, "dprtr", Prefs.DefPrinter.trimmed()});
     for (int r = 0; r < 8; ++r) {
@@ -300,6 +293,23 @@ QString StoredShortText(const QString& shown)
 void SetFKeyDefaults()
 {
     Prefs.FKeyText = DefaultFKeyText();
+}
+
+QList<profile::Entry> LateFeeSettings(const Preferences& p)
+{
+    const auto base = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
+    const bool on = p.LateFeesOn, pct = on && p.LateFeePct, minimum = pct && p.LateFeeMinOn;
+    const QString amount = !on ? QStringLiteral("0") : rt::Format(p.LateFeeAmt, pct ? u"#0.0000" : u"Fixed");
+    return {
+        {kDefs, "bltfee", YesNo(on)},
+        {kDefs, "blfpct", YesNo(pct)},
+        {kDefs, "blfamt", amount},
+        {kDefs, "blfprn", base(!pct || p.LateFeeOnPrin)},
+        {kDefs, "blfint", base(pct && p.LateFeeOnInt)},
+        {kDefs, "blfmin", YesNo(minimum)},
+        {kDefs, "blfmamt", minimum ? rt::Format(p.LateFeeMinAmt, u"Fixed") : QStringLiteral("0")},
+        {kDefs, "blf2int", YesNo(on && p.LateFeeAsInt)},
+    };
 }
 
 void LoadDefaultPrefs(const QString& iniPath, const QString& appDir, print::PrinterSelection& printer)

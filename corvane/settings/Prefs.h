@@ -3,6 +3,9 @@
 // One variable per settings key, filled once at start-up (LoadPrefsFrom) and
 // afterwards only by the Preferences dialog.
 
+#include "platform/profile/Profile.h"
+
+#include <QList>
 #include <QString>
 #include <array>
 #include <optional>
@@ -118,6 +121,14 @@ void LoadDefaultPrefs(const QString& iniPath, const QString& appDir, print::Prin
 
 // The sixteen default function-key texts.
 void SetFKeyDefaults();
+
+// The late-fee group (section DEFS) as the settings file keeps it, in the order
+// it is written, from the late-fee variables of `p`. Every writer of the group
+// (the defaults, the sample file's offer, the Preferences dialog) spells its
+// keys this one way: yes/no keys "True" or "False", the two percentage bases
+// "-1" or "0", the flat and minimum amounts with two decimals, the percentage
+// with four, and an amount that does not apply "0".
+QList<profile::Entry> LateFeeSettings(const Preferences& p);
 
 // A stored yes/no text: "True" or "False" in any case, or a number (non-zero
 // is true); nothing for any other text.

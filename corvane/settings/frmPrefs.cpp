@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabBar>
 #include <optional>
 
@@ -113,14 +114,8 @@ void frmPrefs::Form_Load()
         txtCompName->setText(kNameHint);
     Loading = false;
     // What Save would store as the dialog opens: Cancel and Esc ask when
-    // anything differs from it.
-    {
-        const CrvnBas::Preferences kept = P();
-        collecting_ = true;
-        StoreSettings(App.IniPath);
-        collecting_ = false;
-        P() = kept;
-    }
+    // anything differs from it, and Save writes only what does.
+    opened_ = SettingsById(Settings());
     for (styledButton* b : {cmdSave, cmdHelp, cmdReset, cmdCancel, cmdPrtrDefs(0), cmdPrtrDefs(1), Dir1})
         b->Refresh();
     txtCompName->setFocus(Qt::OtherFocusReason);
@@ -591,18 +586,30 @@ void frmPrefs::cmdSave_Click()
         return;
 
     std::optional<forms::WaitCursor> wait(std::in_place);
-    if (!WriteSetting(kComp, u"cname"_s, name.trimmed(), ini)) {
-        wait.reset();
-        forms::MsgBox(u"Investigate error shown below and try again.  "_s +
-                          u"(Or click the Preferences 'Cancel' button to restore previous data.)"_s +
-                          u"\nCan't write to Corvane.ini file"_s,
-                      forms::vbCritical, u"Changes not saved..."_s);
-        FocusControl(LastFocus);
-        return;
+    bool firstWrite = true, keysStopped = false;
+    for (const profile::Entry& e : SettingsToWrite()) {
+        // The function-key pairs stop at the first write that fails.
+        if (keysStopped && e.section == kFKeys)
+            continue;
+        const bool written = INIFILES::WriteIniKey(e.section, e.key, e.value, ini) != 0;
+        if (!written && firstWrite) {
+            wait.reset();
+            forms::MsgBox(u"Investigate error shown below and try again.  "_s +
+                              u"(Or click the Preferences 'Cancel' button to restore previous data.)"_s +
+                              u"\nCan't write to Corvane.ini file"_s,
+                          forms::vbCritical, u"Changes not saved..."_s);
+            FocusControl(LastFocus);
+            return;
+        }
+        firstWrite = false;
+        keysStopped = keysStopped || (!written && e.section == kFKeys);
     }
-    StoreSettings(ini);
+    for (QAction* item : {items_.mnuReptBillsOld, items_.mnuUtilDelbHistory})
+        if (item)
+            item->setEnabled(Marked(chkHistory));
 
     PrefsChanged = false;
+    P().DefZoom = MarkedZoom();
     AssignNewPrefs();
     wait.reset();
     forms::MsgBox(u"Some changes may not take effect until the next "_s +
@@ -611,13 +618,23 @@ void frmPrefs::cmdSave_Click()
     QDialog::accept();
 }
 
-// Every setting the dialog stores, each through WriteSetting.
-void frmPrefs::StoreSettings(const QString& ini)
+int frmPrefs::MarkedZoom() const
 {
-    auto& p = P();
-    const auto W = [this, &ini](const QString& section, const QString& key, const QString& value) {
-        return WriteSetting(section, key, value, ini);
+    for (int i = 0; i < 4; ++i)
+        if (optZoom(i)->isChecked())
+            return ZoomCodes[i];
+    return 3;
+}
+
+// Every setting the dialog stores, in the order Save writes them.
+QList<profile::Entry> frmPrefs::Settings() const
+{
+    const auto& p = P();
+    QList<profile::Entry> e;
+    const auto W = [&e](const QString& section, const QString& key, const QString& value) {
+        e.append({section, key, value});
     };
+    W(kComp, u"cname"_s, txtCompName->text().trimmed());
     W(kComp, u"cadr1"_s, txtCompAddr1->text().trimmed());
     W(kComp, u"cadr2"_s, txtCompAddr2->text().trimmed());
     W(kComp, u"cadr3"_s, txtCompAddr3->text().trimmed());
@@ -625,15 +642,8 @@ void frmPrefs::StoreSettings(const QString& ini)
     W(kDefs, u"tips"_s, YesNo(Marked(chkToolTips)));
     const int sort = optOrder(0)->isChecked() ? 0 : optOrder(1)->isChecked() ? 1 : p.SortPref;
     W(kDefs, u"sort"_s, QString::number(sort));
-    p.DefZoom = 3;
-    for (int i = 0; i < 4; ++i)
-        if (optZoom(i)->isChecked()) {
-            p.DefZoom = ZoomCodes[i];
-            break;
-        }
-    W(kDefs, u"zoom"_s, QString::number(p.DefZoom));
-    p.FloatRateOn = Marked(chkRtIndx);
-    W(kDefs, u"drtindx"_s, YesNo(p.FloatRateOn));
+    W(kDefs, u"zoom"_s, QString::number(MarkedZoom()));
+    W(kDefs, u"drtindx"_s, YesNo(Marked(chkRtIndx)));
     W(kDefs, u"ddtxt"_s, YesNo(Marked(chkDescText)));
     W(kDefs, u"dminusesc"_s, YesNo(Marked(chkSubtractEscrow)));
     W(kDefs, u"ddrv"_s, ChosenDrive);
@@ -653,53 +663,89 @@ void frmPrefs::StoreSettings(const QString& ini)
         const QString shortText = KeyText(txtFShort(i), p.FKeyText[i][0]);
         const QString longText = KeyText(txtFLong(i), p.FKeyText[i][1]);
         const QString n = QString::number(i + 2);
-        if (!W(kFKeys, u"F"_s + n, shortText.trimmed().isEmpty() ? u"(none)"_s : CrvnBas::StoredShortText(shortText)))
-            break;
-        if (!W(kFKeys, u"T"_s + n, shortText.trimmed().isEmpty() || longText.trimmed().isEmpty() ? QString() : longText))
-            break;
+        W(kFKeys, u"F"_s + n, shortText.trimmed().isEmpty() ? u"(none)"_s : CrvnBas::StoredShortText(shortText));
+        W(kFKeys, u"T"_s + n, shortText.trimmed().isEmpty() || longText.trimmed().isEmpty() ? QString() : longText);
     }
     W(kDefs, u"last"_s, YesNo(Marked(chkLastFirst)));
     W(kDefs, u"clr"_s, Plain(rt::Val(txtCompPstDu->text())));
     W(kDefs, u"del"_s, YesNo(Marked(chkCompDel)));
     W(kDefs, u"cost"_s, YesNo(Marked(chkCompAtty)));
     W(kDefs, u"hist"_s, YesNo(Marked(chkHistory)));
-    for (QAction* item : {items_.mnuReptBillsOld, items_.mnuUtilDelbHistory})
-        if (item && !collecting_)
-            item->setEnabled(Marked(chkHistory));
     W(kDefs, u"bdup"_s, YesNo(Marked(chkDupBill)));
     W(kDefs, u"brept"_s, YesNo(Marked(chkPrtRept)));
     W(kDefs, u"bmask"_s, YesNo(Marked(chkPrtMask)));
     W(kDefs, u"bpddy"_s, QString::number(long(rt::Val(txtPDDays->text()))));
     W(kDefs, u"bautob"_s, YesNo(Marked(chkPrtPDBills)));
-    SaveLateFees(ini);
+    e.append(LateFeeSettings());
     W(kDefs, u"dver"_s, QString::number(PROJECT_VERSION_MAJOR) + u"."_s + QString::number(PROJECT_VERSION_MINOR));
+    return e;
 }
 
-// Writes one setting, or while collecting only notes it.
-bool frmPrefs::WriteSetting(const QString& section, const QString& key, const QString& value, const QString& ini)
+QHash<QString, QString> frmPrefs::SettingsById(const QList<profile::Entry>& entries)
 {
-    const QString id = section.toLower() + u'/' + key.toLower();
-    if (collecting_) {
-        opened_.insert(id, value);
-        return true;
-    }
-    return INIFILES::WriteIniKey(section, key, value, ini) != 0;
+    QHash<QString, QString> byId;
+    for (const profile::Entry& e : entries)
+        byId.insert(SettingId(e), e.value);
+    return byId;
 }
+
+// What Save writes: the settings whose entries the user changed, and no other
+// line, so a line left alone keeps its text as read (an empty data folder
+// stays empty, a "-1" stays "-1"). Some keys are read only together: the data
+// drive and folder, the report fonts, the function keys and the late-fee
+// group. A change in one of them also writes those of its fellows whose line
+// would not read as what the dialog shows, so the file reads back as saved.
+QList<profile::Entry> frmPrefs::SettingsToWrite() const
+{
+    const QList<profile::Entry> now = Settings();
+    const auto group = [](const profile::Entry& e) -> QString {
+        if (e.section == kFonts || e.section == kFKeys)
+            return e.section;
+        if (e.section == kDefs && (e.key == u"ddrv"_s || e.key == u"ddir"_s))
+            return u"folder"_s;
+        if (e.section == kDefs && (e.key.startsWith(u"blf"_s) || e.key == u"bltfee"_s))
+            return u"latefee"_s;
+        return QString();
+    };
+    const auto changed = [this](const profile::Entry& e) { return opened_.value(SettingId(e)) != e.value; };
+    QSet<QString> touched;
+    for (const profile::Entry& e : now)
+        if (changed(e))
+            touched.insert(group(e));
+    if (touched.isEmpty())
+        return {};
+    const profile::IniFile file = profile::IniFile::Load(App.IniPath);
+    const auto readsAs = [&file](const profile::Entry& e) {
+        return SameSetting(file.value(e.section, e.key), e.value);
+    };
+    QList<profile::Entry> out;
+    for (const profile::Entry& e : now) {
+        const QString g = group(e);
+        if (changed(e) || (!g.isEmpty() && touched.contains(g) && !readsAs(e)))
+            out.append(e);
+    }
+    return out;
+}
+
+// Whether the text a settings line holds reads as `value`: the same text, the
+// same yes/no ("-1" is "True"), or the same number ("5" is "5.00").
+bool frmPrefs::SameSetting(const QString& held, const QString& value)
+{
+    if (held == value)
+        return true;
+    const bool yesNo = value.compare(u"True"_s, Qt::CaseInsensitive) == 0
+                       || value.compare(u"False"_s, Qt::CaseInsensitive) == 0;
+    if (yesNo)
+        return CrvnBas::YesNoValue(held) == CrvnBas::YesNoValue(value);
+    const auto a = rt::ParseNumber(held), b = rt::ParseNumber(value);
+    return a && b && *a == *b;
+}
+
+QString frmPrefs::SettingId(const profile::Entry& e) { return e.section.toLower() + u'/' + e.key.toLower(); }
 
 // Whether Save would now store anything other than what it would have
 // stored as the dialog opened: an entry differs.
-bool frmPrefs::SettingsDiffer()
-{
-    const CrvnBas::Preferences kept = P();
-    const QHash<QString, QString> opened = std::exchange(opened_, {});
-    collecting_ = true;
-    StoreSettings(App.IniPath);
-    collecting_ = false;
-    const bool differ = opened_ != opened;
-    opened_ = opened;
-    P() = kept;
-    return differ;
-}
+bool frmPrefs::SettingsDiffer() const { return SettingsById(Settings()) != opened_; }
 
 void frmPrefs::AssignNewPrefs()
 {

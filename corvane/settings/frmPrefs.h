@@ -193,7 +193,8 @@ private:
     void FillPrinter();
     void ResetPrinter();
     void FillLateFees();
-    bool SaveLateFees(const QString& ini);
+    void LateFeesFromBoxes(CrvnBas::Preferences& p) const;
+    QList<profile::Entry> LateFeeSettings() const;
     void AssignLateFees();
     void LateFeeGotFocus(QWidget* w);
     void LateFeeLostFocus(QWidget* w);
@@ -214,14 +215,17 @@ private:
     // Every preference and the print control's choice as they were when the
     // dialog was loaded; Cancel puts them back.
     CrvnBas::Preferences saved_;
-    // What Save would store as the dialog opened (section/key, lower case),
-    // collected by StoreSettings through WriteSetting: Cancel and Esc ask
-    // when SettingsDiffer finds Save would now store anything else.
-    void StoreSettings(const QString& ini);
-    bool WriteSetting(const QString& section, const QString& key, const QString& value, const QString& ini);
+    // What Save would store as the dialog opened, by "section/key" in lower
+    // case: Cancel and Esc ask when SettingsDiffer finds Save would now store
+    // anything else, and Save writes only SettingsToWrite.
+    QList<profile::Entry> Settings() const;
+    QList<profile::Entry> SettingsToWrite() const;
+    bool SettingsDiffer() const;
+    int MarkedZoom() const;
+    static QString SettingId(const profile::Entry& e);
+    static QHash<QString, QString> SettingsById(const QList<profile::Entry>& entries);
+    static bool SameSetting(const QString& held, const QString& value);
     QHash<QString, QString> opened_;
-    bool collecting_ = false;
-    bool SettingsDiffer();
     QString savedDevice_;
     int savedPaper_ = 0;
     int savedOrientation_ = 0;

@@ -23,9 +23,6 @@ namespace {
 
 CrvnBas::Preferences& P() { return CrvnBas::Prefs; }
 
-const QString kDefs = u"DEFS"_s;
-
-using prefs_boxes::YesNo;
 using prefs_boxes::Marked;
 using prefs_boxes::SetBox;
 // A disabled box of the group shows the greyed state.
@@ -330,44 +327,9 @@ bool frmPrefs::LateFeeKeyPress(QWidget* w, int& keyAscii)
     return false;
 }
 
-bool frmPrefs::SaveLateFees(const QString& ini)
+// The late-fee variables as the group's boxes set them.
+void frmPrefs::LateFeesFromBoxes(CrvnBas::Preferences& p) const
 {
-    const auto W = [this, &ini](const char* key, const QString& value) {
-        return WriteSetting(kDefs, QString::fromLatin1(key), value, ini);
-    };
-    const LateFeeState state = MarkedLateFeeState();
-    bool ok = W("bltfee", YesNo(state != LateFeeState::Off));
-    if (state == LateFeeState::Off) {
-        ok &= W("blfamt", u"0"_s);
-        ok &= W("blfpct", u"False"_s);
-        ok &= W("blfprn", u"-1"_s);
-        ok &= W("blfint", u"0"_s);
-        ok &= W("blfmin", u"False"_s);
-        ok &= W("blfmamt", u"0"_s);
-        // Written too, so the next start reads what the variable now holds.
-        ok &= W("blf2int", u"False"_s);
-        return ok;
-    }
-    ok &= W("blfpct", YesNo(state == LateFeeState::Percent));
-    if (state == LateFeeState::Flat) {
-        ok &= W("blfamt", rt::Format(Amount(txtLtFeeAmt(0)), u"Fixed"));
-        ok &= W("blfprn", u"-1"_s);
-        ok &= W("blfint", u"0"_s);
-    } else {
-        ok &= W("blfamt", txtLtFeeAmt(1)->text());
-        ok &= W("blfprn", YesNo(Marked(chkLFInclude(0))));
-        ok &= W("blfint", YesNo(Marked(chkLFInclude(1))));
-    }
-    const bool minimum = Marked(chkLateFee(1));
-    ok &= W("blfmin", YesNo(minimum));
-    ok &= W("blfmamt", minimum ? rt::Format(Amount(txtLtFeeAmt(2)), u"Fixed") : u"0"_s);
-    ok &= W("blf2int", YesNo(Marked(chkLateFee(2))));
-    return ok;
-}
-
-void frmPrefs::AssignLateFees()
-{
-    auto& p = P();
     const LateFeeState state = MarkedLateFeeState();
     p.LateFeesOn = state != LateFeeState::Off;
     p.LateFeeAmt = 0;
@@ -391,3 +353,12 @@ void frmPrefs::AssignLateFees()
     }
     p.LateFeeAsInt = Marked(chkLateFee(2));
 }
+
+QList<profile::Entry> frmPrefs::LateFeeSettings() const
+{
+    CrvnBas::Preferences shown = P();
+    LateFeesFromBoxes(shown);
+    return CrvnBas::LateFeeSettings(shown);
+}
+
+void frmPrefs::AssignLateFees() { LateFeesFromBoxes(P()); }

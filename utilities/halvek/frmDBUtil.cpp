@@ -203,6 +203,8 @@ void frmDBUtil::SetFolder(const QString& folder)
 
 void frmDBUtil::NewProcedure()
 {
+    // The caption named the procedure just finished; none is chosen now.
+    setWindowTitle(u"Corvane Database Utilities"_s);
     lblHeader->setText(u"Select a procedure to perform  --->"_s);
     vseWhich->show();
     vseWhich->raise();

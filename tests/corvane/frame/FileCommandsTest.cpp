@@ -233,8 +233,7 @@ TEST_F(FileCommandsTest, NewClosesTheOpenFileThroughTheCloseRoutine)
     EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "");
     EXPECT_EQ(W().dcCust->GetRecordset().RecordCount(), 1) << "the file is still bound";
 
-    // Closed ("0"): New goes on. The file closed by New keeps its place in the
-    // recent list, so nothing is recorded.
+    // Closed ("0"): New goes on, and the file it closed heads the recent files.
     Book().EditChanged = false;
     {
         ModalScript script;
@@ -244,8 +243,9 @@ TEST_F(FileCommandsTest, NewClosesTheOpenFileThroughTheCloseRoutine)
     }
     EXPECT_EQ(Book().DataFileName, data_.file("B.mdb"));
     EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "");
-    EXPECT_TRUE(App.RecentFiles[0].isEmpty());
-    EXPECT_EQ(Ini("Files", "recf1"), "");
+    EXPECT_EQ(App.RecentFiles[0], a);
+    EXPECT_EQ(Ini("Files", "recf1"), a);
+    EXPECT_TRUE(W().mnuFileMRU[1]->isVisible()) << "the File menu lists it";
 }
 
 TEST_F(FileCommandsTest, CloseAnswersTheHandShake)

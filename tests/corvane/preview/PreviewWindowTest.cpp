@@ -466,6 +466,47 @@ TEST_F(PreviewWindow, ExportNamesAndAFailedExport)
     }
 }
 
+// A name typed without its extension over a file that has it: the replace
+// question names the file that will be written, and No writes nothing.
+TEST_F(PreviewWindow, ExportAsksBeforeReplacingTheFileItWrites)
+{
+    testing_support::TempDir dir;
+    PrntPrevu w(Listing());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    for (const char* kind : {"RTF", "HTML"}) {
+        SCOPED_TRACE(kind);
+        const QString ext = QString::fromLatin1(kind).toLower();
+        const QString title = u"Export "_s + QString::fromLatin1(kind) + u" File"_s;
+        const QString target = dir.file(u"listing."_s + ext);
+        dir.write(u"listing."_s + ext, "kept");
+        const QString question = target + u" already exists.\nDo you want to replace it?"_s;
+        const int button = QString::fromLatin1(kind) == u"RTF"_s ? 1 : 2;
+        {
+            ModalScript script;
+            script.SaveFile(title, dir.file(u"listing"_s))
+                .MsgBox(u"Confirm Save As"_s, Exact(question), forms::vbNo)
+                .SaveFile(title, QString());
+            w.cmdAction[button]->Click();
+            for (const auto& asked : script.asked())
+                if (asked.kind == forms::ModalKind::SaveFile)
+                    EXPECT_FALSE(asked.confirmOverwrite) << "the dialog asked about the name without its extension";
+        }
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "kept");
+        kept.close();
+        {
+            ModalScript script;
+            script.SaveFile(title, dir.file(u"listing"_s))
+                .MsgBox(u"Confirm Save As"_s, Exact(question), forms::vbYes)
+                .MsgBox(u"File export complete!"_s, Contains(target), forms::vbNo);
+            w.cmdAction[button]->Click();
+        }
+        EXPECT_GT(QFile(target).size(), 4);
+    }
+}
+
 TEST_F(PreviewWindow, TopMarginThatLeavesNoRoomIsRefused)
 {
     PrntPrevu w(Listing(10));

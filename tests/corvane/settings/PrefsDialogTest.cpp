@@ -217,35 +217,108 @@ TEST_F(PrefsDialogTest, EveryTabShowsTheSettingsFile)
     EXPECT_FALSE(d.PrefsChanged);
 }
 
-// Saved back unchanged, every key is written in the dialog's order: a file
-// emptied before Save receives its sections and keys in that order.
-TEST_F(PrefsDialogTest, SaveWritesEveryKeyInOrder)
+// A settings file as a user's is after the sample file's offer switched late
+// fees on: the data folder left empty (the default), the percentage bases as
+// the offer spells them. Save writes back only the lines the user changed;
+// every other line keeps its bytes, and a Save with nothing changed writes
+// nothing at all.
+TEST_F(PrefsDialogTest, SaveChangesOnlyTheLinesTheUserChanged)
+{
+    QByteArray content = Fixture(dataDir);
+    content.replace("ddrv=/\nddir=" + dataDir.toUtf8() + "\n", "ddrv=\nddir=\n")
+        .replace("blfprn=0\nblfint=-1\n", "blfprn=-1\nblfint=-1\n");
+    struct Case {
+        const char* name;
+        std::function<void(frmPrefs&)> act;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](frmPrefs&) {}, content},
+        {"only the name", [](frmPrefs& d) { TypeInto(d.txtCompName, "Bay Lending"); },
+         QByteArray(content).replace("cname=Harbor Lending", "cname=Bay Lending")},
+        {"a box changed and changed back",
+         [](frmPrefs& d) {
+             Click(d.chkFooter);
+             Click(d.chkFooter);
+         },
+         content},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(content);
+        EXPECT_EQ(dialog->ChosenDir, App.AppDir) << "an empty folder shows the default";
+        c.act(*dialog);
+        Save();
+        EXPECT_EQ(ReadAll(App.IniPath).toStdString(), c.expected.toStdString());
+        EXPECT_EQ(Prefs.DefDataDir, App.AppDir);
+        EXPECT_TRUE(Prefs.LateFeeOnPrin);
+        EXPECT_TRUE(Prefs.LateFeeOnInt);
+        dialog.reset();
+    }
+}
+
+// Keys that are read only together are written together: a new data folder
+// takes its drive along, and late fees switched on rewrite the lines of the
+// group that the file kept while they were off, so the file reads back as
+// saved.
+TEST_F(PrefsDialogTest, KeysReadTogetherAreWrittenTogether)
+{
+    QByteArray content = Fixture(dataDir);
+    content.replace("ddrv=/\nddir=" + dataDir.toUtf8() + "\n", "ddrv=\nddir=\n")
+        .replace("bltfee=True", "bltfee=False");
+    Open(content);
+    frmPrefs& d = *dialog;
+    ShowTab(1);
+    {
+        ModalScript script;
+        script.Directory("Default path for saved data files:", dataDir);
+        Click(d.Dir1);
+    }
+    ShowTab(3);
+    {
+        ModalScript script;
+        Click(d.chkLateFee(0)); // "other amounts due" is marked already: no note
+    }
+    EXPECT_TRUE(d.optLtFeeType(0)->isChecked()) << "late fees off load as a flat fee";
+    Save();
+    const std::pair<const char*, QString> keys[] = {
+        {"ddrv", "/"},       {"ddir", dataDir},  {"bltfee", "True"}, {"blfpct", "False"}, {"blfamt", "0.00"},
+        {"blfprn", "-1"},    {"blfint", "0"},    {"blfmin", "False"}, {"blfmamt", "0"},   {"blf2int", "False"}};
+    for (const auto& [key, value] : keys)
+        EXPECT_EQ(Key("DEFS", key), value) << key;
+    const QStringList before = Snapshot();
+    LoadPrefsFrom(App.IniPath, App.AppDir, printer);
+    EXPECT_EQ(Snapshot(), before) << "the file reads back as saved";
+}
+
+// Reset and Save into a settings file removed meanwhile: the keys Reset
+// changed arrive in the dialog's order, each group whole; the late-fee group,
+// which Reset leaves alone, is not written.
+TEST_F(PrefsDialogTest, SaveWritesInTheDialogsOrder)
 {
     Open(Fixture(dataDir));
-    const QStringList before = Snapshot();
+    frmPrefs& d = *dialog;
     QFile::remove(App.IniPath);
-    Save();
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", kResetAll, forms::vbYes)
+            .MsgBox("Conflicting entries...", kIncludeOtherDue, forms::vbOK)
+            .MsgBox("Questionable entry...", kNoCompanyName, forms::vbNo)
+            .MsgBox(kNote, Exact(kClosingNote), forms::vbOK);
+        Click(d.cmdReset);
+        Click(d.cmdSave);
+    }
     const QByteArray expected =
-        "[Comp]\ncname=Harbor Lending\ncadr1=12 Quay Road\ncadr2=Portsmouth, NH  03801\ncadr3=(603) 555-0100\n\n"
-        "[DEFS]\ndftr=False\ntips=False\nsort=0\nzoom=4\ndrtindx=True\nddtxt=True\ndminusesc=True\nddrv=/\nddir=" +
-        dataDir.toUtf8() +
-        "\ndprtr=Office Laser,,\ndpgsz=5\ndmrg1=1.5\ndhidesc=1\nlast=False\nclr=1.5\ndel=False\ncost=True\n"
-        "hist=False\nbdup=True\nbrept=True\nbmask=True\nbpddy=15\nbautob=False\nbltfee=True\nblfpct=True\n"
-        "blfamt=5.2500\nblfprn=False\nblfint=True\nblfmin=True\nblfmamt=2.50\nblf2int=True\ndver=" +
-        QByteArray::number(PROJECT_VERSION_MAJOR) + "." + QByteArray::number(PROJECT_VERSION_MINOR) +
-        "\n\n[Fonts]\nreg=Liberation Serif\nrwt=Bold\nrsz=11\nsml=Liberation Serif\nswt=Bold\nssz=7\n\n"
-        "[Files]\nautol=True\n\n"
-        "[FKEYS]\nF2=Int\nT2=Interest\nF3=Fee\nT3=Fee paid\nF4=Ins\nT4=Insurance\nF5=Tax\nT5=Taxes\nF6=Pay\n"
-        "T6=Payment\nF7=Adv\nT7=Advance\nF8=Late\nT8=Late fee\nF9=Rate\nT9=Rate change\n";
+        "[Comp]\ncname=YOUR NAME GOES HERE\ncadr1=1234 ANYSTREET\ncadr2=ANYTOWN, USA  99999\ncadr3=(999) 555-4321\n\n"
+        "[DEFS]\ndftr=True\ntips=True\nsort=1\nzoom=3\ndrtindx=False\nddtxt=False\ndminusesc=False\nddrv=/\nddir=" +
+        App.AppDir.toUtf8() +
+        "\ndpgsz=1\ndmrg1=1\ndhidesc=0\nlast=True\nclr=0\ndel=True\nhist=True\nbdup=False\nbrept=False\n"
+        "bmask=False\n\n[Fonts]\nreg=Arial\nrwt=Normal\nrsz=10\nsml=Arial\nswt=Normal\nssz=8\n\n"
+        "[Files]\nautol=False\n\n"
+        "[FKEYS]\nF2=Accr Int\nT2=\"Update Accr Int \"\nF3=Atty Fee\nT3=\"Atty fees \"\nF4=F&&EC Ins\n"
+        "T4=\"F&EC Insurance \"\nF5=Flood Ins\nT5=\"Flood Insurance \"\nF6=Pymt Rec'd\nT6=\"Pymt rec'd \"\n"
+        "F7=\"Adv for \"\nT7=\"Advance for \"\nF8=Late Fee\nT8=\"Late fee \"\nF9=Rate Chg\nT9=\"Rate change \"\n";
     EXPECT_EQ(ReadAll(App.IniPath).toStdString(), expected.toStdString());
-    // The variables take the entries (long texts trimmed).
-    QStringList after = Snapshot();
-    EXPECT_EQ(Prefs.FKeyText[0][1], "Interest");
-    for (int r = 0; r < 8; ++r)
-        after[12 + 2 * r + 1] = before[12 + 2 * r + 1];
-    EXPECT_EQ(after, before);
-    EXPECT_FALSE(billsOld.isEnabled());
-    EXPECT_FALSE(delHistory.isEnabled());
 }
 
 TEST_F(PrefsDialogTest, EditedEntriesAreSavedAndAssigned)
@@ -363,7 +436,7 @@ TEST_F(PrefsDialogTest, ResetThenSaveWritesTheOriginalSettings)
         {"bdup", "False"}, {"brept", "False"}, {"bmask", "False"},
         // Reset leaves the past-due and late-fee settings as they were.
         {"bpddy", "15"}, {"bautob", "False"}, {"bltfee", "True"}, {"blfamt", "5.2500"}, {"blfpct", "True"},
-        {"blfprn", "False"}, {"blfint", "True"}, {"blfmin", "True"}, {"blfmamt", "2.50"}, {"blf2int", "True"}};
+        {"blfprn", "0"}, {"blfint", "-1"}, {"blfmin", "True"}, {"blfmamt", "2.50"}, {"blf2int", "True"}};
     for (const auto& [key, value] : defs)
         EXPECT_EQ(Key("DEFS", key), value) << key;
     EXPECT_EQ(Key("Fonts", "reg"), "Arial");
@@ -680,8 +753,10 @@ TEST_F(PrefsDialogTest, WithoutAPrinterTheFrameIsDisabledAndSavesNone)
     EXPECT_FALSE(d.cboPgSize->isEnabled());
     EXPECT_EQ(d.cboPgSize->count(), 0);
     Save();
+    // Nothing was changed by the user: the start-up's ",," stays, and so does
+    // the paper size for when a printer comes back.
     EXPECT_EQ(Key("DEFS", "dprtr"), ",,");
-    EXPECT_EQ(Key("DEFS", "dpgsz"), "1");
+    EXPECT_EQ(Key("DEFS", "dpgsz"), "5");
 
     // A queue installed while the program runs, none of them the system's
     // default: the next opening of the dialog finds it and names it.
@@ -693,14 +768,18 @@ TEST_F(PrefsDialogTest, WithoutAPrinterTheFrameIsDisabledAndSavesNone)
     EXPECT_TRUE(dialog->cmdPrtrDefs(1)->isEnabled());
     EXPECT_EQ(dialog->cboPgSize->count(), 2);
     Save();
-    EXPECT_EQ(Key("DEFS", "dprtr"), "Back Office,,");
+    // The program uses the printer it found; the settings line, which the
+    // user did not change, keeps what it held (the start-up finds the
+    // printer again the same way).
+    EXPECT_EQ(Prefs.DefPrinter, "Back Office,,");
+    EXPECT_EQ(Key("DEFS", "dprtr"), ",,");
 
-    // The saved queue removed: the one left is used and saved in its place.
+    // The queue in use removed: the one left is used in its place.
     none.SetPrinters({{"Annex", "", "", {1}}}, QString());
     OpenDialog(bare);
     EXPECT_EQ(dialog->lblPrtrName->text(), "Annex");
     Save();
-    EXPECT_EQ(Key("DEFS", "dprtr"), "Annex,,");
+    EXPECT_EQ(Prefs.DefPrinter, "Annex,,");
 }
 
 TEST_F(PrefsDialogTest, PrinterWithFourPaperSizes)
@@ -824,7 +903,7 @@ TEST_F(PrefsDialogTest, LateFeeStatesAndWhatEachWrites)
              Click(d.chkLateFee(1));
              EXPECT_FALSE(d.txtLtFeeAmt(2)->isEnabled());
          },
-         {{"bltfee", "True"}, {"blfpct", "True"}, {"blfamt", "7.5000"}, {"blfprn", "True"}, {"blfint", "True"},
+         {{"bltfee", "True"}, {"blfpct", "True"}, {"blfamt", "7.5000"}, {"blfprn", "-1"}, {"blfint", "-1"},
           {"blfmin", "False"}, {"blfmamt", "0"}, {"blf2int", "True"}},
          [] {
              EXPECT_EQ(Prefs.LateFeeAmt, 7.5);

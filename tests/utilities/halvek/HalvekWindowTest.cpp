@@ -94,7 +94,7 @@ TEST_F(HalvekWindowTest, ChoosingAProcedureSetsUpTheWindowForIt)
 
     Click(w.cmdDBUtil[3]); // New procedure
     EXPECT_TRUE(w.vseWhich->isVisible());
-    EXPECT_EQ(w.windowTitle(), "Compact a Corvane Data File"); // the caption stays until OK
+    EXPECT_EQ(w.windowTitle(), "Corvane Database Utilities") << "the caption still names the last procedure";
     Choose(1);
     EXPECT_EQ(w.lblAction->text(), "REPAIR");
     EXPECT_EQ(w.windowTitle(), "Repair a Corvane Data File");

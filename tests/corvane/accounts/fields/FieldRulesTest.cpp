@@ -548,6 +548,31 @@ TEST_F(FieldRulesTest, InterestBasisOptions)
     EXPECT_TRUE(Book().EditChanged);
 }
 
+// The effective rate follows each key typed into the rate box, before the box
+// is left: 8, then 8.5, on basis 365/360; a box emptied shows the record's rate.
+TEST_F(FieldRulesTest, EffectiveRateFollowsTheRateAsTyped)
+{
+    Edit(Baker);
+    EXPECT_EQ(W().lblEffRt->text(), "{ Effective rate = 7.3000% }");
+    Focus(Box(C::CurrRate));
+    Box(C::CurrRate)->selectAll();
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_8, "{ Effective rate = 8.1111% }"},
+        {Qt::Key_Period, "{ Effective rate = 8.1111% }"},
+        {Qt::Key_5, "{ Effective rate = 8.6181% }"},
+        {Qt::Key_Backspace, "{ Effective rate = 8.1111% }"},
+        {Qt::Key_Backspace, "{ Effective rate = 8.1111% }"},
+        {Qt::Key_Backspace, "{ Effective rate = 7.3000% }"},
+    };
+    for (const auto& [key, label] : keys) {
+        QTest::keyClick(Box(C::CurrRate), key);
+        EXPECT_EQ(W().lblEffRt->text(), label) << Box(C::CurrRate)->text().toStdString();
+    }
+    QTest::keyClicks(Box(C::CurrRate), "0");
+    EXPECT_EQ(W().lblEffRt->text(), "{ Effective rate = 0.0000% }");
+    DiscardEdit();
+}
+
 // The payoff panel of the window: the quote on load, a new payoff date
 // entered with Enter, Esc, the +/- keys, an inactive account, edit mode.
 TEST_F(FieldRulesTest, PayoffDateBox)
