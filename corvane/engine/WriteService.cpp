@@ -472,11 +472,11 @@ WriteOutcome Renew(dao::Database& db, const LoanRenewal& request)
         std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
         stage = WriteStage::Delete;
         size_t deleted = 0;
-        if (request.oldMaturity.isValid()) {
-            for (const Bill& b : bills)
-                if (b.billDate == request.oldMaturity)
-                    CrvnBas::tables::DeleteBill(db, b.id);
-            deleted = std::erase_if(bills, [&](const Bill& b) { return b.billDate == request.oldMaturity; });
+        // The old loan's final bill leaves, whatever day the run made it on.
+        if (const auto final = FinalBill(bills, request.oldMaturity); final != bills.end()) {
+            CrvnBas::tables::DeleteBill(db, final->id);
+            bills.erase(final);
+            deleted = 1;
         }
         BillingRow renewed = request.terms;
         renewed.acctNum = billing->acctNum;
