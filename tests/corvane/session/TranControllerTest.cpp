@@ -78,6 +78,21 @@ TEST_F(TranControllerTest, NewPaymentChainsFromTheAccountAsTheFileHoldsIt)
     EXPECT_EQ(session_.LinkCount(), 0);
     EXPECT_EQ(session_.Links(db_).size(), 1u);
 
+    // The request's link, which the pass over the bills reads before the
+    // write, is chained from the account read again, and the session holds it.
+    {
+        TransactionController controller(session_, db_);
+        auto prepared = controller.Prepare(Entry(QDate(2007, 6, 11), 74.90, 400), std::nullopt,
+                                           QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
+        const auto* request = std::get_if<engine::LinkSave>(&prepared);
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->link.lastUpdt, QDate(2007, 5, 22));
+        EXPECT_EQ(request->link.unpdInt, C(25.00));
+        EXPECT_EQ(request->link.daysAccr, 20);
+        EXPECT_EQ(request->link.intAccr, C(49.90));
+        EXPECT_EQ(session_.account->lastUpdt, QDate(2007, 5, 22));
+    }
+
     const engine::WriteOutcome out = Save(Entry(QDate(2007, 6, 11), 74.90, 400));
     ASSERT_TRUE(out.written) << out.error;
 
@@ -365,7 +380,8 @@ TEST_F(TranControllerTest, AutoPostSplitsATotalFromTheAccountAsTheFileHoldsIt)
 
 // A box whose rule refused its text (a late fee pasted as "12a5", a spread
 // as "1.2.3") holds no value: the save is refused naming the first such box,
-// and nothing is written.
+// and nothing is written. Each box is refused alone (none is taken as 0.00),
+// and the first of two is the one named.
 TEST_F(TranControllerTest, EntryWithABoxWithoutValueIsRefusedNamingTheBox)
 {
     struct Case {
@@ -376,6 +392,11 @@ TEST_F(TranControllerTest, EntryWithABoxWithoutValueIsRefusedNamingTheBox)
     const Case cases[] = {
         {"late fee 12a5", [](PaymentEntry& e) { e.ltFeePymt.value.reset(); }, kLateFeeBox},
         {"date", [](PaymentEntry& e) { e.tranDate.value.reset(); }, kDateBox},
+        {"interest", [](PaymentEntry& e) { e.intPymt.value.reset(); }, kInterestBox},
+        {"principal", [](PaymentEntry& e) { e.prinPymt.value.reset(); },
+         QStringLiteral("Principal Payment(+) / Charge(-)")},
+        {"other", [](PaymentEntry& e) { e.otherPymt.value.reset(); }, QStringLiteral("Other Payment(+) / Charge(-)")},
+        {"escrow 12a5", [](PaymentEntry& e) { e.escroPmt.value.reset(); }, kEscrowBox},
         {"rate", [](PaymentEntry& e) { e.tranRate.value.reset(); }, kRateBox},
         {"spread 1.2.3",
          [](PaymentEntry& e) {
@@ -497,6 +518,7 @@ TEST_F(TranControllerTest, PaymentOverTwoBills)
 //   0: 02/01  interest 30.00, principal 60.00
 //   1: 03/01  interest 50.00, principal 100.00, late fee 5.00 dated 03/20 (owed), escrow 10.00: 165.00
 //   2: 04/01  interest 50.00, principal 100.00, late fee 7.00 dated 04/15 (not owed yet): 150.00
+//   3: 03/15  a late fee of 4.00 alone, dated 03/31 (owed today): 4.00
 // Each part is summed; the total counts a late fee only once it is owed.
 TEST_F(TranControllerTest, BillPostSumsTheChosenBills)
 {
@@ -513,7 +535,8 @@ TEST_F(TranControllerTest, BillPostSumsTheChosenBills)
     };
     const std::vector<Bill> bills = {bill(QDate(2024, 2, 1), 30, 60, 0, {}, 0),
                                      bill(QDate(2024, 3, 1), 50, 100, 5, QDate(2024, 3, 20), 10),
-                                     bill(QDate(2024, 4, 1), 50, 100, 7, QDate(2024, 4, 15), 0)};
+                                     bill(QDate(2024, 4, 1), 50, 100, 7, QDate(2024, 4, 15), 0),
+                                     bill(QDate(2024, 3, 15), 0, 0, 4, QDate(2024, 3, 31), 0)};
     struct Case {
         const char* name;
         std::vector<int> chosen;
@@ -524,6 +547,7 @@ TEST_F(TranControllerTest, BillPostSumsTheChosenBills)
         {"the later two", {1, 2}, 100, 200, 12, 10, 315, QDate(2024, 4, 1)},
         {"none", {}, 0, 0, 0, 0, 0, QDate()},
         {"a position past the bills counts nothing", {0, 9}, 30, 60, 0, 0, 90, QDate(2024, 2, 1)},
+        {"a fee dated today is owed", {3}, 0, 0, 4, 0, 4, QDate(2024, 3, 15)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
