@@ -12,6 +12,7 @@
 #include "corvane/records/Records.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
+#include "corvane/session/AccountsController.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -416,11 +417,16 @@ void Corvane::SaveCust(int action, int& errNo)
         return;
     }
     const Account typed = Account::FromRow(w);
-    const engine::WriteOutcome out = action == saveAdd
-                                         ? engine::OpenAccount(Db(), typed)
-                                         : engine::CorrectAccount(Db(), Account::FromRow(CustRec.Saved()), typed);
+    // A rate changed here is posted as a link of its own, so that the chain
+    // holds it (AccountsController::SaveMoney).
+    const engine::WriteOutcome out =
+        action == saveAdd ? engine::OpenAccount(Db(), typed)
+                          : session::AccountsController::SaveMoney(Db(), Account::FromRow(CustRec.Saved()), typed,
+                                                                   postYear, rt::Now());
     if (!out.written)
         return failed(dao::Error(out.error, out.description));
+    if (out.postYear != 0)
+        Session().CurrPostYr = out.postYear;
     try {
         tx->Commit();
     } catch (const dao::Error& e) {

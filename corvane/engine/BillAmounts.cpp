@@ -110,6 +110,13 @@ CrvnBas::BillingRow DuesFromBills(CrvnBas::BillingRow billing, const std::vector
     return billing;
 }
 
+std::vector<CrvnBas::Bill>::const_iterator FinalBill(const std::vector<CrvnBas::Bill>& bills, const QDate& maturity)
+{
+    if (!maturity.isValid())
+        return bills.end();
+    return std::find_if(bills.begin(), bills.end(), [&](const CrvnBas::Bill& b) { return b.billDate >= maturity; });
+}
+
 CrvnBas::BillingRow DuesAfterBillEdit(CrvnBas::BillingRow billing, const std::vector<CrvnBas::Bill>& bills,
                                       bool sumEscrow)
 {

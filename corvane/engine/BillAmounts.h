@@ -50,6 +50,14 @@ bool IsPastDue(const QVariantList& billing, int pastDueDays, const QDate& refere
 // rest of the row are kept.
 CrvnBas::BillingRow DuesFromBills(CrvnBas::BillingRow billing, const std::vector<CrvnBas::Bill>& bills);
 
+// A matured loan's final bill among its bills (by bill date): the bill run
+// makes it once, dated on or after the maturity day (the day its interest
+// runs to), and it bills the whole balance not yet billed (ComputeBill), so
+// it is the first bill dated on or after `maturity`, whatever its date.
+// end() when there is none, or no maturity.
+std::vector<CrvnBas::Bill>::const_iterator FinalBill(const std::vector<CrvnBas::Bill>& bills,
+                                                     const QDate& maturity);
+
 // The billing row after its bills were changed by hand: the dues as
 // DuesFromBills gives them; escrow due the bills' escrow when `sumEscrow`,
 // else 0; the scheduled balance keeps what it and the principal due held

@@ -29,9 +29,15 @@ PayoffQuote ComputePayoff(const PayoffInputs& in)
         q.perDiem = rt::RoundCents(perDiem);
         // A credit balance earns the borrower nothing.
         if (perDiem > 0 && in.payoffDate != *in.lastUpdt) {
-            const double interest = in.basis360 ? Interest30360(in.currBal, in.currRate, *in.lastUpdt, in.payoffDate)
-                                                : double(in.lastUpdt->daysTo(in.payoffDate)) * perDiem;
-            q.interest = rt::RoundCents(interest);
+            // Back to an earlier date the interest is minus the forward
+            // quote's between the same dates, rounded as that one is, so
+            // that it agrees with a back-dated accrual to the cent.
+            const bool back = in.payoffDate < *in.lastUpdt;
+            const QDate& from = back ? in.payoffDate : *in.lastUpdt;
+            const QDate& to = back ? *in.lastUpdt : in.payoffDate;
+            const double forward = in.basis360 ? Interest30360(in.currBal, in.currRate, from, to)
+                                               : double(from.daysTo(to)) * perDiem;
+            q.interest = back ? -rt::RoundCents(forward) : rt::RoundCents(forward);
         }
     }
     if (!in.active) {

@@ -38,7 +38,8 @@ struct PayoffQuote {
 };
 
 // The quote. Interest runs only when lastUpdt is a date and the rate is above
-// 0; a payoff date before lastUpdt gives a negative interest (on every basis).
+// 0; a payoff date before lastUpdt gives a negative interest (on every basis):
+// minus the forward quote's interest between the same dates, as rounded.
 // A credit balance (negative per diem) earns no interest on any basis.
 PayoffQuote ComputePayoff(const PayoffInputs& in);
 

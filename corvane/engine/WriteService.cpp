@@ -519,6 +519,44 @@ WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Accou
     });
 }
 
+WriteOutcome CorrectAccount(dao::Database& db, const AccountCorrection& request)
+{
+    const Account& shown = request.shown;
+    const Account& typed = request.typed;
+    try {
+        dao::Transaction tx(db);
+        // Every other value as typed; the rate and spread stay as the file
+        // holds them until the rate's link sets them.
+        Account others = typed;
+        others.currRate = shown.currRate;
+        if (typed.floating)
+            others.rateIndx = shown.rateIndx;
+        WriteOutcome out = CorrectAccount(db, shown, others);
+        if (!out.written)
+            return out;
+        const Account& file = out.account;
+        const double rate = typed.currRate != shown.currRate ? typed.currRate : file.currRate;
+        const double spread = typed.rateIndx != shown.rateIndx ? typed.rateIndx : file.rateIndx;
+        if (rate != file.currRate || (file.floating && spread != file.rateIndx)) {
+            LinkPosting posting;
+            posting.acctNum = file.acctNum;
+            posting.link = NewLink(file, AccountState(file).lastUpdt, request.postDate);
+            posting.link.tranRate = rate;
+            posting.link.tranDescr = request.rateDescr;
+            posting.link.floatIndx = file.floating ? spread : 0.0;
+            posting.postYear = request.postYear;
+            posting.stampDay = request.stampDay;
+            out = PostLink(db, posting);
+            if (!out.written)
+                return out;
+        }
+        tx.Commit();
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(WriteStage::Commit, e);
+    }
+}
+
 WriteOutcome ClearYearToDate(dao::Database& db, const QString& acctNum)
 {
     return WriteMoney(db, acctNum, [](Account& account) {
@@ -539,11 +577,11 @@ WriteOutcome Renew(dao::Database& db, const LoanRenewal& request)
         std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
         stage = WriteStage::Delete;
         size_t deleted = 0;
-        if (request.oldMaturity.isValid()) {
-            for (const Bill& b : bills)
-                if (b.billDate == request.oldMaturity)
-                    CrvnBas::tables::DeleteBill(db, b.id);
-            deleted = std::erase_if(bills, [&](const Bill& b) { return b.billDate == request.oldMaturity; });
+        // The old loan's final bill leaves, whatever day the run made it on.
+        if (const auto final = FinalBill(bills, request.oldMaturity); final != bills.end()) {
+            CrvnBas::tables::DeleteBill(db, final->id);
+            bills.erase(final);
+            deleted = 1;
         }
         BillingRow renewed = request.terms;
         renewed.acctNum = billing->acctNum;

@@ -13,6 +13,7 @@
 #include "corvane/engine/Recalc.h"
 #include "corvane/records/Records.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -226,8 +227,34 @@ WriteOutcome OpenAccount(dao::Database& db, const Account& opening);
 // stay as the file holds them (a posting since the account was shown is kept).
 WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Account& typed);
 
-// The renewal's billing step, after its posting: the bills of the old
-// maturity date leave the outstanding bills and the billing row takes the
+// The account tab's save of the money values a user typed over the account
+// shown as `shown`, as CorrectAccount takes them, save for the rate: a
+// Current Rate (or, on a floating account, a spread) that the save asks for
+// and that differs from the account's as the file holds it is not written
+// into the account but posted as a link of its own (PostLink), so that the
+// chain holds the change and every recalculation and deletion keeps it: no
+// amounts, dated the account's last accrual date (AccountState), its rate the
+// new one, its floating terms the account's after the save, described
+// `rateDescr` and stamped `postDate`; it accrues nothing (a link dated its
+// predecessor's day) and sets CurrRate and RateIndx as every last link does,
+// with the STATS stamps of TranTabl and CustTabl (`stampDay`; invalid: none).
+// The correction and the link are one transaction (a savepoint inside the
+// caller's). The answer's account is the account as written, its links the
+// rate's link when one was posted, its postYear the one the stamps gave.
+struct AccountCorrection
+{
+    Account shown;
+    Account typed;
+    QString rateDescr;
+    QDateTime postDate;
+    int postYear = 0; // the posting year, 0 for none
+    QDate stampDay;
+};
+WriteOutcome CorrectAccount(dao::Database& db, const AccountCorrection& request);
+
+// The renewal's billing step, after its posting: the old loan's final bill
+// (FinalBill of the old maturity, whatever its date) leaves the outstanding
+// bills and the billing row takes the
 // renewal's terms (`terms`: maturity, billed amounts, escrows, options, Next
 // Due, scheduled balance) with its dues re-summed from the bills left
 // (DuesFromBills). The answer's `deleted` is how many bills left.

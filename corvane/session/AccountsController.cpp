@@ -56,6 +56,19 @@ EscrowShown AccountsController::Escrow(const std::optional<Account>& account,
     return shown;
 }
 
+engine::WriteOutcome AccountsController::SaveMoney(dao::Database& db, const Account& shown, const Account& typed,
+                                                  int postYear, const QDateTime& now)
+{
+    engine::AccountCorrection request;
+    request.shown = shown;
+    request.typed = typed;
+    request.rateDescr = kAccountRateDescr;
+    request.postDate = now;
+    request.postYear = postYear;
+    request.stampDay = now.date();
+    return engine::CorrectAccount(db, request);
+}
+
 EscrowShown AccountsController::Escrow(bool on) const
 {
     return Escrow(session_.account, session_.billing, on);

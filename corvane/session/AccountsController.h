@@ -5,15 +5,24 @@
 // tabs' boxes show. The window shows what it answers.
 
 #include "corvane/engine/Payoff.h"
+#include "corvane/engine/WriteService.h"
 #include "corvane/session/AccountSession.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
+
+namespace dao {
+class Database;
+}
 
 namespace session {
 
 using CrvnBas::Cents;
+
+// The description of the link that carries a rate saved on the account tab.
+inline const QString kAccountRateDescr = QStringLiteral("RATE CHANGED ON ACCOUNT INFO");
 
 // The payoff line of a report: the date quoted and the amount, as the account
 // tab's payoff panel shows them.
@@ -63,6 +72,15 @@ public:
                               bool on);
     // The same for the current account as the session holds it.
     EscrowShown Escrow(bool on) const;
+
+    // The account tab's save of the money values `typed` over the account
+    // shown as `shown` (engine::CorrectAccount), inside the caller's
+    // transaction: a Current Rate or spread that differs from the account's
+    // is posted as a link of its own (kAccountRateDescr) dated the account's
+    // last accrual date, stamped `now`, the tables stamped with its day, in
+    // posting year `postYear`.
+    static engine::WriteOutcome SaveMoney(dao::Database& db, const Account& shown, const Account& typed,
+                                          int postYear, const QDateTime& now);
 
 private:
     const AccountSession& session_;

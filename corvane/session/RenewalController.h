@@ -82,8 +82,8 @@ public:
     // sets the billing row's Next Due, oldest due and scheduled balance; the
     // caller plans its pass over the bills as any payment's, with the
     // questions the window asks (TransactionController::PlanBillPayment on
-    // `paid`). The billing step: the old maturity's bills leave and
-    // the row takes the entry's maturity, payment, escrows (none on an
+    // `paid`). The billing step: the old loan's final bill leaves
+    // (engine::FinalBill, whatever day it was made on) and the row takes the entry's maturity, payment, escrows (none on an
     // account that is no escrow account) with their total and the billed
     // amount, options, Next Due and scheduled balance. Refused as Check
     // refuses, or when the account or its billing row is no longer in the

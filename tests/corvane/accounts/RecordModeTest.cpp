@@ -401,6 +401,51 @@ TEST_F(RecordModeTest, SavedEditReturnsToViewOnTheAccount)
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), 1);
 }
 
+// A Current Rate saved on the account tab is posted as a link of its own in
+// the save: A100 (45,000.50 at 7.2 % on 365/360, accrued to 02/01/2026) is
+// edited to 7.5 %, the warning answered Yes, and saved. The link is dated
+// 02/01/2026, from 7.2 to 7.5 %, with no amounts and nothing accrued (a link
+// on the day of the last accrual); the account's rate is the link's, its
+// unpaid interest stays 12.34, and the transaction list shows the link.
+TEST_F(RecordModeTest, RateSavedOnTheAccountTabIsALink)
+{
+    Open(MakeBook(SampleAccounts()));
+    SelectRow(0);
+    QLineEdit* rate = W().txtCust(C::CurrRate);
+    int tab = 0;
+    while (tab < W().vsIndexTab1->count() && !W().vsIndexTab1->widget(tab)->isAncestorOf(rate))
+        ++tab;
+    ShowTab(tab);
+    testing_support::Click(W().cmdEditSave[tab]);
+    ASSERT_EQ(Mode(), RecModeEdit);
+    {
+        ModalScript script;
+        script.MsgBox("Important note...", testing_support::Contains("Current Rate"), forms::vbYes);
+        testing_support::TypeInto(rate, "7.5");
+        testing_support::Press(Qt::Key_Tab);
+    }
+    testing_support::Click(W().cmdEditSave[tab]);
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(W().TranGridCaption, "1 transaction for Acct. A100 - BAKER, ANN");
+    W().CloseDatabase();
+
+    dao::Database db = dao::Database::Open(db_path_);
+    const std::vector<QVariantList> links = db.ReadRows(
+        "SELECT TranDate, OldRate, TranRate, DaysAccr, IntAccr, IntPymt, PrinPymt, LtFeePymt, OtherPymt, EscroPmt, "
+        "UnpdInt FROM LNTRAN WHERE AcctNum = 'A100' AND TranDescr = 'RATE CHANGED ON ACCOUNT INFO'");
+    ASSERT_EQ(links.size(), 1u);
+    const QVariantList& link = links.front();
+    EXPECT_EQ(link[0].toDate(), QDate(2026, 2, 1));
+    EXPECT_DOUBLE_EQ(link[1].toDouble(), 7.2);
+    EXPECT_DOUBLE_EQ(link[2].toDouble(), 7.5);
+    for (int c = 3; c <= 9; ++c)
+        EXPECT_EQ(link[c].toDouble(), 0.0) << c;
+    EXPECT_DOUBLE_EQ(link[10].toDouble(), 12.34);
+    EXPECT_DOUBLE_EQ(Stored("A100", "CurrRate").toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(Stored("A100", "UnpdInt").toDouble(), 12.34);
+    EXPECT_EQ(Stored("A100", "LastUpdt").toDate(), QDate(2026, 2, 1));
+}
+
 } // namespace
 
 namespace {

@@ -29,6 +29,13 @@ const Case kCases[] = {
     {"b365_same_day_is_base",       0, 10000, 7.3, "01/10/2026", "01/10/2026", 12.5, 3,    5,   0,    false, true,  2.00,    0.00,  10020.50},
     {"b365_before_last_accrual",    0, 10000, 7.3, "01/10/2026", "01/05/2026", 12.5, 0,    0,   0,    false, true,  2.00,  -10.00,  10002.50},
     {"b365_half_cent_rounds_up",    0,  1825, 0.9, "01/10/2026", "01/11/2026", 0,    0,    0,   0,    false, true,  0.05,    0.05,   1825.05},
+    // Back to an earlier date: minus the forward quote as rounded (0.045 a
+    // day gives 0.05 forward, so -0.05 back, never the -0.04 that rounding
+    // -0.045 itself gives), as a back-dated accrual is.
+    {"b365_back_half_cent",         0,  1825, 0.9, "01/11/2026", "01/10/2026", 0,    0,    0,   0,    false, true,  0.05,   -0.05,   1824.95},
+    {"e360_back_half_cent",         1,  1620, 1,   "03/11/2026", "03/10/2026", 0,    0,    0,   0,    false, true,  0.05,   -0.05,   1619.95},
+    // 03/10 to 04/11 forward: a month (1.35) and a day (0.045), 1.395 -> 1.40.
+    {"m360_back_month_and_half_cent",2, 1350, 1.2, "04/11/2023", "03/10/2023", 0,    0,    0,   0,    false, true,  0.05,   -1.40,   1348.60},
     {"e360_thirty_days",            1, 12000, 12,  "01/01/2026", "01/31/2026", 0,    0,    0,   0,    false, true,  4.00,  120.00,  12120.00},
     {"e360_before_last_accrual",    1, 12000, 12,  "03/20/2026", "03/10/2026", 0,    0,    0,   0,    false, true,  4.00,  -40.00,  11960.00},
     {"m360_one_month",              2, 12000, 12,  "01/15/2023", "02/15/2023", 0,    0,    0,   0,    false, true,  4.00,  120.00,  12120.00},

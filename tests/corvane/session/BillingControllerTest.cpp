@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace CrvnBas;
 using namespace session;
+using namespace Qt::Literals::StringLiterals;
 
 // Monthly terms due on `day` with Next Due `next`.
 BillingTermsEntry Monthly(int day, const QDate& next)
@@ -73,7 +76,8 @@ protected:
 // A bill of 06/15/2007 with 50.00 interest and 400.00 principal. Percent
 // mode (5 % of the principal) quotes 20.00; the flat fee 15.00 whatever the
 // amounts; the late-fee date is the bill's own when it has one, else its due
-// date and the 10 grace days (06/25). The account and billing row are read
+// date and the 10 grace days (06/25), or the due date itself without grace
+// days. The account and billing row are read
 // again: late fees turned on, or the account made inactive, since the
 // session loaded them count.
 TEST_F(BillingControllerTest, LateFeeQuoteFromTheRecords)
@@ -87,9 +91,12 @@ TEST_F(BillingControllerTest, LateFeeQuoteFromTheRecords)
         LateFeeQuote::Answer answer;
         double fee;
         QDate when;
+        int grace = 10;
     };
     const Case cases[] = {
         {"percent of the principal", true, nullptr, true, {}, LateFeeQuote::Answer::Fee, 20, QDate(2007, 6, 25)},
+        {"no grace days: the due date", true, nullptr, true, {}, LateFeeQuote::Answer::Fee, 20, QDate(2007, 6, 15),
+         0},
         {"flat fee on its own date", true, nullptr, false, QDate(2007, 7, 1), LateFeeQuote::Answer::Fee, 15,
          QDate(2007, 7, 1)},
         {"fees off for the account", false, nullptr, true, {}, LateFeeQuote::Answer::FeesOff, 0, {}},
@@ -114,7 +121,7 @@ TEST_F(BillingControllerTest, LateFeeQuoteFromTheRecords)
         options.percent = c.percent;
         options.amount = c.percent ? 5 : 15;
         options.onPrin = true;
-        options.pastDueDays = 10;
+        options.pastDueDays = c.grace;
         const LateFeeQuote q = BillingController(session_, db_).QuoteLateFee(bill, options);
         EXPECT_EQ(q.answer, c.answer);
         if (c.answer == LateFeeQuote::Answer::Fee) {
@@ -235,21 +242,21 @@ TEST_F(BillingControllerTest, SaveWritesTheTermsWithWhatTheRulesDerive)
 
 // An entry the save cannot take is refused naming its box (the first in the
 // tab's order), and nothing is written: an amount pasted as "12a5", a date
-// that is none, a due below 0. A row without Next Payment Due, a second row
-// for the account, or the rewrite of a row it does not have, is refused by the
-// write.
+// that is none, a due below 0; each box alone too, so that none is taken as
+// 0.00 or as no date. A row without Next Payment Due, a second row for the
+// account, or the rewrite of a row it does not have, is refused by the write.
 TEST_F(BillingControllerTest, SaveRefusedWritesNothing)
 {
     struct Case {
         const char* name;
-        void (*spoil)(BillingEntry&);
+        std::function<void(BillingEntry&)> spoil;
         bool add;
         QString box;
         QString title;
         int error; // the write's error, when the entry itself is taken
     };
     const QString notSaved = QStringLiteral("Data was not saved...");
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"periodic payment 12a5", [](BillingEntry& e) { e.perPymt.value.reset(); }, false,
          QStringLiteral("Periodic pymt"), notSaved, 0},
         {"maturity 13/45/2010", [](BillingEntry& e) { e.terms.maturity.value.reset(); }, false,
@@ -266,12 +273,26 @@ TEST_F(BillingControllerTest, SaveRefusedWritesNothing)
          false, QStringLiteral("Billed Interest Due"), kNegativeDueTitle, 0},
         {"a second row", [](BillingEntry&) {}, true, QString(), QString(), 3022},
     };
+    const BillingEntry typed = TabEntry();
+    for (Entered<QDate> BillingEntry::*date : {&BillingEntry::lastDue})
+        cases.push_back({"a date alone", [date](BillingEntry& e) { (e.*date).value.reset(); }, false,
+                         (typed.*date).box, notSaved, 0});
+    cases.push_back({"the maturity alone", [](BillingEntry& e) { e.terms.maturity.value.reset(); }, false,
+                     typed.terms.maturity.box, notSaved, 0});
+    cases.push_back({"Next Payment Due alone", [](BillingEntry& e) { e.terms.nextDue.value.reset(); }, false,
+                     typed.terms.nextDue.box, notSaved, 0});
+    for (Entered<Cents> BillingEntry::*amount :
+         {&BillingEntry::schdBal, &BillingEntry::intDue, &BillingEntry::prinDue, &BillingEntry::otherDue,
+          &BillingEntry::ltFeeDue, &BillingEntry::perPymt, &BillingEntry::insEscro, &BillingEntry::taxEscro,
+          &BillingEntry::othEscro, &BillingEntry::escroDue})
+        cases.push_back({"an amount alone", [amount](BillingEntry& e) { (e.*amount).value.reset(); }, false,
+                         (typed.*amount).box, notSaved, 0});
     Current(QStringLiteral("R1"), true);
     AddBilling(true);
     session_.LoadAccount(db_, session_.CurAcctNum);
     const BillingRow before = *tables::ReadBilling(db_, session_.CurAcctNum);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name + (u" "_s + c.box).toStdString());
         BillingEntry entry = TabEntry();
         c.spoil(entry);
         const auto answer = BillingController(session_, db_).Save(entry, c.add, true, QDate(2007, 7, 20));
@@ -540,6 +561,10 @@ TEST_F(BillsTabTest, RefusedEntryWritesNothing)
              e.billEscr.value.reset();
          },
          QStringLiteral("Billed Other"), kNegativeDueTitle},
+        {"interest alone", [](BillEntry& e) { e.billInt.value.reset(); }, QStringLiteral("Billed Interest"), notSaved},
+        {"other alone", [](BillEntry& e) { e.billOther.value.reset(); }, QStringLiteral("Billed Other"), notSaved},
+        {"late fee alone", [](BillEntry& e) { e.ltFeeAmt.value.reset(); }, QStringLiteral("Late Fee"), notSaved},
+        {"escrow alone", [](BillEntry& e) { e.billEscr.value.reset(); }, QStringLiteral("Billed Escrow"), notSaved},
     };
     TwoBills(true, true);
     const std::vector<Bill> bills = Bills();

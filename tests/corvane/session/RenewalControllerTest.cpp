@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 namespace {
 
 using namespace CrvnBas;
@@ -278,13 +282,35 @@ TEST_F(RenewalControllerTest, AnEntryWithABoxWithoutValueIsRefusedNamingTheBox)
         {"escrow of an account without escrow", [](RenewalEntry& e) { e.taxEscro.value.reset(); },
          QStringLiteral("Tax escrow")},
     };
+    std::vector<std::pair<std::string, std::function<void(RenewalEntry&)>>> spoiled;
+    std::vector<QString> boxes;
+    for (const Case& c : cases) {
+        spoiled.emplace_back(c.name, c.spoil);
+        boxes.push_back(c.box);
+    }
+    // Each box alone, on an account without escrow too: none is taken as
+    // 0.00 or as no date.
+    const RenewalEntry typed = Entry();
+    for (Entered<QDate> RenewalEntry::*date :
+         {&RenewalEntry::newMaturity, &RenewalEntry::effective, &RenewalEntry::nextDue, &RenewalEntry::lastDue}) {
+        spoiled.emplace_back("a date alone", [date](RenewalEntry& e) { (e.*date).value.reset(); });
+        boxes.push_back((typed.*date).box);
+    }
+    for (Entered<Cents> RenewalEntry::*amount :
+         {&RenewalEntry::intPymt, &RenewalEntry::prinPymt, &RenewalEntry::otherPymt, &RenewalEntry::ltFeePymt,
+          &RenewalEntry::escroPmt, &RenewalEntry::schdBal, &RenewalEntry::perPymt, &RenewalEntry::insEscro,
+          &RenewalEntry::taxEscro, &RenewalEntry::othEscro}) {
+        spoiled.emplace_back("an amount alone", [amount](RenewalEntry& e) { (e.*amount).value.reset(); });
+        boxes.push_back((typed.*amount).box);
+    }
     Matured(QStringLiteral("P1"), false);
     const QStringList before = Rows(db_, session_.CurAcctNum);
     RenewalController renewals(session_, db_);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (size_t k = 0; k < spoiled.size(); ++k) {
+        const Case c{spoiled[k].first.c_str(), nullptr, boxes[k]};
+        SCOPED_TRACE(spoiled[k].first + " " + c.box.toStdString());
         RenewalEntry e = Entry();
-        c.spoil(e);
+        spoiled[k].second(e);
         const std::optional<Refusal> checked = RenewalController::Check(e);
         ASSERT_TRUE(checked);
         EXPECT_EQ(checked->box, c.box);
@@ -296,6 +322,102 @@ TEST_F(RenewalControllerTest, AnEntryWithABoxWithoutValueIsRefusedNamingTheBox)
     }
     EXPECT_FALSE(RenewalController::Check(Entry()));
     EXPECT_EQ(Rows(db_, session_.CurAcctNum), before);
+}
+
+// The renewal's billed amount is the periodic payment and every escrow, each
+// escrow box alone, with a periodic payment of 0.00 among them; an account
+// that is no escrow account bills none (the renewal of 06/30/2007 above).
+TEST_F(RenewalControllerTest, BilledAmountTakesEachEscrow)
+{
+    struct Case {
+        const char* name;
+        bool escrow;
+        double perPymt, ins, tax, oth;
+        double totEscro, billAmt;
+    };
+    const Case cases[] = {
+        {"insurance alone", true, 300, 20, 0, 0, 20, 320},
+        {"tax alone", true, 300, 0, 10, 0, 10, 310},
+        {"other alone", true, 300, 0, 0, 12.50, 12.50, 312.50},
+        {"no periodic payment, other escrow", true, 0, 0, 0, 12.50, 12.50, 12.50},
+        {"no escrow account", false, 300, 0, 0, 12.50, 0, 300},
+    };
+    const QDateTime now(QDate(2007, 7, 1), QTime(10, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QStringLiteral("E%1").arg(&c - cases);
+        Matured(acct, c.escrow);
+        RenewalEntry entry = Entry();
+        entry.perPymt.value = C(c.perPymt);
+        entry.insEscro.value = C(c.ins);
+        entry.taxEscro.value = C(c.tax);
+        entry.othEscro.value = C(c.oth);
+        ASSERT_TRUE(Renew(entry, now).written);
+        const BillingRow b = *tables::ReadBilling(db_, acct);
+        EXPECT_EQ(b.perPymt, C(c.perPymt));
+        EXPECT_EQ(b.othEscro, C(c.escrow ? c.oth : 0));
+        EXPECT_EQ(b.totEscro, C(c.totEscro));
+        EXPECT_EQ(b.billAmt, C(c.billAmt));
+    }
+}
+
+// The final bill made after the maturity day leaves with the renewal:
+// 5,000.00 at 12 % on 365/365, maturity and Next Due 06/20/2007, nothing
+// scheduled. The bill run of 07/10/2007 accrued the 20 days since 06/20
+// (5,000.00 x 12 % x 20 / 365 = 32.88) and made the final bill dated 07/10
+// (32.88 interest, 5,000.00 principal); the billing row owes both, oldest due
+// 07/10. Renewed effective 07/10 to 06/20/2010 with the 32.88 interest paid
+// and Next Due 08/20/2007: the link accrues nothing (same day, nothing paid
+// off), the interest is paid, the final bill is paid down to its principal
+// and leaves, and the billing row owes nothing: PrinDue 0.00, oldest due the
+// new Next Due.
+TEST_F(RenewalControllerTest, FinalBillMadeAfterTheMaturityLeaves)
+{
+    const QString acct = QStringLiteral("M07");
+    const QDate jun20(2007, 6, 20), jul10(2007, 7, 10), aug20(2007, 8, 20);
+    db_.Execute("INSERT INTO LNCUST (AcctNum, AcctName, OrigAmt, CurrBal, OrigRate, CurrRate, IntBasis, NoteDate, "
+                "LastUpdt, LastPayDt, LastTranDt, UnpdInt, IntPdLf, IntPdYTD, OtherDue, OtherPdLf, RateIndx, LFDue, "
+                "LFPdYTD, LFPdLf, Floating, ActiveAC, EscrowAC, EscroBal) VALUES (?, 'MATURED, WORKED', 5000, 5000, "
+                "12, 12, 0, ?, ?, ?, ?, 32.88, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0)",
+                {acct, QDate(2006, 6, 20), jul10, jun20, jul10});
+    db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, BillFreq, DueDate, MatyDate, NextDue, LastDue, "
+                "IntDue, PrinDue, OtherDue, LtFeeDue, EscroDue, SchdBal, ChgLtFees, BillAmt, PerPymt) VALUES (?, "
+                "'MATURED, WORKED', 'MATURED, WORKED', 2, 20, ?, ?, ?, 32.88, 5000, 0, 0, 0, 0, 0, 150, 150)",
+                {acct, jun20, jun20, jul10});
+    db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
+                "VALUES (?, ?, 32.88, 5000, 0, 0, 0)",
+                {acct, jul10});
+    session_.CurAcctNum = acct;
+    session_.LoadAccount(db_, acct);
+
+    RenewalEntry entry = Entry();
+    entry.newMaturity.value = QDate(2010, 6, 20);
+    entry.effective.value = jul10;
+    entry.intPymt.value = C(32.88);
+    entry.prinPymt.value = C(0);
+    entry.escroPmt.value = C(0);
+    entry.nextDue.value = aug20;
+    entry.lastDue.value = jul10; // what the window showed as the oldest due
+    entry.schdBal.value = C(4000);
+    entry.perPymt.value = C(150);
+    const engine::WriteOutcome out = Renew(entry, QDateTime(jul10, QTime(15, 0)));
+    ASSERT_TRUE(out.written) << out.description.toStdString();
+
+    const std::vector<Link> chain = Chain();
+    ASSERT_EQ(chain.size(), 1u);
+    EXPECT_EQ(chain[0].tranDescr, "LOAN RENEWAL: 6/20/07 maturity");
+    EXPECT_EQ(chain[0].intAccr, C(0));
+    EXPECT_EQ(Stored().unpdInt, C(0));
+    EXPECT_EQ(Stored().currBal, C(5000));
+    EXPECT_TRUE(tables::ReadBills(db_, acct).empty());
+    const BillingRow b = *tables::ReadBilling(db_, acct);
+    EXPECT_EQ(b.matyDate, QDate(2010, 6, 20));
+    EXPECT_EQ(b.nextDue, aug20);
+    EXPECT_EQ(b.lastDue, aug20);
+    EXPECT_EQ(b.intDue, C(0));
+    EXPECT_EQ(b.prinDue, C(0));
+    EXPECT_EQ(b.schdBal, C(4000));
+    EXPECT_EQ(out.deleted, 1);
 }
 
 } // namespace

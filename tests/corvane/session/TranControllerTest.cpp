@@ -78,6 +78,21 @@ TEST_F(TranControllerTest, NewPaymentChainsFromTheAccountAsTheFileHoldsIt)
     EXPECT_EQ(session_.LinkCount(), 0);
     EXPECT_EQ(session_.Links(db_).size(), 1u);
 
+    // The request's link, which the pass over the bills reads before the
+    // write, is chained from the account read again, and the session holds it.
+    {
+        TransactionController controller(session_, db_);
+        auto prepared = controller.Prepare(Entry(QDate(2007, 6, 11), 74.90, 400), std::nullopt,
+                                           QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
+        const auto* request = std::get_if<engine::LinkSave>(&prepared);
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->link.lastUpdt, QDate(2007, 5, 22));
+        EXPECT_EQ(request->link.unpdInt, C(25.00));
+        EXPECT_EQ(request->link.daysAccr, 20);
+        EXPECT_EQ(request->link.intAccr, C(49.90));
+        EXPECT_EQ(session_.account->lastUpdt, QDate(2007, 5, 22));
+    }
+
     const engine::WriteOutcome out = Save(Entry(QDate(2007, 6, 11), 74.90, 400));
     ASSERT_TRUE(out.written) << out.error;
 
@@ -365,7 +380,8 @@ TEST_F(TranControllerTest, AutoPostSplitsATotalFromTheAccountAsTheFileHoldsIt)
 
 // A box whose rule refused its text (a late fee pasted as "12a5", a spread
 // as "1.2.3") holds no value: the save is refused naming the first such box,
-// and nothing is written.
+// and nothing is written. Each box is refused alone (none is taken as 0.00),
+// and the first of two is the one named.
 TEST_F(TranControllerTest, EntryWithABoxWithoutValueIsRefusedNamingTheBox)
 {
     struct Case {
@@ -376,6 +392,11 @@ TEST_F(TranControllerTest, EntryWithABoxWithoutValueIsRefusedNamingTheBox)
     const Case cases[] = {
         {"late fee 12a5", [](PaymentEntry& e) { e.ltFeePymt.value.reset(); }, kLateFeeBox},
         {"date", [](PaymentEntry& e) { e.tranDate.value.reset(); }, kDateBox},
+        {"interest", [](PaymentEntry& e) { e.intPymt.value.reset(); }, kInterestBox},
+        {"principal", [](PaymentEntry& e) { e.prinPymt.value.reset(); },
+         QStringLiteral("Principal Payment(+) / Charge(-)")},
+        {"other", [](PaymentEntry& e) { e.otherPymt.value.reset(); }, QStringLiteral("Other Payment(+) / Charge(-)")},
+        {"escrow 12a5", [](PaymentEntry& e) { e.escroPmt.value.reset(); }, kEscrowBox},
         {"rate", [](PaymentEntry& e) { e.tranRate.value.reset(); }, kRateBox},
         {"spread 1.2.3",
          [](PaymentEntry& e) {
@@ -498,14 +519,15 @@ TEST_F(TranControllerTest, PaymentOverTwoBills)
 //   id 11: 02/01  interest 30.00, principal 60.00
 //   id 12: 03/01  interest 50.00, principal 100.00, late fee 5.00 dated 03/20 (owed), escrow 10.00
 //   id 13: 04/01  interest 50.00, principal 100.00, late fee 7.00 dated 04/15 (not owed yet)
+//   id 14: 03/15  a late fee of 4.00 alone, dated 03/31 (owed today)
 // Each part is summed as much as a payment takes of it: a late fee once it
 // is owed, escrow on an escrow account; the total is the sum of the parts.
 TEST_F(TranControllerTest, BillPostSumsTheChosenBills)
 {
-    const auto bill = [](const QDate& date, double interest, double principal, double fee, const QDate& feeDate,
-                         double escrow) {
+    const auto bill = [](long long id, const QDate& date, double interest, double principal, double fee,
+                         const QDate& feeDate, double escrow) {
         Bill b;
-        b.id = 11 + date.month() - 2;
+        b.id = id;
         b.billDate = date;
         b.billInt = C(interest);
         b.billPrin = C(principal);
@@ -514,9 +536,10 @@ TEST_F(TranControllerTest, BillPostSumsTheChosenBills)
         b.billEscr = C(escrow);
         return b;
     };
-    const std::vector<Bill> bills = {bill(QDate(2024, 2, 1), 30, 60, 0, {}, 0),
-                                     bill(QDate(2024, 3, 1), 50, 100, 5, QDate(2024, 3, 20), 10),
-                                     bill(QDate(2024, 4, 1), 50, 100, 7, QDate(2024, 4, 15), 0)};
+    const std::vector<Bill> bills = {bill(11, QDate(2024, 2, 1), 30, 60, 0, {}, 0),
+                                     bill(12, QDate(2024, 3, 1), 50, 100, 5, QDate(2024, 3, 20), 10),
+                                     bill(13, QDate(2024, 4, 1), 50, 100, 7, QDate(2024, 4, 15), 0),
+                                     bill(14, QDate(2024, 3, 15), 0, 0, 4, QDate(2024, 3, 31), 0)};
     struct Case {
         const char* name;
         std::vector<long long> chosen;
@@ -531,6 +554,7 @@ TEST_F(TranControllerTest, BillPostSumsTheChosenBills)
         {"the later two, no escrow account", {12, 13}, false, 100, 200, 5, 0, 305, QDate(2024, 4, 1)},
         {"none", {}, true, 0, 0, 0, 0, 0, QDate()},
         {"an id of none of the bills counts nothing", {11, 99}, true, 30, 60, 0, 0, 90, QDate(2024, 2, 1)},
+        {"a fee dated today is owed", {14}, true, 0, 0, 4, 0, 4, QDate(2024, 3, 15)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
