@@ -154,13 +154,6 @@ Accrual ComputeAccrual(const QDate& prevDate, const QDate& tranDate, double prin
     }
     if (!prevDate.isValid() || !tranDate.isValid())
         return Failed(kTypeMismatch);
-    if (tranDate == prevDate && principalPaid == 0.0) {
-        // No day to accrue: the day of the previous accrual was priced by
-        // that accrual, and a rate that changes on it runs from the next
-        // day (a Current Rate saved on the account tab is such a link).
-        Accrual none;
-        return none;
-    }
     if (tranDate < prevDate && principalPaid == 0.0 && newRate == oldRate) {
         // A back-dated accrual is minus the forward one over the same dates
         // (its day count and its rounded interest), so that accruing back and

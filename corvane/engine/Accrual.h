@@ -60,9 +60,7 @@ struct Accrual {
 // basis and uses it as given, so a caller passes what the account says).
 // A `tranDate` before `prevDate` without a payment or rate change gives minus
 // the forward accrual from `tranDate` to `prevDate` (interest and day count);
-// with one, the last day still stands apart over the backward count. A
-// `tranDate` equal to `prevDate` without principal paid accrues nothing,
-// whatever the rates: a rate changed on that day runs from the next one.
+// with one, the last day still stands apart over the backward count.
 Accrual ComputeAccrual(const QDate& prevDate, const QDate& tranDate, double principal, double principalPaid,
                        double oldRate, double newRate, int intBasis, int daysInYear);
 

@@ -235,8 +235,9 @@ WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Accou
 // chain holds the change and every recalculation and deletion keeps it: no
 // amounts, dated the account's last accrual date (AccountState), its rate the
 // new one, its floating terms the account's after the save, described
-// `rateDescr` and stamped `postDate`; it accrues nothing (a link dated its
-// predecessor's day) and sets CurrRate and RateIndx as every last link does,
+// `rateDescr` and stamped `postDate`; as every rate change on a day already
+// accrued, it prices that day again at the new rate (ComputeAccrual's day
+// count of 0), and it sets CurrRate and RateIndx as every last link does,
 // with the STATS stamps of TranTabl and CustTabl (`stampDay`; invalid: none).
 // The correction and the link are one transaction (a savepoint inside the
 // caller's). The answer's account is the account as written, its links the

@@ -404,9 +404,10 @@ TEST_F(RecordModeTest, SavedEditReturnsToViewOnTheAccount)
 // A Current Rate saved on the account tab is posted as a link of its own in
 // the save: A100 (45,000.50 at 7.2 % on 365/360, accrued to 02/01/2026) is
 // edited to 7.5 %, the warning answered Yes, and saved. The link is dated
-// 02/01/2026, from 7.2 to 7.5 %, with no amounts and nothing accrued (a link
-// on the day of the last accrual); the account's rate is the link's, its
-// unpaid interest stays 12.34, and the transaction list shows the link.
+// 02/01/2026, from 7.2 to 7.5 %, with no amounts; it prices that day again at
+// the new rate (-45,000.50 x 7.2 % / 360 + 45,000.50 x 7.5 % / 360 = 0.38);
+// the account's rate is the link's, its unpaid interest 12.34 + 0.38 = 12.72,
+// and the transaction list shows the link.
 TEST_F(RecordModeTest, RateSavedOnTheAccountTabIsALink)
 {
     Open(MakeBook(SampleAccounts()));
@@ -438,11 +439,13 @@ TEST_F(RecordModeTest, RateSavedOnTheAccountTabIsALink)
     EXPECT_EQ(link[0].toDate(), QDate(2026, 2, 1));
     EXPECT_DOUBLE_EQ(link[1].toDouble(), 7.2);
     EXPECT_DOUBLE_EQ(link[2].toDouble(), 7.5);
-    for (int c = 3; c <= 9; ++c)
+    EXPECT_EQ(link[3].toInt(), 0);
+    EXPECT_DOUBLE_EQ(link[4].toDouble(), 0.38);
+    for (int c = 5; c <= 9; ++c)
         EXPECT_EQ(link[c].toDouble(), 0.0) << c;
     EXPECT_DOUBLE_EQ(link[10].toDouble(), 12.34);
     EXPECT_DOUBLE_EQ(Stored("A100", "CurrRate").toDouble(), 7.5);
-    EXPECT_DOUBLE_EQ(Stored("A100", "UnpdInt").toDouble(), 12.34);
+    EXPECT_DOUBLE_EQ(Stored("A100", "UnpdInt").toDouble(), 12.72);
     EXPECT_EQ(Stored("A100", "LastUpdt").toDate(), QDate(2026, 2, 1));
 }
 

@@ -67,10 +67,13 @@ const Case kCases[] = {
     {"e365_principal_paid", 0, "03/01/2023", "03/11/2023", 10000, 5000, 8, 8, 20.82, 10},
     {"e365_same_day_no_payment", 0, "03/01/2023", "03/01/2023", 10000, 0, 8, 8, 0.00, 0},
     {"e365_same_day_payment_is_negative", 0, "03/01/2023", "03/01/2023", 10000, 1000, 8, 8, -0.22, 0},
-    // A rate changed on the day of the last accrual runs from the next day:
-    // the day itself was priced at the old rate, and nothing is accrued again.
-    {"e365_same_day_rate_change_is_nothing", 0, "03/01/2023", "03/01/2023", 10000, 0, 8, 10, 0.00, 0},
-    {"m360_same_day_rate_change_is_nothing", 2, "03/10/2023", "03/10/2023", 12000, 0, 12, 12.5, 0.00, 0},
+    // A rate changed on the day of the last accrual prices that day again at
+    // the new rate: -10,000 x 8 % / 365 + 10,000 x 10 % / 365 = 0.55, and
+    // on 360/360 -12,000 x 12 % / 360 + 12,000 x 12.5 % / 360 = 0.17; so the
+    // day ends at the rate in force after it, whether or not an accrual was
+    // posted on it first.
+    {"e365_same_day_rate_change_reprices_the_day", 0, "03/01/2023", "03/01/2023", 10000, 0, 8, 10, 0.55, 0},
+    {"m360_same_day_rate_change_reprices_the_day", 2, "03/10/2023", "03/10/2023", 12000, 0, 12, 12.5, 0.17, 0},
     {"e365_back_dated", 0, "03/11/2023", "03/01/2023", 10000, 0, 8, 8, -21.92, -10},
     {"e365_leap_february", 0, "02/01/2024", "03/01/2024", 36500, 0, 10, 10, 290.00, 29},
     {"e365_plain_february", 0, "02/01/2023", "03/01/2023", 36500, 0, 10, 10, 280.00, 28},
