@@ -1097,18 +1097,31 @@ TEST_F(FileCommandsTest, OpenCancelledLeavesNoFileOpen)
     EXPECT_EQ(RecentInIni(), (std::vector<QString>{a, "", "", ""}));
 }
 
+// The disk is full from the start: the printer found at start-up cannot be
+// stored in the settings file, which is said and leaves the file whole, and
+// the last book cannot be opened.
 TEST_F(FileCommandsTest, DiskErrorWhileReadingStatsAtStartUp)
 {
     const QString book = MakeDataFile("Book.mdb", one);
     SetIni("Files", "autol", "True");
     SetIni("Files", "recf1", book);
+    const QString ini = app_.file("Corvane.ini");
+    QFile settings(ini);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray before = settings.readAll();
+    settings.close();
+    ASSERT_GT(before.size(), 1024);
     {
         ModalScript script;
-        script.MsgBox("Unable to open file...", Exact("Error opening " + book + ".\n#3043 - Disk or network error."),
-                      forms::vbOK);
+        script.MsgBox("DATA NOT SAVED", Exact("Error saving your data to the " + ini + " file ... please investigate."),
+                      forms::vbOK)
+            .MsgBox("Unable to open file...", Exact("Error opening " + book + ".\n#3043 - Disk or network error."),
+                    forms::vbOK);
         FileSizeLimit full(1024);
         Start();
     }
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), before) << "the settings file is whole";
     EXPECT_TRUE(W().isVisible()) << "the program goes on";
     EXPECT_TRUE(App.OpenFlags[CrvnBas::OpenFlag::Ready]);
     EXPECT_TRUE(Book().DataFileName.isEmpty());
