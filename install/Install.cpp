@@ -4,6 +4,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Maintenance.h"
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Files.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cmath>
@@ -26,12 +26,6 @@ const QString kFallbackIcon = QStringLiteral("Corvane1Sml.ICO");
 QString FromScript(QString text)
 {
     return text.replace(u'\\', u'/');
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -106,8 +100,8 @@ void Installer::CopyPayload()
     scriptFile_ = GetTempFile();
     iconFile_ = GetTempFile();
     iconSize_ = payload.icon.size();
-    if (!WriteFile(packFile_, payload.pack) || !WriteFile(scriptFile_, payload.script) ||
-        !WriteFile(iconFile_, payload.icon)) {
+    if (!rt::ReplaceFile(packFile_, payload.pack) || !rt::ReplaceFile(scriptFile_, payload.script) ||
+        !rt::ReplaceFile(iconFile_, payload.icon)) {
         if (payloadProblem_.isEmpty())
             payloadProblem_ =
                 QStringLiteral("The installation data cannot be copied to the temporary folder.");
@@ -206,7 +200,11 @@ bool Installer::WriteNextPackEntry(const QString& path)
     // old one's log then goes with it.
     dao::BookLock reserved;
     QString refused;
-    if (read && !QFileInfo::exists(path)) {
+    // Only a file of the folder's own is reserved: a link at the name is
+    // replaced itself (what it leads to is neither reserved nor written), and
+    // so is a pipe, which no one would ever read.
+    const QFileInfo existing(path);
+    if (read && (existing.isSymLink() || !existing.isFile())) {
         dao::DropSideFiles(path); // left by a book that is gone
     } else if (read) {
         try {
@@ -219,8 +217,7 @@ bool Installer::WriteNextPackEntry(const QString& path)
         }
     }
     // A new file replaces an existing one only once it is complete.
-    QSaveFile out(path);
-    if (read && refused.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit())
+    if (read && refused.isEmpty() && rt::ReplaceFile(path, data))
         return true;
     pack_.Close();
     if (!read)

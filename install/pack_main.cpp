@@ -4,9 +4,9 @@
 // compressed when that makes it smaller) in the order given, which is the
 // order of the script's INSTALL lines.
 #include "install/Payload.h"
+#include "platform/runtime/Files.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -50,14 +50,10 @@ int main(int argc, char** argv)
     }
 
     // Written beside the program and renamed, so a failed run leaves no half-packed program.
-    QFile original(QString::fromLocal8Bit(argv[1]));
-    const QFile::Permissions permissions = original.permissions();
-    QSaveFile out(original.fileName());
-    if (!out.open(QIODevice::WriteOnly) || out.write(program + Install::BuildPayload(payload)) < 0 ||
-        !out.commit()) {
+    // The program keeps its permissions (it stays executable).
+    if (!rt::ReplaceFile(QString::fromLocal8Bit(argv[1]), program + Install::BuildPayload(payload))) {
         std::fprintf(stderr, "install_pack: cannot write %s\n", argv[1]);
         return 1;
     }
-    QFile::setPermissions(original.fileName(), permissions);
     return 0;
 }

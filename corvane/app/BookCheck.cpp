@@ -7,6 +7,8 @@
 
 #include <utility>
 
+using namespace Qt::Literals::StringLiterals;
+
 void BookCheck::Start(const QString& path, QObject* context, std::function<void()> finished, Begin begin)
 {
     Cancel();
@@ -40,8 +42,12 @@ void BookCheck::Start(const QString& path, QObject* context, std::function<void(
             }
             const QStringList problems = db.CheckIntegrity([this](int percent) { percent_ = percent; });
             passed = problems.isEmpty();
-            if (!passed)
+            if (!passed) {
                 problem = problems.mid(0, kProblemLines).join(u'\n');
+                const QStringList places = db.DamagedObjects(problems);
+                if (!places.isEmpty())
+                    problem += u"\nThe damage lies in "_s + places.join(u" and "_s) + u'.';
+            }
         } catch (const dao::Error& e) {
             // An interrupted check has no result. A book that cannot even be
             // opened for reading has not passed: nothing may be written to it.

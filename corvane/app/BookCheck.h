@@ -53,7 +53,9 @@ public:
     QString Path() const { return path_; }
     int Percent() const { return percent_.load(); }
     // Why the check failed: the first lines of what it found (kProblemLines
-    // at most, one a line), or the engine's error.
+    // at most, one a line, in the engine's words), then where the damage lies
+    // when the engine can tell ("The damage lies in the table LNTRAN."); or
+    // the engine's error when the book could not be opened for the check.
     QString Problem() const;
     static constexpr int kProblemLines = 5;
     // How many checks Start has begun over this object's life (a book

@@ -1,11 +1,11 @@
 #include "corvane/app/CheckedBooks.h"
 
 #include "corvane/app/AppPaths.h"
+#include "platform/runtime/Files.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <sys/stat.h>
@@ -52,6 +52,9 @@ QString FileStamp(const QString& path, qint64 headerOffset, qint64 headerBytes)
 // Lines of "stamp<TAB>canonical path", the most recent last.
 QStringList ReadList()
 {
+    // Only a file is read: a pipe planted at the name would hold the open up.
+    if (!QFileInfo(ListPath()).isFile())
+        return {};
     QFile f(ListPath());
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
@@ -92,11 +95,8 @@ void Remember(const QString& path, const QString& stamp)
     while (lines.size() > kKept)
         lines.removeFirst();
     AppPaths::WritableDir(QString()); // makes the user's folder when missing
-    QSaveFile f(ListPath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    f.write((lines.join(u'\n') + u'\n').toUtf8());
-    f.commit();
+    // A list that cannot be written only means a check more next time.
+    rt::ReplaceFile(ListPath(), (lines.join(u'\n') + u'\n').toUtf8());
 }
 
 } // namespace CheckedBooks

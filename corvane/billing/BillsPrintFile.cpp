@@ -1,14 +1,10 @@
 #include "corvane/billing/BillsPrintFile.h"
 
-#include "platform/runtime/Files.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace billing {
@@ -138,44 +134,34 @@ PrintLine ParseLine(QStringView text)
 
 // ---- Writer --------------------------------------------------------------------------
 
-BillsPrintWriter::~BillsPrintWriter()
-{
-    DropPart();
-}
-
-void BillsPrintWriter::DropPart()
-{
-    if (!file_.isOpen())
-        return;
-    file_.close();
-    QFile::remove(PartPath());
-}
-
-QString BillsPrintWriter::PartPath() const
-{
-    return target_ + QStringLiteral(".part");
-}
+BillsPrintWriter::~BillsPrintWriter() = default;
 
 bool BillsPrintWriter::Create(const QString& path)
 {
-    DropPart();
+    out_.reset();
     slots_ = 0;
     error_.clear();
     pending_.resize(0);
     // The file sits beside the book, where anyone may have put a link or a
-    // pipe under its name: the part is made new, and the finished file takes
-    // the name itself, never what a link there leads to.
+    // pipe under its name: the finished file takes the name itself, never
+    // what a link there leads to.
     target_ = path;
     QFile::remove(target_);
-    if (!rt::CreateNewFile(file_, PartPath(), &error_))
+    out_ = std::make_unique<rt::ReplacingFile>(target_);
+    if (!out_->Open(&error_))
         return false;
     Write(CountText(0) + "\r\n");
     return error_.isEmpty();
 }
 
+bool BillsPrintWriter::IsOpen() const
+{
+    return out_ && out_->IsOpen();
+}
+
 void BillsPrintWriter::Write(const QByteArray& bytes)
 {
-    if (!file_.isOpen() || !error_.isEmpty())
+    if (!IsOpen() || !error_.isEmpty())
         return;
     pending_ += bytes;
     if (pending_.size() >= kWriteChunk)
@@ -184,8 +170,8 @@ void BillsPrintWriter::Write(const QByteArray& bytes)
 
 void BillsPrintWriter::WritePending()
 {
-    if (!pending_.isEmpty() && error_.isEmpty() && file_.write(pending_) != pending_.size())
-        error_ = file_.errorString();
+    if (!pending_.isEmpty() && error_.isEmpty() && out_->File().write(pending_) != pending_.size())
+        error_ = out_->File().errorString();
     pending_.resize(0);
 }
 
@@ -193,7 +179,7 @@ void BillsPrintWriter::Row(const QString& a, const QString& b, const QString& c,
 {
     // A bill run writes some twenty lines a bill: each is built where it
     // waits for the file.
-    if (!file_.isOpen() || !error_.isEmpty())
+    if (!IsOpen() || !error_.isEmpty())
         return;
     AppendLine(pending_, a, b, c, d);
     if (pending_.size() >= kWriteChunk)
@@ -237,27 +223,19 @@ void BillsPrintWriter::Address(const std::array<QString, 4>& parts)
 
 bool BillsPrintWriter::Finish(int count)
 {
-    if (!file_.isOpen())
+    if (!IsOpen())
         return error_.isEmpty();
     WritePending();
+    QFile& file = out_->File();
     // Only the ten digits change: the count line keeps its length and its CR LF.
     if (error_.isEmpty() &&
-        (!file_.seek(0) || file_.write(CountText(count < 0 ? slots_ : count)) != kCountDigits ||
-         !file_.flush()))
-        error_ = file_.errorString();
+        (!file.seek(0) || file.write(CountText(count < 0 ? slots_ : count)) != kCountDigits))
+        error_ = file.errorString();
     if (!error_.isEmpty()) {
-        DropPart();
+        out_->Cancel();
         return false;
     }
-    file_.close();
-    // rename() puts the file in place of whatever has the name, a link included.
-    if (::rename(QFile::encodeName(PartPath()).constData(), QFile::encodeName(target_).constData()) != 0) {
-        error_ = QStringLiteral("%1 could not take its name: %2")
-                     .arg(target_, QString::fromLocal8Bit(std::strerror(errno)));
-        QFile::remove(PartPath());
-        return false;
-    }
-    return true;
+    return out_->Commit(&error_);
 }
 
 // ---- Reader --------------------------------------------------------------------------

@@ -19,11 +19,14 @@
 //   w.Row(" ", " ", "New Rate:", "7.7500");
 //   if (!w.Finish()) ...                      // count line rewritten in place
 
+#include "platform/runtime/Files.h"
+
 #include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace billing {
@@ -87,12 +90,13 @@ public:
     BillsPrintWriter& operator=(const BillsPrintWriter&) = delete;
 
     // Removes a file of that name and starts it with the count line
-    // "0000000000". The lines go to `path` + ".part", created new (never
-    // through a link or into a pipe), until Finish renames it to `path`, so a
-    // file of that name is always whole; a writer dropped before Finish
-    // removes its part. False when it cannot be created.
+    // "0000000000". The lines go through an rt::ReplacingFile: to `path` +
+    // ".part", created new (never through a link or into a pipe), until
+    // Finish renames it to `path`, so a file of that name is always whole; a
+    // writer dropped before Finish removes its part. False when it cannot be
+    // created.
     bool Create(const QString& path);
-    bool IsOpen() const { return file_.isOpen(); }
+    bool IsOpen() const;
     QString Path() const { return target_; }
 
     // One line of four fields, written as given (a blank cell is kBlank).
@@ -120,11 +124,8 @@ public:
 private:
     void Write(const QByteArray& bytes);
     void WritePending();
-    QString PartPath() const;
-    // Closes and removes an unfinished part.
-    void DropPart();
 
-    QFile file_;
+    std::unique_ptr<rt::ReplacingFile> out_;
     QByteArray pending_; // lines not yet handed to the file
     QString target_;
     int slots_ = 0;

@@ -12,9 +12,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <mutex>
 
@@ -1043,15 +1045,86 @@ QStringList Database::CheckIntegrity(const std::function<void(int)>& progress) c
         if (progress)
             sqlite3_progress_handler(c.db, 0, nullptr, nullptr);
     });
-    Stmt s(c.db, "PRAGMA integrity_check");
-    while (s.step()) {
-        const QString line = s.column(0).toString();
-        if (line != "ok")
-            problems << line;
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(c.db, "PRAGMA integrity_check", -1, &s, nullptr);
+    while (s != nullptr && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        // The engine puts the findings of its walk over the pages in one row,
+        // a line each, under a heading of its own.
+        const QString row = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        for (const QString& line : row.split(u'\n', Qt::SkipEmptyParts))
+            if (line != "ok" && !line.startsWith("*** in database "))
+                problems << line;
     }
+    const QString stopped = QString::fromUtf8(sqlite3_errmsg(c.db));
+    sqlite3_finalize(s);
+    // A page the check cannot even read stops it: what the engine says then
+    // is what it found. Anything else (an interrupt) is no finding.
+    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+        problems << stopped;
+    else if (rc != SQLITE_DONE)
+        throw detail::FromSqlite(c.db, rc, c.path);
     if (progress)
         progress(100);
     return problems;
+}
+
+QStringList Database::DamagedObjects(const QStringList& problems) const
+{
+    Connection& c = conn();
+    struct Object
+    {
+        QString type, name, table;
+    };
+    QHash<qint64, Object> byRoot;
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(c.db, "SELECT type, name, tbl_name, rootpage FROM sqlite_schema", -1, &s, nullptr) ==
+            SQLITE_OK)
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                const auto text = [s](int i) {
+                    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)));
+                };
+                byRoot.insert(sqlite3_column_int64(s, 3), {text(0), text(1), text(2)});
+            }
+        sqlite3_finalize(s);
+    }
+    // The engine names a tree by its first page and a damaged page by its number.
+    static const QRegularExpression treeRef(QStringLiteral("\\bTree (\\d+)\\b"));
+    static const QRegularExpression pageRef(QStringLiteral("\\b[Pp]age (\\d+)\\b"));
+    QList<QString> names; // in the order found
+    const auto add = [&](const QString& name) {
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    };
+    QSet<qint64> pages;
+    for (const QString& line : problems) {
+        for (auto m = treeRef.globalMatch(line); m.hasNext();)
+            add(byRoot.value(m.next().captured(1).toLongLong()).name);
+        for (auto m = pageRef.globalMatch(line); m.hasNext();)
+            pages.insert(m.next().captured(1).toLongLong());
+    }
+    // Every page of every tree, walked by the engine's page-statistics table:
+    // a page it cannot make sense of is told as corrupted.
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(c.db, "SELECT name, pageno, pagetype FROM dbstat", -1, &s, nullptr) == SQLITE_OK)
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+                if ((type && std::strcmp(type, "corrupted") == 0) || pages.contains(sqlite3_column_int64(s, 1)))
+                    add(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))));
+            }
+        sqlite3_finalize(s);
+    }
+    QHash<QString, Object> byName;
+    for (const Object& o : std::as_const(byRoot))
+        byName.insert(o.name, o);
+    QStringList told;
+    for (const QString& name : std::as_const(names)) {
+        const Object o = byName.value(name, {QStringLiteral("table"), name, name});
+        told << (o.type == "index" ? QStringLiteral("the index %1 of the table %2").arg(o.name, o.table)
+                                   : QStringLiteral("the %1 %2").arg(o.type, o.name));
+    }
+    return told;
 }
 
 bool Database::Remove(const QString& path)

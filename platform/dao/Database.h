@@ -112,10 +112,19 @@ public:
     // 3343 for a file that is not a database, 3045 when someone has it open,
     // 3049 when nothing can be saved.
     static QStringList Repair(const QString& path, QString* keptDamagedCopy = nullptr);
-    // The problems the full integrity check finds (empty for a sound file).
-    // `progress`, when given, hears the estimated share done (0..100) while
-    // the check runs, and 100 at its end.
+    // The problems the full integrity check finds (empty for a sound file),
+    // one a line, in the engine's own words; a page the check cannot read
+    // stops it, and the engine's words for that ("database disk image is
+    // malformed") are then the last problem. `progress`, when given, hears
+    // the estimated share done (0..100) while the check runs, and 100 at its
+    // end. Throws when the check is interrupted or cannot run.
     QStringList CheckIntegrity(const std::function<void(int)>& progress = {}) const;
+    // Where the damage that CheckIntegrity found (`problems`) lies, as far as
+    // the engine can tell: "the table LNTRAN", "the index LNTRAN_ByDate of
+    // the table LNTRAN", each once, for a tree the problems name, a page they
+    // name, or a page of a tree the engine cannot make sense of. Reads every
+    // page of the file; empty when it cannot tell.
+    QStringList DamagedObjects(const QStringList& problems) const;
 
     // Deletes a data file with the side files the engine keeps beside it
     // ("-wal", "-shm", "-journal"); true when none of them is left.

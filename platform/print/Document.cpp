@@ -7,7 +7,6 @@
 
 #include <QFontDatabase>
 #include <QHash>
-#include <QSaveFile>
 #include <optional>
 #include <algorithm>
 #include <cmath>
@@ -64,14 +63,16 @@ bool Document::EndDoc()
     if (exportFormat_ != ExportFormat::None && !exportFile_.isEmpty()) {
         // Never a device, a pipe or a folder: only a regular file takes the export.
         const std::optional<QString> target = rt::RegularFileTarget(exportFile_, &exportProblem_);
-        QSaveFile file(target.value_or(QString()));
-        ok = target && file.open(QIODevice::WriteOnly);
+        // The user named this file: a link they chose leads to it. It is
+        // written whole beside it and then takes its name.
+        rt::ReplacingFile file(target.value_or(QString()));
+        ok = target && file.Open(&exportProblem_);
         if (ok) {
             if (exportFormat_ == ExportFormat::Rtf)
-                WriteRtf(*this, file);
+                WriteRtf(*this, file.File());
             else
-                WriteHtml(*this, file);
-            ok = file.commit();
+                WriteHtml(*this, file.File());
+            ok = file.Commit(&exportProblem_);
         }
         if (!ok)
             error_ = deExportFailed;

@@ -1,10 +1,10 @@
 #include "platform/profile/Profile.h"
 
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <QHash>
 
@@ -348,28 +348,20 @@ bool IniFile::save(QString* error) const
     }
     const QFileInfo info(path_);
     // A file marked read-only stays as it is, also for a user the system would
-    // let overwrite it.
-    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))) {
+    // let overwrite it. A link at the name is replaced itself: what it leads
+    // to is no concern here.
+    if (!info.isSymLink() && info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))) {
         SetError(error, QStringLiteral("The file is read-only."));
         return false;
     }
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        SetError(error, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        SetError(error, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    const bool committed = file.commit();
+    // The name is replaced, never a file a link there leads to.
+    QString why;
+    const bool committed = rt::ReplaceFile(path_, toUtf8(), &why);
     // The file changed within the present tick, so no stamp proves it
     // unchanged yet: the next look reads it.
     Forget(path_);
     if (!committed)
-        SetError(error, file.errorString());
+        SetError(error, why);
     return committed;
 }
 

@@ -4,7 +4,9 @@
 // case; a missing file, section or key reads as the caller's default. A change
 // rewrites only the lines it touches (comments, unknown sections and the order
 // of everything else stay as they were) and the file is always replaced whole,
-// through a temporary file renamed over it, so a crash never leaves half a file.
+// through a file made new beside it and renamed over its name
+// (rt::ReplacingFile), so a crash never leaves half a file and a link at the
+// name is replaced, never the file it leads to.
 //
 // Files are written as UTF-8; a file that is not valid UTF-8 is read as
 // Windows-1252 (settings files of the old system).

@@ -85,4 +85,66 @@ bool CreateNewFile(QFile& file, const QString& path, QString* why)
     return true;
 }
 
+bool ReplacingFile::Open(QString* why)
+{
+    Cancel();
+    if (!CreateNewFile(file_, PartPath(), why))
+        return false;
+    // The file that had the name keeps who may read it (a settings file of
+    // the user's alone stays so); a link's target is no concern of ours.
+    struct stat own {};
+    if (::lstat(QFile::encodeName(path_).constData(), &own) == 0 && S_ISREG(own.st_mode))
+        ::fchmod(file_.handle(), own.st_mode & 07777);
+    return true;
+}
+
+bool ReplacingFile::Commit(QString* why)
+{
+    const auto fail = [&](const QString& text) {
+        if (why)
+            *why = text;
+        Cancel();
+        return false;
+    };
+    if (!file_.isOpen())
+        return fail(QStringLiteral("%1 was not written: its file could not be made.").arg(path_));
+    if (!file_.flush())
+        return fail(QStringLiteral("%1 could not be written: %2").arg(path_, file_.errorString()));
+    if (::fsync(file_.handle()) != 0)
+        return fail(QStringLiteral("%1 could not be written: %2")
+                        .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+    file_.close();
+    // rename() puts the file in place of whatever has the name, a link included.
+    if (::rename(QFile::encodeName(PartPath()).constData(), QFile::encodeName(path_).constData()) != 0) {
+        const QString text = QStringLiteral("%1 could not take its name: %2")
+                                 .arg(path_, QString::fromLocal8Bit(std::strerror(errno)));
+        QFile::remove(PartPath());
+        if (why)
+            *why = text;
+        return false;
+    }
+    return true;
+}
+
+void ReplacingFile::Cancel()
+{
+    if (!file_.isOpen())
+        return;
+    file_.close();
+    QFile::remove(PartPath());
+}
+
+bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* why)
+{
+    ReplacingFile out(path);
+    if (!out.Open(why))
+        return false;
+    if (out.File().write(bytes) != bytes.size()) {
+        if (why)
+            *why = QStringLiteral("%1 could not be written: %2").arg(path, out.File().errorString());
+        return false;
+    }
+    return out.Commit(why);
+}
+
 } // namespace rt

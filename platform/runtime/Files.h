@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace rt {
 
@@ -33,5 +34,46 @@ int CreateNewFile(const QString& path, QString* why = nullptr);
 // keeps no name for a file opened so: the caller keeps `path` to rename or
 // remove it. False with `why` as above.
 bool CreateNewFile(QFile& file, const QString& path, QString* why = nullptr);
+
+// A file the programs write whole and put in place of whatever has its name:
+// the settings file, the list of checked books, the installed sample files,
+// bills print files, exports. The bytes go to `path` + ".part", made new by
+// CreateNewFile; Commit puts them on disk and renames the part to `path` in
+// one step, so the name always holds a whole file, and a symbolic link, a
+// pipe or an older file there is replaced itself, never what a link leads
+// to. A regular file at the name hands its permissions on; otherwise the
+// new file takes the user's (umask). Dropped uncommitted, the part goes.
+//
+//   rt::ReplacingFile out(path);
+//   if (!out.Open(&why)) ...;  out.File().write(bytes);  if (!out.Commit(&why)) ...;
+class ReplacingFile
+{
+public:
+    explicit ReplacingFile(QString path) : path_(std::move(path)) {}
+    ~ReplacingFile() { Cancel(); }
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Creates the part. False with `why` as CreateNewFile says it.
+    bool Open(QString* why = nullptr);
+    bool IsOpen() const { return file_.isOpen(); }
+    // The part, open for writing (and seeking) after Open.
+    QFile& File() { return file_; }
+    QString Path() const { return path_; }
+    QString PartPath() const { return path_ + QStringLiteral(".part"); }
+    // Flushes and syncs the part, closes it and gives it the name. False with
+    // `why` when a write failed or the name could not be taken; the part is
+    // then gone and the name holds what it held.
+    bool Commit(QString* why = nullptr);
+    // Closes and removes an uncommitted part; nothing otherwise.
+    void Cancel();
+
+private:
+    QString path_;
+    QFile file_;
+};
+
+// Writes `bytes` as the whole file at `path` through a ReplacingFile.
+bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* why = nullptr);
 
 } // namespace rt

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -143,6 +144,41 @@ TEST(InstallWindow, ExistingFileIsReplacedInAnExistingFolder)
     }
     EXPECT_EQ(Contents(dir.file("prog/Data/Sample.mdb")), kBook);
     EXPECT_EQ(Contents(dir.file("prog/Data/~pbSample.tmp")), kBills);
+}
+
+// A folder whose Data holds, at the two names Install writes, links to files
+// elsewhere (or pipes no one reads): each name takes its file, and the files
+// the links led to stay as they were.
+TEST(InstallWindow, WhatIsPlantedAtTheNamesIsReplacedNeverWrittenThrough)
+{
+    for (const Planted p : kPlanted) {
+        SCOPED_TRACE(PlantedName(p));
+        TempDir dir;
+        const QString program =
+            MakeProgram(dir, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook, kBills});
+        QDir().mkpath(dir.file("prog/Data"));
+        QDir().mkpath(dir.file("elsewhere"));
+        const QStringList names = {"Sample.mdb", "~pbSample.tmp"};
+        for (const QString& name : names)
+            Plant(p, dir.file("prog/Data/" + name), dir.file("elsewhere/" + name));
+        {
+            Session run(program);
+            ModalScript script;
+            script.MsgBox(kTitle, Exact(kDone), forms::vbOK);
+            Click(run.window->cmdInstall);
+        }
+        const QList<QByteArray> installed = {kBook, kBills};
+        for (int i = 0; i < names.size(); ++i) {
+            const QFileInfo at(dir.file("prog/Data/" + names[i]));
+            EXPECT_TRUE(at.isFile() && !at.isSymLink()) << names[i].toStdString();
+            EXPECT_EQ(Contents(at.filePath()), installed[i]);
+            if (p == Planted::Link)
+                EXPECT_EQ(Contents(dir.file("elsewhere/" + names[i])), kVictimBytes);
+        }
+        EXPECT_EQ(QDir(dir.file("prog/Data")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                            QDir::NoDotAndDotDot, QDir::Name),
+                  names);
+    }
 }
 
 // A sample left by a killed Corvane keeps its last change in a log beside it.

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QRegularExpression>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,9 +34,22 @@ const QString kNl = QStringLiteral("\n");
 
 // A data file's log or its index belongs to the one file beside it: one
 // taken from an archive would be replayed into whatever book has the name.
+// A folder of such a name (its own entry, or made for an entry inside it)
+// keeps the engine from making the log beside the book, which is then
+// refused: no part of an entry's path may bear such a name.
 QString NeverRestored(const zipfile::Entry& e)
 {
-    return !e.directory && dao::IsSideFileName(e.name) ? QStringLiteral("is a data file's log") : QString();
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    const QStringList parts = e.name.split(separators, Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (!dao::IsSideFileName(parts[i]))
+            continue;
+        if (i < parts.size() - 1)
+            return QStringLiteral("lies in a folder named like a data file's log");
+        return e.directory ? QStringLiteral("is a folder named like a data file's log")
+                           : QStringLiteral("is a data file's log");
+    }
+    return QString();
 }
 
 } // namespace

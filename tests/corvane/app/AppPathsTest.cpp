@@ -1,9 +1,11 @@
 #include "corvane/app/AppPaths.h"
+#include "corvane/app/CheckedBooks.h"
 
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using testing_support::TempDir;
@@ -100,4 +102,29 @@ TEST(AppPaths, ReadersTakeTheUsersCopyOnlyWhenTheProgramFolderIsClosed)
     EXPECT_FALSE(QFile::exists(data.path() + "/Corvane/Corvane.ini"));
     data.write("Corvane/Corvane.ini", "[DEFS]\nddir=/srv\n");
     EXPECT_EQ(AppPaths::SettingsPathToRead(blocked), data.path() + "/Corvane/Corvane.ini");
+}
+
+// The list of checked books in the user's folder, where another program may
+// have planted a link or a pipe at its name: the list takes the name as a
+// file of its own, and a link's file stays as it was.
+TEST(AppPaths, TheCheckedBooksListReplacesWhatIsAtItsName)
+{
+    for (const testing_support::Planted p : testing_support::kPlanted) {
+        SCOPED_TRACE(testing_support::PlantedName(p));
+        TempDir data, books;
+        EnvOverride x("XDG_DATA_HOME", data.path().toUtf8());
+        ASSERT_TRUE(QDir().mkpath(AppPaths::UserDataDir()));
+        const QString list = AppPaths::UserDataDir() + "CheckedBooks.txt";
+        const QString victim = data.file("victim.txt");
+        testing_support::Plant(p, list, victim);
+        const QString book = books.write("Loans.mdb", QByteArray(4096, 'b'));
+        const QString stamp = CheckedBooks::StampOf(book);
+        ASSERT_FALSE(stamp.isEmpty());
+
+        CheckedBooks::Remember(book, stamp);
+        EXPECT_TRUE(QFileInfo(list).isFile() && !QFileInfo(list).isSymLink());
+        EXPECT_TRUE(CheckedBooks::Passed(book, stamp));
+        if (p == testing_support::Planted::Link)
+            EXPECT_EQ(testing_support::FileBytes(victim), testing_support::kVictimBytes);
+    }
 }

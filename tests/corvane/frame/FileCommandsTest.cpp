@@ -582,6 +582,65 @@ TEST_F(FileCommandsTest, ABookWithABrokenIndexIsNotOpenedWithoutTheRepair)
     EXPECT_TRUE(ShowsFile());
 }
 
+// A leaf of a table or of an index that the engine cannot read stops its
+// check there. The refusal says what the engine found, in its own words, and
+// where the damage lies, and offers the repair.
+TEST_F(FileCommandsTest, ADamagedPageIsToldInTheEnginesWordsAndWhereItLies)
+{
+    struct Case
+    {
+        const char* tree;  // whose right-most leaf is zeroed
+        const char* where; // as the refusal tells it
+    } cases[] = {
+        {"LNTRAN", "the table LNTRAN"},
+        {"LNTRAN_LNTRANPOSTED", "the index LNTRAN_LNTRANPOSTED of the table LNTRAN"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tree);
+        // Enough links of the account listed last that each tree has leaves
+        // below its root; the first screen reads none of them.
+        const QString path = MakeDataFile(QString(c.tree) + ".mdb", {{"A1", "Able"}, {"Z9", "Zulu"}});
+        RawSql(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                     "INSERT INTO LNTRAN (AcctNum, TranDate, PostDate, TranDescr) "
+                     "SELECT 'Z9', date('2020-01-01', '+' || i || ' days'), "
+                     "datetime('2020-01-01 10:00:00', '+' || i || ' days'), 'PAYMENT NUMBER ' || i FROM n");
+        ASSERT_FALSE(QFileInfo::exists(path + "-wal"));
+        qint64 leaf = 0;
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            const QByteArray header = f.read(100);
+            const qint64 pageSize = (quint8(header[16]) << 8) | quint8(header[17]);
+            const qint64 root = RootPage(path, c.tree);
+            ASSERT_TRUE(f.seek((root - 1) * pageSize));
+            const QByteArray rootPage = f.read(12);
+            ASSERT_TRUE(rootPage[0] == 0x05 || rootPage[0] == 0x02) << "the root is an interior page";
+            leaf = (qint64(quint8(rootPage[8])) << 24) | (quint8(rootPage[9]) << 16) |
+                   (quint8(rootPage[10]) << 8) | quint8(rootPage[11]);
+            ASSERT_TRUE(f.seek((leaf - 1) * pageSize));
+            ASSERT_EQ(f.write(QByteArray(pageSize, '\0')), pageSize);
+        }
+        {
+            ModalScript script;
+            script.OpenFile("Open", path)
+                .MsgBox("Error",
+                        Exact("The data file " + path +
+                              " failed its integrity check. The check found:\n\n"
+                              "Page " + QString::number(leaf) + ": btreeInitPage() returns error code 11\n"
+                              "database disk image is malformed\n"
+                              "The damage lies in " + c.where + ".\n\n"
+                              "Nothing was written to it. Do you want me to try to repair the file?"),
+                        forms::vbNo);
+            W().mnuFileOpen_Click();
+            WaitForBookCheck();
+            script.Verify();
+        }
+        EXPECT_TRUE(Book().DataFileName.isEmpty());
+        EXPECT_TRUE(ShowsNoFile());
+    }
+}
+
 // The user saves an edit while the check of a damaged book still runs: the
 // save waits for it, nothing reaches the file, and the book is closed with the
 // repair offer.
@@ -1097,18 +1156,31 @@ TEST_F(FileCommandsTest, OpenCancelledLeavesNoFileOpen)
     EXPECT_EQ(RecentInIni(), (std::vector<QString>{a, "", "", ""}));
 }
 
+// The disk is full from the start: the printer found at start-up cannot be
+// stored in the settings file, which is said and leaves the file whole, and
+// the last book cannot be opened.
 TEST_F(FileCommandsTest, DiskErrorWhileReadingStatsAtStartUp)
 {
     const QString book = MakeDataFile("Book.mdb", one);
     SetIni("Files", "autol", "True");
     SetIni("Files", "recf1", book);
+    const QString ini = app_.file("Corvane.ini");
+    QFile settings(ini);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray before = settings.readAll();
+    settings.close();
+    ASSERT_GT(before.size(), 1024);
     {
         ModalScript script;
-        script.MsgBox("Unable to open file...", Exact("Error opening " + book + ".\n#3043 - Disk or network error."),
-                      forms::vbOK);
+        script.MsgBox("DATA NOT SAVED", Exact("Error saving your data to the " + ini + " file ... please investigate."),
+                      forms::vbOK)
+            .MsgBox("Unable to open file...", Exact("Error opening " + book + ".\n#3043 - Disk or network error."),
+                    forms::vbOK);
         FileSizeLimit full(1024);
         Start();
     }
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), before) << "the settings file is whole";
     EXPECT_TRUE(W().isVisible()) << "the program goes on";
     EXPECT_TRUE(App.OpenFlags[CrvnBas::OpenFlag::Ready]);
     EXPECT_TRUE(Book().DataFileName.isEmpty());

@@ -537,6 +537,72 @@ TEST_F(DaoTest, IntegrityCheckReportsItsProgressAsTheWorkIsDone)
         EXPECT_NEAR(percent, 100.0 * pages / total, 25.0) << "reported at " << pages << " of " << total << " pages";
 }
 
+// A damaged page is found in the engine's own words: a page the check cannot
+// read at all stops it, and what the engine says then is its last finding;
+// otherwise its lines are. Either way the tree of the page is named.
+TEST_F(DaoTest, IntegrityCheckSaysWhatItFoundAndWhere)
+{
+    struct Case
+    {
+        const char* tree;
+        int at;            // where in the tree's right-most leaf
+        QByteArray damage; // written there
+        const char* found; // the start of a problem
+        QStringList where;
+    } cases[] = {
+        {"Big", 0, QByteArray(4096, '\0'), "database disk image is malformed", {"the table Big"}},
+        {"Big_Body", 0, QByteArray(4096, '\0'), "database disk image is malformed",
+         {"the index Big_Body of the table Big"}},
+        // The first cells' offsets run off the page: the walk goes on and says so.
+        {"Big", 8, QByteArray(8, '\xff'), "On tree page ", {"the table Big"}},
+        {"Big_Body", 8, QByteArray(8, '\xff'), "On tree page ", {"the index Big_Body of the table Big"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tree) + ", " + c.found);
+        const QString name = QString("%1-%2.mdb").arg(c.tree).arg(c.damage.size());
+        qint64 root = 0;
+        {
+            Database db = MakeFile(name);
+            db.ExecuteScript("CREATE TABLE Big (Id INTEGER PRIMARY KEY, Body TEXT); "
+                             "CREATE INDEX Big_Body ON Big (Body)");
+            Transaction tx(db);
+            for (int i = 0; i < 600; ++i)
+                db.Execute("INSERT INTO Big (Body) VALUES (?)", {QString("%1 ").arg(i, 4) + QString(60, 'b')});
+            tx.Commit();
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db.Handle(), "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
+                                            "FROM sqlite_schema WHERE name = ?", -1, &s, nullptr);
+            sqlite3_bind_text(s, 1, c.tree, -1, SQLITE_STATIC);
+            ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+            root = sqlite3_column_int64(s, 0);
+            const int pageSize = sqlite3_column_int(s, 1);
+            sqlite3_finalize(s);
+            ASSERT_EQ(pageSize, 4096);
+        }
+        // Closed, the book holds every page itself.
+        ASSERT_FALSE(QFileInfo::exists(Path(name) + "-wal"));
+        {
+            QFile f(Path(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek((root - 1) * 4096));
+            const QByteArray header = f.read(12);
+            ASSERT_EQ(header.size(), 12);
+            ASSERT_TRUE(header[0] == 0x05 || header[0] == 0x02) << "the root is an interior page";
+            const qint64 leaf = (qint64(quint8(header[8])) << 24) | (quint8(header[9]) << 16) |
+                                (quint8(header[10]) << 8) | quint8(header[11]);
+            ASSERT_TRUE(f.seek((leaf - 1) * 4096 + c.at));
+            ASSERT_EQ(f.write(c.damage), c.damage.size());
+        }
+        Database db = Database::Open(Path(name), OpenOptions{false, true});
+        const QStringList problems = db.CheckIntegrity();
+        ASSERT_FALSE(problems.isEmpty());
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                [&](const QString& p) { return p.startsWith(c.found); }))
+            << problems.join('\n').toStdString();
+        EXPECT_EQ(db.DamagedObjects(problems), c.where);
+    }
+}
+
 // A write gate is asked before every way of writing, once per outer
 // transaction; a gate that refuses leaves the file as it was.
 TEST_F(DaoTest, AWriteGateIsAskedBeforeEveryWriteAndCanRefuseIt)

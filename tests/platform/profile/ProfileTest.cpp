@@ -225,17 +225,19 @@ TEST(ProfileWrite, ReplacesTheFileWholeAndKeepsItsPermissions)
     EXPECT_EQ(doc.sections(), QStringList({"Comp", "DEFS", "Mine", "Many"}));
 }
 
-// A settings file kept elsewhere through a link: the file it points at is
-// replaced, the link stays.
-TEST(ProfileWrite, WritesThroughALink)
+// A link planted at the settings file's name: the name takes the settings as
+// a file of its own (read from what the link led to), and the file the link
+// led to is never written.
+TEST(ProfileWrite, ReplacesALinkAtItsNameNeverTheFileItLeadsTo)
 {
     TempDir dir;
-    const QString target = dir.write("real.ini", "[S]\nk=1\n");
+    const QString target = dir.write("elsewhere.ini", "[S]\nk=1\n");
     const QString link = dir.file("Corvane.ini");
     ASSERT_TRUE(QFile::link(target, link));
     ASSERT_TRUE(profile::WriteString(link, "S", "k", "2"));
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(ReadAll(target), "[S]\nk=2\n");
+    EXPECT_TRUE(QFileInfo(link).isFile() && !QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(link), "[S]\nk=2\n");
+    EXPECT_EQ(ReadAll(target), "[S]\nk=1\n");
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +56,75 @@ TEST(CreateNewFileTest, AnEarlierFileIsReplacedAFolderRefused)
     EXPECT_LT(rt::CreateNewFile(folder, &why), 0);
     EXPECT_TRUE(why.contains("is a folder")) << why.toStdString();
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// The one way the programs replace a file of theirs: whatever is at the name
+// (a link to a file of the user's, a pipe, an older file) gives way to the
+// new file, what a link led to is untouched, and an older file's
+// permissions go on. Given up before its commit, it leaves the name as it was.
+TEST(ReplacingFileTest, TakesTheNameAndNeverWritesThroughIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const TempDir&, const QString&)> plant;
+        mode_t mode; // of the new file
+    };
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t userDefault = 0666 & ~mask;
+    const Case cases[] = {
+        {"nothing there", [](const TempDir&, const QString&) {}, userDefault},
+        {"a link", [](const TempDir& dir, const QString& at) { Plant(Planted::Link, at, dir.file("victim.txt")); },
+         userDefault},
+        {"a pipe", [](const TempDir& dir, const QString& at) { Plant(Planted::Pipe, at, dir.file("victim.txt")); },
+         userDefault},
+        {"an older file of the user's alone",
+         [](const TempDir& dir, const QString& at) {
+             dir.write(QFileInfo(at).fileName(), "an older, longer file");
+             ::chmod(QFile::encodeName(at).constData(), 0600);
+         },
+         0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString name = dir.file("Corvane.ini");
+        c.plant(dir, name);
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        const QByteArray held = QFileInfo(name).isFile() ? FileBytes(name) : QByteArray();
+        {
+            // Given up: nothing changes.
+            rt::ReplacingFile dropped(name);
+            ASSERT_TRUE(dropped.Open());
+            dropped.File().write("never seen");
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
+        if (!held.isEmpty())
+            EXPECT_EQ(FileBytes(name), held);
+
+        QString why;
+        ASSERT_TRUE(rt::ReplaceFile(name, "[S]\nk=ours\n", &why)) << why.toStdString();
+        const QFileInfo made(name);
+        EXPECT_TRUE(made.isFile() && !made.isSymLink());
+        EXPECT_EQ(FileBytes(name), "[S]\nk=ours\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode);
+        EXPECT_FALSE(QFileInfo::exists(name + ".part"));
+        if (QFileInfo::exists(dir.file("victim.txt")))
+            EXPECT_EQ(FileBytes(dir.file("victim.txt")), kVictimBytes);
+    }
+
+    // A folder at the name is no file of ours: it stays, and the caller is told.
+    TempDir dir;
+    const QString folder = dir.file("folder.ini");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    QString why;
+    EXPECT_FALSE(rt::ReplaceFile(folder, "x", &why));
+    EXPECT_TRUE(why.startsWith(folder + " could not take its name")) << why.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(folder + ".part"));
 }
 
 } // namespace

@@ -570,6 +570,53 @@ TEST_F(VaultryWindow, HostileArchiveIsRefusedAndTheRestoreTitledAFailure)
     EXPECT_TRUE(Info().startsWith("Error encountered during Restore procedure...\nError #3: "));
 }
 
+// Folders named like a book's side files, as entries of their own or as the
+// folder of an entry: none is made beside the restored book, whose log the
+// engine can then make there, so the book opens and takes a write.
+TEST_F(VaultryWindow, NoFolderTakesASideFilesName)
+{
+    const QString made = tmp.file("made/Book.mdb");
+    QDir().mkpath(tmp.file("made"));
+    {
+        dao::Database db = dao::Database::Create(made);
+        db.ExecuteScript("CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('backed up')");
+    }
+    const QByteArray book = zipfile::EntryNameFor(data + "/Book.mdb").toUtf8();
+    const QString archive = tmp.file("folders.zip");
+    MakeRaw(archive, {{book, Read(made)},
+                      {book + "-wal/", ""},
+                      {book + "-shm/", ""},
+                      {book + "-journal/inside.txt", "x"}});
+    Open();
+    ShowRestoreTab();
+    TypeInto(w->ZipFName, archive);
+    struct Said
+    {
+        const char* entry;
+        const char* why;
+    };
+    const Said said[] = {{"-wal/", "is a folder named like a data file's log"},
+                         {"-shm/", "is a folder named like a data file's log"},
+                         {"-journal/inside.txt", "lies in a folder named like a data file's log"}};
+    const QString entry = QString::fromUtf8(book);
+    for (const Said& s : said)
+        EXPECT_TRUE(Info().contains(entry + s.entry + "  " + s.why + " and will not be restored")) << s.entry;
+    {
+        ModalScript script;
+        script.MsgBox("Restore complete!", Exact(Restored(1)), forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    for (const Said& s : said)
+        EXPECT_TRUE(Info().contains(entry + s.entry + "  " + s.why + " and is never restored"))
+            << s.entry << Info().toStdString();
+    const QString target = root + data + "/Book.mdb";
+    EXPECT_EQ(QDir(root + data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"Book.mdb"}));
+    dao::Database back = dao::Database::Open(target);
+    back.Execute("INSERT INTO t VALUES ('restored')");
+    EXPECT_EQ(back.OpenRecordset("SELECT count(*) FROM t").Value(0).toInt(), 2);
+}
+
 TEST_F(VaultryWindow, MissingAndCutArchivesAreReported)
 {
     Open();
