@@ -1,5 +1,6 @@
 #include "platform/forms/Modal.h"
 #include "platform/com/Component.h"
+#include "platform/forms/ModalDialogs.h"
 #include "platform/forms/ModalSite.h"
 #include "support/ModalScript.h"
 
@@ -461,3 +462,33 @@ TEST(ModalScriptTest, DriversFailOnWhatAUserCannotReach)
     EXPECT_NONFATAL_FAILURE(testing_support::Focus(nullptr), "Focus: no widget");
     EXPECT_TRUE(edit->text().isEmpty());
 }
+
+namespace {
+
+// Every answer of a message box has an access key of its own, OK and Cancel
+// among them; pressing it with Alt gives that answer.
+TEST(MsgBoxTest, EveryAnswerHasItsAccessKey)
+{
+    for (const int style : {forms::vbOKOnly, forms::vbOKCancel, forms::vbAbortRetryIgnore, forms::vbYesNoCancel,
+                            forms::vbYesNo, forms::vbRetryCancel}) {
+        SCOPED_TRACE(style);
+        forms::ModalRequest r;
+        r.title = QStringLiteral("Please confirm action...");
+        r.text = QStringLiteral("Select OK to continue with this record deletion.");
+        r.style = style;
+        for (const int answer : forms::MsgBoxAnswers(style)) {
+            std::unique_ptr<QDialog> dialog(forms::NewMsgBox(r));
+            auto* box = static_cast<QMessageBox*>(dialog.get());
+            box->show();
+            QApplication::setActiveWindow(box);
+            QCoreApplication::processEvents();
+            const QString name = forms::MsgBoxAnswerName(answer);
+            QTest::keyClick(box, Qt::Key_A + (name.at(0).unicode() - u'A'), Qt::AltModifier);
+            QCoreApplication::processEvents();
+            ASSERT_NE(box->clickedButton(), nullptr) << name.toStdString();
+            EXPECT_EQ(box->clickedButton()->property("answer").toInt(), answer) << name.toStdString();
+        }
+    }
+}
+
+} // namespace
