@@ -2,6 +2,7 @@
 
 #include "controls/button/styledButton.h"
 #include "corvane/dialogs/DialogLook.h"
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -112,7 +113,11 @@ void frmAutoPost::txtTotPymt_KeyPress(int& KeyAscii)
     }
     if (KeyAscii == forms::key::Back)
         return;
-    if (KeyAscii > '9' || txtTotPymt->text().size() > 11) {
+    // A total takes digits, group commas and one point: no sign, and no
+    // second point, refused as they are typed rather than at Okay.
+    const bool sign = KeyAscii == '+' || KeyAscii == '-';
+    const bool secondPoint = KeyAscii == '.' && !forms::NumberKeyFits(txtTotPymt, KeyAscii, false);
+    if (KeyAscii > '9' || sign || secondPoint || txtTotPymt->text().size() > 11) {
         KeyAscii = 0;
         forms::Beep();
     }
