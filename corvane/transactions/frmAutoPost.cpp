@@ -113,11 +113,12 @@ void frmAutoPost::txtTotPymt_KeyPress(int& KeyAscii)
     }
     if (KeyAscii == forms::key::Back)
         return;
-    // A total takes digits, group commas and one point: no sign, and no
-    // second point, refused as they are typed rather than at Okay.
-    const bool sign = KeyAscii == '+' || KeyAscii == '-';
-    const bool secondPoint = KeyAscii == '.' && !forms::NumberKeyFits(txtTotPymt, KeyAscii, false);
-    if (KeyAscii > '9' || sign || secondPoint || txtTotPymt->text().size() > 11) {
+    // A total takes digits, group commas, one point and a sign in front (a
+    // credit): a second point or a sign elsewhere is refused as it is typed
+    // rather than at Okay.
+    const bool misplaced = (KeyAscii == '.' || KeyAscii == '+' || KeyAscii == '-') &&
+                           !forms::NumberKeyFits(txtTotPymt, KeyAscii, true);
+    if (KeyAscii > '9' || misplaced || txtTotPymt->text().size() > 11) {
         KeyAscii = 0;
         forms::Beep();
     }

@@ -24,8 +24,11 @@ namespace {
 class QuestionTakesRelease : public QObject
 {
 public:
+    static inline int taking_ = 0;
     static void IfClickInProgress()
     {
+        if (taking_ == 0)
+            return;
         // One release a click: a second question of the same press waits for it too.
         if (QGuiApplication::mouseButtons() != Qt::NoButton && !waiting_)
             waiting_ = new QuestionTakesRelease;
@@ -44,6 +47,7 @@ protected:
     }
 
 private:
+    friend class testing_support::QuestionsTakeTheRelease;
     QuestionTakesRelease() : QObject(qApp) { qApp->installEventFilter(this); }
     static inline QPointer<QuestionTakesRelease> waiting_;
     bool done_ = false;
@@ -240,6 +244,9 @@ bool ModalScript::Matches(const Step& s, const forms::ModalRequest& r) const
         return DialogIs(r.dialog, s.title);
     return s.title == r.title && s.text.Matches(r.text);
 }
+
+QuestionsTakeTheRelease::QuestionsTakeTheRelease() { ++QuestionTakesRelease::taking_; }
+QuestionsTakeTheRelease::~QuestionsTakeTheRelease() { --QuestionTakesRelease::taking_; }
 
 forms::ModalAnswer ModalScript::Answer(forms::ModalRequest& r)
 {

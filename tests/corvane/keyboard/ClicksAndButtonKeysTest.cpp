@@ -36,6 +36,7 @@ QPoint PlaceOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 // back and the focus in the box, and nothing is saved.
 TEST_F(KeyboardTest, SaveClickedWhileTheRateAsksGoesOnAfterYes)
 {
+    testing_support::QuestionsTakeTheRelease asReal;
     OpenBook();
     SelectAccount("F100");
     ShowTabAsUser(TabInfo);
@@ -212,6 +213,7 @@ TEST_F(KeyboardTest, TheBillingWizardButtonIsReachedByKeys)
 // message names the box it was typed in, once.
 TEST_F(KeyboardTest, ARefusedDateIsNamedByItsBox)
 {
+    testing_support::QuestionsTakeTheRelease asReal;
     OpenBook();
     SelectAccount("F100");
     ShowTabAsUser(TabInfo);

@@ -524,6 +524,8 @@ TEST_F(LateFeesTest, OneClickOnTheAccountsBoxTicksItAndTheRunChargesIt)
 {
     rt::ClockOverride clock(QDate(2007, 6, 11));
     const QString book = MakeBook();
+    // Late fees on in the settings file too: every menu pass reads it there.
+    SetIni("DEFS", "bltfee", "True");
     OpenBook(book);
     W().show();
     W().activateWindow();

@@ -294,8 +294,9 @@ TEST_F(AutoPostTest, TheWindowWalksInScreenOrder)
 
 } // namespace
 
-// The total box refuses a sign and a second point as they are typed.
-TEST_F(AutoPostTest, TheTotalBoxRefusesSignsAndASecondPointAsTyped)
+// The total box refuses a second point, and a sign anywhere but in front, as
+// they are typed.
+TEST_F(AutoPostTest, TheTotalBoxRefusesMisplacedSignsAndASecondPointAsTyped)
 {
     Start();
     frmAutoPost w(0, &W());
@@ -303,8 +304,8 @@ TEST_F(AutoPostTest, TheTotalBoxRefusesSignsAndASecondPointAsTyped)
     w.activateWindow();
     QApplication::setActiveWindow(&w);
     const int beeps = forms::BeepCount();
-    TypeInto(w.txtTotPymt, "-12.5.0+");
-    EXPECT_EQ(w.txtTotPymt->text(), "12.50");
+    TypeInto(w.txtTotPymt, "-1-2.5.0+");
+    EXPECT_EQ(w.txtTotPymt->text(), "-12.50");
     EXPECT_EQ(forms::BeepCount(), beeps + 3);
     w.cmdPost(1)->Click();
 }
