@@ -2,6 +2,7 @@
 #include "controls/button/styledButton.h"
 
 #include "platform/forms/Events.h"
+#include "platform/forms/TabWalk.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -583,6 +584,12 @@ bool styledButton::event(QEvent* e)
             e->accept();
             return true;
         }
+        // Its access key presses a focused button, also where a menu shares
+        // the key (the first press of a shared key only brought the focus).
+        if (k->modifiers() & Qt::AltModifier && forms::IsButtonKey(k, this)) {
+            e->accept();
+            return true;
+        }
     } else if (e->type() == QEvent::Shortcut) {
         auto* s = static_cast<QShortcutEvent*>(e);
         if (s->shortcutId() == accessKeyId_ && !accessKey_.isNull()) {
@@ -689,6 +696,10 @@ void styledButton::keyPressEvent(QKeyEvent* e)
     short code = short(forms::KeyCodeOf(e)), shift = short(forms::ShiftOf(e->modifiers()));
     emit KeyDown(code, shift);
     lastKeyDown_ = code & 0xFF;
+    if (code != 0 && (e->modifiers() & Qt::AltModifier) && forms::IsButtonKey(e, this)) {
+        AccessKeyStep();
+        return;
+    }
     switch (code) {
     case forms::key::Space: Redraw(Down, false); break;
     case forms::key::Left:

@@ -570,7 +570,7 @@ void Corvane::txtCust_LostFocus(int Index)
             return;
         }
         int err = 0;
-        const QString result = FormatDateEntry(text, DateEntryFull, err);
+        const QString result = FormatDateEntry(box, text, DateEntryFull, err);
         date = rt::ParseDate(result);
         if (err != 0 || !date) {
             RefuseEntry(*this, box, TabOfField(Index));

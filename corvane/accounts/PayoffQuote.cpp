@@ -119,7 +119,7 @@ void Corvane::txtPayoffDate_KeyPress(int& KeyAscii)
         }
         if (text != OldFieldText) {
             int err = 0;
-            const auto date = rt::ParseDate(FormatDateEntry(text, DateEntryFull, err));
+            const auto date = rt::ParseDate(FormatDateEntry(txtPayoffDate, text, DateEntryFull, err));
             if (err != 0 || !date) {
                 // The date check has said why; the box keeps the entry to correct.
                 txtPayoffDate->setFocus();

@@ -188,7 +188,7 @@ bool frmWizNewAcct::AssignDate(int col)
     if (!checked) {
         QString text = typed;
         int error = 0;
-        const QString date = FormatDateEntry(text, DateEntryFull, error);
+        const QString date = FormatDateEntry(box, text, DateEntryFull, error);
         if (error != 0 || date == QLatin1String(kRejectedDate)) {
             box->setFocus();
             return false;

@@ -565,7 +565,7 @@ QString frmNotes::CheckedDate()
 {
     QString text = txtNote1->text().trimmed();
     int err = 0;
-    const QString date = CrvnBas::FormatDateEntry(text, CrvnBas::DateEntryFull, err);
+    const QString date = CrvnBas::FormatDateEntry(txtNote1, text, CrvnBas::DateEntryFull, err);
     if (err != 0 || date == QLatin1String(CrvnBas::kRejectedDate)) {
         SkipNoteCheck = true;
         return QString();

@@ -176,10 +176,10 @@ void Corvane::mnuUtilDelbHistory_Click()
                 return;
             }
             answer = answer.trimmed();
-            QString text = answer;
-            int err = 0;
-            date = FormatDateEntry(text, DateEntryFull, err);
-            if (err == 0)
+            // A refused date is told once, by the message below.
+            const DateEntry checked = CheckDateEntry(answer, DateEntryFull);
+            date = checked.result;
+            if (checked.errNo == 0)
                 break;
             forms::MsgBox(answer + u" is not a valid date!  Please try again."_s, forms::vbExclamation,
                           u"Invalid Input"_s);

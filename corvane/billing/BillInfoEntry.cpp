@@ -159,7 +159,7 @@ bool NormaliseDateField(QLineEdit* field)
     if (text.isEmpty())
         return true;
     int err = 0;
-    const QString date = FormatDateEntry(text, DateEntryFull, err);
+    const QString date = FormatDateEntry(field, text, DateEntryFull, err);
     if (err != 0)
         return false;
     field->setText(date);

@@ -12,6 +12,8 @@
 #include "platform/dao_ui/GridModel.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
+#include "platform/forms/OptionBox.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
@@ -168,19 +170,27 @@ void Corvane::BuildBillingTabs()
     const std::array<QString, 3> titles = {u"Mailing Information"_s, u"Billing Instructions"_s, u"Billing Status"_s};
     std::array<QGridLayout*, 3> grids{};
     auto* frames = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    frames->addLayout(left, 1);
+    // The mailing and instruction frames stand in one column, the status
+    // frame in another: Tab walks each column down before the next.
+    auto* leftColumn = new QWidget(page4);
+    leftColumn->setObjectName(u"vseBillsLeft"_s);
+    auto* left = new QVBoxLayout(leftColumn);
+    left->setContentsMargins(0, 0, 0, 0);
+    forms::SetWalkColumn(leftColumn);
+    frames->addWidget(leftColumn, 1);
     column4->addLayout(frames, 1);
     for (int i = 0; i < 3; ++i) {
-        vseBills[i] = new QGroupBox(titles[i], page4);
+        vseBills[i] = new QGroupBox(titles[i], i < 2 ? leftColumn : page4);
         vseBills[i]->setObjectName(u"vseBills%1"_s.arg(i));
         grids[i] = new QGridLayout(vseBills[i]);
         grids[i]->setContentsMargins(4, 4, 4, 4);
         grids[i]->setVerticalSpacing(2);
-        if (i < 2)
+        if (i < 2) {
             left->addWidget(vseBills[i]);
-        else
+        } else {
+            forms::SetWalkColumn(vseBills[i]);
             frames->addWidget(vseBills[i], 1);
+        }
     }
     std::array<int, 3> rows{};
     for (const BInfField& f : kBInfFields) {
@@ -235,9 +245,8 @@ void Corvane::BuildBillingTabs()
             chkInclInt = new QCheckBox(u"Billed Amt includes interest"_s, inst);
             chkInclInt->setObjectName(u"chkInclInt"_s);
             forms::SetTag(chkInclInt, u"|Unmark for fixed principal payments PLUS accrued interest"_s);
-            chkChgLtFees = new QCheckBox(u"Charge Late Fees for delinquent payments"_s, inst);
+            chkChgLtFees = new forms::OptionBox(u"Charge Late Fees for delinquent payments"_s, inst);
             chkChgLtFees->setObjectName(u"chkChgLtFees"_s);
-            chkChgLtFees->setTristate(true);
             forms::SetTag(chkChgLtFees, u"|Mark to assess Late Fees on this account"_s);
             for (QCheckBox* c : {chkIntOnly, chkInclInt, chkChgLtFees})
                 grids[1]->addWidget(c, r++, 0, 1, 3);
@@ -270,9 +279,8 @@ void Corvane::BuildBillingTabs()
     cmdDelBInfo = Button(vseMain[4], u"cmdDelBInfo"_s, u"Delete record"_s, 1300);
     forms::SetTag(cmdDelBInfo, u"|Delete the currently displayed Billing Info record"_s);
     cmdDelBInfo->setVisible(false);
-    cmdWizardB = Button(vseMain[4], u"cmdWizardB"_s, u"Wizard"_s, 900);
+    cmdWizardB = Button(vseMain[4], u"cmdWizardB"_s, u"&Wizard"_s, 900);
     forms::SetTag(cmdWizardB, u"|Open the New Billing Info Wizard to simplify the billing setup"_s);
-    forms::MarkPanel(cmdWizardB, true);
     cmdWizardB->setVisible(false);
     if (auto* buttons = qobject_cast<QBoxLayout*>(cmdNewCan[4]->parentWidget()->layout()->itemAt(2)->layout())) {
         buttons->insertWidget(3, cmdDelBInfo);

@@ -220,7 +220,7 @@ void PrntBills::CheckCloseDt(bool afterClick)
         return;
     QString text = txtCloseDt->text();
     int err = 0;
-    const QString date = FormatDateEntry(text, DateEntryFull, err);
+    const QString date = FormatDateEntry(txtCloseDt, text, DateEntryFull, err);
     bool back = err != 0;
     if (!back) {
         CloseDt = date;

@@ -184,7 +184,7 @@ void frmWizBillInfo::txtBInfo12_LostFocus()
     }
     QString text = txtBInfo12->text().trimmed();
     int err = 0;
-    const QString date = FormatDateEntry(text, DateEntryFull, err);
+    const QString date = FormatDateEntry(txtBInfo12, text, DateEntryFull, err);
     if (err != 0) {
         FocusBack(txtBInfo12);
         return;
@@ -318,7 +318,7 @@ bool frmWizBillInfo::AssignEntries(int index)
     }
     QString text = trimmed;
     int err = 0;
-    const QString date = FormatDateEntry(text, DateEntryFull, err);
+    const QString date = FormatDateEntry(box, text, DateEntryFull, err);
     if (err != 0) {
         FocusBack(box);
         return false;

@@ -18,6 +18,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/OptionBox.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -177,9 +178,8 @@ void frmWizBillInfo::BuildSteps()
         chkInclInt =
             new QCheckBox(u"Billed Amount includes interest (a 'normal' P&&I payment)"_s, frmStep[3]);
         chkInclInt->setObjectName(u"chkInclInt"_s);
-        chkChgLtFees = new QCheckBox(u"Charge Late Fees for delinquent payments"_s, frmStep[3]);
+        chkChgLtFees = new forms::OptionBox(u"Charge Late Fees for delinquent payments"_s, frmStep[3]);
         chkChgLtFees->setObjectName(u"chkChgLtFees"_s);
-        chkChgLtFees->setTristate(true);
         l->addWidget(chkIntOnly);
         l->addWidget(chkInclInt);
         l->addWidget(Note(u"(If NOT checked any accrued interest due for a billing period will be added to the stated "

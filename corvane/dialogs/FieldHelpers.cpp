@@ -1,5 +1,7 @@
 #include "corvane/dialogs/FieldHelpers.h"
 
+#include "platform/forms/EntryRules.h"
+
 #include "platform/forms/EntrySnapshot.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
@@ -139,22 +141,36 @@ QDate EnteredDate(const QString& text)
     return e.errNo == 0 ? QDate::fromString(e.result, QStringLiteral("MM/dd/yyyy")) : QDate();
 }
 
-QString DateEntryMessage(int errNo)
+QString DateEntryMessage(int errNo, const QString& boxName)
 {
-    return QStringLiteral("Invalid date or date format ... please try again.\n\n[") + QString::number(errNo) +
-           QStringLiteral("]");
+    const QString where = boxName.isEmpty() ? QString() : QStringLiteral(" in \"") + boxName + u'"';
+    return QStringLiteral("Invalid date or date format") + where + QStringLiteral(" ... please try again.\n\n[") +
+           QString::number(errNo) + QStringLiteral("]");
 }
 
-QString FormatDateEntry(QString& text, int mode, int& errNo)
+namespace {
+QString FormatDateEntryNamed(QString& text, int mode, int& errNo, const QString& boxName)
 {
     const DateEntry entry = CheckDateEntry(text, mode);
     text = entry.text;
     if (entry.errNo != 0) {
         forms::Beep();
-        forms::MsgBox(DateEntryMessage(entry.errNo), forms::vbInformation, QStringLiteral("Date Input Error..."));
+        forms::MsgBox(DateEntryMessage(entry.errNo, boxName), forms::vbInformation,
+                      QStringLiteral("Date Input Error..."));
         errNo = entry.errNo;
     }
     return entry.result;
+}
+} // namespace
+
+QString FormatDateEntry(QString& text, int mode, int& errNo)
+{
+    return FormatDateEntryNamed(text, mode, errNo, QString());
+}
+
+QString FormatDateEntry(const QWidget* box, QString& text, int mode, int& errNo)
+{
+    return FormatDateEntryNamed(text, mode, errNo, box != nullptr ? forms::FieldName(box) : QString());
 }
 
 void Key2DateStep(QLineEdit& field, int key)

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 namespace forms {
 class EntrySnapshot;
@@ -40,9 +41,12 @@ QDate EnteredDate(const QString& text);
 // entry beeps, says so ("Date Input Error...") and sets errNo, which is left
 // untouched otherwise.
 QString FormatDateEntry(QString& text, int mode, int& errNo);
+// The same for the entry of `box`, a window's date box: the message names the
+// box as the user sees it (its caption), since a window may hold several.
+QString FormatDateEntry(const QWidget* box, QString& text, int mode, int& errNo);
 
-// The message a rejected entry shows.
-QString DateEntryMessage(int errNo);
+// The message a rejected entry shows; with `boxName`, the box it was typed in.
+QString DateEntryMessage(int errNo, const QString& boxName = QString());
 
 // The plus/minus step of a date field's KeyPress: a field without a valid date
 // becomes today; "+" (43, keypad 107) moves it a day later, "-" (45, keypad

@@ -196,7 +196,12 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     BuildStatusLine(central);
     lblFKeys = new QLabel(central);
     lblFKeys->setObjectName(u"lblFKeys"_s);
-    // The function-key legend shows only while a description is typed.
+    // The function-key legend shows only while a description is typed; its
+    // room is kept while it is hidden, so that showing it moves no button
+    // the pointer may be on its way to.
+    QSizePolicy keep = lblFKeys->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    lblFKeys->setSizePolicy(keep);
     lblFKeys->hide();
     column->addWidget(pnlTbar);
     column->addWidget(pnlSortSrch);
@@ -695,8 +700,10 @@ bool Corvane::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::KeyPress && !forwardingKey_) {
         auto* w = qobject_cast<QWidget*>(watched);
         auto* ke = static_cast<QKeyEvent*>(event);
-        // Tab, Shift+Tab and the menu bar's keys are the window system's.
-        if (w != nullptr && w->window() == this && !unloaded_ && !forms::IsWindowSystemKey(ke, w)) {
+        // Tab, Shift+Tab and the menu bar's keys are the window system's;
+        // Space on a focused button is the button's, in every mode.
+        if (w != nullptr && w->window() == this && !unloaded_ && !forms::IsWindowSystemKey(ke, w) &&
+            !forms::IsButtonKey(ke, w)) {
             int key = forms::KeyCodeOf(ke);
             const int shiftBefore = forms::ShiftOf(ke->modifiers());
             int shift = shiftBefore;

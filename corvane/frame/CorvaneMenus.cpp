@@ -195,7 +195,7 @@ void Corvane::BuildMenus()
     mnuUtilCurrYr = Item(mnuUtil, u"mnuUtilCurrYr"_s, u"Edit current &posting year..."_s);
     mnuUtilFileStat = Item(mnuUtil, u"mnuUtilFileStat"_s, u"&File statistics..."_s);
 
-    mnuHelp = Top(bar, u"mnuHelp"_s, u"Help"_s);
+    mnuHelp = Top(bar, u"mnuHelp"_s, u"&Help"_s);
     mnuHelpContents = Item(mnuHelp, u"mnuHelpContents"_s, u"&Contents"_s);
     mnuHelpSrch = Item(mnuHelp, u"mnuHelpSrch"_s, u"&Search for Help on..."_s);
     mnuHelpWhatsThis = Item(mnuHelp, u"mnuHelpWhatsThis"_s, u"&What's This?"_s);

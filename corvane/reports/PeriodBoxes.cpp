@@ -81,7 +81,7 @@ void PeriodBoxLeft(QLineEdit& box, const QWidget& cancel)
         return;
     }
     int errNo = 0;
-    const QString result = CrvnBas::FormatDateEntry(text, CrvnBas::DateEntryFull, errNo);
+    const QString result = CrvnBas::FormatDateEntry(&box, text, CrvnBas::DateEntryFull, errNo);
     if (errNo) {
         box.clear();
         box.setFocus();

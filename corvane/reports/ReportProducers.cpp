@@ -281,9 +281,10 @@ void Corvane::AskInterestYear(const QString& order)
         if (answer.trimmed().isEmpty())
             return;
         QString date = u"12/31/"_s + answer.trimmed();
-        int errNo = 0;
-        const QString normal = CrvnBas::FormatDateEntry(date, CrvnBas::DateEntryFull, errNo);
-        if (errNo == 0) {
+        // A refused year is told once, by the message below.
+        const CrvnBas::DateEntry checked = CrvnBas::CheckDateEntry(date, CrvnBas::DateEntryFull);
+        const QString normal = checked.result;
+        if (checked.errNo == 0) {
             forms::SetTag(mnuReptBills, QString());
             forms::SetTag(mnuEOPYear, u"False"_s);
             reports::ShowWait(this, u"Preparing 'Interest Paid Year-to-Date' report ..."_s);

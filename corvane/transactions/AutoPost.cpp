@@ -48,14 +48,24 @@ void Corvane::cmdPost_Click()
     // A mouse press on Autopost leaves the box it came from unchecked: its
     // rule takes the typed text now, as leaving the box would, so that the
     // amount counts. A text it refuses stops here, naming the box.
-    if (const int left = txtTran.IndexOf(FocusCtl); std::ranges::find(kTranNumberBoxes, left) != std::end(kTranNumberBoxes) &&
-                                                     !TakeTranField(left, cmdPost)) {
-        forms::MsgBox(u"The entry in \""_s + forms::FieldName(txtTran(left)) +
+    // Another box holding a text its rule refuses is named too: the starting
+    // total would leave it out.
+    const int left = txtTran.IndexOf(FocusCtl);
+    QLineEdit* refused = nullptr;
+    if (std::ranges::find(kTranNumberBoxes, left) != std::end(kTranNumberBoxes) && !TakeTranField(left, cmdPost))
+        refused = txtTran(left);
+    else
+        refused = forms::FirstRefusedEntry(vseMain[3]);
+    if (refused != nullptr) {
+        forms::MsgBox(u"The entry in \""_s + forms::FieldName(refused) +
                           u"\" is not valid and the payment was not split.\n\nCorrect it (or type it again) and "
                           u"click Autopost once more."_s,
                       forms::vbExclamation, u"AutoPost"_s);
-        forms::RestoreFocus(txtTran(left));
-        txtTran(left)->selectAll();
+        if (refused == FocusCtl)
+            forms::RestoreFocus(refused);
+        else
+            refused->setFocus(Qt::OtherFocusReason);
+        refused->selectAll();
         return;
     }
 

@@ -3,6 +3,7 @@
 // billing record after the payment, which the write service writes with the
 // link and the account.
 #include "corvane/frame/Corvane.h"
+#include "corvane/transactions/PaymentTotal.h"
 
 #include "controls/button/styledButton.h"
 #include "corvane/app/Trace.h"
@@ -54,6 +55,7 @@ void Corvane::FillPayment(const std::array<Cents, transactions::PartCount>& amou
         if (engine::AmountValue(t[c]) != engine::AmountValue(TranRec.Saved().value(c)))
             Book().EditChanged = true;
     }
+    transactions::ShowPaymentTotal(*this);
 }
 
 void Corvane::ConnectBillPaymentHandlers()

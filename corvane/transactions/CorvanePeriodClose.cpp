@@ -46,11 +46,11 @@ QString AskRunDate(PeriodRun run)
         if (answer.isEmpty())
             return {};
         shown = answer;
-        QString typed = answer;
-        int error = 0;
-        const QString date = FormatDateEntry(typed, DateEntryFull, error);
+        // A refused date is told once, by the run's own message.
+        const DateEntry entry = CheckDateEntry(answer, DateEntryFull);
+        const QString date = entry.result;
         const QString refusal =
-            error != 0 ? answer + u" is not a valid date!  Please try again."_s : RunDateRefusal(run, date);
+            entry.errNo != 0 ? answer + u" is not a valid date!  Please try again."_s : RunDateRefusal(run, date);
         if (refusal.isEmpty())
             return date;
         forms::MsgBox(refusal, forms::vbExclamation, u"Invalid Input"_s);

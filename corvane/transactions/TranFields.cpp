@@ -11,6 +11,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/transactions/AccrueInterest.h"
+#include "corvane/transactions/PaymentTotal.h"
 #include "corvane/engine/Chain.h"
 
 #include "controls/button/styledButton.h"
@@ -73,6 +74,18 @@ bool BillsOutstanding(const Corvane& w)
 }
 
 } // namespace
+
+void transactions::ShowPaymentTotal(Corvane& w)
+{
+    double total = 0;
+    for (int c : kTranAmountBoxes)
+        total += engine::AmountValue(TranRec.Working()[c]);
+    w.lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total, u"Standard"));
+    const bool offer = Book().RecMode == RecModeAdd && BillsOutstanding(w) && total > 0;
+    w.chkNoBillPymt->setVisible(offer);
+    if (!offer)
+        w.chkNoBillPymt->setChecked(false);
+}
 
 void Corvane::txtTran_GotFocus(int index)
 {
@@ -243,7 +256,7 @@ bool Corvane::TakeTranField(int index, QWidget* next)
         }
         QString entry = text;
         int err = 0;
-        const QString result = FormatDateEntry(entry, DateEntryFull, err);
+        const QString result = FormatDateEntry(field, entry, DateEntryFull, err);
         if (result == QLatin1String(kRejectedDate)) {
             forms::RestoreFocus(field);
             return false;
@@ -309,16 +322,8 @@ bool Corvane::TakeTranField(int index, QWidget* next)
     lblFKeys->setVisible(next == txtTran(T::TranDescr));
     if (!SameValue(t[index], TranRec.Saved().value(index)))
         Book().EditChanged = true;
-    if (IsAmount(index)) {
-        double total = 0;
-        for (int c : kTranAmountBoxes)
-            total += engine::AmountValue(t[c]);
-        lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total, u"Standard"));
-        const bool offer = mode == RecModeAdd && BillsOutstanding(*this) && total > 0;
-        chkNoBillPymt->setVisible(offer);
-        if (!offer)
-            chkNoBillPymt->setChecked(false);
-    }
+    if (IsAmount(index))
+        transactions::ShowPaymentTotal(*this);
     if (accrue)
         CalcAccr();
     return true;

@@ -14,6 +14,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/EntryRules.h"
 #include "platform/forms/FieldEditing.h"
+#include "platform/forms/OptionBox.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 
@@ -80,16 +81,6 @@ public:
             return rt::Format(v.toDouble(), u"Standard");
         return v;
     }
-};
-
-// A click ticks or unticks the box; its greyed state is set by code only.
-class TwoStateClickBox : public QCheckBox
-{
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
 };
 
 QLabel* Value(QWidget* parent, const QString& name)
@@ -240,6 +231,11 @@ void Corvane::BuildTranTabs()
     chkNoBillPymt = new QCheckBox(u"Do &NOT apply payment against outstanding Bills"_s, page3);
     chkNoBillPymt->setObjectName(u"chkNoBillPymt"_s);
     chkNoBillPymt->hide();
+    // Enter goes on from it as from the boxes above, on to Save.
+    forms::Events(chkNoBillPymt)->OnKeyPress([this](int& key) {
+        if (key == forms::key::Return && EnterNext(chkNoBillPymt))
+            key = 0;
+    });
     fields->addWidget(chkNoBillPymt, r++, 0, 1, 2);
 
     // The rate panel.
@@ -260,7 +256,7 @@ void Corvane::BuildTranTabs()
         txtFloatRt->setFixedWidth(forms::TwipsToPixels(1000));
         txtFloatRt->setAlignment(Qt::AlignRight);
         forms::SetTag(txtFloatRt, u"|Edit (or accept) the rate 'index' for this account"_s);
-        chkNoFloat = new TwoStateClickBox(u"Use FIXED rate for this Transaction"_s, vseFloatRt);
+        chkNoFloat = new forms::OptionBox(u"Use FIXED rate for this Transaction"_s, vseFloatRt);
         chkNoFloat->setObjectName(u"chkNoFloat"_s);
         chkNoFloat->setTristate(true);
         forms::SetTag(chkNoFloat, u"|Mark to turn off 'floating rate' for THIS Transaction ONLY"_s);

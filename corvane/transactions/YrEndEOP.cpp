@@ -291,9 +291,11 @@ void YrEndEOP::txtCloseDt_LostFocus()
         return;
     const QString entry = txtCloseDt->text().trimmed();
     QString date = u"12/31/"_s + entry;
-    int errNo = 0;
-    const QString normal = CrvnBas::FormatDateEntry(date, CrvnBas::DateEntryFull, errNo);
-    if (errNo != 0) {
+    // A refused year is told once, by this window's own message.
+    const CrvnBas::DateEntry checked = CrvnBas::CheckDateEntry(date, CrvnBas::DateEntryFull);
+    const QString normal = checked.result;
+    if (checked.errNo != 0) {
+        forms::Beep();
         forms::MsgBox(entry + u" is not a valid entry!  Please try again."_s, forms::vbExclamation,
                       u"Invalid Input"_s);
         forms::RestoreFocus(txtCloseDt);

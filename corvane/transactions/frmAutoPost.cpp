@@ -2,6 +2,7 @@
 
 #include "controls/button/styledButton.h"
 #include "corvane/dialogs/DialogLook.h"
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -112,7 +113,12 @@ void frmAutoPost::txtTotPymt_KeyPress(int& KeyAscii)
     }
     if (KeyAscii == forms::key::Back)
         return;
-    if (KeyAscii > '9' || txtTotPymt->text().size() > 11) {
+    // A total takes digits, group commas, one point and a sign in front (a
+    // credit): a second point or a sign elsewhere is refused as it is typed
+    // rather than at Okay.
+    const bool misplaced = (KeyAscii == '.' || KeyAscii == '+' || KeyAscii == '-') &&
+                           !forms::NumberKeyFits(txtTotPymt, KeyAscii, true);
+    if (KeyAscii > '9' || misplaced || txtTotPymt->text().size() > 11) {
         KeyAscii = 0;
         forms::Beep();
     }

@@ -387,7 +387,7 @@ void frmEscrow::txtActivityDt_Validate(int index, bool& cancel)
     QLineEdit* box = txtActivityDt[index];
     QString text = box->text().trimmed();
     int err = 0;
-    const QString date = CrvnBas::FormatDateEntry(text, CrvnBas::DateEntryFull, err);
+    const QString date = CrvnBas::FormatDateEntry(box, text, CrvnBas::DateEntryFull, err);
     if (err != 0 || date == QLatin1String(CrvnBas::kRejectedDate)) {
         cancel = true;
         box->selectAll();

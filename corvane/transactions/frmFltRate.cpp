@@ -300,7 +300,7 @@ void frmFltRate::txtFltRate_LostFocus(int index)
     } else {
         QString text = box->text().trimmed();
         int err = 0;
-        const QString date = CrvnBas::FormatDateEntry(text, CrvnBas::DateEntryFull, err);
+        const QString date = CrvnBas::FormatDateEntry(box, text, CrvnBas::DateEntryFull, err);
         if (err != 0 || date == QLatin1String(CrvnBas::kRejectedDate)) {
             Refocus = true;
             box->setFocus();

@@ -869,7 +869,7 @@ bool frmRenewal::CheckDateField(QLineEdit* field)
 {
     QString text = field->text().trimmed();
     int errNo = 0;
-    const QString result = CrvnBas::FormatDateEntry(text, CrvnBas::DateEntryFull, errNo);
+    const QString result = CrvnBas::FormatDateEntry(field, text, CrvnBas::DateEntryFull, errNo);
     if (errNo != 0) {
         Fail(field);
         return false;

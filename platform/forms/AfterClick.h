@@ -4,6 +4,7 @@
 #include <functional>
 
 class QObject;
+class QWidget;
 
 namespace forms {
 
@@ -13,5 +14,11 @@ namespace forms {
 // control pressed, which would stay half pressed and never be clicked.
 // `f` is dropped when `context` goes first.
 void AfterClick(QObject* context, std::function<void()> f);
+
+// The press of a click reached `pressed` while a question took its release
+// (a box left by that press asked, and let the focus go on): the click goes
+// on once the mouse button is up. The control events do this for every box
+// whose LostFocus or Validate handlers ask.
+void CarryClickOn(QWidget* pressed);
 
 } // namespace forms

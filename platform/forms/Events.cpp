@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QContextMenuEvent>
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -122,7 +123,7 @@ protected:
         if (w != form_ && !form_->isAncestorOf(w))
             return false;
         auto* ke = static_cast<QKeyEvent*>(e);
-        if (IsWindowSystemKey(ke, w))
+        if (IsWindowSystemKey(ke, w) || IsButtonKey(ke, w))
             return false;
         int code = KeyCodeOf(ke);
         if (code == 0)
@@ -525,6 +526,11 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         }
         QPointer<ControlEvents> self(this);
         static_cast<QObject*>(control_)->event(event);
+        // The press of a click moved the focus: the control pressed has it now.
+        QPointer<QWidget> pressed;
+        if (r == Qt::MouseFocusReason && QGuiApplication::mouseButtons() == Qt::LeftButton)
+            pressed = QApplication::focusWidget();
+        const int asked = QuestionsAsked();
         bool cancel = false;
         const auto validators = validate_;
         for (auto& h : validators)
@@ -542,6 +548,10 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
                 break;
             Guard(HandlerName(control_, "LostFocus"), h);
         }
+        // A question the box's rule asked took the click's release; the rule
+        // let the focus go on to the control pressed, so the click goes on.
+        if (pressed && pressed != control_ && QuestionsAsked() != asked && QApplication::focusWidget() == pressed)
+            CarryClickOn(pressed);
         return true;
     }
     default:
@@ -587,6 +597,88 @@ private:
     bool done_ = false;
 };
 } // namespace
+
+namespace {
+// The click whose press reached `pressed` while a question took its release:
+// once the mouse button is up, the control gets the release it missed, at
+// the place it was pressed, and acts on the click. A release that reaches it
+// after all (the button held through the question) is the click itself.
+class CarriedClick : public QObject
+{
+public:
+    explicit CarriedClick(QWidget* pressed) : QObject(pressed), pressed_(pressed), reached_(this)
+    {
+        // What reaches the control is seen on the control itself, after the
+        // application's filters (a release taken on the way never reaches it);
+        // the end of the click anywhere, by the application's.
+        pressed->installEventFilter(&reached_);
+        qApp->installEventFilter(this);
+        Check();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (!done_ && e->type() == QEvent::MouseButtonRelease)
+            Check();
+        return false;
+    }
+
+private:
+    // The press and release that reach the control pressed.
+    class Reached : public QObject
+    {
+    public:
+        explicit Reached(CarriedClick* click) : click_(click) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress) {
+                click_->at_ = static_cast<QMouseEvent*>(e)->position();
+                click_->pressSeen_ = true;
+            } else if (e->type() == QEvent::MouseButtonRelease && !click_->done_) {
+                click_->Finish();
+            }
+            return false;
+        }
+
+    private:
+        CarriedClick* click_;
+    };
+
+    void Check()
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (done_ || QGuiApplication::mouseButtons() != Qt::NoButton)
+                return;
+            QPointer<QWidget> target = pressed_;
+            const bool carry = pressSeen_ && target && target->isEnabled() && target->isVisible();
+            const QPointF at = at_;
+            Finish();
+            if (!carry)
+                return;
+            QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &release);
+        });
+    }
+    void Finish()
+    {
+        done_ = true;
+        qApp->removeEventFilter(this);
+        if (pressed_)
+            pressed_->removeEventFilter(&reached_);
+        deleteLater();
+    }
+
+    QPointer<QWidget> pressed_;
+    Reached reached_;
+    QPointF at_;
+    bool pressSeen_ = false;
+    bool done_ = false;
+};
+} // namespace
+
+void CarryClickOn(QWidget* pressed) { new CarriedClick(pressed); }
 
 void AfterClick(QObject* context, std::function<void()> f)
 {

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 
@@ -59,15 +60,58 @@ bool SameRow(const QRect& a, const QRect& b)
     return ca >= b.top() && ca <= b.bottom() && cb >= a.top() && cb <= a.bottom();
 }
 
+// The outermost column of the walk holding `w` below `window`, or null.
+QWidget* OuterColumn(QWidget* w, const QWidget* window)
+{
+    QWidget* column = nullptr;
+    for (QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
+        if (IsWalkColumn(p))
+            column = p;
+    return column;
+}
+
+std::vector<QWidget*> ScreenOrderOf(std::vector<Placed> placed);
+
 // `extra` (a control that has the focus without being a stop) is placed
-// among the stops, so that Tab knows where to go on from it.
+// among the stops, so that Tab knows where to go on from it. A column of the
+// walk takes its place as one control, its stops in their own screen order.
 std::vector<QWidget*> ScreenOrder(QWidget* window, QWidget* extra)
 {
     std::vector<Placed> placed;
+    std::vector<std::pair<QWidget*, std::vector<Placed>>> columns;
     const auto widgets = window->findChildren<QWidget*>();
-    for (QWidget* w : widgets)
-        if (w->window() == window && (w == extra || IsTabStop(w)))
-            placed.push_back({w, QRect(w->mapTo(window, QPoint(0, 0)), w->size())});
+    for (QWidget* w : widgets) {
+        if (w->window() != window || (w != extra && !IsTabStop(w)))
+            continue;
+        const Placed p{w, QRect(w->mapTo(window, QPoint(0, 0)), w->size())};
+        QWidget* column = OuterColumn(w, window);
+        if (column == nullptr) {
+            placed.push_back(p);
+            continue;
+        }
+        auto at = std::find_if(columns.begin(), columns.end(), [column](const auto& c) { return c.first == column; });
+        if (at == columns.end()) {
+            columns.push_back({column, {}});
+            at = columns.end() - 1;
+            placed.push_back({column, QRect(column->mapTo(window, QPoint(0, 0)), column->size())});
+        }
+        at->second.push_back(p);
+    }
+    std::vector<QWidget*> order;
+    for (QWidget* w : ScreenOrderOf(std::move(placed))) {
+        const auto column = std::find_if(columns.begin(), columns.end(), [w](const auto& c) { return c.first == w; });
+        if (column == columns.end()) {
+            order.push_back(w);
+            continue;
+        }
+        for (QWidget* inner : ScreenOrderOf(column->second))
+            order.push_back(inner);
+    }
+    return order;
+}
+
+std::vector<QWidget*> ScreenOrderOf(std::vector<Placed> placed)
+{
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
         return a.r.top() != b.r.top() ? a.r.top() < b.r.top() : a.r.left() < b.r.left();
     });
@@ -147,7 +191,8 @@ protected:
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
         if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !k->text().isEmpty()
             && k->text().front().isPrint()) {
-            if (QApplication::activePopupWidget() != nullptr || !FirstDelivery(static_cast<QWidget*>(o)))
+            if (QApplication::activePopupWidget() != nullptr || !FirstDelivery(static_cast<QWidget*>(o))
+                || IsButtonKey(k, o))
                 return false;
             Beep();
             return true;
@@ -190,6 +235,9 @@ void InstallWindowKeys()
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(InstallWindowKeys)
+
+void SetWalkColumn(QWidget* container) { container->setProperty("formsWalkColumn", true); }
+bool IsWalkColumn(const QWidget* w) { return w != nullptr && w->property("formsWalkColumn").toBool(); }
 
 bool IsTabStop(const QWidget* w)
 {
@@ -240,6 +288,29 @@ bool IsWindowSystemKey(const QKeyEvent* e, const QObject* receiver)
 
 namespace {
 int g_tabbing = 0;
+
+// A push button, or a control that raises a Click of its own and shows a
+// caption (the styled command button).
+bool IsCommandButton(const QObject* o)
+{
+    if (qobject_cast<const QPushButton*>(o) != nullptr)
+        return true;
+    const QMetaObject* mo = o != nullptr && o->isWidgetType() ? o->metaObject() : nullptr;
+    return mo != nullptr && mo->indexOfSignal("Click()") >= 0 && mo->indexOfProperty("Caption") >= 0;
+}
+} // namespace
+
+bool IsButtonKey(const QKeyEvent* e, const QObject* receiver)
+{
+    if (!IsCommandButton(receiver) || !static_cast<const QWidget*>(receiver)->hasFocus())
+        return false;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_Space)
+        return mods == Qt::NoModifier;
+    if (mods != Qt::AltModifier)
+        return false;
+    const QKeySequence own = QKeySequence::mnemonic(CaptionOf(static_cast<const QWidget*>(receiver)));
+    return !own.isEmpty() && own[0].toCombined() == (e->key() | Qt::AltModifier);
 }
 
 bool Tabbing() { return g_tabbing > 0; }

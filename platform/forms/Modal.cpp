@@ -221,8 +221,11 @@ private:
     QList<QObject*> takenBack_;
 };
 
+int g_questions = 0;
+
 ModalAnswer Ask(ModalRequest& r)
 {
+    ++g_questions;
     StepAside aside;
     if (g_handler)
         return g_handler->Answer(r);
@@ -235,8 +238,12 @@ QDialog* NewMsgBox(const ModalRequest& r, QWidget* parent)
 {
     auto* box = new QMessageBox(IconFor(r.style), r.title, r.text, QMessageBox::NoButton, parent);
     box->setTextFormat(Qt::PlainText);
-    for (int a : MsgBoxAnswers(r.style))
-        box->addButton(ButtonFor(a))->setProperty("answer", a);
+    for (int a : MsgBoxAnswers(r.style)) {
+        QPushButton* b = box->addButton(ButtonFor(a));
+        b->setProperty("answer", a);
+        // Every answer has its access key, OK and Cancel too.
+        b->setText(u'&' + MsgBoxAnswerName(a));
+    }
     box->setDefaultButton(ButtonFor(MsgBoxDefaultAnswer(r.style)));
     // Esc gives the box's escape answer: Cancel where it offers one, OK on a lone
     // OK box, No on a Yes/No box, Abort on Abort/Retry/Ignore. The box wraps a
@@ -280,6 +287,8 @@ ModalHandler* SetModalHandler(ModalHandler* handler)
 }
 
 ModalHandler* CurrentModalHandler() { return g_handler; }
+
+int QuestionsAsked() { return g_questions; }
 
 QList<int> MsgBoxAnswers(int style)
 {

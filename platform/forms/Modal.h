@@ -90,6 +90,10 @@ public:
     virtual ModalAnswer Answer(ModalRequest& request) = 0;
 };
 
+// How many questions have been asked so far (by any answerer): a control
+// sees whether its handlers asked one.
+int QuestionsAsked();
+
 // Installs `handler` (nullptr: the real dialogs) and returns the previous one.
 ModalHandler* SetModalHandler(ModalHandler* handler);
 ModalHandler* CurrentModalHandler();

@@ -15,6 +15,12 @@ namespace forms {
 // within the other's height). Tab and Shift+Tab go by it in every window of
 // the application, without set-up by the form; a text area that types Tab
 // and a grid's cell editor keep the key.
+// A column of the walk: a container whose stops Tab walks together, top to
+// bottom, before the controls right of it (a form of two columns of boxes,
+// whose rows do not line up); it takes its place in the screen order as one
+// control.
+void SetWalkColumn(QWidget* container);
+bool IsWalkColumn(const QWidget* w);
 // A Tab stop: shown, enabled, reached by Tab (its focus policy), no part of
 // a compound control, no panel or panel button, and of a group of options
 // the chosen one.
@@ -35,5 +41,9 @@ bool Tabbing();
 // sent to `receiver` when it is a menu bar or a menu (an open menu hands Left
 // and Right to its menu bar, which moves to the next menu).
 bool IsWindowSystemKey(const QKeyEvent* e, const QObject* receiver = nullptr);
+// Keys a focused command button keeps for itself in every mode, never a
+// window's key preview's nor the menu bar's: Space, and Alt with its own
+// access key, press it. Enter is the default button's (the window's).
+bool IsButtonKey(const QKeyEvent* e, const QObject* receiver);
 
 } // namespace forms

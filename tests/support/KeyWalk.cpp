@@ -1,6 +1,7 @@
 #include "support/KeyWalk.h"
 
 #include "platform/forms/FieldEditing.h"
+#include "platform/forms/TabWalk.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -27,10 +28,25 @@ QString NameOf(const QWidget* w)
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
+// The control, or the outermost column of the walk it stands in: a column
+// is read as one control, and within it from top to bottom.
+const QWidget* Unit(const QWidget* w)
+{
+    const QWidget* unit = w;
+    for (const QWidget* p = w->parentWidget(); p != nullptr && !p->isWindow(); p = p->parentWidget())
+        if (forms::IsWalkColumn(p))
+            unit = p;
+    return unit;
+}
+
 // `b` stands after `a` in reading order: on the same line (each one's middle
 // within the other's height) further right, else starting lower down.
 bool ReadsAfter(const QWidget* a, const QWidget* b)
 {
+    if (Unit(a) != Unit(b)) {
+        a = Unit(a);
+        b = Unit(b);
+    }
     const QRect ra = Place(a), rb = Place(b);
     const int ca = ra.center().y(), cb = rb.center().y();
     const bool sameLine = ca >= rb.top() && ca <= rb.bottom() && cb >= ra.top() && cb <= ra.bottom();

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
@@ -13,6 +15,43 @@
 
 namespace testing_support {
 namespace {
+
+// A question asked while the mouse button of a click is down (the press of a
+// click moved the focus out of a box that asked): the user lets the button go
+// while the question's window is up, and that window takes the release, as a
+// real question does. The click's own release, sent by the test after its
+// press, is taken here.
+class QuestionTakesRelease : public QObject
+{
+public:
+    static inline int taking_ = 0;
+    static void IfClickInProgress()
+    {
+        if (taking_ == 0)
+            return;
+        // One release a click: a second question of the same press waits for it too.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton && !waiting_)
+            waiting_ = new QuestionTakesRelease;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonRelease || done_)
+            return false;
+        done_ = true;
+        waiting_ = nullptr;
+        qApp->removeEventFilter(this);
+        deleteLater();
+        return true;
+    }
+
+private:
+    friend class testing_support::QuestionsTakeTheRelease;
+    QuestionTakesRelease() : QObject(qApp) { qApp->installEventFilter(this); }
+    static inline QPointer<QuestionTakesRelease> waiting_;
+    bool done_ = false;
+};
 
 using forms::ModalKind;
 
@@ -206,8 +245,12 @@ bool ModalScript::Matches(const Step& s, const forms::ModalRequest& r) const
     return s.title == r.title && s.text.Matches(r.text);
 }
 
+QuestionsTakeTheRelease::QuestionsTakeTheRelease() { ++QuestionTakesRelease::taking_; }
+QuestionsTakeTheRelease::~QuestionsTakeTheRelease() { --QuestionTakesRelease::taking_; }
+
 forms::ModalAnswer ModalScript::Answer(forms::ModalRequest& r)
 {
+    QuestionTakesRelease::IfClickInProgress();
     if (next_ >= steps_.size() || !Matches(steps_[next_], r))
         return Unexpected(r);
     // Taken before it is answered, so that a question asked from inside a

@@ -117,6 +117,19 @@ private:
     std::vector<Asked> asked_;
 };
 
+// While one lives, a question asked while the mouse button of a click is
+// down (its press moved the focus out of a box that asked) takes that click's
+// release, as a real question's window does when the user lets the button go
+// on it: the test's release after its press never reaches the window.
+class QuestionsTakeTheRelease
+{
+public:
+    QuestionsTakeTheRelease();
+    ~QuestionsTakeTheRelease();
+    QuestionsTakeTheRelease(const QuestionsTakeTheRelease&) = delete;
+    QuestionsTakeTheRelease& operator=(const QuestionsTakeTheRelease&) = delete;
+};
+
 // A short description of a request, as failures print it.
 QString Describe(const forms::ModalRequest& r);
 

@@ -2,6 +2,7 @@
 // in add mode: complete fixed-rate and floating-rate set-ups, the way back and
 // forth through the steps, each refusal, Cancel, and Finish leaving the
 // entries on the tabs ready to save.
+#include "platform/forms/EntryRules.h"
 #include "AccountsFixture.h"
 
 #include "corvane/accounts/frmWizNewAcct.h"
@@ -251,7 +252,8 @@ TEST_F(WizardTest, RefusalsKeepTheStep)
             {
                 ModalScript inner;
                 inner.MsgBox("Date Input Error...",
-                             Exact(CrvnBas::DateEntryMessage(CrvnBas::CheckDateEntry("13/45/2026", 0).errNo)),
+                             Exact(CrvnBas::DateEntryMessage(CrvnBas::CheckDateEntry("13/45/2026", 0).errNo,
+                                                          forms::FieldName(w.txtCust(C::NoteDate)))),
                              forms::vbOK);
                 Type(w, C::NoteDate, "13/45/2026");
                 Next(w);

@@ -479,14 +479,9 @@ TEST_F(BillsOutTest, DeleteOldBillHistory)
         Insert(path, "BILLHIST", Row{{"AcctNum", "A100"}, {"AcctName", "BAKER, ANN"}, {"BillDate", date}});
     Open(path);
     const QString bad = "13/45/06";
-    const int errNo = CrvnBas::CheckDateEntry(bad, CrvnBas::DateEntryFull).errNo;
-    ASSERT_NE(errNo, 0);
-    const QString dateMessage = CrvnBas::DateEntryMessage(errNo);
-    ASSERT_FALSE(dateMessage.isEmpty());
     {
         DefaultsScript script;
         script.InputBox("Delete Bill History Records", Contains("Oldest bill in table:  06/01/2025"), bad)
-            .MsgBox("Date Input Error...", Exact(dateMessage), forms::vbOK)
             .MsgBox("Invalid Input", Exact("13/45/06 is not a valid date!  Please try again."), forms::vbOK)
             .InputBox("Delete Bill History Records", Contains("Latest bill in table:  12/01/2025"), "8/1/25")
             .MsgBox("Please confirm action...",

@@ -845,3 +845,37 @@ TEST_F(WizBillTest, ImportRefusals)
         },
         true);
 }
+
+// The wizard's late-fee box takes a click as the account tab's does: ticked
+// and clear by turns, never the grey look (which the finish saves as off).
+TEST_F(WizBillTest, TheLateFeeBoxTicksAndClearsByClicks)
+{
+    StartAdding("D400");
+    CrvnBas::Prefs.LateFeesOn = true;
+    RunWizard([&](W_& w) {
+        Next(w);
+        Type(w, B::Addr1, "9 Oak Ave");
+        Type(w, B::CityStZip, "Springfield");
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 3);
+        QCheckBox* box = w.chkChgLtFees;
+        ASSERT_TRUE(box->isEnabled());
+        EXPECT_EQ(box->checkState(), Qt::Checked);
+        Click(box);
+        EXPECT_EQ(box->checkState(), Qt::Unchecked);
+        Click(box);
+        EXPECT_EQ(box->checkState(), Qt::Checked);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 4);
+        Type(w, B::PerPymt, "250");
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 7);
+        Next(w);
+        Next(w); // Finish
+    });
+    W().cmdEditSave_Click(4);
+    EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_EQ(Query("SELECT ChgLtFees FROM BILLING WHERE AcctNum = 'D400'").toInt(), 1);
+}

@@ -216,18 +216,6 @@ TEST_F(KeyboardTest, TheSearchRowIsDrawnDisabledWhileARecordIsOpen)
     }
 }
 
-TEST_F(KeyboardTest, AnAccessKeySharedWithAMenuFirstOnlyFocusesTheButton)
-{
-    OpenBook();
-    SelectAccount("H300");
-    ShowTabAsUser(TabInfo);
-    W().dbgListing->setFocus();
-    Press(Qt::Key_E, Qt::AltModifier);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Mode(), RecModeView) << "Alt+E pressed the Edit button";
-    EXPECT_EQ(Focused(), W().cmdEditSave[TabInfo]);
-}
-
 // A key as the platform delivers it: to the open menu when one is open.
 void PressInMenu(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {

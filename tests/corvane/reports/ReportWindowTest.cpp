@@ -212,7 +212,6 @@ TEST_F(ReportWindowTest, InterestYearIsAskedAgainAfterAnInvalidAnswer)
     {
         ModalScript script;
         script.InputBox("Interest Paid - YTD", Exact(prompt), "abc")
-            .MsgBox("Date Input Error...", testing_support::Contains("Invalid date or date format"), forms::vbOK)
             .MsgBox("INVALID INPUT", Exact("12/31/abc is not a valid date!  Please try again."), forms::vbOK)
             .InputBox("Interest Paid - YTD", Exact(prompt), "2026");
         W().mnuReptIntCust->trigger();

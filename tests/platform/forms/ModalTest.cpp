@@ -1,5 +1,6 @@
 #include "platform/forms/Modal.h"
 #include "platform/com/Component.h"
+#include "platform/forms/ModalDialogs.h"
 #include "platform/forms/ModalSite.h"
 #include "support/ModalScript.h"
 
@@ -461,3 +462,30 @@ TEST(ModalScriptTest, DriversFailOnWhatAUserCannotReach)
     EXPECT_NONFATAL_FAILURE(testing_support::Focus(nullptr), "Focus: no widget");
     EXPECT_TRUE(edit->text().isEmpty());
 }
+
+namespace {
+
+// Every answer of a message box has an access key of its own, OK and Cancel
+// among them, and no two answers of a box share one.
+TEST(MsgBoxTest, EveryAnswerHasItsAccessKey)
+{
+    for (const int style : {forms::vbOKOnly, forms::vbOKCancel, forms::vbAbortRetryIgnore, forms::vbYesNoCancel,
+                            forms::vbYesNo, forms::vbRetryCancel}) {
+        SCOPED_TRACE(style);
+        forms::ModalRequest r;
+        r.title = QStringLiteral("Please confirm action...");
+        r.text = QStringLiteral("Select OK to continue with this record deletion.");
+        r.style = style;
+        std::unique_ptr<QDialog> dialog(forms::NewMsgBox(r));
+        QStringList keys;
+        for (QAbstractButton* b : static_cast<QMessageBox*>(dialog.get())->buttons()) {
+            const QKeySequence key = QKeySequence::mnemonic(b->text());
+            EXPECT_FALSE(key.isEmpty()) << b->text().toStdString();
+            keys << key.toString();
+        }
+        keys.removeDuplicates();
+        EXPECT_EQ(keys.size(), forms::MsgBoxAnswers(style).size());
+    }
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 // The notes window and the account's Notes flag that follows its rows.
+#include "platform/forms/EntryRules.h"
 #include "corvane/accounts/NotesReport.h"
 #include "corvane/accounts/frmNotes.h"
 #include "corvane/frame/FrameFixture.h"
@@ -185,7 +186,7 @@ TEST_F(NotesTest, EditedNoteIsSavedAndCancelAsksOnlyAfterTyping)
         ts::Click(n.cmdNewCan);
         {
             ModalScript bad;
-            bad.MsgBox(u"Date Input Error..."_s, u"Invalid date or date format ... please try again.\n\n[13]"_s, forms::vbOK);
+            bad.MsgBox(u"Date Input Error..."_s, u"Invalid date or date format in \""_s + forms::FieldName(n.txtNote1) + u"\" ... please try again.\n\n[13]"_s, forms::vbOK);
             ts::TypeInto(n.txtNote1, u"13/45/2026"_s);
             ts::TypeInto(n.txtNote2, u"x"_s);
         }

@@ -15,6 +15,7 @@
 #include "controls/button/styledButton.h"
 #include "platform/print/Printers.h"
 
+#include <QCheckBox>
 #include <QMenu>
 
 using namespace CrvnBas;
@@ -512,3 +513,49 @@ TEST_F(LateFeesTest, AMissingAccountStopsTheMenuRunOnly)
 }
 
 } // namespace
+
+// The account's box takes one click as the clerk means it: N1 charges no late
+// fees; on its Billing Info tab in edit mode one click on "Charge Late Fees for
+// delinquent payments" ticks it (never the grey look, which saved as off), and
+// Save writes it on. The run of the worked example's day then charges N1's
+// bill as it charges L1's: 5 % x 375.00 = 18.75. A second click clears it.
+TEST_F(LateFeesTest, OneClickOnTheAccountsBoxTicksItAndTheRunChargesIt)
+{
+    rt::ClockOverride clock(QDate(2007, 6, 11));
+    const QString book = MakeBook();
+    // Late fees on in the settings file too: every menu pass reads it there.
+    SetIni("DEFS", "bltfee", "True");
+    OpenBook(book);
+    W().show();
+    W().activateWindow();
+    QApplication::setActiveWindow(&W());
+    const auto select = [&](const QString& acct) {
+        auto* model = W().dbgListing->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 1).data().toString().trimmed() == acct)
+                W().dbgListing->setCurrentIndex(model->index(r, 0));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Session().CurAcctNum.trimmed(), acct);
+    };
+    select("N1");
+    W().vsIndexTab1->setCurrentIndex(4);
+    QCoreApplication::processEvents();
+    QCheckBox* box = W().chkChgLtFees;
+    for (const Qt::CheckState want : {Qt::Checked, Qt::Unchecked, Qt::Checked}) {
+        SCOPED_TRACE(want);
+        testing_support::Click(W().cmdEditSave[4]);
+        ASSERT_EQ(Book().RecMode, RecModeEdit);
+        ASSERT_TRUE(box->isEnabled());
+        testing_support::Click(box);
+        EXPECT_EQ(box->checkState(), want);
+        testing_support::Click(W().cmdEditSave[4]);
+        ASSERT_EQ(Book().RecMode, RecModeView);
+        EXPECT_EQ(box->checkState(), want);
+        EXPECT_EQ(Count(book, "SELECT ChgLtFees FROM BILLING WHERE AcctNum = 'N1'"), want == Qt::Checked ? 1 : 0);
+    }
+    RunWithoutNotices();
+    W().CloseDatabase();
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT WHERE AcctNum = 'N1'").toDouble(), kFee);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'N1'").toDouble(), kFee);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), kFee);
+}

@@ -8,6 +8,7 @@
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/transactions/frmAutoPost.h"
+#include "platform/forms/EntryRules.h"
 
 #include "controls/button/styledButton.h"
 
@@ -292,3 +293,44 @@ TEST_F(AutoPostTest, TheWindowWalksInScreenOrder)
 }
 
 } // namespace
+
+// The total box refuses a second point, and a sign anywhere but in front, as
+// they are typed.
+TEST_F(AutoPostTest, TheTotalBoxRefusesMisplacedSignsAndASecondPointAsTyped)
+{
+    Start();
+    frmAutoPost w(0, &W());
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    const int beeps = forms::BeepCount();
+    TypeInto(w.txtTotPymt, "-1-2.5.0+");
+    EXPECT_EQ(w.txtTotPymt->text(), "-12.50");
+    EXPECT_EQ(forms::BeepCount(), beeps + 3);
+    w.cmdPost(1)->Click();
+}
+
+// After Autopost fills the amounts of a new payment on an account with a
+// bill outstanding, the choice not to apply it to the bills shows at once;
+// another box holding a text its rule refuses is named, and no dialog opens.
+TEST_F(AutoPostTest, AutopostOffersTheBillsChoiceAndNamesARefusedBox)
+{
+    OpenBook({{"2024-03-01", 500, 1000}}, true, 120.00);
+    TypePayment("03/31/2024", "0.00", "0.00");
+    W().txtTran(T::OtherPymt)->setText("1.2.3");
+    W().txtTran(T::OtherPymt)->setModified(true);
+    W().txtTran(T::IntPymt)->setFocus();
+    {
+        ModalScript script;
+        script.MsgBox("AutoPost", Contains("The entry in \"" + forms::FieldName(W().txtTran(T::OtherPymt)) + "\""),
+                      forms::vbOK);
+        testing_support::Click(W().cmdPost);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), W().txtTran(T::OtherPymt));
+    TypeInto(W().txtTran(T::OtherPymt), "0");
+    W().txtTran(T::IntPymt)->setFocus();
+    ASSERT_FALSE(W().chkNoBillPymt->isVisible());
+    AutoPost("500", false);
+    ExpectPayment("120.00", "380.00");
+    EXPECT_TRUE(W().chkNoBillPymt->isVisible()) << "the bills choice waits for an amount box to be left";
+}

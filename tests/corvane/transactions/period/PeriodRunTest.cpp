@@ -137,7 +137,6 @@ TEST_F(PeriodRunTest, RefusedDatesAreAskedAgainAndCancelWritesNothing)
             .MsgBox("Invalid Input", Exact("06/29/2024 is not the last day of the month!  Please try again."),
                     forms::vbOK)
             .InputBox(kQuarterTitle, Exact(prompt), "13/45/2024")
-            .MsgBox("Date Input Error...", Contains("Invalid date or date format ... please try again."), forms::vbOK)
             .MsgBox("Invalid Input", Exact("13/45/2024 is not a valid date!  Please try again."), forms::vbOK)
             .InputBox(kQuarterTitle, Exact(prompt), "");
         W().mnuEOPQtr->trigger();

@@ -190,7 +190,6 @@ TEST_F(YearEndTest, TheYearBoxTakesOnlyThePostingYear)
                         testing_support::Click(w.cmdYrEnd[2]);
                     })
             .MsgBox("Please note...", Exact(NotThePostingYear(2024)), forms::vbOK)
-            .MsgBox("Date Input Error...", Contains("Invalid date or date format"), forms::vbOK)
             .MsgBox("Invalid Input", Exact("2-24 is not a valid entry!  Please try again."), forms::vbOK);
         W().mnuEOPYear->trigger();
     }
