@@ -695,6 +695,8 @@ QHash<QString, QString> frmPrefs::SettingsById(const QList<profile::Entry>& entr
 // drive and folder, the report fonts, the function keys and the late-fee
 // group. A change in one of them also writes those of its fellows whose line
 // would not read as what the dialog shows, so the file reads back as saved.
+// The program's version (DEFS dver) goes with any other line written, where
+// the file does not hold it already.
 QList<profile::Entry> frmPrefs::SettingsToWrite() const
 {
     const QList<profile::Entry> now = Settings();
@@ -718,12 +720,18 @@ QList<profile::Entry> frmPrefs::SettingsToWrite() const
     const auto readsAs = [&file](const profile::Entry& e) {
         return SameSetting(file.value(e.section, e.key), e.value);
     };
+    const auto isVersion = [](const profile::Entry& e) { return e.section == kDefs && e.key == u"dver"_s; };
     QList<profile::Entry> out;
     for (const profile::Entry& e : now) {
         const QString g = group(e);
-        if (changed(e) || (!g.isEmpty() && touched.contains(g) && !readsAs(e)))
+        if (!isVersion(e) && (changed(e) || (!g.isEmpty() && touched.contains(g) && !readsAs(e))))
             out.append(e);
     }
+    // A file this version wrote to says so; one it left alone keeps its stamp.
+    if (!out.isEmpty())
+        for (const profile::Entry& e : now)
+            if (isVersion(e) && file.value(e.section, e.key) != e.value)
+                out.append(e);
     return out;
 }
 

@@ -191,16 +191,16 @@ void frmPrefs::FillPrinter()
             usable = true;
         }
     }
+    // Without a printer the saved paper size stays the default: the preview
+    // lays reports out on it, and a printer installed later prints on it.
+    printer_.SetPaperSize(p.DefPaperSize);
+    printer_.SetOrientation(print::orPortrait);
     if (usable) {
-        printer_.SetPaperSize(p.DefPaperSize);
-        printer_.SetOrientation(print::orPortrait);
         SetPrinterLabels(true);
     } else {
         p.DefPrinter = u",,"_s;
         SetPrinterLabels(false);
         lblFontName->setText(u"(no printer fonts available)"_s);
-        printer_.SetPaperSize(print::pcLetter);
-        printer_.SetOrientation(print::orPortrait);
         cmdPrtrDefs(0)->setEnabled(false);
     }
     ChosenPrinter = p.DefPrinter;
@@ -214,9 +214,9 @@ void frmPrefs::ResetPrinter()
 {
     const QString current = printer_.HasPrinter() ? printer_.DeviceString() : QString();
     QString chosen;
+    printer_.SetPaperSize(print::pcLetter);
+    printer_.SetOrientation(print::orPortrait);
     if (!current.trimmed().isEmpty() && current.trimmed() != u"0"_s && current.trimmed() != u",,"_s) {
-        printer_.SetPaperSize(print::pcLetter);
-        printer_.SetOrientation(print::orPortrait);
         SetPrinterLabels(true);
         chosen = current;
     } else {
@@ -228,16 +228,12 @@ void frmPrefs::ResetPrinter()
     txtTopMargin->setText(u"1\""_s);
 }
 
-// The paper sizes of a usable printer; none without one.
+// The paper sizes of the chosen printer; without one, every size the
+// program knows, so the default paper size is shown and can be chosen.
 void frmPrefs::FillPaperList()
 {
-    if (cmdPrtrDefs(1)->Enabled()) {
-        cboPgSize->setEnabled(true);
-        PopPaperSizes();
-    } else {
-        cboPgSize->setEnabled(false);
-        cboPgSize->clear();
-    }
+    cboPgSize->setEnabled(true);
+    PopPaperSizes();
 }
 
 void frmPrefs::PopPaperSizes()

@@ -795,3 +795,42 @@ TEST_F(MainWindowTest, KeysOnEachTabInViewMode)
     }
     EXPECT_TRUE(field[5]->keys.empty());
 }
+
+// The sample book open, the user clicks the Transactions List tab and back,
+// again and again: the window may grow once so the grids show their columns,
+// and then keeps its size; it never grows to the screen.
+TEST_F(MainWindowTest, TabSwitchesLeaveTheWindowItsSize)
+{
+    const QString book = data_.file("Loans.mdb");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_SAMPLE_MDB), book));
+    QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+    Start();
+    W().show();
+    OpenWithMenu(book);
+    ASSERT_TRUE(ShowsFile());
+    QTabBar* bar = W().vsIndexTab1->tabBar();
+    // What the window is once every pass it started has run.
+    const auto settled = [this] {
+        QSize size;
+        for (int i = 0; i < 10 && size != W().size(); ++i) {
+            size = W().size();
+            QTest::qWait(30);
+        }
+        return W().size();
+    };
+    const auto click = [&](int tab) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        EXPECT_EQ(W().vsIndexTab1->currentIndex(), tab);
+        return settled();
+    };
+    settled();
+    const QSize fitted = click(2);
+    const int screenWidth = W().screen()->availableGeometry().width();
+    EXPECT_LT(W().frameGeometry().width(), screenWidth) << "grown to the screen";
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(click(0), fitted);
+        EXPECT_EQ(click(2), fitted);
+    }
+    testing_support::Shoot(&W(), QStringLiteral("sample-transactions-list"));
+}

@@ -221,22 +221,32 @@ TEST_F(PrefsDialogTest, EveryTabShowsTheSettingsFile)
 // fees on: the data folder left empty (the default), the percentage bases as
 // the offer spells them. Save writes back only the lines the user changed;
 // every other line keeps its bytes, and a Save with nothing changed writes
-// nothing at all.
+// nothing at all. A Save that writes a line also stamps the program's
+// version (DEFS dver) where the file does not hold it yet.
 TEST_F(PrefsDialogTest, SaveChangesOnlyTheLinesTheUserChanged)
 {
     QByteArray content = Fixture(dataDir);
     content.replace("ddrv=/\nddir=" + dataDir.toUtf8() + "\n", "ddrv=\nddir=\n")
         .replace("blfprn=0\nblfint=-1\n", "blfprn=-1\nblfint=-1\n");
+    const QByteArray version = QByteArray::number(PROJECT_VERSION_MAJOR) + "." + QByteArray::number(PROJECT_VERSION_MINOR);
+    // The same file as an older version left it, and as this version did.
+    const QByteArray older = QByteArray(content).replace("blf2int=True\n", "blf2int=True\ndver=4.1\n");
+    const QByteArray stamped = QByteArray(content).replace("blf2int=True\n", "blf2int=True\ndver=" + version + "\n");
     struct Case {
         const char* name;
+        QByteArray content;
         std::function<void(frmPrefs&)> act;
         QByteArray expected;
     };
+    const auto typeName = [](frmPrefs& d) { TypeInto(d.txtCompName, "Bay Lending"); };
+    const auto renamed = [](QByteArray file) { return file.replace("cname=Harbor Lending", "cname=Bay Lending"); };
     const Case cases[] = {
-        {"nothing changed", [](frmPrefs&) {}, content},
-        {"only the name", [](frmPrefs& d) { TypeInto(d.txtCompName, "Bay Lending"); },
-         QByteArray(content).replace("cname=Harbor Lending", "cname=Bay Lending")},
-        {"a box changed and changed back",
+        {"nothing changed", content, [](frmPrefs&) {}, content},
+        {"nothing changed in an older version's file", older, [](frmPrefs&) {}, older},
+        {"only the name", content, typeName, renamed(stamped)},
+        {"only the name in an older version's file", older, typeName, renamed(stamped)},
+        {"only the name in this version's file", stamped, typeName, renamed(stamped)},
+        {"a box changed and changed back", content,
          [](frmPrefs& d) {
              Click(d.chkFooter);
              Click(d.chkFooter);
@@ -245,7 +255,7 @@ TEST_F(PrefsDialogTest, SaveChangesOnlyTheLinesTheUserChanged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Open(content);
+        Open(c.content);
         EXPECT_EQ(dialog->ChosenDir, App.AppDir) << "an empty folder shows the default";
         c.act(*dialog);
         Save();
@@ -313,7 +323,8 @@ TEST_F(PrefsDialogTest, SaveWritesInTheDialogsOrder)
         "[DEFS]\ndftr=True\ntips=True\nsort=1\nzoom=3\ndrtindx=False\nddtxt=False\ndminusesc=False\nddrv=/\nddir=" +
         App.AppDir.toUtf8() +
         "\ndpgsz=1\ndmrg1=1\ndhidesc=0\nlast=True\nclr=0\ndel=True\nhist=True\nbdup=False\nbrept=False\n"
-        "bmask=False\n\n[Fonts]\nreg=Arial\nrwt=Normal\nrsz=10\nsml=Arial\nswt=Normal\nssz=8\n\n"
+        "bmask=False\ndver=" + QByteArray::number(PROJECT_VERSION_MAJOR) + "." +
+        QByteArray::number(PROJECT_VERSION_MINOR) + "\n\n[Fonts]\nreg=Arial\nrwt=Normal\nrsz=10\nsml=Arial\nswt=Normal\nssz=8\n\n"
         "[Files]\nautol=False\n\n"
         "[FKEYS]\nF2=Accr Int\nT2=\"Update Accr Int \"\nF3=Atty Fee\nT3=\"Atty fees \"\nF4=F&&EC Ins\n"
         "T4=\"F&EC Insurance \"\nF5=Flood Ins\nT5=\"Flood Insurance \"\nF6=Pymt Rec'd\nT6=\"Pymt rec'd \"\n"
@@ -737,6 +748,9 @@ TEST_F(PrefsDialogTest, FolderChooserSetsTheDataFolder)
 
 // ---- Printer, font and paper ---------------------------------------------------------------
 
+// Without a printer the printer and font choices are off, while the paper
+// list still shows the saved default paper size among every size the program
+// knows, and takes another.
 TEST_F(PrefsDialogTest, WithoutAPrinterTheFrameIsDisabledAndSavesNone)
 {
     print::FakePrinterSystem none;
@@ -750,13 +764,31 @@ TEST_F(PrefsDialogTest, WithoutAPrinterTheFrameIsDisabledAndSavesNone)
     EXPECT_EQ(d.lblFontName->text(), "(no printer fonts available)");
     EXPECT_FALSE(d.cmdPrtrDefs(0)->isEnabled());
     EXPECT_FALSE(d.cmdPrtrDefs(1)->isEnabled());
-    EXPECT_FALSE(d.cboPgSize->isEnabled());
-    EXPECT_EQ(d.cboPgSize->count(), 0);
+    EXPECT_TRUE(d.cboPgSize->isEnabled());
+    for (const char* size : {"Letter 8 1/2 x 11 in", "Legal 8 1/2 x 14 in", "A4 210 x 297 mm", "A5 148 x 210 mm"})
+        EXPECT_GE(d.cboPgSize->findText(size), 0) << size;
+    EXPECT_EQ(d.cboPgSize->currentText(), "Legal 8 1/2 x 14 in") << "the saved dpgsz 5";
+    EXPECT_EQ(bare.PaperSize(), 5);
+    EXPECT_FALSE(d.PrefsChanged);
     Save();
     // Nothing was changed by the user: the start-up's ",," stays, and so does
     // the paper size for when a printer comes back.
     EXPECT_EQ(Key("DEFS", "dprtr"), ",,");
     EXPECT_EQ(Key("DEFS", "dpgsz"), "5");
+    EXPECT_EQ(Prefs.DefPaperSize, 5);
+
+    // The user picks another size from the list: it is the new default.
+    OpenDialog(bare);
+    ShowTab(1);
+    QComboBox* list = dialog->cboPgSize;
+    Focus(list);
+    while (list->currentText() != "A4 210 x 297 mm" && list->currentIndex() + 1 < list->count())
+        Press(Qt::Key_Down);
+    ASSERT_EQ(list->currentText(), "A4 210 x 297 mm");
+    EXPECT_EQ(bare.PaperSize(), 9) << "a picked size goes to the print control at once";
+    Save();
+    EXPECT_EQ(Key("DEFS", "dpgsz"), "9");
+    EXPECT_EQ(Prefs.DefPaperSize, 9);
 
     // A queue installed while the program runs, none of them the system's
     // default: the next opening of the dialog finds it and names it.
