@@ -34,6 +34,7 @@ namespace {
 
 const QString kNoEntries = u"(no entries for this account)"_s;
 const QString kConfirmTitle = u"Please confirm action..."_s;
+const QString kDiscardChanges = u"Do you really want to discard any changes made?"_s;
 
 // Dates in the grid as "mm/dd/yyyy".
 class NoteDateDelegate : public QStyledItemDelegate
@@ -376,13 +377,8 @@ void frmNotes::cmdNewCan_Click()
         return;
     }
 
-    // Cancel. A field left for this button was not checked: what it shows
-    // counts as a change too.
-    const bool typed =
-        txtNote1->text().trimmed() != entryDate_ || txtNote2->toPlainText().trimmed() != entryMemo_;
-    if (NoteChanged || typed) {
-        const QString question = NoteMode == 1 ? u"Do you really want to discard any changes made?"_s
-                                               : u"Do you really want to discard this new record?"_s;
+    if (EntryChanged()) {
+        const QString question = NoteMode == 1 ? kDiscardChanges : u"Do you really want to discard this new record?"_s;
         if (forms::MsgBox(question, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, kConfirmTitle) ==
             forms::vbNo) {
             txtNote1->setFocus();
@@ -555,11 +551,29 @@ void frmNotes::cmdPrint_Click()
     dbgNotes->setFocus();
 }
 
+bool frmNotes::EntryChanged() const
+{
+    // A field left for Exit or Cancel was not checked: what it shows counts
+    // as a change too.
+    return NoteMode != 0 && (NoteChanged || txtNote1->text().trimmed() != entryDate_ ||
+                             txtNote2->toPlainText().trimmed() != entryMemo_);
+}
+
 void frmNotes::cmdClose_Click()
 {
+    // A note typed and not saved is not dropped without a word.
+    if (EntryChanged() &&
+        forms::MsgBox(kDiscardChanges, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, kConfirmTitle) !=
+            forms::vbYes) {
+        txtNote1->setFocus();
+        return;
+    }
     forms::SetTag(this, NotesChanged ? u"CHANGED"_s : QString());
     accept();
 }
+
+// The close box and Esc leave as Exit does.
+void frmNotes::reject() { cmdClose_Click(); }
 
 QString frmNotes::CheckedDate()
 {

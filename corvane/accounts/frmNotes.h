@@ -60,6 +60,7 @@ public:
     void txtNote_LostFocus(int index);
 
     int NoteCount() const;
+    void reject() override;
 
 private:
     void Form_Load();
@@ -71,6 +72,9 @@ private:
     void BackToViewMode();
     void SetModeButtons(bool editing, const QString& saveTag, const QString& cancelTag);
     void OnReposition();
+    // In edit or add mode: the fields differ from what they showed when the
+    // mode began, or a field left was taken as a change.
+    bool EntryChanged() const;
     QWidget* NoteField(int index) const;
     // The date field checked as a full date ("mm/dd/yyyy"), shown normalised;
     // empty after the check refused it with its message.

@@ -190,6 +190,9 @@ TEST_F(NotesTest, EditedNoteIsSavedAndCancelAsksOnlyAfterTyping)
             ts::TypeInto(n.txtNote2, u"x"_s);
         }
         EXPECT_EQ(n.NoteMode, 2);
+        ModalScript drop;
+        drop.MsgBox(u"Please confirm action..."_s, Exact(u"Do you really want to discard any changes made?"_s),
+                    forms::vbYes);
         ts::Click(n.cmdClose);
     });
     // The revision was saved; the account still has notes, so the flag is
@@ -198,6 +201,62 @@ TEST_F(NotesTest, EditedNoteIsSavedAndCancelAsksOnlyAfterTyping)
     EXPECT_EQ(NoteRows(u"A-2"_s), 1);
     EXPECT_TRUE(FlagOf(u"A-2"_s));
     EXPECT_FALSE(FlagOf(u"A-1"_s));
+}
+
+// Leaving the window with a note typed and not saved asks first, by Exit and
+// by the close box, in edit and in add mode: No keeps the window, its mode and
+// the text; Yes drops the entry and the book keeps its note.
+TEST_F(NotesTest, LeavingWithATypedNoteAsksBeforeDroppingIt)
+{
+    OpenBook();
+    Select(u"A-2"_s);
+    const struct {
+        const char* name;
+        styledButton* frmNotes::*begin; // Edit or New
+        int mode;
+        bool closeBox;
+    } cases[] = {
+        {"Exit on an edited note", &frmNotes::cmdEditSave, 1, false},
+        {"close box on an edited note", &frmNotes::cmdEditSave, 1, true},
+        {"Exit on a new note", &frmNotes::cmdNewCan, 2, false},
+        {"close box on a new note", &frmNotes::cmdNewCan, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WithNotes([&](frmNotes& n) {
+            ts::Click(n.*c.begin);
+            ts::TypeInto(n.txtNote2, u"Typed, not saved"_s);
+            const auto leave = [&](int answer) {
+                ModalScript ask;
+                ask.MsgBox(u"Please confirm action..."_s,
+                           Exact(u"Do you really want to discard any changes made?"_s), answer);
+                if (c.closeBox)
+                    n.close();
+                else
+                    ts::Click(n.cmdClose);
+            };
+            leave(forms::vbNo);
+            EXPECT_TRUE(n.isVisible());
+            EXPECT_EQ(n.NoteMode, c.mode);
+            EXPECT_EQ(n.txtNote2->toPlainText(), u"Typed, not saved"_s);
+            leave(forms::vbYes);
+            EXPECT_FALSE(n.isVisible());
+            EXPECT_TRUE(forms::Tag(&n).isEmpty());
+        });
+        EXPECT_EQ(NoteRows(u"A-2"_s), 1);
+        EXPECT_EQ(W().Db().OpenRecordset(u"Select Memo FROM Notes"_s).Value(0).toString(), u"Old note"_s);
+    }
+
+    // Without an entry typed, Exit and the close box ask nothing.
+    for (bool closeBox : {false, true})
+        WithNotes([&](frmNotes& n) {
+            ts::Click(n.cmdEditSave);
+            if (closeBox)
+                n.close();
+            else
+                ts::Click(n.cmdClose);
+            EXPECT_FALSE(n.isVisible());
+        });
 }
 
 TEST_F(NotesTest, PrintHandsTheReportCodeAndCountToThePreview)
