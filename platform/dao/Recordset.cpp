@@ -449,6 +449,7 @@ void RecordsetImpl::endRead()
 {
     seq.stop();
     seqPos = -1;
+    seqValues.clear();
     // The key read holds the file open for reading too: the keys are read
     // to the end before a write.
     if (keyRead)
@@ -464,6 +465,7 @@ void RecordsetImpl::detach()
     editStmt = Stmt();
     addStmt = Stmt();
     seqPos = -1;
+    seqValues.clear();
     keys.clear();
     dropWindow();
     cache.clear();
@@ -592,6 +594,7 @@ bool RecordsetImpl::stepTo(long index)
     } else if (seqPos != index - 1) {
         return false;
     }
+    seqValues.clear();
     if (!seq.step() || seq.int64(0) != key(index)) {
         endRead();
         return false;
@@ -616,8 +619,13 @@ QVariant RecordsetImpl::cell(long index, int column)
     invalidateIfWritten();
     // Rows read in order come straight from the statement stepping through
     // the query, converting only the columns asked for.
-    if (seqPos == index || (!cache.contains(key(index)) && stepTo(index)))
-        return ColumnValue(fields[column], seq.get(), column + 1);
+    if (seqPos == index || (!cache.contains(key(index)) && stepTo(index))) {
+        seqValues.resize(fields.size());
+        std::optional<QVariant>& value = seqValues[static_cast<size_t>(column)];
+        if (!value)
+            value = ColumnValue(fields[column], seq.get(), column + 1);
+        return *value;
+    }
     return row(index)[column];
 }
 

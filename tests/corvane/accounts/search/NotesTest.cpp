@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -257,6 +259,46 @@ TEST_F(NotesTest, LeavingWithATypedNoteAsksBeforeDroppingIt)
                 ts::Click(n.cmdClose);
             EXPECT_FALSE(n.isVisible());
         });
+}
+
+// A note longer than the text box shows (a pasted file) opens at once: the
+// box says it is too long to show here, the list shows its beginning, and
+// nothing of it is lost when its date is edited and saved. A note of the
+// longest length shown shows whole and is edited as any other.
+TEST_F(NotesTest, ANoteTooLongToShowIsSaidSoAndKeptWhole)
+{
+    OpenBook();
+    Select(u"A-1"_s);
+    const QString longest = u"word "_s.repeated(frmNotes::kLongestShown / 5 - 1) + u"last."_s;
+    const QString tooLong = longest + u"\nOne line more."_s;
+    W().Db().Execute(u"INSERT INTO Notes (AcctNum, \"Date\", Memo) VALUES ('A-1', '2026-06-01', ?), ('A-1', '2026-05-01', ?)"_s,
+                     {tooLong, longest});
+    WithNotes([&](frmNotes& n) {
+        EXPECT_EQ(n.txtNote2->toPlainText(),
+                  u"(This note is too long to show here: 100,015 characters. It is kept in the file as it is.)"_s);
+        const QVariant listed = n.dbgNotes->model()->index(0, 1).data();
+        auto* memo = static_cast<QStyledItemDelegate*>(n.dbgNotes->itemDelegateForColumn(1));
+        EXPECT_EQ(memo->displayText(listed, QLocale()), longest.left(2000) + u" ..."_s);
+        EXPECT_EQ(memo->displayText(u"Short note"_s, QLocale()), u"Short note"_s);
+        // Edit: the date is taken, the note's text is not open to typing.
+        ts::Click(n.cmdEditSave);
+        EXPECT_TRUE(n.txtNote2->isReadOnly());
+        ts::TypeInto(n.txtNote1, u"06/02/2026"_s);
+        ts::Click(n.cmdEditSave);
+        EXPECT_EQ(n.NoteMode, 0);
+        // The note of the longest length shown is shown whole.
+        n.dbgNotes->setCurrentIndex(n.dbgNotes->model()->index(1, 0));
+        EXPECT_EQ(n.txtNote2->toPlainText(), longest);
+        ts::Click(n.cmdEditSave);
+        EXPECT_FALSE(n.txtNote2->isReadOnly());
+        ts::Click(n.cmdNewCan);
+        ts::Click(n.cmdClose);
+    });
+    dao::Recordset rs = W().Db().OpenRecordset(u"Select [Date], Memo FROM Notes WHERE AcctNum = 'A-1' ORDER BY [Date] DESC"_s);
+    EXPECT_EQ(rs.Value(0).toDate(), QDate(2026, 6, 2));
+    EXPECT_EQ(rs.Value(1).toString(), tooLong);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Value(1).toString(), longest);
 }
 
 TEST_F(NotesTest, PrintHandsTheReportCodeAndCountToThePreview)
