@@ -79,6 +79,9 @@ void Corvane::dcCust_Reposition()
     if (!rs.IsOpen() || (rs.BOF() && rs.EOF_()))
         return;
     forms::WaitCursor wait;
+    const QString shownNum = Session().CurAcctNum;
+    const QString shownName = Session().CurAcctName;
+    const QVariantList shownWorking = CustRec.Working(), shownSaved = CustRec.Saved();
     try {
         if (rs.EOF_()) {
             if (!repop)
@@ -112,6 +115,15 @@ void Corvane::dcCust_Reposition()
         Populating = false;
         LoadingAccount = false;
         TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" loading account "_s + Session().CurAcctNum + u" *"_s);
+        // An account whose rows cannot be read is not taken up: the window
+        // stays with the account it shows, and nothing is computed from the
+        // rows refused.
+        CustRec.Working() = shownWorking;
+        CustRec.Saved() = shownSaved;
+        Session().CurAcctNum = shownNum;
+        Session().CurAcctName = shownName;
+        if (Session().account && !SameAcctNum(Session().account->acctNum, shownNum))
+            Session().ForgetAccount();
         throw; // the handler's guard tells the user; the window goes on
     }
     LoadingAccount = false;

@@ -34,6 +34,7 @@ namespace {
 
 const QString kNoEntries = u"(no entries for this account)"_s;
 const QString kConfirmTitle = u"Please confirm action..."_s;
+const QString kDiscardChanges = u"Do you really want to discard any changes made?"_s;
 
 // Dates in the grid as "mm/dd/yyyy".
 class NoteDateDelegate : public QStyledItemDelegate
@@ -45,6 +46,23 @@ public:
         if (value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime)
             return rt::Format(value, u"mm/dd/yyyy");
         return QStyledItemDelegate::displayText(value, locale);
+    }
+};
+
+// The memo in the list: whole up to a few screens of text; a longer one
+// (a pasted file) shows its beginning, so the list does not lay out, line by
+// line, text no one reads there. The note itself is untouched.
+class NoteMemoDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr qsizetype kShown = 2000;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        const QString text = value.toString();
+        if (text.size() <= kShown)
+            return QStyledItemDelegate::displayText(value, locale);
+        return text.left(kShown) + u" ..."_s;
     }
 };
 
@@ -139,6 +157,7 @@ frmNotes::frmNotes(dao::Database& db, const QString& acctNum, QWidget* owner)
     dbgNotes->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     new MemoColumnFill(dbgNotes);
     dbgNotes->setItemDelegateForColumn(0, new NoteDateDelegate(dbgNotes));
+    dbgNotes->setItemDelegateForColumn(1, new NoteMemoDelegate(dbgNotes));
     top->addWidget(dbgNotes, 3);
 
     auto* fields = new QVBoxLayout;
@@ -281,7 +300,7 @@ void frmNotes::PopNotes(int action)
     if (action == 0) {
         work = {acctNum_, QString(), QString()};
         txtNote1->clear();
-        txtNote2->clear();
+        ShowMemo(QString());
         NoteChanged = false;
         cmdEditSave->setEnabled(NoteMode != 0);
         cmdPrint->setEnabled(false);
@@ -294,11 +313,23 @@ void frmNotes::PopNotes(int action)
         return;
     work = {FieldText(rs.Value(u"AcctNum"_s)), FieldText(rs.Value(u"Date"_s)), FieldText(rs.Value(u"Memo"_s))};
     txtNote1->setText(work[1].toString());
-    txtNote2->setPlainText(work[2].toString());
+    ShowMemo(work[2].toString());
     NoteRec.CopyWorkingToSaved();
     NoteChanged = false;
     cmdEditSave->setEnabled(true);
     cmdPrint->setEnabled(NoteMode == 0);
+}
+
+void frmNotes::ShowMemo(const QString& memo)
+{
+    // A note past what the box lays out at once (a pasted file) would hold the
+    // window for a minute: the box says so instead, and the note stays in the
+    // file as it is (its date can still be edited, the note deleted).
+    MemoTooLong = memo.size() > kLongestShown;
+    txtNote2->setPlainText(MemoTooLong ? u"(This note is too long to show here: %1 characters. It is kept in the file as it is.)"_s
+                                             .arg(rt::Format(double(memo.size()), u"#,##0"))
+                                       : memo);
+    txtNote2->setReadOnly(MemoTooLong || NoteMode == 0);
 }
 
 void frmNotes::OnReposition()
@@ -334,7 +365,7 @@ void frmNotes::SetModeButtons(bool editing, const QString& saveTag, const QStrin
     dcNotes->SetEnabled(!editing);
     dbgNotes->setEnabled(!editing);
     txtNote1->setReadOnly(!editing);
-    txtNote2->setReadOnly(!editing);
+    txtNote2->setReadOnly(!editing || MemoTooLong);
 }
 
 void frmNotes::EnterEditing(const QString& saveTag, const QString& cancelTag)
@@ -370,19 +401,14 @@ void frmNotes::cmdNewCan_Click()
         NoteMode = 2;
         PopNotes(0);
         txtNote1->setReadOnly(false);
-        txtNote2->setReadOnly(false);
+        txtNote2->setReadOnly(false); // a new note starts empty
         txtNote1->setText(rt::Format(rt::Today(), u"mm/dd/yyyy"));
         EnterEditing(u"|Save the new record"_s, u"|Discard changes and return to view mode"_s);
         return;
     }
 
-    // Cancel. A field left for this button was not checked: what it shows
-    // counts as a change too.
-    const bool typed =
-        txtNote1->text().trimmed() != entryDate_ || txtNote2->toPlainText().trimmed() != entryMemo_;
-    if (NoteChanged || typed) {
-        const QString question = NoteMode == 1 ? u"Do you really want to discard any changes made?"_s
-                                               : u"Do you really want to discard this new record?"_s;
+    if (EntryChanged()) {
+        const QString question = NoteMode == 1 ? kDiscardChanges : u"Do you really want to discard this new record?"_s;
         if (forms::MsgBox(question, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, kConfirmTitle) ==
             forms::vbNo) {
             txtNote1->setFocus();
@@ -434,7 +460,8 @@ void frmNotes::cmdEditSave_Click()
         return;
     }
     NoteRec.Working()[1] = date;
-    NoteRec.Working()[2] = txtNote2->toPlainText().trimmed();
+    if (!MemoTooLong)
+        NoteRec.Working()[2] = txtNote2->toPlainText().trimmed();
     if (NoteMode == 2)
         NoteRec.Working()[0] = acctNum_;
     int err = 0;
@@ -465,7 +492,9 @@ bool frmNotes::SaveNotesRec(int savtype, bool showerr, int& errno_)
         const QVariantList& work = NoteRec.Working();
         rs.Fields(u"AcctNum"_s) = work[0];
         rs.Fields(u"Date"_s) = work[1];
-        rs.Fields(u"Memo"_s) = work[2];
+        // A note too long to show was not edited here: it stays as it is.
+        if (savtype == 2 || !MemoTooLong)
+            rs.Fields(u"Memo"_s) = work[2];
         rs.Update();
         return true;
     } catch (const dao::Error& e) {
@@ -555,11 +584,29 @@ void frmNotes::cmdPrint_Click()
     dbgNotes->setFocus();
 }
 
+bool frmNotes::EntryChanged() const
+{
+    // A field left for Exit or Cancel was not checked: what it shows counts
+    // as a change too.
+    return NoteMode != 0 && (NoteChanged || txtNote1->text().trimmed() != entryDate_ ||
+                             txtNote2->toPlainText().trimmed() != entryMemo_);
+}
+
 void frmNotes::cmdClose_Click()
 {
+    // A note typed and not saved is not dropped without a word.
+    if (EntryChanged() &&
+        forms::MsgBox(kDiscardChanges, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, kConfirmTitle) !=
+            forms::vbYes) {
+        txtNote1->setFocus();
+        return;
+    }
     forms::SetTag(this, NotesChanged ? u"CHANGED"_s : QString());
     accept();
 }
+
+// The close box and Esc leave as Exit does.
+void frmNotes::reject() { cmdClose_Click(); }
 
 QString frmNotes::CheckedDate()
 {
@@ -586,6 +633,8 @@ void frmNotes::txtNote_LostFocus(int index)
     if (to == cmdClose || (to == cmdNewCan && NoteMode != 0))
         return;
     QVariantList& work = NoteRec.Working();
+    if (index == 2 && MemoTooLong)
+        return;
     if (index == 2) {
         const QString text = txtNote2->toPlainText().trimmed();
         work[2] = text;

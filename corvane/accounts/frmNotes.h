@@ -47,6 +47,10 @@ public:
     bool NotesLoading = false;
     bool NotesChanged = false;
     bool SkipNoteCheck = false;
+    // The current note is longer than the text box shows (kLongestShown
+    // characters): the box says so and the note's text is not edited here.
+    bool MemoTooLong = false;
+    static constexpr qsizetype kLongestShown = 100'000;
 
     void PopNotes(int action);
     bool SaveNotesRec(int savtype, bool showerr, int& errno_);
@@ -60,6 +64,7 @@ public:
     void txtNote_LostFocus(int index);
 
     int NoteCount() const;
+    void reject() override;
 
 private:
     void Form_Load();
@@ -71,6 +76,11 @@ private:
     void BackToViewMode();
     void SetModeButtons(bool editing, const QString& saveTag, const QString& cancelTag);
     void OnReposition();
+    // The note's text in its box, or what the box says of a note too long for it.
+    void ShowMemo(const QString& memo);
+    // In edit or add mode: the fields differ from what they showed when the
+    // mode began, or a field left was taken as a change.
+    bool EntryChanged() const;
     QWidget* NoteField(int index) const;
     // The date field checked as a full date ("mm/dd/yyyy"), shown normalised;
     // empty after the check refused it with its message.

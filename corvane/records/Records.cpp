@@ -1,5 +1,6 @@
 #include "corvane/records/Records.h"
 
+#include "platform/dao/Error.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -115,6 +116,7 @@ template <typename R>
 struct Field
 {
     int column;
+    const char* name;
     std::variant<QString R::*, Cents R::*, double R::*, int R::*, QDate R::*, QDateTime R::*, bool R::*> member;
     Kind kind = Kind::Plain;
 };
@@ -125,8 +127,28 @@ struct Overload : F...
     using F::operator()...;
 };
 
+// An amount of a row as whole cents. One past what the books hold (only a
+// damaged or foreign file has one) is refused, never wrapped into another
+// figure: the error names the account and the column, so the user can find it.
 template <typename R, size_t N>
-R ReadFields(const QVariantList& r, const Field<R> (&fields)[N])
+Cents AmountRead(const QVariantList& r, const Field<R> (&fields)[N], const Field<R>& f, const char* table)
+{
+    const QVariant v = At(r, f.column);
+    if (v.isNull())
+        return Cents();
+    const double amount = v.toDouble();
+    if (Cents::Holds(amount))
+        return Cents::Of(amount);
+    const auto number = std::find_if(std::begin(fields), std::end(fields),
+                                     [](const Field<R>& g) { return g.kind == Kind::AcctNum; });
+    throw dao::Error(dao::errNumericOverflow,
+                     QStringLiteral("Account %1: the amount in %2 column %3 (%4) is beyond what the books can hold.")
+                         .arg(NormalAcctNum(At(r, number->column)), QLatin1String(table), QLatin1String(f.name),
+                              QString::number(amount, 'g', 6)));
+}
+
+template <typename R, size_t N>
+R ReadFields(const QVariantList& r, const Field<R> (&fields)[N], const char* table)
 {
     R rec;
     for (const Field<R>& f : fields) {
@@ -134,7 +156,7 @@ R ReadFields(const QVariantList& r, const Field<R> (&fields)[N])
         std::visit(Overload{[&](QString R::*m) {
                                 rec.*m = f.kind == Kind::AcctNum ? NormalAcctNum(v) : v.toString();
                             },
-                            [&](Cents R::*m) { rec.*m = CentsValue(v); },
+                            [&](Cents R::*m) { rec.*m = AmountRead(r, fields, f, table); },
                             [&](double R::*m) { rec.*m = Number(r, f.column); },
                             [&](int R::*m) { rec.*m = int(Number(r, f.column)); },
                             [&](QDate R::*m) { rec.*m = rt::DateValue(v); },
@@ -168,94 +190,94 @@ void WriteFields(const R& rec, QVariantList& row, int count, const Field<R> (&fi
 }
 
 const Field<Account> kAccount[] = {
-    {C::AcctNum, &Account::acctNum, Kind::AcctNum},
-    {C::AcctName, &Account::acctName},
-    {C::OrigAmt, &Account::origAmt},
-    {C::CurrBal, &Account::currBal},
-    {C::OrigRate, &Account::origRate},
-    {C::CurrRate, &Account::currRate},
-    {C::IntBasis, &Account::intBasis},
-    {C::NoteDate, &Account::noteDate},
-    {C::LastPayDt, &Account::lastPayDt},
-    {C::LastTranDt, &Account::lastTranDt},
-    {C::LastUpdt, &Account::lastUpdt},
-    {C::UnpdInt, &Account::unpdInt},
-    {C::IntPdLf, &Account::intPdLf},
-    {C::IntPdYTD, &Account::intPdYTD},
-    {C::OtherDue, &Account::otherDue},
-    {C::OtherPdLf, &Account::otherPdLf},
-    {C::RateIndx, &Account::rateIndx},
-    {C::LFDue, &Account::lfDue},
-    {C::LFPdYTD, &Account::lfPdYTD},
-    {C::LFPdLf, &Account::lfPdLf},
-    {C::Floating, &Account::floating},
-    {C::ActiveAC, &Account::activeAC, Kind::TrueWhenNull},
-    {C::EscrowAC, &Account::escrowAC},
-    {C::EscroBal, &Account::escroBal},
-    {C::Notes, &Account::notes},
+    {C::AcctNum, "AcctNum", &Account::acctNum, Kind::AcctNum},
+    {C::AcctName, "AcctName", &Account::acctName},
+    {C::OrigAmt, "OrigAmt", &Account::origAmt},
+    {C::CurrBal, "CurrBal", &Account::currBal},
+    {C::OrigRate, "OrigRate", &Account::origRate},
+    {C::CurrRate, "CurrRate", &Account::currRate},
+    {C::IntBasis, "IntBasis", &Account::intBasis},
+    {C::NoteDate, "NoteDate", &Account::noteDate},
+    {C::LastPayDt, "LastPayDt", &Account::lastPayDt},
+    {C::LastTranDt, "LastTranDt", &Account::lastTranDt},
+    {C::LastUpdt, "LastUpdt", &Account::lastUpdt},
+    {C::UnpdInt, "UnpdInt", &Account::unpdInt},
+    {C::IntPdLf, "IntPdLf", &Account::intPdLf},
+    {C::IntPdYTD, "IntPdYTD", &Account::intPdYTD},
+    {C::OtherDue, "OtherDue", &Account::otherDue},
+    {C::OtherPdLf, "OtherPdLf", &Account::otherPdLf},
+    {C::RateIndx, "RateIndx", &Account::rateIndx},
+    {C::LFDue, "LFDue", &Account::lfDue},
+    {C::LFPdYTD, "LFPdYTD", &Account::lfPdYTD},
+    {C::LFPdLf, "LFPdLf", &Account::lfPdLf},
+    {C::Floating, "Floating", &Account::floating},
+    {C::ActiveAC, "ActiveAC", &Account::activeAC, Kind::TrueWhenNull},
+    {C::EscrowAC, "EscrowAC", &Account::escrowAC},
+    {C::EscroBal, "EscroBal", &Account::escroBal},
+    {C::Notes, "Notes", &Account::notes},
 };
 
 const Field<Link> kLink[] = {
-    {T::TranDate, &Link::tranDate},
-    {T::IntPymt, &Link::intPymt},
-    {T::PrinPymt, &Link::prinPymt},
-    {T::LtFeePymt, &Link::ltFeePymt},
-    {T::OtherPymt, &Link::otherPymt},
-    {T::TranDescr, &Link::tranDescr},
-    {T::TranRate, &Link::tranRate},
-    {T::DaysAccr, &Link::daysAccr},
-    {T::IntAccr, &Link::intAccr},
-    {T::AcctNum, &Link::acctNum, Kind::AcctNum},
-    {T::LastUpdt, &Link::lastUpdt},
-    {T::UnpdInt, &Link::unpdInt},
-    {T::OldRate, &Link::oldRate},
-    {T::OldPrin, &Link::oldPrin},
-    {T::PostDate, &Link::postDate},
-    {T::Floating, &Link::floating},
-    {T::FloatIndx, &Link::floatIndx},
-    {T::NoFloat, &Link::noFloat},
-    {T::EscroPmt, &Link::escroPmt},
-    {T::OldEscro, &Link::oldEscro},
+    {T::TranDate, "TranDate", &Link::tranDate},
+    {T::IntPymt, "IntPymt", &Link::intPymt},
+    {T::PrinPymt, "PrinPymt", &Link::prinPymt},
+    {T::LtFeePymt, "LtFeePymt", &Link::ltFeePymt},
+    {T::OtherPymt, "OtherPymt", &Link::otherPymt},
+    {T::TranDescr, "TranDescr", &Link::tranDescr},
+    {T::TranRate, "TranRate", &Link::tranRate},
+    {T::DaysAccr, "DaysAccr", &Link::daysAccr},
+    {T::IntAccr, "IntAccr", &Link::intAccr},
+    {T::AcctNum, "AcctNum", &Link::acctNum, Kind::AcctNum},
+    {T::LastUpdt, "LastUpdt", &Link::lastUpdt},
+    {T::UnpdInt, "UnpdInt", &Link::unpdInt},
+    {T::OldRate, "OldRate", &Link::oldRate},
+    {T::OldPrin, "OldPrin", &Link::oldPrin},
+    {T::PostDate, "PostDate", &Link::postDate},
+    {T::Floating, "Floating", &Link::floating},
+    {T::FloatIndx, "FloatIndx", &Link::floatIndx},
+    {T::NoFloat, "NoFloat", &Link::noFloat},
+    {T::EscroPmt, "EscroPmt", &Link::escroPmt},
+    {T::OldEscro, "OldEscro", &Link::oldEscro},
 };
 
 const Field<BillingRow> kBilling[] = {
-    {B::AcctNum, &BillingRow::acctNum, Kind::AcctNum},
-    {B::AcctName, &BillingRow::acctName},
-    {B::BillName, &BillingRow::billName},
-    {B::Addr1, &BillingRow::addr1},
-    {B::Addr2, &BillingRow::addr2},
-    {B::CityStZip, &BillingRow::cityStZip},
-    {B::BillFreq, &BillingRow::billFreq},
-    {B::DueDate, &BillingRow::dueDate},
-    {B::MatyDate, &BillingRow::matyDate},
-    {B::IntOnly, &BillingRow::intOnly},
-    {B::BillAmt, &BillingRow::billAmt},
-    {B::InclInt, &BillingRow::inclInt},
-    {B::NextDue, &BillingRow::nextDue},
-    {B::LastDue, &BillingRow::lastDue},
-    {B::SchdBal, &BillingRow::schdBal},
-    {B::IntDue, &BillingRow::intDue},
-    {B::PrinDue, &BillingRow::prinDue},
-    {B::OtherDue, &BillingRow::otherDue},
-    {B::LtFeeDue, &BillingRow::ltFeeDue},
-    {B::ChgLtFees, &BillingRow::chgLtFees},
-    {B::PerPymt, &BillingRow::perPymt},
-    {B::InsEscro, &BillingRow::insEscro},
-    {B::TaxEscro, &BillingRow::taxEscro},
-    {B::OthEscro, &BillingRow::othEscro},
-    {B::TotEscro, &BillingRow::totEscro},
-    {B::EscroDue, &BillingRow::escroDue},
+    {B::AcctNum, "AcctNum", &BillingRow::acctNum, Kind::AcctNum},
+    {B::AcctName, "AcctName", &BillingRow::acctName},
+    {B::BillName, "BillName", &BillingRow::billName},
+    {B::Addr1, "Addr1", &BillingRow::addr1},
+    {B::Addr2, "Addr2", &BillingRow::addr2},
+    {B::CityStZip, "CityStZip", &BillingRow::cityStZip},
+    {B::BillFreq, "BillFreq", &BillingRow::billFreq},
+    {B::DueDate, "DueDate", &BillingRow::dueDate},
+    {B::MatyDate, "MatyDate", &BillingRow::matyDate},
+    {B::IntOnly, "IntOnly", &BillingRow::intOnly},
+    {B::BillAmt, "BillAmt", &BillingRow::billAmt},
+    {B::InclInt, "InclInt", &BillingRow::inclInt},
+    {B::NextDue, "NextDue", &BillingRow::nextDue},
+    {B::LastDue, "LastDue", &BillingRow::lastDue},
+    {B::SchdBal, "SchdBal", &BillingRow::schdBal},
+    {B::IntDue, "IntDue", &BillingRow::intDue},
+    {B::PrinDue, "PrinDue", &BillingRow::prinDue},
+    {B::OtherDue, "OtherDue", &BillingRow::otherDue},
+    {B::LtFeeDue, "LtFeeDue", &BillingRow::ltFeeDue},
+    {B::ChgLtFees, "ChgLtFees", &BillingRow::chgLtFees},
+    {B::PerPymt, "PerPymt", &BillingRow::perPymt},
+    {B::InsEscro, "InsEscro", &BillingRow::insEscro},
+    {B::TaxEscro, "TaxEscro", &BillingRow::taxEscro},
+    {B::OthEscro, "OthEscro", &BillingRow::othEscro},
+    {B::TotEscro, "TotEscro", &BillingRow::totEscro},
+    {B::EscroDue, "EscroDue", &BillingRow::escroDue},
 };
 
 const Field<Bill> kBill[] = {
-    {O::AcctNum, &Bill::acctNum, Kind::AcctNum},
-    {O::BillDate, &Bill::billDate},
-    {O::BillInt, &Bill::billInt},
-    {O::BillPrin, &Bill::billPrin},
-    {O::BillOther, &Bill::billOther},
-    {O::LtFeeDate, &Bill::ltFeeDate},
-    {O::LtFeeAmt, &Bill::ltFeeAmt},
-    {O::BillEscr, &Bill::billEscr},
+    {O::AcctNum, "AcctNum", &Bill::acctNum, Kind::AcctNum},
+    {O::BillDate, "BillDate", &Bill::billDate},
+    {O::BillInt, "BillInt", &Bill::billInt},
+    {O::BillPrin, "BillPrin", &Bill::billPrin},
+    {O::BillOther, "BillOther", &Bill::billOther},
+    {O::LtFeeDate, "LtFeeDate", &Bill::ltFeeDate},
+    {O::LtFeeAmt, "LtFeeAmt", &Bill::ltFeeAmt},
+    {O::BillEscr, "BillEscr", &Bill::billEscr},
 };
 
 } // namespace
@@ -269,7 +291,7 @@ bool IsAccountMoneyColumn(int column)
 
 Account Account::FromRow(const QVariantList& r)
 {
-    return ReadFields(r, kAccount);
+    return ReadFields(r, kAccount, "LNCUST");
 }
 
 void Account::IntoRow(QVariantList& row) const
@@ -279,7 +301,7 @@ void Account::IntoRow(QVariantList& row) const
 
 Link Link::FromRow(const QVariantList& r)
 {
-    return ReadFields(r, kLink);
+    return ReadFields(r, kLink, "LNTRAN");
 }
 
 void Link::IntoRow(QVariantList& row) const
@@ -296,7 +318,7 @@ QVariantList Link::Row() const
 
 BillingRow BillingRow::FromRow(const QVariantList& r)
 {
-    return ReadFields(r, kBilling);
+    return ReadFields(r, kBilling, "BILLING");
 }
 
 void BillingRow::IntoRow(QVariantList& row) const
@@ -306,7 +328,7 @@ void BillingRow::IntoRow(QVariantList& row) const
 
 Bill Bill::FromRow(const QVariantList& r)
 {
-    return ReadFields(r, kBill);
+    return ReadFields(r, kBill, "BILLSOUT");
 }
 
 void Bill::IntoRow(QVariantList& row) const

@@ -355,17 +355,17 @@ void Corvane::BuildTranTabs()
     forms::SetTag(cmdDelTran, u"|Delete the currently displayed Transaction"_s);
     cmdPrtRecpt = Button(page3, u"cmdPrtRecpt"_s, u"Receipt"_s, 1100);
     forms::SetTag(cmdPrtRecpt, u"|Print a receipt for the currently displayed payment"_s);
-    for (styledButton* b : {cmdPost, cmdBT, cmdDelTran, cmdPrtRecpt}) {
+    for (styledButton* b : {cmdPost, cmdBT, cmdDelTran, cmdPrtRecpt})
         b->hide();
+    for (styledButton* b : {cmdPost, cmdBT, cmdDelTran})
         buttons->addWidget(b);
-    }
     // The receipt button comes and goes with every save and move: it sits in
     // a slot of its size that the row always keeps, last in the row, so that
     // showing it does not lay out the whole tab at once.
     auto* receiptSlot = new QWidget(page3);
     receiptSlot->setObjectName(u"fraPrtRecpt"_s);
     receiptSlot->setFixedSize(cmdPrtRecpt->size());
-    buttons->replaceWidget(cmdPrtRecpt, receiptSlot);
+    buttons->addWidget(receiptSlot);
     cmdPrtRecpt->setParent(receiptSlot);
     cmdPrtRecpt->move(0, 0);
     buttons->addStretch(1);

@@ -450,6 +450,7 @@ void RecordsetImpl::endRead()
 {
     seq.stop();
     seqPos = -1;
+    seqValues.clear();
     // The key read holds the file open for reading too: the keys are read
     // to the end before a write.
     if (keyRead)
@@ -465,6 +466,7 @@ void RecordsetImpl::detach()
     editStmt = Stmt();
     addStmt = Stmt();
     seqPos = -1;
+    seqValues.clear();
     keys.clear();
     dropWindow();
     cache.clear();
@@ -593,6 +595,7 @@ bool RecordsetImpl::stepTo(long index)
     } else if (seqPos != index - 1) {
         return false;
     }
+    seqValues.clear();
     if (!seq.step() || seq.int64(0) != key(index)) {
         endRead();
         return false;
@@ -617,8 +620,13 @@ QVariant RecordsetImpl::cell(long index, int column)
     invalidateIfWritten();
     // Rows read in order come straight from the statement stepping through
     // the query, converting only the columns asked for.
-    if (seqPos == index || (!cache.contains(key(index)) && stepTo(index)))
-        return ColumnValue(fields[column], seq.get(), column + 1);
+    if (seqPos == index || (!cache.contains(key(index)) && stepTo(index))) {
+        seqValues.resize(fields.size());
+        std::optional<QVariant>& value = seqValues[static_cast<size_t>(column)];
+        if (!value)
+            value = ColumnValue(fields[column], seq.get(), column + 1);
+        return *value;
+    }
     return row(index)[column];
 }
 

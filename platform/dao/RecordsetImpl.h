@@ -148,6 +148,9 @@ struct RecordsetImpl
     quint64 cacheGen = 0;
     Stmt seq;        // the query, stepped while rows are read in order
     long seqPos = -1;
+    // The values of the row at seqPos converted so far, by column: a grid
+    // asks for a cell many times, and a long text is not converted each time.
+    std::vector<std::optional<QVariant>> seqValues;
     Stmt byKey;      // one row by its key
     Stmt editStmt;   // the last UPDATE written, for the columns in editColumns
     std::vector<bool> editColumns;

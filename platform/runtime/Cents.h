@@ -20,6 +20,13 @@ public:
     static Cents Of(double amount) { return Cents(std::llround(RoundCents(amount) * 100.0)); }
     static constexpr Cents FromCount(long long cents) { return Cents(cents); }
 
+    // The largest amount the books hold, either sign: the range of the old
+    // currency type, which leaves 64-bit cents room to add thousands of such
+    // amounts without wrapping.
+    static constexpr double kLargest = 922337203685477.0;
+    // Whether `amount` is one the books can hold (Of is exact only for those).
+    static bool Holds(double amount) { return std::isfinite(amount) && std::fabs(amount) <= kLargest; }
+
     constexpr long long Count() const { return cents_; }
     double Value() const { return double(cents_) / 100.0; }
 

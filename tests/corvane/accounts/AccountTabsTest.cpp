@@ -4,6 +4,7 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/dao_ui/GridModel.h"
+#include "platform/forms/Events.h"
 #include "support/Readable.h"
 
 #include <QApplication>
@@ -397,6 +398,48 @@ TEST_F(AccountTabsTest, ListFollowsTheSelectionBehindItsGuards)
     W().dcCust->UserMove(dao::actionMoveNext);
     EXPECT_EQ(Text(C::AcctNum), "C300");
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
+}
+
+// A money column holding an amount the books cannot hold in cents (only a
+// damaged or foreign file has one) is refused where the account is read, with
+// the account and the column named; no quote is worked out from it and the
+// window stays with the account it showed.
+TEST_F(AccountTabsTest, AnAmountTheBooksCannotHoldIsRefusedNamingTheAccountAndColumn)
+{
+    std::vector<Row> rows = SampleAccounts();
+    for (const auto& [num, name, amount] : {std::tuple("D400", "EVANS, DI", 1e300), std::tuple("E500", "FOX, ED", -1e300)})
+        rows.push_back(Row{{"AcctNum", num}, {"AcctName", name}, {"CurrBal", amount}, {"CurrRate", 5.0},
+                           {"NoteDate", "2026-01-01"}, {"LastUpdt", "2026-01-01"}, {"ActiveAC", 1}});
+    Open(MakeBook(rows));
+    const struct
+    {
+        int row;
+        const char* text;
+    } cases[] = {
+        {3, "Account D400: the amount in LNCUST column CurrBal (1e+300) is beyond what the books can hold."},
+        {4, "Account E500: the amount in LNCUST column CurrBal (-1e+300) is beyond what the books can hold."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SelectRow(0);
+        const QString payoff = W().pnlPayoff->text(), perDiem = W().lblPerDiem->text();
+        {
+            testing_support::ModalScript script;
+            script.MsgBox(QGuiApplication::applicationDisplayName(),
+                          forms::UnhandledErrorMessage("dcCust_Reposition", "Error 3349 - " + QString(c.text)),
+                          forms::vbOK);
+            SelectRow(c.row);
+        }
+        EXPECT_EQ(W().pnlPayoff->text(), payoff);
+        EXPECT_EQ(W().lblPerDiem->text(), perDiem);
+        EXPECT_EQ(Text(C::AcctNum), "A100");
+        EXPECT_EQ(CrvnBas::Session().CurAcctNum, "A100");
+        EXPECT_EQ(CrvnBas::CustRec.Working()[C::AcctNum].toString(), "A100");
+        ASSERT_TRUE(CrvnBas::Session().account.has_value());
+        EXPECT_EQ(CrvnBas::Session().account->acctNum, "A100");
+    }
+    // The amount itself stays in the book as it was.
+    EXPECT_EQ(Stored("D400", "CurrBal").toDouble(), 1e300);
 }
 
 // The view-mode validate events refuse the controls' own saves.

@@ -9,6 +9,8 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -191,6 +193,9 @@ TEST_F(NotesTest, EditedNoteIsSavedAndCancelAsksOnlyAfterTyping)
             ts::TypeInto(n.txtNote2, u"x"_s);
         }
         EXPECT_EQ(n.NoteMode, 2);
+        ModalScript drop;
+        drop.MsgBox(u"Please confirm action..."_s, Exact(u"Do you really want to discard any changes made?"_s),
+                    forms::vbYes);
         ts::Click(n.cmdClose);
     });
     // The revision was saved; the account still has notes, so the flag is
@@ -199,6 +204,102 @@ TEST_F(NotesTest, EditedNoteIsSavedAndCancelAsksOnlyAfterTyping)
     EXPECT_EQ(NoteRows(u"A-2"_s), 1);
     EXPECT_TRUE(FlagOf(u"A-2"_s));
     EXPECT_FALSE(FlagOf(u"A-1"_s));
+}
+
+// Leaving the window with a note typed and not saved asks first, by Exit and
+// by the close box, in edit and in add mode: No keeps the window, its mode and
+// the text; Yes drops the entry and the book keeps its note.
+TEST_F(NotesTest, LeavingWithATypedNoteAsksBeforeDroppingIt)
+{
+    OpenBook();
+    Select(u"A-2"_s);
+    const struct {
+        const char* name;
+        styledButton* frmNotes::*begin; // Edit or New
+        int mode;
+        bool closeBox;
+    } cases[] = {
+        {"Exit on an edited note", &frmNotes::cmdEditSave, 1, false},
+        {"close box on an edited note", &frmNotes::cmdEditSave, 1, true},
+        {"Exit on a new note", &frmNotes::cmdNewCan, 2, false},
+        {"close box on a new note", &frmNotes::cmdNewCan, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WithNotes([&](frmNotes& n) {
+            ts::Click(n.*c.begin);
+            ts::TypeInto(n.txtNote2, u"Typed, not saved"_s);
+            const auto leave = [&](int answer) {
+                ModalScript ask;
+                ask.MsgBox(u"Please confirm action..."_s,
+                           Exact(u"Do you really want to discard any changes made?"_s), answer);
+                if (c.closeBox)
+                    n.close();
+                else
+                    ts::Click(n.cmdClose);
+            };
+            leave(forms::vbNo);
+            EXPECT_TRUE(n.isVisible());
+            EXPECT_EQ(n.NoteMode, c.mode);
+            EXPECT_EQ(n.txtNote2->toPlainText(), u"Typed, not saved"_s);
+            leave(forms::vbYes);
+            EXPECT_FALSE(n.isVisible());
+            EXPECT_TRUE(forms::Tag(&n).isEmpty());
+        });
+        EXPECT_EQ(NoteRows(u"A-2"_s), 1);
+        EXPECT_EQ(W().Db().OpenRecordset(u"Select Memo FROM Notes"_s).Value(0).toString(), u"Old note"_s);
+    }
+
+    // Without an entry typed, Exit and the close box ask nothing.
+    for (bool closeBox : {false, true})
+        WithNotes([&](frmNotes& n) {
+            ts::Click(n.cmdEditSave);
+            if (closeBox)
+                n.close();
+            else
+                ts::Click(n.cmdClose);
+            EXPECT_FALSE(n.isVisible());
+        });
+}
+
+// A note longer than the text box shows (a pasted file) opens at once: the
+// box says it is too long to show here, the list shows its beginning, and
+// nothing of it is lost when its date is edited and saved. A note of the
+// longest length shown shows whole and is edited as any other.
+TEST_F(NotesTest, ANoteTooLongToShowIsSaidSoAndKeptWhole)
+{
+    OpenBook();
+    Select(u"A-1"_s);
+    const QString longest = u"word "_s.repeated(frmNotes::kLongestShown / 5 - 1) + u"last."_s;
+    const QString tooLong = longest + u"\nOne line more."_s;
+    W().Db().Execute(u"INSERT INTO Notes (AcctNum, \"Date\", Memo) VALUES ('A-1', '2026-06-01', ?), ('A-1', '2026-05-01', ?)"_s,
+                     {tooLong, longest});
+    WithNotes([&](frmNotes& n) {
+        EXPECT_EQ(n.txtNote2->toPlainText(),
+                  u"(This note is too long to show here: 100,015 characters. It is kept in the file as it is.)"_s);
+        const QVariant listed = n.dbgNotes->model()->index(0, 1).data();
+        auto* memo = static_cast<QStyledItemDelegate*>(n.dbgNotes->itemDelegateForColumn(1));
+        EXPECT_EQ(memo->displayText(listed, QLocale()), longest.left(2000) + u" ..."_s);
+        EXPECT_EQ(memo->displayText(u"Short note"_s, QLocale()), u"Short note"_s);
+        // Edit: the date is taken, the note's text is not open to typing.
+        ts::Click(n.cmdEditSave);
+        EXPECT_TRUE(n.txtNote2->isReadOnly());
+        ts::TypeInto(n.txtNote1, u"06/02/2026"_s);
+        ts::Click(n.cmdEditSave);
+        EXPECT_EQ(n.NoteMode, 0);
+        // The note of the longest length shown is shown whole.
+        n.dbgNotes->setCurrentIndex(n.dbgNotes->model()->index(1, 0));
+        EXPECT_EQ(n.txtNote2->toPlainText(), longest);
+        ts::Click(n.cmdEditSave);
+        EXPECT_FALSE(n.txtNote2->isReadOnly());
+        ts::Click(n.cmdNewCan);
+        ts::Click(n.cmdClose);
+    });
+    dao::Recordset rs = W().Db().OpenRecordset(u"Select [Date], Memo FROM Notes WHERE AcctNum = 'A-1' ORDER BY [Date] DESC"_s);
+    EXPECT_EQ(rs.Value(0).toDate(), QDate(2026, 6, 2));
+    EXPECT_EQ(rs.Value(1).toString(), tooLong);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Value(1).toString(), longest);
 }
 
 TEST_F(NotesTest, PrintHandsTheReportCodeAndCountToThePreview)
