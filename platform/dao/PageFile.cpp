@@ -214,11 +214,6 @@ PageFile::TableTree PageFile::walkTable(quint32 root) const
     // A page holds the rowids in (low, high]; a high of nullopt has no known end.
     std::function<void(quint32, int, qint64, std::optional<qint64>)> walk =
         [&](quint32 n, int depth, qint64 low, std::optional<qint64> high) {
-            if (high) {
-                auto& [sum, count] = tree.spans[depth];
-                sum += double(*high - low);
-                ++count;
-            }
             uchar kind = 0;
             int cells = 0, pointers = 0;
             if (depth > 40 || seen.contains(n) || !validTreePage(n, &kind, &cells, &pointers)

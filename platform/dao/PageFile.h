@@ -42,8 +42,6 @@ public:
     // `missing` holds the rowid ranges under the pages that could not be
     // read, as far as the pages above them tell (`last` is kNoEnd when the
     // range has no known end), with the page's depth in the tree.
-    // `spans` sums, per depth, the rowid ranges of the pages whose range is
-    // known, so a lost page's rows can be judged by its neighbours'.
     static constexpr qint64 kNoEnd = std::numeric_limits<qint64>::max();
     struct LostRange
     {
@@ -57,8 +55,7 @@ public:
         bool damaged = false;
         QList<LostRange> missing;
         bool unbounded = false;
-        QHash<int, std::pair<double, int>> spans; // depth -> (sum of ranges, pages)
-        qint64 highestKey = 0;                    // the highest key an interior page holds
+        qint64 highestKey = 0; // the highest key an interior page holds
     };
     TableTree walkTable(quint32 root) const;
 

@@ -281,8 +281,10 @@ long Rows(double n)
 // lost, and each page that could not be read held about what its rowid range
 // holds, thinned by the share of row ids the saved rows use (rows deleted
 // long ago leave gaps). A range without a known end reaches to the highest
-// row id the file still names, or, when nothing names one past its start, is
-// as wide as the ranges of the pages beside it.
+// row id the file still names; when nothing names one past its start it is
+// the table's last page, which may hold anything from one row to a full
+// page, so it counts the one row it surely held: counted as wide as the pages
+// beside it, a cut book was told it lost more rows than its tables held.
 TableLoss CountLoss(const TableSalvage& t, const QSet<qint64>& indexed, qint64 counted)
 {
     const long saved = long(t.saved.size());
@@ -333,13 +335,11 @@ TableLoss CountLoss(const TableSalvage& t, const QSet<qint64>& indexed, qint64 c
         if (r.first > qint64(1e18))
             continue; // no book numbers its rows so far
         if (last == detail::PageFile::kNoEnd) {
-            if (highest >= r.first) {
-                last = highest;
-            } else {
-                const auto [sum, pages] = t.tree.spans.value(r.depth);
-                const double wide = pages > 0 ? std::min(sum / pages, 1e15) : 0.0;
-                last = r.first - 1 + qint64(wide);
+            if (highest < r.first) {
+                estimate += 1.0;
+                continue;
             }
+            last = highest;
         }
         if (last < r.first)
             continue;

@@ -307,6 +307,46 @@ TEST_F(RepairTest, ACutBookSaysHowMuchIsMissingAndCountsTheRowsLostNearTheirNumb
     }
 }
 
+// The sample book as shipped cut short at every page: where the repair can
+// read the schema, no table is told it lost more rows than it held, and the
+// sure count and the bound hold what was really lost. (Cut before the
+// schema's pages that name the tables, the book cannot be repaired at all.)
+TEST_F(RepairTest, ACutSampleIsNeverToldItLostMoreRowsThanATableHeld)
+{
+    const QString whole = Book("whole.mdb");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_SAMPLE_MDB), whole));
+    QFile::setPermissions(whole, QFile::ReadOwner | QFile::WriteOwner);
+    QMap<QString, qint64> held;
+    for (const QString& t :
+         Raw(whole).rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"))
+        held[t] = RowCount(whole, t);
+    ASSERT_GT(held["LNTRAN"], 0);
+    const qint64 pages = QFileInfo(whole).size() / kPage;
+    int repaired = 0;
+    for (qint64 keep = 2; keep < pages; ++keep) {
+        SCOPED_TRACE(keep);
+        const QString book = Book(QString("cut%1.mdb").arg(keep));
+        ASSERT_TRUE(QFile::copy(whole, book));
+        QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(QFile(book).resize(keep * kPage));
+        const RepairResult r = RepairInPlace(book, Template());
+        if (!r.ok())
+            continue;
+        ++repaired;
+        for (const TableLoss& loss : r.losses) {
+            SCOPED_TRACE(loss.table.toStdString());
+            const qint64 lost = held[loss.table] - RowCount(book, loss.table);
+            EXPECT_EQ(loss.saved, RowCount(book, loss.table));
+            EXPECT_LE(loss.saved + loss.estimate, held[loss.table]);
+            EXPECT_LE(loss.lost, lost);
+            if (loss.lostUpTo >= 0) {
+                EXPECT_GE(loss.lostUpTo, lost);
+            }
+        }
+    }
+    EXPECT_GE(repaired, pages / 2);
+}
+
 // A repair keeps what it can read, also rows a damaged key leaves without
 // their account: the report lists them and the keys by table.
 TEST_F(RepairTest, RowsLeftWithoutTheirAccountAndKeysThatAreNotTextAreReported)
