@@ -336,7 +336,9 @@ TableLoss CountLoss(const TableSalvage& t, const QSet<qint64>& indexed, qint64 c
             continue; // no book numbers its rows so far
         if (last == detail::PageFile::kNoEnd) {
             if (highest < r.first) {
-                estimate += 1.0;
+                // A table none of whose rows was read is told by name as unread.
+                if (!savedIds.empty())
+                    estimate += 1.0;
                 continue;
             }
             last = highest;
