@@ -310,7 +310,7 @@ bool IsButtonKey(const QKeyEvent* e, const QObject* receiver)
     if (mods != Qt::AltModifier)
         return false;
     const QKeySequence own = QKeySequence::mnemonic(CaptionOf(static_cast<const QWidget*>(receiver)));
-    return !own.isEmpty() && own[0].toCombined() == (e->key() | Qt::AltModifier);
+    return !own.isEmpty() && own[0].toCombined() == int(e->key() | Qt::AltModifier);
 }
 
 bool Tabbing() { return g_tabbing > 0; }

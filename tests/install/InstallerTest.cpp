@@ -172,8 +172,9 @@ TEST(InstallWindow, WhatIsPlantedAtTheNamesIsReplacedNeverWrittenThrough)
             const QFileInfo at(dir.file("prog/Data/" + names[i]));
             EXPECT_TRUE(at.isFile() && !at.isSymLink()) << names[i].toStdString();
             EXPECT_EQ(Contents(at.filePath()), installed[i]);
-            if (p == Planted::Link)
+            if (p == Planted::Link) {
                 EXPECT_EQ(Contents(dir.file("elsewhere/" + names[i])), kVictimBytes);
+            }
         }
         EXPECT_EQ(QDir(dir.file("prog/Data")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
                                                             QDir::NoDotAndDotDot, QDir::Name),

@@ -488,9 +488,11 @@ TEST_F(PreviewWindow, ExportAsksBeforeReplacingTheFileItWrites)
                 .MsgBox(u"Confirm Save As"_s, Exact(question), forms::vbNo)
                 .SaveFile(title, QString());
             w.cmdAction[button]->Click();
-            for (const auto& asked : script.asked())
-                if (asked.kind == forms::ModalKind::SaveFile)
+            for (const auto& asked : script.asked()) {
+                if (asked.kind == forms::ModalKind::SaveFile) {
                     EXPECT_FALSE(asked.confirmOverwrite) << "the dialog asked about the name without its extension";
+                }
+            }
         }
         QFile kept(target);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
