@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -47,18 +48,18 @@ using namespace CrvnBas;
 
 namespace {
 
-// The window's twips size is its least; where the screen has room it grows so
-// that the account list and the tab grids show every column whole: the list
-// panel by what the list lacks, the window by that and by what the widest tab
-// grid lacks, and its height in proportion. It never shrinks by itself. A
-// maximised window keeps the screen's size and the list panel grows in it.
-// The window is sized as it is shown, after its layout and before it reaches
-// the screen, so it appears at its size; later changes (another book, rows
-// that need more) grow it once the change is done.
+// The window's twips size is its least; where the screen has room it grows in
+// width so that the account list shows every column whole: the list panel by
+// what the list lacks, the window by that and by what the tab grids' headings
+// lack, less what they spare. It
+// never shrinks by itself. A maximised window keeps the screen's size and the
+// list panel grows in it. The window is sized as it is shown, after its layout
+// and before it reaches the screen, so it appears at its size; later changes
+// (another book, rows that need more) grow it once the change is done.
 class GridRoom : public QObject
 {
 public:
-    GridRoom(Corvane& w, QSize least) : QObject(&w), w_(w), least_(least)
+    explicit GridRoom(Corvane& w) : QObject(&w), w_(w)
     {
         for (QTableView* g : {w.dbgListing, w.dbgTran, w.dbgBOut}) {
             connect(g->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Later(); });
@@ -88,12 +89,27 @@ private:
         });
     }
     // What a grid lacks to show its columns whole; below 0 what it has to
-    // spare. A grid of a tab not in front is as wide as the tab in front.
+    // spare.
     int Lacks(QTableView* g) const
     {
+        return forms::GridWidthNeeded(g) - Room(g);
+    }
+    // A grid of a tab not in front is as wide as the tab in front.
+    int Room(const QTableView* g) const
+    {
         const QWidget* page = w_.vsIndexTab1->currentWidget();
-        const int width = g->isVisible() || page == nullptr ? g->width() : page->contentsRect().width() - 12;
-        return forms::GridWidthNeeded(g) - width;
+        return g->isVisible() || page == nullptr ? g->width() : page->contentsRect().width() - 12;
+    }
+    // What a tab grid lacks to show its headings on one line.
+    int HeadingsLack(QTableView* g) const
+    {
+        const QHeaderView* h = g->horizontalHeader();
+        int need = 2 * g->frameWidth() + (g->verticalHeader()->isHidden() ? 0 : g->verticalHeader()->sizeHint().width())
+                   + g->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < h->count(); ++c)
+            if (!h->isSectionHidden(c))
+                need += h->sectionSizeHint(c);
+        return need - Room(g);
     }
     // `showing`: the window is not on the screen yet, so its frame is not
     // known; a window the user placed is then only sized, and a later pass
@@ -110,9 +126,13 @@ private:
                 w_.vsListLeft->setFixedWidth(w_.vsListLeft->width() + list);
             return;
         }
+        // The tab grids count by their headings: their rows are read as a tab
+        // is shown, and a window that grew then would move the tabs under the
+        // pointer that clicked one. Rows wider than the room put the headings
+        // on two lines, then scroll sideways.
         int tabs = std::numeric_limits<int>::min();
         for (QTableView* g : {w_.dbgTran, w_.dbgBOut})
-            tabs = std::max(tabs, Lacks(g));
+            tabs = std::max(tabs, HeadingsLack(g));
         const QScreen* s = w_.screen() != nullptr ? w_.screen() : QGuiApplication::primaryScreen();
         if (s == nullptr)
             return;
@@ -130,12 +150,11 @@ private:
         if (toList == 0 && grow == 0)
             return;
         w_.vsListLeft->setFixedWidth(w_.vsListLeft->width() + toList);
-        const int width = w_.width() + grow;
-        const int height = std::clamp(least_.height() * width / least_.width(), w_.height(),
-                                      std::max(w_.height(), free.height() - frame.height()));
-        if (QSize(width, height) == w_.size())
+        // Only wider: the grids scroll their rows, so more height would show
+        // nothing more.
+        if (grow == 0)
             return;
-        w_.resize(width, height);
+        w_.resize(w_.width() + grow, w_.height());
         if (showing && !centred)
             return;
         QRect placed = w_.frameGeometry();
@@ -152,7 +171,6 @@ private:
     }
 
     Corvane& w_;
-    QSize least_;
     bool pending_ = false;
 };
 
@@ -219,7 +237,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     const QSize least(forms::TwipsToPixels(kWidthTwips), forms::TwipsToPixels(kHeightTwips));
     setMinimumSize(least);
     resize(least);
-    new GridRoom(*this, least);
+    new GridRoom(*this);
     ConnectFrameHandlers();
     ConnectHelpMenu();
     ConnectSearchPanel();

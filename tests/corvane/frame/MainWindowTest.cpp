@@ -797,8 +797,8 @@ TEST_F(MainWindowTest, KeysOnEachTabInViewMode)
 }
 
 // The sample book open, the user clicks the Transactions List tab and back,
-// again and again: the window may grow once so the grids show their columns,
-// and then keeps its size; it never grows to the screen.
+// again and again: the window grows as the book opens so the grids show their
+// columns, only in width, and then keeps its size.
 TEST_F(MainWindowTest, TabSwitchesLeaveTheWindowItsSize)
 {
     const QString book = data_.file("Loans.mdb");
@@ -806,6 +806,8 @@ TEST_F(MainWindowTest, TabSwitchesLeaveTheWindowItsSize)
     QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
     Start();
     W().show();
+    QTest::qWait(50);
+    const int shownHeight = W().height();
     OpenWithMenu(book);
     ASSERT_TRUE(ShowsFile());
     QTabBar* bar = W().vsIndexTab1->tabBar();
@@ -823,10 +825,13 @@ TEST_F(MainWindowTest, TabSwitchesLeaveTheWindowItsSize)
         EXPECT_EQ(W().vsIndexTab1->currentIndex(), tab);
         return settled();
     };
-    settled();
-    const QSize fitted = click(2);
+    // The window takes its size as the book opens, the grids of the tabs
+    // behind included: the first click moves nothing under the pointer.
+    const QSize fitted = settled();
+    EXPECT_EQ(click(2), fitted) << "the tab's click resized the window";
     const int screenWidth = W().screen()->availableGeometry().width();
     EXPECT_LT(W().frameGeometry().width(), screenWidth) << "grown to the screen";
+    EXPECT_EQ(W().height(), shownHeight) << "grown taller for grids that scroll their rows";
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
         EXPECT_EQ(click(0), fitted);
