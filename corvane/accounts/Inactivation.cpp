@@ -112,16 +112,16 @@ std::optional<QString> AskEffectiveDate(const QString& prompt, const QString& ti
 
 // The date interest on the current account was accrued through, as the file
 // holds it (the session's record), whatever the tabs hold unsaved.
-QDate AccruedDate()
+QDate AccruedDate(const session::AccountSession& shown)
 {
-    return Session().account ? Session().account->lastUpdt : QDate();
+    return shown.account ? shown.account->lastUpdt : QDate();
 }
 
 // The current account as the file holds it, as an LNCUST row; empty without one.
-QVariantList StoredRow()
+QVariantList StoredRow(const session::AccountSession& shown)
 {
     QVariantList row;
-    if (const std::optional<Account>& account = Session().account) {
+    if (const std::optional<Account>& account = shown.account) {
         row = QVariantList(C::Count);
         account->IntoRow(row);
     }
@@ -181,7 +181,7 @@ void Corvane::chkAcctActive_Click()
         return;
     }
     const std::optional<QString> date =
-        AskEffectiveDate(InactivateDatePrompt(AccruedThrough(AccruedDate())), u"Place account in an INACTIVE status"_s);
+        AskEffectiveDate(InactivateDatePrompt(AccruedThrough(AccruedDate(Session()))), u"Place account in an INACTIVE status"_s);
     if (!date) {
         SetActiveBox(true);
         return;
@@ -230,14 +230,14 @@ void Corvane::ReactivateAccountDialog()
         dbgListing->setFocus();
         return;
     }
-    const QDate accrued = AccruedDate();
+    const QDate accrued = AccruedDate(Session());
     std::optional<QString> date;
     for (;;) {
         date = AskEffectiveDate(ReactivateDatePrompt(AccruedThrough(accrued)),
                                 u"Place account in an ACTIVE status"_s);
         if (!date)
             break;
-        const QString refusal = accounts::ReactivationRefusal(StoredRow(), rt::ParseDate(*date).value_or(QDate()));
+        const QString refusal = accounts::ReactivationRefusal(StoredRow(Session()), rt::ParseDate(*date).value_or(QDate()));
         if (refusal.isEmpty())
             break;
         forms::MsgBox(refusal, forms::vbExclamation, u"Date Input Error..."_s);
@@ -277,7 +277,7 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
     TraceGuard trace("Corvane!Sub ReactivateAcct", effectiveDate, error);
     QVariantList& cust = CustRec.Working();
     // The reinstatement starts from the account as the file holds it.
-    const QVariantList stored = StoredRow();
+    const QVariantList stored = StoredRow(Session());
     if (stored.isEmpty()) {
         error = dao::errNoCurrentRecord;
         return;

@@ -14,7 +14,6 @@
 
 using namespace Qt::StringLiterals;
 using CrvnBas::Book;
-using CrvnBas::Session;
 using CrvnBas::CustRec;
 
 void accounts::ShowNotesMark(std::span<styledButton* const> buttons, bool hasNotes)

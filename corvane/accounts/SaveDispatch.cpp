@@ -67,7 +67,7 @@ class AccountSaveUnit
 {
 public:
     explicit AccountSaveUnit(Corvane& w)
-        : w_(w), cust_(CustRec.Saved()), contact_(ContactRec.Saved()), postYear_(Session().CurrPostYr)
+        : w_(w), cust_(CustRec.Saved()), contact_(ContactRec.Saved()), postYear_(w_.Session().CurrPostYr)
     {
     }
 
@@ -88,9 +88,9 @@ public:
     // commit. The save's result.
     int Finish()
     {
-        const QString acct = Session().CurAcctNum.trimmed();
+        const QString acct = w_.Session().CurAcctNum.trimmed();
         engine::BillingName name{acct, CustRec.Working()[col::LNCUST::AcctName].toString(),
-                                 Session().CurrPostYr, rt::Today()};
+                                 w_.Session().CurrPostYr, rt::Today()};
         const engine::WriteOutcome out = engine::NameBilling(w_.Db(), name);
         if (!out.written)
             return Undo(out.error, out.description);
@@ -99,7 +99,7 @@ public:
         } catch (const dao::Error& e) {
             return Undo(int(e.Number()), e.Description());
         }
-        Session().TakeWrite(w_.Db(), acct, out);
+        w_.Session().TakeWrite(w_.Db(), acct, out);
         if (out.billing && SameAcctNum(BInfRec.Working()[col::BILLING::AcctNum], acct)) {
             // The billing tab shows the row as the file now holds it.
             BInfRec.Working()[col::BILLING::AcctName] = out.billing->acctName;
@@ -115,9 +115,9 @@ private:
         tx_.reset();
         CustRec.Saved() = cust_;
         ContactRec.Saved() = contact_;
-        Session().CurrPostYr = postYear_;
+        w_.Session().CurrPostYr = postYear_;
         try {
-            Session().LoadAccount(w_.Db(), Session().CurAcctNum.trimmed());
+            w_.Session().LoadAccount(w_.Db(), w_.Session().CurAcctNum.trimmed());
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("SaveRecord"), e);
         }

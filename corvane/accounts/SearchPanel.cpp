@@ -25,7 +25,6 @@
 using namespace Qt::StringLiterals;
 using CrvnBas::App;
 using CrvnBas::Book;
-using CrvnBas::Session;
 
 namespace {
 

@@ -77,19 +77,19 @@ QString AmountText(const QVariant& v)
 
 // The current account as the session holds its record; a blank one (no
 // balance, no dates) while none is loaded.
-const Account& CurrentAccount()
+const Account& CurrentAccount(const session::AccountSession& shown)
 {
     static const Account none;
-    return Session().account ? *Session().account : none;
+    return shown.account ? *shown.account : none;
 }
 
 // The account's last payment date and principal balance beside the billing
 // terms, from its record whether or not its own tabs were painted.
 const Account& ShowAccountFigures(Corvane& w)
 {
-    const Account& account = CurrentAccount();
+    const Account& account = CurrentAccount(w.Session());
     w.txtLstPyDt->setText(DateText(account.lastPayDt));
-    w.txtCurrBal->setText(Session().account ? Standard(account.currBal.Value()) : QString());
+    w.txtCurrBal->setText(w.Session().account ? Standard(account.currBal.Value()) : QString());
     return account;
 }
 
@@ -137,7 +137,7 @@ std::optional<DueDatesWorked> WorkOutDueDates(Corvane& w, const QString& mode)
     QLineEdit* next = w.txtBInfo(B::NextDue);
     QLineEdit* oldest = w.txtBInfo(B::LastDue);
     session::BillingTermsEntry terms = TermsEntered(w);
-    const session::BillingController billing(Session(), w.Db());
+    const session::BillingController billing(w.Session(), w.Db());
     std::optional<engine::DueDateState> s = billing.NextDue(terms, mode == u"DAY"_s, rt::Today(), w.Populating);
     if (!s) {
         forms::MsgBox(u"Error encountered while calculating Next Payment Due date ...\r\n\r\n"
@@ -344,7 +344,7 @@ void Corvane::PopBillInfo(int mode)
         Populating = wasPopulating;
         if (chkIntOnly->isChecked()) {
             txtBInfo(B::SchdBal)->setText(u"N/A"_s);
-            w[B::SchdBal] = CurrentAccount().currBal.Value();
+            w[B::SchdBal] = CurrentAccount(Session()).currBal.Value();
         }
         forms::SetTag(vseBills[2], QString());
         if (mode == 1)
@@ -426,7 +426,7 @@ void Corvane::PopBillInfo(int mode)
         if (recMode == RecModeAdd) {
             txtBInfo(B::AcctNum)->setText(Session().CurAcctNum);
             w[B::AcctNum] = Session().CurAcctNum;
-            const QString name = CurrentAccount().acctName.trimmed();
+            const QString name = CurrentAccount(Session()).acctName.trimmed();
             txtBInfo(B::AcctName)->setText(name);
             w[B::AcctName] = name;
             ComputeDueDt(u"NEW"_s);
@@ -651,7 +651,7 @@ void Corvane::PopDueDates(int mode)
         for (const engine::DueItem& item : DueDayItems(kind))
             cboDueDt->addItem(item.text, item.code);
     }
-    const QDate opened = Book().RecMode == RecModeAdd ? CurrentAccount().noteDate : QDate();
+    const QDate opened = Book().RecMode == RecModeAdd ? CurrentAccount(Session()).noteDate : QDate();
     const int index = engine::DueDayIndex(kind, mode == 1, BInfRec.Working()[B::DueDate].toInt(), opened);
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
     LastFreqBuilt = freqIndex;

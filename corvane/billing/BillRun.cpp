@@ -223,7 +223,7 @@ BillRunOptions BillRunOptionsFromPrefs(const QDate& through)
     o.billOtherDue = Prefs.BillOtherDue;
     o.useLoanNumber = Prefs.UseLoanNumber;
     o.lender = {Prefs.LenderName, Prefs.LenderAddr1, Prefs.LenderAddr2, Prefs.LenderAddr3};
-    o.currPostYr = Session().CurrPostYr;
+    o.currPostYr = Book().CurrPostYr;
     if (!Book().DataFileName.isEmpty())
         o.printPath = BillsFilePath(NewBillsFileName(Book().DataFileName), App.DataDir, App.AppDir);
     return o;

@@ -89,7 +89,7 @@ BillCharge ChargeBill(dao::Database& db, const LateFeePass& pass, const Account&
     // The fee's link as the pass's read gives it; the write dates it and
     // takes its fee from the bill as it then stands.
     charge.link = LateFeeLink(account, fee, feeDate, pass.now);
-    charge.postYear = Session().CurrPostYr;
+    charge.postYear = Book().CurrPostYr;
     charge.keepHistory = pass.keepHistory;
     charge.clearPrevFee = pass.run == LateFeeRun::BillRun;
     charge.read = engine::LateFeeCharge::AsRead{account, billing, readAt};
@@ -98,7 +98,7 @@ BillCharge ChargeBill(dao::Database& db, const LateFeePass& pass, const Account&
     const engine::WriteOutcome& out = result.out;
     if (out.written) {
         if (out.postYear != 0)
-            Session().CurrPostYr = out.postYear;
+            Book().CurrPostYr = out.postYear;
         return result;
     }
     if (LeftAlone(out))
@@ -334,13 +334,13 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
                 if (pass.run == LateFeeRun::PastDue) {
                     write();
                     const engine::LateFeeDating dating{acct, bill.id, pass.rule.pastDueDays, pass.today,
-                                                       Session().CurrPostYr, pass.today};
+                                                       Book().CurrPostYr, pass.today};
                     const engine::WriteOutcome out = engine::DateLateFee(*m.db, dating);
                     if (!out.written && !LeftAlone(out))
                         return stopWith(WriteFailed(WriteLead(engine::WriteStage::Bill), acct, bill.billDate,
                                                     out.error, out.description));
                     if (out.postYear != 0)
-                        Session().CurrPostYr = out.postYear;
+                        Book().CurrPostYr = out.postYear;
                 }
                 continue;
             }

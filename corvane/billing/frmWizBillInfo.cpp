@@ -54,7 +54,7 @@ QLabel* Note(const QString& text, QWidget* parent)
 } // namespace
 
 frmWizBillInfo::frmWizBillInfo(Corvane& main)
-    : QDialog(&main), main_(main), account_(Session().account.value_or(Account{}))
+    : QDialog(&main), main_(main), account_(main.Session().account.value_or(Account{}))
 {
     std::vector<QString> headers;
     for (int step = 0; step < kSteps; ++step)

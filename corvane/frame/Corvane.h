@@ -9,6 +9,7 @@
 #include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillingTabs.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/reports/AccountReports.h"
 #include "corvane/transactions/BillPayment.h"
 #include "corvane/transactions/Renewal.h"
@@ -310,6 +311,9 @@ public:
     void ReopenAfterDBUtil();
     // The open data file, shared by the data controls.
     dao::Database& Db() { return db_; }
+    // The account session of the open book.
+    session::AccountSession& Session() { return session_; }
+    const session::AccountSession& Session() const { return session_; }
 
     // ---- Compact, repair and the backup launch (CorvaneDBUtil.cpp) ----------------
     void mnuUtilDBUtilPack_Click();
@@ -869,5 +873,8 @@ private:
     bool unloaded_ = false;
     // The open book: handed to the record writers while this window exists.
     CrvnBas::OpenBook book_;
+    // The account the window works on, beside the book; it follows the
+    // book's posting year.
+    session::AccountSession session_{book_.CurrPostYr};
     int closeReason_ = vbFormControlMenu;
 };

@@ -138,7 +138,7 @@ bool ReadFileStats()
     if (Book().DataFileName.isEmpty()) {
         for (QLabel* l : w->vseBillsPrtd)
             l->clear();
-        Session().CurrPostYr = 0;
+        Book().CurrPostYr = 0;
         SetPastDueLook(w->vseBillsPrtd[1], false);
         Unbind(w->dcDates);
         w->SetStatusText(Corvane::BannerLine());
@@ -163,7 +163,7 @@ bool ReadFileStats()
             w->vseBillsPrtd[i]->setText(hasRow ? BillDateText(stats.value(4 + i)) : u"N/A"_s);
         const auto thru = rt::ParseDate(w->vseBillsPrtd[1]->text());
         SetPastDueLook(w->vseBillsPrtd[1], thru && *thru < rt::Today());
-        Session().CurrPostYr = hasRow ? PostingYear(stats.value(6)) : 0;
+        Book().CurrPostYr = hasRow ? PostingYear(stats.value(6)) : 0;
         Unbind(w->dcDates);
         return true;
     } catch (const dao::Error& e) {

@@ -358,6 +358,9 @@ void Corvane::Form_Unload(bool& cancel)
     unloaded_ = true;
     // The book goes with the window: nothing may keep its data controls.
     book_ = OpenBook{};
+    session_.ForgetAccount();
+    session_.CurAcctNum.clear();
+    session_.CurAcctName.clear();
     if (&Book() == &book_)
         SetBookOwner(nullptr);
     TraceLogLine(u"* Corvane5_Unload: Call Shutdown routine ... *"_s);

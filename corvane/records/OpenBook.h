@@ -3,8 +3,6 @@
 // share about the data file in use. The main window owns it and clears it when
 // it closes; without a main window a spare stands in.
 
-#include "corvane/session/AccountSession.h"
-
 #include <QString>
 #include <QVariant>
 
@@ -32,11 +30,14 @@ struct MainData
     dao::DataControl* dcDates = nullptr;    // scratch control: STATS and one-off queries
 };
 
-// The book's account session (the current account, its number and name, the
-// posting year) is one member; the rest is the main window's own state.
+// The book's own state and the main window's; the account session (the
+// current account) lives beside it, in the window.
 struct OpenBook
 {
-    session::AccountSession session;
+    // The posting year: the year of STATS CurrYear, 0 when the file has none.
+    // The record writers set it as a first stamp takes one; the window's
+    // account session reads it as its own.
+    int CurrPostYr = 0;
 
     int RecMode = RecModeView;
 
@@ -64,11 +65,5 @@ OpenBook& Book();
 // The main window hands over its own state when it is made and takes it back
 // (null) when it goes, so that nothing is left pointing at a closed window.
 void SetBookOwner(OpenBook* book);
-
-// The account session of the book open in the main window.
-inline session::AccountSession& Session()
-{
-    return Book().session;
-}
 
 } // namespace CrvnBas

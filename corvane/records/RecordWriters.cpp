@@ -170,7 +170,7 @@ void StampStats(int column)
     const QDate today = rt::Today();
     const quint32 bit = 1u << column;
     StampsHeld& held = Held();
-    if (Session().CurrPostYr != 0 && held.day == today && (held.columns & bit) &&
+    if (Book().CurrPostYr != 0 && held.day == today && (held.columns & bit) &&
         held.version == m.db->TableVersion(QStringLiteral("STATS"))) {
         ReleaseDatesIfHeld();
         return;
@@ -183,7 +183,7 @@ void StampStats(int column)
         rs.MoveFirst();
         rs.Edit();
         rs.Fields(column) = rt::Format(today, u"mm/dd/yyyy");
-        if (Session().CurrPostYr == 0) {
+        if (Book().CurrPostYr == 0) {
             const QVariant cust = rs.Value(col::STATS::CustTabl);
             const QDate day = cust.toDate();
             if (day.isValid()) {
@@ -200,7 +200,7 @@ void StampStats(int column)
         }
         tx.Commit();
         if (postYear)
-            Session().CurrPostYr = *postYear;
+            Book().CurrPostYr = *postYear;
         held = {m.db->TableVersion(QStringLiteral("STATS")), today, holding};
     } catch (const dao::Error& e) {
         // A STATS row that cannot be written (or is missing) keeps its dates,
@@ -308,7 +308,7 @@ long RecoverAccount(int& action, long error, const QString& acct)
 bool ChangeRow(const std::function<void()>& write, int statsCol, const QString& title, const QString& lead,
                bool showErrors, int& errNum, TraceGuard* trace = nullptr)
 {
-    const int postYear = Session().CurrPostYr;
+    const int postYear = Book().CurrPostYr;
     try {
         // A row without its stamp is one statement, which the engine applies
         // whole or not at all: inside the caller's transaction it needs no
@@ -323,7 +323,7 @@ bool ChangeRow(const std::function<void()>& write, int statsCol, const QString& 
             tx->Commit();
         return true;
     } catch (const dao::Error& e) {
-        Session().CurrPostYr = postYear;
+        Book().CurrPostYr = postYear;
         errNum = int(e.Number());
         if (trace)
             trace->SetError(e.Number(), e.Description());
@@ -354,7 +354,7 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
 {
     TraceGuard trace("CrvnBas!Func SaveCustRec", action, showErrors, errNum);
     const int requested = action;
-    const int postYear = Session().CurrPostYr;
+    const int postYear = Book().CurrPostYr;
     const QVariant bookmark = Book().CustBookmark;
     ContactStep contact{CustRec.Working()[col::LNCUST::AcctNum].toString().trimmed()};
     bool inContact = false;
@@ -399,7 +399,7 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
         return true;
     } catch (const dao::Error& e) {
         tx.reset(); // nothing of the account and its contact stays written
-        Session().CurrPostYr = postYear;
+        Book().CurrPostYr = postYear;
         Book().CustBookmark = bookmark;
         errNum = int(e.Number());
         trace.SetError(e.Number(), e.Description());

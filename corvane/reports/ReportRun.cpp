@@ -100,7 +100,11 @@ preview::ReportResult ReportRun::Show(const ReportData& data, const QString& var
         forms::SetTag(main_, variant);
         main_->setUpdatesEnabled(true);
     }
-    const preview::ReportRequest request = Request(data, variant);
+    preview::ReportRequest request = Request(data, variant);
+    if (main_) {
+        request.acctNum = main_->Session().CurAcctNum;
+        request.acctName = main_->Session().CurAcctName;
+    }
     return Preview() ? Preview()(request) : preview::ReportResult{};
 }
 

@@ -29,11 +29,11 @@ namespace {
 
 // Whether the selected account has any transaction; nullopt after a failure
 // the caller has been told of.
-std::optional<bool> HasTransactions()
+std::optional<bool> HasTransactions(const QString& acctNum)
 {
     try {
         dao::Recordset rs = Book().Data.db->OpenRecordset(u"Select Count(*) FROM LNTRAN WHERE trim(AcctNum) = ?;"_s,
-                                                          {Session().CurAcctNum.trimmed()});
+                                                          {acctNum.trimmed()});
         return !rs.EOF_() && rs.Value(0).toLongLong() > 0;
     } catch (const dao::Error& e) {
         reports::ReportFailed(e.Description());
@@ -48,7 +48,7 @@ void Corvane::mnuReptListTran_Click()
     CrvnBas::TraceGuard trace("Corvane!Sub mnuReptListTran_Click");
     if (!reports::ReportMayRun())
         return;
-    const std::optional<bool> any = HasTransactions();
+    const std::optional<bool> any = HasTransactions(Session().CurAcctNum);
     if (!any)
         return;
     if (!*any) {
@@ -59,7 +59,7 @@ void Corvane::mnuReptListTran_Click()
     forms::SetTag(mnuReptBills, QString());
     QString code;
     {
-        TranType dialog(this);
+        TranType dialog(Session().CurAcctNum, Session().CurAcctName, this);
         forms::ShowModal(dialog);
         code = forms::Tag(&dialog).trimmed();
     }

@@ -18,7 +18,8 @@ class TranType : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TranType(QWidget* owner = nullptr);
+    // `acctNum` and `acctName`: the account the report is of.
+    explicit TranType(const QString& acctNum, const QString& acctName, QWidget* owner = nullptr);
     ~TranType() override;
 
     QLabel* pnlAcct = nullptr;

@@ -26,14 +26,26 @@ using CrvnBas::Bill;
 using CrvnBas::BillingRow;
 using CrvnBas::Link;
 
-struct AccountSession
+class AccountSession
 {
+    // The posting year of a session made alone (for a test, a tool).
+    int ownPostYear_ = 0;
+
+public:
+    // A session that keeps its own posting year.
+    AccountSession() = default;
+    // A session over an open book, whose posting year the book keeps: the
+    // record writers stamp it as they write.
+    explicit AccountSession(int& bookPostYear) : CurrPostYr(bookPostYear) {}
+    AccountSession(const AccountSession&) = delete;
+    AccountSession& operator=(const AccountSession&) = delete;
+
     // The account selected in the main window, as its list shows it.
     QString CurAcctNum;
     QString CurAcctName;
     // The posting year: the year of STATS CurrYear, 0 when the open file has
     // none. Only links dated in it change the year-to-date totals.
-    int CurrPostYr = 0;
+    int& CurrPostYr = ownPostYear_;
 
     // The current account's rows as last read or written; none before an
     // account is loaded (or when it has no billing row).

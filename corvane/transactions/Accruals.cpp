@@ -1,5 +1,7 @@
 #include "corvane/transactions/Accruals.h"
 
+#include "corvane/session/AccountSession.h"
+
 #include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/records/OpenBook.h"
@@ -46,7 +48,7 @@ engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, cons
     posting.link = engine::NewLink(account, day, rt::Now());
     posting.link.tranDescr =
         which == kAccrInactive ? QStringLiteral("* PLACED IN INACTIVE STATUS *") : "UPDATE ACCR INT " + which;
-    posting.postYear = Session().CurrPostYr;
+    posting.postYear = Book().CurrPostYr;
     if (which == kAccrInactive) {
         // The account inactive with its notes flag, the note that records it
         // and the tables' stamps go with the link. The note is dated as the
@@ -77,14 +79,15 @@ void ReportAccrualFailure(const engine::WriteOutcome& out, const QString& acct, 
                acct, name, true);
 }
 
-bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error, bool withEdits)
+bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QString& effectiveDate, int& error,
+                 bool withEdits)
 {
     TraceGuard trace("Corvane!Sub UpdtAccruals", which, effectiveDate, error);
     QVariantList& cust = CustRec.Working();
     const QVariantList custBefore = cust;
     const QString acct = cust[C::AcctNum].toString().trimmed();
     const QString name = cust[C::AcctName].toString().trimmed();
-    const int postYear = Session().CurrPostYr;
+    const int postYear = Book().CurrPostYr;
     const QVariant bookmark = Book().CustBookmark;
 
     TranRec.Size();
@@ -96,7 +99,7 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
     const auto undo = [&] {
         tx.reset();
         cust = custBefore;
-        Session().CurrPostYr = postYear;
+        Book().CurrPostYr = postYear;
         Book().CustBookmark = bookmark;
     };
     auto refused = [&](int number, const QString& what) {
@@ -113,7 +116,7 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
     // posting reads it again inside the transaction.
     std::optional<Account> account;
     try {
-        account = Session().ReadAccountAgain(*db);
+        account = shown.ReadAccountAgain(*db);
     } catch (const dao::Error& e) {
         return refused(int(e.Number()), kTranFailed);
     }
@@ -132,7 +135,7 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
         if (!SaveCustRec(action, false, err))
             return refused(err, kCustFailed);
         const engine::WriteOutcome named =
-            engine::NameBilling(*db, {acct, cust[C::AcctName].toString(), Session().CurrPostYr, rt::Today()});
+            engine::NameBilling(*db, {acct, cust[C::AcctName].toString(), Book().CurrPostYr, rt::Today()});
         if (!named.written)
             return refused(named.error, kCustFailed);
         billing = named.billing;
@@ -163,7 +166,7 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
         BInfRec.Saved()[col::BILLING::AcctName] = billing->acctName;
         Book().BInfChanged = true;
     }
-    Session().TakeWrite(*db, account->acctNum.trimmed(), out);
+    shown.TakeWrite(*db, account->acctNum.trimmed(), out);
     return true;
 }
 

@@ -12,6 +12,9 @@
 namespace dao {
 class Database;
 }
+namespace session {
+class AccountSession;
+}
 
 namespace CrvnBas {
 
@@ -38,9 +41,10 @@ inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 // CustRec and TranRec take the rows as written. Each failure is reported in its own
 // message; then nothing is written, CustRec is left as it was and `error`
 // holds the number. Returns true when the rows were written. RecMode is the
-// same afterwards. Showing the inactivation's row on the transaction tab is
+// same afterwards; `shown` takes the account as written. Showing the inactivation's row on the transaction tab is
 // the main window's part, once this has returned true.
-bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error, bool withEdits = false);
+bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QString& effectiveDate, int& error,
+                 bool withEdits = false);
 
 // The accrual-only transaction of `account` dated `day` (with "INACTIVE" its
 // note and stamps), as UpdtAccruals writes it, without the record buffers: a

@@ -19,7 +19,7 @@ void Corvane::UpdtAccruals(const QString& which, const QString& effectiveDate, i
     const bool inactive = which == CrvnBas::kAccrInactive;
     if (inactive)
         GatherCust(CrvnBas::saveEdit);
-    if (!CrvnBas::UpdtAccruals(which, effectiveDate, error, inactive) || !inactive)
+    if (!CrvnBas::UpdtAccruals(Session(), which, effectiveDate, error, inactive) || !inactive)
         return;
     dao::Recordset& tran = dcTran->GetRecordset();
     if (!tran.IsOpen())

@@ -101,7 +101,7 @@ public:
     void Open()
     {
         if (!groups.InGroup())
-            yearBefore_ = Session().CurrPostYr;
+            yearBefore_ = Book().CurrPostYr;
         groups.Open();
     }
     // After it (Done) and at the end (Finish): false when the group was lost.
@@ -114,7 +114,7 @@ private:
     bool Kept(bool saved)
     {
         if (!saved)
-            Session().CurrPostYr = yearBefore_;
+            Book().CurrPostYr = yearBefore_;
         return saved;
     }
     int yearBefore_ = 0;
@@ -243,7 +243,7 @@ void Corvane::RunRateChange(const QDate& effective)
                 }
                 groups.Open();
                 const RateStep step = RerateAccount(db_, account, RateStepKind::NewBaseRate, Prefs.BaseRate,
-                                                    effective, Session().CurrPostYr, rt::Today());
+                                                    effective, Book().CurrPostYr, rt::Today());
                 if (step.outcome != RateStep::Done) {
                     forms::MsgBox(RateStepMessage(step, row.value(C::AcctNum).toString(),
                                                   row.value(C::AcctName).toString()),
@@ -361,19 +361,19 @@ void Corvane::ConvertToFixedRates()
                 RateStep step;
                 if (row.value(C::ActiveAC).toBool()) {
                     step = RerateAccount(db_, account, RateStepKind::ToFixed, Prefs.BaseRate, rt::Today(),
-                                         Session().CurrPostYr, rt::Today());
+                                         Book().CurrPostYr, rt::Today());
                 } else {
                     // No account stays floating without the option; an inactive
                     // one takes no accrual link, only its fixed rate.
                     const Link link = RateLink(RateStepKind::ToFixed, account, Prefs.BaseRate, rt::Today(), rt::Now());
                     const engine::WriteOutcome out = engine::FixRate(
-                        db_, {account.acctNum, link.tranRate, Session().CurrPostYr, rt::Today()});
+                        db_, {account.acctNum, link.tranRate, Book().CurrPostYr, rt::Today()});
                     if (!out.written) {
                         step.outcome = RateStep::CustFailed;
                         step.error = out.error;
                         step.errorText = out.description;
                     } else if (out.postYear != 0) {
-                        Session().CurrPostYr = out.postYear;
+                        Book().CurrPostYr = out.postYear;
                     }
                 }
                 if (step.outcome != RateStep::Done)

@@ -30,7 +30,6 @@
 using namespace Qt::StringLiterals;
 using CrvnBas::App;
 using CrvnBas::Book;
-using CrvnBas::Session;
 
 namespace {
 
@@ -196,8 +195,8 @@ void YrEndEOP::Form_Load()
     Chk4LastUpdt();
     // A file without a posting year closes the year of its latest accrual,
     // which becomes the posting year in memory.
-    const int year = CrvnBas::YearToClose(Session().CurrPostYr, rt::ParseDate(LastUpdtDt).value_or(QDate()));
-    Session().CurrPostYr = year;
+    const int year = CrvnBas::YearToClose(Book().CurrPostYr, rt::ParseDate(LastUpdtDt).value_or(QDate()));
+    Book().CurrPostYr = year;
     txtCloseDt->setText(QString::number(year));
     ResetToolTips();
     forms::SetTag(this, QString());
@@ -304,9 +303,9 @@ void YrEndEOP::txtCloseDt_LostFocus()
     const int year = normal.right(4).toInt();
     txtCloseDt->setText(QString::number(year));
     // The year closed is always the posting year.
-    if (year != Session().CurrPostYr) {
-        forms::MsgBox(CrvnBas::NotThePostingYear(Session().CurrPostYr), forms::vbExclamation, u"Please note..."_s);
-        txtCloseDt->setText(QString::number(Session().CurrPostYr));
+    if (year != Book().CurrPostYr) {
+        forms::MsgBox(CrvnBas::NotThePostingYear(Book().CurrPostYr), forms::vbExclamation, u"Please note..."_s);
+        txtCloseDt->setText(QString::number(Book().CurrPostYr));
         forms::RestoreFocus(txtCloseDt);
     }
 }
@@ -317,7 +316,7 @@ void YrEndEOP::cmdYrEnd_Click(int Index)
     switch (Index) {
     case kOkay: {
         // A year typed without leaving the box (a mnemonic) is checked here too.
-        if (txtCloseDt->text().trimmed() != QString::number(Session().CurrPostYr)) {
+        if (txtCloseDt->text().trimmed() != QString::number(Book().CurrPostYr)) {
             txtCloseDt_LostFocus();
             return;
         }

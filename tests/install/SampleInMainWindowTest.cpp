@@ -115,7 +115,7 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
         ExpectReadable(&w, QStringLiteral("base-rates"));
     }
     {
-        frmNotes w(W().Db(), Session().CurAcctNum, &W());
+        frmNotes w(W().Db(), W().Session().CurAcctNum, &W());
         ExpectReadable(&w, QStringLiteral("notes"));
     }
 }

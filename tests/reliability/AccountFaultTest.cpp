@@ -23,7 +23,7 @@ protected:
                          "INSERT INTO Notes (AcctNum, \"Date\", Memo) VALUES ('A100', '2026-01-02', 'called');");
         Open(db_path_);
         SelectRow(0);
-        ASSERT_EQ(Session().CurAcctNum, "A100");
+        ASSERT_EQ(W().Session().CurAcctNum, "A100");
     }
     // The window after a failed write: no transaction left open, the mode
     // kept, nothing disabled or waiting.

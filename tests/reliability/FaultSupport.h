@@ -161,7 +161,7 @@ inline void ExpectPostingYearAsStored(const QString& book)
     const QStringList stats = DumpBook(book)["STATS"];
     ASSERT_EQ(stats.size(), 1);
     const QString stored = stats[0].split(u'|').value(6);
-    EXPECT_EQ(CrvnBas::Session().CurrPostYr, stored == QLatin1String("<null>") ? 0 : stored.left(4).toInt())
+    EXPECT_EQ(CrvnBas::Book().CurrPostYr, stored == QLatin1String("<null>") ? 0 : stored.left(4).toInt())
         << "the posting year in memory is not the stored one";
 }
 

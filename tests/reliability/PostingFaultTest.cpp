@@ -85,7 +85,7 @@ TEST_F(PostingFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
                 // The entries stay on the screen, the posting year as it was.
                 EXPECT_EQ(Mode(), RecModeAdd);
                 EXPECT_EQ(Box(T::PrinPymt), "500.00");
-                EXPECT_EQ(Session().CurrPostYr, firstPosting ? 0 : 2024);
+                EXPECT_EQ(Book().CurrPostYr, firstPosting ? 0 : 2024);
             }};
         injected += SweepWrites(op, db_path_);
         EXPECT_EQ(Links("B0").size(), 2u);

@@ -178,7 +178,7 @@ TEST_F(SearchInjectionTest, OutstandingBillsAreFoundByTheBoundAccountNumber)
         ASSERT_LT(row, list->rowCount());
         W().dbgListing->setCurrentIndex(list->index(row, 0));
         QCoreApplication::processEvents();
-        ASSERT_EQ(Session().CurAcctNum.trimmed(), number);
+        ASSERT_EQ(W().Session().CurAcctNum.trimmed(), number);
         // The bills list is read when its tab is shown; an account without bills keeps it closed.
         if (BillsOf(i) == 0) {
             EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(5));

@@ -335,7 +335,7 @@ TEST_F(AccountTabsTest, AddedAccountIsSavedAndSelected)
     EXPECT_TRUE(Stored("B150", "LastPayDt").isNull());
     EXPECT_TRUE(Stored("B150", "LastTranDt").isNull());
     EXPECT_EQ(Stored("B150", "LastUpdt").toDate(), kToday);
-    EXPECT_EQ(CrvnBas::Session().CurAcctNum.trimmed(), "B150");
+    EXPECT_EQ(W().Session().CurAcctNum.trimmed(), "B150");
     EXPECT_EQ(Text(C::AcctName), "BROWN, DEE");
     EXPECT_EQ(W().txtContact(1)->text(), "9 Elm");
     EXPECT_EQ(W().dcCust->Caption(), "2 of 4");
@@ -354,7 +354,7 @@ TEST_F(AccountTabsTest, ListFollowsTheSelectionBehindItsGuards)
     SelectRow(2);
     EXPECT_EQ(W().dcCust->Caption(), "3 of 3");
     EXPECT_EQ(Text(C::AcctNum), "C300");
-    EXPECT_EQ(CrvnBas::Session().CurAcctNum, "C300");
+    EXPECT_EQ(W().Session().CurAcctNum, "C300");
     EXPECT_EQ(W().ListGridRow, 3);
     EXPECT_EQ(W().TranGridCaption, "0 transactions for Acct. C300 - DAVIS, CY");
     EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(3));
@@ -433,10 +433,10 @@ TEST_F(AccountTabsTest, AnAmountTheBooksCannotHoldIsRefusedNamingTheAccountAndCo
         EXPECT_EQ(W().pnlPayoff->text(), payoff);
         EXPECT_EQ(W().lblPerDiem->text(), perDiem);
         EXPECT_EQ(Text(C::AcctNum), "A100");
-        EXPECT_EQ(CrvnBas::Session().CurAcctNum, "A100");
+        EXPECT_EQ(W().Session().CurAcctNum, "A100");
         EXPECT_EQ(CrvnBas::CustRec.Working()[C::AcctNum].toString(), "A100");
-        ASSERT_TRUE(CrvnBas::Session().account.has_value());
-        EXPECT_EQ(CrvnBas::Session().account->acctNum, "A100");
+        ASSERT_TRUE(W().Session().account.has_value());
+        EXPECT_EQ(W().Session().account->acctNum, "A100");
     }
     // The amount itself stays in the book as it was.
     EXPECT_EQ(Stored("D400", "CurrBal").toDouble(), 1e300);

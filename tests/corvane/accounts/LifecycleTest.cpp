@@ -152,7 +152,7 @@ protected:
     void ReinstateB200()
     {
         SelectRow(1);
-        ASSERT_EQ(Session().CurAcctNum, "B200");
+        ASSERT_EQ(W().Session().CurAcctNum, "B200");
         ModalScript script;
         AskReactivation(script, "12/31/2025", "3/10/2026")
             .MsgBox("IMPORTANT INFORMATION CONCERNING THIS ACTION...", Exact(kReinstated), forms::vbOK);
@@ -176,7 +176,7 @@ TEST_F(LifecycleTest, InactivationAccruesMarksAndNotes)
 {
     Open(MakeFullBook());
     SelectRow(0);
-    ASSERT_EQ(Session().CurAcctNum, "A100");
+    ASSERT_EQ(W().Session().CurAcctNum, "A100");
     {
         ModalScript script;
         script.MsgBox("WARNING!", Exact(kInactivateWarning), forms::vbYes)
@@ -419,7 +419,7 @@ TEST_F(LifecycleTest, ReactivationWritesTheReinstatementAndAccruesFromItsDate)
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_TRUE(W().chkAcctActive->isChecked());
     EXPECT_FALSE(W().lblInactive->isVisibleTo(&W()));
-    EXPECT_EQ(Session().CurAcctNum, "B200");
+    EXPECT_EQ(W().Session().CurAcctNum, "B200");
     EXPECT_EQ(Text(C::LastUpdt), "03/10/2026");
 
     // The next accrual runs from the effective date: 10 days on 360/360.
@@ -580,7 +580,7 @@ TEST_F(LifecycleTest, DeletionEmptiesEveryTableOfTheAccount)
     EXPECT_FALSE(HoldIt::IsLoaded());
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(W().dcCust->GetRecordset().RecordCount(), 2);
-    EXPECT_EQ(Session().CurAcctNum, "B200");
+    EXPECT_EQ(W().Session().CurAcctNum, "B200");
     W().CloseDatabase();
     for (const auto& [table, n] : Counts("A100"))
         EXPECT_EQ(n, 0) << table.toStdString();
@@ -593,7 +593,7 @@ TEST_F(LifecycleTest, DeletionOfABareAccountCountsOneRecord)
 {
     Open(MakeFullBook());
     SelectRow(2);
-    ASSERT_EQ(Session().CurAcctNum, "C300");
+    ASSERT_EQ(W().Session().CurAcctNum, "C300");
     ModalScript script;
     script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)
         .MsgBox("Procedure Status...", Exact("1 record deleted.  "), forms::vbOK);
@@ -676,7 +676,7 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
             W().mnuFileMRU_Click(1);
             rows = {{"A100", "BAKER, ANN"}, {"B200", "CARTER, BOB"}, {"C300", "DAVIS, CY"}};
         }
-        ASSERT_EQ(Session().CurAcctNum, rows[0].first);
+        ASSERT_EQ(W().Session().CurAcctNum, rows[0].first);
         QTableView* list = W().dbgListing;
         for (const int row : {2, 0, 1}) {
             SCOPED_TRACE(row);
@@ -684,7 +684,7 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
                               list->visualRect(list->model()->index(row, 0)).center());
             const auto& [acct, name] = rows[size_t(row)];
             EXPECT_EQ(list->currentIndex().row(), row);
-            EXPECT_EQ(Session().CurAcctNum, acct);
+            EXPECT_EQ(W().Session().CurAcctNum, acct);
             EXPECT_EQ(W().dcCust->GetRecordset().Value("AcctNum").toString(), acct);
             EXPECT_EQ(Text(C::AcctNum), acct);
             EXPECT_EQ(Text(C::AcctName), name);
@@ -700,7 +700,7 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
         }
         // Down goes on from the clicked account (row 1) to the next.
         testing_support::Press(Qt::Key_Down, Qt::NoModifier, list);
-        EXPECT_EQ(Session().CurAcctNum, rows[2].first);
+        EXPECT_EQ(W().Session().CurAcctNum, rows[2].first);
         EXPECT_EQ(Text(C::AcctNum), rows[2].first);
     }
 }

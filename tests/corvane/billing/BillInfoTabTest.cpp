@@ -210,8 +210,8 @@ TEST_F(BillingTest, RefusedAmountStopsTheSaveNamingItsBox)
     EXPECT_DOUBLE_EQ(Query("SELECT PerPymt FROM BILLING WHERE AcctNum = 'A100'").toDouble(), 250.0);
     EXPECT_DOUBLE_EQ(Query("SELECT BillAmt FROM BILLING WHERE AcctNum = 'A100'").toDouble(), 265.0);
     EXPECT_FALSE(Query("SELECT BillTabl FROM STATS").isNull());
-    ASSERT_TRUE(CrvnBas::Session().billing);
-    EXPECT_EQ(CrvnBas::Session().billing->perPymt, CrvnBas::Cents::Of(250));
+    ASSERT_TRUE(W().Session().billing);
+    EXPECT_EQ(W().Session().billing->perPymt, CrvnBas::Cents::Of(250));
     EXPECT_EQ(BInfo(B::BillAmt), "265.00");
     EXPECT_EQ(W().txtCustEscrowDue->text(), "20.00");
 }

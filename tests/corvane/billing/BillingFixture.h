@@ -86,7 +86,7 @@ protected:
     {
         for (int row = 0; row < W().dbgListing->model()->rowCount(); ++row) {
             SelectRow(row);
-            if (CrvnBas::SameAcctNum(CrvnBas::Session().CurAcctNum, acct))
+            if (CrvnBas::SameAcctNum(W().Session().CurAcctNum, acct))
                 return;
         }
         FAIL() << "no account " << acct.toStdString();

@@ -445,7 +445,7 @@ TEST_F(BillsOutTest, DeletePaidBillsOfAllAccounts)
     EXPECT_TRUE(W().isEnabled());
     ShowTab(5);
     EXPECT_EQ(W().dcBillOut->RecordSource(), "Select * FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid;");
-    EXPECT_EQ(W().dcBillOut->RecordSourceValues(), QVariantList{CrvnBas::Session().CurAcctNum.trimmed()});
+    EXPECT_EQ(W().dcBillOut->RecordSourceValues(), QVariantList{W().Session().CurAcctNum.trimmed()});
 
     // Nothing paid left: nothing deleted, STATS as it was.
     RawSql(path, "UPDATE STATS SET BoutTabl = NULL");

@@ -74,7 +74,7 @@ protected:
     void Select(const QString& acct)
     {
         SelectRow(acct == "A100" ? 0 : acct == "B200" ? 1 : 2);
-        ASSERT_TRUE(CrvnBas::SameAcctNum(CrvnBas::Session().CurAcctNum, acct));
+        ASSERT_TRUE(CrvnBas::SameAcctNum(W().Session().CurAcctNum, acct));
     }
     // Goes to each tab from the transaction list on and reads what it shows.
     void ExpectTabsShow(const Shown& s)

@@ -278,7 +278,7 @@ TEST_F(FileCommandsTest, CloseAnswersTheHandShake)
     EXPECT_EQ(Toolbar(), "File loaded: (none)");
     EXPECT_EQ(W().dcCust->Caption(), "(n/a)");
     EXPECT_EQ(Prefs.BaseRate, -99);
-    EXPECT_EQ(Session().CurrPostYr, 0);
+    EXPECT_EQ(Book().CurrPostYr, 0);
     EXPECT_EQ(W().StatusText(), Corvane::BannerLine());
     EXPECT_FALSE(W().mnuFileClose->isEnabled());
 }

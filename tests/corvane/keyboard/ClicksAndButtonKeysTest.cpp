@@ -115,7 +115,7 @@ TEST_F(KeyboardTest, SpacePressesAFocusedButtonInViewMode)
                                           : W().cmdAcctNotes[c.tab];
         testing_support::Focus(b);
         ASSERT_EQ(Focused(), b);
-        const QString acct = Session().CurAcctNum;
+        const QString acct = W().Session().CurAcctNum;
         {
             ModalScript script;
             if (c.button == 2)
@@ -124,7 +124,7 @@ TEST_F(KeyboardTest, SpacePressesAFocusedButtonInViewMode)
             QCoreApplication::processEvents();
         }
         EXPECT_EQ(Mode(), c.mode);
-        EXPECT_EQ(Session().CurAcctNum, acct);
+        EXPECT_EQ(W().Session().CurAcctNum, acct);
         if (c.mode != RecModeView) {
             ModalScript none; // nothing typed: Cancel asks nothing
             W().cmdNewCan_Click(c.tab);

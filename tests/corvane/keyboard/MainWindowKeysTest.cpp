@@ -174,10 +174,10 @@ TEST_F(KeyboardTest, TabLeavesTheAccountListForTheSearchRow)
     OpenBook();
     ShowTabAsUser(TabInfo);
     W().dbgListing->setFocus();
-    const QString acct = Session().CurAcctNum;
+    const QString acct = W().Session().CurAcctNum;
     Press(Qt::Key_Tab);
     EXPECT_NE(Focused(), W().dbgListing);
-    EXPECT_EQ(Session().CurAcctNum, acct) << "Tab moved the account list";
+    EXPECT_EQ(W().Session().CurAcctNum, acct) << "Tab moved the account list";
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Focused(), W().dbgListing);
 }
@@ -233,7 +233,7 @@ TEST_F(KeyboardTest, LeftAndRightGoAlongTheMenuBarToPreferences)
     for (const int tab : {TabInfo, TabTranList}) {
         ShowTabAsUser(tab);
         W().dbgListing->setFocus();
-        const QString acct = Session().CurAcctNum;
+        const QString acct = W().Session().CurAcctNum;
         PressInMenu(Qt::Key_F, Qt::AltModifier);
         ASSERT_EQ(QApplication::activePopupWidget(), W().mnuFile) << "tab " << tab;
         PressInMenu(Qt::Key_Right);
@@ -242,7 +242,7 @@ TEST_F(KeyboardTest, LeftAndRightGoAlongTheMenuBarToPreferences)
         EXPECT_EQ(QApplication::activePopupWidget(), W().mnuFile) << "tab " << tab;
         PressInMenu(Qt::Key_Right);
         ASSERT_EQ(QApplication::activePopupWidget(), W().mnuEdit) << "tab " << tab;
-        EXPECT_EQ(Session().CurAcctNum, acct) << "the arrows moved the account list";
+        EXPECT_EQ(W().Session().CurAcctNum, acct) << "the arrows moved the account list";
 
         ModalScript script;
         script.Dialog("frmPrefs", [](QDialog& d) { static_cast<frmPrefs&>(d).cmdCancel_Click(); });

@@ -244,7 +244,7 @@ TEST_F(CustWriterTest, AddOfAnExistingNumberIsRefused)
         EXPECT_EQ(CustValue("abc", "AcctName"), QVariant("FIRST"));
         EXPECT_EQ(ContactValue("abc", "Addr1"), QVariant("first's"));
         EXPECT_TRUE(Stat(C::STATS::CustTabl).isNull());
-        EXPECT_EQ(Session().CurrPostYr, 0);
+        EXPECT_EQ(Book().CurrPostYr, 0);
         EXPECT_TRUE(Book().CustBookmark.isNull());
     }
 }
@@ -314,7 +314,7 @@ TEST_F(CustWriterTest, FailedContactSavesNothing)
     EXPECT_EQ(Count("CONTACT"), 0);
     EXPECT_TRUE(Stat(C::STATS::CustTabl).isNull());
     EXPECT_TRUE(Stat(C::STATS::CurrYear).isNull());
-    EXPECT_EQ(Session().CurrPostYr, 0);
+    EXPECT_EQ(Book().CurrPostYr, 0);
     EXPECT_TRUE(Book().CustBookmark.isNull());
 }
 

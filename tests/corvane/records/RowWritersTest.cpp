@@ -236,7 +236,7 @@ TEST_F(RowWritersTest, PostingYearRule)
         db_.Execute(
             "UPDATE STATS SET CurrYear = ?, CustTabl = ?",
             {c.currYear ? QVariant(c.currYear) : QVariant(), c.custTabl ? QVariant(c.custTabl) : QVariant()});
-        Session().CurrPostYr = c.postYear;
+        Book().CurrPostYr = c.postYear;
         BindAll();
         int err = 0;
         if (c.accountWrite) {
@@ -249,7 +249,7 @@ TEST_F(RowWritersTest, PostingYearRule)
             ASSERT_TRUE(SaveTranRec(saveAdd, false, err));
         }
         EXPECT_EQ(Stat(C::STATS::CurrYear).toDate(), c.expectCurrYear);
-        EXPECT_EQ(Session().CurrPostYr, c.expectPostYear);
+        EXPECT_EQ(Book().CurrPostYr, c.expectPostYear);
     }
 }
 
@@ -289,7 +289,7 @@ TEST_F(RowWritersTest, EveryStampOfARunLeavesTheDayInStats)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Exec("UPDATE STATS SET TranTabl = NULL, CurrYear = #1/1/2026#");
-        Session().CurrPostYr = 2026;
+        Book().CurrPostYr = 2026;
         db_.BeginTrans(); // the run's group
         db_.BeginTrans(); // the first account
         FillTran("A1", 1);
@@ -331,7 +331,7 @@ TEST_F(RowWritersTest, FileWithoutStatsRow)
     EXPECT_EQ(Count("LNCUST"), 1);
     EXPECT_EQ(Count("LNTRAN"), 1);
     EXPECT_EQ(Count("STATS"), 0);
-    EXPECT_EQ(Session().CurrPostYr, 0);
+    EXPECT_EQ(Book().CurrPostYr, 0);
 }
 
 TEST_F(RowWritersTest, DeletersRemoveTheCurrentRow)

@@ -35,7 +35,7 @@ protected:
         Book().DataFileName = path;
         Book().MainSortField = QStringLiteral("AcctNum");
         Book().RecMode = RecModeView;
-        Session().CurrPostYr = 0;
+        Book().CurrPostYr = 0;
         Book().CustBookmark = QVariant();
         for (RecordBuffer* b : {&CustRec, &ContactRec, &TranRec, &BInfRec, &BOutRec})
             b->Size();

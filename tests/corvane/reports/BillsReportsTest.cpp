@@ -33,7 +33,7 @@ protected:
     {
         ReportsTest::SetUp();
         CrvnBas::Book().Data.db = &db_;
-        CrvnBas::Session().CurAcctNum = "A-1";
+        shownAcct_ = "A-1";
         Sql("INSERT INTO LNCUST (AcctNum, AcctName, ActiveAC) VALUES ('A-1', 'Able', 1), ('B-2', 'Baker', 1), "
             "('C-3', 'Cole', 0)");
     }

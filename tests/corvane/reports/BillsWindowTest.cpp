@@ -19,7 +19,7 @@ protected:
         const QString book = MakeDataFile("Book.mdb", {{"A-1", "Able"}, {"B-2", "Baker"}});
         OpenWithMenu(book);
         W().dcCust->GetRecordset().MoveFirst();
-        Session().CurAcctNum = Shown();
+        W().Session().CurAcctNum = Shown();
     }
     void Run(QAction* item, const char* title = nullptr, const QString& text = {})
     {

@@ -65,6 +65,7 @@ protected:
         frame_ = std::make_unique<preview::ReportFrame>(doc_);
         frame_->InstallEvents();
         frame_->request = reports::ReportRun::Request(data, variant.isEmpty() ? data.code : variant);
+        frame_->request.acctNum = shownAcct_;
         frame_->code = data.code;
         frame_->hideEscro = hideEscro;
         frame_->account = account_;
@@ -121,6 +122,7 @@ protected:
     print::Document doc_;
     std::unique_ptr<preview::ReportFrame> frame_;
     preview::AccountBoxValues account_; // the selected account the composers print
+    QString shownAcct_;                 // the account the main window shows
 };
 
 } // namespace reports_test

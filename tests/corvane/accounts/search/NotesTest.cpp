@@ -43,7 +43,7 @@ protected:
     {
         dao::Recordset& rs = W().dcCust->GetRecordset();
         ASSERT_TRUE(rs.FindFirst(u"[AcctNum] = "_s + dao::Quote(acctNum)));
-        Session().CurAcctNum = acctNum;
+        W().Session().CurAcctNum = acctNum;
         CustRec.Size();
         for (int i = 0; i < rs.FieldCount(); ++i)
             CustRec.Working()[i] = rs.Value(i);

@@ -116,13 +116,13 @@ protected:
     void ExpectSessionAsTheFile()
     {
         dao::Database& db = W().Db();
-        const QString shown = Session().CurAcctNum.trimmed();
-        EXPECT_EQ(Session().account, tables::ReadAccount(db, shown));
-        EXPECT_EQ(Session().billing, tables::ReadBilling(db, shown));
-        EXPECT_EQ(Session().bills, tables::ReadBills(db, shown));
+        const QString shown = W().Session().CurAcctNum.trimmed();
+        EXPECT_EQ(W().Session().account, tables::ReadAccount(db, shown));
+        EXPECT_EQ(W().Session().billing, tables::ReadBilling(db, shown));
+        EXPECT_EQ(W().Session().bills, tables::ReadBills(db, shown));
         const std::vector<Link> chain = tables::ReadChain(db, shown);
-        EXPECT_EQ(Session().LinkCount(), long(chain.size()));
-        EXPECT_EQ(Session().Links(db), chain);
+        EXPECT_EQ(W().Session().LinkCount(), long(chain.size()));
+        EXPECT_EQ(W().Session().Links(db), chain);
     }
 
     print::FakePrinterSystem printers{{{"Office", "Laser", "usb", {1, 5}, true, true, true}}, "Office"};
@@ -134,7 +134,7 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
     rt::ClockOverride clock(kToday);
     const QString book = MakeBook();
     OpenBook(book);
-    const QString shown = Session().CurAcctNum;
+    const QString shown = W().Session().CurAcctNum;
     const QString file = QFileInfo(book).dir().filePath("~pbBook.tmp");
     QStringList lines;
 
@@ -146,7 +146,7 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
     script.Verify();
 
     EXPECT_TRUE(W().isEnabled());
-    EXPECT_EQ(Session().CurAcctNum, shown);
+    EXPECT_EQ(W().Session().CurAcctNum, shown);
     EXPECT_EQ(billing::ReadBillsCount(file), 2);
     EXPECT_TRUE(lines.contains("||Current Principal Due:|380.00"));
     EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$365.00"));

@@ -139,7 +139,7 @@ TEST_F(LateFeesTest, TheWorkedExampleChargesItsFeeAndPrintsItsNotice)
     rt::ClockOverride clock(QDate(2007, 6, 11));
     const QString book = MakeBook();
     OpenBook(book);
-    const QString shown = Session().CurAcctNum;
+    const QString shown = W().Session().CurAcctNum;
     const QString notices = QFileInfo(book).dir().filePath("~ltfee.tmp");
     const std::optional<billing::BillsPrintContent> written = RunWithNotices(
         book, Exact("1 Late Fee notice generated but NOT output to the printer ... if you DO want these notices "
@@ -147,7 +147,7 @@ TEST_F(LateFeesTest, TheWorkedExampleChargesItsFeeAndPrintsItsNotice)
                     "Late Fee Notices before exiting this procedure?"));
 
     EXPECT_EQ(Book().RecMode, RecModeView);
-    EXPECT_EQ(Session().CurAcctNum, shown);
+    EXPECT_EQ(W().Session().CurAcctNum, shown);
     EXPECT_TRUE(W().isEnabled());
     EXPECT_FALSE(QFile::exists(notices));
 
@@ -535,7 +535,7 @@ TEST_F(LateFeesTest, OneClickOnTheAccountsBoxTicksItAndTheRunChargesIt)
             if (model->index(r, 1).data().toString().trimmed() == acct)
                 W().dbgListing->setCurrentIndex(model->index(r, 0));
         QCoreApplication::processEvents();
-        ASSERT_EQ(Session().CurAcctNum.trimmed(), acct);
+        ASSERT_EQ(W().Session().CurAcctNum.trimmed(), acct);
     };
     select("N1");
     W().vsIndexTab1->setCurrentIndex(4);

@@ -2,6 +2,7 @@
 // each kind writes, the account brought up to date, the inactivation with its
 // note, and failures that leave the file and the account as they were.
 #include "corvane/records/WritersFixture.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/transactions/Accruals.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/records/OpenBook.h"
@@ -25,6 +26,9 @@ struct AccountSpec {
 class UpdtAccrualsTest : public writers_test::WritersFixture
 {
 protected:
+    // The account shown, beside the book.
+    session::AccountSession session_{CrvnBas::Book().CurrPostYr};
+
     // Adds the account and loads it as the main window does: the account list
     // on its row, all columns in CustRec's working copy, the session's
     // current account.
@@ -49,8 +53,8 @@ protected:
         for (int i = 0; i < C::Count; ++i)
             CustRec.Working()[i] = dcCust_.GetRecordset().Value(i);
         CustRec.CopyWorkingToSaved();
-        Session().CurAcctNum = "LN-1";
-        Session().LoadAccount(db_, "LN-1");
+        session_.CurAcctNum = "LN-1";
+        session_.LoadAccount(db_, "LN-1");
     }
 
     std::vector<QVariantList> Rows(const QString& source)
@@ -106,7 +110,7 @@ TEST_P(UpdtAccrualsKinds, WritesTheLinkAndAccruesTheAccount)
     ModalScript noQuestions;
 
     int error = 0;
-    EXPECT_TRUE(UpdtAccruals(QString::fromLatin1(k.which), QString::fromLatin1(k.date), error));
+    EXPECT_TRUE(UpdtAccruals(session_, QString::fromLatin1(k.which), QString::fromLatin1(k.date), error));
     EXPECT_EQ(error, 0);
     EXPECT_EQ(Book().RecMode, RecModeEdit);
 
@@ -162,7 +166,7 @@ TEST_F(UpdtAccrualsTest, InactiveNoteKeepsTheCentury)
     Load({0, 8.0, {2034, 12, 31}});
     ModalScript noQuestions;
     int error = 0;
-    ASSERT_TRUE(UpdtAccruals("INACTIVE", "01/31/2035", error));
+    ASSERT_TRUE(UpdtAccruals(session_, "INACTIVE", "01/31/2035", error));
     ASSERT_EQ(Notes().size(), 1u);
     EXPECT_EQ(Notes()[0][col::Notes::Date].toDate(), QDate(2035, 1, 31));
 }
@@ -201,13 +205,13 @@ TEST_P(UpdtAccrualsRefusals, LeaveFileAndAccountAsTheyWere)
         db_.ExecuteScript("CREATE TRIGGER refuse_cust BEFORE UPDATE ON LNCUST BEGIN SELECT RAISE(ABORT, 'locked'); END;");
     const QVariantList before = Account();
     const QVariantList custBefore = CustRec.Working();
-    const int postYear = Session().CurrPostYr;
+    const int postYear = Book().CurrPostYr;
 
     ModalScript script;
     script.MsgBox(r.title, Exact(QString::fromUtf8(r.text)), forms::vbOK);
     int error = 0;
     Book().RecMode = RecModeView;
-    EXPECT_FALSE(UpdtAccruals("INACTIVE", QString::fromLatin1(r.date), error));
+    EXPECT_FALSE(UpdtAccruals(session_, "INACTIVE", QString::fromLatin1(r.date), error));
     script.Verify();
     EXPECT_NE(error, 0);
     EXPECT_EQ(script.asked().at(0).style & forms::vbExclamation, forms::vbExclamation);
@@ -217,7 +221,7 @@ TEST_P(UpdtAccrualsRefusals, LeaveFileAndAccountAsTheyWere)
     EXPECT_TRUE(Notes().empty());
     EXPECT_EQ(Account(), before);
     EXPECT_EQ(CustRec.Working(), custBefore);
-    EXPECT_EQ(Session().CurrPostYr, postYear);
+    EXPECT_EQ(Book().CurrPostYr, postYear);
 }
 
 INSTANTIATE_TEST_SUITE_P(Accruals, UpdtAccrualsRefusals, ::testing::ValuesIn(kRefusals),

@@ -89,7 +89,7 @@ TEST_F(PeriodRunTest, EndOfMonthAccruesActiveAccountsOnTheirBasisAndARerunWrites
 {
     OpenBook(kBook);
     // The account shown is on 365/365; Baker and Echo still accrue on 360.
-    const QString shown = Session().CurAcctNum;
+    const QString shown = W().Session().CurAcctNum;
     {
         ModalScript script;
         DefaultsSeen seen;
@@ -99,7 +99,7 @@ TEST_F(PeriodRunTest, EndOfMonthAccruesActiveAccountsOnTheirBasisAndARerunWrites
         EXPECT_EQ(seen.defaults, std::vector<QString>{"11/30/2024"});
     }
     ExpectWindowBack();
-    EXPECT_EQ(Session().CurAcctNum, shown);
+    EXPECT_EQ(W().Session().CurAcctNum, shown);
     EXPECT_EQ(InfoFor(PeriodRun::Month).prompt,
               "Enter month-end date ... interest will be accrued/updated through this date for\r\nall accounts in "
               "file.\r\n\r\n(Use mm/dd/yy or mm/dd/yyyy format)");
@@ -143,7 +143,7 @@ TEST_F(PeriodRunTest, RefusedDatesAreAskedAgainAndCancelWritesNothing)
         EXPECT_EQ(seen.defaults, (std::vector<QString>{"12/31/2024", "4/30/2024", "6/29/2024", "13/45/2024"}));
     }
     ExpectWindowBack();
-    EXPECT_EQ(Session().CurAcctNum, "A1");
+    EXPECT_EQ(W().Session().CurAcctNum, "A1");
     W().CloseDatabase();
     EXPECT_EQ(TranCount(), 0);
 }

@@ -42,7 +42,7 @@ protected:
 TEST_F(PostingYearTest, RefusedEntriesAreAskedAgainAndTheNextYearIsStored)
 {
     OpenBook(kBook, "2024-01-01");
-    ASSERT_EQ(Session().CurrPostYr, 2024);
+    ASSERT_EQ(Book().CurrPostYr, 2024);
     const QString refusal = "Please enter a FOUR digit year between 1980 and 2025.";
     {
         ModalScript script;
@@ -58,7 +58,7 @@ TEST_F(PostingYearTest, RefusedEntriesAreAskedAgainAndTheNextYearIsStored)
         EXPECT_EQ(forms::BeepCount() - beeps, 6);
         EXPECT_EQ(seen.defaults.front(), "2024");
     }
-    EXPECT_EQ(Session().CurrPostYr, 2025);
+    EXPECT_EQ(Book().CurrPostYr, 2025);
     EXPECT_EQ(StoredYear(), QDate(2025, 1, 1));
     EXPECT_TRUE(PostingYearPrompt(2024).contains("The existing Current Posting Year recorded in this file is 2024 "
                                                  "... enter the FOUR DIGIT year below"));
@@ -87,7 +87,7 @@ TEST_F(PostingYearTest, TheSameYearOrCancelChangesNothing)
             .InputBox(kTitle, Exact(PostingYearPrompt(2024)), "   ");
         W().mnuUtilCurrYr->trigger();
     }
-    EXPECT_EQ(Session().CurrPostYr, 2024);
+    EXPECT_EQ(Book().CurrPostYr, 2024);
     // Nothing was written: the file still holds the date as the fixture put it.
     W().CloseDatabase();
     EXPECT_EQ(Cell("SELECT CurrYear FROM STATS").toDate(), QDate(2024, 1, 1));
@@ -96,7 +96,7 @@ TEST_F(PostingYearTest, TheSameYearOrCancelChangesNothing)
 TEST_F(PostingYearTest, WithoutAPostingYearTheLatestAccrualYearIsOffered)
 {
     OpenBook(kBook);
-    ASSERT_EQ(Session().CurrPostYr, 0);
+    ASSERT_EQ(Book().CurrPostYr, 0);
     {
         ModalScript script;
         DefaultsSeen seen;
@@ -111,7 +111,7 @@ TEST_F(PostingYearTest, WithoutAPostingYearTheLatestAccrualYearIsOffered)
         W().mnuUtilCurrYr->trigger();
         EXPECT_EQ(seen.defaults, (std::vector<QString>{"2023", "2023"}));
     }
-    EXPECT_EQ(Session().CurrPostYr, 2023);
+    EXPECT_EQ(Book().CurrPostYr, 2023);
     EXPECT_EQ(StoredYear(), QDate(2023, 1, 1));
     EXPECT_TRUE(PostingYearPrompt(0).contains("recorded in this file is (none) ..."));
 }
@@ -133,7 +133,7 @@ TEST_F(PostingYearTest, AFailedWriteKeepsTheYearInMemory)
         ASSERT_FALSE(script.asked().empty());
         EXPECT_TRUE(script.asked().back().text.endsWith("\r\n\r\nPlease investigate error and try again."));
     }
-    EXPECT_EQ(Session().CurrPostYr, 2024);
+    EXPECT_EQ(Book().CurrPostYr, 2024);
     EXPECT_EQ(StoredYear(), QDate(2024, 1, 1));
 }
 

@@ -149,7 +149,7 @@ TEST_F(YearEndKillTest, Child)
     std::printf("@@rows=%ld@@\n", kill_test::Writes());
     std::fflush(stdout);
     reports::Preview() = saved;
-    EXPECT_EQ(Session().CurrPostYr, 2025);
+    EXPECT_EQ(Book().CurrPostYr, 2025);
 }
 
 TEST_F(YearEndKillTest, KilledRunsLeaveWholeSteps)

@@ -98,7 +98,7 @@ protected:
 TEST_F(YearEndTest, DefaultOptionsCloseThePostingYear)
 {
     OpenClosingBook();
-    const QString shown = Session().CurAcctNum;
+    const QString shown = W().Session().CurAcctNum;
     {
         ModalScript script;
         script
@@ -130,8 +130,8 @@ TEST_F(YearEndTest, DefaultOptionsCloseThePostingYear)
         W().mnuEOPYear->trigger();
     }
     ExpectWindowBack();
-    EXPECT_EQ(Session().CurAcctNum, shown);
-    EXPECT_EQ(Session().CurrPostYr, 2025);
+    EXPECT_EQ(W().Session().CurAcctNum, shown);
+    EXPECT_EQ(Book().CurrPostYr, 2025);
     // The trial balance by name, then the interest report by name.
     ASSERT_EQ(reports_.size(), 2u);
     EXPECT_EQ(reports_[0], "TRIALNAM");
@@ -194,7 +194,7 @@ TEST_F(YearEndTest, TheYearBoxTakesOnlyThePostingYear)
         W().mnuEOPYear->trigger();
     }
     ExpectWindowBack();
-    EXPECT_EQ(Session().CurrPostYr, 2024);
+    EXPECT_EQ(Book().CurrPostYr, 2024);
     W().CloseDatabase();
     EXPECT_EQ(TranCount(), 0);
 }
@@ -205,8 +205,8 @@ TEST_F(YearEndTest, CancelWritesNothingAndReturnsToTheAccountShown)
     // accrual (12/31/2024), and Cancel leaves the file without one.
     OpenClosingBook(QString());
     W().dcCust->GetRecordset().MoveLast();
-    ASSERT_EQ(Session().CurAcctNum, "A4");
-    ASSERT_EQ(Session().CurrPostYr, 0);
+    ASSERT_EQ(W().Session().CurAcctNum, "A4");
+    ASSERT_EQ(Book().CurrPostYr, 0);
     {
         ModalScript script;
         script.Dialog("YrEndEOP", [](QDialog& d) {
@@ -216,8 +216,8 @@ TEST_F(YearEndTest, CancelWritesNothingAndReturnsToTheAccountShown)
         W().mnuEOPYear->trigger();
     }
     ExpectWindowBack();
-    EXPECT_EQ(Session().CurAcctNum, "A4");
-    EXPECT_EQ(Session().CurrPostYr, 0);
+    EXPECT_EQ(W().Session().CurAcctNum, "A4");
+    EXPECT_EQ(Book().CurrPostYr, 0);
     EXPECT_TRUE(reports_.empty());
     W().CloseDatabase();
     EXPECT_EQ(TranCount(), 0);
@@ -282,7 +282,7 @@ TEST_F(YearEndTest, AFailedAccrualStopsTheCloseoutAndARerunFinishesIt)
     }
     ExpectWindowBack();
     EXPECT_TRUE(reports_.empty());
-    EXPECT_EQ(Session().CurrPostYr, 2024);
+    EXPECT_EQ(Book().CurrPostYr, 2024);
     W().CloseDatabase();
     EXPECT_EQ(EoyRows("A1"), 1);
     EXPECT_EQ(EoyRows("A4"), 0);
@@ -302,7 +302,7 @@ TEST_F(YearEndTest, AFailedAccrualStopsTheCloseoutAndARerunFinishesIt)
         W().mnuEOPYear->trigger();
     }
     ExpectWindowBack();
-    EXPECT_EQ(Session().CurrPostYr, 2025);
+    EXPECT_EQ(Book().CurrPostYr, 2025);
     W().CloseDatabase();
     for (const char* acct : {"A1", "A4"})
         EXPECT_EQ(EoyRows(acct), 1) << acct;
@@ -327,7 +327,7 @@ TEST_F(YearEndTest, AFailedClearingKeepsEveryFieldAndTheYear)
     }
     ExpectWindowBack();
     EXPECT_EQ(reports_.size(), 2u);
-    EXPECT_EQ(Session().CurrPostYr, 2024);
+    EXPECT_EQ(Book().CurrPostYr, 2024);
     W().CloseDatabase();
     EXPECT_EQ(RowsWithYtd(), 4);
     EXPECT_EQ(CurrYear(), QDate(2024, 1, 1));
@@ -363,7 +363,7 @@ TEST_F(YearEndTest, AFailedYearWriteIsReportedAndTheYearStays)
             W().mnuEOPYear->trigger();
         }
         ExpectWindowBack();
-        EXPECT_EQ(Session().CurrPostYr, 2024);
+        EXPECT_EQ(Book().CurrPostYr, 2024);
         W().CloseDatabase();
         EXPECT_EQ(RowsWithYtd(), 4);
         EXPECT_EQ(CurrYear(), QDate(2024, 1, 1));
@@ -468,7 +468,7 @@ TEST_F(YearEndTest, BillsComingDueByTheClosingDateComeFirst)
             EXPECT_EQ(reports_.front(), "RPTBP");
         }
         EXPECT_EQ(reports_.back().left(3), "INT");
-        EXPECT_EQ(Session().CurrPostYr, 2025);
+        EXPECT_EQ(Book().CurrPostYr, 2025);
         W().CloseDatabase();
         EXPECT_EQ(Cell("SELECT Count(*) FROM BILLSOUT").toInt(), c.bills);
         // The year-end accrual follows the bill's own.

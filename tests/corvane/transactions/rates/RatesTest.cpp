@@ -109,7 +109,7 @@ TEST_F(RatesTest, RunRatesFloatingAccountsAndPrintsTheirNotices)
     rt::ClockOverride clock(QDate(2024, 3, 20));
     const QString book = MakeBook();
     OpenBook(book);
-    const QString shown = Session().CurAcctNum;
+    const QString shown = W().Session().CurAcctNum;
     const QString notices = QFileInfo(book).dir().filePath("~rtchg.tmp");
     std::optional<billing::BillsPrintContent> written;
 
@@ -131,7 +131,7 @@ TEST_F(RatesTest, RunRatesFloatingAccountsAndPrintsTheirNotices)
     EXPECT_EQ(Prefs.BaseRate, 7.25);
     EXPECT_EQ(Prefs.BaseRateText, "7.2500");
     EXPECT_EQ(Book().RecMode, RecModeView);
-    EXPECT_EQ(Session().CurAcctNum, shown);
+    EXPECT_EQ(W().Session().CurAcctNum, shown);
     EXPECT_TRUE(W().isEnabled());
     EXPECT_FALSE(QFile::exists(notices));
     EXPECT_TRUE(forms::Tag(W().mnuReptBills).isEmpty());
@@ -373,7 +373,7 @@ TEST_F(RatesTest, SwitchingTheOptionOffConvertsToFixedRates)
     rt::ClockOverride clock(QDate(2024, 3, 20));
     const QString book = MakeBook();
     OpenBook(book);
-    const QString shown = Session().CurAcctNum;
+    const QString shown = W().Session().CurAcctNum;
     Prefs.FloatRateOn = false;
     ModalScript script;
     script.MsgBox("Please note...",
@@ -385,7 +385,7 @@ TEST_F(RatesTest, SwitchingTheOptionOffConvertsToFixedRates)
     W().PrefsClosed(true);
     script.Verify();
     EXPECT_EQ(Book().RecMode, RecModeView);
-    EXPECT_EQ(Session().CurAcctNum, shown);
+    EXPECT_EQ(W().Session().CurAcctNum, shown);
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(W().lblFKeys->text().count(QRegularExpression("F[2-9]=")), 8);
 

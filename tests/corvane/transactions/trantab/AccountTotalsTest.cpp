@@ -205,7 +205,7 @@ TEST_F(AccountTotalsTest, EditingTheLateFeeAndOtherPaymentOfAnOlderLink)
         WritePosted(c.acct, true);
     Open(db_path_);
     Activate();
-    ASSERT_EQ(Session().CurrPostYr, kPostYear);
+    ASSERT_EQ(Book().CurrPostYr, kPostYear);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto billingBefore = BillingDues(c.acct);
@@ -237,7 +237,7 @@ TEST_F(AccountTotalsTest, ALinkDatedAfterThePostingYear)
     WritePosted("Y1", false);
     Open(db_path_);
     Activate();
-    ASSERT_EQ(Session().CurrPostYr, kPostYear);
+    ASSERT_EQ(Book().CurrPostYr, kPostYear);
     ASSERT_GT(kToday.year(), kPostYear);
     SelectAccount("Y1");
     std::vector<Paid> chain = kChain;
@@ -269,7 +269,7 @@ TEST_F(AccountTotalsTest, ALinkDatedAfterThePostingYear)
         SCOPED_TRACE("posted");
         ExpectReplayed("Y1", chain);
         EXPECT_EQ(rt::DateValue(AccountRow("Y1")[C::LastPayDt]), late.date);
-        EXPECT_EQ(Session().CurrPostYr, kPostYear);
+        EXPECT_EQ(Book().CurrPostYr, kPostYear);
         EXPECT_EQ(rt::DateValue(Cell("SELECT CurrYear FROM STATS")), QDate(kPostYear, 1, 1));
     }
 

@@ -131,7 +131,7 @@ protected:
         ASSERT_EQ(Mode(), RecModeAdd);
         ModalScript script;
         // A date outside the posting year (set by the first posting) is confirmed.
-        const int postYear = Session().CurrPostYr;
+        const int postYear = Book().CurrPostYr;
         if (postYear > 0 && s.date.year() != postYear)
             script.MsgBox("Caution...", testing_support::Contains("Effective date NOT in current 'posting' year"),
                           forms::vbYes);
@@ -206,7 +206,7 @@ protected:
 
         // The fresh replay: the opening values and the sums over the links,
         // the year-to-date ones over the posting year's links.
-        const int postYear = Session().CurrPostYr;
+        const int postYear = Book().CurrPostYr;
         // A late fee below 0 is assessed: owed (LFDue), not paid.
         double principal = 0, interest = 0, interestYtd = 0, fees = 0, feesPaid = 0, feesYtd = 0, other = 0,
                escrow = 0;

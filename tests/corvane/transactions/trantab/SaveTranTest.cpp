@@ -138,7 +138,7 @@ TEST_F(SaveTranTest, PostsAPaymentEndToEndOnEveryBasis)
         EXPECT_EQ(rt::DateValue(after[C::LastTranDt]), QDate(2024, 3, 31));
         EXPECT_DOUBLE_EQ(after[C::IntPdLf].toDouble(), 60);
         // The first posting sets the posting year: the payment counts in it.
-        EXPECT_EQ(Session().CurrPostYr, 2024);
+        EXPECT_EQ(Book().CurrPostYr, 2024);
         EXPECT_DOUBLE_EQ(after[C::IntPdYTD].toDouble(), 60);
         EXPECT_DOUBLE_EQ(after[C::EscroBal].toDouble(), 25);
         ExpectChainHolds(acct);
@@ -422,7 +422,7 @@ TEST_F(SaveTranTest, RecalculationStampsTheTablesOrSavesNothing)
         Stop();
         QStringList file;
         EditWorkedChain(c.setUp, &file);
-        ASSERT_EQ(Session().CurrPostYr, 0);
+        ASSERT_EQ(Book().CurrPostYr, 0);
         {
             ModalScript script;
             script.MsgBox("Please note...", Exact(kRecalcQuestion), forms::vbYes);
@@ -437,7 +437,7 @@ TEST_F(SaveTranTest, RecalculationStampsTheTablesOrSavesNothing)
             EXPECT_EQ(Mode(), RecModeEdit);
             EXPECT_EQ(Box(T::PrinPymt), "2,000.00");
             EXPECT_EQ(FileRows(), file);
-            EXPECT_EQ(Session().CurrPostYr, 0);
+            EXPECT_EQ(Book().CurrPostYr, 0);
             continue;
         }
         EXPECT_EQ(Mode(), RecModeView);
@@ -448,7 +448,7 @@ TEST_F(SaveTranTest, RecalculationStampsTheTablesOrSavesNothing)
         EXPECT_EQ(stats[0][S::TranTabl].toDate(), kToday);
         EXPECT_EQ(stats[0][S::CustTabl].toDate(), kToday);
         EXPECT_EQ(stats[0][S::CurrYear].toDate(), c.currYear);
-        EXPECT_EQ(Session().CurrPostYr, c.currYear.year());
+        EXPECT_EQ(Book().CurrPostYr, c.currYear.year());
         const auto links = Links("W1");
         ASSERT_EQ(links.size(), 2u);
         EXPECT_DOUBLE_EQ(links[1][T::IntAccr].toDouble(), 38.14);
@@ -486,7 +486,7 @@ TEST_F(SaveTranTest, FailedAccountWriteCancelledLeavesNothing)
     EXPECT_EQ(Box(T::PrinPymt), "500.00");
     EXPECT_EQ(Links("B0"), stored);
     EXPECT_EQ(AccountRow("B0"), account);
-    EXPECT_EQ(Session().CurrPostYr, 0);
+    EXPECT_EQ(Book().CurrPostYr, 0);
 
     // Without the fault the same entries post.
     RawSql(db_path_, "DROP TRIGGER refuse_account;");

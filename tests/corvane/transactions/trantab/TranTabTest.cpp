@@ -227,7 +227,7 @@ TEST_F(TranTabTest, EffectiveDateEntries)
     ShowTab(accounts::TabTranDetail);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Session().CurrPostYr = c.postYear;
+        Book().CurrPostYr = c.postYear;
         W().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
         {
@@ -398,7 +398,7 @@ TEST_F(TranTabTest, DateButtons)
     OpenChains();
     SelectAccount("F100");
     ShowTab(accounts::TabTranDetail);
-    Session().CurrPostYr = 2026;
+    Book().CurrPostYr = 2026;
     styledButton* button = W().cmdCalndr(5);
     {
         ModalScript none;
