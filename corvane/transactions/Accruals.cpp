@@ -39,14 +39,14 @@ void SaveFailed(const QString& what, const QString& acct, const QString& name, b
 } // namespace
 
 engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, const QString& which, const QDate& day,
-                                 bool readInTransaction)
+                                 int postYear, bool readInTransaction)
 {
     engine::LinkPosting posting;
     posting.acctNum = account.acctNum.trimmed();
     posting.link = engine::NewLink(account, day, rt::Now());
     posting.link.tranDescr =
         which == kAccrInactive ? QStringLiteral("* PLACED IN INACTIVE STATUS *") : "UPDATE ACCR INT " + which;
-    posting.postYear = Session().CurrPostYr;
+    posting.postYear = postYear;
     if (which == kAccrInactive) {
         // The account inactive with its notes flag, the note that records it
         // and the tables' stamps go with the link. The note is dated as the
@@ -137,7 +137,7 @@ bool UpdtAccruals(const QString& which, const QString& effectiveDate, int& error
             return refused(named.error, kCustFailed);
         billing = named.billing;
     }
-    const engine::WriteOutcome out = PostAccrual(*db, *account, which, tranDate, false);
+    const engine::WriteOutcome out = PostAccrual(*db, *account, which, tranDate, Session().CurrPostYr, false);
     if (!out.written) {
         undo();
         error = out.error;
