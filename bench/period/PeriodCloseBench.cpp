@@ -17,6 +17,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QAction>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -140,7 +141,7 @@ long RawAccrualRun(const QString& path, const QDate& day, const char* descr)
 // description of its links.
 struct AccrualRun
 {
-    void (Corvane::*command)();
+    QAction* Corvane::*command;
     QDate runDate;
     const char* descr;
 };
@@ -185,7 +186,7 @@ void TimeAccrualRun(benchmark::State& state, const AccrualRun& run)
         state.ResumeTiming();
         const double c2 = bench::ThreadCpuSeconds();
         auto t2 = Clock::now();
-        (window.*run.command)();
+        (window.*run.command)->trigger();
         auto t3 = Clock::now();
         const double c3 = bench::ThreadCpuSeconds();
         state.PauseTiming();
@@ -216,7 +217,7 @@ void TimeAccrualRun(benchmark::State& state, const AccrualRun& run)
 
 void BM_EndOfMonth(benchmark::State& state)
 {
-    TimeAccrualRun(state, {&Corvane::mnuEOPMonth_Click, kRunDate, "UPDATE ACCR INT (EOM)"});
+    TimeAccrualRun(state, {&Corvane::mnuEOPMonth, kRunDate, "UPDATE ACCR INT (EOM)"});
 }
 // The smaller book's run lasts a few tenths of a second: five of them, each
 // beside its raw run, steady its ratio on a busy machine.
@@ -228,7 +229,7 @@ BENCHMARK(BM_EndOfMonth)->ArgName("accounts")->Arg(100'000)->Unit(benchmark::kSe
 void BM_EndOfDay(benchmark::State& state)
 {
     const rt::ClockOverride clock(kToday);
-    TimeAccrualRun(state, {&Corvane::mnuEOPDay_Click, kToday, "UPDATE ACCR INT (EOD)"});
+    TimeAccrualRun(state, {&Corvane::mnuEOPDay, kToday, "UPDATE ACCR INT (EOD)"});
 }
 BENCHMARK(BM_EndOfDay)->ArgName("accounts")->Arg(10'000)->Unit(benchmark::kSecond)->Iterations(5);
 BENCHMARK(BM_EndOfDay)->ArgName("accounts")->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);

@@ -11,6 +11,7 @@
 #include "corvane/engine/Accrual.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
+#include "corvane/transactions/RateRuns.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/forms/Events.h"
@@ -151,7 +152,7 @@ void Corvane::optRtType_Click(int Index)
     const bool wasFloating = w[C::Floating].toBool();
     const bool floating = Index == 1;
     if (floating && !BaseRateAvailable()) {
-        NoRateIndex();
+        transactions::NoRateIndex(optRtType.Exists(0) && optRtType(0)->isChecked());
         if (!wasFloating) {
             SkipLostFocus = true;
             optRtType(0)->setChecked(true);

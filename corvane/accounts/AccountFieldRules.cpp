@@ -12,6 +12,7 @@
 #include "corvane/engine/Accrual.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
+#include "corvane/transactions/RateRuns.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -540,7 +541,7 @@ void Corvane::txtCust_LostFocus(int Index)
         } else {
             // Without a base rate the account keeps its current rate; a rate of
             // "no base rate" plus the spread would be nonsense.
-            NoRateIndex();
+            transactions::NoRateIndex(optRtType.Exists(0) && optRtType(0)->isChecked());
         }
         changed = changed || !SameNumber(saved[C::RateIndx], value);
         w[C::RateIndx] = value;

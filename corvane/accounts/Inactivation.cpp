@@ -10,6 +10,7 @@
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/RunAdapters.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/WriteService.h"
@@ -189,7 +190,8 @@ void Corvane::chkAcctActive_Click()
 
     forms::WaitCursor wait;
     int error = 0;
-    UpdtAccruals(kAccrInactive, *date, error);
+    AccrualAdapter host(*this);
+    transactions::UpdtAccruals(host, kAccrInactive, *date, error);
     if (error == 0) {
         lblInactive->setVisible(true);
         const QDate accrued = rt::DateValue(CustRec.Working()[C::LastUpdt]);

@@ -479,9 +479,6 @@ public:
     void BillsOutTabShown();
 
     // ---- Transactions -------------------------------------------------------------
-    // Writes the accrual-only transaction `which` ("(EOD)", "(EOM)", "(EOQ)",
-    // "(EOY)", "INACTIVE") for the account in CustRec; error is 0 on success.
-    void UpdtAccruals(const QString& which, const QString& effectiveDate, int& error);
     // The transaction tabs (corvane/transactions/Tran*.cpp, DateButtons.cpp, SaveTran.cpp).
     void BuildTranTabs();
     void dcTran_Reposition();
@@ -616,48 +613,10 @@ public:
     void cmdEscroBal_Click();
     void cmdEscroBal_GotFocus();
 
-    // ---- Base rate and floating rates (corvane/transactions/CorvaneRates.cpp) --------
-    // Tools > View/Update Base Rate index...: the base-rate window, then the run.
-    void mnuUtilRtIndx_Click();
-    // Every active floating-rate account follows the new base rate from
-    // `effective`, each in one database transaction, with notices on request.
-    void RunRateChange(const QDate& effective);
-    void PreviewRateNotices(int count);
-    // The caution for a floating account while the option is off or no base
-    // rate is recorded.
-    void NoRateIndex();
-    // The option was switched off: every floating account takes a fixed rate.
-    void ConvertToFixedRates();
-    // After the Preferences dialog: the floating-rate option was switched.
-    void FloatRateSwitched();
-
-    // ---- End of day, month and quarter; posting year (transactions/PeriodClose*, PostingYear.cpp) ----
-    void mnuEOPDay_Click();
-    void mnuEOPMonth_Click();
-    void mnuEOPQtr_Click();
-    void mnuUtilCurrYr_Click();
-    // What one pass over the accounts did: an accrual failed; accounts whose
-    // accrual was written or tried.
-    struct AccountPassResult {
-        bool failed = false;
-        int processed = 0;
-    };
-    // Accrues every active account of the account list, in its order, to
-    // `runDate` with the accrual-only transaction `tag`, skipping accounts
-    // already accrued to that date; the wait window's line is `lead` followed
-    // by each account (with `showEveryAccount` also the inactive ones). A
-    // failed account is reported as UpdtAccruals reports it and the pass goes
-    // on. The record buffers are left as they were.
-    // Populating must be set: the list moves through every account.
-    AccountPassResult AccrualPass(const QString& tag, const QString& runDate, const QString& lead,
-                                  bool showEveryAccount);
-    // Writes STATS CurrYear as January 1 of `year`; the engine's error when it failed.
-    std::optional<dao::Error> WriteCurrYear(int year);
-    void ConnectPeriodHandlers();
-    // ---- End of year (transactions/CorvaneYearEnd.cpp) ------------------------------
-    // The options window, the bills, the accruals to December 31, the chosen
-    // reports, the clearing of the year-to-date fields and the next posting year.
-    void mnuEOPYear_Click();
+    // ---- End of period, posting year and floating rates: runs of
+    // corvane/transactions started through frame/RunAdapters.h -----------------------
+    template <class Host>
+    friend class AccountRunAdapter;
     // ---- Late fees (corvane/billing/CorvaneLateFees.cpp) -------------------------------
     void mnuEditLateFees_Click();
     // Shows a bills print file of `count` notices until it is printed or the

@@ -5,6 +5,7 @@
 
 #include "corvane/app/AppState.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/RunAdapters.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/frame/MenuStatus.h"
 #include "corvane/settings/Prefs.h"
@@ -241,7 +242,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     ConnectFrameHandlers();
     ConnectHelpMenu();
     ConnectSearchPanel();
-    ConnectPeriodHandlers();
+    ConnectTransactionRuns(*this, Session());
     ConnectBillRunHandlers();
     // The window sees every key before its controls.
     qApp->installEventFilter(this);
@@ -268,7 +269,6 @@ void Corvane::ConnectFrameHandlers()
     for (int i = 1; i <= 4; ++i)
         forms::OnClick(mnuFileMRU[i], [this, i] { mnuFileMRU_Click(i); });
     forms::OnClick(mnuUtilFileStat, this, &Corvane::mnuUtilFileStat_Click);
-    forms::OnClick(mnuUtilRtIndx, this, &Corvane::mnuUtilRtIndx_Click);
     forms::OnClick(mnuEditLateFees, this, &Corvane::mnuEditLateFees_Click);
     // The Bills Due panel of a matured loan starts its renewal.
     forms::OnClick(vseCBillDue, this, &Corvane::txtvseCBillDue_Click);

@@ -4,6 +4,7 @@
 #include "corvane/settings/Prefs.h"
 #include "corvane/settings/frmPrefs.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/RunAdapters.h"
 #include "platform/forms/Modal.h"
 #include "corvane/app/Trace.h"
 
@@ -54,8 +55,10 @@ void Corvane::PrefsClosed(bool floatRateWas)
     for (int n = 2; n <= 9; ++n)
         keys << QStringLiteral("F%1=%2").arg(n).arg(Prefs.FKeyText[n - 2][0]);
     lblFKeys->setText(keys.join(QLatin1Char(' ')));
-    if (Prefs.FloatRateOn != floatRateWas)
-        FloatRateSwitched();
+    if (Prefs.FloatRateOn != floatRateWas) {
+        RateRunAdapter host(*this, Session());
+        transactions::RateRuns(host).FloatRateSwitched();
+    }
     SetMenus();
     QGuiApplication::restoreOverrideCursor();
 }

@@ -41,14 +41,14 @@ void SaveFailed(const QString& what, const QString& acct, const QString& name, b
 } // namespace
 
 engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, const QString& which, const QDate& day,
-                                 bool readInTransaction)
+                                 int postYear, bool readInTransaction)
 {
     engine::LinkPosting posting;
     posting.acctNum = account.acctNum.trimmed();
     posting.link = engine::NewLink(account, day, rt::Now());
     posting.link.tranDescr =
         which == kAccrInactive ? QStringLiteral("* PLACED IN INACTIVE STATUS *") : "UPDATE ACCR INT " + which;
-    posting.postYear = Book().CurrPostYr;
+    posting.postYear = postYear;
     if (which == kAccrInactive) {
         // The account inactive with its notes flag, the note that records it
         // and the tables' stamps go with the link. The note is dated as the
@@ -87,7 +87,7 @@ bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QS
     const QVariantList custBefore = cust;
     const QString acct = cust[C::AcctNum].toString().trimmed();
     const QString name = cust[C::AcctName].toString().trimmed();
-    const int postYear = Book().CurrPostYr;
+    const int postYear = shown.CurrPostYr;
     const QVariant bookmark = Book().CustBookmark;
 
     TranRec.Size();
@@ -99,7 +99,7 @@ bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QS
     const auto undo = [&] {
         tx.reset();
         cust = custBefore;
-        Book().CurrPostYr = postYear;
+        shown.CurrPostYr = postYear;
         Book().CustBookmark = bookmark;
     };
     auto refused = [&](int number, const QString& what) {
@@ -135,12 +135,12 @@ bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QS
         if (!SaveCustRec(action, false, err))
             return refused(err, kCustFailed);
         const engine::WriteOutcome named =
-            engine::NameBilling(*db, {acct, cust[C::AcctName].toString(), Book().CurrPostYr, rt::Today()});
+            engine::NameBilling(*db, {acct, cust[C::AcctName].toString(), shown.CurrPostYr, rt::Today()});
         if (!named.written)
             return refused(named.error, kCustFailed);
         billing = named.billing;
     }
-    const engine::WriteOutcome out = PostAccrual(*db, *account, which, tranDate, false);
+    const engine::WriteOutcome out = PostAccrual(*db, *account, which, tranDate, shown.CurrPostYr, false);
     if (!out.written) {
         undo();
         error = out.error;

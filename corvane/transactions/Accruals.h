@@ -49,10 +49,11 @@ bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QS
 // The accrual-only transaction of `account` dated `day` (with "INACTIVE" its
 // note and stamps), as UpdtAccruals writes it, without the record buffers: a
 // run over the accounts keeps none.
+// `postYear` is the posting year (0 for none).
 // With `readInTransaction` the caller read `account` inside the transaction
 // it still holds, and the account is not read again. Nothing is reported.
 engine::WriteOutcome PostAccrual(dao::Database& db, const Account& account, const QString& which, const QDate& day,
-                                 bool readInTransaction);
+                                 int postYear, bool readInTransaction);
 
 // The message of a failed PostAccrual, as UpdtAccruals shows it.
 void ReportAccrualFailure(const engine::WriteOutcome& out, const QString& acct, const QString& name);

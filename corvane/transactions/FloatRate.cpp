@@ -7,6 +7,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
+#include "corvane/transactions/RateRuns.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/FloatRate.h"
 
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
@@ -289,7 +291,7 @@ void Corvane::txtFloatRt_LostFocus()
             // No base rate: no rate can be made, so the spread stays as it was.
             spread = engine::AmountValue(t.value(T::FloatIndx));
             txtFloatRt->setText(rt::Format(spread, kRateFormat));
-            NoRateIndex();
+            transactions::NoRateIndex(optRtType.Exists(0) && optRtType(0)->isChecked());
         }
     }
     if (spread != engine::AmountValue(saved.value(T::FloatIndx)))

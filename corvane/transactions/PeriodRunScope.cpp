@@ -1,19 +1,19 @@
 #include "corvane/transactions/PeriodRunScope.h"
 
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/Corvane.h"
-#include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/transactions/AccountRunHost.h"
 
 #include "corvane/app/AppState.h"
 
-#include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "platform/dao_ui/GridModel.h"
 #include "platform/forms/Modal.h"
 
 #include <QApplication>
 #include <QTableView>
+#include <QWidget>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -21,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace CrvnBas {
 
-PeriodRunScope::PeriodRunScope(Corvane& w) : w_(w) {}
+PeriodRunScope::PeriodRunScope(transactions::AccountRunHost& host) : host_(host), w_(*host.Window()) {}
 
 PeriodRunScope::~PeriodRunScope()
 {
@@ -29,18 +29,17 @@ PeriodRunScope::~PeriodRunScope()
         End(false);
 }
 
-bool MayRunOverAccounts(Corvane& w)
+bool MayRunOverAccounts(transactions::AccountRunHost& host)
 {
     if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
         forms::Beep();
         return false;
     }
-    const dao::Recordset& rs = w.dcCust->GetRecordset();
+    const dao::Recordset& rs = host.AccountList();
     if (!rs.IsOpen() || rs.RecordCount() == 0) {
         forms::MsgBox(u"No master Account/Customer records in file!"_s, forms::vbInformation,
                       u"Unable to Proceed"_s);
-        if (w.dbgListing->isEnabled() && w.dbgListing->isVisible())
-            w.dbgListing->setFocus();
+        host.FocusAccountList();
         return false;
     }
     return true;
@@ -60,20 +59,20 @@ void PeriodRunScope::Hold()
 {
     if (!held_) {
         held_ = true;
-        dao::Recordset& rs = w_.dcCust->GetRecordset();
+        dao::Recordset& rs = host_.AccountList();
         try {
             if (rs.IsOpen() && !rs.BOF() && !rs.EOF_())
                 remembered_ = rs.GetBookmark();
         } catch (const dao::Error&) {
         }
     }
-    w_.Populating = true;
+    host_.SetPopulating(true);
     w_.setEnabled(false);
     LockRedraw(true);
     HoldGrids(true);
 }
 
-void HoldWindowGrids(Corvane& w, bool held)
+void HoldWindowGrids(QWidget& w, bool held)
 {
     for (dao::GridModel* grid : w.findChildren<dao::GridModel*>())
         grid->HoldUpdates(held);
@@ -114,7 +113,7 @@ void PeriodRunScope::Hourglass(bool on)
 
 bool PeriodRunScope::MoveToRemembered()
 {
-    dao::Recordset& rs = w_.dcCust->GetRecordset();
+    dao::Recordset& rs = host_.AccountList();
     if (!rs.IsOpen() || rs.RecordCount() == 0)
         return false;
     try {
@@ -144,20 +143,20 @@ void PeriodRunScope::End(bool reread)
     LockRedraw(false);
     w_.raise();
     if (reread)
-        ReadFileStats();
-    w_.Populating = false;
+        host_.ReadFileStats();
+    host_.SetPopulating(false);
     // The first row while the window is disabled (nothing loads), then the
     // remembered account, loaded again through the REPOP tag.
-    dao::Recordset& rs = w_.dcCust->GetRecordset();
+    dao::Recordset& rs = host_.AccountList();
     try {
         if (rs.IsOpen() && rs.RecordCount() > 0)
             rs.MoveFirst();
     } catch (const dao::Error&) {
     }
     forms::SetTag(&w_, u"REPOP"_s);
-    const int before = w_.RepositionCount;
-    if (MoveToRemembered() && w_.RepositionCount == before)
-        w_.dcCust_Reposition(); // a move onto the current row raises no event
+    const int before = host_.AccountLoads();
+    if (MoveToRemembered() && host_.AccountLoads() == before)
+        host_.LoadAccountShown(); // a move onto the current row raises no event
     HoldIt::Unload();
     w_.setEnabled(true);
     w_.raise();

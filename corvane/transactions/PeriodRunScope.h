@@ -13,10 +13,13 @@
 #include <QString>
 #include <optional>
 
-class Corvane;
+class QWidget;
 
 namespace dao {
 class Database;
+}
+namespace transactions {
+class AccountRunHost;
 }
 
 namespace CrvnBas {
@@ -24,17 +27,17 @@ namespace CrvnBas {
 // The checks a run over every account makes first: start-up finished, view
 // mode and a file open (else a beep), and accounts in it (else it says so and
 // the account list takes the focus).
-bool MayRunOverAccounts(Corvane& w);
+bool MayRunOverAccounts(transactions::AccountRunHost& host);
 
 // Holds every grid of the window, or lets them go (each then shows its
 // control's rows and current row again). The window is not redrawn during a
 // run, but its grids would still follow every account and row the run writes.
-void HoldWindowGrids(Corvane& w, bool held);
+void HoldWindowGrids(QWidget& w, bool held);
 
 class PeriodRunScope
 {
 public:
-    explicit PeriodRunScope(Corvane& w);
+    explicit PeriodRunScope(transactions::AccountRunHost& host);
     ~PeriodRunScope(); // runs End() when it has not run
     PeriodRunScope(const PeriodRunScope&) = delete;
     PeriodRunScope& operator=(const PeriodRunScope&) = delete;
@@ -69,7 +72,8 @@ private:
     bool MoveToRemembered();
     void HoldGrids(bool held);
 
-    Corvane& w_;
+    transactions::AccountRunHost& host_;
+    QWidget& w_;
     std::optional<QByteArray> remembered_;
     std::optional<forms::WaitCursor> cursor_;
     bool ended_ = false;

@@ -1,13 +1,16 @@
 // Tools > Edit current posting year: the caution, the entry loop and the
 // STATS write.
-#include "corvane/frame/Corvane.h"
+#include "corvane/transactions/PeriodRuns.h"
 
 #include "corvane/app/Trace.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/transactions/PeriodClose.h"
 #include "corvane/transactions/YearEnd.h"
 
-#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -15,13 +18,9 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 
-namespace {
+namespace transactions {
 
-void FocusBack(Corvane& w)
-{
-    if (w.FocusCtl != nullptr && w.FocusCtl->isVisible() && w.FocusCtl->isEnabled())
-        w.FocusCtl->setFocus();
-}
+namespace {
 
 // The latest last-accrual date of the book; invalid when no account has one
 // or the table cannot be read.
@@ -36,54 +35,43 @@ QDate LatestAccrual(dao::Database& db)
 
 } // namespace
 
-std::optional<dao::Error> Corvane::WriteCurrYear(int year)
+std::optional<dao::Error> PeriodRuns::WriteCurrYear(int year)
 {
-    std::optional<dao::Error> failure;
     try {
-        dcDates->SetDatabase(db_);
-        dcDates->SetRecordSource(u"STATS"_s);
-        dcDates->SetEnabled(true);
-        dcDates->Refresh();
-        dao::Recordset& rs = dcDates->GetRecordset();
+        dao::Recordset rs = host_.Db().OpenRecordset(u"STATS"_s);
         rs.MoveFirst();
         rs.Edit();
         rs.Fields(col::STATS::CurrYear) = QDate(year, 1, 1);
         rs.Update();
     } catch (const dao::Error& e) {
-        failure = e;
+        return e;
     }
-    try {
-        dcDates->SetRecordSource(QString());
-        dcDates->Refresh();
-    } catch (const dao::Error&) {
-    }
-    dcDates->SetEnabled(false);
-    return failure;
+    return std::nullopt;
 }
 
-void Corvane::mnuUtilCurrYr_Click()
+void PeriodRuns::mnuUtilCurrYr_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuUtilCurrYr_Click");
+    TraceGuard trace("Corvane!Sub mnuUtilCurrYr_Click");
     if (Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }
     if (forms::MsgBox(PostingYearCaution(), forms::vbOKCancel | forms::vbDefaultButton2 | forms::vbExclamation,
                       u"C A U T I O N !"_s) != forms::vbOK) {
-        FocusBack(*this);
+        host_.RestoreFocus();
         return;
     }
 
-    const int recorded = Session().CurrPostYr;
+    const int recorded = host_.Session().CurrPostYr;
     // A file without a posting year is offered the year of its latest accrual.
-    const PostingYearOffer offer = OfferPostingYear(recorded, recorded > 0 ? QDate() : LatestAccrual(db_), rt::Today());
+    const PostingYearOffer offer = OfferPostingYear(recorded, recorded > 0 ? QDate() : LatestAccrual(host_.Db()), rt::Today());
     int year = 0;
     for (;;) {
         const QString answer =
             forms::InputBox(PostingYearPrompt(recorded), u"Change the Current Posting Year..."_s,
                             QString::number(offer.offered));
         if (answer.trimmed().isEmpty()) {
-            FocusBack(*this);
+            host_.RestoreFocus();
             return;
         }
         year = AcceptPostingYear(answer, offer.upperBound);
@@ -96,7 +84,7 @@ void Corvane::mnuUtilCurrYr_Click()
     if (year == recorded) {
         forms::MsgBox(u"Your entry is the same as the existing Current Posting Year ... no action has been taken."_s,
                       forms::vbInformation, u"Please note..."_s);
-        FocusBack(*this);
+        host_.RestoreFocus();
         return;
     }
 
@@ -105,8 +93,10 @@ void Corvane::mnuUtilCurrYr_Click()
         forms::MsgBox(CurrYearWriteFailedMessage(*failure), forms::vbExclamation, u"Error Updating File"_s);
         return;
     }
-    Session().CurrPostYr = year;
+    host_.Session().CurrPostYr = year;
     forms::MsgBox(u"The Current Posting Year has been changed to "_s + QString::number(year) +
                       u".\r\n\r\nYou can always check this by selecting 'Tools | File statistics...' on the menu bar."_s,
                   forms::vbInformation, u"File updated..."_s);
 }
+
+} // namespace transactions

@@ -1,11 +1,8 @@
 #include "corvane/transactions/RateChange.h"
 
-#include "corvane/app/Trace.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/engine/Accrual.h"
 #include "corvane/engine/Chain.h"
-#include "corvane/engine/WriteService.h"
 
 #include "platform/dao/Database.h"
 #include "platform/runtime/Runtime.h"
@@ -73,80 +70,6 @@ int AccountsAwaitingBaseRate(dao::Database& db, double baseRate, const QDate& ef
             ++waiting;
     }
     return waiting;
-}
-
-Link RateLink(RateStepKind kind, const Account& account, double baseRate, const QDate& tranDate,
-              const QDateTime& postDate)
-{
-    Link link = engine::NewLink(account, tranDate, postDate);
-    const double spread = account.rateIndx;
-    // Without a recorded base rate the account's indexed rate is its current
-    // one: a fixed rate never becomes the spread over "no rate" (-99).
-    const bool noBase = !(baseRate > 0);
-    link.tranRate =
-        kind == RateStepKind::ToFixed && noBase ? account.currRate : rt::RoundHalfUp(baseRate + spread, 4);
-    if (kind == RateStepKind::NewBaseRate) {
-        link.tranDescr = kRateChangeDescr;
-        link.floating = true;
-        link.floatIndx = spread;
-        link.noFloat = false;
-    } else {
-        link.tranDescr = kToFixedDescr;
-        link.floating = false;
-        link.floatIndx = 0.0;
-        link.noFloat = true;
-    }
-    return link;
-}
-
-RateStep RerateAccount(dao::Database& db, const Account& account, RateStepKind kind, double baseRate,
-                       const QDate& tranDate, int& postYear, const QDate& stampDay)
-{
-    TraceGuard trace("Corvane!Sub RerateAccount");
-    RateStep step;
-    engine::LinkPosting posting;
-    posting.acctNum = account.acctNum;
-    posting.link = RateLink(kind, account, baseRate, tranDate, rt::Now());
-    posting.postYear = postYear;
-    posting.stampDay = stampDay;
-    if (kind == RateStepKind::ToFixed)
-        posting.floating = false;
-    step.tranRate = posting.link.tranRate;
-
-    // The link, the account and the stamps move together: a failure leaves all as they were.
-    if (!db.IsOpen()) {
-        step.outcome = RateStep::TranFailed;
-        step.error = dao::errNoCurrentRecord;
-        step.errorText = dao::Error::Of(step.error).Description();
-        return step;
-    }
-    const engine::WriteOutcome out = PostLink(db, posting);
-    if (!out.written) {
-        step.error = out.error;
-        switch (out.stage) {
-        case engine::WriteStage::Accrual:
-            step.outcome = RateStep::AccrualFailed;
-            step.errorText = engine::AccrualErrorText(int16_t(out.error));
-            break;
-        case engine::WriteStage::Read:
-        case engine::WriteStage::Link:
-            step.outcome = RateStep::TranFailed;
-            step.errorText = out.description;
-            break;
-        default:
-            step.outcome = RateStep::CustFailed;
-            step.errorText = out.description;
-            break;
-        }
-        return step;
-    }
-    step.link = out.links.front();
-    step.days = step.link.daysAccr;
-    step.interest = step.link.intAccr.Value();
-    step.account = out.account;
-    if (out.postYear != 0)
-        postYear = out.postYear;
-    return step;
 }
 
 QString RateStepMessage(const RateStep& step, const QString& acctNum, const QString& acctName)

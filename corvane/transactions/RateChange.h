@@ -1,10 +1,10 @@
 #pragma once
-// Floating rates: the checks of a new base rate, and one account's step of the
-// two runs over floating-rate accounts, the move to a new base rate ("RATE
-// CHANGE FOR NEW BASE RATE") and the change to a fixed rate when the option
-// is switched off ("ACCR INT & CHG TO FIXED RATE").
+// Floating rates: the checks of a new base rate, the accounts a rate change
+// still waits for, and the message of a failed step of the two runs over
+// floating-rate accounts (the step itself is the session's RateController).
 
 #include "corvane/records/Records.h"
+#include "corvane/session/RateController.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,11 +18,6 @@ class Database;
 }
 
 namespace CrvnBas {
-
-inline const QString kRateChangeDescr = QStringLiteral("RATE CHANGE FOR NEW BASE RATE");
-// "ACCR INT & CHANGE TO FIXED RATE" has 31 characters and TranDescr holds 30:
-// written so, every conversion would fail as a field too small (3163).
-inline const QString kToFixedDescr = QStringLiteral("ACCR INT & CHG TO FIXED RATE");
 
 // ---- A new base rate ---------------------------------------------------------------
 enum class BaseRateField { Rate, Date };
@@ -52,40 +47,6 @@ QSet<QString> MovedToBaseRate(dao::Database& db, const QDate& effective);
 bool AwaitsBaseRate(const Account& account, double baseRate, const QSet<QString>& moved);
 // The active floating accounts of the book that still wait for that move.
 int AccountsAwaitingBaseRate(dao::Database& db, double baseRate, const QDate& effective);
-
-// ---- One account of a run -----------------------------------------------------------
-enum class RateStepKind {
-    NewBaseRate, // floating on: the account follows the new base rate
-    ToFixed,     // the option goes off: the account keeps its indexed rate, fixed
-};
-
-struct RateStep
-{
-    enum Outcome { Done, AccrualFailed, TranFailed, CustFailed } outcome = Done;
-    int error = 0;
-    QString errorText;
-    double tranRate = 0;
-    double interest = 0;
-    int days = 0;
-    // Done: the link and the account as written.
-    Link link;
-    Account account;
-};
-
-// The link of `account` for the step, dated `tranDate` and stamped
-// `postDate`, without its accrual: the account's spread over `baseRate` as
-// its rate (rounded to four places).
-Link RateLink(RateStepKind kind, const Account& account, double baseRate, const QDate& tranDate,
-              const QDateTime& postDate);
-
-// The step for `account` as the run read it: the accrual on the account's
-// own basis and day divisor, the link, the account and the STATS stamps of
-// TranTabl and CustTabl (dated `stampDay`) in one call of the engine's write
-// service. `postYear` is the posting year, 0 for none: a file without one
-// takes one with the stamps, and `postYear` comes back as it. On any failure
-// nothing is written.
-RateStep RerateAccount(dao::Database& db, const Account& account, RateStepKind kind, double baseRate,
-                       const QDate& tranDate, int& postYear, const QDate& stampDay);
 
 // The message of a failed step for the account, empty for Done.
 QString RateStepMessage(const RateStep& step, const QString& acctNum, const QString& acctName);

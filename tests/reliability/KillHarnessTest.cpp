@@ -466,7 +466,7 @@ TEST_F(KillHarnessTest, Child)
              Prefs.LateFeesOn = true;
              W().mnuEditLateFees_Click();
          }},
-        {{}, [&] { W().mnuUtilRtIndx_Click(); }},
+        {{}, [&] { W().mnuUtilRtIndx->trigger(); }},
         // Halvek's compaction (its Module1::PackDatabase is this shared
         // routine; its window cannot be linked beside the main program's
         // namesake), which needs the book to itself: the main window closes first.

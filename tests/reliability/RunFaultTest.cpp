@@ -301,7 +301,7 @@ TEST_F(RunFaultTest, RateChangeLeavesEachAccountWholeAndARerunFinishesIt)
                     window.cmdFltRate[0]->Click();
                 }},
                {forms::ModalKind::MessageBox, "Print Notices?", forms::vbNo}},
-              [](Corvane& w) { w.mnuUtilRtIndx_Click(); }, true, 7});
+              [](Corvane& w) { w.mnuUtilRtIndx->trigger(); }, true, 7});
 }
 
 } // namespace

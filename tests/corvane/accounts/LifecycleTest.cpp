@@ -6,6 +6,7 @@
 #include "corvane/accounts/AccountLifecycle.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HoldIt.h"
+#include "corvane/frame/RunAdapters.h"
 #include "corvane/transactions/Accruals.h"
 
 #include "platform/forms/Events.h"
@@ -424,7 +425,10 @@ TEST_F(LifecycleTest, ReactivationWritesTheReinstatementAndAccruesFromItsDate)
 
     // The next accrual runs from the effective date: 10 days on 360/360.
     int error = -1;
-    W().UpdtAccruals(CrvnBas::kAccrEOD, "03/20/2026", error);
+    {
+        AccrualAdapter host(W());
+        transactions::UpdtAccruals(host, CrvnBas::kAccrEOD, "03/20/2026", error);
+    }
     ASSERT_EQ(error, 0);
 
     W().CloseDatabase();

@@ -4,6 +4,7 @@
 #include "FrameFixture.h"
 
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/frame/RunAdapters.h"
 #include "corvane/transactions/Accruals.h"
 #include "corvane/records/OpenBook.h"
 
@@ -53,7 +54,10 @@ TEST_F(AccrualsInWindowTest, InactivationShowsItsTransaction)
     W().vsIndexTab1->setCurrentIndex(2);
 
     int error = -1;
-    W().UpdtAccruals(kAccrInactive, "12/31/2026", error);
+    {
+        AccrualAdapter host(W());
+        transactions::UpdtAccruals(host, kAccrInactive, "12/31/2026", error);
+    }
 
     EXPECT_EQ(error, 0);
     EXPECT_EQ(W().dcTran->Caption(), "1 of 1");
@@ -78,7 +82,10 @@ TEST_F(AccrualsInWindowTest, EndOfDayWritesTheRowWithoutMovingTheList)
     const QString caption = W().dcTran->Caption();
 
     int error = -1;
-    W().UpdtAccruals(kAccrEOD, "12/14/2026", error);
+    {
+        AccrualAdapter host(W());
+        transactions::UpdtAccruals(host, kAccrEOD, "12/14/2026", error);
+    }
 
     EXPECT_EQ(error, 0);
     EXPECT_EQ(W().dcTran->Caption(), caption);

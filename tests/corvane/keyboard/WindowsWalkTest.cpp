@@ -241,7 +241,7 @@ TEST_F(KeyboardTest, BaseRateAndEscrowWindowsWalkInScreenOrder)
             CheckTabWalk(&d, "Base rate index", [&](const QWidget* w) { return w == history; });
             d.reject();
         });
-        W().mnuUtilRtIndx_Click();
+        W().mnuUtilRtIndx->trigger();
         script.Verify();
     }
     SelectAccount("H300");

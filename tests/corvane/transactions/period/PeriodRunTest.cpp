@@ -230,21 +230,21 @@ TEST_F(PeriodRunTest, GuardsRefuseWithoutWriting)
     {
         ModalScript script;
         script.MsgBox("Unable to Proceed", Exact("No master Account/Customer records in file!"), forms::vbOK);
-        W().mnuEOPMonth_Click();
+        W().mnuEOPMonth->trigger();
     }
 
     // Not in view mode, or no file: a beep and nothing asked.
     OpenBook(kBook);
     Book().RecMode = RecModeEdit;
     int beeps = forms::BeepCount();
-    W().mnuEOPDay_Click();
-    W().mnuEOPQtr_Click();
+    W().mnuEOPDay->trigger();
+    W().mnuEOPQtr->trigger();
     EXPECT_EQ(forms::BeepCount() - beeps, 2);
     Book().RecMode = RecModeView;
     W().CloseDatabase();
     Book().DataFileName.clear();
     beeps = forms::BeepCount();
-    W().mnuEOPMonth_Click();
+    W().mnuEOPMonth->trigger();
     EXPECT_EQ(forms::BeepCount() - beeps, 1);
     EXPECT_EQ(TranCount(), 0);
 }

@@ -2,6 +2,7 @@
 // loop, what reaches STATS and when the year in memory changes.
 #include "PeriodFixture.h"
 
+#include "corvane/frame/RunAdapters.h"
 #include "corvane/transactions/PeriodClose.h"
 
 using namespace CrvnBas;
@@ -141,7 +142,10 @@ TEST_F(PostingYearTest, NoFileOnlyBeeps)
 {
     Start();
     const int beeps = forms::BeepCount();
-    W().mnuUtilCurrYr_Click();
+    // The menu item is disabled without a file: the command's own guard is
+    // reached through the window's host.
+    PeriodRunAdapter host(W(), Session());
+    transactions::PeriodRuns(host).mnuUtilCurrYr_Click();
     EXPECT_EQ(forms::BeepCount() - beeps, 1);
 }
 

@@ -10,6 +10,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/Tables.h"
 #include "corvane/transactions/RateChange.h"
+#include "corvane/transactions/RateRuns.h"
 #include "corvane/transactions/frmFltRate.h"
 
 #include "platform/print/Printers.h"
@@ -125,7 +126,7 @@ TEST_F(RatesTest, RunRatesFloatingAccountsAndPrintsTheirNotices)
                       "printed you must do so NOW, before this 'print data' is erased.\n\nDo you want to print the "
                       "Rate Change Notices before exiting this procedure?"),
                 forms::vbNo);
-    W().mnuUtilRtIndx_Click();
+    W().mnuUtilRtIndx->trigger();
     script.Verify();
 
     EXPECT_EQ(Prefs.BaseRate, 7.25);
@@ -197,7 +198,7 @@ TEST_F(RatesTest, PrintedNoticesAskNothing)
             p.cmdAction[0]->Click();
             p.cmdAction[3]->Click();
         });
-    W().mnuUtilRtIndx_Click();
+    W().mnuUtilRtIndx->trigger();
     script.Verify();
     preview::InstallPrintJob(previous);
     EXPECT_EQ(job.sent, 1);
@@ -220,7 +221,7 @@ TEST_F(RatesTest, AFailedAccountIsLeftAsItWas)
                 Exact("Unable to save the updated Customer record for\nF1 - Able Floating\n\n"
                       "Nothing was saved: the account is as it was before."),
                 forms::vbOK);
-    W().mnuUtilRtIndx_Click();
+    W().mnuUtilRtIndx->trigger();
     script.Verify();
     W().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN WHERE AcctNum = 'F1'"), 0);
@@ -239,7 +240,7 @@ TEST_F(RatesTest, NoFloatingAccountHasNothingToPrint)
         .MsgBox("Print Notices?", Exact(kPrintNotices), forms::vbYes)
         .MsgBox("Nothing to print...", Exact("There were no 'floating rate' accounts found in the current file."),
                 forms::vbOK);
-    W().mnuUtilRtIndx_Click();
+    W().mnuUtilRtIndx->trigger();
     script.Verify();
     W().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
@@ -252,7 +253,7 @@ TEST_F(RatesTest, CancelledWindowRunsNothing)
     OpenBook(book);
     ModalScript script;
     script.Dialog("frmFltRate", [](QDialog& d) { static_cast<frmFltRate&>(d).cmdFltRate[1]->Click(); });
-    W().mnuUtilRtIndx_Click();
+    W().mnuUtilRtIndx->trigger();
     script.Verify();
     EXPECT_EQ(Prefs.BaseRate, 7.5);
     W().CloseDatabase();
@@ -305,7 +306,7 @@ TEST_F(RatesTest, AMalformedRateIsRefusedAndRunsNothing)
                            forms::vbYes);
             testing_support::Click(w.cmdFltRate[1]);
         });
-        W().mnuUtilRtIndx_Click();
+        W().mnuUtilRtIndx->trigger();
         script.Verify();
         EXPECT_EQ(Prefs.BaseRate, 7.5);
         EXPECT_EQ(Count(book, "SELECT Count(*) FROM FRIndex"), 1);
@@ -320,7 +321,7 @@ TEST_F(RatesTest, AMalformedRateIsRefusedAndRunsNothing)
               testing_support::Click(w.cmdFltRate[0]);
           })
         .MsgBox("Print Notices?", Exact(kPrintNotices), forms::vbNo);
-    W().mnuUtilRtIndx_Click();
+    W().mnuUtilRtIndx->trigger();
     script.Verify();
     EXPECT_EQ(Prefs.BaseRate, 7.25);
     W().CloseDatabase();
@@ -362,7 +363,7 @@ TEST_F(RatesTest, LeavingWithATypedRateAsks)
             }
             EXPECT_EQ(forms::Tag(&w), c.tag);
         });
-        W().mnuUtilRtIndx_Click();
+        W().mnuUtilRtIndx->trigger();
         script.Verify();
     }
     EXPECT_EQ(Prefs.BaseRate, 7.5);
@@ -489,7 +490,7 @@ TEST_F(RatesTest, CautionForAFloatingAccountWithoutABaseRate)
     OpenWithMenu(MakeBook());
     Prefs.FloatRateOn = true;
     Prefs.BaseRate = 8.25;
-    W().NoRateIndex(); // nothing to say: the script would fail on a question
+    transactions::NoRateIndex(W().optRtType(0)->isChecked()); // nothing to say: the script would fail on a question
 
     Prefs.BaseRate = -99;
     {
@@ -499,7 +500,7 @@ TEST_F(RatesTest, CautionForAFloatingAccountWithoutABaseRate)
                             "'Tools | Update Base Rate index...' from the menu bar to enter a Base Rate or edit the "
                             "current Customer to change this account to a 'fixed' rate basis."),
                       forms::vbOK);
-        W().NoRateIndex();
+        transactions::NoRateIndex(W().optRtType(0)->isChecked());
     }
     Prefs.FloatRateOn = false;
     ModalScript script;
@@ -508,7 +509,7 @@ TEST_F(RatesTest, CautionForAFloatingAccountWithoutABaseRate)
                         "from the main menu bar to enable this feature before you attempt to use it for any new or "
                         "existing accounts."),
                   forms::vbOK);
-    W().NoRateIndex();
+    transactions::NoRateIndex(W().optRtType(0)->isChecked());
 }
 
 // One account's step on the account as the run read it, without the main

@@ -1,8 +1,8 @@
-// The main window's side of an accrual-only transaction: after an account is
+// The window's side of an accrual-only transaction: after an account is
 // placed in inactive status its new transaction is the one shown.
-#include "corvane/app/Start.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/transactions/AccrualRun.h"
 
+#include "corvane/app/Start.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/transactions/Accruals.h"
@@ -11,21 +11,23 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-void Corvane::UpdtAccruals(const QString& which, const QString& effectiveDate, int& error)
+namespace transactions {
+
+void UpdtAccruals(AccrualHost& host, const QString& which, const QString& effectiveDate, int& error)
 {
     error = 0;
     // An account is placed inactive while it is edited: its other edits are
     // saved with it, as the record will be saved.
     const bool inactive = which == CrvnBas::kAccrInactive;
     if (inactive)
-        GatherCust(CrvnBas::saveEdit);
-    if (!CrvnBas::UpdtAccruals(Session(), which, effectiveDate, error, inactive) || !inactive)
+        host.GatherAccountEdits();
+    if (!CrvnBas::UpdtAccruals(host.Session(), which, effectiveDate, error, inactive) || !inactive)
         return;
-    dao::Recordset& tran = dcTran->GetRecordset();
+    dao::DataControl& list = host.TranList();
+    dao::Recordset& tran = list.GetRecordset();
     if (!tran.IsOpen())
         return;
-    const bool wasPopulating = Populating;
-    Populating = true;
+    const bool wasPopulating = host.SetPopulating(true);
     tran.Requery();
     if (tran.RecordCount() > 0) {
         tran.MoveLast();
@@ -36,8 +38,10 @@ void Corvane::UpdtAccruals(const QString& which, const QString& effectiveDate, i
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("UpdtAccruals"), e);
         }
-        dcTran->SetCaption(u"%1 of %2"_s.arg(tran.AbsolutePosition() + 1).arg(tran.RecordCount()));
-        PopTran(1);
+        list.SetCaption(u"%1 of %2"_s.arg(tran.AbsolutePosition() + 1).arg(tran.RecordCount()));
+        host.ShowTransaction();
     }
-    Populating = wasPopulating;
+    host.SetPopulating(wasPopulating);
 }
+
+} // namespace transactions

@@ -2,30 +2,33 @@
 // the account pass every period run shares (the year end too, its accounts
 // committed in groups), the quarter's trial-balance question and the closing
 // messages.
-#include "corvane/frame/Corvane.h"
+#include "corvane/transactions/PeriodRuns.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HoldIt.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/transactions/Accruals.h"
-#include "corvane/transactions/PeriodClose.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
-#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QElapsedTimer>
-#include <QTableView>
+#include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
+
+namespace transactions {
 
 namespace {
 
@@ -57,14 +60,16 @@ QString AskRunDate(PeriodRun run)
     }
 }
 
-void RunPeriodClose(Corvane& w, PeriodRun run)
+} // namespace
+
+void PeriodRuns::RunPeriodClose(PeriodRun run)
 {
-    if (!MayRunOverAccounts(w))
+    if (!MayRunOverAccounts(host_))
         return;
     const PeriodRunInfo& info = InfoFor(run);
     const QString runDate =
         run == PeriodRun::Day ? rt::Format(rt::Today(), u"mm/dd/yyyy") : AskRunDate(run);
-    PeriodRunScope scope(w);
+    PeriodRunScope scope(host_);
     if (runDate.isEmpty()) {
         scope.End(false);
         return;
@@ -73,8 +78,8 @@ void RunPeriodClose(Corvane& w, PeriodRun run)
     const QString lead = u"\r\n"_s + info.progress + u"\r\n"_s;
     scope.Begin(lead);
     if (run == PeriodRun::Quarter)
-        forms::SetTag(&w, QString());
-    const Corvane::AccountPassResult pass = w.AccrualPass(info.tag, runDate, lead, false);
+        forms::SetTag(host_.Window(), QString());
+    const AccountPassResult pass = AccrualPass(info.tag, runDate, lead, false);
 
     if (run == PeriodRun::Quarter) {
         scope.HideWait();
@@ -85,7 +90,7 @@ void RunPeriodClose(Corvane& w, PeriodRun run)
                 forms::vbYes) {
                 scope.ShowProgress(u"\r\nPreparing Trial Balance ..."_s);
                 scope.SelectRemembered();
-                w.TrialPrint(Book().MainSortField == u"AcctNum"_s ? u"numb"_s : u"name"_s);
+                host_.TrialPrint(Book().MainSortField == u"AcctNum"_s ? u"numb"_s : u"name"_s);
             }
         }
     }
@@ -98,42 +103,33 @@ void RunPeriodClose(Corvane& w, PeriodRun run)
     }
 }
 
-} // namespace
-
-void Corvane::ConnectPeriodHandlers()
+void PeriodRuns::mnuEOPDay_Click()
 {
-    forms::OnClick(mnuEOPDay, this, &Corvane::mnuEOPDay_Click);
-    forms::OnClick(mnuEOPMonth, this, &Corvane::mnuEOPMonth_Click);
-    forms::OnClick(mnuEOPQtr, this, &Corvane::mnuEOPQtr_Click);
-    forms::OnClick(mnuEOPYear, this, &Corvane::mnuEOPYear_Click);
-    forms::OnClick(mnuUtilCurrYr, this, &Corvane::mnuUtilCurrYr_Click);
+    TraceGuard trace("Corvane!Sub mnuEOPDay_Click");
+    RunPeriodClose(PeriodRun::Day);
 }
 
-void Corvane::mnuEOPDay_Click()
+void PeriodRuns::mnuEOPMonth_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuEOPDay_Click");
-    RunPeriodClose(*this, PeriodRun::Day);
+    TraceGuard trace("Corvane!Sub mnuEOPMonth_Click");
+    RunPeriodClose(PeriodRun::Month);
 }
 
-void Corvane::mnuEOPMonth_Click()
+void PeriodRuns::mnuEOPQtr_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuEOPMonth_Click");
-    RunPeriodClose(*this, PeriodRun::Month);
+    TraceGuard trace("Corvane!Sub mnuEOPQtr_Click");
+    RunPeriodClose(PeriodRun::Quarter);
 }
 
-void Corvane::mnuEOPQtr_Click()
-{
-    TraceGuard trace(*this, "!Sub mnuEOPQtr_Click");
-    RunPeriodClose(*this, PeriodRun::Quarter);
-}
-
-Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QString& runDate, const QString& lead,
-                                                bool showEveryAccount)
+PeriodRuns::AccountPassResult PeriodRuns::AccrualPass(const QString& tag, const QString& runDate, const QString& lead,
+                                                      bool showEveryAccount)
 {
     AccountPassResult result;
-    dao::Recordset& rs = dcCust->GetRecordset();
+    dao::Recordset& rs = host_.AccountList();
     if (!rs.IsOpen() || rs.RecordCount() == 0)
         return result;
+    dao::Database& db = host_.Db();
+    const int postYear = host_.Session().CurrPostYr;
     const QDate day = rt::DateValue(runDate);
     const bool waiting = HoldIt::IsLoaded();
     QElapsedTimer sinceShown;
@@ -155,7 +151,7 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
 
     // Accounts are committed in groups; a group the engine could not keep is
     // reported, and the run counts as failed (a rerun completes it).
-    GroupedCommits groups(&db_);
+    GroupedCommits groups(&db);
     auto groupLost = [&] {
         result.failed = true;
         if (groups.LostAccounts() > 0)
@@ -177,7 +173,7 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
             continue;
         if (!showEveryAccount)
             show(account);
-        const engine::WriteOutcome out = PostAccrual(db_, account, tag, day, groups.InGroup());
+        const engine::WriteOutcome out = PostAccrual(db, account, tag, day, postYear, groups.InGroup());
         if (!out.written) {
             result.failed = true;
             ReportAccrualFailure(out, account.acctNum.trimmed(), account.acctName.trimmed());
@@ -190,3 +186,5 @@ Corvane::AccountPassResult Corvane::AccrualPass(const QString& tag, const QStrin
         groupLost();
     return result;
 }
+
+} // namespace transactions

@@ -1,43 +1,42 @@
-// The main window's floating-rate commands: Tools > View/Update Base Rate
+// The floating-rate commands: Tools > View/Update Base Rate
 // index with its run over the floating-rate accounts and their notices, the
 // warning for a floating account without a base rate, and the change of every
 // floating account to a fixed rate when the option is switched off.
+#include "corvane/transactions/RateRuns.h"
+
 #include "corvane/app/Start.h"
-#include "corvane/frame/Corvane.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/CrvnBas.h"
-#include "corvane/preview/ReportRequest.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Chain.h"
-#include "corvane/engine/WriteService.h"
+#include "corvane/session/RateController.h"
 #include "corvane/transactions/PeriodRunScope.h"
 #include "corvane/transactions/RateChange.h"
 #include "corvane/transactions/RateChangeNotice.h"
 #include "corvane/transactions/frmFltRate.h"
 
-#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QMenu>
-#include <QLineEdit>
-#include <QRadioButton>
+#include <QWidget>
 #include <QSet>
-#include <stdexcept>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace CrvnBas;
+
+namespace transactions {
 
 namespace {
 
@@ -50,21 +49,21 @@ const QString kPleaseNote = u"Please note..."_s;
 class AccountRun
 {
 public:
-    AccountRun(Corvane& w, const QString& message) : w_(w)
+    AccountRun(AccountRunHost& host, const QString& message) : w_(*host.Window())
     {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         HoldIt& wait = HoldIt::Form();
         wait.StartBar(u"0%"_s);
         wait.SetMessage(message);
-        wait.ShowOn(&w);
+        wait.ShowOn(&w_);
         try {
-            dao::Recordset& rs = w.dcCust->GetRecordset();
+            dao::Recordset& rs = host.AccountList();
             if (rs.IsOpen() && !rs.BOF() && !rs.EOF_())
                 bookmark_ = rs.GetBookmark();
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("AccountRun"), e);
         }
-        w.setEnabled(false);
+        w_.setEnabled(false);
     }
     ~AccountRun()
     {
@@ -85,7 +84,7 @@ public:
     }
 
 private:
-    Corvane& w_;
+    QWidget& w_;
     dao::Bookmark bookmark_;
 };
 
@@ -96,12 +95,12 @@ private:
 class YearGroups
 {
 public:
-    explicit YearGroups(dao::Database* db) : groups(db) {}
+    YearGroups(dao::Database* db, session::AccountSession& session) : groups(db), session_(session) {}
     // Before an account's step.
     void Open()
     {
         if (!groups.InGroup())
-            yearBefore_ = Book().CurrPostYr;
+            yearBefore_ = session_.CurrPostYr;
         groups.Open();
     }
     // After it (Done) and at the end (Finish): false when the group was lost.
@@ -114,9 +113,10 @@ private:
     bool Kept(bool saved)
     {
         if (!saved)
-            Book().CurrPostYr = yearBefore_;
+            session_.CurrPostYr = yearBefore_;
         return saved;
     }
+    session::AccountSession& session_;
     int yearBefore_ = 0;
 };
 
@@ -141,6 +141,13 @@ std::array<QString, 4> NoticeAddress(dao::Database& db, const QVariantList& cust
     return {name, QString(), QString(), QString()};
 }
 
+// One account's step through the controller, traced as the step always was.
+RateStep Rerate(session::RateController& rates, const Account& account, RateStepKind kind, const QDate& tranDate)
+{
+    TraceGuard trace("Corvane!Sub RerateAccount");
+    return rates.Rerate(account, kind, Prefs.BaseRate, tranDate, rt::Today());
+}
+
 QString NoticesQuestion(int count)
 {
     return QString::number(count) + (count == 1 ? u" Rate Change Notice "_s : u" Rate Change Notices "_s) +
@@ -151,9 +158,9 @@ QString NoticesQuestion(int count)
 
 } // namespace
 
-void Corvane::mnuUtilRtIndx_Click()
+void RateRuns::mnuUtilRtIndx_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuUtilRtIndx_Click");
+    TraceGuard trace("Corvane!Sub mnuUtilRtIndx_Click");
     if (Book().DataFileName.isEmpty()) {
         forms::MsgBox(u"The 'Floating Rate Index' data is saved with each individual data file.\n\n"
                       "Please open a Corvane data file to view this information."_s,
@@ -166,10 +173,10 @@ void Corvane::mnuUtilRtIndx_Click()
     }
     QDate effective;
     {
-        frmFltRate window(db_, this);
+        frmFltRate window(host_.Db(), host_.Window());
         forms::ShowModal(window);
         if (forms::Tag(&window) != u"SAVE"_s) {
-            update();
+            host_.Window()->update();
             return;
         }
         Prefs.BaseRate = window.AcceptedRate();
@@ -177,17 +184,19 @@ void Corvane::mnuUtilRtIndx_Click()
         effective = window.AcceptedDate();
     }
     try {
-        dcFltRate->Refresh();
+        host_.RefreshRateIndex();
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("mnuUtilRtIndx_Click"), e);
     }
     RunRateChange(effective);
 }
 
-void Corvane::RunRateChange(const QDate& effective)
+void RateRuns::RunRateChange(const QDate& effective)
 {
-    TraceGuard trace(*this, "!Sub RunRateChange");
-    dao::Recordset& rs = dcCust->GetRecordset();
+    TraceGuard trace("Corvane!Sub RunRateChange");
+    dao::Recordset& rs = host_.AccountList();
+    dao::Database& db = host_.Db();
+    session::RateController rates(host_.Session(), db);
     const QString path = billing::BillsFilePath(billing::kRateChangeFile, App.DataDir, App.AppDir);
     if (!rs.IsOpen() || rs.RecordCount() == 0)
         return;
@@ -204,19 +213,19 @@ void Corvane::RunRateChange(const QDate& effective)
     bool metFloating = false;
     QVariant bookmark;
     {
-        AccountRun run(*this, u"Adjusting floating rate accounts for new Base Index...\n\nDO NOT INTERRUPT!"_s);
+        AccountRun run(host_, u"Adjusting floating rate accounts for new Base Index...\n\nDO NOT INTERRUPT!"_s);
         bookmark = run.Bookmark();
         // Accounts that already took this change (a run cut short and
         // started again) are left as they are.
         QSet<QString> moved;
         try {
-            moved = MovedToBaseRate(db_, effective);
+            moved = MovedToBaseRate(db, effective);
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("RunRateChange"), e);
         }
         // Accounts are committed in groups; a group's notices are written
         // once the group is saved.
-        YearGroups groups(&db_);
+        YearGroups groups(&db, host_.Session());
         std::vector<RateChangeNotice> pending;
         auto settle = [&](bool saved) {
             if (!saved && groups.groups.LostAccounts() > 0)
@@ -242,8 +251,7 @@ void Corvane::RunRateChange(const QDate& effective)
                     continue;
                 }
                 groups.Open();
-                const RateStep step = RerateAccount(db_, account, RateStepKind::NewBaseRate, Prefs.BaseRate,
-                                                    effective, Book().CurrPostYr, rt::Today());
+                const RateStep step = Rerate(rates, account, RateStepKind::NewBaseRate, effective);
                 if (step.outcome != RateStep::Done) {
                     forms::MsgBox(RateStepMessage(step, row.value(C::AcctNum).toString(),
                                                   row.value(C::AcctName).toString()),
@@ -257,7 +265,7 @@ void Corvane::RunRateChange(const QDate& effective)
                     n.currBal = engine::AmountValue(row.value(C::CurrBal));
                     n.newRate = step.tranRate;
                     n.effective = effective;
-                    n.address = NoticeAddress(db_, row);
+                    n.address = NoticeAddress(db, row);
                     pending.push_back(n);
                 }
                 settle(groups.Done());
@@ -283,34 +291,29 @@ void Corvane::RunRateChange(const QDate& effective)
     }
 
     if (metFloating)
-        ReadFileStats();
+        host_.ReadFileStats();
     QFile::remove(path);
     try {
-        dcTran->Refresh();
+        host_.RefreshTranList();
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("RunRateChange"), e);
     }
-    forms::SetTag(this, u"REPOP"_s);
-    ReturnListTo(bookmark);
-    forms::SetTag(this, QString());
-    raise();
-    activateWindow();
+    QWidget* w = host_.Window();
+    forms::SetTag(w, u"REPOP"_s);
+    host_.ReturnListTo(bookmark);
+    forms::SetTag(w, QString());
+    w->raise();
+    w->activateWindow();
 }
 
-void Corvane::PreviewRateNotices(int count)
+void RateRuns::PreviewRateNotices(int count)
 {
-    PreviewBillsNotices(billing::kRateChangeFile, count, NoticesQuestion(count));
+    host_.PreviewBillsNotices(billing::kRateChangeFile, count, NoticesQuestion(count));
 }
 
-void Corvane::NoRateIndex()
+void NoRateIndex(bool fixedChosen)
 {
-    TraceGuard trace(*this, "!Sub NoRateIndex");
-    bool fixedChosen = false;
-    try {
-        fixedChosen = optRtType(0)->isChecked();
-    } catch (const std::out_of_range& e) {
-        CrvnBas::TraceCaught(QStringLiteral("NoRateIndex"), e);
-    }
+    TraceGuard trace("Corvane!Sub NoRateIndex");
     if ((Prefs.BaseRate > 0 && Prefs.FloatRateOn) || fixedChosen)
         return;
     QString text;
@@ -326,28 +329,30 @@ void Corvane::NoRateIndex()
     forms::MsgBox(text, forms::vbCritical, u"C a u t i o n . . ."_s);
 }
 
-void Corvane::ConvertToFixedRates()
+void RateRuns::ConvertToFixedRates()
 {
-    TraceGuard trace(*this, "!Sub ConvertToFixedRates");
-    dao::Recordset& rs = dcCust->GetRecordset();
+    TraceGuard trace("Corvane!Sub ConvertToFixedRates");
+    dao::Recordset& rs = host_.AccountList();
+    dao::Database& db = host_.Db();
+    session::RateController rates(host_.Session(), db);
     QVariant bookmark;
     {
-        AccountRun run(*this, u"Converting floating rate accounts to fixed rate...\n\nDO NOT INTERRUPT!"_s);
+        AccountRun run(host_, u"Converting floating rate accounts to fixed rate...\n\nDO NOT INTERRUPT!"_s);
         bookmark = run.Bookmark();
         // The index closes with a zero rate; a failed write is of no harm.
         try {
-            dao::Recordset index = db_.OpenRecordset(u"Select * FROM FRIndex ORDER BY EffDate;"_s);
+            dao::Recordset index = db.OpenRecordset(u"Select * FROM FRIndex ORDER BY EffDate;"_s);
             if (!index.EOF_()) {
                 index.MoveLast();
                 if (index.Value(u"IndxRate"_s).toDouble() > 0)
-                    db_.Execute(u"INSERT INTO FRIndex (EffDate, IndxRate) VALUES (?, 0)"_s, {rt::Today()});
+                    db.Execute(u"INSERT INTO FRIndex (EffDate, IndxRate) VALUES (?, 0)"_s, {rt::Today()});
             }
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("ConvertToFixedRates"), e);
         }
         const int total = int(rs.RecordCount());
         int counter = 0;
-        YearGroups groups(&db_);
+        YearGroups groups(&db, host_.Session());
         auto settle = [&](bool saved) {
             if (!saved && groups.groups.LostAccounts() > 0)
                 forms::MsgBox(groups.groups.LostText(), forms::vbExclamation, kPleaseNote);
@@ -360,21 +365,11 @@ void Corvane::ConvertToFixedRates()
                 groups.Open();
                 RateStep step;
                 if (row.value(C::ActiveAC).toBool()) {
-                    step = RerateAccount(db_, account, RateStepKind::ToFixed, Prefs.BaseRate, rt::Today(),
-                                         Book().CurrPostYr, rt::Today());
+                    step = Rerate(rates, account, RateStepKind::ToFixed, rt::Today());
                 } else {
                     // No account stays floating without the option; an inactive
                     // one takes no accrual link, only its fixed rate.
-                    const Link link = RateLink(RateStepKind::ToFixed, account, Prefs.BaseRate, rt::Today(), rt::Now());
-                    const engine::WriteOutcome out = engine::FixRate(
-                        db_, {account.acctNum, link.tranRate, Book().CurrPostYr, rt::Today()});
-                    if (!out.written) {
-                        step.outcome = RateStep::CustFailed;
-                        step.error = out.error;
-                        step.errorText = out.description;
-                    } else if (out.postYear != 0) {
-                        Book().CurrPostYr = out.postYear;
-                    }
+                    step = rates.FixRateOnly(account, Prefs.BaseRate, rt::Today(), rt::Now());
                 }
                 if (step.outcome != RateStep::Done)
                     forms::MsgBox(RateStepMessage(step, row.value(C::AcctNum).toString(),
@@ -389,19 +384,19 @@ void Corvane::ConvertToFixedRates()
             HoldIt::Form().SetPercent(100);
     }
     try {
-        dcFltRate->Refresh();
-        dcTran->Refresh();
+        host_.RefreshRateIndex();
+        host_.RefreshTranList();
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("ConvertToFixedRates"), e);
     }
-    forms::SetTag(this, u"REPOP"_s);
-    ReturnListTo(bookmark);
-    forms::SetTag(this, QString());
+    forms::SetTag(host_.Window(), u"REPOP"_s);
+    host_.ReturnListTo(bookmark);
+    forms::SetTag(host_.Window(), QString());
 }
 
-void Corvane::FloatRateSwitched()
+void RateRuns::FloatRateSwitched()
 {
-    TraceGuard trace(*this, "!Sub FloatRateSwitched");
+    TraceGuard trace("Corvane!Sub FloatRateSwitched");
     const QString enabled =
         u"You have enabled the Floating Rate Index option. \n\n"
         "Before you can utilize this option and tie Customer accounts to a 'floating rate' you must enter a "
@@ -414,7 +409,7 @@ void Corvane::FloatRateSwitched()
         return;
     }
     if (!Prefs.FloatRateOn) {
-        const dao::Recordset& rs = dcCust->GetRecordset();
+        const dao::Recordset& rs = host_.AccountList();
         if (!rs.IsOpen() || rs.RecordCount() == 0)
             return;
         if (forms::MsgBox(u"You have disabled the Floating Rate Index option. If any existing accounts were indexed to "
@@ -429,7 +424,7 @@ void Corvane::FloatRateSwitched()
     double lastRate = 0;
     QDate lastDate;
     try {
-        dao::Recordset index = db_.OpenRecordset(u"Select * FROM FRIndex ORDER BY EffDate;"_s);
+        dao::Recordset index = host_.Db().OpenRecordset(u"Select * FROM FRIndex ORDER BY EffDate;"_s);
         if (!index.EOF_()) {
             index.MoveLast();
             lastRate = index.Value(u"IndxRate"_s).toDouble();
@@ -454,15 +449,17 @@ void Corvane::FloatRateSwitched()
     }
     if (answer != forms::vbYes)
         return;
-    frmFltRate window(db_, this);
+    frmFltRate window(host_.Db(), host_.Window());
     forms::ShowModal(window);
     // Only a saved rate counts: closing the window by its close box keeps the
     // rate in force, as Cancel does.
     if (forms::Tag(&window) == u"SAVE"_s)
         Prefs.BaseRate = window.AcceptedRate();
     try {
-        dcFltRate->Refresh();
+        host_.RefreshRateIndex();
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("FloatRateSwitched"), e);
     }
 }
+
+} // namespace transactions
