@@ -290,7 +290,7 @@ void Corvane::PaintTab(int tab)
     case TabBillsOut:
         // The bills take the account's late-fee option from the billing tab.
         PaintTab(TabBillInfo);
-        ShowBillsOut();
+        BillsOut().ShowBillsOut();
         break;
     default:
         PopCust(1);

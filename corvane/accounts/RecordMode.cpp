@@ -401,7 +401,7 @@ int Corvane::cmdNewCan_Click(int index)
         }
         case TabBillsOut: {
             Book().BInfChanged = false;
-            PopBillOut(0);
+            BillsOut().PopBillOut(0);
             SetDataControlsLocked(true, true, true);
             dcBillOut->SetCaption(u"(new)"_s);
             ShowModeOnTab(TabBillsOut, RecModeAdd);

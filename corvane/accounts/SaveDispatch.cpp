@@ -230,7 +230,7 @@ int Corvane::SaveRecord(int index)
         } else if (index == TabBillInfo) {
             SaveBInf(action, result);
         } else {
-            SaveBOut(action, result);
+            BillsOut().SaveBOut(action, result);
         }
         if (result != SaveResult::Saved) {
             if (result == SaveResult::NotAvailable)

@@ -5,6 +5,7 @@
 #include "corvane/session/BillingController.h"
 
 #include "corvane/billing/BillingFields.h"
+#include "corvane/billing/BillsOutTab.h"
 #include "corvane/billing/BillingText.h"
 #include "corvane/engine/DueDates.h"
 
@@ -211,6 +212,13 @@ bool StepBackInside(dao::Recordset& rs)
 }
 
 } // namespace billing
+
+void Corvane::FocusNextField(QWidget* from)
+{
+    // A box that takes no entry now hands the focus on as Tab would: to the
+    // next control on the screen, passing over none.
+    FocusNext(from);
+}
 
 void Corvane::txtBInfo_GotFocus(int index)
 {
@@ -568,12 +576,7 @@ void Corvane::chkChgLtFees_Click()
     const int mode = Book().RecMode;
     if (Populating || mode == RecModeView)
         return;
-    const bool on = chkChgLtFees->checkState() == Qt::Checked;
-    for (int i : {5, 6}) {
-        txtBOut(i)->setEnabled(on);
-        txtBOut(i)->setStyleSheet(on && mode == RecModeAdd ? forms::kWhiteBox : kButtonFace);
-    }
-    cmdCalcLtFee->setEnabled(on);
+    BillsOut().FollowLateFeeBox(chkChgLtFees->checkState() == Qt::Checked);
 }
 
 void Corvane::chkChgLtFees_LostFocus()

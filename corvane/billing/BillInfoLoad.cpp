@@ -5,6 +5,7 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/billing/BillingFields.h"
+#include "corvane/billing/BillsOutTab.h"
 #include "corvane/billing/BillingText.h"
 #include "corvane/engine/DueDates.h"
 #include "corvane/session/BillingController.h"
@@ -96,29 +97,6 @@ const Account& ShowAccountFigures(Corvane& w)
 const QString kPanelNormal = u"background: palette(button); color: #800000;"_s;
 const QString kPanelMatured = u"background: #ff0000; color: white;"_s;
 
-// The account's bills summed in cents, in the order of the grid's amount
-// columns (the totals stand under them): interest, principal, other, escrow,
-// late fees; empty values count nothing.
-std::array<rt::Cents, 5> BillSums(const dao::Recordset& bills)
-{
-    namespace O = col::BILLSOUT;
-    std::array<rt::Cents, 5> sums{};
-    const std::array<int, 5> cols = {O::BillInt, O::BillPrin, O::BillOther, O::BillEscr, O::LtFeeAmt};
-    try {
-        const long n = bills.IsOpen() ? bills.RecordCount() : 0;
-        for (long i = 0; i < n; ++i) {
-            for (int k = 0; k < 5; ++k) {
-                const QVariant v = bills.PeekValue(i, cols[k]);
-                if (!v.isNull())
-                    sums[k].Add(v.toDouble());
-            }
-        }
-    } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("BillSums"), e);
-    }
-    return sums;
-}
-
 // The due dates the tab's terms give: Next Payment Due and the oldest due.
 struct DueDatesWorked
 {
@@ -173,22 +151,6 @@ std::optional<DueDatesWorked> WorkOutDueDates(Corvane& w, const QString& mode)
 }
 
 } // namespace
-
-void Corvane::BillsOutTabShown()
-{
-    if (!HasRows(dcBillOut))
-        return;
-    double shown = 0;
-    for (int i = 1; i <= 5; ++i)
-        shown += AmountOf(lblOutTot[i]->text());
-    if (shown > 0)
-        return;
-    const auto sums = BillSums(dcBillOut->GetRecordset());
-    for (int k = 0; k < 5; ++k)
-        lblOutTot[k + 1]->setText(Standard(sums[k].Value()) + u" "_s);
-    if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
-        dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
-}
 
 void Corvane::ShowBillsDuePanel(const QString& lead)
 {
@@ -453,8 +415,7 @@ void Corvane::PopBillInfo(int mode)
         cmdNewCan[4]->setEnabled(true);
         BInfRec.CopyWorkingToSaved();
         Book().BInfChanged = false;
-        for (int i = 1; i <= 5; ++i)
-            lblOutTot[i]->setText(u"0.00 "_s);
+        BillsOut().ClearTotals();
         maturityLook(false);
         if (recMode == RecModeAdd) {
             cmdCalndr(7)->setEnabled(true);
@@ -481,7 +442,7 @@ void Corvane::Check4Bills(int mode, const QString&, bool force)
     if (!sessionShown) {
         if (billingChanged)
             ShowBillingRow();
-        ShowBillsOut();
+        BillsOut().ShowBillsOut();
         return;
     }
     // The frame follows the session's rows, which every write reads again;
@@ -567,49 +528,6 @@ void Corvane::ShowBillsState(long bills)
     }
     vsIndexTab1->setTabEnabled(5, true);
     ShowBillsDuePanel(bills == 1 ? u"Bill Due: "_s : u"Bills Due: "_s);
-}
-
-void Corvane::ShowBillsOut()
-{
-    const QString acct = Session().CurAcctNum;
-    try {
-        // The chooser and the posting name bills by their place in this order.
-        dcBillOut->SetRecordSource(u"Select * FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid;"_s,
-                                   {acct.trimmed()});
-        dcBillOut->Refresh();
-    } catch (const dao::Error&) {
-        return;
-    }
-    dao::Recordset& bills = dcBillOut->GetRecordset();
-    const long n = RowsOf(dcBillOut);
-    const QString tail = u"Outstanding for Acct. "_s + acct.trimmed() + u" - "_s + Session().CurAcctName.trimmed();
-    if (n == 0) {
-        dbgBOutCaption->setText(u"0 Bills "_s + tail);
-        ShowBillsState(0);
-        return;
-    }
-    const bool wasPopulating = Populating;
-    Populating = true;
-    try {
-        bills.MoveLast();
-        bills.MoveFirst();
-    } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("Check4Bills"), e);
-    }
-    vsIndexTab1->setTabEnabled(5, true);
-    dcBillOut->SetCaption(u"1 of %1"_s.arg(n));
-    dbgBOutCaption->setText(rt::Format(double(n), u"######0") + (n == 1 ? u" Bill "_s : u" Bills "_s) + tail);
-    // The sums are read without moving the bills, so they are shown on every
-    // load, the file's opening included.
-    const auto sums = BillSums(bills);
-    for (int k = 0; k < 5; ++k)
-        lblOutTot[k + 1]->setText(Standard(sums[k].Value()) + u" "_s);
-    if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
-        dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
-    PopBillOut(1);
-    Populating = wasPopulating;
-    ShowBillsState(n);
-    cmdDelBOut->setEnabled(Book().RecMode == RecModeEdit);
 }
 
 void Corvane::dcBillInfo_Reposition()

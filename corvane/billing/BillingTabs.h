@@ -1,7 +1,8 @@
 #pragma once
-// The controls of the "Billing Info" and "Bills Outstanding" tabs, grouped so
-// that the main window inherits them under their form names (txtBInfo(12),
-// cboFreq, txtBOut(6)), with the state their handlers share.
+// The controls of the "Billing Info" tab, grouped so that the main window
+// inherits them under their form names (txtBInfo(12), cboFreq), with the
+// state the billing tabs' handlers share. The "Bills Outstanding" tab is a
+// class of its own (BillsOutTab.h).
 
 #include "platform/forms/ControlArray.h"
 
@@ -11,10 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QTableView;
-class QAbstractItemModel;
 class styledButton;
 
 namespace forms {
@@ -47,22 +45,10 @@ struct BillingTabControls
     // The due-day index the list had when the frequency list got the focus.
     int FreqFocusDueIndex = -1;
 
-    // ---- Tab 5 "Bills Outstanding" ---------------------------------------------------
-    // Element i shows BILLSOUT column i (0..7).
-    forms::ControlArray<QLineEdit> txtBOut{QStringLiteral("txtBOut")};
-    QLineEdit* txtTotBill = nullptr;
-    styledButton* cmdCalcLtFee = nullptr;
-    styledButton* cmdDelBOut = nullptr;
-    QLabel* lblLF2TotDue = nullptr;
-    QTableView* dbgBOut = nullptr;
-    QAbstractItemModel* dbgBOutModel = nullptr;
-    QLabel* dbgBOutCaption = nullptr;
-    // "Totals Due: " (0) and the five totals (1..5).
-    std::array<QLabel*, 6> lblOutTot{};
-
-    // Field conventions of both tabs (Enter, Esc, number and date keys, help).
+    // Field conventions of the tab (Enter, Esc, number and date keys, help).
     forms::FieldEditing* BillEditing = nullptr;
-    // The text or list index of the billing control that got the focus last.
+    // The text or list index of the billing control (of either billing tab)
+    // that got the focus last.
     QString BillOldText;
 };
 

@@ -1,15 +1,15 @@
-// The fields of the "Billing Info" and "Bills Outstanding" tabs: frames,
-// labels, lengths, help texts (Tags), the bills grid, and the events bound to
-// their handlers.
+// The fields of the "Billing Info" tab: frames, labels, lengths, help texts
+// (Tags), and the events bound to their handlers; the parts both billing tabs
+// are built from.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/billing/BillingTabParts.h"
 #include "corvane/billing/BillingText.h"
 #include "corvane/engine/DueDates.h"
 #include "corvane/settings/Prefs.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
-#include "platform/dao_ui/GridModel.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/OptionBox.h"
@@ -23,14 +23,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace billing::parts;
 
 namespace {
 
@@ -74,25 +73,14 @@ constexpr BInfField kBInfFields[] = {
      "Enter total Escrow amounts due/unpaid on outstanding bills (auto calculated)"},
 };
 
-struct BOutField
+bool IsAmountColumn(int col)
 {
-    int col;
-    const char* label;
-    const char* help;
-};
+    return col == 10 || (col >= 14 && col <= 18) || (col >= 20 && col <= 25);
+}
 
-constexpr BOutField kBOutFields[] = {
-    {1, "Bill Due Date:", "Enter the payment Due Date for this Bill, use +/- keys, or click button for calendar"},
-    {2, "Billed Interest for pymt. period:", "Enter the interest due for this Bill's payment period"},
-    {3, "Billed Principal for pymt. period:", "Enter the principal due for this Bill's payment period"},
-    {4, "Billed Other for pymt. period:",
-     "Enter any costs or other amounts charged/due for this Bill's payment period"},
-    {5, "Late fee due as of: ",
-     "Enter the date a Late Fee became due and payable for this Bill, use +/- keys, or click button for calendar"},
-    {6, "* Late fee amount due: ", "Enter the amount of the Late Fee currently due for this Bill"},
-    {7, "Billed Escrow for pymt. period:",
-     "Enter the total amount of Escrow payments due for this Bill's payment period"},
-};
+} // namespace
+
+namespace billing::parts {
 
 QString TagOf(const char* label, const char* help)
 {
@@ -127,38 +115,11 @@ QLineEdit* Locked(QWidget* parent, const QString& name)
     return e;
 }
 
-// The bills grid shows its amounts in the "Standard" format, right-aligned.
-class StandardAmounts : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant& value, const QLocale& locale) const override
-    {
-        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
-            value.typeId() == QMetaType::LongLong)
-            return billing::Standard(value.toDouble());
-        return QStyledItemDelegate::displayText(value, locale);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-};
-
-bool IsAmountColumn(int col)
-{
-    return col == 10 || (col >= 14 && col <= 18) || (col >= 20 && col <= 25);
-}
-
-} // namespace
+} // namespace billing::parts
 
 void Corvane::BuildBillingTabs()
 {
     QWidget* page4 = vseMain[4]->findChild<QWidget*>(u"vseMainFields4"_s);
-    QWidget* page5 = vseMain[5]->findChild<QWidget*>(u"vseMainFields5"_s);
     BillEditing = new forms::FieldEditing(this);
     BillEditing->SetStatusSink([this](const QString& text) { SetStatusText(text); });
 
@@ -287,113 +248,12 @@ void Corvane::BuildBillingTabs()
         buttons->insertWidget(4, cmdWizardB);
     }
 
-    // ---- Tab 5 --------------------------------------------------------------------
-    auto* column5 = new QVBoxLayout(page5);
-    column5->setContentsMargins(0, 0, 0, 0);
-    auto* nameRow = new QHBoxLayout;
-    auto* name = Locked(page5, u"txtCust1_5"_s);
-    name->setAlignment(Qt::AlignLeft);
-    txtCust1.Set(5, name);
-    nameRow->addWidget(Caption(page5, u"Account Name:"_s));
-    nameRow->addWidget(name, 1);
-    column5->addLayout(nameRow);
-    auto* bill = new QGridLayout;
-    column5->addLayout(bill);
-    auto* acct = Locked(page5, u"txtBOut0"_s);
-    acct->hide();
-    txtBOut.Set(0, acct);
-    int r = 0;
-    for (const BOutField& f : kBOutFields) {
-        auto* e = new QLineEdit(page5);
-        e->setObjectName(u"txtBOut%1"_s.arg(f.col));
-        forms::SetTypedLength(e, f.col == 1 || f.col == 5 ? 10 : 15);
-        if (f.col != 1 && f.col != 5)
-            e->setAlignment(Qt::AlignRight);
-        forms::SetTag(e, TagOf(f.label, f.help));
-        txtBOut.Set(f.col, e);
-        bill->addWidget(Caption(page5, QString::fromUtf8(f.label)), r, 0);
-        bill->addWidget(e, r, 1);
-        if (f.col == 1) {
-            auto* b = Button(page5, u"cmdCalndr9"_s, u"..."_s, 330);
-            forms::SetTag(b, u"|Click to choose a date from a popup calendar"_s);
-            forms::MarkPanel(b, true);
-            b->setEnabled(false);
-            cmdCalndr.Set(9, b);
-            bill->addWidget(b, r, 2);
-        }
-        if (f.col == 6) {
-            cmdCalcLtFee = Button(page5, u"cmdCalcLtFee"_s, u"Calc Fee"_s, 900);
-            forms::SetTag(cmdCalcLtFee, u"|Calculate and display the Late Fee that will be due as of date shown"_s);
-            bill->addWidget(cmdCalcLtFee, r, 2);
-        }
-        ++r;
-    }
-    txtTotBill = Locked(page5, u"txtTotBill"_s);
-    txtTotBill->setFocusPolicy(Qt::NoFocus);
-    bill->addWidget(Caption(page5, u"Total Due for this pymt. period:"_s), r, 0);
-    bill->addWidget(txtTotBill, r++, 1);
-    lblLF2TotDue = new QLabel(u"* Late fee amount due is included in Total Due (above)"_s, page5);
-    lblLF2TotDue->setObjectName(u"lblLF2TotDue"_s);
-    lblLF2TotDue->setEnabled(false);
-    bill->addWidget(lblLF2TotDue, r++, 0, 1, 3);
-    cmdDelBOut = Button(page5, u"cmdDelBOut"_s, u"Delete this bill"_s, 1600);
-    forms::SetTag(cmdDelBOut, u"|Delete this Bill from the file"_s);
-    cmdDelBOut->setEnabled(false);
-    bill->addWidget(cmdDelBOut, 0, 3);
-    bill->setColumnStretch(4, 1);
-    auto* note = new QLabel(
-        u"NOTE:  Edits and deletions of these records should be made with care and ONLY when necessary.  "
-        u"Remember to verify or make any corresponding changes to the Billing Information record or an "
-        u"out-of-balance condition may result."_s,
-        page5);
-    note->setWordWrap(true);
-    column5->addWidget(note);
-    dbgBOutCaption = new QLabel(page5);
-    dbgBOutCaption->setObjectName(u"dbgBOutCaption"_s);
-    column5->addWidget(dbgBOutCaption);
-    dbgBOut = new QTableView(page5);
-    dbgBOut->setObjectName(u"dbgBOut"_s);
-    dbgBOut->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgBOut->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgBOut->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgBOut->verticalHeader()->hide();
-    dbgBOut->verticalHeader()->setDefaultSectionSize(18);
-    // Columns alike, as the totals under them are.
-    dbgBOut->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    auto* model = new dao::GridModel(dcBillOut, dbgBOut);
-    model->SetColumns({{u"BillDate"_s, u"Due Date"_s},
-                       {u"BillInt"_s, u"Billed Interest"_s},
-                       {u"BillPrin"_s, u"Billed Principal"_s},
-                       {u"BillOther"_s, u"Billed Other"_s},
-                       {u"BillEscr"_s, u"Billed Escrow"_s},
-                       {u"LtFeeAmt"_s, u"Late Fees Due"_s}});
-    model->Attach(dbgBOut);
-    dbgBOutModel = model;
-    auto* amounts = new StandardAmounts(dbgBOut);
-    for (int column = 1; column <= 5; ++column)
-        dbgBOut->setItemDelegateForColumn(column, amounts);
-    column5->addWidget(dbgBOut, 1);
-    // Each total under its column, "Totals Due: " under the dates.
-    std::vector<std::pair<int, QLabel*>> totals;
-    for (int i = 0; i < 6; ++i) {
-        lblOutTot[i] = new QLabel(i == 0 ? u"Totals Due: "_s : u"0.00 "_s, page5);
-        lblOutTot[i]->setObjectName(u"lblOutTot%1"_s.arg(i));
-        lblOutTot[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totals.emplace_back(i, lblOutTot[i]);
-    }
-    column5->addWidget(forms::NewColumnFooter(dbgBOut, totals, page5));
-
     // ---- Events ---------------------------------------------------------------------
     BillEditing->Attach(txtBInfo);
-    BillEditing->Attach(txtBOut);
     for (int c : {8, 12, 13})
         BillEditing->Attach(txtBInfo(c), forms::FieldKind::Date);
     for (int c : {10, 14, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25})
         BillEditing->Attach(txtBInfo(c), forms::FieldKind::SignedNumber);
-    for (int c : {1, 5})
-        BillEditing->Attach(txtBOut(c), forms::FieldKind::Date);
-    for (int c : {2, 3, 4, 7})
-        BillEditing->Attach(txtBOut(c), forms::FieldKind::SignedNumber);
     for (QWidget* c : std::initializer_list<QWidget*>{cboFreq, cboDueDt, chkIntOnly, chkInclInt, chkChgLtFees}) {
         BillEditing->Attach(c, forms::FieldKind::Control);
         // Enter goes on to the next field, as in the boxes.
@@ -417,26 +277,13 @@ void Corvane::BuildBillingTabs()
     forms::Events(cmdCalcPymt)->OnClick([this] { cmdCalcPymt_Click(); });
     forms::Events(cmdDelBInfo)->OnClick([this] { cmdDelBInfo_Click(); });
     forms::Events(cmdWizardB)->OnClick([this] { cmdWizardB_Click(); });
-    forms::OnGotFocus(txtBOut, this, &Corvane::txtBOut_GotFocus);
-    forms::OnKeyPress(txtBOut, this, &Corvane::txtBOut_KeyPress);
-    forms::OnLostFocus(txtBOut, this, &Corvane::txtBOut_LostFocus);
-    forms::Events(cmdDelBOut)->OnClick([this] { cmdDelBOut_Click(); });
     // The buttons' help texts: their Tags without the leading "|".
-    for (styledButton* b : {cmdDelBInfo, cmdWizardB, cmdDelBOut}) {
+    for (styledButton* b : {cmdDelBInfo, cmdWizardB}) {
         connect(b, &styledButton::GotFocus, this, [this, b] {
             if (b->isVisible())
                 SetStatusText(forms::Tag(b).mid(1));
         });
     }
-    connect(cmdCalcLtFee, &styledButton::GotFocus, this, [this] {
-        if (!CrvnBas::Prefs.LateFeesOn) {
-            cmdCalcLtFee->setEnabled(false);
-            billing::FocusNext(cmdCalcLtFee);
-        } else {
-            SetStatusText(forms::Tag(cmdCalcLtFee).mid(1));
-        }
-    });
-    forms::Events(cmdCalcLtFee)->OnClick([this] { cmdCalcLtFee_Click(); });
     // The Billing Status frame's read-only boxes: in edit and add mode the
     // balance hands the focus back and the other two pass it on; in view mode
     // all three send it to the tab's first box (the list on the account tabs).
@@ -456,27 +303,16 @@ void Corvane::BuildBillingTabs()
                 dbgListing->setFocus();
         });
     }
-    forms::Events(dbgBOut)->OnGotFocus([this] {
-        if (CrvnBas::Book().RecMode == CrvnBas::RecModeView)
-            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru Bills Outstanding records"_s);
-        FocusCtl = dbgBOut;
-    });
     connect(dcBillInfo, &dao::DataControl::Reposition, this,
             forms::Guarded(u"dcBillInfo_Reposition"_s, [this] { dcBillInfo_Reposition(); }));
-    connect(dcBillOut, &dao::DataControl::Reposition, this,
-            forms::Guarded(u"dcBillOut_Reposition"_s, [this] { dcBillOut_Reposition(); }));
     const auto viewOnly = [](int&, bool& save) {
         if (CrvnBas::Book().RecMode == CrvnBas::RecModeView)
             save = false;
     };
     connect(dcBillInfo, &dao::DataControl::Validate, this, viewOnly);
-    connect(dcBillOut, &dao::DataControl::Validate, this, viewOnly);
     forms::OnClick(mnuEditBillAdd, this, &Corvane::mnuEditBillAdd_Click);
     forms::OnClick(mnuEditBillEdit, this, &Corvane::mnuEditBillEdit_Click);
     forms::OnClick(mnuEditBillDelete, this, &Corvane::mnuEditBillDelete_Click);
-    forms::OnClick(mnuEditOutAdd, this, &Corvane::mnuEditOutAdd_Click);
-    forms::OnClick(mnuEditOutEdit, this, &Corvane::mnuEditOutEdit_Click);
-    forms::OnClick(mnuEditOutDelete, this, &Corvane::mnuEditOutDelete_Click);
     forms::OnClick(mnuUtilDelbPaid, this, &Corvane::mnuUtilDelbPaid_Click);
     forms::OnClick(mnuUtilDelbHistory, this, &Corvane::mnuUtilDelbHistory_Click);
 }

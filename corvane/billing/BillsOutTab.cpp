@@ -1,10 +1,13 @@
 // The "Bills Outstanding" tab: one bill in txtBOut, all in the grid; its
 // entry checks, the save with the re-derivation of the billing totals (one
 // database transaction), the deletion of a bill, the late fee of the bill
-// shown and the Edit menu's bill items.
-#include "corvane/app/Start.h"
+// shown and the Edit menu's bill items. The controls and their events are
+// built in BillsOutTabLayout.cpp.
+#include "corvane/billing/BillsOutTab.h"
+
 #include "corvane/accounts/AccountTabs.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/app/Start.h"
+#include "corvane/billing/TabHost.h"
 #include "corvane/session/BillingController.h"
 
 #include "corvane/billing/BillingFields.h"
@@ -16,7 +19,6 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
-#include "corvane/frame/CrvnBas.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
@@ -52,11 +54,6 @@ namespace B = col::BILLING;
 const QString kButtonFace = forms::kButtonFaceBox;
 const QString kNote = u"Please note..."_s;
 
-bool EscrowAccount()
-{
-    return CustRec.Working()[col::LNCUST::EscrowAC].toBool();
-}
-
 bool IsAmountField(int i)
 {
     return i == O::BillInt || i == O::BillPrin || i == O::BillOther || i == O::LtFeeAmt || i == O::BillEscr;
@@ -80,23 +77,120 @@ long RowsOf(const dao::DataControl* dc)
     return rs.IsOpen() ? rs.RecordCount() : 0;
 }
 
+// Whether the control has any row, without counting them all.
+bool HasRows(const dao::DataControl* dc)
+{
+    const dao::Recordset& rs = dc->GetRecordset();
+    return rs.IsOpen() && rs.CountUpTo(1) > 0;
+}
+
+// The account's bills summed in cents, in the order of the grid's amount
+// columns (the totals stand under them): interest, principal, other, escrow,
+// late fees; empty values count nothing.
+std::array<rt::Cents, 5> BillSums(const dao::Recordset& bills)
+{
+    std::array<rt::Cents, 5> sums{};
+    const std::array<int, 5> cols = {O::BillInt, O::BillPrin, O::BillOther, O::BillEscr, O::LtFeeAmt};
+    try {
+        const long n = bills.IsOpen() ? bills.RecordCount() : 0;
+        for (long i = 0; i < n; ++i) {
+            for (int k = 0; k < 5; ++k) {
+                const QVariant v = bills.PeekValue(i, cols[k]);
+                if (!v.isNull())
+                    sums[k].Add(v.toDouble());
+            }
+        }
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("BillSums"), e);
+    }
+    return sums;
+}
+
 } // namespace
 
-void Corvane::PopBillOut(int mode)
+BillsOutTab::BillsOutTab(QWidget* page, TabHost& host, session::AccountSession& session, dao::Database& db,
+                         dao::DataControl& bills)
+    : QObject(page), host_(host), session_(session), db_(db), dcBillOut_(bills)
 {
-    if (Book().DataFileName.isEmpty()) {
-        for (int tab : {4, 5})
-            vsIndexTab1->setTabEnabled(tab, false);
-        if (vsIndexTab1->currentIndex() >= 4) {
-            vsIndexTab1->setCurrentIndex(0);
-            CurTab = 0;
-        }
+    Build(page);
+    Connect();
+}
+
+void BillsOutTab::ShowBillsOut()
+{
+    const QString acct = session_.CurAcctNum;
+    try {
+        // The chooser and the posting name bills by their place in this order.
+        dcBillOut_.SetRecordSource(u"Select * FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid;"_s,
+                                   {acct.trimmed()});
+        dcBillOut_.Refresh();
+    } catch (const dao::Error&) {
+        return;
+    }
+    dao::Recordset& bills = dcBillOut_.GetRecordset();
+    const long n = RowsOf(&dcBillOut_);
+    const QString tail = u"Outstanding for Acct. "_s + acct.trimmed() + u" - "_s + session_.CurAcctName.trimmed();
+    if (n == 0) {
+        dbgBOutCaption->setText(u"0 Bills "_s + tail);
+        host_.ShowBillsState(0);
+        return;
+    }
+    const bool wasPopulating = host_.Populating();
+    host_.SetPopulating(true);
+    try {
+        bills.MoveLast();
+        bills.MoveFirst();
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("Check4Bills"), e);
+    }
+    host_.EnableTab(5, true);
+    dcBillOut_.SetCaption(u"1 of %1"_s.arg(n));
+    dbgBOutCaption->setText(rt::Format(double(n), u"######0") + (n == 1 ? u" Bill "_s : u" Bills "_s) + tail);
+    // The sums are read without moving the bills, so they are shown on every
+    // load, the file's opening included.
+    ShowTotals(BillSums(bills));
+    PopBillOut(1);
+    host_.SetPopulating(wasPopulating);
+    host_.ShowBillsState(n);
+    cmdDelBOut->setEnabled(host_.RecMode() == RecModeEdit);
+}
+
+void BillsOutTab::BillsOutTabShown()
+{
+    if (!HasRows(&dcBillOut_))
+        return;
+    double shown = 0;
+    for (int i = 1; i <= 5; ++i)
+        shown += AmountOf(lblOutTot[i]->text());
+    if (shown > 0)
+        return;
+    ShowTotals(BillSums(dcBillOut_.GetRecordset()));
+}
+
+void BillsOutTab::ShowTotals(const std::array<rt::Cents, 5>& sums)
+{
+    for (int k = 0; k < 5; ++k)
+        lblOutTot[k + 1]->setText(Standard(sums[k].Value()) + u" "_s);
+    if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
+        dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
+}
+
+void BillsOutTab::ClearTotals()
+{
+    for (int i = 1; i <= 5; ++i)
+        lblOutTot[i]->setText(u"0.00 "_s);
+}
+
+void BillsOutTab::PopBillOut(int mode)
+{
+    if (!host_.HasFile()) {
+        host_.CloseBillingTabs();
         return;
     }
     QVariantList& w = BOutRec.Working();
-    const int recMode = Book().RecMode;
+    const int recMode = host_.RecMode();
     if (mode == 1) {
-        const dao::Recordset& rs = dcBillOut->GetRecordset();
+        const dao::Recordset& rs = dcBillOut_.GetRecordset();
         try {
             for (int c = 0; c < O::Count; ++c)
                 w[c] = rs.Value(c);
@@ -119,8 +213,8 @@ void Corvane::PopBillOut(int mode)
     } else {
         for (int c = 0; c < O::Count; ++c)
             w[c] = QVariant();
-        w[O::AcctNum] = Session().CurAcctNum;
-        txtBOut(O::AcctNum)->setText(Session().CurAcctNum);
+        w[O::AcctNum] = session_.CurAcctNum;
+        txtBOut(O::AcctNum)->setText(session_.CurAcctNum);
         txtBOut(O::BillDate)->clear();
         for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr}) {
             txtBOut(c)->setText(u"0.00"_s);
@@ -132,11 +226,8 @@ void Corvane::PopBillOut(int mode)
     // Without the account's late-fee box the fee boxes are locked, but still
     // show the fee the bill holds: Save reads them, and a fee is dropped only
     // by the engine, for a billing row that charges none.
-    const bool fees = chkChgLtFees->checkState() == Qt::Checked;
-    for (int c : {O::LtFeeDate, O::LtFeeAmt}) {
-        txtBOut(c)->setEnabled(fees);
-        txtBOut(c)->setStyleSheet(fees && recMode == RecModeAdd ? forms::kWhiteBox : kButtonFace);
-    }
+    const bool fees = host_.ChargesLateFees();
+    ShowFeeBoxes(fees);
     if (mode == 1 && AmountOf(txtBOut(O::LtFeeAmt)) != 0) {
         cmdCalcLtFee->setEnabled(false);
         lblLF2TotDue->setEnabled(true);
@@ -157,18 +248,32 @@ void Corvane::PopBillOut(int mode)
         txtTotBill->setText(Standard(total.Value()));
     }
     BOutRec.CopyWorkingToSaved();
-    cmdEditSave[5]->setEnabled(mode == 1 || recMode != RecModeView);
-    cmdCalndr(9)->setEnabled(recMode != RecModeView);
+    host_.SaveButton()->setEnabled(mode == 1 || recMode != RecModeView);
+    cmdCalndr9->setEnabled(recMode != RecModeView);
     cmdDelBOut->setEnabled(recMode == RecModeEdit);
-    const long n = RowsOf(dcBillOut);
+    const long n = RowsOf(&dcBillOut_);
     dbgBOutCaption->setText(rt::Format(double(n), u"######0") + (n == 1 ? u" Bill "_s : u" Bills "_s) +
-                            u"Outstanding for Acct. "_s + Session().CurAcctNum.trimmed() + u" - "_s +
-                            Session().CurAcctName.trimmed());
-    txtCust1(5)->setText(txtBInfo(B::AcctName)->text());
-    txtBOut(O::BillEscr)->setEnabled(EscrowAccount());
+                            u"Outstanding for Acct. "_s + session_.CurAcctNum.trimmed() + u" - "_s +
+                            session_.CurAcctName.trimmed());
+    txtAcctName->setText(host_.BillingText(B::AcctName));
+    txtBOut(O::BillEscr)->setEnabled(host_.EscrowAccount());
 }
 
-void Corvane::CalcBill()
+void BillsOutTab::ShowFeeBoxes(bool fees)
+{
+    for (int c : {O::LtFeeDate, O::LtFeeAmt}) {
+        txtBOut(c)->setEnabled(fees);
+        txtBOut(c)->setStyleSheet(fees && host_.RecMode() == RecModeAdd ? forms::kWhiteBox : kButtonFace);
+    }
+}
+
+void BillsOutTab::FollowLateFeeBox(bool on)
+{
+    ShowFeeBoxes(on);
+    cmdCalcLtFee->setEnabled(on);
+}
+
+void BillsOutTab::CalcBill()
 {
     TraceGuard trace("Corvane!Sub CalcBill");
     rt::Cents total;
@@ -176,49 +281,50 @@ void Corvane::CalcBill()
         total.Add(AmountOf(txtBOut(c)));
     if (AmountOf(txtBOut(O::LtFeeAmt)) > 0)
         total.Add(AmountOf(txtBOut(O::LtFeeAmt)));
-    if (EscrowAccount())
+    if (host_.EscrowAccount())
         total.Add(AmountOf(txtBOut(O::BillEscr)));
     txtTotBill->setText(Standard(total.Value()));
 }
 
-void Corvane::txtBOut_GotFocus(int index)
+void BillsOutTab::txtBOut_GotFocus(int index)
 {
-    if (Populating)
+    if (host_.Populating())
         return;
     QLineEdit* box = txtBOut(index);
-    if (Book().RecMode == RecModeView) {
-        if (CurTab >= 2) {
+    if (host_.RecMode() == RecModeView) {
+        if (host_.CurrentTab() >= 2) {
             dbgBOut->setFocus();
-            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Bills Outstanding records"_s);
+            host_.SetStatusText(
+                u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Bills Outstanding records"_s);
         } else {
-            dbgListing->setFocus();
-            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s);
+            host_.FocusAccountList();
+            host_.SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s);
         }
         return;
     }
     if (!box->isEnabled()) {
-        SetStatusText(QString());
-        FocusNextField(box);
+        host_.SetStatusText(QString());
+        FocusNext(box);
         return;
     }
-    if (index == O::BillEscr && !EscrowAccount()) {
+    if (index == O::BillEscr && !host_.EscrowAccount()) {
         box->setText(u"0.00"_s);
         box->setEnabled(false);
         box->setStyleSheet(kButtonFace);
-        FocusNextField(box);
+        FocusNext(box);
         return;
     }
     if (index == O::LtFeeDate || index == O::LtFeeAmt) {
-        if (!Prefs.LateFeesOn || chkChgLtFees->checkState() != Qt::Checked) {
+        if (!Prefs.LateFeesOn || !host_.ChargesLateFees()) {
             forms::MsgBox(LateFeesOffText(false), forms::vbInformation, kNote);
             for (int c : {O::LtFeeDate, O::LtFeeAmt}) {
                 txtBOut(c)->setEnabled(false);
                 txtBOut(c)->setStyleSheet(kButtonFace);
             }
-            FocusNextField(box);
+            FocusNext(box);
             return;
         }
-        box->setStyleSheet(Book().RecMode == RecModeAdd ? forms::kWhiteBox : kButtonFace);
+        box->setStyleSheet(host_.RecMode() == RecModeAdd ? forms::kWhiteBox : kButtonFace);
         box->setText(index == O::LtFeeAmt ? Standard(AmountOf(box)) : box->text().trimmed());
     } else if (IsAmountField(index)) {
         const auto v = rt::ParseCurrency(box->text());
@@ -226,43 +332,36 @@ void Corvane::txtBOut_GotFocus(int index)
     } else {
         box->setText(box->text().trimmed());
     }
-    BillOldText = box->text().trimmed();
+    host_.RememberEntry(box->text().trimmed());
     forms::SelectAllText(box);
-    FocusCtl = box;
+    host_.SetFocusCtl(box);
 }
 
-void Corvane::FocusNextField(QWidget* from)
+void BillsOutTab::txtBOut_KeyPress(int index, int& keyAscii)
 {
-    // A box that takes no entry now hands the focus on as Tab would: to the
-    // next control on the screen, passing over none.
-    FocusNext(from);
-}
-
-void Corvane::txtBOut_KeyPress(int index, int& keyAscii)
-{
-    if (keyAscii != 13 || Book().RecMode == RecModeView)
+    if (keyAscii != 13 || host_.RecMode() == RecModeView)
         return;
-    const int mode = Book().RecMode;
+    const int mode = host_.RecMode();
     keyAscii = 0;
     if ((index == O::LtFeeAmt && mode == RecModeAdd) || (index == O::BillEscr && mode == RecModeEdit))
-        cmdEditSave[5]->setFocus();
+        host_.SaveButton()->setFocus();
     else
-        EnterNext(txtBOut(index));
+        host_.EnterNext(txtBOut(index));
 }
 
-void Corvane::txtBOut_LostFocus(int index)
+void BillsOutTab::txtBOut_LostFocus(int index)
 {
     TraceGuard trace("Corvane!Sub txtBOut_LostFocus", index);
-    if (Populating || Book().RecMode == RecModeView)
+    if (host_.Populating() || host_.RecMode() == RecModeView)
         return;
     QLineEdit* box = txtBOut(index);
-    if (!LeaveCheckRuns(*this, box, {cmdCalcLtFee}, index == O::BillDate || index == O::LtFeeDate))
+    if (!host_.LeaveCheckRuns(box, {cmdCalcLtFee}, index == O::BillDate || index == O::LtFeeDate))
         return;
     const auto refuse = [this, box] {
-        FieldChanged = false;
+        host_.FieldRefused();
         forms::RestoreFocus(box);
     };
-    const bool fees = chkChgLtFees->checkState() == Qt::Checked;
+    const bool fees = host_.ChargesLateFees();
     QVariantList& w = BOutRec.Working();
     const QVariantList& saved = BOutRec.Saved();
 
@@ -284,7 +383,7 @@ void Corvane::txtBOut_LostFocus(int index)
         }
         const QDate now = rt::DateValue(box->text());
         if (!now.isValid() || now != rt::DateValue(saved[index]))
-            Book().BInfChanged = true;
+            host_.MarkBillingChanged(true);
         w[index] = box->text();
         return;
     }
@@ -292,13 +391,13 @@ void Corvane::txtBOut_LostFocus(int index)
         forms::MsgBox(LateFeesOffText(true), forms::vbExclamation, u"Illegal entry..."_s);
         box->setText(u"0.00"_s);
     }
-    if (index == O::BillEscr && !EscrowAccount() && AmountOf(box) > 0) {
+    if (index == O::BillEscr && !host_.EscrowAccount() && AmountOf(box) > 0) {
         forms::MsgBox(u"Escrow payments are currently not enabled for this account...\r\n\r\n"
                       u"Edit the Account Status tab to change this setting."_s,
                       forms::vbExclamation, u"Illegal entry..."_s);
         box->setText(u"0.00"_s);
         if (saved[index].toDouble() != 0)
-            Book().BInfChanged = true;
+            host_.MarkBillingChanged(true);
         return;
     }
     if (!IsAmountField(index))
@@ -317,14 +416,14 @@ void Corvane::txtBOut_LostFocus(int index)
     box->setText(Standard(*v));
     CalcBill();
     if (*v != saved[index].toDouble())
-        Book().BInfChanged = true;
+        host_.MarkBillingChanged(true);
     w[index] = *v;
 }
 
 namespace {
 
 // The bill the tab shows, as its boxes' rules read them; `id` the bill's.
-session::BillEntry BillEntered(const Corvane& w, long long id)
+session::BillEntry BillEntered(const BillsOutTab& w, long long id)
 {
     session::BillEntry e;
     e.id = id;
@@ -368,13 +467,13 @@ bool AskRetry(const engine::WriteOutcome& out)
 
 } // namespace
 
-void Corvane::SaveBOut(int action, int& result)
+void BillsOutTab::SaveBOut(int action, int& result)
 {
     TraceGuard trace("Corvane!Sub SaveBOut", action, result);
     long long id = 0;
     if (action != saveAdd) {
         try {
-            id = ListedBillId(dcBillOut);
+            id = ListedBillId(&dcBillOut_);
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("SaveBOut"), e);
         }
@@ -385,7 +484,7 @@ void Corvane::SaveBOut(int action, int& result)
             return;
         }
     }
-    session::BillingController billing(Session(), Db());
+    session::BillingController billing(session_, db_);
     session::BillEntry entry = BillEntered(*this, id);
     // An edit writes what the user changed from the bill the tab read.
     if (id != 0) {
@@ -396,7 +495,7 @@ void Corvane::SaveBOut(int action, int& result)
         forms::MsgBox(refused->message, forms::vbExclamation, refused->title);
         for (int c = 0; c < O::Count; ++c) {
             if (forms::FieldName(txtBOut(c)) == refused->box) {
-                SkipLostFocus = true;
+                host_.SkipNextLostFocus();
                 txtBOut(c)->setFocus();
                 break;
             }
@@ -430,19 +529,19 @@ void Corvane::SaveBOut(int action, int& result)
         result = out.error != 0 ? out.error : -1;
         return;
     }
-    Book().BInfChanged = false;
+    host_.MarkBillingChanged(false);
     result = 0;
-    ReloadAccountShown();
+    host_.ReloadAccountShown();
 }
 
-void Corvane::cmdDelBOut_Click()
+void BillsOutTab::cmdDelBOut_Click()
 {
     TraceGuard trace("Corvane!Sub cmdDelBOut_Click");
     const auto back = [this] {
-        if (FocusCtl != nullptr)
-            FocusCtl->setFocus();
+        if (host_.FocusCtl() != nullptr)
+            host_.FocusCtl()->setFocus();
     };
-    if (Book().RecMode != RecModeEdit) {
+    if (host_.RecMode() != RecModeEdit) {
         cmdDelBOut->setEnabled(false);
         back();
         return;
@@ -464,14 +563,14 @@ void Corvane::cmdDelBOut_Click()
     // stamps are one write.
     long long id = 0;
     try {
-        id = ListedBillId(dcBillOut);
+        id = ListedBillId(&dcBillOut_);
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("cmdDelBOut_Click"), e);
     }
     for (;;) {
         engine::WriteOutcome out;
         if (id != 0) {
-            out = session::BillingController(Session(), Db()).DeleteBill(id, rt::Today());
+            out = session::BillingController(session_, db_).DeleteBill(id, rt::Today());
         } else {
             // The bill shown is no longer in the file as the list showed it.
             out.error = dao::errNoCurrentRecord;
@@ -491,55 +590,32 @@ void Corvane::cmdDelBOut_Click()
         return;
     }
     try {
-        dcBillOut->Refresh();
+        dcBillOut_.Refresh();
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("cmdDelBOut_Click"), e);
     }
-    const long left = RowsOf(dcBillOut);
+    const long left = RowsOf(&dcBillOut_);
     if (left == 0) {
         PopBillOut(0);
-        for (int i = 1; i <= 5; ++i)
-            lblOutTot[i]->setText(u"0.00 "_s);
+        ClearTotals();
     }
     // Back to view mode.
-    Book().RecMode = RecModeView;
-    Book().EditChanged = false;
-    if (left == 0) {
-        vsIndexTab1->setCurrentIndex(4);
-        CurTab = 4;
-    }
-    for (int tab = 0; tab < kTabCount; ++tab)
-        vsIndexTab1->setTabEnabled(tab, true);
-    vsIndexTab1->setTabEnabled(3, RowsOf(dcTran) > 0);
-    vsIndexTab1->setTabEnabled(5, left > 0);
-    for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut})
-        dc->SetEnabled(true);
-    dbgListing->setEnabled(true);
+    host_.ReturnToView(left > 0);
     dbgBOut->setEnabled(true);
-    lblRecMode[5]->setText(ModeBanner[RecModeView]);
-    lblRecMode[5]->setStyleSheet(u"color: #008000; font-weight: bold; padding: 2px;"_s);
-    cmdEditSave[5]->setCaption(u"&Edit"_s);
-    forms::SetTag(cmdEditSave[5], u"Edit the displayed record"_s);
-    cmdNewCan[5]->setCaption(u"&New"_s);
-    forms::SetTag(cmdNewCan[5], u"Add a new Outstanding Bill for this Account"_s);
-    cmdCalndr(9)->setEnabled(false);
+    cmdCalndr9->setEnabled(false);
     cmdDelBOut->setEnabled(false);
-    forms::SetTag(vsListLeft, u"0"_s);
-    ReloadAccountShown();
-    ResetToolTips();
-    ReadFileStats();
-    SetMenus();
+    host_.ReloadAfterDelete();
 }
 
-void Corvane::cmdCalcLtFee_Click()
+void BillsOutTab::cmdCalcLtFee_Click()
 {
     TraceGuard trace("Corvane!Sub cmdCalcLtFee_Click");
-    if (Populating)
+    if (host_.Populating())
         return;
-    if (FocusCtl != nullptr)
-        FocusCtl->setFocus();
+    if (host_.FocusCtl() != nullptr)
+        host_.FocusCtl()->setFocus();
     const QDate due = rt::DateValue(txtBOut(O::BillDate)->text());
-    if (Book().RecMode == RecModeAdd && !due.isValid())
+    if (host_.RecMode() == RecModeAdd && !due.isValid())
         return;
     if (!Prefs.LateFeesOn) {
         forms::Beep();
@@ -548,7 +624,7 @@ void Corvane::cmdCalcLtFee_Click()
     // The bill as its boxes accepted it, the account and its billing terms as the file holds them.
     session::LateFeeQuote quote;
     try {
-        quote = session::BillingController(Session(), Db())
+        quote = session::BillingController(session_, db_)
                     .QuoteLateFee(Bill::FromRow(BOutRec.Working()), LateFeeOptionsFromPrefs());
     } catch (const dao::Error& err) {
         CrvnBas::TraceCaught(QStringLiteral("cmdCalcLtFee_Click"), err);
@@ -556,7 +632,7 @@ void Corvane::cmdCalcLtFee_Click()
     }
     switch (quote.answer) {
     case session::LateFeeQuote::Answer::Inactive:
-        forms::MsgBox(u"Account "_s + Session().CurAcctNum.trimmed() + u" is currently in an INACTIVE status... "_s +
+        forms::MsgBox(u"Account "_s + session_.CurAcctNum.trimmed() + u" is currently in an INACTIVE status... "_s +
                           u"\r\n"_s + u"no updates or other activities are allowed."_s,
                       forms::vbExclamation, u"Unable to proceed"_s);
         return;
@@ -580,48 +656,46 @@ void Corvane::cmdCalcLtFee_Click()
                   forms::vbInformation, u"Calculate Late Fee"_s);
 }
 
-void Corvane::mnuEditOutAdd_Click()
+void BillsOutTab::mnuEditOutAdd_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditOutAdd_Click");
-    if (!App.OpenFlags[OpenFlag::Ready] || !isEnabled() || Book().RecMode != RecModeView ||
-        Book().DataFileName.isEmpty()) {
+    if (!App.OpenFlags[OpenFlag::Ready] || !host_.Enabled() || host_.RecMode() != RecModeView ||
+        !host_.HasFile()) {
         forms::Beep();
         return;
     }
-    PaintAllTabs();
-    if (txtBInfo(B::AcctNum)->text() == kNoRecord) {
+    host_.PaintAllTabs();
+    if (host_.BillingText(B::AcctNum) == kNoRecord) {
         forms::MsgBox(u"You must set up the Billing Info record for this account before you can add a new Bill."_s,
                       forms::vbInformation, kNote);
         return;
     }
-    vsIndexTab1->setTabEnabled(5, true);
-    cmdNewCan[5]->setEnabled(true);
-    vsIndexTab1->setCurrentIndex(5);
-    CurTab = 5;
-    cmdNewCan_Click(5);
+    host_.EnableTab(5, true);
+    host_.NewButton()->setEnabled(true);
+    host_.ShowTab(5);
+    host_.NewOrCancel();
 }
 
-void Corvane::mnuEditOutEdit_Click()
+void BillsOutTab::mnuEditOutEdit_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditOutEdit_Click");
-    if (!App.OpenFlags[OpenFlag::Ready] || !isEnabled() || Book().RecMode != RecModeView ||
-        !vsIndexTab1->isTabEnabled(5) || RowsOf(dcBillOut) == 0) {
+    if (!App.OpenFlags[OpenFlag::Ready] || !host_.Enabled() || host_.RecMode() != RecModeView ||
+        !host_.TabEnabled(5) || RowsOf(&dcBillOut_) == 0) {
         forms::Beep();
         return;
     }
-    vsIndexTab1->setCurrentIndex(5);
-    CurTab = 5;
-    cmdEditSave_Click(5);
+    host_.ShowTab(5);
+    host_.EditOrSave();
 }
 
-void Corvane::mnuEditOutDelete_Click()
+void BillsOutTab::mnuEditOutDelete_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditOutDelete_Click");
-    if (!App.OpenFlags[OpenFlag::Ready] || !isEnabled() || !vsIndexTab1->isTabEnabled(5)) {
+    if (!App.OpenFlags[OpenFlag::Ready] || !host_.Enabled() || !host_.TabEnabled(5)) {
         forms::Beep();
         return;
     }
-    if (Book().RecMode == RecModeEdit) {
+    if (host_.RecMode() == RecModeEdit) {
         cmdDelBOut_Click();
         return;
     }
@@ -630,23 +704,23 @@ void Corvane::mnuEditOutDelete_Click()
                   forms::vbInformation, kNote);
 }
 
-void Corvane::dcBillOut_Reposition()
+void BillsOutTab::dcBillOut_Reposition()
 {
-    if (Populating || forms::Tag(mnuFileOpen) == u"opening"_s || LoadingAccount ||
-        Book().RecMode != RecModeView || !isEnabled() || RowsOf(dcBillOut) == 0)
+    if (host_.Populating() || host_.Opening() || host_.LoadingAccount() ||
+        host_.RecMode() != RecModeView || !host_.Enabled() || RowsOf(&dcBillOut_) == 0)
         return;
-    dao::Recordset& rs = dcBillOut->GetRecordset();
+    dao::Recordset& rs = dcBillOut_.GetRecordset();
     try {
         if (StepBackInside(rs))
             return;
-        dcBillOut->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
-        vsIndexTab1->setTabEnabled(5, true);
-        Populating = true;
+        dcBillOut_.SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
+        host_.EnableTab(5, true);
+        host_.SetPopulating(true);
         PopBillOut(1);
-        Populating = false;
-        if (CurTab == 5)
+        host_.SetPopulating(false);
+        if (host_.CurrentTab() == 5)
             dbgBOut->setFocus();
     } catch (const dao::Error&) {
-        Populating = false;
+        host_.SetPopulating(false);
     }
 }

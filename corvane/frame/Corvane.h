@@ -8,6 +8,7 @@
 #include "corvane/accounts/SearchState.h"
 #include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillingTabs.h"
+#include "corvane/billing/BillsOutTab.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/session/AccountSession.h"
 #include "corvane/reports/AccountReports.h"
@@ -52,6 +53,10 @@ struct LinkSave;
 namespace dao {
 class DataControl;
 class GridModel;
+}
+
+namespace billing {
+class TabHost;
 }
 
 class Corvane : public QMainWindow,
@@ -326,12 +331,10 @@ public:
     void PopSrchVals(int mode);
     void PopTran(int mode);
     void PopBillInfo(int mode);
-    void PopBillOut(int mode);
     void Check4Bills(int mode, const QString& acctNum, bool force);
-    // The two halves of Check4Bills: the billing row found and shown on its
-    // tab, and the bills tab's list pointed at the account and shown.
+    // The first half of Check4Bills: the billing row found and shown on its
+    // tab (the bills tab's ShowBillsOut is the other).
     void ShowBillingRow();
-    void ShowBillsOut();
     // The billing list, bound to the book the first time it is needed (the
     // open does not read it); every use of dcBillInfo's rows goes through it.
     dao::DataControl& BillingList();
@@ -400,7 +403,6 @@ public:
     // accounts::SaveResult); written by their subsystems.
     void SaveTran(int action, int& result);
     void SaveBInf(int action, int& result);
-    void SaveBOut(int action, int& result);
     // The account-selected sequence and the account list's events.
     void dcCust_Reposition();
     void dcCust_Validate(int& action, bool& save);
@@ -434,6 +436,7 @@ public:
     void SetActiveBox(bool ticked);
     // ---- Billing: due dates, the two billing tabs, clean-ups (corvane/billing/) -------
     void BuildBillingTabs();
+    void BuildBillsOutTab();
     void PopDueDates(int mode);
     void ComputeDueDt(const QString& mode);
     void AdjustDueDt(int day);
@@ -457,16 +460,6 @@ public:
     void cmdDelBInfo_Click();
     // The Billing Info tab's wizard button (billing/BillingWizardButton.cpp).
     void cmdWizardB_Click();
-    void CalcBill();
-    void dcBillOut_Reposition();
-    void txtBOut_GotFocus(int index);
-    void txtBOut_KeyPress(int index, int& keyAscii);
-    void txtBOut_LostFocus(int index);
-    void cmdDelBOut_Click();
-    void cmdCalcLtFee_Click();
-    void mnuEditOutAdd_Click();
-    void mnuEditOutEdit_Click();
-    void mnuEditOutDelete_Click();
     void mnuUtilDelbPaid_Click();
     void mnuUtilDelbHistory_Click();
     // The billing summaries of the other tabs from what the billing tab shows.
@@ -475,8 +468,10 @@ public:
     void ShowBillsDuePanel(const QString& lead);
     // The account reloaded through the list's reposition ("REPOP").
     void ReloadAccountShown();
-    // Tab 5 shown: its totals, when they read nothing yet.
-    void BillsOutTabShown();
+    // The "Bills Outstanding" tab (billing/BillsOutTab.h), made with its host
+    // (frame/BillingTabAdapter.cpp).
+    billing::BillsOutTab& BillsOut() { return *billsOut_; }
+    const billing::BillsOutTab& BillsOut() const { return *billsOut_; }
 
     // ---- Transactions -------------------------------------------------------------
     // The transaction tabs (corvane/transactions/Tran*.cpp, DateButtons.cpp, SaveTran.cpp).
@@ -836,4 +831,8 @@ private:
     // book's posting year.
     session::AccountSession session_{book_.CurrPostYr};
     int closeReason_ = vbFormControlMenu;
+    // The bills tab and what it asks of this window; both live as long as the
+    // window's widgets do.
+    billing::BillsOutTab* billsOut_ = nullptr;
+    billing::TabHost* billingHost_ = nullptr;
 };

@@ -195,7 +195,7 @@ void Corvane::ClearTabs()
     PopCust(0);
     PopTran(0);
     PopBillInfo(0);
-    PopBillOut(0);
+    BillsOut().PopBillOut(0);
     for (int tab = 0; tab < kTabCount; ++tab)
         vsIndexTab1->setTabEnabled(tab, true);
 }

@@ -62,7 +62,7 @@ class GridRoom : public QObject
 public:
     explicit GridRoom(Corvane& w) : QObject(&w), w_(w)
     {
-        for (QTableView* g : {w.dbgListing, w.dbgTran, w.dbgBOut}) {
+        for (QTableView* g : {w.dbgListing, w.dbgTran, w.BillsOut().dbgBOut}) {
             connect(g->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Later(); });
             g->installEventFilter(this);
         }
@@ -132,7 +132,7 @@ private:
         // pointer that clicked one. Rows wider than the room put the headings
         // on two lines, then scroll sideways.
         int tabs = std::numeric_limits<int>::min();
-        for (QTableView* g : {w_.dbgTran, w_.dbgBOut})
+        for (QTableView* g : {w_.dbgTran, w_.BillsOut().dbgBOut})
             tabs = std::max(tabs, HeadingsLack(g));
         const QScreen* s = w_.screen() != nullptr ? w_.screen() : QGuiApplication::primaryScreen();
         if (s == nullptr)
@@ -232,6 +232,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     BuildAccountTabs();
     BuildTranTabs();
     BuildBillingTabs();
+    BuildBillsOutTab();
 
     VSPrinter1 = new print::PrinterSelection();
 
@@ -565,7 +566,7 @@ void Corvane::vsIndexTab1_Switch(int newTab)
         FocusIfThere(TabControl(u"txtBInfo"_s, 0));
         break;
     case 5:
-        BillsOutTabShown();
+        BillsOut().BillsOutTabShown();
         FocusIfThere(TabControl(u"dbgBOut"_s));
         break;
     default:

@@ -122,7 +122,7 @@ void Corvane::chkEscAcct_Click()
     lblEscrowBal->setText(balance->text());
     for (int c = B::InsEscro; c <= B::EscroDue; ++c)
         txtBInfo(c)->setEnabled(on);
-    txtBOut(col::BILLSOUT::BillEscr)->setEnabled(on);
+    BillsOut().txtBOut(col::BILLSOUT::BillEscr)->setEnabled(on);
 
     // ---- Total escrow and the bill amount; the separate escrow amounts stay --------------------
     const double total = shown.totEscro.Value();

@@ -50,7 +50,7 @@ TEST_F(BillingFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
              Prepare();
              W().cmdEditSave_Click(5);
              ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
-             W().txtBOut(O::BillInt)->setText("7.00");
+             W().BillsOut().txtBOut(O::BillInt)->setText("7.00");
          },
          [&] { testing_support::Click(W().cmdEditSave[5]); },
          {{forms::ModalKind::MessageBox, "Update Info Record?", forms::vbYes, {}}}, Kept(CrvnBas::RecModeEdit)},
@@ -59,7 +59,7 @@ TEST_F(BillingFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
              Prepare();
              W().cmdEditSave_Click(5);
          },
-         [&] { W().cmdDelBOut_Click(); },
+         [&] { W().BillsOut().cmdDelBOut_Click(); },
          {{forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK, {}}}, Kept(CrvnBas::RecModeEdit)},
         {"delete the billing instructions and bills", [&] { Prepare(); }, [&] { W().mnuEditBillDelete_Click(); },
          {{forms::ModalKind::MessageBox, "Please confirm action", forms::vbYes, {}},

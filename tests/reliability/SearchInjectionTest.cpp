@@ -191,8 +191,8 @@ TEST_F(SearchInjectionTest, OutstandingBillsAreFoundByTheBoundAccountNumber)
         ASSERT_EQ(bills.RecordCount(), BillsOf(i));
         for (long b = 0; b < bills.RecordCount(); ++b)
             EXPECT_EQ(bills.PeekValue(b, bills.FieldIndex("AcctNum")).toString(), number);
-        EXPECT_TRUE(W().dbgBOutCaption->text().startsWith(QString("%1 Bill").arg(BillsOf(i))))
-            << W().dbgBOutCaption->text().toStdString();
+        EXPECT_TRUE(W().BillsOut().dbgBOutCaption->text().startsWith(QString("%1 Bill").arg(BillsOf(i))))
+            << W().BillsOut().dbgBOutCaption->text().toStdString();
     }
     EXPECT_TRUE(DumpBook(path_) == before) << Differences(before, DumpBook(path_));
 }

@@ -238,7 +238,7 @@ TEST_F(RecordModeTest, CancelAsksAboutEveryChangedEntry)
         {0, [&] { return W().txtCust(C::AcctName); }, "ZED", "BAKER, ANN"},
         {3, [&] { return W().txtTran(1); }, "5", "10.00"},
         {4, [&] { return W().txtBInfo(2); }, "ZED", "BAKER, ANN"},
-        {5, [&] { return W().txtBOut(1); }, "02/02/2026", "02/01/2026"},
+        {5, [&] { return W().BillsOut().txtBOut(1); }, "02/02/2026", "02/01/2026"},
     };
     enum class Way { ClickInField, AltCInField, ClickAfterTab };
     for (const Tab& t : tabs)
@@ -316,11 +316,11 @@ TEST_F(RecordModeTest, EnterWalksTheFieldsOfTheTabToSave)
     // Bills Outstanding: from the due date Enter reaches the interest, which takes the digits.
     ShowTab(5);
     testing_support::Click(W().cmdEditSave[5]);
-    ASSERT_EQ(QApplication::focusWidget(), W().txtBOut(1));
+    ASSERT_EQ(QApplication::focusWidget(), W().BillsOut().txtBOut(1));
     testing_support::Press(Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), W().txtBOut(2));
+    ASSERT_EQ(QApplication::focusWidget(), W().BillsOut().txtBOut(2));
     QTest::keyClicks(QApplication::focusWidget(), "12");
-    EXPECT_EQ(W().txtBOut(2)->text(), "12");
+    EXPECT_EQ(W().BillsOut().txtBOut(2)->text(), "12");
     ModalScript script;
     script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"), forms::vbYes);
     testing_support::Click(W().cmdNewCan[5]);

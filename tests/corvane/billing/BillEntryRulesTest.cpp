@@ -131,8 +131,8 @@ TEST_F(EntryRulesTest, NegativeDuesAndBillAmountsAreRefused)
             W().cmdEditSave_Click(5);
             ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
         }
-        QLineEdit* box = c.tab == 4 ? W().txtBInfo(c.field) : W().txtBOut(c.field);
-        QLineEdit* next = c.tab == 4 ? W().txtBInfo(c.next) : W().txtBOut(c.next);
+        QLineEdit* box = c.tab == 4 ? W().txtBInfo(c.field) : W().BillsOut().txtBOut(c.field);
+        QLineEdit* next = c.tab == 4 ? W().txtBInfo(c.next) : W().BillsOut().txtBOut(c.next);
         const QVariant before =
             c.tab == 4 ? CrvnBas::BInfRec.Working()[c.field] : CrvnBas::BOutRec.Working()[c.field];
         {
@@ -166,16 +166,16 @@ TEST_F(EntryRulesTest, BillAmountFieldsTakeOnePointAndNoLetters)
     EXPECT_EQ(W().vseCBillDue->text(), "Bills Due: None");
     W().cmdNewCan_Click(4);
     ShowTab(5);
-    EXPECT_EQ(W().dbgBOutCaption->text(), "2 Bills Outstanding for Acct. C300 - DAVIS, CY");
+    EXPECT_EQ(W().BillsOut().dbgBOutCaption->text(), "2 Bills Outstanding for Acct. C300 - DAVIS, CY");
     W().cmdEditSave_Click(5);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
-    TypeInto(W().txtBOut(O::BillPrin), "7.5");
+    TypeInto(W().BillsOut().txtBOut(O::BillPrin), "7.5");
     const int beeps = forms::BeepCount();
-    QTest::keyClicks(W().txtBOut(O::BillPrin), ".x");
+    QTest::keyClicks(W().BillsOut().txtBOut(O::BillPrin), ".x");
     EXPECT_EQ(forms::BeepCount(), beeps + 2);
-    Focus(W().txtBOut(O::BillOther));
+    Focus(W().BillsOut().txtBOut(O::BillOther));
     EXPECT_EQ(BOut(O::BillPrin), "7.50");
-    EXPECT_EQ(W().txtTotBill->text(), "17.50");
+    EXPECT_EQ(W().BillsOut().txtTotBill->text(), "17.50");
 }
 
 } // namespace

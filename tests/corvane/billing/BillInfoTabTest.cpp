@@ -70,9 +70,9 @@ TEST_F(BillingTest, LoadedRowTotalsAndPanels)
     EXPECT_EQ(W().txtCustPrinDue->text(), "250.00");
     EXPECT_EQ(W().txtCustEscrowDue->text(), "40.00");
     ClickTab(5);
-    EXPECT_EQ(W().lblOutTot[1]->text(), "100.00 ");
-    EXPECT_EQ(W().lblOutTot[4]->text(), "40.00 ");
-    EXPECT_EQ(W().lblOutTot[5]->text(), "5.00 ");
+    EXPECT_EQ(W().BillsOut().lblOutTot[1]->text(), "100.00 ");
+    EXPECT_EQ(W().BillsOut().lblOutTot[4]->text(), "40.00 ");
+    EXPECT_EQ(W().BillsOut().lblOutTot[5]->text(), "5.00 ");
     EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(5));
     EXPECT_FALSE(W().mnuEditBillAdd->isEnabled());
     EXPECT_TRUE(W().mnuEditBillEdit->isEnabled());

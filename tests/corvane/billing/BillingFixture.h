@@ -92,7 +92,7 @@ protected:
         FAIL() << "no account " << acct.toStdString();
     }
     QString BInfo(int col) { return W().txtBInfo(col)->text(); }
-    QString BOut(int col) { return W().txtBOut(col)->text(); }
+    QString BOut(int col) { return W().BillsOut().txtBOut(col)->text(); }
 };
 
 } // namespace billing_test

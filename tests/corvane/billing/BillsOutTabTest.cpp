@@ -65,17 +65,17 @@ TEST_F(BillsOutTest, LoadedBillShowsItsTotal)
     ShowTab(5);
     EXPECT_EQ(BOut(O::BillDate), "03/01/2026");
     EXPECT_EQ(BOut(O::LtFeeDate), "03/11/2026");
-    EXPECT_EQ(W().txtTotBill->text(), "405.00");
-    EXPECT_TRUE(W().lblLF2TotDue->isEnabled());
-    EXPECT_FALSE(W().cmdCalcLtFee->isEnabled());
-    EXPECT_EQ(W().dbgBOutCaption->text(), "1 Bill Outstanding for Acct. A100 - BAKER, ANN");
+    EXPECT_EQ(W().BillsOut().txtTotBill->text(), "405.00");
+    EXPECT_TRUE(W().BillsOut().lblLF2TotDue->isEnabled());
+    EXPECT_FALSE(W().BillsOut().cmdCalcLtFee->isEnabled());
+    EXPECT_EQ(W().BillsOut().dbgBOutCaption->text(), "1 Bill Outstanding for Acct. A100 - BAKER, ANN");
 
     // A fee recorded without its date.
     SelectAccount("C300");
     ShowTab(5);
     EXPECT_EQ(BOut(O::LtFeeDate), "(unknown)");
     EXPECT_EQ(BOut(O::LtFeeAmt), "12.50");
-    EXPECT_FALSE(W().cmdCalcLtFee->isEnabled());
+    EXPECT_FALSE(W().BillsOut().cmdCalcLtFee->isEnabled());
 }
 
 // Each total of the tab stands under its own column and adds that column:
@@ -100,9 +100,9 @@ TEST_F(BillsOutTest, EachTotalStandsUnderItsColumn)
         {"Billed Interest", "190.00"}, {"Billed Principal", "510.00"}, {"Billed Other", "10.00"},
         {"Billed Escrow", "405.00"},   {"Late Fees Due", "65.26"},
     };
-    QTableView* grid = W().dbgBOut;
+    QTableView* grid = W().BillsOut().dbgBOut;
     const QHeaderView* header = grid->horizontalHeader();
-    QWidget* page = W().lblOutTot[0]->window();
+    QWidget* page = W().BillsOut().lblOutTot[0]->window();
     for (const auto& e : expected) {
         SCOPED_TRACE(e.header);
         int section = -1;
@@ -128,10 +128,10 @@ TEST_F(BillsOutTest, SaveWithYesRederivesTheBillingTotals)
 {
     const QString path = EditingTwoBills();
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
-    TypeInto(W().txtBOut(O::BillInt), "7");
-    Focus(W().txtBOut(O::BillPrin));
+    TypeInto(W().BillsOut().txtBOut(O::BillInt), "7");
+    Focus(W().BillsOut().txtBOut(O::BillPrin));
     EXPECT_EQ(BOut(O::BillInt), "7.00");
-    EXPECT_EQ(W().txtTotBill->text(), "107.00");
+    EXPECT_EQ(W().BillsOut().txtTotBill->text(), "107.00");
     {
         ModalScript script;
         script.MsgBox("Update Info Record?",
@@ -148,7 +148,7 @@ TEST_F(BillsOutTest, SaveWithYesRederivesTheBillingTotals)
     EXPECT_DOUBLE_EQ(Query("SELECT IntDue FROM BILLING").toDouble(), 7.0);
     EXPECT_EQ(Query("SELECT LastDue FROM BILLING").toDate(), QDate(2026, 2, 1));
     EXPECT_EQ(BInfo(B::PrinDue), "150.00");
-    EXPECT_EQ(W().lblOutTot[1]->text(), "7.00 ");
+    EXPECT_EQ(W().BillsOut().lblOutTot[1]->text(), "7.00 ");
 }
 
 // A bill edited by typing and saved: the bill, the billing row's dues
@@ -160,8 +160,8 @@ TEST_F(BillsOutTest, EditedBillIsSavedWithItsBillingRowOrNotAtAll)
 {
     const QString path = EditingTwoBills();
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
-    TypeInto(W().txtBOut(O::BillPrin), "80");
-    Focus(W().txtBOut(O::BillOther));
+    TypeInto(W().BillsOut().txtBOut(O::BillPrin), "80");
+    Focus(W().BillsOut().txtBOut(O::BillOther));
     RawSql(path, "UPDATE BILLING SET BillName = 'MOVED'");
     {
         ModalScript script;
@@ -182,8 +182,8 @@ TEST_F(BillsOutTest, EditedBillIsSavedWithItsBillingRowOrNotAtAll)
            "CREATE TRIGGER billing_locked BEFORE UPDATE ON BILLING BEGIN SELECT RAISE(ABORT, 'locked'); END");
     W().cmdEditSave_Click(5);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
-    TypeInto(W().txtBOut(O::BillInt), "9");
-    Focus(W().txtBOut(O::BillPrin));
+    TypeInto(W().BillsOut().txtBOut(O::BillInt), "9");
+    Focus(W().BillsOut().txtBOut(O::BillPrin));
     {
         ModalScript script;
         script.MsgBox("Update Info Record?", Contains("Would you like me to update"), forms::vbYes)
@@ -223,8 +223,8 @@ TEST_F(BillsOutTest, SaveWritesWhatTheUserChangedOverAPaymentPostedSince)
         const QString path = EditingTwoBills();
         ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
         ASSERT_EQ(BOut(O::BillDate), "02/01/2026");
-        TypeInto(W().txtBOut(c.box), c.typed);
-        Focus(W().txtBOut(O::BillInt));
+        TypeInto(W().BillsOut().txtBOut(c.box), c.typed);
+        Focus(W().BillsOut().txtBOut(O::BillInt));
         RawSql(path, "UPDATE BILLSOUT SET BillPrin = 0 WHERE BillDate = '2026-02-01'");
         {
             ModalScript script;
@@ -262,7 +262,7 @@ TEST_F(BillsOutTest, RefusedAmountStopsTheSaveNamingItsBox)
     ShowTab(5);
     W().cmdEditSave_Click(5);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
-    QLineEdit* box = W().txtBOut(O::BillInt);
+    QLineEdit* box = W().BillsOut().txtBOut(O::BillInt);
     TypeInto(box, "999999999999999");
     {
         ModalScript script;
@@ -312,7 +312,7 @@ TEST_F(BillsOutTest, LastDueIsTheOldestBillStillOwed)
             if (c.deleting) {
                 script.MsgBox("Please confirm action...", Contains("The currently displayed Bill will be deleted"),
                               forms::vbOK);
-                W().cmdDelBOut_Click();
+                W().BillsOut().cmdDelBOut_Click();
             } else {
                 script.MsgBox("Update Info Record?", Contains("Would you like me to update"), forms::vbYes);
                 testing_support::Click(W().cmdEditSave[5]);
@@ -338,13 +338,13 @@ TEST_F(BillsOutTest, EditWithLateFeesOffKeepsTheBillsFee)
     ASSERT_FALSE(W().chkChgLtFees->isEnabled());
     EXPECT_EQ(BOut(O::LtFeeAmt), "25.00");
     EXPECT_EQ(BOut(O::LtFeeDate), "02/11/2026");
-    EXPECT_FALSE(W().txtBOut(O::LtFeeAmt)->isEnabled());
-    EXPECT_EQ(W().txtTotBill->text(), "165.00");
+    EXPECT_FALSE(W().BillsOut().txtBOut(O::LtFeeAmt)->isEnabled());
+    EXPECT_EQ(W().BillsOut().txtTotBill->text(), "165.00");
 
     W().cmdEditSave_Click(5);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
-    TypeInto(W().txtBOut(O::BillInt), "45");
-    Focus(W().txtBOut(O::BillPrin));
+    TypeInto(W().BillsOut().txtBOut(O::BillInt), "45");
+    Focus(W().BillsOut().txtBOut(O::BillPrin));
     {
         ModalScript script;
         script.MsgBox("Update Info Record?", Contains("Would you like me to update"), forms::vbNo);
@@ -364,7 +364,7 @@ TEST_F(BillsOutTest, CalcFeeBeforeAndAfterTheLateFeeDate)
     OpenActive(path);
     SelectAccount("C300");
     ShowTab(5);
-    ASSERT_TRUE(W().cmdCalcLtFee->isEnabled());
+    ASSERT_TRUE(W().BillsOut().cmdCalcLtFee->isEnabled());
     const QString tail = "\r\n\r\n(Select the 'Edit | Calculate/assess Late Fees' menu option to post current fees due"
                          "\r\nto Customers' accounts and, optionally, print Late Fee notices.)";
     for (const auto& [day, verb] : {std::pair{11, " will be"}, std::pair{12, " is"}}) {
@@ -373,7 +373,7 @@ TEST_F(BillsOutTest, CalcFeeBeforeAndAfterTheLateFeeDate)
         script.MsgBox("Calculate Late Fee",
                       Exact(QStringLiteral("A Late Fee of $25.00") + verb + " due as of 6/11/2007." + tail),
                       forms::vbOK);
-        W().cmdCalcLtFee_Click();
+        W().BillsOut().cmdCalcLtFee_Click();
     }
     EXPECT_EQ(Count("BILLSOUT", "LtFeeAmt > 0"), 0);
 }
@@ -392,7 +392,7 @@ TEST_F(BillsOutTest, DeletingTheOnlyBill)
         ModalScript script;
         script.MsgBox("Please confirm action...", Contains("The currently displayed Bill will be deleted ..."),
                       forms::vbOK);
-        W().cmdDelBOut_Click();
+        W().BillsOut().cmdDelBOut_Click();
     }
     EXPECT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_EQ(Count("BILLSOUT"), 0);
@@ -413,7 +413,7 @@ TEST_F(BillsOutTest, MenuAddNeedsABillingRecord)
     script.MsgBox("Please note...",
                   Exact("You must set up the Billing Info record for this account before you can add a new Bill."),
                   forms::vbOK);
-    W().mnuEditOutAdd_Click();
+    W().BillsOut().mnuEditOutAdd_Click();
     EXPECT_EQ(Mode(), CrvnBas::RecModeView);
 }
 

@@ -90,7 +90,7 @@ protected:
         EXPECT_EQ(BInfo(B::BillName), s.billName);
         ClickTab(5);
         EXPECT_EQ(BOut(O::BillDate), s.billDate);
-        EXPECT_EQ(W().dbgBOutCaption->text(), "1 Bill Outstanding for Acct. " + s.acct + " - " +
+        EXPECT_EQ(W().BillsOut().dbgBOutCaption->text(), "1 Bill Outstanding for Acct. " + s.acct + " - " +
                                                   W().txtCust(C::AcctName)->text());
     }
 

@@ -68,7 +68,7 @@ TEST_P(TabWalkTest, FollowsTheScreenAndReachesEveryControl)
     QCoreApplication::processEvents();
     // A new bill's due date is required before its box can be left.
     if (s.mode == RecModeAdd && s.tab == TabBillsOut)
-        TypeInto(W().txtBOut(1), "03/20/2026");
+        TypeInto(W().BillsOut().txtBOut(1), "03/20/2026");
     // Controls that take no focus in the state: in view mode the boxes of the
     // tabs show the account, and on the transaction and billing tabs the
     // account list sends the focus to the tab's own list; a posted

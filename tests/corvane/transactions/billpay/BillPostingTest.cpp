@@ -106,13 +106,13 @@ protected:
         EXPECT_EQ(W().txtBInfo(B::LastDue)->text(), "04/01/2024");
         EXPECT_EQ(W().txtTotDue->text(), "90.00");
         ClickTab(accounts::TabBillsOut);
-        EXPECT_EQ(W().dbgBOutCaption->text(), shown.caption + " Outstanding for Acct. P1 - PAYER, PAT");
-        EXPECT_EQ(W().txtBOut(O::BillDate)->text(), shown.date);
-        EXPECT_EQ(W().txtBOut(O::BillInt)->text(), shown.billInt);
-        EXPECT_EQ(W().txtBOut(O::BillPrin)->text(), shown.prin);
+        EXPECT_EQ(W().BillsOut().dbgBOutCaption->text(), shown.caption + " Outstanding for Acct. P1 - PAYER, PAT");
+        EXPECT_EQ(W().BillsOut().txtBOut(O::BillDate)->text(), shown.date);
+        EXPECT_EQ(W().BillsOut().txtBOut(O::BillInt)->text(), shown.billInt);
+        EXPECT_EQ(W().BillsOut().txtBOut(O::BillPrin)->text(), shown.prin);
         // The totals under the list: interest and principal still billed.
-        EXPECT_EQ(W().lblOutTot[1]->text(), "40.00 ");
-        EXPECT_EQ(W().lblOutTot[2]->text(), "50.00 ");
+        EXPECT_EQ(W().BillsOut().lblOutTot[1]->text(), "40.00 ");
+        EXPECT_EQ(W().BillsOut().lblOutTot[2]->text(), "50.00 ");
     }
 };
 

@@ -296,7 +296,7 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     EXPECT_EQ(W().lblEscrowBal->text(), "n/a");
     for (QWidget* box : std::initializer_list<QWidget*>{W().txtCust(C::EscroBal), W().txtTran(T::EscroPmt),
                                                          W().txtBInfo(B::InsEscro), W().txtBInfo(B::EscroDue),
-                                                         W().txtBOut(CrvnBas::col::BILLSOUT::BillEscr)})
+                                                         W().BillsOut().txtBOut(CrvnBas::col::BILLSOUT::BillEscr)})
         EXPECT_FALSE(SwitchedOn(box)) << box->objectName().toStdString();
     EXPECT_FALSE(W().cmdEscroBal->Enabled());
     EXPECT_EQ(W().txtBInfo(B::InsEscro)->text(), "50.00");

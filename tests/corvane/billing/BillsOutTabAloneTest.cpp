@@ -1,0 +1,257 @@
+// The "Bills Outstanding" tab made on its own, without the main window: a
+// page, a small book, the account session and a host that records what the
+// tab asks of the window. What it paints from the book, and what its Save
+// hands the billing controller.
+#include "corvane/billing/BillsOutTab.h"
+#include "corvane/billing/TabHost.h"
+
+#include "corvane/accounts/AccountTabs.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/session/AccountSession.h"
+#include "corvane/session/BillingController.h"
+#include "corvane/settings/Prefs.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
+#include "platform/runtime/Runtime.h"
+#include "support/ModalScript.h"
+#include "support/TempDir.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+namespace O = CrvnBas::col::BILLSOUT;
+using testing_support::Contains;
+using testing_support::Exact;
+using testing_support::ModalScript;
+
+// The window as the tab sees it, with what the tab asked of it.
+class FakeHost : public billing::TabHost
+{
+public:
+    int mode = CrvnBas::RecModeView;
+    bool populating = false;
+    bool fees = true;
+    bool billingChanged = true;
+    bool skipLostFocus = false;
+    long billsState = -1;
+    int reloads = 0;
+    QString status;
+    QWidget* focusCtl = nullptr;
+    styledButton save;
+    styledButton add;
+
+    bool HasFile() const override { return true; }
+    bool Enabled() const override { return true; }
+    int RecMode() const override { return mode; }
+    void MarkBillingChanged(bool changed) override { billingChanged = changed; }
+    bool Populating() const override { return populating; }
+    void SetPopulating(bool p) override { populating = p; }
+    bool Opening() const override { return false; }
+    bool LoadingAccount() const override { return false; }
+    int CurrentTab() const override { return accounts::TabBillsOut; }
+    void ShowTab(int) override {}
+    bool TabEnabled(int) const override { return true; }
+    void EnableTab(int, bool) override {}
+    void CloseBillingTabs() override {}
+    void ShowBillsState(long bills) override { billsState = bills; }
+    void PaintAllTabs() override {}
+    QString BillingText(int) const override { return QStringLiteral("PAYER, PAT"); }
+    bool ChargesLateFees() const override { return fees; }
+    bool EscrowAccount() const override { return false; }
+    styledButton* NewButton() override { return &add; }
+    styledButton* SaveButton() override { return &save; }
+    void NewOrCancel() override {}
+    void EditOrSave() override {}
+    void ReturnToView(bool) override {}
+    void ReloadAfterDelete() override {}
+    void ReloadAccountShown() override { ++reloads; }
+    void SetStatusText(const QString& text) override { status = text; }
+    QWidget* FocusCtl() const override { return focusCtl; }
+    void SetFocusCtl(QWidget* control) override { focusCtl = control; }
+    void FocusAccountList() override {}
+    bool EnterNext(QWidget*) override { return false; }
+    bool LeaveCheckRuns(QWidget*, std::initializer_list<const QWidget*>, bool) override { return false; }
+    void FieldRefused() override {}
+    void SkipNextLostFocus() override { skipLostFocus = true; }
+    void RememberEntry(const QString&) override {}
+};
+
+// A book of two accounts made from the template: P1 owes two bills, the
+// later one with a late fee; Q2 owes none.
+class BillsOutTabAlone : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CrvnBas::Prefs = CrvnBas::Preferences{};
+        CrvnBas::Prefs.LateFeesOn = true;
+    }
+    void TearDown() override
+    {
+        Drop();
+        CrvnBas::Prefs = CrvnBas::Preferences{};
+    }
+
+    // The tab made in a page of its own over a new book, on account `acct`,
+    // with a new host in record mode `mode`.
+    billing::BillsOutTab& Make(const QString& acct, const QString& name, int mode = CrvnBas::RecModeView)
+    {
+        Drop();
+        const QString path = dir_.file(QStringLiteral("book%1.mdb").arg(++books_));
+        EXPECT_TRUE(testing_support::CopyTemplateBook(path));
+        db_ = dao::Database::Open(path);
+        for (const QString& a : {QStringLiteral("P1"), QStringLiteral("Q2")}) {
+            const bool owes = a == QLatin1String("P1");
+            db_.Execute("INSERT INTO LNCUST (AcctNum, AcctName, OrigAmt, CurrBal, OrigRate, CurrRate, IntBasis, "
+                        "NoteDate, ActiveAC, EscrowAC) VALUES (?, ?, 1000, 1000, 6, 6, 1, '2025-06-01', 1, 0)",
+                        {a, owes ? "PAYER, PAT" : "QUINN, QUE"});
+            db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, ChgLtFees, IntDue, "
+                        "PrinDue, LtFeeDue) VALUES (?, ?, ?, '2026-04-01', '2026-02-01', 1, ?, ?, ?)",
+                        {a, a, a, owes ? 22.0 : 0.0, owes ? 178.0 : 0.0, owes ? 5.0 : 0.0});
+        }
+        db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, LtFeeAmt, "
+                    "BillEscr) VALUES ('P1', '2026-03-01', 10, 90, 0, '2026-03-11', 5, 0)");
+        db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, LtFeeAmt, "
+                    "BillEscr) VALUES ('P1', '2026-02-01', 12, 88, 0, NULL, 0, 0)");
+        CrvnBas::BOutRec.Size();
+        session_ = session::AccountSession{};
+        session_.CurAcctNum = acct;
+        session_.CurAcctName = name;
+        session_.LoadAccount(db_, acct);
+        bills_ = std::make_unique<dao::DataControl>();
+        bills_->SetDatabase(db_);
+        host_ = std::make_unique<FakeHost>();
+        host_->mode = mode;
+        page_ = std::make_unique<QWidget>();
+        return *new billing::BillsOutTab(page_.get(), *host_, session_, db_, *bills_);
+    }
+    // The page and its tab, the host, the data control and the book let go.
+    void Drop()
+    {
+        page_.reset();
+        host_.reset();
+        if (bills_)
+            bills_->Close();
+        bills_.reset();
+        if (db_.IsOpen())
+            db_.Close();
+    }
+    double Stored(const QString& sql)
+    {
+        dao::Recordset rs = db_.OpenRecordset(sql);
+        const double v = rs.EOF_() ? -1 : rs.Value(0).toDouble();
+        rs.Close();
+        return v;
+    }
+
+    rt::ClockOverride clock_{QDate(2026, 3, 16)};
+    testing_support::TempDir dir_;
+    int books_ = 0;
+    dao::Database db_;
+    session::AccountSession session_;
+    std::unique_ptr<dao::DataControl> bills_;
+    std::unique_ptr<FakeHost> host_;
+    std::unique_ptr<QWidget> page_;
+};
+
+TEST_F(BillsOutTabAlone, PaintsTheAccountsBillsAndTheirTotals)
+{
+    billing::BillsOutTab& tab = Make(QStringLiteral("P1"), QStringLiteral("PAYER, PAT"));
+    tab.ShowBillsOut();
+
+    EXPECT_EQ(tab.dbgBOutCaption->text(), "2 Bills Outstanding for Acct. P1 - PAYER, PAT");
+    ASSERT_NE(tab.dbgBOut->model(), nullptr);
+    EXPECT_EQ(tab.dbgBOut->model()->rowCount(), 2);
+    // The earlier bill in the boxes, its total beside them.
+    EXPECT_EQ(tab.txtBOut(O::BillDate)->text(), "02/01/2026");
+    EXPECT_EQ(tab.txtBOut(O::BillInt)->text(), "12.00");
+    EXPECT_EQ(tab.txtBOut(O::BillPrin)->text(), "88.00");
+    EXPECT_EQ(tab.txtBOut(O::LtFeeDate)->text(), "");
+    EXPECT_EQ(tab.txtTotBill->text(), "100.00");
+    EXPECT_TRUE(tab.cmdCalcLtFee->isEnabled());
+    EXPECT_FALSE(tab.lblLF2TotDue->isEnabled());
+    EXPECT_EQ(tab.txtAcctName->text(), "PAYER, PAT");
+    // Interest, principal, other, escrow, late fees of both bills.
+    const QStringList totals = {"22.00 ", "178.00 ", "0.00 ", "0.00 ", "5.00 "};
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(tab.lblOutTot[i]->text(), totals[i - 1]) << "total " << i;
+    EXPECT_EQ(host_->billsState, 2);
+    EXPECT_FALSE(host_->populating);
+    // In view mode the tab's Save button edits the bill shown; nothing else is open.
+    EXPECT_TRUE(host_->save.isEnabled());
+    EXPECT_FALSE(tab.cmdDelBOut->isEnabled());
+    EXPECT_FALSE(tab.cmdCalndr9->isEnabled());
+}
+
+TEST_F(BillsOutTabAlone, AnAccountWithoutBillsShowsNone)
+{
+    billing::BillsOutTab& tab = Make(QStringLiteral("Q2"), QStringLiteral("QUINN, QUE"));
+    tab.ShowBillsOut();
+    EXPECT_EQ(tab.dbgBOutCaption->text(), "0 Bills Outstanding for Acct. Q2 - QUINN, QUE");
+    EXPECT_EQ(host_->billsState, 0);
+}
+
+// Edit mode on the first bill: what the boxes hold goes to the billing
+// controller, which writes the bill and re-derives the billing row's dues
+// (Yes to the question); a box its rule refuses stops the save before any
+// question, naming the box, and nothing is written.
+TEST_F(BillsOutTabAlone, SaveHandsTheTypedBillToTheController)
+{
+    const struct
+    {
+        const char* name;
+        int box;
+        const char* typed;
+        int result;
+        double billPrin;  // the 02/01 bill's principal in the file after
+        double prinDue;   // the billing row's principal due after
+    } cases[] = {
+        {"principal lowered", O::BillPrin, "80", accounts::SaveResult::Saved, 80.0, 170.0},
+        {"other amount below 0", O::BillOther, "-5", accounts::SaveResult::Refused, 88.0, 178.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        billing::BillsOutTab& tab = Make(QStringLiteral("P1"), QStringLiteral("PAYER, PAT"), CrvnBas::RecModeEdit);
+        tab.ShowBillsOut();
+        ASSERT_EQ(tab.txtBOut(O::BillDate)->text(), "02/01/2026");
+        EXPECT_TRUE(tab.cmdDelBOut->isEnabled());
+        tab.txtBOut(c.box)->setText(QString::fromLatin1(c.typed));
+
+        int result = 0;
+        {
+            ModalScript script;
+            if (c.result == accounts::SaveResult::Saved)
+                script.MsgBox("Update Info Record?", Contains("Would you like me to update the Billing Info record"),
+                              forms::vbYes);
+            else
+                script.MsgBox(session::kNegativeDueTitle, Exact(session::kNegativeDueText), forms::vbOK);
+            tab.SaveBOut(1, result);
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_DOUBLE_EQ(Stored("SELECT BillPrin FROM BILLSOUT WHERE BillDate = '2026-02-01'"), c.billPrin);
+        EXPECT_DOUBLE_EQ(Stored("SELECT PrinDue FROM BILLING WHERE AcctNum = 'P1'"), c.prinDue);
+        if (c.result == accounts::SaveResult::Saved) {
+            // The session holds the bills as written; the window reloads the account.
+            ASSERT_EQ(session_.bills.size(), 2u);
+            EXPECT_EQ(session_.bills.front().billPrin, CrvnBas::Cents::Of(80.0));
+            EXPECT_EQ(host_->reloads, 1);
+            EXPECT_FALSE(host_->billingChanged);
+        } else {
+            EXPECT_EQ(host_->reloads, 0);
+            EXPECT_TRUE(host_->skipLostFocus);
+        }
+    }
+}
+
+} // namespace
