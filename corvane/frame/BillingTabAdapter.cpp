@@ -125,7 +125,7 @@ void Corvane::BuildBillsOutTab()
 {
     QWidget* page5 = vseMain[accounts::TabBillsOut]->findChild<QWidget*>(u"vseMainFields5"_s);
     billingHost_ = new BillingTabAdapter(*this);
-    billsOut_ = new billing::BillsOutTab(page5, *billingHost_, book_.session, db_, *dcBillOut);
+    billsOut_ = new billing::BillsOutTab(page5, *billingHost_, Session(), db_, *dcBillOut);
     // The window lists the tab's account name and date button with those of the other tabs.
     txtCust1.Set(5, billsOut_->txtAcctName);
     cmdCalndr.Set(9, billsOut_->cmdCalndr9);

@@ -10,6 +10,7 @@
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/transactions/Accruals.h"

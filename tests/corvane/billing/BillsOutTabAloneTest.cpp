@@ -125,7 +125,7 @@ protected:
         db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, LtFeeAmt, "
                     "BillEscr) VALUES ('P1', '2026-02-01', 12, 88, 0, NULL, 0, 0)");
         CrvnBas::BOutRec.Size();
-        session_ = session::AccountSession{};
+        session_.ForgetAccount();
         session_.CurAcctNum = acct;
         session_.CurAcctName = name;
         session_.LoadAccount(db_, acct);

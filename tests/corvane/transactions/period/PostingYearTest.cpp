@@ -144,7 +144,7 @@ TEST_F(PostingYearTest, NoFileOnlyBeeps)
     const int beeps = forms::BeepCount();
     // The menu item is disabled without a file: the command's own guard is
     // reached through the window's host.
-    PeriodRunAdapter host(W(), Session());
+    PeriodRunAdapter host(W(), W().Session());
     transactions::PeriodRuns(host).mnuUtilCurrYr_Click();
     EXPECT_EQ(forms::BeepCount() - beeps, 1);
 }
