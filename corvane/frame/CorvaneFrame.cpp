@@ -7,6 +7,8 @@
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/frame/MenuStatus.h"
+#include "corvane/frame/ReportsAdapter.h"
+#include "corvane/billing/BillsLayout.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/settings/WindowPos.h"
 
@@ -273,12 +275,9 @@ void Corvane::ConnectFrameHandlers()
     // The Bills Due panel of a matured loan starts its renewal.
     forms::OnClick(vseCBillDue, this, &Corvane::txtvseCBillDue_Click);
     ConnectDBUtilHandlers();
-    ConnectReportHandlers();
-    ConnectPastDueHandlers();
-    ConnectJournalHandlers();
-    ConnectBillsReportHandlers();
-    ConnectTranReportHandlers();
-    ConnectCustomHandlers();
+    reports_ = std::make_unique<ReportsAdapter>(*this, book_.session);
+    // The bills and notices print in the preview with the bills' layout.
+    billing::InstallBillsLayout();
     forms::OnClick(mnuFileWinposMain, this, &Corvane::mnuFileWinposMain_Click);
     forms::OnClick(mnuFileWinposPPrvu, this, &Corvane::mnuFileWinposPPrvu_Click);
     // Logging off or shutting down asks the close questions with the

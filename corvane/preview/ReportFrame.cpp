@@ -506,7 +506,7 @@ void ReportFrame::DecorateJournal(int page, int pages)
                                  {title, {n, 10, true, false}}, {PageNumberText(page, pages), {n, ReportSize(), false, false}});
     const CrvnBas::OpenBook& book = CrvnBas::Book();
     const QString who = code.startsWith(QLatin1String("PC"))
-        ? QStringLiteral("For account: ") + book.session.CurAcctNum.trimmed() + QStringLiteral(" - ") + book.session.CurAcctName.trimmed()
+        ? QStringLiteral("For account: ") + request.acctNum.trimmed() + QStringLiteral(" - ") + request.acctName.trimmed()
         : QStringLiteral("For : ALL ACCOUNTS");
     DrawLine3(doc_, base, {FileText(book.DataFileName), {n, 8, false, false}}, {}, {who, {n, 8, false, false}});
 }

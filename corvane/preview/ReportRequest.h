@@ -53,6 +53,9 @@ struct ReportRequest
     // The transaction report and statement: the main window's per-diem
     // caption ("—[ Interest PerDiem = $1.23 ]—") their account block quotes.
     QString perDiemCaption;
+    // The reports of the account shown (its posting journal, its outstanding
+    // bills): its number and name as the account list shows them.
+    QString acctNum, acctName;
 };
 
 struct ReportResult

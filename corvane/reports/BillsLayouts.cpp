@@ -170,7 +170,7 @@ void ComposeBillsOut(preview::ReportFrame& f, bool all)
     std::optional<QList<OutstandingBill>> bills;
     if (db) {
         try {
-            bills = ReadBillsOut(*db, all, book.session.CurAcctNum);
+            bills = ReadBillsOut(*db, all, f.request.acctNum);
         } catch (const dao::Error&) {
             bills.reset();
         }

@@ -53,7 +53,7 @@ void ComposePost(preview::ReportFrame& f)
     l.exportHeadingCells = {l.pageHeading, preview::PrintedText(f.printedAt),
                             preview::FileText(book.DataFileName),
                             f.code.startsWith(u"PC"_s)
-                                ? u"For account: "_s + book.session.CurAcctNum.trimmed() + u" - "_s + book.session.CurAcctName.trimmed()
+                                ? u"For account: "_s + f.request.acctNum.trimmed() + u" - "_s + f.request.acctName.trimmed()
                                 : u"For : ALL ACCOUNTS"_s};
     l.exportHeadingFormat = u"<_4.875in|>_4.875in¨"_s;
     f.firstPageMargin = 0.75;

@@ -30,7 +30,7 @@ const QString kDateForm = u"MM/dd/yyyy"_s;
 
 } // namespace
 
-TranType::TranType(QWidget* owner)
+TranType::TranType(const QString& acctNum, const QString& acctName, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(u"TranType"_s);
@@ -44,7 +44,7 @@ TranType::TranType(QWidget* owner)
 
     auto* layout = new QVBoxLayout(this);
     // A plain-text caption shows an ampersand as it is: nothing to double.
-    pnlAcct = new QLabel(CrvnBas::Session().CurAcctNum.trimmed() + u": "_s + CrvnBas::Session().CurAcctName.trimmed(), this);
+    pnlAcct = new QLabel(acctNum.trimmed() + u": "_s + acctName.trimmed(), this);
     pnlAcct->setObjectName(u"pnlAcct"_s);
     pnlAcct->setTextFormat(Qt::PlainText);
     pnlAcct->setAlignment(Qt::AlignCenter);

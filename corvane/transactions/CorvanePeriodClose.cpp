@@ -9,6 +9,7 @@
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/reports/ReportsMenu.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/transactions/Accruals.h"
@@ -85,7 +86,7 @@ void RunPeriodClose(Corvane& w, PeriodRun run)
                 forms::vbYes) {
                 scope.ShowProgress(u"\r\nPreparing Trial Balance ..."_s);
                 scope.SelectRemembered();
-                w.TrialPrint(Book().MainSortField == u"AcctNum"_s ? u"numb"_s : u"name"_s);
+                w.Reports().TrialPrint(Book().MainSortField == u"AcctNum"_s ? u"numb"_s : u"name"_s);
             }
         }
     }

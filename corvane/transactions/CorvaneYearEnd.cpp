@@ -8,6 +8,7 @@
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/ReportRun.h"
+#include "corvane/reports/ReportsMenu.h"
 #include "corvane/transactions/Accruals.h"
 #include "corvane/transactions/PeriodRunScope.h"
 #include "corvane/transactions/YearEnd.h"
@@ -77,7 +78,7 @@ void YearEndBills(Corvane& w, PeriodRunScope& scope, const YearEndOptions& o)
     w.setEnabled(false);
     clearHandOver();
     if (askReport && answer == forms::vbOK)
-        w.ReportLastBills();
+        w.Reports().ReportLastBills();
 }
 
 // The reports chosen in the options window, in their order. The main window
@@ -96,7 +97,7 @@ void YearEndReports(Corvane& w, PeriodRunScope& scope, const YearEndOptions& o)
     if (o.trial) {
         scope.ShowProgress(u"\r\nPreparing Trial Balance ..."_s);
         scope.SelectRemembered();
-        w.TrialPrint(o.trialOrder.isEmpty() ? u"name"_s : o.trialOrder);
+        w.Reports().TrialPrint(o.trialOrder.isEmpty() ? u"name"_s : o.trialOrder);
         release();
     }
     clearTags();
@@ -105,14 +106,14 @@ void YearEndReports(Corvane& w, PeriodRunScope& scope, const YearEndOptions& o)
         scope.LockRedraw(true);
         // "-1": the fields are cleared next, so the report insists on paper.
         forms::SetTag(w.mnuEOPYear, o.zero ? u"-1"_s : u"0"_s);
-        w.IntYtdPrint(o.interestOrder.isEmpty() ? u"name"_s : o.interestOrder, o.ClosingDate(), 1);
+        w.Reports().IntYtdPrint(o.interestOrder.isEmpty() ? u"name"_s : o.interestOrder, o.ClosingDate(), 1);
         release();
     }
     clearTags();
     if (o.pastDue) {
         scope.LockRedraw(true);
         forms::SetTag(w.mnuEOPYear, u"PD-EOY"_s);
-        w.PastDueInit(o.pastDueType);
+        w.Reports().PastDueInit(o.pastDueType);
         forms::SetTag(w.mnuEOPYear, QString());
         release();
     }

@@ -130,7 +130,7 @@ TEST_F(ReadableWindowsTest, CustomizeReportForEachFamily)
 {
     OpenBook();
     for (const char* family : {"List Accounts", "Trial Balance", "Billing Info Summary", "Past Due"}) {
-        frmCustomRept d(QString::fromLatin1(family), App.IniPath, frmCustomRept::MainWindowChoices());
+        frmCustomRept d(QString::fromLatin1(family), App.IniPath, frmCustomRept::MainWindowChoices(&W()));
         Expect(&d, QStringLiteral("Customize Report for %1").arg(QLatin1String(family)));
         Shoot(&d, QStringLiteral("custom-%1").arg(QString::fromLatin1(family).replace(u' ', u'-')));
     }
@@ -174,7 +174,7 @@ TEST_F(ReadableWindowsTest, SmallWindowsWithLongValues)
         {"calendar", [&] { return std::make_unique<frmCalendar>(&W()); }},
         {"database-utilities", [&] { return std::make_unique<frmDBUtil>(&W()); }},
         {"file-statistics", [&] { return std::make_unique<frmFileStats>("File Statistics", "Accounts: 2", &W()); }},
-        {"transaction-type", [&] { return std::make_unique<TranType>(&W()); }},
+        {"transaction-type", [&] { return std::make_unique<TranType>(Session().CurAcctNum, Session().CurAcctName, &W()); }},
         {"posting-type", [&] { return std::make_unique<PostType>(&W()); }},
         {"period-close", [&] { return std::make_unique<YrEndEOP>(W().Db(), &W()); }},
         {"print-bills", [&] { return std::make_unique<PrntBills>(W()); }},

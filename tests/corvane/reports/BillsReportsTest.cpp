@@ -147,7 +147,8 @@ TEST_F(BillsReportsTest, OutstandingBillsOfTheSelectedAccount)
 {
     Outstanding();
     CrvnBas::Prefs.RptFontSize = 12;
-    const ReportData data{"OBILLCUST", 2, false};
+    ReportData data{"OBILLCUST", 2, false};
+    data.acctNum = "A-1";
     for (const bool hidden : {false, true}) {
         SCOPED_TRACE(hidden);
         Compose(ComposeBOutCust, data, QString(), hidden);

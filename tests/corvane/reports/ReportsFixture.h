@@ -7,6 +7,7 @@
 #include "corvane/preview/ReportFrame.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/AccountReports.h"
+#include "corvane/reports/ReportComposers.h"
 #include "corvane/reports/ReportLayouts.h"
 #include "corvane/reports/ReportRun.h"
 #include "corvane/settings/Prefs.h"
@@ -41,6 +42,8 @@ protected:
         ASSERT_TRUE(testing_support::CopyTemplateBook(path_));
         db_ = dao::Database::Open(path_);
         CrvnBas::Book().DataFileName = path_;
+        // The preview composes the reports with their layouts.
+        reports::InstallComposers();
     }
     void TearDown() override
     {
