@@ -27,7 +27,7 @@ namespace forms {
 class FieldEditing;
 }
 namespace session {
-struct AccountSession;
+class AccountSession;
 }
 
 namespace billing {

@@ -12,6 +12,7 @@
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/preview/ReportRequest.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/reports/ReportsMenu.h"
 #include "corvane/settings/Prefs.h"
 
 #include "platform/dao/DataControl.h"
@@ -271,7 +272,7 @@ void Corvane::mnuReptBillsNew_Click()
                                      u"Bills Completed"_s);
     setUpdatesEnabled(true);
     if (askReport && answer == forms::vbOK)
-        ReportLastBills();
+        Reports().ReportLastBills();
     setEnabled(true);
     raise();
     activateWindow();

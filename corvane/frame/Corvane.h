@@ -11,7 +11,6 @@
 #include "corvane/billing/BillsOutTab.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/session/AccountSession.h"
-#include "corvane/reports/AccountReports.h"
 #include "corvane/transactions/BillPayment.h"
 #include "corvane/transactions/Renewal.h"
 #include "corvane/transactions/TranTabs.h"
@@ -22,6 +21,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 #include <optional>
 
@@ -38,6 +38,7 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class styledButton;
+class ReportsAdapter;
 
 namespace print {
 class PrinterSelection;
@@ -48,6 +49,9 @@ struct PaymentEntry;
 }
 namespace engine {
 struct LinkSave;
+}
+namespace reports {
+class ReportsMenu;
 }
 
 namespace dao {
@@ -681,55 +685,9 @@ public:
     static constexpr int vbFormControlMenu = 0;
     static constexpr int vbAppWindows = 2;
 
-    // Report producers and the Reports menu items that run them (reports/).
-    // "custom" reports the selection `custom`.
-    void TrialPrint(const QString& order, const reports::CustomSelection& custom = {});
-    void ListPrint(const QString& order, const reports::CustomSelection& custom = {});
-    void ListFltRtPrt(const QString& order);
-    void InfoPrint(const QString& variant, const reports::CustomSelection& custom = {});
-    void IntYtdPrint(const QString& order, const QString& yearEnd, int closing);
-    void mnuReptBSumryAll_Click();
-    void AskInterestYear(const QString& order);
-    void ConnectReportHandlers();
-    using AccountReportWriter = reports::ReportData (*)(dao::Database&, QString&, const QString&,
-                                                        const reports::CustomSelection&,
-                                                        const reports::ProgressFn&);
-    bool RunAccountReport(QString& order, const char* fileName, AccountReportWriter write, float fontLimit,
-                          const reports::CustomSelection& custom = {});
-    using ReportProducer = void (Corvane::*)(const QString&, const reports::CustomSelection&);
-    void RunFromReportsMenu(const char* traceName, const QString& message, ReportProducer producer,
-                            const QString& order);
-    // Past-due report (reports/PastDueProducer.cpp).
-    void mnuReptPDType_Click(int Index);
-    void PastDueInit(int type, const reports::CustomSelection& custom = {}); // `custom` for type 99
-    void mnuReptPDCustomize_Click();
-    void PastDueCustomPrint(const QString& variant, const reports::CustomSelection& custom); // type 99
-    void ConnectPastDueHandlers();
-    // Posting journal (reports/JournalProducer.cpp).
-    void mnuReptPostToday_Click();
-    void mnuReptPostDefine_Click();
-    void PostPrint(const QString& code, const QString& from, const QString& to);
-    void ConnectJournalHandlers();
-    // Bills printed and outstanding bills reports (reports/BillsProducer.cpp).
-    // ReportLastBills is also run by the bill run and the end of year.
-    void ReportLastBills();
-    void mnuReptLastBills_Click();
-    void mnuReptBoutCust_Click();
-    void mnuReptBoutAll_Click();
-    void RunBillsOut(bool allAccounts);
-    void ConnectBillsReportHandlers();
-    // Transaction report and statement of account (reports/TranProducer.cpp).
-    void mnuReptListTran_Click();
-    void ConnectTranReportHandlers();
-    // Customized reports through the Customize Report dialog (reports/CustomReport.cpp).
-    // The selection the dialog's criteria make; nothing when they make none
-    // (the user is told why).
-    std::optional<reports::CustomSelection> CustomSQL(const QString& family);
-    // `guard` (it beeps or says why itself) replaces the view-mode check; an
-    // empty `code` leaves Corvane.Tag to the producer.
-    void RunCustomized(const char* traceName, const QString& family, const QString& code,
-                       ReportProducer producer, const std::function<bool()>& guard = {});
-    void ConnectCustomHandlers();
+    // The Reports menu and its producers (reports/ReportsMenu.h); the end of
+    // period, the bill run and the end of year run their reports through it.
+    reports::ReportsMenu& Reports();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -835,4 +793,5 @@ private:
     // window's widgets do.
     billing::BillsOutTab* billsOut_ = nullptr;
     billing::TabHost* billingHost_ = nullptr;
+    std::unique_ptr<ReportsAdapter> reports_;
 };

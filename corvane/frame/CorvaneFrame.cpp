@@ -8,6 +8,8 @@
 #include "corvane/frame/RunAdapters.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/frame/MenuStatus.h"
+#include "corvane/frame/ReportsAdapter.h"
+#include "corvane/billing/BillsLayout.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/settings/WindowPos.h"
 
@@ -274,12 +276,9 @@ void Corvane::ConnectFrameHandlers()
     // The Bills Due panel of a matured loan starts its renewal.
     forms::OnClick(vseCBillDue, this, &Corvane::txtvseCBillDue_Click);
     ConnectDBUtilHandlers();
-    ConnectReportHandlers();
-    ConnectPastDueHandlers();
-    ConnectJournalHandlers();
-    ConnectBillsReportHandlers();
-    ConnectTranReportHandlers();
-    ConnectCustomHandlers();
+    reports_ = std::make_unique<ReportsAdapter>(*this, Session());
+    // The bills and notices print in the preview with the bills' layout.
+    billing::InstallBillsLayout();
     forms::OnClick(mnuFileWinposMain, this, &Corvane::mnuFileWinposMain_Click);
     forms::OnClick(mnuFileWinposPPrvu, this, &Corvane::mnuFileWinposPPrvu_Click);
     // Logging off or shutting down asks the close questions with the

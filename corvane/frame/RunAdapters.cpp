@@ -4,6 +4,7 @@
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/RecordWriters.h"
+#include "corvane/reports/ReportsMenu.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
 #include "platform/dao/DataControl.h"
@@ -84,7 +85,7 @@ template class AccountRunAdapter<transactions::RateRunHost>;
 
 void PeriodRunAdapter::TrialPrint(const QString& order)
 {
-    w_.TrialPrint(order);
+    w_.Reports().TrialPrint(order);
 }
 
 void PeriodRunAdapter::RestoreFocus()
@@ -125,7 +126,7 @@ QString PeriodRunAdapter::LastBillsMenuPath()
 
 void PeriodRunAdapter::ReportLastBills()
 {
-    w_.ReportLastBills();
+    w_.Reports().ReportLastBills();
 }
 
 void PeriodRunAdapter::ClearBillsHandOver()
@@ -139,13 +140,13 @@ void PeriodRunAdapter::InterestPaidReport(const QString& order, const QString& c
 {
     // "-1": the fields are cleared next, so the report insists on paper.
     forms::SetTag(w_.mnuEOPYear, zeroing ? u"-1"_s : u"0"_s);
-    w_.IntYtdPrint(order, closingDate, 1);
+    w_.Reports().IntYtdPrint(order, closingDate, 1);
 }
 
 void PeriodRunAdapter::PastDueNotices(int type)
 {
     forms::SetTag(w_.mnuEOPYear, u"PD-EOY"_s);
-    w_.PastDueInit(type);
+    w_.Reports().PastDueInit(type);
     forms::SetTag(w_.mnuEOPYear, QString());
 }
 

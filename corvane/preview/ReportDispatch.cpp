@@ -1,12 +1,6 @@
 #include "corvane/preview/ReportDispatch.h"
 
-#include "corvane/preview/BillsLayout.h"
 #include "corvane/preview/SmallLayouts.h"
-#include "corvane/reports/BillsLayouts.h"
-#include "corvane/reports/JournalLayout.h"
-#include "corvane/reports/PastDueLayout.h"
-#include "corvane/reports/ReportLayouts.h"
-#include "corvane/reports/TranLayout.h"
 
 #include "platform/print/Printers.h"
 
@@ -19,26 +13,28 @@ constexpr int P = print::orPortrait;
 constexpr int L = print::orLandscape;
 
 // The order matters: "LISTF" before its "LIST" family is excluded explicitly,
-// and the journal row tests two prefixes.
+// and the journal row tests two prefixes. The rows without a composer here
+// are the reports' and the bills': their folders put their composers in
+// (reports::InstallComposers, billing::InstallBillsLayout).
 ReportKind kKinds[] = {
-    {"LIST", K::Begins, "Accounts Listing", "ComposeList", reports::ComposeList, P, false},
-    {"LISTF", K::Begins, "Floating Rate Accounts Listing", "ComposeListFltRt", reports::ComposeListFltRt, P, false},
-    {"TRIAL", K::Begins, "Loan Trial Balance", "ComposeTrial", reports::ComposeTrial, L, false},
-    {"ALLT", K::Begins, "Loan Transaction Report", "ComposeTran", reports::ComposeTran, P, false},
-    {"STMT", K::Begins, "Statement of Account", "ComposeTran", reports::ComposeTran, P, false},
-    {"PC", K::Begins, "Posting Journal", "ComposePost", reports::ComposePost, L, false},
-    {"PA", K::Begins, "Posting Journal", "ComposePost", reports::ComposePost, L, false},
-    {"INTY", K::Begins, "Interest Paid YTD", "ComposeIntYTD", reports::ComposeIntYTD, P, false},
-    {"BINF", K::Begins, "Billing Information Summary", "ComposeBInfo", reports::ComposeBInfo, L, false},
-    {"~pb", K::Begins, "New Bills", "ComposeBills", ComposeBills, P, true},
-    {"~ltfee.tmp", K::Is, "Late Fee Notices", "ComposeBills", ComposeBills, P, true},
-    {"~rtchg.tmp", K::Is, "Rate Change Notices", "ComposeBills", ComposeBills, P, true},
-    {"~pstdue.tmp", K::Is, "Past Due Notices", "ComposeBills", ComposeBills, P, true},
-    {"BILLP", K::Is, "New Bills", "ComposeBills", ComposeBills, P, false},
-    {"RPTBP", K::Is, "Bills Printed Report", "ComposeReptBP", reports::ComposeReptBP, P, false},
-    {"OBILLCUST", K::Is, "Outstanding Bills Report", "ComposeBOutCust", reports::ComposeBOutCust, P, false},
-    {"OBILLALL", K::Is, "Outstanding Bills Report", "ComposeBOutAll", reports::ComposeBOutAll, P, false},
-    {"PSTDUE", K::Begins, "Past Due Report", "ComposePastDue", reports::ComposePastDue, L, false},
+    {"LIST", K::Begins, "Accounts Listing", "ComposeList", nullptr, P, false},
+    {"LISTF", K::Begins, "Floating Rate Accounts Listing", "ComposeListFltRt", nullptr, P, false},
+    {"TRIAL", K::Begins, "Loan Trial Balance", "ComposeTrial", nullptr, L, false},
+    {"ALLT", K::Begins, "Loan Transaction Report", "ComposeTran", nullptr, P, false},
+    {"STMT", K::Begins, "Statement of Account", "ComposeTran", nullptr, P, false},
+    {"PC", K::Begins, "Posting Journal", "ComposePost", nullptr, L, false},
+    {"PA", K::Begins, "Posting Journal", "ComposePost", nullptr, L, false},
+    {"INTY", K::Begins, "Interest Paid YTD", "ComposeIntYTD", nullptr, P, false},
+    {"BINF", K::Begins, "Billing Information Summary", "ComposeBInfo", nullptr, L, false},
+    {"~pb", K::Begins, "New Bills", "ComposeBills", nullptr, P, true},
+    {"~ltfee.tmp", K::Is, "Late Fee Notices", "ComposeBills", nullptr, P, true},
+    {"~rtchg.tmp", K::Is, "Rate Change Notices", "ComposeBills", nullptr, P, true},
+    {"~pstdue.tmp", K::Is, "Past Due Notices", "ComposeBills", nullptr, P, true},
+    {"BILLP", K::Is, "New Bills", "ComposeBills", nullptr, P, false},
+    {"RPTBP", K::Is, "Bills Printed Report", "ComposeReptBP", nullptr, P, false},
+    {"OBILLCUST", K::Is, "Outstanding Bills Report", "ComposeBOutCust", nullptr, P, false},
+    {"OBILLALL", K::Is, "Outstanding Bills Report", "ComposeBOutAll", nullptr, P, false},
+    {"PSTDUE", K::Begins, "Past Due Report", "ComposePastDue", nullptr, L, false},
     {"RECPT", K::Is, "Payment Receipt", "ComposePymtRecpt", ComposePymtRecpt, P, false},
     {"BASRATE", K::Is, "Base Rate History", "ComposeBasRateHist", ComposeBasRateHist, P, false},
     {"NOTES", K::Is, "Notes & Reminders", "ComposeNotes", ComposeNotes, P, false},

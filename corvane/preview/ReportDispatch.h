@@ -1,7 +1,9 @@
 #pragma once
 // From report code to composer, document title and orientation. This table is
-// the one place a report's composer is added: write `void ComposeX(ReportFrame&)`
-// and put it in its row in ReportDispatch.cpp. A row without a composer yet
+// the one place a report is added: give it its row in ReportDispatch.cpp with
+// its `void ComposeX(ReportFrame&)`. The composers of the folders above the
+// preview (the reports, the bills) are put into their rows by those folders
+// through ReplaceComposer when the program starts. A row without a composer
 // composes nothing and keeps the title "Corvane Report", as an unknown code.
 
 #include <QString>
@@ -35,7 +37,8 @@ QString ReportTitle(const ReportKind& kind, const QString& code);
 bool NeedsLandscape(const QString& code);
 
 // Puts `composer` into every row of `composerName` and gives the one it
-// replaces; tests compose with a small composer of their own through it.
+// replaces; the folders above the preview install their composers through
+// it, and tests compose with a small composer of their own.
 Composer ReplaceComposer(const char* composerName, Composer composer);
 
 // Every row, for tests and listings.

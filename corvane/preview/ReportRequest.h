@@ -26,9 +26,6 @@ struct ReportRequest
     // "INTYNAM;2026", "ESCRO1", ...; for bills and notices the name of the
     // bills print file in the data folder ("~pbBOOK.tmp", "~ltfee.tmp", ...).
     QString code;
-    // The account shown in the main window, named by the reports of one
-    // account (the posting journal's "For account:" line, its bills).
-    QString acctNum, acctName;
     // Rows, accounts or bills the report holds; 0 when not known.
     int rowCount = 0;
     // True when the report's escrow amounts total zero or less, so the preview
@@ -56,6 +53,9 @@ struct ReportRequest
     // The transaction report and statement: the main window's per-diem
     // caption ("—[ Interest PerDiem = $1.23 ]—") their account block quotes.
     QString perDiemCaption;
+    // The reports of the account shown (its posting journal, its outstanding
+    // bills): its number and name as the account list shows them.
+    QString acctNum, acctName;
 };
 
 struct ReportResult

@@ -1,12 +1,10 @@
 #include "corvane/preview/SmallLayouts.h"
 
-#include "corvane/accounts/frmNotes.h"
 #include "corvane/app/Trace.h"
 #include "corvane/preview/ReportFrame.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/frmFltRate.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Recordset.h"
 #include "platform/print/TableFormat.h"
@@ -14,6 +12,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <cmath>
 #include <optional>
 
@@ -29,12 +28,14 @@ print::TableFormat Format(const QString& text)
     return print::ParseTableFormat(text).value_or(print::TableFormat{});
 }
 
-// The open window of type W whose rows a layout prints, or nullptr.
-template <class W> W* OpenWindow()
+// The data control `control` of the open window `window` whose rows a layout
+// prints, or nullptr. They are found by name: the windows belong to the
+// subsystems above the preview.
+dao::DataControl* OpenWindowRows(const QString& window, const QString& control)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<W*>(w))
-            return found;
+        if (w->objectName() == window)
+            return w->findChild<dao::DataControl*>(control);
     return nullptr;
 }
 
@@ -91,8 +92,7 @@ void ComposeNotes(ReportFrame& f)
     l.exportHeadingCells = QStringList{l.pageHeading, PrintedText(f.printedAt)};
     l.exportHeadingFormat = u"<_3.5in|>_3.5in¨"_s;
     f.Prologue(l);
-    frmNotes* notes = OpenWindow<frmNotes>();
-    std::optional<dao::Recordset> source = WindowRows(notes ? notes->dcNotes : nullptr);
+    std::optional<dao::Recordset> source = WindowRows(OpenWindowRows(u"frmNotes"_s, u"dcNotes"_s));
     if (!source) {
         f.Fail();
         return;
@@ -128,8 +128,7 @@ void ComposeBasRateHist(ReportFrame& f)
         QStringList{l.pageHeading, u" "_s, PrintedText(f.printedAt), FileText(CrvnBas::Book().DataFileName)};
     l.exportHeadingFormat = u"<_3.5in|>_3.5in¨"_s;
     f.Prologue(l);
-    frmFltRate* window = OpenWindow<frmFltRate>();
-    std::optional<dao::Recordset> source = WindowRows(window ? window->dcFltRate2 : nullptr);
+    std::optional<dao::Recordset> source = WindowRows(OpenWindowRows(u"frmFltRate"_s, u"dcFltRate2"_s));
     if (!source) {
         f.Fail();
         return;

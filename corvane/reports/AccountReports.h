@@ -2,8 +2,8 @@
 // The account reports' data: each function reads the open file through a
 // recordset of its own, writes the report's working file and says what the
 // preview is to be handed. They show nothing; errors come out as dao::Error
-// (the data file) or std::runtime_error (the working file). The main
-// window's producers (ReportProducers.cpp) wrap them with the run guard,
+// (the data file) or std::runtime_error (the working file). The Reports
+// menu's producers (ReportsMenu.h) wrap them with the run guard,
 // the messages and the preview.
 
 #include "corvane/reports/WorkFile.h"
@@ -63,6 +63,8 @@ struct ReportData
     QString perDiemCaption{}; // the transaction report's per-diem caption of the main window
     // A customized report's readable criteria and sort entry, for its pages.
     QString customCriteria{}, customSort{};
+    // The account a report of one account is of (number and name).
+    QString acctNum{}, acctName{};
 };
 
 using ProgressFn = std::function<void(int percent)>;

@@ -5,10 +5,11 @@
 // billing tab stays on the bill it showed.
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
-#include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/BillsReports.h"
 #include "corvane/reports/ReportRun.h"
+#include "corvane/reports/ReportsMenu.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/Events.h"
@@ -20,6 +21,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace CrvnBas;
+using reports::ReportsMenu;
 
 namespace {
 
@@ -54,7 +56,7 @@ private:
 
 } // namespace
 
-void Corvane::ReportLastBills()
+void reports::ReportLastBills(const ReportWindow& window)
 {
     CrvnBas::TraceGuard trace("Corvane!Sub ReportLastBills");
     if (!Book().Data.db) {
@@ -63,9 +65,9 @@ void Corvane::ReportLastBills()
     }
     // The bill run and the end of year hold the window disabled around this
     // call and enable it themselves; from the menu it is enabled again.
-    const bool wasEnabled = isEnabled();
+    const bool wasEnabled = window.window->isEnabled();
     {
-        reports::ReportRun run(*this);
+        reports::ReportRun run(window);
         reports::BillsSummary bills;
         try {
             bills = reports::SummarizeBillsPrinted(*Book().Data.db);
@@ -76,26 +78,31 @@ void Corvane::ReportLastBills()
         if (bills.rows == 0) {
             NothingToReport(reports::kNoOldBills);
         } else {
-            reports::ShowWait(this, u"Retrieving data from file ..."_s, kWaitCaption);
+            reports::ShowWait(window.window, u"Retrieving data from file ..."_s, kWaitCaption);
             FontSizeFor font(Prefs.RptFontSize >= 12 ? 10.0f : Prefs.RptFontSize);
             run.Show({u"RPTBP"_s, bills.rows, bills.hideEscro}, u"RPTBP"_s);
         }
     }
-    setEnabled(wasEnabled);
+    window.window->setEnabled(wasEnabled);
 }
 
-void Corvane::mnuReptLastBills_Click()
+void ReportsMenu::ReportLastBills()
+{
+    reports::ReportLastBills(window_);
+}
+
+void ReportsMenu::mnuReptLastBills_Click()
 {
     CrvnBas::TraceGuard trace("Corvane!Sub mnuReptLastBills_Click");
     if (!reports::ReportMayRun())
         return;
-    forms::SetTag(mnuReptBills, QString());
+    forms::SetTag(items_.mnuReptBills, QString());
     ReportLastBills();
-    forms::SetTag(mnuReptBills, QString());
-    setFocus();
+    forms::SetTag(items_.mnuReptBills, QString());
+    Main().setFocus();
 }
 
-void Corvane::mnuReptBoutCust_Click()
+void ReportsMenu::mnuReptBoutCust_Click()
 {
     CrvnBas::TraceGuard trace("Corvane!sub mnuReptBoutCust_Click");
     if (!reports::ReportMayRun())
@@ -103,7 +110,7 @@ void Corvane::mnuReptBoutCust_Click()
     RunBillsOut(false);
 }
 
-void Corvane::mnuReptBoutAll_Click()
+void ReportsMenu::mnuReptBoutAll_Click()
 {
     CrvnBas::TraceGuard trace("Corvane!Sub mnuReptBoutAll_Click");
     if (!reports::ReportMayRun())
@@ -111,35 +118,38 @@ void Corvane::mnuReptBoutAll_Click()
     RunBillsOut(true);
 }
 
-void Corvane::RunBillsOut(bool allAccounts)
+void ReportsMenu::RunBillsOut(bool allAccounts)
 {
-    forms::SetTag(mnuReptBills, QString());
+    forms::SetTag(items_.mnuReptBills, QString());
     {
-        reports::ReportRun run(*this);
+        reports::ReportRun run(window_);
         reports::BillsSummary bills;
         try {
-            bills = reports::SummarizeBillsOut(*Book().Data.db, allAccounts, Session().CurAcctNum);
+            bills = reports::SummarizeBillsOut(*Book().Data.db, allAccounts, session_.CurAcctNum);
         } catch (const dao::Error& e) {
             ReadFailed(e, u"Error reading the Bills Outstanding table."_s, u"Unable to open file..."_s);
             return;
         }
         if (bills.rows == 0) {
-            NothingToReport(allAccounts ? reports::kNoBillsOut : reports::NoBillsOutText(Session().CurAcctNum));
+            NothingToReport(allAccounts ? reports::kNoBillsOut : reports::NoBillsOutText(session_.CurAcctNum));
         } else {
             const QString code = allAccounts ? u"OBILLALL"_s : u"OBILLCUST"_s;
-            reports::ShowWait(this, allAccounts ? u"Retrieving data from file ..."_s : u"Setting report parameters ..."_s,
+            reports::ShowWait(&Main(), allAccounts ? u"Retrieving data from file ..."_s : u"Setting report parameters ..."_s,
                               kWaitCaption);
             FontSizeFor font(allAccounts ? 8.0f : Prefs.RptFontSize);
-            run.Show({code, bills.rows, bills.hideEscro}, code);
+            reports::ReportData data{code, bills.rows, bills.hideEscro};
+            data.acctNum = session_.CurAcctNum;
+            data.acctName = session_.CurAcctName;
+            run.Show(data, code);
         }
     }
-    forms::SetTag(mnuReptBills, QString());
-    setFocus();
+    forms::SetTag(items_.mnuReptBills, QString());
+    Main().setFocus();
 }
 
-void Corvane::ConnectBillsReportHandlers()
+void ReportsMenu::ConnectBillsReportHandlers()
 {
-    forms::OnClick(mnuReptLastBills, [this] { mnuReptLastBills_Click(); });
-    forms::OnClick(mnuReptBoutCust, [this] { mnuReptBoutCust_Click(); });
-    forms::OnClick(mnuReptBoutAll, [this] { mnuReptBoutAll_Click(); });
+    forms::OnClick(items_.mnuReptLastBills, [this] { mnuReptLastBills_Click(); });
+    forms::OnClick(items_.mnuReptBoutCust, [this] { mnuReptBoutCust_Click(); });
+    forms::OnClick(items_.mnuReptBoutAll, [this] { mnuReptBoutAll_Click(); });
 }

@@ -3,10 +3,10 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/CustomCriteria.h"
 #include "corvane/reports/ReportRun.h"
+#include "corvane/reports/ReportsMenu.h"
 #include "corvane/reports/frmCustomRept.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -19,6 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace CrvnBas;
+using reports::ReportsMenu;
 
 namespace {
 
@@ -32,10 +33,10 @@ QString ColumnAt(dao::Database& db, const QString& table, int position)
 
 } // namespace
 
-std::optional<reports::CustomSelection> Corvane::CustomSQL(const QString& family)
+std::optional<reports::CustomSelection> ReportsMenu::CustomSQL(const QString& family)
 {
     CrvnBas::TraceGuard trace([&] { return u"Corvane!Function CustomSQL("_s + family + u')'; });
-    forms::SetTag(mnuReptPDCustomize, QString());
+    forms::SetTag(items_.mnuReptPDCustomize, QString());
     frmCustomRept* dialog = frmCustomRept::Current();
     if (dialog == nullptr || !Book().Data.db)
         return std::nullopt;
@@ -47,25 +48,25 @@ std::optional<reports::CustomSelection> Corvane::CustomSQL(const QString& family
         sortColumn =
             ColumnAt(db, family == reports::kFamilyInfo ? u"BILLING"_s : u"LNCUST"_s, dialog->SortPosition());
     } catch (const dao::Error& e) {
-        forms::SetTag(mnuRept, QString());
+        forms::SetTag(items_.mnuRept, QString());
         reports::ReportFailed(e.Description());
         return std::nullopt;
     }
     if (!c.error.isEmpty()) {
-        forms::SetTag(mnuRept, QString());
+        forms::SetTag(items_.mnuRept, QString());
         forms::MsgBox(c.error, forms::vbInformation, u"Unable to proceed..."_s);
         return std::nullopt;
     }
     if (family == reports::kFamilyPastDue)
-        forms::SetTag(mnuReptPDCustomize, c.where);
+        forms::SetTag(items_.mnuReptPDCustomize, c.where);
     if (c.where.isEmpty()) {
         forms::MsgBox(u"There is no valid (or insufficient) search criteria entered."_s, forms::vbInformation,
                       u"Unable to proceed..."_s);
-        forms::SetTag(mnuRept, QString());
+        forms::SetTag(items_.mnuRept, QString());
         return std::nullopt;
     }
     forms::SetTag(dialog, c.where);
-    forms::SetTag(mnuRept, c.readable);
+    forms::SetTag(items_.mnuRept, c.readable);
     reports::CustomSelection sel;
     sel.where = c.where;
     sel.params = c.params;
@@ -75,7 +76,7 @@ std::optional<reports::CustomSelection> Corvane::CustomSQL(const QString& family
     return sel;
 }
 
-void Corvane::RunCustomized(const char* traceName, const QString& family, const QString& code,
+void ReportsMenu::RunCustomized(const char* traceName, const QString& family, const QString& code,
                             ReportProducer producer, const std::function<bool()>& guard)
 {
     CrvnBas::TraceGuard trace(traceName);
@@ -86,48 +87,48 @@ void Corvane::RunCustomized(const char* traceName, const QString& family, const 
         forms::Beep();
         return;
     }
-    forms::SetTag(mnuRept, family);
+    forms::SetTag(items_.mnuRept, family);
     {
-        frmCustomRept dialog(family, App.IniPath, frmCustomRept::MainWindowChoices(), this);
+        frmCustomRept dialog(family, App.IniPath, frmCustomRept::MainWindowChoices(&Main()), &Main());
         if (forms::Tag(&dialog) != u"CANCEL"_s)
             forms::ShowModal(dialog);
         if (forms::Tag(&dialog) == u"GO"_s) {
-            repaint();
-            reports::ShowWait(this, u"Processing selection criteria ..."_s);
+            Main().repaint();
+            reports::ShowWait(&Main(), u"Processing selection criteria ..."_s);
             if (const auto selection = CustomSQL(family)) {
                 if (!code.isEmpty())
-                    forms::SetTag(this, code);
-                forms::SetTag(mnuReptBills, QString());
+                    forms::SetTag(&Main(), code);
+                forms::SetTag(items_.mnuReptBills, QString());
                 (this->*producer)(u"custom"_s, *selection);
-                forms::SetTag(mnuReptBills, QString());
+                forms::SetTag(items_.mnuReptBills, QString());
                 if (!code.isEmpty())
-                    forms::SetTag(this, QString());
+                    forms::SetTag(&Main(), QString());
                 if (family == reports::kFamilyInfo)
-                    raise();
-                setFocus();
+                    Main().raise();
+                Main().setFocus();
             }
         }
     } // the dialog is unloaded here, after its report
     HoldIt::Unload();
-    setEnabled(true);
+    Main().setEnabled(true);
     if (family == reports::kFamilyPastDue)
-        setFocus();
-    forms::SetTag(mnuRept, QString());
-    forms::SetTag(mnuReptPDCustomize, QString());
+        Main().setFocus();
+    forms::SetTag(items_.mnuRept, QString());
+    forms::SetTag(items_.mnuReptPDCustomize, QString());
 }
 
-void Corvane::ConnectCustomHandlers()
+void ReportsMenu::ConnectCustomHandlers()
 {
-    forms::OnClick(mnuReptListCustomize, [this] {
+    forms::OnClick(items_.mnuReptListCustomize, [this] {
         RunCustomized("Corvane!Sub mnuReptListCustomize_Click", reports::kFamilyList, u"LISTCUSTOM"_s,
-                      &Corvane::ListPrint);
+                      &ReportsMenu::ListPrint);
     });
-    forms::OnClick(mnuReptTrlCustomize, [this] {
+    forms::OnClick(items_.mnuReptTrlCustomize, [this] {
         RunCustomized("Corvane!Sub mnuReptTrlCustomize_Click", reports::kFamilyTrial, u"TRIALCUSTOM"_s,
-                      &Corvane::TrialPrint);
+                      &ReportsMenu::TrialPrint);
     });
-    forms::OnClick(mnuReptBSumryCustomize, [this] {
+    forms::OnClick(items_.mnuReptBSumryCustomize, [this] {
         RunCustomized("Corvane!Sub mnuReptBSumryCustomize_Click", reports::kFamilyInfo, u"BINFCUSTOM"_s,
-                      &Corvane::InfoPrint);
+                      &ReportsMenu::InfoPrint);
     });
 }

@@ -3,10 +3,11 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/PostingJournal.h"
 #include "corvane/reports/ReportRun.h"
+#include "corvane/reports/ReportsMenu.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/reports/frmPostType.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -21,6 +22,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace CrvnBas;
+using reports::ReportsMenu;
 
 namespace {
 
@@ -44,54 +46,54 @@ bool JournalMayStart()
 
 } // namespace
 
-void Corvane::mnuReptPostToday_Click()
+void ReportsMenu::mnuReptPostToday_Click()
 {
     CrvnBas::TraceGuard trace("Corvane!Sub mnuReptPostToday_Click");
     if (!JournalMayStart())
         return;
-    forms::SetTag(mnuReptBills, QString());
+    forms::SetTag(items_.mnuReptBills, QString());
     const QDate today = rt::Today();
     const QString code = reports::JournalCode(u"PA"_s, u"DY"_s, today, today);
     PostPrint(code, reports::JournalFrom(code).toString(u"MM/dd/yyyy"_s), reports::JournalTo(code).toString(u"MM/dd/yyyy"_s));
-    forms::SetTag(mnuReptBills, QString());
-    raise();
-    setFocus();
+    forms::SetTag(items_.mnuReptBills, QString());
+    Main().raise();
+    Main().setFocus();
 }
 
-void Corvane::mnuReptPostDefine_Click()
+void ReportsMenu::mnuReptPostDefine_Click()
 {
     CrvnBas::TraceGuard trace("Corvane!Sub mnuReptPostDefine_Click");
     if (!JournalMayStart())
         return;
-    forms::SetTag(mnuReptBills, QString());
+    forms::SetTag(items_.mnuReptBills, QString());
     QString code;
     {
-        PostType dialog(this);
+        PostType dialog(&Main());
         forms::ShowModal(dialog);
         code = forms::Tag(&dialog);
     }
-    raise();
-    repaint();
+    Main().raise();
+    Main().repaint();
     if (!code.isEmpty() && code != u"CANCEL"_s)
         PostPrint(code, code.mid(5, 10), code.right(10));
-    forms::SetTag(mnuReptBills, QString());
-    raise();
-    setFocus();
+    forms::SetTag(items_.mnuReptBills, QString());
+    Main().raise();
+    Main().setFocus();
 }
 
-void Corvane::PostPrint(const QString& code, const QString& from, const QString& to)
+void ReportsMenu::PostPrint(const QString& code, const QString& from, const QString& to)
 {
     CrvnBas::TraceGuard trace(
         [&] { return u"Corvane!Sub PostPrint("_s + code + u", "_s + from + u", "_s + to + u')'; });
     if (!reports::ReportMayRun())
         return;
     const QString path = reports::WorkFilePath(QString::fromLatin1(reports::kJournalFile));
-    reports::ReportRun run(*this);
+    reports::ReportRun run(window_);
     run.SetWorkFile(path);
-    reports::ShowWait(this, u"Finding requested transactions ..."_s);
+    reports::ShowWait(&Main(), u"Finding requested transactions ..."_s);
     reports::ReportData data;
     try {
-        data = reports::WritePostingJournal(*Book().Data.db, code, Session().CurAcctNum, path, [](int percent) {
+        data = reports::WritePostingJournal(*Book().Data.db, code, session_.CurAcctNum, path, [](int percent) {
             if (HoldIt::IsLoaded() && percent == 0)
                 HoldIt::Form().SetMessage(u"\r\nPreparing Posting Journal..."_s);
             reports::ShowProgress(percent);
@@ -109,11 +111,13 @@ void Corvane::PostPrint(const QString& code, const QString& from, const QString&
         forms::MsgBox(reports::NoJournalText(code, from, to), forms::vbExclamation, u"Cancelling Report ..."_s);
         return;
     }
+    data.acctNum = session_.CurAcctNum;
+    data.acctName = session_.CurAcctName;
     run.Show(data, code.left(4));
 }
 
-void Corvane::ConnectJournalHandlers()
+void ReportsMenu::ConnectJournalHandlers()
 {
-    forms::OnClick(mnuReptPostToday, [this] { mnuReptPostToday_Click(); });
-    forms::OnClick(mnuReptPostDefine, [this] { mnuReptPostDefine_Click(); });
+    forms::OnClick(items_.mnuReptPostToday, [this] { mnuReptPostToday_Click(); });
+    forms::OnClick(items_.mnuReptPostDefine, [this] { mnuReptPostDefine_Click(); });
 }

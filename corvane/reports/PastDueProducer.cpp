@@ -3,11 +3,11 @@
 // writer of PastDueReport.h.
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
-#include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/CustomCriteria.h"
 #include "corvane/reports/PastDueReport.h"
 #include "corvane/reports/ReportRun.h"
+#include "corvane/reports/ReportsMenu.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -24,6 +24,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace CrvnBas;
+using reports::ReportsMenu;
 
 namespace {
 
@@ -43,7 +44,7 @@ void Refuse(const QString& text, int style = forms::vbInformation, const QString
 
 // The guard of both past-due menu items: beeps when no report may run, says
 // so when the file holds no account.
-bool MayStart(Corvane& w)
+bool MayStart(reports::ReportHost& host)
 {
     if (!MayRun()) {
         forms::Beep();
@@ -59,8 +60,7 @@ bool MayStart(Corvane& w)
     }
     if (none) {
         forms::MsgBox(u"No Customer records in file!"_s, forms::vbInformation, u"Unable to Proceed"_s);
-        if (w.dbgListing)
-            w.dbgListing->setFocus();
+        host.FocusAccountList();
         return false;
     }
     return true;
@@ -68,18 +68,18 @@ bool MayStart(Corvane& w)
 
 } // namespace
 
-void Corvane::mnuReptPDType_Click(int Index)
+void ReportsMenu::mnuReptPDType_Click(int Index)
 {
     CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub mnuReptPDType_Click("_s + QString::number(Index) + u')'; });
-    if (!MayStart(*this))
+    if (!MayStart(host_))
         return;
-    forms::SetTag(mnuReptBills, QString());
+    forms::SetTag(items_.mnuReptBills, QString());
     PastDueInit(Index);
-    forms::SetTag(mnuReptBills, QString());
-    setFocus();
+    forms::SetTag(items_.mnuReptBills, QString());
+    Main().setFocus();
 }
 
-void Corvane::PastDueInit(int type, const reports::CustomSelection& selection)
+void ReportsMenu::PastDueInit(int type, const reports::CustomSelection& selection)
 {
     CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub PastDueInit("_s + QString::number(type) + u')'; });
     if (!MayRun()) {
@@ -88,13 +88,13 @@ void Corvane::PastDueInit(int type, const reports::CustomSelection& selection)
     }
     const bool custom = type == reports::kPastDueCustom;
     // At year end the closing run holds the main window disabled and keeps it so.
-    const bool yearEnd = forms::Tag(mnuEOPYear) == u"PD-EOY"_s;
-    const bool wasEnabled = isEnabled(), wasUpdating = updatesEnabled();
+    const bool yearEnd = forms::Tag(items_.mnuEOPYear) == u"PD-EOY"_s;
+    const bool wasEnabled = Main().isEnabled(), wasUpdating = Main().updatesEnabled();
     {
         const QString path = reports::WorkFilePath(QString::fromLatin1(reports::kPastDueFile));
-        reports::ReportRun run(*this);
+        reports::ReportRun run(window_);
         run.SetWorkFile(path);
-        reports::ShowWait(this, u"Searching for Past Due accounts..."_s);
+        reports::ShowWait(&Main(), u"Searching for Past Due accounts..."_s);
         reports::PastDueResult result;
         try {
             // The conditions keep their values as bound parameters all the way to the queries.
@@ -141,7 +141,7 @@ void Corvane::PastDueInit(int type, const reports::CustomSelection& selection)
                           forms::vbInformation, u"Past Due Report"_s);
             break;
         case R::Written: {
-            forms::SetTag(mnuReptBills, result.data.title);
+            forms::SetTag(items_.mnuReptBills, result.data.title);
             const float saved = Prefs.RptFontSize;
             Prefs.RptFontSize = std::min(saved, 10.0f);
             run.Show(result.data, result.data.code);
@@ -151,26 +151,26 @@ void Corvane::PastDueInit(int type, const reports::CustomSelection& selection)
         }
     }
     if (yearEnd) {
-        setEnabled(wasEnabled);
-        setUpdatesEnabled(wasUpdating);
+        Main().setEnabled(wasEnabled);
+        Main().setUpdatesEnabled(wasUpdating);
     }
 }
 
-void Corvane::mnuReptPDCustomize_Click()
+void ReportsMenu::mnuReptPDCustomize_Click()
 {
     RunCustomized("Corvane!Sub mnuReptPDCustomize_Click", reports::kFamilyPastDue, QString(),
-                  &Corvane::PastDueCustomPrint, [this] { return MayStart(*this); });
+                  &ReportsMenu::PastDueCustomPrint, [this] { return MayStart(host_); });
 }
 
-void Corvane::PastDueCustomPrint(const QString&, const reports::CustomSelection& custom)
+void ReportsMenu::PastDueCustomPrint(const QString&, const reports::CustomSelection& custom)
 {
     PastDueInit(reports::kPastDueCustom, custom);
 }
 
-void Corvane::ConnectPastDueHandlers()
+void ReportsMenu::ConnectPastDueHandlers()
 {
-    forms::OnClick(mnuReptPDCustomize, [this] { mnuReptPDCustomize_Click(); });
-    for (int i = 0; i < int(mnuReptPDType.size()); ++i)
-        if (mnuReptPDType[i])
-            forms::OnClick(mnuReptPDType[i], [this, i] { mnuReptPDType_Click(i); });
+    forms::OnClick(items_.mnuReptPDCustomize, [this] { mnuReptPDCustomize_Click(); });
+    for (int i = 0; i < int(items_.mnuReptPDType.size()); ++i)
+        if (items_.mnuReptPDType[i])
+            forms::OnClick(items_.mnuReptPDType[i], [this, i] { mnuReptPDType_Click(i); });
 }

@@ -3,8 +3,8 @@
 // unpaid due date lies before today, aged into buckets or grouped by branch
 // or officer, written into the working file "~pdue.tmp". The writer shows
 // nothing: what went wrong comes back in the result, errors of the data
-// file as dao::Error, of the working file as std::runtime_error. The main
-// window's PastDueInit wraps it with the run guard, the messages and the
+// file as dao::Error, of the working file as std::runtime_error. The Reports
+// menu's PastDueInit wraps it with the run guard, the messages and the
 // preview.
 
 #include "corvane/reports/AccountReports.h"

@@ -3,7 +3,7 @@
 // period, for the current account or every account, written with their
 // totals into the working file "~postjrn.tmp". The writer shows nothing:
 // errors of the data file come out as dao::Error, of the working file as
-// std::runtime_error. The main window's PostPrint wraps it with the run
+// std::runtime_error. The Reports menu's PostPrint wraps it with the run
 // guard, the messages and the preview.
 //
 // A journal code is four letters, ";", the from-date, ";" and the to-date

@@ -1,11 +1,11 @@
-// The main window's report producers and the Reports menu items that run them.
+// The account reports and the Reports menu items that run them.
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/ReportRun.h"
+#include "corvane/reports/ReportsMenu.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -22,6 +22,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace CrvnBas;
+using reports::ReportsMenu;
 
 namespace {
 
@@ -44,12 +45,11 @@ long CountRows(const QString& sql)
 }
 
 // Nothing to report: the wait window closes and the message shows.
-void NothingToReport(Corvane& w, const QString& text, const QString& title)
+void NothingToReport(reports::ReportHost& host, const QString& text, const QString& title)
 {
     HoldIt::Unload();
     forms::MsgBox(text, forms::vbInformation, title);
-    if (w.dbgListing)
-        w.dbgListing->setFocus();
+    host.FocusAccountList();
 }
 
 // A message box: its text and title.
@@ -64,13 +64,13 @@ const QString kErrorText = u"Error composing report!"_s;
 // working file with `write`. An error shows `errorText` with its description;
 // a selection that came out empty shows `noMatch`. True, with `data`, when
 // there is something to preview.
-bool Produce(Corvane& w, const QString& countSql, const Message& noRows,
+bool Produce(reports::ReportHost& host, const QString& countSql, const Message& noRows,
              const std::function<reports::ReportData()>& write, reports::ReportData& data,
              const Message& noMatch = kNoMatch, const QString& errorText = kErrorText)
 {
     try {
         if (CountRows(countSql) == 0) {
-            NothingToReport(w, noRows.text, noRows.title);
+            NothingToReport(host, noRows.text, noRows.title);
             return false;
         }
         data = write();
@@ -82,7 +82,7 @@ bool Produce(Corvane& w, const QString& countSql, const Message& noRows,
         return false;
     }
     if (data.empty) {
-        NothingToReport(w, noMatch.text, noMatch.title);
+        NothingToReport(host, noMatch.text, noMatch.title);
         return false;
     }
     return true;
@@ -106,17 +106,17 @@ private:
 
 // ---- The account reports --------------------------------------------------------------------
 
-bool Corvane::RunAccountReport(QString& order, const char* fileName, AccountReportWriter write,
+bool ReportsMenu::RunAccountReport(QString& order, const char* fileName, AccountReportWriter write,
                                float fontLimit, const reports::CustomSelection& custom)
 {
     if (!MayReport())
         return false;
     const QString path = reports::WorkFilePath(QString::fromLatin1(fileName));
-    reports::ReportRun run(*this);
+    reports::ReportRun run(window_);
     run.SetWorkFile(path);
     reports::ReportData data;
     if (!Produce(
-            *this, kCountAccounts, kNoAccounts,
+            host_, kCountAccounts, kNoAccounts,
             [&] { return write(*Book().Data.db, order, path, custom, reports::ShowProgress); }, data))
         return false;
     FontCap cap(fontLimit);
@@ -124,21 +124,21 @@ bool Corvane::RunAccountReport(QString& order, const char* fileName, AccountRepo
     return true;
 }
 
-void Corvane::TrialPrint(const QString& order, const reports::CustomSelection& custom)
+void ReportsMenu::TrialPrint(const QString& order, const reports::CustomSelection& custom)
 {
     QString word = order;
     CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub TrialPrint("_s + order + u')'; });
     RunAccountReport(word, reports::kTrialFile, &reports::WriteTrialBalance, 1e9f, custom);
 }
 
-void Corvane::ListPrint(const QString& order, const reports::CustomSelection& custom)
+void ReportsMenu::ListPrint(const QString& order, const reports::CustomSelection& custom)
 {
     QString word = order;
     CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub ListPrint("_s + order + u')'; });
     RunAccountReport(word, reports::kListFile, &reports::WriteAccountsListing, 1e9f, custom);
 }
 
-void Corvane::ListFltRtPrt(const QString& order)
+void ReportsMenu::ListFltRtPrt(const QString& order)
 {
     QString word = order;
     CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub ListFltRtPrt("_s + order + u')'; });
@@ -147,7 +147,7 @@ void Corvane::ListFltRtPrt(const QString& order)
     long floating = 0;
     try {
         if (CountRows(u"Select Count(*) FROM LNCUST;"_s) == 0) {
-            NothingToReport(*this, u"No records in file!"_s, u"Unable to Proceed"_s);
+            NothingToReport(host_, u"No records in file!"_s, u"Unable to Proceed"_s);
             return;
         }
         floating = CountRows(u"Select Count(*) FROM LNCUST WHERE Floating = True;"_s);
@@ -156,27 +156,27 @@ void Corvane::ListFltRtPrt(const QString& order)
         return;
     }
     if (floating == 0) {
-        NothingToReport(*this, u"There are currently no 'Floating Rate' accounts in file."_s, u"Nothing to report..."_s);
+        NothingToReport(host_, u"There are currently no 'Floating Rate' accounts in file."_s, u"Nothing to report..."_s);
         return;
     }
-    reports::ShowWait(this, u"Preparing Floating Rate listing ..."_s);
+    reports::ShowWait(&Main(), u"Preparing Floating Rate listing ..."_s);
     RunAccountReport(word, reports::kListFltFile, &reports::WriteFloatingListing, 10);
 }
 
 // ---- Billing information summary ------------------------------------------------------------
 
-void Corvane::InfoPrint(const QString& variant, const reports::CustomSelection& custom)
+void ReportsMenu::InfoPrint(const QString& variant, const reports::CustomSelection& custom)
 {
     CrvnBas::TraceGuard trace([&] { return u"Corvane!Sub InfoPrint("_s + variant + u')'; });
     if (!MayReport())
         return;
     const QString path = reports::WorkFilePath(QString::fromLatin1(reports::kInfoFile));
     // Every way out below closes the wait window and enables the main window.
-    reports::ReportRun run(*this);
+    reports::ReportRun run(window_);
     run.SetWorkFile(path);
     reports::ReportData data;
     if (!Produce(
-            *this, u"Select Count(*) FROM BILLING;"_s,
+            host_, u"Select Count(*) FROM BILLING;"_s,
             {u"No Billing Info records in file!"_s, u"Unable to Proceed"_s},
             [&] {
                 return reports::WriteBillingSummary(*Book().Data.db, variant, Prefs.LateFeesOn, path, custom,
@@ -187,7 +187,7 @@ void Corvane::InfoPrint(const QString& variant, const reports::CustomSelection& 
     run.Show(data, data.code);
 }
 
-void Corvane::mnuReptBSumryAll_Click()
+void ReportsMenu::mnuReptBSumryAll_Click()
 {
     CrvnBas::TraceGuard trace("Corvane!Sub mnuReptBSumryAll_Click");
     if (!MayReport())
@@ -202,16 +202,16 @@ void Corvane::mnuReptBSumryAll_Click()
         reports::ReportFailed(e.Description());
         return;
     }
-    forms::SetTag(mnuReptBills, QString());
-    reports::ShowWait(this, u"Preparing Billing Info Summary ..."_s);
+    forms::SetTag(items_.mnuReptBills, QString());
+    reports::ShowWait(&Main(), u"Preparing Billing Info Summary ..."_s);
     InfoPrint(u"all"_s);
-    forms::SetTag(mnuReptBills, QString());
-    setFocus();
+    forms::SetTag(items_.mnuReptBills, QString());
+    Main().setFocus();
 }
 
 // ---- Interest paid year-to-date -------------------------------------------------------------
 
-void Corvane::IntYtdPrint(const QString& order, const QString& yearEnd, int closing)
+void ReportsMenu::IntYtdPrint(const QString& order, const QString& yearEnd, int closing)
 {
     CrvnBas::TraceGuard trace([&] {
         return u"Corvane!Sub IntYtdPrint("_s + order + u", "_s + yearEnd + u", "_s + QString::number(closing) + u')';
@@ -221,7 +221,7 @@ void Corvane::IntYtdPrint(const QString& order, const QString& yearEnd, int clos
     QString word = order;
     const std::optional<QDate> end = rt::ParseDate(yearEnd);
     const QString path = reports::WorkFilePath(QString::fromLatin1(reports::kIntYtdFile));
-    reports::ReportRun run(*this);
+    reports::ReportRun run(window_);
     run.SetWorkFile(path);
     reports::ReportData data;
     const Message noMatch{u"No records match the year-end date entered!\r\n(You can only retrieve data for a year that "
@@ -233,19 +233,19 @@ void Corvane::IntYtdPrint(const QString& order, const QString& yearEnd, int clos
         return reports::WriteInterestPaid(*Book().Data.db, word, *end, closing != 0, Prefs.LateFeeAsInt, path,
                                           reports::ShowProgress);
     };
-    if (!Produce(*this, kCountAccounts, kNoAccounts, write, data, noMatch, u"Error composing report! (see above)"_s))
+    if (!Produce(host_, kCountAccounts, kNoAccounts, write, data, noMatch, u"Error composing report! (see above)"_s))
         return;
     const QString family = data.code.left(7);
-    const QString eopTag = forms::Tag(mnuEOPYear).trimmed();
+    const QString eopTag = forms::Tag(items_.mnuEOPYear).trimmed();
     const bool clearingFollows = eopTag == u"1"_s || eopTag.compare(u"True"_s, Qt::CaseInsensitive) == 0
         || eopTag == u"-1"_s;
     for (;;) {
         const preview::ReportResult answer = run.Show(data, family);
-        forms::SetTag(mnuReptBills, answer.printed ? u"PRTD"_s : QString());
+        forms::SetTag(items_.mnuReptBills, answer.printed ? u"PRTD"_s : QString());
         HoldIt::Unload();
         if (!clearingFollows || answer.printed || closing == 0)
             break;
-        raise();
+        Main().raise();
         forms::Beep();
         const int again = forms::MsgBox(
             u"You did NOT output your report to the printer!\r\n\r\nYour Interest Paid-YTD & Late Fees Paid-YTD fields "
@@ -253,12 +253,12 @@ void Corvane::IntYtdPrint(const QString& order, const QString& yearEnd, int clos
             forms::vbYesNo | forms::vbQuestion, u"Int Pd YTD Report NOT Printed"_s);
         if (again != forms::vbYes)
             break;
-        reports::ShowWait(this, u"Setting report parameters ..."_s, u"- - -"_s);
+        reports::ShowWait(&Main(), u"Setting report parameters ..."_s, u"- - -"_s);
     }
-    forms::SetTag(mnuReptBills, QString());
+    forms::SetTag(items_.mnuReptBills, QString());
 }
 
-void Corvane::AskInterestYear(const QString& order)
+void ReportsMenu::AskInterestYear(const QString& order)
 {
     if (!MayReport())
         return;
@@ -285,75 +285,75 @@ void Corvane::AskInterestYear(const QString& order)
         const CrvnBas::DateEntry checked = CrvnBas::CheckDateEntry(date, CrvnBas::DateEntryFull);
         const QString normal = checked.result;
         if (checked.errNo == 0) {
-            forms::SetTag(mnuReptBills, QString());
-            forms::SetTag(mnuEOPYear, u"False"_s);
-            reports::ShowWait(this, u"Preparing 'Interest Paid Year-to-Date' report ..."_s);
+            forms::SetTag(items_.mnuReptBills, QString());
+            forms::SetTag(items_.mnuEOPYear, u"False"_s);
+            reports::ShowWait(&Main(), u"Preparing 'Interest Paid Year-to-Date' report ..."_s);
             IntYtdPrint(order, normal, 0);
             break;
         }
         forms::MsgBox(u"12/31/"_s + answer + u" is not a valid date!  Please try again."_s, forms::vbExclamation,
                       u"INVALID INPUT"_s);
     }
-    forms::SetTag(mnuReptBills, QString());
-    forms::SetTag(mnuEOPYear, QString());
-    forms::SetTag(this, QString());
-    setFocus();
+    forms::SetTag(items_.mnuReptBills, QString());
+    forms::SetTag(items_.mnuEOPYear, QString());
+    forms::SetTag(&Main(), QString());
+    Main().setFocus();
 }
 
 // ---- Reports menu ---------------------------------------------------------------------------
 
-void Corvane::RunFromReportsMenu(const char* traceName, const QString& message, ReportProducer producer,
+void ReportsMenu::RunFromReportsMenu(const char* traceName, const QString& message, ReportProducer producer,
                                  const QString& order)
 {
     CrvnBas::TraceGuard trace(traceName);
-    forms::SetTag(mnuReptBills, QString());
+    forms::SetTag(items_.mnuReptBills, QString());
     if (!MayReport())
         return;
-    reports::ShowWait(this, message);
+    reports::ShowWait(&Main(), message);
     (this->*producer)(order, {});
-    forms::SetTag(mnuReptBills, QString());
-    forms::SetTag(this, QString());
-    setFocus();
+    forms::SetTag(items_.mnuReptBills, QString());
+    forms::SetTag(&Main(), QString());
+    Main().setFocus();
 }
 
-void Corvane::ConnectReportHandlers()
+void ReportsMenu::ConnectReportHandlers()
 {
     const QString trial = u"Preparing Trial Balance ..."_s, list = u"Preparing Customer Listing ..."_s;
     auto bind = [this](QAction* item, const char* trace, const QString& message, ReportProducer producer,
                        const QString& order) {
         forms::OnClick(item, [=, this] { RunFromReportsMenu(trace, message, producer, order); });
     };
-    bind(mnuReptTrlCust, "Corvane!Sub mnuReptTrlCust_Click", trial, &Corvane::TrialPrint, u"name"_s);
-    bind(mnuReptTrlNum, "Corvane!Sub mnuReptTrlNum_Click", trial, &Corvane::TrialPrint, u"numb"_s);
-    bind(mnuReptTrlBr, "Corvane!Sub mnuReptTrlBr_Click", trial, &Corvane::TrialPrint, u"branch"_s);
-    bind(mnuReptTrlOff, "Corvane!Sub mnuReptTrlOff_Click", trial, &Corvane::TrialPrint, u"officer"_s);
-    bind(mnuReptListCust, "Corvane!Sub mnuReptListCust_Click", list, &Corvane::ListPrint, u"name"_s);
-    bind(mnuReptListNum, "Corvane!Sub mnuReptListNum_Click", list, &Corvane::ListPrint, u"numb"_s);
-    bind(mnuReptListBr, "Corvane!Sub mnuReptListBr_Click", u"Preparing Account Listing ..."_s, &Corvane::ListPrint,
+    bind(items_.mnuReptTrlCust, "Corvane!Sub mnuReptTrlCust_Click", trial, &ReportsMenu::TrialPrint, u"name"_s);
+    bind(items_.mnuReptTrlNum, "Corvane!Sub mnuReptTrlNum_Click", trial, &ReportsMenu::TrialPrint, u"numb"_s);
+    bind(items_.mnuReptTrlBr, "Corvane!Sub mnuReptTrlBr_Click", trial, &ReportsMenu::TrialPrint, u"branch"_s);
+    bind(items_.mnuReptTrlOff, "Corvane!Sub mnuReptTrlOff_Click", trial, &ReportsMenu::TrialPrint, u"officer"_s);
+    bind(items_.mnuReptListCust, "Corvane!Sub mnuReptListCust_Click", list, &ReportsMenu::ListPrint, u"name"_s);
+    bind(items_.mnuReptListNum, "Corvane!Sub mnuReptListNum_Click", list, &ReportsMenu::ListPrint, u"numb"_s);
+    bind(items_.mnuReptListBr, "Corvane!Sub mnuReptListBr_Click", u"Preparing Account Listing ..."_s, &ReportsMenu::ListPrint,
          u"branch"_s);
-    bind(mnuReptListOff, "Corvane!Sub mnuReptListOff_Click", list, &Corvane::ListPrint, u"officer"_s);
+    bind(items_.mnuReptListOff, "Corvane!Sub mnuReptListOff_Click", list, &ReportsMenu::ListPrint, u"officer"_s);
     // The floating-rate producer opens the wait window itself once it knows
     // there is something to list.
     auto floating = [this](QAction* item, const char* trace, const QString& order) {
         forms::OnClick(item, [=, this] {
             CrvnBas::TraceGuard guard(trace);
-            forms::SetTag(mnuReptBills, QString());
+            forms::SetTag(items_.mnuReptBills, QString());
             ListFltRtPrt(order);
-            forms::SetTag(mnuReptBills, QString());
-            forms::SetTag(this, QString());
-            setFocus();
+            forms::SetTag(items_.mnuReptBills, QString());
+            forms::SetTag(&Main(), QString());
+            Main().setFocus();
         });
     };
-    floating(mnuReptListFltCust, "Corvane!Sub mnuReptListFltCust_Click", u"name"_s);
-    floating(mnuReptListFltNum, "Corvane!Sub mnuReptListFltNum_Click", u"numb"_s);
-    floating(mnuReptListFltBr, "Corvane!Sub mnuReptListFltBr_Click", u"branch"_s);
-    floating(mnuReptListFltOff, "Corvane!Sub mnuReptListFltOff_Click", u"officer"_s);
-    forms::OnClick(mnuReptBSumryAll, this, &Corvane::mnuReptBSumryAll_Click);
-    forms::OnClick(mnuReptIntCust, [this] {
+    floating(items_.mnuReptListFltCust, "Corvane!Sub mnuReptListFltCust_Click", u"name"_s);
+    floating(items_.mnuReptListFltNum, "Corvane!Sub mnuReptListFltNum_Click", u"numb"_s);
+    floating(items_.mnuReptListFltBr, "Corvane!Sub mnuReptListFltBr_Click", u"branch"_s);
+    floating(items_.mnuReptListFltOff, "Corvane!Sub mnuReptListFltOff_Click", u"officer"_s);
+    forms::OnClick(items_.mnuReptBSumryAll, this, &ReportsMenu::mnuReptBSumryAll_Click);
+    forms::OnClick(items_.mnuReptIntCust, [this] {
         CrvnBas::TraceGuard guard("Corvane!Sub mnuReptIntCust_Click");
         AskInterestYear(u"name"_s);
     });
-    forms::OnClick(mnuReptIntNum, [this] {
+    forms::OnClick(items_.mnuReptIntNum, [this] {
         CrvnBas::TraceGuard guard("Corvane!Sub mnuReptIntNum_Click");
         AskInterestYear(u"numb"_s);
     });

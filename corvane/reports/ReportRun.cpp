@@ -2,8 +2,8 @@
 
 #include "corvane/app/AppState.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/reports/ReportComposers.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
@@ -14,10 +14,18 @@ namespace reports {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The window the report being shown runs over: the preview opens over it.
+QPointer<QWidget> gPreviewOwner;
+
+} // namespace
+
 PreviewEntry& Preview()
 {
     static PreviewEntry entry = [](const preview::ReportRequest& request) {
-        return preview::ShowReport(request, Corvane::Instance());
+        InstallComposers();
+        return preview::ShowReport(request, gPreviewOwner);
     };
     return entry;
 }
@@ -52,10 +60,14 @@ void ReportFailed(const QString& description, const QString& text)
     forms::MsgBox(text + u"\r\n\r\nPlease investigate and try again."_s, forms::vbInformation, description);
 }
 
-ReportRun::ReportRun(Corvane& main) : main_(&main), cursor_(std::make_unique<forms::WaitCursor>())
+ReportRun::ReportRun(const ReportWindow& window)
+    : main_(window.window), style_(window.style), pnum_(window.pnum), hideEscro_(window.hideEscro),
+      cursor_(std::make_unique<forms::WaitCursor>())
 {
-    main.setEnabled(false);
-    main.setUpdatesEnabled(false);
+    if (main_) {
+        main_->setEnabled(false);
+        main_->setUpdatesEnabled(false);
+    }
 }
 
 ReportRun::~ReportRun()
@@ -65,9 +77,9 @@ ReportRun::~ReportRun()
         QFile::remove(workFile_);
     if (main_) {
         main_->raise();
-        main_->lblPnum->clear();
-        main_->lblStyle->clear();
-        main_->lblHideEscro->clear();
+        for (QLabel* label : {pnum_, style_, hideEscro_})
+            if (label)
+                label->clear();
         forms::SetTag(main_, QString());
         main_->setUpdatesEnabled(true);
         main_->setEnabled(true);
@@ -84,6 +96,8 @@ preview::ReportRequest ReportRun::Request(const ReportData& data, const QString&
     request.variant = variant;
     request.title = data.title;
     request.perDiemCaption = data.perDiemCaption;
+    request.acctNum = data.acctNum;
+    request.acctName = data.acctName;
     if (data.code.endsWith(u"CUSTOM"_s)) {
         request.customCriteria = data.customCriteria;
         request.customSort = data.customSort;
@@ -94,17 +108,17 @@ preview::ReportRequest ReportRun::Request(const ReportData& data, const QString&
 preview::ReportResult ReportRun::Show(const ReportData& data, const QString& variant)
 {
     if (main_) {
-        main_->lblStyle->setText(data.code);
-        main_->lblPnum->setText(QString::number(data.rows));
-        main_->lblHideEscro->setText(data.hideEscro ? u"True"_s : u"False"_s);
+        if (style_)
+            style_->setText(data.code);
+        if (pnum_)
+            pnum_->setText(QString::number(data.rows));
+        if (hideEscro_)
+            hideEscro_->setText(data.hideEscro ? u"True"_s : u"False"_s);
         forms::SetTag(main_, variant);
         main_->setUpdatesEnabled(true);
     }
-    preview::ReportRequest request = Request(data, variant);
-    if (main_) {
-        request.acctNum = main_->Session().CurAcctNum;
-        request.acctName = main_->Session().CurAcctName;
-    }
+    gPreviewOwner = main_;
+    const preview::ReportRequest request = Request(data, variant);
     return Preview() ? Preview()(request) : preview::ReportResult{};
 }
 

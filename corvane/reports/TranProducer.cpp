@@ -5,9 +5,9 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/ReportRun.h"
+#include "corvane/reports/ReportsMenu.h"
 #include "corvane/reports/TranReport.h"
 #include "corvane/reports/TranType.h"
 #include "corvane/session/AccountsController.h"
@@ -24,11 +24,12 @@
 
 using namespace Qt::StringLiterals;
 using namespace CrvnBas;
+using reports::ReportsMenu;
 
 namespace {
 
-// Whether the selected account has any transaction; nullopt after a failure
-// the caller has been told of.
+// Whether the selected account `acctNum` has any transaction; nullopt after
+// a failure the caller has been told of.
 std::optional<bool> HasTransactions(const QString& acctNum)
 {
     try {
@@ -43,12 +44,12 @@ std::optional<bool> HasTransactions(const QString& acctNum)
 
 } // namespace
 
-void Corvane::mnuReptListTran_Click()
+void ReportsMenu::mnuReptListTran_Click()
 {
     CrvnBas::TraceGuard trace("Corvane!Sub mnuReptListTran_Click");
     if (!reports::ReportMayRun())
         return;
-    const std::optional<bool> any = HasTransactions(Session().CurAcctNum);
+    const std::optional<bool> any = HasTransactions(session_.CurAcctNum);
     if (!any)
         return;
     if (!*any) {
@@ -56,26 +57,27 @@ void Corvane::mnuReptListTran_Click()
                       u"Nothing to report"_s);
         return;
     }
-    forms::SetTag(mnuReptBills, QString());
+    forms::SetTag(items_.mnuReptBills, QString());
     QString code;
     {
-        TranType dialog(Session().CurAcctNum, Session().CurAcctName, this);
+        TranType dialog(session_.CurAcctNum, session_.CurAcctName, &Main());
         forms::ShowModal(dialog);
         code = forms::Tag(&dialog).trimmed();
     }
-    raise();
-    repaint();
+    Main().raise();
+    Main().repaint();
     if (!code.isEmpty() && code != u"CANCEL"_s) {
         const bool statement = code.startsWith(u"STMT"_s);
         const QString path = reports::WorkFilePath(QString::fromLatin1(reports::kTranFile));
-        reports::ReportRun run(*this);
+        reports::ReportRun run(window_);
         run.SetWorkFile(path);
-        reports::ShowWait(this, u"Finding transactions for Acct. Number "_s + Session().CurAcctNum.trimmed() + u" ..."_s);
+        reports::ShowWait(&Main(), u"Finding transactions for Acct. Number "_s + session_.CurAcctNum.trimmed() + u" ..."_s);
         // The payoff on the date the account tab's payoff box took (today when
         // it took none), quoted from the account's record, for a loan with a
         // balance.
-        const session::AccountsController accounts(Session());
-        const QDate payoffDate = PayoffAsOf.isValid() ? PayoffAsOf : rt::Today();
+        const session::AccountsController accounts(session_);
+        const QDate payoffAsOf = host_.PayoffAsOf();
+        const QDate payoffDate = payoffAsOf.isValid() ? payoffAsOf : rt::Today();
         std::optional<reports::PayoffQuoteText> payoff;
         if (!statement)
             if (const auto line = accounts.ListingPayoff(payoffDate, Prefs.PayoffMinusEscrow))
@@ -83,7 +85,7 @@ void Corvane::mnuReptListTran_Click()
                                                   engine::PayoffCaption(line->quote.total)};
         reports::ReportData data;
         try {
-            data = reports::WriteTranReport(*Book().Data.db, code, Session().CurAcctNum, payoff, path,
+            data = reports::WriteTranReport(*Book().Data.db, code, session_.CurAcctNum, payoff, path,
                                             [statement](int percent) {
                                                 if (HoldIt::IsLoaded() && percent == 0)
                                                     HoldIt::Form().SetMessage(
@@ -103,7 +105,7 @@ void Corvane::mnuReptListTran_Click()
         if (data.empty && !code.isEmpty()) {
             forms::Beep();
             HoldIt::Unload();
-            forms::MsgBox(statement ? reports::NoStatementText(Session().CurAcctNum, code)
+            forms::MsgBox(statement ? reports::NoStatementText(session_.CurAcctNum, code)
                                     : u"There are no Transactions in file for this customer."_s,
                           forms::vbExclamation, u"Cancelling Report ..."_s);
         } else if (!data.empty) {
@@ -112,12 +114,12 @@ void Corvane::mnuReptListTran_Click()
             run.Show(data, code.left(4));
         }
     }
-    forms::SetTag(mnuReptBills, QString());
-    raise();
-    setFocus();
+    forms::SetTag(items_.mnuReptBills, QString());
+    Main().raise();
+    Main().setFocus();
 }
 
-void Corvane::ConnectTranReportHandlers()
+void ReportsMenu::ConnectTranReportHandlers()
 {
-    forms::OnClick(mnuReptListTran, [this] { mnuReptListTran_Click(); });
+    forms::OnClick(items_.mnuReptListTran, [this] { mnuReptListTran_Click(); });
 }

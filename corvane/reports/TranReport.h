@@ -5,8 +5,8 @@
 // the balances brought forward, the totals and, for the life-of-loan report
 // of a loan with a balance, the payoff line, into the working file
 // "~trrpt.tmp". The writer shows nothing: errors of the data file come out
-// as dao::Error, of the working file as std::runtime_error. The main
-// window's mnuReptListTran_Click wraps it with the dialog, the run guard,
+// as dao::Error, of the working file as std::runtime_error. The Reports
+// menu's mnuReptListTran_Click (ReportsMenu.h) wraps it with the dialog, the run guard,
 // the messages and the preview.
 
 #include "corvane/reports/AccountReports.h"

@@ -18,8 +18,8 @@ class TranType : public QDialog
 {
     Q_OBJECT
 public:
-    // `acctNum` and `acctName`: the account the report is of.
-    explicit TranType(const QString& acctNum, const QString& acctName, QWidget* owner = nullptr);
+    // For the account `acctNum` (`acctName`), the one its caption names.
+    TranType(const QString& acctNum, const QString& acctName, QWidget* owner = nullptr);
     ~TranType() override;
 
     QLabel* pnlAcct = nullptr;

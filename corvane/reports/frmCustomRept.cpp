@@ -1,9 +1,9 @@
 #include "corvane/reports/frmCustomRept.h"
 
 #include "controls/button/styledButton.h"
+#include "corvane/app/AppState.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HelpMenu.h"
-#include "corvane/frame/Corvane.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/TabWalk.h"
@@ -89,7 +89,7 @@ frmCustomRept* frmCustomRept::Current()
     return gCurrent;
 }
 
-frmCustomRept::Choices frmCustomRept::MainWindowChoices()
+frmCustomRept::Choices frmCustomRept::MainWindowChoices(const QWidget* main)
 {
     Choices c;
     c.frequencies = {u"Annual"_s,      u"Bi-Weekly"_s,  u"Monthly"_s, u"Quarterly"_s,
@@ -97,7 +97,6 @@ frmCustomRept::Choices frmCustomRept::MainWindowChoices()
     for (int d = 1; d <= 31; ++d)
         c.dueDays << Ordinal(d);
     c.bases = {u"365/365"_s, u"365/360"_s, u"360/360"_s};
-    Corvane* main = Corvane::Instance();
     if (main == nullptr)
         return c;
     auto listOf = [&](const QString& name, QStringList& into) {
@@ -109,9 +108,12 @@ frmCustomRept::Choices frmCustomRept::MainWindowChoices()
     };
     listOf(u"cboFreq"_s, c.frequencies);
     listOf(u"cboDueDt"_s, c.dueDays);
-    for (int i = 0; i < 3; ++i)
-        if (QRadioButton* opt = main->optIntBas.at(i); opt != nullptr && !opt->text().isEmpty())
+    // The account tab's basis options (not those of a wizard over the window).
+    for (QRadioButton* opt : main->findChildren<QRadioButton*>(u"optIntBas"_s)) {
+        const int i = opt->property("Index").toInt();
+        if (opt->window() == main && i >= 0 && i < 3 && !opt->text().isEmpty())
             c.bases[i] = opt->text().remove(u'&');
+    }
     return c;
 }
 
@@ -623,8 +625,8 @@ void frmCustomRept::FocusNext(QWidget* from)
 void frmCustomRept::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    Corvane* main = Corvane::Instance();
-    const bool tips = main != nullptr && main->mnuHelpTips != nullptr && main->mnuHelpTips->isChecked();
+    // The main window's Show Tool Tips.
+    const bool tips = CrvnBas::App.ToolTipsShown;
     for (styledButton* b : cmdCustRept)
         b->setToolTip(tips ? u' ' + forms::Tag(b) + u' ' : QString());
 }

@@ -32,8 +32,9 @@ public:
         QStringList dueDays;     // "1st" to "31st"
         QStringList bases;       // the interest-basis options 0 to 2
     };
-    // The main window's lists (the known texts where it has none yet).
-    static Choices MainWindowChoices();
+    // The lists of the main window `main` (the known texts where it has
+    // none yet, or without a window): its account and billing tabs' boxes.
+    static Choices MainWindowChoices(const QWidget* main);
 
     // `family` is the report family; `iniPath` the settings file.
     frmCustomRept(const QString& family, const QString& iniPath, const Choices& choices,

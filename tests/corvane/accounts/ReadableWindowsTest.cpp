@@ -130,7 +130,7 @@ TEST_F(ReadableWindowsTest, CustomizeReportForEachFamily)
 {
     OpenBook();
     for (const char* family : {"List Accounts", "Trial Balance", "Billing Info Summary", "Past Due"}) {
-        frmCustomRept d(QString::fromLatin1(family), App.IniPath, frmCustomRept::MainWindowChoices());
+        frmCustomRept d(QString::fromLatin1(family), App.IniPath, frmCustomRept::MainWindowChoices(&W()));
         Expect(&d, QStringLiteral("Customize Report for %1").arg(QLatin1String(family)));
         Shoot(&d, QStringLiteral("custom-%1").arg(QString::fromLatin1(family).replace(u' ', u'-')));
     }

@@ -2,8 +2,8 @@
 // duplicate stamp, the late-fee notice and bold totals land on the page,
 // read from each page's drawing list; and a page of notices as a picture.
 #include "corvane/app/AppState.h"
+#include "corvane/billing/BillsLayout.h"
 #include "corvane/billing/BillsPrintFile.h"
-#include "corvane/preview/BillsLayout.h"
 #include "corvane/preview/ReportDispatch.h"
 #include "corvane/preview/ReportFrame.h"
 #include "corvane/settings/Prefs.h"
@@ -14,7 +14,8 @@
 #include <cmath>
 
 using namespace preview;
-using namespace preview::bills;
+using namespace billing::bills;
+using billing::ComposeBills;
 using namespace Qt::StringLiterals;
 using billing::kBlank;
 
@@ -269,7 +270,8 @@ TEST_F(BillsLayout, FilesByFolder)
     EXPECT_TRUE(frame_.failed);
     EXPECT_FALSE(Text(1, u"First Lender Bank"_s));
 
-    // Every bills file name dispatches here.
+    // Every bills file name dispatches here once the layout is installed.
+    billing::InstallBillsLayout();
     for (const char* code : {"~pbBOOK.tmp", "~pbilold.tmp", "~ltfee.tmp", "~rtchg.tmp", "~pstdue.tmp"})
         EXPECT_EQ(FindReport(QString::fromLatin1(code))->composer, &ComposeBills) << code;
 }

@@ -33,7 +33,6 @@ protected:
     {
         ReportsTest::SetUp();
         CrvnBas::Book().Data.db = &db_;
-        shownAcct_ = "A-1";
         Sql("INSERT INTO LNCUST (AcctNum, AcctName, ActiveAC) VALUES ('A-1', 'Able', 1), ('B-2', 'Baker', 1), "
             "('C-3', 'Cole', 0)");
     }
@@ -147,7 +146,8 @@ TEST_F(BillsReportsTest, OutstandingBillsOfTheSelectedAccount)
 {
     Outstanding();
     CrvnBas::Prefs.RptFontSize = 12;
-    const ReportData data{"OBILLCUST", 2, false};
+    ReportData data{"OBILLCUST", 2, false};
+    data.acctNum = "A-1";
     for (const bool hidden : {false, true}) {
         SCOPED_TRACE(hidden);
         Compose(ComposeBOutCust, data, QString(), hidden);

@@ -58,7 +58,7 @@ TEST_F(BillsWindowTest, BillsPrintedReport)
     // The bill run calls it with the window disabled and enables it itself.
     Book().Data.db->Execute("UPDATE BILLPRTD SET BillEscr = 5 WHERE AcctNum = 'B-2'");
     W().setEnabled(false);
-    W().ReportLastBills();
+    W().Reports().ReportLastBills();
     EXPECT_FALSE(W().isEnabled());
     W().setEnabled(true);
     ASSERT_EQ(requests_.size(), 2u);

@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<frmCustomRept> Dialog(const QString& family)
     {
         auto d =
-            std::make_unique<frmCustomRept>(family, CrvnBas::App.IniPath, frmCustomRept::MainWindowChoices());
+            std::make_unique<frmCustomRept>(family, CrvnBas::App.IniPath, frmCustomRept::MainWindowChoices(&W()));
         d->show();
         return d;
     }
@@ -83,7 +83,7 @@ TEST_F(CustomReportWindowTest, MissingFieldListSaysSoAndCancels)
         Exact("Unable to retrieve necessary info from the Corvane.ini file... \r\n\r\nPlease investigate "
               "and try again."),
         forms::vbOK);
-    frmCustomRept d("Billing Info Summary", CrvnBas::App.IniPath, frmCustomRept::MainWindowChoices());
+    frmCustomRept d("Billing Info Summary", CrvnBas::App.IniPath, frmCustomRept::MainWindowChoices(&W()));
     EXPECT_EQ(forms::Tag(&d), "CANCEL");
 }
 

@@ -5,6 +5,7 @@
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/reports/PastDueReport.h"
 #include "corvane/reports/ReportRun.h"
+#include "corvane/reports/ReportsMenu.h"
 
 using namespace frame_test;
 using namespace reports;
@@ -99,7 +100,7 @@ TEST_F(PastDueWindowTest, MessagesWhenThereIsNothingToList)
         ModalScript script;
         script.MsgBox("Unable to proceed...", Exact("No Customer records match your selection criteria."),
                       forms::vbOK);
-        W().PastDueInit(kPastDueCustom, {"[LNCUST].[CurrBal] > 1000000", ""});
+        W().Reports().PastDueInit(kPastDueCustom, {"[LNCUST].[CurrBal] > 1000000", ""});
     }
     EXPECT_TRUE(requests_.empty());
     ExpectCleanedUp();
@@ -110,7 +111,7 @@ TEST_F(PastDueWindowTest, MessagesWhenThereIsNothingToList)
     {
         ModalScript script;
         script.MsgBox("Unable to proceed...", Exact("There are no Billing Info records in file."), forms::vbOK);
-        W().PastDueInit(0);
+        W().Reports().PastDueInit(0);
     }
     EXPECT_FALSE(W().isEnabled());
     W().setEnabled(true);

@@ -7,6 +7,7 @@
 
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/reports/ReportRun.h"
+#include "corvane/reports/ReportsMenu.h"
 #include "corvane/reports/WorkFile.h"
 
 namespace reports_test {

@@ -4,6 +4,7 @@
 
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/reports/ReportRun.h"
+#include "corvane/reports/ReportsMenu.h"
 
 #include <QDialog>
 #include <cerrno>
@@ -129,7 +130,7 @@ TEST_F(ReportWindowTest, EmptyFileAndEmptyCustomSelectionShowNoPreview)
     {
         ModalScript script;
         script.MsgBox("Unable to proceed...", Exact("No records match your selection criteria."), forms::vbOK);
-        W().TrialPrint("custom",
+        W().Reports().TrialPrint("custom",
                        {"CurrBal > 1000000", "AcctNum", "Account Number", "Current Balance > 1,000,000"});
     }
     EXPECT_TRUE(seen_.empty());
@@ -182,7 +183,7 @@ TEST_F(ReportWindowTest, BillingSummaryClosesTheWaitWindowOnEveryWayOut)
         ModalScript script;
         script.MsgBox("Unable to proceed...", Exact("No records match your selection criteria."), forms::vbOK);
         ShowWait(&W(), "Processing selection criteria ...");
-        W().InfoPrint("custom", {"BillAmt > 5", "AcctNum", "Account Number", ""});
+        W().Reports().InfoPrint("custom", {"BillAmt > 5", "AcctNum", "Account Number", ""});
     }
     ExpectCleanedUp(kInfoFile);
     {
@@ -190,7 +191,7 @@ TEST_F(ReportWindowTest, BillingSummaryClosesTheWaitWindowOnEveryWayOut)
         script.MsgBox("Item not found in this collection.",
                       Exact("Error composing report!\r\n\r\nPlease investigate and try again."), forms::vbOK);
         ShowWait(&W(), "Processing selection criteria ...");
-        W().InfoPrint("custom", {"BillAmt >= 0", "Nope", "Nope", ""});
+        W().Reports().InfoPrint("custom", {"BillAmt >= 0", "Nope", "Nope", ""});
     }
     ExpectCleanedUp(kInfoFile);
 
@@ -237,7 +238,7 @@ TEST_F(ReportWindowTest, YearEndInsistsUntilTheReportIsPrinted)
     {
         ModalScript script;
         script.MsgBox("Int Pd YTD Report NOT Printed", Exact(question), forms::vbYes);
-        W().IntYtdPrint("numb", "12/31/2026", -1);
+        W().Reports().IntYtdPrint("numb", "12/31/2026", -1);
     }
     ASSERT_EQ(seen_.size(), 2u);
     EXPECT_EQ(seen_[1].request.code, "INTYNUM;2026");
@@ -250,11 +251,11 @@ TEST_F(ReportWindowTest, YearEndInsistsUntilTheReportIsPrinted)
     {
         ModalScript script;
         script.MsgBox("Int Pd YTD Report NOT Printed", Exact(question), forms::vbNo);
-        W().IntYtdPrint("numb", "12/31/2026", -1);
+        W().Reports().IntYtdPrint("numb", "12/31/2026", -1);
     }
     EXPECT_EQ(seen_.size(), 1u);
     forms::SetTag(W().mnuEOPYear, "False");
-    W().IntYtdPrint("numb", "12/31/2026", 0);
+    W().Reports().IntYtdPrint("numb", "12/31/2026", 0);
     EXPECT_EQ(seen_.size(), 2u);
     ExpectCleanedUp(kIntYtdFile);
 }
@@ -304,7 +305,7 @@ TEST_F(ReportWindowTest, RunLeavesTheMenusAsTheBookSetThem)
     OpenEmptyWithMenu(MakeDataFile("Empty.mdb"));
     const QList<bool> empty = states();
     EXPECT_EQ(empty, (QList<bool>{false, false, false, false}));
-    { reports::ReportRun run(W()); }
+    { reports::ReportRun run(W().Reports().Window()); }
     EXPECT_EQ(states(), empty);
 
     Start();

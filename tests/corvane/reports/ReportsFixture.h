@@ -7,6 +7,7 @@
 #include "corvane/preview/ReportFrame.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/reports/AccountReports.h"
+#include "corvane/reports/ReportComposers.h"
 #include "corvane/reports/ReportLayouts.h"
 #include "corvane/reports/ReportRun.h"
 #include "corvane/settings/Prefs.h"
@@ -41,6 +42,8 @@ protected:
         ASSERT_TRUE(testing_support::CopyTemplateBook(path_));
         db_ = dao::Database::Open(path_);
         CrvnBas::Book().DataFileName = path_;
+        // The preview composes the reports with their layouts.
+        reports::InstallComposers();
     }
     void TearDown() override
     {
@@ -65,7 +68,6 @@ protected:
         frame_ = std::make_unique<preview::ReportFrame>(doc_);
         frame_->InstallEvents();
         frame_->request = reports::ReportRun::Request(data, variant.isEmpty() ? data.code : variant);
-        frame_->request.acctNum = shownAcct_;
         frame_->code = data.code;
         frame_->hideEscro = hideEscro;
         frame_->account = account_;
@@ -122,7 +124,6 @@ protected:
     print::Document doc_;
     std::unique_ptr<preview::ReportFrame> frame_;
     preview::AccountBoxValues account_; // the selected account the composers print
-    QString shownAcct_;                 // the account the main window shows
 };
 
 } // namespace reports_test

@@ -44,7 +44,7 @@ TEST_F(ReportsTest, TranTypeCodes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        TranType dlg(QStringLiteral("A-1"), QStringLiteral("Able"));
+        TranType dlg({}, {});
         EXPECT_TRUE(CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::TranReport]);
         dlg.show();
         if (const QByteArray dir = qgetenv("CORVANE_PAGE_DIR"); !dir.isEmpty())
@@ -75,7 +75,7 @@ TEST_F(ReportsTest, TranTypeCodes)
 TEST_F(ReportsTest, TranTypeCancelWithAnEmptyBoxAndDigitsOnly)
 {
     rt::ClockOverride clock(kNow);
-    TranType dlg(QStringLiteral("A-1"), QStringLiteral("Able"));
+    TranType dlg({}, {});
     dlg.show();
     QTest::mouseClick(dlg.optTranType(1), Qt::LeftButton, {}, QPoint(6, dlg.optTranType(1)->height() / 2));
     dlg.txtStmtDt(0)->setFocus();

@@ -1,11 +1,15 @@
 #pragma once
-// The layout of bills and notices: a bills print file (billing/BillsPrintFile.h)
+// The layout of bills and notices: a bills print file (BillsPrintFile.h)
 // composed three slots to a page, with cut marks between the slots and each
 // address at a fixed place of its slot, so it falls into an envelope's window.
+// The composer of the bills files' rows of the preview's table
+// (preview/ReportDispatch.cpp), put there by InstallBillsLayout.
 
 namespace preview {
-
 class ReportFrame;
+}
+
+namespace billing {
 
 // Geometry in twips from the page's top left corner.
 namespace bills {
@@ -25,6 +29,10 @@ inline constexpr double kRuleGap = 50;            // the position moves down aft
 // "~rtchg.tmp", "~pstdue.tmp"; the mask "~pbMask.prt" from the program
 // folder, the others from the data folder). A file that cannot be opened
 // fails the frame and composes nothing.
-void ComposeBills(ReportFrame& frame);
+void ComposeBills(preview::ReportFrame& frame);
 
-} // namespace preview
+// Puts ComposeBills into the rows of the bills files and "BILLP" of the
+// preview's table; the main window does so when it is made. Once only.
+void InstallBillsLayout();
+
+} // namespace billing

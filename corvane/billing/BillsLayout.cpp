@@ -1,14 +1,18 @@
-#include "corvane/preview/BillsLayout.h"
+#include "corvane/billing/BillsLayout.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/billing/BillsPrintFile.h"
+#include "corvane/preview/ReportDispatch.h"
 #include "corvane/preview/ReportFrame.h"
 #include "corvane/settings/Prefs.h"
 
-namespace preview {
+namespace billing {
 
 using namespace bills;
-using billing::PrintLine;
+using preview::FooterKind;
+using preview::FrameLayout;
+using preview::ReportFrame;
+using preview::SizeRule;
 using print::Twips;
 using CrvnBas::Prefs;
 
@@ -203,4 +207,10 @@ void ComposeBills(ReportFrame& frame)
     BillsComposer(frame, content->lines).Run();
 }
 
-} // namespace preview
+void InstallBillsLayout()
+{
+    static const bool installed = (preview::ReplaceComposer("ComposeBills", &ComposeBills), true);
+    (void)installed;
+}
+
+} // namespace billing
