@@ -4,6 +4,7 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/app/AppState.h"
+#include "corvane/frame/BillRunAdapter.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/frame/MenuStatus.h"
@@ -242,7 +243,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     ConnectHelpMenu();
     ConnectSearchPanel();
     ConnectPeriodHandlers();
-    ConnectBillRunHandlers();
+    billRuns_ = std::make_unique<BillRunAdapter>(*this, book_.session);
     // The window sees every key before its controls.
     qApp->installEventFilter(this);
 }
@@ -269,7 +270,6 @@ void Corvane::ConnectFrameHandlers()
         forms::OnClick(mnuFileMRU[i], [this, i] { mnuFileMRU_Click(i); });
     forms::OnClick(mnuUtilFileStat, this, &Corvane::mnuUtilFileStat_Click);
     forms::OnClick(mnuUtilRtIndx, this, &Corvane::mnuUtilRtIndx_Click);
-    forms::OnClick(mnuEditLateFees, this, &Corvane::mnuEditLateFees_Click);
     // The Bills Due panel of a matured loan starts its renewal.
     forms::OnClick(vseCBillDue, this, &Corvane::txtvseCBillDue_Click);
     ConnectDBUtilHandlers();

@@ -7,6 +7,7 @@
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
+#include "corvane/billing/BillRuns.h"
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/frame/CrvnBas.h"
@@ -299,7 +300,7 @@ void Corvane::RunRateChange(const QDate& effective)
 
 void Corvane::PreviewRateNotices(int count)
 {
-    PreviewBillsNotices(billing::kRateChangeFile, count, NoticesQuestion(count));
+    billing::PreviewBillsNotices(this, mnuReptBills, billing::kRateChangeFile, count, NoticesQuestion(count));
 }
 
 void Corvane::NoRateIndex()

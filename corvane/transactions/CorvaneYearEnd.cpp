@@ -4,6 +4,7 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/app/Trace.h"
+#include "corvane/billing/BillRuns.h"
 #include "corvane/billing/PrntBills.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/records/OpenBook.h"
@@ -46,7 +47,7 @@ void YearEndBills(Corvane& w, PeriodRunScope& scope, const YearEndOptions& o)
     };
     std::optional<Made> made;
     {
-        PrntBills window(w);
+        PrntBills window(w.BillRuns());
         forms::SetTag(&window, u"EOY"_s);
         forms::ShowModal(window);
         forms::SetTag(w.mnuEOPYear, QString());
@@ -64,7 +65,7 @@ void YearEndBills(Corvane& w, PeriodRunScope& scope, const YearEndOptions& o)
     w.raise();
     forms::SetTag(w.mnuReptBills, QString());
     if (count > 0)
-        w.PreviewNewBills(made->run.fileName, made->run.run.slotCount);
+        w.BillRuns().PreviewNewBills(made->run.fileName, made->run.run.slotCount);
     HoldIt::Unload();
     const bool printed = forms::Tag(w.mnuReptBills) == u"PRTD"_s;
     forms::SetTag(w.mnuReptBills, QString());

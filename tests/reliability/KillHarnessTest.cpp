@@ -460,11 +460,11 @@ TEST_F(KillHarnessTest, Child)
         {{}, [&] { DeleteFirst("K3"); }},
         {{}, [&] { W().mnuEOPMonth->trigger(); }},
         {{}, [&] { W().mnuEOPDay->trigger(); }},
-        {{}, [&] { W().mnuReptBillsNew_Click(); }},
+        {{}, [&] { W().mnuReptBillsNew->trigger(); }},
         {{},
          [&] {
              Prefs.LateFeesOn = true;
-             W().mnuEditLateFees_Click();
+             W().mnuEditLateFees->trigger();
          }},
         {{}, [&] { W().mnuUtilRtIndx_Click(); }},
         // Halvek's compaction (its Module1::PackDatabase is this shared

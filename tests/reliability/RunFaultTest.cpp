@@ -226,7 +226,7 @@ TEST_F(RunFaultTest, LateFeesLeaveEachBillWholeAndARerunFinishesThem)
                   Prefs.KeepBillHist = true;
               },
               {{forms::ModalKind::MessageBox, "Calculate Late Fees", forms::vbNo}},
-              [](Corvane& w) { w.mnuEditLateFees_Click(); }, true, 9});
+              [](Corvane& w) { w.mnuEditLateFees->trigger(); }, true, 9});
 }
 
 // The fees of a run are committed in groups of accounts, not bill by bill:
@@ -241,7 +241,7 @@ TEST_F(RunFaultTest, LateFeesCommitTheirAccountsTogether)
                         Prefs.KeepBillHist = true;
                     },
                     {{forms::ModalKind::MessageBox, "Calculate Late Fees", forms::vbNo}},
-                    [](Corvane& w) { w.mnuEditLateFees_Click(); }};
+                    [](Corvane& w) { w.mnuEditLateFees->trigger(); }};
     clock_.emplace(c.today);
     Open(c);
     // The book's commits, each one appended to its write-ahead log (the
@@ -280,7 +280,7 @@ TEST_F(RunFaultTest, TheBillRunLeavesEachAccountWhole)
                {forms::ModalKind::Dialog, "PrntPrevu", 0, {}, {},
                 [](QDialog& d) { static_cast<PrntPrevu&>(d).cmdAction[3]->Click(); }},
                {forms::ModalKind::MessageBox, "Bills Completed", forms::vbOK}},
-              [](Corvane& w) { w.mnuReptBillsNew_Click(); }, false, 8});
+              [](Corvane& w) { w.mnuReptBillsNew->trigger(); }, false, 8});
 }
 
 // The new base rate is stored by its window, then each floating account
