@@ -21,6 +21,7 @@
 #include "controls/button/styledButton.h"
 #include "corvane/app/AppState.h"
 #include "corvane/billing/BillsPrintFile.h"
+#include "corvane/billing/BillRuns.h"
 #include "corvane/billing/PrntBills.h"
 #include "corvane/dialogs/DataFileMaint.h"
 #include "corvane/preview/PrntPrevu.h"
@@ -464,7 +465,7 @@ TEST_F(KillHarnessTest, Child)
         {{},
          [&] {
              Prefs.LateFeesOn = true;
-             W().mnuEditLateFees->trigger();
+             W().BillRuns().mnuEditLateFees_Click();
          }},
         {{}, [&] { W().mnuUtilRtIndx_Click(); }},
         // Halvek's compaction (its Module1::PackDatabase is this shared

@@ -6,6 +6,7 @@
 
 #include "FaultSupport.h"
 #include "controls/button/styledButton.h"
+#include "corvane/billing/BillRuns.h"
 #include "corvane/billing/PrntBills.h"
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/reports/ReportRun.h"
@@ -226,7 +227,7 @@ TEST_F(RunFaultTest, LateFeesLeaveEachBillWholeAndARerunFinishesThem)
                   Prefs.KeepBillHist = true;
               },
               {{forms::ModalKind::MessageBox, "Calculate Late Fees", forms::vbNo}},
-              [](Corvane& w) { w.mnuEditLateFees->trigger(); }, true, 9});
+              [](Corvane& w) { w.BillRuns().mnuEditLateFees_Click(); }, true, 9});
 }
 
 // The fees of a run are committed in groups of accounts, not bill by bill:
@@ -241,7 +242,7 @@ TEST_F(RunFaultTest, LateFeesCommitTheirAccountsTogether)
                         Prefs.KeepBillHist = true;
                     },
                     {{forms::ModalKind::MessageBox, "Calculate Late Fees", forms::vbNo}},
-                    [](Corvane& w) { w.mnuEditLateFees->trigger(); }};
+                    [](Corvane& w) { w.BillRuns().mnuEditLateFees_Click(); }};
     clock_.emplace(c.today);
     Open(c);
     // The book's commits, each one appended to its write-ahead log (the
