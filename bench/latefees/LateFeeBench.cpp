@@ -10,6 +10,7 @@
 
 #include "bench/common/BenchBook.h"
 #include "corvane/app/AppState.h"
+#include "corvane/billing/BillRuns.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Prefs.h"
@@ -300,7 +301,7 @@ void BM_LateFees(benchmark::State& state)
         state.ResumeTiming();
         const double c2 = bench::ThreadCpuSeconds();
         auto t2 = Clock::now();
-        window.mnuEditLateFees_Click();
+        window.BillRuns().mnuEditLateFees_Click();
         auto t3 = Clock::now();
         const double c3 = bench::ThreadCpuSeconds();
         state.PauseTiming();

@@ -3,19 +3,19 @@
 // user enters. Each run's deletions are one database transaction, and every
 // way out closes the wait window, unlocks and enables the main window and
 // shows the account again.
-#include "corvane/app/Start.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/billing/BillRuns.h"
 
-#include "corvane/billing/BillRunWindow.h"
 #include "corvane/billing/BillingText.h"
-#include "corvane/engine/WriteService.h"
 
 #include "corvane/app/AppState.h"
+#include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/CrvnBas.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/session/AccountSession.h"
+#include "corvane/session/BillCleanup.h"
 #include "corvane/settings/Prefs.h"
 
 #include "platform/dao/DataControl.h"
@@ -42,7 +42,7 @@ const QString kReminder = u"(Reminder:  If you are low on available disk space y
 class RunScope
 {
 public:
-    explicit RunScope(Corvane& w) : w_(w)
+    RunScope(BillRunHost& host, QWidget& w) : host_(host), w_(w)
     {
         w_.setUpdatesEnabled(false);
         w_.setEnabled(false);
@@ -50,9 +50,7 @@ public:
     ~RunScope()
     {
         HoldIt::Unload();
-        w_.lblPnum->clear();
-        w_.lblStyle->clear();
-        forms::SetTag(&w_, QString());
+        host_.ClearHandOver();
         w_.setUpdatesEnabled(true);
         w_.raise();
         w_.setEnabled(true);
@@ -62,7 +60,8 @@ public:
     RunScope& operator=(const RunScope&) = delete;
 
 private:
-    Corvane& w_;
+    BillRunHost& host_;
+    QWidget& w_;
 };
 
 void ShowProgress(HoldIt& hold, long done, long total)
@@ -73,7 +72,9 @@ void ShowProgress(HoldIt& hold, long done, long total)
 
 } // namespace
 
-void Corvane::mnuUtilDelbPaid_Click()
+namespace billing {
+
+void BillRuns::mnuUtilDelbPaid_Click()
 {
     TraceGuard trace("Corvane!Sub mnuUtilDelbPaid_Click");
     if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
@@ -81,8 +82,8 @@ void Corvane::mnuUtilDelbPaid_Click()
         return;
     }
     {
-        RunScope scope(*this);
-        if (billing::TableRows(Db(), u"BILLSOUT"_s) == 0) {
+        RunScope scope(host_, frame_.window);
+        if (TableRows(frame_.db, u"BILLSOUT"_s) == 0) {
             forms::Beep();
             forms::MsgBox(u"There are no Outstanding Bills in file."_s, forms::vbInformation, u"Unable to proceed..."_s);
         } else if (forms::MsgBox(u"Delete ALL Bills Outstanding records that have been paid in full?"_s +
@@ -92,14 +93,12 @@ void Corvane::mnuUtilDelbPaid_Click()
             HoldIt& hold = HoldIt::Form();
             hold.SetMessage(u"\r\nDeleting paid out bills ...\r\n\r\nDO NOT INTERRUPT!"_s);
             hold.StartBar(u"0%"_s);
-            hold.ShowOn(this);
+            hold.ShowOn(&frame_.window);
             forms::WaitCursor wait;
             // The paid bills of every account and the stamp: one write of the engine.
-            engine::PaidBillsDeletion request;
-            request.postYear = Session().CurrPostYr;
-            request.stampDay = rt::Today();
-            request.progress = [&hold](int done, int total) { ShowProgress(hold, done, total); };
-            const engine::WriteOutcome out = engine::DeletePaidBills(Db(), request);
+            const engine::WriteOutcome out =
+                session::DeletePaidBills(frame_.session, frame_.db, rt::Today(),
+                                         [&hold](int done, int total) { ShowProgress(hold, done, total); });
             HoldIt::Unload();
             const long deleted = out.deleted;
             if (!out.written)
@@ -112,14 +111,12 @@ void Corvane::mnuUtilDelbPaid_Click()
                 forms::MsgBox(QString::number(deleted) + u" paid Outstanding Bill"_s +
                                   (deleted == 1 ? u" record"_s : u" records"_s) + u" were deleted."_s + kReminder,
                               forms::vbInformation, u"Status..."_s);
-            if (out.written && out.postYear != 0)
-                Session().CurrPostYr = out.postYear;
         }
     }
-    ReloadAccountShown();
+    host_.ReloadAccountShown();
 }
 
-void Corvane::mnuUtilDelbHistory_Click()
+void BillRuns::mnuUtilDelbHistory_Click()
 {
     TraceGuard trace("Corvane!Sub mnuUtilDelbHistory_Click");
     if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
@@ -128,11 +125,12 @@ void Corvane::mnuUtilDelbHistory_Click()
     }
     if (!Prefs.KeepBillHist) {
         forms::Beep();
-        mnuUtilDelbHistory->setEnabled(false);
+        frame_.deleteHistory->setEnabled(false);
         return;
     }
     long deleted = 0;
-    const auto closeDates = [this] {
+    dao::DataControl* dcDates = frame_.scratch;
+    const auto closeDates = [dcDates] {
         try {
             dcDates->Close();
         } catch (const dao::Error& e) {
@@ -142,7 +140,7 @@ void Corvane::mnuUtilDelbHistory_Click()
     };
     try {
         dcDates->Close();
-        dcDates->SetDatabase(Db());
+        dcDates->SetDatabase(frame_.db);
         dcDates->SetRecordSource(u"Select * FROM BILLHIST ORDER BY BillDate;"_s);
         dcDates->Refresh();
         dao::Recordset& rs = dcDates->GetRecordset();
@@ -190,7 +188,7 @@ void Corvane::mnuUtilDelbHistory_Click()
             closeDates();
             return;
         }
-        RunScope scope(*this);
+        RunScope scope(host_, frame_.window);
         const QDate through = rt::DateValue(date);
         dcDates->SetRecordSource(u"Select * FROM BILLHIST WHERE BillDate <= ? ORDER BY BillDate;"_s,
                                  {through.toString(Qt::ISODate)});
@@ -205,9 +203,9 @@ void Corvane::mnuUtilDelbHistory_Click()
             HoldIt& hold = HoldIt::Form();
             hold.SetMessage(u"\r\nDeleting old Bill History records ...\r\n\r\nDO NOT INTERRUPT!"_s);
             hold.StartBar(u"0%"_s);
-            hold.ShowOn(this);
+            hold.ShowOn(&frame_.window);
             forms::WaitCursor wait;
-            Db().BeginTrans();
+            frame_.db.BeginTrans();
             try {
                 rs.MoveFirst();
                 for (long i = 0; i < m; ++i) {
@@ -216,9 +214,9 @@ void Corvane::mnuUtilDelbHistory_Click()
                     ++deleted;
                     ShowProgress(hold, deleted, m);
                 }
-                Db().CommitTrans();
+                frame_.db.CommitTrans();
             } catch (const dao::Error& e) {
-                Db().Rollback();
+                frame_.db.Rollback();
                 deleted = 0;
                 HoldIt::Unload();
                 forms::MsgBox(u"No history records were deleted."_s + u"\r\n\r\nError #"_s +
@@ -237,5 +235,7 @@ void Corvane::mnuUtilDelbHistory_Click()
                       forms::vbExclamation, u"Unable to open file..."_s);
     }
     closeDates();
-    ReloadAccountShown();
+    host_.ReloadAccountShown();
 }
+
+} // namespace billing

@@ -208,7 +208,7 @@ void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n, NoticeStyle
 
 // ---- The run ----------------------------------------------------------------------
 
-BillRunOptions BillRunOptionsFromPrefs(const QDate& through)
+BillRunOptions BillRunOptionsFromPrefs(const QDate& through, int currPostYr)
 {
     BillRunOptions o;
     o.through = through;
@@ -223,7 +223,7 @@ BillRunOptions BillRunOptionsFromPrefs(const QDate& through)
     o.billOtherDue = Prefs.BillOtherDue;
     o.useLoanNumber = Prefs.UseLoanNumber;
     o.lender = {Prefs.LenderName, Prefs.LenderAddr1, Prefs.LenderAddr2, Prefs.LenderAddr3};
-    o.currPostYr = Book().CurrPostYr;
+    o.currPostYr = currPostYr;
     if (!Book().DataFileName.isEmpty())
         o.printPath = BillsFilePath(NewBillsFileName(Book().DataFileName), App.DataDir, App.AppDir);
     return o;

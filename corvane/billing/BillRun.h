@@ -8,7 +8,7 @@
 // a group's bills once the group is committed. The run asks nothing itself:
 // the caller's hooks show the messages and answer Retry or Cancel.
 //
-//   billing::BillRunOptions o = billing::BillRunOptionsFromPrefs(through);
+//   billing::BillRunOptions o = billing::BillRunOptionsFromPrefs(through, session.CurrPostYr);
 //   o.printPath = billing::BillsFilePath(billing::NewBillsFileName(file), dataDir, appDir);
 //   const billing::BillRunResult r = billing::RunBills(db, o, hooks);
 //   r.made  -> bills and notices made; r.slotCount -> the file's count line
@@ -103,9 +103,10 @@ struct BillRunOptions
     QString printPath;          // the bills print file, replaced once the run makes something
 };
 
-// The options as the preferences and the open book hold them now, the print
-// file named after the open data file.
-BillRunOptions BillRunOptionsFromPrefs(const QDate& through);
+// The options as the preferences and the open book hold them now, with the
+// session's posting year `currPostYr`, the print file named after the open
+// data file.
+BillRunOptions BillRunOptionsFromPrefs(const QDate& through, int currPostYr);
 
 // A write that failed; nothing of the account's bill was saved.
 struct BillWriteFailure
@@ -177,8 +178,8 @@ int WriteReprints(dao::Database& db, BillsPrintWriter& w, const std::vector<QVar
                   const std::function<void(const QString& title, const QString& text)>& missing,
                   const std::function<void(long done, long total)>& progress = {});
 
-// ---- The run in the main window -------------------------------------------------
-// The options of the Print Bills window, for Corvane::RunBillRun.
+// ---- The run with its window (BillRuns.h) ----------------------------------------
+// The options of the Print Bills window, for BillRuns::RunBillRun.
 struct BillRunChoices
 {
     QDate through;               // bills due on or before it
@@ -189,7 +190,7 @@ struct BillRunChoices
     std::function<void(const QString& text)> status;
 };
 
-// What Corvane::RunBillRun did.
+// What BillRuns::RunBillRun did.
 struct BillRunOutcome
 {
     bool cancelled = false; // the mask was cancelled or the late-fee pass stopped: no bill made

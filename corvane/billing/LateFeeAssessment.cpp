@@ -6,6 +6,7 @@
 #include "corvane/engine/Accrual.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
 #include "platform/dao/Database.h"
@@ -76,8 +77,9 @@ bool LeftAlone(const engine::WriteOutcome& out)
 // the pass read them when the file was at `readAt`
 // (Database::DataVersion()), with the pass's own writes since. On a stop
 // nothing is written.
-BillCharge ChargeBill(dao::Database& db, const LateFeePass& pass, const Account& account, const BillingRow& billing,
-                      const Bill& bill, double fee, const QDate& feeDate, quint64 readAt)
+BillCharge ChargeBill(dao::Database& db, session::AccountSession& session, const LateFeePass& pass,
+                      const Account& account, const BillingRow& billing, const Bill& bill, double fee,
+                      const QDate& feeDate, quint64 readAt)
 {
     const QString& acct = account.acctNum;
     const QDate billDate = bill.billDate;
@@ -89,7 +91,7 @@ BillCharge ChargeBill(dao::Database& db, const LateFeePass& pass, const Account&
     // The fee's link as the pass's read gives it; the write dates it and
     // takes its fee from the bill as it then stands.
     charge.link = LateFeeLink(account, fee, feeDate, pass.now);
-    charge.postYear = Book().CurrPostYr;
+    charge.postYear = session.CurrPostYr;
     charge.keepHistory = pass.keepHistory;
     charge.clearPrevFee = pass.run == LateFeeRun::BillRun;
     charge.read = engine::LateFeeCharge::AsRead{account, billing, readAt};
@@ -98,7 +100,7 @@ BillCharge ChargeBill(dao::Database& db, const LateFeePass& pass, const Account&
     const engine::WriteOutcome& out = result.out;
     if (out.written) {
         if (out.postYear != 0)
-            Book().CurrPostYr = out.postYear;
+            session.CurrPostYr = out.postYear;
         return result;
     }
     if (LeftAlone(out))
@@ -268,11 +270,10 @@ PassRows ReadPassRows(dao::Database& db, const LateFeePass& pass, long bills)
 
 } // namespace
 
-LateFeeResult AssessLateFees(const LateFeePass& pass)
+LateFeeResult AssessLateFees(dao::Database& db, session::AccountSession& session, const LateFeePass& pass)
 {
     LateFeeResult result;
-    MainData& m = MainWindowData();
-    if (!m.db)
+    if (!db.IsOpen())
         return result;
     PassRows rows;
     quint64 readAt = 0;
@@ -280,14 +281,14 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
         // The book's rows are read before the first write, so that no read
         // waits on what the pass writes; the charges take them as read while
         // no other connection has written since.
-        readAt = m.db->DataVersion();
+        readAt = db.DataVersion();
         {
-            dao::Recordset count = m.db->OpenRecordset(QStringLiteral("Select Count(*) FROM BILLSOUT"));
+            dao::Recordset count = db.OpenRecordset(QStringLiteral("Select Count(*) FROM BILLSOUT"));
             result.bills = count.EOF_() ? 0 : count.Value(0).toLongLong();
         }
         if (result.bills == 0)
             return result;
-        rows = ReadPassRows(*m.db, pass, result.bills);
+        rows = ReadPassRows(db, pass, result.bills);
     } catch (const dao::Error& e) {
         result.stop = ReadFailed(e);
         return result;
@@ -296,7 +297,7 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
     // Accounts are committed in groups, each account's bills wholly in or out;
     // a group the engine could not keep is added to the stop (a rerun charges
     // its bills again, since it skips every bill that has its fee).
-    CrvnBas::GroupedCommits groups(m.db);
+    CrvnBas::GroupedCommits groups(&db);
     auto stopWith = [&](std::optional<LateFeeStop> stop) {
         const bool lost = groups.Undone() || !groups.Finish();
         if (lost && groups.LostAccounts() > 0) {
@@ -334,18 +335,18 @@ LateFeeResult AssessLateFees(const LateFeePass& pass)
                 if (pass.run == LateFeeRun::PastDue) {
                     write();
                     const engine::LateFeeDating dating{acct, bill.id, pass.rule.pastDueDays, pass.today,
-                                                       Book().CurrPostYr, pass.today};
-                    const engine::WriteOutcome out = engine::DateLateFee(*m.db, dating);
+                                                       session.CurrPostYr, pass.today};
+                    const engine::WriteOutcome out = engine::DateLateFee(db, dating);
                     if (!out.written && !LeftAlone(out))
                         return stopWith(WriteFailed(WriteLead(engine::WriteStage::Bill), acct, bill.billDate,
                                                     out.error, out.description));
                     if (out.postYear != 0)
-                        Book().CurrPostYr = out.postYear;
+                        session.CurrPostYr = out.postYear;
                 }
                 continue;
             }
             write();
-            BillCharge charge = ChargeBill(*m.db, pass, account, billing, bill, fee, feeDate, readAt);
+            BillCharge charge = ChargeBill(db, session, pass, account, billing, bill, fee, feeDate, readAt);
             if (charge.stop)
                 return stopWith(charge.stop);
             if (LeftAlone(charge.out))

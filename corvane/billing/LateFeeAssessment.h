@@ -23,6 +23,13 @@
 #include <functional>
 #include <optional>
 
+namespace dao {
+class Database;
+}
+namespace session {
+struct AccountSession;
+}
+
 namespace billing {
 
 inline const QString kLateFeeDescr = QStringLiteral("CHARGE LATE FEE DUE");
@@ -73,13 +80,15 @@ struct LateFeeResult
     std::optional<LateFeeStop> stop;
 };
 
-// The pass over the BILLING rows in the account list's order, with their
-// accounts and outstanding bills, read through recordsets of its own before
-// its first write as typed records; each charge is one call of the engine's
-// write service, which hands back the rows as written for the next bill of
-// the account and the notice. The main window's controls and the record
-// buffers are left as they are. Inactive accounts are never charged.
-LateFeeResult AssessLateFees(const LateFeePass& pass);
+// The pass over the BILLING rows of `db` in the account list's order, with
+// their accounts and outstanding bills, read through recordsets of its own
+// before its first write as typed records; each charge is one call of the
+// engine's write service, which hands back the rows as written for the next
+// bill of the account and the notice. The charges take the session's posting
+// year, and the session takes the one a first stamp sets. The main window's
+// controls and the record buffers are left as they are. Inactive accounts are
+// never charged. Nothing is done when `db` is not open.
+LateFeeResult AssessLateFees(dao::Database& db, session::AccountSession& session, const LateFeePass& pass);
 
 // The transaction of a fee: dated the late-fee date, LtFeePymt the fee
 // negated, the account's rate and floating state, the predecessor columns

@@ -4,7 +4,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/dialogs/DialogLook.h"
 #include "corvane/dialogs/FieldHelpers.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/billing/BillRuns.h"
 #include "corvane/settings/Prefs.h"
 
 #include "platform/forms/AfterClick.h"
@@ -15,6 +15,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -39,8 +40,9 @@ QCheckBox* NewCheck(QWidget* parent, const char* name, const QString& text, int 
 
 } // namespace
 
-PrntBills::PrntBills(Corvane& main)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(main)
+PrntBills::PrntBills(billing::BillRuns& runs)
+    : QDialog(&runs.Frame().window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), runs_(runs),
+      main_(runs.Frame().window)
 {
     setObjectName(u"PrntBills"_s);
     setWindowTitle(u"PRINT BILLS"_s);
@@ -111,7 +113,7 @@ PrntBills::~PrntBills()
 void PrntBills::Form_Load()
 {
     App.OpenFlags[OpenFlag::PrintBills] = true;
-    const QDate closing = EnteredDate(forms::Tag(main_.mnuEOPYear));
+    const QDate closing = EnteredDate(forms::Tag(runs_.Frame().yearEnd));
     if (closing.isValid()) {
         CloseDt = rt::Format(closing, u"mm/dd/yyyy");
     } else {
@@ -139,7 +141,8 @@ void PrntBills::showEvent(QShowEvent* e)
 
 void PrntBills::ResetToolTips()
 {
-    const bool tips = main_.mnuHelpTips && main_.mnuHelpTips->isChecked();
+    const QAction* toolTips = runs_.Frame().toolTips;
+    const bool tips = toolTips && toolTips->isChecked();
     for (styledButton* b : {cmdPrint, cmdCancel})
         b->setToolTip(tips ? u" "_s + forms::Tag(b) + u" "_s : QString());
 }
@@ -262,7 +265,7 @@ void PrntBills::cmdPrint_Click()
     pnlMsgline->setText(u"Calculating and printing bills ...\r\nDO NOT INTERRUPT!"_s);
     pnlSetup->hide();
     pnlWait->show();
-    Outcome = main_.RunBillRun(choices);
+    Outcome = runs_.RunBillRun(choices);
     if (Outcome.cancelled) {
         cmdCancel_Click();
         return;

@@ -1,9 +1,9 @@
 #pragma once
 // PrntBills ("PRINT BILLS"): the through-date and options of a bill run. Print
-// Bills runs it through the main window (Corvane::RunBillRun); the window's
-// Tag then answers "CANCEL" or the number of bills and notices made. The
-// end-of-year run opens it with its closing date in the Tag of
-// Corvane.mnuEOPYear, which becomes the through-date.
+// Bills runs it (BillRuns::RunBillRun); the window's Tag then answers "CANCEL"
+// or the number of bills and notices made. The end-of-year run opens it with
+// its closing date in the Tag of the End of year menu item, which becomes the
+// through-date.
 
 #include "corvane/billing/BillRun.h"
 
@@ -15,13 +15,16 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class styledButton;
-class Corvane;
+
+namespace billing {
+class BillRuns;
+}
 
 class PrntBills : public QDialog
 {
     Q_OBJECT
 public:
-    explicit PrntBills(Corvane& main);
+    explicit PrntBills(billing::BillRuns& runs);
     ~PrntBills() override;
 
     QFrame* pnlSetup = nullptr;
@@ -62,7 +65,8 @@ private:
     // the click that left it has ended first.
     void CheckCloseDt(bool afterClick);
 
-    Corvane& main_;
+    billing::BillRuns& runs_;
+    QWidget& main_;
     QString oldText_;
     bool skipCheck_ = false;
     // The next-year date the user has said Yes to.

@@ -7,13 +7,13 @@
 #include "corvane/dialogs/CListBoxEx.h"
 #include "corvane/dialogs/DialogLook.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/Corvane.h"
 
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -22,8 +22,9 @@
 using namespace Qt::StringLiterals;
 using namespace CrvnBas;
 
-ShowBills::ShowBills(Corvane& main, dao::Database& db, std::vector<QVariantList> rows)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(main), db_(db),
+ShowBills::ShowBills(QWidget& owner, const QAction* toolTips, dao::Database& db, std::vector<QVariantList> rows)
+    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(owner), toolTips_(toolTips),
+      db_(db),
       rows_(std::move(rows)), listEx_(std::make_unique<CListBoxEx>())
 {
     setObjectName(u"ShowBills"_s);
@@ -107,7 +108,7 @@ void ShowBills::showEvent(QShowEvent* e)
 
 void ShowBills::ResetToolTips()
 {
-    const bool tips = main_.mnuHelpTips && main_.mnuHelpTips->isChecked();
+    const bool tips = toolTips_ && toolTips_->isChecked();
     for (styledButton* b : cmdBPay)
         b->setToolTip(tips ? u" "_s + forms::Tag(b) + u" "_s : QString());
 }
@@ -154,7 +155,8 @@ void ShowBills::WriteChosen()
                       forms::vbExclamation, u"File Write Error..."_s);
         return;
     }
-    const billing::BillRunOptions o = billing::BillRunOptionsFromPrefs(rt::Today());
+    // A reprint writes nothing to the book: no posting year.
+    const billing::BillRunOptions o = billing::BillRunOptionsFromPrefs(rt::Today(), 0);
     Written = billing::WriteReprints(
         db_, w, chosen, o,
         [](const QString& title, const QString& text) {

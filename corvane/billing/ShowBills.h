@@ -13,7 +13,7 @@ class CListBoxEx;
 class QLabel;
 class QListWidget;
 class styledButton;
-class Corvane;
+class QAction;
 
 namespace dao {
 class Database;
@@ -23,8 +23,9 @@ class ShowBills : public QDialog
 {
     Q_OBJECT
 public:
-    // `rows`: the BILLHIST rows in BillDate order.
-    ShowBills(Corvane& main, dao::Database& db, std::vector<QVariantList> rows);
+    // `rows`: the BILLHIST rows in BillDate order; over the main window
+    // `owner`, with tool tips while `toolTips` is ticked.
+    ShowBills(QWidget& owner, const QAction* toolTips, dao::Database& db, std::vector<QVariantList> rows);
     ~ShowBills() override;
 
     QLabel* Label1 = nullptr;
@@ -48,7 +49,8 @@ private:
     void Form_Load();
     void WriteChosen();
 
-    Corvane& main_;
+    QWidget& main_;
+    const QAction* toolTips_;
     dao::Database& db_;
     std::vector<QVariantList> rows_;
     std::unique_ptr<CListBoxEx> listEx_;

@@ -61,7 +61,9 @@ class GridModel;
 
 namespace billing {
 class TabHost;
+class BillRuns;
 }
+class BillRunAdapter;
 
 class Corvane : public QMainWindow,
                 public accounts::AccountTabControls,
@@ -616,33 +618,18 @@ public:
     // corvane/transactions started through frame/RunAdapters.h -----------------------
     template <class Host>
     friend class AccountRunAdapter;
-    // ---- Late fees (corvane/billing/CorvaneLateFees.cpp) -------------------------------
-    void mnuEditLateFees_Click();
-    // Shows a bills print file of `count` notices until it is printed or the
-    // user declines `notPrintedQuestion`.
-    void PreviewBillsNotices(const QString& fileName, int count, const QString& notPrintedQuestion);
-    // The bill run's pass before it makes bills: "CRITICAL" after a stop, else `tag`.
-    QString AssessLtFees(const QString& tag);
+    // ---- Bill runs, late fees and billing clean-ups (billing/BillRuns.h, frame/BillRunAdapter.cpp) ----
+    // The runs of the Print bills menu, of Edit > Calculate/assess Late Fees
+    // and of Tools > Delete Billing records over the open book; the menus
+    // are connected to them. (The billing tabs' layout connects the two
+    // clean-ups through mnuUtilDelbPaid_Click and mnuUtilDelbHistory_Click.)
+    billing::BillRuns& BillRuns();
 
-    // ---- Bill run, past-due notices and reprints (billing/CorvaneBillRun.cpp, CorvaneReprints.cpp) ----
-    void mnuReptBillsNew_Click();
-    void mnuReptBillsPD_Click();
-    void mnuReptBillsLast_Click();
-    void mnuReptBillsOld_Click();
-    // The bill run without the Print Bills window (the end-of-year run calls
-    // it too): the late-fee pass and the alignment mask when chosen, then
-    // every bill due through `choices.through`, each account's writes
-    // committed on their own, with the wait window, the Retry/Cancel
-    // questions of failed writes and the account shown loaded again at the
-    // end. Previews nothing: see PreviewNewBills.
-    billing::BillRunOutcome RunBillRun(const billing::BillRunChoices& choices);
-    // The new bills' print file `fileName` of `count` copies in the preview;
-    // true when it reached the printer (mnuReptBills then tagged "PRTD").
-    bool PreviewNewBills(const QString& fileName, int count);
-    // The alignment mask offer; false when the user cancels the bill run.
-    bool PrintMask();
-    void ConnectBillRunHandlers();
+private:
+    friend class BillRunAdapter;
+    std::unique_ptr<BillRunAdapter> billRuns_;
 
+public:
     // ---- Account search, list order and notes (accounts/Search*, Notes*) -------------
     void ConnectSearchPanel();
     void cboSort_Click();

@@ -4,6 +4,7 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/app/AppState.h"
+#include "corvane/frame/BillRunAdapter.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/frame/RunAdapters.h"
 #include "corvane/records/OpenBook.h"
@@ -246,7 +247,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     ConnectHelpMenu();
     ConnectSearchPanel();
     ConnectTransactionRuns(*this, Session());
-    ConnectBillRunHandlers();
+    billRuns_ = std::make_unique<BillRunAdapter>(*this, Session());
     // The window sees every key before its controls.
     qApp->installEventFilter(this);
 }
@@ -272,7 +273,6 @@ void Corvane::ConnectFrameHandlers()
     for (int i = 1; i <= 4; ++i)
         forms::OnClick(mnuFileMRU[i], [this, i] { mnuFileMRU_Click(i); });
     forms::OnClick(mnuUtilFileStat, this, &Corvane::mnuUtilFileStat_Click);
-    forms::OnClick(mnuEditLateFees, this, &Corvane::mnuEditLateFees_Click);
     // The Bills Due panel of a matured loan starts its renewal.
     forms::OnClick(vseCBillDue, this, &Corvane::txtvseCBillDue_Click);
     ConnectDBUtilHandlers();

@@ -1,5 +1,6 @@
 #include "corvane/frame/RunAdapters.h"
 
+#include "corvane/billing/BillRuns.h"
 #include "corvane/billing/PrntBills.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
@@ -98,7 +99,7 @@ std::optional<transactions::YearEndBillRun> PeriodRunAdapter::YearEndBills(const
 {
     // The bill run's window takes the closing date as its through-date.
     forms::SetTag(w_.mnuEOPYear, closingDate);
-    PrntBills window(w_);
+    PrntBills window(w_.BillRuns());
     forms::SetTag(&window, u"EOY"_s);
     forms::ShowModal(window);
     forms::SetTag(w_.mnuEOPYear, QString());
@@ -113,7 +114,7 @@ bool PeriodRunAdapter::PreviewNewBills(const transactions::YearEndBillRun& made)
 {
     forms::SetTag(w_.mnuReptBills, QString());
     if (made.made > 0)
-        w_.PreviewNewBills(made.fileName, made.slotCount);
+        w_.BillRuns().PreviewNewBills(made.fileName, made.slotCount);
     const bool printed = forms::Tag(w_.mnuReptBills) == u"PRTD"_s;
     forms::SetTag(w_.mnuReptBills, QString());
     return printed;
@@ -171,7 +172,7 @@ void RateRunAdapter::RefreshTranList()
 
 void RateRunAdapter::PreviewBillsNotices(const QString& fileName, int count, const QString& notPrintedQuestion)
 {
-    w_.PreviewBillsNotices(fileName, count, notPrintedQuestion);
+    billing::PreviewBillsNotices(&w_, w_.mnuReptBills, fileName, count, notPrintedQuestion);
 }
 
 // ---- The accrual-only transaction of the account shown ---------------------------------

@@ -21,6 +21,7 @@
 #include "controls/button/styledButton.h"
 #include "corvane/app/AppState.h"
 #include "corvane/billing/BillsPrintFile.h"
+#include "corvane/billing/BillRuns.h"
 #include "corvane/billing/PrntBills.h"
 #include "corvane/dialogs/DataFileMaint.h"
 #include "corvane/preview/PrntPrevu.h"
@@ -460,11 +461,11 @@ TEST_F(KillHarnessTest, Child)
         {{}, [&] { DeleteFirst("K3"); }},
         {{}, [&] { W().mnuEOPMonth->trigger(); }},
         {{}, [&] { W().mnuEOPDay->trigger(); }},
-        {{}, [&] { W().mnuReptBillsNew_Click(); }},
+        {{}, [&] { W().mnuReptBillsNew->trigger(); }},
         {{},
          [&] {
              Prefs.LateFeesOn = true;
-             W().mnuEditLateFees_Click();
+             W().BillRuns().mnuEditLateFees_Click();
          }},
         {{}, [&] { W().mnuUtilRtIndx->trigger(); }},
         // Halvek's compaction (its Module1::PackDatabase is this shared

@@ -6,6 +6,7 @@
 
 #include "FaultSupport.h"
 #include "controls/button/styledButton.h"
+#include "corvane/billing/BillRuns.h"
 #include "corvane/billing/PrntBills.h"
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/reports/ReportRun.h"
@@ -226,7 +227,7 @@ TEST_F(RunFaultTest, LateFeesLeaveEachBillWholeAndARerunFinishesThem)
                   Prefs.KeepBillHist = true;
               },
               {{forms::ModalKind::MessageBox, "Calculate Late Fees", forms::vbNo}},
-              [](Corvane& w) { w.mnuEditLateFees_Click(); }, true, 9});
+              [](Corvane& w) { w.BillRuns().mnuEditLateFees_Click(); }, true, 9});
 }
 
 // The fees of a run are committed in groups of accounts, not bill by bill:
@@ -241,7 +242,7 @@ TEST_F(RunFaultTest, LateFeesCommitTheirAccountsTogether)
                         Prefs.KeepBillHist = true;
                     },
                     {{forms::ModalKind::MessageBox, "Calculate Late Fees", forms::vbNo}},
-                    [](Corvane& w) { w.mnuEditLateFees_Click(); }};
+                    [](Corvane& w) { w.BillRuns().mnuEditLateFees_Click(); }};
     clock_.emplace(c.today);
     Open(c);
     // The book's commits, each one appended to its write-ahead log (the
@@ -280,7 +281,7 @@ TEST_F(RunFaultTest, TheBillRunLeavesEachAccountWhole)
                {forms::ModalKind::Dialog, "PrntPrevu", 0, {}, {},
                 [](QDialog& d) { static_cast<PrntPrevu&>(d).cmdAction[3]->Click(); }},
                {forms::ModalKind::MessageBox, "Bills Completed", forms::vbOK}},
-              [](Corvane& w) { w.mnuReptBillsNew_Click(); }, false, 8});
+              [](Corvane& w) { w.mnuReptBillsNew->trigger(); }, false, 8});
 }
 
 // The new base rate is stored by its window, then each floating account

@@ -20,6 +20,7 @@
 #include "corvane/transactions/frmFltRate.h"
 #include "corvane/transactions/frmPayBills.h"
 #include "corvane/transactions/frmRenewal.h"
+#include "corvane/billing/BillRuns.h"
 #include "corvane/billing/PrntBills.h"
 #include "corvane/records/RecordBuffers.h"
 #include "platform/forms/IndexTab.h"
@@ -177,7 +178,7 @@ TEST_F(ReadableWindowsTest, SmallWindowsWithLongValues)
         {"transaction-type", [&] { return std::make_unique<TranType>(W().Session().CurAcctNum, W().Session().CurAcctName, &W()); }},
         {"posting-type", [&] { return std::make_unique<PostType>(&W()); }},
         {"period-close", [&] { return std::make_unique<YrEndEOP>(W().Db(), &W()); }},
-        {"print-bills", [&] { return std::make_unique<PrntBills>(W()); }},
+        {"print-bills", [&] { return std::make_unique<PrntBills>(W().BillRuns()); }},
     };
     for (const auto& [name, make] : windows) {
         std::unique_ptr<QWidget> w = make();

@@ -4,6 +4,7 @@
 #include "BillingFixture.h"
 
 #include "corvane/billing/BillRun.h"
+#include "corvane/billing/BillRuns.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Prefs.h"
 
@@ -461,8 +462,8 @@ TEST_F(BillingTest, BillRunsWriteNoNegativeDoubleOrBackdatedRows)
     billing::BillRunChoices choices;
     choices.through = QDate(2026, 3, 25);
     choices.assessLateFees = true;
-    EXPECT_EQ(W().RunBillRun(choices).run.made, 3);
-    EXPECT_EQ(W().RunBillRun(choices).run.made, 0);
+    EXPECT_EQ(W().BillRuns().RunBillRun(choices).run.made, 3);
+    EXPECT_EQ(W().BillRuns().RunBillRun(choices).run.made, 0);
 
     EXPECT_EQ(Count("BILLSOUT", "BillInt < 0 OR BillPrin < 0 OR BillOther < 0 OR BillEscr < 0 OR LtFeeAmt < 0"), 0);
     EXPECT_EQ(Count("BILLHIST", "BillInt < 0 OR BillPrin < 0 OR BillOther < 0 OR BillEscr < 0"), 0);

@@ -2,10 +2,12 @@
 // history, billing row and print-file lines; the next-due advance; what makes
 // a bill, a notice or nothing; one account's writes together or not at all.
 #include "FrameFixture.h"
+#include "corvane/billing/LoneBillRuns.h"
 
 #include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/reports/BillsReports.h"
 #include "corvane/transactions/PeriodRunScope.h"
@@ -158,6 +160,61 @@ TEST_F(BillRunTest, TheWorkedBillWritesItsRowsAndItsSlot)
     EXPECT_TRUE(lines.contains(" | |Current Principal Due:|380.00"));
     EXPECT_TRUE(lines.contains(" | |Unpaid Late Fee(s) Due:|0.00"));
     EXPECT_TRUE(lines.contains(" | |*TOTAL DUE:|$500.00"));
+}
+
+// The run of Print Bills made without the main window: the book's own
+// connection, a session of account F1 and a host that records what the run
+// asks of the window. W1's worked bill is written and F1, not yet due, keeps
+// its rows; the window's lists are read again and the list goes back to F1.
+TEST_F(BillRunTest, TheBillRunRunsWithoutTheMainWindow)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    AddAccount(book, "W1", {});
+    AddAccount(book, "F1", "NextDue = '2007-07-15'");
+    CrvnBas::Book().DataFileName = book;
+    App.DataDir = QFileInfo(book).dir().path();
+    Prefs.KeepBillHist = true;
+    Prefs.LenderName = "First Lender Bank";
+
+    dao::Database db = dao::Database::Open(book);
+    session::AccountSession session;
+    session.CurAcctNum = "F1";
+    session.CurrPostYr = 2007;
+    billing_test::LoneBillRuns alone(db, session);
+    billing::BillRunChoices choices;
+    choices.through = kThrough;
+    ModalScript script; // the run asks nothing
+    const billing::BillRunOutcome out = alone.runs.RunBillRun(choices);
+    script.Verify();
+
+    EXPECT_FALSE(out.cancelled);
+    EXPECT_EQ(out.run.made, 1);
+    EXPECT_EQ(out.run.bills, 1);
+    EXPECT_EQ(out.fileName, billing::NewBillsFileName(book));
+    const QString printed = billing::BillsFilePath(out.fileName, App.DataDir, App.AppDir);
+    EXPECT_EQ(billing::ReadBillsCount(printed), 1);
+    EXPECT_TRUE(Lines(printed).contains("Acct Number: W1|PAYMENT DUE DATE: 6/15/2007|Current Balance: $10,000.00| "));
+
+    // What it wrote: W1's accrual link, bill, history row and billing row one
+    // period on; nothing of F1.
+    EXPECT_EQ(Cell(book, "SELECT AcctNum || ' ' || TranDescr FROM LNTRAN").toString(), "W1 UPDATE ACCR & PRINT BILL");
+    EXPECT_EQ(Count(book, "LNTRAN"), 1);
+    EXPECT_EQ(Cell(book, "SELECT AcctNum FROM BILLSOUT").toString(), "W1");
+    EXPECT_EQ(Count(book, "BILLSOUT"), 1);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillInt FROM BILLSOUT").toDouble(), kInterest);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT BillPrin FROM BILLSOUT").toDouble(), kPrincipal);
+    EXPECT_EQ(Count(book, "BILLHIST"), 1);
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'W1'")), QDate(2007, 7, 15));
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT SchdBal FROM BILLING WHERE AcctNum = 'W1'").toDouble(), kSchdBal);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT SchdBal FROM BILLING WHERE AcctNum = 'F1'").toDouble(), 10000);
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT BillPrtd FROM STATS")), kToday);
+
+    // What it asked of the window, in order; the window is given back.
+    EXPECT_EQ(alone.host.calls,
+              QStringList({"ListPosition", "RereadLists all", "ReadFileStats", "ReturnListTo F1"}));
+    EXPECT_TRUE(alone.window.isEnabled());
+    EXPECT_EQ(session.CurrPostYr, 2007);
 }
 
 TEST_F(BillRunTest, DuplicatesFillTwoSlotsPerBill)

@@ -142,7 +142,7 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
     script.Dialog("PrntBills", PrintBills("6/30/07"))
         .Dialog("PrntPrevu", ClosePreview(file, &lines))
         .MsgBox("Bills Completed", Exact("2 bills " + kNotPrinted), forms::vbOK);
-    W().mnuReptBillsNew_Click();
+    W().mnuReptBillsNew->trigger();
     script.Verify();
 
     EXPECT_TRUE(W().isEnabled());
@@ -175,7 +175,7 @@ TEST_F(BillRunWindowTest, TheBillsPrintedReportFollowsWhenAskedFor)
         .MsgBox("Bills Completed", Contains("Insert STANDARD paper in printer (if necessary) for the 'BILLS PRINTED'"),
                 forms::vbOK)
         .Dialog("PrntPrevu", close);
-    W().mnuReptBillsNew_Click();
+    W().mnuReptBillsNew->trigger();
     script.Verify();
     EXPECT_EQ(previews, 2);
     EXPECT_TRUE(W().isEnabled());
@@ -193,7 +193,7 @@ TEST_F(BillRunWindowTest, ARunThatMakesNothingSaysSoAndKeepsTheLastBills)
                 Exact("0 bills generated ... no NEW bills due for the requested period.\r\n\r\nRemember to replace "
                       "standard paper in the printer (if necessary)."),
                 forms::vbOK);
-    W().mnuReptBillsNew_Click();
+    W().mnuReptBillsNew->trigger();
     script.Verify();
     EXPECT_TRUE(W().isEnabled());
     W().CloseDatabase();
@@ -211,7 +211,7 @@ TEST_F(BillRunWindowTest, CancellingTheMaskMakesNoBill)
     QString message;
     script.Dialog("PrntBills", PrintBills("06/30/2007", false, true, false, &message))
         .MsgBox("READY TO PRINT", Contains("Check page alignment for continuous form printers..."), forms::vbCancel);
-    W().mnuReptBillsNew_Click();
+    W().mnuReptBillsNew->trigger();
     script.Verify();
     EXPECT_EQ(message, "Preparing to print alignment mask...");
     EXPECT_TRUE(W().isEnabled());
@@ -230,7 +230,7 @@ TEST_F(BillRunWindowTest, PastDueNoticesFromTheMenuAddTheEscrowDue)
     script.Dialog("PrntPrevu", ClosePreview(file, &lines))
         .MsgBox("Please note...", Contains("1 Past Due notice generated but NOT output to the printer..."),
                 forms::vbNo);
-    W().mnuReptBillsPD_Click();
+    W().mnuReptBillsPD->trigger();
     script.Verify();
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(Book().RecMode, RecModeView);
@@ -258,7 +258,7 @@ TEST_F(BillRunWindowTest, PastDueNoticesAfterTheAssessmentShowTheNewFee)
     script.MsgBox("Print Past Due Notices", Contains("Would you like me to calculate these amounts"), forms::vbYes)
         .Dialog("PrntPrevu", ClosePreview(file, &lines))
         .MsgBox("Please note...", Contains("1 Past Due notice generated"), forms::vbNo);
-    W().mnuReptBillsPD_Click();
+    W().mnuReptBillsPD->trigger();
     script.Verify();
     EXPECT_TRUE(lines.contains("||Total Late Fee(s) Due:|25.00"));
     EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$375.00"));
@@ -297,7 +297,7 @@ TEST_F(BillRunWindowTest, ReprintOldBillsListsTheHistoryAndWritesTheChosen)
                     emit w.cmdBPay[0]->Click();
                 })
         .Dialog("PrntPrevu", ClosePreview(file, &lines));
-    W().mnuReptBillsOld_Click();
+    W().mnuReptBillsOld->trigger();
     script.Verify();
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0], "03/15/07\tW1\tName W1 with a lon\t75.00\t425.00\t1.50\t501.50");
@@ -318,7 +318,7 @@ TEST_F(BillRunWindowTest, ReprintLastBillsShowsTheLastRunsFile)
     ModalScript script;
     script.MsgBox("File not found...", Contains("Unable to locate the 'Bills printed' file (~pbBook.tmp)"),
                   forms::vbOK);
-    W().mnuReptBillsLast_Click();
+    W().mnuReptBillsLast->trigger();
     script.Verify();
 
     const QString file = QFileInfo(book).dir().filePath("~pbBook.tmp");
@@ -333,7 +333,7 @@ TEST_F(BillRunWindowTest, ReprintLastBillsShowsTheLastRunsFile)
     QStringList lines;
     ModalScript again;
     again.Dialog("PrntPrevu", ClosePreview(file, &lines));
-    W().mnuReptBillsLast_Click();
+    W().mnuReptBillsLast->trigger();
     again.Verify();
     EXPECT_EQ(lines.filter("|P A Y M E N T   N O T I C E|").size(), 1);
     EXPECT_TRUE(QFile::exists(file));
@@ -358,7 +358,7 @@ TEST_F(BillRunWindowTest, ADateInTheNextYearIsQuestionedInWholeWords)
                     emit w.cmdCancel->Click();
                 })
         .MsgBox("Please confirm...", Contains("Do you want to continue with the 01/15/2008 date?"), forms::vbNo);
-    W().mnuReptBillsNew_Click();
+    W().mnuReptBillsNew->trigger();
     script.Verify();
 }
 
@@ -396,7 +396,7 @@ TEST_F(BillRunWindowTest, ANextYearDateIsAskedOnceAndTheClickThatLeftTheBoxIsKep
         .MsgBox("Bills Completed",
                 Contains("select 'Reports/Bills | Print bills | Reprint last bills generated' from the menu bar"),
                 forms::vbCancel);
-    W().mnuReptBillsNew_Click();
+    W().mnuReptBillsNew->trigger();
     script.Verify();
     EXPECT_EQ(askedDuringPress, 0u) << "nothing is asked while the button is held";
     EXPECT_TRUE(ticked) << "the click on the check box ticks it";

@@ -4,13 +4,16 @@
 // assessment, payment and deletion; fees rounded to cents; inactive accounts and accounts
 // without late fees; one bill's rows written together or not at all.
 #include "FrameFixture.h"
+#include "corvane/billing/LoneBillRuns.h"
 
+#include "corvane/billing/BillRuns.h"
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/records/Tables.h"
+#include "corvane/session/AccountSession.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/print/Printers.h"
@@ -69,6 +72,11 @@ protected:
     {
         Start();
         OpenWithMenu(book);
+        SetLateFeePrefs();
+    }
+
+    static void SetLateFeePrefs()
+    {
         Prefs.LateFeesOn = true;
         Prefs.LateFeePct = true;
         Prefs.LateFeeAmt = 5;
@@ -105,7 +113,7 @@ protected:
                 static_cast<PrntPrevu&>(d).cmdAction[3]->Click();
             })
             .MsgBox("Please note...", notPrinted, forms::vbNo);
-        W().mnuEditLateFees_Click();
+        W().BillRuns().mnuEditLateFees_Click();
         script.Verify();
         return written;
     }
@@ -118,7 +126,7 @@ protected:
         script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbNo);
         if (nothingDue)
             script.MsgBox("Calculate Late Fees", Exact(kNoneAssessed), forms::vbOK);
-        W().mnuEditLateFees_Click();
+        W().BillRuns().mnuEditLateFees_Click();
         script.Verify();
     }
 
@@ -216,6 +224,41 @@ TEST_F(LateFeesTest, TheWorkedExampleChargesItsFeeAndPrintsItsNotice)
 // The assessed fee's link raises LFDue alone; the late fees paid count only
 // what is paid. Assessed (18.75), paid on 06/20/2007, recalculated, the
 // payment deleted and then the fee: every total is back where it started.
+// The bill run's late-fee pass made without the main window: the book's own
+// connection, a session of account N1 and a host that records what the pass
+// asks of the window. L1's worked fee is charged; I1 (inactive) and N1
+// (without late fees) are left alone; the list goes back to N1.
+TEST_F(LateFeesTest, TheBillRunsPassRunsWithoutTheMainWindow)
+{
+    rt::ClockOverride clock(QDate(2007, 6, 11));
+    const QString book = MakeBook();
+    SetLateFeePrefs();
+    dao::Database db = dao::Database::Open(book);
+    session::AccountSession session;
+    session.CurAcctNum = "N1";
+    session.CurrPostYr = 2007;
+    billing_test::LoneBillRuns alone(db, session);
+    ModalScript script; // the pass asks nothing
+    EXPECT_EQ(alone.runs.AssessLtFees("EOY"), "EOY");
+    script.Verify();
+
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
+    dao::Recordset t = db.OpenRecordset("SELECT * FROM LNTRAN");
+    ASSERT_FALSE(t.EOF_());
+    EXPECT_EQ(t.Value("AcctNum").toString(), "L1");
+    EXPECT_EQ(t.Value("TranDescr").toString(), "CHARGE LATE FEE DUE");
+    EXPECT_DOUBLE_EQ(t.Value("LtFeePymt").toDouble(), -kFee);
+    EXPECT_DOUBLE_EQ(t.Value("IntAccr").toDouble(), kAccrued);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT WHERE AcctNum = 'L1'").toDouble(), kFee);
+    EXPECT_EQ(Count(book, "SELECT Count(*) FROM BILLSOUT WHERE LtFeeAmt <> 0"), 1);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeDue FROM BILLING WHERE AcctNum = 'L1'").toDouble(), kFee);
+    EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), kFee);
+
+    EXPECT_EQ(alone.host.calls, QStringList({"HoldGrids", "FreeGrids", "ReadFileStats", "ReturnListTo N1"}));
+    EXPECT_TRUE(alone.window.isEnabled());
+    EXPECT_EQ(session.CurrPostYr, 2007);
+}
+
 TEST_F(LateFeesTest, AssessPayAndDeleteGiveBackEveryTotal)
 {
     rt::ClockOverride clock(QDate(2007, 6, 11));
@@ -291,7 +334,7 @@ TEST_F(LateFeesTest, NothingIsChargedTheDayBeforeNorTwiceOnTheDay)
         ModalScript script;
         script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbYes)
             .MsgBox("Nothing to print...", Exact(kNoneAssessed), forms::vbOK);
-        W().mnuEditLateFees_Click();
+        W().BillRuns().mnuEditLateFees_Click();
         script.Verify();
         EXPECT_FALSE(QFile::exists(QFileInfo(book).dir().filePath("~ltfee.tmp")));
         // Without notices the run says so too.
@@ -429,7 +472,7 @@ TEST_F(LateFeesTest, AFailedWriteLeavesTheBillUncharged)
                 Contains("An error occurred while attempting to record the new Transaction (late fee charge) for:\n"
                          "acct. #L1 - Bill Date: 06/01/2007\n\n[Err #"),
                 forms::vbOK);
-    W().mnuEditLateFees_Click();
+    W().BillRuns().mnuEditLateFees_Click();
     script.Verify();
     EXPECT_EQ(Book().RecMode, RecModeView);
     EXPECT_TRUE(W().isEnabled());
@@ -455,7 +498,7 @@ TEST_F(LateFeesTest, RefusalsAndAnEmptyBook)
         ModalScript script;
         script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbNo)
             .MsgBox("Procedure aborted...", Exact("No outstanding bills currently in file."), forms::vbOK);
-        W().mnuEditLateFees_Click();
+        W().BillRuns().mnuEditLateFees_Click();
         script.Verify();
     }
     {
@@ -463,10 +506,10 @@ TEST_F(LateFeesTest, RefusalsAndAnEmptyBook)
         // menu only beeps.
         ModalScript script;
         script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbCancel);
-        W().mnuEditLateFees_Click();
+        W().BillRuns().mnuEditLateFees_Click();
         script.Verify();
         Prefs.LateFeesOn = false;
-        W().mnuEditLateFees_Click();
+        W().BillRuns().mnuEditLateFees_Click();
     }
     EXPECT_EQ(Book().RecMode, RecModeView);
     EXPECT_TRUE(W().isEnabled());
@@ -489,12 +532,12 @@ TEST_F(LateFeesTest, AMissingAccountStopsTheMenuRunOnly)
                     Exact("Unable to locate corresponding Customer record for account N1 - Name N1 ...\n"
                           "please investigate problem and try again."),
                     forms::vbOK);
-        W().mnuEditLateFees_Click();
+        W().BillRuns().mnuEditLateFees_Click();
         script.Verify();
     }
     // I1 and L1 come before N1 in the list: L1's fee was charged before the stop and stays.
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
-    EXPECT_EQ(W().AssessLtFees(QString()), QString());
+    EXPECT_EQ(W().BillRuns().AssessLtFees(QString()), QString());
     EXPECT_EQ(Book().RecMode, RecModeView);
     W().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
@@ -507,7 +550,7 @@ TEST_F(LateFeesTest, AMissingAccountStopsTheMenuRunOnly)
     script.MsgBox("File error ... aborting procedure",
                   Contains("An error occurred while attempting to record the new Transaction (late fee charge) for:"),
                   forms::vbOK);
-    EXPECT_EQ(W().AssessLtFees(QString()), "CRITICAL");
+    EXPECT_EQ(W().BillRuns().AssessLtFees(QString()), "CRITICAL");
     script.Verify();
     EXPECT_TRUE(W().isEnabled());
 }

@@ -1,19 +1,19 @@
 // Reports > Print bills > "Reprint &last bills generated" and "Reprint &old
 // bills...": bills shown again from the last run's print file or rebuilt
 // from the bill history, without changing any record.
-#include "corvane/frame/Corvane.h"
+#include "corvane/billing/BillRuns.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
-#include "corvane/billing/BillRunWindow.h"
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/billing/ShowBills.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/settings/Prefs.h"
 
-#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
@@ -39,16 +39,18 @@ void PreviewReprint(QWidget* owner, const QString& fileName, int count)
 
 } // namespace
 
-void Corvane::mnuReptBillsLast_Click()
+namespace billing {
+
+void BillRuns::mnuReptBillsLast_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuReptBillsLast_Click");
+    TraceGuard trace(frame_.window, "!Sub mnuReptBillsLast_Click");
     if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }
-    const QString name = billing::NewBillsFileName(Book().DataFileName);
-    const QString path = billing::BillsFilePath(name, App.DataDir, App.AppDir);
-    const std::optional<int> count = billing::ReadBillsCount(path);
+    const QString name = NewBillsFileName(Book().DataFileName);
+    const QString path = BillsFilePath(name, App.DataDir, App.AppDir);
+    const std::optional<int> count = ReadBillsCount(path);
     if (!count) {
         forms::MsgBox(u"Unable to locate the 'Bills printed' file ("_s + name +
                           u") for the currently open data file.\r\n\r\nIf this file has been moved to another location "
@@ -58,23 +60,24 @@ void Corvane::mnuReptBillsLast_Click()
                       forms::vbExclamation, u"File not found..."_s);
         return;
     }
-    forms::SetTag(mnuReptBills, QString());
-    setEnabled(false);
+    QWidget& main = frame_.window;
+    forms::SetTag(frame_.billsMenu, QString());
+    main.setEnabled(false);
     if (*count > 0)
-        PreviewReprint(this, name, *count);
+        PreviewReprint(&main, name, *count);
     else
         forms::MsgBox(u"There are no bills in the file to re-print."_s, forms::vbInformation,
                       u"No file input found!"_s);
     HoldIt::Unload();
-    forms::SetTag(mnuReptBills, QString());
-    setEnabled(true);
-    raise();
-    activateWindow();
+    forms::SetTag(frame_.billsMenu, QString());
+    main.setEnabled(true);
+    main.raise();
+    main.activateWindow();
 }
 
-void Corvane::mnuReptBillsOld_Click()
+void BillRuns::mnuReptBillsOld_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuReptBillsOld_Click");
+    TraceGuard trace(frame_.window, "!Sub mnuReptBillsOld_Click");
     if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty() ||
         !Prefs.KeepBillHist) {
         forms::Beep();
@@ -83,7 +86,7 @@ void Corvane::mnuReptBillsOld_Click()
     namespace H = col::BILLHIST;
     std::vector<QVariantList> rows;
     try {
-        dao::Recordset rs = db_.OpenRecordset(u"Select * FROM BILLHIST ORDER BY BillDate;"_s);
+        dao::Recordset rs = frame_.db.OpenRecordset(u"Select * FROM BILLHIST ORDER BY BillDate;"_s);
         for (; !rs.EOF_(); rs.MoveNext()) {
             rows.push_back(dao::RowOf(rs, H::Count));
         }
@@ -99,38 +102,38 @@ void Corvane::mnuReptBillsOld_Click()
         return;
     }
 
-    const QVariant bookmark = billing::ListBookmark(dcCust);
+    const QVariant bookmark = host_.ListPosition();
     Book().CustBookmark = bookmark;
-    setEnabled(false);
-    forms::SetTag(mnuReptBills, QString());
+    QWidget& main = frame_.window;
+    main.setEnabled(false);
+    forms::SetTag(frame_.billsMenu, QString());
     HoldIt& wait = HoldIt::Form();
     wait.SetMessage(u"Reading the Bill History file ...\r\n"_s);
     wait.StartBar(u"0%"_s);
-    wait.ShowOn(this);
+    wait.ShowOn(&main);
 
     bool cancelled = false;
     int written = 0;
     {
-        ShowBills window(*this, db_, std::move(rows));
+        ShowBills window(main, frame_.toolTips, frame_.db, std::move(rows));
         forms::ShowModal(window);
         cancelled = forms::Tag(&window) == u"CANCEL"_s || window.result() != QDialog::Accepted;
         written = window.Written;
     }
     HoldIt::Unload();
-    raise();
+    main.raise();
     if (!cancelled && written > 0)
-        PreviewReprint(this, billing::kOldBillsFile, written);
+        PreviewReprint(&main, kOldBillsFile, written);
 
     HoldIt::Unload();
-    forms::SetTag(mnuReptBills, QString());
-    setUpdatesEnabled(true);
-    if (!cancelled) {
-        forms::SetTag(this, u"REPOP"_s);
-        ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Session().CurAcctNum));
-        forms::SetTag(this, QString());
-    }
-    QFile::remove(billing::BillsFilePath(billing::kOldBillsFile, App.DataDir, App.AppDir));
-    setEnabled(true);
-    raise();
-    activateWindow();
+    forms::SetTag(frame_.billsMenu, QString());
+    main.setUpdatesEnabled(true);
+    if (!cancelled)
+        host_.ReturnListTo(bookmark.isValid() ? bookmark : QVariant(frame_.session.CurAcctNum));
+    QFile::remove(BillsFilePath(kOldBillsFile, App.DataDir, App.AppDir));
+    main.setEnabled(true);
+    main.raise();
+    main.activateWindow();
 }
+
+} // namespace billing

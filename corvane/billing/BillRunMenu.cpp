@@ -1,22 +1,18 @@
 // Reports > Print bills > "Print &new bills...": the Print Bills window, the
 // run with its alignment mask and late-fee pass, the preview of the new bills
-// and the closing message; and the connections of the Print bills menu.
-#include "corvane/frame/Corvane.h"
+// and the closing message.
+#include "corvane/billing/BillRuns.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
-#include "corvane/billing/BillRun.h"
-#include "corvane/billing/BillRunWindow.h"
 #include "corvane/billing/PrntBills.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/CrvnBas.h"
 #include "corvane/preview/ReportRequest.h"
 #include "corvane/records/OpenBook.h"
-#include "corvane/reports/ReportsMenu.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/settings/Prefs.h"
 
-#include "platform/dao/DataControl.h"
-#include "platform/forms/Events.h"
+#include "platform/dao/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MenuHelp.h"
 #include "platform/forms/Modal.h"
@@ -26,7 +22,6 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QTableView>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -50,17 +45,6 @@ long TableRows(dao::Database& db, const QString& table)
     }
 }
 
-QVariant ListBookmark(dao::DataControl* dc)
-{
-    try {
-        const dao::Recordset& rs = dc->GetRecordset();
-        if (rs.IsOpen() && !rs.BOF() && !rs.EOF_())
-            return QVariant(rs.GetBookmark());
-    } catch (const dao::Error&) {
-    }
-    return QVariant();
-}
-
 bool PreviewBillsFile(QWidget* owner, const QString& fileName, int count)
 {
     preview::ReportRequest request;
@@ -75,17 +59,9 @@ bool PreviewBillsFile(QWidget* owner, const QString& fileName, int count)
     return result.printed;
 }
 
-} // namespace billing
+BillRuns::BillRuns(BillRunHost& host, const BillRunFrame& frame) : host_(host), frame_(frame) {}
 
-void Corvane::ConnectBillRunHandlers()
-{
-    forms::OnClick(mnuReptBillsNew, this, &Corvane::mnuReptBillsNew_Click);
-    forms::OnClick(mnuReptBillsPD, this, &Corvane::mnuReptBillsPD_Click);
-    forms::OnClick(mnuReptBillsLast, this, &Corvane::mnuReptBillsLast_Click);
-    forms::OnClick(mnuReptBillsOld, this, &Corvane::mnuReptBillsOld_Click);
-}
-
-bool Corvane::PrintMask()
+bool BillRuns::PrintMask()
 {
     const int answer = forms::MsgBox(
         u"Check page alignment for continuous form printers...\r\n\r\nChoose:  YES to print the 'mask',\r\n\tNO to "
@@ -99,13 +75,13 @@ bool Corvane::PrintMask()
                   "mask as many times as necessary to align the top of form for your printer.\r\n\r\nClick the CLOSE "
                   "button on that screen to exit the Print Preview and begin calculating the new bills."_s,
                   forms::vbInformation, u"For your information..."_s);
-    billing::PreviewBillsFile(this, billing::kMaskFile, 3);
+    PreviewBillsFile(&frame_.window, kMaskFile, 3);
     return true;
 }
 
-billing::BillRunOutcome Corvane::RunBillRun(const billing::BillRunChoices& choices)
+BillRunOutcome BillRuns::RunBillRun(const BillRunChoices& choices)
 {
-    TraceGuard trace(*this, "!Sub RunBillRun");
+    TraceGuard trace(frame_.window, "!Sub RunBillRun");
     billing::BillRunOutcome out;
     out.fileName = billing::NewBillsFileName(Book().DataFileName);
     if (choices.assessLateFees && Prefs.LateFeesOn && AssessLtFees(QString()) == u"CRITICAL"_s) {
@@ -127,18 +103,18 @@ billing::BillRunOutcome Corvane::RunBillRun(const billing::BillRunChoices& choic
             choices.status(kCalculating);
     }
 
-    const QVariant bookmark = billing::ListBookmark(dcCust);
+    const QVariant bookmark = host_.ListPosition();
     Book().CustBookmark = bookmark;
-    billing::BillRunOptions options = billing::BillRunOptionsFromPrefs(choices.through);
+    BillRunOptions options = BillRunOptionsFromPrefs(choices.through, frame_.session.CurrPostYr);
     options.duplicates = choices.duplicates;
     {
         forms::WaitCursor cursor;
-        const bool wasEnabled = isEnabled();
-        setEnabled(false);
+        const bool wasEnabled = frame_.window.isEnabled();
+        frame_.window.setEnabled(false);
         HoldIt& wait = HoldIt::Form();
         wait.SetMessage(kCalculating);
         wait.StartBar(u"0%"_s);
-        wait.ShowOn(this);
+        wait.ShowOn(&frame_.window);
 
         billing::BillRunHooks hooks;
         int lastPercent = -1;
@@ -166,7 +142,7 @@ billing::BillRunOutcome Corvane::RunBillRun(const billing::BillRunChoices& choic
             return forms::MsgBox(f.text, f.icon | forms::vbRetryCancel, f.title) == forms::vbRetry;
         };
         try {
-            out.run = billing::RunBills(db_, options, hooks);
+            out.run = RunBills(frame_.db, options, hooks);
         } catch (const dao::Error& e) {
             forms::MsgBox(u"Unable to read the billing records.\r\n\r\n[Err #"_s + QString::number(e.Number()) +
                               u" - "_s + e.Description() + u"]"_s,
@@ -176,61 +152,54 @@ billing::BillRunOutcome Corvane::RunBillRun(const billing::BillRunChoices& choic
         if (!out.run.error.isEmpty())
             forms::MsgBox(u"Unable to write the bills file "_s + options.printPath + u"\r\n\r\n"_s + out.run.error +
                               u"\r\n\r\nThe bills generated are saved: select '"_s +
-                              forms::MenuPath(mnuReptBillsOld) + u"' to print them."_s,
+                              forms::MenuPath(frame_.reprintOld) + u"' to print them."_s,
                           forms::vbExclamation, u"File Write Error..."_s);
-        setEnabled(wasEnabled);
+        frame_.window.setEnabled(wasEnabled);
     }
     // The run wrote around the window's controls: they read again, and the
     // account shown is loaded again.
-    for (dao::DataControl* dc : {dcBillInfo, dcBillOut, dcTran}) {
-        try {
-            if (dc && dc->GetRecordset().IsOpen())
-                dc->Refresh();
-        } catch (const dao::Error&) {
-        }
-    }
-    ReadFileStats();
-    forms::SetTag(this, u"REPOP"_s);
-    ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Session().CurAcctNum));
-    forms::SetTag(this, QString());
+    host_.RereadLists(false);
+    host_.ReadFileStats();
+    host_.ReturnListTo(bookmark.isValid() ? bookmark : QVariant(frame_.session.CurAcctNum));
     return out;
 }
 
-bool Corvane::PreviewNewBills(const QString& fileName, int count)
+bool BillRuns::PreviewNewBills(const QString& fileName, int count)
 {
     HoldIt& wait = HoldIt::Form();
     wait.SetMessage(u"Preparing new bills for printing...\r\nDO NOT INTERRUPT!"_s);
     wait.StartBar(u"0%"_s);
-    wait.ShowOn(this);
-    const bool printed = billing::PreviewBillsFile(this, fileName, count);
+    wait.ShowOn(&frame_.window);
+    const bool printed = PreviewBillsFile(&frame_.window, fileName, count);
     HoldIt::Unload();
     if (printed)
-        forms::SetTag(mnuReptBills, u"PRTD"_s);
+        forms::SetTag(frame_.billsMenu, u"PRTD"_s);
     return printed;
 }
 
-void Corvane::mnuReptBillsNew_Click()
+void BillRuns::mnuReptBillsNew_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuReptBillsNew_Click");
+    TraceGuard trace(frame_.window, "!Sub mnuReptBillsNew_Click");
     if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }
-    const QString noRecords = billing::TableRows(db_, u"LNCUST"_s) == 0   ? u"No Customer records in file!"_s
-                              : billing::TableRows(db_, u"BILLING"_s) == 0 ? u"No Billing Info records in file!"_s
-                                                                  : QString();
+    const QString noRecords = TableRows(frame_.db, u"LNCUST"_s) == 0    ? u"No Customer records in file!"_s
+                              : TableRows(frame_.db, u"BILLING"_s) == 0 ? u"No Billing Info records in file!"_s
+                                                                        : QString();
     if (!noRecords.isEmpty()) {
         forms::MsgBox(noRecords, forms::vbInformation, u"Unable to Proceed"_s);
-        dbgListing->setFocus(Qt::OtherFocusReason);
+        host_.FocusList();
         return;
     }
 
-    setEnabled(false);
-    forms::SetTag(mnuEOPYear, QString());
-    forms::SetTag(mnuReptBills, QString());
+    QWidget& main = frame_.window;
+    main.setEnabled(false);
+    forms::SetTag(frame_.yearEnd, QString());
+    forms::SetTag(frame_.billsMenu, QString());
     int made = 0;
     bool wantReport = false;
-    billing::BillRunOutcome outcome;
+    BillRunOutcome outcome;
     {
         PrntBills window(*this);
         forms::ShowModal(window);
@@ -239,19 +208,19 @@ void Corvane::mnuReptBillsNew_Click()
             made = outcome.run.made;
             wantReport = window.chkPrtRept->isChecked();
         } else {
-            Populating = false;
-            forms::SetTag(this, QString());
-            setEnabled(true);
-            setUpdatesEnabled(true);
-            raise();
+            host_.SetPopulating(false);
+            forms::SetTag(&main, QString());
+            main.setEnabled(true);
+            main.setUpdatesEnabled(true);
+            main.raise();
             return;
         }
     }
-    forms::SetTag(mnuReptBills, QString());
+    forms::SetTag(frame_.billsMenu, QString());
     if (made > 0)
         PreviewNewBills(outcome.fileName, outcome.run.slotCount);
 
-    const bool printed = forms::Tag(mnuReptBills) == u"PRTD"_s;
+    const bool printed = forms::Tag(frame_.billsMenu) == u"PRTD"_s;
     QString word;
     if (printed)
         word = u"printed."_s;
@@ -259,8 +228,8 @@ void Corvane::mnuReptBillsNew_Click()
         word = u"generated ... no NEW bills due for the requested period."_s;
     else
         word = u"generated (and posted) but NOT output to the printer ... select '"_s +
-               forms::MenuPath(mnuReptBillsLast) + u"' from the menu bar to print these bills later."_s;
-    forms::SetTag(mnuReptBills, QString());
+               forms::MenuPath(frame_.reprintLast) + u"' from the menu bar to print these bills later."_s;
+    forms::SetTag(frame_.billsMenu, QString());
     QString message = QString::number(made) + (made == 1 ? u" bill "_s : u" bills "_s) + word + u"\r\n\r\n"_s;
     const bool askReport = made > 0 && wantReport;
     if (askReport)
@@ -270,10 +239,12 @@ void Corvane::mnuReptBillsNew_Click()
         message += u"Remember to replace standard paper in the printer (if necessary)."_s;
     const int answer = forms::MsgBox(message, (askReport ? forms::vbOKCancel : forms::vbOKOnly) | forms::vbInformation,
                                      u"Bills Completed"_s);
-    setUpdatesEnabled(true);
+    main.setUpdatesEnabled(true);
     if (askReport && answer == forms::vbOK)
-        Reports().ReportLastBills();
-    setEnabled(true);
-    raise();
-    activateWindow();
+        host_.ReportLastBills();
+    main.setEnabled(true);
+    main.raise();
+    main.activateWindow();
 }
+
+} // namespace billing

@@ -2,20 +2,19 @@
 // late-fee pass, then one notice for every active account whose oldest
 // unpaid bill is overdue, previewed from "~pstdue.tmp", which is deleted at
 // the end.
-#include "corvane/frame/Corvane.h"
+#include "corvane/billing/BillRuns.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/billing/BillRun.h"
-#include "corvane/billing/BillRunWindow.h"
 #include "corvane/billing/LateFeeAssessment.h"
 #include "corvane/billing/LateFeePrefs.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/settings/Prefs.h"
 
-#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -48,19 +47,22 @@ QString NotPrintedQuestion(int n)
 
 } // namespace
 
-void Corvane::mnuReptBillsPD_Click()
+namespace billing {
+
+void BillRuns::mnuReptBillsPD_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuReptBillsPD_Click");
-    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !isEnabled() ||
+    TraceGuard trace(frame_.window, "!Sub mnuReptBillsPD_Click");
+    QWidget& main = frame_.window;
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !main.isEnabled() ||
         Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }
-    const QString path = billing::BillsFilePath(billing::kPastDueFile, App.DataDir, App.AppDir);
-    const QVariant bookmark = billing::ListBookmark(dcCust);
+    const QString path = BillsFilePath(kPastDueFile, App.DataDir, App.AppDir);
+    const QVariant bookmark = host_.ListPosition();
 
     bool assess = false;
-    const bool haveBills = billing::TableRows(db_, u"BILLSOUT"_s) > 0;
+    const bool haveBills = TableRows(frame_.db, u"BILLSOUT"_s) > 0;
     if (!haveBills) {
         forms::MsgBox(kNoBills, forms::vbInformation, kAborted);
     } else if (Prefs.LateFeesOn) {
@@ -77,26 +79,26 @@ void Corvane::mnuReptBillsPD_Click()
 
     if (haveBills) {
         Book().CustBookmark = bookmark;
-        setEnabled(false);
-        forms::SetTag(mnuReptBills, QString());
+        main.setEnabled(false);
+        forms::SetTag(frame_.billsMenu, QString());
         forms::WaitCursor cursor;
-        setUpdatesEnabled(false);
-        Session().CurAcctNum = Session().CurAcctNum.trimmed();
+        main.setUpdatesEnabled(false);
+        frame_.session.CurAcctNum = frame_.session.CurAcctNum.trimmed();
 
         bool stopped = false;
         if (assess) {
             HoldIt& wait = HoldIt::Form();
             wait.SetMessage(u"\r\nSearching Bills Outstanding and assessing Late Fees due...\r\nDO NOT INTERRUPT!"_s);
             wait.StartBar(u"0%"_s);
-            wait.ShowOn(this);
-            billing::LateFeePass pass;
-            pass.run = billing::LateFeeRun::PastDue;
-            pass.rule = billing::LateFeeOptionsFromPrefs();
+            wait.ShowOn(&main);
+            LateFeePass pass;
+            pass.run = LateFeeRun::PastDue;
+            pass.rule = LateFeeOptionsFromPrefs();
             pass.keepHistory = Prefs.KeepBillHist;
             pass.today = rt::Today();
             pass.now = rt::Now();
             pass.progress = ShowPercent;
-            const billing::LateFeeResult result = billing::AssessLateFees(pass);
+            const LateFeeResult result = AssessLateFees(frame_.db, frame_.session, pass);
             if (result.stop) {
                 HoldIt::Unload();
                 forms::MsgBox(result.stop->text, result.stop->icon, result.stop->title);
@@ -105,25 +107,25 @@ void Corvane::mnuReptBillsPD_Click()
         }
 
         if (!stopped) {
-            if (billing::TableRows(db_, u"BILLING"_s) == 0) {
+            if (TableRows(frame_.db, u"BILLING"_s) == 0) {
                 HoldIt::Unload();
                 forms::MsgBox(u"No Billing Info records currently in file."_s, forms::vbInformation, kAborted);
             } else {
                 HoldIt& wait = HoldIt::Form();
                 wait.SetMessage(u"\r\nSearching for past due Bills...\r\nDO NOT INTERRUPT!"_s);
                 wait.StartBar(u"0%"_s);
-                wait.ShowOn(this);
-                billing::BillsPrintWriter notices;
+                wait.ShowOn(&main);
+                BillsPrintWriter notices;
                 int n = 0;
                 if (!notices.Create(path)) {
                     HoldIt::Unload();
                     forms::MsgBox(u"Unable to create the notices file "_s + path + u"\r\n\r\n"_s + notices.ErrorText(),
                                   forms::vbExclamation, u"File Write Error..."_s);
                 } else {
-                    billing::BillRunOptions o = billing::BillRunOptionsFromPrefs(rt::Today());
+                    BillRunOptions o = BillRunOptionsFromPrefs(rt::Today(), frame_.session.CurrPostYr);
                     try {
-                        n = billing::WritePastDueNotices(
-                            db_, notices, o,
+                        n = WritePastDueNotices(
+                            frame_.db, notices, o,
                             [](const QString& title, const QString& text) {
                                 forms::MsgBox(text, forms::vbCritical, title);
                             },
@@ -145,7 +147,7 @@ void Corvane::mnuReptBillsPD_Click()
                                              : u"Congratulations! There were no past due Bills at this time."_s,
                                       forms::vbInformation, u"Nothing to print..."_s);
                     } else {
-                        PreviewBillsNotices(billing::kPastDueFile, n, NotPrintedQuestion(n));
+                        PreviewBillsNotices(&main, frame_.billsMenu, kPastDueFile, n, NotPrintedQuestion(n));
                     }
                 }
             }
@@ -153,19 +155,15 @@ void Corvane::mnuReptBillsPD_Click()
     }
 
     // The end, in every case after the bills were counted.
-    ReadFileStats();
+    host_.ReadFileStats();
     QFile::remove(path);
     HoldIt::Unload();
-    setUpdatesEnabled(true);
-    forms::SetTag(mnuReptBills, QString());
-    forms::SetTag(this, u"REPOP"_s);
-    try {
-        if (dcBillInfo && dcBillInfo->GetRecordset().IsOpen())
-            dcBillInfo->Refresh();
-    } catch (const dao::Error&) {
-    }
-    ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Session().CurAcctNum));
-    forms::SetTag(this, QString());
-    setEnabled(true);
-    activateWindow();
+    main.setUpdatesEnabled(true);
+    forms::SetTag(frame_.billsMenu, QString());
+    host_.RereadLists(true);
+    host_.ReturnListTo(bookmark.isValid() ? bookmark : QVariant(frame_.session.CurAcctNum));
+    main.setEnabled(true);
+    main.activateWindow();
 }
+
+} // namespace billing

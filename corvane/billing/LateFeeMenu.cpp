@@ -1,21 +1,19 @@
 // The two runs of late-fee assessment: Edit > Calculate/assess Late Fees with
 // its notices and their preview, and the pass the bill run makes before it
 // generates bills.
-#include "corvane/app/Start.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/billing/BillRuns.h"
 
 #include "corvane/app/AppState.h"
+#include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/billing/LateFeeAssessment.h"
 #include "corvane/billing/LateFeePrefs.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/CrvnBas.h"
-#include "corvane/preview/ReportRequest.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/PeriodRunScope.h"
 
-#include "platform/dao/DataControl.h"
+#include "platform/dao/Database.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -39,17 +37,17 @@ const QString kNoFeesAssessed = u"There were no Late Fees assessed against exist
 class LateFeeScope
 {
 public:
-    explicit LateFeeScope(Corvane& w) : w_(w)
+    LateFeeScope(billing::BillRunHost& host, QWidget& w) : host_(host), w_(w)
     {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         w_.setEnabled(false);
         w_.setUpdatesEnabled(false);
-        HoldWindowGrids(w_, true);
+        host_.HoldGrids(true);
     }
     ~LateFeeScope()
     {
         HoldIt::Unload();
-        HoldWindowGrids(w_, false);
+        host_.HoldGrids(false);
         w_.setUpdatesEnabled(true);
         w_.setEnabled(true);
         QGuiApplication::restoreOverrideCursor();
@@ -58,18 +56,9 @@ public:
     LateFeeScope& operator=(const LateFeeScope&) = delete;
 
 private:
-    Corvane& w_;
+    billing::BillRunHost& host_;
+    QWidget& w_;
 };
-
-long OutstandingBills(dao::Database& db)
-{
-    try {
-        dao::Recordset rs = db.OpenRecordset(u"Select Count(*) FROM BILLSOUT"_s);
-        return rs.EOF_() ? 0 : rs.Value(0).toLongLong();
-    } catch (const dao::Error&) {
-        return 0;
-    }
-}
 
 QString NotPrintedQuestion(int count)
 {
@@ -92,36 +81,32 @@ billing::LateFeePass PassFromPrefs(billing::LateFeeRun run)
 
 } // namespace
 
-void Corvane::mnuEditLateFees_Click()
+namespace billing {
+
+void BillRuns::mnuEditLateFees_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuEditLateFees_Click");
+    TraceGuard trace(frame_.window, "!Sub mnuEditLateFees_Click");
+    QWidget& main = frame_.window;
     if (!Prefs.LateFeesOn || !App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView ||
-        !isEnabled()) {
+        !main.isEnabled()) {
         forms::Beep();
         return;
     }
-    QVariant bookmark;
-    try {
-        const dao::Recordset& rs = dcCust->GetRecordset();
-        if (rs.IsOpen() && !rs.BOF() && !rs.EOF_())
-            bookmark = QVariant(rs.GetBookmark());
-    } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("mnuEditLateFees_Click"), e);
-    }
+    const QVariant bookmark = host_.ListPosition(u"mnuEditLateFees_Click"_s);
     const int answer =
         forms::MsgBox(u"This procedure will calculate and post Late Fees due on currently outstanding bills. \n\n"
                       "Do you want to print Past Due/Late Fee notices for the accounts affected?"_s,
                       forms::vbQuestion | forms::vbYesNoCancel, u"Calculate Late Fees"_s);
     if (answer == forms::vbCancel) {
-        activateWindow();
+        main.activateWindow();
         return;
     }
     const bool wantNotices = answer == forms::vbYes;
-    const QString path = billing::BillsFilePath(billing::kLateFeeFile, App.DataDir, App.AppDir);
+    const QString path = BillsFilePath(kLateFeeFile, App.DataDir, App.AppDir);
     bool metBills = false;
     {
-        LateFeeScope scope(*this);
-        const long total = OutstandingBills(db_);
+        LateFeeScope scope(host_, main);
+        const long total = TableRows(frame_.db, u"BILLSOUT"_s);
         if (total == 0) {
             forms::MsgBox(u"No outstanding bills currently in file."_s, forms::vbInformation,
                           u"Procedure aborted..."_s);
@@ -130,26 +115,26 @@ void Corvane::mnuEditLateFees_Click()
             HoldIt& wait = HoldIt::Form();
             wait.SetMessage(kSearching + u"DO NOT INTERRUPT PROCEDURE!"_s);
             wait.StartBar(u"0%"_s);
-            wait.ShowOn(this);
+            wait.ShowOn(&main);
 
-            billing::BillsPrintWriter notices;
+            BillsPrintWriter notices;
             if (wantNotices && !notices.Create(path))
                 forms::MsgBox(u"Unable to create the late fee notices file "_s + path + u"\n\n"_s +
                                   notices.ErrorText() + u"\n\nThe late fees will be assessed without notices."_s,
                               forms::vbExclamation, u"Please note..."_s);
 
-            billing::LateFeePass pass = PassFromPrefs(billing::LateFeeRun::Menu);
+            LateFeePass pass = PassFromPrefs(LateFeeRun::Menu);
             const std::array<QString, 4> lender{Prefs.LenderName, Prefs.LenderAddr1, Prefs.LenderAddr2,
                                                 Prefs.LenderAddr3};
             if (notices.IsOpen())
-                pass.charged = [&](const billing::ChargedFee& fee) {
-                    billing::WriteLateFeeNotice(notices, {lender, pass.today, Prefs.UseLoanNumber, Prefs.DupBills, fee});
+                pass.charged = [&](const ChargedFee& fee) {
+                    WriteLateFeeNotice(notices, {lender, pass.today, Prefs.UseLoanNumber, Prefs.DupBills, fee});
                 };
             pass.progress = [](long done, long all) {
                 if (HoldIt::IsLoaded() && all > 0)
                     HoldIt::Form().SetPercent(int(std::lround(100.0 * double(done) / double(all))));
             };
-            const billing::LateFeeResult result = billing::AssessLateFees(pass);
+            const LateFeeResult result = AssessLateFees(frame_.db, frame_.session, pass);
             if (HoldIt::IsLoaded())
                 HoldIt::Form().SetPercent(100);
 
@@ -168,7 +153,7 @@ void Corvane::mnuEditLateFees_Click()
                     HoldIt::Unload();
                     forms::MsgBox(kNoFeesAssessed, forms::vbInformation, u"Nothing to print..."_s);
                 } else {
-                    PreviewBillsNotices(billing::kLateFeeFile, count, NotPrintedQuestion(count));
+                    PreviewBillsNotices(&main, frame_.billsMenu, kLateFeeFile, count, NotPrintedQuestion(count));
                 }
             } else if (result.charged == 0) {
                 // A run without notices that charged nothing says so too.
@@ -179,65 +164,56 @@ void Corvane::mnuEditLateFees_Click()
     }
 
     if (metBills)
-        ReadFileStats();
+        host_.ReadFileStats();
     QFile::remove(path);
-    forms::SetTag(this, u"REPOP"_s);
-    ReturnListTo(bookmark.isValid() ? bookmark : QVariant(Session().CurAcctNum));
-    forms::SetTag(this, QString());
-    raise();
-    activateWindow();
+    host_.ReturnListTo(bookmark.isValid() ? bookmark : QVariant(frame_.session.CurAcctNum));
+    main.raise();
+    main.activateWindow();
 }
 
-void Corvane::PreviewBillsNotices(const QString& fileName, int count, const QString& notPrintedQuestion)
+void PreviewBillsNotices(QWidget* owner, QMenu* billsMenu, const QString& fileName, int count,
+                         const QString& notPrintedQuestion)
 {
-    preview::ReportRequest request;
-    request.code = fileName;
-    request.rowCount = count;
-    request.variant = u"BILLP"_s;
     for (;;) {
         HoldIt& wait = HoldIt::Form();
         wait.SetMessage(u"\r\nSetting report parameters ..."_s);
         wait.StartBar(u"- - -"_s);
-        wait.ShowOn(this);
-        const float fontSize = Prefs.RptFontSize;
-        if (Prefs.RptFontSize >= 12)
-            Prefs.RptFontSize = 10;
-        const preview::ReportResult result = preview::ShowReport(request, this);
-        Prefs.RptFontSize = fontSize;
+        wait.ShowOn(owner);
+        const bool printed = PreviewBillsFile(owner, fileName, count);
         HoldIt::Unload();
-        raise();
-        if (result.printed) {
-            forms::SetTag(mnuReptBills, u"PRTD"_s);
+        owner->raise();
+        if (printed) {
+            forms::SetTag(billsMenu, u"PRTD"_s);
             break;
         }
-        setUpdatesEnabled(true);
+        owner->setUpdatesEnabled(true);
         if (forms::MsgBox(notPrintedQuestion, forms::vbExclamation | forms::vbYesNo, u"Please note..."_s) !=
             forms::vbYes)
             break;
-        forms::SetTag(mnuReptBills, QString());
+        forms::SetTag(billsMenu, QString());
     }
-    forms::SetTag(mnuReptBills, QString());
+    forms::SetTag(billsMenu, QString());
 }
 
-QString Corvane::AssessLtFees(const QString& tag)
+QString BillRuns::AssessLtFees(const QString& tag)
 {
     if (!Prefs.LateFeesOn)
         return tag;
     QString result = tag;
     {
-        LateFeeScope scope(*this);
-        if (OutstandingBills(db_) > 0) {
-            const billing::LateFeeResult pass = billing::AssessLateFees(PassFromPrefs(billing::LateFeeRun::BillRun));
+        LateFeeScope scope(host_, frame_.window);
+        if (TableRows(frame_.db, u"BILLSOUT"_s) > 0) {
+            const LateFeeResult pass = AssessLateFees(frame_.db, frame_.session, PassFromPrefs(LateFeeRun::BillRun));
             if (pass.stop) {
                 forms::MsgBox(pass.stop->text, pass.stop->icon, pass.stop->title);
                 result = u"CRITICAL"_s;
             }
         }
     }
-    ReadFileStats();
-    forms::SetTag(this, u"REPOP"_s);
-    ReturnListTo(QVariant(Session().CurAcctNum));
-    forms::SetTag(this, QString());
-    raise();
+    host_.ReadFileStats();
+    host_.ReturnListTo(QVariant(frame_.session.CurAcctNum));
+    frame_.window.raise();
     return result;
 }
+
+} // namespace billing
