@@ -313,6 +313,4 @@ void Corvane::BuildBillingTabs()
     forms::OnClick(mnuEditBillAdd, this, &Corvane::mnuEditBillAdd_Click);
     forms::OnClick(mnuEditBillEdit, this, &Corvane::mnuEditBillEdit_Click);
     forms::OnClick(mnuEditBillDelete, this, &Corvane::mnuEditBillDelete_Click);
-    forms::OnClick(mnuUtilDelbPaid, this, &Corvane::mnuUtilDelbPaid_Click);
-    forms::OnClick(mnuUtilDelbHistory, this, &Corvane::mnuUtilDelbHistory_Click);
 }

@@ -27,6 +27,8 @@ BillRunAdapter::BillRunAdapter(Corvane& w, session::AccountSession& session)
     forms::OnClick(w.mnuReptBillsLast, runs, &billing::BillRuns::mnuReptBillsLast_Click);
     forms::OnClick(w.mnuReptBillsOld, runs, &billing::BillRuns::mnuReptBillsOld_Click);
     forms::OnClick(w.mnuEditLateFees, runs, &billing::BillRuns::mnuEditLateFees_Click);
+    forms::OnClick(w.mnuUtilDelbPaid, runs, &billing::BillRuns::mnuUtilDelbPaid_Click);
+    forms::OnClick(w.mnuUtilDelbHistory, runs, &billing::BillRuns::mnuUtilDelbHistory_Click);
 }
 
 QVariant BillRunAdapter::ListPosition(const QString& tracedAs)
@@ -107,14 +109,4 @@ void BillRunAdapter::ReportLastBills()
 billing::BillRuns& Corvane::BillRuns()
 {
     return billRuns_->Runs();
-}
-
-void Corvane::mnuUtilDelbPaid_Click()
-{
-    BillRuns().mnuUtilDelbPaid_Click();
-}
-
-void Corvane::mnuUtilDelbHistory_Click()
-{
-    BillRuns().mnuUtilDelbHistory_Click();
 }

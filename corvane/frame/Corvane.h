@@ -466,8 +466,6 @@ public:
     void cmdDelBInfo_Click();
     // The Billing Info tab's wizard button (billing/BillingWizardButton.cpp).
     void cmdWizardB_Click();
-    void mnuUtilDelbPaid_Click();
-    void mnuUtilDelbHistory_Click();
     // The billing summaries of the other tabs from what the billing tab shows.
     void ShowBillingSummaries();
     // The Bills Due panel for `caption` start and the total due.
@@ -621,8 +619,7 @@ public:
     // ---- Bill runs, late fees and billing clean-ups (billing/BillRuns.h, frame/BillRunAdapter.cpp) ----
     // The runs of the Print bills menu, of Edit > Calculate/assess Late Fees
     // and of Tools > Delete Billing records over the open book; the menus
-    // are connected to them. (The billing tabs' layout connects the two
-    // clean-ups through mnuUtilDelbPaid_Click and mnuUtilDelbHistory_Click.)
+    // are connected to them.
     billing::BillRuns& BillRuns();
 
 private:
