@@ -124,7 +124,8 @@ TEST(AppPaths, TheCheckedBooksListReplacesWhatIsAtItsName)
         CheckedBooks::Remember(book, stamp);
         EXPECT_TRUE(QFileInfo(list).isFile() && !QFileInfo(list).isSymLink());
         EXPECT_TRUE(CheckedBooks::Passed(book, stamp));
-        if (p == testing_support::Planted::Link)
+        if (p == testing_support::Planted::Link) {
             EXPECT_EQ(testing_support::FileBytes(victim), testing_support::kVictimBytes);
+        }
     }
 }

@@ -100,8 +100,9 @@ TEST(ReplacingFileTest, TakesTheNameAndNeverWritesThroughIt)
             dropped.File().write("never seen");
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
-        if (!held.isEmpty())
+        if (!held.isEmpty()) {
             EXPECT_EQ(FileBytes(name), held);
+        }
 
         QString why;
         ASSERT_TRUE(rt::ReplaceFile(name, "[S]\nk=ours\n", &why)) << why.toStdString();
@@ -112,8 +113,9 @@ TEST(ReplacingFileTest, TakesTheNameAndNeverWritesThroughIt)
         ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, c.mode);
         EXPECT_FALSE(QFileInfo::exists(name + ".part"));
-        if (QFileInfo::exists(dir.file("victim.txt")))
+        if (QFileInfo::exists(dir.file("victim.txt"))) {
             EXPECT_EQ(FileBytes(dir.file("victim.txt")), kVictimBytes);
+        }
     }
 
     // A folder at the name is no file of ours: it stays, and the caller is told.
