@@ -41,7 +41,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -105,16 +104,7 @@ private:
         return g->isVisible() || page == nullptr ? g->width() : page->contentsRect().width() - 12;
     }
     // What a tab grid lacks to show its headings on one line.
-    int HeadingsLack(QTableView* g) const
-    {
-        const QHeaderView* h = g->horizontalHeader();
-        int need = 2 * g->frameWidth() + (g->verticalHeader()->isHidden() ? 0 : g->verticalHeader()->sizeHint().width())
-                   + g->verticalScrollBar()->sizeHint().width();
-        for (int c = 0; c < h->count(); ++c)
-            if (!h->isSectionHidden(c))
-                need += h->sectionSizeHint(c);
-        return need - Room(g);
-    }
+    int HeadingsLack(const QTableView* g) const { return forms::GridHeadingsWidthNeeded(g) - Room(g); }
     // `showing`: the window is not on the screen yet, so its frame is not
     // known; a window the user placed is then only sized, and a later pass
     // keeps it on the screen with its frame.

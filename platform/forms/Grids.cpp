@@ -322,18 +322,36 @@ void FitGridColumns(QTableView* view)
         static_cast<GridColumnKeeper*>(k)->Fit();
 }
 
+namespace {
+// What a grid takes beside its columns: the row headings, the frame and, with
+// `bar`, the vertical scroll bar.
+int GridChromeWidth(const QTableView* view, bool bar)
+{
+    const QHeaderView* rows = view->verticalHeader();
+    return (rows->isHidden() ? 0 : rows->sizeHint().width()) + 2 * view->frameWidth()
+           + (bar ? view->verticalScrollBar()->sizeHint().width() : 0);
+}
+} // namespace
+
 int GridWidthNeeded(QTableView* view)
 {
     FitGridColumns(view);
     const auto* keeper = static_cast<const GridColumnKeeper*>(
         view->findChild<QObject*>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly));
-    const QHeaderView* rows = view->verticalHeader();
     // Room for the vertical scroll bar only where the rows overflow.
-    const QScrollBar* bar = view->verticalScrollBar();
     const bool overflows = view->model() != nullptr && view->model()->rowCount() > 0
                            && view->verticalHeader()->length() > view->viewport()->height();
-    return keeper->Needed() + (rows->isHidden() ? 0 : rows->sizeHint().width()) + 2 * view->frameWidth()
-           + (overflows || bar->isVisible() ? bar->sizeHint().width() : 0);
+    return keeper->Needed() + GridChromeWidth(view, overflows || view->verticalScrollBar()->isVisible());
+}
+
+int GridHeadingsWidthNeeded(const QTableView* view)
+{
+    const QHeaderView* h = view->horizontalHeader();
+    int need = GridChromeWidth(view, true);
+    for (int c = 0; c < h->count(); ++c)
+        if (!h->isSectionHidden(c))
+            need += h->sectionSizeHint(c);
+    return need;
 }
 
 } // namespace forms

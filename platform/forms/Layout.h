@@ -53,6 +53,10 @@ void FitGridColumns(QTableView* view);
 // sideways: its columns as FitGridColumns measures them, the row headings,
 // the frame and, where the rows overflow, the vertical scroll bar.
 int GridWidthNeeded(QTableView* view);
+// The width `view` needs to show its column headings on one line, before any
+// row is read: the headings, the row headings, the frame and room for the
+// vertical scroll bar.
+int GridHeadingsWidthNeeded(const QTableView* view);
 // A row under a grid that holds a label under each of some of its columns (a
 // totals line): each label spans its column's width, aligned as the label
 // says, and follows the column as it is sized or scrolled. Put the row under
