@@ -351,6 +351,12 @@ TEST_F(ZipTest, EntriesFalselyMarkedEncryptedAreReported)
     const int central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
     ASSERT_GT(central, 0);
     bytes[central + 8] = char(bytes[central + 8] | 1);
+    // A fixed modification time (12:00:00 on 1 June 2024) in both headers:
+    // the password check reads a byte of it, and one clock time in 256 would
+    // let the check pass by chance and fail later, in the data.
+    const QByteArray dosTime("\x00\x60\xC1\x58", 4);
+    bytes.replace(10, 4, dosTime);
+    bytes.replace(central + 12, 4, dosTime);
     f.seek(0);
     f.write(bytes);
     f.close();
