@@ -3,9 +3,10 @@
 // billed amounts, and the contact boxes.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/accounts/AccountTabs.h"
-#include "corvane/accounts/NamedControls.h"
+#include "corvane/dialogs/NamedControls.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/engine/Accrual.h"
@@ -33,6 +34,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 using namespace accounts;
+using namespace tabparts;
 namespace C = CrvnBas::col::LNCUST;
 
 namespace {

@@ -80,23 +80,6 @@ QString DateText(const QDate& d)
 
 } // namespace
 
-void SendTab()
-{
-    QWidget* w = QApplication::focusWidget();
-    if (w == nullptr)
-        return;
-    if (Corvane* main = Corvane::Instance(); main != nullptr && main->EnterNext(w))
-        return;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
-
-void HandOnFocus()
-{
-    if (QWidget* w = QApplication::focusWidget())
-        forms::FocusNextInWalk(w);
-}
-
 } // namespace accounts
 
 bool Corvane::EnterNext(QWidget* from)
@@ -244,11 +227,6 @@ bool ConfirmRateChange(const Corvane& w, const QString& subject)
     forms::Beep();
     return forms::MsgBox(RateWarningText(subject, w.CustText(C::LastUpdt).trimmed()),
                          forms::vbYesNo | forms::vbInformation, u"Important note..."_s) == forms::vbYes;
-}
-
-bool BaseRateAvailable()
-{
-    return Prefs.FloatRateOn && Prefs.BaseRate > 0;
 }
 
 } // namespace accounts

@@ -11,17 +11,11 @@
 
 class Corvane;
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace accounts {
 
-// One Tab keystroke to the control that has the focus, as a user presses it;
-// on a tab of the main window being edited, the focus goes on to the next
-// field of the tab instead (Corvane::EnterNext).
-void SendTab();
-// A box that takes no entry now hands the focus on as Tab does: to the next
-// control on the screen.
-void HandOnFocus();
 
 bool IsAmountField(int col);   // 6, 7, 15..19, 21..23, 29: "Standard"
 bool IsRateField(int col);     // 8, 9: "##0.0000"
@@ -56,7 +50,7 @@ bool AccruedToYesterday(const Corvane& w);
 bool ConfirmRateChange(const Corvane& w, const QString& subject);
 QString RateWarningText(const QString& subject, const QString& lastAccrual);
 
-// A base rate is recorded and floating rates are switched on.
-bool BaseRateAvailable();
+// The control of tab 2 to 5 that takes the focus in view mode.
+void FocusTabControl(const QObject* window, int tab);
 
 } // namespace accounts

@@ -3,7 +3,8 @@
 // the account list grid.
 #include "corvane/frame/Corvane.h"
 
-#include "corvane/accounts/NamedControls.h"
+#include "corvane/accounts/AccountFieldRules.h"
+#include "corvane/dialogs/NamedControls.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"

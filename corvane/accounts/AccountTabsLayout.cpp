@@ -2,7 +2,7 @@
 // alignment, help texts (Tags), tab order, and the account list's columns.
 #include "corvane/frame/Corvane.h"
 
-#include "corvane/accounts/TabParts.h"
+#include "corvane/dialogs/TabParts.h"
 #include "controls/button/styledButton.h"
 #include "corvane/dialogs/ClickPanel.h"
 #include "platform/dao_ui/GridModel.h"

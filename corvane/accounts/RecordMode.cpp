@@ -6,7 +6,7 @@
 #include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
-#include "corvane/accounts/NamedControls.h"
+#include "corvane/dialogs/NamedControls.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
@@ -38,6 +38,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 using namespace accounts;
+using namespace tabparts;
 
 namespace {
 
@@ -73,51 +74,6 @@ long RowsOf(const dao::DataControl* dc)
 } // namespace
 
 namespace accounts {
-
-// A search of the whole window passes thousands of widgets, and every
-// return to view mode asks for several controls by name: each is searched
-// once and kept while it lives, keeps its name and belongs to the window.
-QWidget* Named(const QObject* window, const QString& name)
-{
-    static QHash<std::pair<const QObject*, QString>, QPointer<QWidget>> found;
-    const std::pair<const QObject*, QString> key{window, name};
-    if (const auto it = found.constFind(key); it != found.cend()) {
-        QWidget* w = it->data();
-        const QObject* owner = w;
-        while (owner != nullptr && owner != window)
-            owner = owner->parent();
-        if (w != nullptr && owner == window && w->objectName() == name)
-            return w;
-    }
-    QWidget* w = window->findChild<QWidget*>(name);
-    if (w != nullptr)
-        found.insert(key, w);
-    else
-        found.remove(key);
-    return w;
-}
-
-void FocusNamed(const QObject* window, const QString& name)
-{
-    if (QWidget* w = Named(window, name))
-        w->setFocus();
-}
-
-void ShowNamed(const QObject* window, const QString& name, bool visible)
-{
-    if (QWidget* w = Named(window, name))
-        w->setVisible(visible);
-}
-
-void EnableNamed(const QObject* window, const QString& name, bool enabled)
-{
-    if (QWidget* w = Named(window, name)) {
-        if (auto* b = qobject_cast<styledButton*>(w))
-            b->setEnabled(enabled);
-        else
-            w->setEnabled(enabled);
-    }
-}
 
 void FocusTabControl(const QObject* window, int tab)
 {

@@ -4,7 +4,7 @@
 #include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
 
-#include "corvane/accounts/NamedControls.h"
+#include "corvane/dialogs/NamedControls.h"
 #include "corvane/billing/WizBillGrid.h"
 #include "corvane/engine/LateFeeRule.h"
 #include "corvane/engine/WriteService.h"
@@ -33,6 +33,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 using namespace accounts;
+using namespace tabparts;
 
 namespace {
 

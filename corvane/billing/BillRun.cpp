@@ -10,7 +10,7 @@
 #include "corvane/engine/Accrual.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
-#include "corvane/transactions/PeriodRunScope.h"
+#include "corvane/records/GroupedCommits.h"
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

@@ -7,7 +7,7 @@
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/session/AccountSession.h"
-#include "corvane/transactions/PeriodRunScope.h"
+#include "corvane/records/GroupedCommits.h"
 
 #include "platform/dao/Database.h"
 #include "platform/dao/RowId.h"

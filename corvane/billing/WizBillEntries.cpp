@@ -9,7 +9,7 @@
 #include "corvane/frame/Corvane.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/frmCalcPymt.h"
+#include "corvane/dialogs/frmCalcPymt.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/forms/EntryRules.h"

@@ -6,10 +6,12 @@
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -184,6 +186,29 @@ void Key2DateStep(QLineEdit& field, int key)
 void SelectAllText(QLineEdit& field)
 {
     forms::SelectAllText(&field);
+}
+
+void SendTab()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (w == nullptr)
+        return;
+    if (const auto& enterNext = EnterNextHook(); enterNext && enterNext(w))
+        return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+std::function<bool(QWidget*)>& EnterNextHook()
+{
+    static std::function<bool(QWidget*)> hook;
+    return hook;
+}
+
+void HandOnFocus()
+{
+    if (QWidget* w = QApplication::focusWidget())
+        forms::FocusNextInWalk(w);
 }
 
 void SelectAllText()

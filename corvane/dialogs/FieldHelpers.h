@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 class QWidget;
@@ -58,6 +59,17 @@ void Key2DateStep(QLineEdit& field, int key);
 // field; anything else is left alone.
 void SelectAllText();
 void SelectAllText(QLineEdit& field);
+
+// One Tab keystroke to the control that has the focus, as a user presses it;
+// on a tab of the main window being edited, the focus goes on to the next
+// field of the tab instead (the window's EnterNextHook).
+void SendTab();
+// What the main window does with Enter on `from` in an edited tab: true when
+// it moved the focus itself. The window sets it while it exists.
+std::function<bool(QWidget* from)>& EnterNextHook();
+// A box that takes no entry now hands the focus on as Tab does: to the next
+// control on the screen.
+void HandOnFocus();
 
 // Doubles each "&" that is followed by a blank so that it shows in a caption
 // ("Smith & Jones" -> "Smith && Jones"); `text` is changed and also returned.

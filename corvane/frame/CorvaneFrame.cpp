@@ -3,6 +3,7 @@
 // and the status line.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/app/AppState.h"
 #include "corvane/frame/BillRunAdapter.h"
 #include "corvane/frame/CrvnBas.h"
@@ -190,6 +191,8 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
 {
     g_instance = this;
     CrvnBas::SetBookOwner(&book_);
+    // Enter in an edited tab goes to the tab's next field.
+    CrvnBas::EnterNextHook() = [this](QWidget* from) { return EnterNext(from); };
     setObjectName(u"Corvane"_s);
     setWindowTitle(u"Corvane"_s);
     // A fixed single border with a minimize button and no maximize button.
@@ -246,8 +249,10 @@ Corvane::~Corvane()
 {
     qApp->removeEventFilter(this);
     delete VSPrinter1;
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        CrvnBas::EnterNextHook() = nullptr;
+    }
     if (&CrvnBas::Book() == &book_)
         CrvnBas::SetBookOwner(nullptr);
 }

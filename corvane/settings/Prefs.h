@@ -96,6 +96,12 @@ struct Preferences
 };
 inline Preferences Prefs;
 
+// A base rate is recorded and floating rates are switched on.
+inline bool BaseRateAvailable()
+{
+    return Prefs.FloatRateOn && Prefs.BaseRate > 0;
+}
+
 // ---- Loading ------------------------------------------------------------------------
 struct PrefsLoad {
     // False when the settings file was missing: the defaults were set and

@@ -9,7 +9,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/accounts/AccountTabs.h"
-#include "corvane/accounts/NamedControls.h"
+#include "corvane/dialogs/NamedControls.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
@@ -94,7 +94,7 @@ void Corvane::cmdDelTran_Click()
     const QString name = Session().account->acctName.trimmed();
     session::TransactionController controller(Session(), Db());
     const std::optional<double> baseRate =
-        accounts::BaseRateAvailable() ? std::optional<double>(Prefs.BaseRate) : std::nullopt;
+        CrvnBas::BaseRateAvailable() ? std::optional<double>(Prefs.BaseRate) : std::nullopt;
     const auto restore = [&] {
         HideWait();
         if (FocusCtl != nullptr)
@@ -199,10 +199,10 @@ void Corvane::FinishTranDelete(bool successor)
         dcTran->SetCaption(u"(no records)"_s);
     }
     Populating = wasPopulating;
-    accounts::EnableNamed(this, u"cmdCalndr5"_s, false);
+    tabparts::EnableNamed(this, u"cmdCalndr5"_s, false);
     SetDataControlsLocked(false, true, false);
     ShowModeOnTab(accounts::TabTranDetail, RecModeView);
-    accounts::ShowNamed(this, u"lblBillsWarning"_s, false);
+    tabparts::ShowNamed(this, u"lblBillsWarning"_s, false);
     TranGridCaption = rt::Format(double(left), u"######0") + (left == 1 ? u" transaction "_s : u" transactions "_s) +
                       u"for Acct. "_s + Session().CurAcctNum.trimmed() + u" - "_s + Session().CurAcctName;
     dbgTranCaption->setText(TranGridCaption);
@@ -210,7 +210,7 @@ void Corvane::FinishTranDelete(bool successor)
     cmdEditSave[accounts::TabTranDetail]->setEnabled(left > 0);
     mnuEditTranEdit->setEnabled(left > 0);
     if (left > 0)
-        accounts::FocusNamed(this, u"txtCust0_3"_s);
+        tabparts::FocusNamed(this, u"txtCust0_3"_s);
     ReadFileStats();
     ClosingSteps(accounts::TabTranDetail, true);
     SkipLostFocus = false;

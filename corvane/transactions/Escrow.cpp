@@ -4,6 +4,7 @@
 // transaction's rate panel to their handlers.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/app/Trace.h"
 #include "corvane/billing/BillingText.h"
@@ -161,7 +162,7 @@ void Corvane::chkEscAcct_KeyPress(int& keyAscii)
 {
     if (keyAscii == forms::key::Return) {
         keyAscii = 0;
-        accounts::SendTab();
+        CrvnBas::SendTab();
     } else if (keyAscii == forms::key::Escape) {
         keyAscii = 0;
         chkEscAcct->setChecked(EscAcctKept);

@@ -2,6 +2,7 @@
 // Transaction") and the spread box of the detail tab's rate panel.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/app/Trace.h"
 #include "corvane/records/OpenBook.h"
@@ -121,7 +122,7 @@ void Corvane::chkNoFloat_Click()
     if (!allowed || state == Qt::PartiallyChecked) {
         forms::Beep();
         PutBoxBack(chkNoFloat, Qt::PartiallyChecked);
-        accounts::SendTab();
+        CrvnBas::SendTab();
         return;
     }
     const bool floating = !t.value(T::Floating).toBool();
@@ -192,7 +193,7 @@ void Corvane::chkNoFloat_GotFocus()
     if (chkNoFloat->checkState() != Qt::Checked && !TranRec.Working().value(T::Floating).toBool()) {
         TranSkipCheck = true;
         forms::Beep();
-        accounts::SendTab();
+        CrvnBas::SendTab();
         vseFloatRt->hide();
         return;
     }
@@ -216,7 +217,7 @@ void Corvane::chkNoFloat_KeyPress(int& keyAscii)
 {
     if (keyAscii == forms::key::Return) {
         keyAscii = 0;
-        accounts::SendTab();
+        CrvnBas::SendTab();
     }
 }
 
@@ -242,7 +243,7 @@ void Corvane::txtFloatRt_GotFocus()
     if (!TranRec.Working().value(T::Floating).toBool()) {
         TranSkipCheck = true;
         forms::Beep();
-        accounts::SendTab();
+        CrvnBas::SendTab();
         vseFloatRt->hide();
         return;
     }
@@ -253,7 +254,7 @@ void Corvane::txtFloatRt_GotFocus()
         txtFloatRt->selectAll();
     } else {
         SetStatusText(QString());
-        accounts::SendTab();
+        CrvnBas::SendTab();
     }
     FocusCtl = txtFloatRt;
 }
@@ -279,7 +280,7 @@ void Corvane::txtFloatRt_LostFocus()
         engine::SpreadInput in;
         in.spread = spread;
         in.newLink = adding;
-        if (accounts::BaseRateAvailable())
+        if (CrvnBas::BaseRateAvailable())
             in.baseRate = Prefs.BaseRate;
         in.savedRate = engine::AmountValue(saved.value(T::TranRate));
         in.savedSpread = engine::AmountValue(saved.value(T::FloatIndx));
@@ -305,7 +306,7 @@ void Corvane::txtFloatRt_KeyPress(int& keyAscii)
     switch (keyAscii) {
     case forms::key::Return:
         keyAscii = 0;
-        accounts::SendTab();
+        CrvnBas::SendTab();
         return;
     case forms::key::Escape:
         keyAscii = 0;

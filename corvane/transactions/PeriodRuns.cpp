@@ -14,6 +14,7 @@
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/transactions/Accruals.h"
+#include "corvane/records/GroupedCommits.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
 #include "platform/dao/Database.h"

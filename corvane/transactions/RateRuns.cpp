@@ -16,7 +16,7 @@
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/session/RateController.h"
-#include "corvane/transactions/PeriodRunScope.h"
+#include "corvane/records/GroupedCommits.h"
 #include "corvane/transactions/RateChange.h"
 #include "corvane/transactions/RateChangeNotice.h"
 #include "corvane/transactions/frmFltRate.h"

@@ -49,7 +49,7 @@ bool IsNumeric(int index)
     return std::ranges::find(kTranNumberBoxes, index) != std::end(kTranNumberBoxes);
 }
 
-using accounts::SendTab;
+using CrvnBas::SendTab;
 
 bool SameValue(const QVariant& a, const QVariant& b)
 {

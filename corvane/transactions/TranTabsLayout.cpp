@@ -4,7 +4,7 @@
 // connection of their events.
 #include "corvane/frame/Corvane.h"
 
-#include "corvane/accounts/TabParts.h"
+#include "corvane/dialogs/TabParts.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 

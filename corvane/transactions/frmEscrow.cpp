@@ -350,7 +350,7 @@ void frmEscrow::txtActivityDt_KeyPress(int index, int& keyAscii)
     switch (keyAscii) {
     case forms::key::Return:
         keyAscii = 0;
-        accounts::SendTab();
+        CrvnBas::SendTab();
         return;
     case forms::key::Escape:
         keyAscii = 0;

@@ -7,7 +7,7 @@
 #include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordWriters.h"
-#include "corvane/transactions/PeriodRunScope.h"
+#include "corvane/records/GroupedCommits.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/FaultInjection.h"
 #include "platform/forms/Modal.h"

@@ -15,7 +15,7 @@
 #include "corvane/reports/frmPostType.h"
 #include "corvane/transactions/YrEndEOP.h"
 #include "corvane/transactions/frmAutoPost.h"
-#include "corvane/transactions/frmCalcPymt.h"
+#include "corvane/dialogs/frmCalcPymt.h"
 #include "corvane/transactions/frmEscrow.h"
 #include "corvane/transactions/frmFltRate.h"
 #include "corvane/transactions/frmPayBills.h"

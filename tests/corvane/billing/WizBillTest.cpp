@@ -7,7 +7,7 @@
 #include "corvane/billing/WizBillGrid.h"
 #include "corvane/billing/frmWizBillInfo.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/transactions/frmCalcPymt.h"
+#include "corvane/dialogs/frmCalcPymt.h"
 
 #include <QApplication>
 #include <QCheckBox>

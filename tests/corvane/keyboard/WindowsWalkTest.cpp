@@ -14,7 +14,7 @@
 #include "corvane/accounts/frmWizNewAcct.h"
 #include "corvane/billing/frmWizBillInfo.h"
 #include "corvane/settings/frmPrefs.h"
-#include "corvane/transactions/frmCalcPymt.h"
+#include "corvane/dialogs/frmCalcPymt.h"
 #include "corvane/transactions/frmFltRate.h"
 #include "platform/forms/IndexTab.h"
 

@@ -10,7 +10,7 @@
 #include "corvane/session/AccountSession.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/reports/BillsReports.h"
-#include "corvane/transactions/PeriodRunScope.h"
+#include "corvane/records/GroupedCommits.h"
 
 using namespace CrvnBas;
 using namespace frame_test;

@@ -3,8 +3,8 @@
 // entry changed only when it differs from the saved one.
 #include "BillPayFixture.h"
 
-#include "corvane/transactions/PaymentCalc.h"
-#include "corvane/transactions/frmCalcPymt.h"
+#include "corvane/dialogs/PaymentCalc.h"
+#include "corvane/dialogs/frmCalcPymt.h"
 
 #include "controls/button/styledButton.h"
 

@@ -1,7 +1,7 @@
 // The payment calculator driven as a user does: defaults from the account,
 // the term carried across frequency changes, the leave questions, Calculate,
 // Copy Payment with its mismatch list, Cancel and the product-page link.
-#include "corvane/transactions/frmCalcPymt.h"
+#include "corvane/dialogs/frmCalcPymt.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/forms/Forms.h"

@@ -1,7 +1,7 @@
 // The periodic payment: worked figures for every frequency and method, the
 // one-cent adds, the rounding of terms and counts, the checks and their
 // messages, and agreement with the textbook annuity formula.
-#include "corvane/transactions/PaymentCalc.h"
+#include "corvane/dialogs/PaymentCalc.h"
 
 #include "platform/forms/Modal.h"
 

@@ -2,7 +2,7 @@
 // transaction inside a group; a group becomes durable when it is full or has
 // run its time, a disk error loses the open group only (never half an
 // account), and what another reader sees is always whole groups.
-#include "corvane/transactions/PeriodRunScope.h"
+#include "corvane/records/GroupedCommits.h"
 
 #include "platform/dao/Database.h"
 #include "platform/dao/FaultInjection.h"

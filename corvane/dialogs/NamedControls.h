@@ -8,13 +8,11 @@
 class QObject;
 class QWidget;
 
-namespace accounts {
+namespace tabparts {
 
 QWidget* Named(const QObject* window, const QString& name);
 void FocusNamed(const QObject* window, const QString& name);
 void ShowNamed(const QObject* window, const QString& name, bool visible);
 void EnableNamed(const QObject* window, const QString& name, bool enabled);
-// The control of tab 2 to 5 that takes the focus in view mode.
-void FocusTabControl(const QObject* window, int tab);
 
-} // namespace accounts
+} // namespace tabparts

@@ -1,4 +1,4 @@
-#include "corvane/transactions/PaymentCalc.h"
+#include "corvane/dialogs/PaymentCalc.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/engine/Accrual.h"

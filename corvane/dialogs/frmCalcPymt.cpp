@@ -1,10 +1,10 @@
-#include "corvane/transactions/frmCalcPymt.h"
+#include "corvane/dialogs/frmCalcPymt.h"
 
 #include "controls/button/styledButton.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HelpMenu.h"
 #include "corvane/app/Trace.h"
-#include "corvane/transactions/PaymentCalc.h"
+#include "corvane/dialogs/PaymentCalc.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
