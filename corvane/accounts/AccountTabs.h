@@ -4,6 +4,8 @@
 // window inherits this group, so the controls keep their form names
 // (txtCust(7), chkAcctActive).
 
+#include "corvane/dialogs/TabStrip.h"
+
 #include "platform/forms/ControlArray.h"
 
 #include <QByteArray>
@@ -22,32 +24,15 @@ class styledButton;
 
 namespace accounts {
 
-// Result codes of the tabs' save routines (action 1 edit, 2 add; result by
-// reference, set to 0 by the caller). Saves are atomic: a routine either
-// saved everything it had to or nothing, so no code means "saved in part".
-namespace SaveResult {
-constexpr int Saved = 0;
-// SaveTran, edit only: saved, and the later transactions recalculated.
-constexpr int Recalculated = 1111;
-// SaveTran, edit only: the user cancelled the recalculation; nothing saved.
-constexpr int UserCancelled = 99;
-// A save routine that is not available in this build: nothing saved, and
-// nothing has told the user yet.
-constexpr int NotAvailable = -32768;
-// An entry that holds no value: nothing saved, the user told which box to
-// correct and the focus put there.
-constexpr int Refused = -32767;
-// Any other non-zero value is the database error number of a failed write,
-// already reported by the record writer.
-} // namespace SaveResult
-
 // The six notes buttons' caption. The account's notes mark is "." after the
 // button's name, in bold: "Notes" reads in both states and an account with
 // notes stands out.
 void ShowNotesMark(std::span<styledButton* const> buttons, bool hasNotes);
 
-// Indexes of the tabs of vsIndexTab1.
-enum Tab : int { TabInfo = 0, TabStatus = 1, TabTranList = 2, TabTranDetail = 3, TabBillInfo = 4, TabBillsOut = 5 };
+// The tab indexes and save codes, as every tab's folder knows them.
+namespace SaveResult = tabstrip::SaveResult;
+using tabstrip::Tab;
+using enum tabstrip::Tab;
 
 struct AccountTabControls
 {
