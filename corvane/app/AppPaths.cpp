@@ -91,3 +91,15 @@ bool GiveUserPermissions(const QString& path)
 }
 
 } // namespace AppPaths
+
+namespace CrvnBas {
+
+bool FileExists(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
+}
+
+} // namespace CrvnBas

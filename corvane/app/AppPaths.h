@@ -44,3 +44,11 @@ QString SettingsPathToRead(const QString& programDir);
 bool GiveUserPermissions(const QString& path);
 
 } // namespace AppPaths
+
+namespace CrvnBas {
+
+// True for an existing file of non-zero length; a missing, empty or unreadable
+// file and an empty path are all false.
+bool FileExists(const QString& path);
+
+} // namespace CrvnBas

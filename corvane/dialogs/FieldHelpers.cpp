@@ -10,7 +10,6 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -242,14 +241,6 @@ QString DoubleAmpersands(QString& text)
         }
     }
     return text;
-}
-
-bool FileExists(const QString& path)
-{
-    if (path.trimmed().isEmpty())
-        return false;
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
 }
 
 } // namespace CrvnBas

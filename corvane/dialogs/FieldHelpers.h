@@ -4,6 +4,8 @@
 // by a day, selecting a field's text, ampersands in captions, file checks, and
 // the question before a window drops what the user changed.
 
+#include "corvane/app/AppPaths.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -80,8 +82,5 @@ QString DoubleAmpersands(QString& text);
 // answers Yes to discarding it.
 bool DiscardEntries(const forms::EntrySnapshot& taken);
 
-// True for an existing file of non-zero length; a missing, empty or unreadable
-// file and an empty path are all false.
-bool FileExists(const QString& path);
 
 } // namespace CrvnBas

@@ -2,7 +2,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/settings/frmPrefs.h"
+#include "corvane/dialogs/frmPrefs.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/frame/RunAdapters.h"
 #include "platform/forms/Modal.h"

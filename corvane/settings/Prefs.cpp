@@ -1,6 +1,6 @@
 #include "corvane/settings/Prefs.h"
 
-#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/app/AppPaths.h"
 #include "corvane/settings/Inifiles.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/Modal.h"

@@ -5,7 +5,7 @@
 #include "corvane/accounts/frmWizNewAcct.h"
 #include "corvane/billing/frmWizBillInfo.h"
 #include "corvane/reports/frmCustomRept.h"
-#include "corvane/settings/frmPrefs.h"
+#include "corvane/dialogs/frmPrefs.h"
 #include "corvane/accounts/frmNotes.h"
 #include "corvane/dialogs/frmAbout.h"
 #include "corvane/dialogs/frmCalendar.h"

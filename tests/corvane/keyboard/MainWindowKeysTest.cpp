@@ -4,7 +4,7 @@
 // box's rule refuses, which never reach a save.
 #include "KeyboardFixture.h"
 
-#include "corvane/settings/frmPrefs.h"
+#include "corvane/dialogs/frmPrefs.h"
 
 #include <QClipboard>
 #include <QComboBox>

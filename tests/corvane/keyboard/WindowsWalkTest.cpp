@@ -13,7 +13,7 @@
 #include "corvane/reports/frmPostType.h"
 #include "corvane/accounts/frmWizNewAcct.h"
 #include "corvane/billing/frmWizBillInfo.h"
-#include "corvane/settings/frmPrefs.h"
+#include "corvane/dialogs/frmPrefs.h"
 #include "corvane/dialogs/frmCalcPymt.h"
 #include "corvane/transactions/frmFltRate.h"
 #include "platform/forms/IndexTab.h"

@@ -4,7 +4,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/Start.h"
 #include "corvane/settings/Prefs.h"
-#include "corvane/settings/frmPrefs.h"
+#include "corvane/dialogs/frmPrefs.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/IndexTab.h"
 #include "platform/print/Printers.h"

@@ -1,6 +1,6 @@
 // The controls of the Preferences dialog: the bottom panel, the tab strip and
 // its four pages. Tab order follows the order in which the controls are made.
-#include "corvane/settings/frmPrefs.h"
+#include "corvane/dialogs/frmPrefs.h"
 
 #include "controls/button/styledButton.h"
 #include "corvane/dialogs/DialogLook.h"

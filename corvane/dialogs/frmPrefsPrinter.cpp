@@ -2,7 +2,7 @@
 // printer interface of platform/print: the printer and paper size are applied
 // to the main window's print control at once, the font to the report font
 // variables at once.
-#include "corvane/settings/frmPrefs.h"
+#include "corvane/dialogs/frmPrefs.h"
 
 #include "controls/button/styledButton.h"
 #include "corvane/app/Trace.h"

@@ -1,8 +1,8 @@
 // The Preferences dialog: loading and filling, the focus, status-line and
 // changed-flag rules, the keys, Save, Cancel, Reset and Help, and the data
 // folder.
-#include "corvane/settings/frmPrefs.h"
-#include "corvane/settings/PrefsBoxes.h"
+#include "corvane/dialogs/frmPrefs.h"
+#include "corvane/dialogs/PrefsBoxes.h"
 
 #include "controls/button/styledButton.h"
 #include "corvane/app/AppState.h"

@@ -2,8 +2,8 @@
 // amount, or a percentage of chosen billed amounts with an optional minimum.
 // The flat amount and the percentage share one key and one variable
 // (blfamt, LateFeeAmt); blfpct tells which one they hold.
-#include "corvane/settings/frmPrefs.h"
-#include "corvane/settings/PrefsBoxes.h"
+#include "corvane/dialogs/frmPrefs.h"
+#include "corvane/dialogs/PrefsBoxes.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/settings/Inifiles.h"
