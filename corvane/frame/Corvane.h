@@ -352,7 +352,7 @@ public:
     // summaries the other tabs show of it; the tab's boxes follow when shown.
     void ShowBillingOfSession();
 
-    // ---- Tabs painted when shown (accounts/AccountSelected.cpp) ---------------------
+    // ---- Tabs painted when shown (frame/TabPainting.cpp) ---------------------
     // A loaded account paints the account tabs and the tab in sight; each
     // other tab is painted from
     // the session when it is shown, once per account load. Anything that needs
@@ -702,7 +702,7 @@ private:
     int SaveRecord(int index);
     void SaveFollowUps(int index, int result, bool adding);
     // The billing wizard's hand-over saved with its new billing record
-    // (billing/BillingWizardButton.cpp, accounts/SaveDispatch.cpp).
+    // (billing/BillingWizardButton.cpp, frame/SaveDispatch.cpp).
     void SaveBInfWithWizard(int& result);
     int WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, bool contact, QString& failure);
     // Moves the account list to a saved position (a bookmark, or an account
