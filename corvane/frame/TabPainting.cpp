@@ -1,6 +1,6 @@
 // The account-selected sequence (the account list's Reposition), the data
-// controls' Validate events, the Edit menu's account items and the events of
-// the account list grid.
+// controls' Validate events, the Edit menu's account items and the painting
+// of the tabs when shown.
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountFieldRules.h"
@@ -15,7 +15,6 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
-#include "platform/dao_ui/GridModel.h"
 #include "platform/dao/Dialect.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
@@ -23,8 +22,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -36,8 +33,6 @@ using namespace CrvnBas;
 using namespace accounts;
 
 namespace {
-
-const QString kListHint = u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s;
 
 bool Opening(const Corvane& w)
 {
@@ -59,15 +54,10 @@ void Corvane::ConnectAccountHandlers()
     connect(dcContact, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcContact_Validate(a, s); });
     forms::OnClick(mnuEditCustAdd, this, &Corvane::mnuEditCustAdd_Click);
     forms::OnClick(mnuEditCustEdit, this, &Corvane::mnuEditCustEdit_Click);
-    connect(dbgListing, &QTableView::clicked, this,
-            forms::Guarded(QStringLiteral("dbgListing_Click"), [this] { dbgListing_Click(); }));
-    connect(dbgListing->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        forms::Guard(QStringLiteral("dbgListing_HeadClick"), [&] { dbgListing_HeadClick(column); });
-    });
-    // Through the grid model, which follows each new selection model a rebind gives the list.
-    connect(dbgListingModel, &dao::GridModel::CurrentRowChanged, this,
-            forms::Guarded(QStringLiteral("dbgListing_RowColChange"), [this] { dbgListing_RowColChange(); }));
-    forms::OnGotFocus(dbgListing, this, &Corvane::dbgListing_GotFocus);
+    for (int i = 0; i < kTabCount; ++i) {
+        forms::SetTag(cmdAcctNotes[i], u"|View or Edit notes and comments for this account"_s);
+        forms::Events(cmdAcctNotes[i])->OnClick([this, i] { cmdAcctNotes_Click(i); });
+    }
     ConnectLifecycleHandlers();
 }
 
@@ -175,59 +165,6 @@ void Corvane::mnuEditCustEdit_Click()
         CurTab = TabInfo;
     }
     cmdEditSave_Click(CurTab);
-}
-
-void Corvane::dbgListing_Click()
-{
-    if (Populating || Opening(*this) || Book().DataFileName.isEmpty())
-        return;
-    if (Book().RecMode != RecModeView) {
-        forms::Beep();
-        return;
-    }
-    if (CurTab >= TabTranList && CurTab <= TabBillInfo)
-        FocusTabControl(this, CurTab);
-}
-
-void Corvane::dbgListing_HeadClick(int)
-{
-    dbgListing->clearSelection();
-    if (dbgListingModel != nullptr && dbgListing->selectionModel() != nullptr) {
-        const QModelIndex current = dbgListing->currentIndex();
-        if (current.isValid())
-            dbgListing->selectionModel()->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-}
-
-void Corvane::dbgListing_RowColChange()
-{
-    if (Populating || !isEnabled() || Opening(*this))
-        return;
-    const QModelIndex current = dbgListing->currentIndex();
-    if (!current.isValid()) {
-        ListGridRow = 0;
-        return;
-    }
-    // The row's place among the rows in sight, counted from 1.
-    const int top = dbgListing->rowAt(0);
-    const int visible = current.row() - std::max(0, top) + 1;
-    ListGridRow = visible > 0 ? visible : 0;
-}
-
-void Corvane::dbgListing_GotFocus()
-{
-    if (Populating || Opening(*this) || Book().DataFileName.isEmpty() || Book().RecMode != RecModeView)
-        return;
-    if (CurTab == TabBillsOut && !vsIndexTab1->isTabEnabled(TabBillsOut)) {
-        vsIndexTab1->setCurrentIndex(TabBillInfo);
-        CurTab = TabBillInfo;
-    }
-    if (CurTab <= TabStatus) {
-        SetStatusText(kListHint);
-        FocusCtl = dbgListing;
-    } else {
-        FocusTabControl(this, CurTab);
-    }
 }
 
 // ---- Tabs painted when shown ----------------------------------------------------------------
