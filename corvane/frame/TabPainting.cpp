@@ -3,6 +3,7 @@
 // of the tabs when shown.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/accounts/AccountDelete.h"
 #include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/dialogs/NamedControls.h"
 
@@ -165,6 +166,56 @@ void Corvane::mnuEditCustEdit_Click()
         CurTab = TabInfo;
     }
     cmdEditSave_Click(CurTab);
+}
+
+void Corvane::mnuEditCustDelete_Click()
+{
+    // What the deletion asks of the window; a class of this member, so that
+    // it may move the list to its first account as the window does.
+    class Host : public accounts::DeleteHost
+    {
+    public:
+        explicit Host(Corvane& w) : w_(w) {}
+        bool Ready() const override
+        {
+            return App.OpenFlags[OpenFlag::Ready] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() &&
+                   w_.isEnabled();
+        }
+        int ShownTab() const override { return w_.vsIndexTab1->currentIndex(); }
+        void ShowTab(int tab) override
+        {
+            w_.vsIndexTab1->setCurrentIndex(tab);
+            w_.CurTab = tab;
+        }
+        void FocusAccountList() override { w_.dbgListing->setFocus(); }
+        void ReadFileStats() override { CrvnBas::ReadFileStats(); }
+        void ReloadAccounts() override
+        {
+            try {
+                w_.dcContact->Refresh();
+                w_.RefreshBillingList();
+                w_.setEnabled(false);
+                w_.dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
+                w_.Populating = true;
+                w_.dcCust->Refresh();
+                w_.Populating = false;
+                w_.setEnabled(true);
+                if (w_.dcCust->GetRecordset().RecordCount() > 0) {
+                    w_.ReturnListTo(QVariant());
+                } else {
+                    w_.PopCust(0);
+                    w_.Chk4Records();
+                }
+            } catch (const dao::Error&) {
+                w_.Populating = false;
+                w_.setEnabled(true);
+            }
+        }
+
+    private:
+        Corvane& w_;
+    } host(*this);
+    accounts::mnuEditCustDelete_Click(host, this, db_, Session(), *dcCust);
 }
 
 // ---- Tabs painted when shown ----------------------------------------------------------------
