@@ -416,7 +416,7 @@ public:
     void SetCustText(int col, const QString& text);
 
     // ---- Accounts: inactivation, reactivation, deletion (accounts/Inactivation.cpp,
-    // accounts/AccountDelete.cpp) --------------------------------------------------------
+    // accounts/AccountDelete.h) ----------------------------------------------------------
     void chkAcctActive_Click();
     // Reinstates the inactive account in CustRec as of `effectiveDate` (a date
     // text FormatDateEntry accepted): its reinstatement transaction, the account
@@ -426,8 +426,10 @@ public:
     void ReactivateAcct(const QString& effectiveDate, int& error);
     // Edit on the account tabs of an inactive account: the questions, then ReactivateAcct.
     void ReactivateAccountDialog();
+    // Edit > Delete selected account: accounts::mnuEditCustDelete_Click over
+    // this window (frame/TabPainting.cpp).
     void mnuEditCustDelete_Click();
-    // The wizard button: runs the New Account Wizard (accounts/AccountWizard.cpp).
+    // The wizard button: runs the New Account Wizard (frame/AccountWizard.cpp).
     void cmdWizard_Click();
     void ConnectLifecycleHandlers();
     // Sets chkAcctActive without raising its Click, lblInactive following it.
