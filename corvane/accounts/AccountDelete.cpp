@@ -1,14 +1,15 @@
 // Edit > Delete selected account: the account with all its rows in every
 // table, one write of the engine, with the wait window's progress bar.
-#include "corvane/frame/Corvane.h"
+#include "corvane/accounts/AccountDelete.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/engine/WriteService.h"
-#include "corvane/frame/CrvnBas.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/session/AccountsController.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
@@ -18,8 +19,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
-#include <QTabWidget>
-#include <QTableView>
+#include <QWidget>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -59,19 +59,21 @@ QString FailureText(const engine::WriteOutcome& out)
 
 } // namespace
 
-void Corvane::mnuEditCustDelete_Click()
+namespace accounts {
+
+bool mnuEditCustDelete_Click(DeleteHost& host, QWidget* window, dao::Database& db, session::AccountSession& session,
+                             const dao::DataControl& accounts)
 {
-    TraceGuard trace(*this, "!Sub mnuEditCustDelete_Click");
-    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || Book().DataFileName.isEmpty() ||
-        !isEnabled()) {
+    TraceGuard trace(*window, "!Sub mnuEditCustDelete_Click");
+    if (!host.Ready()) {
         forms::Beep();
-        return;
+        return false;
     }
-    const dao::Recordset& list = dcCust->GetRecordset();
+    const dao::Recordset& list = accounts.GetRecordset();
     if (!list.IsOpen() || list.RecordCount() == 0) {
         forms::MsgBox(u"No records in file!"_s, forms::vbInformation, u"Unable to Proceed"_s);
-        dbgListing->setFocus();
-        return;
+        host.FocusAccountList();
+        return false;
     }
     const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
     QString name = CustRec.Working()[C::AcctName].toString().trimmed();
@@ -82,18 +84,17 @@ void Corvane::mnuEditCustDelete_Click()
             u"Do you want to continue?"_s,
         forms::vbYesNo | forms::vbDefaultButton2 | forms::vbQuestion, u"Please confirm action..."_s);
     if (answer != forms::vbYes) {
-        dbgListing->setFocus();
-        return;
+        host.FocusAccountList();
+        return false;
     }
 
-    if (vsIndexTab1->currentIndex() != 0) {
-        vsIndexTab1->setCurrentIndex(0);
-        CurTab = 0;
-        update();
+    if (host.ShownTab() != 0) {
+        host.ShowTab(0);
+        window->update();
     }
     // Clean-up on every way out: wait window gone, pointer back, window enabled.
     struct CleanUp {
-        Corvane& w;
+        QWidget& w;
         ~CleanUp()
         {
             HoldIt::Unload();
@@ -101,24 +102,20 @@ void Corvane::mnuEditCustDelete_Click()
             w.raise();
             w.activateWindow();
         }
-    } cleanUp{*this};
-    setEnabled(false);
+    } cleanUp{*window};
+    window->setEnabled(false);
     HoldIt& wait = HoldIt::Form();
     wait.SetMessage(kCrLf + u"Deleting records for "_s + acct + u" - "_s + DoubleAmpersands(name) + u"..."_s);
     wait.StartBar();
-    wait.ShowOn(this);
+    wait.ShowOn(window);
     forms::WaitCursor pointer;
 
     // The account with every row it has and the stamps: one write of the engine.
-    engine::AccountDeletion request;
-    request.acctNum = acct;
-    request.postYear = Session().CurrPostYr;
-    request.stampDay = rt::Today();
-    request.progress = [&wait](int done, int total) {
-        wait.SetPercent(int(std::lround(100.0 * done / double(total))));
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    const engine::WriteOutcome result = engine::DeleteAccount(Db(), request);
+    const engine::WriteOutcome result =
+        session::AccountsController::DeleteAccount(db, session, acct, rt::Today(), [&wait](int done, int total) {
+            wait.SetPercent(int(std::lround(100.0 * done / double(total))));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     if (!result.written) {
         wait.hide();
         if (result.stage == engine::WriteStage::Read && result.error == dao::errNoCurrentRecord) {
@@ -133,43 +130,24 @@ void Corvane::mnuEditCustDelete_Click()
             forms::Beep();
             forms::MsgBox(FailureText(result), forms::vbCritical, u"Record deletion(s) not completed..."_s);
         }
-        return;
+        return false;
     }
 
-    Session().CurrPostYr = result.postYear;
-    ReadFileStats();
+    host.ReadFileStats();
     wait.hide();
-    raise();
+    window->raise();
     forms::MsgBox(rt::Format(double(result.deleted), u"########0") +
                       (result.deleted == 1 ? u" record"_s : u" records"_s) +
                       u" deleted.  "_s,
                   forms::vbInformation, u"Procedure Status..."_s);
 
     // The lists read the file again; the first account left is shown.
-    try {
-        dcContact->Refresh();
-        RefreshBillingList();
-        setEnabled(false);
-        dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
-        Populating = true;
-        dcCust->Refresh();
-        Populating = false;
-        setEnabled(true);
-        dao::Recordset& rs = dcCust->GetRecordset();
-        if (rs.RecordCount() > 0) {
-            ReturnListTo(QVariant());
-        } else {
-            PopCust(0);
-            Chk4Records();
-        }
-    } catch (const dao::Error&) {
-        Populating = false;
-        setEnabled(true);
-    }
-    if (vsIndexTab1->currentIndex() != 0) {
-        vsIndexTab1->setCurrentIndex(0);
-        CurTab = 0;
-    } else {
-        dbgListing->setFocus();
-    }
+    host.ReloadAccounts();
+    if (host.ShownTab() != 0)
+        host.ShowTab(0);
+    else
+        host.FocusAccountList();
+    return true;
 }
+
+} // namespace accounts

@@ -401,11 +401,6 @@ void Corvane::BuildAccountTabs()
         forms::SetTag(cmdNewCan[i], newTags[i]);
     }
 
-    // ---- The account list's two columns -----------------------------------------------------
-    auto* model = new dao::GridModel(dcCust, this);
-    model->SetColumns({{u"AcctName"_s, u"Account Name"_s}, {u"AcctNum"_s, u"Acct. Number"_s}});
-    dbgListingModel = model;
-    model->Attach(dbgListing);
     dcCust->SetCaption(u"Customers"_s);
     dcContact->SetCaption(u"Contact Data"_s);
 

@@ -548,8 +548,8 @@ void Corvane::dcBillInfo_Reposition()
         // A find on the billing records moves the account list itself once it
         // ends: not while it stays on its target's account or found nothing.
         const bool searchKeepsList =
-            Srch.SearchingBills &&
-            (rs.NoMatch() || CrvnBas::SameAcctNum(Session().CurAcctNum, forms::Tag(lblSortSrch[2])));
+            List().Srch.SearchingBills &&
+            (rs.NoMatch() || CrvnBas::SameAcctNum(Session().CurAcctNum, forms::Tag(List().lblSortSrch[2])));
         if (!searchKeepsList)
             dcCust->GetRecordset().FindFirst(u"AcctNum = ?"_s, {Session().CurAcctNum.trimmed()});
     } catch (const dao::Error& e) {

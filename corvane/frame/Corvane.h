@@ -3,9 +3,9 @@
 // Its frame (menus, toolbar, search panel, account list, tab strip, status
 // line) is built here; each subsystem defines its own members in its folder.
 
+#include "corvane/accounts/AccountList.h"
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/app/BookCheck.h"
-#include "corvane/accounts/SearchState.h"
 #include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillingTabs.h"
 #include "corvane/billing/BillsOutTab.h"
@@ -59,6 +59,10 @@ class DataControl;
 class GridModel;
 }
 
+namespace accounts {
+class ListHost;
+}
+
 namespace billing {
 class TabHost;
 class BillRuns;
@@ -95,18 +99,15 @@ public:
     QLabel* lblPnum = nullptr;
     QLabel* lblStyle = nullptr;
 
-    // ---- Sort and search panel --------------------------------------------------
+    // ---- Sort and search panel (the account list's search row stands in it) ----------
     QFrame* pnlSortSrch = nullptr;
-    QComboBox* cboSort = nullptr;
-    std::array<QComboBox*, 3> cboSrch{};
-    QLineEdit* txtSrch = nullptr;
-    std::array<styledButton*, 3> cmdSrch{};
-    std::array<QLabel*, 3> lblSortSrch{};
 
     // ---- Account list and tabs ----------------------------------------------------
     QWidget* vseMainForm = nullptr;
     QFrame* vsListLeft = nullptr;
     QLabel* vsListLeftCaption = nullptr; // the no-file hint behind the list
+    // The account list's grid (List().dbgListing), named here for the tabs
+    // that hand it the focus.
     QTableView* dbgListing = nullptr;
     QTabWidget* vsIndexTab1 = nullptr;
     std::array<QWidget*, kTabCount> vseMain{};
@@ -131,8 +132,6 @@ public:
     dao::DataControl* dcBillOut = nullptr;
     dao::DataControl* dcFltRate = nullptr;
     dao::DataControl* dcDates = nullptr;
-    // The grid model of the account list over dcCust.
-    dao::GridModel* dbgListingModel = nullptr;
     // The printer the preview prints on; preferences select it.
     print::PrinterSelection* VSPrinter1 = nullptr;
 
@@ -244,8 +243,6 @@ public:
     int CurTab = 0;
     bool Populating = false;
     QWidget* FocusCtl = nullptr;
-    bool FindNextOn = false;
-    int ListGridRow = 0;
     std::array<QString, 3> ModeBanner{};
     // The bills Bill Post chose for the transaction entered (their ids, in
     // the order of the account's bills); none: oldest first.
@@ -334,7 +331,6 @@ public:
     // ---- Loaders of the tabs ------------------------------------------------------
     // The account, transaction and billing tabs fill these in their folders.
     void PopCust(int mode);
-    void PopSrchVals(int mode);
     void PopTran(int mode);
     void PopBillInfo(int mode);
     void Check4Bills(int mode, const QString& acctNum, bool force);
@@ -352,7 +348,7 @@ public:
     // summaries the other tabs show of it; the tab's boxes follow when shown.
     void ShowBillingOfSession();
 
-    // ---- Tabs painted when shown (accounts/AccountSelected.cpp) ---------------------
+    // ---- Tabs painted when shown (frame/TabPainting.cpp) ---------------------
     // A loaded account paints the account tabs and the tab in sight; each
     // other tab is painted from
     // the session when it is shown, once per account load. Anything that needs
@@ -415,16 +411,12 @@ public:
     void dcContact_Validate(int& action, bool& save);
     void mnuEditCustAdd_Click();
     void mnuEditCustEdit_Click();
-    void dbgListing_Click();
-    void dbgListing_HeadClick(int colIndex);
-    void dbgListing_RowColChange();
-    void dbgListing_GotFocus();
     // The text of account box `col` (the comment box included).
     QString CustText(int col) const;
     void SetCustText(int col, const QString& text);
 
     // ---- Accounts: inactivation, reactivation, deletion (accounts/Inactivation.cpp,
-    // accounts/AccountDelete.cpp) --------------------------------------------------------
+    // accounts/AccountDelete.h) ----------------------------------------------------------
     void chkAcctActive_Click();
     // Reinstates the inactive account in CustRec as of `effectiveDate` (a date
     // text FormatDateEntry accepted): its reinstatement transaction, the account
@@ -434,8 +426,10 @@ public:
     void ReactivateAcct(const QString& effectiveDate, int& error);
     // Edit on the account tabs of an inactive account: the questions, then ReactivateAcct.
     void ReactivateAccountDialog();
+    // Edit > Delete selected account: accounts::mnuEditCustDelete_Click over
+    // this window (frame/TabPainting.cpp).
     void mnuEditCustDelete_Click();
-    // The wizard button: runs the New Account Wizard (accounts/AccountWizard.cpp).
+    // The wizard button: runs the New Account Wizard (frame/AccountWizard.cpp).
     void cmdWizard_Click();
     void ConnectLifecycleHandlers();
     // Sets chkAcctActive without raising its Click, lblInactive following it.
@@ -627,17 +621,11 @@ private:
     std::unique_ptr<BillRunAdapter> billRuns_;
 
 public:
-    // ---- Account search, list order and notes (accounts/Search*, Notes*) -------------
-    void ConnectSearchPanel();
-    void cboSort_Click();
-    void cboSrch_Click(int index);
-    void txtSrch_Change();
-    void txtSrch_KeyPress(int& keyAscii);
-    void cmdSrch_Click(int index);
-    void cmdSrch_KeyPress(int index, int& keyAscii);
-    bool SearchRecs(int which);
+    // ---- The account list with its search row (accounts/AccountList.h), made with
+    // its host (frame/AccountListAdapter.cpp); the account notes (accounts/Notes*) ----
+    accounts::AccountList& List() { return *list_; }
+    const accounts::AccountList& List() const { return *list_; }
     void cmdAcctNotes_Click(int index);
-    SearchState Srch;
 
     // ---- Frame (menus, keys, tabs) -------------------------------------------------
     void ResetToolTips();
@@ -684,6 +672,7 @@ private:
     void BuildMenus();
     void BuildToolbar(QWidget* parent);
     void BuildSortSearch(QWidget* parent);
+    void BuildAccountList();
     void BuildMainArea(QWidget* parent);
     void BuildStatusLine(QWidget* parent);
     void BuildDataControls();
@@ -702,7 +691,7 @@ private:
     int SaveRecord(int index);
     void SaveFollowUps(int index, int result, bool adding);
     // The billing wizard's hand-over saved with its new billing record
-    // (billing/BillingWizardButton.cpp, accounts/SaveDispatch.cpp).
+    // (billing/BillingWizardButton.cpp, frame/SaveDispatch.cpp).
     void SaveBInfWithWizard(int& result);
     int WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, bool contact, QString& failure);
     // Moves the account list to a saved position (a bookmark, or an account
@@ -778,4 +767,7 @@ private:
     billing::BillsOutTab* billsOut_ = nullptr;
     billing::TabHost* billingHost_ = nullptr;
     std::unique_ptr<ReportsAdapter> reports_;
+    // The account list and what it asks of this window (frame/AccountListAdapter.cpp).
+    accounts::AccountList* list_ = nullptr;
+    accounts::ListHost* listHost_ = nullptr;
 };

@@ -202,7 +202,7 @@ void Corvane::ClearTabs()
 
 void Corvane::RebindListing()
 {
-    dbgListingModel->Rebind();
+    List().Rebind();
 }
 
 QString Corvane::ChooseDataFile(bool forNew)

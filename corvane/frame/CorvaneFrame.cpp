@@ -200,6 +200,8 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     BuildMenus();
+    // The account list, made with the main area, stands over the accounts' data control.
+    BuildDataControls();
     auto* central = new QWidget(this);
     central->setObjectName(u"vseCentral"_s);
     auto* column = new QVBoxLayout(central);
@@ -224,7 +226,6 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     column->addWidget(lblFKeys);
     column->addWidget(pnlStatus);
     setCentralWidget(central);
-    BuildDataControls();
     BuildAccountTabs();
     BuildTranTabs();
     BuildBillingTabs();
@@ -238,7 +239,6 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     new GridRoom(*this);
     ConnectFrameHandlers();
     ConnectHelpMenu();
-    ConnectSearchPanel();
     ConnectTransactionRuns(*this, Session());
     billRuns_ = std::make_unique<BillRunAdapter>(*this, Session());
     // The window sees every key before its controls.
@@ -393,9 +393,9 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
     }
     if (Book().RecMode != 0)
         return;
-    if (keyCode == forms::key::F3 && FindNextOn && cmdSrch[1]->Enabled()) {
+    if (keyCode == forms::key::F3 && List().FindNextOn && List().cmdSrch[1]->Enabled()) {
         keyCode = 0;
-        emit cmdSrch[1]->Click();
+        emit List().cmdSrch[1]->Click();
         return;
     }
     // Ctrl+Tab and Ctrl+Shift+Tab change the tab, as the platform's tab widgets do.
@@ -405,8 +405,10 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
         return;
     }
     QWidget* active = forms::ActiveControl();
-    const std::array<QWidget*, 9> own = {cboSort, cboSrch[0], cboSrch[1], cboSrch[2], txtSrch,
-                                         cmdSrch[0], cmdSrch[1], cmdSrch[2], findChild<QWidget*>(u"txtPayoffDate"_s)};
+    const accounts::AccountList& list = List();
+    const std::array<QWidget*, 9> own = {list.cboSort,    list.cboSrch[0], list.cboSrch[1],
+                                         list.cboSrch[2], list.txtSrch,    list.cmdSrch[0],
+                                         list.cmdSrch[1], list.cmdSrch[2], findChild<QWidget*>(u"txtPayoffDate"_s)};
     // The control the key was sent to counts too: a window that is not the
     // active one has no focus widget, yet its search box still takes typing.
     for (QWidget* w : own) {
@@ -568,7 +570,7 @@ void Corvane::vsIndexTab1_Switch(int newTab)
     }
     if (Search::GroupOfTab(newTab) != Search::GroupOfTab(CurTab)) {
         QWidget* focused = focusWidget();
-        PopSrchVals(newTab);
+        List().PopSrchVals(newTab);
         // The refill never moves the focus: its handlers still see the old
         // tab, and the new tab's own control keeps it.
         if (focused != nullptr && focusWidget() != focused)
@@ -669,7 +671,7 @@ void Corvane::ResetToolTips()
         cmdAcctNotes[i]->setToolTip(on ? u" Click to enter or display notes/reminders for this Account "_s : QString());
     }
     for (int i = 0; i < 2; ++i)
-        cmdSrch[i]->setToolTip(on ? padded(forms::Tag(cmdSrch[i])) : QString());
+        List().cmdSrch[i]->setToolTip(on ? padded(forms::Tag(List().cmdSrch[i])) : QString());
     for (QWidget* w : tagTipped_)
         w->setToolTip(on ? padded(forms::Tag(w)) : QString());
     for (QWidget* w : tagTippedAfterBar_)
@@ -689,7 +691,7 @@ void Corvane::Form_Resize()
     const QSize fixed(forms::TwipsToPixels(kWidthTwips), forms::TwipsToPixels(kHeightTwips));
     if (!isMinimized() && (width() < fixed.width() || height() < fixed.height()))
         resize(fixed);
-    if (ListGridRow > 0 && dbgListing->model() != nullptr)
+    if (List().ListGridRow > 0 && dbgListing->model() != nullptr)
         dbgListing->scrollTo(dbgListing->model()->index(std::max(0, dbgListing->currentIndex().row()), 0));
 }
 

@@ -6,16 +6,13 @@
 #include "platform/dao/DataControl.h"
 #include "platform/forms/Forms.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -124,39 +121,8 @@ void Corvane::BuildToolbar(QWidget* parent)
 
 void Corvane::BuildSortSearch(QWidget* parent)
 {
+    // The account list fills it with its search row.
     pnlSortSrch = Panel(parent, u"pnlSortSrch"_s);
-    auto* row = new QHBoxLayout(pnlSortSrch);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(4);
-
-    lblSortSrch[0] = new QLabel(u"List order:"_s, pnlSortSrch);
-    cboSort = new QComboBox(pnlSortSrch);
-    cboSort->setObjectName(u"cboSort"_s);
-    cboSort->addItems({u"Account Name"_s, u"Account Number"_s});
-    // A pick list of two fixed choices: the row never squeezes it below its longer one.
-    cboSort->setMinimumWidth(cboSort->sizeHint().width());
-    lblSortSrch[1] = new QLabel(u"Search:"_s, pnlSortSrch);
-    row->addWidget(lblSortSrch[0]);
-    row->addWidget(cboSort);
-    row->addSpacing(8);
-    row->addWidget(lblSortSrch[1]);
-    for (int i = 0; i < 3; ++i) {
-        cboSrch[i] = new QComboBox(pnlSortSrch);
-        cboSrch[i]->setObjectName(u"cboSrch%1"_s.arg(i));
-        row->addWidget(cboSrch[i], i == 0 ? 2 : 1);
-    }
-    txtSrch = new QLineEdit(pnlSortSrch);
-    txtSrch->setObjectName(u"txtSrch"_s);
-    row->addWidget(txtSrch, 2);
-    const std::array<QString, 3> captions = {u"&Find"_s, u"Find &Next"_s, u"C&lear"_s};
-    for (int i = 0; i < 3; ++i) {
-        cmdSrch[i] = CommandButton(pnlSortSrch, u"cmdSrch%1"_s.arg(i), captions[i]);
-        cmdSrch[i]->setFixedWidth(forms::TwipsToPixels(1000));
-        row->addWidget(cmdSrch[i]);
-    }
-    lblSortSrch[2] = HiddenLabel(pnlSortSrch, u"lblSortSrch2"_s);
-    for (int i = 0; i < 2; ++i)
-        lblSortSrch[i]->setObjectName(u"lblSortSrch%1"_s.arg(i));
 }
 
 void Corvane::BuildMainArea(QWidget* parent)
@@ -176,16 +142,9 @@ void Corvane::BuildMainArea(QWidget* parent)
     vsListLeftCaption->setAlignment(Qt::AlignCenter);
     vsListLeftCaption->setWordWrap(true);
     listLayout->addWidget(vsListLeftCaption);
-    dbgListing = new QTableView(vsListLeft);
-    dbgListing->setObjectName(u"dbgListing"_s);
-    dbgListing->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgListing->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgListing->verticalHeader()->setDefaultSectionSize(18);
-    dbgListing->verticalHeader()->hide();
-    dbgListing->horizontalHeader()->setStretchLastSection(true);
-    dbgListing->hide();
-    listLayout->addWidget(dbgListing);
+    // Made here, so that its controls take their places in the focus chain
+    // before the tabs'.
+    BuildAccountList();
     row->addWidget(vsListLeft);
 
     vsIndexTab1 = new QTabWidget(vseMainForm);

@@ -307,8 +307,8 @@ bool Corvane::LoadDataFiles(bool progStart)
 
     Book().MainSortField = Prefs.SortPref == 1 ? u"AcctNum"_s : u"AcctName"_s;
     {
-        const QSignalBlocker block(cboSort);
-        cboSort->setCurrentIndex(Prefs.SortPref);
+        const QSignalBlocker block(List().cboSort);
+        List().cboSort->setCurrentIndex(Prefs.SortPref);
     }
     App.SortIndex = Prefs.SortPref;
 
@@ -430,9 +430,7 @@ bool Corvane::LoadDataFiles(bool progStart)
         }
 
         dbgListing->show();
-        if (dbgListingModel == nullptr)
-            dbgListingModel = new dao::GridModel(dcCust, this);
-        dbgListingModel->Attach(dbgListing);
+        List().dbgListingModel->Attach(dbgListing);
         vsIndexTab1->setEnabled(true);
 
         // The account's contact row itself is read by the account's tab, and
@@ -446,7 +444,7 @@ bool Corvane::LoadDataFiles(bool progStart)
         PopCust(hasAccounts ? 1 : 0);
         if (!hasAccounts)
             Session().ForgetAccount();
-        PopSrchVals(0);
+        List().PopSrchVals(0);
 
         // The transaction and bills lists are pointed at the account, and the
         // billing list placed on its row, when their tabs are shown.

@@ -300,11 +300,11 @@ void SetMenus()
     w->btnTBar[6]->setEnabled(true);
 
     if (!F) {
-        for (QComboBox* c : w->cboSrch)
+        for (QComboBox* c : w->List().cboSrch)
             c->setCurrentIndex(-1);
-        for (styledButton* b : w->cmdSrch)
+        for (styledButton* b : w->List().cmdSrch)
             b->setEnabled(false);
-        w->txtSrch->clear();
+        w->List().txtSrch->clear();
         for (QLabel* l : w->vseBillsPrtd)
             l->clear();
         w->SetStatusText(Corvane::BannerLine());

@@ -169,8 +169,8 @@ void Corvane::Form_Load()
     lblFKeys->setText(keys.join(u"  "_s));
 
     Book().MainSortField = Prefs.SortPref == 1 ? u"AcctNum"_s : u"AcctName"_s;
-    cboSort->setCurrentIndex(Prefs.SortPref);
-    App.SortIndex = cboSort->currentIndex();
+    List().cboSort->setCurrentIndex(Prefs.SortPref);
+    App.SortIndex = List().cboSort->currentIndex();
 
     App.OpenFlags[OpenFlag::Ready] = false;
     SetMenus();
@@ -178,7 +178,7 @@ void Corvane::Form_Load()
     Book().RecMode = 0;
     forms::SetTag(vsListLeft, u"0"_s);
     CurTab = 0;
-    ListGridRow = 0;
+    List().ListGridRow = 0;
     for (RecordBuffer* buffer : {&CustRec, &ContactRec, &TranRec, &BInfRec, &BOutRec})
         buffer->Size();
     ModeBanner = {u"V I E W   R E C O R D S"_s, u"E D I T   R E C O R D"_s, u"A D D   R E C O R D S"_s};

@@ -74,4 +74,19 @@ EscrowShown AccountsController::Escrow(bool on) const
     return Escrow(session_.account, session_.billing, on);
 }
 
+engine::WriteOutcome AccountsController::DeleteAccount(dao::Database& db, AccountSession& session,
+                                                      const QString& acctNum, const QDate& stampDay,
+                                                      std::function<void(int done, int total)> progress)
+{
+    engine::AccountDeletion request;
+    request.acctNum = acctNum;
+    request.postYear = session.CurrPostYr;
+    request.stampDay = stampDay;
+    request.progress = std::move(progress);
+    const engine::WriteOutcome result = engine::DeleteAccount(db, request);
+    if (result.written)
+        session.CurrPostYr = result.postYear;
+    return result;
+}
+
 } // namespace session

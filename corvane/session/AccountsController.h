@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace dao {
@@ -81,6 +82,14 @@ public:
     // posting year `postYear`.
     static engine::WriteOutcome SaveMoney(dao::Database& db, const Account& shown, const Account& typed,
                                           int postYear, const QDateTime& now);
+
+    // The deletion of account `acctNum` with every row it has, in one write
+    // of the engine (engine::DeleteAccount), the tables stamped `stampDay` in
+    // the session's posting year; `progress` hears the steps. Once written,
+    // the session takes the posting year the file holds after it.
+    static engine::WriteOutcome DeleteAccount(dao::Database& db, AccountSession& session, const QString& acctNum,
+                                              const QDate& stampDay,
+                                              std::function<void(int done, int total)> progress = {});
 
 private:
     const AccountSession& session_;

@@ -145,8 +145,8 @@ TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
 
     EXPECT_TRUE(ShowsFile());
     EXPECT_TRUE(Toolbar().contains("Sample.mdb")) << Toolbar().toStdString();
-    ASSERT_NE(W().dbgListingModel, nullptr);
-    EXPECT_EQ(W().dbgListingModel->rowCount(), 7);
+    ASSERT_NE(W().List().dbgListingModel, nullptr);
+    EXPECT_EQ(W().List().dbgListingModel->rowCount(), 7);
     // The offer switched on what the sample needs, in memory and in the settings file.
     EXPECT_TRUE(Prefs.FloatRateOn);
     EXPECT_TRUE(Prefs.LateFeesOn);

@@ -145,15 +145,15 @@ TEST_F(SearchInjectionTest, AccountAndBillingSearchesTakeTextLiterally)
     for (const Group& g : groups) {
         W().vsIndexTab1->setCurrentIndex(g.tab);
         QCoreApplication::processEvents();
-        if (W().cboSrch[0]->findText(g.field) < 0) {
+        if (W().List().cboSrch[0]->findText(g.field) < 0) {
             ADD_FAILURE() << "no search field " << g.field.toStdString() << " on tab " << g.tab;
             continue;
         }
         for (const Search& s : Searches()) {
             SCOPED_TRACE(testing::Message() << g.field.toStdString() << " " << s.op << " [" << s.text.toStdString() << "]");
-            Pick(W().cboSrch[0], g.field);
-            Pick(W().cboSrch[1], s.op);
-            W().txtSrch->setText(s.text); // pasted: the key filter is not in the way
+            Pick(W().List().cboSrch[0], g.field);
+            Pick(W().List().cboSrch[1], s.op);
+            W().List().txtSrch->setText(s.text); // pasted: the key filter is not in the way
             EXPECT_EQ(FindAll(g.current), s.found);
             ++searched;
         }

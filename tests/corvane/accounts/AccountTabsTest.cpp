@@ -349,13 +349,13 @@ TEST_F(AccountTabsTest, AddedAccountIsSavedAndSelected)
 TEST_F(AccountTabsTest, ListFollowsTheSelectionBehindItsGuards)
 {
     Open(MakeBook(SampleAccounts()));
-    EXPECT_EQ(W().dbgListingModel->headerData(0, Qt::Horizontal).toString(), "Account Name");
-    EXPECT_EQ(W().dbgListingModel->headerData(1, Qt::Horizontal).toString(), "Acct. Number");
+    EXPECT_EQ(W().List().dbgListingModel->headerData(0, Qt::Horizontal).toString(), "Account Name");
+    EXPECT_EQ(W().List().dbgListingModel->headerData(1, Qt::Horizontal).toString(), "Acct. Number");
     SelectRow(2);
     EXPECT_EQ(W().dcCust->Caption(), "3 of 3");
     EXPECT_EQ(Text(C::AcctNum), "C300");
     EXPECT_EQ(W().Session().CurAcctNum, "C300");
-    EXPECT_EQ(W().ListGridRow, 3);
+    EXPECT_EQ(W().List().ListGridRow, 3);
     EXPECT_EQ(W().TranGridCaption, "0 transactions for Acct. C300 - DAVIS, CY");
     EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(3));
 

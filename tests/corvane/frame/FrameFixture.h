@@ -256,7 +256,7 @@ protected:
         emit list->activated(i);
     }
     // A click on one of the search panel's buttons.
-    void ClickSearch(int button) { QTest::mouseClick(W().cmdSrch[button], Qt::LeftButton); }
+    void ClickSearch(int button) { QTest::mouseClick(W().List().cmdSrch[button], Qt::LeftButton); }
 
     // What the window shows of the open file.
     QString Toolbar() const { return w_->pnlTbarCaption->text(); }

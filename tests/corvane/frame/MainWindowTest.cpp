@@ -131,10 +131,10 @@ TEST_F(MainWindowTest, MenuStatesFollowFileAccountsAndMode)
         }
     };
 
-    w.txtSrch->setText("left over");
+    w.List().txtSrch->setText("left over");
     SetMenus();
     check(0, "no file");
-    EXPECT_TRUE(w.txtSrch->text().isEmpty());
+    EXPECT_TRUE(w.List().txtSrch->text().isEmpty());
     EXPECT_EQ(w.StatusText(), Corvane::BannerLine());
 
     OpenEmptyWithMenu(empty);

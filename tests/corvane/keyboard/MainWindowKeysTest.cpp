@@ -191,9 +191,9 @@ TEST_F(KeyboardTest, TheSearchRowIsDrawnDisabledWhileARecordIsOpen)
     for (const int mode : {RecModeEdit, RecModeAdd}) {
         SCOPED_TRACE(mode);
         ShowTabAsUser(TabInfo);
-        ASSERT_TRUE(W().txtSrch->isVisible());
-        testing_support::TypeInto(W().txtSrch, "HALF");
-        ASSERT_TRUE(W().cmdSrch[0]->isEnabled());
+        ASSERT_TRUE(W().List().txtSrch->isVisible());
+        testing_support::TypeInto(W().List().txtSrch, "HALF");
+        ASSERT_TRUE(W().List().cmdSrch[0]->isEnabled());
         if (mode == RecModeEdit)
             W().cmdEditSave_Click(TabInfo);
         else
@@ -201,7 +201,7 @@ TEST_F(KeyboardTest, TheSearchRowIsDrawnDisabledWhileARecordIsOpen)
         ASSERT_EQ(Mode(), mode);
         QCoreApplication::processEvents();
         for (const int i : {0, 2}) {
-            styledButton* b = W().cmdSrch[i];
+            styledButton* b = W().List().cmdSrch[i];
             EXPECT_FALSE(b->isEnabled());
             const QImage shown = b->grab().toImage();
             const bool own = b->Enabled();

@@ -45,33 +45,33 @@ protected:
     QString CurrentBilling() { return W().dcBillInfo->GetRecordset().Value(u"BillName"_s).toString(); }
     void Type(const QString& text)
     {
-        W().txtSrch->setFocus();
-        W().txtSrch->selectAll();
-        QTest::keyClicks(W().txtSrch, text);
+        W().List().txtSrch->setFocus();
+        W().List().txtSrch->selectAll();
+        QTest::keyClicks(W().List().txtSrch, text);
     }
 };
 
 TEST_F(SearchPanelTest, FindFirstNextAndPastTheLast)
 {
     OpenBook();
-    EXPECT_EQ(W().lblSortSrch[2]->text(), u"Search Customers:"_s);
-    EXPECT_GE(W().cboSrch[0]->count(), 20);
-    EXPECT_EQ(W().cboSrch[1]->currentIndex(), -1);
+    EXPECT_EQ(W().List().lblSortSrch[2]->text(), u"Search Customers:"_s);
+    EXPECT_GE(W().List().cboSrch[0]->count(), 20);
+    EXPECT_EQ(W().List().cboSrch[1]->currentIndex(), -1);
 
-    Pick(W().cboSrch[0], u"Account Name"_s);
-    EXPECT_EQ(W().cboSrch[1]->currentText(), u"Contains"_s);
-    EXPECT_FALSE(W().cmdSrch[0]->Enabled());
+    Pick(W().List().cboSrch[0], u"Account Name"_s);
+    EXPECT_EQ(W().List().cboSrch[1]->currentText(), u"Contains"_s);
+    EXPECT_FALSE(W().List().cmdSrch[0]->Enabled());
     Type(u"smith"_s);
-    EXPECT_TRUE(W().cmdSrch[0]->Enabled());
-    EXPECT_FALSE(W().cmdSrch[1]->Enabled());
+    EXPECT_TRUE(W().List().cmdSrch[0]->Enabled());
+    EXPECT_FALSE(W().List().cmdSrch[1]->Enabled());
 
     ClickSearch(0);
     EXPECT_EQ(CurrentAccount(), u"Smith A"_s);
-    EXPECT_TRUE(W().FindNextOn);
+    EXPECT_TRUE(W().List().FindNextOn);
     ClickSearch(1);
     EXPECT_EQ(CurrentAccount(), u"Smith B"_s);
     // F3 repeats Find Next.
-    QTest::keyClick(W().cmdSrch[1], Qt::Key_F3);
+    QTest::keyClick(W().List().cmdSrch[1], Qt::Key_F3);
     EXPECT_EQ(CurrentAccount(), u"Smithers"_s);
     {
         ModalScript script;
@@ -80,34 +80,34 @@ TEST_F(SearchPanelTest, FindFirstNextAndPastTheLast)
         ClickSearch(1);
     }
     EXPECT_EQ(CurrentAccount(), u"Smithers"_s);
-    EXPECT_FALSE(W().cmdSrch[1]->Enabled());
-    EXPECT_FALSE(W().FindNextOn);
+    EXPECT_FALSE(W().List().cmdSrch[1]->Enabled());
+    EXPECT_FALSE(W().List().FindNextOn);
 
     // Reset keeps the fields and clears the row.
-    const int fields = W().cboSrch[0]->count();
+    const int fields = W().List().cboSrch[0]->count();
     ClickSearch(2);
-    EXPECT_EQ(W().cboSrch[0]->count(), fields);
-    for (QComboBox* list : W().cboSrch)
+    EXPECT_EQ(W().List().cboSrch[0]->count(), fields);
+    for (QComboBox* list : W().List().cboSrch)
         EXPECT_EQ(list->currentIndex(), -1);
-    EXPECT_TRUE(W().txtSrch->text().isEmpty());
-    EXPECT_FALSE(W().txtSrch->isHidden());
-    EXPECT_TRUE(W().cboSrch[2]->isHidden());
-    for (styledButton* b : W().cmdSrch)
+    EXPECT_TRUE(W().List().txtSrch->text().isEmpty());
+    EXPECT_FALSE(W().List().txtSrch->isHidden());
+    EXPECT_TRUE(W().List().cboSrch[2]->isHidden());
+    for (styledButton* b : W().List().cmdSrch)
         EXPECT_FALSE(b->Enabled());
-    EXPECT_FALSE(W().FindNextOn);
+    EXPECT_FALSE(W().List().FindNextOn);
 }
 
 TEST_F(SearchPanelTest, TypedValuesAreTakenLiterally)
 {
     OpenBook();
-    Pick(W().cboSrch[0], u"Account Name"_s);
-    Pick(W().cboSrch[1], u"Equals"_s);
+    Pick(W().List().cboSrch[0], u"Account Name"_s);
+    Pick(W().List().cboSrch[1], u"Equals"_s);
     // Pasted text passes the key filter: the apostrophe is matched, not obeyed.
-    W().txtSrch->setText(u"o'brien"_s);
+    W().List().txtSrch->setText(u"o'brien"_s);
     ClickSearch(0);
     EXPECT_EQ(CurrentAccount(), u"O'Brien"_s);
 
-    W().txtSrch->setText(u"x' OR 'a'='a"_s);
+    W().List().txtSrch->setText(u"x' OR 'a'='a"_s);
     {
         ModalScript script;
         script.MsgBox(kNotFound, Exact(u"No records found matching your current search criteria."_s), forms::vbOK);
@@ -116,9 +116,9 @@ TEST_F(SearchPanelTest, TypedValuesAreTakenLiterally)
     EXPECT_EQ(CurrentAccount(), u"O'Brien"_s);
 
     // The padded account number is found by its trimmed number in any case.
-    Pick(W().cboSrch[0], u"Account Number"_s);
-    Pick(W().cboSrch[1], u"Equals"_s);
-    W().txtSrch->setText(u" B-9"_s);
+    Pick(W().List().cboSrch[0], u"Account Number"_s);
+    Pick(W().List().cboSrch[1], u"Equals"_s);
+    W().List().txtSrch->setText(u" B-9"_s);
     ClickSearch(0);
     EXPECT_EQ(CurrentAccount(), u"Padded"_s);
 }
@@ -126,28 +126,28 @@ TEST_F(SearchPanelTest, TypedValuesAreTakenLiterally)
 TEST_F(SearchPanelTest, RefusedKeysAndEntries)
 {
     OpenBook();
-    Pick(W().cboSrch[0], u"Account Name"_s);
+    Pick(W().List().cboSrch[0], u"Account Name"_s);
     Type(u"ab"_s);
     {
         ModalScript script;
         script.MsgBox(u"Please note..."_s, Exact(u"The double-quote character cannot be used in the search text."_s),
                       forms::vbOK);
-        QTest::keyClick(W().txtSrch, '"');
+        QTest::keyClick(W().List().txtSrch, '"');
     }
-    EXPECT_EQ(W().txtSrch->text(), u"ab"_s);
+    EXPECT_EQ(W().List().txtSrch->text(), u"ab"_s);
 
-    Pick(W().cboSrch[0], u"Note Date"_s);
-    EXPECT_EQ(W().txtSrch->text(), u"m/d/yyyy"_s);
-    EXPECT_EQ(W().cboSrch[1]->count(), 5);
+    Pick(W().List().cboSrch[0], u"Note Date"_s);
+    EXPECT_EQ(W().List().txtSrch->text(), u"m/d/yyyy"_s);
+    EXPECT_EQ(W().List().cboSrch[1]->count(), 5);
     Type(u"13/45/2003"_s);
     {
         ModalScript script;
         script.MsgBox(u"Unrecognized Date"_s, u"Invalid date or format: 13/45/2003...\nPlease use 'm/d/yyyy' format to search dates."_s, forms::vbOK);
         ClickSearch(0);
     }
-    EXPECT_TRUE(W().txtSrch->text().isEmpty());
+    EXPECT_TRUE(W().List().txtSrch->text().isEmpty());
 
-    Pick(W().cboSrch[0], u"Current Balance"_s);
+    Pick(W().List().cboSrch[0], u"Current Balance"_s);
     Type(u"abc"_s);
     {
         ModalScript script;
@@ -156,12 +156,12 @@ TEST_F(SearchPanelTest, RefusedKeysAndEntries)
     }
 
     // A yes/no field: one operator, the value list, Find First at once.
-    Pick(W().cboSrch[0], u"Active Account"_s);
-    EXPECT_TRUE(W().txtSrch->isHidden());
-    EXPECT_FALSE(W().cboSrch[2]->isHidden());
-    EXPECT_EQ(W().cboSrch[1]->count(), 1);
-    EXPECT_TRUE(W().cmdSrch[0]->Enabled());
-    Pick(W().cboSrch[2], u"True"_s);
+    Pick(W().List().cboSrch[0], u"Active Account"_s);
+    EXPECT_TRUE(W().List().txtSrch->isHidden());
+    EXPECT_FALSE(W().List().cboSrch[2]->isHidden());
+    EXPECT_EQ(W().List().cboSrch[1]->count(), 1);
+    EXPECT_TRUE(W().List().cmdSrch[0]->Enabled());
+    Pick(W().List().cboSrch[2], u"True"_s);
     ClickSearch(0);
     EXPECT_EQ(CurrentAccount(), u"Adams"_s);
 }
@@ -171,7 +171,7 @@ TEST_F(SearchPanelTest, ListOrderSwitchKeepsTheSelectedAccount)
     OpenBook();
     dao::Recordset& rs = W().dcCust->GetRecordset();
     ASSERT_TRUE(rs.FindFirst(u"[AcctName] = 'Smithers'"_s));
-    Pick(W().cboSort, u"Account Number"_s);
+    Pick(W().List().cboSort, u"Account Number"_s);
     EXPECT_EQ(W().dcCust->RecordSource(), u"AcctNumSort"_s);
     EXPECT_EQ(App.SortIndex, 1);
     EXPECT_EQ(CurrentAccount(), u"Smithers"_s);
@@ -183,7 +183,7 @@ TEST_F(SearchPanelTest, ListOrderSwitchKeepsTheSelectedAccount)
     // Choosing it again only refreshes.
     rs.MoveFirst();
     const QString first = CurrentAccount();
-    Pick(W().cboSort, u"Account Number"_s);
+    Pick(W().List().cboSort, u"Account Number"_s);
     EXPECT_EQ(CurrentAccount(), first);
 }
 
@@ -242,8 +242,8 @@ TEST_F(SearchPanelTest, AFoundAccountStandsAtItsPlaceInALongList)
                     at = i;
             ASSERT_GE(at, 0) << c.text;
             ClickSearch(2);
-            Pick(W().cboSrch[0], u"Account Name"_s);
-            Pick(W().cboSrch[1], QString::fromUtf8(c.op));
+            Pick(W().List().cboSrch[0], u"Account Name"_s);
+            Pick(W().List().cboSrch[1], QString::fromUtf8(c.op));
             Type(text);
             ClickSearch(0);
             const std::string what = std::to_string(sort) + " " + c.op + " " + c.text;
@@ -260,29 +260,29 @@ TEST_F(SearchPanelTest, TabGroupsRefillAndBillingMovesTheAccountList)
 {
     OpenBook();
     W().vsIndexTab1->setCurrentIndex(1);
-    Pick(W().cboSrch[0], u"Account Name"_s);
+    Pick(W().List().cboSrch[0], u"Account Name"_s);
     W().vsIndexTab1->setCurrentIndex(0);
     // Same group: the row stays.
-    EXPECT_EQ(W().cboSrch[0]->currentText(), u"Account Name"_s);
+    EXPECT_EQ(W().List().cboSrch[0]->currentText(), u"Account Name"_s);
 
     W().vsIndexTab1->setCurrentIndex(4);
-    EXPECT_EQ(W().lblSortSrch[2]->text(), u"Search Billing Info:"_s);
-    EXPECT_EQ(W().cboSrch[0]->currentIndex(), -1);
-    EXPECT_FALSE(W().FindNextOn);
+    EXPECT_EQ(W().List().lblSortSrch[2]->text(), u"Search Billing Info:"_s);
+    EXPECT_EQ(W().List().cboSrch[0]->currentIndex(), -1);
+    EXPECT_FALSE(W().List().FindNextOn);
 
     // The billing tab and the list show account A-1.
     ASSERT_TRUE(W().dcCust->GetRecordset().FindFirst(u"[AcctNum] = 'A-1'"_s));
     ASSERT_TRUE(W().dcBillInfo->GetRecordset().FindFirst(u"[AcctNum] = 'A-1'"_s));
-    Pick(W().cboSrch[0], u"Billing Name"_s);
+    Pick(W().List().cboSrch[0], u"Billing Name"_s);
     Type(u"zed"_s);
     ClickSearch(0);
     EXPECT_EQ(CurrentBilling(), u"Zed Billing"_s);
     EXPECT_EQ(CurrentAccount(), u"Zed"_s);
-    EXPECT_FALSE(W().Srch.SearchingBills);
-    EXPECT_TRUE(forms::Tag(W().lblSortSrch[2]).isEmpty());
+    EXPECT_FALSE(W().List().Srch.SearchingBills);
+    EXPECT_TRUE(forms::Tag(W().List().lblSortSrch[2]).isEmpty());
 
-    Pick(W().cboSrch[0], u"Pymt Frequency"_s);
-    Pick(W().cboSrch[2], u"Weekly"_s);
+    Pick(W().List().cboSrch[0], u"Pymt Frequency"_s);
+    Pick(W().List().cboSrch[2], u"Weekly"_s);
     {
         ModalScript script;
         script.MsgBox(kNotFound, u"No records found matching your current search criteria."_s, forms::vbOK);
@@ -292,8 +292,8 @@ TEST_F(SearchPanelTest, TabGroupsRefillAndBillingMovesTheAccountList)
     EXPECT_EQ(CurrentAccount(), u"Zed"_s);
 
     W().vsIndexTab1->setCurrentIndex(2);
-    EXPECT_EQ(W().lblSortSrch[2]->text(), u"Search Transactions:"_s);
-    EXPECT_EQ(W().cboSrch[0]->itemText(0), u"Effective Date"_s);
+    EXPECT_EQ(W().List().lblSortSrch[2]->text(), u"Search Transactions:"_s);
+    EXPECT_EQ(W().List().cboSrch[0]->itemText(0), u"Effective Date"_s);
 }
 
 // The field list comes from the settings file alone: a book opened over the
@@ -303,27 +303,27 @@ TEST_F(SearchPanelTest, FieldListFollowsTheSettingsFile)
 {
     OpenBook();
     const QString book = Book().DataFileName;
-    const int fields = W().cboSrch[0]->count();
+    const int fields = W().List().cboSrch[0]->count();
     ASSERT_GE(fields, 20);
-    Pick(W().cboSrch[0], u"Account Name"_s);
+    Pick(W().List().cboSrch[0], u"Account Name"_s);
 
     OpenWithMenu(book);
-    EXPECT_EQ(W().cboSrch[0]->count(), fields);
-    EXPECT_EQ(W().cboSrch[0]->currentIndex(), -1);
+    EXPECT_EQ(W().List().cboSrch[0]->count(), fields);
+    EXPECT_EQ(W().List().cboSrch[0]->currentIndex(), -1);
 
     SetIni(u"SrchCustFlds"_s, u"nbr"_s, u"1"_s);
     SetIni(u"SrchCustFlds"_s, u"0"_s, u"Officer05"_s);
     OpenWithMenu(book);
-    ASSERT_EQ(W().cboSrch[0]->count(), 2);
-    EXPECT_EQ(W().cboSrch[0]->itemText(0), u"Officer"_s);
-    EXPECT_EQ(W().cboSrch[0]->itemData(0).toInt(), 5);
-    EXPECT_EQ(W().cboSrch[0]->currentIndex(), -1);
+    ASSERT_EQ(W().List().cboSrch[0]->count(), 2);
+    EXPECT_EQ(W().List().cboSrch[0]->itemText(0), u"Officer"_s);
+    EXPECT_EQ(W().List().cboSrch[0]->itemData(0).toInt(), 5);
+    EXPECT_EQ(W().List().cboSrch[0]->currentIndex(), -1);
 }
 
 TEST_F(SearchPanelTest, ButtonsBeepOutsideViewMode)
 {
     OpenBook();
-    Pick(W().cboSrch[0], u"Account Name"_s);
+    Pick(W().List().cboSrch[0], u"Account Name"_s);
     Type(u"smith"_s);
     const int beeps = forms::BeepCount();
     Book().RecMode = RecModeEdit;

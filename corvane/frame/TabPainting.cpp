@@ -1,8 +1,9 @@
 // The account-selected sequence (the account list's Reposition), the data
-// controls' Validate events, the Edit menu's account items and the events of
-// the account list grid.
+// controls' Validate events, the Edit menu's account items and the painting
+// of the tabs when shown.
 #include "corvane/frame/Corvane.h"
 
+#include "corvane/accounts/AccountDelete.h"
 #include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/dialogs/NamedControls.h"
 
@@ -15,7 +16,6 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
-#include "platform/dao_ui/GridModel.h"
 #include "platform/dao/Dialect.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
@@ -23,8 +23,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -36,8 +34,6 @@ using namespace CrvnBas;
 using namespace accounts;
 
 namespace {
-
-const QString kListHint = u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s;
 
 bool Opening(const Corvane& w)
 {
@@ -59,15 +55,10 @@ void Corvane::ConnectAccountHandlers()
     connect(dcContact, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcContact_Validate(a, s); });
     forms::OnClick(mnuEditCustAdd, this, &Corvane::mnuEditCustAdd_Click);
     forms::OnClick(mnuEditCustEdit, this, &Corvane::mnuEditCustEdit_Click);
-    connect(dbgListing, &QTableView::clicked, this,
-            forms::Guarded(QStringLiteral("dbgListing_Click"), [this] { dbgListing_Click(); }));
-    connect(dbgListing->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        forms::Guard(QStringLiteral("dbgListing_HeadClick"), [&] { dbgListing_HeadClick(column); });
-    });
-    // Through the grid model, which follows each new selection model a rebind gives the list.
-    connect(dbgListingModel, &dao::GridModel::CurrentRowChanged, this,
-            forms::Guarded(QStringLiteral("dbgListing_RowColChange"), [this] { dbgListing_RowColChange(); }));
-    forms::OnGotFocus(dbgListing, this, &Corvane::dbgListing_GotFocus);
+    for (int i = 0; i < kTabCount; ++i) {
+        forms::SetTag(cmdAcctNotes[i], u"|View or Edit notes and comments for this account"_s);
+        forms::Events(cmdAcctNotes[i])->OnClick([this, i] { cmdAcctNotes_Click(i); });
+    }
     ConnectLifecycleHandlers();
 }
 
@@ -177,57 +168,54 @@ void Corvane::mnuEditCustEdit_Click()
     cmdEditSave_Click(CurTab);
 }
 
-void Corvane::dbgListing_Click()
+void Corvane::mnuEditCustDelete_Click()
 {
-    if (Populating || Opening(*this) || Book().DataFileName.isEmpty())
-        return;
-    if (Book().RecMode != RecModeView) {
-        forms::Beep();
-        return;
-    }
-    if (CurTab >= TabTranList && CurTab <= TabBillInfo)
-        FocusTabControl(this, CurTab);
-}
+    // What the deletion asks of the window; a class of this member, so that
+    // it may move the list to its first account as the window does.
+    class Host : public accounts::DeleteHost
+    {
+    public:
+        explicit Host(Corvane& w) : w_(w) {}
+        bool Ready() const override
+        {
+            return App.OpenFlags[OpenFlag::Ready] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() &&
+                   w_.isEnabled();
+        }
+        int ShownTab() const override { return w_.vsIndexTab1->currentIndex(); }
+        void ShowTab(int tab) override
+        {
+            w_.vsIndexTab1->setCurrentIndex(tab);
+            w_.CurTab = tab;
+        }
+        void FocusAccountList() override { w_.dbgListing->setFocus(); }
+        void ReadFileStats() override { CrvnBas::ReadFileStats(); }
+        void ReloadAccounts() override
+        {
+            try {
+                w_.dcContact->Refresh();
+                w_.RefreshBillingList();
+                w_.setEnabled(false);
+                w_.dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
+                w_.Populating = true;
+                w_.dcCust->Refresh();
+                w_.Populating = false;
+                w_.setEnabled(true);
+                if (w_.dcCust->GetRecordset().RecordCount() > 0) {
+                    w_.ReturnListTo(QVariant());
+                } else {
+                    w_.PopCust(0);
+                    w_.Chk4Records();
+                }
+            } catch (const dao::Error&) {
+                w_.Populating = false;
+                w_.setEnabled(true);
+            }
+        }
 
-void Corvane::dbgListing_HeadClick(int)
-{
-    dbgListing->clearSelection();
-    if (dbgListingModel != nullptr && dbgListing->selectionModel() != nullptr) {
-        const QModelIndex current = dbgListing->currentIndex();
-        if (current.isValid())
-            dbgListing->selectionModel()->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-}
-
-void Corvane::dbgListing_RowColChange()
-{
-    if (Populating || !isEnabled() || Opening(*this))
-        return;
-    const QModelIndex current = dbgListing->currentIndex();
-    if (!current.isValid()) {
-        ListGridRow = 0;
-        return;
-    }
-    // The row's place among the rows in sight, counted from 1.
-    const int top = dbgListing->rowAt(0);
-    const int visible = current.row() - std::max(0, top) + 1;
-    ListGridRow = visible > 0 ? visible : 0;
-}
-
-void Corvane::dbgListing_GotFocus()
-{
-    if (Populating || Opening(*this) || Book().DataFileName.isEmpty() || Book().RecMode != RecModeView)
-        return;
-    if (CurTab == TabBillsOut && !vsIndexTab1->isTabEnabled(TabBillsOut)) {
-        vsIndexTab1->setCurrentIndex(TabBillInfo);
-        CurTab = TabBillInfo;
-    }
-    if (CurTab <= TabStatus) {
-        SetStatusText(kListHint);
-        FocusCtl = dbgListing;
-    } else {
-        FocusTabControl(this, CurTab);
-    }
+    private:
+        Corvane& w_;
+    } host(*this);
+    accounts::mnuEditCustDelete_Click(host, this, db_, Session(), *dcCust);
 }
 
 // ---- Tabs painted when shown ----------------------------------------------------------------

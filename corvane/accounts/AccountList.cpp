@@ -1,34 +1,47 @@
-// The sort and search panel above the tabs: the account list's order, the
-// search row of the tab group on screen and its three buttons.
+// The account list and the sort and search panel above the tabs: the list's
+// order, the search row of the tab group on screen and its three buttons, and
+// the events of the list's grid.
+#include "corvane/accounts/AccountList.h"
+
+#include "corvane/accounts/AccountTabs.h"
+#include "corvane/accounts/ListHost.h"
 #include "corvane/accounts/SearchCriteria.h"
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
-#include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/session/AccountSession.h"
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
+#include "platform/dao_ui/GridModel.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using CrvnBas::App;
-using CrvnBas::Book;
+
+namespace accounts {
 
 namespace {
 
-// One Tab keystroke to the focused control, as a user presses it.
+const QString kListHint = u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s;
+
+// One Tab keystroke to the focused control, as a user presses it (the
+// search row is no tab's: Enter there never goes to a tab's next field).
 void SendTab()
 {
     if (QWidget* w = QApplication::focusWidget()) {
@@ -42,40 +55,64 @@ bool CanFocus(QWidget* w)
     return w != nullptr && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
 }
 
-// Empties the search row (Reset and every refill): the value box shown and
-// empty, no list selection, the buttons off; the focus goes back.
-void ClearSearchRow(Corvane& w)
-{
-    w.txtSrch->clear();
-    w.txtSrch->show();
-    for (QComboBox* list : w.cboSrch)
-        list->setCurrentIndex(-1);
-    w.cboSrch[2]->hide();
-    for (styledButton* b : w.cmdSrch)
-        b->setEnabled(false);
-    w.FindNextOn = false;
-    // The next field chosen sets its value entry up afresh.
-    w.Srch.kind = Search::EntryKind::None;
-    if (CanFocus(w.FocusCtl))
-        w.FocusCtl->setFocus();
-    else if (CanFocus(w.cboSrch[0]))
-        w.cboSrch[0]->setFocus();
-}
-
 } // namespace
 
-void Corvane::ConnectSearchPanel()
+AccountList::AccountList(QWidget* searchRow, QWidget* listPanel, ListHost& host, session::AccountSession& session,
+                         dao::DataControl& accounts)
+    : QObject(listPanel), host_(host), session_(session), dcCust_(accounts)
 {
-    lblSortSrch[0]->setText(u"Sort records by:"_s);
+    BuildSearchRow(searchRow);
+    BuildGrid(listPanel);
+    Connect();
+}
+
+void AccountList::BuildSearchRow(QWidget* panel)
+{
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(4);
+
+    lblSortSrch[0] = new QLabel(u"Sort records by:"_s, panel);
+    cboSort = new QComboBox(panel);
+    cboSort->setObjectName(u"cboSort"_s);
+    cboSort->addItems({u"Account Name"_s, u"Account Number"_s});
+    // A pick list of two fixed choices: the row never squeezes it below its longer one.
+    cboSort->setMinimumWidth(cboSort->sizeHint().width());
+    lblSortSrch[1] = new QLabel(u"Search:"_s, panel);
+    row->addWidget(lblSortSrch[0]);
+    row->addWidget(cboSort);
+    row->addSpacing(8);
+    row->addWidget(lblSortSrch[1]);
+    for (int i = 0; i < 3; ++i) {
+        cboSrch[i] = new QComboBox(panel);
+        cboSrch[i]->setObjectName(u"cboSrch%1"_s.arg(i));
+        row->addWidget(cboSrch[i], i == 0 ? 2 : 1);
+    }
+    txtSrch = new QLineEdit(panel);
+    txtSrch->setObjectName(u"txtSrch"_s);
+    row->addWidget(txtSrch, 2);
     const std::array<QString, 3> captions = {u"Find First "_s, u"Find Next "_s, u"Reset"_s};
     const std::array<QString, 3> tips = {u"Find the 1st record matching the specified criteria"_s,
                                          u"Find the next record matching the specified criteria"_s,
                                          u"Clear the current search criteria"_s};
     for (int i = 0; i < 3; ++i) {
-        cmdSrch[i]->setCaption(captions[i]);
-        forms::SetTag(cmdSrch[i], tips[i]);
-        cmdSrch[i]->setEnabled(false);
+        auto* b = new styledButton(panel);
+        b->setObjectName(u"cmdSrch%1"_s.arg(i));
+        b->setButtonType(3);
+        b->setColorScheme(styledButton::SystemColors);
+        b->setCaption(captions[i]);
+        b->setFixedHeight(forms::TwipsToPixels(375));
+        b->setFixedWidth(forms::TwipsToPixels(1000));
+        forms::SetTag(b, tips[i]);
+        b->setEnabled(false);
+        cmdSrch[i] = b;
+        row->addWidget(b);
     }
+    lblSortSrch[2] = new QLabel(panel);
+    lblSortSrch[2]->hide();
+    for (int i = 0; i < 3; ++i)
+        lblSortSrch[i]->setObjectName(u"lblSortSrch%1"_s.arg(i));
+
     forms::SetTag(cboSort, u"Select the 'Account List' (below) sort field from the drop-down list"_s);
     forms::SetTag(cboSrch[0], u"Select the data field to be searched from the drop-down list"_s);
     forms::SetTag(cboSrch[1], u"Select the search criteria to be used from the drop-down list"_s);
@@ -90,7 +127,31 @@ void Corvane::ConnectSearchPanel()
     cboSrch[1]->addItems(Search::AllOperators());
     cboSrch[1]->setCurrentIndex(-1);
     cboSrch[2]->hide();
+}
 
+void AccountList::BuildGrid(QWidget* panel)
+{
+    dbgListing = new QTableView(panel);
+    dbgListing->setObjectName(u"dbgListing"_s);
+    dbgListing->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgListing->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgListing->verticalHeader()->setDefaultSectionSize(18);
+    dbgListing->verticalHeader()->hide();
+    dbgListing->horizontalHeader()->setStretchLastSection(true);
+    dbgListing->hide();
+    if (panel->layout() == nullptr)
+        new QVBoxLayout(panel);
+    panel->layout()->addWidget(dbgListing);
+
+    // The list's two columns.
+    dbgListingModel = new dao::GridModel(&dcCust_, this);
+    dbgListingModel->SetColumns({{u"AcctName"_s, u"Account Name"_s}, {u"AcctNum"_s, u"Acct. Number"_s}});
+    dbgListingModel->Attach(dbgListing);
+}
+
+void AccountList::Connect()
+{
     connect(cboSort, &QComboBox::activated, this,
             forms::Guarded(QStringLiteral("cboSort_Click"), [this] { cboSort_Click(); }));
     for (int i = 0; i < 3; ++i) {
@@ -113,19 +174,48 @@ void Corvane::ConnectSearchPanel()
             dbgListing->setFocus();
         }
     });
-    forms::OnChange(txtSrch, this, &Corvane::txtSrch_Change);
-    forms::OnKeyPress(txtSrch, this, &Corvane::txtSrch_KeyPress);
+    forms::OnChange(txtSrch, this, &AccountList::txtSrch_Change);
+    forms::OnKeyPress(txtSrch, this, &AccountList::txtSrch_KeyPress);
     forms::Events(txtSrch)->OnGotFocus([this] {
         Srch.oldText = txtSrch->text();
         CrvnBas::SelectAllText(*txtSrch);
     });
-    for (int i = 0; i < kTabCount; ++i) {
-        forms::SetTag(cmdAcctNotes[i], u"|View or Edit notes and comments for this account"_s);
-        forms::Events(cmdAcctNotes[i])->OnClick([this, i] { cmdAcctNotes_Click(i); });
-    }
+
+    connect(dbgListing, &QTableView::clicked, this,
+            forms::Guarded(QStringLiteral("dbgListing_Click"), [this] { dbgListing_Click(); }));
+    connect(dbgListing->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        forms::Guard(QStringLiteral("dbgListing_HeadClick"), [&] { dbgListing_HeadClick(column); });
+    });
+    // Through the grid model, which follows each new selection model a rebind gives the list.
+    connect(dbgListingModel, &dao::GridModel::CurrentRowChanged, this,
+            forms::Guarded(QStringLiteral("dbgListing_RowColChange"), [this] { dbgListing_RowColChange(); }));
+    forms::OnGotFocus(dbgListing, this, &AccountList::dbgListing_GotFocus);
 }
 
-void Corvane::PopSrchVals(int activetab)
+void AccountList::Rebind()
+{
+    dbgListingModel->Rebind();
+}
+
+void AccountList::ClearSearchRow()
+{
+    txtSrch->clear();
+    txtSrch->show();
+    for (QComboBox* list : cboSrch)
+        list->setCurrentIndex(-1);
+    cboSrch[2]->hide();
+    for (styledButton* b : cmdSrch)
+        b->setEnabled(false);
+    FindNextOn = false;
+    // The next field chosen sets its value entry up afresh.
+    Srch.kind = Search::EntryKind::None;
+    if (QWidget* back = host_.FocusCtl(); CanFocus(back))
+        back->setFocus();
+    else if (CanFocus(cboSrch[0]))
+        cboSrch[0]->setFocus();
+}
+
+void AccountList::PopSrchVals(int activetab)
 {
     if (!CrvnBas::FileExists(App.IniPath)) {
         cboSrch[0]->clear();
@@ -142,13 +232,13 @@ void Corvane::PopSrchVals(int activetab)
             cboSrch[0]->addItem(entry.caption, entry.position);
         Srch.fieldsFrom = SearchState::Filled{group, ini};
     }
-    ClearSearchRow(*this);
+    ClearSearchRow();
 }
 
-void Corvane::cboSrch_Click(int index)
+void AccountList::cboSrch_Click(int index)
 {
     CrvnBas::TraceGuard trace("Corvane!Sub cboSrch_Click", index);
-    if (Book().DataFileName.isEmpty())
+    if (!host_.HasFile())
         return;
     if (index != 0) {
         if (cboSrch[index]->currentIndex() >= 0 && !Srch.silent)
@@ -173,7 +263,9 @@ void Corvane::cboSrch_Click(int index)
         cboSrch[1]->setCurrentIndex(0);
         QStringList frequencies = {u"Annual"_s,      u"Bi-Weekly"_s,  u"Monthly"_s, u"Quarterly"_s,
                                    u"Semi-Annual"_s, u"Semi-Mthly"_s, u"Weekly"_s};
-        if (auto* cboFreq = findChild<QComboBox*>(u"cboFreq"_s); cboFreq != nullptr && cboFreq->count() > 0) {
+        // The billing tab's frequency list, when it offers one, names them.
+        if (auto* cboFreq = qobject_cast<QComboBox*>(host_.TabControl(u"cboFreq"_s));
+            cboFreq != nullptr && cboFreq->count() > 0) {
             frequencies.clear();
             for (int i = 0; i < cboFreq->count(); ++i)
                 frequencies << cboFreq->itemText(i);
@@ -208,9 +300,9 @@ void Corvane::cboSrch_Click(int index)
     Srch.silent = false;
 }
 
-void Corvane::txtSrch_Change()
+void AccountList::txtSrch_Change()
 {
-    if (Populating || txtSrch->isHidden())
+    if (host_.Populating() || txtSrch->isHidden())
         return;
     const bool typed = !txtSrch->text().trimmed().isEmpty();
     cmdSrch[0]->setEnabled(typed);
@@ -218,7 +310,7 @@ void Corvane::txtSrch_Change()
     cmdSrch[2]->setEnabled(typed);
 }
 
-void Corvane::txtSrch_KeyPress(int& keyAscii)
+void AccountList::txtSrch_KeyPress(int& keyAscii)
 {
     if (keyAscii == forms::key::Return) {
         keyAscii = 0;
@@ -241,25 +333,25 @@ void Corvane::txtSrch_KeyPress(int& keyAscii)
     }
 }
 
-void Corvane::cmdSrch_KeyPress(int index, int& keyAscii)
+void AccountList::cmdSrch_KeyPress(int index, int& keyAscii)
 {
     if (keyAscii != forms::key::Return)
         return;
-    if (CanFocus(FocusCtl))
-        FocusCtl->setFocus();
+    if (QWidget* back = host_.FocusCtl(); CanFocus(back))
+        back->setFocus();
     else if (index == 0 && cmdSrch[1]->Enabled())
         cmdSrch[1]->setFocus();
 }
 
-void Corvane::cmdSrch_Click(int index)
+void AccountList::cmdSrch_Click(int index)
 {
     CrvnBas::TraceGuard trace("Corvane!Sub cmdSrch_Click", index);
-    if (Book().RecMode != CrvnBas::RecModeView) {
+    if (host_.RecMode() != CrvnBas::RecModeView) {
         forms::Beep();
         return;
     }
     if (index == 2) {
-        ClearSearchRow(*this);
+        ClearSearchRow();
         return;
     }
     const forms::WaitCursor wait;
@@ -268,10 +360,33 @@ void Corvane::cmdSrch_Click(int index)
     FindNextOn = cmdSrch[1]->Enabled();
 }
 
-bool Corvane::SearchRecs(int which)
+bool AccountList::NotFound(Search::Group group, bool next)
+{
+    forms::MsgBox(Search::NotFoundMessage(next), forms::vbInformation, u"Not Found"_s);
+    QWidget* target = nullptr;
+    switch (group) {
+    case Search::Group::Accounts:
+        target = dbgListing;
+        break;
+    case Search::Group::Transactions:
+        target = host_.TabControl(host_.ShownTab() == TabTranList ? u"dbgTran"_s : u"txtCust0_3"_s);
+        break;
+    case Search::Group::Billing:
+        target = host_.TabControl(u"txtBInfo0"_s);
+        break;
+    case Search::Group::BillsOut:
+        target = host_.TabControl(u"dbgBOut"_s);
+        break;
+    }
+    if (CanFocus(target))
+        target->setFocus();
+    return false;
+}
+
+bool AccountList::SearchRecs(int which)
 {
     CrvnBas::TraceGuard trace("Corvane!Func SearchRecs", which);
-    if (Populating || Book().RecMode != CrvnBas::RecModeView)
+    if (host_.Populating() || host_.RecMode() != CrvnBas::RecModeView)
         return false;
     if (cboSrch[1]->currentIndex() < 0) {
         forms::Beep();
@@ -279,12 +394,9 @@ bool Corvane::SearchRecs(int which)
         return false;
     }
 
-    const Search::Group group = Search::GroupOfTab(CurTab);
-    dao::DataControl* dc = group == Search::Group::Transactions ? dcTran
-                           : group == Search::Group::Billing    ? &BillingList()
-                           : group == Search::Group::BillsOut   ? dcBillOut
-                                                                : dcCust;
-    dao::Recordset& rs = dc->GetRecordset();
+    const Search::Group group = Search::GroupOfTab(host_.CurrentTab());
+    dao::DataControl& dc = group == Search::Group::Accounts ? dcCust_ : host_.GroupRows(group);
+    dao::Recordset& rs = dc.GetRecordset();
 
     Search::Row row;
     row.group = group;
@@ -302,31 +414,10 @@ bool Corvane::SearchRecs(int which)
         row.listData = cboSrch[2]->currentData().toInt();
     }
 
-    const auto notFound = [&] {
-        forms::MsgBox(Search::NotFoundMessage(which != 0), forms::vbInformation, u"Not Found"_s);
-        QWidget* target = nullptr;
-        switch (group) {
-        case Search::Group::Accounts:
-            target = dbgListing;
-            break;
-        case Search::Group::Transactions:
-            target = findChild<QWidget*>(vsIndexTab1->currentIndex() == 2 ? u"dbgTran"_s : u"txtCust0_3"_s);
-            break;
-        case Search::Group::Billing:
-            target = findChild<QWidget*>(u"txtBInfo0"_s);
-            break;
-        case Search::Group::BillsOut:
-            target = findChild<QWidget*>(u"dbgBOut"_s);
-            break;
-        }
-        if (CanFocus(target))
-            target->setFocus();
-        return false;
-    };
     // A group without rows (a new file, an account without transactions)
     // has nothing to find.
     if (!rs.IsOpen())
-        return notFound();
+        return NotFound(group, which != 0);
 
     const Search::Criterion criterion = Search::BuildCriterion(row);
     if (criterion.problem != Search::Problem::None) {
@@ -348,10 +439,10 @@ bool Corvane::SearchRecs(int which)
     const dao::Bookmark mark = hasRow ? rs.GetBookmark() : dao::Bookmark();
     // The account the tab showed when the find began: a billing record or
     // bill of another account moves the account list to that account.
-    QString before = Session().CurAcctNum;
+    QString before = session_.CurAcctNum;
     const bool billing = group == Search::Group::Billing;
     if (billing) {
-        if (auto* shown = findChild<QLineEdit*>(u"txtBInfo0"_s))
+        if (auto* shown = qobject_cast<QLineEdit*>(host_.TabControl(u"txtBInfo0"_s)))
             before = shown->text();
         else if (hasRow)
             before = rs.Value(u"AcctNum"_s).toString();
@@ -379,12 +470,12 @@ bool Corvane::SearchRecs(int which)
     }
     if (!found) {
         endBilling();
-        return notFound();
+        return NotFound(group, which != 0);
     }
 
     if (group == Search::Group::Billing || group == Search::Group::BillsOut) {
         const QVariant acct = rs.Value(u"AcctNum"_s);
-        dao::Recordset& accounts = dcCust->GetRecordset();
+        dao::Recordset& accounts = dcCust_.GetRecordset();
         if (!CrvnBas::SameAcctNum(acct, before) && accounts.IsOpen() && accounts.RecordCount() > 0)
             accounts.FindFirst(u"[AcctNum] = ?"_s, {acct.toString().trimmed()});
     }
@@ -394,31 +485,85 @@ bool Corvane::SearchRecs(int which)
     return true;
 }
 
-void Corvane::cboSort_Click()
+void AccountList::cboSort_Click()
 {
-    CrvnBas::TraceGuard trace(*this, "!Sub cboSort_Click");
-    if (Populating)
+    CrvnBas::TraceGuard trace("Corvane!Sub cboSort_Click");
+    if (host_.Populating())
         return;
-    dao::Recordset& rs = dcCust->GetRecordset();
+    dao::Recordset& rs = dcCust_.GetRecordset();
     const int chosen = cboSort->currentIndex();
-    if (cboSort->count() > 0 && chosen != App.SortIndex && !Book().DataFileName.isEmpty() && rs.IsOpen()) {
+    if (cboSort->count() > 0 && chosen != App.SortIndex && host_.HasFile() && rs.IsOpen()) {
         const forms::WaitCursor wait;
         // The selected account stays selected in the new order.
         const QVariant selected = rs.RecordCount() > 0 && !rs.BOF() && !rs.EOF_() ? rs.Value(u"AcctNum"_s) : QVariant();
         App.SortIndex = chosen;
-        dcCust->SetRecordSource(chosen == 1 ? u"AcctNumSort"_s : u"NameSort"_s);
-        dcCust->Refresh();
-        dao::Recordset& sorted = dcCust->GetRecordset();
+        dcCust_.SetRecordSource(chosen == 1 ? u"AcctNumSort"_s : u"NameSort"_s);
+        dcCust_.Refresh();
+        dao::Recordset& sorted = dcCust_.GetRecordset();
         if (sorted.RecordCount() > 0) {
             sorted.MoveLast();
             sorted.MoveFirst();
             if (!selected.isNull())
                 sorted.FindFirst(u"[AcctNum] = ?"_s, {selected.toString().trimmed()});
         }
-        setEnabled(true);
-        dcCust->SetCaption(u"%1 of %2"_s.arg(sorted.AbsolutePosition() + 1).arg(sorted.RecordCount()));
+        dcCust_.SetCaption(u"%1 of %2"_s.arg(sorted.AbsolutePosition() + 1).arg(sorted.RecordCount()));
     }
     dbgListing->viewport()->update();
-    Populating = false;
     dbgListing->setFocus();
 }
+
+// ---- The list's grid ------------------------------------------------------------------------
+
+void AccountList::dbgListing_Click()
+{
+    if (host_.Populating() || host_.Opening() || !host_.HasFile())
+        return;
+    if (host_.RecMode() != CrvnBas::RecModeView) {
+        forms::Beep();
+        return;
+    }
+    const int tab = host_.CurrentTab();
+    if (tab >= TabTranList && tab <= TabBillInfo)
+        host_.FocusTab(tab);
+}
+
+void AccountList::dbgListing_HeadClick(int)
+{
+    dbgListing->clearSelection();
+    if (dbgListing->selectionModel() != nullptr) {
+        const QModelIndex current = dbgListing->currentIndex();
+        if (current.isValid())
+            dbgListing->selectionModel()->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+void AccountList::dbgListing_RowColChange()
+{
+    if (host_.Populating() || !host_.Enabled() || host_.Opening())
+        return;
+    const QModelIndex current = dbgListing->currentIndex();
+    if (!current.isValid()) {
+        ListGridRow = 0;
+        return;
+    }
+    // The row's place among the rows in sight, counted from 1.
+    const int top = dbgListing->rowAt(0);
+    const int visible = current.row() - std::max(0, top) + 1;
+    ListGridRow = visible > 0 ? visible : 0;
+}
+
+void AccountList::dbgListing_GotFocus()
+{
+    if (host_.Populating() || host_.Opening() || !host_.HasFile() || host_.RecMode() != CrvnBas::RecModeView)
+        return;
+    if (host_.CurrentTab() == TabBillsOut && !host_.TabEnabled(TabBillsOut))
+        host_.ShowTab(TabBillInfo);
+    if (host_.CurrentTab() <= TabStatus) {
+        host_.SetStatusText(kListHint);
+        host_.SetFocusCtl(dbgListing);
+    } else {
+        host_.FocusTab(host_.CurrentTab());
+    }
+}
+
+} // namespace accounts
