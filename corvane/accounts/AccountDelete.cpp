@@ -159,7 +159,7 @@ void Corvane::mnuEditCustDelete_Click()
         if (rs.RecordCount() > 0) {
             ReturnListTo(QVariant());
         } else {
-            PopCust(0);
+            AccountTab().PopCust(0);
             Chk4Records();
         }
     } catch (const dao::Error&) {

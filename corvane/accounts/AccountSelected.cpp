@@ -102,7 +102,7 @@ void Corvane::dcCust_Reposition()
         dcCust->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
 
         Populating = true;
-        PopCust(1);
+        AccountTab().PopCust(1);
         mnuEditCustEdit->setEnabled(true);
         mnuEditTranAdd->setEnabled(true);
         Populating = false;
@@ -259,7 +259,7 @@ void Corvane::AccountLoaded()
 void Corvane::PaintTab(int tab)
 {
     if (tab == TabTranList || tab == TabTranDetail)
-        ShowAccountCopies(tab);
+        AccountTab().ShowAccountCopies(tab);
     if (tab < 0 || tab >= kTabCount || TabPaintedFor[tab] == AccountLoads || Book().DataFileName.isEmpty())
         return;
     // Marked first: a tab that moves to another while painting is not painted twice.
@@ -294,7 +294,7 @@ void Corvane::PaintTab(int tab)
         BillsOut().ShowBillsOut();
         break;
     default:
-        PopCust(1);
+        AccountTab().PopCust(1);
         break;
     }
 }

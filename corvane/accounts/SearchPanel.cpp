@@ -121,7 +121,7 @@ void Corvane::ConnectSearchPanel()
     });
     for (int i = 0; i < kTabCount; ++i) {
         forms::SetTag(cmdAcctNotes[i], u"|View or Edit notes and comments for this account"_s);
-        forms::Events(cmdAcctNotes[i])->OnClick([this, i] { cmdAcctNotes_Click(i); });
+        forms::Events(cmdAcctNotes[i])->OnClick([this, i] { AccountTab().cmdAcctNotes_Click(i); });
     }
 }
 

@@ -3,6 +3,7 @@
 // Its frame (menus, toolbar, search panel, account list, tab strip, status
 // line) is built here; each subsystem defines its own members in its folder.
 
+#include "corvane/accounts/AccountTabHost.h"
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/app/BookCheck.h"
 #include "corvane/accounts/SearchState.h"
@@ -66,7 +67,7 @@ class BillRuns;
 class BillRunAdapter;
 
 class Corvane : public QMainWindow,
-                public accounts::AccountTabControls,
+                public accounts::EntryFlags,
                 public transactions::TranTabControls,
                 public billing::BillingTabControls
 {
@@ -333,7 +334,6 @@ public:
 
     // ---- Loaders of the tabs ------------------------------------------------------
     // The account, transaction and billing tabs fill these in their folders.
-    void PopCust(int mode);
     void PopSrchVals(int mode);
     void PopTran(int mode);
     void PopBillInfo(int mode);
@@ -359,8 +359,6 @@ public:
     // every tab's boxes (Edit and Add mode) paints the rest first.
     void AccountLoaded();
     void PaintTab(int tab);
-    // The account's number and name copied into the heading of `tab`.
-    void ShowAccountCopies(int tab);
     void PaintAllTabs();
     // The rows behind `tab` changed: it is painted again when next shown (or
     // when Edit or Add mode paints every tab), and at once when in sight.
@@ -369,18 +367,8 @@ public:
     void BindTranList();
     long AccountLoads = 0;
     std::array<long, kTabCount> TabPaintedFor{};
-    // Texts the tabs show once they are built: the transaction grid's caption
-    // and the payoff panel of an empty file.
+    // The transaction grid's caption, which the tab shows once it is built.
     QString TranGridCaption;
-    // The payoff date the payoff box last took: by its rule (Enter, the
-    // calendar) or as the window put it there (today for an account shown,
-    // the last accrual of an inactive one). The quote and the transaction
-    // listing's payoff line use it; a text typed since and not taken is never
-    // used. Invalid before an account is shown.
-    QDate PayoffAsOf;
-    QString PayoffDateText;
-    QString PayoffText;
-    QString PerDiemText;
 
     // ---- Accounts: record-mode controller, account tabs (corvane/accounts/) ----------
     // New/Cancel and Edit/Save of tab `index`; both return the tab they ended
@@ -400,11 +388,6 @@ public:
     void FocusNextField(QWidget* from);
     void cmdEditSave_GotFocus(int index);
     void cmdNewCan_GotFocus(int index);
-    // Loads (1), blanks (0) or restores (2) the account tabs.
-    void SaveCust(int action, int& errNo);
-    // The account tabs' boxes into CustRec's and ContactRec's working rows,
-    // as the account's Save reads them.
-    void GatherCust(int action);
     // Savers of the other tabs (action 1 edit, 2 add; result codes in
     // accounts::SaveResult); written by their subsystems.
     void SaveTran(int action, int& result);
@@ -419,27 +402,13 @@ public:
     void dbgListing_HeadClick(int colIndex);
     void dbgListing_RowColChange();
     void dbgListing_GotFocus();
-    // The text of account box `col` (the comment box included).
-    QString CustText(int col) const;
-    void SetCustText(int col, const QString& text);
 
     // ---- Accounts: inactivation, reactivation, deletion (accounts/Inactivation.cpp,
     // accounts/AccountDelete.cpp) --------------------------------------------------------
-    void chkAcctActive_Click();
-    // Reinstates the inactive account in CustRec as of `effectiveDate` (a date
-    // text FormatDateEntry accepted): its reinstatement transaction, the account
-    // row and a note, in one database transaction. `error` is 0, or
-    // accounts::kAlreadyActive / kDateRefused (nothing written), or the engine's
-    // number of the write that failed (nothing written, message shown).
-    void ReactivateAcct(const QString& effectiveDate, int& error);
-    // Edit on the account tabs of an inactive account: the questions, then ReactivateAcct.
-    void ReactivateAccountDialog();
     void mnuEditCustDelete_Click();
     // The wizard button: runs the New Account Wizard (accounts/AccountWizard.cpp).
     void cmdWizard_Click();
     void ConnectLifecycleHandlers();
-    // Sets chkAcctActive without raising its Click, lblInactive following it.
-    void SetActiveBox(bool ticked);
     // ---- Billing: due dates, the two billing tabs, clean-ups (corvane/billing/) -------
     void BuildBillingTabs();
     void BuildBillsOutTab();
@@ -520,8 +489,6 @@ public:
     // The transaction tab after a deletion: view mode on the successor (or
     // the last link, or no link), the captions, buttons and menus.
     void FinishTranDelete(bool successor);
-    // The account tabs and their copies show the CustRec working copy, now saved.
-    void ShowPostedAccount();
     // Fills the detail tab's status box, total and labels from the buffers.
     void ShowTranCommon(int action);
     // Back on the account tabs in view mode: the spread, rate and escrow boxes
@@ -556,38 +523,11 @@ public:
     // renewal window and, on Okay, the renewal.
     void txtvseCBillDue_Click();
 
-    // ---- Accounts: field rules of the account tabs, the payoff quote (accounts/AccountField*, PayoffQuote) ----
+    // ---- Accounts: the account tabs (accounts/AccountTabs.h), made with their
+    // host (frame/AccountTabAdapter.cpp) --------------------------------------------------
     QString OldFieldText; // the text the focused field had when it got the focus
-    QLabel* pnlPayoff = nullptr; // the payoff panel's caption: the payoff amount
-    void ConnectAccountFieldRules();
-    void ConnectAccountOptionRules();
-    void ConnectPayoffQuote();
-    void txtCust_GotFocus(int Index);
-    void txtCust_KeyPress(int Index, int& KeyAscii);
-    void txtCust_LostFocus(int Index);
-    void txtContact_GotFocus(int Index);
-    void txtContact_KeyPress(int Index, int& KeyAscii);
-    void txtContact_LostFocus(int Index);
-    void optIntBas_Click(int Index);
-    void optIntBas_GotFocus(int Index);
-    void optIntBas_LostFocus(int Index);
-    void optRtType_Click(int Index);
-    void optRtType_GotFocus(int Index);
-    void optRtType_LostFocus(int Index);
-    void optSecured_GotFocus(int Index);
-    void optSecured_LostFocus(int Index);
-    void chkAcctActive_GotFocus();
-    void txtCustDue_GotFocus();
-    void txtCust0_GotFocus(int Index);
-    void txtCopy_GotFocus();
-    void CustPayoff();
-    void txtPayoffDate_GotFocus();
-    void txtPayoffDate_KeyPress(int& KeyAscii);
-    void txtPayoffDate_Change();
-    // The payoff box shows `day`, and the quote is for it (PayoffAsOf).
-    void ShowPayoffDate(const QDate& day);
-    // The payoff panel of a file without accounts (PayoffDateText, PayoffText, PerDiemText).
-    void ShowEmptyPayoff();
+    accounts::AccountTabs& AccountTab() { return *account_; }
+    const accounts::AccountTabs& AccountTab() const { return *account_; }
 
     // ---- A transaction's fixed/floating switch, the escrow switch and window
     // (transactions/FloatRate.cpp, Escrow.cpp) ----------------------------------------------
@@ -624,6 +564,7 @@ public:
 
 private:
     friend class BillRunAdapter;
+    friend class AccountTabAdapter;
     std::unique_ptr<BillRunAdapter> billRuns_;
 
 public:
@@ -636,7 +577,6 @@ public:
     void cmdSrch_Click(int index);
     void cmdSrch_KeyPress(int index, int& keyAscii);
     bool SearchRecs(int which);
-    void cmdAcctNotes_Click(int index);
     SearchState Srch;
 
     // ---- Frame (menus, keys, tabs) -------------------------------------------------
@@ -689,9 +629,6 @@ private:
     void BuildDataControls();
     void BuildAccountTabs();
     void ConnectAccountHandlers();
-    void PopCustFinalSteps();
-    void ShowEffectiveRate();
-    void ShowCustColumns();
     void ShowModeOnTab(int tab, int mode, bool afterAddSaved = false);
     void ClosingSteps(int index, bool resetTips);
     void SetDataControlsLocked(bool locked, bool includeAll, bool billsGrid);
@@ -778,4 +715,39 @@ private:
     billing::BillsOutTab* billsOut_ = nullptr;
     billing::TabHost* billingHost_ = nullptr;
     std::unique_ptr<ReportsAdapter> reports_;
+    // The account tabs and what they ask of this window; made with the window,
+    // their controls when its tabs are built.
+    std::unique_ptr<accounts::AccountTabHost> MakeAccountTabHost();
+    std::unique_ptr<accounts::AccountTabHost> accountHost_ = MakeAccountTabHost();
+    std::unique_ptr<accounts::AccountTabs> account_ =
+        std::make_unique<accounts::AccountTabs>(*accountHost_, *this, session_, db_);
+
+public:
+    // The account tabs' controls, as the window's other tabs still reach them.
+    forms::ControlArray<QLineEdit>& txtCust = account_->txtCust;
+    QPlainTextEdit*& txtComment = account_->txtComment;
+    forms::ControlArray<QLineEdit>& txtContact = account_->txtContact;
+    forms::ControlArray<QRadioButton>& optIntBas = account_->optIntBas;
+    forms::ControlArray<QRadioButton>& optRtType = account_->optRtType;
+    forms::ControlArray<QRadioButton>& optSecured = account_->optSecured;
+    QCheckBox*& chkAcctActive = account_->chkAcctActive;
+    QCheckBox*& chkEscAcct = account_->chkEscAcct;
+    forms::ControlArray<QLineEdit>& txtCust0 = account_->txtCust0;
+    forms::ControlArray<QLineEdit>& txtCust1 = account_->txtCust1;
+    QLineEdit*& txtCust12 = account_->txtCust12;
+    QLabel*& lblCust7 = account_->lblCust7;
+    QLabel*& lblCust9 = account_->lblCust9;
+    QLabel*& lblCust10 = account_->lblCust10;
+    QLabel*& lblCust26 = account_->lblCust26;
+    QLineEdit*& txtCustPrinDue = account_->txtCustPrinDue;
+    QLineEdit*& txtCustIntDue = account_->txtCustIntDue;
+    QLineEdit*& txtCustEscrowDue = account_->txtCustEscrowDue;
+    QLabel*& vseCBillDue = account_->vseCBillDue;
+    forms::ControlArray<styledButton>& cmdCalndr = account_->cmdCalndr;
+    styledButton*& cmdEscroBal = account_->cmdEscroBal;
+    styledButton*& cmdWizard = account_->cmdWizard;
+    QFrame*& fraPayoff = account_->fraPayoff;
+    QLineEdit*& txtPayoffDate = account_->txtPayoffDate;
+    QLabel*& lblPerDiem = account_->lblPerDiem;
+    QLabel*& pnlPayoff = account_->pnlPayoff;
 };
