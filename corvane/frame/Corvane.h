@@ -403,11 +403,11 @@ public:
     void dbgListing_RowColChange();
     void dbgListing_GotFocus();
 
-    // ---- Accounts: inactivation, reactivation, deletion (accounts/Inactivation.cpp,
-    // accounts/AccountDelete.cpp) --------------------------------------------------------
+    // ---- Accounts: deletion (accounts/AccountDelete.cpp) -----------------------------------
     void mnuEditCustDelete_Click();
     // The wizard button: runs the New Account Wizard (accounts/AccountWizard.cpp).
     void cmdWizard_Click();
+    // The deletion menu and the wizard button connected (frame/AccountTabAdapter.cpp).
     void ConnectLifecycleHandlers();
     // ---- Billing: due dates, the two billing tabs, clean-ups (corvane/billing/) -------
     void BuildBillingTabs();
