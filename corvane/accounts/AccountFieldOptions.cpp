@@ -1,8 +1,10 @@
 // The field rules of the account tabs' options and small controls: interest
 // basis, rate type, collateral, the active check box, the read-only copies and
 // billed amounts, and the contact boxes.
-#include "corvane/frame/Corvane.h"
+#include "corvane/accounts/AccountTabs.h"
 
+#include "corvane/accounts/AccountTabHost.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/accounts/AccountTabs.h"
@@ -33,7 +35,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
-using namespace accounts;
 using namespace tabparts;
 namespace C = CrvnBas::col::LNCUST;
 
@@ -44,31 +45,12 @@ const QString kButtonFace = forms::kButtonFaceBox;
 const QString kWhite = forms::kWhiteBox;
 const QString kCustomerHint = u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru Customer records"_s;
 
-bool Opening(const Corvane& w)
-{
-    return forms::Tag(w.mnuFileOpen) == u"opening"_s;
-}
-
 int CheckedIndex(const forms::ControlArray<QRadioButton>& options)
 {
     for (const auto& [i, r] : options)
         if (r->isChecked())
             return i;
     return 0;
-}
-
-// Getting the focus on an option or check box: its help text outside view
-// mode, the account list in view mode.
-void OptionGotFocus(Corvane& w, QWidget* control, const QString& help)
-{
-    if (w.Populating)
-        return;
-    if (Book().RecMode == RecModeView) {
-        w.dbgListing->setFocus();
-        return;
-    }
-    w.SetStatusText(help);
-    w.FocusCtl = control;
 }
 
 // Enter on an option or check box moves on to the next field.
@@ -82,39 +64,53 @@ void EnterMovesOn(int& key)
 
 } // namespace
 
-void Corvane::ConnectAccountOptionRules()
+namespace accounts {
+
+void AccountTabs::OptionGotFocus(QWidget* control, const QString& help)
 {
-    forms::OnClick(optIntBas, this, &Corvane::optIntBas_Click);
-    forms::OnGotFocus(optIntBas, this, &Corvane::optIntBas_GotFocus);
-    forms::OnLostFocus(optIntBas, this, &Corvane::optIntBas_LostFocus);
-    forms::OnClick(optRtType, this, &Corvane::optRtType_Click);
-    forms::OnGotFocus(optRtType, this, &Corvane::optRtType_GotFocus);
-    forms::OnLostFocus(optRtType, this, &Corvane::optRtType_LostFocus);
-    forms::OnGotFocus(optSecured, this, &Corvane::optSecured_GotFocus);
-    forms::OnLostFocus(optSecured, this, &Corvane::optSecured_LostFocus);
+    if (host_.Populating())
+        return;
+    if (Book().RecMode == RecModeView) {
+        host_.FocusAccountList();
+        return;
+    }
+    host_.SetStatusText(help);
+    host_.SetFocusCtl(control);
+}
+
+void AccountTabs::ConnectAccountOptionRules()
+{
+    forms::OnClick(optIntBas, this, &AccountTabs::optIntBas_Click);
+    forms::OnGotFocus(optIntBas, this, &AccountTabs::optIntBas_GotFocus);
+    forms::OnLostFocus(optIntBas, this, &AccountTabs::optIntBas_LostFocus);
+    forms::OnClick(optRtType, this, &AccountTabs::optRtType_Click);
+    forms::OnGotFocus(optRtType, this, &AccountTabs::optRtType_GotFocus);
+    forms::OnLostFocus(optRtType, this, &AccountTabs::optRtType_LostFocus);
+    forms::OnGotFocus(optSecured, this, &AccountTabs::optSecured_GotFocus);
+    forms::OnLostFocus(optSecured, this, &AccountTabs::optSecured_LostFocus);
     for (auto* options : {&optIntBas, &optRtType, &optSecured})
         options->Bind([](QRadioButton* r, int) { forms::Events(r)->OnKeyPress(EnterMovesOn); });
-    forms::OnGotFocus(chkAcctActive, this, &Corvane::chkAcctActive_GotFocus);
+    forms::OnGotFocus(chkAcctActive, this, &AccountTabs::chkAcctActive_GotFocus);
     forms::Events(chkAcctActive)->OnKeyPress(EnterMovesOn);
     for (QLineEdit* due : {txtCustPrinDue, txtCustIntDue, txtCustEscrowDue})
-        forms::OnGotFocus(due, this, &Corvane::txtCustDue_GotFocus);
-    forms::OnGotFocus(txtCust0, this, &Corvane::txtCust0_GotFocus);
-    forms::OnGotFocus(txtCust1, this, [](Corvane* w, int) { w->txtCopy_GotFocus(); });
-    forms::OnGotFocus(txtCust12, this, &Corvane::txtCopy_GotFocus);
+        forms::OnGotFocus(due, this, &AccountTabs::txtCustDue_GotFocus);
+    forms::OnGotFocus(txtCust0, this, &AccountTabs::txtCust0_GotFocus);
+    forms::OnGotFocus(txtCust1, this, [](AccountTabs* t, int) { t->txtCopy_GotFocus(); });
+    forms::OnGotFocus(txtCust12, this, &AccountTabs::txtCopy_GotFocus);
 }
 
 // ---- Interest basis -------------------------------------------------------------------
 
-void Corvane::optIntBas_Click(int Index)
+void AccountTabs::optIntBas_Click(int Index)
 {
-    if (Populating || Opening(*this) || Book().RecMode != RecModeEdit)
+    if (host_.Populating() || host_.Opening() || Book().RecMode != RecModeEdit)
         return;
     const QVariantList& w = CustRec.Working();
     const int code = int(w[C::IntBasis].toDouble());
     const auto last = rt::ParseDate(CustText(C::LastUpdt).trimmed());
     if (!last || *last == rt::Today().addDays(-1) || Index == code || w[C::CurrRate].toDouble() <= 0)
         return;
-    if (!ConfirmRateChange(*this, u"Interest Basis"_s)) {
+    if (!ConfirmRateChange(u"Interest Basis"_s)) {
         if (QRadioButton* kept = optIntBas.at(code)) {
             kept->setChecked(true);
             kept->setFocus();
@@ -122,15 +118,15 @@ void Corvane::optIntBas_Click(int Index)
     }
 }
 
-void Corvane::optIntBas_GotFocus(int Index)
+void AccountTabs::optIntBas_GotFocus(int Index)
 {
-    OptionGotFocus(*this, optIntBas(Index), u"Select the 'basis' to be used for interest accruals and press Enter"_s);
+    OptionGotFocus(optIntBas(Index), u"Select the 'basis' to be used for interest accruals and press Enter"_s);
 }
 
-void Corvane::optIntBas_LostFocus(int Index)
+void AccountTabs::optIntBas_LostFocus(int Index)
 {
     TraceGuard trace("Corvane!Sub optIntBas_LostFocus", Index);
-    if (!FieldRuleRuns(*this, optIntBas(Index), false, false))
+    if (!FieldRuleRuns(optIntBas(Index), false, false))
         return;
     QVariantList& w = CustRec.Working();
     const int code = CheckedIndex(optIntBas);
@@ -145,10 +141,10 @@ void Corvane::optIntBas_LostFocus(int Index)
 
 // ---- Rate type --------------------------------------------------------------------------
 
-void Corvane::optRtType_Click(int Index)
+void AccountTabs::optRtType_Click(int Index)
 {
     // In view mode only code sets the option (Cancel restoring the account).
-    if (Populating || Book().RecMode == RecModeView)
+    if (host_.Populating() || Book().RecMode == RecModeView)
         return;
     QVariantList& w = CustRec.Working();
     const bool wasFloating = w[C::Floating].toBool();
@@ -156,16 +152,16 @@ void Corvane::optRtType_Click(int Index)
     if (floating && !BaseRateAvailable()) {
         transactions::NoRateIndex(optRtType.Exists(0) && optRtType(0)->isChecked());
         if (!wasFloating) {
-            SkipLostFocus = true;
+            flags_.SkipLostFocus = true;
             optRtType(0)->setChecked(true);
             optRtType(0)->setFocus();
-            SkipLostFocus = false;
+            flags_.SkipLostFocus = false;
         }
         return;
     }
-    if (Book().RecMode == RecModeEdit && !AccruedToYesterday(*this) && floating != wasFloating && !RateWarned) {
+    if (Book().RecMode == RecModeEdit && !AccruedToYesterday() && floating != wasFloating && !RateWarned) {
         RateWarned = true;
-        if (!ConfirmRateChange(*this, u"Rate Type"_s)) {
+        if (!ConfirmRateChange(u"Rate Type"_s)) {
             QRadioButton* kept = optRtType(wasFloating ? 1 : 0);
             kept->setChecked(true);
             if (kept != optRtType(Index))
@@ -191,7 +187,7 @@ void Corvane::optRtType_Click(int Index)
     if (!spread) {
         // No rate from a spread its box refuses: the box is named and gets
         // the focus, and the rate follows once its entry is accepted.
-        RefuseEntry(*this, modifier, TabInfo,
+        RefuseEntry(modifier, TabInfo,
                     [modifier] { forms::EntryAccepted(modifier, u"Invalid Entry"_s); });
         return;
     }
@@ -200,15 +196,15 @@ void Corvane::optRtType_Click(int Index)
         SendTab();
 }
 
-void Corvane::optRtType_GotFocus(int Index)
+void AccountTabs::optRtType_GotFocus(int Index)
 {
-    OptionGotFocus(*this, optRtType(Index), u"Select a Fixed or Floating rate option for this account"_s);
+    OptionGotFocus(optRtType(Index), u"Select a Fixed or Floating rate option for this account"_s);
 }
 
-void Corvane::optRtType_LostFocus(int Index)
+void AccountTabs::optRtType_LostFocus(int Index)
 {
     TraceGuard trace("Corvane!Sub optRtType_LostFocus", Index);
-    if (!FieldRuleRuns(*this, optRtType(Index), false, false))
+    if (!FieldRuleRuns(optRtType(Index), false, false))
         return;
     QVariantList& w = CustRec.Working();
     const QVariantList& saved = CustRec.Saved();
@@ -227,95 +223,95 @@ void Corvane::optRtType_LostFocus(int Index)
 
 // ---- Collateral and the active check box ------------------------------------------------
 
-void Corvane::optSecured_GotFocus(int Index)
+void AccountTabs::optSecured_GotFocus(int Index)
 {
-    OptionGotFocus(*this, optSecured(Index),
+    OptionGotFocus(optSecured(Index),
                    u"Select an Unsecured or Secured collateral position for this account"_s);
 }
 
-void Corvane::optSecured_LostFocus(int Index)
+void AccountTabs::optSecured_LostFocus(int Index)
 {
     TraceGuard trace("Corvane!Sub optSecured_LostFocus", Index);
-    if (!FieldRuleRuns(*this, optSecured(Index), false, false))
+    if (!FieldRuleRuns(optSecured(Index), false, false))
         return;
     CustRec.Working()[C::Secured] = optSecured(1)->isChecked();
 }
 
-void Corvane::chkAcctActive_GotFocus()
+void AccountTabs::chkAcctActive_GotFocus()
 {
     const QString tag = forms::Tag(chkAcctActive);
-    OptionGotFocus(*this, chkAcctActive, tag.contains(u'|') ? tag.section(u'|', 1) : tag);
+    OptionGotFocus(chkAcctActive, tag.contains(u'|') ? tag.section(u'|', 1) : tag);
 }
 
 // ---- Read-only boxes --------------------------------------------------------------------
 
-void Corvane::txtCustDue_GotFocus()
+void AccountTabs::txtCustDue_GotFocus()
 {
     if (Book().RecMode == RecModeView)
-        dbgListing->setFocus();
+        host_.FocusAccountList();
     else
         HandOnFocus();
 }
 
-void Corvane::txtCopy_GotFocus()
+void AccountTabs::txtCopy_GotFocus()
 {
-    if (!Populating)
+    if (!host_.Populating())
         HandOnFocus();
 }
 
-void Corvane::txtCust0_GotFocus(int Index)
+void AccountTabs::txtCust0_GotFocus(int Index)
 {
-    if (Populating)
+    if (host_.Populating())
         return;
     if (Book().RecMode != RecModeView) {
         if (Index == 1)
             chkAcctActive->setFocus();
         else if (Index == 3)
-            FocusNamed(this, Book().RecMode == RecModeEdit ? u"txtTran1"_s : u"txtTran0"_s);
+            FocusNamed(host_.Window(), Book().RecMode == RecModeEdit ? u"txtTran1"_s : u"txtTran0"_s);
         return;
     }
-    if (CurTab <= 1) {
-        dbgListing->setFocus();
-        SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Accounts records"_s);
+    if (host_.CurrentTab() <= 1) {
+        host_.FocusAccountList();
+        host_.SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Accounts records"_s);
     } else if (Index == 2) {
-        FocusNamed(this, u"dbgTran"_s);
+        FocusNamed(host_.Window(), u"dbgTran"_s);
     } else if (Index == 3) {
-        SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Transaction records"_s);
-        FocusCtl = txtCust0(3);
+        host_.SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Transaction records"_s);
+        host_.SetFocusCtl(txtCust0(3));
     }
 }
 
 // ---- Contact boxes ------------------------------------------------------------------------
 
-void Corvane::txtContact_GotFocus(int Index)
+void AccountTabs::txtContact_GotFocus(int Index)
 {
-    if (Populating)
+    if (host_.Populating())
         return;
     QLineEdit* box = txtContact(Index);
     if (Book().RecMode == RecModeView) {
-        if (Index != col::CONTACT::EMail && CurTab <= 1)
-            dbgListing->setFocus();
-        SetStatusText(kCustomerHint);
+        if (Index != col::CONTACT::EMail && host_.CurrentTab() <= 1)
+            host_.FocusAccountList();
+        host_.SetStatusText(kCustomerHint);
         return;
     }
     if (!box->isEnabled()) {
         HandOnFocus();
         return;
     }
-    SetStatusText(forms::Tag(box).section(u'|', 1));
+    host_.SetStatusText(forms::Tag(box).section(u'|', 1));
     box->setText(box->text().trimmed());
-    OldFieldText = box->text();
+    RememberEntry(box->text());
     forms::SelectAllText(box);
-    FocusCtl = box;
+    host_.SetFocusCtl(box);
 }
 
-void Corvane::txtContact_KeyPress(int Index, int& KeyAscii)
+void AccountTabs::txtContact_KeyPress(int Index, int& KeyAscii)
 {
     switch (KeyAscii) {
     case forms::key::Return:
         KeyAscii = 0;
         if (Index == col::CONTACT::Phone2 && Book().RecMode == RecModeAdd)
-            vsIndexTab1->setCurrentIndex(1);
+            host_.SelectTab(TabStatus);
         else
             SendTab();
         return;
@@ -332,11 +328,11 @@ void Corvane::txtContact_KeyPress(int Index, int& KeyAscii)
     }
 }
 
-void Corvane::txtContact_LostFocus(int Index)
+void AccountTabs::txtContact_LostFocus(int Index)
 {
     TraceGuard trace("Corvane!Sub txtContact_LostFocus", Index);
     QLineEdit* box = txtContact(Index);
-    if (!FieldRuleRuns(*this, box, true, false))
+    if (!FieldRuleRuns(box, true, false))
         return;
     const QString text = box->text().trimmed();
     if (text != box->text())
@@ -347,3 +343,5 @@ void Corvane::txtContact_LostFocus(int Index)
     if (changed)
         Book().EditChanged = true;
 }
+
+} // namespace accounts

@@ -2,11 +2,15 @@
 // gets the focus, which keys it takes, and the checks, conversions, add-mode
 // couplings and warnings that run when it is left. Accepted entries go into
 // the working copy of the account record; nothing is written to the file here.
-#include "corvane/frame/Corvane.h"
+#include "corvane/accounts/AccountTabs.h"
 
 #include "corvane/accounts/AccountFieldRules.h"
+#include "corvane/accounts/AccountTabHost.h"
 
 #include "corvane/app/Start.h"
+#include "corvane/records/OpenBook.h"
+#include "corvane/session/AccountSession.h"
+#include "platform/dao/Database.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/engine/Accrual.h"
@@ -80,34 +84,6 @@ QString DateText(const QDate& d)
 
 } // namespace
 
-} // namespace accounts
-
-bool Corvane::EnterNext(QWidget* from)
-{
-    if (Book().RecMode == RecModeView || from == nullptr)
-        return false;
-    const auto page = std::find_if(vseMain.begin(), vseMain.end(),
-                                   [from](const QWidget* p) { return p != nullptr && p->isAncestorOf(from); });
-    if (page == vseMain.end())
-        return false;
-    // The payoff quote works on the account shown, not on the entries; an
-    // edited transaction keeps its effective and posting dates.
-    const bool editing = Book().RecMode == RecModeEdit;
-    QWidget* next = forms::NextField(from, *page, [this, editing](const QWidget* w) {
-        return !fraPayoff->isAncestorOf(w) &&
-               !(editing && (w == txtTran(col::LNTRAN::TranDate) || w == txtTran(col::LNTRAN::PostDate)));
-    });
-    if (next == nullptr) {
-        styledButton* save = cmdEditSave[int(page - vseMain.begin())];
-        if (!save->isVisible() || !save->isEnabled())
-            return false;
-        next = save;
-    }
-    next->setFocus(Qt::TabFocusReason);
-    return true;
-}
-
-namespace accounts {
 
 bool IsAmountField(int col)
 {
@@ -153,16 +129,16 @@ QString ModifierText(double value)
     return (value >= 0 ? u"+"_s : u"-"_s) + rt::Format(std::abs(value), u"##0.00##");
 }
 
-bool FieldRuleRuns(Corvane& w, QWidget* field, bool wizardSkips, bool helpSkips)
+bool AccountTabs::FieldRuleRuns(QWidget* field, bool wizardSkips, bool helpSkips)
 {
-    if (w.Populating || Book().RecMode == RecModeView)
+    if (host_.Populating() || Book().RecMode == RecModeView)
         return false;
-    if (w.FieldChanged) {
-        w.FieldChanged = false;
+    if (flags_.FieldChanged) {
+        flags_.FieldChanged = false;
         return false;
     }
-    if (w.SkipLostFocus) {
-        w.SkipLostFocus = false;
+    if (flags_.SkipLostFocus) {
+        flags_.SkipLostFocus = false;
         return false;
     }
     QWidget* to = forms::ActiveControl();
@@ -172,35 +148,33 @@ bool FieldRuleRuns(Corvane& w, QWidget* field, bool wizardSkips, bool helpSkips)
     }
     if (auto* b = qobject_cast<styledButton*>(to); b != nullptr && b->Caption() == u"&Cancel"_s)
         return false;
-    if (wizardSkips && to != nullptr && to == w.cmdWizard)
+    if (wizardSkips && to != nullptr && to == cmdWizard)
         return false;
-    if (helpSkips && to != nullptr && (to == w.btnTBar[5] || to == w.btnTBar[6]))
+    if (helpSkips && to != nullptr && host_.IsHelpButton(to))
         return false;
-    if (to == nullptr || to->window() != &w) {
+    if (to == nullptr || to->window() != host_.Window()) {
         forms::RestoreFocus(field);
         return false;
     }
     return true;
 }
 
-void RefuseEntry(Corvane& w, QWidget* field, int tab, const std::function<void()>& message)
+void AccountTabs::RefuseEntry(QWidget* field, int tab, const std::function<void()>& message)
 {
-    w.FieldChanged = true;
-    if (w.CurTab != tab) {
-        w.vsIndexTab1->setCurrentIndex(tab);
-        w.CurTab = tab;
-    }
+    flags_.FieldChanged = true;
+    if (host_.CurrentTab() != tab)
+        host_.ShowTab(tab);
     if (message)
         message();
     field->setFocus();
     // The focus came back at once; whatever it passed through has had its
     // lost-focus event, so the flag has served.
-    w.FieldChanged = false;
+    flags_.FieldChanged = false;
 }
 
-bool AccruedToYesterday(const Corvane& w)
+bool AccountTabs::AccruedToYesterday() const
 {
-    return rt::ParseDate(w.CustText(C::LastUpdt).trimmed()) == rt::Today().addDays(-1);
+    return rt::ParseDate(CustText(C::LastUpdt).trimmed()) == rt::Today().addDays(-1);
 }
 
 QString RateWarningText(const QString& subject, const QString& lastAccrual)
@@ -222,33 +196,31 @@ QString RateWarningText(const QString& subject, const QString& lastAccrual)
            u"Do you want to continue?"_s;
 }
 
-bool ConfirmRateChange(const Corvane& w, const QString& subject)
+bool AccountTabs::ConfirmRateChange(const QString& subject) const
 {
     forms::Beep();
-    return forms::MsgBox(RateWarningText(subject, w.CustText(C::LastUpdt).trimmed()),
+    return forms::MsgBox(RateWarningText(subject, CustText(C::LastUpdt).trimmed()),
                          forms::vbYesNo | forms::vbInformation, u"Important note..."_s) == forms::vbYes;
 }
 
-} // namespace accounts
-
-using namespace accounts;
-
-namespace {
-
-QWidget* CustBox(Corvane& w, int col)
+QWidget* AccountTabs::CustBox(int col) const
 {
     if (col == C::Comment)
-        return w.txtComment;
-    return w.txtCust.at(col);
+        return txtComment;
+    return txtCust.at(col);
 }
 
-} // namespace
-
-void Corvane::ConnectAccountFieldRules()
+void AccountTabs::RememberEntry(const QString& text)
 {
-    forms::OnGotFocus(txtCust, this, &Corvane::txtCust_GotFocus);
-    forms::OnKeyPress(txtCust, this, &Corvane::txtCust_KeyPress);
-    forms::OnLostFocus(txtCust, this, &Corvane::txtCust_LostFocus);
+    OldFieldText = text;
+    host_.RememberEntry(text);
+}
+
+void AccountTabs::ConnectAccountFieldRules()
+{
+    forms::OnGotFocus(txtCust, this, &AccountTabs::txtCust_GotFocus);
+    forms::OnKeyPress(txtCust, this, &AccountTabs::txtCust_KeyPress);
+    forms::OnLostFocus(txtCust, this, &AccountTabs::txtCust_LostFocus);
     for (auto [col, box] : txtCust) {
         auto* line = qobject_cast<QLineEdit*>(box);
         if (line != nullptr && IsDateField(col))
@@ -263,33 +235,33 @@ void Corvane::ConnectAccountFieldRules()
     forms::Events(txtComment)->OnGotFocus([this] { txtCust_GotFocus(C::Comment); });
     forms::Events(txtComment)->OnKeyPress([this](int& key) { txtCust_KeyPress(C::Comment, key); });
     forms::Events(txtComment)->OnLostFocus([this] { txtCust_LostFocus(C::Comment); });
-    forms::OnGotFocus(txtContact, this, &Corvane::txtContact_GotFocus);
-    forms::OnKeyPress(txtContact, this, &Corvane::txtContact_KeyPress);
-    forms::OnLostFocus(txtContact, this, &Corvane::txtContact_LostFocus);
+    forms::OnGotFocus(txtContact, this, &AccountTabs::txtContact_GotFocus);
+    forms::OnKeyPress(txtContact, this, &AccountTabs::txtContact_KeyPress);
+    forms::OnLostFocus(txtContact, this, &AccountTabs::txtContact_LostFocus);
     ConnectAccountOptionRules();
     ConnectPayoffQuote();
 }
 
 // The effective rate of the rate the box shows (the record's while the box
 // holds no number) on the basis chosen.
-void Corvane::ShowEffectiveRate()
+void AccountTabs::ShowEffectiveRate()
 {
     const double rate = NumberOf(CustText(C::CurrRate)).value_or(CustRec.Working()[C::CurrRate].toDouble());
     const double effective = engine::EffectiveRate(rate, int(rt::Val(CustText(C::IntBasis))));
     lblEffRt->setText(u"{ Effective rate = "_s + rt::Format(effective, u"##0.0000") + u"% }"_s);
 }
 
-void Corvane::txtCust_GotFocus(int Index)
+void AccountTabs::txtCust_GotFocus(int Index)
 {
-    if (Populating || Book().DataFileName.isEmpty())
+    if (host_.Populating() || Book().DataFileName.isEmpty())
         return;
-    QWidget* box = CustBox(*this, Index);
+    QWidget* box = CustBox(Index);
     if (box == nullptr)
         return;
     if (Book().RecMode == RecModeView) {
-        if (CurTab <= 1)
-            dbgListing->setFocus();
-        SetStatusText(kListHint);
+        if (host_.CurrentTab() <= 1)
+            host_.FocusAccountList();
+        host_.SetStatusText(kListHint);
         return;
     }
     auto* line = qobject_cast<QLineEdit*>(box);
@@ -305,7 +277,7 @@ void Corvane::txtCust_GotFocus(int Index)
     }
     if (Index == C::CurrRate && optRtType(1)->isChecked()) {
         // The current rate of a floating account is computed: pass it over.
-        SkipLostFocus = true;
+        flags_.SkipLostFocus = true;
         HandOnFocus();
         return;
     }
@@ -313,7 +285,7 @@ void Corvane::txtCust_GotFocus(int Index)
         HandOnFocus();
         return;
     }
-    SetStatusText(HelpPart(box));
+    host_.SetStatusText(HelpPart(box));
     QString text = CustText(Index);
     if (IsAmountField(Index)) {
         const auto n = NumberOf(text);
@@ -341,18 +313,18 @@ void Corvane::txtCust_GotFocus(int Index)
     // named by the save.
     if (text != CustText(Index))
         SetCustText(Index, text);
-    OldFieldText = text.trimmed();
+    RememberEntry(text.trimmed());
     if (Index == C::Comment) {
         txtComment->moveCursor(QTextCursor::End);
     } else {
         CrvnBas::SelectAllText(*line);
     }
-    FocusCtl = box;
+    host_.SetFocusCtl(box);
 }
 
-void Corvane::txtCust_KeyPress(int Index, int& KeyAscii)
+void AccountTabs::txtCust_KeyPress(int Index, int& KeyAscii)
 {
-    QWidget* box = CustBox(*this, Index);
+    QWidget* box = CustBox(Index);
     auto* line = qobject_cast<QLineEdit*>(box);
     switch (KeyAscii) {
     case forms::key::Return:
@@ -385,11 +357,11 @@ void Corvane::txtCust_KeyPress(int Index, int& KeyAscii)
         KeyAscii = kApostrophe;
 }
 
-void Corvane::txtCust_LostFocus(int Index)
+void AccountTabs::txtCust_LostFocus(int Index)
 {
     TraceGuard trace("Corvane!Sub txtCust_LostFocus", Index);
-    QWidget* box = CustBox(*this, Index);
-    if (box == nullptr || !FieldRuleRuns(*this, box, true, true))
+    QWidget* box = CustBox(Index);
+    if (box == nullptr || !FieldRuleRuns(box, true, true))
         return;
     QVariantList& w = CustRec.Working();
     const QVariantList& saved = CustRec.Saved();
@@ -423,7 +395,7 @@ void Corvane::txtCust_LostFocus(int Index)
         }
         const double value = rt::RoundHalfUp(typed.value_or(0), 4);
         if (std::abs(value) > kLargestAmount) {
-            RefuseEntry(*this, box, TabOfField(Index), [] {
+            RefuseEntry(box, TabOfField(Index), [] {
                 forms::MsgBox(kCheckEntry, forms::vbExclamation, u"Invalid Entry"_s);
             });
             return;
@@ -452,7 +424,7 @@ void Corvane::txtCust_LostFocus(int Index)
                 if (forms::MsgBox(question, forms::vbYesNo | forms::vbDefaultButton2 | forms::vbQuestion,
                                   u"Please confirm entries..."_s) != forms::vbYes) {
                     finish();
-                    RefuseEntry(*this, box, TabOfField(Index));
+                    RefuseEntry(box, TabOfField(Index));
                     return;
                 }
             }
@@ -476,10 +448,10 @@ void Corvane::txtCust_LostFocus(int Index)
             w[C::CurrRate] = value;
             CustPayoff();
         }
-        if (Index == C::CurrRate && Book().RecMode == RecModeEdit && !AccruedToYesterday(*this) &&
-            value != w[C::CurrRate].toDouble() && !ConfirmRateChange(*this, u"Current Rate"_s)) {
+        if (Index == C::CurrRate && Book().RecMode == RecModeEdit && !AccruedToYesterday() &&
+            value != w[C::CurrRate].toDouble() && !ConfirmRateChange(u"Current Rate"_s)) {
             SetCustText(C::CurrRate, rt::Format(w[C::CurrRate].toDouble(), u"##0.0000"));
-            RefuseEntry(*this, box, 0);
+            RefuseEntry(box, 0);
             return;
         }
         changed = !SameNumber(saved[Index], value);
@@ -498,12 +470,12 @@ void Corvane::txtCust_LostFocus(int Index)
             return;
         }
         const double value = rt::RoundHalfUp(*typed, 4);
-        if (Book().RecMode == RecModeEdit && !AccruedToYesterday(*this) && value != w[C::RateIndx].toDouble() &&
+        if (Book().RecMode == RecModeEdit && !AccruedToYesterday() && value != w[C::RateIndx].toDouble() &&
             !RateWarned) {
             RateWarned = true;
-            if (!ConfirmRateChange(*this, u"Floating Rate Modifier"_s)) {
+            if (!ConfirmRateChange(u"Floating Rate Modifier"_s)) {
                 SetCustText(C::RateIndx, ModifierText(w[C::RateIndx].toDouble()));
-                RefuseEntry(*this, box, 0);
+                RefuseEntry(box, 0);
                 return;
             }
         }
@@ -552,7 +524,7 @@ void Corvane::txtCust_LostFocus(int Index)
         const QString result = FormatDateEntry(box, text, DateEntryFull, err);
         date = rt::ParseDate(result);
         if (err != 0 || !date) {
-            RefuseEntry(*this, box, TabOfField(Index));
+            RefuseEntry(box, TabOfField(Index));
             return;
         }
         SetCustText(Index, DateText(*date));
@@ -591,7 +563,7 @@ void Corvane::txtCust_LostFocus(int Index)
         const QString number = CustText(C::AcctNum).trimmed().toUpper();
         SetCustText(C::AcctNum, number);
         if (adding && number.isEmpty()) {
-            RefuseEntry(*this, box, 0, [] {
+            RefuseEntry(box, 0, [] {
                 forms::MsgBox(u"The Account Number field MUST be completed before you can proceed with subsequent "_s
                               u"data entry."_s,
                               forms::vbExclamation, u"Required field..."_s);
@@ -603,14 +575,14 @@ void Corvane::txtCust_LostFocus(int Index)
             try {
                 // Compared trimmed and in any letter case, so older rows padded
                 // with blanks or typed in lower case still count.
-                dao::Recordset rs = Db().OpenRecordset(
+                dao::Recordset rs = db_.OpenRecordset(
                     u"SELECT AcctName FROM LNCUST WHERE UCase(Trim(AcctNum)) = ?"_s, {number});
                 if (!rs.EOF_())
                     holder = rs.Value(0).toString().trimmed();
                 const bool found = !rs.EOF_();
                 rs.Close();
                 if (found) {
-                    RefuseEntry(*this, box, 0, [&] {
+                    RefuseEntry(box, 0, [&] {
                         forms::MsgBox(u"Account number "_s + number + u" is already in use by "_s + holder + u"."_s +
                                           kLineBreaks + u"Please assign a UNIQUE identifier for this new account."_s,
                                       forms::vbCritical, u"Unable to proceed..."_s);
@@ -649,3 +621,5 @@ void Corvane::txtCust_LostFocus(int Index)
     w[Index] = text;
     finish();
 }
+
+} // namespace accounts

@@ -1,15 +1,12 @@
 #pragma once
-// Helpers the field rules of the account tabs share between their files: the
-// column groups, the focus guard of the lost-focus handlers, refusing an entry,
-// the rate warnings and the no-base-rate warning.
+// Helpers the field rules of the account tabs share with the other tabs: the
+// column groups, the numbers typed and the rate warnings' text.
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
-#include <functional>
 #include <optional>
 
-class Corvane;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -31,23 +28,8 @@ QString ModifierText(double value);
 // box holds 0); none while it holds a text its rule refuses.
 std::optional<double> AcceptedNumber(const QLineEdit* box);
 
-// The start every lost-focus handler of the account tabs shares; true when the
-// field's rule is to run. `wizardSkips`: the New Account Wizard button leaves
-// the field unchecked; `helpSkips`: the toolbar's two help buttons do too.
-bool FieldRuleRuns(Corvane& w, QWidget* field, bool wizardSkips, bool helpSkips);
-
-// Refuses an entry: switches to `tab` when another is shown, runs `message`
-// (none: a silent refusal), and puts the focus back into `field`. The focus
-// events that move causes are not the user's, so no check runs for them.
-void RefuseEntry(Corvane& w, QWidget* field, int tab, const std::function<void()>& message = {});
-
-// True when the account's last accrual date (the text of column 14) is yesterday:
-// interest is then current and a rate change needs no warning.
-bool AccruedToYesterday(const Corvane& w);
-
-// The four rate warnings ("Interest Basis", "Rate Type", "Current Rate",
-// "Floating Rate Modifier"): beeps, asks, true for Yes.
-bool ConfirmRateChange(const Corvane& w, const QString& subject);
+// The text of the rate warnings ("Interest Basis", "Rate Type", "Current
+// Rate", "Floating Rate Modifier") over the last accrual date shown.
 QString RateWarningText(const QString& subject, const QString& lastAccrual);
 
 // The control of tab 2 to 5 that takes the focus in view mode.

@@ -1,6 +1,6 @@
 #pragma once
 // The life cycle of an account: its reinstatement to active status. The rules
-// are here, free of the window; the main window's procedure (Inactivation.cpp)
+// are here, free of the window; the account tabs' procedure (Inactivation.cpp)
 // asks the questions and shows the results. An account's deletion is the
 // engine's (DeleteAccount in WriteService.h).
 

@@ -1,14 +1,15 @@
 // The account tabs' record: filling them from the account row, from the saved
 // copy or with a new account's defaults (PopCust), and moving them back into
 // the record buffers and the data file (SaveCust).
-#include "corvane/app/Start.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/accounts/AccountTabs.h"
 
 #include "corvane/accounts/AccountFieldRules.h"
+#include "corvane/accounts/AccountTabHost.h"
+#include "corvane/app/Start.h"
+#include "corvane/records/OpenBook.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/engine/Accrual.h"
-#include "corvane/engine/WriteService.h"
 #include "corvane/records/Records.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
@@ -54,10 +55,10 @@ bool IsDateColumn(int col)
     return col >= C::NoteDate && col <= C::LastUpdt;
 }
 
-bool StoredIsNull(dao::DataControl* dc, int col)
+bool StoredIsNull(dao::DataControl& dc, int col)
 {
     try {
-        const dao::Recordset& rs = dc->GetRecordset();
+        const dao::Recordset& rs = dc.GetRecordset();
         return rs.IsOpen() && !rs.EOF_() && !rs.BOF() && rs.Value(col).isNull();
     } catch (const dao::Error&) {
         return false;
@@ -66,7 +67,14 @@ bool StoredIsNull(dao::DataControl* dc, int col)
 
 } // namespace
 
-QString Corvane::CustText(int col) const
+namespace accounts {
+
+AccountTabs::AccountTabs(AccountTabHost& host, EntryFlags& flags, session::AccountSession& session, dao::Database& db)
+    : host_(host), flags_(flags), session_(session), db_(db)
+{
+}
+
+QString AccountTabs::CustText(int col) const
 {
     if (col == C::Comment)
         return txtComment->toPlainText();
@@ -74,7 +82,7 @@ QString Corvane::CustText(int col) const
     return e != nullptr ? e->text() : QString();
 }
 
-void Corvane::SetCustText(int col, const QString& text)
+void AccountTabs::SetCustText(int col, const QString& text)
 {
     if (col == C::Comment)
         forms::SetText(txtComment, text);
@@ -85,7 +93,7 @@ void Corvane::SetCustText(int col, const QString& text)
 // Shows columns 0 to 29 of the working copy by the type of each value. A
 // missing last-payment or last-transaction date stays empty; a missing last
 // accrual date is the opening date, since interest accrues from it.
-void Corvane::ShowCustColumns()
+void AccountTabs::ShowCustColumns()
 {
     QVariantList& w = CustRec.Working();
     for (int col = 0; col <= C::EscroBal; ++col) {
@@ -126,7 +134,7 @@ void Corvane::ShowCustColumns()
         if (number) {
             const double x = v.toDouble();
             if (col == C::RateIndx)
-                SetCustText(col, accounts::ModifierText(x));
+                SetCustText(col, ModifierText(x));
             else if (IsRateColumn(col))
                 SetCustText(col, rt::Format(x, u"##0.0000"));
             else
@@ -137,19 +145,19 @@ void Corvane::ShowCustColumns()
     }
 }
 
-void Corvane::PopCust(int mode)
+void AccountTabs::PopCust(int mode)
 {
     QVariantList& cw = ContactRec.Working();
     switch (mode) {
     case 1: {
         CustRec.Size();
         ContactRec.Size();
-        dao::Recordset& rs = dcCust->GetRecordset();
+        dao::Recordset& rs = host_.AccountList().GetRecordset();
         for (int col = 0; col < C::Count; ++col)
             CustRec.Working()[col] = rs.Value(col);
         // The session holds the account's rows as the file has them now; the
         // account's own row is the one the list has just read.
-        Session().LoadAccount(db_, Account::FromRow(CustRec.Working()));
+        session_.LoadAccount(db_, Account::FromRow(CustRec.Working()));
         ShowCustColumns();
         const bool floating = CustRec.Working()[C::Floating].toBool();
         optRtType(floating ? 1 : 0)->setChecked(true);
@@ -176,7 +184,7 @@ void Corvane::PopCust(int mode)
             }
             ContactRec.CopyWorkingToSaved();
         } else {
-            contact[0] = Session().CurAcctNum;
+            contact[0] = session_.CurAcctNum;
             ContactRec.Saved()[0] = QString();
             for (int col = 1; col < col::CONTACT::Count; ++col) {
                 contact[col] = QString();
@@ -195,7 +203,7 @@ void Corvane::PopCust(int mode)
         txtCust(C::RateIndx)->setEnabled(floating);
         optIntBas(std::clamp(int(rt::Val(CustText(C::IntBasis))), 0, 2))->setChecked(true);
         if (!SameAcctNum(cw[0], CustRec.Working()[C::AcctNum]))
-            cw[0] = Session().CurAcctNum;
+            cw[0] = session_.CurAcctNum;
         for (int col = 1; col < col::CONTACT::Count; ++col)
             forms::SetText(txtContact(col), cw[col].toString());
         break;
@@ -250,8 +258,7 @@ void Corvane::PopCust(int mode)
         }
         CustRec.CopyWorkingToSaved();
         ContactRec.CopyWorkingToSaved();
-        cmdEditSave[0]->setEnabled(true);
-        cmdNewCan[0]->setEnabled(true);
+        host_.EnableAccountButtons();
         break;
     }
     default:
@@ -261,7 +268,7 @@ void Corvane::PopCust(int mode)
     PopCustFinalSteps();
 }
 
-void Corvane::PopCustFinalSteps()
+void AccountTabs::PopCustFinalSteps()
 {
     ShowEffectiveRate();
 
@@ -281,7 +288,7 @@ void Corvane::PopCustFinalSteps()
 
     for (int i = 1; i <= 4; ++i)
         cmdCalndr(i)->setEnabled(Book().RecMode != RecModeView);
-    lblInactive->setVisible(!chkAcctActive->isChecked());
+    host_.ShowInactive(!chkAcctActive->isChecked());
 
     const bool escrow = CustRec.Working()[C::EscrowAC].toBool();
     txtCustEscrowDue->setEnabled(chkEscAcct->isChecked());
@@ -296,7 +303,7 @@ void Corvane::PopCustFinalSteps()
     forms::SetText(txtCustIntDue, u"0.00"_s);
     forms::SetText(txtCustEscrowDue, txtCustEscrowDue->isEnabled() ? u"0.00"_s : u"n/a"_s);
 
-    accounts::ShowNotesMark(cmdAcctNotes, CustRec.Working()[C::Notes].toBool());
+    ShowNotesMark(host_.NotesButtons(), CustRec.Working()[C::Notes].toBool());
 
     forms::SetText(txtCust12, txtCust(C::LastPayDt)->text());
     lblCust7->setText(txtCust(C::CurrBal)->text());
@@ -306,9 +313,9 @@ void Corvane::PopCustFinalSteps()
             lblCust10->setText(r->text());
     lblCust26->setText(optSecured(1)->isChecked() ? optSecured(1)->text() : optSecured(0)->text());
     // The transaction tabs' copies are set when one of those tabs is in sight.
-    ShowAccountCopies(accounts::TabStatus);
-    const int shown = vsIndexTab1->currentIndex();
-    if (shown == accounts::TabTranList || shown == accounts::TabTranDetail)
+    ShowAccountCopies(TabStatus);
+    const int shown = host_.ShownTab();
+    if (shown == TabTranList || shown == TabTranDetail)
         ShowAccountCopies(shown);
 
     QLineEdit* email = txtContact(5);
@@ -326,7 +333,7 @@ void Corvane::PopCustFinalSteps()
     CustPayoff();
 }
 
-void Corvane::ShowAccountCopies(int tab)
+void AccountTabs::ShowAccountCopies(int tab)
 {
     if (QLineEdit* e = txtCust0.at(tab))
         forms::SetText(e, txtCust(C::AcctNum)->text());
@@ -334,7 +341,7 @@ void Corvane::ShowAccountCopies(int tab)
         forms::SetText(e, txtCust(C::AcctName)->text());
 }
 
-void Corvane::GatherCust(int action)
+void AccountTabs::GatherCust(int action)
 {
     QVariantList& w = CustRec.Working();
     for (int col = 0; col <= C::EscroBal; ++col) {
@@ -342,7 +349,7 @@ void Corvane::GatherCust(int action)
             continue;
         const QString text = CustText(col).trimmed();
         // A value the file never had stays missing while its box stays empty.
-        if (action == saveEdit && text.isEmpty() && !IsDateColumn(col) && StoredIsNull(dcCust, col)) {
+        if (action == saveEdit && text.isEmpty() && !IsDateColumn(col) && StoredIsNull(host_.AccountList(), col)) {
             w[col] = QVariant();
             continue;
         }
@@ -386,7 +393,7 @@ void Corvane::GatherCust(int action)
         contact[col] = txtContact(col)->text().trimmed();
 }
 
-void Corvane::SaveCust(int action, int& errNo)
+void AccountTabs::SaveCust(int action, int& errNo)
 {
     TraceGuard trace("Corvane!Sub SaveCust", action, errNo);
     GatherCust(action);
@@ -394,18 +401,18 @@ void Corvane::SaveCust(int action, int& errNo)
 
     // The account's other columns and its contact go through the account
     // writer, its money through the engine: both stand or neither does.
-    const int postYear = Session().CurrPostYr;
+    const int postYear = session_.CurrPostYr;
     const QVariant bookmark = Book().CustBookmark;
     std::optional<dao::Transaction> tx;
     const auto failed = [&](const dao::Error& e) {
         tx.reset();
-        Session().CurrPostYr = postYear;
+        session_.CurrPostYr = postYear;
         Book().CustBookmark = bookmark;
         errNo = int(e.Number());
         ShowNotSaved(e.Number(), e.Description());
     };
     try {
-        tx.emplace(Db());
+        tx.emplace(db_);
     } catch (const dao::Error& e) {
         return failed(e);
     }
@@ -416,17 +423,12 @@ void Corvane::SaveCust(int action, int& errNo)
         errNo = error;
         return;
     }
-    const Account typed = Account::FromRow(w);
-    // A rate changed here is posted as a link of its own, so that the chain
-    // holds it (AccountsController::SaveMoney).
-    const engine::WriteOutcome out =
-        action == saveAdd ? engine::OpenAccount(Db(), typed)
-                          : session::AccountsController::SaveMoney(Db(), Account::FromRow(CustRec.Saved()), typed,
-                                                                   postYear, rt::Now());
+    const engine::WriteOutcome out = session::AccountsController::SaveAccount(
+        db_, action == saveAdd, Account::FromRow(CustRec.Saved()), Account::FromRow(w), postYear, rt::Now());
     if (!out.written)
         return failed(dao::Error(out.error, out.description));
     if (out.postYear != 0)
-        Session().CurrPostYr = out.postYear;
+        session_.CurrPostYr = out.postYear;
     try {
         tx->Commit();
     } catch (const dao::Error& e) {
@@ -436,20 +438,42 @@ void Corvane::SaveCust(int action, int& errNo)
     ContactRec.CopyWorkingToSaved();
     // The session holds the account as the save left it in the file.
     try {
-        Session().LoadAccount(Db(), out.account.acctNum.trimmed());
+        session_.LoadAccount(db_, out.account.acctNum.trimmed());
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("SaveCust"), e);
     }
 
     if (action == saveAdd) {
-        Populating = true;
+        host_.SetPopulating(true);
         try {
-            dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
-            dcCust->Refresh();
-            dcCust->GetRecordset().MoveFirst();
+            dao::DataControl& list = host_.AccountList();
+            list.SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
+            list.Refresh();
+            list.GetRecordset().MoveFirst();
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("SaveCust"), e);
         }
-        Populating = false;
+        host_.SetPopulating(false);
     }
 }
+
+void AccountTabs::ShowPostedAccount()
+{
+    // The account tabs and their copies show the new values.
+    const bool wasPopulating = host_.Populating();
+    host_.SetPopulating(true);
+    ShowCustColumns();
+    CustRec.CopyWorkingToSaved();
+    if (!CustRec.Working()[C::EscrowAC].toBool())
+        txtCust(C::EscroBal)->setText(u"n/a"_s);
+    txtCust12->setText(txtCust(C::LastPayDt)->text());
+    lblCust7->setText(txtCust(C::CurrBal)->text());
+    lblCust9->setText(txtCust(C::CurrRate)->text());
+    const int basis = std::clamp(CustRec.Working()[C::IntBasis].toInt(), 0, 2);
+    lblCust10->setText(optIntBas(basis)->text());
+    lblCust26->setText(optSecured(1)->isChecked() ? optSecured(1)->text() : optSecured(0)->text());
+    host_.SetPopulating(wasPopulating);
+    CustPayoff();
+}
+
+} // namespace accounts

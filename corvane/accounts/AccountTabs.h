@@ -1,16 +1,22 @@
 #pragma once
-// The controls of the "Account Info" and "Account Status" tabs and the flags
-// the record-mode controller shares with every tab's field handlers. The main
-// window inherits this group, so the controls keep their form names
-// (txtCust(7), chkAcctActive).
+// The "Account Info" and "Account Status" tabs: the account's boxes, options
+// and check boxes, its contact boxes, the payoff panel and the copies the
+// other tabs show of the account. They are filled from the account row and the
+// session, check what is typed into them, and hand the account's Save to the
+// accounts controller. What they need of the window they stand in they ask
+// through accounts::AccountTabHost.
 
 #include "corvane/dialogs/TabStrip.h"
 
 #include "platform/forms/ControlArray.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QObject>
+#include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -22,7 +28,17 @@ class QPlainTextEdit;
 class QRadioButton;
 class styledButton;
 
+namespace dao {
+class Database;
+class DataControl;
+}
+namespace session {
+class AccountSession;
+}
+
 namespace accounts {
+
+class AccountTabHost;
 
 // The six notes buttons' caption. The account's notes mark is "." after the
 // button's name, in bold: "Notes" reads in both states and an account with
@@ -74,12 +90,17 @@ struct AccountTabControls
     QLabel* lblPayoff = nullptr;
     QLabel* lblPerDiem = nullptr;
 
-    // ---- Flags of the record-mode controller and the field handlers -------------
+    // The payoff panel's caption: the payoff amount.
+    QLabel* pnlPayoff = nullptr;
+};
+
+// The flags the record-mode controller shares with every tab's field handlers.
+struct EntryFlags
+{
     bool SkipLostFocus = false;  // the next lost-focus handler only clears this
     bool SkipEvent = false;      // the next Click/Change of a control set by code only clears this
     bool FieldChanged = false;   // the next lost-focus handler only clears this
     bool LoadingAccount = false; // the account's transactions and billing records are loading
-    bool RateWarned = false;     // the rate-type/modifier warning was shown for the account on screen
     // Reloads of the account shown, counted so that code that moves the list
     // can tell whether the move loaded the account.
     int RepositionCount = 0;
@@ -89,6 +110,130 @@ struct AccountTabControls
     std::vector<std::array<QVariant, 9>> WizBills;
     // Saved position of the transaction list (a dao::Bookmark), empty for none.
     QByteArray TranBookmark;
+};
+
+class AccountTabs : public QObject, public AccountTabControls
+{
+public:
+    // The tabs over the session's account and the book; `flags` are the
+    // window's. The controls are made by Build.
+    AccountTabs(AccountTabHost& host, EntryFlags& flags, session::AccountSession& session, dao::Database& db);
+
+    // Makes the controls in the pages of tab 0 and tab 1; the copies the
+    // transaction tab places on its page are made in `labels`.
+    void Build(QWidget* info, QWidget* status, QWidget* labels);
+
+    // ---- Load and paint ------------------------------------------------------------
+    // Loads (1: the account list's row), blanks (0: a new account) or
+    // restores (2: the saved copy) the account tabs.
+    void PopCust(int mode);
+    // The account tabs and their copies show the CustRec working copy, now saved.
+    void ShowPostedAccount();
+    // Columns 0 to 29 of the working copy into the boxes.
+    void ShowCustColumns();
+    // The account's number and name copied into the heading of `tab`.
+    void ShowAccountCopies(int tab);
+    // Sets chkAcctActive without raising its Click, the inactive mark following it.
+    void SetActiveBox(bool ticked);
+    // The text of account box `col` (the comment box included).
+    QString CustText(int col) const;
+    void SetCustText(int col, const QString& text);
+
+    // ---- The payoff panel ------------------------------------------------------------
+    void CustPayoff();
+    // The payoff box shows `day`, and the quote is for it (PayoffAsOf).
+    void ShowPayoffDate(const QDate& day);
+    // The payoff panel of a file without accounts.
+    void ShowEmptyPayoff();
+    // The payoff date the payoff box last took: by its rule (Enter, the
+    // calendar) or as the tab put it there (today for an account shown, the
+    // last accrual of an inactive one). The quote and the transaction
+    // listing's payoff line use it; a text typed since and not taken is never
+    // used. Invalid before an account is shown.
+    QDate PayoffAsOf;
+
+    // ---- Save ------------------------------------------------------------------------
+    // The boxes into CustRec's and ContactRec's working rows, as the Save reads them.
+    void GatherCust(int action);
+    // Saves the account and its contact (action 1 edit, 2 add): the columns
+    // through the account writer, the money through the accounts controller,
+    // in one database transaction. `errNo` 0, or the error that stopped it.
+    void SaveCust(int action, int& errNo);
+
+    // ---- Inactivation and reactivation -------------------------------------------------
+    void chkAcctActive_Click();
+    // Reinstates the inactive account in CustRec as of `effectiveDate` (a date
+    // text FormatDateEntry accepted): its reinstatement transaction, the account
+    // row and a note, in one database transaction. `error` is 0, or
+    // kAlreadyActive / kDateRefused (nothing written), or the engine's number of
+    // the write that failed (nothing written, message shown).
+    void ReactivateAcct(const QString& effectiveDate, int& error);
+    // Edit on the account tabs of an inactive account: the questions, then ReactivateAcct.
+    void ReactivateAccountDialog();
+    // The six tabs' notes button.
+    void cmdAcctNotes_Click(int index);
+
+    // ---- Field handlers ----------------------------------------------------------------
+    void txtCust_GotFocus(int Index);
+    void txtCust_KeyPress(int Index, int& KeyAscii);
+    void txtCust_LostFocus(int Index);
+    void txtContact_GotFocus(int Index);
+    void txtContact_KeyPress(int Index, int& KeyAscii);
+    void txtContact_LostFocus(int Index);
+    void optIntBas_Click(int Index);
+    void optIntBas_GotFocus(int Index);
+    void optIntBas_LostFocus(int Index);
+    void optRtType_Click(int Index);
+    void optRtType_GotFocus(int Index);
+    void optRtType_LostFocus(int Index);
+    void optSecured_GotFocus(int Index);
+    void optSecured_LostFocus(int Index);
+    void chkAcctActive_GotFocus();
+    void txtCustDue_GotFocus();
+    void txtCust0_GotFocus(int Index);
+    void txtCopy_GotFocus();
+    void txtPayoffDate_GotFocus();
+    void txtPayoffDate_KeyPress(int& KeyAscii);
+    void txtPayoffDate_Change();
+
+    // The start every lost-focus handler of the account boxes shares; true
+    // when the field's rule is to run. `wizardSkips`: the New Account Wizard
+    // button leaves the field unchecked; `helpSkips`: the toolbar's two help
+    // buttons do too.
+    bool FieldRuleRuns(QWidget* field, bool wizardSkips, bool helpSkips);
+    // Refuses an entry: switches to `tab` when another is shown, runs `message`
+    // (none: a silent refusal), and puts the focus back into `field`.
+    void RefuseEntry(QWidget* field, int tab, const std::function<void()>& message = {});
+
+    // The rate-type/modifier warning was shown for the account on screen.
+    bool RateWarned = false;
+    // The text the focused field had when it got the focus.
+    QString OldFieldText;
+
+private:
+    void Layout(QWidget* info, QWidget* status, QWidget* labels);
+    void ConnectAccountFieldRules();
+    void ConnectAccountOptionRules();
+    void ConnectPayoffQuote();
+    void ConnectLifecycleHandlers();
+    void PopCustFinalSteps();
+    void ShowEffectiveRate();
+    // True when the account's last accrual date is yesterday: interest is then
+    // current and a rate change needs no warning.
+    bool AccruedToYesterday() const;
+    // The four rate warnings: beeps, asks, true for Yes.
+    bool ConfirmRateChange(const QString& subject) const;
+    // Getting the focus on an option or check box: its help text outside view
+    // mode, the account list in view mode.
+    void OptionGotFocus(QWidget* control, const QString& help);
+    QWidget* CustBox(int col) const;
+    // The entry a field had when it got the focus, kept for Esc and told the window.
+    void RememberEntry(const QString& text);
+
+    AccountTabHost& host_;
+    EntryFlags& flags_;
+    session::AccountSession& session_;
+    dao::Database& db_;
 };
 
 } // namespace accounts

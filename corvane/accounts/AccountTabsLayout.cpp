@@ -1,11 +1,10 @@
 // The fields of the "Account Info" and "Account Status" tabs: labels, lengths,
 // alignment, help texts (Tags), tab order, and the account list's columns.
-#include "corvane/frame/Corvane.h"
+#include "corvane/accounts/AccountTabs.h"
 
 #include "corvane/dialogs/TabParts.h"
 #include "controls/button/styledButton.h"
 #include "corvane/dialogs/ClickPanel.h"
-#include "platform/dao_ui/GridModel.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
@@ -108,11 +107,17 @@ styledButton* SmallButton(QWidget* parent, const QString& name, const QString& c
 
 } // namespace
 
-void Corvane::BuildAccountTabs()
-{
-    QWidget* page0 = vseMain[0]->findChild<QWidget*>(u"vseMainFields0"_s);
-    QWidget* page1 = vseMain[1]->findChild<QWidget*>(u"vseMainFields1"_s);
+namespace accounts {
 
+void AccountTabs::Build(QWidget* info, QWidget* status, QWidget* labels)
+{
+    Layout(info, status, labels);
+    ConnectAccountFieldRules();
+    ConnectLifecycleHandlers();
+}
+
+void AccountTabs::Layout(QWidget* page0, QWidget* page1, QWidget* labels)
+{
     // ---- Boxes of the account ---------------------------------------------------
     for (const CustField& f : kCustFields) {
         QWidget* page = f.tab == 0 ? page0 : page1;
@@ -206,7 +211,7 @@ void Corvane::BuildAccountTabs()
     forms::SetTag(txtCust12, u"Last Payment Date:|Date last payment rec'd (info only - edit on the 'Acct Status' tab)"_s);
     // Copies the transaction tab shows; it places them on its page.
     for (QLabel** l : {&lblCust7, &lblCust9, &lblCust10, &lblCust26}) {
-        *l = new QLabel(this);
+        *l = new QLabel(labels);
         (*l)->hide();
     }
     lblCust7->setObjectName(u"lblCust7"_s);
@@ -389,21 +394,6 @@ void Corvane::BuildAccountTabs()
     g1->setRowStretch(11, 1);
     g1->setColumnStretch(1, 1);
     g1->setColumnStretch(3, 1);
-
-    // ---- Buttons as the form design has them ------------------------------------------------
-    const std::array<QString, kTabCount> newTags = {
-        u"Add a new Account/Customer to the file"_s,      u"Add a new Account/Customer to the file"_s,
-        u"Add a new Transaction for this Account"_s,      u"Add a new Transaction for this Account"_s,
-        u"Add Billing instructions for this Account"_s,   u"Add a new Outstanding Bill for this Account"_s};
-    for (int i = 0; i < kTabCount; ++i) {
-        lblRecMode[i]->setStyleSheet(u"color: #008000; font-weight: bold; padding: 2px;"_s);
-        forms::SetTag(cmdEditSave[i], u"Edit the displayed record"_s);
-        forms::SetTag(cmdNewCan[i], newTags[i]);
-    }
-
-    dcCust->SetCaption(u"Customers"_s);
-    dcContact->SetCaption(u"Contact Data"_s);
-
-    ConnectAccountHandlers();
-    ConnectAccountFieldRules();
 }
+
+} // namespace accounts

@@ -2,20 +2,20 @@
 // account is edited) and reinstating it (Edit on the account tabs of an
 // inactive account, then ReactivateAcct). Each writes its rows in one database
 // transaction, so a failure leaves the account as it was.
-#include "corvane/app/Start.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/accounts/AccountTabs.h"
 
 #include "corvane/accounts/AccountLifecycle.h"
+#include "corvane/accounts/AccountTabHost.h"
+#include "corvane/app/Start.h"
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
-#include "corvane/frame/CrvnBas.h"
-#include "corvane/frame/RunAdapters.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/engine/WriteService.h"
+#include "corvane/records/RecordWriters.h"
+#include "corvane/session/AccountsController.h"
+#include "corvane/transactions/AccrualRun.h"
 #include "corvane/transactions/Accruals.h"
-#include "corvane/engine/Chain.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -136,43 +136,43 @@ QString AccruedThrough(const QDate& accrued)
 
 } // namespace
 
-void Corvane::ConnectLifecycleHandlers()
+namespace accounts {
+
+void AccountTabs::ConnectLifecycleHandlers()
 {
     // Only the user's click: code that sets the box raises nothing.
     connect(chkAcctActive, &QCheckBox::clicked, this,
             forms::Guarded(QStringLiteral("chkAcctActive_Click"), [this] { chkAcctActive_Click(); }));
-    forms::OnClick(mnuEditCustDelete, this, &Corvane::mnuEditCustDelete_Click);
     if (forms::Tag(cmdWizard).isEmpty())
         forms::SetTag(cmdWizard, u"|Open the New Account Wizard to simplify an account setup"_s);
-    forms::Events(cmdWizard)->OnClick([this] { cmdWizard_Click(); });
-    connect(cmdWizard, &styledButton::GotFocus, this, [this] { SetStatusText(forms::Tag(cmdWizard).mid(1)); });
+    connect(cmdWizard, &styledButton::GotFocus, this, [this] { host_.SetStatusText(forms::Tag(cmdWizard).mid(1)); });
 }
 
-void Corvane::SetActiveBox(bool ticked)
+void AccountTabs::SetActiveBox(bool ticked)
 {
     const QSignalBlocker block(chkAcctActive);
     chkAcctActive->setChecked(ticked);
-    lblInactive->setVisible(!ticked);
+    host_.ShowInactive(!ticked);
 }
 
-void Corvane::chkAcctActive_Click()
+void AccountTabs::chkAcctActive_Click()
 {
-    if (Populating || forms::Tag(mnuFileOpen) == u"opening"_s)
+    if (host_.Populating() || host_.Opening())
         return;
     TraceGuard trace("Corvane!Sub chkAcctActive");
-    const bool activeInFile = Session().account && Session().account->activeAC;
+    const bool activeInFile = session_.account && session_.account->activeAC;
     if (Book().RecMode == RecModeView) {
         forms::Beep();
         SetActiveBox(activeInFile);
-        dbgListing->setFocus();
+        host_.FocusAccountList();
         return;
     }
-    if (SkipEvent) {
-        SkipEvent = false;
+    if (flags_.SkipEvent) {
+        flags_.SkipEvent = false;
         return;
     }
     if (chkAcctActive->isChecked() || !activeInFile) {
-        lblInactive->setVisible(!chkAcctActive->isChecked());
+        host_.ShowInactive(!chkAcctActive->isChecked());
         return;
     }
 
@@ -182,7 +182,7 @@ void Corvane::chkAcctActive_Click()
         return;
     }
     const std::optional<QString> date =
-        AskEffectiveDate(InactivateDatePrompt(AccruedThrough(AccruedDate(Session()))), u"Place account in an INACTIVE status"_s);
+        AskEffectiveDate(InactivateDatePrompt(AccruedThrough(AccruedDate(session_))), u"Place account in an INACTIVE status"_s);
     if (!date) {
         SetActiveBox(true);
         return;
@@ -190,10 +190,9 @@ void Corvane::chkAcctActive_Click()
 
     forms::WaitCursor wait;
     int error = 0;
-    AccrualAdapter host(*this);
-    transactions::UpdtAccruals(host, kAccrInactive, *date, error);
+    transactions::UpdtAccruals(host_.Accruals(), kAccrInactive, *date, error);
     if (error == 0) {
-        lblInactive->setVisible(true);
+        host_.ShowInactive(true);
         const QDate accrued = rt::DateValue(CustRec.Working()[C::LastUpdt]);
         forms::MsgBox(u"Interest has been accrued through "_s + rt::Format(accrued, u"Short Date") + u" and the "_s +
                           u"Account has been placed in an INACTIVE status. "_s +
@@ -207,55 +206,49 @@ void Corvane::chkAcctActive_Click()
 
     // Back to view mode, showing the account as its row now stands.
     Book().EditChanged = false;
-    SkipLostFocus = true;
-    EnableTabsForView();
+    flags_.SkipLostFocus = true;
+    host_.EnableTabsForView();
     Book().RecMode = RecModeView;
     PopCust(1);
-    SetDataControlsLocked(false, false, false);
-    for (int tab : {0, 1})
-        ShowModeOnTab(tab, RecModeView);
-    cmdAcctNotes[0]->setEnabled(true);
-    cmdAcctNotes[1]->setEnabled(true);
+    host_.ShowAccountTabsInView();
     for (int i = 1; i <= 4; ++i)
         cmdCalndr(i)->setEnabled(false);
-    dbgListing->setFocus();
-    forms::SetTag(vsListLeft, u"0"_s);
-    SetMenus();
-    SkipLostFocus = false;
-    lblInactive->setVisible(!chkAcctActive->isChecked());
+    host_.FocusAccountList();
+    flags_.SkipLostFocus = false;
+    host_.ShowInactive(!chkAcctActive->isChecked());
 }
 
-void Corvane::ReactivateAccountDialog()
+void AccountTabs::ReactivateAccountDialog()
 {
     if (forms::MsgBox(kReactivateQuestion, forms::vbYesNo | forms::vbQuestion, u"Not an 'Active' Account..."_s) !=
         forms::vbYes) {
-        dbgListing->setFocus();
+        host_.FocusAccountList();
         return;
     }
-    const QDate accrued = AccruedDate(Session());
+    const QDate accrued = AccruedDate(session_);
     std::optional<QString> date;
     for (;;) {
         date = AskEffectiveDate(ReactivateDatePrompt(AccruedThrough(accrued)),
                                 u"Place account in an ACTIVE status"_s);
         if (!date)
             break;
-        const QString refusal = accounts::ReactivationRefusal(StoredRow(Session()), rt::ParseDate(*date).value_or(QDate()));
+        const QString refusal = ReactivationRefusal(StoredRow(session_), rt::ParseDate(*date).value_or(QDate()));
         if (refusal.isEmpty())
             break;
         forms::MsgBox(refusal, forms::vbExclamation, u"Date Input Error..."_s);
     }
     if (!date) {
-        dbgListing->setFocus();
+        host_.FocusAccountList();
         return;
     }
 
     const bool paidThisYear =
-        Session().account && Session().account->intPdYTD + Session().account->lfPdYTD > Cents();
+        session_.account && session_.account->intPdYTD + session_.account->lfPdYTD > Cents();
     int error = 0;
     {
         forms::WaitCursor wait;
         ReactivateAcct(*date, error);
-        lblInactive->setVisible(!chkAcctActive->isChecked());
+        host_.ShowInactive(!chkAcctActive->isChecked());
     }
     if (error == 0) {
         QString text = kReinstated;
@@ -267,33 +260,29 @@ void Corvane::ReactivateAccountDialog()
     // The window stays in view mode: Edit again edits the reactivated account.
     Book().EditChanged = false;
     Book().RecMode = RecModeView;
-    forms::SetTag(this, u"REPOP"_s);
-    if (Chk4Records())
-        ReturnListTo(Session().CurAcctNum);
-    dbgListing->setFocus();
-    forms::SetTag(this, QString());
+    host_.ReloadAccount(session_.CurAcctNum);
 }
 
-void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
+void AccountTabs::ReactivateAcct(const QString& effectiveDate, int& error)
 {
     TraceGuard trace("Corvane!Sub ReactivateAcct", effectiveDate, error);
     QVariantList& cust = CustRec.Working();
     // The reinstatement starts from the account as the file holds it.
-    const QVariantList stored = StoredRow(Session());
+    const QVariantList stored = StoredRow(session_);
     if (stored.isEmpty()) {
         error = dao::errNoCurrentRecord;
         return;
     }
     if (stored[C::ActiveAC].toBool()) {
-        error = accounts::kAlreadyActive;
+        error = kAlreadyActive;
         return;
     }
     const QDate effective = rt::ParseDate(effectiveDate).value_or(QDate());
     const QString refusal =
-        effective.isValid() ? accounts::ReactivationRefusal(stored, effective) : u"Invalid effective date."_s;
+        effective.isValid() ? ReactivationRefusal(stored, effective) : u"Invalid effective date."_s;
     if (!refusal.isEmpty()) {
         forms::MsgBox(refusal, forms::vbExclamation, u"Date Input Error..."_s);
-        error = accounts::kDateRefused;
+        error = kDateRefused;
         return;
     }
 
@@ -308,16 +297,10 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
     TranRec.Size();
     // The reinstatement row, the account (active, with its notes flag), the
     // note that records it and the tables' stamps are one write.
-    engine::LinkPosting posting;
-    posting.acctNum = acct;
-    posting.link = Link::FromRow(accounts::ReinstatementRow(stored, effective, rt::Now()));
-    posting.postYear = Session().CurrPostYr;
-    posting.active = true;
-    posting.accrue = false;
-    posting.stampDay = rt::Today();
-    posting.note = engine::AccountNote{effective, u"Account reinstated to an ACTIVE status this date."_s};
     error = 0;
-    const engine::WriteOutcome out = PostLink(Db(), posting);
+    const engine::WriteOutcome out = session::AccountsController::Reactivate(
+        db_, acct, Link::FromRow(ReinstatementRow(stored, effective, rt::Now())), effective, session_.CurrPostYr,
+        rt::Today());
     if (!out.written)
         return failed(out.error, out.stage == engine::WriteStage::Link || out.stage == engine::WriteStage::Read
                                      ? u"Unable to save a new Transaction record for"_s
@@ -329,24 +312,11 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
     TranRec.Working() = out.links.front().Row();
     out.account.IntoRow(cust);
     CustRec.CopyWorkingToSaved();
-    Session().TakeWrite(Db(), acct, out);
+    session_.TakeWrite(db_, acct, out);
 
     // The transaction list shows the new row.
-    try {
-        dao::Recordset& tran = dcTran->GetRecordset();
-        if (tran.IsOpen()) {
-            const bool wasPopulating = Populating;
-            Populating = true;
-            tran.Requery();
-            if (tran.RecordCount() > 0) {
-                tran.MoveLast();
-                dcTran->SetCaption(u"%1 of %2"_s.arg(tran.AbsolutePosition() + 1).arg(tran.RecordCount()));
-                PopTran(1);
-            }
-            Populating = wasPopulating;
-        }
-    } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("ReactivateAcct"), e);
-    }
+    host_.ShowNewestTransaction();
     SetActiveBox(true);
 }
+
+} // namespace accounts

@@ -1,8 +1,11 @@
 // The six tabs' notes button: opens the notes window and keeps the account's
 // Notes flag in step with whether any note is left.
+#include "corvane/accounts/AccountTabs.h"
+
+#include "corvane/accounts/AccountTabHost.h"
 #include "corvane/accounts/frmNotes.h"
 #include "corvane/app/Trace.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
@@ -26,12 +29,12 @@ void accounts::ShowNotesMark(std::span<styledButton* const> buttons, bool hasNot
     }
 }
 
-void Corvane::cmdAcctNotes_Click(int)
+void accounts::AccountTabs::cmdAcctNotes_Click(int)
 {
-    CrvnBas::TraceGuard trace(*this, "!Sub cmdAcctNotes_Click");
-    if (Book().DataFileName.isEmpty() || Session().CurAcctNum.trimmed().isEmpty())
+    CrvnBas::TraceGuard trace(*host_.Window(), "!Sub cmdAcctNotes_Click");
+    if (Book().DataFileName.isEmpty() || session_.CurAcctNum.trimmed().isEmpty())
         return;
-    frmNotes notes(Db(), Session().CurAcctNum.trimmed(), this);
+    frmNotes notes(db_, session_.CurAcctNum.trimmed(), host_.Window());
     forms::ShowModal(notes);
     if (forms::Tag(&notes) != u"CHANGED"_s)
         return;
@@ -44,14 +47,14 @@ void Corvane::cmdAcctNotes_Click(int)
         return;
     flag = now;
     CustRec.Saved()[CrvnBas::col::LNCUST::Notes] = now;
-    accounts::ShowNotesMark(cmdAcctNotes, now);
+    ShowNotesMark(host_.NotesButtons(), now);
     if (Book().RecMode != CrvnBas::RecModeView) {
         Book().EditChanged = true;
         return;
     }
     // The account on screen is in CustRec; it is written at once. The data
     // controls refuse their own writes in view mode, hence edit mode meanwhile.
-    if (!CrvnBas::SameAcctNum(CustRec.Working()[CrvnBas::col::LNCUST::AcctNum], Session().CurAcctNum))
+    if (!CrvnBas::SameAcctNum(CustRec.Working()[CrvnBas::col::LNCUST::AcctNum], session_.CurAcctNum))
         return;
     const forms::WaitCursor wait;
     const int mode = Book().RecMode;

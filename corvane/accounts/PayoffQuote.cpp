@@ -1,7 +1,9 @@
 // The payoff panel of the account tab: the quote for the account on screen
 // (CustPayoff, over the computation in Payoff.h) and the payoff date box.
-#include "corvane/frame/Corvane.h"
+#include "corvane/accounts/AccountTabs.h"
 
+#include "corvane/accounts/AccountTabHost.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/engine/Payoff.h"
 #include "corvane/session/AccountsController.h"
@@ -21,7 +23,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
-using namespace accounts;
 namespace C = CrvnBas::col::LNCUST;
 
 namespace {
@@ -41,25 +42,27 @@ bool WorkingInactive()
 
 } // namespace
 
-void Corvane::ConnectPayoffQuote()
+namespace accounts {
+
+void AccountTabs::ConnectPayoffQuote()
 {
-    forms::OnGotFocus(txtPayoffDate, this, &Corvane::txtPayoffDate_GotFocus);
-    forms::OnKeyPress(txtPayoffDate, this, &Corvane::txtPayoffDate_KeyPress);
-    forms::OnChange(txtPayoffDate, this, &Corvane::txtPayoffDate_Change);
+    forms::OnGotFocus(txtPayoffDate, this, &AccountTabs::txtPayoffDate_GotFocus);
+    forms::OnKeyPress(txtPayoffDate, this, &AccountTabs::txtPayoffDate_KeyPress);
+    forms::OnChange(txtPayoffDate, this, &AccountTabs::txtPayoffDate_Change);
 }
 
-void Corvane::ShowPayoffDate(const QDate& day)
+void AccountTabs::ShowPayoffDate(const QDate& day)
 {
     PayoffAsOf = day;
     if (txtPayoffDate->text() == PayoffDay(day))
         return;
-    const bool was = Populating;
-    Populating = true;
+    const bool was = host_.Populating();
+    host_.SetPopulating(true);
     txtPayoffDate->setText(PayoffDay(day));
-    Populating = was;
+    host_.SetPopulating(was);
 }
 
-void Corvane::CustPayoff()
+void AccountTabs::CustPayoff()
 {
     // A date the window itself put into the box (today, for an account
     // shown) stands as it is; a text the user typed counts only once the
@@ -79,27 +82,27 @@ void Corvane::CustPayoff()
     pnlPayoff->setText(engine::PayoffCaption(q.total));
 }
 
-void Corvane::txtPayoffDate_GotFocus()
+void AccountTabs::txtPayoffDate_GotFocus()
 {
-    if (Populating)
+    if (host_.Populating())
         return;
     if (Book().RecMode != RecModeView) {
         forms::Beep();
         return;
     }
     if (!rt::ParseDate(txtPayoffDate->text().trimmed())) {
-        const bool was = Populating;
-        Populating = true;
+        const bool was = host_.Populating();
+        host_.SetPopulating(true);
         txtPayoffDate->setText(PayoffDay(rt::Today()));
-        Populating = was;
+        host_.SetPopulating(was);
     }
-    SetStatusText(forms::Tag(txtPayoffDate).mid(1));
-    OldFieldText = txtPayoffDate->text();
+    host_.SetStatusText(forms::Tag(txtPayoffDate).mid(1));
+    RememberEntry(txtPayoffDate->text());
     CrvnBas::SelectAllText(*txtPayoffDate);
-    FocusCtl = txtPayoffDate;
+    host_.SetFocusCtl(txtPayoffDate);
 }
 
-void Corvane::txtPayoffDate_KeyPress(int& KeyAscii)
+void AccountTabs::txtPayoffDate_KeyPress(int& KeyAscii)
 {
     if (Book().RecMode != RecModeView) {
         // The quote belongs to the saved account: nothing to enter while it is edited.
@@ -112,10 +115,10 @@ void Corvane::txtPayoffDate_KeyPress(int& KeyAscii)
         QString text = txtPayoffDate->text().trimmed();
         if (text.isEmpty()) {
             text = OldFieldText;
-            const bool was = Populating;
-            Populating = true;
+            const bool was = host_.Populating();
+            host_.SetPopulating(true);
             txtPayoffDate->setText(text);
-            Populating = was;
+            host_.SetPopulating(was);
         }
         if (text != OldFieldText) {
             int err = 0;
@@ -128,13 +131,13 @@ void Corvane::txtPayoffDate_KeyPress(int& KeyAscii)
             ShowPayoffDate(*date);
             CustPayoff();
         }
-        dbgListing->setFocus();
+        host_.FocusAccountList();
         return;
     }
     case forms::key::Escape:
         KeyAscii = 0;
         txtPayoffDate->setText(OldFieldText);
-        dbgListing->setFocus();
+        host_.FocusAccountList();
         return;
     case kPlus:
     case kMinus: {
@@ -148,28 +151,31 @@ void Corvane::txtPayoffDate_KeyPress(int& KeyAscii)
     }
 }
 
-void Corvane::txtPayoffDate_Change()
+void AccountTabs::txtPayoffDate_Change()
 {
-    if (Populating || SkipEvent || forms::Tag(mnuFileOpen) == u"opening"_s)
+    if (host_.Populating() || flags_.SkipEvent || host_.Opening())
         return;
     if (!WorkingInactive())
         return;
     forms::MsgBox(u"Account is inactive... no updates or interest accruals allowed."_s, forms::vbInformation,
                   u"Unable to proceed"_s);
     // Putting the text back is no change of the user's.
-    SkipEvent = true;
+    flags_.SkipEvent = true;
     txtPayoffDate->setText(OldFieldText);
-    SkipEvent = false;
-    dbgListing->setFocus();
+    flags_.SkipEvent = false;
+    host_.FocusAccountList();
 }
 
-void Corvane::ShowEmptyPayoff()
+void AccountTabs::ShowEmptyPayoff()
 {
-    const bool was = Populating;
-    Populating = true;
-    txtPayoffDate->setText(PayoffDateText);
-    Populating = was;
-    PayoffAsOf = rt::ParseDate(PayoffDateText.trimmed()).value_or(QDate());
-    pnlPayoff->setText(PayoffText);
-    lblPerDiem->setText(PerDiemText);
+    const QString today = rt::Format(rt::Today(), u"m/d/yyyy");
+    const bool was = host_.Populating();
+    host_.SetPopulating(true);
+    txtPayoffDate->setText(today);
+    host_.SetPopulating(was);
+    PayoffAsOf = rt::ParseDate(today).value_or(QDate());
+    pnlPayoff->setText(u"$0.00"_s);
+    lblPerDiem->setText(u"\u2014[ Interest PerDiem = $0.00 ]\u2014"_s);
 }
+
+} // namespace accounts

@@ -193,7 +193,7 @@ void Corvane::ReloadAccountShown()
         CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
     }
     if (!rs.IsOpen() || rs.RecordCount() == 0) {
-        PopCust(0);
+        AccountTab().PopCust(0);
         Chk4Records();
         return;
     }

@@ -28,7 +28,7 @@ void Corvane::cmdWizard_Click()
         forms::ShowModal(wizard);
     }
     if (forms::Tag(cmdWizard) != u"|CANCEL"_s) {
-        PopCust(2);
+        AccountTab().PopCust(2);
         Book().EditChanged = true;
     } else {
         raise();

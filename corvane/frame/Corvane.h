@@ -4,6 +4,7 @@
 // line) is built here; each subsystem defines its own members in its folder.
 
 #include "corvane/accounts/AccountList.h"
+#include "corvane/accounts/AccountTabHost.h"
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/app/BookCheck.h"
 #include "corvane/billing/BillRun.h"
@@ -70,7 +71,7 @@ class BillRuns;
 class BillRunAdapter;
 
 class Corvane : public QMainWindow,
-                public accounts::AccountTabControls,
+                public accounts::EntryFlags,
                 public transactions::TranTabControls,
                 public billing::BillingTabControls
 {
@@ -330,7 +331,6 @@ public:
 
     // ---- Loaders of the tabs ------------------------------------------------------
     // The account, transaction and billing tabs fill these in their folders.
-    void PopCust(int mode);
     void PopTran(int mode);
     void PopBillInfo(int mode);
     void Check4Bills(int mode, const QString& acctNum, bool force);
@@ -355,8 +355,6 @@ public:
     // every tab's boxes (Edit and Add mode) paints the rest first.
     void AccountLoaded();
     void PaintTab(int tab);
-    // The account's number and name copied into the heading of `tab`.
-    void ShowAccountCopies(int tab);
     void PaintAllTabs();
     // The rows behind `tab` changed: it is painted again when next shown (or
     // when Edit or Add mode paints every tab), and at once when in sight.
@@ -365,18 +363,8 @@ public:
     void BindTranList();
     long AccountLoads = 0;
     std::array<long, kTabCount> TabPaintedFor{};
-    // Texts the tabs show once they are built: the transaction grid's caption
-    // and the payoff panel of an empty file.
+    // The transaction grid's caption, which the tab shows once it is built.
     QString TranGridCaption;
-    // The payoff date the payoff box last took: by its rule (Enter, the
-    // calendar) or as the window put it there (today for an account shown,
-    // the last accrual of an inactive one). The quote and the transaction
-    // listing's payoff line use it; a text typed since and not taken is never
-    // used. Invalid before an account is shown.
-    QDate PayoffAsOf;
-    QString PayoffDateText;
-    QString PayoffText;
-    QString PerDiemText;
 
     // ---- Accounts: record-mode controller, account tabs (corvane/accounts/) ----------
     // New/Cancel and Edit/Save of tab `index`; both return the tab they ended
@@ -396,11 +384,6 @@ public:
     void FocusNextField(QWidget* from);
     void cmdEditSave_GotFocus(int index);
     void cmdNewCan_GotFocus(int index);
-    // Loads (1), blanks (0) or restores (2) the account tabs.
-    void SaveCust(int action, int& errNo);
-    // The account tabs' boxes into CustRec's and ContactRec's working rows,
-    // as the account's Save reads them.
-    void GatherCust(int action);
     // Savers of the other tabs (action 1 edit, 2 add; result codes in
     // accounts::SaveResult); written by their subsystems.
     void SaveTran(int action, int& result);
@@ -411,29 +394,15 @@ public:
     void dcContact_Validate(int& action, bool& save);
     void mnuEditCustAdd_Click();
     void mnuEditCustEdit_Click();
-    // The text of account box `col` (the comment box included).
-    QString CustText(int col) const;
-    void SetCustText(int col, const QString& text);
 
-    // ---- Accounts: inactivation, reactivation, deletion (accounts/Inactivation.cpp,
-    // accounts/AccountDelete.h) ----------------------------------------------------------
-    void chkAcctActive_Click();
-    // Reinstates the inactive account in CustRec as of `effectiveDate` (a date
-    // text FormatDateEntry accepted): its reinstatement transaction, the account
-    // row and a note, in one database transaction. `error` is 0, or
-    // accounts::kAlreadyActive / kDateRefused (nothing written), or the engine's
-    // number of the write that failed (nothing written, message shown).
-    void ReactivateAcct(const QString& effectiveDate, int& error);
-    // Edit on the account tabs of an inactive account: the questions, then ReactivateAcct.
-    void ReactivateAccountDialog();
+    // ---- Accounts: deletion (accounts/AccountDelete.h) -------------------------------------
     // Edit > Delete selected account: accounts::mnuEditCustDelete_Click over
     // this window (frame/TabPainting.cpp).
     void mnuEditCustDelete_Click();
     // The wizard button: runs the New Account Wizard (frame/AccountWizard.cpp).
     void cmdWizard_Click();
+    // The deletion menu and the wizard button connected (frame/AccountTabAdapter.cpp).
     void ConnectLifecycleHandlers();
-    // Sets chkAcctActive without raising its Click, lblInactive following it.
-    void SetActiveBox(bool ticked);
     // ---- Billing: due dates, the two billing tabs, clean-ups (corvane/billing/) -------
     void BuildBillingTabs();
     void BuildBillsOutTab();
@@ -514,8 +483,6 @@ public:
     // The transaction tab after a deletion: view mode on the successor (or
     // the last link, or no link), the captions, buttons and menus.
     void FinishTranDelete(bool successor);
-    // The account tabs and their copies show the CustRec working copy, now saved.
-    void ShowPostedAccount();
     // Fills the detail tab's status box, total and labels from the buffers.
     void ShowTranCommon(int action);
     // Back on the account tabs in view mode: the spread, rate and escrow boxes
@@ -550,38 +517,11 @@ public:
     // renewal window and, on Okay, the renewal.
     void txtvseCBillDue_Click();
 
-    // ---- Accounts: field rules of the account tabs, the payoff quote (accounts/AccountField*, PayoffQuote) ----
+    // ---- Accounts: the account tabs (accounts/AccountTabs.h), made with their
+    // host (frame/AccountTabAdapter.cpp) --------------------------------------------------
     QString OldFieldText; // the text the focused field had when it got the focus
-    QLabel* pnlPayoff = nullptr; // the payoff panel's caption: the payoff amount
-    void ConnectAccountFieldRules();
-    void ConnectAccountOptionRules();
-    void ConnectPayoffQuote();
-    void txtCust_GotFocus(int Index);
-    void txtCust_KeyPress(int Index, int& KeyAscii);
-    void txtCust_LostFocus(int Index);
-    void txtContact_GotFocus(int Index);
-    void txtContact_KeyPress(int Index, int& KeyAscii);
-    void txtContact_LostFocus(int Index);
-    void optIntBas_Click(int Index);
-    void optIntBas_GotFocus(int Index);
-    void optIntBas_LostFocus(int Index);
-    void optRtType_Click(int Index);
-    void optRtType_GotFocus(int Index);
-    void optRtType_LostFocus(int Index);
-    void optSecured_GotFocus(int Index);
-    void optSecured_LostFocus(int Index);
-    void chkAcctActive_GotFocus();
-    void txtCustDue_GotFocus();
-    void txtCust0_GotFocus(int Index);
-    void txtCopy_GotFocus();
-    void CustPayoff();
-    void txtPayoffDate_GotFocus();
-    void txtPayoffDate_KeyPress(int& KeyAscii);
-    void txtPayoffDate_Change();
-    // The payoff box shows `day`, and the quote is for it (PayoffAsOf).
-    void ShowPayoffDate(const QDate& day);
-    // The payoff panel of a file without accounts (PayoffDateText, PayoffText, PerDiemText).
-    void ShowEmptyPayoff();
+    accounts::AccountTabs& AccountTab() { return *account_; }
+    const accounts::AccountTabs& AccountTab() const { return *account_; }
 
     // ---- A transaction's fixed/floating switch, the escrow switch and window
     // (transactions/FloatRate.cpp, Escrow.cpp) ----------------------------------------------
@@ -618,14 +558,14 @@ public:
 
 private:
     friend class BillRunAdapter;
+    friend class AccountTabAdapter;
     std::unique_ptr<BillRunAdapter> billRuns_;
 
 public:
     // ---- The account list with its search row (accounts/AccountList.h), made with
-    // its host (frame/AccountListAdapter.cpp); the account notes (accounts/Notes*) ----
+    // its host (frame/AccountListAdapter.cpp) ----
     accounts::AccountList& List() { return *list_; }
     const accounts::AccountList& List() const { return *list_; }
-    void cmdAcctNotes_Click(int index);
 
     // ---- Frame (menus, keys, tabs) -------------------------------------------------
     void ResetToolTips();
@@ -678,9 +618,6 @@ private:
     void BuildDataControls();
     void BuildAccountTabs();
     void ConnectAccountHandlers();
-    void PopCustFinalSteps();
-    void ShowEffectiveRate();
-    void ShowCustColumns();
     void ShowModeOnTab(int tab, int mode, bool afterAddSaved = false);
     void ClosingSteps(int index, bool resetTips);
     void SetDataControlsLocked(bool locked, bool includeAll, bool billsGrid);
@@ -770,4 +707,39 @@ private:
     // The account list and what it asks of this window (frame/AccountListAdapter.cpp).
     accounts::AccountList* list_ = nullptr;
     accounts::ListHost* listHost_ = nullptr;
+    // The account tabs and what they ask of this window; made with the window,
+    // their controls when its tabs are built.
+    std::unique_ptr<accounts::AccountTabHost> MakeAccountTabHost();
+    std::unique_ptr<accounts::AccountTabHost> accountHost_ = MakeAccountTabHost();
+    std::unique_ptr<accounts::AccountTabs> account_ =
+        std::make_unique<accounts::AccountTabs>(*accountHost_, *this, session_, db_);
+
+public:
+    // The account tabs' controls, as the window's other tabs still reach them.
+    forms::ControlArray<QLineEdit>& txtCust = account_->txtCust;
+    QPlainTextEdit*& txtComment = account_->txtComment;
+    forms::ControlArray<QLineEdit>& txtContact = account_->txtContact;
+    forms::ControlArray<QRadioButton>& optIntBas = account_->optIntBas;
+    forms::ControlArray<QRadioButton>& optRtType = account_->optRtType;
+    forms::ControlArray<QRadioButton>& optSecured = account_->optSecured;
+    QCheckBox*& chkAcctActive = account_->chkAcctActive;
+    QCheckBox*& chkEscAcct = account_->chkEscAcct;
+    forms::ControlArray<QLineEdit>& txtCust0 = account_->txtCust0;
+    forms::ControlArray<QLineEdit>& txtCust1 = account_->txtCust1;
+    QLineEdit*& txtCust12 = account_->txtCust12;
+    QLabel*& lblCust7 = account_->lblCust7;
+    QLabel*& lblCust9 = account_->lblCust9;
+    QLabel*& lblCust10 = account_->lblCust10;
+    QLabel*& lblCust26 = account_->lblCust26;
+    QLineEdit*& txtCustPrinDue = account_->txtCustPrinDue;
+    QLineEdit*& txtCustIntDue = account_->txtCustIntDue;
+    QLineEdit*& txtCustEscrowDue = account_->txtCustEscrowDue;
+    QLabel*& vseCBillDue = account_->vseCBillDue;
+    forms::ControlArray<styledButton>& cmdCalndr = account_->cmdCalndr;
+    styledButton*& cmdEscroBal = account_->cmdEscroBal;
+    styledButton*& cmdWizard = account_->cmdWizard;
+    QFrame*& fraPayoff = account_->fraPayoff;
+    QLineEdit*& txtPayoffDate = account_->txtPayoffDate;
+    QLabel*& lblPerDiem = account_->lblPerDiem;
+    QLabel*& pnlPayoff = account_->pnlPayoff;
 };

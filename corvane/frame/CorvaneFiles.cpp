@@ -192,7 +192,7 @@ void Corvane::ClearTabs()
 {
     if (vsIndexTab1->currentIndex() != 0)
         vsIndexTab1->setCurrentIndex(0);
-    PopCust(0);
+    AccountTab().PopCust(0);
     PopTran(0);
     PopBillInfo(0);
     BillsOut().PopBillOut(0);

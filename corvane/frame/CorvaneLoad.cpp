@@ -441,7 +441,7 @@ bool Corvane::LoadDataFiles(bool progStart)
         dcContact->SetRecordSource(u"Select * FROM CONTACT ORDER BY AcctNum;"_s);
         dcContact->SetEnabled(true);
 
-        PopCust(hasAccounts ? 1 : 0);
+        AccountTab().PopCust(hasAccounts ? 1 : 0);
         if (!hasAccounts)
             Session().ForgetAccount();
         List().PopSrchVals(0);
@@ -496,10 +496,7 @@ void Corvane::ShowEmptyFile()
         vsIndexTab1->setTabEnabled(tab, false);
     cmdEditSave[0]->setEnabled(false);
     dcCust->SetCaption(u"(file is empty)"_s);
-    PayoffDateText = rt::Format(rt::Today(), u"m/d/yyyy");
-    PayoffText = u"$0.00"_s;
-    PerDiemText = u"\u2014[ Interest PerDiem = $0.00 ]\u2014"_s;
-    ShowEmptyPayoff();
+    AccountTab().ShowEmptyPayoff();
 }
 
 bool Corvane::Chk4Records()

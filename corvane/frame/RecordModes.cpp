@@ -296,7 +296,7 @@ int Corvane::cmdNewCan_Click(int index)
                     CrvnBas::TraceCaught(QStringLiteral("cmdNewCan_Click"), e);
                 }
             }
-            PopCust(0);
+            AccountTab().PopCust(0);
             txtCust(col::LNCUST::AcctNum)->setReadOnly(false);
             txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kWhiteBox);
             SetDataControlsLocked(true, false, false);
@@ -402,7 +402,7 @@ int Corvane::cmdNewCan_Click(int index)
             txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kButtonFaceBox);
             cmdWizard->setVisible(false);
         } else {
-            PopCust(2);
+            AccountTab().PopCust(2);
         }
         SetDataControlsLocked(false, false, false);
         for (int tab : {0, 1})
@@ -419,7 +419,7 @@ int Corvane::cmdNewCan_Click(int index)
             cmdNewCan[0]->setFocus();
         } else {
             // No account left to show: blank, with the tabs of an empty file.
-            PopCust(0);
+            AccountTab().PopCust(0);
             ShowEmptyFile();
         }
         break;
@@ -564,7 +564,7 @@ int Corvane::cmdEditSave_Click(int index)
     PaintAllTabs();
     if (AccountInactive()) {
         if (index <= TabStatus)
-            ReactivateAccountDialog();
+            AccountTab().ReactivateAccountDialog();
         else
             RefuseInactive(index, u"Unable to enter Edit mode"_s);
         return index;

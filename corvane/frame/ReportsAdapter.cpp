@@ -56,7 +56,7 @@ ReportsAdapter::ReportsAdapter(Corvane& w, session::AccountSession& session)
 
 QDate ReportsAdapter::PayoffAsOf() const
 {
-    return w_.PayoffAsOf;
+    return w_.AccountTab().PayoffAsOf;
 }
 
 void ReportsAdapter::FocusAccountList()

@@ -184,7 +184,7 @@ session::AccountSession& AccrualAdapter::Session()
 
 void AccrualAdapter::GatherAccountEdits()
 {
-    w_.GatherCust(CrvnBas::saveEdit);
+    w_.AccountTab().GatherCust(CrvnBas::saveEdit);
 }
 
 dao::DataControl& AccrualAdapter::TranList()

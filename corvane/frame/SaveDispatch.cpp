@@ -195,7 +195,7 @@ int Corvane::SaveRecord(int index)
         if (!adding)
             unit.emplace(*this);
         if (!unit || unit->Begun(result)) {
-            SaveCust(action, result);
+            AccountTab().SaveCust(action, result);
             if (unit && result == SaveResult::Saved)
                 result = unit->Finish();
         }

@@ -57,7 +57,7 @@ void Corvane::ConnectAccountHandlers()
     forms::OnClick(mnuEditCustEdit, this, &Corvane::mnuEditCustEdit_Click);
     for (int i = 0; i < kTabCount; ++i) {
         forms::SetTag(cmdAcctNotes[i], u"|View or Edit notes and comments for this account"_s);
-        forms::Events(cmdAcctNotes[i])->OnClick([this, i] { cmdAcctNotes_Click(i); });
+        forms::Events(cmdAcctNotes[i])->OnClick([this, i] { AccountTab().cmdAcctNotes_Click(i); });
     }
     ConnectLifecycleHandlers();
 }
@@ -93,7 +93,7 @@ void Corvane::dcCust_Reposition()
         dcCust->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
 
         Populating = true;
-        PopCust(1);
+        AccountTab().PopCust(1);
         mnuEditCustEdit->setEnabled(true);
         mnuEditTranAdd->setEnabled(true);
         Populating = false;
@@ -203,7 +203,7 @@ void Corvane::mnuEditCustDelete_Click()
                 if (w_.dcCust->GetRecordset().RecordCount() > 0) {
                     w_.ReturnListTo(QVariant());
                 } else {
-                    w_.PopCust(0);
+                    w_.AccountTab().PopCust(0);
                     w_.Chk4Records();
                 }
             } catch (const dao::Error&) {
@@ -247,7 +247,7 @@ void Corvane::AccountLoaded()
 void Corvane::PaintTab(int tab)
 {
     if (tab == TabTranList || tab == TabTranDetail)
-        ShowAccountCopies(tab);
+        AccountTab().ShowAccountCopies(tab);
     if (tab < 0 || tab >= kTabCount || TabPaintedFor[tab] == AccountLoads || Book().DataFileName.isEmpty())
         return;
     // Marked first: a tab that moves to another while painting is not painted twice.
@@ -282,7 +282,7 @@ void Corvane::PaintTab(int tab)
         BillsOut().ShowBillsOut();
         break;
     default:
-        PopCust(1);
+        AccountTab().PopCust(1);
         break;
     }
 }

@@ -69,6 +69,27 @@ engine::WriteOutcome AccountsController::SaveMoney(dao::Database& db, const Acco
     return engine::CorrectAccount(db, request);
 }
 
+engine::WriteOutcome AccountsController::SaveAccount(dao::Database& db, bool adding, const Account& shown,
+                                                    const Account& typed, int postYear, const QDateTime& now)
+{
+    // A rate changed here is posted as a link of its own, so that the chain holds it.
+    return adding ? engine::OpenAccount(db, typed) : SaveMoney(db, shown, typed, postYear, now);
+}
+
+engine::WriteOutcome AccountsController::Reactivate(dao::Database& db, const QString& acctNum, const Link& link,
+                                                   const QDate& effective, int postYear, const QDate& today)
+{
+    engine::LinkPosting posting;
+    posting.acctNum = acctNum;
+    posting.link = link;
+    posting.postYear = postYear;
+    posting.active = true;
+    posting.accrue = false;
+    posting.stampDay = today;
+    posting.note = engine::AccountNote{effective, QStringLiteral("Account reinstated to an ACTIVE status this date.")};
+    return engine::PostLink(db, posting);
+}
+
 EscrowShown AccountsController::Escrow(bool on) const
 {
     return Escrow(session_.account, session_.billing, on);

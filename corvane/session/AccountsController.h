@@ -91,6 +91,19 @@ public:
                                               const QDate& stampDay,
                                               std::function<void(int done, int total)> progress = {});
 
+    // The account tab's Save of the money values `typed`, inside the caller's
+    // transaction: a new account (`adding`) is opened (engine::OpenAccount),
+    // an existing one shown as `shown` saved as SaveMoney saves it.
+    static engine::WriteOutcome SaveAccount(dao::Database& db, bool adding, const Account& shown,
+                                            const Account& typed, int postYear, const QDateTime& now);
+
+    // The reinstatement of the inactive account `acctNum` to active status
+    // by its reinstatement link `link` dated `effective`: the link (no
+    // accrual), the account active again, the note that records it and the
+    // tables stamped `today`, in one write.
+    static engine::WriteOutcome Reactivate(dao::Database& db, const QString& acctNum, const Link& link,
+                                           const QDate& effective, int postYear, const QDate& today);
+
 private:
     const AccountSession& session_;
 };

@@ -138,7 +138,7 @@ void Corvane::cmdDelTran_Click()
     }
     // ---- The tabs show the account and the chain as written ------------------------------------
     out.account.IntoRow(CustRec.Working());
-    ShowPostedAccount();
+    AccountTab().ShowPostedAccount();
     const bool wasPopulating = Populating;
     Populating = true;
     try {

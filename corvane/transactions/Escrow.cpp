@@ -113,7 +113,7 @@ void Corvane::chkEscAcct_Click()
     if (engine::AmountValue(account.value(C::EscroBal)) != kept) {
         account[C::EscroBal] = kept;
         Book().EditChanged = true;
-        CustPayoff();
+        AccountTab().CustPayoff();
     }
     cmdEscroBal->setEnabled(on);
 
@@ -150,7 +150,7 @@ void Corvane::chkEscAcct_GotFocus()
 void Corvane::chkEscAcct_LostFocus()
 {
     TraceGuard trace("Corvane!Sub chkEscAcct_LostFocus");
-    if (!accounts::FieldRuleRuns(*this, chkEscAcct, false, false))
+    if (!AccountTab().FieldRuleRuns(chkEscAcct, false, false))
         return;
     const bool on = chkEscAcct->isChecked();
     if (on != CustRec.Saved().value(C::EscrowAC).toBool())

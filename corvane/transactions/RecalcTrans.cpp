@@ -167,7 +167,7 @@ void Corvane::RecalcTrans(double newSpread, int& error)
 
     // ---- The tabs show the account and the chain as written ------------------------------------
     out.account.IntoRow(CustRec.Working());
-    ShowPostedAccount();
+    AccountTab().ShowPostedAccount();
     const bool wasPopulating = Populating;
     Populating = true;
     try {

@@ -378,26 +378,7 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
         RequeryAt(dcBillInfo, billingPosition);
     }
     Populating = wasPopulating;
-    ShowPostedAccount();
+    AccountTab().ShowPostedAccount();
     if (!note.isEmpty())
         forms::MsgBox(note, forms::vbInformation, u"MESSAGE"_s);
-}
-
-void Corvane::ShowPostedAccount()
-{
-    // The account tabs and their copies show the new values.
-    const bool wasPopulating = Populating;
-    Populating = true;
-    ShowCustColumns();
-    CustRec.CopyWorkingToSaved();
-    if (!CustRec.Working()[C::EscrowAC].toBool())
-        txtCust(C::EscroBal)->setText(u"n/a"_s);
-    txtCust12->setText(txtCust(C::LastPayDt)->text());
-    lblCust7->setText(txtCust(C::CurrBal)->text());
-    lblCust9->setText(txtCust(C::CurrRate)->text());
-    const int basis = std::clamp(CustRec.Working()[C::IntBasis].toInt(), 0, 2);
-    lblCust10->setText(optIntBas(basis)->text());
-    lblCust26->setText(optSecured(1)->isChecked() ? optSecured(1)->text() : optSecured(0)->text());
-    Populating = wasPopulating;
-    CustPayoff();
 }

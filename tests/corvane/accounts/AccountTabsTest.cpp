@@ -65,7 +65,7 @@ TEST_F(AccountTabsTest, LoadShowsEachValueByItsType)
         EXPECT_EQ(W().chkEscAcct->isChecked(), c.escrow);
         EXPECT_EQ(W().txtCust(C::EscroBal)->isEnabled(), c.escrow);
         EXPECT_EQ(W().optIntBas(c.basis)->isChecked(), true);
-        EXPECT_EQ(W().lblEffRt->text(), c.effRate);
+        EXPECT_EQ(W().AccountTab().lblEffRt->text(), c.effRate);
         EXPECT_EQ(W().txtCustEscrowDue->text(), c.escrowDue);
         EXPECT_EQ(W().txtCustPrinDue->text(), "0.00");
         EXPECT_EQ(W().cmdAcctNotes[3]->Caption(), c.notesCaption);

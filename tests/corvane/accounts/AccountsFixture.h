@@ -88,7 +88,7 @@ protected:
         W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(row, 0));
     }
 
-    QString Text(int col) { return W().CustText(col); }
+    QString Text(int col) { return W().AccountTab().CustText(col); }
     QVariant Stored(const QString& acct, const QString& column)
     {
         dao::Database db = dao::Database::Open(db_path_);

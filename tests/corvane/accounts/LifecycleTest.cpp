@@ -341,7 +341,7 @@ TEST_F(LifecycleTest, InactivationDeclinedKeepsTheEdit)
             if (c.asksDate)
                 script.InputBox("Place account in an INACTIVE status", Exact(InactivatePrompt("02/01/2026")), "  ");
             ClickActiveBoxInEdit();
-            W().SetCustText(C::Officer, "ZZZ");
+            W().AccountTab().SetCustText(C::Officer, "ZZZ");
         }
         EXPECT_EQ(Mode(), RecModeEdit);
         EXPECT_TRUE(W().chkAcctActive->isChecked());
@@ -489,7 +489,7 @@ TEST_F(LifecycleTest, ReactivationBeforeTheLastAccrualIsRefused)
     {
         ModalScript script;
         script.MsgBox("Date Input Error...", Contains("already been accrued through 12/31/2025"), forms::vbOK);
-        W().ReactivateAcct("12/30/2025", error);
+        W().AccountTab().ReactivateAcct("12/30/2025", error);
     }
     EXPECT_EQ(error, accounts::kDateRefused);
     EXPECT_EQ(Mode(), RecModeView);
@@ -502,7 +502,7 @@ TEST_F(LifecycleTest, ReactivatingAnActiveAccountWritesNothing)
     Open(MakeFullBook());
     SelectRow(0);
     int error = 0;
-    W().ReactivateAcct("03/10/2026", error);
+    W().AccountTab().ReactivateAcct("03/10/2026", error);
     EXPECT_EQ(error, accounts::kAlreadyActive);
     EXPECT_EQ(RowsOf("LNTRAN", "A100"), 3);
 }

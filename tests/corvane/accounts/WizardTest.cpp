@@ -302,7 +302,7 @@ TEST_F(WizardTest, DateKeysAndEscOnTheOpeningStep)
 TEST_F(WizardTest, CancelLeavesTheTabsAsTheyWere)
 {
     StartAdding();
-    W().SetCustText(C::Officer, "TYPED");
+    W().AccountTab().SetCustText(C::Officer, "TYPED");
     for (int step : {0, 3}) {
         SCOPED_TRACE(step);
         RunWizard(

@@ -287,7 +287,7 @@ TEST_F(KeyboardTest, NotesAndCalculatorWalkInScreenOrder)
             CheckTabWalk(&d, "Notes");
             d.reject();
         });
-        W().cmdAcctNotes_Click(accounts::TabInfo);
+        W().AccountTab().cmdAcctNotes_Click(accounts::TabInfo);
         script.Verify();
     }
     ShowTabAsUser(accounts::TabBillInfo);

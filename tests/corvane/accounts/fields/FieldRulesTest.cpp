@@ -386,7 +386,7 @@ TEST_F(FieldRulesTest, ModifierWarnsOnceAndTheRateFollows)
     Enter(C::RateIndx, "1");
     EXPECT_EQ(Text(C::RateIndx), "+1.00");
     EXPECT_EQ(Text(C::CurrRate), "9.2500");
-    EXPECT_TRUE(W().RateWarned);
+    EXPECT_TRUE(W().AccountTab().RateWarned);
 
     Prefs.BaseRate = -99;
     {
@@ -541,7 +541,7 @@ TEST_F(FieldRulesTest, InterestBasisOptions)
     Focus(Box(C::BrOffice));
     EXPECT_EQ(Working(C::IntBasis).toInt(), 0);
     EXPECT_EQ(Text(C::IntBasis), "0");
-    EXPECT_EQ(W().lblEffRt->text(), "{ Effective rate = 7.2000% }");
+    EXPECT_EQ(W().AccountTab().lblEffRt->text(), "{ Effective rate = 7.2000% }");
     // 45,000.50 at 7.2 % over 365: 8.88 a day, 43 days since 2/1/2026.
     EXPECT_EQ(W().lblPerDiem->text(), PerDiem("$8.88"));
     EXPECT_EQ(W().pnlPayoff->text(), "$45,399.54");
@@ -553,7 +553,7 @@ TEST_F(FieldRulesTest, InterestBasisOptions)
 TEST_F(FieldRulesTest, EffectiveRateFollowsTheRateAsTyped)
 {
     Edit(Baker);
-    EXPECT_EQ(W().lblEffRt->text(), "{ Effective rate = 7.3000% }");
+    EXPECT_EQ(W().AccountTab().lblEffRt->text(), "{ Effective rate = 7.3000% }");
     Focus(Box(C::CurrRate));
     Box(C::CurrRate)->selectAll();
     const std::pair<Qt::Key, const char*> keys[] = {
@@ -566,10 +566,10 @@ TEST_F(FieldRulesTest, EffectiveRateFollowsTheRateAsTyped)
     };
     for (const auto& [key, label] : keys) {
         QTest::keyClick(Box(C::CurrRate), key);
-        EXPECT_EQ(W().lblEffRt->text(), label) << Box(C::CurrRate)->text().toStdString();
+        EXPECT_EQ(W().AccountTab().lblEffRt->text(), label) << Box(C::CurrRate)->text().toStdString();
     }
     QTest::keyClicks(Box(C::CurrRate), "0");
-    EXPECT_EQ(W().lblEffRt->text(), "{ Effective rate = 0.0000% }");
+    EXPECT_EQ(W().AccountTab().lblEffRt->text(), "{ Effective rate = 0.0000% }");
     DiscardEdit();
 }
 

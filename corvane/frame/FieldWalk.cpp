@@ -1,0 +1,40 @@
+// Enter in edit or add mode: the focus goes on to the next field of the tab in sight.
+#include "corvane/frame/Corvane.h"
+
+#include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
+
+#include "controls/button/styledButton.h"
+#include "platform/forms/Forms.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <algorithm>
+
+using namespace CrvnBas;
+
+bool Corvane::EnterNext(QWidget* from)
+{
+    if (Book().RecMode == RecModeView || from == nullptr)
+        return false;
+    const auto page = std::find_if(vseMain.begin(), vseMain.end(),
+                                   [from](const QWidget* p) { return p != nullptr && p->isAncestorOf(from); });
+    if (page == vseMain.end())
+        return false;
+    // The payoff quote works on the account shown, not on the entries; an
+    // edited transaction keeps its effective and posting dates.
+    const bool editing = Book().RecMode == RecModeEdit;
+    QWidget* next = forms::NextField(from, *page, [this, editing](const QWidget* w) {
+        return !fraPayoff->isAncestorOf(w) &&
+               !(editing && (w == txtTran(col::LNTRAN::TranDate) || w == txtTran(col::LNTRAN::PostDate)));
+    });
+    if (next == nullptr) {
+        styledButton* save = cmdEditSave[int(page - vseMain.begin())];
+        if (!save->isVisible() || !save->isEnabled())
+            return false;
+        next = save;
+    }
+    next->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
