@@ -148,7 +148,7 @@ void Corvane::mnuEditCustDelete_Click()
     // The lists read the file again; the first account left is shown.
     try {
         dcContact->Refresh();
-        RefreshBillingList();
+        BillInfo().RefreshBillingList();
         setEnabled(false);
         dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
         Populating = true;

@@ -239,7 +239,7 @@ void Corvane::AccountLoaded()
         TabPaintedFor[tab] = AccountLoads;
     // What the frame shows of the transactions and bills comes from the
     // session's rows; their lists are read when their tabs are shown.
-    ShowBillingOfSession();
+    BillInfo().ShowBillingOfSession();
     const long links = Session().LinkCount();
     TranGridCaption = rt::Format(double(links), u"######0") +
                       (links == 1 ? u" transaction "_s : u" transactions "_s) + u"for Acct. "_s +
@@ -284,7 +284,7 @@ void Corvane::PaintTab(int tab)
         break;
     }
     case TabBillInfo:
-        ShowBillingRow();
+        BillInfo().ShowBillingRow();
         // Its summaries name the bills as the frame counts them.
         ShowBillsState(long(Session().bills.size()));
         break;

@@ -281,7 +281,7 @@ bool Corvane::SearchRecs(int which)
 
     const Search::Group group = Search::GroupOfTab(CurTab);
     dao::DataControl* dc = group == Search::Group::Transactions ? dcTran
-                           : group == Search::Group::Billing    ? &BillingList()
+                           : group == Search::Group::Billing    ? &BillInfo().BillingList()
                            : group == Search::Group::BillsOut   ? dcBillOut
                                                                 : dcCust;
     dao::Recordset& rs = dc->GetRecordset();
