@@ -104,10 +104,6 @@ struct EntryFlags
     // Reloads of the account shown, counted so that code that moves the list
     // can tell whether the move loaded the account.
     int RepositionCount = 0;
-    // Outstanding bills gathered by the billing wizard, read when its billing
-    // record is saved: fields 0 account number, 1 bill date, 2 interest,
-    // 3 principal, 4 other, 5 late-fee date, 6 escrow, 7 late-fee amount.
-    std::vector<std::array<QVariant, 9>> WizBills;
     // Saved position of the transaction list (a dao::Bookmark), empty for none.
     QByteArray TranBookmark;
 };

@@ -1,7 +1,7 @@
 // Entry on the "Billing Info" tab in edit and add mode: each field's focus,
 // key and leave checks keep the working copy of the billing record and the
 // computed boxes up to date; SaveBInf writes the tab to BILLING.
-#include "corvane/frame/Corvane.h"
+#include "corvane/billing/BillInfoTab.h"
 #include "corvane/session/BillingController.h"
 
 #include "corvane/billing/BillingFields.h"
@@ -9,9 +9,11 @@
 #include "corvane/billing/BillingText.h"
 #include "corvane/engine/DueDates.h"
 
-#include "corvane/accounts/AccountTabs.h"
 #include "corvane/app/Start.h"
+#include "corvane/billing/TabHost.h"
+#include "corvane/dialogs/TabStrip.h"
 #include "corvane/app/Trace.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
@@ -73,56 +75,58 @@ bool EscrowAccount()
     return CustRec.Working()[col::LNCUST::EscrowAC].toBool();
 }
 
-// The escrow boxes of an account without escrow: locked at 0.00.
-void ZeroEscrow(Corvane& w)
-{
-    for (int c = B::InsEscro; c <= B::EscroDue; ++c) {
-        w.txtBInfo(c)->setText(u"0.00"_s);
-        if (c != B::TotEscro) {
-            w.txtBInfo(c)->setEnabled(false);
-            w.txtBInfo(c)->setStyleSheet(kButtonFace);
-        }
-        BInfRec.Working()[c] = 0.0;
-    }
-}
-
-void Recompute(Corvane& w, int changed)
-{
-    if (changed >= B::PerPymt && changed <= B::OthEscro) {
-        const double tot =
-            AmountOf(w.txtBInfo(B::InsEscro)) + AmountOf(w.txtBInfo(B::TaxEscro)) + AmountOf(w.txtBInfo(B::OthEscro));
-        w.txtBInfo(B::TotEscro)->setText(Standard(tot));
-        const auto per = rt::ParseCurrency(w.txtBInfo(B::PerPymt)->text());
-        w.txtBInfo(B::BillAmt)->setText(per ? Standard(*per + tot) : w.txtBInfo(B::TotEscro)->text());
-        BInfRec.Working()[B::BillAmt] = AmountOf(w.txtBInfo(B::BillAmt));
-    }
-    if ((changed >= B::IntDue && changed <= B::LtFeeDue) || changed == B::EscroDue) {
-        double total = 0;
-        for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
-            total += AmountOf(w.txtBInfo(c));
-        w.txtTotDue->setText(Standard(total));
-    }
-}
-
 void Changed(bool differs)
 {
     if (differs)
         Book().BInfChanged = true;
 }
 
-// The billing tab's entries as their rules read them.
-session::BillingEntry BillingEntered(const Corvane& w)
+} // namespace
+
+namespace billing {
+
+void BillInfoTab::ZeroEscrow()
+{
+    for (int c = B::InsEscro; c <= B::EscroDue; ++c) {
+        txtBInfo(c)->setText(u"0.00"_s);
+        if (c != B::TotEscro) {
+            txtBInfo(c)->setEnabled(false);
+            txtBInfo(c)->setStyleSheet(kButtonFace);
+        }
+        BInfRec.Working()[c] = 0.0;
+    }
+}
+
+void BillInfoTab::Recompute(int changed)
+{
+    if (changed >= B::PerPymt && changed <= B::OthEscro) {
+        const double tot =
+            AmountOf(txtBInfo(B::InsEscro)) + AmountOf(txtBInfo(B::TaxEscro)) + AmountOf(txtBInfo(B::OthEscro));
+        txtBInfo(B::TotEscro)->setText(Standard(tot));
+        const auto per = rt::ParseCurrency(txtBInfo(B::PerPymt)->text());
+        txtBInfo(B::BillAmt)->setText(per ? Standard(*per + tot) : txtBInfo(B::TotEscro)->text());
+        BInfRec.Working()[B::BillAmt] = AmountOf(txtBInfo(B::BillAmt));
+    }
+    if ((changed >= B::IntDue && changed <= B::LtFeeDue) || changed == B::EscroDue) {
+        double total = 0;
+        for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
+            total += AmountOf(txtBInfo(c));
+        txtTotDue->setText(Standard(total));
+    }
+}
+
+session::BillingEntry BillInfoTab::BillingEntered() const
 {
     session::BillingEntry e;
-    e.terms = TermsEntered(w);
-    e.lastDue = DateEntered(w.txtBInfo(B::LastDue));
-    e.billName = w.txtBInfo(B::BillName)->text().trimmed();
-    e.addr1 = w.txtBInfo(B::Addr1)->text().trimmed();
-    e.addr2 = w.txtBInfo(B::Addr2)->text().trimmed();
-    e.cityStZip = w.txtBInfo(B::CityStZip)->text().trimmed();
-    e.intOnly = w.chkIntOnly->isChecked();
-    e.inclInt = w.chkInclInt->isChecked();
-    e.chgLtFees = w.chkChgLtFees->checkState() == Qt::Checked;
+    e.terms = TermsEntered();
+    e.lastDue = DateEntered(txtBInfo(B::LastDue));
+    e.billName = txtBInfo(B::BillName)->text().trimmed();
+    e.addr1 = txtBInfo(B::Addr1)->text().trimmed();
+    e.addr2 = txtBInfo(B::Addr2)->text().trimmed();
+    e.cityStZip = txtBInfo(B::CityStZip)->text().trimmed();
+    e.intOnly = chkIntOnly->isChecked();
+    e.inclInt = chkInclInt->isChecked();
+    e.chgLtFees = chkChgLtFees->checkState() == Qt::Checked;
     const std::pair<session::Entered<Cents> session::BillingEntry::*, int> amounts[] = {
         {&session::BillingEntry::schdBal, B::SchdBal},   {&session::BillingEntry::intDue, B::IntDue},
         {&session::BillingEntry::prinDue, B::PrinDue},   {&session::BillingEntry::otherDue, B::OtherDue},
@@ -131,27 +135,8 @@ session::BillingEntry BillingEntered(const Corvane& w)
         {&session::BillingEntry::othEscro, B::OthEscro}, {&session::BillingEntry::escroDue, B::EscroDue},
     };
     for (const auto& [member, c] : amounts)
-        e.*member = AmountEntered(w.txtBInfo(c));
+        e.*member = AmountEntered(txtBInfo(c));
     return e;
-}
-
-} // namespace
-
-namespace billing {
-
-bool LeaveCheckRuns(Corvane& w, QWidget* field, std::initializer_list<const QWidget*> skipFor, bool dateBox)
-{
-    if (w.Populating || Book().RecMode == RecModeView)
-        return false;
-    QWidget* to = forms::ActiveControl();
-    if (dateBox && to != nullptr && to->objectName().startsWith(u"cmdCalndr"_s))
-        return false;
-    forms::EditFlags flags{w.SkipLostFocus, w.FieldChanged, w.SkipEvent};
-    const auto verdict = forms::GuardLostFocus(flags, field, skipFor);
-    w.SkipLostFocus = flags.SkipLostFocus;
-    w.FieldChanged = flags.FieldChanged;
-    w.SkipEvent = flags.SkipEvent;
-    return verdict == forms::LostFocusVerdict::Check;
 }
 
 bool NormaliseDateField(QLineEdit* field)
@@ -183,13 +168,13 @@ session::Entered<QDate> DateEntered(const QLineEdit* box)
     return {d.isValid() ? std::optional(d) : std::nullopt, forms::FieldName(box)};
 }
 
-session::BillingTermsEntry TermsEntered(const Corvane& w)
+session::BillingTermsEntry BillInfoTab::TermsEntered() const
 {
     session::BillingTermsEntry t;
-    t.freqIndex = w.cboFreq->currentIndex();
-    t.dueCode = w.cboDueDt->currentIndex() >= 0 ? w.cboDueDt->currentData().toInt() : w.cboDueDt->itemData(0).toInt();
-    t.nextDue = DateEntered(w.txtBInfo(B::NextDue));
-    t.maturity = DateEntered(w.txtBInfo(B::MatyDate));
+    t.freqIndex = cboFreq->currentIndex();
+    t.dueCode = cboDueDt->currentIndex() >= 0 ? cboDueDt->currentData().toInt() : cboDueDt->itemData(0).toInt();
+    t.nextDue = DateEntered(txtBInfo(B::NextDue));
+    t.maturity = DateEntered(txtBInfo(B::MatyDate));
     t.newAccount = Book().RecMode == RecModeAdd;
     if (t.newAccount)
         t.opened = rt::DateValue(CustRec.Working().value(col::LNCUST::NoteDate));
@@ -213,49 +198,42 @@ bool StepBackInside(dao::Recordset& rs)
 
 } // namespace billing
 
-void Corvane::FocusNextField(QWidget* from)
+void BillInfoTab::txtBInfo_GotFocus(int index)
 {
-    // A box that takes no entry now hands the focus on as Tab would: to the
-    // next control on the screen, passing over none.
-    FocusNext(from);
-}
-
-void Corvane::txtBInfo_GotFocus(int index)
-{
-    if (Populating)
+    if (host_.Populating())
         return;
     QLineEdit* box = txtBInfo(index);
     if (Book().RecMode == RecModeView) {
-        if (CurTab <= 1) {
-            SetStatusText(kListHint);
-            dbgListing->setFocus();
+        if (host_.CurrentTab() <= 1) {
+            host_.SetStatusText(kListHint);
+            host_.FocusAccountList();
         } else {
-            SetStatusText(kBInfoHint);
+            host_.SetStatusText(kBInfoHint);
             if (index != B::AcctNum)
                 txtBInfo(B::AcctNum)->setFocus();
         }
         return;
     }
-    FocusCtl = box;
+    host_.SetFocusCtl(box);
     cmdCalcPymt->setVisible(index == B::PerPymt);
     if (index == B::AcctName || (index == B::AcctNum && Book().RecMode == RecModeEdit)) {
         // Not typed in this mode: the focus goes on to the next control on the screen.
-        FocusNextField(box);
+        FocusNext(box);
         return;
     }
     if (index == B::BillAmt || index == B::TotEscro) {
-        FocusNextField(box);
+        FocusNext(box);
         return;
     }
     if (!box->isEnabled()) {
-        SetStatusText(QString());
-        FocusNextField(box);
+        host_.SetStatusText(QString());
+        FocusNext(box);
         return;
     }
     if (IsAmountBox(index)) {
         if (IsEscrowBox(index) && !EscrowAccount()) {
-            ZeroEscrow(*this);
-            FocusNextField(box);
+            ZeroEscrow();
+            FocusNext(box);
             return;
         }
         if (box->text().trimmed().isEmpty())
@@ -271,32 +249,32 @@ void Corvane::txtBInfo_GotFocus(int index)
     forms::SelectAllText(box);
 }
 
-void Corvane::txtBInfo_KeyPress(int index, int& keyAscii)
+void BillInfoTab::txtBInfo_KeyPress(int index, int& keyAscii)
 {
     if (keyAscii != 13 || Book().RecMode == RecModeView)
         return;
     keyAscii = 0;
     if (index == B::SchdBal) {
-        cmdEditSave[4]->setFocus();
+        host_.SaveButton(tabstrip::TabBillInfo)->setFocus();
     } else if (index == B::LtFeeDue && chkIntOnly->isChecked()) {
         txtBInfo(B::SchdBal)->setText(u"N/A"_s);
         BInfRec.Working()[B::SchdBal] = 0.0;
-        cmdEditSave[4]->setFocus();
+        host_.SaveButton(tabstrip::TabBillInfo)->setFocus();
     } else {
-        EnterNext(txtBInfo(index));
+        host_.EnterNext(txtBInfo(index));
     }
 }
 
-void Corvane::txtBInfo_LostFocus(int index)
+void BillInfoTab::txtBInfo_LostFocus(int index)
 {
     TraceGuard trace("Corvane!Sub txtBInfo_LostFocus", index);
     QLineEdit* box = txtBInfo(index);
-    if (!LeaveCheckRuns(*this, box, {cmdWizardB, cmdCalcPymt}, IsDateBox(index)))
+    if (!host_.LeaveCheckRuns(box, {cmdWizardB, cmdCalcPymt}, IsDateBox(index)))
         return;
     QVariantList& w = BInfRec.Working();
     const QVariantList& saved = BInfRec.Saved();
     const auto refuse = [this, box] {
-        FieldChanged = false;
+        host_.FieldRefused();
         forms::RestoreFocus(box);
     };
 
@@ -333,7 +311,7 @@ void Corvane::txtBInfo_LostFocus(int index)
                     forms::MsgBox(u"Maturity Date is PRIOR to Next Payment Due date ... please make necessary "
                                   u"correction."_s,
                                   forms::vbExclamation, u"Inconsistent dates..."_s);
-                    FieldChanged = false;
+                    host_.FieldRefused();
                     forms::RestoreFocus(next);
                     return;
                 }
@@ -358,7 +336,7 @@ void Corvane::txtBInfo_LostFocus(int index)
                       u"Edit the Account Status tab to change this setting."_s,
                       forms::vbExclamation, u"Illegal entry..."_s);
         const double before = saved[index].toDouble();
-        ZeroEscrow(*this);
+        ZeroEscrow();
         Changed(before != 0.0);
         return;
     }
@@ -399,7 +377,7 @@ void Corvane::txtBInfo_LostFocus(int index)
     }
     Changed(amount != saved[index].toDouble());
     w[index] = amount;
-    Recompute(*this, index);
+    Recompute(index);
     if (index == B::PrinDue && Book().RecMode == RecModeEdit && amount != saved[B::PrinDue].toDouble()) {
         // Measured from the saved figures, so that a second change of the
         // same box moves the balance once, not twice.
@@ -409,27 +387,27 @@ void Corvane::txtBInfo_LostFocus(int index)
     }
 }
 
-void Corvane::cboFreq_GotFocus()
+void BillInfoTab::cboFreq_GotFocus()
 {
-    if (Populating)
+    if (host_.Populating())
         return;
     if (Book().RecMode == RecModeView) {
         txtBInfo(B::AcctNum)->setFocus();
         return;
     }
-    FocusCtl = cboFreq;
+    host_.SetFocusCtl(cboFreq);
     cmdCalcPymt->setVisible(false);
     BillOldText = QString::number(cboFreq->currentIndex());
     FreqFocusDueIndex = cboDueDt->currentIndex();
 }
 
-void Corvane::cboFreq_Click()
+void BillInfoTab::cboFreq_Click()
 {
-    if (!isEnabled() || Populating)
+    if (!host_.Enabled() || host_.Populating())
         return;
     if (Book().RecMode == RecModeView) {
-        if (CurTab <= 1)
-            dbgListing->setFocus();
+        if (host_.CurrentTab() <= 1)
+            host_.FocusAccountList();
         else
             txtBInfo(B::AcctNum)->setFocus();
         return;
@@ -444,10 +422,10 @@ void Corvane::cboFreq_Click()
     }
 }
 
-void Corvane::cboFreq_LostFocus()
+void BillInfoTab::cboFreq_LostFocus()
 {
     TraceGuard trace("Corvane!Sub cboFreq_LostFocus");
-    if (!LeaveCheckRuns(*this, cboFreq, {cmdWizardB}))
+    if (!host_.LeaveCheckRuns(cboFreq, {cmdWizardB}, false))
         return;
     const int freq = engine::FreqCode(cboFreq->currentIndex());
     QLineEdit* next = txtBInfo(B::NextDue);
@@ -467,25 +445,25 @@ void Corvane::cboFreq_LostFocus()
     Changed(cboFreq->currentIndex() != BInfRec.Working()[B::BillFreq].toInt());
 }
 
-void Corvane::cboDueDt_GotFocus()
+void BillInfoTab::cboDueDt_GotFocus()
 {
-    if (Populating)
+    if (host_.Populating())
         return;
     if (Book().RecMode == RecModeView) {
         txtBInfo(B::AcctNum)->setFocus();
         return;
     }
-    FocusCtl = cboDueDt;
+    host_.SetFocusCtl(cboDueDt);
     cmdCalcPymt->setVisible(false);
     BillOldText = QString::number(cboDueDt->currentIndex());
     if (LastFreqBuilt != cboFreq->currentIndex())
         PopDueDates(Book().RecMode == RecModeEdit ? 1 : 0);
 }
 
-void Corvane::cboDueDt_LostFocus()
+void BillInfoTab::cboDueDt_LostFocus()
 {
     TraceGuard trace("Corvane!Sub cboDueDt_LostFocus");
-    if (!LeaveCheckRuns(*this, cboDueDt, {cmdWizardB}))
+    if (!host_.LeaveCheckRuns(cboDueDt, {cmdWizardB}, false))
         return;
     const int freq = engine::FreqCode(cboFreq->currentIndex());
     const engine::DueKind kind = engine::KindOf(freq);
@@ -539,10 +517,10 @@ void Corvane::cboDueDt_LostFocus()
     }
 }
 
-void Corvane::chkIntOnly_LostFocus()
+void BillInfoTab::chkIntOnly_LostFocus()
 {
     TraceGuard trace("Corvane!Sub chkIntOnly_LostFocus");
-    if (Populating || Book().RecMode == RecModeView)
+    if (host_.Populating() || Book().RecMode == RecModeView)
         return;
     QVariantList& w = BInfRec.Working();
     const bool on = chkIntOnly->isChecked();
@@ -559,10 +537,10 @@ void Corvane::chkIntOnly_LostFocus()
     w[B::IntOnly] = on;
 }
 
-void Corvane::chkInclInt_LostFocus()
+void BillInfoTab::chkInclInt_LostFocus()
 {
     TraceGuard trace("Corvane!Sub chkInclInt_LostFocus");
-    if (Populating || Book().RecMode == RecModeView)
+    if (host_.Populating() || Book().RecMode == RecModeView)
         return;
     const bool on = chkInclInt->isChecked();
     if (on != BInfRec.Saved()[B::InclInt].toBool())
@@ -570,25 +548,25 @@ void Corvane::chkInclInt_LostFocus()
     BInfRec.Working()[B::InclInt] = on;
 }
 
-void Corvane::chkChgLtFees_Click()
+void BillInfoTab::chkChgLtFees_Click()
 {
     TraceGuard trace("Corvane!Sub chkChgLtFees_Click");
     const int mode = Book().RecMode;
-    if (Populating || mode == RecModeView)
+    if (host_.Populating() || mode == RecModeView)
         return;
-    BillsOut().FollowLateFeeBox(chkChgLtFees->checkState() == Qt::Checked);
+    billsOut_.FollowLateFeeBox(chkChgLtFees->checkState() == Qt::Checked);
 }
 
-void Corvane::chkChgLtFees_LostFocus()
+void BillInfoTab::chkChgLtFees_LostFocus()
 {
-    if (Populating || Book().RecMode == RecModeView)
+    if (host_.Populating() || Book().RecMode == RecModeView)
         return;
     const bool on = chkChgLtFees->checkState() == Qt::Checked;
     Changed(on != BInfRec.Saved()[B::ChgLtFees].toBool());
     BInfRec.Working()[B::ChgLtFees] = on;
 }
 
-void Corvane::cmdCalcPymt_Click()
+void BillInfoTab::cmdCalcPymt_Click()
 {
     if (Book().RecMode == RecModeView) {
         forms::Beep();
@@ -600,7 +578,7 @@ void Corvane::cmdCalcPymt_Click()
     // The account's figures from its record (a new account's as its tab accepted them).
     session::PaymentCalcStart start;
     try {
-        start = session::BillingController(Session(), Db()).CalcStart(
+        start = session::BillingController(session_, db_).CalcStart(
             Book().RecMode == RecModeAdd ? std::optional(Account::FromRow(CustRec.Working())) : std::nullopt);
     } catch (const dao::Error& err) {
         CrvnBas::TraceCaught(QStringLiteral("cmdCalcPymt_Click"), err);
@@ -611,8 +589,8 @@ void Corvane::cmdCalcPymt_Click()
     d.intBasis = start.intBasis;
     d.frequency = cboFreq->currentIndex();
     d.frequencyText = cboFreq->currentText();
-    d.toolTips = mnuHelpTips->isChecked();
-    const CalcPymtResult r = frmCalcPymt::Run(d, this);
+    d.toolTips = host_.TipsShown();
+    const CalcPymtResult r = frmCalcPymt::Run(d, page_->window());
     if (r.Done()) {
         const QString payment = Standard(AmountOf(r.paymentText));
         if (payment != box->text())
@@ -621,32 +599,32 @@ void Corvane::cmdCalcPymt_Click()
         if (AmountOf(box) != BInfRec.Saved()[B::PerPymt].toDouble())
             Book().BInfChanged = true;
         BInfRec.Working()[B::PerPymt] = AmountOf(box);
-        Recompute(*this, B::PerPymt);
+        Recompute(B::PerPymt);
     }
-    FieldChanged = false;
+    host_.FieldRefused();
     forms::RestoreFocus(txtBInfo(B::PerPymt));
 }
 
-void Corvane::SaveBInf(int action, int& result)
+void BillInfoTab::SaveBInf(int action, int& result)
 {
     TraceGuard trace("Corvane!Sub SaveBInf", action, result);
     if (cboDueDt->currentIndex() < 0)
         cboDueDt->setCurrentIndex(0);
-    session::BillingEntry entry = BillingEntered(*this);
+    session::BillingEntry entry = BillingEntered();
     // An edit writes what the user changed from the row the tab read.
     if (action != saveAdd)
         entry.asRead = BillingRow::FromRow(BInfRec.Saved());
-    const auto answer = session::BillingController(Session(), Db())
+    const auto answer = session::BillingController(session_, db_)
                             .Save(entry, action == saveAdd, Prefs.LateFeesOn, rt::Today());
     if (const auto* refusal = std::get_if<session::BillingRefusal>(&answer)) {
         forms::MsgBox(refusal->message, forms::vbExclamation, refusal->title);
         for (int c = 0; c < B::Count; ++c) {
             if ((IsDateBox(c) || IsAmountBox(c)) && forms::FieldName(txtBInfo(c)) == refusal->box) {
-                SkipLostFocus = true;
+                host_.SkipNextLostFocus();
                 txtBInfo(c)->setFocus();
             }
         }
-        result = accounts::SaveResult::Refused;
+        result = tabstrip::SaveResult::Refused;
         return;
     }
     const engine::WriteOutcome& out = std::get<engine::WriteOutcome>(answer);
@@ -658,16 +636,16 @@ void Corvane::SaveBInf(int action, int& result)
     // The billing records read again (the new row among them), and the tab
     // painted from the row the session holds now.
     try {
-        if (dcBillInfo->GetRecordset().IsOpen())
-            dcBillInfo->GetRecordset().Requery();
+        if (dcBillInfo_.GetRecordset().IsOpen())
+            dcBillInfo_.GetRecordset().Requery();
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("SaveBInf"), e);
     }
-    if (Session().billing) {
-        Session().billing->IntoRow(BInfRec.Working());
+    if (session_.billing) {
+        session_.billing->IntoRow(BInfRec.Working());
         BInfRec.CopyWorkingToSaved();
         PopBillInfo(2);
     }
     Book().BInfChanged = false;
-    result = accounts::SaveResult::Saved;
+    result = tabstrip::SaveResult::Saved;
 }

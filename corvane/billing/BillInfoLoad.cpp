@@ -1,16 +1,19 @@
 // The "Billing Info" tab loaded from the account's BILLING row, blank or from
 // the saved copy; the billing state of the account (Check4Bills), the billing
 // summaries on the other tabs, and the due-date routines of the tab.
-#include "corvane/app/Start.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/billing/BillInfoTab.h"
 
+#include "corvane/app/Start.h"
 #include "corvane/billing/BillingFields.h"
+#include "corvane/billing/TabHost.h"
+#include "corvane/dialogs/TabStrip.h"
 #include "corvane/billing/BillsOutTab.h"
 #include "corvane/billing/BillingText.h"
 #include "corvane/engine/DueDates.h"
 #include "corvane/session/BillingController.h"
 
 #include "corvane/app/Trace.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 
@@ -48,17 +51,10 @@ bool IsDateCol(int c)
     return c == B::MatyDate || c == B::NextDue || c == B::LastDue;
 }
 
-long RowsOf(const dao::DataControl* dc)
+long RowsOf(const dao::DataControl& dc)
 {
-    const dao::Recordset& rs = dc->GetRecordset();
+    const dao::Recordset& rs = dc.GetRecordset();
     return rs.IsOpen() ? rs.RecordCount() : 0;
-}
-
-// Whether the control has any row, without counting them all.
-bool HasRows(const dao::DataControl* dc)
-{
-    const dao::Recordset& rs = dc->GetRecordset();
-    return rs.IsOpen() && rs.CountUpTo(1) > 0;
 }
 
 // The dues of a billing row summed in cents.
@@ -84,16 +80,6 @@ const Account& CurrentAccount(const session::AccountSession& shown)
     return shown.account ? *shown.account : none;
 }
 
-// The account's last payment date and principal balance beside the billing
-// terms, from its record whether or not its own tabs were painted.
-const Account& ShowAccountFigures(Corvane& w)
-{
-    const Account& account = CurrentAccount(w.Session());
-    w.txtLstPyDt->setText(DateText(account.lastPayDt));
-    w.txtCurrBal->setText(w.Session().account ? Standard(account.currBal.Value()) : QString());
-    return account;
-}
-
 const QString kPanelNormal = u"background: palette(button); color: #800000;"_s;
 const QString kPanelMatured = u"background: #ff0000; color: white;"_s;
 
@@ -110,13 +96,14 @@ struct DueDatesWorked
 // held the same date); else, while the estimate lies before the oldest due,
 // each Yes to "Inconsistent dates..." moves it one period on. None, after
 // saying so, when no date results. The boxes are left as they are.
-std::optional<DueDatesWorked> WorkOutDueDates(Corvane& w, const QString& mode)
+std::optional<DueDatesWorked> WorkOutDueDates(BillInfoTab& w, dao::Database& db, const QString& mode)
 {
     QLineEdit* next = w.txtBInfo(B::NextDue);
     QLineEdit* oldest = w.txtBInfo(B::LastDue);
-    session::BillingTermsEntry terms = TermsEntered(w);
-    const session::BillingController billing(w.Session(), w.Db());
-    std::optional<engine::DueDateState> s = billing.NextDue(terms, mode == u"DAY"_s, rt::Today(), w.Populating);
+    session::BillingTermsEntry terms = w.TermsEntered();
+    const session::BillingController billing(w.Session(), db);
+    std::optional<engine::DueDateState> s =
+        billing.NextDue(terms, mode == u"DAY"_s, rt::Today(), w.Host().Populating());
     if (!s) {
         forms::MsgBox(u"Error encountered while calculating Next Payment Due date ...\r\n\r\n"
                       u"Please set this date manually."_s,
@@ -152,8 +139,27 @@ std::optional<DueDatesWorked> WorkOutDueDates(Corvane& w, const QString& mode)
 
 } // namespace
 
-void Corvane::ShowBillsDuePanel(const QString& lead)
+BillInfoTab::BillInfoTab(QWidget* page, TabHost& host, session::AccountSession& session, dao::Database& db,
+                         dao::DataControl& billing, BillsOutTab& billsOut)
+    : QObject(page), page_(page), host_(host), session_(session), db_(db), dcBillInfo_(billing), billsOut_(billsOut)
 {
+    Build(page);
+    Connect();
+}
+
+// The account's last payment date and principal balance beside the billing
+// terms, from its record whether or not its own tabs were painted.
+double BillInfoTab::ShowAccountFigures()
+{
+    const Account& account = CurrentAccount(session_);
+    txtLstPyDt->setText(DateText(account.lastPayDt));
+    txtCurrBal->setText(session_.account ? Standard(account.currBal.Value()) : QString());
+    return account.currBal.Value();
+}
+
+void BillInfoTab::ShowBillsDuePanel(const QString& lead)
+{
+    QLabel* vseCBillDue = host_.Summaries().billDue;
     forms::SetStyleSheet(vseCBillDue, kPanelNormal);
     vseCBillDue->setToolTip(QString());
     const QVariantList& w = BInfRec.Working();
@@ -165,7 +171,7 @@ void Corvane::ShowBillsDuePanel(const QString& lead)
     QString caption = lead + rt::Format(rt::DateValue(w[B::LastDue]), u"m/d/yy");
     const QDate maturity = rt::DateValue(w[B::MatyDate]);
     if (maturity.isValid() && maturity == rt::DateValue(w[B::NextDue])) {
-        if (mnuHelpTips->isChecked())
+        if (host_.TipsShown())
             vseCBillDue->setToolTip(u" Click here to renew this loan "_s);
         if (maturity <= rt::Today()) {
             vseCBillDue->setText(caption + u"  (MATURED)"_s);
@@ -177,11 +183,13 @@ void Corvane::ShowBillsDuePanel(const QString& lead)
 }
 
 // From the billing tab's working copy, which its boxes show once painted.
-void Corvane::ShowBillingSummaries()
+void BillInfoTab::ShowBillingSummaries()
 {
     const QVariantList& w = BInfRec.Working();
-    const auto tbill = [this](int i, const QString& text) {
-        if (QLabel* l = lblTBills.at(i))
+    const SummaryBoxes boxes = host_.Summaries();
+    QLabel* vseCBillDue = boxes.billDue;
+    const auto tbill = [&boxes](int i, const QString& text) {
+        if (QLabel* l = boxes.billed[i])
             l->setText(text);
     };
     if (w[B::AcctNum].toString().trimmed().isEmpty()) {
@@ -206,17 +214,17 @@ void Corvane::ShowBillingSummaries()
         tbill(4, AmountText(w[B::EscroDue]));
         ShowBillsDuePanel(u"Bill(s) Due: "_s);
     }
-    forms::SetText(txtCustPrinDue, AmountText(w[B::PrinDue]));
-    forms::SetText(txtCustIntDue, AmountText(w[B::IntDue]));
+    forms::SetText(boxes.prinDue, AmountText(w[B::PrinDue]));
+    forms::SetText(boxes.intDue, AmountText(w[B::IntDue]));
     const bool escrow = CustRec.Working()[col::LNCUST::EscrowAC].toBool();
-    forms::SetText(txtCustEscrowDue, escrow ? AmountText(w[B::EscroDue]) : u"n/a"_s);
+    forms::SetText(boxes.escrowDue, escrow ? AmountText(w[B::EscroDue]) : u"n/a"_s);
 }
 
-void Corvane::ShowBillingOfSession()
+void BillInfoTab::ShowBillingOfSession()
 {
     BInfRec.Size();
     QVariantList& w = BInfRec.Working();
-    const std::optional<BillingRow>& billing = Session().billing;
+    const std::optional<BillingRow>& billing = session_.billing;
     // Without a billing row the dues read 0, as on the blank tab.
     for (int c = 0; c < B::Count; ++c)
         w[c] = IsAmountCol(c) ? QVariant(0.0) : QVariant();
@@ -224,26 +232,14 @@ void Corvane::ShowBillingOfSession()
         billing->IntoRow(w);
     BInfRec.CopyWorkingToSaved();
     Book().BInfChanged = false;
-    mnuEditBillEdit->setEnabled(billing.has_value());
-    mnuEditBillAdd->setEnabled(!billing);
-    mnuEditBillDelete->setEnabled(billing.has_value());
+    host_.ShowBillingMenus(billing.has_value());
     ShowBillingSummaries();
 }
 
-void Corvane::PopBillInfo(int mode)
+void BillInfoTab::PopBillInfo(int mode)
 {
-    const auto closeTabs = [this] {
-        const QSignalBlocker block(vsIndexTab1);
-        for (int tab : {4, 5})
-            vsIndexTab1->setTabEnabled(tab, false);
-        const int shown = vsIndexTab1->currentIndex();
-        if (shown == 4 || shown == 5) {
-            vsIndexTab1->setCurrentIndex(0);
-            CurTab = 0;
-        }
-    };
-    if (Book().DataFileName.isEmpty() || !HasRows(dcCust)) {
-        closeTabs();
+    if (!host_.HasFile() || !host_.HasAccounts()) {
+        host_.CloseTabsQuietly({tabstrip::TabBillInfo, tabstrip::TabBillsOut}, tabstrip::TabInfo);
         return;
     }
     QVariantList& w = BInfRec.Working();
@@ -256,7 +252,7 @@ void Corvane::PopBillInfo(int mode)
 
     if (mode == 1 || mode == 2) {
         if (mode == 1) {
-            const dao::Recordset& rs = dcBillInfo->GetRecordset();
+            const dao::Recordset& rs = dcBillInfo_.GetRecordset();
             try {
                 for (int c = 0; c < B::Count; ++c)
                     w[c] = rs.Value(c);
@@ -266,8 +262,8 @@ void Corvane::PopBillInfo(int mode)
         } else {
             BInfRec.CopySavedToWorking();
         }
-        const bool wasPopulating = Populating;
-        Populating = true;
+        const bool wasPopulating = host_.Populating();
+        host_.SetPopulating(true);
         for (int c = 0; c < B::Count; ++c) {
             const QVariant& v = w[c];
             switch (c) {
@@ -303,10 +299,10 @@ void Corvane::PopBillInfo(int mode)
                 break;
             }
         }
-        Populating = wasPopulating;
+        host_.SetPopulating(wasPopulating);
         if (chkIntOnly->isChecked()) {
             txtBInfo(B::SchdBal)->setText(u"N/A"_s);
-            w[B::SchdBal] = CurrentAccount(Session()).currBal.Value();
+            w[B::SchdBal] = CurrentAccount(session_).currBal.Value();
         }
         forms::SetTag(vseBills[2], QString());
         if (mode == 1)
@@ -314,7 +310,7 @@ void Corvane::PopBillInfo(int mode)
         Book().BInfChanged = false;
 
         // The recalculation of the tab.
-        ShowAccountFigures(*this);
+        ShowAccountFigures();
         double total = 0;
         for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
             total += AmountOf(txtBInfo(c));
@@ -334,13 +330,13 @@ void Corvane::PopBillInfo(int mode)
             w[B::TotEscro] = totEscro;
         if (w[B::BillAmt].toDouble() != billAmt)
             w[B::BillAmt] = billAmt;
-        cmdEditSave[4]->setEnabled(true);
-        for (int i = 6; i <= 8; ++i)
-            cmdCalndr(i)->setEnabled(recMode != RecModeView);
+        host_.SaveButton(tabstrip::TabBillInfo)->setEnabled(true);
+        for (styledButton* b : cmdCalndrB)
+            b->setEnabled(recMode != RecModeView);
         cmdDelBInfo->setVisible(recMode == RecModeEdit);
     } else if (mode == 0) {
-        const bool wasPopulating = Populating;
-        Populating = true;
+        const bool wasPopulating = host_.Populating();
+        host_.SetPopulating(true);
         for (int c = 0; c < B::Count; ++c)
             w[c] = QVariant();
         // The estimate starts from empty due boxes, not from the last record shown.
@@ -386,40 +382,41 @@ void Corvane::PopBillInfo(int mode)
         for (QLineEdit* e : {txtLstPyDt, txtCurrBal, txtTotDue})
             e->clear();
         if (recMode == RecModeAdd) {
-            txtBInfo(B::AcctNum)->setText(Session().CurAcctNum);
-            w[B::AcctNum] = Session().CurAcctNum;
-            const QString name = CurrentAccount(Session()).acctName.trimmed();
+            txtBInfo(B::AcctNum)->setText(session_.CurAcctNum);
+            w[B::AcctNum] = session_.CurAcctNum;
+            const QString name = CurrentAccount(session_).acctName.trimmed();
             txtBInfo(B::AcctName)->setText(name);
             w[B::AcctName] = name;
             ComputeDueDt(u"NEW"_s);
             txtBInfo(B::BillName)->setText(name);
             w[B::BillName] = name;
             for (int i = 1; i <= 3; ++i) {
-                const QString line = txtContact(i)->text();
+                const QString line = host_.ContactLine(i);
                 txtBInfo(B::BillName + i)->setText(line);
                 w[B::BillName + i] = line;
             }
             // A new setup is on schedule: the account's principal balance.
-            const double balance = ShowAccountFigures(*this).currBal.Value();
+            const double balance = ShowAccountFigures();
             txtBInfo(B::SchdBal)->setText(Standard(balance));
             w[B::SchdBal] = balance;
         } else {
             txtBInfo(B::AcctNum)->setText(kNoRecord);
             w[B::AcctNum] = QString();
         }
-        Populating = wasPopulating;
+        host_.SetPopulating(wasPopulating);
+        QLabel* vseCBillDue = host_.Summaries().billDue;
         forms::SetStyleSheet(vseCBillDue, kPanelNormal);
         vseCBillDue->setToolTip(QString());
         vseCBillDue->setText(u"Bill Due:  N/A"_s);
-        cmdEditSave[4]->setEnabled(recMode == RecModeAdd);
-        cmdNewCan[4]->setEnabled(true);
+        host_.SaveButton(tabstrip::TabBillInfo)->setEnabled(recMode == RecModeAdd);
+        host_.NewButton(tabstrip::TabBillInfo)->setEnabled(true);
         BInfRec.CopyWorkingToSaved();
         Book().BInfChanged = false;
-        BillsOut().ClearTotals();
+        billsOut_.ClearTotals();
         maturityLook(false);
         if (recMode == RecModeAdd) {
-            cmdCalndr(7)->setEnabled(true);
-            cmdCalndr(8)->setEnabled(true);
+            cmdCalndrB[1]->setEnabled(true);
+            cmdCalndrB[2]->setEnabled(true);
             return;
         }
     }
@@ -431,18 +428,17 @@ void Corvane::PopBillInfo(int mode)
     }
 }
 
-void Corvane::Check4Bills(int mode, const QString&, bool force)
+void BillInfoTab::Check4Bills(int mode, const QString&, bool force)
 {
     const bool billingChanged =
-        mode != 2 && (!SameAcctNum(txtBInfo(B::AcctNum)->text(), Session().CurAcctNum) || force);
+        mode != 2 && (!SameAcctNum(txtBInfo(B::AcctNum)->text(), session_.CurAcctNum) || force);
     // A billing row chosen in the billing list belongs to an account the
     // session has not loaded: its tabs are shown from the file at once.
-    const bool sessionShown =
-        Session().account && SameAcctNum(Session().account->acctNum, Session().CurAcctNum);
+    const bool sessionShown = session_.account && SameAcctNum(session_.account->acctNum, session_.CurAcctNum);
     if (!sessionShown) {
         if (billingChanged)
             ShowBillingRow();
-        BillsOut().ShowBillsOut();
+        billsOut_.ShowBillsOut();
         return;
     }
     // The frame follows the session's rows, which every write reads again;
@@ -451,31 +447,31 @@ void Corvane::Check4Bills(int mode, const QString&, bool force)
     // into sight.
     if (billingChanged)
         ShowBillingOfSession();
-    ShowBillsState(long(Session().bills.size()));
+    host_.ShowBillsState(long(session_.bills.size()));
     if (billingChanged)
-        MarkTabStale(accounts::TabBillInfo);
-    MarkTabStale(accounts::TabBillsOut);
+        host_.MarkTabStale(tabstrip::TabBillInfo);
+    host_.MarkTabStale(tabstrip::TabBillsOut);
 }
 
-dao::DataControl& Corvane::BillingList()
+dao::DataControl& BillInfoTab::BillingList()
 {
-    if (!dcBillInfo->GetRecordset().IsOpen() && !Book().DataFileName.isEmpty()) {
-        dcBillInfo->SetRecordSource(u"Select * FROM BILLING ORDER BY "_s + Book().MainSortField + u";"_s);
-        dcBillInfo->Refresh();
+    if (!dcBillInfo_.GetRecordset().IsOpen() && host_.HasFile()) {
+        dcBillInfo_.SetRecordSource(u"Select * FROM BILLING ORDER BY "_s + Book().MainSortField + u";"_s);
+        dcBillInfo_.Refresh();
     }
-    return *dcBillInfo;
+    return dcBillInfo_;
 }
 
-void Corvane::RefreshBillingList()
+void BillInfoTab::RefreshBillingList()
 {
     // Unbound, it reads the rows as they are when it is first needed.
-    if (dcBillInfo->GetRecordset().IsOpen())
-        dcBillInfo->Refresh();
+    if (dcBillInfo_.GetRecordset().IsOpen())
+        dcBillInfo_.Refresh();
 }
 
-void Corvane::ShowBillingRow()
+void BillInfoTab::ShowBillingRow()
 {
-    const QString acct = Session().CurAcctNum;
+    const QString acct = session_.CurAcctNum;
     bool found = false;
     try {
         dao::Recordset& rs = BillingList().GetRecordset();
@@ -484,74 +480,40 @@ void Corvane::ShowBillingRow()
     } catch (const dao::Error&) {
         found = false;
     }
-    dao::Recordset& rs = dcBillInfo->GetRecordset();
+    dao::Recordset& rs = dcBillInfo_.GetRecordset();
     if (!found) {
-        dcBillInfo->SetCaption(u"%1 Records"_s.arg(RowsOf(dcBillInfo)));
-        dcBillOut->SetCaption(u"0 Records"_s);
+        dcBillInfo_.SetCaption(u"%1 Records"_s.arg(RowsOf(dcBillInfo_)));
+        billsOut_.BillsList().SetCaption(u"0 Records"_s);
         PopBillInfo(0);
-        cmdEditSave[4]->setEnabled(Book().RecMode == RecModeAdd);
-        cmdNewCan[4]->setEnabled(true);
-        {
-            const QSignalBlocker block(vsIndexTab1);
-            vsIndexTab1->setTabEnabled(5, false);
-            if (vsIndexTab1->currentIndex() == 5) {
-                vsIndexTab1->setCurrentIndex(4);
-                CurTab = 4;
-            }
-        }
-        cmdEditSave[5]->setEnabled(false);
+        host_.SaveButton(tabstrip::TabBillInfo)->setEnabled(Book().RecMode == RecModeAdd);
+        host_.NewButton(tabstrip::TabBillInfo)->setEnabled(true);
+        host_.CloseTabsQuietly({tabstrip::TabBillsOut}, tabstrip::TabBillInfo);
+        host_.SaveButton(tabstrip::TabBillsOut)->setEnabled(false);
     } else {
-        dcBillInfo->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
+        dcBillInfo_.SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
         PopBillInfo(1);
-        cmdEditSave[4]->setEnabled(true);
-        cmdNewCan[4]->setEnabled(false);
+        host_.SaveButton(tabstrip::TabBillInfo)->setEnabled(true);
+        host_.NewButton(tabstrip::TabBillInfo)->setEnabled(false);
     }
-    mnuEditBillEdit->setEnabled(found);
-    mnuEditBillAdd->setEnabled(!found);
-    mnuEditBillDelete->setEnabled(found);
+    host_.ShowBillingMenus(found);
 }
 
-void Corvane::ShowBillsState(long bills)
+void BillInfoTab::dcBillInfo_Reposition()
 {
-    cmdNewCan[5]->setEnabled(true);
-    mnuEditOutEdit->setEnabled(bills > 0);
-    mnuEditOutAdd->setEnabled(mnuEditBillEdit->isEnabled());
-    cmdEditSave[5]->setEnabled(bills > 0);
-    if (bills == 0) {
-        const QSignalBlocker block(vsIndexTab1);
-        vsIndexTab1->setTabEnabled(5, false);
-        if (vsIndexTab1->currentIndex() == 5) {
-            vsIndexTab1->setCurrentIndex(4);
-            CurTab = 4;
-        }
+    if (host_.Populating() || host_.Opening() || host_.LoadingAccount() || Book().RecMode != RecModeView ||
+        !host_.Enabled())
         return;
-    }
-    vsIndexTab1->setTabEnabled(5, true);
-    ShowBillsDuePanel(bills == 1 ? u"Bill Due: "_s : u"Bills Due: "_s);
-}
-
-void Corvane::dcBillInfo_Reposition()
-{
-    if (Populating || forms::Tag(mnuFileOpen) == u"opening"_s || LoadingAccount ||
-        Book().RecMode != RecModeView || !isEnabled())
-        return;
-    dao::Recordset& rs = dcBillInfo->GetRecordset();
+    dao::Recordset& rs = dcBillInfo_.GetRecordset();
     if (!rs.IsOpen() || rs.CountUpTo(1) == 0)
         return;
     try {
         if (StepBackInside(rs))
             return;
-        dcBillInfo->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
+        dcBillInfo_.SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
         PopBillInfo(1);
-        Session().CurAcctNum = txtBInfo(B::AcctNum)->text();
-        Check4Bills(2, Session().CurAcctNum, false);
-        // A find on the billing records moves the account list itself once it
-        // ends: not while it stays on its target's account or found nothing.
-        const bool searchKeepsList =
-            List().Srch.SearchingBills &&
-            (rs.NoMatch() || CrvnBas::SameAcctNum(Session().CurAcctNum, forms::Tag(List().lblSortSrch[2])));
-        if (!searchKeepsList)
-            dcCust->GetRecordset().FindFirst(u"AcctNum = ?"_s, {Session().CurAcctNum.trimmed()});
+        session_.CurAcctNum = txtBInfo(B::AcctNum)->text();
+        Check4Bills(2, session_.CurAcctNum, false);
+        host_.FollowBillingList(session_.CurAcctNum, rs.NoMatch());
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("dcBillInfo_Reposition"), e);
     }
@@ -559,7 +521,7 @@ void Corvane::dcBillInfo_Reposition()
 
 // ---- Due dates ----------------------------------------------------------------------
 
-void Corvane::PopDueDates(int mode)
+void BillInfoTab::PopDueDates(int mode)
 {
     const int freqIndex = cboFreq->currentIndex();
     const engine::DueKind kind = engine::KindOf(engine::FreqCode(freqIndex));
@@ -569,19 +531,19 @@ void Corvane::PopDueDates(int mode)
         for (const engine::DueItem& item : DueDayItems(kind))
             cboDueDt->addItem(item.text, item.code);
     }
-    const QDate opened = Book().RecMode == RecModeAdd ? CurrentAccount(Session()).noteDate : QDate();
+    const QDate opened = Book().RecMode == RecModeAdd ? CurrentAccount(session_).noteDate : QDate();
     const int index = engine::DueDayIndex(kind, mode == 1, BInfRec.Working()[B::DueDate].toInt(), opened);
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
     LastFreqBuilt = freqIndex;
 }
 
-void Corvane::ComputeDueDt(const QString& mode)
+void BillInfoTab::ComputeDueDt(const QString& mode)
 {
     TraceGuard trace("Corvane!Sub ComputeDueDt", mode);
     const bool estimated = forms::Tag(vseBills[2]) == kEstimated;
     if (rt::DateValue(txtBInfo(B::NextDue)->text()).isValid() && !estimated)
         return;
-    const std::optional<DueDatesWorked> dates = WorkOutDueDates(*this, mode);
+    const std::optional<DueDatesWorked> dates = WorkOutDueDates(*this, db_, mode);
     if (!dates)
         return;
     // Shown, and held as the dates the tab accepted: the save takes them.
@@ -593,7 +555,7 @@ void Corvane::ComputeDueDt(const QString& mode)
     forms::SetTag(vseBills[2], kEstimated);
 }
 
-void Corvane::AdjustDueDt(int day)
+void BillInfoTab::AdjustDueDt(int day)
 {
     TraceGuard trace("Corvane!Sub AdjustDueDt", day);
     const engine::DueKind kind = engine::KindOf(engine::FreqCode(cboFreq->currentIndex()));

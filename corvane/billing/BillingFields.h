@@ -5,7 +5,6 @@
 
 #include <initializer_list>
 
-class Corvane;
 class QLineEdit;
 class QWidget;
 
@@ -14,14 +13,6 @@ class Recordset;
 }
 
 namespace billing {
-
-// Whether the leave check of `field` runs now: not while the window is
-// filled, not in view mode, not once after a refusal put the focus back or a
-// Cancel; not when the focus went to a Cancel button, to one of `skipFor` or
-// to another window. A date field whose focus went to a date button is
-// checked when the picker is done (`dateField`).
-bool LeaveCheckRuns(Corvane& w, QWidget* field, std::initializer_list<const QWidget*> skipFor,
-                    bool dateField = false);
 
 // A typed date normalised to "mm/dd/yyyy"; false when the entry is refused
 // (the date-entry message has been shown). An empty field stays empty.
@@ -33,10 +24,6 @@ session::Entered<CrvnBas::Cents> AmountEntered(const QLineEdit* box);
 // A billing date box's value: an invalid date while it is empty, the date of
 // an entry the date rules accept, else none.
 session::Entered<QDate> DateEntered(const QLineEdit* box);
-// The billing tab's terms as entered: the lists' choices and the date boxes;
-// a new account's opening date as its tab accepted it.
-session::BillingTermsEntry TermsEntered(const Corvane& w);
-
 // A data control's move past either end of its rows: a beep and back onto
 // the last or first row; true when that happened.
 bool StepBackInside(dao::Recordset& rs);

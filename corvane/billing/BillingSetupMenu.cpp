@@ -1,16 +1,18 @@
 // Edit > Billing Information (add, edit, delete) and the Billing Info tab's
 // delete button. Deleting removes the account's billing row with all its
 // outstanding bills in one database transaction: all of them or none.
-#include "corvane/app/Start.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/billing/BillInfoTab.h"
 
+#include "corvane/app/Start.h"
 #include "corvane/billing/BillingText.h"
+#include "corvane/billing/TabHost.h"
+#include "corvane/dialogs/TabStrip.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/CrvnBas.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/session/BillingController.h"
 
@@ -36,59 +38,56 @@ const QString kUnableTitle = u"Unable to proceed..."_s;
 
 } // namespace
 
-namespace {
-
 // Add and Edit from the menu: the tab's own New or Edit, when its button is
 // enabled; otherwise a beep and the tab shown before comes back.
-void RunTabButton(Corvane& w, styledButton* button, int (Corvane::*action)(int))
+void BillInfoTab::RunTabButton(bool add)
 {
-    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !w.isEnabled() ||
-        !w.vsIndexTab1->isTabEnabled(4)) {
+    constexpr int tab = tabstrip::TabBillInfo;
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !host_.Enabled() ||
+        !host_.TabEnabled(tab)) {
         forms::Beep();
         return;
     }
-    const int before = w.CurTab;
-    if (w.CurTab != 4) {
-        w.vsIndexTab1->setCurrentIndex(4);
-        w.CurTab = 4;
-    }
-    if (button->Enabled()) {
-        (w.*action)(4);
+    const int before = host_.CurrentTab();
+    if (before != tab)
+        host_.ShowTab(tab);
+    if ((add ? host_.NewButton(tab) : host_.SaveButton(tab))->Enabled()) {
+        if (add)
+            host_.NewOrCancel(tab);
+        else
+            host_.EditOrSave(tab);
         return;
     }
     forms::Beep();
-    w.vsIndexTab1->setCurrentIndex(before);
-    w.CurTab = before;
+    host_.ShowTab(before);
 }
 
-} // namespace
-
-void Corvane::mnuEditBillAdd_Click()
+void BillInfoTab::mnuEditBillAdd_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditBillAdd_Click");
-    RunTabButton(*this, cmdNewCan[4], &Corvane::cmdNewCan_Click);
+    RunTabButton(true);
 }
 
-void Corvane::mnuEditBillEdit_Click()
+void BillInfoTab::mnuEditBillEdit_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditBillEdit_Click");
-    RunTabButton(*this, cmdEditSave[4], &Corvane::cmdEditSave_Click);
+    RunTabButton(false);
 }
 
-void Corvane::mnuEditBillDelete_Click()
+void BillInfoTab::mnuEditBillDelete_Click()
 {
     TraceGuard trace("Corvane!Sub mnuEditBillDelete_Click");
     if (Book().RecMode != RecModeView || Book().DataFileName.isEmpty() || !App.OpenFlags[OpenFlag::Ready]) {
         forms::Beep();
         return;
     }
-    if (!vsIndexTab1->isTabEnabled(4)) {
+    if (!host_.TabEnabled(tabstrip::TabBillInfo)) {
         forms::Beep();
-        mnuEditBillDelete->setEnabled(false);
+        host_.DisableBillingDelete();
         return;
     }
     // The delete takes the billing and bills lists' rows: placed on the account first.
-    PaintAllTabs();
+    host_.PaintAllTabs();
     namespace C = col::LNCUST;
     const QString acct = CustRec.Working()[C::AcctNum].toString();
     QString name = CustRec.Working()[C::AcctName].toString();
@@ -118,18 +117,19 @@ void Corvane::mnuEditBillDelete_Click()
         return;
 
     DoubleAmpersands(name);
-    setEnabled(false);
+    QWidget* window = page_->window();
+    window->setEnabled(false);
     {
         HoldIt::Guard closeWait;
         forms::WaitCursor wait;
         HoldIt& hold = HoldIt::Form();
         hold.SetMessage(u"\r\nDeleting Billing records for "_s + acct.trimmed() + u" - "_s + name + u"..."_s);
         hold.StartBar(u"0%"_s);
-        hold.ShowOn(this);
+        hold.ShowOn(window);
 
         // The bills, the billing row and the stamps are one write, of the
         // account's rows as the file holds them.
-        const engine::WriteOutcome out = session::BillingController(Session(), Db())
+        const engine::WriteOutcome out = session::BillingController(session_, db_)
                                                .DeleteBilling(rt::Today(), [&hold](int deleted, int total) {
                                                    hold.SetPercent(int(
                                                        rt::RoundHalfEven(double(deleted) / total * 100.0)));
@@ -140,15 +140,15 @@ void Corvane::mnuEditBillDelete_Click()
             forms::MsgBox(u"Unable to complete this procedure due to the error encountered."_s + u"\r\n\r\nError #"_s +
                               QString::number(out.error) + u" - "_s + out.description,
                           forms::vbCritical, u"Please note"_s);
-            ReadFileStats();
+            host_.ReadFileStats();
             try {
                 RefreshBillingList();
             } catch (const dao::Error& e) {
                 CrvnBas::TraceCaught(QStringLiteral("mnuEditBillDelete_Click"), e);
             }
             Check4Bills(1, acct, true);
-            setEnabled(true);
-            activateWindow();
+            window->setEnabled(true);
+            window->activateWindow();
             return;
         }
         const long deleted = out.deleted;
@@ -159,12 +159,11 @@ void Corvane::mnuEditBillDelete_Click()
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("mnuEditBillDelete_Click"), e);
         }
-        ReloadAccountShown();
-        setEnabled(true);
-        vsIndexTab1->setCurrentIndex(0);
-        CurTab = 0;
-        dbgListing->setFocus();
-        ReadFileStats();
+        host_.ReloadAccountShown();
+        window->setEnabled(true);
+        host_.ShowTab(tabstrip::TabInfo);
+        host_.FocusAccountList();
+        host_.ReadFileStats();
         Check4Bills(1, acct, true);
         HoldIt::Unload();
         forms::MsgBox(u"The Billing instructions and all outstanding bills (if applicable) for "_s + u"\r\n"_s +
@@ -175,55 +174,13 @@ void Corvane::mnuEditBillDelete_Click()
     }
 }
 
-// The account shown is loaded again through the list ("REPOP"), at the row
-// it was on (else by number, else the first account).
-void Corvane::ReloadAccountShown()
-{
-    dao::Recordset& rs = dcCust->GetRecordset();
-    QByteArray mark;
-    try {
-        mark = rs.GetBookmark();
-    } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
-    }
-    const QString acct = Session().CurAcctNum;
-    try {
-        dcCust->Refresh();
-    } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
-    }
-    if (!rs.IsOpen() || rs.RecordCount() == 0) {
-        AccountTab().PopCust(0);
-        Chk4Records();
-        return;
-    }
-    forms::SetTag(this, u"REPOP"_s);
-    try {
-        bool placed = false;
-        if (!mark.isEmpty()) {
-            try {
-                rs.SetBookmark(mark);
-                placed = true;
-            } catch (const dao::Error& e) {
-                CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
-            }
-        }
-        if (!placed && !rs.FindFirst(u"AcctNum = ?"_s, {acct.trimmed()}))
-            rs.MoveFirst();
-    } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
-    }
-    dcCust_Reposition();
-    forms::SetTag(this, QString());
-}
-
-void Corvane::cmdDelBInfo_Click()
+void BillInfoTab::cmdDelBInfo_Click()
 {
     TraceGuard trace("Corvane!Sub cmdDelBInfo_Click");
     if (Book().RecMode != RecModeEdit) {
         cmdDelBInfo->setVisible(false);
-        if (FocusCtl != nullptr)
-            FocusCtl->setFocus();
+        if (QWidget* focus = host_.FocusCtl())
+            focus->setFocus();
         return;
     }
     forms::MsgBox(u"To delete a Billing Info record (and all of its related "_s +
@@ -231,5 +188,5 @@ void Corvane::cmdDelBInfo_Click()
                       u"to return to View mode and then select the 'Edit | "_s +
                       u"Billing Information | Delete all billing records for "_s + u"this customer' option from the main menu."_s,
                   forms::vbInformation, u"Information..."_s);
-    cmdNewCan[4]->setFocus();
+    host_.NewButton(tabstrip::TabBillInfo)->setFocus();
 }

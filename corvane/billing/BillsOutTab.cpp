@@ -5,7 +5,7 @@
 // built in BillsOutTabLayout.cpp.
 #include "corvane/billing/BillsOutTab.h"
 
-#include "corvane/accounts/AccountTabs.h"
+#include "corvane/dialogs/TabStrip.h"
 #include "corvane/app/Start.h"
 #include "corvane/billing/TabHost.h"
 #include "corvane/session/BillingController.h"
@@ -248,7 +248,7 @@ void BillsOutTab::PopBillOut(int mode)
         txtTotBill->setText(Standard(total.Value()));
     }
     BOutRec.CopyWorkingToSaved();
-    host_.SaveButton()->setEnabled(mode == 1 || recMode != RecModeView);
+    host_.SaveButton(tabstrip::TabBillsOut)->setEnabled(mode == 1 || recMode != RecModeView);
     cmdCalndr9->setEnabled(recMode != RecModeView);
     cmdDelBOut->setEnabled(recMode == RecModeEdit);
     const long n = RowsOf(&dcBillOut_);
@@ -344,7 +344,7 @@ void BillsOutTab::txtBOut_KeyPress(int index, int& keyAscii)
     const int mode = host_.RecMode();
     keyAscii = 0;
     if ((index == O::LtFeeAmt && mode == RecModeAdd) || (index == O::BillEscr && mode == RecModeEdit))
-        host_.SaveButton()->setFocus();
+        host_.SaveButton(tabstrip::TabBillsOut)->setFocus();
     else
         host_.EnterNext(txtBOut(index));
 }
@@ -500,7 +500,7 @@ void BillsOutTab::SaveBOut(int action, int& result)
                 break;
             }
         }
-        result = accounts::SaveResult::Refused; // the focus stays in the box named
+        result = tabstrip::SaveResult::Refused; // the focus stays in the box named
         return;
     }
     const int answer = forms::MsgBox(u"Would you like me to update the Billing Info record "_s +
@@ -513,7 +513,7 @@ void BillsOutTab::SaveBOut(int action, int& result)
         const auto saved = billing.SaveBill(entry, answer == forms::vbYes, rt::Today());
         if (const auto* refusal = std::get_if<session::BillingRefusal>(&saved)) {
             forms::MsgBox(refusal->message, forms::vbExclamation, refusal->title);
-            result = accounts::SaveResult::Refused;
+            result = tabstrip::SaveResult::Refused;
             return;
         }
         const engine::WriteOutcome& out = std::get<engine::WriteOutcome>(saved);
@@ -671,9 +671,9 @@ void BillsOutTab::mnuEditOutAdd_Click()
         return;
     }
     host_.EnableTab(5, true);
-    host_.NewButton()->setEnabled(true);
+    host_.NewButton(tabstrip::TabBillsOut)->setEnabled(true);
     host_.ShowTab(5);
-    host_.NewOrCancel();
+    host_.NewOrCancel(tabstrip::TabBillsOut);
 }
 
 void BillsOutTab::mnuEditOutEdit_Click()
@@ -685,7 +685,7 @@ void BillsOutTab::mnuEditOutEdit_Click()
         return;
     }
     host_.ShowTab(5);
-    host_.EditOrSave();
+    host_.EditOrSave(tabstrip::TabBillsOut);
 }
 
 void BillsOutTab::mnuEditOutDelete_Click()

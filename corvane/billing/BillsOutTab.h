@@ -73,10 +73,12 @@ public:
     // The Billing Info tab's late-fee box was ticked (`on`) or cleared: the
     // fee boxes and the fee button follow it.
     void FollowLateFeeBox(bool on);
+    // The data control of the account's bills.
+    dao::DataControl& BillsList() { return dcBillOut_; }
 
     // ---- Save ----------------------------------------------------------------------
     // The bill the boxes hold (action 1 edit, 2 add) handed to the billing
-    // controller; result codes as accounts::SaveResult.
+    // controller; result codes as tabstrip::SaveResult.
     void SaveBOut(int action, int& result);
 
     // ---- Handlers ------------------------------------------------------------------

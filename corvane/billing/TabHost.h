@@ -5,12 +5,27 @@
 // it; a test gives the tab a host of its own.
 
 #include <QString>
+#include <array>
 #include <initializer_list>
 
+class QLabel;
+class QLineEdit;
 class QWidget;
 class styledButton;
 
 namespace billing {
+
+// The boxes of the other tabs that summarise the billing row: the billed
+// figures (date, interest, principal, other with late fees, escrow), the
+// Bills Due panel and the dues beside the account's balance.
+struct SummaryBoxes
+{
+    std::array<QLabel*, 5> billed{};
+    QLabel* billDue = nullptr;
+    QLineEdit* prinDue = nullptr;
+    QLineEdit* intDue = nullptr;
+    QLineEdit* escrowDue = nullptr;
+};
 
 class TabHost
 {
@@ -20,6 +35,10 @@ public:
     // ---- The open book and the window's state ------------------------------------
     // A data file is open.
     virtual bool HasFile() const = 0;
+    // The account list has a row.
+    virtual bool HasAccounts() const = 0;
+    // The file's statistics read again, after a write.
+    virtual void ReadFileStats() = 0;
     // The window takes commands (not disabled by a run or a modal window).
     virtual bool Enabled() const = 0;
     // The record mode (CrvnBas::RecModeValue) that governs every tab.
@@ -41,6 +60,9 @@ public:
     virtual void EnableTab(int tab, bool enabled) = 0;
     // Without a file: both billing tabs closed, the first tab shown instead.
     virtual void CloseBillingTabs() = 0;
+    // Each of `tabs` closed without running the strip's switch handlers;
+    // when one of them was in sight, `instead` is shown.
+    virtual void CloseTabsQuietly(std::initializer_list<int> tabs, int instead) = 0;
     // What the frame shows of the bills, from their count.
     virtual void ShowBillsState(long bills) = 0;
     // Edit and Add mode need every tab's boxes: the others are painted first.
@@ -51,13 +73,31 @@ public:
     virtual bool ChargesLateFees() const = 0;
     // The account as its tabs hold it keeps escrow.
     virtual bool EscrowAccount() const = 0;
+    // Line `line` (1..3) of the account's mailing address as its tab shows it.
+    virtual QString ContactLine(int line) const = 0;
+    // The contact boxes show ContactRec's working row (written with a billing
+    // setup), or read the contact row again after that write was undone.
+    virtual void ShowContact() = 0;
+    virtual void RequeryContact() = 0;
+    // The rows behind `tab` changed: it is painted again when next shown.
+    virtual void MarkTabStale(int tab) = 0;
+    // Where the other tabs summarise the billing row.
+    virtual SummaryBoxes Summaries() = 0;
+    // The Edit menu's billing items follow whether the account has a billing row.
+    virtual void ShowBillingMenus(bool hasRow) = 0;
+    // Edit > Billing Information > Delete turned off.
+    virtual void DisableBillingDelete() = 0;
+    // The billing list moved to account `acct`: the account list follows it,
+    // unless a search of the billing rows keeps it (`noMatch`: the search
+    // found nothing).
+    virtual void FollowBillingList(const QString& acct, bool noMatch) = 0;
 
     // ---- The record-mode controller ---------------------------------------------
-    // The tab's New/Cancel and Edit/Save buttons, and their clicks.
-    virtual styledButton* NewButton() = 0;
-    virtual styledButton* SaveButton() = 0;
-    virtual void NewOrCancel() = 0;
-    virtual void EditOrSave() = 0;
+    // The New/Cancel and Edit/Save buttons of `tab`, and their clicks.
+    virtual styledButton* NewButton(int tab) = 0;
+    virtual styledButton* SaveButton(int tab) = 0;
+    virtual void NewOrCancel(int tab) = 0;
+    virtual void EditOrSave(int tab) = 0;
     // After a bill was deleted: view mode, the tabs (the bills tab only with
     // `billsLeft`), the data controls and the tab's banner and buttons.
     virtual void ReturnToView(bool billsLeft) = 0;
@@ -69,6 +109,10 @@ public:
 
     // ---- Focus and the status line -------------------------------------------------
     virtual void SetStatusText(const QString& text) = 0;
+    // The tool tips are on (Help > Show tips).
+    virtual bool TipsShown() const = 0;
+    // The help topic `context` shown.
+    virtual void ShowHelp(int context) = 0;
     // The field that had the focus last, which a refused click gives it back to.
     virtual QWidget* FocusCtl() const = 0;
     virtual void SetFocusCtl(QWidget* control) = 0;
@@ -81,6 +125,8 @@ public:
                                 bool dateField) = 0;
     // A refused field keeps the focus: the lost focus it raised is not a change.
     virtual void FieldRefused() = 0;
+    // The field losing the focus to a window opened by code is not checked.
+    virtual void MarkFieldChanged() = 0;
     // The next lost-focus check is skipped (the focus is put back by code).
     virtual void SkipNextLostFocus() = 0;
     // The text the focused billing field had when it got the focus.

@@ -6,7 +6,8 @@
 
 #include "corvane/billing/BillingText.h"
 #include "corvane/dialogs/FieldHelpers.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/billing/BillInfoTab.h"
+#include "corvane/billing/TabHost.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/dialogs/frmCalcPymt.h"
@@ -759,7 +760,7 @@ void frmWizBillInfo::cmdCalcPymt_Click()
     d.intBasis = account_.intBasis;
     d.frequency = cboFreq->currentIndex();
     d.frequencyText = cboFreq->currentText();
-    d.toolTips = main_.mnuHelpTips->isChecked();
+    d.toolTips = main_.Host().TipsShown();
     const CalcPymtResult r = frmCalcPymt::Run(d, this);
     QLineEdit* payment = txtBInfo(B::PerPymt);
     payment->setFocus();

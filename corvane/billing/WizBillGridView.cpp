@@ -4,7 +4,8 @@
 #include "corvane/billing/frmWizBillInfo.h"
 
 #include "corvane/billing/BillingText.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/billing/BillInfoTab.h"
+#include "corvane/billing/TabHost.h"
 #include "corvane/settings/Prefs.h"
 
 #include "platform/forms/Events.h"

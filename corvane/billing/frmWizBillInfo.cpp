@@ -9,7 +9,8 @@
 #include "corvane/engine/WizBillDueDates.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/frmCalendar.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/billing/BillInfoTab.h"
+#include "corvane/billing/TabHost.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
@@ -53,8 +54,8 @@ QLabel* Note(const QString& text, QWidget* parent)
 
 } // namespace
 
-frmWizBillInfo::frmWizBillInfo(Corvane& main)
-    : QDialog(&main), main_(main), account_(main.Session().account.value_or(Account{}))
+frmWizBillInfo::frmWizBillInfo(billing::BillInfoTab& main)
+    : QDialog(main.Page()->window()), main_(main), account_(main.Session().account.value_or(Account{}))
 {
     std::vector<QString> headers;
     for (int step = 0; step < kSteps; ++step)
@@ -484,7 +485,7 @@ void frmWizBillInfo::reject()
 
 void frmWizBillInfo::cmdHelp_Click()
 {
-    main_.ShowHelpContext(kHelpContext);
+    main_.Host().ShowHelp(kHelpContext);
 }
 
 void frmWizBillInfo::showEvent(QShowEvent* e)
@@ -576,7 +577,7 @@ void frmWizBillInfo::PopWizDefaults()
     ComputeDueDt(u"NEW"_s);
     bool noContact = true;
     for (int i = 1; i <= 3; ++i) {
-        const QString line = main_.txtContact(i)->text().trimmed();
+        const QString line = main_.Host().ContactLine(i).trimmed();
         txtBInfo(B::BillName + i)->setText(line);
         w[B::BillName + i] = line;
         noContact = noContact && line.isEmpty();

@@ -27,7 +27,9 @@
 #include <QString>
 #include <array>
 
-class Corvane;
+namespace billing {
+class BillInfoTab;
+}
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -49,7 +51,7 @@ public:
     // The scheduled balance of an interest-only setup.
     static inline const QString kIntOnlyBalance = QStringLiteral("N/A - Int Only");
 
-    explicit frmWizBillInfo(Corvane& main);
+    explicit frmWizBillInfo(billing::BillInfoTab& main);
 
     // ---- Controls -----------------------------------------------------------------
     QFrame* picWizard = nullptr;
@@ -172,7 +174,7 @@ private:
     bool EscrowAccount() const;
     void ShowAmount(int index, double value);
 
-    Corvane& main_;
+    billing::BillInfoTab& main_;
     const CrvnBas::Account account_; // the account whose billing is set up
     wizard::Frame frame_;
     forms::EntrySnapshot entries_; // as loaded: an import on the first step changes them

@@ -2,7 +2,7 @@
 // The due-date rules of a billing setup: payment frequencies and their
 // periods, the due-day lists of each kind, the Next Payment Due estimate and
 // its re-alignment to a due day. Pure date rules over explicit inputs; the
-// main window's ComputeDueDt, PopDueDates and AdjustDueDt read the tab and
+// Billing Info tab's ComputeDueDt, PopDueDates and AdjustDueDt read the tab and
 // show the messages.
 
 #include <QDate>

@@ -46,7 +46,7 @@ public:
         case Search::Group::Transactions:
             return *w_.dcTran;
         case Search::Group::Billing:
-            return w_.BillingList();
+            return w_.BillInfo().BillingList();
         case Search::Group::BillsOut:
             return *w_.dcBillOut;
         case Search::Group::Accounts:

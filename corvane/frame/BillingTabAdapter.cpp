@@ -1,9 +1,11 @@
 // What the billing tabs ask of the main window (billing::TabHost), answered
-// from the window's members, and the making of the "Bills Outstanding" tab.
+// from the window's members, and the making of the two billing tabs; the
+// frame's part of the billing state (the bills tab and its menus) and the
+// reload of the account shown.
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountTabs.h"
-#include "corvane/billing/BillingFields.h"
+#include "corvane/billing/BillInfoTab.h"
 #include "corvane/billing/BillsOutTab.h"
 #include "corvane/billing/TabHost.h"
 #include "corvane/frame/CrvnBas.h"
@@ -11,15 +13,20 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
+#include "platform/forms/EntryRules.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QBoxLayout>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -32,12 +39,21 @@ long RowsOf(const dao::DataControl* dc)
     return rs.IsOpen() ? rs.RecordCount() : 0;
 }
 
+// Whether the control has any row, without counting them all.
+bool HasRows(const dao::DataControl* dc)
+{
+    const dao::Recordset& rs = dc->GetRecordset();
+    return rs.IsOpen() && rs.CountUpTo(1) > 0;
+}
+
 class BillingTabAdapter : public QObject, public billing::TabHost
 {
 public:
     explicit BillingTabAdapter(Corvane& w) : QObject(&w), w_(w) {}
 
     bool HasFile() const override { return !Book().DataFileName.isEmpty(); }
+    bool HasAccounts() const override { return HasRows(w_.dcCust); }
+    void ReadFileStats() override { CrvnBas::ReadFileStats(); }
     bool Enabled() const override { return w_.isEnabled(); }
     int RecMode() const override { return Book().RecMode; }
     void MarkBillingChanged(bool changed) override { Book().BInfChanged = changed; }
@@ -61,16 +77,67 @@ public:
         if (w_.vsIndexTab1->currentIndex() >= accounts::TabBillInfo)
             ShowTab(accounts::TabInfo);
     }
+    void CloseTabsQuietly(std::initializer_list<int> tabs, int instead) override
+    {
+        const QSignalBlocker block(w_.vsIndexTab1);
+        for (int tab : tabs)
+            w_.vsIndexTab1->setTabEnabled(tab, false);
+        if (std::ranges::find(tabs, w_.vsIndexTab1->currentIndex()) != tabs.end()) {
+            w_.vsIndexTab1->setCurrentIndex(instead);
+            w_.CurTab = instead;
+        }
+    }
     void ShowBillsState(long bills) override { w_.ShowBillsState(bills); }
     void PaintAllTabs() override { w_.PaintAllTabs(); }
-    QString BillingText(int col) const override { return w_.txtBInfo(col)->text(); }
-    bool ChargesLateFees() const override { return w_.chkChgLtFees->checkState() == Qt::Checked; }
+    QString BillingText(int col) const override { return w_.BillInfo().txtBInfo(col)->text(); }
+    bool ChargesLateFees() const override { return w_.BillInfo().chkChgLtFees->checkState() == Qt::Checked; }
     bool EscrowAccount() const override { return CustRec.Working()[col::LNCUST::EscrowAC].toBool(); }
+    QString ContactLine(int line) const override { return w_.txtContact(line)->text(); }
+    void ShowContact() override
+    {
+        for (int c = 1; c < col::CONTACT::Count; ++c)
+            w_.txtContact(c)->setText(ContactRec.Working()[c].toString());
+    }
+    void RequeryContact() override
+    {
+        try {
+            w_.dcContact->GetRecordset().Requery();
+        } catch (const dao::Error&) {
+        }
+    }
+    void MarkTabStale(int tab) override { w_.MarkTabStale(tab); }
+    billing::SummaryBoxes Summaries() override
+    {
+        billing::SummaryBoxes boxes;
+        for (int i = 0; i < int(boxes.billed.size()); ++i)
+            boxes.billed[i] = w_.lblTBills.at(i);
+        boxes.billDue = w_.vseCBillDue;
+        boxes.prinDue = w_.txtCustPrinDue;
+        boxes.intDue = w_.txtCustIntDue;
+        boxes.escrowDue = w_.txtCustEscrowDue;
+        return boxes;
+    }
+    void ShowBillingMenus(bool hasRow) override
+    {
+        w_.mnuEditBillEdit->setEnabled(hasRow);
+        w_.mnuEditBillAdd->setEnabled(!hasRow);
+        w_.mnuEditBillDelete->setEnabled(hasRow);
+    }
+    void DisableBillingDelete() override { w_.mnuEditBillDelete->setEnabled(false); }
+    void FollowBillingList(const QString& acct, bool noMatch) override
+    {
+        // A find on the billing records moves the account list itself once it
+        // ends: not while it stays on its target's account or found nothing.
+        const bool searchKeepsList =
+            w_.List().Srch.SearchingBills && (noMatch || SameAcctNum(acct, forms::Tag(w_.List().lblSortSrch[2])));
+        if (!searchKeepsList)
+            w_.dcCust->GetRecordset().FindFirst(u"AcctNum = ?"_s, {acct.trimmed()});
+    }
 
-    styledButton* NewButton() override { return w_.cmdNewCan[accounts::TabBillsOut]; }
-    styledButton* SaveButton() override { return w_.cmdEditSave[accounts::TabBillsOut]; }
-    void NewOrCancel() override { w_.cmdNewCan_Click(accounts::TabBillsOut); }
-    void EditOrSave() override { w_.cmdEditSave_Click(accounts::TabBillsOut); }
+    styledButton* NewButton(int tab) override { return w_.cmdNewCan[tab]; }
+    styledButton* SaveButton(int tab) override { return w_.cmdEditSave[tab]; }
+    void NewOrCancel(int tab) override { w_.cmdNewCan_Click(tab); }
+    void EditOrSave(int tab) override { w_.cmdEditSave_Click(tab); }
     void ReturnToView(bool billsLeft) override
     {
         constexpr int tab = accounts::TabBillsOut;
@@ -103,17 +170,34 @@ public:
     void ReloadAccountShown() override { w_.ReloadAccountShown(); }
 
     void SetStatusText(const QString& text) override { w_.SetStatusText(text); }
+    bool TipsShown() const override { return w_.mnuHelpTips->isChecked(); }
+    void ShowHelp(int context) override { w_.ShowHelpContext(context); }
     QWidget* FocusCtl() const override { return w_.FocusCtl; }
     void SetFocusCtl(QWidget* control) override { w_.FocusCtl = control; }
     void FocusAccountList() override { w_.dbgListing->setFocus(); }
     bool EnterNext(QWidget* from) override { return w_.EnterNext(from); }
+    // Not while the window is filled, not in view mode, not once after a
+    // refusal put the focus back or a Cancel; not when the focus went to a
+    // Cancel button, to one of `skipFor` or to another window. A date field
+    // whose focus went to a date button is checked when the picker is done.
     bool LeaveCheckRuns(QWidget* field, std::initializer_list<const QWidget*> skipFor, bool dateField) override
     {
-        return billing::LeaveCheckRuns(w_, field, skipFor, dateField);
+        if (w_.Populating || Book().RecMode == RecModeView)
+            return false;
+        QWidget* to = forms::ActiveControl();
+        if (dateField && to != nullptr && to->objectName().startsWith(u"cmdCalndr"_s))
+            return false;
+        forms::EditFlags flags{w_.SkipLostFocus, w_.FieldChanged, w_.SkipEvent};
+        const auto verdict = forms::GuardLostFocus(flags, field, skipFor);
+        w_.SkipLostFocus = flags.SkipLostFocus;
+        w_.FieldChanged = flags.FieldChanged;
+        w_.SkipEvent = flags.SkipEvent;
+        return verdict == forms::LostFocusVerdict::Check;
     }
     void FieldRefused() override { w_.FieldChanged = false; }
+    void MarkFieldChanged() override { w_.FieldChanged = true; }
     void SkipNextLostFocus() override { w_.SkipLostFocus = true; }
-    void RememberEntry(const QString& text) override { w_.BillOldText = text; }
+    void RememberEntry(const QString& text) override { w_.BillInfo().BillOldText = text; }
 
 private:
     Corvane& w_;
@@ -121,10 +205,10 @@ private:
 
 } // namespace
 
-void Corvane::BuildBillsOutTab()
+void Corvane::BuildBillingTabs()
 {
-    QWidget* page5 = vseMain[accounts::TabBillsOut]->findChild<QWidget*>(u"vseMainFields5"_s);
     billingHost_ = new BillingTabAdapter(*this);
+    QWidget* page5 = vseMain[accounts::TabBillsOut]->findChild<QWidget*>(u"vseMainFields5"_s);
     billsOut_ = new billing::BillsOutTab(page5, *billingHost_, Session(), db_, *dcBillOut);
     // The window lists the tab's account name and date button with those of the other tabs.
     txtCust1.Set(5, billsOut_->txtAcctName);
@@ -132,4 +216,75 @@ void Corvane::BuildBillsOutTab()
     forms::OnClick(mnuEditOutAdd, billsOut_, &billing::BillsOutTab::mnuEditOutAdd_Click);
     forms::OnClick(mnuEditOutEdit, billsOut_, &billing::BillsOutTab::mnuEditOutEdit_Click);
     forms::OnClick(mnuEditOutDelete, billsOut_, &billing::BillsOutTab::mnuEditOutDelete_Click);
+
+    QWidget* page4 = vseMain[accounts::TabBillInfo]->findChild<QWidget*>(u"vseMainFields4"_s);
+    billInfo_ = new billing::BillInfoTab(page4, *billingHost_, Session(), db_, *dcBillInfo, *billsOut_);
+    for (int i = 0; i < int(billInfo_->cmdCalndrB.size()); ++i)
+        cmdCalndr.Set(6 + i, billInfo_->cmdCalndrB[i]);
+    // The delete and wizard buttons stand in the tab's row of buttons.
+    if (auto* buttons = qobject_cast<QBoxLayout*>(
+            cmdNewCan[accounts::TabBillInfo]->parentWidget()->layout()->itemAt(2)->layout())) {
+        buttons->insertWidget(3, billInfo_->cmdDelBInfo);
+        buttons->insertWidget(4, billInfo_->cmdWizardB);
+    }
+    forms::OnClick(mnuEditBillAdd, billInfo_, &billing::BillInfoTab::mnuEditBillAdd_Click);
+    forms::OnClick(mnuEditBillEdit, billInfo_, &billing::BillInfoTab::mnuEditBillEdit_Click);
+    forms::OnClick(mnuEditBillDelete, billInfo_, &billing::BillInfoTab::mnuEditBillDelete_Click);
 }
+
+void Corvane::ShowBillsState(long bills)
+{
+    cmdNewCan[accounts::TabBillsOut]->setEnabled(true);
+    mnuEditOutEdit->setEnabled(bills > 0);
+    mnuEditOutAdd->setEnabled(mnuEditBillEdit->isEnabled());
+    cmdEditSave[accounts::TabBillsOut]->setEnabled(bills > 0);
+    if (bills == 0) {
+        billingHost_->CloseTabsQuietly({accounts::TabBillsOut}, accounts::TabBillInfo);
+        return;
+    }
+    vsIndexTab1->setTabEnabled(accounts::TabBillsOut, true);
+    BillInfo().ShowBillsDuePanel(bills == 1 ? u"Bill Due: "_s : u"Bills Due: "_s);
+}
+
+// The account shown is loaded again through the list ("REPOP"), at the row
+// it was on (else by number, else the first account).
+void Corvane::ReloadAccountShown()
+{
+    dao::Recordset& rs = dcCust->GetRecordset();
+    QByteArray mark;
+    try {
+        mark = rs.GetBookmark();
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
+    }
+    const QString acct = Session().CurAcctNum;
+    try {
+        dcCust->Refresh();
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
+    }
+    if (!rs.IsOpen() || rs.RecordCount() == 0) {
+        AccountTab().PopCust(0);
+        Chk4Records();
+        return;
+    }
+    forms::SetTag(this, u"REPOP"_s);
+    try {
+        bool placed = false;
+        if (!mark.isEmpty()) {
+            try {
+                rs.SetBookmark(mark);
+                placed = true;
+            } catch (const dao::Error& e) {
+                CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
+            }
+        }
+        if (!placed && !rs.FindFirst(u"AcctNum = ?"_s, {acct.trimmed()}))
+            rs.MoveFirst();
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
+    }
+    dcCust_Reposition();
+    forms::SetTag(this, QString());
+}
+

@@ -7,8 +7,8 @@
 #include "corvane/accounts/AccountTabHost.h"
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/app/BookCheck.h"
+#include "corvane/billing/BillInfoTab.h"
 #include "corvane/billing/BillRun.h"
-#include "corvane/billing/BillingTabs.h"
 #include "corvane/billing/BillsOutTab.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/session/AccountSession.h"
@@ -72,8 +72,7 @@ class BillRunAdapter;
 
 class Corvane : public QMainWindow,
                 public accounts::EntryFlags,
-                public transactions::TranTabControls,
-                public billing::BillingTabControls
+                public transactions::TranTabControls
 {
     Q_OBJECT
 
@@ -332,21 +331,8 @@ public:
     // ---- Loaders of the tabs ------------------------------------------------------
     // The account, transaction and billing tabs fill these in their folders.
     void PopTran(int mode);
-    void PopBillInfo(int mode);
-    void Check4Bills(int mode, const QString& acctNum, bool force);
-    // The first half of Check4Bills: the billing row found and shown on its
-    // tab (the bills tab's ShowBillsOut is the other).
-    void ShowBillingRow();
-    // The billing list, bound to the book the first time it is needed (the
-    // open does not read it); every use of dcBillInfo's rows goes through it.
-    dao::DataControl& BillingList();
-    // The billing list read again after a write, when it is bound at all.
-    void RefreshBillingList();
     // What the frame shows of the bills, from their count.
     void ShowBillsState(long bills);
-    // The billing tab's working copy from the session's billing row, with the
-    // summaries the other tabs show of it; the tab's boxes follow when shown.
-    void ShowBillingOfSession();
 
     // ---- Tabs painted when shown (frame/TabPainting.cpp) ---------------------
     // A loaded account paints the account tabs and the tab in sight; each
@@ -379,15 +365,11 @@ public:
     // field to the tab's Save button. False (nothing done) in view mode or
     // outside the tabs.
     bool EnterNext(QWidget* from);
-    // A field that passes the focus on: to the next field as Enter moves it,
-    // in view mode as Tab does.
-    void FocusNextField(QWidget* from);
     void cmdEditSave_GotFocus(int index);
     void cmdNewCan_GotFocus(int index);
     // Savers of the other tabs (action 1 edit, 2 add; result codes in
     // accounts::SaveResult); written by their subsystems.
     void SaveTran(int action, int& result);
-    void SaveBInf(int action, int& result);
     // The account-selected sequence and the account list's events.
     void dcCust_Reposition();
     void dcCust_Validate(int& action, bool& save);
@@ -404,37 +386,13 @@ public:
     // The deletion menu and the wizard button connected (frame/AccountTabAdapter.cpp).
     void ConnectLifecycleHandlers();
     // ---- Billing: due dates, the two billing tabs, clean-ups (corvane/billing/) -------
+    // Both billing tabs and their host (frame/BillingTabAdapter.cpp).
     void BuildBillingTabs();
-    void BuildBillsOutTab();
-    void PopDueDates(int mode);
-    void ComputeDueDt(const QString& mode);
-    void AdjustDueDt(int day);
-    void dcBillInfo_Reposition();
-    void txtBInfo_GotFocus(int index);
-    void txtBInfo_KeyPress(int index, int& keyAscii);
-    void txtBInfo_LostFocus(int index);
-    void cboFreq_GotFocus();
-    void cboFreq_Click();
-    void cboFreq_LostFocus();
-    void cboDueDt_GotFocus();
-    void cboDueDt_LostFocus();
-    void chkIntOnly_LostFocus();
-    void chkInclInt_LostFocus();
-    void chkChgLtFees_Click();
-    void chkChgLtFees_LostFocus();
-    void cmdCalcPymt_Click();
-    void mnuEditBillAdd_Click();
-    void mnuEditBillEdit_Click();
-    void mnuEditBillDelete_Click();
-    void cmdDelBInfo_Click();
-    // The Billing Info tab's wizard button (billing/BillingWizardButton.cpp).
-    void cmdWizardB_Click();
-    // The billing summaries of the other tabs from what the billing tab shows.
-    void ShowBillingSummaries();
-    // The Bills Due panel for `caption` start and the total due.
-    void ShowBillsDuePanel(const QString& lead);
     // The account reloaded through the list's reposition ("REPOP").
     void ReloadAccountShown();
+    // The "Billing Info" tab (billing/BillInfoTab.h).
+    billing::BillInfoTab& BillInfo() { return *billInfo_; }
+    const billing::BillInfoTab& BillInfo() const { return *billInfo_; }
     // The "Bills Outstanding" tab (billing/BillsOutTab.h), made with its host
     // (frame/BillingTabAdapter.cpp).
     billing::BillsOutTab& BillsOut() { return *billsOut_; }
@@ -627,10 +585,6 @@ private:
     void FocusTabList(int tab);
     int SaveRecord(int index);
     void SaveFollowUps(int index, int result, bool adding);
-    // The billing wizard's hand-over saved with its new billing record
-    // (billing/BillingWizardButton.cpp, frame/SaveDispatch.cpp).
-    void SaveBInfWithWizard(int& result);
-    int WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, bool contact, QString& failure);
     // Moves the account list to a saved position (a bookmark, or an account
     // number); true when the account shown was loaded again.
     void ReturnListTo(const QVariant& position);
@@ -699,9 +653,10 @@ private:
     // book's posting year.
     session::AccountSession session_{book_.CurrPostYr};
     int closeReason_ = vbFormControlMenu;
-    // The bills tab and what it asks of this window; both live as long as the
-    // window's widgets do.
+    // The billing tabs and what they ask of this window; all live as long as
+    // the window's widgets do.
     billing::BillsOutTab* billsOut_ = nullptr;
+    billing::BillInfoTab* billInfo_ = nullptr;
     billing::TabHost* billingHost_ = nullptr;
     std::unique_ptr<ReportsAdapter> reports_;
     // The account list and what it asks of this window (frame/AccountListAdapter.cpp).

@@ -194,7 +194,7 @@ void Corvane::ClearTabs()
         vsIndexTab1->setCurrentIndex(0);
     AccountTab().PopCust(0);
     PopTran(0);
-    PopBillInfo(0);
+    BillInfo().PopBillInfo(0);
     BillsOut().PopBillOut(0);
     for (int tab = 0; tab < kTabCount; ++tab)
         vsIndexTab1->setTabEnabled(tab, true);

@@ -229,7 +229,6 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     BuildAccountTabs();
     BuildTranTabs();
     BuildBillingTabs();
-    BuildBillsOutTab();
 
     VSPrinter1 = new print::PrinterSelection();
 

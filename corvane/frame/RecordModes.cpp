@@ -318,7 +318,7 @@ int Corvane::cmdNewCan_Click(int index)
                 CrvnBas::TraceCaught(QStringLiteral("cmdNewCan_Click"), e);
             }
             PopTran(0);
-            PopBillInfo(9);
+            BillInfo().PopBillInfo(9);
             SetDataControlsLocked(true, true, false);
             dcTran->SetCaption(u"(new)"_s);
             ShowModeOnTab(TabTranDetail, RecModeAdd);
@@ -344,7 +344,7 @@ int Corvane::cmdNewCan_Click(int index)
                 }
             }
             Populating = true;
-            PopBillInfo(0);
+            BillInfo().PopBillInfo(0);
             EnableCalendars(*this, 6, 8, true);
             Populating = false;
             SetDataControlsLocked(true, true, false);
@@ -469,7 +469,7 @@ int Corvane::cmdNewCan_Click(int index)
         ShowModeOnTab(TabBillInfo, RecModeView);
         if (adding)
             Populating = true;
-        Check4Bills(1, Session().CurAcctNum, true);
+        BillInfo().Check4Bills(1, Session().CurAcctNum, true);
         FocusNamed(this, u"txtBInfo0"_s);
         Populating = false;
         break;
@@ -478,7 +478,7 @@ int Corvane::cmdNewCan_Click(int index)
         SetDataControlsLocked(false, true, true);
         ShowModeOnTab(TabBillsOut, RecModeView);
         EnableCalendars(*this, 9, 9, false);
-        Check4Bills(2, Session().CurAcctNum, adding);
+        BillInfo().Check4Bills(2, Session().CurAcctNum, adding);
         if (!adding || vsIndexTab1->isTabEnabled(TabBillsOut))
             FocusNamed(this, u"dbgBOut"_s);
         else if (vsIndexTab1->currentIndex() == TabBillInfo)
@@ -509,7 +509,7 @@ bool Corvane::EntriesChanged(int tab) const
     if (field == nullptr || !field->isEnabled() || !isAncestorOf(field))
         return false;
     const bool billing = vseMain[TabBillInfo]->isAncestorOf(field) || vseMain[TabBillsOut]->isAncestorOf(field);
-    const QString& entry = billing ? BillOldText : OldFieldText;
+    const QString& entry = billing ? BillInfo().BillOldText : OldFieldText;
     if (auto* box = qobject_cast<QLineEdit*>(field))
         return !box->isReadOnly() && box->isModified() && !SameEntry(box->text(), entry);
     if (auto* list = qobject_cast<QComboBox*>(field); list != nullptr && billing)

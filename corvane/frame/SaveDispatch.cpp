@@ -227,9 +227,9 @@ int Corvane::SaveRecord(int index)
     case TabBillInfo:
     case TabBillsOut:
         if (index == TabBillInfo && adding) {
-            SaveBInfWithWizard(result);
+            BillInfo().SaveBInfWithWizard(result);
         } else if (index == TabBillInfo) {
-            SaveBInf(action, result);
+            BillInfo().SaveBInf(action, result);
         } else {
             BillsOut().SaveBOut(action, result);
         }
@@ -277,7 +277,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
         calendars(1, 4);
         if (!adding) {
             if (Book().BInfChanged) {
-                PopBillInfo(1);
+                BillInfo().PopBillInfo(1);
                 Book().BInfChanged = false;
             }
             if (!Chk4Records()) {
@@ -332,7 +332,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
             ChosenBills.clear();
             RebindTranList();
             Populating = true;
-            Check4Bills(1, Session().CurAcctNum, true);
+            BillInfo().Check4Bills(1, Session().CurAcctNum, true);
             Populating = false;
         } else if (result != SaveResult::Recalculated) {
             try {
@@ -340,7 +340,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
             } catch (const dao::Error& e) {
                 CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
             }
-            Check4Bills(1, Session().CurAcctNum, true);
+            BillInfo().Check4Bills(1, Session().CurAcctNum, true);
         }
         // A recalculation of later links writes the links and the account's
         // totals only: the billing row and the bills stay as they are shown.
@@ -357,7 +357,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
                     forms::SetTag(w, QString());
             Populating = true;
         }
-        Check4Bills(1, Session().CurAcctNum, true);
+        BillInfo().Check4Bills(1, Session().CurAcctNum, true);
         Populating = false;
         FocusNamed(this, u"txtBInfo0"_s);
         break;
@@ -365,7 +365,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
         SetDataControlsLocked(false, true, true);
         ShowModeOnTab(TabBillsOut, RecModeView);
         calendars(9, 9);
-        Check4Bills(2, Session().CurAcctNum, false);
+        BillInfo().Check4Bills(2, Session().CurAcctNum, false);
         FocusNamed(this, u"dbgBOut"_s);
         break;
     default:
@@ -402,141 +402,3 @@ void Corvane::RebindTranList()
     cmdNewCan[TabTranDetail]->setEnabled(true);
 }
 
-// A new billing record with what the billing wizard handed over (its bills
-// after "|BOUT", its mailing address for the contact after "CONT"), all in one
-// database transaction: a failure of any part leaves nothing written and the
-// entries on the tab, so the user can Save again.
-void Corvane::SaveBInfWithWizard(int& result)
-{
-    QWidget* wizard = Named(this, u"cmdWizardB"_s);
-    const QString answer = wizard != nullptr ? forms::Tag(wizard) : QString();
-    const bool bills = answer.startsWith(u"|BOUT"_s);
-    const bool contact = answer.endsWith(u"CONT"_s);
-    if (!bills && !contact) {
-        SaveBInf(saveAdd, result);
-        return;
-    }
-    // The wizard's list is read before anything is written: a text that is
-    // no date or amount stops the save, named, rather than becoming 0.
-    std::vector<CrvnBas::Bill> wizardBills;
-    if (bills) {
-        for (size_t i = 0; i < WizBills.size(); ++i) {
-            const auto& row = WizBills[i];
-            if (row[0].isNull() || !SameAcctNum(row[0], Session().CurAcctNum) || !billing::wizbill::WillBeSaved(row))
-                continue;
-            const auto read = billing::wizbill::BillOf(row, Prefs.PastDueDays);
-            if (const auto* cell = std::get_if<billing::wizbill::UnreadCell>(&read)) {
-                forms::Beep();
-                forms::MsgBox(u"Nothing was saved: Outstanding Bill "_s + QString::number(i + 1) +
-                                  u" of the Billing Wizard has '"_s + cell->text + u"' as its "_s + cell->caption +
-                                  u", which is not "_s + (cell->date ? u"a date"_s : u"an amount"_s) +
-                                  u".\r\n\r\nPlease correct it in the Billing Wizard and Save again."_s,
-                              forms::vbInformation, u"Data was not saved..."_s);
-                if (wizard != nullptr)
-                    wizard->setFocus();
-                result = SaveResult::Refused;
-                return;
-            }
-            wizardBills.push_back(std::get<CrvnBas::Bill>(read));
-        }
-    }
-    const int postYear = Session().CurrPostYr;
-    std::optional<dao::Transaction> tx;
-    try {
-        tx.emplace(Db());
-    } catch (const dao::Error& e) {
-        forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description(), forms::vbExclamation,
-                      u"Data was not saved..."_s);
-        result = int(e.Number());
-        return;
-    }
-    const auto undo = [&] {
-        tx.reset(); // rolls back
-        Session().CurrPostYr = postYear;
-        try {
-            Session().LoadAccount(Db(), Session().CurAcctNum.trimmed());
-        } catch (const dao::Error&) {
-            Session().ForgetAccount();
-        }
-        for (dao::DataControl* dc : {dcBillInfo, dcBillOut, dcContact}) {
-            try {
-                dc->GetRecordset().Requery();
-            } catch (const dao::Error&) {
-            }
-        }
-    };
-    SaveBInf(saveAdd, result);
-    if (result != SaveResult::Saved) {
-        undo();
-        return;
-    }
-    QString failure;
-    int error = WizardFollowUps(wizardBills, contact, failure);
-    if (error == 0) {
-        try {
-            tx->Commit();
-        } catch (const dao::Error& e) {
-            error = int(e.Number());
-            failure = u"the Billing Info record"_s;
-        }
-    }
-    if (error != 0) {
-        undo();
-        Book().BInfChanged = true;
-        forms::Beep();
-        forms::MsgBox(u"Nothing was saved: "_s + failure +
-                          u" could not be saved ... the Billing Info record, its Outstanding Bills and the "
-                          u"Contact Info are as they were before you clicked Save; your entries are still on the "
-                          u"screen, please review them and Save again."_s,
-                      forms::vbInformation, u"Error saving data"_s);
-        result = error;
-        return;
-    }
-    if (contact)
-        for (int c = 1; c < col::CONTACT::Count; ++c)
-            txtContact(c)->setText(ContactRec.Working()[c].toString());
-    if (bills)
-        WizBills.assign(1, {});
-    forms::SetTag(wizard, u"|Open the New Billing Info Wizard to simplify the billing setup"_s);
-}
-
-// The billing wizard's bills (through the write service, each a savepoint)
-// and mailing address, written inside the caller's transaction. Returns 0 when all were written, else the engine's number of
-// the last failure, with `failure` naming what was not written.
-int Corvane::WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, bool contact, QString& failure)
-{
-    int result = 0;
-    int failedBills = 0;
-    for (const CrvnBas::Bill& bill : bills) {
-        engine::BillSave request;
-        request.bill = bill;
-        request.postYear = Session().CurrPostYr;
-        request.stampDay = rt::Today();
-        const engine::WriteOutcome out = engine::SaveBill(Db(), request);
-        if (out.written) {
-            if (out.postYear != 0)
-                Session().CurrPostYr = out.postYear;
-        } else {
-            result = out.error != 0 ? out.error : -1;
-            ++failedBills;
-        }
-    }
-    bool contactFailed = false;
-    if (contact) {
-        ContactRec.Working()[col::CONTACT::AcctNum] = NormalAcctNum(Session().CurAcctNum);
-        int contactAction = saveContactOnly;
-        int error = 0;
-        if (SaveCustRec(contactAction, false, error)) {
-            ContactRec.CopyWorkingToSaved();
-        } else {
-            result = error != 0 ? error : -1;
-            contactFailed = true;
-        }
-    }
-    if (failedBills > 0)
-        failure = QString::number(failedBills) + (failedBills == 1 ? u" Outstanding Bill"_s : u" Outstanding Bills"_s);
-    if (contactFailed)
-        failure += (failure.isEmpty() ? QString() : u" and "_s) +
-                   u"the Billing Info 'Mailing Information' for the Customer's 'Contact Info'"_s;
-    return result;
-}

@@ -193,7 +193,7 @@ void Corvane::mnuEditCustDelete_Click()
         {
             try {
                 w_.dcContact->Refresh();
-                w_.RefreshBillingList();
+                w_.BillInfo().RefreshBillingList();
                 w_.setEnabled(false);
                 w_.dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
                 w_.Populating = true;
@@ -227,7 +227,7 @@ void Corvane::AccountLoaded()
         TabPaintedFor[tab] = AccountLoads;
     // What the frame shows of the transactions and bills comes from the
     // session's rows; their lists are read when their tabs are shown.
-    ShowBillingOfSession();
+    BillInfo().ShowBillingOfSession();
     const long links = Session().LinkCount();
     TranGridCaption = rt::Format(double(links), u"######0") +
                       (links == 1 ? u" transaction "_s : u" transactions "_s) + u"for Acct. "_s +
@@ -272,7 +272,7 @@ void Corvane::PaintTab(int tab)
         break;
     }
     case TabBillInfo:
-        ShowBillingRow();
+        BillInfo().ShowBillingRow();
         // Its summaries name the bills as the frame counts them.
         ShowBillsState(long(Session().bills.size()));
         break;

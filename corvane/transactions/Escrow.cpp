@@ -122,14 +122,14 @@ void Corvane::chkEscAcct_Click()
     lblEscrowBal->setEnabled(on);
     lblEscrowBal->setText(balance->text());
     for (int c = B::InsEscro; c <= B::EscroDue; ++c)
-        txtBInfo(c)->setEnabled(on);
+        BillInfo().txtBInfo(c)->setEnabled(on);
     BillsOut().txtBOut(col::BILLSOUT::BillEscr)->setEnabled(on);
 
     // ---- Total escrow and the bill amount; the separate escrow amounts stay --------------------
     const double total = shown.totEscro.Value();
     const double bill = shown.billAmt.Value();
-    txtBInfo(B::TotEscro)->setText(billing::Standard(total));
-    txtBInfo(B::BillAmt)->setText(billing::Standard(bill));
+    BillInfo().txtBInfo(B::TotEscro)->setText(billing::Standard(total));
+    BillInfo().txtBInfo(B::BillAmt)->setText(billing::Standard(bill));
     if (engine::AmountValue(w.value(B::TotEscro)) != total)
         w[B::TotEscro] = total;
     if (engine::AmountValue(w.value(B::BillAmt)) != bill)

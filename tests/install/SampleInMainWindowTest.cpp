@@ -99,7 +99,7 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
     W().CurTab = 4;
     W().cmdNewCan_Click(4);
     {
-        frmWizBillInfo w(W());
+        frmWizBillInfo w(W().BillInfo());
         for (int step = 0; step <= frmWizBillInfo::kFinalStep; ++step) {
             w.CurStep = step;
             w.ShowStep();

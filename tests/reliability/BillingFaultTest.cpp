@@ -61,7 +61,7 @@ TEST_F(BillingFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
          },
          [&] { W().BillsOut().cmdDelBOut_Click(); },
          {{forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK, {}}}, Kept(CrvnBas::RecModeEdit)},
-        {"delete the billing instructions and bills", [&] { Prepare(); }, [&] { W().mnuEditBillDelete_Click(); },
+        {"delete the billing instructions and bills", [&] { Prepare(); }, [&] { W().BillInfo().mnuEditBillDelete_Click(); },
          {{forms::ModalKind::MessageBox, "Please confirm action", forms::vbYes, {}},
           {forms::ModalKind::MessageBox, "Operation successful...", forms::vbOK, {}}},
          Kept(CrvnBas::RecModeView)},

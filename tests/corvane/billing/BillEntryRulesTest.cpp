@@ -41,8 +41,8 @@ TEST_F(EntryRulesTest, InterestOnlyRefusesAPeriodicPayment)
                   Exact("The 'Bill Interest ONLY' option is currently selected ... the 'Periodic pymt' field must "
                         "contain a 0.00 value."),
                   forms::vbOK);
-    TypeInto(W().txtBInfo(B::PerPymt), "100");
-    Focus(W().txtBInfo(B::NextDue));
+    TypeInto(W().BillInfo().txtBInfo(B::PerPymt), "100");
+    Focus(W().BillInfo().txtBInfo(B::NextDue));
     EXPECT_EQ(BInfo(B::PerPymt), "0.00");
     EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::PerPymt].toDouble(), 0.0);
 }
@@ -54,9 +54,9 @@ TEST_F(EntryRulesTest, MaturityBeforeNextPaymentDue)
     script.MsgBox("Inconsistent dates...",
                   Exact("Maturity Date is PRIOR to Next Payment Due date ... please make necessary correction."),
                   forms::vbOK);
-    TypeInto(W().txtBInfo(B::MatyDate), "3/20/26");
-    Focus(W().cboFreq);
-    EXPECT_EQ(QApplication::focusWidget(), W().txtBInfo(B::NextDue));
+    TypeInto(W().BillInfo().txtBInfo(B::MatyDate), "3/20/26");
+    Focus(W().BillInfo().cboFreq);
+    EXPECT_EQ(QApplication::focusWidget(), W().BillInfo().txtBInfo(B::NextDue));
 }
 
 TEST_F(EntryRulesTest, EachYesAdvancesPastTheOldestBill)
@@ -72,9 +72,9 @@ TEST_F(EntryRulesTest, EachYesAdvancesPastTheOldestBill)
                       "05/01/2026 ...\r\n\r\nDo you want me advance the Next Payment Due date to the next scheduled "
                       "payment date?\r\n"),
                 forms::vbYes);
-    Focus(W().cboDueDt);
-    W().cboDueDt->setCurrentIndex(4);
-    Focus(W().chkIntOnly);
+    Focus(W().BillInfo().cboDueDt);
+    W().BillInfo().cboDueDt->setCurrentIndex(4);
+    Focus(W().BillInfo().chkIntOnly);
     EXPECT_EQ(BInfo(B::NextDue), "05/05/2026");
     EXPECT_EQ(BInfo(B::LastDue), "05/01/2026");
 }
@@ -96,8 +96,8 @@ TEST_F(EntryRulesTest, EachYesMovesSemiMonthlyToTheNextPairDay)
     script.MsgBox("Adjust Next Payent Due date?", Contains("Do you want me to adjust"), forms::vbYes)
         .MsgBox("Inconsistent dates...", Exact(Inconsistent("02/15/2026", "03/10/2026")), forms::vbYes)
         .MsgBox("Inconsistent dates...", Exact(Inconsistent("03/01/2026", "03/10/2026")), forms::vbYes);
-    Focus(W().cboDueDt);
-    Focus(W().chkIntOnly);
+    Focus(W().BillInfo().cboDueDt);
+    Focus(W().BillInfo().chkIntOnly);
     EXPECT_EQ(BInfo(B::NextDue), "03/15/2026");
     EXPECT_EQ(BInfo(B::LastDue), "03/10/2026");
 }
@@ -131,8 +131,8 @@ TEST_F(EntryRulesTest, NegativeDuesAndBillAmountsAreRefused)
             W().cmdEditSave_Click(5);
             ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
         }
-        QLineEdit* box = c.tab == 4 ? W().txtBInfo(c.field) : W().BillsOut().txtBOut(c.field);
-        QLineEdit* next = c.tab == 4 ? W().txtBInfo(c.next) : W().BillsOut().txtBOut(c.next);
+        QLineEdit* box = c.tab == 4 ? W().BillInfo().txtBInfo(c.field) : W().BillsOut().txtBOut(c.field);
+        QLineEdit* next = c.tab == 4 ? W().BillInfo().txtBInfo(c.next) : W().BillsOut().txtBOut(c.next);
         const QVariant before =
             c.tab == 4 ? CrvnBas::BInfRec.Working()[c.field] : CrvnBas::BOutRec.Working()[c.field];
         {

@@ -24,8 +24,8 @@ void NoPeriodicPayment(Corvane& w)
 {
     ModalScript script;
     script.MsgBox("Please confirm entry", Contains("'Periodic pymt'"), forms::vbYes);
-    TypeInto(w.txtBInfo(B::PerPymt), "0");
-    Focus(w.txtBInfo(B::NextDue));
+    TypeInto(w.BillInfo().txtBInfo(B::PerPymt), "0");
+    Focus(w.BillInfo().txtBInfo(B::NextDue));
 }
 
 // A100 is an escrow account, C300 is not; today is 3/16/2026.
@@ -61,12 +61,12 @@ TEST_F(BillingTest, LoadedRowTotalsAndPanels)
     SelectAccount("A100");
     ClickTab(4);
     EXPECT_EQ(BInfo(B::AcctNum), "A100");
-    EXPECT_EQ(W().txtTotDue->text(), "405.00");
+    EXPECT_EQ(W().BillInfo().txtTotDue->text(), "405.00");
     EXPECT_EQ(BInfo(B::TotEscro), "50.00");
     EXPECT_EQ(BInfo(B::BillAmt), "550.00");
     EXPECT_EQ(BInfo(B::NextDue), "04/01/2026");
-    EXPECT_EQ(W().cboFreq->currentText(), "Monthly");
-    EXPECT_EQ(W().cboDueDt->currentText(), "1st");
+    EXPECT_EQ(W().BillInfo().cboFreq->currentText(), "Monthly");
+    EXPECT_EQ(W().BillInfo().cboDueDt->currentText(), "1st");
     EXPECT_EQ(W().vseCBillDue->text(), "Bill Due: 3/1/26 - $405.00");
     EXPECT_EQ(W().txtCustPrinDue->text(), "250.00");
     EXPECT_EQ(W().txtCustEscrowDue->text(), "40.00");
@@ -78,8 +78,8 @@ TEST_F(BillingTest, LoadedRowTotalsAndPanels)
     EXPECT_FALSE(W().mnuEditBillAdd->isEnabled());
     EXPECT_TRUE(W().mnuEditBillEdit->isEnabled());
     // Late fees are off in the preferences: the account's box is grayed.
-    EXPECT_FALSE(W().chkChgLtFees->isEnabled());
-    EXPECT_EQ(W().chkChgLtFees->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(W().BillInfo().chkChgLtFees->isEnabled());
+    EXPECT_EQ(W().BillInfo().chkChgLtFees->checkState(), Qt::PartiallyChecked);
 
     ClickTab(4);
     SelectAccount("C300");
@@ -100,13 +100,13 @@ TEST_F(BillingTest, EditAndSaveWritesTheRow)
     ShowTab(4);
     W().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
-    TypeInto(W().txtBInfo(B::BillName), "CY DAVIS");
+    TypeInto(W().BillInfo().txtBInfo(B::BillName), "CY DAVIS");
     // Billed principal down by 50: the scheduled balance rises by 50.
-    TypeInto(W().txtBInfo(B::PrinDue), "250");
-    Focus(W().txtBInfo(B::OtherDue));
+    TypeInto(W().BillInfo().txtBInfo(B::PrinDue), "250");
+    Focus(W().BillInfo().txtBInfo(B::OtherDue));
     EXPECT_EQ(BInfo(B::PrinDue), "250.00");
     EXPECT_EQ(BInfo(B::SchdBal), "1,050.00");
-    EXPECT_EQ(W().txtTotDue->text(), "250.00");
+    EXPECT_EQ(W().BillInfo().txtTotDue->text(), "250.00");
     testing_support::Click(W().cmdEditSave[4]);
     EXPECT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_EQ(Query("SELECT BillName FROM BILLING WHERE AcctNum = 'C300'"), "CY DAVIS");
@@ -146,8 +146,8 @@ TEST_F(BillingTest, SaveWritesWhatTheUserChangedOverAPaymentPostedSince)
         ShowTab(4);
         W().cmdEditSave_Click(4);
         ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
-        TypeInto(W().txtBInfo(c.box), c.typed);
-        Focus(W().txtBInfo(B::OtherDue));
+        TypeInto(W().BillInfo().txtBInfo(c.box), c.typed);
+        Focus(W().BillInfo().txtBInfo(B::OtherDue));
         RawSql(path, "UPDATE BILLING SET IntDue = 0, PrinDue = 0 WHERE AcctNum = 'C300'");
         {
             ModalScript script;
@@ -192,7 +192,7 @@ TEST_F(BillingTest, RefusedAmountStopsTheSaveNamingItsBox)
     ShowTab(4);
     W().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
-    QLineEdit* box = W().txtBInfo(B::PerPymt);
+    QLineEdit* box = W().BillInfo().txtBInfo(B::PerPymt);
     TypeInto(box, "999999999999999");
     {
         ModalScript script;
@@ -205,7 +205,7 @@ TEST_F(BillingTest, RefusedAmountStopsTheSaveNamingItsBox)
     EXPECT_TRUE(Query("SELECT BillTabl FROM STATS").isNull());
 
     TypeInto(box, "250");
-    TypeInto(W().txtBInfo(B::EscroDue), "20");
+    TypeInto(W().BillInfo().txtBInfo(B::EscroDue), "20");
     testing_support::Click(W().cmdEditSave[4]);
     EXPECT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_DOUBLE_EQ(Query("SELECT PerPymt FROM BILLING WHERE AcctNum = 'A100'").toDouble(), 250.0);
@@ -229,15 +229,15 @@ TEST_F(BillingTest, PeriodicPaymentOfNothingIsConfirmed)
     {
         ModalScript script;
         script.MsgBox("Please confirm entry", Exact(question), forms::vbNo);
-        TypeInto(W().txtBInfo(B::PerPymt), "0");
-        Focus(W().txtBInfo(B::NextDue));
-        EXPECT_EQ(QApplication::focusWidget(), W().txtBInfo(B::PerPymt));
+        TypeInto(W().BillInfo().txtBInfo(B::PerPymt), "0");
+        Focus(W().BillInfo().txtBInfo(B::NextDue));
+        EXPECT_EQ(QApplication::focusWidget(), W().BillInfo().txtBInfo(B::PerPymt));
         EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::PerPymt].toDouble(), 200.0);
     }
     {
         ModalScript script;
         script.MsgBox("Please confirm entry", Exact(question), forms::vbYes);
-        Focus(W().txtBInfo(B::LastDue));
+        Focus(W().BillInfo().txtBInfo(B::LastDue));
         EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::PerPymt].toDouble(), 0.0);
         EXPECT_EQ(BInfo(B::BillAmt), "0.00");
         EXPECT_TRUE(CrvnBas::Book().BInfChanged);
@@ -247,10 +247,10 @@ TEST_F(BillingTest, PeriodicPaymentOfNothingIsConfirmed)
         ModalScript script;
         script.MsgBox("REQUIRED FIELD", Exact("Missing date in Next Payment Due field. Use format 'm/d/yy[yy]'."),
                       forms::vbOK);
-        Focus(W().txtBInfo(B::NextDue));
-        W().txtBInfo(B::NextDue)->clear();
-        Focus(W().txtBInfo(B::LastDue));
-        EXPECT_EQ(QApplication::focusWidget(), W().txtBInfo(B::NextDue));
+        Focus(W().BillInfo().txtBInfo(B::NextDue));
+        W().BillInfo().txtBInfo(B::NextDue)->clear();
+        Focus(W().BillInfo().txtBInfo(B::LastDue));
+        EXPECT_EQ(QApplication::focusWidget(), W().BillInfo().txtBInfo(B::NextDue));
     }
 }
 
@@ -275,18 +275,18 @@ TEST_F(BillingTest, DueDayDifferentFromNextPaymentDue)
         // Cancel: the due day follows the date.
         ModalScript script;
         script.MsgBox("Adjust Next Payent Due date?", Exact(AdjustQuestion("04/17/2026", "1st")), forms::vbCancel);
-        Focus(W().cboDueDt);
-        Focus(W().chkIntOnly);
-        EXPECT_EQ(W().cboDueDt->currentText(), "17th");
+        Focus(W().BillInfo().cboDueDt);
+        Focus(W().BillInfo().chkIntOnly);
+        EXPECT_EQ(W().BillInfo().cboDueDt->currentText(), "17th");
         EXPECT_EQ(BInfo(B::NextDue), "04/17/2026");
     }
     {
         // Yes: the date follows the due day; the oldest bill's date stays.
         ModalScript script;
         script.MsgBox("Adjust Next Payent Due date?", Exact(AdjustQuestion("04/17/2026", "5th")), forms::vbYes);
-        Focus(W().cboDueDt);
-        W().cboDueDt->setCurrentIndex(4);
-        Focus(W().chkIntOnly);
+        Focus(W().BillInfo().cboDueDt);
+        W().BillInfo().cboDueDt->setCurrentIndex(4);
+        Focus(W().BillInfo().chkIntOnly);
         EXPECT_EQ(BInfo(B::NextDue), "04/05/2026");
         EXPECT_EQ(BInfo(B::LastDue), "03/17/2026");
         EXPECT_TRUE(CrvnBas::Book().EditChanged);
@@ -295,11 +295,11 @@ TEST_F(BillingTest, DueDayDifferentFromNextPaymentDue)
         // No: both stay.
         ModalScript script;
         script.MsgBox("Adjust Next Payent Due date?", Exact(AdjustQuestion("04/05/2026", "10th")), forms::vbNo);
-        Focus(W().cboDueDt);
-        W().cboDueDt->setCurrentIndex(9);
-        Focus(W().chkIntOnly);
+        Focus(W().BillInfo().cboDueDt);
+        W().BillInfo().cboDueDt->setCurrentIndex(9);
+        Focus(W().BillInfo().chkIntOnly);
         EXPECT_EQ(BInfo(B::NextDue), "04/05/2026");
-        EXPECT_EQ(W().cboDueDt->currentText(), "10th");
+        EXPECT_EQ(W().BillInfo().cboDueDt->currentText(), "10th");
     }
 }
 
@@ -313,11 +313,11 @@ TEST_F(BillingTest, NewSetupEstimatesTheNextPaymentDue)
     ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
     EXPECT_EQ(BInfo(B::AcctNum), "C300");
     EXPECT_EQ(BInfo(B::BillName), "DAVIS, CY");
-    EXPECT_EQ(W().cboFreq->currentText(), "Monthly");
-    EXPECT_EQ(W().cboDueDt->currentText(), "1st");
+    EXPECT_EQ(W().BillInfo().cboFreq->currentText(), "Monthly");
+    EXPECT_EQ(W().BillInfo().cboDueDt->currentText(), "1st");
     EXPECT_EQ(BInfo(B::NextDue), "04/01/2026");
     EXPECT_EQ(BInfo(B::LastDue), "04/01/2026");
-    EXPECT_EQ(forms::Tag(W().vseBills[2]), "|estimated");
+    EXPECT_EQ(forms::Tag(W().BillInfo().vseBills[2]), "|estimated");
     NoPeriodicPayment(W());
     testing_support::Click(W().cmdEditSave[4]);
     EXPECT_EQ(Mode(), CrvnBas::RecModeView);
@@ -345,11 +345,11 @@ TEST_F(BillingTest, NewSetupStartsFromTheAccountRecord)
     ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
     EXPECT_EQ(BInfo(B::BillName), "BAKER, ANN");
     EXPECT_EQ(BInfo(B::AcctName), "BAKER, ANN");
-    EXPECT_EQ(W().cboDueDt->currentText(), "15th");
+    EXPECT_EQ(W().BillInfo().cboDueDt->currentText(), "15th");
     EXPECT_EQ(BInfo(B::NextDue), "04/15/2026");
     EXPECT_EQ(BInfo(B::SchdBal), "45,000.50");
-    EXPECT_EQ(W().txtCurrBal->text(), "45,000.50");
-    EXPECT_EQ(W().txtLstPyDt->text(), "02/01/2026");
+    EXPECT_EQ(W().BillInfo().txtCurrBal->text(), "45,000.50");
+    EXPECT_EQ(W().BillInfo().txtLstPyDt->text(), "02/01/2026");
     NoPeriodicPayment(W());
     testing_support::Click(W().cmdEditSave[4]);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
@@ -442,12 +442,12 @@ TEST_F(BillingTest, BillRunsWriteNoNegativeDoubleOrBackdatedRows)
     ShowTab(4);
     W().cmdNewCan_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
-    Focus(W().cboFreq);
-    W().cboFreq->setCurrentIndex(6);
-    Focus(W().cboDueDt);
-    EXPECT_EQ(W().cboDueDt->currentText(), "Monday");
-    TypeInto(W().txtBInfo(B::PerPymt), "100");
-    Focus(W().txtBInfo(B::NextDue));
+    Focus(W().BillInfo().cboFreq);
+    W().BillInfo().cboFreq->setCurrentIndex(6);
+    Focus(W().BillInfo().cboDueDt);
+    EXPECT_EQ(W().BillInfo().cboDueDt->currentText(), "Monday");
+    TypeInto(W().BillInfo().txtBInfo(B::PerPymt), "100");
+    Focus(W().BillInfo().txtBInfo(B::NextDue));
     EXPECT_EQ(BInfo(B::NextDue), "03/23/2026");
     EXPECT_EQ(BInfo(B::LastDue), "03/23/2026");
     testing_support::Click(W().cmdEditSave[4]);

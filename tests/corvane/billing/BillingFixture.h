@@ -91,7 +91,7 @@ protected:
         }
         FAIL() << "no account " << acct.toStdString();
     }
-    QString BInfo(int col) { return W().txtBInfo(col)->text(); }
+    QString BInfo(int col) { return W().BillInfo().txtBInfo(col)->text(); }
     QString BOut(int col) { return W().BillsOut().txtBOut(col)->text(); }
 };
 

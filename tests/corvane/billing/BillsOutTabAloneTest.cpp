@@ -3,7 +3,7 @@
 // tab asks of the window. What it paints from the book, and what its Save
 // hands the billing controller.
 #include "corvane/billing/BillsOutTab.h"
-#include "corvane/billing/TabHost.h"
+#include "TabAloneFixture.h"
 
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/records/OpenBook.h"
@@ -35,82 +35,16 @@ using testing_support::Contains;
 using testing_support::Exact;
 using testing_support::ModalScript;
 
-// The window as the tab sees it, with what the tab asked of it.
-class FakeHost : public billing::TabHost
-{
-public:
-    int mode = CrvnBas::RecModeView;
-    bool populating = false;
-    bool fees = true;
-    bool billingChanged = true;
-    bool skipLostFocus = false;
-    long billsState = -1;
-    int reloads = 0;
-    QString status;
-    QWidget* focusCtl = nullptr;
-    styledButton save;
-    styledButton add;
-
-    bool HasFile() const override { return true; }
-    bool Enabled() const override { return true; }
-    int RecMode() const override { return mode; }
-    void MarkBillingChanged(bool changed) override { billingChanged = changed; }
-    bool Populating() const override { return populating; }
-    void SetPopulating(bool p) override { populating = p; }
-    bool Opening() const override { return false; }
-    bool LoadingAccount() const override { return false; }
-    int CurrentTab() const override { return accounts::TabBillsOut; }
-    void ShowTab(int) override {}
-    bool TabEnabled(int) const override { return true; }
-    void EnableTab(int, bool) override {}
-    void CloseBillingTabs() override {}
-    void ShowBillsState(long bills) override { billsState = bills; }
-    void PaintAllTabs() override {}
-    QString BillingText(int) const override { return QStringLiteral("PAYER, PAT"); }
-    bool ChargesLateFees() const override { return fees; }
-    bool EscrowAccount() const override { return false; }
-    styledButton* NewButton() override { return &add; }
-    styledButton* SaveButton() override { return &save; }
-    void NewOrCancel() override {}
-    void EditOrSave() override {}
-    void ReturnToView(bool) override {}
-    void ReloadAfterDelete() override {}
-    void ReloadAccountShown() override { ++reloads; }
-    void SetStatusText(const QString& text) override { status = text; }
-    QWidget* FocusCtl() const override { return focusCtl; }
-    void SetFocusCtl(QWidget* control) override { focusCtl = control; }
-    void FocusAccountList() override {}
-    bool EnterNext(QWidget*) override { return false; }
-    bool LeaveCheckRuns(QWidget*, std::initializer_list<const QWidget*>, bool) override { return false; }
-    void FieldRefused() override {}
-    void SkipNextLostFocus() override { skipLostFocus = true; }
-    void RememberEntry(const QString&) override {}
-};
-
 // A book of two accounts made from the template: P1 owes two bills, the
 // later one with a late fee; Q2 owes none.
-class BillsOutTabAlone : public ::testing::Test
+class BillsOutTabAlone : public billing_test::TabAlone
 {
 protected:
-    void SetUp() override
-    {
-        CrvnBas::Prefs = CrvnBas::Preferences{};
-        CrvnBas::Prefs.LateFeesOn = true;
-    }
-    void TearDown() override
-    {
-        Drop();
-        CrvnBas::Prefs = CrvnBas::Preferences{};
-    }
-
     // The tab made in a page of its own over a new book, on account `acct`,
     // with a new host in record mode `mode`.
     billing::BillsOutTab& Make(const QString& acct, const QString& name, int mode = CrvnBas::RecModeView)
     {
-        Drop();
-        const QString path = dir_.file(QStringLiteral("book%1.mdb").arg(++books_));
-        EXPECT_TRUE(testing_support::CopyTemplateBook(path));
-        db_ = dao::Database::Open(path);
+        NewBook(mode);
         for (const QString& a : {QStringLiteral("P1"), QStringLiteral("Q2")}) {
             const bool owes = a == QLatin1String("P1");
             db_.Execute("INSERT INTO LNCUST (AcctNum, AcctName, OrigAmt, CurrBal, OrigRate, CurrRate, IntBasis, "
@@ -125,44 +59,9 @@ protected:
         db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, LtFeeAmt, "
                     "BillEscr) VALUES ('P1', '2026-02-01', 12, 88, 0, NULL, 0, 0)");
         CrvnBas::BOutRec.Size();
-        session_.ForgetAccount();
-        session_.CurAcctNum = acct;
-        session_.CurAcctName = name;
-        session_.LoadAccount(db_, acct);
-        bills_ = std::make_unique<dao::DataControl>();
-        bills_->SetDatabase(db_);
-        host_ = std::make_unique<FakeHost>();
-        host_->mode = mode;
-        page_ = std::make_unique<QWidget>();
-        return *new billing::BillsOutTab(page_.get(), *host_, session_, db_, *bills_);
+        LoadAccount(acct, name);
+        return *new billing::BillsOutTab(window_.get(), *host_, session_, db_, NewControl());
     }
-    // The page and its tab, the host, the data control and the book let go.
-    void Drop()
-    {
-        page_.reset();
-        host_.reset();
-        if (bills_)
-            bills_->Close();
-        bills_.reset();
-        if (db_.IsOpen())
-            db_.Close();
-    }
-    double Stored(const QString& sql)
-    {
-        dao::Recordset rs = db_.OpenRecordset(sql);
-        const double v = rs.EOF_() ? -1 : rs.Value(0).toDouble();
-        rs.Close();
-        return v;
-    }
-
-    rt::ClockOverride clock_{QDate(2026, 3, 16)};
-    testing_support::TempDir dir_;
-    int books_ = 0;
-    dao::Database db_;
-    session::AccountSession session_;
-    std::unique_ptr<dao::DataControl> bills_;
-    std::unique_ptr<FakeHost> host_;
-    std::unique_ptr<QWidget> page_;
 };
 
 TEST_F(BillsOutTabAlone, PaintsTheAccountsBillsAndTheirTotals)

@@ -335,7 +335,7 @@ TEST_F(BillsOutTest, EditWithLateFeesOffKeepsTheBillsFee)
     OpenActive(path);
     SelectAccount("C300");
     ShowTab(5);
-    ASSERT_FALSE(W().chkChgLtFees->isEnabled());
+    ASSERT_FALSE(W().BillInfo().chkChgLtFees->isEnabled());
     EXPECT_EQ(BOut(O::LtFeeAmt), "25.00");
     EXPECT_EQ(BOut(O::LtFeeDate), "02/11/2026");
     EXPECT_FALSE(W().BillsOut().txtBOut(O::LtFeeAmt)->isEnabled());

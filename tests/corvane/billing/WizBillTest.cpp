@@ -64,7 +64,7 @@ protected:
         script.Dialog("frmWizBillInfo", [&](QDialog& d) { walk(static_cast<W_&>(d)); });
         if (cancelled)
             script.MsgBox("For your information...", Exact(kYourInfo), forms::vbOK);
-        W().cmdWizardB_Click();
+        W().BillInfo().cmdWizardB_Click();
         script.Verify();
     }
     static void Next(W_& w) { Click(w.cmdNext); }
@@ -162,7 +162,7 @@ TEST_F(WizBillTest, NewAccountWalksForwardAndBackAndSaves)
         Next(w); // Finish
     });
 
-    EXPECT_EQ(forms::Tag(W().cmdWizardB), kIdle + "CONT");
+    EXPECT_EQ(forms::Tag(W().BillInfo().cmdWizardB), kIdle + "CONT");
     EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
     EXPECT_TRUE(CrvnBas::Book().EditChanged);
     EXPECT_EQ(BInfo(B::BillName), "EVANS, DOT");
@@ -180,7 +180,7 @@ TEST_F(WizBillTest, NewAccountWalksForwardAndBackAndSaves)
     EXPECT_EQ(Query("SELECT Addr1 FROM CONTACT WHERE AcctNum = 'D400'").toString(), "9 Oak Ave");
     EXPECT_EQ(Query("SELECT CityStZip FROM CONTACT WHERE AcctNum = 'D400'").toString(), "Springfield");
     // The Save consumed the hand-over.
-    EXPECT_FALSE(forms::Tag(W().cmdWizardB).endsWith("CONT"));
+    EXPECT_FALSE(forms::Tag(W().BillInfo().cmdWizardB).endsWith("CONT"));
 }
 
 TEST_F(WizBillTest, EscrowAccountPassesTheEscrowStep)
@@ -211,7 +211,7 @@ TEST_F(WizBillTest, EscrowAccountPassesTheEscrowStep)
         ASSERT_EQ(w.CurStep, 11);
         Next(w);
     });
-    EXPECT_EQ(forms::Tag(W().cmdWizardB), kIdle);
+    EXPECT_EQ(forms::Tag(W().BillInfo().cmdWizardB), kIdle);
     W().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_DOUBLE_EQ(Query("SELECT TotEscro FROM BILLING WHERE AcctNum = 'E500'").toDouble(), 30.5);
@@ -235,7 +235,7 @@ TEST_F(WizBillTest, ExistingCurrentAccountAddsNoBills)
         Next(w);
         Next(w);
     });
-    EXPECT_EQ(forms::Tag(W().cmdWizardB), "|BOUTCONT");
+    EXPECT_EQ(forms::Tag(W().BillInfo().cmdWizardB), "|BOUTCONT");
     W().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_EQ(Count("BILLING"), 1);
@@ -276,7 +276,7 @@ TEST_F(WizBillTest, LumpSumsBecomeOneBill)
         Next(w);
         Next(w);
     });
-    EXPECT_EQ(forms::Tag(W().cmdWizardB), "|BOUTCONT");
+    EXPECT_EQ(forms::Tag(W().BillInfo().cmdWizardB), "|BOUTCONT");
     W().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
     ASSERT_EQ(Count("BILLSOUT", "AcctNum = 'D400'"), 1);
@@ -370,7 +370,7 @@ TEST_F(WizBillTest, DetailedBillsFromTheGrid)
         Next(w);
         ASSERT_EQ(w.CurStep, 10);
         // The first bill starts from the oldest due date and the principal behind.
-        auto& bills = W().WizBills;
+        auto& bills = W().BillInfo().WizBills;
         ASSERT_EQ(bills.size(), 1u);
         EXPECT_EQ(bills[0][1].toString(), "02/10/2026");
         EXPECT_EQ(bills[0][3].toString(), "200.00");
@@ -414,7 +414,7 @@ TEST_F(WizBillTest, DetailedBillsFromTheGrid)
         EXPECT_EQ(Field(w, B::LtFeeDue), "15.00");
         Next(w);
     });
-    EXPECT_EQ(forms::Tag(W().cmdWizardB), "|BOUTCONT");
+    EXPECT_EQ(forms::Tag(W().BillInfo().cmdWizardB), "|BOUTCONT");
     W().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
     ASSERT_EQ(Count("BILLSOUT", "AcctNum = 'D400'"), 2);
@@ -425,7 +425,7 @@ TEST_F(WizBillTest, DetailedBillsFromTheGrid)
     EXPECT_DOUBLE_EQ(Query("SELECT BillOther FROM BILLSOUT WHERE BillDate = '2026-03-10'").toDouble(), 1234.5);
     EXPECT_TRUE(Query("SELECT LtFeeDate FROM BILLSOUT WHERE BillDate = '2026-03-10'").isNull());
     EXPECT_DOUBLE_EQ(Query("SELECT LtFeeDue FROM BILLING").toDouble(), 15.0);
-    EXPECT_EQ(W().WizBills.size(), 1u);
+    EXPECT_EQ(W().BillInfo().WizBills.size(), 1u);
 }
 
 TEST_F(WizBillTest, AFailedBillSavesNothing)
@@ -451,7 +451,7 @@ TEST_F(WizBillTest, AFailedBillSavesNothing)
     EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
     EXPECT_EQ(Count("BILLING"), 0);
     EXPECT_EQ(Count("CONTACT", "AcctNum = 'D400'"), 0);
-    EXPECT_EQ(forms::Tag(W().cmdWizardB), "|BOUTCONT");
+    EXPECT_EQ(forms::Tag(W().BillInfo().cmdWizardB), "|BOUTCONT");
     EXPECT_EQ(BInfo(B::Addr1), "9 Oak Ave");
 }
 
@@ -468,8 +468,8 @@ TEST_F(WizBillTest, AnUnreadableAmountSavesNothing)
         ASSERT_EQ(w.CurStep, 11);
         Next(w);
     });
-    ASSERT_EQ(W().WizBills.size(), 1u);
-    W().WizBills[0][2] = QStringLiteral("12a5");
+    ASSERT_EQ(W().BillInfo().WizBills.size(), 1u);
+    W().BillInfo().WizBills[0][2] = QStringLiteral("12a5");
     {
         ModalScript script;
         script.MsgBox("Data was not saved...",
@@ -483,10 +483,10 @@ TEST_F(WizBillTest, AnUnreadableAmountSavesNothing)
     EXPECT_EQ(Count("BILLING"), 0);
     EXPECT_EQ(Count("BILLSOUT"), 0);
     EXPECT_EQ(Count("CONTACT", "AcctNum = 'D400'"), 0);
-    EXPECT_EQ(forms::Tag(W().cmdWizardB), "|BOUTCONT");
+    EXPECT_EQ(forms::Tag(W().BillInfo().cmdWizardB), "|BOUTCONT");
 
     // Corrected, the same list saves: the bill of 02/10/2026 with its 200.00 principal.
-    W().WizBills[0][2] = QStringLiteral("12.50");
+    W().BillInfo().WizBills[0][2] = QStringLiteral("12.50");
     W().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
     ASSERT_EQ(Count("BILLSOUT", "AcctNum = 'D400'"), 1);
@@ -614,7 +614,7 @@ TEST_F(WizBillTest, CancelFromStepZeroAndLater)
 {
     StartAdding("D400");
     RunWizard([&](W_& w) { Click(w.cmdCancle); }, true);
-    EXPECT_EQ(forms::Tag(W().cmdWizardB), kIdle);
+    EXPECT_EQ(forms::Tag(W().BillInfo().cmdWizardB), kIdle);
     EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
     EXPECT_EQ(BInfo(B::AcctNum), "D400");
 
@@ -634,7 +634,7 @@ TEST_F(WizBillTest, CancelFromStepZeroAndLater)
             w.close();
         },
         true);
-    EXPECT_EQ(forms::Tag(W().cmdWizardB), kIdle);
+    EXPECT_EQ(forms::Tag(W().BillInfo().cmdWizardB), kIdle);
     EXPECT_NE(BInfo(B::Addr1), "changed");
     EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
 }

@@ -193,11 +193,11 @@ TEST_F(KeyboardTest, TheBillingWizardButtonIsReachedByKeys)
     QCoreApplication::processEvents();
     testing_support::Focus(W().cmdEditSave[TabBillInfo]);
     std::vector<QWidget*> walk;
-    for (int i = 0; i < 4 && Focused() != W().cmdWizardB; ++i) {
+    for (int i = 0; i < 4 && Focused() != W().BillInfo().cmdWizardB; ++i) {
         Press(Qt::Key_Tab);
         walk.push_back(Focused());
     }
-    EXPECT_EQ(Focused(), W().cmdWizardB) << WalkNames(walk).toStdString();
+    EXPECT_EQ(Focused(), W().BillInfo().cmdWizardB) << WalkNames(walk).toStdString();
     {
         ModalScript script;
         script.Dialog("frmWizBillInfo", [](QDialog& d) { testing_support::Click(static_cast<frmWizBillInfo&>(d).cmdCancle); })
@@ -246,19 +246,19 @@ TEST_F(KeyboardTest, BillingInfoIsWalkedColumnByColumn)
     W().cmdEditSave_Click(TabBillInfo);
     ASSERT_EQ(Mode(), RecModeEdit);
     QCoreApplication::processEvents();
-    ASSERT_EQ(Focused(), W().txtBInfo(B::BillName));
+    ASSERT_EQ(Focused(), W().BillInfo().txtBInfo(B::BillName));
     std::vector<QWidget*> walk = {Focused()};
     for (int i = 0; i < 40 && Focused() != W().cmdEditSave[TabBillInfo]; ++i) {
         Press(Qt::Key_Tab);
         walk.push_back(Focused());
     }
     const std::vector<QWidget*> expected = {
-        W().txtBInfo(B::BillName), W().txtBInfo(B::Addr1),   W().txtBInfo(B::Addr2),   W().txtBInfo(B::CityStZip),
-        W().txtBInfo(B::MatyDate), W().cboFreq,              W().cboDueDt,             W().chkIntOnly,
-        W().chkInclInt,            W().txtBInfo(B::PerPymt), W().txtBInfo(B::InsEscro),
-        W().txtBInfo(B::TaxEscro), W().txtBInfo(B::OthEscro), W().txtBInfo(B::NextDue), W().txtBInfo(B::LastDue),
-        W().txtBInfo(B::SchdBal),  W().txtBInfo(B::IntDue),  W().txtBInfo(B::PrinDue), W().txtBInfo(B::OtherDue),
-        W().txtBInfo(B::LtFeeDue), W().txtBInfo(B::EscroDue), W().cmdEditSave[TabBillInfo]};
+        W().BillInfo().txtBInfo(B::BillName), W().BillInfo().txtBInfo(B::Addr1),   W().BillInfo().txtBInfo(B::Addr2),   W().BillInfo().txtBInfo(B::CityStZip),
+        W().BillInfo().txtBInfo(B::MatyDate), W().BillInfo().cboFreq,              W().BillInfo().cboDueDt,             W().BillInfo().chkIntOnly,
+        W().BillInfo().chkInclInt,            W().BillInfo().txtBInfo(B::PerPymt), W().BillInfo().txtBInfo(B::InsEscro),
+        W().BillInfo().txtBInfo(B::TaxEscro), W().BillInfo().txtBInfo(B::OthEscro), W().BillInfo().txtBInfo(B::NextDue), W().BillInfo().txtBInfo(B::LastDue),
+        W().BillInfo().txtBInfo(B::SchdBal),  W().BillInfo().txtBInfo(B::IntDue),  W().BillInfo().txtBInfo(B::PrinDue), W().BillInfo().txtBInfo(B::OtherDue),
+        W().BillInfo().txtBInfo(B::LtFeeDue), W().BillInfo().txtBInfo(B::EscroDue), W().cmdEditSave[TabBillInfo]};
     std::vector<QWidget*> seen;
     for (QWidget* w : walk)
         if (std::find(expected.begin(), expected.end(), w) != expected.end())

@@ -77,7 +77,7 @@ TEST_P(TabWalkTest, FollowsTheScreenAndReachesEveryControl)
         if (s.mode == RecModeEdit && s.tab == TabTranDetail)
             return w == W().txtTran(0);
         if (s.mode != RecModeView)
-            return w == W().txtBInfo(B::AcctName); // the billing record's name is the account's
+            return w == W().BillInfo().txtBInfo(B::AcctName); // the billing record's name is the account's
 
         if (w == W().dbgListing)
             return s.tab > TabStatus;
@@ -151,11 +151,11 @@ TEST_F(KeyboardTest, TabFromThePaymentGoesToItsCalcButton)
     SelectAccount("H300");
     ShowTabAsUser(TabBillInfo);
     W().cmdEditSave_Click(TabBillInfo);
-    testing_support::Focus(W().txtBInfo(B::PerPymt));
-    ASSERT_TRUE(W().cmdCalcPymt->isVisible());
+    testing_support::Focus(W().BillInfo().txtBInfo(B::PerPymt));
+    ASSERT_TRUE(W().BillInfo().cmdCalcPymt->isVisible());
     Press(Qt::Key_Tab);
-    EXPECT_EQ(Focused(), W().cmdCalcPymt);
-    EXPECT_TRUE(W().cmdCalcPymt->isVisible());
+    EXPECT_EQ(Focused(), W().BillInfo().cmdCalcPymt);
+    EXPECT_TRUE(W().BillInfo().cmdCalcPymt->isVisible());
 }
 
 TEST_F(KeyboardTest, CtrlTabToBillingInfoFocusesItsAccountNumber)
@@ -166,7 +166,7 @@ TEST_F(KeyboardTest, CtrlTabToBillingInfoFocusesItsAccountNumber)
     QTest::keyClick(Focused() ? Focused() : &W(), Qt::Key_Tab, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(W().CurTab, TabBillInfo);
-    EXPECT_EQ(Focused(), W().txtBInfo(B::AcctNum)) << (Focused() ? Focused()->objectName().toStdString() : "none");
+    EXPECT_EQ(Focused(), W().BillInfo().txtBInfo(B::AcctNum)) << (Focused() ? Focused()->objectName().toStdString() : "none");
 }
 
 TEST_F(KeyboardTest, TabLeavesTheAccountListForTheSearchRow)

@@ -169,7 +169,7 @@ TEST_F(KeyboardTest, BillingWizardWalksItsStepsInScreenOrder)
         wiz.cmdCancle_Click();
     });
     ExpectWizardLeft(script, "New Billing Info Wizard");
-    W().cmdWizardB_Click();
+    W().BillInfo().cmdWizardB_Click();
     script.Verify();
 }
 
@@ -224,7 +224,7 @@ TEST_F(KeyboardTest, BillingWizardAmountsKeepTheNumberRulesAndNameTheirRefusal)
         wiz.cmdCancle_Click();
     });
     ExpectWizardLeft(script, "New Billing Info Wizard");
-    W().cmdWizardB_Click();
+    W().BillInfo().cmdWizardB_Click();
     script.Verify();
 }
 
@@ -292,14 +292,14 @@ TEST_F(KeyboardTest, NotesAndCalculatorWalkInScreenOrder)
     }
     ShowTabAsUser(accounts::TabBillInfo);
     W().cmdEditSave_Click(accounts::TabBillInfo);
-    testing_support::Focus(W().txtBInfo(B::PerPymt));
+    testing_support::Focus(W().BillInfo().txtBInfo(B::PerPymt));
     ModalScript script;
     script.Dialog("frmCalcPymt", [&](QDialog& d) {
         StartWalk(d);
         CheckTabWalk(&d, "Payment calculator");
         d.reject();
     });
-    W().cmdCalcPymt_Click();
+    W().BillInfo().cmdCalcPymt_Click();
     script.Verify();
 }
 

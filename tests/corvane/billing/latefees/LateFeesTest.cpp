@@ -583,7 +583,7 @@ TEST_F(LateFeesTest, OneClickOnTheAccountsBoxTicksItAndTheRunChargesIt)
     select("N1");
     W().vsIndexTab1->setCurrentIndex(4);
     QCoreApplication::processEvents();
-    QCheckBox* box = W().chkChgLtFees;
+    QCheckBox* box = W().BillInfo().chkChgLtFees;
     for (const Qt::CheckState want : {Qt::Checked, Qt::Unchecked, Qt::Checked}) {
         SCOPED_TRACE(want);
         testing_support::Click(W().cmdEditSave[4]);

@@ -101,10 +101,10 @@ protected:
         EXPECT_TRUE(W().ChosenBills.empty());
         ExpectChainHolds("P1");
         ClickTab(accounts::TabBillInfo);
-        EXPECT_EQ(W().txtBInfo(B::IntDue)->text(), "40.00");
-        EXPECT_EQ(W().txtBInfo(B::PrinDue)->text(), "50.00");
-        EXPECT_EQ(W().txtBInfo(B::LastDue)->text(), "04/01/2024");
-        EXPECT_EQ(W().txtTotDue->text(), "90.00");
+        EXPECT_EQ(W().BillInfo().txtBInfo(B::IntDue)->text(), "40.00");
+        EXPECT_EQ(W().BillInfo().txtBInfo(B::PrinDue)->text(), "50.00");
+        EXPECT_EQ(W().BillInfo().txtBInfo(B::LastDue)->text(), "04/01/2024");
+        EXPECT_EQ(W().BillInfo().txtTotDue->text(), "90.00");
         ClickTab(accounts::TabBillsOut);
         EXPECT_EQ(W().BillsOut().dbgBOutCaption->text(), shown.caption + " Outstanding for Acct. P1 - PAYER, PAT");
         EXPECT_EQ(W().BillsOut().txtBOut(O::BillDate)->text(), shown.date);
@@ -150,7 +150,7 @@ TEST_F(BillPayTest, ThePaymentComesOffTheBillingRowAsItStands)
     EXPECT_DOUBLE_EQ(billing[B::LtFeeDue].toDouble(), 25);
     EXPECT_EQ(rt::DateValue(billing[B::LastDue]), QDate(2024, 4, 1));
     ClickTab(accounts::TabBillInfo);
-    EXPECT_EQ(W().txtBInfo(B::IntDue)->text(), "70.00");
+    EXPECT_EQ(W().BillInfo().txtBInfo(B::IntDue)->text(), "70.00");
 }
 
 // Bills stored under an older form of the account number (lower case, padded

@@ -60,7 +60,7 @@ protected:
             testing_support::Click(c.cmdCalc);
             testing_support::Click(c.cmdCopy);
         });
-        W().cmdCalcPymt_Click();
+        W().BillInfo().cmdCalcPymt_Click();
     }
 };
 
@@ -68,12 +68,12 @@ TEST_F(CalcButtonTest, ViewModeOnlyBeepsAndHides)
 {
     OpenBilling(0);
     ASSERT_EQ(Mode(), RecModeView);
-    W().cmdCalcPymt->show();
+    W().BillInfo().cmdCalcPymt->show();
     {
         ModalScript none; // no calculator
-        W().cmdCalcPymt_Click();
+        W().BillInfo().cmdCalcPymt_Click();
     }
-    EXPECT_TRUE(W().cmdCalcPymt->isHidden());
+    EXPECT_TRUE(W().BillInfo().cmdCalcPymt->isHidden());
     EXPECT_FALSE(Book().BInfChanged);
 }
 
@@ -98,7 +98,7 @@ TEST_F(CalcButtonTest, CopiedPaymentMarksTheEntryChangedOnlyWhenItDiffers)
         ASSERT_FALSE(Book().BInfChanged);
         CopyTenYears();
         EXPECT_EQ(Book().BInfChanged, c.changed);
-        EXPECT_EQ(W().txtBInfo(B::PerPymt)->text(), rt::Format(payment, u"Standard"));
+        EXPECT_EQ(W().BillInfo().txtBInfo(B::PerPymt)->text(), rt::Format(payment, u"Standard"));
         EXPECT_DOUBLE_EQ(BInfRec.Working()[B::PerPymt].toDouble(), payment);
         EXPECT_DOUBLE_EQ(BInfRec.Working()[B::BillAmt].toDouble(), rt::RoundCents(payment + 25));
         // A changed entry is not thrown away without the question.

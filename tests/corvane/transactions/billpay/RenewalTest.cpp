@@ -574,10 +574,10 @@ TEST_F(RenewalEstimateTest, NextDueIsEstimatedFromTheDueDay)
         ClickBillsDue(W());
     }
     ShowTab(accounts::TabBillInfo);
-    EXPECT_EQ(W().txtBInfo(B::MatyDate)->text(), "06/30/2005");
-    EXPECT_EQ(W().txtBInfo(B::NextDue)->text(), "06/30/2005");
-    EXPECT_EQ(W().txtBInfo(B::LastDue)->text(), "03/31/2005");
-    EXPECT_EQ(forms::Tag(W().vseBills[2]), "");
+    EXPECT_EQ(W().BillInfo().txtBInfo(B::MatyDate)->text(), "06/30/2005");
+    EXPECT_EQ(W().BillInfo().txtBInfo(B::NextDue)->text(), "06/30/2005");
+    EXPECT_EQ(W().BillInfo().txtBInfo(B::LastDue)->text(), "03/31/2005");
+    EXPECT_EQ(forms::Tag(W().BillInfo().vseBills[2]), "");
 }
 
 // A loan whose Next Due is still before its maturity is not offered a renewal.

@@ -275,7 +275,7 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     SelectAccount("S1");
     ShowTab(accounts::TabBillInfo);
     ShowTab(accounts::TabStatus);
-    ASSERT_EQ(W().txtBInfo(B::BillAmt)->text(), "600.00");
+    ASSERT_EQ(W().BillInfo().txtBInfo(B::BillAmt)->text(), "600.00");
 
     // View mode: a beep, nothing changes.
     int beeps = forms::BeepCount();
@@ -287,26 +287,26 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     ASSERT_EQ(Mode(), RecModeEdit);
     testing_support::Click(W().chkEscAcct);
     EXPECT_FALSE(W().chkEscAcct->isChecked());
-    EXPECT_EQ(W().txtBInfo(B::TotEscro)->text(), "0.00");
-    EXPECT_EQ(W().txtBInfo(B::BillAmt)->text(), "500.00");
+    EXPECT_EQ(W().BillInfo().txtBInfo(B::TotEscro)->text(), "0.00");
+    EXPECT_EQ(W().BillInfo().txtBInfo(B::BillAmt)->text(), "500.00");
     EXPECT_DOUBLE_EQ(BInfRec.Working()[B::TotEscro].toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(BInfRec.Working()[B::BillAmt].toDouble(), 500.0);
     EXPECT_EQ(W().txtCust(C::EscroBal)->text(), "n/a");
     EXPECT_EQ(W().txtCustEscrowDue->text(), "n/a");
     EXPECT_EQ(W().lblEscrowBal->text(), "n/a");
     for (QWidget* box : std::initializer_list<QWidget*>{W().txtCust(C::EscroBal), W().txtTran(T::EscroPmt),
-                                                         W().txtBInfo(B::InsEscro), W().txtBInfo(B::EscroDue),
+                                                         W().BillInfo().txtBInfo(B::InsEscro), W().BillInfo().txtBInfo(B::EscroDue),
                                                          W().BillsOut().txtBOut(CrvnBas::col::BILLSOUT::BillEscr)})
         EXPECT_FALSE(SwitchedOn(box)) << box->objectName().toStdString();
     EXPECT_FALSE(W().cmdEscroBal->Enabled());
-    EXPECT_EQ(W().txtBInfo(B::InsEscro)->text(), "50.00");
+    EXPECT_EQ(W().BillInfo().txtBInfo(B::InsEscro)->text(), "50.00");
 
     testing_support::Click(W().chkEscAcct);
-    EXPECT_EQ(W().txtBInfo(B::TotEscro)->text(), "100.00");
-    EXPECT_EQ(W().txtBInfo(B::BillAmt)->text(), "600.00");
+    EXPECT_EQ(W().BillInfo().txtBInfo(B::TotEscro)->text(), "100.00");
+    EXPECT_EQ(W().BillInfo().txtBInfo(B::BillAmt)->text(), "600.00");
     EXPECT_EQ(W().txtCust(C::EscroBal)->text(), "75.00");
     EXPECT_EQ(W().lblEscrowBal->text(), "75.00");
-    EXPECT_TRUE(SwitchedOn(W().txtBInfo(B::TaxEscro)));
+    EXPECT_TRUE(SwitchedOn(W().BillInfo().txtBInfo(B::TaxEscro)));
     EXPECT_TRUE(SwitchedOn(W().txtTran(T::EscroPmt)));
     EXPECT_TRUE(W().cmdEscroBal->Enabled());
 
@@ -331,7 +331,7 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     QTest::keyClick(W().chkEscAcct, Qt::Key_Escape);
     EXPECT_FALSE(W().chkEscAcct->isChecked());
     EXPECT_FALSE(CustRec.Working()[C::EscrowAC].toBool());
-    EXPECT_EQ(W().txtBInfo(B::BillAmt)->text(), "500.00");
+    EXPECT_EQ(W().BillInfo().txtBInfo(B::BillAmt)->text(), "500.00");
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The fields of the "Billing Info" tab: frames, labels, lengths, help texts
 // (Tags), and the events bound to their handlers; the parts both billing tabs
 // are built from.
-#include "corvane/frame/Corvane.h"
+#include "corvane/billing/BillInfoTab.h"
 
 #include "corvane/billing/BillingTabParts.h"
 #include "corvane/billing/BillingText.h"
+#include "corvane/billing/TabHost.h"
+#include "corvane/records/OpenBook.h"
 #include "corvane/engine/DueDates.h"
 #include "corvane/settings/Prefs.h"
 
@@ -117,13 +119,10 @@ QLineEdit* Locked(QWidget* parent, const QString& name)
 
 } // namespace billing::parts
 
-void Corvane::BuildBillingTabs()
-{
-    QWidget* page4 = vseMain[4]->findChild<QWidget*>(u"vseMainFields4"_s);
-    BillEditing = new forms::FieldEditing(this);
-    BillEditing->SetStatusSink([this](const QString& text) { SetStatusText(text); });
+namespace billing {
 
-    // ---- Tab 4 --------------------------------------------------------------------
+void BillInfoTab::Build(QWidget* page4)
+{
     auto* column4 = new QVBoxLayout(page4);
     column4->setContentsMargins(0, 0, 0, 0);
     auto* head = new QHBoxLayout;
@@ -175,7 +174,7 @@ void Corvane::BuildBillingTabs()
                 forms::SetTag(b, u"|Click to choose a date from a popup calendar"_s);
                 forms::MarkPanel(b, true);
                 b->setEnabled(false);
-                cmdCalndr.Set(index, b);
+                cmdCalndrB[index - 6] = b;
                 grids[f.frame]->addWidget(b, r, 2);
             }
             ++r;
@@ -237,43 +236,44 @@ void Corvane::BuildBillingTabs()
         grids[2]->addWidget(txtTotDue, r++, 1);
         grids[2]->setRowStretch(r, 1);
     }
-    cmdDelBInfo = Button(vseMain[4], u"cmdDelBInfo"_s, u"Delete record"_s, 1300);
+    cmdDelBInfo = Button(page4, u"cmdDelBInfo"_s, u"Delete record"_s, 1300);
     forms::SetTag(cmdDelBInfo, u"|Delete the currently displayed Billing Info record"_s);
     cmdDelBInfo->setVisible(false);
-    cmdWizardB = Button(vseMain[4], u"cmdWizardB"_s, u"&Wizard"_s, 900);
+    cmdWizardB = Button(page4, u"cmdWizardB"_s, u"&Wizard"_s, 900);
     forms::SetTag(cmdWizardB, u"|Open the New Billing Info Wizard to simplify the billing setup"_s);
     cmdWizardB->setVisible(false);
-    if (auto* buttons = qobject_cast<QBoxLayout*>(cmdNewCan[4]->parentWidget()->layout()->itemAt(2)->layout())) {
-        buttons->insertWidget(3, cmdDelBInfo);
-        buttons->insertWidget(4, cmdWizardB);
-    }
+}
 
-    // ---- Events ---------------------------------------------------------------------
-    BillEditing->Attach(txtBInfo);
+void BillInfoTab::Connect()
+{
+    editing_ = new forms::FieldEditing(page_->window());
+    editing_->setParent(this);
+    editing_->SetStatusSink([this](const QString& text) { host_.SetStatusText(text); });
+    editing_->Attach(txtBInfo);
     for (int c : {8, 12, 13})
-        BillEditing->Attach(txtBInfo(c), forms::FieldKind::Date);
+        editing_->Attach(txtBInfo(c), forms::FieldKind::Date);
     for (int c : {10, 14, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25})
-        BillEditing->Attach(txtBInfo(c), forms::FieldKind::SignedNumber);
+        editing_->Attach(txtBInfo(c), forms::FieldKind::SignedNumber);
     for (QWidget* c : std::initializer_list<QWidget*>{cboFreq, cboDueDt, chkIntOnly, chkInclInt, chkChgLtFees}) {
-        BillEditing->Attach(c, forms::FieldKind::Control);
+        editing_->Attach(c, forms::FieldKind::Control);
         // Enter goes on to the next field, as in the boxes.
         forms::Events(c)->OnKeyPress([this, c](int& key) {
-            if (key == forms::key::Return && EnterNext(c))
+            if (key == forms::key::Return && host_.EnterNext(c))
                 key = 0;
         });
     }
-    forms::OnGotFocus(txtBInfo, this, &Corvane::txtBInfo_GotFocus);
-    forms::OnKeyPress(txtBInfo, this, &Corvane::txtBInfo_KeyPress);
-    forms::OnLostFocus(txtBInfo, this, &Corvane::txtBInfo_LostFocus);
-    forms::OnGotFocus(cboFreq, this, &Corvane::cboFreq_GotFocus);
-    forms::OnClick(cboFreq, this, &Corvane::cboFreq_Click);
-    forms::OnLostFocus(cboFreq, this, &Corvane::cboFreq_LostFocus);
-    forms::OnGotFocus(cboDueDt, this, &Corvane::cboDueDt_GotFocus);
-    forms::OnLostFocus(cboDueDt, this, &Corvane::cboDueDt_LostFocus);
-    forms::OnLostFocus(chkIntOnly, this, &Corvane::chkIntOnly_LostFocus);
-    forms::OnLostFocus(chkInclInt, this, &Corvane::chkInclInt_LostFocus);
-    forms::OnClick(chkChgLtFees, this, &Corvane::chkChgLtFees_Click);
-    forms::OnLostFocus(chkChgLtFees, this, &Corvane::chkChgLtFees_LostFocus);
+    forms::OnGotFocus(txtBInfo, this, &BillInfoTab::txtBInfo_GotFocus);
+    forms::OnKeyPress(txtBInfo, this, &BillInfoTab::txtBInfo_KeyPress);
+    forms::OnLostFocus(txtBInfo, this, &BillInfoTab::txtBInfo_LostFocus);
+    forms::OnGotFocus(cboFreq, this, &BillInfoTab::cboFreq_GotFocus);
+    forms::OnClick(cboFreq, this, &BillInfoTab::cboFreq_Click);
+    forms::OnLostFocus(cboFreq, this, &BillInfoTab::cboFreq_LostFocus);
+    forms::OnGotFocus(cboDueDt, this, &BillInfoTab::cboDueDt_GotFocus);
+    forms::OnLostFocus(cboDueDt, this, &BillInfoTab::cboDueDt_LostFocus);
+    forms::OnLostFocus(chkIntOnly, this, &BillInfoTab::chkIntOnly_LostFocus);
+    forms::OnLostFocus(chkInclInt, this, &BillInfoTab::chkInclInt_LostFocus);
+    forms::OnClick(chkChgLtFees, this, &BillInfoTab::chkChgLtFees_Click);
+    forms::OnLostFocus(chkChgLtFees, this, &BillInfoTab::chkChgLtFees_LostFocus);
     forms::Events(cmdCalcPymt)->OnClick([this] { cmdCalcPymt_Click(); });
     forms::Events(cmdDelBInfo)->OnClick([this] { cmdDelBInfo_Click(); });
     forms::Events(cmdWizardB)->OnClick([this] { cmdWizardB_Click(); });
@@ -281,7 +281,7 @@ void Corvane::BuildBillingTabs()
     for (styledButton* b : {cmdDelBInfo, cmdWizardB}) {
         connect(b, &styledButton::GotFocus, this, [this, b] {
             if (b->isVisible())
-                SetStatusText(forms::Tag(b).mid(1));
+                host_.SetStatusText(forms::Tag(b).mid(1));
         });
     }
     // The Billing Status frame's read-only boxes: in edit and add mode the
@@ -290,27 +290,25 @@ void Corvane::BuildBillingTabs()
     for (QLineEdit* box : {txtLstPyDt, txtCurrBal, txtTotDue}) {
         box->setFocusPolicy(Qt::StrongFocus);
         forms::Events(box)->OnGotFocus([this, box] {
-            if (Populating)
+            if (host_.Populating())
                 return;
-            if (CrvnBas::Book().RecMode != CrvnBas::RecModeView) {
+            if (host_.RecMode() != CrvnBas::RecModeView) {
                 if (box != txtCurrBal)
                     billing::FocusNext(box);
                 else
                     txtBInfo(txtBInfo(25)->isEnabled() ? 25 : 18)->setFocus(Qt::BacktabFocusReason);
-            } else if (CurTab >= 2)
+            } else if (host_.CurrentTab() >= 2)
                 txtBInfo(0)->setFocus();
             else
-                dbgListing->setFocus();
+                host_.FocusAccountList();
         });
     }
-    connect(dcBillInfo, &dao::DataControl::Reposition, this,
+    connect(&dcBillInfo_, &dao::DataControl::Reposition, this,
             forms::Guarded(u"dcBillInfo_Reposition"_s, [this] { dcBillInfo_Reposition(); }));
-    const auto viewOnly = [](int&, bool& save) {
-        if (CrvnBas::Book().RecMode == CrvnBas::RecModeView)
+    connect(&dcBillInfo_, &dao::DataControl::Validate, this, [this](int&, bool& save) {
+        if (host_.RecMode() == CrvnBas::RecModeView)
             save = false;
-    };
-    connect(dcBillInfo, &dao::DataControl::Validate, this, viewOnly);
-    forms::OnClick(mnuEditBillAdd, this, &Corvane::mnuEditBillAdd_Click);
-    forms::OnClick(mnuEditBillEdit, this, &Corvane::mnuEditBillEdit_Click);
-    forms::OnClick(mnuEditBillDelete, this, &Corvane::mnuEditBillDelete_Click);
+    });
 }
+
+} // namespace billing
