@@ -341,7 +341,7 @@ void Corvane::ReactivateAcct(const QString& effectiveDate, int& error)
             if (tran.RecordCount() > 0) {
                 tran.MoveLast();
                 dcTran->SetCaption(u"%1 of %2"_s.arg(tran.AbsolutePosition() + 1).arg(tran.RecordCount()));
-                PopTran(1);
+                TranTabs().PopTran(1);
             }
             Populating = wasPopulating;
         }

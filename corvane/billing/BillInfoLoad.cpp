@@ -181,7 +181,7 @@ void Corvane::ShowBillingSummaries()
 {
     const QVariantList& w = BInfRec.Working();
     const auto tbill = [this](int i, const QString& text) {
-        if (QLabel* l = lblTBills.at(i))
+        if (QLabel* l = TranTabs().lblTBills.at(i))
             l->setText(text);
     };
     if (w[B::AcctNum].toString().trimmed().isEmpty()) {
