@@ -300,7 +300,7 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         QCoreApplication::processEvents();
         window.dcTran->UserMove(dao::actionMoveFirst);
         window.cmdEditSave_Click(accounts::TabTranDetail);
-        QLineEdit* principal = window.txtTran(T::PrinPymt);
+        QLineEdit* principal = window.TranTabs().txtTran(T::PrinPymt);
         // Typed as a user types it: the box has the focus, Tab leaves it.
         if (QApplication::activeWindow() != &window)
             QApplication::setActiveWindow(&window);

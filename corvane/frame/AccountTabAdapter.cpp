@@ -88,7 +88,7 @@ public:
                 if (tran.RecordCount() > 0) {
                     tran.MoveLast();
                     w_.dcTran->SetCaption(u"%1 of %2"_s.arg(tran.AbsolutePosition() + 1).arg(tran.RecordCount()));
-                    w_.PopTran(1);
+                    w_.TranTabs().PopTran(1);
                 }
                 w_.Populating = wasPopulating;
             }

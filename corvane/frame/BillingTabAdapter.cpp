@@ -110,7 +110,7 @@ public:
     {
         billing::SummaryBoxes boxes;
         for (int i = 0; i < int(boxes.billed.size()); ++i)
-            boxes.billed[i] = w_.lblTBills.at(i);
+            boxes.billed[i] = w_.TranTabs().lblTBills.at(i);
         boxes.billDue = w_.vseCBillDue;
         boxes.prinDue = w_.txtCustPrinDue;
         boxes.intDue = w_.txtCustIntDue;

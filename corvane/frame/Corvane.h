@@ -64,6 +64,10 @@ namespace accounts {
 class ListHost;
 }
 
+namespace transactions {
+class TranTabHost;
+}
+
 namespace billing {
 class TabHost;
 class BillRuns;
@@ -71,8 +75,7 @@ class BillRuns;
 class BillRunAdapter;
 
 class Corvane : public QMainWindow,
-                public accounts::EntryFlags,
-                public transactions::TranTabControls
+                public accounts::EntryFlags
 {
     Q_OBJECT
 
@@ -244,9 +247,6 @@ public:
     bool Populating = false;
     QWidget* FocusCtl = nullptr;
     std::array<QString, 3> ModeBanner{};
-    // The bills Bill Post chose for the transaction entered (their ids, in
-    // the order of the account's bills); none: oldest first.
-    std::vector<long long> ChosenBills;
 
     // ---- Start-up and shutdown ----------------------------------------------------
     void Form_Load();
@@ -330,7 +330,6 @@ public:
 
     // ---- Loaders of the tabs ------------------------------------------------------
     // The account, transaction and billing tabs fill these in their folders.
-    void PopTran(int mode);
     // What the frame shows of the bills, from their count.
     void ShowBillsState(long bills);
 
@@ -369,7 +368,6 @@ public:
     void cmdNewCan_GotFocus(int index);
     // Savers of the other tabs (action 1 edit, 2 add; result codes in
     // accounts::SaveResult); written by their subsystems.
-    void SaveTran(int action, int& result);
     // The account-selected sequence and the account list's events.
     void dcCust_Reposition();
     void dcCust_Validate(int& action, bool& save);
@@ -399,81 +397,17 @@ public:
     const billing::BillsOutTab& BillsOut() const { return *billsOut_; }
 
     // ---- Transactions -------------------------------------------------------------
-    // The transaction tabs (corvane/transactions/Tran*.cpp, DateButtons.cpp, SaveTran.cpp).
+    // The "Transactions List" and "Transaction Detail" tabs
+    // (transactions/TranTabs.h), made with their host (frame/TranTabAdapter.cpp).
     void BuildTranTabs();
-    void dcTran_Reposition();
-    void dcTran_Validate(int& action, bool& save);
-    void dbgTran_GotFocus();
-    void dbgTran_DblClick();
-    void dbgTran_HeadClick(int colIndex);
-    void cmd2TranDetail_Click();
-    void cmdDelTran_GotFocus();
-    void mnuEditTranAdd_Click();
-    void mnuEditTranEdit_Click();
-    void mnuEditTranDelete_Click();
-    void cmdDelTran_Click();
-    void txtTran_GotFocus(int index);
-    void txtTran_KeyPress(int index, int& keyAscii);
-    void txtTran_KeyDown(int index, int& keyCode, int shift);
-    void txtTran_LostFocus(int index);
-    // The rule of detail box `index` on its text, as leaving it for `next`
-    // runs it: the text shown as the box takes it and its value in TranRec.
-    // False (a beep, the focus back in the box) when the box refuses it.
-    bool TakeTranField(int index, QWidget* next);
-    void CalcAccr();
-    void cmdCalndr_Click(int index);
-    void cmdCalndr_GotFocus(int index);
-    // Posts the link TranRec holds (a new one, or the shown one rewritten)
-    // with the bills it pays through the write service, asking Retry or
-    // Cancel after a failed write; result 0, -1, -2 or -3 when the account,
-    // billing or bill write was cancelled, or the error that stopped it. The
-    // tabs show what was written; after a failure nothing was.
-    // The entry the user's boxes accepted, for the transactions controller.
-    session::PaymentEntry TranEntry() const;
-    void Cal(int action, engine::LinkSave request, const session::PaymentEntry& entry, int& result);
-    // Rewrites the later links of the chain from the current one through the
-    // write service (newSpread -99 for none); error 0, -1 (a write cancelled)
-    // or an error number.
-    void RecalcTrans(double newSpread, int& error);
-    // The shown account's links in posting order, and the shown link's place
-    // among them in `current`; the list stays on that link. Throws dao::Error.
-    std::vector<QVariantList> ReadTranChain(int& current);
-    // The transaction tab after a deletion: view mode on the successor (or
-    // the last link, or no link), the captions, buttons and menus.
-    void FinishTranDelete(bool successor);
-    // Fills the detail tab's status box, total and labels from the buffers.
-    void ShowTranCommon(int action);
+    transactions::TranTabs& TranTabs() { return *tranTabs_; }
+    const transactions::TranTabs& TranTabs() const { return *tranTabs_; }
     // Back on the account tabs in view mode: the spread, rate and escrow boxes
     // follow the account's rate type and escrow flag.
     void ShowAccountBoxesOnSwitch(int newTab);
-
-    // ---- Paying bills with a transaction (transactions/BillPosting.cpp, AutoPost.cpp) ------
-    // The bill half of Cal for a new transaction, asked before anything is
-    // written: how `request` pays the bills (the transactions controller's
-    // plan; the write repeats it on the rows it reads) and `note`, what to
-    // say once the posting stands. False when the bills cannot be read (said;
-    // result -3).
-    bool PostToBills(engine::LinkSave& request, const session::PaymentEntry& entry, QString& note, int& result);
-    void cmdBT_Click();
-    void cmdBT_GotFocus();
-    // Bill Post's and Autopost's payment into the detail tab's amount boxes
-    // and the working copy, by part (interest, principal, late fee, other,
-    // escrow).
-    void FillPayment(const std::array<CrvnBas::Cents, transactions::PartCount>& amounts);
-    // Autopost and the payment receipt (transactions/AutoPost.cpp).
-    void cmdPost_Click();
-    void cmdPost_GotFocus();
-    void cmdPrtRecpt_Click();
-    void cmdPrtRecpt_GotFocus();
-    void ConnectBillPaymentHandlers();
-    // The renewal of the account shown (transactions/Renewal.cpp): the renewal
-    // posting, the bills it pays, the billing row's new maturity and terms, the
-    // old maturity's bill deleted and the dues re-summed, as one write of the
-    // engine. False when nothing of it was saved (the user was told).
-    bool RenewLoan(const session::RenewalEntry& entry);
-    // The click on the Bills Due panel of a matured loan: the offer, the
-    // renewal window and, on Okay, the renewal.
-    void txtvseCBillDue_Click();
+    // The ten date buttons of the tabs (frame/DateButtons.cpp).
+    void cmdCalndr_Click(int index);
+    void cmdCalndr_GotFocus(int index);
 
     // ---- Accounts: the account tabs (accounts/AccountTabs.h), made with their
     // host (frame/AccountTabAdapter.cpp) --------------------------------------------------
@@ -481,22 +415,9 @@ public:
     accounts::AccountTabs& AccountTab() { return *account_; }
     const accounts::AccountTabs& AccountTab() const { return *account_; }
 
-    // ---- A transaction's fixed/floating switch, the escrow switch and window
-    // (transactions/FloatRate.cpp, Escrow.cpp) ----------------------------------------------
-    void ConnectRateAndEscrowHandlers();
-    void chkNoFloat_Click();
-    void chkNoFloat_GotFocus();
-    void chkNoFloat_LostFocus();
-    void chkNoFloat_KeyPress(int& keyAscii);
-    void txtFloatRt_GotFocus();
-    void txtFloatRt_LostFocus();
-    void txtFloatRt_KeyPress(int& keyAscii);
-    // The rate box locked and tagged for a floating rate, or open for a fixed one.
-    void ShowRateField(bool floating);
-    // The start the rate panel's lost-focus checks share; true when the check runs.
-    bool RateLeaveCheckRuns(QWidget* field);
-    // Sets a check box back from its own Click handler (once the click is done).
-    void PutBoxBack(QCheckBox* box, Qt::CheckState state);
+    // ---- The escrow switch and window of the account tabs (frame/EscrowSwitch.cpp) ----
+    void ConnectEscrowHandlers();
+    bool EscAcctKept = false; // the escrow switch's state when it got the focus (Esc)
     void chkEscAcct_Click();
     void chkEscAcct_GotFocus();
     void chkEscAcct_LostFocus();
@@ -658,6 +579,10 @@ private:
     billing::BillsOutTab* billsOut_ = nullptr;
     billing::BillInfoTab* billInfo_ = nullptr;
     billing::TabHost* billingHost_ = nullptr;
+    // The transaction tabs and what they ask of this window.
+    friend class TranTabAdapter;
+    transactions::TranTabs* tranTabs_ = nullptr;
+    transactions::TranTabHost* tranHost_ = nullptr;
     std::unique_ptr<ReportsAdapter> reports_;
     // The account list and what it asks of this window (frame/AccountListAdapter.cpp).
     accounts::AccountList* list_ = nullptr;

@@ -193,7 +193,7 @@ void Corvane::ClearTabs()
     if (vsIndexTab1->currentIndex() != 0)
         vsIndexTab1->setCurrentIndex(0);
     AccountTab().PopCust(0);
-    PopTran(0);
+    TranTabs().PopTran(0);
     BillInfo().PopBillInfo(0);
     BillsOut().PopBillOut(0);
     for (int tab = 0; tab < kTabCount; ++tab)

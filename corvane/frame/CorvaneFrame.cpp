@@ -65,7 +65,7 @@ class GridRoom : public QObject
 public:
     explicit GridRoom(Corvane& w) : QObject(&w), w_(w)
     {
-        for (QTableView* g : {w.dbgListing, w.dbgTran, w.BillsOut().dbgBOut}) {
+        for (QTableView* g : {w.dbgListing, w.TranTabs().dbgTran, w.BillsOut().dbgBOut}) {
             connect(g->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Later(); });
             g->installEventFilter(this);
         }
@@ -126,7 +126,7 @@ private:
         // pointer that clicked one. Rows wider than the room put the headings
         // on two lines, then scroll sideways.
         int tabs = std::numeric_limits<int>::min();
-        for (QTableView* g : {w_.dbgTran, w_.BillsOut().dbgBOut})
+        for (QTableView* g : {w_.TranTabs().dbgTran, w_.BillsOut().dbgBOut})
             tabs = std::max(tabs, HeadingsLack(g));
         const QScreen* s = w_.screen() != nullptr ? w_.screen() : QGuiApplication::primaryScreen();
         if (s == nullptr)
@@ -268,7 +268,7 @@ void Corvane::ConnectFrameHandlers()
         forms::OnClick(mnuFileMRU[i], [this, i] { mnuFileMRU_Click(i); });
     forms::OnClick(mnuUtilFileStat, this, &Corvane::mnuUtilFileStat_Click);
     // The Bills Due panel of a matured loan starts its renewal.
-    forms::OnClick(vseCBillDue, this, &Corvane::txtvseCBillDue_Click);
+    forms::OnClick(vseCBillDue, tranTabs_, &transactions::TranTabs::txtvseCBillDue_Click);
     ConnectDBUtilHandlers();
     reports_ = std::make_unique<ReportsAdapter>(*this, Session());
     // The bills and notices print in the preview with the bills' layout.

@@ -550,7 +550,7 @@ void Corvane::CloseDatabase()
     ShowBookCheckProgress();
     // Nothing of the closed file stays in sight.
     TranGridCaption.clear();
-    if (dbgTranCaption != nullptr)
-        dbgTranCaption->clear();
+    if (tranTabs_ != nullptr)
+        TranTabs().dbgTranCaption->clear();
     MainWindowData() = MainData{};
 }

@@ -26,7 +26,8 @@ bool Corvane::EnterNext(QWidget* from)
     const bool editing = Book().RecMode == RecModeEdit;
     QWidget* next = forms::NextField(from, *page, [this, editing](const QWidget* w) {
         return !fraPayoff->isAncestorOf(w) &&
-               !(editing && (w == txtTran(col::LNTRAN::TranDate) || w == txtTran(col::LNTRAN::PostDate)));
+               !(editing && (w == TranTabs().txtTran(col::LNTRAN::TranDate) ||
+                              w == TranTabs().txtTran(col::LNTRAN::PostDate)));
     });
     if (next == nullptr) {
         styledButton* save = cmdEditSave[int(page - vseMain.begin())];

@@ -317,7 +317,7 @@ int Corvane::cmdNewCan_Click(int index)
             } catch (const dao::Error& e) {
                 CrvnBas::TraceCaught(QStringLiteral("cmdNewCan_Click"), e);
             }
-            PopTran(0);
+            TranTabs().PopTran(0);
             BillInfo().PopBillInfo(9);
             SetDataControlsLocked(true, true, false);
             dcTran->SetCaption(u"(new)"_s);
@@ -426,7 +426,7 @@ int Corvane::cmdNewCan_Click(int index)
     }
     case TabTranDetail: {
         if (!adding)
-            PopTran(2);
+            TranTabs().PopTran(2);
         SetDataControlsLocked(false, true, false);
         ShowModeOnTab(TabTranDetail, RecModeView);
         ShowNamed(this, u"lblBillsWarning"_s, false);
@@ -437,7 +437,7 @@ int Corvane::cmdNewCan_Click(int index)
             FocusNamed(this, u"txtCust0_3"_s);
             break;
         }
-        ChosenBills.clear();
+        TranTabs().ChosenBills.clear();
         try {
             dao::Recordset& rs = dcTran->GetRecordset();
             if (!TranBookmark.isEmpty())

@@ -194,7 +194,7 @@ dao::DataControl& AccrualAdapter::TranList()
 
 void AccrualAdapter::ShowTransaction()
 {
-    w_.PopTran(1);
+    w_.TranTabs().PopTran(1);
 }
 
 bool AccrualAdapter::SetPopulating(bool on)

@@ -215,7 +215,7 @@ int Corvane::SaveRecord(int index)
         break;
     }
     case TabTranDetail:
-        SaveTran(action, result);
+        TranTabs().SaveTran(action, result);
         if (result != SaveResult::Saved && !(result == SaveResult::Recalculated && !adding)) {
             if (result == SaveResult::NotAvailable)
                 forms::MsgBox(kNotAvailable, forms::vbExclamation, u"Data was not saved..."_s);
@@ -329,7 +329,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
         ShowNamed(this, u"cmdPost"_s, false);
         ShowNamed(this, u"cmdBT"_s, false);
         if (adding) {
-            ChosenBills.clear();
+            TranTabs().ChosenBills.clear();
             RebindTranList();
             Populating = true;
             BillInfo().Check4Bills(1, Session().CurAcctNum, true);
@@ -395,7 +395,7 @@ void Corvane::RebindTranList()
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("RebindTranList"), e);
     }
-    PopTran(1);
+    TranTabs().PopTran(1);
     cmdEditSave[TabTranDetail]->setEnabled(n > 0);
     cmdEditSave[TabTranList]->setEnabled(n > 0);
     mnuEditTranEdit->setEnabled(n > 0);

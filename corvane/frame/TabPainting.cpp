@@ -268,7 +268,7 @@ void Corvane::PaintTab(int tab)
         PaintTab(TabTranList);
         const dao::Recordset& tran = dcTran->GetRecordset();
         if (tran.IsOpen() && tran.RecordCount() > 0)
-            PopTran(1);
+            TranTabs().PopTran(1);
         break;
     }
     case TabBillInfo:
@@ -320,5 +320,5 @@ void Corvane::BindTranList()
     dcTran->SetCaption(u"%1 of %2"_s.arg(position).arg(n));
     // Shown whether or not the control's caption changed: the list names
     // this account, never the one before.
-    dbgTranCaption->setText(TranGridCaption);
+    TranTabs().dbgTranCaption->setText(TranGridCaption);
 }

@@ -1,6 +1,10 @@
 // Autopost splits one total payment into interest and principal on the
 // detail tab; the receipt button hands the shown payment to the preview.
-#include "corvane/frame/Corvane.h"
+#include "corvane/transactions/TranTabs.h"
+
+#include "corvane/transactions/TranTabHost.h"
+#include "corvane/session/AccountSession.h"
+#include "corvane/dialogs/TabStrip.h"
 
 #include "controls/button/styledButton.h"
 #include "corvane/app/Trace.h"
@@ -33,35 +37,35 @@ using namespace CrvnBas;
 using namespace transactions;
 namespace T = CrvnBas::col::LNTRAN;
 
-void Corvane::cmdPost_GotFocus()
+void TranTabs::cmdPost_GotFocus()
 {
-    SetStatusText(forms::TagHelpText(forms::Tag(cmdPost)));
+    host_.SetStatusText(forms::TagHelpText(forms::Tag(cmdPost)));
 }
 
-void Corvane::cmdPost_Click()
+void TranTabs::cmdPost_Click()
 {
     TraceGuard trace("Corvane!Sub cmdPost_Click");
     if (Book().RecMode == RecModeView)
         return;
-    if (FocusCtl != nullptr)
-        forms::RestoreFocus(FocusCtl);
+    if (host_.FocusCtl() != nullptr)
+        forms::RestoreFocus(host_.FocusCtl());
     // A mouse press on Autopost leaves the box it came from unchecked: its
     // rule takes the typed text now, as leaving the box would, so that the
     // amount counts. A text it refuses stops here, naming the box.
     // Another box holding a text its rule refuses is named too: the starting
     // total would leave it out.
-    const int left = txtTran.IndexOf(FocusCtl);
+    const int left = txtTran.IndexOf(host_.FocusCtl());
     QLineEdit* refused = nullptr;
     if (std::ranges::find(kTranNumberBoxes, left) != std::end(kTranNumberBoxes) && !TakeTranField(left, cmdPost))
         refused = txtTran(left);
     else
-        refused = forms::FirstRefusedEntry(vseMain[3]);
+        refused = forms::FirstRefusedEntry(detailTab_);
     if (refused != nullptr) {
         forms::MsgBox(u"The entry in \""_s + forms::FieldName(refused) +
                           u"\" is not valid and the payment was not split.\n\nCorrect it (or type it again) and "
                           u"click Autopost once more."_s,
                       forms::vbExclamation, u"AutoPost"_s);
-        if (refused == FocusCtl)
+        if (refused == host_.FocusCtl())
             forms::RestoreFocus(refused);
         else
             refused->setFocus(Qt::OtherFocusReason);
@@ -82,7 +86,7 @@ void Corvane::cmdPost_Click()
 
     // The dialog starts from the amounts the tab's boxes accepted.
     const session::PaymentEntry entry = TranEntry();
-    frmAutoPost dialog(session::AmountsEntered(entry).Value(), this, vseMain[3]);
+    frmAutoPost dialog(session::AmountsEntered(entry).Value(), detailTab_->window(), detailTab_);
     dialog.Label2->setText(u"This payment will be applied first to Interest Accrued/Unpaid (thru "_s +
                            (start ? rt::Format(start->lastUpdt, u"mm/dd/yyyy") : QString()) +
                            u", unless checkbox below is marked) and the balance (if any) as a Principal Payment."_s);
@@ -90,7 +94,7 @@ void Corvane::cmdPost_Click()
     // Okay only closes the dialog over a total its box accepted; any other
     // way out is a Cancel.
     if (forms::Tag(&dialog) == u"CANCEL"_s || dialog.result() != QDialog::Accepted || !dialog.Total()) {
-        update();
+        detailTab_->window()->update();
         txtTran(T::IntPymt)->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -116,13 +120,13 @@ void Corvane::cmdPost_Click()
     lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total.Value(), u"Standard"));
 }
 
-void Corvane::cmdPrtRecpt_GotFocus()
+void TranTabs::cmdPrtRecpt_GotFocus()
 {
     if (cmdPrtRecpt->isVisible())
-        SetStatusText(forms::TagHelpText(forms::Tag(cmdPrtRecpt)));
+        host_.SetStatusText(forms::TagHelpText(forms::Tag(cmdPrtRecpt)));
 }
 
-void Corvane::cmdPrtRecpt_Click()
+void TranTabs::cmdPrtRecpt_Click()
 {
     TraceGuard trace("Corvane!Sub cmdPrtRecpt_Click");
     if (Book().RecMode != RecModeView) {
@@ -133,16 +137,16 @@ void Corvane::cmdPrtRecpt_Click()
         HoldIt& wait = HoldIt::Form();
         wait.SetMessage(u"\r\nSetting report parameters ..."_s);
         wait.StartBar(u"- - -"_s);
-        wait.ShowOn(this);
+        wait.ShowOn(detailTab_->window());
         // The receipt is laid out from the shown transaction and account.
         preview::ReportRequest request;
         request.code = u"RECPT"_s;
         request.variant = u"RECPT"_s;
         request.rowCount = 1;
-        preview::ShowReport(request, this);
-        raise();
+        preview::ShowReport(request, detailTab_->window());
+        detailTab_->window()->raise();
     }
-    QWidget* back = FocusCtl != nullptr && FocusCtl->isVisible() && FocusCtl->isEnabled() ? FocusCtl : nullptr;
+    QWidget* back = host_.FocusCtl() != nullptr && host_.FocusCtl()->isVisible() && host_.FocusCtl()->isEnabled() ? host_.FocusCtl() : nullptr;
     if (back == nullptr)
         back = txtCust0(3);
     if (back != nullptr)

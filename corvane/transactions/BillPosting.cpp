@@ -2,8 +2,11 @@
 // from the bills the user chooses, and posting works out the bills and the
 // billing record after the payment, which the write service writes with the
 // link and the account.
-#include "corvane/frame/Corvane.h"
-#include "corvane/transactions/PaymentTotal.h"
+#include "corvane/transactions/TranTabs.h"
+
+#include "corvane/transactions/TranTabHost.h"
+#include "corvane/session/AccountSession.h"
+#include "corvane/dialogs/TabStrip.h"
 
 #include "controls/button/styledButton.h"
 #include "corvane/app/Trace.h"
@@ -45,7 +48,7 @@ constexpr int kPaymentColumn[transactions::PartCount] = {T::IntPymt, T::PrinPymt
 
 } // namespace
 
-void Corvane::FillPayment(const std::array<Cents, transactions::PartCount>& amounts)
+void TranTabs::FillPayment(const std::array<Cents, transactions::PartCount>& amounts)
 {
     QVariantList& t = TranRec.Working();
     for (int k = 0; k < transactions::PartCount; ++k) {
@@ -55,30 +58,20 @@ void Corvane::FillPayment(const std::array<Cents, transactions::PartCount>& amou
         if (engine::AmountValue(t[c]) != engine::AmountValue(TranRec.Saved().value(c)))
             Book().EditChanged = true;
     }
-    transactions::ShowPaymentTotal(*this);
+    ShowPaymentTotal();
 }
 
-void Corvane::ConnectBillPaymentHandlers()
-{
-    forms::OnClick(cmdBT, this, &Corvane::cmdBT_Click);
-    forms::OnGotFocus(cmdBT, this, &Corvane::cmdBT_GotFocus);
-    forms::OnClick(cmdPost, this, &Corvane::cmdPost_Click);
-    forms::OnGotFocus(cmdPost, this, &Corvane::cmdPost_GotFocus);
-    forms::OnClick(cmdPrtRecpt, this, &Corvane::cmdPrtRecpt_Click);
-    forms::OnGotFocus(cmdPrtRecpt, this, &Corvane::cmdPrtRecpt_GotFocus);
-}
-
-void Corvane::cmdBT_GotFocus()
+void TranTabs::cmdBT_GotFocus()
 {
     if (Book().RecMode == RecModeAdd)
-        SetStatusText(forms::TagHelpText(forms::Tag(cmdBT)));
+        host_.SetStatusText(forms::TagHelpText(forms::Tag(cmdBT)));
 }
 
-void Corvane::cmdBT_Click()
+void TranTabs::cmdBT_Click()
 {
     TraceGuard trace("Corvane!Sub cmdBT_Click");
-    if (FocusCtl != nullptr)
-        forms::RestoreFocus(FocusCtl);
+    if (host_.FocusCtl() != nullptr)
+        forms::RestoreFocus(host_.FocusCtl());
     ChosenBills.clear();
 
     // The chooser lists the account's bills as the file holds them; the
@@ -95,11 +88,11 @@ void Corvane::cmdBT_Click()
         listed.push_back(Outstanding(b));
     const QDate today = rt::Today();
     const bool escrow = transactions.EscrowAccount();
-    frmPayBills chooser(listed, today, escrow, this, vseMain[3]);
+    frmPayBills chooser(listed, today, escrow, detailTab_->window(), detailTab_);
     chooser.setWindowTitle(u"Outstanding bills for acct. "_s + Session().CurAcctNum.trimmed());
     forms::ShowModal(chooser);
     if (forms::Tag(&chooser) == u"CANCEL"_s) {
-        update();
+        detailTab_->window()->update();
         txtTran(T::IntPymt)->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -116,7 +109,7 @@ void Corvane::cmdBT_Click()
     lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(sums.total.Value(), u"Standard"));
 }
 
-bool Corvane::PostToBills(LinkSave& request, const session::PaymentEntry& entry, QString& note, int& result)
+bool TranTabs::PostToBills(LinkSave& request, const session::PaymentEntry& entry, QString& note, int& result)
 {
     TraceGuard trace("Corvane!Sub PostToBills");
     session::TransactionController transactions(Session(), Db());

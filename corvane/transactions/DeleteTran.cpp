@@ -2,13 +2,14 @@
 // the link, the link deleted and its successors re-chained and recalculated,
 // all in one database transaction: a failed write answered Cancel, or a
 // failed accrual, leaves the file as it was.
-#include "corvane/frame/Corvane.h"
+#include "corvane/transactions/TranTabs.h"
+
+#include "corvane/transactions/TranTabHost.h"
+#include "corvane/session/AccountSession.h"
 
 #include "corvane/app/Trace.h"
-#include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"
-#include "corvane/accounts/AccountFieldRules.h"
-#include "corvane/accounts/AccountTabs.h"
+#include "corvane/dialogs/TabStrip.h"
 #include "corvane/dialogs/NamedControls.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
@@ -34,18 +35,19 @@
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace transactions;
 using namespace CrvnBas;
 using namespace engine;
 namespace T = CrvnBas::col::LNTRAN;
 namespace C = CrvnBas::col::LNCUST;
 
-void Corvane::cmdDelTran_Click()
+void TranTabs::cmdDelTran_Click()
 {
     TraceGuard trace("Corvane!Sub cmdDelTran_Click");
     if (Book().RecMode != RecModeEdit) {
         cmdDelTran->hide();
-        if (FocusCtl != nullptr)
-            FocusCtl->setFocus();
+        if (host_.FocusCtl() != nullptr)
+            host_.FocusCtl()->setFocus();
         return;
     }
     // The link shown, named by its id: another program may have added or
@@ -83,8 +85,8 @@ void Corvane::cmdDelTran_Click()
             u"Select OK to continue with this record deletion."_s;
     if (forms::MsgBox(text, forms::vbOKCancel | forms::vbExclamation | forms::vbDefaultButton2,
                       u"Please confirm action..."_s) != forms::vbOK) {
-        if (FocusCtl != nullptr)
-            FocusCtl->setFocus();
+        if (host_.FocusCtl() != nullptr)
+            host_.FocusCtl()->setFocus();
         return;
     }
 
@@ -96,9 +98,9 @@ void Corvane::cmdDelTran_Click()
     const std::optional<double> baseRate =
         CrvnBas::BaseRateAvailable() ? std::optional<double>(Prefs.BaseRate) : std::nullopt;
     const auto restore = [&] {
-        HideWait();
-        if (FocusCtl != nullptr)
-            FocusCtl->setFocus();
+        host_.HideWait();
+        if (host_.FocusCtl() != nullptr)
+            host_.FocusCtl()->setFocus();
     };
     const QString nothingDeleted = u"Nothing was deleted: the Transactions and the Customer record of this account "
                                    u"are as they were before."_s;
@@ -107,12 +109,12 @@ void Corvane::cmdDelTran_Click()
         {
             forms::WaitCursor hourglass;
             if (!last)
-                ShowWait(u"Recalculating Transactions for account "_s + acct + u"\n\nDO NOT INTERRUPT!"_s);
+                host_.ShowWait(u"Recalculating Transactions for account "_s + acct + u"\n\nDO NOT INTERRUPT!"_s);
             out = controller.Delete(linkId, rt::Today(), baseRate);
         }
         if (out.written)
             break;
-        HideWait();
+        host_.HideWait();
         switch (out.stage) {
         case WriteStage::Accrual:
             transactions::ShowAccrualStopped(out, acct, nothingDeleted);
@@ -138,40 +140,37 @@ void Corvane::cmdDelTran_Click()
     }
     // ---- The tabs show the account and the chain as written ------------------------------------
     out.account.IntoRow(CustRec.Working());
-    AccountTab().ShowPostedAccount();
-    const bool wasPopulating = Populating;
-    Populating = true;
+    host_.ShowPostedAccount();
+    const bool wasPopulating = host_.Populating();
+    host_.SetPopulating(true);
     try {
         rs.Requery();
-        TranBookmark.clear();
+        host_.TranBookmark().clear();
         if (!last && rs.RecordCount() > index) {
             rs.SetAbsolutePosition(index);
-            TranBookmark = rs.GetBookmark();
+            host_.TranBookmark() = rs.GetBookmark();
         }
     } catch (const dao::Error&) {
     }
-    Populating = wasPopulating;
+    host_.SetPopulating(wasPopulating);
     FinishTranDelete(!last);
-    HideWait();
+    host_.HideWait();
 }
 
-void Corvane::FinishTranDelete(bool successor)
+void TranTabs::FinishTranDelete(bool successor)
 {
     dao::Recordset& rs = dcTran->GetRecordset();
     const long left = rs.IsOpen() ? rs.RecordCount() : 0;
-    Book().RecMode = RecModeView;
-    Book().EditChanged = false;
-    SkipLostFocus = true;
-    EnableTabsForView();
-    const bool wasPopulating = Populating;
-    Populating = true;
+    host_.BeginViewAfterDelete();
+    const bool wasPopulating = host_.Populating();
+    host_.SetPopulating(true);
     if (left > 0) {
         // On the successor (the remembered link) or, after the latest, on the new latest.
         try {
-            if (!successor || TranBookmark.isEmpty())
+            if (!successor || host_.TranBookmark().isEmpty())
                 rs.MoveLast();
             else
-                rs.SetBookmark(TranBookmark);
+                rs.SetBookmark(host_.TranBookmark());
         } catch (const dao::Error&) {
             try {
                 rs.MoveLast();
@@ -193,25 +192,17 @@ void Corvane::FinishTranDelete(bool successor)
         TranRec.Size();
         TranRec.CopyWorkingToSaved();
         PopTran(0);
-        vsIndexTab1->setTabEnabled(accounts::TabTranDetail, false);
-        vsIndexTab1->setCurrentIndex(accounts::TabInfo);
-        CurTab = accounts::TabInfo;
+        host_.EnableTab(tabstrip::TabTranDetail, false);
+        host_.ShowTab(tabstrip::TabInfo);
         dcTran->SetCaption(u"(no records)"_s);
     }
-    Populating = wasPopulating;
-    tabparts::EnableNamed(this, u"cmdCalndr5"_s, false);
-    SetDataControlsLocked(false, true, false);
-    ShowModeOnTab(accounts::TabTranDetail, RecModeView);
-    tabparts::ShowNamed(this, u"lblBillsWarning"_s, false);
-    TranGridCaption = rt::Format(double(left), u"######0") + (left == 1 ? u" transaction "_s : u" transactions "_s) +
-                      u"for Acct. "_s + Session().CurAcctNum.trimmed() + u" - "_s + Session().CurAcctName;
-    dbgTranCaption->setText(TranGridCaption);
-    cmdEditSave[accounts::TabTranList]->setEnabled(left > 0);
-    cmdEditSave[accounts::TabTranDetail]->setEnabled(left > 0);
-    mnuEditTranEdit->setEnabled(left > 0);
+    host_.SetPopulating(wasPopulating);
+    cmdCalndr5->setEnabled(false);
+    lblBillsWarning->hide();
+    host_.SetGridCaption(rt::Format(double(left), u"######0") + (left == 1 ? u" transaction "_s : u" transactions "_s) +
+                         u"for Acct. "_s + Session().CurAcctNum.trimmed() + u" - "_s + Session().CurAcctName);
+    dbgTranCaption->setText(host_.GridCaption());
     if (left > 0)
-        tabparts::FocusNamed(this, u"txtCust0_3"_s);
-    ReadFileStats();
-    ClosingSteps(accounts::TabTranDetail, true);
-    SkipLostFocus = false;
+        txtCust0(3)->setFocus();
+    host_.EndViewAfterDelete(left);
 }

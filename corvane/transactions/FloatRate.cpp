@@ -1,9 +1,12 @@
 // The fixed/floating switch of one transaction ("Use FIXED rate for this
 // Transaction") and the spread box of the detail tab's rate panel.
-#include "corvane/frame/Corvane.h"
+#include "corvane/transactions/TranTabs.h"
+
+#include "corvane/transactions/TranTabHost.h"
+#include "corvane/session/AccountSession.h"
+#include "corvane/dialogs/TabStrip.h"
 
 #include "corvane/dialogs/FieldHelpers.h"
-#include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/app/Trace.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -36,11 +40,6 @@ namespace {
 const QString kFloatingTag = u"Floating Rate:|Rate is 'indexed' && can be changed below or on the Customer tab"_s;
 const QString kFixedTag = u"Transaction Rate:|Enter a new interest rate or press Enter for default"_s;
 const QString kRateFormat = u"##0.0000"_s;
-
-bool Opening(const Corvane& w)
-{
-    return forms::Tag(w.mnuFileOpen) == u"opening"_s;
-}
 
 Qt::CheckState BoxState(const QVariant& noFloat)
 {
@@ -60,7 +59,7 @@ double Number(const QString& text)
 
 } // namespace
 
-void Corvane::ShowRateField(bool floating)
+void TranTabs::ShowRateField(bool floating)
 {
     QLineEdit* rate = txtTran(T::TranRate);
     // Styling a field again costs a restyle of it even when nothing changes,
@@ -75,17 +74,17 @@ void Corvane::ShowRateField(bool floating)
     lblFloatRt(1)->setVisible(floating);
 }
 
-bool Corvane::RateLeaveCheckRuns(QWidget* field)
+bool TranTabs::RateLeaveCheckRuns(QWidget* field)
 {
-    if (Populating || Book().RecMode == RecModeView)
+    if (host_.Populating() || Book().RecMode == RecModeView)
         return false;
-    if (TranSkipCheck || SkipLostFocus) {
+    if (TranSkipCheck || host_.SkipLostFocus()) {
         TranSkipCheck = false;
-        SkipLostFocus = false;
+        host_.SetSkipLostFocus(false);
         return false;
     }
     QWidget* next = forms::ActiveControl();
-    if (next == nullptr || next->window() != window() || (forms::IsPanel(next) && !forms::IsPanelButton(next))) {
+    if (next == nullptr || next->window() != detailTab_->window() || (forms::IsPanel(next) && !forms::IsPanelButton(next))) {
         forms::RestoreFocus(field);
         return false;
     }
@@ -93,12 +92,24 @@ bool Corvane::RateLeaveCheckRuns(QWidget* field)
     return button == nullptr || forms::CaptionOf(button) != u"&Cancel"_s;
 }
 
+void TranTabs::PutBoxBack(QCheckBox* box, Qt::CheckState state)
+{
+    // Qt publishes the clicked state once the Click handlers are done; a box
+    // set back inside them would be taken as unchanged by the next click.
+    QTimer::singleShot(0, box, [this, box, state] {
+        const bool was = host_.Populating();
+        host_.SetPopulating(true);
+        box->setCheckState(state);
+        host_.SetPopulating(was);
+    });
+}
+
 // ---- "Use FIXED rate for this Transaction" -------------------------------------------
 
-void Corvane::chkNoFloat_Click()
+void TranTabs::chkNoFloat_Click()
 {
     TraceGuard trace("Corvane!Sub chkNoFloat_Click");
-    if (Populating || Opening(*this))
+    if (host_.Populating() || host_.Opening())
         return;
     QVariantList& t = TranRec.Working();
     const int mode = Book().RecMode;
@@ -171,25 +182,25 @@ void Corvane::chkNoFloat_Click()
         txtTran(T::TranRate)->setFocus();
 }
 
-void Corvane::chkNoFloat_GotFocus()
+void TranTabs::chkNoFloat_GotFocus()
 {
-    if (Populating)
+    if (host_.Populating())
         return;
     const int mode = Book().RecMode;
     if (mode == RecModeView) {
-        if (CurTab <= accounts::TabStatus) {
-            dbgListing->setFocus();
+        if (host_.CurrentTab() <= tabstrip::TabStatus) {
+            host_.FocusAccountList();
         } else {
             txtCust0(3)->setFocus();
-            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Transaction records"_s);
+            host_.SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Transaction records"_s);
         }
         return;
     }
-    if (styledButton* calendar = cmdCalndr.at(5))
+    if (styledButton* calendar = cmdCalndr5)
         calendar->setEnabled(mode == RecModeAdd);
     cmdPost->hide();
     cmdBT->hide();
-    lblFKeys->hide();
+    host_.ShowFunctionKeys(false);
     if (chkNoFloat->checkState() != Qt::Checked && !TranRec.Working().value(T::Floating).toBool()) {
         TranSkipCheck = true;
         forms::Beep();
@@ -197,11 +208,11 @@ void Corvane::chkNoFloat_GotFocus()
         vseFloatRt->hide();
         return;
     }
-    SetStatusText(forms::TagHelpText(forms::Tag(chkNoFloat)));
-    FocusCtl = chkNoFloat;
+    host_.SetStatusText(forms::TagHelpText(forms::Tag(chkNoFloat)));
+    host_.SetFocusCtl(chkNoFloat);
 }
 
-void Corvane::chkNoFloat_LostFocus()
+void TranTabs::chkNoFloat_LostFocus()
 {
     if (!RateLeaveCheckRuns(chkNoFloat))
         return;
@@ -213,7 +224,7 @@ void Corvane::chkNoFloat_LostFocus()
     }
 }
 
-void Corvane::chkNoFloat_KeyPress(int& keyAscii)
+void TranTabs::chkNoFloat_KeyPress(int& keyAscii)
 {
     if (keyAscii == forms::key::Return) {
         keyAscii = 0;
@@ -223,23 +234,23 @@ void Corvane::chkNoFloat_KeyPress(int& keyAscii)
 
 // ---- The spread box -----------------------------------------------------------------------
 
-void Corvane::txtFloatRt_GotFocus()
+void TranTabs::txtFloatRt_GotFocus()
 {
-    if (Populating)
+    if (host_.Populating())
         return;
     if (Book().RecMode == RecModeView) {
-        if (CurTab == accounts::TabInfo) {
-            dbgListing->setFocus();
-            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s);
+        if (host_.CurrentTab() == tabstrip::TabInfo) {
+            host_.FocusAccountList();
+            host_.SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s);
         } else {
             txtCust0(3)->setFocus();
-            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Transactions records"_s);
+            host_.SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Transactions records"_s);
         }
         return;
     }
     cmdPost->hide();
     cmdBT->hide();
-    lblFKeys->hide();
+    host_.ShowFunctionKeys(false);
     if (!TranRec.Working().value(T::Floating).toBool()) {
         TranSkipCheck = true;
         forms::Beep();
@@ -248,18 +259,18 @@ void Corvane::txtFloatRt_GotFocus()
         return;
     }
     if (txtFloatRt->isEnabled()) {
-        SetStatusText(forms::TagHelpText(forms::Tag(txtFloatRt)));
+        host_.SetStatusText(forms::TagHelpText(forms::Tag(txtFloatRt)));
         txtFloatRt->setText(rt::Format(Number(txtFloatRt->text()), kRateFormat));
         OldFieldText = txtFloatRt->text();
         txtFloatRt->selectAll();
     } else {
-        SetStatusText(QString());
+        host_.SetStatusText(QString());
         CrvnBas::SendTab();
     }
-    FocusCtl = txtFloatRt;
+    host_.SetFocusCtl(txtFloatRt);
 }
 
-void Corvane::txtFloatRt_LostFocus()
+void TranTabs::txtFloatRt_LostFocus()
 {
     TraceGuard trace("Corvane!Sub txtFloatRt_LostFocus");
     if (!RateLeaveCheckRuns(txtFloatRt))
@@ -292,7 +303,7 @@ void Corvane::txtFloatRt_LostFocus()
             // No base rate: no rate can be made, so the spread stays as it was.
             spread = engine::AmountValue(t.value(T::FloatIndx));
             txtFloatRt->setText(rt::Format(spread, kRateFormat));
-            transactions::NoRateIndex(optRtType.Exists(0) && optRtType(0)->isChecked());
+            transactions::NoRateIndex(host_.AccountShowsFixedRate());
         }
     }
     if (spread != engine::AmountValue(saved.value(T::FloatIndx)))
@@ -301,7 +312,7 @@ void Corvane::txtFloatRt_LostFocus()
     txtFloatRt->setCursorPosition(0);
 }
 
-void Corvane::txtFloatRt_KeyPress(int& keyAscii)
+void TranTabs::txtFloatRt_KeyPress(int& keyAscii)
 {
     switch (keyAscii) {
     case forms::key::Return:

@@ -3,7 +3,11 @@
 // with the account and the tables' date stamps in one database transaction,
 // with the wait window's percent bar. A failed accrual or a cancelled write leaves the file as it
 // was and says so.
-#include "corvane/frame/Corvane.h"
+#include "corvane/transactions/TranTabs.h"
+
+#include "corvane/transactions/TranTabHost.h"
+#include "corvane/session/AccountSession.h"
+#include "corvane/dialogs/TabStrip.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/HoldIt.h"
@@ -30,6 +34,7 @@
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace transactions;
 using namespace CrvnBas;
 using namespace engine;
 namespace T = CrvnBas::col::LNTRAN;
@@ -72,7 +77,7 @@ private:
 
 } // namespace
 
-std::vector<QVariantList> Corvane::ReadTranChain(int& current)
+std::vector<QVariantList> TranTabs::ReadTranChain(int& current)
 {
     // Read without moving the current row: the list and the tabs stay as they are.
     const dao::Recordset& rs = dcTran->GetRecordset();
@@ -91,7 +96,7 @@ std::vector<QVariantList> Corvane::ReadTranChain(int& current)
     return links;
 }
 
-void Corvane::RecalcTrans(double newSpread, int& error)
+void TranTabs::RecalcTrans(double newSpread, int& error)
 {
     TraceGuard trace("Corvane!Sub RecalcTrans", newSpread, error);
     dao::Recordset& rs = dcTran->GetRecordset();
@@ -100,7 +105,7 @@ void Corvane::RecalcTrans(double newSpread, int& error)
     long long linkId = 0;
     try {
         linkId = dao::RowIdOf(rs);
-        TranBookmark = rs.GetBookmark();
+        host_.TranBookmark() = rs.GetBookmark();
     } catch (const dao::Error& e) {
         error = int(e.Number());
         forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"\n\n"_s +
@@ -167,16 +172,16 @@ void Corvane::RecalcTrans(double newSpread, int& error)
 
     // ---- The tabs show the account and the chain as written ------------------------------------
     out.account.IntoRow(CustRec.Working());
-    AccountTab().ShowPostedAccount();
-    const bool wasPopulating = Populating;
-    Populating = true;
+    host_.ShowPostedAccount();
+    const bool wasPopulating = host_.Populating();
+    host_.SetPopulating(true);
     try {
         // The list shows the edited link again, wherever it now stands.
         rs.Requery();
         if (rs.RecordCount() > 0)
-            rs.SetBookmark(TranBookmark);
+            rs.SetBookmark(host_.TranBookmark());
     } catch (const dao::Error&) {
     }
     PopTran(1);
-    Populating = wasPopulating;
+    host_.SetPopulating(wasPopulating);
 }

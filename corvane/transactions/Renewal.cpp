@@ -4,7 +4,11 @@
 // dropped and the billing row's new terms with its dues re-summed; the
 // stamps), and the window shows the answer and repaints from the session. A
 // failure anywhere leaves the file as it was.
-#include "corvane/frame/Corvane.h"
+#include "corvane/transactions/TranTabs.h"
+
+#include "corvane/dialogs/TabStrip.h"
+#include "corvane/session/AccountSession.h"
+#include "corvane/transactions/TranTabHost.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Start.h"
@@ -108,11 +112,11 @@ QString ErrorText(const engine::WriteOutcome& out)
 
 } // namespace
 
-bool Corvane::RenewLoan(const session::RenewalEntry& entry)
+bool TranTabs::RenewLoan(const session::RenewalEntry& entry)
 {
     TraceGuard trace("Corvane!Sub RenewLoan");
     const auto endRun = [&] {
-        forms::SetTag(vseCBillDue, QString());
+        forms::SetTag(host_.BillsDuePanel(), QString());
         Book().RecMode = RecModeView;
     };
     // Nothing was written: the session and the tabs still show the file.
@@ -158,7 +162,7 @@ bool Corvane::RenewLoan(const session::RenewalEntry& entry)
     // The tabs show the account as the session now holds it.
     Book().BInfChanged = false;
     endRun();
-    ReloadAccountShown();
+    host_.ReloadAccountShown();
     if (!note.isEmpty())
         forms::MsgBox(note, forms::vbInformation, u"MESSAGE"_s);
     return true;
@@ -166,15 +170,13 @@ bool Corvane::RenewLoan(const session::RenewalEntry& entry)
 
 // ---- The run from the Bills Due panel -----------------------------------------------------------
 
-void Corvane::txtvseCBillDue_Click()
+void TranTabs::txtvseCBillDue_Click()
 {
     TraceGuard trace("Corvane!Sub txtvseCBillDue_Click");
-    if (Populating || Book().RecMode != RecModeView)
+    if (host_.Populating() || Book().RecMode != RecModeView)
         return;
-    if (SkipEvent) {
-        SkipEvent = false;
+    if (host_.TakeSkipEvent())
         return;
-    }
     // A matured loan, as the session holds its billing row.
     const std::optional<BillingRow>& billing = Session().billing;
     const QDate maturity = billing ? billing->matyDate : QDate();
@@ -190,13 +192,13 @@ void Corvane::txtvseCBillDue_Click()
                       forms::vbYesNo | forms::vbQuestion, u"Please confirm action..."_s) != forms::vbYes)
         return;
 
-    forms::SetTag(this, QString());
-    setEnabled(false);
+    forms::SetTag(detailTab_->window(), QString());
+    detailTab_->window()->setEnabled(false);
     // Every way out of the run gives the window back.
     struct Enable {
         QWidget* w;
         ~Enable() { w->setEnabled(true); }
-    } enable{this};
+    } enable{detailTab_->window()};
 
     // The window starts from the account, its billing terms and bills as the
     // file holds them, Next Due the next regular due date.
@@ -209,11 +211,11 @@ void Corvane::txtvseCBillDue_Click()
     if (!start)
         return;
     const RenewalLoadInfo info = RenewalInfo(*start);
-    frmRenewal window(info, this);
+    frmRenewal window(info, detailTab_->window());
     forms::ShowModal(window);
     if (forms::Tag(&window) != u"OKAY"_s) {
         Book().RecMode = RecModeView;
-        update();
+        detailTab_->window()->update();
         return;
     }
 
@@ -224,13 +226,13 @@ void Corvane::txtvseCBillDue_Click()
         HoldIt& wait = HoldIt::Form();
         wait.SetMessage(u"Processing Loan Renewal for Account "_s + info.acctNum + u"\r\n\r\nDO NOT INTERRUPT!"_s);
         wait.HideBar();
-        wait.ShowOn(this);
+        wait.ShowOn(detailTab_->window());
         renewed = RenewLoan(window.Entries());
     }
-    setEnabled(true);
+    detailTab_->window()->setEnabled(true);
     if (!renewed)
         return;
-    vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
+    host_.SelectTab(tabstrip::TabTranDetail);
     forms::MsgBox(u"Your Loan Renewal data has been saved..."_s +
                       u"\r\n\r\nPlease review the current Billing Info data and make any changes or corrections, if "
                       u"necessary."_s,

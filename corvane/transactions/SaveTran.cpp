@@ -3,9 +3,12 @@
 // The link, the account, the bills, the billing row and the table stamps are
 // one call of the write service, in one database transaction: Cancel after a
 // failed write leaves the file as it was before the Save.
-#include "corvane/frame/Corvane.h"
+#include "corvane/transactions/TranTabs.h"
 
-#include "corvane/accounts/AccountTabs.h"
+#include "corvane/transactions/TranTabHost.h"
+#include "corvane/session/AccountSession.h"
+
+#include "corvane/dialogs/TabStrip.h"
 #include "corvane/app/Trace.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
@@ -149,7 +152,7 @@ void ErrorNotSaved(int number, const QString& description)
 
 } // namespace
 
-session::PaymentEntry Corvane::TranEntry() const
+session::PaymentEntry TranTabs::TranEntry() const
 {
     const QVariantList& t = TranRec.Working();
     session::PaymentEntry e;
@@ -178,10 +181,10 @@ session::PaymentEntry Corvane::TranEntry() const
     return e;
 }
 
-void Corvane::SaveTran(int action, int& result)
+void TranTabs::SaveTran(int action, int& result)
 {
     TraceGuard trace("Corvane!Sub SaveTran", action);
-    result = accounts::SaveResult::Saved;
+    result = tabstrip::SaveResult::Saved;
     QVariantList& t = TranRec.Working();
     const QVariantList& saved = TranRec.Saved();
 
@@ -211,7 +214,7 @@ void Corvane::SaveTran(int action, int& result)
                 forms::RestoreFocus(txtTran(c));
         if (!refusal->box.isEmpty() && refusal->box == LabelName(lblFloatRt(2)))
             forms::RestoreFocus(txtFloatRt);
-        result = accounts::SaveResult::Refused;
+        result = tabstrip::SaveResult::Refused;
         return;
     }
     LinkSave request = std::get<LinkSave>(std::move(prepared));
@@ -233,7 +236,7 @@ void Corvane::SaveTran(int action, int& result)
                     u"('No' will save ONLY this Transaction; 'Cancel' will return you to the Edit screen.)"_s,
                 forms::vbYesNoCancel | forms::vbQuestion, u"Please note..."_s);
             if (answer == forms::vbCancel) {
-                result = accounts::SaveResult::UserCancelled;
+                result = tabstrip::SaveResult::UserCancelled;
                 return;
             }
             if (answer == forms::vbYes) {
@@ -254,13 +257,13 @@ void Corvane::SaveTran(int action, int& result)
                 int error = 0;
                 {
                     forms::WaitCursor hourglass;
-                    ShowWait(u"Recalculating Transactions for account "_s + acct + u"\n\nDO NOT INTERRUPT!"_s);
+                    host_.ShowWait(u"Recalculating Transactions for account "_s + acct + u"\n\nDO NOT INTERRUPT!"_s);
                     RecalcTrans(spread, error);
-                    HideWait();
+                    host_.HideWait();
                 }
                 // The recalculation writes everything or nothing (it has said why):
                 // after a failure the entries stay on the screen.
-                result = error == 0 ? accounts::SaveResult::Recalculated : accounts::SaveResult::UserCancelled;
+                result = error == 0 ? tabstrip::SaveResult::Recalculated : tabstrip::SaveResult::UserCancelled;
                 return;
             }
         }
@@ -274,7 +277,7 @@ void Corvane::SaveTran(int action, int& result)
         TranRec.CopyWorkingToSaved();
 }
 
-void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& entry, int& result)
+void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& entry, int& result)
 {
     TraceGuard trace("Corvane!Sub Cal", action);
     result = 0;
@@ -297,12 +300,12 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
         } catch (const dao::Error&) {
             Session().ForgetAccount();
         }
-        const bool wasPopulating = Populating;
-        Populating = true;
+        const bool wasPopulating = host_.Populating();
+        host_.SetPopulating(true);
         RequeryAt(dcTran, position);
         RequeryAt(dcBillOut, billPosition);
         RequeryAt(dcBillInfo, billingPosition);
-        Populating = wasPopulating;
+        host_.SetPopulating(wasPopulating);
     };
     // ---- The link, the account, the bills and the billing row -------------------------------
     const QString billLead = u"Update(s) to Bills Outstanding record not saved!  Investigate error shown and click "
@@ -366,19 +369,19 @@ void Corvane::Cal(int action, LinkSave request, const session::PaymentEntry& ent
     out.account.IntoRow(CustRec.Working());
     if (out.billing)
         out.billing->IntoRow(BInfRec.Working());
-    const bool wasPopulating = Populating;
-    Populating = true;
+    const bool wasPopulating = host_.Populating();
+    host_.SetPopulating(true);
     RequeryAt(dcTran, out.saved);
     try {
-        TranBookmark = dcTran->GetRecordset().GetBookmark();
+        host_.TranBookmark() = dcTran->GetRecordset().GetBookmark();
     } catch (const dao::Error&) {
     }
     if (action == saveAdd) {
         RequeryAt(dcBillOut, billPosition);
         RequeryAt(dcBillInfo, billingPosition);
     }
-    Populating = wasPopulating;
-    AccountTab().ShowPostedAccount();
+    host_.SetPopulating(wasPopulating);
+    host_.ShowPostedAccount();
     if (!note.isEmpty())
         forms::MsgBox(note, forms::vbInformation, u"MESSAGE"_s);
 }

@@ -2,16 +2,18 @@
 // keys each box takes, the function-key descriptions, the checks a box runs
 // when it is left (effective date, amounts, rate, description, posting date)
 // and the accrual preview after the date, the principal or the rate.
-#include "corvane/frame/Corvane.h"
+#include "corvane/transactions/TranTabs.h"
 
-#include "corvane/accounts/AccountFieldRules.h"
+#include "corvane/transactions/TranTabHost.h"
+#include "corvane/session/AccountSession.h"
+#include "corvane/dialogs/TabStrip.h"
+
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/transactions/AccrueInterest.h"
-#include "corvane/transactions/PaymentTotal.h"
 #include "corvane/engine/Chain.h"
 
 #include "controls/button/styledButton.h"
@@ -66,7 +68,7 @@ bool SameValue(const QVariant& a, const QVariant& b)
 }
 
 // The account has outstanding bills: the bills box's first label names a date.
-bool BillsOutstanding(const Corvane& w)
+bool BillsOutstanding(const TranTabControls& w)
 {
     const QLabel* oldest = w.lblTBills.at(0);
     const QString text = oldest != nullptr ? oldest->text().trimmed() : u"None"_s;
@@ -75,35 +77,35 @@ bool BillsOutstanding(const Corvane& w)
 
 } // namespace
 
-void transactions::ShowPaymentTotal(Corvane& w)
+void TranTabs::ShowPaymentTotal()
 {
     double total = 0;
     for (int c : kTranAmountBoxes)
         total += engine::AmountValue(TranRec.Working()[c]);
-    w.lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total, u"Standard"));
-    const bool offer = Book().RecMode == RecModeAdd && BillsOutstanding(w) && total > 0;
-    w.chkNoBillPymt->setVisible(offer);
+    lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total, u"Standard"));
+    const bool offer = Book().RecMode == RecModeAdd && BillsOutstanding(*this) && total > 0;
+    chkNoBillPymt->setVisible(offer);
     if (!offer)
-        w.chkNoBillPymt->setChecked(false);
+        chkNoBillPymt->setChecked(false);
 }
 
-void Corvane::txtTran_GotFocus(int index)
+void TranTabs::txtTran_GotFocus(int index)
 {
-    if (Populating)
+    if (host_.Populating())
         return;
     const int mode = Book().RecMode;
     QLineEdit* field = txtTran(index);
     if (mode == RecModeView) {
-        if (CurTab > accounts::TabStatus) {
+        if (host_.CurrentTab() > tabstrip::TabStatus) {
             txtCust0(3)->setFocus();
-            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Transactions records"_s);
+            host_.SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Transactions records"_s);
         } else {
-            dbgListing->setFocus();
-            SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s);
+            host_.FocusAccountList();
+            host_.SetStatusText(u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records"_s);
         }
         return;
     }
-    styledButton* calendar = cmdCalndr.at(5);
+    styledButton* calendar = cmdCalndr5;
     if (mode == RecModeEdit && (index == T::TranDate || index == T::PostDate)) {
         if (calendar != nullptr)
             calendar->setEnabled(false);
@@ -123,9 +125,9 @@ void Corvane::txtTran_GotFocus(int index)
         cmdPost->setVisible(payment);
         cmdBT->setVisible(payment && BillsOutstanding(*this));
     }
-    lblFKeys->setVisible(index == T::TranDescr);
+    host_.ShowFunctionKeys(index == T::TranDescr);
     if (field->isEnabled()) {
-        SetStatusText(forms::TagHelpText(forms::Tag(field)));
+        host_.SetStatusText(forms::TagHelpText(forms::Tag(field)));
         const QString text = field->text().trimmed();
         if (IsAmount(index)) {
             const auto value = rt::ParseNumber(text);
@@ -138,13 +140,13 @@ void Corvane::txtTran_GotFocus(int index)
         OldFieldText = field->text();
         field->selectAll();
     } else {
-        SetStatusText(QString());
+        host_.SetStatusText(QString());
         SendTab();
     }
-    FocusCtl = field;
+    host_.SetFocusCtl(field);
 }
 
-void Corvane::txtTran_KeyPress(int index, int& keyAscii)
+void TranTabs::txtTran_KeyPress(int index, int& keyAscii)
 {
     QLineEdit* field = txtTran(index);
     switch (keyAscii) {
@@ -176,7 +178,7 @@ void Corvane::txtTran_KeyPress(int index, int& keyAscii)
     }
 }
 
-void Corvane::txtTran_KeyDown(int index, int& keyCode, int)
+void TranTabs::txtTran_KeyDown(int index, int& keyCode, int)
 {
     if (index != T::TranDescr || Book().RecMode == RecModeView)
         return;
@@ -188,22 +190,22 @@ void Corvane::txtTran_KeyDown(int index, int& keyCode, int)
     keyCode = 0;
 }
 
-void Corvane::txtTran_LostFocus(int index)
+void TranTabs::txtTran_LostFocus(int index)
 {
     TraceGuard trace("Corvane!Sub txtTran_LostFocus", index);
     const int mode = Book().RecMode;
-    if (Populating || mode == RecModeView)
+    if (host_.Populating() || mode == RecModeView)
         return;
-    if (TranSkipCheck || SkipLostFocus) {
+    if (TranSkipCheck || host_.SkipLostFocus()) {
         TranSkipCheck = false;
-        SkipLostFocus = false;
+        host_.SetSkipLostFocus(false);
         return;
     }
     QLineEdit* field = txtTran(index);
     QWidget* next = forms::ActiveControl();
 
     // ---- Where the focus went --------------------------------------------------------
-    if (next == nullptr || next->window() != window()) {
+    if (next == nullptr || next->window() != detailTab_->window()) {
         forms::RestoreFocus(field);
         return;
     }
@@ -211,7 +213,7 @@ void Corvane::txtTran_LostFocus(int index)
         forms::RestoreFocus(field);
         return;
     }
-    if (cmdCalndr.IndexOf(next) >= 0)
+    if (host_.IsDateButton(next))
         return;
     if (auto* button = qobject_cast<styledButton*>(next)) {
         // Autopost and Bill Post leave an amount to their click (Autopost
@@ -227,7 +229,7 @@ void Corvane::txtTran_LostFocus(int index)
             cmdPost->hide();
             cmdBT->hide();
         }
-        lblFKeys->hide();
+        host_.ShowFunctionKeys(false);
         const QString caption = forms::CaptionOf(button);
         // Tab onto Cancel, Delete or Print still checks the field: only a
         // press heading for one of them leaves it unchecked.
@@ -240,7 +242,7 @@ void Corvane::txtTran_LostFocus(int index)
     TakeTranField(index, next);
 }
 
-bool Corvane::TakeTranField(int index, QWidget* next)
+bool TranTabs::TakeTranField(int index, QWidget* next)
 {
     const int mode = Book().RecMode;
     QLineEdit* field = txtTran(index);
@@ -319,11 +321,11 @@ bool Corvane::TakeTranField(int index, QWidget* next)
         cmdPost->setVisible(payment);
         cmdBT->setVisible(payment && BillsOutstanding(*this));
     }
-    lblFKeys->setVisible(next == txtTran(T::TranDescr));
+    host_.ShowFunctionKeys(next == txtTran(T::TranDescr));
     if (!SameValue(t[index], TranRec.Saved().value(index)))
         Book().EditChanged = true;
     if (IsAmount(index))
-        transactions::ShowPaymentTotal(*this);
+        ShowPaymentTotal();
     if (accrue)
         CalcAccr();
     return true;
@@ -331,7 +333,7 @@ bool Corvane::TakeTranField(int index, QWidget* next)
 
 // The accrual the detail tab shows is the one its Save posts: on the shown
 // account's basis, with the year's days of that basis.
-void Corvane::CalcAccr()
+void TranTabs::CalcAccr()
 {
     TraceGuard trace("Corvane!Sub CalcAccr");
     const QVariantList& t = TranRec.Working();

@@ -1,7 +1,11 @@
 // The transaction tabs: loading the detail tab from the current row, from the
 // saved copy or as a new transaction (PopTran), the transaction list's moves,
 // the grid, the detail button and the Edit menu's transaction items.
-#include "corvane/frame/Corvane.h"
+#include "corvane/transactions/TranTabs.h"
+
+#include "corvane/transactions/TranTabHost.h"
+#include "corvane/session/AccountSession.h"
+#include "corvane/dialogs/TabStrip.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
@@ -45,11 +49,6 @@ long RowsOf(const dao::DataControl* dc)
     return rs.IsOpen() ? rs.RecordCount() : 0;
 }
 
-bool Opening(const Corvane& w)
-{
-    return forms::Tag(w.mnuFileOpen) == u"opening"_s;
-}
-
 QString DateText(const QVariant& v)
 {
     const QDate d = rt::DateValue(v);
@@ -68,14 +67,13 @@ QString transactions::SpreadText(double spread)
     return (spread >= 0 ? u"+"_s : QString()) + rt::Format(spread, u"##0.00##");
 }
 
-void Corvane::PopTran(int action)
+void TranTabs::PopTran(int action)
 {
     TraceGuard trace("Corvane!Sub PopTran", action);
     const int mode = Book().RecMode;
     if (RowsOf(dcTran) == 0 && mode != RecModeAdd) {
-        vsIndexTab1->setTabEnabled(accounts::TabTranDetail, false);
-        vsIndexTab1->setCurrentIndex(accounts::TabInfo);
-        CurTab = accounts::TabInfo;
+        host_.EnableTab(tabstrip::TabTranDetail, false);
+        host_.ShowTab(tabstrip::TabInfo);
         return;
     }
     QVariantList& t = TranRec.Working();
@@ -102,13 +100,13 @@ void Corvane::PopTran(int action)
             engine::AmountValue(t[T::OldPrin]) - engine::AmountValue(t[T::PrinPymt]), u"Standard"));
     };
     const auto showNoFloat = [this, &t] {
-        const bool wasPopulating = Populating;
-        Populating = true;
+        const bool wasPopulating = host_.Populating();
+        host_.SetPopulating(true);
         const int state = t[T::NoFloat].toInt();
         chkNoFloat->setCheckState(state == NoFloatChecked ? Qt::Checked
                                   : state == NoFloatGreyed ? Qt::PartiallyChecked
                                                            : Qt::Unchecked);
-        Populating = wasPopulating;
+        host_.SetPopulating(wasPopulating);
     };
 
     switch (action) {
@@ -159,8 +157,8 @@ void Corvane::PopTran(int action)
         txtTran(T::TranRate)->setText(rt::Format(link.tranRate, u"##0.0000"));
         // The new link floats as the account does (its record, not the option shown).
         t[T::Floating] = link.floating;
-        const bool wasPopulating = Populating;
-        Populating = true;
+        const bool wasPopulating = host_.Populating();
+        host_.SetPopulating(true);
         if (link.floating) {
             t[T::FloatIndx] = link.floatIndx;
             txtFloatRt->setText(SpreadText(link.floatIndx));
@@ -174,7 +172,7 @@ void Corvane::PopTran(int action)
             chkNoFloat->hide();
             t[T::NoFloat] = NoFloatGreyed;
         }
-        Populating = wasPopulating;
+        host_.SetPopulating(wasPopulating);
         t[T::AcctNum] = link.acctNum;
         t[T::DaysAccr] = 0;
         lblTran(T::DaysAccr)->setText(u"0"_s);
@@ -201,7 +199,7 @@ void Corvane::PopTran(int action)
     ShowTranCommon(action);
 }
 
-void Corvane::ShowTranCommon(int action)
+void TranTabs::ShowTranCommon(int action)
 {
     const int mode = Book().RecMode;
     const QVariantList& t = TranRec.Working();
@@ -250,7 +248,7 @@ void Corvane::ShowTranCommon(int action)
     }
 
     // ---- Buttons and boxes that follow the mode ------------------------------------------------
-    if (styledButton* cal = cmdCalndr.at(5))
+    if (styledButton* cal = cmdCalndr5)
         cal->setEnabled(mode != RecModeView);
     cmdDelTran->setVisible(mode == RecModeEdit);
     chkNoBillPymt->hide();
@@ -261,16 +259,16 @@ void Corvane::ShowTranCommon(int action)
         number->setText(current.acctNum.trimmed());
     for (QLineEdit* name : {txtCust1(2), txtCust1(3)})
         name->setText(current.acctName.trimmed());
-    dbgTranCaption->setText(TranGridCaption);
+    dbgTranCaption->setText(host_.GridCaption());
 }
 
-void Corvane::dcTran_Reposition()
+void TranTabs::dcTran_Reposition()
 {
-    if (Populating || Opening(*this) || LoadingAccount || Book().RecMode != RecModeView || !isEnabled())
+    if (host_.Populating() || host_.Opening() || host_.LoadingAccount() || Book().RecMode != RecModeView || !host_.Enabled())
         return;
     dao::Recordset& rs = dcTran->GetRecordset();
     if (!rs.IsOpen() || rs.RecordCount() == 0) {
-        vsIndexTab1->setTabEnabled(accounts::TabTranDetail, false);
+        host_.EnableTab(tabstrip::TabTranDetail, false);
         return;
     }
     try {
@@ -288,44 +286,43 @@ void Corvane::dcTran_Reposition()
     } catch (const dao::Error&) {
         return;
     }
-    vsIndexTab1->setTabEnabled(accounts::TabTranDetail, true);
-    Populating = true;
+    host_.EnableTab(tabstrip::TabTranDetail, true);
+    host_.SetPopulating(true);
     PopTran(1);
-    Populating = false;
+    host_.SetPopulating(false);
 
-    const int shown = vsIndexTab1->currentIndex();
-    if (shown == accounts::TabTranDetail && vsIndexTab1->isTabEnabled(accounts::TabTranDetail)) {
+    const int shown = host_.ShownTab();
+    if (shown == tabstrip::TabTranDetail && host_.TabEnabled(tabstrip::TabTranDetail)) {
         txtTran(T::TranDate)->setFocus();
-    } else if (shown == accounts::TabTranList || (shown == accounts::TabTranDetail)) {
-        if (shown == accounts::TabTranDetail) {
-            vsIndexTab1->setCurrentIndex(accounts::TabTranList);
-            CurTab = accounts::TabTranList;
+    } else if (shown == tabstrip::TabTranList || (shown == tabstrip::TabTranDetail)) {
+        if (shown == tabstrip::TabTranDetail) {
+            host_.ShowTab(tabstrip::TabTranList);
         }
         dbgTran->setFocus();
     }
 }
 
-void Corvane::dcTran_Validate(int&, bool& save)
+void TranTabs::dcTran_Validate(int&, bool& save)
 {
     if (Book().RecMode == RecModeView)
         save = false;
 }
 
-void Corvane::dbgTran_GotFocus()
+void TranTabs::dbgTran_GotFocus()
 {
     if (Book().RecMode == RecModeView)
-        SetStatusText(u"Use scrollbar or Up/Down | [Ctrl-] PageUp/PageDown keys to scroll thru the Transactions listing"_s);
-    FocusCtl = dbgTran;
+        host_.SetStatusText(u"Use scrollbar or Up/Down | [Ctrl-] PageUp/PageDown keys to scroll thru the Transactions listing"_s);
+    host_.SetFocusCtl(dbgTran);
 }
 
-void Corvane::dbgTran_DblClick()
+void TranTabs::dbgTran_DblClick()
 {
-    if (Populating || Opening(*this))
+    if (host_.Populating() || host_.Opening())
         return;
-    vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
+    host_.SelectTab(tabstrip::TabTranDetail);
 }
 
-void Corvane::dbgTran_HeadClick(int colIndex)
+void TranTabs::dbgTran_HeadClick(int colIndex)
 {
     dbgTran->clearSelection();
     const QModelIndex current = dbgTran->currentIndex();
@@ -333,62 +330,60 @@ void Corvane::dbgTran_HeadClick(int colIndex)
                                                QItemSelectionModel::NoUpdate);
 }
 
-void Corvane::cmd2TranDetail_Click()
+void TranTabs::cmd2TranDetail_Click()
 {
-    if (Populating || Opening(*this))
+    if (host_.Populating() || host_.Opening())
         return;
-    if (vsIndexTab1->isTabEnabled(accounts::TabTranDetail))
-        vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
+    if (host_.TabEnabled(tabstrip::TabTranDetail))
+        host_.SelectTab(tabstrip::TabTranDetail);
     else
         forms::Beep();
 }
 
-void Corvane::cmdDelTran_GotFocus()
+void TranTabs::cmdDelTran_GotFocus()
 {
     if (cmdDelTran->isVisible())
-        SetStatusText(forms::TagHelpText(forms::Tag(cmdDelTran)));
+        host_.SetStatusText(forms::TagHelpText(forms::Tag(cmdDelTran)));
 }
 
-void Corvane::mnuEditTranAdd_Click()
+void TranTabs::mnuEditTranAdd_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuEditTranAdd_Click");
-    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !isEnabled()) {
+    TraceGuard trace(*detailTab_->window(), "!Sub mnuEditTranAdd_Click");
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !host_.Enabled()) {
         forms::Beep();
         return;
     }
-    if (RowsOf(dcCust) == 0) {
+    if (host_.AccountRows() == 0) {
         forms::MsgBox(u"You must set up a Customer account before you can add Transaction records."_s,
                       forms::vbInformation, u"Please note..."_s);
         return;
     }
-    if (CurTab != accounts::TabTranDetail) {
-        vsIndexTab1->setTabEnabled(accounts::TabTranDetail, true);
-        Populating = true;
-        vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
-        Populating = false;
-        CurTab = accounts::TabTranDetail;
+    if (host_.CurrentTab() != tabstrip::TabTranDetail) {
+        host_.EnableTab(tabstrip::TabTranDetail, true);
+        host_.SetPopulating(true);
+        host_.ShowTab(tabstrip::TabTranDetail);
+        host_.SetPopulating(false);
     }
-    cmdNewCan_Click(accounts::TabTranDetail);
+    host_.NewOrCancel(tabstrip::TabTranDetail);
 }
 
-void Corvane::mnuEditTranEdit_Click()
+void TranTabs::mnuEditTranEdit_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuEditTranEdit_Click");
-    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !isEnabled() ||
+    TraceGuard trace(*detailTab_->window(), "!Sub mnuEditTranEdit_Click");
+    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !host_.Enabled() ||
         Session().LinkCount() == 0) {
         forms::Beep();
         return;
     }
-    vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
-    CurTab = accounts::TabTranDetail;
-    cmdEditSave_Click(accounts::TabTranDetail);
+    host_.ShowTab(tabstrip::TabTranDetail);
+    host_.EditOrSave(tabstrip::TabTranDetail);
 }
 
-void Corvane::mnuEditTranDelete_Click()
+void TranTabs::mnuEditTranDelete_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuEditTranDelete_Click");
-    if (!App.OpenFlags[OpenFlag::Ready] || !isEnabled() ||
-        !vsIndexTab1->isTabEnabled(accounts::TabTranDetail)) {
+    TraceGuard trace(*detailTab_->window(), "!Sub mnuEditTranDelete_Click");
+    if (!App.OpenFlags[OpenFlag::Ready] || !host_.Enabled() ||
+        !host_.TabEnabled(tabstrip::TabTranDetail)) {
         forms::Beep();
         return;
     }
@@ -399,29 +394,4 @@ void Corvane::mnuEditTranDelete_Click()
     forms::MsgBox(u"You must be in 'Edit' mode before you can delete an existing Transaction... \n\n"
                   u"Please select the Transaction record you'd like to delete and click the Edit button."_s,
                   forms::vbInformation, u"Please note..."_s);
-}
-
-void Corvane::ShowAccountBoxesOnSwitch(int newTab)
-{
-    const bool floating = optRtType(1)->isChecked();
-    QLineEdit* spread = txtCust(C::RateIndx);
-    QFont bold = spread->font();
-    bold.setBold(true);
-    spread->setFont(bold);
-    spread->setEnabled(floating);
-    spread->setFocusPolicy(floating ? Qt::StrongFocus : Qt::NoFocus);
-    spread->setStyleSheet(floating ? forms::kWhiteBox : forms::kButtonFaceBox);
-    QLineEdit* rate = txtCust(C::CurrRate);
-    rate->setStyleSheet(floating ? forms::kButtonFaceBox : forms::kWhiteBox);
-    rate->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
-    if (newTab != accounts::TabStatus)
-        return;
-    const bool escrow = CustRec.Working().value(C::EscrowAC).toBool();
-    cmdEscroBal->setEnabled(escrow);
-    txtCust(C::EscroBal)->setEnabled(escrow);
-    txtCustEscrowDue->setEnabled(escrow);
-    if (!escrow) {
-        txtCust(C::EscroBal)->setText(u"n/a"_s);
-        txtCustEscrowDue->setText(u"n/a"_s);
-    }
 }

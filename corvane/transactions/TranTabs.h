@@ -1,11 +1,21 @@
 #pragma once
-// The controls of the "Transactions List" and "Transaction Detail" tabs. The
-// main window inherits this group, so the controls keep their form names
-// (txtTran(6), lblTran(8), chkNoFloat).
+// The "Transactions List" and "Transaction Detail" tabs: the account's links
+// in the grid, one link in the detail boxes; their load and paint, the entry
+// checks of the boxes, the save (handed to the transactions controller), the
+// deletion, the recalculation of later links, the rate switch, Bill Post,
+// Autopost and the receipt. The two pages are one class: the grid's moves load
+// the detail tab, and both share the link's working copy and the Edit menu's
+// transaction items. They ask the rest of the window through their host.
 
+#include "corvane/records/RecordBuffers.h"
+#include "corvane/transactions/BillPayment.h"
 #include "platform/forms/ControlArray.h"
 
+#include <QObject>
 #include <QString>
+#include <QVariantList>
+#include <array>
+#include <vector>
 
 class QAbstractItemModel;
 class QCheckBox;
@@ -15,7 +25,22 @@ class QLineEdit;
 class QTableView;
 class styledButton;
 
+namespace dao {
+class Database;
+class DataControl;
+}
+namespace engine {
+struct LinkSave;
+}
+namespace session {
+class AccountSession;
+struct PaymentEntry;
+struct RenewalEntry;
+}
+
 namespace transactions {
+
+class TranTabHost;
 
 // Detail-tab elements of txtTran and lblTran, by LNTRAN column.
 inline constexpr int kTranBoxes[] = {0, 1, 2, 3, 4, 5, 6, 14, 18};
@@ -70,10 +95,135 @@ struct TranTabControls
     styledButton* cmdPost = nullptr;
     styledButton* cmdBT = nullptr;
 
+    // The account's number and name over both tabs (elements 2 and 3; the
+    // window lists them with those of the other tabs) and the effective
+    // date's picker button (the window's cmdCalndr(5)).
+    forms::ControlArray<QLineEdit> txtCust0{QStringLiteral("txtCust0")};
+    forms::ControlArray<QLineEdit> txtCust1{QStringLiteral("txtCust1")};
+    styledButton* cmdCalndr5 = nullptr;
+
     // ---- Field-entry state of the detail tab ----------------------------------
     QString OldFieldText;     // the field's trimmed text when it got the focus (Esc)
     bool TranSkipCheck = false; // the next leave-field check only clears this
-    bool EscAcctKept = false;   // the escrow switch's state when it got the focus (Esc)
+};
+
+class TranTabs : public QObject, public TranTabControls
+{
+public:
+    // Builds both tabs' controls in the pages of `listTab` and `detailTab`,
+    // over the account's links in `links`; a save requeries `billing` and
+    // `bills` where they stood.
+    TranTabs(QWidget* listTab, QWidget* detailTab, TranTabHost& host, session::AccountSession& session,
+             dao::Database& db, dao::DataControl& links, dao::DataControl& billing, dao::DataControl& bills);
+
+    // The bills Bill Post chose for the transaction entered (their ids, in
+    // the order of the account's bills); none: oldest first.
+    std::vector<long long> ChosenBills;
+
+    // ---- Load and paint ------------------------------------------------------------
+    // The detail tab from the current row (1), the saved copy (2) or as a new
+    // transaction (0).
+    void PopTran(int mode);
+    // Fills the detail tab's status box, total and labels from the buffers.
+    void ShowTranCommon(int action);
+    // The payment's total from the working copy, and the "Do NOT apply
+    // payment against outstanding Bills" box while a new payment of an
+    // account with bills outstanding holds one (cleared when it goes).
+    void ShowPaymentTotal();
+    // The rate box locked and tagged for a floating rate, or open for a fixed one.
+    void ShowRateField(bool floating);
+
+    // ---- Save, deletion, recalculation ------------------------------------------------
+    // The entry the user's boxes accepted, for the transactions controller.
+    session::PaymentEntry TranEntry() const;
+    // The link the boxes hold (action 1 edit, 2 add) handed to the
+    // transactions controller; result codes as tabstrip::SaveResult.
+    void SaveTran(int action, int& result);
+    // Posts the link TranRec holds (a new one, or the shown one rewritten)
+    // with the bills it pays through the controller, asking Retry or Cancel
+    // after a failed write; result 0, -1, -2 or -3 when the account, billing
+    // or bill write was cancelled, or the error that stopped it. The tabs
+    // show what was written; after a failure nothing was.
+    void Cal(int action, engine::LinkSave request, const session::PaymentEntry& entry, int& result);
+    // Rewrites the later links of the chain from the current one (newSpread
+    // -99 for none); error 0, -1 (a write cancelled) or an error number.
+    void RecalcTrans(double newSpread, int& error);
+    // The shown account's links in posting order, and the shown link's place
+    // among them in `current`; the list stays on that link. Throws dao::Error.
+    std::vector<QVariantList> ReadTranChain(int& current);
+    // The tabs after a deletion: view mode on the successor (or the last
+    // link, or no link), the captions, buttons and menus.
+    void FinishTranDelete(bool successor);
+    // The bill half of Cal for a new transaction, asked before anything is
+    // written: how `request` pays the bills and `note`, what to say once the
+    // posting stands. False when the bills cannot be read (said; result -3).
+    bool PostToBills(engine::LinkSave& request, const session::PaymentEntry& entry, QString& note, int& result);
+    // Bill Post's and Autopost's payment into the amount boxes and the
+    // working copy, by part (interest, principal, late fee, other, escrow).
+    void FillPayment(const std::array<CrvnBas::Cents, PartCount>& amounts);
+
+    // The renewal of the account shown (Renewal.cpp): the renewal posting, the
+    // bills it pays, the billing row's new maturity and terms, the old
+    // maturity's bill deleted and the dues re-summed, as one write of the
+    // engine. False when nothing of it was saved (the user was told).
+    bool RenewLoan(const session::RenewalEntry& entry);
+
+    // ---- Handlers ------------------------------------------------------------------
+    void dcTran_Reposition();
+    void dcTran_Validate(int& action, bool& save);
+    void dbgTran_GotFocus();
+    void dbgTran_DblClick();
+    void dbgTran_HeadClick(int colIndex);
+    void cmd2TranDetail_Click();
+    void cmdDelTran_GotFocus();
+    void cmdDelTran_Click();
+    void mnuEditTranAdd_Click();
+    void mnuEditTranEdit_Click();
+    void mnuEditTranDelete_Click();
+    void txtTran_GotFocus(int index);
+    void txtTran_KeyPress(int index, int& keyAscii);
+    void txtTran_KeyDown(int index, int& keyCode, int shift);
+    void txtTran_LostFocus(int index);
+    // The rule of detail box `index` on its text, as leaving it for `next`
+    // runs it: the text shown as the box takes it and its value in TranRec.
+    // False (a beep, the focus back in the box) when the box refuses it.
+    bool TakeTranField(int index, QWidget* next);
+    void CalcAccr();
+    void cmdBT_Click();
+    void cmdBT_GotFocus();
+    void cmdPost_Click();
+    void cmdPost_GotFocus();
+    void cmdPrtRecpt_Click();
+    void cmdPrtRecpt_GotFocus();
+    void chkNoFloat_Click();
+    void chkNoFloat_GotFocus();
+    void chkNoFloat_LostFocus();
+    void chkNoFloat_KeyPress(int& keyAscii);
+    void txtFloatRt_GotFocus();
+    void txtFloatRt_LostFocus();
+    void txtFloatRt_KeyPress(int& keyAscii);
+    // The click on the account status tab's Bills Due panel of a matured
+    // loan: the offer, the renewal window and, on Okay, the renewal.
+    void txtvseCBillDue_Click();
+    // Sets a check box back from its own Click handler (once the click is done).
+    void PutBoxBack(QCheckBox* box, Qt::CheckState state);
+
+private:
+    void Build(QWidget* listPage, QWidget* detailPage);
+    void Connect();
+    // The start the rate panel's lost-focus checks share; true when the check runs.
+    bool RateLeaveCheckRuns(QWidget* field);
+    session::AccountSession& Session() const { return session_; }
+    dao::Database& Db() const { return db_; }
+
+    TranTabHost& host_;
+    session::AccountSession& session_;
+    dao::Database& db_;
+    dao::DataControl* dcTran = nullptr;
+    dao::DataControl* dcBillInfo = nullptr;
+    dao::DataControl* dcBillOut = nullptr;
+    // The detail tab, which the dialogs of its buttons stand over.
+    QWidget* detailTab_ = nullptr;
 };
 
 } // namespace transactions

@@ -2,7 +2,11 @@
 // grid and its columns, the detail boxes with their help texts, the two
 // status boxes, the rate panel, the bills box and the buttons, and the
 // connection of their events.
-#include "corvane/frame/Corvane.h"
+#include "corvane/transactions/TranTabs.h"
+
+#include "corvane/transactions/TranTabHost.h"
+#include "corvane/session/AccountSession.h"
+#include "corvane/dialogs/TabStrip.h"
 
 #include "corvane/dialogs/TabParts.h"
 #include "corvane/records/OpenBook.h"
@@ -123,10 +127,17 @@ QFrame* Box(QWidget* parent, const QString& name, const QString& title)
 
 } // namespace
 
-void Corvane::BuildTranTabs()
+TranTabs::TranTabs(QWidget* listTab, QWidget* detailTab, TranTabHost& host, session::AccountSession& session,
+                   dao::Database& db, dao::DataControl& links, dao::DataControl& billing, dao::DataControl& bills)
+    : QObject(detailTab), host_(host), session_(session), db_(db), dcTran(&links), dcBillInfo(&billing),
+      dcBillOut(&bills), detailTab_(detailTab)
 {
-    QWidget* page2 = vseMain[2]->findChild<QWidget*>(u"vseMainFields2"_s);
-    QWidget* page3 = vseMain[3]->findChild<QWidget*>(u"vseMainFields3"_s);
+    Build(listTab->findChild<QWidget*>(u"vseMainFields2"_s), detailTab->findChild<QWidget*>(u"vseMainFields3"_s));
+    Connect();
+}
+
+void TranTabs::Build(QWidget* page2, QWidget* page3)
+{
 
     // ---- Account heading of both tabs ----------------------------------------------
     const auto heading = [this](QWidget* page, int i) {
@@ -217,7 +228,7 @@ void Corvane::BuildTranTabs()
             cal->setFixedSize(forms::TwipsToPixels(330), forms::TwipsToPixels(300));
             forms::MarkPanel(cal, true);
             cal->setEnabled(false);
-            cmdCalndr.Set(5, cal);
+            cmdCalndr5 = cal;
             h->addWidget(cal);
             fields->addLayout(h, r, 1);
         } else {
@@ -233,7 +244,7 @@ void Corvane::BuildTranTabs()
     chkNoBillPymt->hide();
     // Enter goes on from it as from the boxes above, on to Save.
     forms::Events(chkNoBillPymt)->OnKeyPress([this](int& key) {
-        if (key == forms::key::Return && EnterNext(chkNoBillPymt))
+        if (key == forms::key::Return && host_.EnterNext(chkNoBillPymt))
             key = 0;
     });
     fields->addWidget(chkNoBillPymt, r++, 0, 1, 2);
@@ -370,33 +381,39 @@ void Corvane::BuildTranTabs()
     cmdPrtRecpt->move(0, 0);
     buttons->addStretch(1);
     v->addLayout(buttons);
+}
 
-    // ---- Events -------------------------------------------------------------------------
+void TranTabs::Connect()
+{
     connect(dcTran, &dao::DataControl::Reposition, this, forms::Guarded(u"dcTran_Reposition"_s, [this] { dcTran_Reposition(); }));
     connect(dcTran, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcTran_Validate(a, s); });
-    connect(dcTran, &dao::DataControl::CaptionChanged, this, [this] { dbgTranCaption->setText(TranGridCaption); });
-    forms::OnGotFocus(dbgTran, this, &Corvane::dbgTran_GotFocus);
+    connect(dcTran, &dao::DataControl::CaptionChanged, this, [this] { dbgTranCaption->setText(host_.GridCaption()); });
+    forms::OnGotFocus(dbgTran, this, &TranTabs::dbgTran_GotFocus);
     connect(dbgTran, &QTableView::doubleClicked, this,
             forms::Guarded(QStringLiteral("dbgTran_DblClick"), [this] { dbgTran_DblClick(); }));
     connect(dbgTran->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { dbgTran_HeadClick(column); });
-    forms::OnClick(cmd2TranDetail, this, &Corvane::cmd2TranDetail_Click);
-    forms::OnGotFocus(cmdDelTran, this, &Corvane::cmdDelTran_GotFocus);
-    forms::OnClick(cmdDelTran, this, &Corvane::cmdDelTran_Click);
-    forms::OnClick(mnuEditTranAdd, this, &Corvane::mnuEditTranAdd_Click);
-    forms::OnClick(mnuEditTranEdit, this, &Corvane::mnuEditTranEdit_Click);
-    forms::OnClick(mnuEditTranDelete, this, &Corvane::mnuEditTranDelete_Click);
-    forms::OnGotFocus(txtTran, this, &Corvane::txtTran_GotFocus);
-    forms::OnKeyPress(txtTran, this, &Corvane::txtTran_KeyPress);
+    forms::OnClick(cmd2TranDetail, this, &TranTabs::cmd2TranDetail_Click);
+    forms::OnGotFocus(cmdDelTran, this, &TranTabs::cmdDelTran_GotFocus);
+    forms::OnClick(cmdDelTran, this, &TranTabs::cmdDelTran_Click);
+    forms::OnGotFocus(txtTran, this, &TranTabs::txtTran_GotFocus);
+    forms::OnKeyPress(txtTran, this, &TranTabs::txtTran_KeyPress);
     forms::SetEntryKind(txtTran(0), forms::FieldKind::Date);
     for (int col : {1, 2, 3, 4, 6, 18})
         forms::SetEntryKind(txtTran(col), forms::FieldKind::SignedNumber);
-    forms::OnKeyDown(txtTran, this, &Corvane::txtTran_KeyDown);
-    forms::OnLostFocus(txtTran, this, &Corvane::txtTran_LostFocus);
-    forms::OnClick(cmdCalndr, this, &Corvane::cmdCalndr_Click);
-    forms::OnGotFocus(cmdCalndr, this, &Corvane::cmdCalndr_GotFocus);
-    for (auto [i, b] : cmdCalndr)
-        forms::SetTag(b, u"|Click to choose a date from a popup calendar"_s);
-    ConnectRateAndEscrowHandlers();
-    ConnectBillPaymentHandlers();
+    forms::OnKeyDown(txtTran, this, &TranTabs::txtTran_KeyDown);
+    forms::OnLostFocus(txtTran, this, &TranTabs::txtTran_LostFocus);
+    forms::OnClick(chkNoFloat, this, &TranTabs::chkNoFloat_Click);
+    forms::OnGotFocus(chkNoFloat, this, &TranTabs::chkNoFloat_GotFocus);
+    forms::OnLostFocus(chkNoFloat, this, &TranTabs::chkNoFloat_LostFocus);
+    forms::OnKeyPress(chkNoFloat, this, &TranTabs::chkNoFloat_KeyPress);
+    forms::OnGotFocus(txtFloatRt, this, &TranTabs::txtFloatRt_GotFocus);
+    forms::OnLostFocus(txtFloatRt, this, &TranTabs::txtFloatRt_LostFocus);
+    forms::OnKeyPress(txtFloatRt, this, &TranTabs::txtFloatRt_KeyPress);
+    forms::OnClick(cmdBT, this, &TranTabs::cmdBT_Click);
+    forms::OnGotFocus(cmdBT, this, &TranTabs::cmdBT_GotFocus);
+    forms::OnClick(cmdPost, this, &TranTabs::cmdPost_Click);
+    forms::OnGotFocus(cmdPost, this, &TranTabs::cmdPost_GotFocus);
+    forms::OnClick(cmdPrtRecpt, this, &TranTabs::cmdPrtRecpt_Click);
+    forms::OnGotFocus(cmdPrtRecpt, this, &TranTabs::cmdPrtRecpt_GotFocus);
 }

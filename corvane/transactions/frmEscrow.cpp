@@ -1,7 +1,6 @@
 #include "corvane/transactions/frmEscrow.h"
 
 #include "controls/button/styledButton.h"
-#include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"

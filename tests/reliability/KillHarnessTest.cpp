@@ -348,15 +348,15 @@ protected:
         ShowTab(accounts::TabTranDetail);
         W().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
-        TypeInto(W().txtTran(T::TranDate), "05/31/2024");
+        TypeInto(W().TranTabs().txtTran(T::TranDate), "05/31/2024");
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::IntPymt), "170.00");
+        TypeInto(W().TranTabs().txtTran(T::IntPymt), "170.00");
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::PrinPymt), "650.00");
+        TypeInto(W().TranTabs().txtTran(T::PrinPymt), "650.00");
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::TranDescr), "PAYMENT");
+        TypeInto(W().TranTabs().txtTran(T::TranDescr), "PAYMENT");
         Press(Qt::Key_Tab);
-        W().chkNoBillPymt->setChecked(true);
+        W().TranTabs().chkNoBillPymt->setChecked(true);
         testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
         ASSERT_EQ(Mode(), RecModeView);
     }
@@ -367,7 +367,7 @@ protected:
         GoTo(0);
         W().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeEdit);
-        TypeInto(W().txtTran(T::PrinPymt), "2500.00");
+        TypeInto(W().TranTabs().txtTran(T::PrinPymt), "2500.00");
         Press(Qt::Key_Tab);
         testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
         ASSERT_EQ(Mode(), RecModeView);
@@ -379,7 +379,7 @@ protected:
         GoTo(0);
         W().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeEdit);
-        W().cmdDelTran_Click();
+        W().TranTabs().cmdDelTran_Click();
         ASSERT_EQ(Mode(), RecModeView);
     }
 

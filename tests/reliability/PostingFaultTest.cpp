@@ -40,13 +40,13 @@ protected:
         ShowTab(accounts::TabTranDetail);
         W().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
-        TypeInto(W().txtTran(T::TranDate), "03/31/2024");
+        TypeInto(W().TranTabs().txtTran(T::TranDate), "03/31/2024");
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::IntPymt), "60.00");
+        TypeInto(W().TranTabs().txtTran(T::IntPymt), "60.00");
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::PrinPymt), "500.00");
+        TypeInto(W().TranTabs().txtTran(T::PrinPymt), "500.00");
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::TranDescr), "PAYMENT");
+        TypeInto(W().TranTabs().txtTran(T::TranDescr), "PAYMENT");
         Press(Qt::Key_Tab);
     }
     void Save() { testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]); }
@@ -108,7 +108,7 @@ TEST_F(PostingFaultTest, RecalculationAndDeletionLeaveTheBookAsItWas)
         {"an edit of the first link, the later ones recalculated",
          [&] {
              PrepareChain(0);
-             TypeInto(W().txtTran(T::PrinPymt), "1500");
+             TypeInto(W().TranTabs().txtTran(T::PrinPymt), "1500");
              Press(Qt::Key_Tab);
          },
          [&] { Save(); },
@@ -117,11 +117,11 @@ TEST_F(PostingFaultTest, RecalculationAndDeletionLeaveTheBookAsItWas)
              ExpectWindowKept(W(), RecModeEdit);
              EXPECT_EQ(Box(T::PrinPymt), "1,500.00");
          }},
-        {"the deletion of the first link", [&] { PrepareChain(0); }, [&] { W().cmdDelTran_Click(); },
+        {"the deletion of the first link", [&] { PrepareChain(0); }, [&] { W().TranTabs().cmdDelTran_Click(); },
          {{forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK}}, kept("T1")},
-        {"the deletion of the middle link", [&] { PrepareChain(1); }, [&] { W().cmdDelTran_Click(); },
+        {"the deletion of the middle link", [&] { PrepareChain(1); }, [&] { W().TranTabs().cmdDelTran_Click(); },
          {{forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK}}, kept("T2")},
-        {"the deletion of the latest link", [&] { PrepareChain(2); }, [&] { W().cmdDelTran_Click(); },
+        {"the deletion of the latest link", [&] { PrepareChain(2); }, [&] { W().TranTabs().cmdDelTran_Click(); },
          {{forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK}}, kept("T3")},
     };
     int injected = 0;
@@ -188,7 +188,7 @@ protected:
 
 TEST_F(RenewalFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
 {
-    const Operation op{"a loan renewal", [&] { Prepare(); }, [&] { W().RenewLoan(Entries()); }, {},
+    const Operation op{"a loan renewal", [&] { Prepare(); }, [&] { W().TranTabs().RenewLoan(Entries()); }, {},
                        [&] {
                            ExpectWindowKept(W(), RecModeView);
                            EXPECT_EQ(forms::Tag(W().vseCBillDue), "");

@@ -236,7 +236,7 @@ TEST_F(RecordModeTest, CancelAsksAboutEveryChangedEntry)
     };
     const std::vector<Tab> tabs = {
         {0, [&] { return W().txtCust(C::AcctName); }, "ZED", "BAKER, ANN"},
-        {3, [&] { return W().txtTran(1); }, "5", "10.00"},
+        {3, [&] { return W().TranTabs().txtTran(1); }, "5", "10.00"},
         {4, [&] { return W().BillInfo().txtBInfo(2); }, "ZED", "BAKER, ANN"},
         {5, [&] { return W().BillsOut().txtBOut(1); }, "02/02/2026", "02/01/2026"},
     };

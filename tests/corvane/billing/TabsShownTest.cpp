@@ -81,9 +81,9 @@ protected:
     {
         SCOPED_TRACE(s.acct.toStdString());
         ClickTab(2);
-        EXPECT_EQ(W().dbgTranCaption->text(), s.tranCaption);
+        EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), s.tranCaption);
         ClickTab(3);
-        EXPECT_EQ(W().txtTran(T::TranDescr)->text(), s.lastDescr);
+        EXPECT_EQ(W().TranTabs().txtTran(T::TranDescr)->text(), s.lastDescr);
         EXPECT_EQ(W().txtCust0(3)->text(), s.acct);
         ClickTab(4);
         EXPECT_EQ(BInfo(B::AcctNum), s.acct);
@@ -156,14 +156,14 @@ TEST_F(TabsShownTest, TheTabInSightFollowsTheListAndEmptyTabsStayClosed)
     OpenActive(SampleWithActivity());
     ClickTab(3);
     Select("C300");
-    EXPECT_EQ(W().txtTran(T::TranDescr)->text(), "C300 only");
+    EXPECT_EQ(W().TranTabs().txtTran(T::TranDescr)->text(), "C300 only");
     ClickTab(5);
     Select("A100");
     EXPECT_EQ(BOut(O::BillDate), "03/01/2026");
 
     ClickTab(2);
     Select("B200");
-    EXPECT_EQ(W().dbgTranCaption->text(), "0 transactions for Acct. B200 - CARTER, BOB");
+    EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "0 transactions for Acct. B200 - CARTER, BOB");
     EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(3));
     EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(5));
     EXPECT_FALSE(W().mnuEditTranEdit->isEnabled());

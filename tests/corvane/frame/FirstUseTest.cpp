@@ -103,13 +103,13 @@ protected:
         ShowTab(accounts::TabTranDetail);
         W().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
-        TypeInto(W().txtTran(T::TranDate), "03/10/2026");
+        TypeInto(W().TranTabs().txtTran(T::TranDate), "03/10/2026");
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::IntPymt), "60.00");
+        TypeInto(W().TranTabs().txtTran(T::IntPymt), "60.00");
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::PrinPymt), "500.00");
+        TypeInto(W().TranTabs().txtTran(T::PrinPymt), "500.00");
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::TranDescr), "PAYMENT");
+        TypeInto(W().TranTabs().txtTran(T::TranDescr), "PAYMENT");
         Press(Qt::Key_Tab);
         {
             ModalScript script;
@@ -178,11 +178,11 @@ TEST_F(FirstUseTest, TransactionListShowsOnlyTheOpenBook)
     Open(data_.file("first.mdb"));
     Activate();
     W().vsIndexTab1->setCurrentIndex(2);
-    EXPECT_EQ(W().dbgTranCaption->text(), "1 transaction for Acct. B0 - BASIS 0");
+    EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "1 transaction for Acct. B0 - BASIS 0");
 
     OpenWithMenu(second);
     W().vsIndexTab1->setCurrentIndex(2);
-    EXPECT_EQ(W().dbgTranCaption->text(), "0 transactions for Acct. Z9 - ZULU");
+    EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "0 transactions for Acct. Z9 - ZULU");
 
     const QString fresh = data_.file("fresh.mdb");
     {
@@ -194,8 +194,8 @@ TEST_F(FirstUseTest, TransactionListShowsOnlyTheOpenBook)
         script.Verify();
     }
     EXPECT_EQ(Book().DataFileName, fresh);
-    EXPECT_FALSE(W().dbgTranCaption->text().contains("Z9")) << W().dbgTranCaption->text().toStdString();
-    EXPECT_FALSE(W().dbgTranCaption->text().contains("B0")) << W().dbgTranCaption->text().toStdString();
+    EXPECT_FALSE(W().TranTabs().dbgTranCaption->text().contains("Z9")) << W().TranTabs().dbgTranCaption->text().toStdString();
+    EXPECT_FALSE(W().TranTabs().dbgTranCaption->text().contains("B0")) << W().TranTabs().dbgTranCaption->text().toStdString();
 }
 
 // A database error in what a keyboard move or a list's own buttons run is

@@ -69,11 +69,11 @@ TEST_F(KeyboardTest, SaveClickedWhileTheRateAsksGoesOnAfterYes)
 TEST_F(KeyboardTest, TheKeyLegendMovesNoButton)
 {
     NewTransactionFrom("F100");
-    ASSERT_EQ(Focused(), W().txtTran(1));
+    ASSERT_EQ(Focused(), W().TranTabs().txtTran(1));
     QTest::keyClicks(Focused(), "12");
     const QPoint save = PlaceOf(W().cmdEditSave[TabTranDetail]);
     const QPoint cancel = PlaceOf(W().cmdNewCan[TabTranDetail]);
-    testing_support::Focus(W().txtTran(5));
+    testing_support::Focus(W().TranTabs().txtTran(5));
     QTest::keyClicks(Focused(), "PAYMENT");
     ASSERT_TRUE(W().lblFKeys->isVisible());
     EXPECT_EQ(PlaceOf(W().cmdEditSave[TabTranDetail]), save);
@@ -162,7 +162,7 @@ TEST_F(KeyboardTest, TheEnterWalkReachesSaveWithBillsOutstanding)
         QTest::keyClicks(Focused(), entry);
         Press(Qt::Key_Return);
     }
-    ASSERT_EQ(Focused(), W().chkNoBillPymt);
+    ASSERT_EQ(Focused(), W().TranTabs().chkNoBillPymt);
     Press(Qt::Key_Return);
     EXPECT_EQ(Focused(), W().cmdEditSave[TabTranDetail]);
     DiscardNew();

@@ -69,7 +69,7 @@ protected:
         SelectAccount(acct);
         ShowTabAsUser(accounts::TabTranDetail);
         W().cmdNewCan_Click(accounts::TabTranDetail);
-        ASSERT_EQ(Focused(), W().txtTran(0));
+        ASSERT_EQ(Focused(), W().TranTabs().txtTran(0));
         QTest::keyClicks(Focused(), "03/16/2026");
         Press(Qt::Key_Return);
     }

@@ -75,7 +75,7 @@ TEST_P(TabWalkTest, FollowsTheScreenAndReachesEveryControl)
     // transaction keeps its effective date.
     const auto passed = [&](const QWidget* w) {
         if (s.mode == RecModeEdit && s.tab == TabTranDetail)
-            return w == W().txtTran(0);
+            return w == W().TranTabs().txtTran(0);
         if (s.mode != RecModeView)
             return w == W().BillInfo().txtBInfo(B::AcctName); // the billing record's name is the account's
 
@@ -102,7 +102,7 @@ TEST_F(KeyboardTest, NewTransactionByKeysPutsEachAmountInTheBoxShown)
     SelectAccount("H300");
     ShowTabAsUser(TabTranDetail);
     W().cmdNewCan_Click(TabTranDetail);
-    ASSERT_EQ(Focused(), W().txtTran(0));
+    ASSERT_EQ(Focused(), W().TranTabs().txtTran(0));
     // Enter after each entry, in the order the boxes stand on the screen.
     QTest::keyClicks(Focused(), "03/16/2026");
     Press(Qt::Key_Return);
@@ -110,9 +110,9 @@ TEST_F(KeyboardTest, NewTransactionByKeysPutsEachAmountInTheBoxShown)
         QTest::keyClicks(Focused(), entry);
         Press(Qt::Key_Return);
     }
-    EXPECT_EQ(W().txtTran(6)->text(), "5.0000") << "the rate kept";
-    EXPECT_EQ(W().txtTran(18)->text(), "405.00");
-    EXPECT_EQ(W().txtTran(5)->text(), "PAYMENT");
+    EXPECT_EQ(W().TranTabs().txtTran(6)->text(), "5.0000") << "the rate kept";
+    EXPECT_EQ(W().TranTabs().txtTran(18)->text(), "405.00");
+    EXPECT_EQ(W().TranTabs().txtTran(5)->text(), "PAYMENT");
 
     // Tab goes on past the last box to Save and ends there; Alt+S saves.
     std::vector<QWidget*> walk = {Focused()};
@@ -121,9 +121,9 @@ TEST_F(KeyboardTest, NewTransactionByKeysPutsEachAmountInTheBoxShown)
         walk.push_back(Focused());
     }
     ASSERT_EQ(Focused(), W().cmdEditSave[TabTranDetail]) << WalkNames(walk).toStdString();
-    EXPECT_TRUE(std::find(walk.begin(), walk.end(), W().txtTran(0)) == walk.end())
+    EXPECT_TRUE(std::find(walk.begin(), walk.end(), W().TranTabs().txtTran(0)) == walk.end())
         << "Tab went back to the effective date: " << WalkNames(walk).toStdString();
-    EXPECT_TRUE(std::find(walk.begin(), walk.end(), W().chkNoBillPymt) != walk.end())
+    EXPECT_TRUE(std::find(walk.begin(), walk.end(), W().TranTabs().chkNoBillPymt) != walk.end())
         << "the bills check box is in the walk: " << WalkNames(walk).toStdString();
     Press(Qt::Key_S, Qt::AltModifier);
     QCoreApplication::processEvents();
@@ -139,10 +139,10 @@ TEST_F(KeyboardTest, TheBillsCheckBoxHasAnAccessKey)
     NewTransactionFrom("H300");
     QTest::keyClicks(Focused(), "25");
     Press(Qt::Key_Return);
-    ASSERT_TRUE(W().chkNoBillPymt->isVisible());
+    ASSERT_TRUE(W().TranTabs().chkNoBillPymt->isVisible());
     Press(Qt::Key_N, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return W().chkNoBillPymt->isChecked(); }, 2000));
-    EXPECT_EQ(Focused(), W().chkNoBillPymt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return W().TranTabs().chkNoBillPymt->isChecked(); }, 2000));
+    EXPECT_EQ(Focused(), W().TranTabs().chkNoBillPymt);
 }
 
 TEST_F(KeyboardTest, TabFromThePaymentGoesToItsCalcButton)
@@ -255,12 +255,12 @@ TEST_F(KeyboardTest, LeftAndRightGoAlongTheMenuBarToPreferences)
 TEST_F(KeyboardTest, AnAltKeyThatIsNoAccessKeyIsNeverTyped)
 {
     NewTransactionFrom("H300");
-    ASSERT_EQ(Focused(), W().txtTran(1));
+    ASSERT_EQ(Focused(), W().TranTabs().txtTran(1));
     QTest::keyClicks(Focused(), "12");
     const int beeps = forms::BeepCount();
     Press(Qt::Key_Q, Qt::AltModifier);
     Press(Qt::Key_Z, Qt::AltModifier);
-    EXPECT_EQ(W().txtTran(1)->text(), "12");
+    EXPECT_EQ(W().TranTabs().txtTran(1)->text(), "12");
     EXPECT_EQ(forms::BeepCount(), beeps + 2);
     DiscardNew();
 }
@@ -272,8 +272,8 @@ TEST_F(KeyboardTest, SaveDoesNotRunOnADateTheCalendarDoesNotHave)
     ShowTabAsUser(TabTranDetail);
     W().cmdNewCan_Click(TabTranDetail);
     const size_t links = Links("F100").size();
-    ASSERT_EQ(Focused(), W().txtTran(0));
-    W().txtTran(0)->selectAll();
+    ASSERT_EQ(Focused(), W().TranTabs().txtTran(0));
+    W().TranTabs().txtTran(0)->selectAll();
     QTest::keyClicks(Focused(), "2/30/2026");
     // Alt+S: the box refuses to be left, and Save does not run on what it holds.
     {
@@ -283,7 +283,7 @@ TEST_F(KeyboardTest, SaveDoesNotRunOnADateTheCalendarDoesNotHave)
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(Mode(), RecModeAdd);
-    EXPECT_EQ(Focused(), W().txtTran(0));
+    EXPECT_EQ(Focused(), W().TranTabs().txtTran(0));
     EXPECT_EQ(Links("F100").size(), links);
     // A save that comes while the box still holds it (no leaving to check it)
     // is refused too, and names the box.
@@ -293,7 +293,7 @@ TEST_F(KeyboardTest, SaveDoesNotRunOnADateTheCalendarDoesNotHave)
         W().cmdEditSave_Click(TabTranDetail);
     }
     EXPECT_EQ(Mode(), RecModeAdd);
-    EXPECT_EQ(Focused(), W().txtTran(0));
+    EXPECT_EQ(Focused(), W().TranTabs().txtTran(0));
     EXPECT_EQ(Links("F100").size(), links);
     DiscardNew();
 }
@@ -301,20 +301,20 @@ TEST_F(KeyboardTest, SaveDoesNotRunOnADateTheCalendarDoesNotHave)
 TEST_F(KeyboardTest, APasteIntoAnAmountKeepsItsRules)
 {
     NewTransactionFrom("F100");
-    ASSERT_EQ(Focused(), W().txtTran(1));
-    const QString before = W().txtTran(1)->text();
+    ASSERT_EQ(Focused(), W().TranTabs().txtTran(1));
+    const QString before = W().TranTabs().txtTran(1)->text();
     for (const char* refused : {"12a", "1.2.3", "12-"}) {
         QApplication::clipboard()->setText(QString::fromLatin1(refused));
-        W().txtTran(1)->selectAll();
+        W().TranTabs().txtTran(1)->selectAll();
         const int beeps = forms::BeepCount();
         Press(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(W().txtTran(1)->text(), before) << refused;
+        EXPECT_EQ(W().TranTabs().txtTran(1)->text(), before) << refused;
         EXPECT_GT(forms::BeepCount(), beeps) << refused;
     }
     QApplication::clipboard()->setText("-7.25");
-    W().txtTran(1)->selectAll();
+    W().TranTabs().txtTran(1)->selectAll();
     Press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(W().txtTran(1)->text(), "-7.25");
+    EXPECT_EQ(W().TranTabs().txtTran(1)->text(), "-7.25");
     DiscardNew();
 }
 

@@ -27,8 +27,8 @@ protected:
     {
         OpenBook({{"2024-03-01", 500, 1000}}, true, 120.00);
         TypePayment("03/31/2024", "0.00", "0.00");
-        W().txtTran(T::IntPymt)->setFocus();
-        ASSERT_TRUE(W().cmdPost->isVisible());
+        W().TranTabs().txtTran(T::IntPymt)->setFocus();
+        ASSERT_TRUE(W().TranTabs().cmdPost->isVisible());
     }
 
     // Autopost with `total` typed, the accrual box as given, then Okay (or Cancel).
@@ -45,7 +45,7 @@ protected:
             w.chkUseCurrAccr->setChecked(payAccrual);
             w.cmdPost(okay ? 0 : 1)->Click();
         });
-        W().cmdPost->Click();
+        W().TranTabs().cmdPost->Click();
     }
 
     void ExpectPayment(const QString& interest, const QString& principal)
@@ -74,15 +74,15 @@ TEST_F(AutoPostTest, SplitsTheTotal)
     StartPayment();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total);
-        W().txtTran(T::IntPymt)->setFocus();
+        W().TranTabs().txtTran(T::IntPymt)->setFocus();
         AutoPost(c.total, false);
         ExpectPayment(c.interest, c.principal);
         EXPECT_EQ(Box(T::TranDescr), "Pymt rec'd");
-        EXPECT_EQ(W().lblTotTrAmt->text(), QString("Total amount of payments = ") + c.shown);
+        EXPECT_EQ(W().TranTabs().lblTotTrAmt->text(), QString("Total amount of payments = ") + c.shown);
         EXPECT_EQ(TranRec.Working()[T::PrinPymt].toDouble(), rt::ParseNumber(QString(c.principal)).value());
     }
     // The split is what is saved.
-    W().txtTran(T::IntPymt)->setFocus();
+    W().TranTabs().txtTran(T::IntPymt)->setFocus();
     AutoPost("500", false);
     {
         ModalScript none;
@@ -151,7 +151,7 @@ TEST_F(AutoPostTest, ARefusedTotalIsNamedAndTheDialogStays)
             EXPECT_EQ(w.Total(), rt::Cents::Of(500));
             w.cmdPost(0)->Click();
         });
-        W().cmdPost->Click();
+        W().TranTabs().cmdPost->Click();
     }
     ExpectPayment("120.00", "380.00");
 }
@@ -163,20 +163,20 @@ TEST_F(AutoPostTest, AnAmountTypedThenClickingAutopostCounts)
 {
     OpenBook({{"2024-03-01", 500, 1000}}, true, 120.00);
     TypePayment("03/31/2024", "10.00", "0.00");
-    TypeInto(W().txtTran(T::PrinPymt), "-");
-    ASSERT_EQ(QApplication::focusWidget(), W().txtTran(T::PrinPymt));
+    TypeInto(W().TranTabs().txtTran(T::PrinPymt), "-");
+    ASSERT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::PrinPymt));
     {
         ModalScript script;
         script.MsgBox("AutoPost",
                       Exact("The entry in \"Principal Payment(+) / Charge(-)\" is not valid and the payment was not split.\n\nCorrect it (or type it again) and "
                             "click Autopost once more."),
                       forms::vbOK);
-        testing_support::Click(W().cmdPost);
+        testing_support::Click(W().TranTabs().cmdPost);
     }
-    EXPECT_EQ(QApplication::focusWidget(), W().txtTran(T::PrinPymt));
+    EXPECT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::PrinPymt));
     EXPECT_EQ(Box(T::PrinPymt), "-");
 
-    TypeInto(W().txtTran(T::PrinPymt), "45");
+    TypeInto(W().TranTabs().txtTran(T::PrinPymt), "45");
     QString start;
     {
         ModalScript script;
@@ -185,7 +185,7 @@ TEST_F(AutoPostTest, AnAmountTypedThenClickingAutopostCounts)
             start = w.txtTotPymt->text();
             w.cmdPost(1)->Click();
         });
-        testing_support::Click(W().cmdPost);
+        testing_support::Click(W().TranTabs().cmdPost);
     }
     EXPECT_EQ(start, "55.00");
     ExpectPayment("10.00", "45.00");
@@ -196,7 +196,7 @@ TEST_F(AutoPostTest, CancelLeavesTheFields)
 {
     OpenBook({{"2024-03-01", 500, 1000}}, true, 120.00);
     TypePayment("03/31/2024", "10.00", "20.00");
-    W().txtTran(T::IntPymt)->setFocus();
+    W().TranTabs().txtTran(T::IntPymt)->setFocus();
     {
         ModalScript script;
         script.Dialog("frmAutoPost", [&](QDialog& d) {
@@ -204,7 +204,7 @@ TEST_F(AutoPostTest, CancelLeavesTheFields)
             EXPECT_EQ(w.txtTotPymt->text(), "30.00");
             w.cmdPost(1)->Click();
         });
-        W().cmdPost->Click();
+        W().TranTabs().cmdPost->Click();
     }
     ExpectPayment("10.00", "20.00");
     EXPECT_EQ(Box(T::TranDescr), "");
@@ -246,7 +246,7 @@ TEST_F(AutoPostTest, ReceiptHandsThePaymentToThePreview)
     OpenBook({});
     ShowTab(accounts::TabTranDetail);
     ASSERT_EQ(Mode(), RecModeView);
-    ASSERT_TRUE(W().cmdPrtRecpt->isVisible());
+    ASSERT_TRUE(W().TranTabs().cmdPrtRecpt->isVisible());
     forms::SetClipboardText("the user's");
     {
         ModalScript script;
@@ -261,7 +261,7 @@ TEST_F(AutoPostTest, ReceiptHandsThePaymentToThePreview)
             EXPECT_TRUE(text.contains("PAYMENT RECEIPT")) << text.join("|").toStdString();
             p.cmdAction[3]->Click();
         });
-        W().cmdPrtRecpt->Click();
+        W().TranTabs().cmdPrtRecpt->Click();
     }
     EXPECT_FALSE(HoldIt::IsLoaded());
     EXPECT_EQ(forms::ClipboardText(), "the user's");
@@ -273,7 +273,7 @@ TEST_F(AutoPostTest, ReceiptHandsThePaymentToThePreview)
     const int beeps = forms::BeepCount();
     {
         ModalScript none;
-        W().cmdPrtRecpt->Click();
+        W().TranTabs().cmdPrtRecpt->Click();
     }
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
 }
@@ -288,7 +288,7 @@ TEST_F(AutoPostTest, TheWindowWalksInScreenOrder)
         testing_support::CheckTabWalk(&d, "Autopost");
         static_cast<frmAutoPost&>(d).cmdPost(1)->Click();
     });
-    W().cmdPost->Click();
+    W().TranTabs().cmdPost->Click();
     script.Verify();
 }
 
@@ -317,20 +317,20 @@ TEST_F(AutoPostTest, AutopostOffersTheBillsChoiceAndNamesARefusedBox)
 {
     OpenBook({{"2024-03-01", 500, 1000}}, true, 120.00);
     TypePayment("03/31/2024", "0.00", "0.00");
-    W().txtTran(T::OtherPymt)->setText("1.2.3");
-    W().txtTran(T::OtherPymt)->setModified(true);
-    W().txtTran(T::IntPymt)->setFocus();
+    W().TranTabs().txtTran(T::OtherPymt)->setText("1.2.3");
+    W().TranTabs().txtTran(T::OtherPymt)->setModified(true);
+    W().TranTabs().txtTran(T::IntPymt)->setFocus();
     {
         ModalScript script;
-        script.MsgBox("AutoPost", Contains("The entry in \"" + forms::FieldName(W().txtTran(T::OtherPymt)) + "\""),
+        script.MsgBox("AutoPost", Contains("The entry in \"" + forms::FieldName(W().TranTabs().txtTran(T::OtherPymt)) + "\""),
                       forms::vbOK);
-        testing_support::Click(W().cmdPost);
+        testing_support::Click(W().TranTabs().cmdPost);
     }
-    EXPECT_EQ(QApplication::focusWidget(), W().txtTran(T::OtherPymt));
-    TypeInto(W().txtTran(T::OtherPymt), "0");
-    W().txtTran(T::IntPymt)->setFocus();
-    ASSERT_FALSE(W().chkNoBillPymt->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::OtherPymt));
+    TypeInto(W().TranTabs().txtTran(T::OtherPymt), "0");
+    W().TranTabs().txtTran(T::IntPymt)->setFocus();
+    ASSERT_FALSE(W().TranTabs().chkNoBillPymt->isVisible());
     AutoPost("500", false);
     ExpectPayment("120.00", "380.00");
-    EXPECT_TRUE(W().chkNoBillPymt->isVisible()) << "the bills choice waits for an amount box to be left";
+    EXPECT_TRUE(W().TranTabs().chkNoBillPymt->isVisible()) << "the bills choice waits for an amount box to be left";
 }

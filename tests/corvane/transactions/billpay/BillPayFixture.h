@@ -114,11 +114,11 @@ protected:
         ShowTab(accounts::TabTranDetail);
         W().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
-        TypeInto(W().txtTran(T::TranDate), date);
+        TypeInto(W().TranTabs().txtTran(T::TranDate), date);
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::IntPymt), interest);
+        TypeInto(W().TranTabs().txtTran(T::IntPymt), interest);
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::PrinPymt), principal);
+        TypeInto(W().TranTabs().txtTran(T::PrinPymt), principal);
         Press(Qt::Key_Tab);
     }
 

@@ -31,8 +31,8 @@ struct PaymentButton {
 std::vector<PaymentButton> PaymentButtons(Corvane& w)
 {
     return {
-        {"frmPayBills", w.cmdBT, [](QDialog& d) { static_cast<frmPayBills&>(d).cmdBPay(1)->Click(); }},
-        {"frmAutoPost", w.cmdPost, [](QDialog& d) { static_cast<frmAutoPost&>(d).cmdPost(1)->Click(); }},
+        {"frmPayBills", w.TranTabs().cmdBT, [](QDialog& d) { static_cast<frmPayBills&>(d).cmdBPay(1)->Click(); }},
+        {"frmAutoPost", w.TranTabs().cmdPost, [](QDialog& d) { static_cast<frmAutoPost&>(d).cmdPost(1)->Click(); }},
     };
 }
 
@@ -98,7 +98,7 @@ protected:
         EXPECT_EQ(rt::DateValue(billing[B::LastDue]), QDate(2024, 4, 1));
         EXPECT_EQ(rt::DateValue(billing[B::NextDue]), QDate(2024, 5, 1));
         // The chosen bills are forgotten; the billing tab shows the record as stored.
-        EXPECT_TRUE(W().ChosenBills.empty());
+        EXPECT_TRUE(W().TranTabs().ChosenBills.empty());
         ExpectChainHolds("P1");
         ClickTab(accounts::TabBillInfo);
         EXPECT_EQ(W().BillInfo().txtBInfo(B::IntDue)->text(), "40.00");
@@ -195,8 +195,8 @@ TEST_F(BillPayTest, OptOutAndEditLeaveBillsAlone)
     const auto bills = Bills();
     const QVariantList billing = BillingRow();
     TypePayment("03/31/2024", "60.00", "150.00");
-    ASSERT_TRUE(W().chkNoBillPymt->isVisible());
-    W().chkNoBillPymt->setChecked(true);
+    ASSERT_TRUE(W().TranTabs().chkNoBillPymt->isVisible());
+    W().TranTabs().chkNoBillPymt->setChecked(true);
     {
         ModalScript none;
         Save();
@@ -209,7 +209,7 @@ TEST_F(BillPayTest, OptOutAndEditLeaveBillsAlone)
     ModalScript none;
     Save(); // Edit
     ASSERT_EQ(Mode(), RecModeEdit);
-    TypeInto(W().txtTran(T::PrinPymt), "175");
+    TypeInto(W().TranTabs().txtTran(T::PrinPymt), "175");
     Press(Qt::Key_Tab);
     Save();
     EXPECT_EQ(Mode(), RecModeView);
@@ -241,7 +241,7 @@ TEST_F(BillPayTest, NegativeAmountsAreNotApplied)
 {
     OpenBook({{"2024-03-01", 50, 100}});
     TypePayment("03/31/2024", "0.00", "100.00");
-    TypeInto(W().txtTran(T::LtFeePymt), "-10");
+    TypeInto(W().TranTabs().txtTran(T::LtFeePymt), "-10");
     Press(Qt::Key_Tab);
     {
         ModalScript script;
@@ -315,8 +315,8 @@ TEST_F(BillPayTest, BillPostTwoChosenBills)
     const rt::ClockOverride clock(QDate(2026, 3, 16));
     OpenBook({{"2024-02-01", 30, 60}, {"2024-03-01", 50, 100, 5, 0, 10, "2026-03-20"}, {"2024-04-01", 50, 100}});
     TypePayment("03/31/2024", "0.00", "0.00");
-    W().txtTran(T::IntPymt)->setFocus();
-    ASSERT_TRUE(W().cmdBT->isVisible());
+    W().TranTabs().txtTran(T::IntPymt)->setFocus();
+    ASSERT_TRUE(W().TranTabs().cmdBT->isVisible());
     {
         ModalScript script;
         script.Dialog("frmPayBills", [&](QDialog& d) {
@@ -330,17 +330,17 @@ TEST_F(BillPayTest, BillPostTwoChosenBills)
             EXPECT_EQ(chooser.Label2->text(), "Total amount of selected Bills: $300.00");
             chooser.cmdBPay(0)->Click();
         });
-        W().cmdBT->Click();
+        W().TranTabs().cmdBT->Click();
     }
     const std::vector<long long> ids = BillIds();
-    EXPECT_EQ(W().ChosenBills, (std::vector<long long>{ids.at(1), ids.at(2)}));
+    EXPECT_EQ(W().TranTabs().ChosenBills, (std::vector<long long>{ids.at(1), ids.at(2)}));
     EXPECT_EQ(Box(T::IntPymt), "100.00");
     EXPECT_EQ(Box(T::PrinPymt), "200.00");
     EXPECT_EQ(Box(T::LtFeePymt), "0.00");
     EXPECT_EQ(Box(T::OtherPymt), "0.00");
     EXPECT_EQ(Box(T::EscroPmt), "0.00");
     EXPECT_EQ(Box(T::TranDescr), "Pymt rec'd: 4/1/24 bill");
-    EXPECT_EQ(W().lblTotTrAmt->text(), "Total amount of payments = 300.00");
+    EXPECT_EQ(W().TranTabs().lblTotTrAmt->text(), "Total amount of payments = 300.00");
     {
         ModalScript none;
         Save();
@@ -368,7 +368,7 @@ TEST_F(BillPayTest, BillPostPaysTheChosenBillAfterAnotherProgramRemovedAnOlderOn
     OpenBook({{"2024-03-01", 50, 100}, {"2024-04-01", 50, 100}, {"2024-05-01", 50, 100}});
     Prefs.AutoDelPaidBills = true;
     TypePayment("03/31/2024", "0.00", "0.00");
-    W().txtTran(T::IntPymt)->setFocus();
+    W().TranTabs().txtTran(T::IntPymt)->setFocus();
     {
         ModalScript script;
         script.Dialog("frmPayBills", [&](QDialog& d) {
@@ -376,7 +376,7 @@ TEST_F(BillPayTest, BillPostPaysTheChosenBillAfterAnotherProgramRemovedAnOlderOn
             ClickLine(chooser, 1);
             chooser.cmdBPay(0)->Click();
         });
-        W().cmdBT->Click();
+        W().TranTabs().cmdBT->Click();
     }
     ASSERT_EQ(Box(T::IntPymt), "50.00");
     {
@@ -398,7 +398,7 @@ TEST_F(BillPayTest, BillChooserColumnsLineUpWithTheirHeadings)
 {
     OpenBook({{"2026-12-01", 1031.04, 10000, 25, 12.5, 150, "2026-12-16"}, {"2027-01-01", 987.65, 10000}});
     TypePayment("03/31/2024", "0.00", "0.00");
-    W().txtTran(T::IntPymt)->setFocus();
+    W().TranTabs().txtTran(T::IntPymt)->setFocus();
     ModalScript script;
     script.Dialog("frmPayBills", [&](QDialog& d) {
         auto& chooser = static_cast<frmPayBills&>(d);
@@ -421,7 +421,7 @@ TEST_F(BillPayTest, BillChooserColumnsLineUpWithTheirHeadings)
         }
         chooser.cmdBPay(1)->Click();
     });
-    W().cmdBT->Click();
+    W().TranTabs().cmdBT->Click();
 }
 
 // One bill: the chooser opens with it selected; Cancel leaves the fields and
@@ -430,7 +430,7 @@ TEST_F(BillPayTest, BillPostOneBillAndCancel)
 {
     OpenBook({{"2024-03-01", 50, 100}});
     TypePayment("03/31/2024", "1.00", "2.00");
-    W().txtTran(T::IntPymt)->setFocus();
+    W().TranTabs().txtTran(T::IntPymt)->setFocus();
     {
         ModalScript script;
         script.Dialog("frmPayBills", [&](QDialog& d) {
@@ -438,17 +438,17 @@ TEST_F(BillPayTest, BillPostOneBillAndCancel)
             EXPECT_EQ(chooser.SelectedPositions(), std::vector<int>{0});
             chooser.cmdBPay(1)->Click();
         });
-        W().cmdBT->Click();
+        W().TranTabs().cmdBT->Click();
     }
-    EXPECT_TRUE(W().ChosenBills.empty());
+    EXPECT_TRUE(W().TranTabs().ChosenBills.empty());
     EXPECT_EQ(Box(T::IntPymt), "1.00");
     EXPECT_EQ(Box(T::PrinPymt), "2.00");
     {
         ModalScript script;
         script.Dialog("frmPayBills", [&](QDialog& d) { static_cast<frmPayBills&>(d).cmdBPay(0)->Click(); });
-        W().cmdBT->Click();
+        W().TranTabs().cmdBT->Click();
     }
-    EXPECT_EQ(W().ChosenBills, BillIds());
+    EXPECT_EQ(W().TranTabs().ChosenBills, BillIds());
     EXPECT_EQ(Box(T::IntPymt), "50.00");
     EXPECT_EQ(Box(T::PrinPymt), "100.00");
     EXPECT_EQ(Box(T::TranDescr), "Pymt rec'd: 3/1/24 bill");
@@ -460,10 +460,10 @@ TEST_F(BillPayTest, BillPostAndAutopostOpenOnAMouseClickAfterTabbing)
 {
     OpenBook({{"2024-03-01", 50, 100}});
     TypePayment("03/31/2024", "1.00", "2.00"); // the focus is now in the late fee field
-    ASSERT_EQ(QApplication::focusWidget(), W().txtTran(T::LtFeePymt));
+    ASSERT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::LtFeePymt));
     for (const PaymentButton& c : PaymentButtons(W())) {
         SCOPED_TRACE(c.window);
-        testing_support::Focus(W().txtTran(T::PrinPymt));
+        testing_support::Focus(W().TranTabs().txtTran(T::PrinPymt));
         Press(Qt::Key_Tab);
         ASSERT_TRUE(c.button->isVisible());
         ModalScript script;
@@ -488,8 +488,8 @@ TEST_F(BillPayTest, BillPostAndAutopostAreClickableFromTheEffectiveDate)
         QApplication::setActiveWindow(&W()); // back from the window before
         QTest::mouseClick(W().cmdNewCan[accounts::TabTranDetail], Qt::LeftButton);
         ASSERT_EQ(Mode(), RecModeAdd);
-        ASSERT_EQ(QApplication::focusWidget(), W().txtTran(T::TranDate));
-        TypeInto(W().txtTran(T::TranDate), "03/31/2024");
+        ASSERT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::TranDate));
+        TypeInto(W().TranTabs().txtTran(T::TranDate), "03/31/2024");
         ASSERT_TRUE(c.button->isVisible()) << "shown with the date box focused";
         {
             ModalScript script;
@@ -510,14 +510,14 @@ TEST_F(BillPayTest, TheBillChooserWalksInScreenOrder)
 {
     OpenBook({{"2024-03-01", 50, 100}, {"2024-04-01", 50, 100}});
     TypePayment("03/31/2024", "1.00", "2.00");
-    W().txtTran(T::IntPymt)->setFocus();
+    W().TranTabs().txtTran(T::IntPymt)->setFocus();
     ModalScript script;
     script.Dialog("frmPayBills", [&](QDialog& d) {
         testing_support::StartWalk(d);
         testing_support::CheckTabWalk(&d, "Pay bills");
         static_cast<frmPayBills&>(d).cmdBPay(1)->Click();
     });
-    W().cmdBT->Click();
+    W().TranTabs().cmdBT->Click();
     script.Verify();
 }
 

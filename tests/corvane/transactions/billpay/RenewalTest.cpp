@@ -131,7 +131,7 @@ protected:
         EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 0);
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
-        EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
+        EXPECT_EQ(forms::Tag(W().TranTabs().fraBillsDue), "");
         ExpectChainHolds("R1");
     }
 };
@@ -183,7 +183,7 @@ TEST_F(RenewalTest, WorkedExample)
     const size_t before = Links("R1").size();
     {
         ModalScript none;
-        EXPECT_TRUE(W().RenewLoan(Example()));
+        EXPECT_TRUE(W().TranTabs().RenewLoan(Example()));
     }
     ExpectExampleRenewed(before);
     const QVariantList b = Billing();
@@ -202,7 +202,7 @@ TEST_F(RenewalTest, NothingPaidStillStoresTheTerms)
     e.newMaturity.value = QDate();
     {
         ModalScript none;
-        EXPECT_TRUE(W().RenewLoan(e));
+        EXPECT_TRUE(W().TranTabs().RenewLoan(e));
     }
     EXPECT_EQ(Links("R1").back()[T::TranDescr].toString(), "LOAN RENEWAL: 6/30/05 maturity");
     EXPECT_EQ(Bills(), (std::vector<StoredBill>{kBills[0], kBills[1], kBills[2]}));
@@ -240,7 +240,7 @@ TEST_F(RenewalTest, FailedBillingWriteLeavesNothing)
                     Exact("Nothing of the Loan Renewal was saved: the Transactions, the Customer record, the "
                           "Outstanding Bills and the Billing Information are as they were before."),
                     forms::vbOK);
-        EXPECT_FALSE(W().RenewLoan(Example()));
+        EXPECT_FALSE(W().TranTabs().RenewLoan(Example()));
     }
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Links("R1"), links);
@@ -253,7 +253,7 @@ TEST_F(RenewalTest, FailedBillingWriteLeavesNothing)
     RawSql(db_path_, "DROP TRIGGER refuse_renewal;");
     {
         ModalScript none;
-        EXPECT_TRUE(W().RenewLoan(Example()));
+        EXPECT_TRUE(W().TranTabs().RenewLoan(Example()));
     }
     EXPECT_EQ(Links("R1").size(), links.size() + 1);
     EXPECT_EQ(rt::DateValue(Billing()[B::MatyDate]), QDate(2010, 6, 30));
@@ -350,7 +350,7 @@ TEST_F(RenewalWindowTest, SumsLeaveTheMaturityBillOutAndCancelChangesNothing)
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
-    EXPECT_EQ(forms::Tag(W().fraBillsDue), "");
+    EXPECT_EQ(forms::Tag(W().TranTabs().fraBillsDue), "");
 }
 
 // Autopost against 300.00 billed interest: the interest first, the rest to principal.

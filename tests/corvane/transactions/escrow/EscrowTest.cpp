@@ -293,8 +293,8 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     EXPECT_DOUBLE_EQ(BInfRec.Working()[B::BillAmt].toDouble(), 500.0);
     EXPECT_EQ(W().txtCust(C::EscroBal)->text(), "n/a");
     EXPECT_EQ(W().txtCustEscrowDue->text(), "n/a");
-    EXPECT_EQ(W().lblEscrowBal->text(), "n/a");
-    for (QWidget* box : std::initializer_list<QWidget*>{W().txtCust(C::EscroBal), W().txtTran(T::EscroPmt),
+    EXPECT_EQ(W().TranTabs().lblEscrowBal->text(), "n/a");
+    for (QWidget* box : std::initializer_list<QWidget*>{W().txtCust(C::EscroBal), W().TranTabs().txtTran(T::EscroPmt),
                                                          W().BillInfo().txtBInfo(B::InsEscro), W().BillInfo().txtBInfo(B::EscroDue),
                                                          W().BillsOut().txtBOut(CrvnBas::col::BILLSOUT::BillEscr)})
         EXPECT_FALSE(SwitchedOn(box)) << box->objectName().toStdString();
@@ -305,9 +305,9 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     EXPECT_EQ(W().BillInfo().txtBInfo(B::TotEscro)->text(), "100.00");
     EXPECT_EQ(W().BillInfo().txtBInfo(B::BillAmt)->text(), "600.00");
     EXPECT_EQ(W().txtCust(C::EscroBal)->text(), "75.00");
-    EXPECT_EQ(W().lblEscrowBal->text(), "75.00");
+    EXPECT_EQ(W().TranTabs().lblEscrowBal->text(), "75.00");
     EXPECT_TRUE(SwitchedOn(W().BillInfo().txtBInfo(B::TaxEscro)));
-    EXPECT_TRUE(SwitchedOn(W().txtTran(T::EscroPmt)));
+    EXPECT_TRUE(SwitchedOn(W().TranTabs().txtTran(T::EscroPmt)));
     EXPECT_TRUE(W().cmdEscroBal->Enabled());
 
     // Off again, left with Tab and saved.

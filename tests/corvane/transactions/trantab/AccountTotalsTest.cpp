@@ -210,9 +210,9 @@ TEST_F(AccountTotalsTest, EditingTheLateFeeAndOtherPaymentOfAnOlderLink)
         SCOPED_TRACE(c.name);
         const auto billingBefore = BillingDues(c.acct);
         EditLink(c.acct, c.link);
-        TypeInto(W().txtTran(T::LtFeePymt), QString::number(c.lateFee, 'f', 2));
+        TypeInto(W().TranTabs().txtTran(T::LtFeePymt), QString::number(c.lateFee, 'f', 2));
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::OtherPymt), QString::number(c.other, 'f', 2));
+        TypeInto(W().TranTabs().txtTran(T::OtherPymt), QString::number(c.other, 'f', 2));
         {
             ModalScript script;
             script.MsgBox("Please note...", Exact(RecalcQuestion(kChain[c.link].date)), c.answer);
@@ -249,15 +249,15 @@ TEST_F(AccountTotalsTest, ALinkDatedAfterThePostingYear)
     {
         ModalScript script;
         script.MsgBox("Caution...", Exact(OutsideQuestion()), forms::vbYes);
-        TypeInto(W().txtTran(T::TranDate), late.date.toString("MM/dd/yyyy"));
+        TypeInto(W().TranTabs().txtTran(T::TranDate), late.date.toString("MM/dd/yyyy"));
         Press(Qt::Key_Tab);
     }
     for (const auto& [column, amount] : {std::pair{T::IntPymt, late.interest}, std::pair{T::PrinPymt, late.principal},
                                          std::pair{T::LtFeePymt, late.lateFee}, std::pair{T::OtherPymt, late.other}}) {
-        TypeInto(W().txtTran(column), QString::number(amount, 'f', 2));
+        TypeInto(W().TranTabs().txtTran(column), QString::number(amount, 'f', 2));
         Press(Qt::Key_Tab);
     }
-    TypeInto(W().txtTran(T::TranDescr), "LATE");
+    TypeInto(W().TranTabs().txtTran(T::TranDescr), "LATE");
     {
         ModalScript script;
         script.MsgBox("MESSAGE", Exact("No outstanding bills found.\nNo Billing information file found!"),
@@ -276,7 +276,7 @@ TEST_F(AccountTotalsTest, ALinkDatedAfterThePostingYear)
     // An earlier 2025 link pays 20.00 more interest, and the 2026 link is
     // recalculated after it.
     EditLink("Y1", 1);
-    TypeInto(W().txtTran(T::IntPymt), "80.00");
+    TypeInto(W().TranTabs().txtTran(T::IntPymt), "80.00");
     {
         ModalScript script;
         script.MsgBox("Please note...", Exact(RecalcQuestion(chain[1].date)), forms::vbYes);
@@ -293,7 +293,7 @@ TEST_F(AccountTotalsTest, ALinkDatedAfterThePostingYear)
     {
         ModalScript script;
         script.MsgBox("Please confirm action...", Exact(DeleteQuestion(false)), forms::vbOK);
-        W().cmdDelTran_Click();
+        W().TranTabs().cmdDelTran_Click();
     }
     ASSERT_EQ(Mode(), RecModeView);
     chain.pop_back();

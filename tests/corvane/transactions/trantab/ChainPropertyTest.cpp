@@ -100,27 +100,27 @@ protected:
     void Type(const Posting& s, bool withDate, bool floating, const QString& description = QString())
     {
         if (withDate) {
-            TypeInto(W().txtTran(T::TranDate), s.date.toString("MM/dd/yyyy"));
+            TypeInto(W().TranTabs().txtTran(T::TranDate), s.date.toString("MM/dd/yyyy"));
             Press(Qt::Key_Tab);
         }
-        TypeInto(W().txtTran(T::IntPymt), Amount(s.interest));
+        TypeInto(W().TranTabs().txtTran(T::IntPymt), Amount(s.interest));
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::PrinPymt), Amount(s.principal));
+        TypeInto(W().TranTabs().txtTran(T::PrinPymt), Amount(s.principal));
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::LtFeePymt), Amount(s.lateFee));
+        TypeInto(W().TranTabs().txtTran(T::LtFeePymt), Amount(s.lateFee));
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::OtherPymt), Amount(s.other));
+        TypeInto(W().TranTabs().txtTran(T::OtherPymt), Amount(s.other));
         Press(Qt::Key_Tab);
         if (!description.isEmpty()) {
-            TypeInto(W().txtTran(T::TranDescr), description);
+            TypeInto(W().TranTabs().txtTran(T::TranDescr), description);
             Press(Qt::Key_Tab);
         }
         if (floating)
-            TypeInto(W().txtFloatRt, QString::number(s.spread, 'f', 4));
+            TypeInto(W().TranTabs().txtFloatRt, QString::number(s.spread, 'f', 4));
         else
-            TypeInto(W().txtTran(T::TranRate), QString::number(s.rate, 'f', 4));
+            TypeInto(W().TranTabs().txtTran(T::TranRate), QString::number(s.rate, 'f', 4));
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::EscroPmt), Amount(s.escrow));
+        TypeInto(W().TranTabs().txtTran(T::EscroPmt), Amount(s.escrow));
         Press(Qt::Key_Tab);
     }
 
@@ -137,7 +137,7 @@ protected:
                           forms::vbYes);
         Type(s, true, floating, "STEP");
         // This account has no bills; posting leaves bills and billing alone.
-        W().chkNoBillPymt->setChecked(true);
+        W().TranTabs().chkNoBillPymt->setChecked(true);
         testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
         ASSERT_EQ(Mode(), RecModeView);
     }
@@ -173,7 +173,7 @@ protected:
         ASSERT_EQ(Mode(), RecModeEdit);
         ModalScript script;
         script.MsgBox("Please confirm action...", Exact(DeleteQuestion(index < count - 1)), forms::vbOK);
-        W().cmdDelTran_Click();
+        W().TranTabs().cmdDelTran_Click();
         ASSERT_EQ(Mode(), RecModeView);
     }
 

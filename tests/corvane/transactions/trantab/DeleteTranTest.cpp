@@ -88,7 +88,7 @@ TEST_F(DeleteTranTest, DeletionTakesTheLinkOutOfTheAccountAndTheChain)
         {
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion(c.deleted < 2)), forms::vbOK);
-            W().cmdDelTran_Click();
+            W().TranTabs().cmdDelTran_Click();
         }
         EXPECT_EQ(Mode(), RecModeView);
         const auto links = Links("E1");
@@ -112,9 +112,9 @@ TEST_F(DeleteTranTest, DeletionTakesTheLinkOutOfTheAccountAndTheChain)
         ExpectChainHolds("E1");
         // The tab shows the successor, or the new latest link, in view mode.
         EXPECT_EQ(W().dcTran->Caption(), c.caption);
-        EXPECT_EQ(W().dbgTranCaption->text(), "2 transactions for Acct. E1 - DELETE, DORA");
+        EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "2 transactions for Acct. E1 - DELETE, DORA");
         EXPECT_EQ(W().lblRecMode[accounts::TabTranDetail]->text(), "V I E W   R E C O R D S");
-        EXPECT_FALSE(W().cmdDelTran->isVisible());
+        EXPECT_FALSE(W().TranTabs().cmdDelTran->isVisible());
         EXPECT_EQ(W().txtCust(C::CurrBal)->text(), rt::Format(c.currBal, u"Standard"));
     }
 }
@@ -131,7 +131,7 @@ TEST_F(DeleteTranTest, DeletingTheLatestLinkAcrossAYearEndMovesLastUpdtBack)
     {
         ModalScript script;
         script.MsgBox("Please confirm action...", Exact(DeleteQuestion(false)), forms::vbOK);
-        W().cmdDelTran_Click();
+        W().TranTabs().cmdDelTran_Click();
     }
     EXPECT_EQ(rt::DateValue(AccountRow("E2")[C::LastUpdt]), QDate(2023, 12, 15));
     ExpectChainHolds("E2");
@@ -162,7 +162,7 @@ TEST_F(DeleteTranTest, LinksStampedInOneMomentKeepTheirOrder)
     {
         ModalScript script;
         script.MsgBox("Please confirm action...", Exact(DeleteQuestion(true)), forms::vbOK);
-        W().cmdDelTran_Click();
+        W().TranTabs().cmdDelTran_Click();
     }
     const auto links = Links("E4");
     ASSERT_EQ(links.size(), 2u);
@@ -186,14 +186,14 @@ TEST_F(DeleteTranTest, DeletingTheOnlyLinkEmptiesTheTab)
     {
         ModalScript script;
         script.MsgBox("Please confirm action...", Exact(DeleteQuestion(false)), forms::vbCancel);
-        W().mnuEditTranDelete_Click();
+        W().TranTabs().mnuEditTranDelete_Click();
     }
     EXPECT_EQ(Mode(), RecModeEdit);
     EXPECT_EQ(FileRows(), before);
     {
         ModalScript script;
         script.MsgBox("Please confirm action...", Exact(DeleteQuestion(false)), forms::vbOK);
-        W().mnuEditTranDelete_Click();
+        W().TranTabs().mnuEditTranDelete_Click();
     }
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_TRUE(Links("E3").empty());
@@ -208,7 +208,7 @@ TEST_F(DeleteTranTest, DeletingTheOnlyLinkEmptiesTheTab)
     EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(accounts::TabTranDetail));
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabInfo);
     EXPECT_EQ(W().dcTran->Caption(), "(no records)");
-    EXPECT_EQ(W().dbgTranCaption->text(), "0 transactions for Acct. E3 - DELETE, DORA");
+    EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "0 transactions for Acct. E3 - DELETE, DORA");
     EXPECT_FALSE(W().mnuEditTranEdit->isEnabled());
     EXPECT_FALSE(W().cmdEditSave[accounts::TabTranList]->isEnabled());
     EXPECT_TRUE(Box(T::IntPymt).isEmpty());
@@ -280,7 +280,7 @@ TEST_F(DeleteTranTest, FailuresLeaveTheFileAsItWas)
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion(c.deleted < 2)), forms::vbOK);
             c.answers(script);
-            W().cmdDelTran_Click();
+            W().TranTabs().cmdDelTran_Click();
         }
         EXPECT_EQ(FileRows(), before);
         EXPECT_EQ(Mode(), RecModeEdit);
@@ -323,9 +323,9 @@ TEST_F(DeleteTranTest, EditAndDeleteActOnTheLinkShownAfterAnotherProgramDeletedA
         if (c.deletes) {
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion(true)), forms::vbOK);
-            W().cmdDelTran_Click();
+            W().TranTabs().cmdDelTran_Click();
         } else {
-            TypeInto(W().txtTran(T::TranDescr), "B EDITED");
+            TypeInto(W().TranTabs().txtTran(T::TranDescr), "B EDITED");
             Press(Qt::Key_Tab);
             ModalScript none;
             testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);

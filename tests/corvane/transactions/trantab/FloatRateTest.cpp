@@ -89,7 +89,7 @@ protected:
         W().cmdNewCan_Click(accounts::TabTranDetail);
         EXPECT_EQ(Mode(), RecModeView);
     }
-    bool RateLocked() { return W().txtTran(T::TranRate)->isReadOnly(); }
+    bool RateLocked() { return W().TranTabs().txtTran(T::TranRate)->isReadOnly(); }
 };
 
 // A new transaction of the floating account: a spread of -0.25 on a base of
@@ -99,44 +99,44 @@ TEST_F(FloatRateTest, NewTransactionSpreadAndFixedSwitch)
 {
     OpenBook();
     NewTransaction("V1");
-    EXPECT_EQ(W().txtFloatRt->text(), "+0.50");
+    EXPECT_EQ(W().TranTabs().txtFloatRt->text(), "+0.50");
     EXPECT_TRUE(RateLocked());
     {
         ModalScript none;
-        TypeInto(W().txtFloatRt, "-0.25");
+        TypeInto(W().TranTabs().txtFloatRt, "-0.25");
         Press(Qt::Key_Tab);
     }
-    EXPECT_EQ(W().txtFloatRt->text(), "-0.2500");
+    EXPECT_EQ(W().TranTabs().txtFloatRt->text(), "-0.2500");
     EXPECT_EQ(Box(T::TranRate), "7.2500");
     EXPECT_DOUBLE_EQ(TranRec.Working()[T::TranRate].toDouble(), 7.25);
     EXPECT_DOUBLE_EQ(TranRec.Working()[T::FloatIndx].toDouble(), -0.25);
     EXPECT_TRUE(Book().EditChanged);
-    EXPECT_EQ(QApplication::focusWidget(), W().chkNoFloat);
+    EXPECT_EQ(QApplication::focusWidget(), W().TranTabs().chkNoFloat);
 
     // Fixed for this transaction: the rate box opens and takes the focus.
-    testing_support::Click(W().chkNoFloat);
-    EXPECT_EQ(W().chkNoFloat->checkState(), Qt::Checked);
+    testing_support::Click(W().TranTabs().chkNoFloat);
+    EXPECT_EQ(W().TranTabs().chkNoFloat->checkState(), Qt::Checked);
     EXPECT_FALSE(RateLocked());
-    EXPECT_EQ(forms::Tag(W().txtTran(T::TranRate)),
+    EXPECT_EQ(forms::Tag(W().TranTabs().txtTran(T::TranRate)),
               "Transaction Rate:|Enter a new interest rate or press Enter for default");
-    EXPECT_FALSE(W().txtFloatRt->isEnabled());
-    EXPECT_FALSE(W().lblFloatRt(2)->isEnabled());
-    EXPECT_TRUE(W().lblFloatRt(0)->isHidden());
+    EXPECT_FALSE(W().TranTabs().txtFloatRt->isEnabled());
+    EXPECT_FALSE(W().TranTabs().lblFloatRt(2)->isEnabled());
+    EXPECT_TRUE(W().TranTabs().lblFloatRt(0)->isHidden());
     EXPECT_FALSE(TranRec.Working()[T::Floating].toBool());
-    EXPECT_EQ(QApplication::focusWidget(), W().txtTran(T::TranRate));
-    TypeInto(W().txtTran(T::TranRate), "9");
+    EXPECT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::TranRate));
+    TypeInto(W().TranTabs().txtTran(T::TranRate), "9");
     Press(Qt::Key_Tab);
     EXPECT_DOUBLE_EQ(TranRec.Working()[T::TranRate].toDouble(), 9.0);
     const QString interestAtNine = Label(T::IntAccr);
 
     // Floating again: the account's spread and rate, and the preview follows.
-    testing_support::Click(W().chkNoFloat);
-    EXPECT_EQ(W().chkNoFloat->checkState(), Qt::Unchecked);
+    testing_support::Click(W().TranTabs().chkNoFloat);
+    EXPECT_EQ(W().TranTabs().chkNoFloat->checkState(), Qt::Unchecked);
     EXPECT_TRUE(RateLocked());
-    EXPECT_EQ(forms::Tag(W().txtTran(T::TranRate)),
+    EXPECT_EQ(forms::Tag(W().TranTabs().txtTran(T::TranRate)),
               "Floating Rate:|Rate is 'indexed' && can be changed below or on the Customer tab");
-    EXPECT_TRUE(W().txtFloatRt->isEnabled());
-    EXPECT_EQ(W().txtFloatRt->text(), "+0.50");
+    EXPECT_TRUE(W().TranTabs().txtFloatRt->isEnabled());
+    EXPECT_EQ(W().TranTabs().txtFloatRt->text(), "+0.50");
     EXPECT_EQ(Box(T::TranRate), "8.0000");
     EXPECT_DOUBLE_EQ(TranRec.Working()[T::TranRate].toDouble(), 8.0);
     EXPECT_TRUE(TranRec.Working()[T::Floating].toBool());
@@ -151,20 +151,20 @@ TEST_F(FloatRateTest, FixedRateAccountAndViewModeRefuseTheSwitch)
     OpenBook();
     SelectAccount("F1");
     ShowTab(accounts::TabTranDetail);
-    ASSERT_EQ(W().chkNoFloat->checkState(), Qt::PartiallyChecked);
+    ASSERT_EQ(W().TranTabs().chkNoFloat->checkState(), Qt::PartiallyChecked);
     int beeps = forms::BeepCount();
-    W().chkNoFloat->click();
+    W().TranTabs().chkNoFloat->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
-    EXPECT_EQ(W().chkNoFloat->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(W().TranTabs().chkNoFloat->checkState(), Qt::PartiallyChecked);
 
     W().cmdEditSave_Click(accounts::TabTranDetail);
     ASSERT_EQ(Mode(), RecModeEdit);
     beeps = forms::BeepCount();
-    W().chkNoFloat->click();
+    W().TranTabs().chkNoFloat->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
-    EXPECT_EQ(W().chkNoFloat->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(W().TranTabs().chkNoFloat->checkState(), Qt::PartiallyChecked);
     EXPECT_FALSE(TranRec.Working()[T::Floating].toBool());
     EXPECT_FALSE(RateLocked());
     Discard(kDiscardChanges);
@@ -173,9 +173,9 @@ TEST_F(FloatRateTest, FixedRateAccountAndViewModeRefuseTheSwitch)
     SelectAccount("V1");
     ShowTab(accounts::TabTranDetail);
     beeps = forms::BeepCount();
-    testing_support::Click(W().chkNoFloat);
+    testing_support::Click(W().TranTabs().chkNoFloat);
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
-    EXPECT_EQ(W().chkNoFloat->checkState(), Qt::Unchecked);
+    EXPECT_EQ(W().TranTabs().chkNoFloat->checkState(), Qt::Unchecked);
     EXPECT_TRUE(TranRec.Working()[T::Floating].toBool());
 }
 
@@ -189,21 +189,21 @@ TEST_F(FloatRateTest, EditedSpreadOfAnOlderLink)
     EditFirstLink("V1");
     {
         ModalScript none;
-        TypeInto(W().txtFloatRt, "0.25");
+        TypeInto(W().TranTabs().txtFloatRt, "0.25");
         Press(Qt::Key_Tab);
     }
     EXPECT_EQ(Box(T::TranRate), "7.7500");
     EXPECT_DOUBLE_EQ(TranRec.Working()[T::TranRate].toDouble(), 7.75);
 
     // Fixed and floating again: the link's saved spread and rate come back.
-    testing_support::Click(W().chkNoFloat);
+    testing_support::Click(W().TranTabs().chkNoFloat);
     EXPECT_FALSE(RateLocked());
-    testing_support::Click(W().chkNoFloat);
-    EXPECT_EQ(W().txtFloatRt->text(), "+0.50");
+    testing_support::Click(W().TranTabs().chkNoFloat);
+    EXPECT_EQ(W().TranTabs().txtFloatRt->text(), "+0.50");
     EXPECT_EQ(Box(T::TranRate), "8.0000");
     EXPECT_TRUE(RateLocked());
 
-    TypeInto(W().txtFloatRt, "0.25");
+    TypeInto(W().TranTabs().txtFloatRt, "0.25");
     Press(Qt::Key_Tab);
     {
         ModalScript script;
@@ -246,10 +246,10 @@ TEST_F(FloatRateTest, NoBaseRateKeepsTheRate)
                             "Please select 'Tools | Update Base Rate index...' from the menu bar to enter a Base Rate "
                             "or edit the current Customer to change this account to a 'fixed' rate basis."),
                       forms::vbOK);
-        TypeInto(W().txtFloatRt, "-0.25");
+        TypeInto(W().TranTabs().txtFloatRt, "-0.25");
         Press(Qt::Key_Tab);
     }
-    EXPECT_EQ(W().txtFloatRt->text(), "0.5000");
+    EXPECT_EQ(W().TranTabs().txtFloatRt->text(), "0.5000");
     EXPECT_EQ(Box(T::TranRate), "8.0000");
     EXPECT_DOUBLE_EQ(TranRec.Working()[T::TranRate].toDouble(), 8.0);
     EXPECT_DOUBLE_EQ(TranRec.Working()[T::FloatIndx].toDouble(), 0.5);
@@ -264,11 +264,11 @@ TEST_F(FloatRateTest, SpreadBoxKeys)
     NewTransaction("V1");
     ModalScript none;
     const int beeps = forms::BeepCount();
-    TypeInto(W().txtFloatRt, "-0.2x.5");
-    EXPECT_EQ(W().txtFloatRt->text(), "-0.25");
+    TypeInto(W().TranTabs().txtFloatRt, "-0.2x.5");
+    EXPECT_EQ(W().TranTabs().txtFloatRt->text(), "-0.25");
     EXPECT_EQ(forms::BeepCount(), beeps + 2);
     Press(Qt::Key_Escape);
-    EXPECT_EQ(W().txtFloatRt->text(), "0.5000");
+    EXPECT_EQ(W().TranTabs().txtFloatRt->text(), "0.5000");
     Discard(kDiscardNew);
 }
 

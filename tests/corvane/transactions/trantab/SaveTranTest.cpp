@@ -66,7 +66,7 @@ protected:
         ShowTab(accounts::TabTranDetail);
         W().dcTran->UserMove(dao::actionMoveFirst);
         W().cmdEditSave_Click(accounts::TabTranDetail);
-        TypeInto(W().txtTran(T::PrinPymt), "2000");
+        TypeInto(W().TranTabs().txtTran(T::PrinPymt), "2000");
         Press(Qt::Key_Tab);
     }
 
@@ -84,15 +84,15 @@ protected:
         ShowTab(accounts::TabTranDetail);
         W().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
-        TypeInto(W().txtTran(T::TranDate), date);
+        TypeInto(W().TranTabs().txtTran(T::TranDate), date);
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::IntPymt), interest);
+        TypeInto(W().TranTabs().txtTran(T::IntPymt), interest);
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::PrinPymt), principal);
+        TypeInto(W().TranTabs().txtTran(T::PrinPymt), principal);
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::EscroPmt), escrow);
+        TypeInto(W().TranTabs().txtTran(T::EscroPmt), escrow);
         Press(Qt::Key_Tab);
-        TypeInto(W().txtTran(T::TranDescr), "PAYMENT");
+        TypeInto(W().TranTabs().txtTran(T::TranDescr), "PAYMENT");
         Press(Qt::Key_Tab);
     }
 };
@@ -145,11 +145,11 @@ TEST_F(SaveTranTest, PostsAPaymentEndToEndOnEveryBasis)
 
         // The tabs show the account as stored and the new link.
         EXPECT_EQ(W().txtCust(C::CurrBal)->text(), "10,500.00");
-        EXPECT_EQ(W().lblCurrBal->text(), "10,500.00");
+        EXPECT_EQ(W().TranTabs().lblCurrBal->text(), "10,500.00");
         EXPECT_EQ(W().txtCust(C::LastPayDt)->text(), "03/31/2024");
         EXPECT_EQ(W().dcTran->Caption(), "2 of 2");
         EXPECT_EQ(Box(T::TranDate), "03/31/2024");
-        EXPECT_EQ(W().dbgTranCaption->text(), "2 transactions for Acct. " + acct + " - BASIS " + QString::number(basis));
+        EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "2 transactions for Acct. " + acct + " - BASIS " + QString::number(basis));
         // The payoff quote follows the posting: it reads as it does when the
         // stored account is shown afresh.
         const QString payoffAfterPosting = W().pnlPayoff->text();
@@ -192,7 +192,7 @@ TEST_F(SaveTranTest, RefusedAmountStopsTheSaveNamingItsBox)
     TypePayment("03/31/2024", "60.00", "500.00", "0.00");
     for (const QString pasted : {"12a5", "1.2.3"}) {
         SCOPED_TRACE(pasted.toStdString());
-        QLineEdit* fee = W().txtTran(T::LtFeePymt);
+        QLineEdit* fee = W().TranTabs().txtTran(T::LtFeePymt);
         fee->setFocus();
         QApplication::processEvents();
         fee->setText(pasted);
@@ -205,11 +205,11 @@ TEST_F(SaveTranTest, RefusedAmountStopsTheSaveNamingItsBox)
         EXPECT_EQ(Links("B0"), stored);
         EXPECT_EQ(AccountRow("B0"), account);
     }
-    TypeInto(W().txtTran(T::LtFeePymt), "12.50");
+    TypeInto(W().TranTabs().txtTran(T::LtFeePymt), "12.50");
     {
         ModalScript script;
         script.MsgBox("MESSAGE", Exact(kUnbilledNote), forms::vbOK);
-        Press(Qt::Key_S, Qt::AltModifier, W().txtTran(T::LtFeePymt));
+        Press(Qt::Key_S, Qt::AltModifier, W().TranTabs().txtTran(T::LtFeePymt));
     }
     EXPECT_EQ(Mode(), RecModeView);
     ASSERT_EQ(Links("B0").size(), stored.size() + 1);
@@ -231,9 +231,9 @@ TEST_F(SaveTranTest, EditingTheLatestLinkReposts)
     ModalScript none;
     W().cmdEditSave_Click(accounts::TabTranDetail);
     ASSERT_EQ(Mode(), RecModeEdit);
-    TypeInto(W().txtTran(T::PrinPymt), "700");
+    TypeInto(W().TranTabs().txtTran(T::PrinPymt), "700");
     Press(Qt::Key_Tab);
-    TypeInto(W().txtTran(T::TranRate), "7.5");
+    TypeInto(W().TranTabs().txtTran(T::TranRate), "7.5");
     Press(Qt::Key_Tab);
     testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     EXPECT_EQ(Mode(), RecModeView);
@@ -263,7 +263,7 @@ TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
     const auto editInterest = [this](const QString& amount) {
         W().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeEdit);
-        TypeInto(W().txtTran(T::IntPymt), amount);
+        TypeInto(W().TranTabs().txtTran(T::IntPymt), amount);
         Press(Qt::Key_Tab);
     };
 
@@ -296,7 +296,7 @@ TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
 
     // A description alone asks nothing.
     W().cmdEditSave_Click(accounts::TabTranDetail);
-    TypeInto(W().txtTran(T::TranDescr), "RENAMED");
+    TypeInto(W().TranTabs().txtTran(T::TranDescr), "RENAMED");
     Press(Qt::Key_Tab);
     {
         ModalScript none;
@@ -334,7 +334,7 @@ TEST_F(SaveTranTest, FocusAfterSavingAnOlderLink)
         W().dcTran->UserMove(dao::actionMoveFirst);
         testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
         ASSERT_EQ(Mode(), RecModeEdit);
-        TypeInto(W().txtTran(T::IntPymt), "15");
+        TypeInto(W().TranTabs().txtTran(T::IntPymt), "15");
         Press(Qt::Key_Tab);
         {
             ModalScript script;
@@ -523,7 +523,7 @@ TEST_F(SaveTranTest, FailedWriteInTheRecalculationCancelledLeavesTheFileAsItWas)
     const QVariantList account = AccountRow("B0");
     const QStringList file = FileRows();
     W().cmdEditSave_Click(accounts::TabTranDetail);
-    TypeInto(W().txtTran(T::PrinPymt), "1500");
+    TypeInto(W().TranTabs().txtTran(T::PrinPymt), "1500");
     Press(Qt::Key_Tab);
     {
         ModalScript script;
@@ -564,7 +564,7 @@ TEST_F(SaveTranTest, FailedAccrualInTheRecalculationWritesNothing)
     ShowTab(accounts::TabTranDetail);
     W().dcTran->UserMove(dao::actionMoveFirst);
     W().cmdEditSave_Click(accounts::TabTranDetail);
-    TypeInto(W().txtTran(T::PrinPymt), "1500");
+    TypeInto(W().TranTabs().txtTran(T::PrinPymt), "1500");
     Press(Qt::Key_Tab);
     {
         ModalScript script;
@@ -604,12 +604,12 @@ TEST_F(SaveTranTest, NewSpreadMovesTheLaterFloatingLinks)
     ShowTab(accounts::TabTranDetail);
     W().dcTran->UserMove(dao::actionMoveFirst);
     W().cmdEditSave_Click(accounts::TabTranDetail);
-    TypeInto(W().txtTran(T::IntPymt), "12");
+    TypeInto(W().TranTabs().txtTran(T::IntPymt), "12");
     Press(Qt::Key_Tab);
     // A spread its box never accepted (set behind its rule) holds no value:
     // the save names the box and writes nothing.
     const auto stored = Links("V1");
-    W().txtFloatRt->setText("1.2.3");
+    W().TranTabs().txtFloatRt->setText("1.2.3");
     {
         ModalScript script;
         script.MsgBox("Data was not saved...",
@@ -619,10 +619,10 @@ TEST_F(SaveTranTest, NewSpreadMovesTheLaterFloatingLinks)
         testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     EXPECT_EQ(Mode(), RecModeEdit);
-    EXPECT_EQ(QApplication::focusWidget(), W().txtFloatRt);
+    EXPECT_EQ(QApplication::focusWidget(), W().TranTabs().txtFloatRt);
     EXPECT_EQ(Links("V1"), stored);
     // Typed through its rule: the spread of 0.50 makes the link's rate 8.5 (9 less 1 plus 0.5).
-    TypeInto(W().txtFloatRt, "0.5");
+    TypeInto(W().TranTabs().txtFloatRt, "0.5");
     Press(Qt::Key_Tab);
     {
         ModalScript script;
@@ -684,7 +684,7 @@ TEST_F(SaveTranTest, DeletingALinkRechainsTheRest)
         {
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion(c.deleted == 0)), forms::vbOK);
-            W().cmdDelTran_Click();
+            W().TranTabs().cmdDelTran_Click();
         }
         EXPECT_EQ(Mode(), RecModeView);
         const auto links = Links("W1");

@@ -212,8 +212,8 @@ protected:
         ASSERT_EQ(Mode(), RecModeEdit);
     }
 
-    QString Label(int col) { return W().lblTran(col)->text(); }
-    QString Box(int col) { return W().txtTran(col)->text(); }
+    QString Label(int col) { return W().TranTabs().lblTran(col)->text(); }
+    QString Box(int col) { return W().TranTabs().txtTran(col)->text(); }
 };
 
 } // namespace tran_test

@@ -75,7 +75,7 @@ TEST_F(TranTabTest, ViewModeShowsTheCurrentLinkAndTheGrid)
     SelectAccount("F100");
     ShowTab(accounts::TabTranDetail);
     EXPECT_EQ(W().dcTran->Caption(), "3 of 3");
-    EXPECT_EQ(W().dbgTranCaption->text(), "3 transactions for Acct. F100 - FIXED, FAY");
+    EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "3 transactions for Acct. F100 - FIXED, FAY");
     EXPECT_EQ(Box(T::TranDate), "04/01/2024");
     EXPECT_EQ(Box(T::IntPymt), "40.00");
     EXPECT_EQ(Box(T::PrinPymt), "500.00");
@@ -83,17 +83,17 @@ TEST_F(TranTabTest, ViewModeShowsTheCurrentLinkAndTheGrid)
     EXPECT_EQ(Box(T::TranRate), "6.0000");
     EXPECT_EQ(Label(T::LastUpdt), "03/01/2024");
     EXPECT_EQ(Label(T::OldPrin), "9,000.00");
-    EXPECT_EQ(W().lblNewPrin->text(), "8,500.00");
+    EXPECT_EQ(W().TranTabs().lblNewPrin->text(), "8,500.00");
     EXPECT_EQ(Label(T::DaysAccr), "31");
-    EXPECT_EQ(forms::Tag(W().lblTran(T::DaysAccr)), "Exact Days Accrued:");
-    EXPECT_EQ(W().lblTotTrAmt->text(), "Total amount of payments = 540.00");
-    EXPECT_EQ(W().lblEscrowBal->text(), "n/a");
-    EXPECT_TRUE(W().vseFloatRt->isHidden());
-    EXPECT_FALSE(W().cmdPrtRecpt->isHidden());
-    EXPECT_TRUE(W().cmdDelTran->isHidden());
+    EXPECT_EQ(forms::Tag(W().TranTabs().lblTran(T::DaysAccr)), "Exact Days Accrued:");
+    EXPECT_EQ(W().TranTabs().lblTotTrAmt->text(), "Total amount of payments = 540.00");
+    EXPECT_EQ(W().TranTabs().lblEscrowBal->text(), "n/a");
+    EXPECT_TRUE(W().TranTabs().vseFloatRt->isHidden());
+    EXPECT_FALSE(W().TranTabs().cmdPrtRecpt->isHidden());
+    EXPECT_TRUE(W().TranTabs().cmdDelTran->isHidden());
 
     // The grid: nine columns, posting order, dates and amounts formatted.
-    QAbstractItemModel* grid = W().dbgTran->model();
+    QAbstractItemModel* grid = W().TranTabs().dbgTran->model();
     ASSERT_EQ(grid->columnCount(), 9);
     ASSERT_EQ(grid->rowCount(), 3);
     const QStringList headings = {"Posting Date",    "Effective Date", "Description", "Rate",        "Interest Pymt.",
@@ -107,8 +107,8 @@ TEST_F(TranTabTest, ViewModeShowsTheCurrentLinkAndTheGrid)
 
     // An escrow account on the 365/360 basis.
     SelectAccount("H300");
-    EXPECT_EQ(W().lblEscrowBal->text(), "100.00");
-    EXPECT_EQ(forms::Tag(W().lblTran(T::DaysAccr)), "Exact Days Accrued:");
+    EXPECT_EQ(W().TranTabs().lblEscrowBal->text(), "100.00");
+    EXPECT_EQ(forms::Tag(W().TranTabs().lblTran(T::DaysAccr)), "Exact Days Accrued:");
     EXPECT_EQ(Box(T::EscroPmt), "20.00");
 }
 
@@ -134,7 +134,7 @@ TEST_F(TranTabTest, MovingPastEitherEndBeepsAndStays)
     EXPECT_EQ(rs.AbsolutePosition(), 0);
     EXPECT_EQ(W().dcTran->Caption(), "1 of 3");
     EXPECT_EQ(Box(T::TranDate), "02/01/2024");
-    EXPECT_EQ(W().dbgTran->currentIndex().row(), 0);
+    EXPECT_EQ(W().TranTabs().dbgTran->currentIndex().row(), 0);
 }
 
 // New on each account: what the prepared transaction shows.
@@ -170,16 +170,16 @@ TEST_F(TranTabTest, NewTransactionTakesTheAccountsValues)
         EXPECT_EQ(Box(T::IntPymt), "0.00");
         EXPECT_EQ(Label(T::LastUpdt), c.lastUpdt);
         EXPECT_EQ(Label(T::OldPrin), c.balance);
-        EXPECT_EQ(W().lblNewPrin->text(), c.balance);
+        EXPECT_EQ(W().TranTabs().lblNewPrin->text(), c.balance);
         EXPECT_EQ(Box(T::TranRate), W().txtCust(C::CurrRate)->text());
         EXPECT_EQ(rt::Format(TranRec.Working()[T::TranRate].toDouble(), u"##0.0000"), c.rate);
-        EXPECT_EQ(forms::Tag(W().lblTran(T::DaysAccr)), c.days);
-        EXPECT_EQ(W().lblEscrowBal->text(), c.escrow);
-        EXPECT_EQ(W().txtFloatRt->text(), c.spread);
-        EXPECT_EQ(!W().vseFloatRt->isHidden(), c.floatPanel);
-        EXPECT_EQ(W().txtTran(T::TranRate)->isReadOnly(), c.rateLocked);
-        EXPECT_EQ(W().chkNoFloat->checkState(), c.noFloat);
-        EXPECT_TRUE(W().cmdPrtRecpt->isHidden());
+        EXPECT_EQ(forms::Tag(W().TranTabs().lblTran(T::DaysAccr)), c.days);
+        EXPECT_EQ(W().TranTabs().lblEscrowBal->text(), c.escrow);
+        EXPECT_EQ(W().TranTabs().txtFloatRt->text(), c.spread);
+        EXPECT_EQ(!W().TranTabs().vseFloatRt->isHidden(), c.floatPanel);
+        EXPECT_EQ(W().TranTabs().txtTran(T::TranRate)->isReadOnly(), c.rateLocked);
+        EXPECT_EQ(W().TranTabs().chkNoFloat->checkState(), c.noFloat);
+        EXPECT_TRUE(W().TranTabs().cmdPrtRecpt->isHidden());
         EXPECT_FALSE(W().cmdCalndr(5)->isHidden());
         EXPECT_TRUE(W().cmdCalndr(5)->Enabled());
         W().cmdNewCan_Click(accounts::TabTranDetail);
@@ -234,12 +234,12 @@ TEST_F(TranTabTest, EffectiveDateEntries)
             ModalScript script;
             if (!c.question.isEmpty())
                 script.MsgBox(c.title, Exact(c.question), c.answer);
-            TypeInto(W().txtTran(T::TranDate), c.typed);
+            TypeInto(W().TranTabs().txtTran(T::TranDate), c.typed);
             Press(Qt::Key_Tab);
         }
         EXPECT_EQ(rt::DateValue(TranRec.Working()[T::TranDate]), c.stored);
         // No keeps the focus in the field.
-        EXPECT_EQ(QApplication::focusWidget() == W().txtTran(T::TranDate), c.answer == forms::vbNo);
+        EXPECT_EQ(QApplication::focusWidget() == W().TranTabs().txtTran(T::TranDate), c.answer == forms::vbNo);
         ModalScript discard;
         if (Book().EditChanged)
             discard.MsgBox("Please confirm action...", Exact("Do you really want to discard this new record?"),
@@ -257,20 +257,20 @@ TEST_F(TranTabTest, AmountKeysDescriptionKeysAndThePreview)
 
     // A second point and a letter are refused with a beep.
     const int beeps = forms::BeepCount();
-    TypeInto(W().txtTran(T::IntPymt), "12.3.4x");
+    TypeInto(W().TranTabs().txtTran(T::IntPymt), "12.3.4x");
     EXPECT_EQ(Box(T::IntPymt), "12.34");
     EXPECT_EQ(forms::BeepCount(), beeps + 2);
     Press(Qt::Key_Tab);
     EXPECT_EQ(Box(T::IntPymt), "12.34");
     EXPECT_DOUBLE_EQ(TranRec.Working()[T::IntPymt].toDouble(), 12.34);
     EXPECT_TRUE(Book().EditChanged);
-    EXPECT_EQ(W().lblTotTrAmt->text(), "Total amount of payments = 12.34");
+    EXPECT_EQ(W().TranTabs().lblTotTrAmt->text(), "Total amount of payments = 12.34");
 
     // Principal: formatted, and the preview runs on the principal left.
-    TypeInto(W().txtTran(T::PrinPymt), "1500");
+    TypeInto(W().TranTabs().txtTran(T::PrinPymt), "1500");
     Press(Qt::Key_Tab);
     EXPECT_EQ(Box(T::PrinPymt), "1,500.00");
-    EXPECT_EQ(W().lblNewPrin->text(), "7,000.00");
+    EXPECT_EQ(W().TranTabs().lblNewPrin->text(), "7,000.00");
     const QVariantList& t = TranRec.Working();
     const engine::Accrual expected =
         engine::ComputeAccrual(QDate(2024, 4, 1), kToday, 8500, 1500, 6, 6, 0, 365);
@@ -279,11 +279,11 @@ TEST_F(TranTabTest, AmountKeysDescriptionKeysAndThePreview)
     EXPECT_DOUBLE_EQ(t[T::OldPrin].toDouble(), 8500);
 
     // F5 on the description types the fourth long text, in place of what was typed.
-    TypeInto(W().txtTran(T::TranDescr), "typed");
-    QTest::keyClick(W().txtTran(T::TranDescr), Qt::Key_F5);
+    TypeInto(W().TranTabs().txtTran(T::TranDescr), "typed");
+    QTest::keyClick(W().TranTabs().txtTran(T::TranDescr), Qt::Key_F5);
     EXPECT_EQ(Box(T::TranDescr), Prefs.FKeyText[3][1]);
     // A double quote becomes an apostrophe.
-    QTest::keyClicks(W().txtTran(T::TranDescr), "\"");
+    QTest::keyClicks(W().TranTabs().txtTran(T::TranDescr), "\"");
     EXPECT_TRUE(Box(T::TranDescr).endsWith('\''));
 
     DiscardNew();
@@ -295,7 +295,7 @@ TEST_F(TranTabTest, ClickIntoAnAmountReplacesItsText)
 {
     AddToF100();
     ModalScript none;
-    QLineEdit* interest = W().txtTran(T::IntPymt);
+    QLineEdit* interest = W().TranTabs().txtTran(T::IntPymt);
     ASSERT_EQ(Box(T::IntPymt), "0.00");
     QTest::mouseClick(interest, Qt::LeftButton, {}, interest->rect().center());
     ASSERT_EQ(QApplication::focusWidget(), interest);
@@ -304,7 +304,7 @@ TEST_F(TranTabTest, ClickIntoAnAmountReplacesItsText)
     Press(Qt::Key_Tab);
     EXPECT_EQ(Box(T::IntPymt), "568.31");
     EXPECT_DOUBLE_EQ(TranRec.Working()[T::IntPymt].toDouble(), 568.31);
-    EXPECT_EQ(W().lblTotTrAmt->text(), "Total amount of payments = 568.31");
+    EXPECT_EQ(W().TranTabs().lblTotTrAmt->text(), "Total amount of payments = 568.31");
 
     DiscardNew();
 }
@@ -336,7 +336,7 @@ TEST_F(TranTabTest, StraySignsInAmountsAndTheRateAreRefused)
     for (const Typed& c : typed) {
         SCOPED_TRACE(c.keys.toStdString());
         const int beeps = forms::BeepCount();
-        TypeInto(W().txtTran(c.col), c.keys);
+        TypeInto(W().TranTabs().txtTran(c.col), c.keys);
         EXPECT_EQ(Box(c.col), c.typed);
         EXPECT_EQ(forms::BeepCount(), beeps + c.beeps);
         if (c.beeps > 0) {
@@ -355,7 +355,7 @@ TEST_F(TranTabTest, StraySignsInAmountsAndTheRateAreRefused)
     const Left left[] = {{T::TranRate, "-", false}, {T::IntPymt, "+", false}};
     for (const Left& c : left) {
         SCOPED_TRACE(c.text.toStdString());
-        QLineEdit* box = W().txtTran(c.col);
+        QLineEdit* box = W().TranTabs().txtTran(c.col);
         const QVariant before = TranRec.Working()[c.col];
         if (c.pasted) {
             forms::SetClipboardText(c.text);
@@ -376,7 +376,7 @@ TEST_F(TranTabTest, StraySignsInAmountsAndTheRateAreRefused)
     }
 
     // A paste is typed through the same rules: a sign behind a digit refuses it whole.
-    QLineEdit* principal = W().txtTran(T::PrinPymt);
+    QLineEdit* principal = W().TranTabs().txtTran(T::PrinPymt);
     testing_support::Focus(principal);
     const QString held = principal->text();
     forms::SetClipboardText("1-2");
@@ -421,7 +421,7 @@ TEST_F(TranTabTest, DateButtons)
         W().cmdCalndr_Click(5);
         Activate(); // the main window is active again once the picker is gone
         EXPECT_EQ(Box(T::TranDate), "05/20/2026");
-        EXPECT_EQ(QApplication::focusWidget(), W().txtTran(T::TranDate));
+        EXPECT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::TranDate));
         Press(Qt::Key_Tab);
     }
     EXPECT_EQ(rt::DateValue(TranRec.Working()[T::TranDate]), QDate(2026, 5, 20));
@@ -451,7 +451,7 @@ TEST_F(TranTabTest, EditMenuItems)
     W().mnuEditTranEdit->trigger();
     EXPECT_EQ(Mode(), RecModeEdit);
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabTranDetail);
-    EXPECT_FALSE(W().cmdDelTran->isHidden());
+    EXPECT_FALSE(W().TranTabs().cmdDelTran->isHidden());
     W().cmdNewCan_Click(accounts::TabTranDetail);
     W().mnuEditTranAdd->trigger();
     EXPECT_EQ(Mode(), RecModeAdd);

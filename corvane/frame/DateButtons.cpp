@@ -38,7 +38,7 @@ QLineEdit* FieldOf(const Corvane& w, int index)
     case 2: return w.txtCust.at(col::LNCUST::LastPayDt);
     case 3: return w.txtCust.at(col::LNCUST::LastTranDt);
     case 4: return w.txtCust.at(col::LNCUST::LastUpdt);
-    case 5: return w.txtTran.at(col::LNTRAN::TranDate);
+    case 5: return w.TranTabs().txtTran.at(col::LNTRAN::TranDate);
     case 6: return named(u"txtBInfo"_s, col::BILLING::MatyDate);
     case 7: return named(u"txtBInfo"_s, col::BILLING::NextDue);
     case 8: return named(u"txtBInfo"_s, col::BILLING::LastDue);

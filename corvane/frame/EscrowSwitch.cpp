@@ -1,7 +1,6 @@
 // The escrow switch of the account status tab ("Escrow payments apply to this
 // Account"), which opens or closes every escrow field of the tabs, the button
-// that shows the escrow activity window, and the connection of these and the
-// transaction's rate panel to their handlers.
+// that shows the escrow activity window, and their connection to the handlers.
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/dialogs/FieldHelpers.h"
@@ -41,33 +40,14 @@ bool Opening(const Corvane& w)
 
 } // namespace
 
-void Corvane::ConnectRateAndEscrowHandlers()
+void Corvane::ConnectEscrowHandlers()
 {
-    forms::OnClick(chkNoFloat, this, &Corvane::chkNoFloat_Click);
-    forms::OnGotFocus(chkNoFloat, this, &Corvane::chkNoFloat_GotFocus);
-    forms::OnLostFocus(chkNoFloat, this, &Corvane::chkNoFloat_LostFocus);
-    forms::OnKeyPress(chkNoFloat, this, &Corvane::chkNoFloat_KeyPress);
-    forms::OnGotFocus(txtFloatRt, this, &Corvane::txtFloatRt_GotFocus);
-    forms::OnLostFocus(txtFloatRt, this, &Corvane::txtFloatRt_LostFocus);
-    forms::OnKeyPress(txtFloatRt, this, &Corvane::txtFloatRt_KeyPress);
     forms::OnClick(chkEscAcct, this, &Corvane::chkEscAcct_Click);
     forms::OnGotFocus(chkEscAcct, this, &Corvane::chkEscAcct_GotFocus);
     forms::OnLostFocus(chkEscAcct, this, &Corvane::chkEscAcct_LostFocus);
     forms::OnKeyPress(chkEscAcct, this, &Corvane::chkEscAcct_KeyPress);
     forms::OnClick(cmdEscroBal, this, &Corvane::cmdEscroBal_Click);
     forms::OnGotFocus(cmdEscroBal, this, &Corvane::cmdEscroBal_GotFocus);
-}
-
-void Corvane::PutBoxBack(QCheckBox* box, Qt::CheckState state)
-{
-    // Qt publishes the clicked state once the Click handlers are done; a box
-    // set back inside them would be taken as unchanged by the next click.
-    QTimer::singleShot(0, box, [this, box, state] {
-        const bool was = Populating;
-        Populating = true;
-        box->setCheckState(state);
-        Populating = was;
-    });
 }
 
 // ---- The escrow switch ------------------------------------------------------------------------
@@ -83,7 +63,7 @@ void Corvane::chkEscAcct_Click()
         if (on == kept)
             return; // a loader showing the account
         forms::Beep();
-        PutBoxBack(chkEscAcct, kept ? Qt::Checked : Qt::Unchecked);
+        TranTabs().PutBoxBack(chkEscAcct, kept ? Qt::Checked : Qt::Unchecked);
         dbgListing->setFocus();
         return;
     }
@@ -118,9 +98,9 @@ void Corvane::chkEscAcct_Click()
     cmdEscroBal->setEnabled(on);
 
     // ---- The transaction and bill tabs --------------------------------------------------------
-    txtTran(T::EscroPmt)->setEnabled(on);
-    lblEscrowBal->setEnabled(on);
-    lblEscrowBal->setText(balance->text());
+    TranTabs().txtTran(T::EscroPmt)->setEnabled(on);
+    TranTabs().lblEscrowBal->setEnabled(on);
+    TranTabs().lblEscrowBal->setText(balance->text());
     for (int c = B::InsEscro; c <= B::EscroDue; ++c)
         BillInfo().txtBInfo(c)->setEnabled(on);
     BillsOut().txtBOut(col::BILLSOUT::BillEscr)->setEnabled(on);
