@@ -6,10 +6,10 @@
 #include "corvane/accounts/AccountList.h"
 #include "corvane/accounts/AccountTabHost.h"
 #include "corvane/accounts/AccountTabs.h"
-#include "corvane/app/BookCheck.h"
 #include "corvane/billing/BillInfoTab.h"
 #include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillsOutTab.h"
+#include "corvane/frame/MainMenus.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/session/AccountSession.h"
 #include "corvane/transactions/BillPayment.h"
@@ -40,6 +40,8 @@ class QTableView;
 class QToolButton;
 class styledButton;
 class ReportsAdapter;
+class BookCheck;
+class BookWatch;
 
 namespace print {
 class PrinterSelection;
@@ -75,7 +77,8 @@ class BillRuns;
 class BillRunAdapter;
 
 class Corvane : public QMainWindow,
-                public accounts::EntryFlags
+                public accounts::EntryFlags,
+                public MainMenus
 {
     Q_OBJECT
 
@@ -138,110 +141,6 @@ public:
     // The printer the preview prints on; preferences select it.
     print::PrinterSelection* VSPrinter1 = nullptr;
 
-    // ---- Menus ------------------------------------------------------------------
-    QMenu* mnuFile = nullptr;
-    QAction* mnuFileNew = nullptr;
-    QAction* mnuFileOpen = nullptr;
-    QAction* mnuFileClose = nullptr;
-    QMenu* mnuFileWinpos = nullptr;
-    QAction* mnuFileWinposMain = nullptr;
-    QAction* mnuFileWinposPPrvu = nullptr;
-    std::array<QAction*, 6> mnuFileMRU{};
-    QAction* mnuFileExit = nullptr;
-
-    QMenu* mnuEdit = nullptr;
-    QMenu* mnuEditCust = nullptr;
-    QAction* mnuEditCustAdd = nullptr;
-    QAction* mnuEditCustEdit = nullptr;
-    QAction* mnuEditCustDelete = nullptr;
-    QMenu* mnuEditTran = nullptr;
-    QAction* mnuEditTranAdd = nullptr;
-    QAction* mnuEditTranEdit = nullptr;
-    QAction* mnuEditTranDelete = nullptr;
-    QMenu* mnuEditBill = nullptr;
-    QAction* mnuEditBillAdd = nullptr;
-    QAction* mnuEditBillEdit = nullptr;
-    QAction* mnuEditBillDelete = nullptr;
-    QMenu* mnuEditOut = nullptr;
-    QAction* mnuEditOutAdd = nullptr;
-    QAction* mnuEditOutEdit = nullptr;
-    QAction* mnuEditOutDelete = nullptr;
-    QAction* mnuEditLateFees = nullptr;
-    QAction* mnuEditPrefs = nullptr;
-
-    QMenu* mnuRept = nullptr;
-    QMenu* mnuReptList = nullptr;
-    QAction* mnuReptListCust = nullptr;
-    QAction* mnuReptListNum = nullptr;
-    QAction* mnuReptListBr = nullptr;
-    QAction* mnuReptListOff = nullptr;
-    QMenu* mnuReptListFlt = nullptr;
-    QAction* mnuReptListFltCust = nullptr;
-    QAction* mnuReptListFltNum = nullptr;
-    QAction* mnuReptListFltBr = nullptr;
-    QAction* mnuReptListFltOff = nullptr;
-    QAction* mnuReptListCustomize = nullptr;
-    QMenu* mnuReptPost = nullptr;
-    QAction* mnuReptPostToday = nullptr;
-    QAction* mnuReptPostDefine = nullptr;
-    QMenu* mnuReptTrl = nullptr;
-    QAction* mnuReptTrlCust = nullptr;
-    QAction* mnuReptTrlNum = nullptr;
-    QAction* mnuReptTrlBr = nullptr;
-    QAction* mnuReptTrlOff = nullptr;
-    QAction* mnuReptTrlCustomize = nullptr;
-    QAction* mnuReptListTran = nullptr;
-    QMenu* mnuReptBSumry = nullptr;
-    QAction* mnuReptBSumryAll = nullptr;
-    QAction* mnuReptBSumryCustomize = nullptr;
-    QAction* mnuReptLastBills = nullptr;
-    QMenu* mnuReptBout = nullptr;
-    QAction* mnuReptBoutCust = nullptr;
-    QAction* mnuReptBoutAll = nullptr;
-    QMenu* mnuReptPD = nullptr;
-    std::array<QAction*, 5> mnuReptPDType{};
-    QAction* mnuReptPDCustomize = nullptr;
-    QMenu* mnuReptBills = nullptr;
-    QAction* mnuReptBillsNew = nullptr;
-    QAction* mnuReptBillsLast = nullptr;
-    QAction* mnuReptBillsOld = nullptr;
-    QAction* mnuReptBillsPD = nullptr;
-    QMenu* mnuReptInt = nullptr;
-    QAction* mnuReptIntCust = nullptr;
-    QAction* mnuReptIntNum = nullptr;
-
-    QMenu* mnuEOP = nullptr;
-    QAction* mnuEOPDay = nullptr;
-    QAction* mnuEOPMonth = nullptr;
-    QAction* mnuEOPQtr = nullptr;
-    QAction* mnuEOPYear = nullptr;
-
-    QMenu* mnuUtil = nullptr;
-    QAction* mnuUtilRtIndx = nullptr;
-    QMenu* mnuUtilDelb = nullptr;
-    QAction* mnuUtilDelbPaid = nullptr;
-    QAction* mnuUtilDelbHistory = nullptr;
-    QAction* mnuUtilBackup = nullptr;
-    QMenu* mnuUtilDBUtil = nullptr;
-    QAction* mnuUtilDBUtilPack = nullptr;
-    QAction* mnuUtilDBUtilRepair = nullptr;
-    QAction* mnuUtilCurrYr = nullptr;
-    QAction* mnuUtilFileStat = nullptr;
-
-    QMenu* mnuHelp = nullptr;
-    QAction* mnuHelpContents = nullptr;
-    QAction* mnuHelpSrch = nullptr;
-    QAction* mnuHelpWhatsThis = nullptr;
-    QAction* mnuHelpTipofDay = nullptr;
-    QAction* mnuHelpOvrvu = nullptr;
-    QAction* mnuHelpMain = nullptr;
-    QAction* mnuHelpData = nullptr;
-    QAction* mnuHelpFAQs = nullptr;
-    QAction* mnuHelpUseSample = nullptr;
-    QAction* mnuHelpTips = nullptr;
-    QAction* mnuHelpUpdts = nullptr;
-    QAction* mnuHelpAbout = nullptr;
-
     // ---- Main-window variables -------------------------------------------------
     int CurTab = 0;
     bool Populating = false;
@@ -275,22 +174,11 @@ public:
     // tables throws dao::Error to the calling command, except in the start-up
     // load of a file without accounts, which reports it itself.
     bool LoadDataFiles(bool progStart);
-    // Starts the full integrity check of the book DataFileName names beside
-    // the window, once each time it is opened, unless the book passed it
-    // unchanged since (CheckedBooks); its progress shows in the status line.
-    // Nothing is written to the book until the check has passed (the book's
-    // write gate waits for it), and a book that fails is closed with the
-    // repair offer (RefuseDamagedBook), as is one the check cannot open. A
-    // file that cannot be opened at all is told by the opening steps, which
-    // open it first.
+    // The full check of the open book (frame/BookWatch.h): started, waited
+    // for and how it stands.
     void CheckBook();
-    // Waits for the check of the open book in the wait window, with its
-    // progress and a Cancel button; true when the book passed (or no check is
-    // due). False when the user cancelled or the book failed; a failed book
-    // is then closed with the repair offer as soon as nothing is using it.
     bool AwaitBookCheck();
-    // The check of the open book: how it stands, for the status line and tests.
-    const BookCheck& OpenBookCheck() const { return bookCheck_; }
+    const BookCheck& OpenBookCheck() const;
     bool Chk4Records();
     // The base-rate read and the sample-file offer that the opening commands
     // run before the load. The read throws dao::Error when FRIndex cannot be read.
@@ -488,7 +376,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void BuildMenus();
     void BuildToolbar(QWidget* parent);
     void BuildSortSearch(QWidget* parent);
     void BuildAccountList();
@@ -543,18 +430,7 @@ private:
     bool CloseForDBUtil(const QString& path);
 
     dao::Database db_;
-    // The full check of the open book (CorvaneBookCheck.cpp).
-    BookCheck bookCheck_;
-    QString bookCheckStamp_; // the book's stamp when its check began
-    class QTimer* bookCheckTimer_ = nullptr;
-    int bookCheckWaits_ = 0; // AwaitBookCheck calls under way
-    void BookCheckFinished();
-    void ShowBookCheckProgress();
-    // Closes a book that failed its check, with the repair offer; when the
-    // window is busy (a wait, a run, a modal window) it tries again shortly.
-    void RefuseDamagedBook();
-    // The gate the open book's writes pass: AwaitBookCheck, or an error.
-    void GuardWrites();
+    std::unique_ptr<BookWatch> bookWatch_;
     void SaveWindowPosition();
 
     // The control a key event is on its way to while Form_KeyDown runs.

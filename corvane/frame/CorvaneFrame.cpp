@@ -6,6 +6,7 @@
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/app/AppState.h"
 #include "corvane/frame/BillRunAdapter.h"
+#include "corvane/frame/BookWatch.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/frame/RunAdapters.h"
 #include "corvane/records/OpenBook.h"
@@ -199,7 +200,8 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    BuildMenus();
+    bookWatch_ = std::make_unique<BookWatch>(*this);
+    BuildMenus(menuBar());
     // The account list, made with the main area, stands over the accounts' data control.
     BuildDataControls();
     auto* central = new QWidget(this);

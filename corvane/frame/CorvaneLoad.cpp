@@ -2,7 +2,7 @@
 // statistics read, the empty-file check, the base-rate read and the
 // sample-file offer.
 #include "corvane/app/AppState.h"
-#include "corvane/frame/BookCheckSteps.h"
+#include "corvane/frame/BookWatch.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/dialogs/FieldHelpers.h"
@@ -321,7 +321,7 @@ bool Corvane::LoadDataFiles(bool progStart)
         try {
             db_ = dao::Database::Open(Book().DataFileName);
             // Nothing is written before the book has passed its check.
-            db_.SetWriteGate([this] { GuardWrites(); });
+            db_.SetWriteGate([this] { bookWatch_->GuardWrites(); });
             for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut})
                 dc->SetDatabase(db_);
             // The record writers save through these controls.
@@ -545,9 +545,7 @@ void Corvane::CloseDatabase()
         db_.Close();
     db_ = dao::Database();
     // A check still running has no book left to refuse.
-    RememberCheckedBook(bookCheck_, bookCheckStamp_);
-    bookCheck_.Cancel();
-    ShowBookCheckProgress();
+    bookWatch_->Forget();
     // Nothing of the closed file stays in sight.
     TranGridCaption.clear();
     if (tranTabs_ != nullptr)

@@ -79,9 +79,8 @@ void Enable(QMenu* m, bool on)
 
 } // namespace
 
-void Corvane::BuildMenus()
+void MainMenus::BuildMenus(QMenuBar* bar)
 {
-    QMenuBar* bar = menuBar();
 
     mnuFile = Top(bar, u"mnuFile"_s, u"&File"_s);
     mnuFileNew = Item(mnuFile, u"mnuFileNew"_s, u"&New file..."_s);

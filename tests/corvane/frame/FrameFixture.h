@@ -5,6 +5,7 @@
 
 #include "controls/button/styledButton.h"
 #include "corvane/app/AppState.h"
+#include "corvane/app/BookCheck.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"

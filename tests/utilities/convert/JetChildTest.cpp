@@ -10,6 +10,7 @@
 #include "platform/forms/Modal.h"
 
 #include <QProcess>
+#include <string_view>
 
 
 namespace convert_test {
@@ -79,7 +80,9 @@ TEST_F(JetChildTest, AReaderThatFailsInAnyWayRefusesTheFileAndReturns)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        UseShell(c.script, {dump});
+        // Only the hanging reader waits out its time; the others end by
+        // themselves, so a loaded machine must not cut them short.
+        UseShell(c.script, {dump}, std::string_view(c.name) == "hangs" ? 400 : 20'000);
         try {
             const auto reader = convert::OpenSource(jet);
             ASSERT_TRUE(c.reads);
