@@ -5,6 +5,8 @@
 // steps of the record-mode controller that follow an inactivation or a
 // reactivation. The frame implements it; a test gives the tabs a host of its own.
 
+#include "corvane/reports/ReportRun.h"
+
 #include <QString>
 #include <span>
 
@@ -59,6 +61,10 @@ public:
     virtual void ShowInactive(bool inactive) = 0;
     // The six tabs' notes buttons.
     virtual std::span<styledButton* const> NotesButtons() = 0;
+    // What the notes window hands its report to the preview through, and
+    // whether its buttons show their tips.
+    virtual reports::ReportWindow NotesReportWindow() = 0;
+    virtual bool ToolTipsShown() const = 0;
     // The account tabs' New/Cancel and Edit/Save buttons are usable.
     virtual void EnableAccountButtons() = 0;
 

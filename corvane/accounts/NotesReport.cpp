@@ -1,6 +1,6 @@
 #include "corvane/accounts/NotesReport.h"
 
-#include "corvane/frame/Corvane.h"
+#include "corvane/reports/ReportRun.h"
 #include "corvane/preview/ReportRequest.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/forms/Forms.h"
@@ -19,26 +19,26 @@ std::function<void(const ReportRequest&)>& ReportPreview()
         preview::ReportRequest request;
         request.code = r.reportCode;
         request.rowCount = r.count;
-        preview::ShowReport(request, Corvane::Instance());
+        preview::ShowReport(request, r.owner);
     };
     return preview;
 }
 
-void HandOverToPreview(Corvane& main, const QString& reportCode, int count)
+void HandOverToPreview(const reports::ReportWindow& window, const QString& reportCode, int count)
 {
     const float fontSize = CrvnBas::Prefs.RptFontSize;
     CrvnBas::Prefs.RptFontSize = std::min(fontSize, 12.0f);
-    main.lblPnum->setText(QString::number(count));
-    forms::SetTag(&main, reportCode);
-    main.lblStyle->setText(reportCode);
-    main.lblHideEscro->setText(u"False"_s);
+    window.pnum->setText(QString::number(count));
+    forms::SetTag(window.window, reportCode);
+    window.style->setText(reportCode);
+    window.hideEscro->setText(u"False"_s);
     if (ReportPreview())
-        ReportPreview()(ReportRequest{reportCode, count});
+        ReportPreview()(ReportRequest{reportCode, count, window.window});
     CrvnBas::Prefs.RptFontSize = fontSize;
-    forms::SetTag(&main, QString());
-    main.lblPnum->clear();
-    main.lblStyle->clear();
-    main.lblHideEscro->clear();
+    forms::SetTag(window.window, QString());
+    window.pnum->clear();
+    window.style->clear();
+    window.hideEscro->clear();
 }
 
 } // namespace Notes

@@ -7,7 +7,7 @@
 
 #include "corvane/app/Start.h"
 #include "corvane/dialogs/FieldHelpers.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/accounts/WizardHost.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 
@@ -223,7 +223,7 @@ bool frmWizNewAcct::AssignDate(int col)
 
 bool frmWizNewAcct::CheckNumberUnique()
 {
-    dao::Recordset& rs = main_.dcCust->GetRecordset();
+    dao::Recordset& rs = host_.Accounts().GetRecordset();
     if (!rs.IsOpen() || rs.RecordCount() == 0)
         return true;
     const QString number = BoxText(C::AcctNum).trimmed().toUpper();
@@ -236,8 +236,8 @@ bool frmWizNewAcct::CheckNumberUnique()
     }
     // The list is searched only to read the other account's name; it goes back
     // to its row before anything else happens.
-    const bool wasPopulating = main_.Populating;
-    main_.Populating = true;
+    const bool wasPopulating = host_.Populating();
+    host_.SetPopulating(true);
     bool used = false;
     QString usedBy;
     try {
@@ -249,7 +249,7 @@ bool frmWizNewAcct::CheckNumberUnique()
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("CheckNumberUnique"), e);
     }
-    main_.Populating = wasPopulating;
+    host_.SetPopulating(wasPopulating);
     if (!used)
         return true;
     forms::MsgBox(u"Account number "_s + number + u" is already in use by "_s + usedBy + u"."_s + u"\r\n\r\n"_s +

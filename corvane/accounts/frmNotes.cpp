@@ -5,7 +5,6 @@
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/frame/Corvane.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "controls/button/styledButton.h"
@@ -133,8 +132,10 @@ private:
 
 } // namespace
 
-frmNotes::frmNotes(dao::Database& db, const QString& acctNum, QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), acctNum_(acctNum), editing_(this)
+frmNotes::frmNotes(dao::Database& db, const QString& acctNum, QWidget* owner, const reports::ReportWindow& report,
+                   bool tipsShown)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), acctNum_(acctNum), report_(report),
+      tipsShown_(tipsShown), editing_(this)
 {
     setObjectName(u"frmNotes"_s);
     setFixedSize(forms::TwipsToPixels(8400), forms::TwipsToPixels(3375));
@@ -350,8 +351,7 @@ void frmNotes::OnReposition()
 
 void frmNotes::ResetToolTips()
 {
-    auto* main = Corvane::Instance();
-    const bool on = main != nullptr && main->mnuHelpTips != nullptr && main->mnuHelpTips->isChecked();
+    const bool on = tipsShown_;
     for (styledButton* b : {cmdEditSave, cmdNewCan, cmdDelete, cmdPrint, cmdClose})
         b->setToolTip(on ? u" "_s + forms::Tag(b).mid(1) + u" "_s : QString());
 }
@@ -549,8 +549,7 @@ void frmNotes::cmdDelete_Click()
 void frmNotes::cmdPrint_Click()
 {
     CrvnBas::TraceGuard trace("frmNotes!Sub cmdPrint_Click");
-    Corvane* main = Corvane::Instance();
-    if (main == nullptr || !CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Ready] || NoteMode != 0 ||
+    if (report_.window == nullptr || !CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Ready] || NoteMode != 0 ||
         CrvnBas::Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
@@ -565,7 +564,7 @@ void frmNotes::cmdPrint_Click()
     {
         const forms::WaitCursor wait;
         setEnabled(false);
-        Notes::HandOverToPreview(*main, u"NOTES"_s, NoteCount());
+        Notes::HandOverToPreview(report_, u"NOTES"_s, NoteCount());
         setEnabled(true);
     }
     raise();

@@ -4,6 +4,8 @@
 // window reads its result after it closes: Tag "CHANGED" when a note was
 // saved or deleted, and lblRecCnt the number of notes left.
 
+#include "corvane/reports/ReportRun.h"
+
 #include "platform/forms/FieldEditing.h"
 
 #include <QDialog>
@@ -25,8 +27,11 @@ class frmNotes : public QDialog
 {
     Q_OBJECT
 public:
-    // The notes of `acctNum` in the open data file `db`.
-    frmNotes(dao::Database& db, const QString& acctNum, QWidget* owner = nullptr);
+    // The notes of `acctNum` in the open data file `db`. The notes report is
+    // handed to the preview through `report` (none: Print beeps); the buttons
+    // show their tips when `tipsShown`.
+    frmNotes(dao::Database& db, const QString& acctNum, QWidget* owner = nullptr,
+             const reports::ReportWindow& report = {}, bool tipsShown = false);
     ~frmNotes() override;
 
     // ---- Controls ---------------------------------------------------------------
@@ -87,6 +92,8 @@ private:
     QString CheckedDate();
 
     QString acctNum_;
+    reports::ReportWindow report_;
+    bool tipsShown_ = false;
     dao::GridModel* model_ = nullptr;
     forms::FieldEditing editing_;
     long rememberedRow_ = -1;

@@ -5,7 +5,7 @@
 
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/frmCalendar.h"
-#include "corvane/frame/Corvane.h"
+#include "corvane/accounts/WizardHost.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Chain.h"
@@ -169,7 +169,7 @@ QWidget* FirstField(frmWizNewAcct& w, int step)
 
 } // namespace
 
-frmWizNewAcct::frmWizNewAcct(Corvane& main) : QDialog(&main), main_(main)
+frmWizNewAcct::frmWizNewAcct(accounts::WizardHost& host) : QDialog(host.Window()), host_(host)
 {
     std::vector<QString> headers;
     for (const char* h : kHeaders)
@@ -502,7 +502,7 @@ void frmWizNewAcct::PopWizDefaults()
 {
     // The names of the accounts in the file, each once per account, after a blank.
     lstCustNam->clear();
-    const dao::Recordset& list = main_.dcCust->GetRecordset();
+    const dao::Recordset& list = host_.Accounts().GetRecordset();
     if (list.IsOpen() && list.RecordCount() > 0) {
         lstCustNam->addItem(u" "_s);
         for (long row = 0; row < list.RecordCount(); ++row)
@@ -664,7 +664,7 @@ void frmWizNewAcct::cmdCancle_Click()
             forms::vbYes)
         return;
     CustRec.CopySavedToWorking();
-    forms::SetTag(main_.cmdWizard, u"|CANCEL"_s);
+    host_.WizardCancelled();
     QDialog::reject();
 }
 
@@ -675,7 +675,7 @@ void frmWizNewAcct::reject()
 
 void frmWizNewAcct::cmdHelp_Click()
 {
-    main_.ShowHelpContext(kHelpContext);
+    host_.ShowHelp(kHelpContext);
 }
 
 bool frmWizNewAcct::FinishWizard()

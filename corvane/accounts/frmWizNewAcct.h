@@ -15,7 +15,10 @@
 #include <QString>
 #include <array>
 
-class Corvane;
+namespace accounts {
+class WizardHost;
+}
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -34,7 +37,7 @@ public:
     // The help topic of the wizard.
     static constexpr int kHelpContext = 130;
 
-    explicit frmWizNewAcct(Corvane& main);
+    explicit frmWizNewAcct(accounts::WizardHost& host);
 
     // ---- Controls -----------------------------------------------------------------
     QFrame* picWizard = nullptr;
@@ -127,5 +130,5 @@ private:
     // The date rule of AssignEntries for date box `col`.
     bool AssignDate(int col);
 
-    Corvane& main_;
+    accounts::WizardHost& host_;
 };

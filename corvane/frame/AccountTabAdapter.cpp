@@ -51,6 +51,8 @@ public:
     void RememberEntry(const QString& text) override { w_.OldFieldText = text; }
     void ShowInactive(bool inactive) override { w_.lblInactive->setVisible(inactive); }
     std::span<styledButton* const> NotesButtons() override { return w_.cmdAcctNotes; }
+    reports::ReportWindow NotesReportWindow() override { return {&w_, w_.lblStyle, w_.lblPnum, w_.lblHideEscro}; }
+    bool ToolTipsShown() const override { return w_.mnuHelpTips->isChecked(); }
     void EnableAccountButtons() override
     {
         w_.cmdEditSave[accounts::TabInfo]->setEnabled(true);

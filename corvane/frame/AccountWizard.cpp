@@ -1,6 +1,7 @@
 // The wizard button of the Account Info tab: runs the New Account Wizard and
 // takes over its entries, which the user then reviews and saves on the tabs.
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/WizardAdapter.h"
 
 #include "corvane/accounts/frmWizNewAcct.h"
 #include "corvane/app/Trace.h"
@@ -24,7 +25,8 @@ void Corvane::cmdWizard_Click()
     if (FocusCtl != nullptr)
         FocusCtl->setFocus();
     {
-        frmWizNewAcct wizard(*this);
+        WizardAdapter host(*this);
+        frmWizNewAcct wizard(host);
         forms::ShowModal(wizard);
     }
     if (forms::Tag(cmdWizard) != u"|CANCEL"_s) {

@@ -7,6 +7,7 @@
 #include "platform/dao_ui/GridModel.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/accounts/frmWizNewAcct.h"
+#include "corvane/frame/WizardAdapter.h"
 #include "corvane/billing/frmWizBillInfo.h"
 #include "corvane/accounts/frmNotes.h"
 #include "corvane/transactions/frmFltRate.h"
@@ -85,7 +86,8 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
     W().CurTab = 0;
     W().cmdNewCan_Click(0);
     {
-        frmWizNewAcct w(W());
+        WizardAdapter host(W());
+        frmWizNewAcct w(host);
         for (int step = 0; step <= frmWizNewAcct::kFinalStep; ++step) {
             w.CurStep = step;
             w.ShowStep();

@@ -80,6 +80,8 @@ public:
     void RememberEntry(const QString& text) override { remembered = text; }
     void ShowInactive(bool i) override { inactive = i; }
     std::span<styledButton* const> NotesButtons() override { return notes; }
+    reports::ReportWindow NotesReportWindow() override { return {}; }
+    bool ToolTipsShown() const override { return false; }
     void EnableAccountButtons() override { buttonsEnabled = true; }
     transactions::AccrualHost& Accruals() override { return accruals_; }
     void EnableTabsForView() override {}

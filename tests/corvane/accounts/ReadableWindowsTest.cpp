@@ -3,6 +3,7 @@
 // With CORVANE_SHOTS set the windows are saved as pictures there.
 #include "corvane/accounts/AccountsFixture.h"
 #include "corvane/accounts/frmWizNewAcct.h"
+#include "corvane/frame/WizardAdapter.h"
 #include "corvane/billing/frmWizBillInfo.h"
 #include "corvane/reports/frmCustomRept.h"
 #include "corvane/dialogs/frmPrefs.h"
@@ -98,7 +99,8 @@ TEST_F(ReadableWindowsTest, AccountWizardEachStep)
     OpenBook();
     ShowTab(0);
     W().cmdNewCan_Click(0);
-    frmWizNewAcct w(W());
+    WizardAdapter host(W());
+    frmWizNewAcct w(host);
     for (int step = 0; step <= frmWizNewAcct::kFinalStep; ++step) {
         w.CurStep = step;
         w.ShowStep();

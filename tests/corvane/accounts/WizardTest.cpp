@@ -6,6 +6,7 @@
 #include "AccountsFixture.h"
 
 #include "corvane/accounts/frmWizNewAcct.h"
+#include "corvane/frame/WizardAdapter.h"
 #include "corvane/dialogs/FieldHelpers.h"
 
 #include <QListWidget>
@@ -198,7 +199,8 @@ TEST_F(WizardTest, FloatingOfferedOnlyWithABaseRate)
         SCOPED_TRACE(c.name);
         Prefs.FloatRateOn = c.optionOn;
         Prefs.BaseRate = c.baseRate;
-        frmWizNewAcct w(W());
+        WizardAdapter host(W());
+        frmWizNewAcct w(host);
         EXPECT_EQ(w.optRtType(1)->isEnabled(), c.offered);
         EXPECT_EQ(w.txtCust(C::RateIndx)->isEnabled(), c.offered);
         EXPECT_TRUE(w.optRtType(0)->isChecked());
@@ -279,7 +281,8 @@ TEST_F(WizardTest, RefusalsKeepTheStep)
 TEST_F(WizardTest, DateKeysAndEscOnTheOpeningStep)
 {
     StartAdding();
-    frmWizNewAcct w(W());
+    WizardAdapter host(W());
+    frmWizNewAcct w(host);
     w.show();
     w.CurStep = 5;
     w.ShowStep();
@@ -339,7 +342,8 @@ TEST_F(WizardTest, CancelLeavesTheTabsAsTheyWere)
 TEST_F(WizardTest, PicturePanelShowsItsPicture)
 {
     StartAdding();
-    frmWizNewAcct w(W());
+    WizardAdapter host(W());
+    frmWizNewAcct w(host);
     w.show();
     w.CurStep = 1;
     w.ShowStep();
