@@ -7,6 +7,7 @@
 
 #include "bench/common/BenchBook.h"
 #include "corvane/app/AppState.h"
+#include "corvane/app/BookCheck.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/records/OpenBook.h"
