@@ -226,8 +226,9 @@ TEST_F(TranTabsAlone, SaveHandsTheAcceptedPaymentToTheController)
         EXPECT_EQ(tabs.txtTran(T::TranDate)->text(), "03/16/2026");
         EXPECT_EQ(tabs.lblTran(T::OldPrin)->text(), "1,000.00");
         tabs.txtTran(T::PrinPymt)->setText(QStringLiteral("250"));
-        if (c.taken)
+        if (c.taken) {
             ASSERT_TRUE(tabs.TakeTranField(T::PrinPymt, tabs.txtTran(T::LtFeePymt)));
+        }
 
         int result = 0;
         {
