@@ -5,11 +5,64 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
+
 namespace session {
+
+struct Subscription::Listeners
+{
+    long lastId = 0;
+    std::vector<std::pair<long, std::shared_ptr<std::function<void(Changes)>>>> heard;
+};
+
+Subscription& Subscription::operator=(Subscription&& other) noexcept
+{
+    if (this != &other) {
+        Cancel();
+        listeners_ = std::move(other.listeners_);
+        id_ = other.id_;
+        other.listeners_.reset();
+    }
+    return *this;
+}
+
+void Subscription::Cancel()
+{
+    if (const std::shared_ptr<Listeners> listeners = listeners_.lock())
+        std::erase_if(listeners->heard, [this](const auto& entry) { return entry.first == id_; });
+    listeners_.reset();
+}
+
+Subscription AccountSession::Subscribe(std::function<void(Changes)> listener)
+{
+    if (!listeners_)
+        listeners_ = std::make_shared<Subscription::Listeners>();
+    const long id = ++listeners_->lastId;
+    listeners_->heard.emplace_back(id, std::make_shared<std::function<void(Changes)>>(std::move(listener)));
+    return Subscription(listeners_, id);
+}
+
+void AccountSession::Announce(Changes changes)
+{
+    if (!listeners_ || changes.None())
+        return;
+    // Told from a copy: a listener may end its own or another's listening.
+    const auto heard = listeners_->heard;
+    for (const auto& [id, listener] : heard) {
+        const bool still = std::any_of(listeners_->heard.begin(), listeners_->heard.end(),
+                                       [id](const auto& entry) { return entry.first == id; });
+        if (still)
+            (*listener)(changes);
+    }
+}
 
 void AccountSession::LoadAccount(dao::Database& db, const QString& acctNum)
 {
-    ForgetAccount();
+    Clear();
+    // Announced whether the read stands or not: the session changed either way.
+    const auto announce = qScopeGuard([this] { Announce(Changes::All()); });
     account = CrvnBas::tables::ReadAccount(db, acctNum);
     if (account)
         LoadRowsOf(db, acctNum);
@@ -17,7 +70,8 @@ void AccountSession::LoadAccount(dao::Database& db, const QString& acctNum)
 
 void AccountSession::LoadAccount(dao::Database& db, const Account& read)
 {
-    ForgetAccount();
+    Clear();
+    const auto announce = qScopeGuard([this] { Announce(Changes::All()); });
     account = read;
     LoadRowsOf(db, read.acctNum.trimmed());
 }
@@ -51,6 +105,12 @@ const std::optional<Account>& AccountSession::ReadAccountAgain(dao::Database& db
 
 void AccountSession::ForgetAccount()
 {
+    Clear();
+    Announce(Changes::All());
+}
+
+void AccountSession::Clear()
+{
     account.reset();
     billing.reset();
     bills.clear();
@@ -63,8 +123,18 @@ void AccountSession::TakeWrite(dao::Database& db, const QString& acctNum, const 
 {
     if (out.postYear != 0)
         CurrPostYr = out.postYear;
+    // What the session held, to tell what the write changed. The chain is
+    // moved out: it is read again when asked for.
+    const std::optional<Account> heldAccount = std::move(account);
+    const std::optional<BillingRow> heldBilling = std::move(billing);
+    const std::vector<Bill> heldBills = std::move(bills);
+    const std::optional<std::vector<Link>> heldLinks = std::move(links_);
+    const long heldCount = linkCount_;
+    Clear();
     try {
-        LoadAccount(db, acctNum);
+        account = CrvnBas::tables::ReadAccount(db, acctNum);
+        if (account)
+            LoadRowsOf(db, acctNum);
     } catch (const dao::Error&) {
         // Written: the session shows the account as the write left it.
         account = out.account;
@@ -76,6 +146,25 @@ void AccountSession::TakeWrite(dao::Database& db, const QString& acctNum, const 
         if (out.billing)
             billing = out.billing;
     }
+
+    const auto sameNumber = [](const QString& a, const QString& b) {
+        return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    if (!heldAccount || !account || !sameNumber(heldAccount->acctNum, account->acctNum))
+        return Announce(Changes::All());
+    Changes changed;
+    if (*heldAccount != *account)
+        changed |= Part::Account;
+    if (heldBilling != billing)
+        changed |= Part::Billing;
+    if (heldBills != bills)
+        changed |= Part::Bills;
+    // The chain the write wrote is compared with the one held when that was
+    // read; a count that moved is a change in any case.
+    const bool wroteLinks = !out.links.empty() && (!heldLinks || *heldLinks != out.links);
+    if (wroteLinks || heldCount != linkCount_)
+        changed |= Part::Links;
+    Announce(changed);
 }
 
 } // namespace session
