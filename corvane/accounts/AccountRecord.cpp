@@ -457,9 +457,11 @@ void AccountTabs::SaveCust(int action, int& errNo)
     }
 }
 
-void AccountTabs::ShowPostedAccount()
+void AccountTabs::ShowAccountOfSession()
 {
-    // The account tabs and their copies show the new values.
+    if (!session_.account)
+        return;
+    session_.account->IntoRow(CustRec.Working());
     const bool wasPopulating = host_.Populating();
     host_.SetPopulating(true);
     ShowCustColumns();

@@ -123,8 +123,9 @@ public:
     // Loads (1: the account list's row), blanks (0: a new account) or
     // restores (2: the saved copy) the account tabs.
     void PopCust(int mode);
-    // The account tabs and their copies show the CustRec working copy, now saved.
-    void ShowPostedAccount();
+    // The account tabs and their copies show the session's account (nothing
+    // without one), its row the CustRec working copy, now saved.
+    void ShowAccountOfSession();
     // Columns 0 to 29 of the working copy into the boxes.
     void ShowCustColumns();
     // The account's number and name copied into the heading of `tab`.

@@ -3,6 +3,7 @@
 // frame's part of the billing state (the bills tab and its menus) and the
 // reload of the account shown.
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/TabPainter.h"
 
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/billing/BillInfoTab.h"
@@ -87,8 +88,8 @@ public:
             w_.CurTab = instead;
         }
     }
-    void ShowBillsState(long bills) override { w_.ShowBillsState(bills); }
-    void PaintAllTabs() override { w_.PaintAllTabs(); }
+    void ShowBillsState(long bills) override { w_.Painter().ShowBillsState(bills); }
+    void PaintAllTabs() override { w_.Painter().PaintAllTabs(); }
     QString BillingText(int col) const override { return w_.BillInfo().txtBInfo(col)->text(); }
     bool ChargesLateFees() const override { return w_.BillInfo().chkChgLtFees->checkState() == Qt::Checked; }
     bool EscrowAccount() const override { return CustRec.Working()[col::LNCUST::EscrowAC].toBool(); }
@@ -105,7 +106,7 @@ public:
         } catch (const dao::Error&) {
         }
     }
-    void MarkTabStale(int tab) override { w_.MarkTabStale(tab); }
+    void MarkTabStale(int tab) override { w_.Painter().MarkTabStale(tab); }
     billing::SummaryBoxes Summaries() override
     {
         billing::SummaryBoxes boxes;
@@ -230,20 +231,6 @@ void Corvane::BuildBillingTabs()
     forms::OnClick(mnuEditBillAdd, billInfo_, &billing::BillInfoTab::mnuEditBillAdd_Click);
     forms::OnClick(mnuEditBillEdit, billInfo_, &billing::BillInfoTab::mnuEditBillEdit_Click);
     forms::OnClick(mnuEditBillDelete, billInfo_, &billing::BillInfoTab::mnuEditBillDelete_Click);
-}
-
-void Corvane::ShowBillsState(long bills)
-{
-    cmdNewCan[accounts::TabBillsOut]->setEnabled(true);
-    mnuEditOutEdit->setEnabled(bills > 0);
-    mnuEditOutAdd->setEnabled(mnuEditBillEdit->isEnabled());
-    cmdEditSave[accounts::TabBillsOut]->setEnabled(bills > 0);
-    if (bills == 0) {
-        billingHost_->CloseTabsQuietly({accounts::TabBillsOut}, accounts::TabBillInfo);
-        return;
-    }
-    vsIndexTab1->setTabEnabled(accounts::TabBillsOut, true);
-    BillInfo().ShowBillsDuePanel(bills == 1 ? u"Bill Due: "_s : u"Bills Due: "_s);
 }
 
 // The account shown is loaded again through the list ("REPOP"), at the row

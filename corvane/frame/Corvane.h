@@ -75,6 +75,7 @@ class TabHost;
 class BillRuns;
 }
 class BillRunAdapter;
+class TabPainter;
 
 class Corvane : public QMainWindow,
                 public accounts::EntryFlags,
@@ -216,28 +217,8 @@ public:
     void mnuUtilDBUtilRepair_Click();
     void mnuUtilBackup_Click();
 
-    // ---- Loaders of the tabs ------------------------------------------------------
-    // The account, transaction and billing tabs fill these in their folders.
-    // What the frame shows of the bills, from their count.
-    void ShowBillsState(long bills);
-
-    // ---- Tabs painted when shown (frame/TabPainting.cpp) ---------------------
-    // A loaded account paints the account tabs and the tab in sight; each
-    // other tab is painted from
-    // the session when it is shown, once per account load. Anything that needs
-    // every tab's boxes (Edit and Add mode) paints the rest first.
-    void AccountLoaded();
-    void PaintTab(int tab);
-    void PaintAllTabs();
-    // The rows behind `tab` changed: it is painted again when next shown (or
-    // when Edit or Add mode paints every tab), and at once when in sight.
-    void MarkTabStale(int tab);
-    // The transaction list pointed at the current account.
-    void BindTranList();
-    long AccountLoads = 0;
-    std::array<long, kTabCount> TabPaintedFor{};
-    // The transaction grid's caption, which the tab shows once it is built.
-    QString TranGridCaption;
+    // ---- The tabs painted from the session when shown (frame/TabPainter.h) ----------
+    TabPainter& Painter() { return *painter_; }
 
     // ---- Accounts: record-mode controller, account tabs (corvane/accounts/) ----------
     // New/Cancel and Edit/Save of tab `index`; both return the tab they ended
@@ -449,6 +430,8 @@ private:
     // The account the window works on, beside the book; it follows the
     // book's posting year.
     session::AccountSession session_{book_.CurrPostYr};
+    friend class TabPainter;
+    std::unique_ptr<TabPainter> painter_;
     int closeReason_ = vbFormControlMenu;
     // The billing tabs and what they ask of this window; all live as long as
     // the window's widgets do.

@@ -2,6 +2,7 @@
 // handles itself, the tab strip rules, the toolbar, tool tips, the fixed size
 // and the status line.
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/TabPainter.h"
 
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/app/AppState.h"
@@ -231,6 +232,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     BuildAccountTabs();
     BuildTranTabs();
     BuildBillingTabs();
+    painter_ = std::make_unique<TabPainter>(*this);
 
     VSPrinter1 = new print::PrinterSelection();
 
@@ -314,7 +316,7 @@ void Corvane::ConnectFrameHandlers()
     // moves between tabs quietly, its page stack's is not.
     if (auto* pages = vsIndexTab1->findChild<QStackedWidget*>())
         connect(pages, &QStackedWidget::currentChanged, this,
-                [this](int tab) { forms::Guard(QStringLiteral("PaintTab"), [&] { PaintTab(tab); }); });
+                [this](int tab) { forms::Guard(QStringLiteral("PaintTab"), [&] { Painter().PaintTab(tab); }); });
 
 }
 

@@ -4,6 +4,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/frame/BookWatch.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/TabPainter.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/records/OpenBook.h"
@@ -441,6 +442,8 @@ bool Corvane::LoadDataFiles(bool progStart)
         dcContact->SetRecordSource(u"Select * FROM CONTACT ORDER BY AcctNum;"_s);
         dcContact->SetEnabled(true);
 
+        // The load paints the tabs itself, once the account is in the session.
+        const TabPainter::Loading loading(Painter());
         AccountTab().PopCust(hasAccounts ? 1 : 0);
         if (!hasAccounts)
             Session().ForgetAccount();
@@ -455,7 +458,7 @@ bool Corvane::LoadDataFiles(bool progStart)
 
         // The billing list is bound when its tab is shown or code needs it.
         dcBillInfo->SetEnabled(true);
-        AccountLoaded();
+        Painter().AccountLoaded();
 
         pnlTbarCaption->setText(u"File loaded:  "_s + Book().DataFileName);
         dbgListing->show();
@@ -547,7 +550,7 @@ void Corvane::CloseDatabase()
     // A check still running has no book left to refuse.
     bookWatch_->Forget();
     // Nothing of the closed file stays in sight.
-    TranGridCaption.clear();
+    Painter().TranGridCaption.clear();
     if (tranTabs_ != nullptr)
         TranTabs().dbgTranCaption->clear();
     MainWindowData() = MainData{};

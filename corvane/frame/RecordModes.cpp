@@ -5,6 +5,7 @@
 // that the controller works with whatever those tabs have built.
 #include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/TabPainter.h"
 
 #include "corvane/dialogs/NamedControls.h"
 
@@ -266,7 +267,7 @@ int Corvane::cmdNewCan_Click(int index)
     if (Book().RecMode == RecModeView) {
         // ---- A. New: enter add mode ----
         // One mode governs every tab, and a save copies them all.
-        PaintAllTabs();
+        Painter().PaintAllTabs();
         if (CurTab == TabStatus) {
             SelectTab(*this, TabInfo);
             index = TabInfo;
@@ -561,7 +562,7 @@ int Corvane::cmdEditSave_Click(int index)
 
     // ---- B. Edit: enter edit mode ----
     // One mode governs every tab, and a save copies them all.
-    PaintAllTabs();
+    Painter().PaintAllTabs();
     if (AccountInactive()) {
         if (index <= TabStatus)
             AccountTab().ReactivateAccountDialog();

@@ -3,6 +3,7 @@
 // save leaves the window in its mode with the entries as typed.
 #include "corvane/app/Start.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/TabPainter.h"
 
 #include "corvane/dialogs/NamedControls.h"
 #include "corvane/billing/WizBillGrid.h"
@@ -388,7 +389,7 @@ void Corvane::RebindTranList()
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("RebindTranList"), e);
     }
-    TranGridCaption = rt::Format(double(n), u"######0") + (n == 1 ? u" transaction "_s : u" transactions "_s) +
+    Painter().TranGridCaption = rt::Format(double(n), u"######0") + (n == 1 ? u" transaction "_s : u" transactions "_s) +
                       u"for Acct. "_s + Session().CurAcctNum.trimmed() + u" - "_s + Session().CurAcctName;
     try {
         rs.SetBookmark(rs.LastModified());

@@ -5,11 +5,13 @@
 
 #include "corvane/accounts/AccountDelete.h"
 #include "corvane/accounts/AccountFieldRules.h"
+#include "corvane/billing/TabHost.h"
 #include "corvane/dialogs/NamedControls.h"
 
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/TabPainter.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Chain.h"
@@ -74,6 +76,8 @@ void Corvane::dcCust_Reposition()
     const QString shownNum = Session().CurAcctNum;
     const QString shownName = Session().CurAcctName;
     const QVariantList shownWorking = CustRec.Working(), shownSaved = CustRec.Saved();
+    // The sequence paints the tabs itself, and a refused account none.
+    const TabPainter::Loading loading(Painter());
     try {
         if (rs.EOF_()) {
             if (!repop)
@@ -98,7 +102,7 @@ void Corvane::dcCust_Reposition()
         mnuEditTranAdd->setEnabled(true);
         Populating = false;
         LoadingAccount = true;
-        AccountLoaded();
+        Painter().AccountLoaded();
         if (CurTab == TabBillsOut && !vsIndexTab1->isTabEnabled(TabBillsOut)) {
             vsIndexTab1->setCurrentIndex(TabBillInfo);
             CurTab = TabBillInfo;
@@ -220,45 +224,101 @@ void Corvane::mnuEditCustDelete_Click()
 
 // ---- Tabs painted when shown ----------------------------------------------------------------
 
-void Corvane::AccountLoaded()
+TabPainter::TabPainter(Corvane& w)
+    : w_(w), listening_(w.Session().Subscribe([this](session::Changes changes) {
+          // What the session tells never stops the write or load that told it.
+          forms::Guard(QStringLiteral("PaintTab"), [&] { Changed(changes); });
+      }))
+{
+}
+
+int TabPainter::RecordOf(int tab)
+{
+    switch (tab) {
+    case TabStatus:
+        return TabInfo;
+    case TabTranDetail:
+        return TabTranList;
+    default:
+        return tab;
+    }
+}
+
+void TabPainter::Changed(session::Changes changes)
+{
+    if (loading_ > 0)
+        return;
+    using session::Part;
+    // In Edit or Add mode the tab in sight is being saved: it and the tab
+    // over the same record show what the save wrote, and the save's own
+    // steps bring them back to view mode.
+    const int saving = Book().RecMode != RecModeView ? RecordOf(w_.vsIndexTab1->currentIndex()) : -1;
+    if (changes.Has(Part::Account) && saving != TabInfo) {
+        // The account tabs' record and boxes serve every tab (the copies,
+        // the rate type and escrow flag the other tabs read): painted at once.
+        MarkTabStale(TabInfo);
+        MarkTabStale(TabStatus);
+        PaintTab(TabInfo);
+    }
+    if (changes.Has(Part::Links) && saving != TabTranList) {
+        ShowLinkCount();
+        MarkTabStale(TabTranList);
+        MarkTabStale(TabTranDetail);
+    }
+    if (changes.Has(Part::Billing) && saving != TabBillInfo) {
+        w_.BillInfo().ShowBillingOfSession();
+        MarkTabStale(TabBillInfo);
+    }
+    if (changes.Has(Part::Bills) && saving != TabBillsOut) {
+        ShowBillsState(long(w_.Session().bills.size()));
+        MarkTabStale(TabBillsOut);
+    }
+}
+
+void TabPainter::AccountLoaded()
 {
     ++AccountLoads;
     for (int tab : {TabInfo, TabStatus})
         TabPaintedFor[tab] = AccountLoads;
     // What the frame shows of the transactions and bills comes from the
     // session's rows; their lists are read when their tabs are shown.
-    BillInfo().ShowBillingOfSession();
-    const long links = Session().LinkCount();
-    TranGridCaption = rt::Format(double(links), u"######0") +
-                      (links == 1 ? u" transaction "_s : u" transactions "_s) + u"for Acct. "_s +
-                      Session().CurAcctNum.trimmed() + u" - "_s + Session().CurAcctName;
-    mnuEditTranEdit->setEnabled(links > 0);
-    cmdEditSave[TabTranList]->setEnabled(links > 0);
-    cmdEditSave[TabTranDetail]->setEnabled(links > 0);
-    vsIndexTab1->setTabEnabled(TabTranDetail, links > 0);
-    if (links == 0 && CurTab == TabTranDetail) {
-        vsIndexTab1->setCurrentIndex(TabTranList);
-        CurTab = TabTranList;
-    }
-    ShowBillsState(long(Session().bills.size()));
-    PaintTab(vsIndexTab1->currentIndex());
+    w_.BillInfo().ShowBillingOfSession();
+    ShowLinkCount();
+    ShowBillsState(long(w_.Session().bills.size()));
+    PaintTab(w_.vsIndexTab1->currentIndex());
 }
 
-void Corvane::PaintTab(int tab)
+void TabPainter::ShowLinkCount()
+{
+    const long links = w_.Session().LinkCount();
+    TranGridCaption = rt::Format(double(links), u"######0") +
+                      (links == 1 ? u" transaction "_s : u" transactions "_s) + u"for Acct. "_s +
+                      w_.Session().CurAcctNum.trimmed() + u" - "_s + w_.Session().CurAcctName;
+    w_.mnuEditTranEdit->setEnabled(links > 0);
+    w_.cmdEditSave[TabTranList]->setEnabled(links > 0);
+    w_.cmdEditSave[TabTranDetail]->setEnabled(links > 0);
+    w_.vsIndexTab1->setTabEnabled(TabTranDetail, links > 0);
+    if (links == 0 && w_.CurTab == TabTranDetail) {
+        w_.vsIndexTab1->setCurrentIndex(TabTranList);
+        w_.CurTab = TabTranList;
+    }
+}
+
+void TabPainter::PaintTab(int tab)
 {
     if (tab == TabTranList || tab == TabTranDetail)
-        AccountTab().ShowAccountCopies(tab);
+        w_.AccountTab().ShowAccountCopies(tab);
     if (tab < 0 || tab >= kTabCount || TabPaintedFor[tab] == AccountLoads || Book().DataFileName.isEmpty())
         return;
     // Marked first: a tab that moves to another while painting is not painted twice.
     TabPaintedFor[tab] = AccountLoads;
-    const bool wasPopulating = Populating;
-    const bool wasLoading = LoadingAccount;
-    Populating = true;
-    LoadingAccount = true;
+    const bool wasPopulating = w_.Populating;
+    const bool wasLoading = w_.LoadingAccount;
+    w_.Populating = true;
+    w_.LoadingAccount = true;
     const auto restore = qScopeGuard([&] {
-        Populating = wasPopulating;
-        LoadingAccount = wasLoading;
+        w_.Populating = wasPopulating;
+        w_.LoadingAccount = wasLoading;
     });
     switch (tab) {
     case TabTranList:
@@ -266,47 +326,50 @@ void Corvane::PaintTab(int tab)
         break;
     case TabTranDetail: {
         PaintTab(TabTranList);
-        const dao::Recordset& tran = dcTran->GetRecordset();
+        const dao::Recordset& tran = w_.dcTran->GetRecordset();
         if (tran.IsOpen() && tran.RecordCount() > 0)
-            TranTabs().PopTran(1);
+            w_.TranTabs().PopTran(1);
         break;
     }
     case TabBillInfo:
-        BillInfo().ShowBillingRow();
+        w_.BillInfo().ShowBillingRow();
         // Its summaries name the bills as the frame counts them.
-        ShowBillsState(long(Session().bills.size()));
+        ShowBillsState(long(w_.Session().bills.size()));
         break;
     case TabBillsOut:
         // The bills take the account's late-fee option from the billing tab.
         PaintTab(TabBillInfo);
-        BillsOut().ShowBillsOut();
+        w_.BillsOut().ShowBillsOut();
         break;
     default:
-        AccountTab().PopCust(1);
+        // The two account tabs show one record: both are painted.
+        TabPaintedFor[TabInfo] = TabPaintedFor[TabStatus] = AccountLoads;
+        w_.AccountTab().ShowAccountOfSession();
         break;
     }
 }
 
-void Corvane::MarkTabStale(int tab)
+void TabPainter::MarkTabStale(int tab)
 {
     if (tab < 0 || tab >= kTabCount)
         return;
     // No count of loads is negative: the tab is painted at its next showing.
     TabPaintedFor[tab] = -1;
-    if (tab == vsIndexTab1->currentIndex())
+    if (tab == w_.vsIndexTab1->currentIndex())
         PaintTab(tab);
 }
 
-void Corvane::PaintAllTabs()
+void TabPainter::PaintAllTabs()
 {
     for (int tab = 0; tab < kTabCount; ++tab)
         PaintTab(tab);
 }
 
-void Corvane::BindTranList()
+void TabPainter::BindTranList()
 {
+    dao::DataControl* dcTran = w_.dcTran;
     dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY "_s + engine::ChainOrder() + u";"_s,
-                            {Session().CurAcctNum.trimmed()});
+                            {w_.Session().CurAcctNum.trimmed()});
     dcTran->Refresh();
     dao::Recordset& tran = dcTran->GetRecordset();
     const long n = tran.RecordCount();
@@ -320,5 +383,19 @@ void Corvane::BindTranList()
     dcTran->SetCaption(u"%1 of %2"_s.arg(position).arg(n));
     // Shown whether or not the control's caption changed: the list names
     // this account, never the one before.
-    TranTabs().dbgTranCaption->setText(TranGridCaption);
+    w_.TranTabs().dbgTranCaption->setText(TranGridCaption);
+}
+
+void TabPainter::ShowBillsState(long bills)
+{
+    w_.cmdNewCan[TabBillsOut]->setEnabled(true);
+    w_.mnuEditOutEdit->setEnabled(bills > 0);
+    w_.mnuEditOutAdd->setEnabled(w_.mnuEditBillEdit->isEnabled());
+    w_.cmdEditSave[TabBillsOut]->setEnabled(bills > 0);
+    if (bills == 0) {
+        w_.billingHost_->CloseTabsQuietly({TabBillsOut}, TabBillInfo);
+        return;
+    }
+    w_.vsIndexTab1->setTabEnabled(TabBillsOut, true);
+    w_.BillInfo().ShowBillsDuePanel(bills == 1 ? u"Bill Due: "_s : u"Bills Due: "_s);
 }

@@ -2,6 +2,7 @@
 // answered from the window's members, the making of the tabs, and what a
 // posting or a tab switch shows on the account tabs.
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/TabPainter.h"
 
 #include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/dialogs/TabStrip.h"
@@ -82,7 +83,6 @@ public:
         w_.SkipLostFocus = false;
     }
     QByteArray& TranBookmark() override { return w_.TranBookmark; }
-    void ShowPostedAccount() override { w_.AccountTab().ShowPostedAccount(); }
     void ReloadAccountShown() override { w_.ReloadAccountShown(); }
     QWidget* BillsDuePanel() override { return w_.vseCBillDue; }
     bool TakeSkipEvent() override
@@ -91,8 +91,8 @@ public:
         w_.SkipEvent = false;
         return skip;
     }
-    QString GridCaption() const override { return w_.TranGridCaption; }
-    void SetGridCaption(const QString& caption) override { w_.TranGridCaption = caption; }
+    QString GridCaption() const override { return w_.Painter().TranGridCaption; }
+    void SetGridCaption(const QString& caption) override { w_.Painter().TranGridCaption = caption; }
 
     void SetStatusText(const QString& text) override { w_.SetStatusText(text); }
     QWidget* FocusCtl() const override { return w_.FocusCtl; }

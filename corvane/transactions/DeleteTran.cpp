@@ -138,9 +138,7 @@ void TranTabs::cmdDelTran_Click()
             return restore();
         }
     }
-    // ---- The tabs show the account and the chain as written ------------------------------------
-    out.account.IntoRow(CustRec.Working());
-    host_.ShowPostedAccount();
+    // ---- The list shows the chain as written ------------------------------------------------
     const bool wasPopulating = host_.Populating();
     host_.SetPopulating(true);
     try {

@@ -166,13 +166,11 @@ void TranTabs::RecalcTrans(double newSpread, int& error)
             return;
         }
     }
-    if (out.postYear != 0)
-        Session().CurrPostYr = out.postYear;
+    // The session takes the write; the window's other tabs follow it.
+    Session().TakeWrite(Db(), acct.trimmed(), out);
     error = 0;
 
-    // ---- The tabs show the account and the chain as written ------------------------------------
-    out.account.IntoRow(CustRec.Working());
-    host_.ShowPostedAccount();
+    // ---- The tabs show the chain as written ----------------------------------------------------
     const bool wasPopulating = host_.Populating();
     host_.SetPopulating(true);
     try {

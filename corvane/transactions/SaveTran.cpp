@@ -366,7 +366,6 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
     // ---- The tabs show what was written ------------------------------------------------------
     if (out.saved >= 0)
         out.links[size_t(out.saved)].IntoRow(TranRec.Working());
-    out.account.IntoRow(CustRec.Working());
     if (out.billing)
         out.billing->IntoRow(BInfRec.Working());
     const bool wasPopulating = host_.Populating();
@@ -381,7 +380,6 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
         RequeryAt(dcBillInfo, billingPosition);
     }
     host_.SetPopulating(wasPopulating);
-    host_.ShowPostedAccount();
     if (!note.isEmpty())
         forms::MsgBox(note, forms::vbInformation, u"MESSAGE"_s);
 }

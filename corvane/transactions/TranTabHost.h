@@ -54,8 +54,6 @@ public:
     virtual void EndViewAfterDelete(long linksLeft) = 0;
     // The link the record-mode controller and the tabs come back to.
     virtual QByteArray& TranBookmark() = 0;
-    // The account tabs and their copies show the account's working copy, now saved.
-    virtual void ShowPostedAccount() = 0;
     // The account shown loaded again after a write.
     virtual void ReloadAccountShown() = 0;
     // The account status tab's Bills Due panel, whose click offers a matured

@@ -1,6 +1,7 @@
 // The account tabs: what an account shows, what a save writes back, a new
 // account's defaults, and the list following the selection.
 #include "AccountsFixture.h"
+#include "corvane/frame/TabPainter.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao_ui/GridModel.h"
@@ -356,7 +357,7 @@ TEST_F(AccountTabsTest, ListFollowsTheSelectionBehindItsGuards)
     EXPECT_EQ(Text(C::AcctNum), "C300");
     EXPECT_EQ(W().Session().CurAcctNum, "C300");
     EXPECT_EQ(W().List().ListGridRow, 3);
-    EXPECT_EQ(W().TranGridCaption, "0 transactions for Acct. C300 - DAVIS, CY");
+    EXPECT_EQ(W().Painter().TranGridCaption, "0 transactions for Acct. C300 - DAVIS, CY");
     EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(3));
 
     struct Guard

@@ -2,6 +2,7 @@
 // captions, Tags and banners, the refusals for inactive accounts, the discard
 // questions, and saves that fail.
 #include "AccountsFixture.h"
+#include "corvane/frame/TabPainter.h"
 
 #include "controls/button/styledButton.h"
 
@@ -427,7 +428,7 @@ TEST_F(RecordModeTest, RateSavedOnTheAccountTabIsALink)
     }
     testing_support::Click(W().cmdEditSave[tab]);
     EXPECT_EQ(Mode(), RecModeView);
-    EXPECT_EQ(W().TranGridCaption, "1 transaction for Acct. A100 - BAKER, ANN");
+    EXPECT_EQ(W().Painter().TranGridCaption, "1 transaction for Acct. A100 - BAKER, ANN");
     W().CloseDatabase();
 
     dao::Database db = dao::Database::Open(db_path_);
@@ -480,7 +481,7 @@ TEST_F(RecordModeTest, WithoutAccountsAndWithTransactions)
     OpenWithMenu(path);
     SelectRow(1);
     SelectRow(0);
-    EXPECT_EQ(W().TranGridCaption, "2 transactions for Acct. A100 - BAKER, ANN");
+    EXPECT_EQ(W().Painter().TranGridCaption, "2 transactions for Acct. A100 - BAKER, ANN");
     EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(3));
     ShowTab(2);
     EXPECT_EQ(W().cmdNewCan_Click(2), 3);

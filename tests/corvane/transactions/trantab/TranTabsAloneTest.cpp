@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QWidget>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -41,7 +42,6 @@ public:
     bool populating = false;
     bool skipLostFocus = false;
     int tab = tabstrip::TabTranDetail;
-    int postedShown = 0;
     QString status;
     QString caption = QStringLiteral("1 transaction for Acct. A1 - ASHE, AL");
     QByteArray bookmark;
@@ -65,7 +65,6 @@ public:
     void BeginViewAfterDelete() override {}
     void EndViewAfterDelete(long) override {}
     QByteArray& TranBookmark() override { return bookmark; }
-    void ShowPostedAccount() override { ++postedShown; }
     void ReloadAccountShown() override {}
     QWidget* BillsDuePanel() override { return nullptr; }
     bool TakeSkipEvent() override { return false; }
@@ -117,6 +116,9 @@ protected:
         session_.CurAcctNum = QStringLiteral("A1");
         session_.CurAcctName = QStringLiteral("ASHE, AL");
         session_.LoadAccount(db_, QStringLiteral("A1"));
+        // What the session tells the window's other tabs from now on.
+        told_.clear();
+        listening_ = session_.Subscribe([this](session::Changes c) { told_.push_back(c); });
         CrvnBas::CustRec.Size();
         dao::Recordset cust = db_.OpenRecordset("SELECT * FROM LNCUST WHERE AcctNum = 'A1'");
         for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c)
@@ -169,6 +171,8 @@ protected:
     int books_ = 0;
     dao::Database db_;
     session::AccountSession session_;
+    std::vector<session::Changes> told_;
+    session::Subscription listening_;
     std::unique_ptr<dao::DataControl> links_, billing_, bills_;
     std::unique_ptr<FakeHost> host_;
     std::unique_ptr<QWidget> listTab_, detailTab_;
@@ -246,9 +250,11 @@ TEST_F(TranTabsAlone, SaveHandsTheAcceptedPaymentToTheController)
             EXPECT_DOUBLE_EQ(Stored("SELECT PrinPymt FROM LNTRAN WHERE TranDate = '2026-03-16'"), 250);
             ASSERT_TRUE(session_.account.has_value());
             EXPECT_EQ(session_.account->currBal, CrvnBas::Cents::Of(750));
-            EXPECT_EQ(host_->postedShown, 1);
+            // The window's other tabs hear of the account and its links once.
+            const session::Changes posted = session::Changes(session::Part::Account) | session::Part::Links;
+            EXPECT_EQ(told_, std::vector<session::Changes>{posted});
         } else {
-            EXPECT_EQ(host_->postedShown, 0);
+            EXPECT_TRUE(told_.empty());
         }
     }
 }
