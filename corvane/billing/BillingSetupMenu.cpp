@@ -159,7 +159,6 @@ void BillInfoTab::mnuEditBillDelete_Click()
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("mnuEditBillDelete_Click"), e);
         }
-        host_.ReloadAccountShown();
         window->setEnabled(true);
         host_.ShowTab(tabstrip::TabInfo);
         host_.FocusAccountList();

@@ -531,7 +531,6 @@ void BillsOutTab::SaveBOut(int action, int& result)
     }
     host_.MarkBillingChanged(false);
     result = 0;
-    host_.ReloadAccountShown();
 }
 
 void BillsOutTab::cmdDelBOut_Click()

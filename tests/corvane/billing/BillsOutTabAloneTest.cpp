@@ -141,13 +141,17 @@ TEST_F(BillsOutTabAlone, SaveHandsTheTypedBillToTheController)
         EXPECT_DOUBLE_EQ(Stored("SELECT BillPrin FROM BILLSOUT WHERE BillDate = '2026-02-01'"), c.billPrin);
         EXPECT_DOUBLE_EQ(Stored("SELECT PrinDue FROM BILLING WHERE AcctNum = 'P1'"), c.prinDue);
         if (c.result == accounts::SaveResult::Saved) {
-            // The session holds the bills as written; the window reloads the account.
+            // The session holds the bills as written and tells the window's
+            // other tabs of them and of the billing row; nothing is reloaded.
             ASSERT_EQ(session_.bills.size(), 2u);
             EXPECT_EQ(session_.bills.front().billPrin, CrvnBas::Cents::Of(80.0));
-            EXPECT_EQ(host_->reloads, 1);
+            const session::Changes written = session::Changes(session::Part::Billing) | session::Part::Bills;
+            EXPECT_EQ(told_, std::vector<session::Changes>{written});
+            EXPECT_EQ(host_->reloads, 0);
             EXPECT_FALSE(host_->billingChanged);
         } else {
             EXPECT_EQ(host_->reloads, 0);
+            EXPECT_TRUE(told_.empty());
             EXPECT_TRUE(host_->skipLostFocus);
         }
     }

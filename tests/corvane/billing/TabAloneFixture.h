@@ -139,6 +139,9 @@ protected:
         session_.CurAcctNum = acct;
         session_.CurAcctName = name;
         session_.LoadAccount(db_, acct);
+        // What the session tells the window's other tabs from now on.
+        told_.clear();
+        listening_ = session_.Subscribe([this](session::Changes c) { told_.push_back(c); });
     }
     // A data control over the book, for as long as the book.
     dao::DataControl& NewControl()
@@ -172,6 +175,8 @@ protected:
     int books_ = 0;
     dao::Database db_;
     session::AccountSession session_;
+    std::vector<session::Changes> told_;
+    session::Subscription listening_;
     std::vector<std::unique_ptr<dao::DataControl>> controls_;
     std::unique_ptr<FakeTabHost> host_;
     std::unique_ptr<QWidget> window_;
