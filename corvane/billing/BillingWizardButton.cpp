@@ -18,6 +18,7 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/session/AccountSession.h"
+#include "corvane/session/BillingController.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -182,16 +183,9 @@ int BillInfoTab::WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, bool c
 {
     int result = 0;
     int failedBills = 0;
-    for (const CrvnBas::Bill& bill : bills) {
-        engine::BillSave request;
-        request.bill = bill;
-        request.postYear = session_.CurrPostYr;
-        request.stampDay = rt::Today();
-        const engine::WriteOutcome out = engine::SaveBill(db_, request);
-        if (out.written) {
-            if (out.postYear != 0)
-                session_.CurrPostYr = out.postYear;
-        } else {
+    session::BillingController controller(session_, db_);
+    for (const engine::WriteOutcome& out : controller.AddWizardBills(bills, rt::Today())) {
+        if (!out.written) {
             result = out.error != 0 ? out.error : -1;
             ++failedBills;
         }

@@ -233,6 +233,27 @@ QString BillingController::CurrentAcctNum() const
     return session_.account ? session_.account->acctNum : session_.CurAcctNum.trimmed();
 }
 
+std::vector<engine::WriteOutcome> BillingController::AddWizardBills(const std::vector<Bill>& bills, const QDate& today)
+{
+    std::vector<engine::WriteOutcome> outcomes;
+    std::optional<size_t> lastWritten;
+    for (const Bill& bill : bills) {
+        engine::BillSave request;
+        request.bill = bill;
+        request.postYear = session_.CurrPostYr;
+        request.stampDay = today;
+        outcomes.push_back(engine::SaveBill(db_, request));
+        if (outcomes.back().written) {
+            lastWritten = outcomes.size() - 1;
+            if (outcomes.back().postYear != 0)
+                session_.CurrPostYr = outcomes.back().postYear;
+        }
+    }
+    if (lastWritten)
+        session_.TakeWrite(db_, CurrentAcctNum(), outcomes[*lastWritten]);
+    return outcomes;
+}
+
 engine::WriteOutcome BillingController::DeleteBill(long long id, const QDate& today)
 {
     engine::BillDeletion request;

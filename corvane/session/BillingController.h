@@ -159,6 +159,12 @@ public:
     // Once written, the session holds the account's rows as the file does.
     std::variant<BillingRefusal, engine::WriteOutcome> SaveBill(const BillEntry& entry, bool rederive,
                                                                 const QDate& today);
+    // Adds the billing wizard's `bills` to the current account through the
+    // write service (SaveBill, each in a savepoint of the caller's
+    // transaction), the tables stamped with `today`. The outcome of each, in
+    // order; once any was written the session holds the account's rows as
+    // the caller's transaction sees them.
+    std::vector<engine::WriteOutcome> AddWizardBills(const std::vector<Bill>& bills, const QDate& today);
     // Deletes the current account's bill `id` through the write service
     // (DeleteBill), with the billing row's dues re-derived from the bills
     // left; then as SaveBill.

@@ -585,3 +585,46 @@ TEST_F(BillsTabTest, RefusedEntryWritesNothing)
 }
 
 } // namespace
+
+// The billing wizard's bills, added inside the caller's transaction: each
+// one's outcome in order, the session holding the bills as the transaction
+// sees them (and told so once), and nothing left when the caller rolls back.
+TEST_F(BillingControllerTest, WizardBillsAreAddedInTheCallersTransaction)
+{
+    AddBilling(false);
+    session_.LoadAccount(db_, session_.CurAcctNum);
+    const auto bill = [this](const QDate& date, double interest) {
+        CrvnBas::Bill b;
+        b.acctNum = session_.CurAcctNum;
+        b.billDate = date;
+        b.billInt = C(interest);
+        return b;
+    };
+    const std::vector<CrvnBas::Bill> bills = {bill(QDate(2007, 5, 15), 75), bill(QDate(2007, 6, 15), 80)};
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        db_.Execute("DELETE FROM BILLSOUT");
+        session_.LoadAccount(db_, session_.CurAcctNum);
+        std::vector<session::Changes> told;
+        const session::Subscription listening = session_.Subscribe([&](session::Changes c) { told.push_back(c); });
+        {
+            dao::Transaction tx(db_);
+            const std::vector<engine::WriteOutcome> outcomes =
+                session::BillingController(session_, db_).AddWizardBills(bills, QDate(2007, 5, 1));
+            ASSERT_EQ(outcomes.size(), 2u);
+            EXPECT_TRUE(outcomes[0].written);
+            EXPECT_TRUE(outcomes[1].written);
+            ASSERT_EQ(session_.bills.size(), 2u);
+            EXPECT_EQ(session_.bills[1].billInt, C(80));
+            EXPECT_EQ(told, std::vector<session::Changes>{session::Part::Bills});
+            if (commit)
+                tx.Commit();
+        }
+        EXPECT_EQ(CrvnBas::tables::ReadBills(db_, session_.CurAcctNum).size(), commit ? 2u : 0u);
+    }
+    // No bills: nothing written, nothing told.
+    std::vector<session::Changes> told;
+    const session::Subscription listening = session_.Subscribe([&](session::Changes c) { told.push_back(c); });
+    EXPECT_TRUE(session::BillingController(session_, db_).AddWizardBills({}, QDate(2007, 5, 1)).empty());
+    EXPECT_TRUE(told.empty());
+}
