@@ -299,7 +299,7 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         window.vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
         QCoreApplication::processEvents();
         window.dcTran->UserMove(dao::actionMoveFirst);
-        window.cmdEditSave_Click(accounts::TabTranDetail);
+        window.Modes().cmdEditSave_Click(accounts::TabTranDetail);
         QLineEdit* principal = window.TranTabs().txtTran(T::PrinPymt);
         // Typed as a user types it: the box has the focus, Tab leaves it.
         if (QApplication::activeWindow() != &window)
@@ -314,7 +314,7 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         state.ResumeTiming();
         const double c2 = bench::ThreadCpuSeconds();
         const auto t2 = Clock::now();
-        window.cmdEditSave_Click(accounts::TabTranDetail);
+        window.Modes().cmdEditSave_Click(accounts::TabTranDetail);
         const auto t3 = Clock::now();
         const double c3 = bench::ThreadCpuSeconds();
         state.PauseTiming();

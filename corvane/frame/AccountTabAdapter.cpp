@@ -47,8 +47,8 @@ public:
     void FocusAccountList() override { w_.dbgListing->setFocus(); }
 
     void SetStatusText(const QString& text) override { w_.SetStatusText(text); }
-    void SetFocusCtl(QWidget* control) override { w_.FocusCtl = control; }
-    void RememberEntry(const QString& text) override { w_.OldFieldText = text; }
+    void SetFocusCtl(QWidget* control) override { w_.Modes().FocusCtl = control; }
+    void RememberEntry(const QString& text) override { w_.Modes().OldFieldText = text; }
     void ShowInactive(bool inactive) override { w_.lblInactive->setVisible(inactive); }
     std::span<styledButton* const> NotesButtons() override { return w_.cmdAcctNotes; }
     reports::ReportWindow NotesReportWindow() override { return {&w_, w_.lblStyle, w_.lblPnum, w_.lblHideEscro}; }
@@ -60,12 +60,12 @@ public:
     }
 
     transactions::AccrualHost& Accruals() override { return accruals_; }
-    void EnableTabsForView() override { w_.EnableTabsForView(); }
+    void EnableTabsForView() override { w_.Modes().EnableTabsForView(); }
     void ShowAccountTabsInView() override
     {
-        w_.SetDataControlsLocked(false, false, false);
+        w_.Modes().SetDataControlsLocked(false, false, false);
         for (int tab : {accounts::TabInfo, accounts::TabStatus}) {
-            w_.ShowModeOnTab(tab, RecModeView);
+            w_.Modes().ShowModeOnTab(tab, RecModeView);
             w_.cmdAcctNotes[tab]->setEnabled(true);
         }
         forms::SetTag(w_.vsListLeft, u"0"_s);
@@ -75,7 +75,7 @@ public:
     {
         forms::SetTag(&w_, u"REPOP"_s);
         if (w_.Chk4Records())
-            w_.ReturnListTo(acctNum);
+            w_.Modes().ReturnListTo(acctNum);
         w_.dbgListing->setFocus();
         forms::SetTag(&w_, QString());
     }
@@ -133,6 +133,5 @@ void Corvane::BuildAccountTabs()
 
 void Corvane::ConnectLifecycleHandlers()
 {
-    forms::OnClick(mnuEditCustDelete, this, &Corvane::mnuEditCustDelete_Click);
     forms::Events(cmdWizard)->OnClick([this] { cmdWizard_Click(); });
 }

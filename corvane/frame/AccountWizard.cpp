@@ -22,8 +22,8 @@ void Corvane::cmdWizard_Click()
     forms::SetTag(cmdWizard, QString());
     // The field losing the focus to the wizard is not checked.
     FieldChanged = true;
-    if (FocusCtl != nullptr)
-        FocusCtl->setFocus();
+    if (Modes().FocusCtl != nullptr)
+        Modes().FocusCtl->setFocus();
     {
         WizardAdapter host(*this);
         frmWizNewAcct wizard(host);

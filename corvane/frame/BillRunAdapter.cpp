@@ -52,7 +52,7 @@ void BillRunAdapter::FocusList()
 void BillRunAdapter::ReturnListTo(const QVariant& position)
 {
     forms::SetTag(&w_, u"REPOP"_s);
-    w_.ReturnListTo(position);
+    w_.Modes().ReturnListTo(position);
     forms::SetTag(&w_, QString());
 }
 

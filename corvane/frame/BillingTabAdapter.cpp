@@ -136,8 +136,8 @@ public:
 
     styledButton* NewButton(int tab) override { return w_.cmdNewCan[tab]; }
     styledButton* SaveButton(int tab) override { return w_.cmdEditSave[tab]; }
-    void NewOrCancel(int tab) override { w_.cmdNewCan_Click(tab); }
-    void EditOrSave(int tab) override { w_.cmdEditSave_Click(tab); }
+    void NewOrCancel(int tab) override { w_.Modes().cmdNewCan_Click(tab); }
+    void EditOrSave(int tab) override { w_.Modes().cmdEditSave_Click(tab); }
     void ReturnToView(bool billsLeft) override
     {
         constexpr int tab = accounts::TabBillsOut;
@@ -152,7 +152,7 @@ public:
         for (dao::DataControl* dc : {w_.dcCust, w_.dcContact, w_.dcTran, w_.dcBillInfo, w_.dcBillOut})
             dc->SetEnabled(true);
         w_.dbgListing->setEnabled(true);
-        w_.lblRecMode[tab]->setText(w_.ModeBanner[RecModeView]);
+        w_.lblRecMode[tab]->setText(w_.Modes().ModeBanner[RecModeView]);
         w_.lblRecMode[tab]->setStyleSheet(u"color: #008000; font-weight: bold; padding: 2px;"_s);
         w_.cmdEditSave[tab]->setCaption(u"&Edit"_s);
         forms::SetTag(w_.cmdEditSave[tab], u"Edit the displayed record"_s);
@@ -172,10 +172,10 @@ public:
     void SetStatusText(const QString& text) override { w_.SetStatusText(text); }
     bool TipsShown() const override { return w_.mnuHelpTips->isChecked(); }
     void ShowHelp(int context) override { w_.ShowHelpContext(context); }
-    QWidget* FocusCtl() const override { return w_.FocusCtl; }
-    void SetFocusCtl(QWidget* control) override { w_.FocusCtl = control; }
+    QWidget* FocusCtl() const override { return w_.Modes().FocusCtl; }
+    void SetFocusCtl(QWidget* control) override { w_.Modes().FocusCtl = control; }
     void FocusAccountList() override { w_.dbgListing->setFocus(); }
-    bool EnterNext(QWidget* from) override { return w_.EnterNext(from); }
+    bool EnterNext(QWidget* from) override { return w_.Modes().EnterNext(from); }
     // Not while the window is filled, not in view mode, not once after a
     // refusal put the focus back or a Cancel; not when the focus went to a
     // Cancel button, to one of `skipFor` or to another window. A date field

@@ -10,6 +10,7 @@
 #include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillsOutTab.h"
 #include "corvane/frame/MainMenus.h"
+#include "corvane/frame/RecordModes.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/session/AccountSession.h"
 #include "corvane/transactions/BillPayment.h"
@@ -144,8 +145,6 @@ public:
     // ---- Main-window variables -------------------------------------------------
     int CurTab = 0;
     bool Populating = false;
-    QWidget* FocusCtl = nullptr;
-    std::array<QString, 3> ModeBanner{};
 
     // ---- Start-up and shutdown ----------------------------------------------------
     void Form_Load();
@@ -239,37 +238,15 @@ public:
     // The transaction grid's caption, which the tab shows once it is built.
     QString TranGridCaption;
 
-    // ---- Accounts: record-mode controller, account tabs (corvane/accounts/) ----------
-    // New/Cancel and Edit/Save of tab `index`; both return the tab they ended
-    // on (New on tab 1 works on tab 0, on tab 2 on tab 3...).
-    int cmdNewCan_Click(int index);
-    int cmdEditSave_Click(int index);
-    // The entries of the current mode differ from the record on tab `index`:
-    // a field left changed, or the focused field changed and not yet left.
-    bool EntriesChanged(int index) const;
-    // Enter in edit or add mode: the focus goes from `from` to the next field
-    // of its tab, passing over buttons and other controls, and after the last
-    // field to the tab's Save button. False (nothing done) in view mode or
-    // outside the tabs.
-    bool EnterNext(QWidget* from);
-    void cmdEditSave_GotFocus(int index);
-    void cmdNewCan_GotFocus(int index);
-    // Savers of the other tabs (action 1 edit, 2 add; result codes in
-    // accounts::SaveResult); written by their subsystems.
-    // The account-selected sequence and the account list's events.
-    void dcCust_Reposition();
-    void dcCust_Validate(int& action, bool& save);
-    void dcContact_Validate(int& action, bool& save);
-    void mnuEditCustAdd_Click();
-    void mnuEditCustEdit_Click();
+    // ---- Record modes: New/Cancel and Edit/Save of every tab, the saves and the
+    // Edit menu's account items (frame/RecordModes.h) ----------------------------------
+    RecordModes& Modes() { return modes_; }
 
-    // ---- Accounts: deletion (accounts/AccountDelete.h) -------------------------------------
-    // Edit > Delete selected account: accounts::mnuEditCustDelete_Click over
-    // this window (frame/TabPainting.cpp).
-    void mnuEditCustDelete_Click();
+    // ---- Accounts: the account-selected sequence (the account list's Reposition) ----
+    void dcCust_Reposition();
     // The wizard button: runs the New Account Wizard (frame/AccountWizard.cpp).
     void cmdWizard_Click();
-    // The deletion menu and the wizard button connected (frame/AccountTabAdapter.cpp).
+    // The wizard button connected (frame/AccountTabAdapter.cpp).
     void ConnectLifecycleHandlers();
     // ---- Billing: due dates, the two billing tabs, clean-ups (corvane/billing/) -------
     // Both billing tabs and their host (frame/BillingTabAdapter.cpp).
@@ -299,7 +276,6 @@ public:
 
     // ---- Accounts: the account tabs (accounts/AccountTabs.h), made with their
     // host (frame/AccountTabAdapter.cpp) --------------------------------------------------
-    QString OldFieldText; // the text the focused field had when it got the focus
     accounts::AccountTabs& AccountTab() { return *account_; }
     const accounts::AccountTabs& AccountTab() const { return *account_; }
 
@@ -384,18 +360,6 @@ private:
     void BuildDataControls();
     void BuildAccountTabs();
     void ConnectAccountHandlers();
-    void ShowModeOnTab(int tab, int mode, bool afterAddSaved = false);
-    void ClosingSteps(int index, bool resetTips);
-    void SetDataControlsLocked(bool locked, bool includeAll, bool billsGrid);
-    void EnableTabsForView();
-    bool AccountInactive() const;
-    void RefuseInactive(int tab, const QString& title);
-    void FocusTabList(int tab);
-    int SaveRecord(int index);
-    void SaveFollowUps(int index, int result, bool adding);
-    // Moves the account list to a saved position (a bookmark, or an account
-    // number); true when the account shown was loaded again.
-    void ReturnListTo(const QVariant& position);
     void RebindTranList();
     void ConnectFrameHandlers();
     void ConnectHelpMenu();
@@ -430,6 +394,10 @@ private:
     bool CloseForDBUtil(const QString& path);
 
     dao::Database db_;
+    // The record modes; frame code over the window, they reach its private
+    // returns to an empty file and to the transaction list.
+    friend class RecordModes;
+    RecordModes modes_{*this};
     std::unique_ptr<BookWatch> bookWatch_;
     void SaveWindowPosition();
 

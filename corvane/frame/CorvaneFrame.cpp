@@ -193,7 +193,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     g_instance = this;
     CrvnBas::SetBookOwner(&book_);
     // Enter in an edited tab goes to the tab's next field.
-    CrvnBas::EnterNextHook() = [this](QWidget* from) { return EnterNext(from); };
+    CrvnBas::EnterNextHook() = [this](QWidget* from) { return Modes().EnterNext(from); };
     setObjectName(u"Corvane"_s);
     setWindowTitle(u"Corvane"_s);
     // A fixed single border with a minimize button and no maximize button.
@@ -614,13 +614,13 @@ void Corvane::btnTBar_Click(int index)
             mnuRept->popup(btnTBar[4]->mapToGlobal(QPoint(0, btnTBar[4]->height())));
         break;
     case 5:
-        if (FocusCtl != nullptr)
-            FocusCtl->setFocus();
+        if (Modes().FocusCtl != nullptr)
+            Modes().FocusCtl->setFocus();
         QWhatsThis::enterWhatsThisMode();
         break;
     case 6:
-        if (FocusCtl != nullptr)
-            FocusCtl->setFocus();
+        if (Modes().FocusCtl != nullptr)
+            Modes().FocusCtl->setFocus();
         ShowHelpContext(HelpContextForState());
         break;
     default:

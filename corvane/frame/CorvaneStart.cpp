@@ -181,9 +181,8 @@ void Corvane::Form_Load()
     List().ListGridRow = 0;
     for (RecordBuffer* buffer : {&CustRec, &ContactRec, &TranRec, &BInfRec, &BOutRec})
         buffer->Size();
-    ModeBanner = {u"V I E W   R E C O R D S"_s, u"E D I T   R E C O R D"_s, u"A D D   R E C O R D S"_s};
     for (QLabel* l : lblRecMode)
-        l->setText(ModeBanner[0]);
+        l->setText(Modes().ModeBanner[RecModeView]);
     QApplication::processEvents();
     TraceLogLine(u"* Mainload-block05... *"_s);
 
@@ -295,7 +294,7 @@ void Corvane::Form_QueryUnload(bool& cancel, int unloadMode)
     const QString windowsLine =
         unloadMode == vbAppWindows ? u"Windows is attempting to close the Corvane program...\n\n"_s : QString();
     // A typed entry not yet left counts as unsaved input too.
-    if (Book().EditChanged || (Book().RecMode != 0 && EntriesChanged(CurTab))) {
+    if (Book().EditChanged || (Book().RecMode != 0 && Modes().EntriesChanged(CurTab))) {
         const int answer =
             forms::MsgBox(windowsLine + u"You have not saved your current input.  Do you want to do so now?"_s,
                           forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s);

@@ -78,8 +78,8 @@ void Corvane::cmdCalndr_Click(int index)
         forms::Beep();
         forms::MsgBox(u"Please complete your entries and save (or cancel) the changes before selecting a Payoff date."_s,
                       forms::vbInformation, u"Available in 'View' mode only..."_s);
-        if (FocusCtl != nullptr)
-            FocusCtl->setFocus();
+        if (Modes().FocusCtl != nullptr)
+            Modes().FocusCtl->setFocus();
         return;
     }
     if (index != 0 && mode == RecModeView)
@@ -117,7 +117,7 @@ void Corvane::cmdCalndr_Click(int index)
             // The payoff field's Enter recalculates the quote.
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
             QApplication::sendEvent(field, &enter);
-            OldFieldText = field->text();
+            Modes().OldFieldText = field->text();
             dbgListing->setFocus();
             return;
         }

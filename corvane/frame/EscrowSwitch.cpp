@@ -124,7 +124,7 @@ void Corvane::chkEscAcct_GotFocus()
     }
     SetStatusText(forms::TagHelpText(forms::Tag(chkEscAcct)));
     EscAcctKept = chkEscAcct->isChecked();
-    FocusCtl = chkEscAcct;
+    Modes().FocusCtl = chkEscAcct;
 }
 
 void Corvane::chkEscAcct_LostFocus()
@@ -161,8 +161,8 @@ void Corvane::cmdEscroBal_Click()
         frmEscrow window(Db(), CustRec.Working(), this);
         forms::ShowModal(window);
     }
-    if (Book().RecMode != RecModeView && FocusCtl != nullptr)
-        FocusCtl->setFocus();
+    if (Book().RecMode != RecModeView && Modes().FocusCtl != nullptr)
+        Modes().FocusCtl->setFocus();
     else
         dbgListing->setFocus();
 }

@@ -61,24 +61,24 @@ public:
     bool TabEnabled(int tab) const override { return w_.vsIndexTab1->isTabEnabled(tab); }
     void EnableTab(int tab, bool enabled) override { w_.vsIndexTab1->setTabEnabled(tab, enabled); }
 
-    void NewOrCancel(int tab) override { w_.cmdNewCan_Click(tab); }
-    void EditOrSave(int tab) override { w_.cmdEditSave_Click(tab); }
+    void NewOrCancel(int tab) override { w_.Modes().cmdNewCan_Click(tab); }
+    void EditOrSave(int tab) override { w_.Modes().cmdEditSave_Click(tab); }
     void BeginViewAfterDelete() override
     {
         Book().RecMode = RecModeView;
         Book().EditChanged = false;
         w_.SkipLostFocus = true;
-        w_.EnableTabsForView();
+        w_.Modes().EnableTabsForView();
     }
     void EndViewAfterDelete(long linksLeft) override
     {
-        w_.SetDataControlsLocked(false, true, false);
-        w_.ShowModeOnTab(tabstrip::TabTranDetail, RecModeView);
+        w_.Modes().SetDataControlsLocked(false, true, false);
+        w_.Modes().ShowModeOnTab(tabstrip::TabTranDetail, RecModeView);
         w_.cmdEditSave[tabstrip::TabTranList]->setEnabled(linksLeft > 0);
         w_.cmdEditSave[tabstrip::TabTranDetail]->setEnabled(linksLeft > 0);
         w_.mnuEditTranEdit->setEnabled(linksLeft > 0);
         ReadFileStats();
-        w_.ClosingSteps(tabstrip::TabTranDetail, true);
+        w_.Modes().ClosingSteps(tabstrip::TabTranDetail, true);
         w_.SkipLostFocus = false;
     }
     QByteArray& TranBookmark() override { return w_.TranBookmark; }
@@ -95,10 +95,10 @@ public:
     void SetGridCaption(const QString& caption) override { w_.TranGridCaption = caption; }
 
     void SetStatusText(const QString& text) override { w_.SetStatusText(text); }
-    QWidget* FocusCtl() const override { return w_.FocusCtl; }
-    void SetFocusCtl(QWidget* control) override { w_.FocusCtl = control; }
+    QWidget* FocusCtl() const override { return w_.Modes().FocusCtl; }
+    void SetFocusCtl(QWidget* control) override { w_.Modes().FocusCtl = control; }
     void FocusAccountList() override { w_.dbgListing->setFocus(); }
-    bool EnterNext(QWidget* from) override { return w_.EnterNext(from); }
+    bool EnterNext(QWidget* from) override { return w_.Modes().EnterNext(from); }
     bool SkipLostFocus() const override { return w_.SkipLostFocus; }
     void SetSkipLostFocus(bool skip) override { w_.SkipLostFocus = skip; }
     bool FieldRuleRuns(QWidget* field, bool wizardSkips, bool helpSkips) override

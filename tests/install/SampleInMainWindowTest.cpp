@@ -84,7 +84,7 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
     W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(0, 0));
     W().vsIndexTab1->setCurrentIndex(0);
     W().CurTab = 0;
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     {
         WizardAdapter host(W());
         frmWizNewAcct w(host);
@@ -95,11 +95,11 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
         }
     }
     Book().EditChanged = false;
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
 
     W().vsIndexTab1->setCurrentIndex(4);
     W().CurTab = 4;
-    W().cmdNewCan_Click(4);
+    W().Modes().cmdNewCan_Click(4);
     {
         frmWizBillInfo w(W().BillInfo());
         for (int step = 0; step <= frmWizBillInfo::kFinalStep; ++step) {
@@ -109,7 +109,7 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
         }
     }
     Book().EditChanged = false;
-    W().cmdNewCan_Click(4);
+    W().Modes().cmdNewCan_Click(4);
 
     // The base-rate history and an account's notes, grids of their own windows.
     {
@@ -176,10 +176,10 @@ TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
     W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(1, 0));
     const QString acct = W().txtCust(CrvnBas::col::LNCUST::AcctNum)->text();
     W().vsIndexTab1->setCurrentIndex(1);
-    W().cmdEditSave_Click(1);
+    W().Modes().cmdEditSave_Click(1);
     ASSERT_EQ(Book().RecMode, RecModeEdit);
     W().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
-    W().cmdEditSave_Click(1);
+    W().Modes().cmdEditSave_Click(1);
     EXPECT_EQ(Book().RecMode, RecModeView);
     dao::Database db = dao::Database::Open(sample);
     dao::Recordset rs = db.OpenRecordset("SELECT Officer FROM LNCUST WHERE AcctNum = ?", {acct});

@@ -38,7 +38,7 @@ protected:
         Activate();
         SelectAccount("B0");
         ShowTab(accounts::TabTranDetail);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
         TypeInto(W().TranTabs().txtTran(T::TranDate), "03/31/2024");
         Press(Qt::Key_Tab);

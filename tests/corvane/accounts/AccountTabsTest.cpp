@@ -130,7 +130,7 @@ TEST_F(AccountTabsTest, ClickIntoABoxSelectsItsWholeText)
     testing_support::Press(Qt::Key_Escape);
     EXPECT_EQ(amount->text(), shown);
     ModalScript none;
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeView);
 }
 
@@ -146,9 +146,9 @@ TEST_F(AccountTabsTest, SaveWritesTheAccountBackUnchanged)
         std::map<QString, QVariant> before;
         for (const QString& column : columns)
             before[column] = Stored(acct, column);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
         ASSERT_EQ(Mode(), RecModeEdit);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
         ASSERT_EQ(Mode(), RecModeView);
         for (const QString& column : columns)
             EXPECT_EQ(Stored(acct, column), before[column]) << column.toStdString();
@@ -166,7 +166,7 @@ TEST_F(AccountTabsTest, EditWritesTheTypedMoneyAndKeepsAPostingMadeMeanwhile)
 {
     Open(MakeBook(SampleAccounts()));
     SelectRow(0); // A100: 45,000.50, interest paid 1,234.50
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
     ASSERT_EQ(Mode(), RecModeEdit);
     W().Db().Execute("UPDATE LNCUST SET IntPdLf = 1300 WHERE AcctNum = 'A100'");
     W().txtCust(C::AcctName)->setText("BAKER, ANNE");
@@ -178,14 +178,14 @@ TEST_F(AccountTabsTest, EditWritesTheTypedMoneyAndKeepsAPostingMadeMeanwhile)
         ModalScript script;
         script.MsgBox("Data was not saved...", testing_support::Contains("An error has occurred while saving this record:"),
                       forms::vbOK);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
     }
     W().Db().ExecuteScript("DROP TRIGGER refuse;");
     EXPECT_EQ(Mode(), RecModeEdit);
     EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANN"));
     EXPECT_DOUBLE_EQ(Stored("A100", "CurrBal").toDouble(), 45000.50);
 
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
     ASSERT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANNE"));
     EXPECT_DOUBLE_EQ(Stored("A100", "CurrBal").toDouble(), 44000.0);
@@ -206,7 +206,7 @@ TEST_F(AccountTabsTest, RenameWritesTheBillingNameOrNothing)
            "UPDATE STATS SET BillTabl = NULL;");
     Open(path);
     SelectRow(0); // A100: 45,000.50
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
     ASSERT_EQ(Mode(), RecModeEdit);
     W().txtCust(C::AcctName)->setText("BAKER, ANNE");
     W().txtCust(C::CurrBal)->setText("44,000.00");
@@ -221,7 +221,7 @@ TEST_F(AccountTabsTest, RenameWritesTheBillingNameOrNothing)
         script.MsgBox("Data was not saved...",
                       testing_support::Contains("An error has occurred while saving this record:"),
                       forms::vbOK);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
     }
     W().Db().ExecuteScript("DROP TRIGGER refuse;");
     EXPECT_EQ(Mode(), RecModeEdit);
@@ -230,7 +230,7 @@ TEST_F(AccountTabsTest, RenameWritesTheBillingNameOrNothing)
     EXPECT_EQ(billingName(), QVariant("BAKER, ANN"));
     EXPECT_TRUE(W().Db().ReadRows("SELECT BillTabl FROM STATS").front().value(0).isNull());
 
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
     ASSERT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANNE"));
     EXPECT_DOUBLE_EQ(Stored("A100", "CurrBal").toDouble(), 44000.0);
@@ -291,7 +291,7 @@ TEST_F(AccountTabsTest, ContactEditsGoToTheShownAccountsRow)
 TEST_F(AccountTabsTest, NewAccountStartsWithItsDefaults)
 {
     Open(MakeBook(SampleAccounts()));
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     ASSERT_EQ(Mode(), RecModeAdd);
     const std::map<int, QString> texts = {
         {C::AcctNum, ""},         {C::AcctName, ""},       {C::Comment, ""},         {C::OrigAmt, "0.00"},
@@ -320,14 +320,14 @@ TEST_F(AccountTabsTest, NewAccountStartsWithItsDefaults)
 TEST_F(AccountTabsTest, AddedAccountIsSavedAndSelected)
 {
     Open(MakeBook(SampleAccounts()));
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     W().txtCust(C::AcctNum)->setText("b150");
     W().txtCust(C::AcctName)->setText("BROWN, DEE");
     W().txtCust(C::OrigAmt)->setText("2,500.00");
     W().txtCust(C::CurrBal)->setText("2,500.00");
     W().txtCust(C::CurrRate)->setText("5.5");
     W().txtContact(1)->setText(" 9 Elm ");
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
     ASSERT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Stored("B150", "AcctName"), QVariant("BROWN, DEE"));
     EXPECT_DOUBLE_EQ(Stored("B150", "CurrBal").toDouble(), 2500.0);
@@ -450,10 +450,10 @@ TEST_F(AccountTabsTest, DataControlsNeverSaveByThemselvesInViewMode)
         CrvnBas::Book().RecMode = mode;
         int action = dao::actionUpdate;
         bool save = true;
-        W().dcCust_Validate(action, save);
+        W().Modes().dcCust_Validate(action, save);
         EXPECT_EQ(save, mode != RecModeView);
         save = true;
-        W().dcContact_Validate(action, save);
+        W().Modes().dcContact_Validate(action, save);
         EXPECT_EQ(save, mode != RecModeView);
     }
     CrvnBas::Book().RecMode = RecModeView;

@@ -12,6 +12,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Modal.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QTabWidget>
 
@@ -157,13 +158,13 @@ protected:
         ModalScript script;
         AskReactivation(script, "12/31/2025", "3/10/2026")
             .MsgBox("IMPORTANT INFORMATION CONCERNING THIS ACTION...", Exact(kReinstated), forms::vbOK);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
     }
 
     // Edit on the Account Status tab, then a click on the active box.
     void ClickActiveBoxInEdit()
     {
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
         ASSERT_EQ(Mode(), RecModeEdit);
         W().vsIndexTab1->setCurrentIndex(1);
         W().CurTab = 1;
@@ -221,7 +222,7 @@ TEST_F(LifecycleTest, InactivationAccruesAtTheRateInTheFile)
 {
     Open(MakeFullBook());
     SelectRow(0);
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
     ASSERT_EQ(Mode(), RecModeEdit);
     QLineEdit* rate = W().txtCust(C::CurrRate);
     for (int i = 0; i < W().vsIndexTab1->count(); ++i)
@@ -280,7 +281,7 @@ TEST_F(LifecycleTest, InactivationSavesTheEditsWithItOrNothing)
             RawSql(path, c.trigger);
         Open(path);
         SelectRow(0);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
         ASSERT_EQ(Mode(), RecModeEdit);
         const auto typeInto = [&](QLineEdit* box, const QString& text) {
             for (int i = 0; i < W().vsIndexTab1->count(); ++i)
@@ -349,7 +350,7 @@ TEST_F(LifecycleTest, InactivationDeclinedKeepsTheEdit)
         EXPECT_EQ(Text(C::Officer), "ZZZ");
         EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 1);
         Book().EditChanged = false;
-        W().cmdNewCan_Click(0);
+        W().Modes().cmdNewCan_Click(0);
     }
 }
 
@@ -393,7 +394,7 @@ TEST_F(LifecycleTest, AnErrorEscapingTheActiveBoxIsToldAndNothingIsWritten)
     EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 1);
     EXPECT_EQ(Mode(), RecModeEdit);
     Book().EditChanged = false;
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeView);
 }
 
@@ -464,7 +465,7 @@ TEST_F(LifecycleTest, ReactivationAdvisesZeroingLastYearsPaidAmounts)
     ModalScript script;
     AskReactivation(script, "11/30/2025", "1/2/2026")
         .MsgBox("IMPORTANT INFORMATION CONCERNING THIS ACTION...", Exact(kReinstated + kZeroYtd), forms::vbOK);
-    W().cmdEditSave_Click(1);
+    W().Modes().cmdEditSave_Click(1);
     script.Verify();
     EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 1);
 }
@@ -483,7 +484,7 @@ TEST_F(LifecycleTest, ReactivationBeforeTheLastAccrualIsRefused)
                           kCrLf + kCrLf + "Please enter an effective date on or after 12/31/2025."),
                     forms::vbOK)
             .InputBox("Place account in an ACTIVE status", Exact(ReactivatePrompt("12/31/2025")), "");
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
     }
     int error = 0;
     {
@@ -521,7 +522,7 @@ TEST_F(LifecycleTest, ReactivationFailingMidwayLeavesTheFileUnchanged)
                     Exact("Unable to save the updated Customer record for" + kCrLf + "B200 - CARTER, BOB" + kCrLf +
                           kCrLf + "Nothing was saved: the account is as it was."),
                     forms::vbOK);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
     }
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_FALSE(W().chkAcctActive->isChecked());
@@ -579,7 +580,7 @@ TEST_F(LifecycleTest, DeletionEmptiesEveryTableOfTheAccount)
         // bill, 2 notes and the account row; the contact is not counted.
         script.MsgBox("Please confirm action...", Exact(DeleteQuestion("A100", "BAKER, ANN")), forms::vbYes)
             .MsgBox("Procedure Status...", Exact("12 records deleted.  "), forms::vbOK);
-        W().mnuEditCustDelete_Click();
+        W().Modes().mnuEditCustDelete_Click();
     }
     EXPECT_FALSE(HoldIt::IsLoaded());
     EXPECT_TRUE(W().isEnabled());
@@ -601,7 +602,7 @@ TEST_F(LifecycleTest, DeletionOfABareAccountCountsOneRecord)
     ModalScript script;
     script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)
         .MsgBox("Procedure Status...", Exact("1 record deleted.  "), forms::vbOK);
-    W().mnuEditCustDelete_Click();
+    W().Modes().mnuEditCustDelete_Click();
     script.Verify();
     EXPECT_EQ(Stored("C300", "AcctNum"), QVariant());
 }
@@ -613,7 +614,7 @@ TEST_F(LifecycleTest, DeletionOfTheLastAccountLeavesAnEmptyFile)
     script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)
         .MsgBox("Procedure Status...", Exact("1 record deleted.  "), forms::vbOK)
         .MsgBox("No records in file", Exact(kNoRecords), forms::vbOK);
-    W().mnuEditCustDelete_Click();
+    W().Modes().mnuEditCustDelete_Click();
     script.Verify();
     EXPECT_EQ(Text(C::AcctNum), "");
     EXPECT_EQ(W().dcCust->GetRecordset().RecordCount(), 0);
@@ -626,7 +627,7 @@ TEST_F(LifecycleTest, DeletionDeclinedChangesNothing)
     const auto before = Counts("A100");
     ModalScript script;
     script.MsgBox("Please confirm action...", Exact(DeleteQuestion("A100", "BAKER, ANN")), forms::vbNo);
-    W().mnuEditCustDelete_Click();
+    W().mnuEditCustDelete->trigger();
     script.Verify();
     EXPECT_EQ(Counts("A100"), before);
 }
@@ -646,7 +647,7 @@ TEST_F(LifecycleTest, DeletionFailingMidwayLeavesTheFileUnchanged)
                     Contains("An error has occurred while deleting records from the Bills Outstanding table:" +
                              kCrLf + "Error #"),
                     forms::vbOK);
-        W().mnuEditCustDelete_Click();
+        W().Modes().mnuEditCustDelete_Click();
     }
     EXPECT_FALSE(HoldIt::IsLoaded());
     EXPECT_TRUE(W().isEnabled());
@@ -700,7 +701,7 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
             ClickTab(accounts::TabInfo);
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion(acct, name)), forms::vbNo);
-            W().mnuEditCustDelete_Click();
+            W().Modes().mnuEditCustDelete_Click();
         }
         // Down goes on from the clicked account (row 1) to the next.
         testing_support::Press(Qt::Key_Down, Qt::NoModifier, list);

@@ -28,7 +28,7 @@ protected:
     void StartAdding()
     {
         Open(MakeBook(SampleAccounts()));
-        W().cmdNewCan_Click(0);
+        W().Modes().cmdNewCan_Click(0);
         ASSERT_EQ(Mode(), RecModeAdd);
     }
 
@@ -106,7 +106,7 @@ TEST_F(WizardTest, FixedRateNewAccountGoesToTheTabsReadyToSave)
     EXPECT_EQ(W().txtContact(1)->text(), "9 Oak Ave");
 
     // Save on the tab adds the account as the wizard left it.
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_DOUBLE_EQ(Stored("N500", "CurrBal").toDouble(), 1234.5);
     EXPECT_DOUBLE_EQ(Stored("N500", "OrigRate").toDouble(), 7.5);

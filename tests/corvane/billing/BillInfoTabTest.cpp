@@ -98,7 +98,7 @@ TEST_F(BillingTest, EditAndSaveWritesTheRow)
     OpenActive(path);
     SelectAccount("C300");
     ShowTab(4);
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
     TypeInto(W().BillInfo().txtBInfo(B::BillName), "CY DAVIS");
     // Billed principal down by 50: the scheduled balance rises by 50.
@@ -144,7 +144,7 @@ TEST_F(BillingTest, SaveWritesWhatTheUserChangedOverAPaymentPostedSince)
         OpenActive(path);
         SelectAccount("C300");
         ShowTab(4);
-        W().cmdEditSave_Click(4);
+        W().Modes().cmdEditSave_Click(4);
         ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
         TypeInto(W().BillInfo().txtBInfo(c.box), c.typed);
         Focus(W().BillInfo().txtBInfo(B::OtherDue));
@@ -190,7 +190,7 @@ TEST_F(BillingTest, RefusedAmountStopsTheSaveNamingItsBox)
     OpenActive(path);
     SelectAccount("A100");
     ShowTab(4);
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
     QLineEdit* box = W().BillInfo().txtBInfo(B::PerPymt);
     TypeInto(box, "999999999999999");
@@ -224,7 +224,7 @@ TEST_F(BillingTest, PeriodicPaymentOfNothingIsConfirmed)
     OpenActive(path);
     SelectAccount("C300");
     ShowTab(4);
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     const QString question = "You have not entered an amount for the 'Periodic pymt' field ...\r\n\r\nIs this correct?";
     {
         ModalScript script;
@@ -270,7 +270,7 @@ TEST_F(BillingTest, DueDayDifferentFromNextPaymentDue)
     OpenActive(path);
     SelectAccount("C300");
     ShowTab(4);
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     {
         // Cancel: the due day follows the date.
         ModalScript script;
@@ -309,7 +309,7 @@ TEST_F(BillingTest, NewSetupEstimatesTheNextPaymentDue)
     OpenActive(MakeBook(SampleAccounts()));
     SelectAccount("C300");
     ShowTab(4);
-    W().cmdNewCan_Click(4);
+    W().Modes().cmdNewCan_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
     EXPECT_EQ(BInfo(B::AcctNum), "C300");
     EXPECT_EQ(BInfo(B::BillName), "DAVIS, CY");
@@ -341,7 +341,7 @@ TEST_F(BillingTest, NewSetupStartsFromTheAccountRecord)
     for (const auto& [col, text] : otherFigures)
         W().txtCust(col)->setText(QString::fromUtf8(text));
     ShowTab(4);
-    W().cmdNewCan_Click(4);
+    W().Modes().cmdNewCan_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
     EXPECT_EQ(BInfo(B::BillName), "BAKER, ANN");
     EXPECT_EQ(BInfo(B::AcctName), "BAKER, ANN");
@@ -440,7 +440,7 @@ TEST_F(BillingTest, BillRunsWriteNoNegativeDoubleOrBackdatedRows)
     // A100, opened 1/15/2024, billed weekly from now on.
     SelectAccount("A100");
     ShowTab(4);
-    W().cmdNewCan_Click(4);
+    W().Modes().cmdNewCan_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
     Focus(W().BillInfo().cboFreq);
     W().BillInfo().cboFreq->setCurrentIndex(6);

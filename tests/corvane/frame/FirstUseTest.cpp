@@ -56,15 +56,15 @@ protected:
     {
         SelectAccount("B1");
         ShowTab(accounts::TabStatus);
-        W().cmdEditSave_Click(accounts::TabStatus);
+        W().Modes().cmdEditSave_Click(accounts::TabStatus);
         ASSERT_EQ(Mode(), RecModeEdit);
         W().txtCust(C::Officer)->setText("KLM");
-        W().cmdEditSave_Click(accounts::TabStatus);
+        W().Modes().cmdEditSave_Click(accounts::TabStatus);
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_EQ(Stored("B1", "Officer"), QVariant("KLM"));
 
         ShowTab(accounts::TabInfo);
-        W().cmdNewCan_Click(accounts::TabInfo);
+        W().Modes().cmdNewCan_Click(accounts::TabInfo);
         ASSERT_EQ(Mode(), RecModeAdd);
         {
             ModalScript script;
@@ -95,13 +95,13 @@ protected:
             W().cmdWizard_Click();
             script.Verify();
         }
-        W().cmdEditSave_Click(accounts::TabInfo);
+        W().Modes().cmdEditSave_Click(accounts::TabInfo);
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_DOUBLE_EQ(Stored("N500", "CurrBal").toDouble(), 1234.5);
 
         SelectAccount("B0");
         ShowTab(accounts::TabTranDetail);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
         TypeInto(W().TranTabs().txtTran(T::TranDate), "03/10/2026");
         Press(Qt::Key_Tab);

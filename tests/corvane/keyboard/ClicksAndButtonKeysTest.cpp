@@ -127,7 +127,7 @@ TEST_F(KeyboardTest, SpacePressesAFocusedButtonInViewMode)
         EXPECT_EQ(W().Session().CurAcctNum, acct);
         if (c.mode != RecModeView) {
             ModalScript none; // nothing typed: Cancel asks nothing
-            W().cmdNewCan_Click(c.tab);
+            W().Modes().cmdNewCan_Click(c.tab);
             ASSERT_EQ(Mode(), RecModeView);
         }
     }
@@ -150,7 +150,7 @@ TEST_F(KeyboardTest, TheAccessKeyPressesTheFocusedButton)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Edit menu opened";
     EXPECT_EQ(Mode(), RecModeEdit);
     ModalScript none;
-    W().cmdNewCan_Click(TabInfo);
+    W().Modes().cmdNewCan_Click(TabInfo);
 }
 
 // A payment walked by Enter alone on an account with a bill outstanding: the
@@ -188,7 +188,7 @@ TEST_F(KeyboardTest, TheBillingWizardButtonIsReachedByKeys)
     OpenBook();
     SelectAccount("F100");
     ShowTabAsUser(TabBillInfo);
-    W().cmdNewCan_Click(TabBillInfo);
+    W().Modes().cmdNewCan_Click(TabBillInfo);
     ASSERT_EQ(Mode(), RecModeAdd);
     QCoreApplication::processEvents();
     testing_support::Focus(W().cmdEditSave[TabBillInfo]);
@@ -206,7 +206,7 @@ TEST_F(KeyboardTest, TheBillingWizardButtonIsReachedByKeys)
         QCoreApplication::processEvents();
     }
     ModalScript any;
-    W().cmdNewCan_Click(TabBillInfo);
+    W().Modes().cmdNewCan_Click(TabBillInfo);
 }
 
 // A date the calendar does not have, left for Save on Account Info: the
@@ -243,7 +243,7 @@ TEST_F(KeyboardTest, BillingInfoIsWalkedColumnByColumn)
     OpenBook();
     SelectAccount("H300");
     ShowTabAsUser(TabBillInfo);
-    W().cmdEditSave_Click(TabBillInfo);
+    W().Modes().cmdEditSave_Click(TabBillInfo);
     ASSERT_EQ(Mode(), RecModeEdit);
     QCoreApplication::processEvents();
     ASSERT_EQ(Focused(), W().BillInfo().txtBInfo(B::BillName));
@@ -266,7 +266,7 @@ TEST_F(KeyboardTest, BillingInfoIsWalkedColumnByColumn)
     EXPECT_EQ(WalkNames(seen), WalkNames(expected)) << "walk: " << WalkNames(walk).toStdString();
     ModalScript discard; // leaving the boxes took their texts
     discard.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"), forms::vbYes);
-    W().cmdNewCan_Click(TabBillInfo);
+    W().Modes().cmdNewCan_Click(TabBillInfo);
 }
 
 } // namespace

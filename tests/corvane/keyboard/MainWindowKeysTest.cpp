@@ -61,9 +61,9 @@ TEST_P(TabWalkTest, FollowsTheScreenAndReachesEveryControl)
     SelectAccount(QString::fromLatin1(s.acct));
     ShowTabAsUser(s.tab);
     if (s.mode == RecModeEdit)
-        W().cmdEditSave_Click(s.tab);
+        W().Modes().cmdEditSave_Click(s.tab);
     else if (s.mode == RecModeAdd)
-        W().cmdNewCan_Click(s.tab);
+        W().Modes().cmdNewCan_Click(s.tab);
     ASSERT_EQ(Mode(), s.mode);
     QCoreApplication::processEvents();
     // A new bill's due date is required before its box can be left.
@@ -101,7 +101,7 @@ TEST_F(KeyboardTest, NewTransactionByKeysPutsEachAmountInTheBoxShown)
     OpenBook();
     SelectAccount("H300");
     ShowTabAsUser(TabTranDetail);
-    W().cmdNewCan_Click(TabTranDetail);
+    W().Modes().cmdNewCan_Click(TabTranDetail);
     ASSERT_EQ(Focused(), W().TranTabs().txtTran(0));
     // Enter after each entry, in the order the boxes stand on the screen.
     QTest::keyClicks(Focused(), "03/16/2026");
@@ -150,7 +150,7 @@ TEST_F(KeyboardTest, TabFromThePaymentGoesToItsCalcButton)
     OpenBook();
     SelectAccount("H300");
     ShowTabAsUser(TabBillInfo);
-    W().cmdEditSave_Click(TabBillInfo);
+    W().Modes().cmdEditSave_Click(TabBillInfo);
     testing_support::Focus(W().BillInfo().txtBInfo(B::PerPymt));
     ASSERT_TRUE(W().BillInfo().cmdCalcPymt->isVisible());
     Press(Qt::Key_Tab);
@@ -195,9 +195,9 @@ TEST_F(KeyboardTest, TheSearchRowIsDrawnDisabledWhileARecordIsOpen)
         testing_support::TypeInto(W().List().txtSrch, "HALF");
         ASSERT_TRUE(W().List().cmdSrch[0]->isEnabled());
         if (mode == RecModeEdit)
-            W().cmdEditSave_Click(TabInfo);
+            W().Modes().cmdEditSave_Click(TabInfo);
         else
-            W().cmdNewCan_Click(TabInfo);
+            W().Modes().cmdNewCan_Click(TabInfo);
         ASSERT_EQ(Mode(), mode);
         QCoreApplication::processEvents();
         for (const int i : {0, 2}) {
@@ -211,7 +211,7 @@ TEST_F(KeyboardTest, TheSearchRowIsDrawnDisabledWhileARecordIsOpen)
             EXPECT_TRUE(shown == disabled) << "search button " << i << " is drawn as a disabled button";
         }
         ModalScript nothing; // nothing was typed: Cancel asks nothing
-        W().cmdNewCan_Click(TabInfo);
+        W().Modes().cmdNewCan_Click(TabInfo);
         ASSERT_EQ(Mode(), RecModeView);
     }
 }
@@ -270,7 +270,7 @@ TEST_F(KeyboardTest, SaveDoesNotRunOnADateTheCalendarDoesNotHave)
     OpenBook();
     SelectAccount("F100");
     ShowTabAsUser(TabTranDetail);
-    W().cmdNewCan_Click(TabTranDetail);
+    W().Modes().cmdNewCan_Click(TabTranDetail);
     const size_t links = Links("F100").size();
     ASSERT_EQ(Focused(), W().TranTabs().txtTran(0));
     W().TranTabs().txtTran(0)->selectAll();
@@ -290,7 +290,7 @@ TEST_F(KeyboardTest, SaveDoesNotRunOnADateTheCalendarDoesNotHave)
     {
         ModalScript script;
         script.MsgBox("Unable to save...", Contains("\"Effective Date\""), forms::vbOK);
-        W().cmdEditSave_Click(TabTranDetail);
+        W().Modes().cmdEditSave_Click(TabTranDetail);
     }
     EXPECT_EQ(Mode(), RecModeAdd);
     EXPECT_EQ(Focused(), W().TranTabs().txtTran(0));
@@ -324,7 +324,7 @@ TEST_F(KeyboardTest, ClosingWithATypedEntryNotYetLeftAsks)
     EXPECT_FALSE(W().lblFKeys->isVisible()) << "the function-key legend shows in view mode";
     SelectAccount("F100");
     ShowTabAsUser(TabTranDetail);
-    W().cmdNewCan_Click(TabTranDetail);
+    W().Modes().cmdNewCan_Click(TabTranDetail);
     QTest::keyClicks(Focused(), "03/16/2026");
     Press(Qt::Key_Return);
     QTest::keyClicks(Focused(), "12");

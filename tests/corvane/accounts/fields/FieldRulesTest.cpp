@@ -68,13 +68,13 @@ protected:
         SelectRow(row);
         W().vsIndexTab1->setCurrentIndex(tab);
         W().CurTab = tab;
-        W().cmdEditSave_Click(tab);
+        W().Modes().cmdEditSave_Click(tab);
         ASSERT_EQ(Mode(), RecModeEdit);
     }
     // A new account with its number entered.
     void Add()
     {
-        W().cmdNewCan_Click(0);
+        W().Modes().cmdNewCan_Click(0);
         ASSERT_EQ(Mode(), RecModeAdd);
         Enter(C::AcctNum, "N500");
     }
@@ -109,7 +109,7 @@ protected:
         ModalScript script;
         script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
                       forms::vbYes);
-        W().cmdNewCan_Click(0);
+        W().Modes().cmdNewCan_Click(0);
     }
     QWidget* Focused() { return QApplication::focusWidget(); }
     QString PerDiem(const QString& amount) { return kPerDiemPrefix + amount + kPerDiemSuffix; }
@@ -298,7 +298,7 @@ TEST_F(FieldRulesTest, EditModeDates)
 // written upper case and copied to the status tab.
 TEST_F(FieldRulesTest, NewAccountNumberIsRequiredAndUnique)
 {
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     {
         ModalScript script;
         script.MsgBox("Required field...",
@@ -485,7 +485,7 @@ TEST_F(FieldRulesTest, SwitchToFloatingTakesTheAcceptedSpread)
                               Exact("The entry in \"Floating Rate Modifier\" cannot be saved: it takes digits, one "
                                     "decimal point and a sign in front.\r\n\r\nPlease correct it and save again."),
                               forms::vbOK);
-                W().cmdEditSave_Click(0);
+                W().Modes().cmdEditSave_Click(0);
             }
             EXPECT_EQ(Mode(), RecModeEdit);
             EXPECT_DOUBLE_EQ(Stored("D400", "RateIndx").toDouble(), 0.0);
@@ -514,7 +514,7 @@ TEST_F(FieldRulesTest, CancelRestoresTheRateTypeQuietly)
     EXPECT_FALSE(Working(C::Floating).toBool());
     EXPECT_FALSE(Box(C::RateIndx)->isEnabled());
     EXPECT_FALSE(Book().EditChanged);
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_TRUE(W().optRtType(1)->isChecked());
     EXPECT_TRUE(Working(C::Floating).toBool());
@@ -700,7 +700,7 @@ TEST_F(FieldRulesTest, LeavingForCancelChecksNothing)
     Focus(Box(C::Maker1));
     EXPECT_EQ(Focused(), W().dbgListing);
 
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     TypeInto(Box(C::AcctNum), "");
     Focus(W().cmdNewCan[0]); // "&Cancel": no "MUST be completed"
     Focus(Box(C::AcctNum));

@@ -283,7 +283,7 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
     EXPECT_TRUE(W().chkEscAcct->isChecked());
 
-    W().cmdEditSave_Click(accounts::TabStatus);
+    W().Modes().cmdEditSave_Click(accounts::TabStatus);
     ASSERT_EQ(Mode(), RecModeEdit);
     testing_support::Click(W().chkEscAcct);
     EXPECT_FALSE(W().chkEscAcct->isChecked());
@@ -324,7 +324,7 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     EXPECT_DOUBLE_EQ(Stored("S1", "EscroBal").toDouble(), 0.0);
 
     // Esc on the switch puts back the state it had when it got the focus.
-    W().cmdEditSave_Click(accounts::TabStatus);
+    W().Modes().cmdEditSave_Click(accounts::TabStatus);
     Focus(W().chkEscAcct);
     QTest::keyClick(W().chkEscAcct, Qt::Key_Space);
     EXPECT_TRUE(W().chkEscAcct->isChecked());

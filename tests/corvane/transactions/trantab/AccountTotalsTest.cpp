@@ -244,7 +244,7 @@ TEST_F(AccountTotalsTest, ALinkDatedAfterThePostingYear)
 
     const Paid late{QDate(2026, 2, 10), 70.00, 300.00, 15.00, 5.00};
     ShowTab(accounts::TabTranDetail);
-    W().cmdNewCan_Click(accounts::TabTranDetail);
+    W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
     ASSERT_EQ(Mode(), RecModeAdd);
     {
         ModalScript script;

@@ -287,7 +287,7 @@ TEST_F(DeleteTranTest, FailuresLeaveTheFileAsItWas)
         EXPECT_EQ(Box(T::TranDescr), shown);
         EXPECT_EQ(W().dcTran->GetRecordset().AbsolutePosition(), c.deleted);
         // Leaving edit mode shows the account as stored.
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_EQ(W().txtCust(C::CurrBal)->text(), "9,000.00");
     }

@@ -65,7 +65,7 @@ protected:
         SelectAccount("W1");
         ShowTab(accounts::TabTranDetail);
         W().dcTran->UserMove(dao::actionMoveFirst);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
         TypeInto(W().TranTabs().txtTran(T::PrinPymt), "2000");
         Press(Qt::Key_Tab);
     }
@@ -82,7 +82,7 @@ protected:
     void TypePayment(const QString& date, const QString& interest, const QString& principal, const QString& escrow)
     {
         ShowTab(accounts::TabTranDetail);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
         TypeInto(W().TranTabs().txtTran(T::TranDate), date);
         Press(Qt::Key_Tab);
@@ -229,7 +229,7 @@ TEST_F(SaveTranTest, EditingTheLatestLinkReposts)
         testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     ModalScript none;
-    W().cmdEditSave_Click(accounts::TabTranDetail);
+    W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
     ASSERT_EQ(Mode(), RecModeEdit);
     TypeInto(W().TranTabs().txtTran(T::PrinPymt), "700");
     Press(Qt::Key_Tab);
@@ -261,7 +261,7 @@ TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
     const QVariantList account = AccountRow("B0");
 
     const auto editInterest = [this](const QString& amount) {
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeEdit);
         TypeInto(W().TranTabs().txtTran(T::IntPymt), amount);
         Press(Qt::Key_Tab);
@@ -295,7 +295,7 @@ TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
     EXPECT_DOUBLE_EQ(after[C::CurrRate].toDouble(), account[C::CurrRate].toDouble());
 
     // A description alone asks nothing.
-    W().cmdEditSave_Click(accounts::TabTranDetail);
+    W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
     TypeInto(W().TranTabs().txtTran(T::TranDescr), "RENAMED");
     Press(Qt::Key_Tab);
     {
@@ -522,7 +522,7 @@ TEST_F(SaveTranTest, FailedWriteInTheRecalculationCancelledLeavesTheFileAsItWas)
     const auto stored = Links("B0");
     const QVariantList account = AccountRow("B0");
     const QStringList file = FileRows();
-    W().cmdEditSave_Click(accounts::TabTranDetail);
+    W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
     TypeInto(W().TranTabs().txtTran(T::PrinPymt), "1500");
     Press(Qt::Key_Tab);
     {
@@ -563,7 +563,7 @@ TEST_F(SaveTranTest, FailedAccrualInTheRecalculationWritesNothing)
     SelectAccount("B0");
     ShowTab(accounts::TabTranDetail);
     W().dcTran->UserMove(dao::actionMoveFirst);
-    W().cmdEditSave_Click(accounts::TabTranDetail);
+    W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
     TypeInto(W().TranTabs().txtTran(T::PrinPymt), "1500");
     Press(Qt::Key_Tab);
     {
@@ -603,7 +603,7 @@ TEST_F(SaveTranTest, NewSpreadMovesTheLaterFloatingLinks)
     SelectAccount("V1");
     ShowTab(accounts::TabTranDetail);
     W().dcTran->UserMove(dao::actionMoveFirst);
-    W().cmdEditSave_Click(accounts::TabTranDetail);
+    W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
     TypeInto(W().TranTabs().txtTran(T::IntPymt), "12");
     Press(Qt::Key_Tab);
     // A spread its box never accepted (set behind its rule) holds no value:
@@ -680,7 +680,7 @@ TEST_F(SaveTranTest, DeletingALinkRechainsTheRest)
         SelectAccount("W1");
         ShowTab(accounts::TabTranDetail);
         W().dcTran->UserMove(c.deleted == 0 ? dao::actionMoveFirst : dao::actionMoveLast);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
         {
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion(c.deleted == 0)), forms::vbOK);

@@ -208,7 +208,7 @@ protected:
         W().dcTran->UserMove(dao::actionMoveFirst);
         for (int i = 0; i < index; ++i)
             W().dcTran->UserMove(dao::actionMoveNext);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeEdit);
     }
 

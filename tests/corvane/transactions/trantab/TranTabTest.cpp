@@ -56,7 +56,7 @@ protected:
         OpenChains();
         SelectAccount("F100");
         ShowTab(accounts::TabTranDetail);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
     }
 
@@ -65,7 +65,7 @@ protected:
     {
         ModalScript discard;
         discard.MsgBox("Please confirm action...", Exact("Do you really want to discard this new record?"), forms::vbYes);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
     }
 };
 
@@ -162,7 +162,7 @@ TEST_F(TranTabTest, NewTransactionTakesTheAccountsValues)
         ShowTab(accounts::TabTranList);
         if (QString(c.acct) == "G200")
             W().txtCust(C::LastUpdt)->clear();
-        W().cmdNewCan_Click(accounts::TabTranList);
+        W().Modes().cmdNewCan_Click(accounts::TabTranList);
         ASSERT_EQ(Mode(), RecModeAdd);
         EXPECT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabTranDetail);
         EXPECT_EQ(Box(T::TranDate), "03/16/2026");
@@ -182,7 +182,7 @@ TEST_F(TranTabTest, NewTransactionTakesTheAccountsValues)
         EXPECT_TRUE(W().TranTabs().cmdPrtRecpt->isHidden());
         EXPECT_FALSE(W().cmdCalndr(5)->isHidden());
         EXPECT_TRUE(W().cmdCalndr(5)->Enabled());
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         EXPECT_EQ(Mode(), RecModeView);
     }
     // The account without transactions goes back to the list tab.
@@ -228,7 +228,7 @@ TEST_F(TranTabTest, EffectiveDateEntries)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Book().CurrPostYr = c.postYear;
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
         {
             ModalScript script;
@@ -244,7 +244,7 @@ TEST_F(TranTabTest, EffectiveDateEntries)
         if (Book().EditChanged)
             discard.MsgBox("Please confirm action...", Exact("Do you really want to discard this new record?"),
                            forms::vbYes);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeView);
     }
 }
@@ -404,7 +404,7 @@ TEST_F(TranTabTest, DateButtons)
         ModalScript none;
         W().cmdCalndr_Click(5); // view mode: nothing
     }
-    W().cmdNewCan_Click(accounts::TabTranDetail);
+    W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
     {
         ModalScript script;
         script.Dialog("frmCalendar", [&](QDialog& d) {
@@ -452,11 +452,11 @@ TEST_F(TranTabTest, EditMenuItems)
     EXPECT_EQ(Mode(), RecModeEdit);
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabTranDetail);
     EXPECT_FALSE(W().TranTabs().cmdDelTran->isHidden());
-    W().cmdNewCan_Click(accounts::TabTranDetail);
+    W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
     W().mnuEditTranAdd->trigger();
     EXPECT_EQ(Mode(), RecModeAdd);
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabTranDetail);
-    W().cmdNewCan_Click(accounts::TabTranDetail);
+    W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
 }
 
 } // namespace
