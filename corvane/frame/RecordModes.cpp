@@ -10,6 +10,7 @@
 
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 
@@ -412,7 +413,7 @@ int Corvane::cmdNewCan_Click(int index)
             dbgListing->setFocus();
             break;
         }
-        if (RowsOf(dcCust) > 0 && Chk4Records()) {
+        if (RowsOf(dcCust) > 0 && Files().Chk4Records()) {
             ReturnListTo(Book().CustBookmark);
             dbgListing->setFocus();
         } else if (RowsOf(dcCust) > 0) {
@@ -420,7 +421,7 @@ int Corvane::cmdNewCan_Click(int index)
         } else {
             // No account left to show: blank, with the tabs of an empty file.
             AccountTab().PopCust(0);
-            ShowEmptyFile();
+            Files().ShowEmptyFile();
         }
         break;
     }

@@ -11,6 +11,7 @@
 
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
@@ -280,7 +281,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
                 BillInfo().PopBillInfo(1);
                 Book().BInfChanged = false;
             }
-            if (!Chk4Records()) {
+            if (!Files().Chk4Records()) {
                 if (CurTab == TabStatus) {
                     vsIndexTab1->setCurrentIndex(TabInfo);
                     CurTab = TabInfo;

@@ -10,6 +10,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Chain.h"
@@ -204,7 +205,7 @@ void Corvane::mnuEditCustDelete_Click()
                     w_.ReturnListTo(QVariant());
                 } else {
                     w_.AccountTab().PopCust(0);
-                    w_.Chk4Records();
+                    w_.Files().Chk4Records();
                 }
             } catch (const dao::Error&) {
                 w_.Populating = false;
