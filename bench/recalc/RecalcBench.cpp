@@ -11,6 +11,7 @@
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
@@ -286,7 +287,7 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         state.PauseTiming();
         CrvnBas::Book().DataFileName = bench::FreshCopy(book, data.filePath("ours.cvn"));
         window.Populating = true;
-        const bool loaded = window.LoadDataFiles(false);
+        const bool loaded = window.Files().LoadDataFiles(false);
         window.Populating = false;
         if (!loaded) {
             state.SkipWithError("the book did not load");
@@ -320,7 +321,7 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         state.PauseTiming();
         if (Book().RecMode != RecModeView || answers.unexpected != 0)
             state.SkipWithError("the recalculation did not finish");
-        window.CloseDatabase();
+        window.Files().CloseDatabase();
         if (FirstPrincipal(CrvnBas::Book().DataFileName) != 1750.0)
             state.SkipWithError("the edited link was not written");
         state.ResumeTiming();

@@ -4,6 +4,7 @@
 
 #include "corvane/accounts/AccountTabHost.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/frame/RunAdapters.h"
 #include "corvane/records/OpenBook.h"
 
@@ -74,7 +75,7 @@ public:
     void ReloadAccount(const QString& acctNum) override
     {
         forms::SetTag(&w_, u"REPOP"_s);
-        if (w_.Chk4Records())
+        if (w_.Files().Chk4Records())
             w_.Modes().ReturnListTo(acctNum);
         w_.dbgListing->setFocus();
         forms::SetTag(&w_, QString());

@@ -9,6 +9,7 @@
 #include "corvane/billing/BillsOutTab.h"
 #include "corvane/billing/TabHost.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/RecordBuffers.h"
 
 #include "controls/button/styledButton.h"
@@ -265,7 +266,7 @@ void Corvane::ReloadAccountShown()
     }
     if (!rs.IsOpen() || rs.RecordCount() == 0) {
         AccountTab().PopCust(0);
-        Chk4Records();
+        Files().Chk4Records();
         return;
     }
     forms::SetTag(this, u"REPOP"_s);

@@ -43,6 +43,7 @@ class styledButton;
 class ReportsAdapter;
 class BookCheck;
 class BookWatch;
+class DataFiles;
 
 namespace print {
 class PrinterSelection;
@@ -169,51 +170,18 @@ public:
     void PrefsClosed(bool floatRateWas);
 
     // ---- Data files -------------------------------------------------------------
-    // Binds DataFileName to the window. A failure while binding the working
-    // tables throws dao::Error to the calling command, except in the start-up
-    // load of a file without accounts, which reports it itself.
-    bool LoadDataFiles(bool progStart);
+    // The commands on the book's file and the load (frame/DataFiles.h).
+    DataFiles& Files() { return *files_; }
     // The full check of the open book (frame/BookWatch.h): started, waited
     // for and how it stands.
     void CheckBook();
     bool AwaitBookCheck();
     const BookCheck& OpenBookCheck() const;
-    bool Chk4Records();
-    // The base-rate read and the sample-file offer that the opening commands
-    // run before the load. The read throws dao::Error when FRIndex cannot be read.
-    void ReadBaseRate(bool emptyRateIsZero = false);
-    void OfferSampleSettings(const QString& fileName);
-    // Shows the window without a file: list hidden, tabs and search disabled.
-    void ShowNoFile();
-    void mnuFileNew_Click();
-    void mnuFileOpen_Click();
-    void mnuFileClose_Click();
-    void LoadMRU();
-    void SaveMRU();
-    void mnuFileMRU_Click(int index);
-    void mnuUtilFileStat_Click();
-    // Opens the recent file at position 1 at start-up when AutoLoad is on;
-    // false when that file is missing or unreadable.
-    bool AutoLoadLastFile();
-
-    // The text of Tools > File statistics for the open file.
-    QString FileStatisticsText();
-    // Closes every data control and the open database.
-    void CloseDatabase();
-    // Loads the book named in Book() again whole after its file was mended
-    // (a repair closes every connection of the window), or closes it with
-    // the reason when it still cannot be loaded.
-    void ReopenAfterDBUtil();
     // The open data file, shared by the data controls.
     dao::Database& Db() { return db_; }
     // The account session of the open book.
     session::AccountSession& Session() { return session_; }
     const session::AccountSession& Session() const { return session_; }
-
-    // ---- Compact, repair and the backup launch (CorvaneDBUtil.cpp) ----------------
-    void mnuUtilDBUtilPack_Click();
-    void mnuUtilDBUtilRepair_Click();
-    void mnuUtilBackup_Click();
 
     // ---- Loaders of the tabs ------------------------------------------------------
     // The account, transaction and billing tabs fill these in their folders.
@@ -365,33 +333,8 @@ private:
     void ConnectHelpMenu();
     void ReadWindowPosition();
     void OfferTipOfTheDay();
-    void ShowEmptyFile();
-    void ClearTabs();
-    // No base rate: BaseRate -99 and an empty text.
-    void ClearBaseRate();
-    // Lets the open file go before another is opened: it goes to the head of
-    // the recent files and every control and the database are closed.
-    void ReleaseOpenFile();
-    // A load that failed leaves no file, no account and the no-file window.
-    void AbandonLoad();
-    // The base-rate read and the sample-file offer of the opening commands.
-    void ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero);
-    // Loads DataFileName into the window; on failure the window shows no file.
-    // Populating is set while it runs.
-    bool LoadIntoWindow(bool progStart = false);
-    // An opening command failed with `e`: the message (`title`, the error's
-    // description and number), no file open, `toolbar` in the toolbar panel.
-    // A damaged file is offered the repair instead, and reopened once mended.
-    void ReportFailedOpen(const dao::Error& e, const QString& title, const QString& toolbar);
-    void RebindListing();
-    QString ChooseDataFile(bool forNew);
     void ShowWait(const QString& message);
     void HideWait();
-    // Compact and repair (CorvaneDBUtil.cpp): the menu connections, one run,
-    // the close hand-shake for the open file and the reopening after it.
-    void ConnectDBUtilHandlers();
-    void RunDBUtil(bool compact);
-    bool CloseForDBUtil(const QString& path);
 
     dao::Database db_;
     // The record modes; frame code over the window, they reach its private
@@ -399,6 +342,10 @@ private:
     friend class RecordModes;
     RecordModes modes_{*this};
     std::unique_ptr<BookWatch> bookWatch_;
+    // The file commands, made once the menus and tabs exist; they use the
+    // window's wait box.
+    friend class DataFiles;
+    std::unique_ptr<DataFiles> files_;
     void SaveWindowPosition();
 
     // The control a key event is on its way to while Form_KeyDown runs.

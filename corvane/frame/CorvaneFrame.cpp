@@ -8,6 +8,7 @@
 #include "corvane/frame/BillRunAdapter.h"
 #include "corvane/frame/BookWatch.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/frame/RunAdapters.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/frame/MenuStatus.h"
@@ -263,15 +264,10 @@ void Corvane::ConnectFrameHandlers()
     // Menu items run guarded: what escapes a command is traced and told, and
     // the program carries on.
     forms::OnClick(mnuFileExit, this, &Corvane::mnuFileExit_Click);
-    forms::OnClick(mnuFileNew, this, &Corvane::mnuFileNew_Click);
-    forms::OnClick(mnuFileOpen, this, &Corvane::mnuFileOpen_Click);
-    forms::OnClick(mnuFileClose, this, &Corvane::mnuFileClose_Click);
-    for (int i = 1; i <= 4; ++i)
-        forms::OnClick(mnuFileMRU[i], [this, i] { mnuFileMRU_Click(i); });
-    forms::OnClick(mnuUtilFileStat, this, &Corvane::mnuUtilFileStat_Click);
+    // The file commands connect their menu items.
+    files_ = std::make_unique<DataFiles>(*this, *bookWatch_);
     // The Bills Due panel of a matured loan starts its renewal.
     forms::OnClick(vseCBillDue, tranTabs_, &transactions::TranTabs::txtvseCBillDue_Click);
-    ConnectDBUtilHandlers();
     reports_ = std::make_unique<ReportsAdapter>(*this, Session());
     // The bills and notices print in the preview with the bills' layout.
     billing::InstallBillsLayout();

@@ -4,6 +4,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Inifiles.h"
@@ -186,18 +187,18 @@ void Corvane::Form_Load()
     QApplication::processEvents();
     TraceLogLine(u"* Mainload-block05... *"_s);
 
-    const bool lastFileMissing = !AutoLoadLastFile();
+    const bool lastFileMissing = !Files().AutoLoadLastFile();
     if (!lastFileMissing)
         TraceLogLine(u"* Mainload-block06... *"_s);
     if (Book().DataFileName.trimmed().isEmpty()) {
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
-        ShowNoFile();
+        Files().ShowNoFile();
     } else {
         try {
-            LoadIntoWindow(true);
+            Files().LoadIntoWindow(true);
         } catch (const dao::Error& e) {
             // The last file is opened as File > Open opens it, and fails alike.
-            ReportFailedOpen(e, u"Error During File Open"_s, u"File loaded:  (error during file open)"_s);
+            Files().ReportFailedOpen(e, u"Error During File Open"_s, u"File loaded:  (error during file open)"_s);
             ReadFileStats();
         }
     }
@@ -228,17 +229,9 @@ void Corvane::Form_Load()
 
     forms::SetTag(this, QString());
     if (!Book().DataFileName.isEmpty())
-        Chk4Records();
+        Files().Chk4Records();
     for (styledButton* b : findChildren<styledButton*>())
         b->Refresh();
-}
-
-void Corvane::ShowNoFile()
-{
-    dbgListing->hide();
-    vsIndexTab1->setEnabled(false);
-    pnlSortSrch->setEnabled(false);
-    SetStatusText(BannerLine());
 }
 
 void Corvane::OfferTipOfTheDay()
@@ -268,7 +261,7 @@ void Corvane::mnuFileExit_Click()
     Book().EditChanged = false;
     Book().TranChanged = false;
     Book().BInfChanged = false;
-    SaveMRU();
+    Files().SaveMRU();
     Book().DataFileName.clear();
     close();
 }
@@ -338,7 +331,7 @@ void Corvane::Form_Unload(bool& cancel)
     App.AppClosing = true;
     App.OpenFlags[OpenFlag::Ready] = false;
     if (!Book().DataFileName.isEmpty()) {
-        SaveMRU();
+        Files().SaveMRU();
         Book().DataFileName.clear();
     }
     for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut}) {

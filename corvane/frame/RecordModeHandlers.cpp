@@ -2,6 +2,7 @@
 // buttons, the account data controls' Validate events and the Edit menu's
 // account items.
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/frame/RecordModes.h"
 
 #include "corvane/accounts/AccountDelete.h"
@@ -122,7 +123,7 @@ void RecordModes::mnuEditCustDelete_Click()
                     modes_.ReturnListTo(QVariant());
                 } else {
                     w_.AccountTab().PopCust(0);
-                    w_.Chk4Records();
+                    w_.Files().Chk4Records();
                 }
             } catch (const dao::Error&) {
                 w_.Populating = false;

@@ -10,6 +10,7 @@
 
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 
@@ -414,7 +415,7 @@ int RecordModes::cmdNewCan_Click(int index)
             w_.dbgListing->setFocus();
             break;
         }
-        if (RowsOf(w_.dcCust) > 0 && w_.Chk4Records()) {
+        if (RowsOf(w_.dcCust) > 0 && w_.Files().Chk4Records()) {
             ReturnListTo(Book().CustBookmark);
             w_.dbgListing->setFocus();
         } else if (RowsOf(w_.dcCust) > 0) {
@@ -422,7 +423,7 @@ int RecordModes::cmdNewCan_Click(int index)
         } else {
             // No account left to show: blank, with the tabs of an empty file.
             w_.AccountTab().PopCust(0);
-            w_.ShowEmptyFile();
+            w_.Files().ShowEmptyFile();
         }
         break;
     }

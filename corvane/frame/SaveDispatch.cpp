@@ -11,6 +11,7 @@
 
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
@@ -280,7 +281,7 @@ void RecordModes::SaveFollowUps(int index, int result, bool adding)
                 w_.BillInfo().PopBillInfo(1);
                 Book().BInfChanged = false;
             }
-            if (!w_.Chk4Records()) {
+            if (!w_.Files().Chk4Records()) {
                 if (w_.CurTab == TabStatus) {
                     w_.vsIndexTab1->setCurrentIndex(TabInfo);
                     w_.CurTab = TabInfo;

@@ -51,7 +51,7 @@ protected:
         script.OpenFile("Open", sample)
             .MsgBox("Please note...", testing_support::Contains("options"), forms::vbYes)
             .MsgBox("Preferences updated!", testing_support::Contains("Sample file"), forms::vbOK);
-        W().mnuFileOpen_Click();
+        W().mnuFileOpen->trigger();
         script.Verify();
     }
 
@@ -142,7 +142,7 @@ TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
         .MsgBox("Please note...", testing_support::Contains("'Floating Rate'  and 'Late Fees' options"), forms::vbYes)
         .MsgBox("Preferences updated!", testing_support::Contains("error-free navigation of the Sample file"),
                 forms::vbOK);
-    W().mnuFileOpen_Click();
+    W().mnuFileOpen->trigger();
     script.Verify();
 
     EXPECT_TRUE(ShowsFile());

@@ -111,7 +111,7 @@ protected:
         Start();
         {
             FaultAnswerer answers({{forms::ModalKind::OpenFile, "Open", 1, path}});
-            W().mnuFileOpen_Click();
+            W().mnuFileOpen->trigger();
             if (Book().DataFileName.isEmpty()) {
                 ++refused;
                 EXPECT_FALSE(answers.messages.empty()) << "refused without a word";

@@ -202,7 +202,7 @@ TEST_F(LifecycleTest, InactivationAccruesMarksAndNotes)
     EXPECT_EQ(W().cmdEditSave[0]->Caption(), "&Edit");
     EXPECT_EQ(forms::Tag(W().vsListLeft), "0");
 
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 0);
     EXPECT_EQ(Stored("A100", "LastUpdt").toDate(), QDate(2026, 3, 1));
     EXPECT_EQ(Stored("A100", "Notes").toInt(), 1);
@@ -247,7 +247,7 @@ TEST_F(LifecycleTest, InactivationAccruesAtTheRateInTheFile)
         testing_support::Click(W().chkAcctActive);
     }
     EXPECT_EQ(Mode(), RecModeView);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     const QString link = "FROM LNTRAN WHERE TranDescr = '* PLACED IN INACTIVE STATUS *'";
     EXPECT_DOUBLE_EQ(Cell("SELECT TranRate " + link).toDouble(), 7.2);
     EXPECT_DOUBLE_EQ(Cell("SELECT IntAccr " + link).toDouble(), 252.0);
@@ -309,7 +309,7 @@ TEST_F(LifecycleTest, InactivationSavesTheEditsWithItOrNothing)
         }
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_EQ(W().chkAcctActive->isChecked(), !written);
-        W().CloseDatabase();
+        W().Files().CloseDatabase();
         EXPECT_EQ(Stored("A100", "Officer").toString(), written ? "RKT" : "JLM");
         EXPECT_EQ(Stored("A100", "Maker1").toString(), written ? "Ann B. Baker" : "Ann Baker");
         EXPECT_EQ(Cell("SELECT Addr1 FROM CONTACT WHERE trim(AcctNum) = 'A100'").toString(),
@@ -432,7 +432,7 @@ TEST_F(LifecycleTest, ReactivationWritesTheReinstatementAndAccruesFromItsDate)
     }
     ASSERT_EQ(error, 0);
 
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     const QString reinstated = "SELECT %1 FROM LNTRAN WHERE TranDescr = '*REINSTATED TO ACTIVE STATUS*'";
     EXPECT_EQ(Cell(reinstated.arg("TranDate")).toDate(), QDate(2026, 3, 10));
     EXPECT_EQ(Cell(reinstated.arg("LastUpdt")).toDate(), QDate(2025, 12, 31));
@@ -526,7 +526,7 @@ TEST_F(LifecycleTest, ReactivationFailingMidwayLeavesTheFileUnchanged)
     }
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_FALSE(W().chkAcctActive->isChecked());
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(RowsOf("LNTRAN", "B200"), 1);
     EXPECT_EQ(RowsOf("Notes", "B200"), 1);
     EXPECT_EQ(Stored("B200", "ActiveAC").toInt(), 0);
@@ -552,7 +552,7 @@ TEST_F(LifecycleTest, ARefusedNoteLeavesTheNotesFlagAsItWas)
     EXPECT_FALSE(W().chkAcctActive->isChecked());
     ReinstateB200();
     EXPECT_TRUE(W().chkAcctActive->isChecked());
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 0);
     EXPECT_EQ(Stored("B200", "ActiveAC").toInt(), 1);
     for (const char* acct : {"A100", "B200"}) {
@@ -586,7 +586,7 @@ TEST_F(LifecycleTest, DeletionEmptiesEveryTableOfTheAccount)
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(W().dcCust->GetRecordset().RecordCount(), 2);
     EXPECT_EQ(W().Session().CurAcctNum, "B200");
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     for (const auto& [table, n] : Counts("A100"))
         EXPECT_EQ(n, 0) << table.toStdString();
     EXPECT_EQ(Counts("B200"), othersBefore);
@@ -651,7 +651,7 @@ TEST_F(LifecycleTest, DeletionFailingMidwayLeavesTheFileUnchanged)
     }
     EXPECT_FALSE(HoldIt::IsLoaded());
     EXPECT_TRUE(W().isEnabled());
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Counts("A100"), before);
     EXPECT_EQ(Cell("SELECT CustTabl FROM STATS"), QVariant());
 }
@@ -676,9 +676,9 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
             OpenWithMenu(second);
             rows = {{"K1", "KING, KAY"}, {"L2", "LANE, LOU"}, {"M3", "MOORE, MAX"}};
         } else {
-            W().mnuFileClose_Click();
+            W().mnuFileClose->trigger();
             ASSERT_EQ(App.RecentFiles[0], first);
-            W().mnuFileMRU_Click(1);
+            W().mnuFileMRU[1]->trigger();
             rows = {{"A100", "BAKER, ANN"}, {"B200", "CARTER, BOB"}, {"C300", "DAVIS, CY"}};
         }
         ASSERT_EQ(W().Session().CurAcctNum, rows[0].first);

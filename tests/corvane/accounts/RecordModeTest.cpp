@@ -466,7 +466,7 @@ TEST_F(RecordModeTest, RateSavedOnTheAccountTabIsALink)
     testing_support::Click(W().cmdEditSave[tab]);
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_EQ(W().TranGridCaption, "1 transaction for Acct. A100 - BAKER, ANN");
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
 
     dao::Database db = dao::Database::Open(db_path_);
     const std::vector<QVariantList> links = db.ReadRows(
@@ -500,7 +500,7 @@ TEST_F(RecordModeTest, WithoutAccountsAndWithTransactions)
     {
         ModalScript script;
         script.OpenFile("Open", MakeBook({})).MsgBox("No records in file", kNoRecords, forms::vbOK);
-        W().mnuFileOpen_Click();
+        W().mnuFileOpen->trigger();
     }
     W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeAdd);

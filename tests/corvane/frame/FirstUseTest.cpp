@@ -160,7 +160,7 @@ TEST_F(FirstUseTest, NewOverABookWhoseWriterWasKilledIsEmpty)
                           "' already exists.\n\nDo you want to delete the existing file of the same name?"),
                     forms::vbYes)
             .MsgBox("No records in file", kNoRecords, forms::vbOK);
-        W().mnuFileNew_Click();
+        W().mnuFileNew->trigger();
         script.Verify();
     }
     EXPECT_EQ(Book().DataFileName, path);
@@ -190,7 +190,7 @@ TEST_F(FirstUseTest, TransactionListShowsOnlyTheOpenBook)
         script.MsgBox("File must be closed...", Contains("must be closed before creating a new data file"), forms::vbOK)
             .SaveFile("Create New File", fresh)
             .MsgBox("No records in file", kNoRecords, forms::vbOK);
-        W().mnuFileNew_Click();
+        W().mnuFileNew->trigger();
         script.Verify();
     }
     EXPECT_EQ(Book().DataFileName, fresh);

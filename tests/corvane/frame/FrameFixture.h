@@ -7,6 +7,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/BookCheck.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Inifiles.h"
@@ -219,7 +220,7 @@ protected:
     void OpenWithMenu(const QString& path, ModalScript& script)
     {
         script.OpenFile("Open", path);
-        W().mnuFileOpen_Click();
+        W().mnuFileOpen->trigger();
     }
     void OpenWithMenu(const QString& path)
     {
@@ -230,7 +231,7 @@ protected:
     {
         ModalScript script;
         script.OpenFile("Open", path).MsgBox("No records in file", kNoRecords, forms::vbOK);
-        W().mnuFileOpen_Click();
+        W().mnuFileOpen->trigger();
     }
 
     // The user waits until the open book's check has ended and what follows

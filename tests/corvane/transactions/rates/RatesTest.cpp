@@ -151,7 +151,7 @@ TEST_F(RatesTest, RunRatesFloatingAccountsAndPrintsTheirNotices)
     EXPECT_EQ(accounts, QStringList({"Acct Number: F1", "Acct Number: F2"}));
     EXPECT_EQ(names, QStringList({"Able Floating|12 Oak Lane", "Baker Billing|PO Box 9"}));
 
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     for (const Expected& e : kRateChange) {
         SCOPED_TRACE(e.acct);
         const QString where = QStringLiteral(" WHERE AcctNum = '%1'").arg(e.acct);
@@ -223,7 +223,7 @@ TEST_F(RatesTest, AFailedAccountIsLeftAsItWas)
                 forms::vbOK);
     W().mnuUtilRtIndx->trigger();
     script.Verify();
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN WHERE AcctNum = 'F1'"), 0);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT CurrRate FROM LNCUST WHERE AcctNum = 'F1'").toDouble(), 8.0);
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN WHERE AcctNum = 'F2'"), 1);
@@ -242,7 +242,7 @@ TEST_F(RatesTest, NoFloatingAccountHasNothingToPrint)
                 forms::vbOK);
     W().mnuUtilRtIndx->trigger();
     script.Verify();
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
     EXPECT_FALSE(QFile::exists(QFileInfo(book).dir().filePath("~rtchg.tmp")));
 }
@@ -256,7 +256,7 @@ TEST_F(RatesTest, CancelledWindowRunsNothing)
     W().mnuUtilRtIndx->trigger();
     script.Verify();
     EXPECT_EQ(Prefs.BaseRate, 7.5);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
 }
 
@@ -324,7 +324,7 @@ TEST_F(RatesTest, AMalformedRateIsRefusedAndRunsNothing)
     W().mnuUtilRtIndx->trigger();
     script.Verify();
     EXPECT_EQ(Prefs.BaseRate, 7.25);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM FRIndex"), 2);
     EXPECT_EQ(Cell(book, "SELECT CurrRate FROM LNCUST WHERE AcctNum = 'F1'").toDouble(), 7.75);
 }
@@ -390,7 +390,7 @@ TEST_F(RatesTest, SwitchingTheOptionOffConvertsToFixedRates)
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(W().lblFKeys->text().count(QRegularExpression("F[2-9]=")), 8);
 
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     // 365/360 from 03/01 to 03/20 at 8.0 on 25,000.00: 19 days, 105.56;
     // 365/365 at 7.0 on 10,000.00: 36.44.
     struct Fixed {
