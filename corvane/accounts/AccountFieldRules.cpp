@@ -240,6 +240,7 @@ void AccountTabs::ConnectAccountFieldRules()
     forms::OnLostFocus(txtContact, this, &AccountTabs::txtContact_LostFocus);
     ConnectAccountOptionRules();
     ConnectPayoffQuote();
+    ConnectEscrowHandlers();
 }
 
 // The effective rate of the rate the box shows (the record's while the box

@@ -192,6 +192,19 @@ public:
     void txtPayoffDate_KeyPress(int& KeyAscii);
     void txtPayoffDate_Change();
 
+    // ---- The escrow switch and the escrow activity window ----------------------------
+    // Switched in edit or add mode, every escrow box of the tabs opens or
+    // closes and the billing row's total escrow and bill amount follow; in
+    // view mode the switch beeps and stays as the account has it.
+    void chkEscAcct_Click();
+    void chkEscAcct_GotFocus();
+    void chkEscAcct_LostFocus();
+    void chkEscAcct_KeyPress(int& keyAscii);
+    void cmdEscroBal_Click();
+    void cmdEscroBal_GotFocus();
+    // The escrow switch's state when it got the focus (Esc puts it back).
+    bool EscAcctKept = false;
+
     // The start every lost-focus handler of the account boxes shares; true
     // when the field's rule is to run. `wizardSkips`: the New Account Wizard
     // button leaves the field unchecked; `helpSkips`: the toolbar's two help
@@ -211,6 +224,7 @@ private:
     void ConnectAccountFieldRules();
     void ConnectAccountOptionRules();
     void ConnectPayoffQuote();
+    void ConnectEscrowHandlers();
     void ConnectLifecycleHandlers();
     void PopCustFinalSteps();
     void ShowEffectiveRate();

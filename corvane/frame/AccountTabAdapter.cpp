@@ -3,9 +3,11 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountTabHost.h"
+#include "corvane/billing/BillingText.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/frame/RunAdapters.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -48,6 +51,7 @@ public:
 
     void SetStatusText(const QString& text) override { w_.SetStatusText(text); }
     void SetFocusCtl(QWidget* control) override { w_.FocusCtl = control; }
+    QWidget* FocusCtl() const override { return w_.FocusCtl; }
     void RememberEntry(const QString& text) override { w_.OldFieldText = text; }
     void ShowInactive(bool inactive) override { w_.lblInactive->setVisible(inactive); }
     std::span<styledButton* const> NotesButtons() override { return w_.cmdAcctNotes; }
@@ -57,6 +61,19 @@ public:
     {
         w_.cmdEditSave[accounts::TabInfo]->setEnabled(true);
         w_.cmdNewCan[accounts::TabInfo]->setEnabled(true);
+    }
+    void ShowEscrowSwitch(bool on, const QString& balance, double totEscro, double billAmt) override
+    {
+        transactions::TranTabs& tran = w_.TranTabs();
+        tran.txtTran(col::LNTRAN::EscroPmt)->setEnabled(on);
+        tran.lblEscrowBal->setEnabled(on);
+        tran.lblEscrowBal->setText(balance);
+        billing::BillInfoTab& info = w_.BillInfo();
+        for (int c = col::BILLING::InsEscro; c <= col::BILLING::EscroDue; ++c)
+            info.txtBInfo(c)->setEnabled(on);
+        w_.BillsOut().txtBOut(col::BILLSOUT::BillEscr)->setEnabled(on);
+        info.txtBInfo(col::BILLING::TotEscro)->setText(billing::Standard(totEscro));
+        info.txtBInfo(col::BILLING::BillAmt)->setText(billing::Standard(billAmt));
     }
 
     transactions::AccrualHost& Accruals() override { return accruals_; }

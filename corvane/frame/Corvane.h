@@ -303,16 +303,6 @@ public:
     accounts::AccountTabs& AccountTab() { return *account_; }
     const accounts::AccountTabs& AccountTab() const { return *account_; }
 
-    // ---- The escrow switch and window of the account tabs (frame/EscrowSwitch.cpp) ----
-    void ConnectEscrowHandlers();
-    bool EscAcctKept = false; // the escrow switch's state when it got the focus (Esc)
-    void chkEscAcct_Click();
-    void chkEscAcct_GotFocus();
-    void chkEscAcct_LostFocus();
-    void chkEscAcct_KeyPress(int& keyAscii);
-    void cmdEscroBal_Click();
-    void cmdEscroBal_GotFocus();
-
     // ---- End of period, posting year and floating rates: runs of
     // corvane/transactions started through frame/RunAdapters.h -----------------------
     template <class Host>

@@ -132,7 +132,6 @@ void Corvane::BuildTranTabs()
     forms::OnClick(mnuEditTranAdd, tranTabs_, &transactions::TranTabs::mnuEditTranAdd_Click);
     forms::OnClick(mnuEditTranEdit, tranTabs_, &transactions::TranTabs::mnuEditTranEdit_Click);
     forms::OnClick(mnuEditTranDelete, tranTabs_, &transactions::TranTabs::mnuEditTranDelete_Click);
-    ConnectEscrowHandlers();
 }
 
 void Corvane::ShowAccountBoxesOnSwitch(int newTab)
