@@ -151,5 +151,5 @@ void Corvane::BuildAccountTabs()
 void Corvane::ConnectLifecycleHandlers()
 {
     forms::OnClick(mnuEditCustDelete, this, &Corvane::mnuEditCustDelete_Click);
-    forms::Events(cmdWizard)->OnClick([this] { cmdWizard_Click(); });
+    forms::Events(AccountTab().cmdWizard)->OnClick([this] { cmdWizard_Click(); });
 }

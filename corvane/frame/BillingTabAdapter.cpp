@@ -92,11 +92,11 @@ public:
     QString BillingText(int col) const override { return w_.BillInfo().txtBInfo(col)->text(); }
     bool ChargesLateFees() const override { return w_.BillInfo().chkChgLtFees->checkState() == Qt::Checked; }
     bool EscrowAccount() const override { return CustRec.Working()[col::LNCUST::EscrowAC].toBool(); }
-    QString ContactLine(int line) const override { return w_.txtContact(line)->text(); }
+    QString ContactLine(int line) const override { return w_.AccountTab().txtContact(line)->text(); }
     void ShowContact() override
     {
         for (int c = 1; c < col::CONTACT::Count; ++c)
-            w_.txtContact(c)->setText(ContactRec.Working()[c].toString());
+            w_.AccountTab().txtContact(c)->setText(ContactRec.Working()[c].toString());
     }
     void RequeryContact() override
     {
@@ -111,10 +111,10 @@ public:
         billing::SummaryBoxes boxes;
         for (int i = 0; i < int(boxes.billed.size()); ++i)
             boxes.billed[i] = w_.TranTabs().lblTBills.at(i);
-        boxes.billDue = w_.vseCBillDue;
-        boxes.prinDue = w_.txtCustPrinDue;
-        boxes.intDue = w_.txtCustIntDue;
-        boxes.escrowDue = w_.txtCustEscrowDue;
+        boxes.billDue = w_.AccountTab().vseCBillDue;
+        boxes.prinDue = w_.AccountTab().txtCustPrinDue;
+        boxes.intDue = w_.AccountTab().txtCustIntDue;
+        boxes.escrowDue = w_.AccountTab().txtCustEscrowDue;
         return boxes;
     }
     void ShowBillingMenus(bool hasRow) override
@@ -211,8 +211,8 @@ void Corvane::BuildBillingTabs()
     QWidget* page5 = vseMain[accounts::TabBillsOut]->findChild<QWidget*>(u"vseMainFields5"_s);
     billsOut_ = new billing::BillsOutTab(page5, *billingHost_, Session(), db_, *dcBillOut);
     // The window lists the tab's account name and date button with those of the other tabs.
-    txtCust1.Set(5, billsOut_->txtAcctName);
-    cmdCalndr.Set(9, billsOut_->cmdCalndr9);
+    AccountTab().txtCust1.Set(5, billsOut_->txtAcctName);
+    AccountTab().cmdCalndr.Set(9, billsOut_->cmdCalndr9);
     forms::OnClick(mnuEditOutAdd, billsOut_, &billing::BillsOutTab::mnuEditOutAdd_Click);
     forms::OnClick(mnuEditOutEdit, billsOut_, &billing::BillsOutTab::mnuEditOutEdit_Click);
     forms::OnClick(mnuEditOutDelete, billsOut_, &billing::BillsOutTab::mnuEditOutDelete_Click);
@@ -220,7 +220,7 @@ void Corvane::BuildBillingTabs()
     QWidget* page4 = vseMain[accounts::TabBillInfo]->findChild<QWidget*>(u"vseMainFields4"_s);
     billInfo_ = new billing::BillInfoTab(page4, *billingHost_, Session(), db_, *dcBillInfo, *billsOut_);
     for (int i = 0; i < int(billInfo_->cmdCalndrB.size()); ++i)
-        cmdCalndr.Set(6 + i, billInfo_->cmdCalndrB[i]);
+        AccountTab().cmdCalndr.Set(6 + i, billInfo_->cmdCalndrB[i]);
     // The delete and wizard buttons stand in the tab's row of buttons.
     if (auto* buttons = qobject_cast<QBoxLayout*>(
             cmdNewCan[accounts::TabBillInfo]->parentWidget()->layout()->itemAt(2)->layout())) {

@@ -459,33 +459,4 @@ private:
     std::unique_ptr<accounts::AccountTabHost> accountHost_ = MakeAccountTabHost();
     std::unique_ptr<accounts::AccountTabs> account_ =
         std::make_unique<accounts::AccountTabs>(*accountHost_, *this, session_, db_);
-
-public:
-    // The account tabs' controls, as the window's other tabs still reach them.
-    forms::ControlArray<QLineEdit>& txtCust = account_->txtCust;
-    QPlainTextEdit*& txtComment = account_->txtComment;
-    forms::ControlArray<QLineEdit>& txtContact = account_->txtContact;
-    forms::ControlArray<QRadioButton>& optIntBas = account_->optIntBas;
-    forms::ControlArray<QRadioButton>& optRtType = account_->optRtType;
-    forms::ControlArray<QRadioButton>& optSecured = account_->optSecured;
-    QCheckBox*& chkAcctActive = account_->chkAcctActive;
-    QCheckBox*& chkEscAcct = account_->chkEscAcct;
-    forms::ControlArray<QLineEdit>& txtCust0 = account_->txtCust0;
-    forms::ControlArray<QLineEdit>& txtCust1 = account_->txtCust1;
-    QLineEdit*& txtCust12 = account_->txtCust12;
-    QLabel*& lblCust7 = account_->lblCust7;
-    QLabel*& lblCust9 = account_->lblCust9;
-    QLabel*& lblCust10 = account_->lblCust10;
-    QLabel*& lblCust26 = account_->lblCust26;
-    QLineEdit*& txtCustPrinDue = account_->txtCustPrinDue;
-    QLineEdit*& txtCustIntDue = account_->txtCustIntDue;
-    QLineEdit*& txtCustEscrowDue = account_->txtCustEscrowDue;
-    QLabel*& vseCBillDue = account_->vseCBillDue;
-    forms::ControlArray<styledButton>& cmdCalndr = account_->cmdCalndr;
-    styledButton*& cmdEscroBal = account_->cmdEscroBal;
-    styledButton*& cmdWizard = account_->cmdWizard;
-    QFrame*& fraPayoff = account_->fraPayoff;
-    QLineEdit*& txtPayoffDate = account_->txtPayoffDate;
-    QLabel*& lblPerDiem = account_->lblPerDiem;
-    QLabel*& pnlPayoff = account_->pnlPayoff;
 };

@@ -270,7 +270,7 @@ void Corvane::ConnectFrameHandlers()
         forms::OnClick(mnuFileMRU[i], [this, i] { mnuFileMRU_Click(i); });
     forms::OnClick(mnuUtilFileStat, this, &Corvane::mnuUtilFileStat_Click);
     // The Bills Due panel of a matured loan starts its renewal.
-    forms::OnClick(vseCBillDue, tranTabs_, &transactions::TranTabs::txtvseCBillDue_Click);
+    forms::OnClick(AccountTab().vseCBillDue, tranTabs_, &transactions::TranTabs::txtvseCBillDue_Click);
     ConnectDBUtilHandlers();
     reports_ = std::make_unique<ReportsAdapter>(*this, Session());
     // The bills and notices print in the preview with the bills' layout.

@@ -33,11 +33,11 @@ QLineEdit* FieldOf(const Corvane& w, int index)
         return qobject_cast<QLineEdit*>(w.TabControl(name, element));
     };
     switch (index) {
-    case 0: return w.txtPayoffDate;
-    case 1: return w.txtCust.at(col::LNCUST::NoteDate);
-    case 2: return w.txtCust.at(col::LNCUST::LastPayDt);
-    case 3: return w.txtCust.at(col::LNCUST::LastTranDt);
-    case 4: return w.txtCust.at(col::LNCUST::LastUpdt);
+    case 0: return w.AccountTab().txtPayoffDate;
+    case 1: return w.AccountTab().txtCust.at(col::LNCUST::NoteDate);
+    case 2: return w.AccountTab().txtCust.at(col::LNCUST::LastPayDt);
+    case 3: return w.AccountTab().txtCust.at(col::LNCUST::LastTranDt);
+    case 4: return w.AccountTab().txtCust.at(col::LNCUST::LastUpdt);
     case 5: return w.TranTabs().txtTran.at(col::LNTRAN::TranDate);
     case 6: return named(u"txtBInfo"_s, col::BILLING::MatyDate);
     case 7: return named(u"txtBInfo"_s, col::BILLING::NextDue);
@@ -57,14 +57,14 @@ static void CalendarPlace(const Corvane& w, const QWidget* button, int index, lo
     frmCalendar::PlaceBelow(button, top, left);
     if (index == 6) {
         top = forms::PixelsToTwips(button->mapToGlobal(QPoint(0, 0)).y()) - 2295;
-    } else if (index == 0 && w.fraPayoff != nullptr) {
-        top = forms::PixelsToTwips(w.fraPayoff->mapToGlobal(QPoint(0, 0)).y()) - 2250;
+    } else if (index == 0 && w.AccountTab().fraPayoff != nullptr) {
+        top = forms::PixelsToTwips(w.AccountTab().fraPayoff->mapToGlobal(QPoint(0, 0)).y()) - 2250;
     }
 }
 
 void Corvane::cmdCalndr_GotFocus(int index)
 {
-    if (styledButton* b = cmdCalndr.at(index))
+    if (styledButton* b = AccountTab().cmdCalndr.at(index))
         SetStatusText(forms::Tag(b).mid(1));
 }
 
@@ -94,7 +94,7 @@ void Corvane::cmdCalndr_Click(int index)
         }
     }
     QLineEdit* field = FieldOf(*this, index);
-    styledButton* button = cmdCalndr.at(index);
+    styledButton* button = AccountTab().cmdCalndr.at(index);
     if (field == nullptr || button == nullptr)
         return;
     long top = 0;

@@ -25,7 +25,7 @@ bool Corvane::EnterNext(QWidget* from)
     // edited transaction keeps its effective and posting dates.
     const bool editing = Book().RecMode == RecModeEdit;
     QWidget* next = forms::NextField(from, *page, [this, editing](const QWidget* w) {
-        return !fraPayoff->isAncestorOf(w) &&
+        return !AccountTab().fraPayoff->isAncestorOf(w) &&
                !(editing && (w == TranTabs().txtTran(col::LNTRAN::TranDate) ||
                               w == TranTabs().txtTran(col::LNTRAN::PostDate)));
     });

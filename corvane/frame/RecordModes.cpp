@@ -203,7 +203,7 @@ namespace {
 void EnableCalendars(Corvane& w, int from, int to, bool on)
 {
     for (int i = from; i <= to; ++i) {
-        styledButton* b = w.cmdCalndr.at(i);
+        styledButton* b = w.AccountTab().cmdCalndr.at(i);
         if (b == nullptr)
             b = w.findChild<styledButton*>(u"cmdCalndr%1"_s.arg(i));
         if (b != nullptr)
@@ -253,7 +253,7 @@ void Corvane::ClosingSteps(int index, bool resetTips)
     }
     for (styledButton* b : cmdAcctNotes)
         b->setEnabled(mode == RecModeView);
-    cmdEscroBal->setEnabled(mode == RecModeView && CustRec.Working()[col::LNCUST::EscrowAC].toBool());
+    AccountTab().cmdEscroBal->setEnabled(mode == RecModeView && CustRec.Working()[col::LNCUST::EscrowAC].toBool());
     forms::SetTag(vsListLeft, QString::number(mode));
     if (resetTips)
         ResetToolTips();
@@ -297,8 +297,8 @@ int Corvane::cmdNewCan_Click(int index)
                 }
             }
             AccountTab().PopCust(0);
-            txtCust(col::LNCUST::AcctNum)->setReadOnly(false);
-            txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kWhiteBox);
+            AccountTab().txtCust(col::LNCUST::AcctNum)->setReadOnly(false);
+            AccountTab().txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kWhiteBox);
             SetDataControlsLocked(true, false, false);
             dcCust->SetCaption(u"(new)"_s);
             for (int tab : {0, 1}) {
@@ -306,8 +306,8 @@ int Corvane::cmdNewCan_Click(int index)
                 cmdEditSave[tab]->setEnabled(true);
             }
             EnableCalendars(*this, 1, 4, true);
-            cmdWizard->setVisible(true);
-            txtCust(col::LNCUST::AcctNum)->setFocus();
+            AccountTab().cmdWizard->setVisible(true);
+            AccountTab().txtCust(col::LNCUST::AcctNum)->setFocus();
             break;
         }
         case TabTranDetail: {
@@ -398,9 +398,9 @@ int Corvane::cmdNewCan_Click(int index)
     case TabInfo:
     case TabStatus: {
         if (adding) {
-            txtCust(col::LNCUST::AcctNum)->setReadOnly(true);
-            txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kButtonFaceBox);
-            cmdWizard->setVisible(false);
+            AccountTab().txtCust(col::LNCUST::AcctNum)->setReadOnly(true);
+            AccountTab().txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kButtonFaceBox);
+            AccountTab().cmdWizard->setVisible(false);
         } else {
             AccountTab().PopCust(2);
         }
@@ -589,9 +589,9 @@ int Corvane::cmdEditSave_Click(int index)
             ShowModeOnTab(tab, RecModeEdit);
         EnableCalendars(*this, 1, 4, true);
         if (CurTab == TabStatus)
-            chkAcctActive->setFocus();
+            AccountTab().chkAcctActive->setFocus();
         else
-            txtCust(col::LNCUST::AcctName)->setFocus();
+            AccountTab().txtCust(col::LNCUST::AcctName)->setFocus();
         break;
     case TabTranDetail:
         try {

@@ -163,14 +163,14 @@ int Corvane::SaveRecord(int index)
     int result = SaveResult::Saved;
 
     if (adding) {
-        cmdWizard->setVisible(false);
+        AccountTab().cmdWizard->setVisible(false);
         ShowNamed(this, u"cmdWizardB"_s, false);
     }
     switch (index) {
     case TabInfo:
     case TabStatus: {
         namespace C = col::LNCUST;
-        if (adding && txtCust(C::CurrBal)->text() != txtCust(C::OrigAmt)->text()) {
+        if (adding && AccountTab().txtCust(C::CurrBal)->text() != AccountTab().txtCust(C::OrigAmt)->text()) {
             const int answer = forms::MsgBox(
                 u"The Original Amount and Current Balance fields SHOULD "
                 u"be the same when adding a new account to the system.\r\n\r\n"
@@ -185,7 +185,7 @@ int Corvane::SaveRecord(int index)
                     vsIndexTab1->setCurrentIndex(TabInfo);
                     CurTab = TabInfo;
                 }
-                txtCust(C::OrigAmt)->setFocus();
+                AccountTab().txtCust(C::OrigAmt)->setFocus();
                 return index;
             }
         }
@@ -205,9 +205,9 @@ int Corvane::SaveRecord(int index)
                 CurTab = TabInfo;
             }
             if (!adding && CurTab != TabInfo)
-                chkAcctActive->setFocus();
+                AccountTab().chkAcctActive->setFocus();
             else
-                txtCust(C::AcctName)->setFocus();
+                AccountTab().txtCust(C::AcctName)->setFocus();
             return index;
         }
         if (adding)

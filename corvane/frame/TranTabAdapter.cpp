@@ -47,7 +47,7 @@ public:
 
     bool AccountShowsFixedRate() const override
     {
-        return w_.optRtType.Exists(0) && w_.optRtType(0)->isChecked();
+        return w_.AccountTab().optRtType.Exists(0) && w_.AccountTab().optRtType(0)->isChecked();
     }
 
     int CurrentTab() const override { return w_.CurTab; }
@@ -84,7 +84,7 @@ public:
     QByteArray& TranBookmark() override { return w_.TranBookmark; }
     void ShowPostedAccount() override { w_.AccountTab().ShowPostedAccount(); }
     void ReloadAccountShown() override { w_.ReloadAccountShown(); }
-    QWidget* BillsDuePanel() override { return w_.vseCBillDue; }
+    QWidget* BillsDuePanel() override { return w_.AccountTab().vseCBillDue; }
     bool TakeSkipEvent() override
     {
         const bool skip = w_.SkipEvent;
@@ -105,7 +105,7 @@ public:
     {
         return w_.AccountTab().FieldRuleRuns(field, wizardSkips, helpSkips);
     }
-    bool IsDateButton(const QWidget* control) const override { return w_.cmdCalndr.IndexOf(control) >= 0; }
+    bool IsDateButton(const QWidget* control) const override { return w_.AccountTab().cmdCalndr.IndexOf(control) >= 0; }
     void ShowFunctionKeys(bool shown) override { w_.lblFKeys->setVisible(shown); }
     void ShowWait(const QString& message) override { w_.ShowWait(message); }
     void HideWait() override { w_.HideWait(); }
@@ -121,13 +121,13 @@ void Corvane::BuildTranTabs()
                                            *tranHost_, Session(), db_, *dcTran, *dcBillInfo, *dcBillOut);
     // The window lists the tabs' account copies and date button with those of the other tabs.
     for (int i : {tabstrip::TabTranList, tabstrip::TabTranDetail}) {
-        txtCust0.Set(i, tranTabs_->txtCust0(i));
-        txtCust1.Set(i, tranTabs_->txtCust1(i));
+        AccountTab().txtCust0.Set(i, tranTabs_->txtCust0(i));
+        AccountTab().txtCust1.Set(i, tranTabs_->txtCust1(i));
     }
-    cmdCalndr.Set(5, tranTabs_->cmdCalndr5);
-    forms::OnClick(cmdCalndr, this, &Corvane::cmdCalndr_Click);
-    forms::OnGotFocus(cmdCalndr, this, &Corvane::cmdCalndr_GotFocus);
-    for (auto [i, b] : cmdCalndr)
+    AccountTab().cmdCalndr.Set(5, tranTabs_->cmdCalndr5);
+    forms::OnClick(AccountTab().cmdCalndr, this, &Corvane::cmdCalndr_Click);
+    forms::OnGotFocus(AccountTab().cmdCalndr, this, &Corvane::cmdCalndr_GotFocus);
+    for (auto [i, b] : AccountTab().cmdCalndr)
         forms::SetTag(b, u"|Click to choose a date from a popup calendar"_s);
     forms::OnClick(mnuEditTranAdd, tranTabs_, &transactions::TranTabs::mnuEditTranAdd_Click);
     forms::OnClick(mnuEditTranEdit, tranTabs_, &transactions::TranTabs::mnuEditTranEdit_Click);
@@ -136,25 +136,25 @@ void Corvane::BuildTranTabs()
 
 void Corvane::ShowAccountBoxesOnSwitch(int newTab)
 {
-    const bool floating = optRtType(1)->isChecked();
-    QLineEdit* spread = txtCust(C::RateIndx);
+    const bool floating = AccountTab().optRtType(1)->isChecked();
+    QLineEdit* spread = AccountTab().txtCust(C::RateIndx);
     QFont bold = spread->font();
     bold.setBold(true);
     spread->setFont(bold);
     spread->setEnabled(floating);
     spread->setFocusPolicy(floating ? Qt::StrongFocus : Qt::NoFocus);
     spread->setStyleSheet(floating ? forms::kWhiteBox : forms::kButtonFaceBox);
-    QLineEdit* rate = txtCust(C::CurrRate);
+    QLineEdit* rate = AccountTab().txtCust(C::CurrRate);
     rate->setStyleSheet(floating ? forms::kButtonFaceBox : forms::kWhiteBox);
     rate->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
     if (newTab != tabstrip::TabStatus)
         return;
     const bool escrow = CustRec.Working().value(C::EscrowAC).toBool();
-    cmdEscroBal->setEnabled(escrow);
-    txtCust(C::EscroBal)->setEnabled(escrow);
-    txtCustEscrowDue->setEnabled(escrow);
+    AccountTab().cmdEscroBal->setEnabled(escrow);
+    AccountTab().txtCust(C::EscroBal)->setEnabled(escrow);
+    AccountTab().txtCustEscrowDue->setEnabled(escrow);
     if (!escrow) {
-        txtCust(C::EscroBal)->setText(u"n/a"_s);
-        txtCustEscrowDue->setText(u"n/a"_s);
+        AccountTab().txtCust(C::EscroBal)->setText(u"n/a"_s);
+        AccountTab().txtCustEscrowDue->setText(u"n/a"_s);
     }
 }

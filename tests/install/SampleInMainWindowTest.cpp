@@ -174,11 +174,11 @@ TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
 
     // Its first edit is saved at once with every list of the window open.
     W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(1, 0));
-    const QString acct = W().txtCust(CrvnBas::col::LNCUST::AcctNum)->text();
+    const QString acct = W().AccountTab().txtCust(CrvnBas::col::LNCUST::AcctNum)->text();
     W().vsIndexTab1->setCurrentIndex(1);
     W().cmdEditSave_Click(1);
     ASSERT_EQ(Book().RecMode, RecModeEdit);
-    W().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
+    W().AccountTab().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
     W().cmdEditSave_Click(1);
     EXPECT_EQ(Book().RecMode, RecModeView);
     dao::Database db = dao::Database::Open(sample);

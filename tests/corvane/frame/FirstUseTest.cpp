@@ -58,7 +58,7 @@ protected:
         ShowTab(accounts::TabStatus);
         W().cmdEditSave_Click(accounts::TabStatus);
         ASSERT_EQ(Mode(), RecModeEdit);
-        W().txtCust(C::Officer)->setText("KLM");
+        W().AccountTab().txtCust(C::Officer)->setText("KLM");
         W().cmdEditSave_Click(accounts::TabStatus);
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_EQ(Stored("B1", "Officer"), QVariant("KLM"));
