@@ -241,6 +241,7 @@ void AccountTabs::ConnectAccountFieldRules()
     ConnectAccountOptionRules();
     ConnectPayoffQuote();
     ConnectEscrowHandlers();
+    ConnectDateButtons();
 }
 
 // The effective rate of the rate the box shows (the record's while the box

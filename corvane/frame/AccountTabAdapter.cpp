@@ -47,7 +47,7 @@ public:
     void SelectTab(int tab) override { w_.vsIndexTab1->setCurrentIndex(tab); }
     int ShownTab() const override { return w_.vsIndexTab1->currentIndex(); }
     dao::DataControl& AccountList() override { return *w_.dcCust; }
-    void FocusAccountList() override { w_.dbgListing->setFocus(); }
+    void FocusAccountList() override { w_.List().dbgListing->setFocus(); }
 
     void SetStatusText(const QString& text) override { w_.SetStatusText(text); }
     void SetFocusCtl(QWidget* control) override { w_.FocusCtl = control; }
@@ -93,7 +93,7 @@ public:
         forms::SetTag(&w_, u"REPOP"_s);
         if (w_.Chk4Records())
             w_.ReturnListTo(acctNum);
-        w_.dbgListing->setFocus();
+        w_.List().dbgListing->setFocus();
         forms::SetTag(&w_, QString());
     }
     void ShowNewestTransaction() override

@@ -151,7 +151,7 @@ public:
         w_.vsIndexTab1->setTabEnabled(tab, billsLeft);
         for (dao::DataControl* dc : {w_.dcCust, w_.dcContact, w_.dcTran, w_.dcBillInfo, w_.dcBillOut})
             dc->SetEnabled(true);
-        w_.dbgListing->setEnabled(true);
+        w_.List().dbgListing->setEnabled(true);
         w_.lblRecMode[tab]->setText(w_.ModeBanner[RecModeView]);
         w_.lblRecMode[tab]->setStyleSheet(u"color: #008000; font-weight: bold; padding: 2px;"_s);
         w_.cmdEditSave[tab]->setCaption(u"&Edit"_s);
@@ -174,7 +174,7 @@ public:
     void ShowHelp(int context) override { w_.ShowHelpContext(context); }
     QWidget* FocusCtl() const override { return w_.FocusCtl; }
     void SetFocusCtl(QWidget* control) override { w_.FocusCtl = control; }
-    void FocusAccountList() override { w_.dbgListing->setFocus(); }
+    void FocusAccountList() override { w_.List().dbgListing->setFocus(); }
     bool EnterNext(QWidget* from) override { return w_.EnterNext(from); }
     // Not while the window is filled, not in view mode, not once after a
     // refusal put the focus back or a Cancel; not when the focus went to a
@@ -212,15 +212,16 @@ void Corvane::BuildBillingTabs()
     billsOut_ = new billing::BillsOutTab(page5, *billingHost_, Session(), db_, *dcBillOut);
     // The window lists the tab's account name and date button with those of the other tabs.
     AccountTab().txtCust1.Set(5, billsOut_->txtAcctName);
-    AccountTab().cmdCalndr.Set(9, billsOut_->cmdCalndr9);
+    AccountTab().AddDateButton(9, billsOut_->cmdCalndr9, billsOut_->txtBOut(col::BILLSOUT::BillDate));
     forms::OnClick(mnuEditOutAdd, billsOut_, &billing::BillsOutTab::mnuEditOutAdd_Click);
     forms::OnClick(mnuEditOutEdit, billsOut_, &billing::BillsOutTab::mnuEditOutEdit_Click);
     forms::OnClick(mnuEditOutDelete, billsOut_, &billing::BillsOutTab::mnuEditOutDelete_Click);
 
     QWidget* page4 = vseMain[accounts::TabBillInfo]->findChild<QWidget*>(u"vseMainFields4"_s);
     billInfo_ = new billing::BillInfoTab(page4, *billingHost_, Session(), db_, *dcBillInfo, *billsOut_);
+    const std::array<int, 3> dateCols = {col::BILLING::MatyDate, col::BILLING::NextDue, col::BILLING::LastDue};
     for (int i = 0; i < int(billInfo_->cmdCalndrB.size()); ++i)
-        AccountTab().cmdCalndr.Set(6 + i, billInfo_->cmdCalndrB[i]);
+        AccountTab().AddDateButton(6 + i, billInfo_->cmdCalndrB[i], billInfo_->txtBInfo(dateCols[i]));
     // The delete and wizard buttons stand in the tab's row of buttons.
     if (auto* buttons = qobject_cast<QBoxLayout*>(
             cmdNewCan[accounts::TabBillInfo]->parentWidget()->layout()->itemAt(2)->layout())) {

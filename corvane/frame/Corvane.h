@@ -112,9 +112,6 @@ public:
     QWidget* vseMainForm = nullptr;
     QFrame* vsListLeft = nullptr;
     QLabel* vsListLeftCaption = nullptr; // the no-file hint behind the list
-    // The account list's grid (List().dbgListing), named here for the tabs
-    // that hand it the focus.
-    QTableView* dbgListing = nullptr;
     QTabWidget* vsIndexTab1 = nullptr;
     std::array<QWidget*, kTabCount> vseMain{};
     std::array<styledButton*, kTabCount> cmdNewCan{};
@@ -290,12 +287,6 @@ public:
     void BuildTranTabs();
     transactions::TranTabs& TranTabs() { return *tranTabs_; }
     const transactions::TranTabs& TranTabs() const { return *tranTabs_; }
-    // Back on the account tabs in view mode: the spread, rate and escrow boxes
-    // follow the account's rate type and escrow flag.
-    void ShowAccountBoxesOnSwitch(int newTab);
-    // The ten date buttons of the tabs (frame/DateButtons.cpp).
-    void cmdCalndr_Click(int index);
-    void cmdCalndr_GotFocus(int index);
 
     // ---- Accounts: the account tabs (accounts/AccountTabs.h), made with their
     // host (frame/AccountTabAdapter.cpp) --------------------------------------------------

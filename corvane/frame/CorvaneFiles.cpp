@@ -131,7 +131,7 @@ bool Corvane::LoadIntoWindow(bool progStart)
     const auto quiet = qScopeGuard([this, wasPopulating] { Populating = wasPopulating; });
     const bool loaded = LoadDataFiles(progStart);
     if (loaded) {
-        dbgListing->show();
+        List().dbgListing->show();
         vsIndexTab1->setEnabled(true);
         pnlSortSrch->setEnabled(true);
     } else {

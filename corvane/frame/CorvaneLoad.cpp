@@ -429,8 +429,8 @@ bool Corvane::LoadDataFiles(bool progStart)
             Session().CurrPostYr = 0;
         }
 
-        dbgListing->show();
-        List().dbgListingModel->Attach(dbgListing);
+        List().dbgListing->show();
+        List().dbgListingModel->Attach(List().dbgListing);
         vsIndexTab1->setEnabled(true);
 
         // The account's contact row itself is read by the account's tab, and
@@ -458,7 +458,7 @@ bool Corvane::LoadDataFiles(bool progStart)
         AccountLoaded();
 
         pnlTbarCaption->setText(u"File loaded:  "_s + Book().DataFileName);
-        dbgListing->show();
+        List().dbgListing->show();
         vsIndexTab1->setEnabled(true);
         pnlSortSrch->setEnabled(true);
         result = true;

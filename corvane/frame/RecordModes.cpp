@@ -96,7 +96,7 @@ void Corvane::FocusTabList(int tab)
     if (tab == TabTranList || tab == TabTranDetail || tab == TabBillsOut)
         FocusTabControl(this, tab);
     else
-        dbgListing->setFocus();
+        List().dbgListing->setFocus();
 }
 
 void Corvane::RefuseInactive(int tab, const QString& title)
@@ -179,7 +179,7 @@ void Corvane::SetDataControlsLocked(bool locked, bool includeAll, bool billsGrid
 {
     dcCust->SetEnabled(!locked);
     dcContact->SetEnabled(!locked);
-    dbgListing->setEnabled(!locked);
+    List().dbgListing->setEnabled(!locked);
     if (includeAll) {
         for (dao::DataControl* dc : {dcTran, dcBillInfo, dcBillOut})
             dc->SetEnabled(!locked);
@@ -409,12 +409,12 @@ int Corvane::cmdNewCan_Click(int index)
             ShowModeOnTab(tab, RecModeView);
         EnableCalendars(*this, 1, 4, false);
         if (!adding) {
-            dbgListing->setFocus();
+            List().dbgListing->setFocus();
             break;
         }
         if (RowsOf(dcCust) > 0 && Chk4Records()) {
             ReturnListTo(Book().CustBookmark);
-            dbgListing->setFocus();
+            List().dbgListing->setFocus();
         } else if (RowsOf(dcCust) > 0) {
             cmdNewCan[0]->setFocus();
         } else {

@@ -294,7 +294,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
                     CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
                 }
                 ReturnListTo(last.toByteArray().isEmpty() ? QVariant(Session().CurAcctNum) : last);
-                dbgListing->setFocus();
+                List().dbgListing->setFocus();
             }
             break;
         }
@@ -319,7 +319,7 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
             dcCust->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
         }
         Book().CustBookmark = QVariant();
-        dbgListing->setFocus();
+        List().dbgListing->setFocus();
         break;
     case TabTranDetail: {
         SetDataControlsLocked(false, true, false);

@@ -121,7 +121,7 @@ void Corvane::dcCust_Reposition()
     LoadingAccount = false;
 
     if (CurTab <= TabStatus)
-        dbgListing->setFocus();
+        List().dbgListing->setFocus();
     else if (CurTab != TabTranDetail)
         FocusTabControl(this, CurTab);
 }
@@ -187,7 +187,7 @@ void Corvane::mnuEditCustDelete_Click()
             w_.vsIndexTab1->setCurrentIndex(tab);
             w_.CurTab = tab;
         }
-        void FocusAccountList() override { w_.dbgListing->setFocus(); }
+        void FocusAccountList() override { w_.List().dbgListing->setFocus(); }
         void ReadFileStats() override { CrvnBas::ReadFileStats(); }
         void ReloadAccounts() override
         {

@@ -1,6 +1,5 @@
 // What the transaction tabs ask of the main window (transactions::TranTabHost),
-// answered from the window's members, the making of the tabs, and what a
-// posting or a tab switch shows on the account tabs.
+// answered from the window's members, and the making of the tabs.
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountFieldRules.h"
@@ -12,7 +11,6 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
-#include "platform/forms/BoxLook.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 
@@ -27,7 +25,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
-namespace C = CrvnBas::col::LNCUST;
 
 class TranTabAdapter : public QObject, public transactions::TranTabHost
 {
@@ -97,7 +94,7 @@ public:
     void SetStatusText(const QString& text) override { w_.SetStatusText(text); }
     QWidget* FocusCtl() const override { return w_.FocusCtl; }
     void SetFocusCtl(QWidget* control) override { w_.FocusCtl = control; }
-    void FocusAccountList() override { w_.dbgListing->setFocus(); }
+    void FocusAccountList() override { w_.List().dbgListing->setFocus(); }
     bool EnterNext(QWidget* from) override { return w_.EnterNext(from); }
     bool SkipLostFocus() const override { return w_.SkipLostFocus; }
     void SetSkipLostFocus(bool skip) override { w_.SkipLostFocus = skip; }
@@ -124,37 +121,8 @@ void Corvane::BuildTranTabs()
         AccountTab().txtCust0.Set(i, tranTabs_->txtCust0(i));
         AccountTab().txtCust1.Set(i, tranTabs_->txtCust1(i));
     }
-    AccountTab().cmdCalndr.Set(5, tranTabs_->cmdCalndr5);
-    forms::OnClick(AccountTab().cmdCalndr, this, &Corvane::cmdCalndr_Click);
-    forms::OnGotFocus(AccountTab().cmdCalndr, this, &Corvane::cmdCalndr_GotFocus);
-    for (auto [i, b] : AccountTab().cmdCalndr)
-        forms::SetTag(b, u"|Click to choose a date from a popup calendar"_s);
+    AccountTab().AddDateButton(5, tranTabs_->cmdCalndr5, tranTabs_->txtTran(col::LNTRAN::TranDate));
     forms::OnClick(mnuEditTranAdd, tranTabs_, &transactions::TranTabs::mnuEditTranAdd_Click);
     forms::OnClick(mnuEditTranEdit, tranTabs_, &transactions::TranTabs::mnuEditTranEdit_Click);
     forms::OnClick(mnuEditTranDelete, tranTabs_, &transactions::TranTabs::mnuEditTranDelete_Click);
-}
-
-void Corvane::ShowAccountBoxesOnSwitch(int newTab)
-{
-    const bool floating = AccountTab().optRtType(1)->isChecked();
-    QLineEdit* spread = AccountTab().txtCust(C::RateIndx);
-    QFont bold = spread->font();
-    bold.setBold(true);
-    spread->setFont(bold);
-    spread->setEnabled(floating);
-    spread->setFocusPolicy(floating ? Qt::StrongFocus : Qt::NoFocus);
-    spread->setStyleSheet(floating ? forms::kWhiteBox : forms::kButtonFaceBox);
-    QLineEdit* rate = AccountTab().txtCust(C::CurrRate);
-    rate->setStyleSheet(floating ? forms::kButtonFaceBox : forms::kWhiteBox);
-    rate->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
-    if (newTab != tabstrip::TabStatus)
-        return;
-    const bool escrow = CustRec.Working().value(C::EscrowAC).toBool();
-    AccountTab().cmdEscroBal->setEnabled(escrow);
-    AccountTab().txtCust(C::EscroBal)->setEnabled(escrow);
-    AccountTab().txtCustEscrowDue->setEnabled(escrow);
-    if (!escrow) {
-        AccountTab().txtCust(C::EscroBal)->setText(u"n/a"_s);
-        AccountTab().txtCustEscrowDue->setText(u"n/a"_s);
-    }
 }

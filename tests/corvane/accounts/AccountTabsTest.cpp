@@ -98,7 +98,7 @@ TEST_F(AccountTabsTest, NotesButtonsAreReadableWithAndWithoutNotes)
     };
     for (const Case& c : {Case{0, "N&otes.", true}, Case{1, "N&otes", false}, Case{0, "N&otes.", true}}) {
         SCOPED_TRACE(c.row);
-        QTableView* list = W().dbgListing;
+        QTableView* list = W().List().dbgListing;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(c.row, 1)).center());
         QCoreApplication::processEvents();
         for (styledButton* b : W().cmdAcctNotes) {
@@ -253,7 +253,7 @@ TEST_F(AccountTabsTest, ContactEditsGoToTheShownAccountsRow)
         return found;
     };
     const auto pick = [&](int row) {
-        QTableView* list = W().dbgListing;
+        QTableView* list = W().List().dbgListing;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
     };
     const auto editAddress = [&](int row, const QString& address) {
@@ -339,8 +339,8 @@ TEST_F(AccountTabsTest, AddedAccountIsSavedAndSelected)
     EXPECT_EQ(Text(C::AcctName), "BROWN, DEE");
     EXPECT_EQ(W().AccountTab().txtContact(1)->text(), "9 Elm");
     EXPECT_EQ(W().dcCust->Caption(), "2 of 4");
-    EXPECT_EQ(W().dbgListing->currentIndex().row(), 1);
-    EXPECT_TRUE(W().dbgListing->isEnabled());
+    EXPECT_EQ(W().List().dbgListing->currentIndex().row(), 1);
+    EXPECT_TRUE(W().List().dbgListing->isEnabled());
 }
 
 // The list's caption and remembered row follow the selection; the guards stop

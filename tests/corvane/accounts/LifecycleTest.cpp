@@ -681,7 +681,7 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
             rows = {{"A100", "BAKER, ANN"}, {"B200", "CARTER, BOB"}, {"C300", "DAVIS, CY"}};
         }
         ASSERT_EQ(W().Session().CurAcctNum, rows[0].first);
-        QTableView* list = W().dbgListing;
+        QTableView* list = W().List().dbgListing;
         for (const int row : {2, 0, 1}) {
             SCOPED_TRACE(row);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},

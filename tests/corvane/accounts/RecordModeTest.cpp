@@ -120,7 +120,7 @@ TEST_F(RecordModeTest, TransitionTable)
         EXPECT_EQ(TabsEnabled(), c.tabsInMode);
         EXPECT_FALSE(W().cmdAcctNotes[tab]->Enabled());
         EXPECT_FALSE(W().dcCust->Enabled());
-        EXPECT_FALSE(W().dbgListing->isEnabled());
+        EXPECT_FALSE(W().List().dbgListing->isEnabled());
         EXPECT_EQ(W().mnuEditCust->menuAction()->isEnabled(), false);
         if (tab <= 1) {
             EXPECT_EQ(W().lblRecMode[1 - tab]->text(), c.banner);
@@ -132,7 +132,7 @@ TEST_F(RecordModeTest, TransitionTable)
         ExpectLook(tab, kView, "&Edit", "Edit the displayed record", "&New", c.viewNewTag);
         EXPECT_TRUE(W().cmdAcctNotes[tab]->Enabled());
         EXPECT_TRUE(W().dcCust->Enabled());
-        EXPECT_TRUE(W().dbgListing->isEnabled());
+        EXPECT_TRUE(W().List().dbgListing->isEnabled());
         EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(0));
         EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(4));
         EXPECT_FALSE(W().AccountTab().cmdCalndr(1)->Enabled());

@@ -762,7 +762,7 @@ TEST_F(FileCommandsTest, ARepairThatLosesTheStatsRowSaysSoAndLoadsTheBookWhole)
     ASSERT_EQ(Book().DataFileName, path);
     EXPECT_TRUE(ShowsFile());
     EXPECT_EQ(Toolbar(), "File loaded:  " + path);
-    EXPECT_EQ(W().dbgListing->model()->rowCount(), 2);
+    EXPECT_EQ(W().List().dbgListing->model()->rowCount(), 2);
     EXPECT_TRUE(W().pnlSortSrch->isEnabled());
     {
         ModalScript script;

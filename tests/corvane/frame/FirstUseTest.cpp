@@ -214,8 +214,8 @@ TEST_F(FirstUseTest, AnErrorInAListMoveIsToldAndTheWindowCarriesOn)
     {
         ModalScript script;
         script.MsgBox(QGuiApplication::applicationDisplayName(), Contains("dcCust_Reposition"), forms::vbOK);
-        W().dbgListing->setFocus();
-        QTest::keyClick(W().dbgListing, Qt::Key_Down);
+        W().List().dbgListing->setFocus();
+        QTest::keyClick(W().List().dbgListing, Qt::Key_Down);
         script.Verify();
     }
     {

@@ -140,7 +140,7 @@ TEST_F(KeyboardTest, TheAccessKeyPressesTheFocusedButton)
     OpenBook();
     SelectAccount("H300");
     ShowTabAsUser(TabInfo);
-    W().dbgListing->setFocus();
+    W().List().dbgListing->setFocus();
     Press(Qt::Key_E, Qt::AltModifier);
     QCoreApplication::processEvents();
     ASSERT_EQ(Mode(), RecModeView);
@@ -173,7 +173,7 @@ TEST_F(KeyboardTest, TheHelpMenuHasAnAccessKey)
 {
     OpenBook();
     ShowTabAsUser(TabInfo);
-    W().dbgListing->setFocus();
+    W().List().dbgListing->setFocus();
     Press(Qt::Key_H, Qt::AltModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), W().mnuHelp);

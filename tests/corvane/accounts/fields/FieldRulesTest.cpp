@@ -587,7 +587,7 @@ TEST_F(FieldRulesTest, PayoffDateBox)
     Press(Qt::Key_Return, Qt::NoModifier, W().AccountTab().txtPayoffDate);
     EXPECT_EQ(W().AccountTab().txtPayoffDate->text(), "3/26/2026");
     EXPECT_EQ(W().AccountTab().pnlPayoff->text(), "$45,494.85"); // 53 days: 477.01
-    EXPECT_EQ(Focused(), W().dbgListing);
+    EXPECT_EQ(Focused(), W().List().dbgListing);
 
     Focus(W().AccountTab().txtPayoffDate);
     QTest::keyClick(W().AccountTab().txtPayoffDate, Qt::Key_Plus);
@@ -698,7 +698,7 @@ TEST_F(FieldRulesTest, LeavingForCancelChecksNothing)
 {
     SelectRow(Baker);
     Focus(Box(C::Maker1));
-    EXPECT_EQ(Focused(), W().dbgListing);
+    EXPECT_EQ(Focused(), W().List().dbgListing);
 
     W().cmdNewCan_Click(0);
     TypeInto(Box(C::AcctNum), "");

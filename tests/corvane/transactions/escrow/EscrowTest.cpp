@@ -123,7 +123,7 @@ TEST_F(EscrowTest, AllActivityInPostingOrder)
     W().AccountTab().cmdEscroBal->Click();
     script.Verify();
     Activate();
-    EXPECT_EQ(QApplication::focusWidget(), W().dbgListing);
+    EXPECT_EQ(QApplication::focusWidget(), W().List().dbgListing);
 }
 
 // Ranges of effective dates: one day, a refused range, a range without

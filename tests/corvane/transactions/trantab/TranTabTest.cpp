@@ -402,7 +402,7 @@ TEST_F(TranTabTest, DateButtons)
     styledButton* button = W().AccountTab().cmdCalndr(5);
     {
         ModalScript none;
-        W().cmdCalndr_Click(5); // view mode: nothing
+        W().AccountTab().cmdCalndr_Click(5); // view mode: nothing
     }
     W().cmdNewCan_Click(accounts::TabTranDetail);
     {
@@ -418,7 +418,7 @@ TEST_F(TranTabTest, DateButtons)
         });
         script.MsgBox("Please confirm...", Exact("Effective Date more than one month in the future.\n\nIs this correct?"),
                       forms::vbYes);
-        W().cmdCalndr_Click(5);
+        W().AccountTab().cmdCalndr_Click(5);
         Activate(); // the main window is active again once the picker is gone
         EXPECT_EQ(Box(T::TranDate), "05/20/2026");
         EXPECT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::TranDate));
@@ -430,7 +430,7 @@ TEST_F(TranTabTest, DateButtons)
         script.MsgBox("Available in 'View' mode only...",
                       Exact("Please complete your entries and save (or cancel) the changes before selecting a Payoff date."),
                       forms::vbOK);
-        W().cmdCalndr_Click(0);
+        W().AccountTab().cmdCalndr_Click(0);
     }
     DiscardNew();
 }
