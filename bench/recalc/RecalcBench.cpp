@@ -296,7 +296,7 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         // The run is timed, not the book's check beside the window that its
         // first write would wait for: the open's own benchmark counts that.
         window.AwaitBookCheck();
-        window.dbgListing->setCurrentIndex(window.dbgListing->model()->index(0, 0));
+        window.List().dbgListing->setCurrentIndex(window.List().dbgListing->model()->index(0, 0));
         window.vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
         QCoreApplication::processEvents();
         window.dcTran->UserMove(dao::actionMoveFirst);

@@ -69,5 +69,4 @@ void Corvane::BuildAccountList()
 {
     listHost_ = new AccountListAdapter(*this);
     list_ = new accounts::AccountList(pnlSortSrch, vsListLeft, *listHost_, Session(), *dcCust);
-    dbgListing = list_->dbgListing;
 }

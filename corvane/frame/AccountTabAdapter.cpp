@@ -3,10 +3,12 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountTabHost.h"
+#include "corvane/billing/BillingText.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/frame/DataFiles.h"
 #include "corvane/frame/RunAdapters.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -45,10 +48,11 @@ public:
     void SelectTab(int tab) override { w_.vsIndexTab1->setCurrentIndex(tab); }
     int ShownTab() const override { return w_.vsIndexTab1->currentIndex(); }
     dao::DataControl& AccountList() override { return *w_.dcCust; }
-    void FocusAccountList() override { w_.dbgListing->setFocus(); }
+    void FocusAccountList() override { w_.List().dbgListing->setFocus(); }
 
     void SetStatusText(const QString& text) override { w_.SetStatusText(text); }
     void SetFocusCtl(QWidget* control) override { w_.Modes().FocusCtl = control; }
+    QWidget* FocusCtl() const override { return w_.Modes().FocusCtl; }
     void RememberEntry(const QString& text) override { w_.Modes().OldFieldText = text; }
     void ShowInactive(bool inactive) override { w_.lblInactive->setVisible(inactive); }
     std::span<styledButton* const> NotesButtons() override { return w_.cmdAcctNotes; }
@@ -58,6 +62,19 @@ public:
     {
         w_.cmdEditSave[accounts::TabInfo]->setEnabled(true);
         w_.cmdNewCan[accounts::TabInfo]->setEnabled(true);
+    }
+    void ShowEscrowSwitch(bool on, const QString& balance, double totEscro, double billAmt) override
+    {
+        transactions::TranTabs& tran = w_.TranTabs();
+        tran.txtTran(col::LNTRAN::EscroPmt)->setEnabled(on);
+        tran.lblEscrowBal->setEnabled(on);
+        tran.lblEscrowBal->setText(balance);
+        billing::BillInfoTab& info = w_.BillInfo();
+        for (int c = col::BILLING::InsEscro; c <= col::BILLING::EscroDue; ++c)
+            info.txtBInfo(c)->setEnabled(on);
+        w_.BillsOut().txtBOut(col::BILLSOUT::BillEscr)->setEnabled(on);
+        info.txtBInfo(col::BILLING::TotEscro)->setText(billing::Standard(totEscro));
+        info.txtBInfo(col::BILLING::BillAmt)->setText(billing::Standard(billAmt));
     }
 
     transactions::AccrualHost& Accruals() override { return accruals_; }
@@ -77,7 +94,7 @@ public:
         forms::SetTag(&w_, u"REPOP"_s);
         if (w_.Files().Chk4Records())
             w_.Modes().ReturnListTo(acctNum);
-        w_.dbgListing->setFocus();
+        w_.List().dbgListing->setFocus();
         forms::SetTag(&w_, QString());
     }
     void ShowNewestTransaction() override
@@ -134,5 +151,5 @@ void Corvane::BuildAccountTabs()
 
 void Corvane::ConnectLifecycleHandlers()
 {
-    forms::Events(cmdWizard)->OnClick([this] { cmdWizard_Click(); });
+    forms::Events(AccountTab().cmdWizard)->OnClick([this] { cmdWizard_Click(); });
 }

@@ -46,7 +46,7 @@ QVariant BillRunAdapter::ListPosition(const QString& tracedAs)
 
 void BillRunAdapter::FocusList()
 {
-    w_.dbgListing->setFocus(Qt::OtherFocusReason);
+    w_.List().dbgListing->setFocus(Qt::OtherFocusReason);
 }
 
 void BillRunAdapter::ReturnListTo(const QVariant& position)

@@ -114,9 +114,6 @@ public:
     QWidget* vseMainForm = nullptr;
     QFrame* vsListLeft = nullptr;
     QLabel* vsListLeftCaption = nullptr; // the no-file hint behind the list
-    // The account list's grid (List().dbgListing), named here for the tabs
-    // that hand it the focus.
-    QTableView* dbgListing = nullptr;
     QTabWidget* vsIndexTab1 = nullptr;
     std::array<QWidget*, kTabCount> vseMain{};
     std::array<styledButton*, kTabCount> cmdNewCan{};
@@ -235,27 +232,11 @@ public:
     void BuildTranTabs();
     transactions::TranTabs& TranTabs() { return *tranTabs_; }
     const transactions::TranTabs& TranTabs() const { return *tranTabs_; }
-    // Back on the account tabs in view mode: the spread, rate and escrow boxes
-    // follow the account's rate type and escrow flag.
-    void ShowAccountBoxesOnSwitch(int newTab);
-    // The ten date buttons of the tabs (frame/DateButtons.cpp).
-    void cmdCalndr_Click(int index);
-    void cmdCalndr_GotFocus(int index);
 
     // ---- Accounts: the account tabs (accounts/AccountTabs.h), made with their
     // host (frame/AccountTabAdapter.cpp) --------------------------------------------------
     accounts::AccountTabs& AccountTab() { return *account_; }
     const accounts::AccountTabs& AccountTab() const { return *account_; }
-
-    // ---- The escrow switch and window of the account tabs (frame/EscrowSwitch.cpp) ----
-    void ConnectEscrowHandlers();
-    bool EscAcctKept = false; // the escrow switch's state when it got the focus (Esc)
-    void chkEscAcct_Click();
-    void chkEscAcct_GotFocus();
-    void chkEscAcct_LostFocus();
-    void chkEscAcct_KeyPress(int& keyAscii);
-    void cmdEscroBal_Click();
-    void cmdEscroBal_GotFocus();
 
     // ---- End of period, posting year and floating rates: runs of
     // corvane/transactions started through frame/RunAdapters.h -----------------------
@@ -384,33 +365,4 @@ private:
     std::unique_ptr<accounts::AccountTabHost> accountHost_ = MakeAccountTabHost();
     std::unique_ptr<accounts::AccountTabs> account_ =
         std::make_unique<accounts::AccountTabs>(*accountHost_, *this, session_, db_);
-
-public:
-    // The account tabs' controls, as the window's other tabs still reach them.
-    forms::ControlArray<QLineEdit>& txtCust = account_->txtCust;
-    QPlainTextEdit*& txtComment = account_->txtComment;
-    forms::ControlArray<QLineEdit>& txtContact = account_->txtContact;
-    forms::ControlArray<QRadioButton>& optIntBas = account_->optIntBas;
-    forms::ControlArray<QRadioButton>& optRtType = account_->optRtType;
-    forms::ControlArray<QRadioButton>& optSecured = account_->optSecured;
-    QCheckBox*& chkAcctActive = account_->chkAcctActive;
-    QCheckBox*& chkEscAcct = account_->chkEscAcct;
-    forms::ControlArray<QLineEdit>& txtCust0 = account_->txtCust0;
-    forms::ControlArray<QLineEdit>& txtCust1 = account_->txtCust1;
-    QLineEdit*& txtCust12 = account_->txtCust12;
-    QLabel*& lblCust7 = account_->lblCust7;
-    QLabel*& lblCust9 = account_->lblCust9;
-    QLabel*& lblCust10 = account_->lblCust10;
-    QLabel*& lblCust26 = account_->lblCust26;
-    QLineEdit*& txtCustPrinDue = account_->txtCustPrinDue;
-    QLineEdit*& txtCustIntDue = account_->txtCustIntDue;
-    QLineEdit*& txtCustEscrowDue = account_->txtCustEscrowDue;
-    QLabel*& vseCBillDue = account_->vseCBillDue;
-    forms::ControlArray<styledButton>& cmdCalndr = account_->cmdCalndr;
-    styledButton*& cmdEscroBal = account_->cmdEscroBal;
-    styledButton*& cmdWizard = account_->cmdWizard;
-    QFrame*& fraPayoff = account_->fraPayoff;
-    QLineEdit*& txtPayoffDate = account_->txtPayoffDate;
-    QLabel*& lblPerDiem = account_->lblPerDiem;
-    QLabel*& pnlPayoff = account_->pnlPayoff;
 };

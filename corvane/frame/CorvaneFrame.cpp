@@ -67,7 +67,7 @@ class GridRoom : public QObject
 public:
     explicit GridRoom(Corvane& w) : QObject(&w), w_(w)
     {
-        for (QTableView* g : {w.dbgListing, w.TranTabs().dbgTran, w.BillsOut().dbgBOut}) {
+        for (QTableView* g : {w.List().dbgListing, w.TranTabs().dbgTran, w.BillsOut().dbgBOut}) {
             connect(g->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Later(); });
             g->installEventFilter(this);
         }
@@ -115,7 +115,7 @@ private:
     {
         if (!w_.isVisible() || w_.isMinimized())
             return;
-        const int list = w_.dbgListing->isHidden() ? 0 : std::max(0, Lacks(w_.dbgListing));
+        const int list = w_.List().dbgListing->isHidden() ? 0 : std::max(0, Lacks(w_.List().dbgListing));
         if (w_.isMaximized() || w_.isFullScreen()) {
             // The window has the screen's size: the list takes what it lacks
             // from the tabs beside it.
@@ -267,7 +267,7 @@ void Corvane::ConnectFrameHandlers()
     // The file commands connect their menu items.
     files_ = std::make_unique<DataFiles>(*this, *bookWatch_);
     // The Bills Due panel of a matured loan starts its renewal.
-    forms::OnClick(vseCBillDue, tranTabs_, &transactions::TranTabs::txtvseCBillDue_Click);
+    forms::OnClick(AccountTab().vseCBillDue, tranTabs_, &transactions::TranTabs::txtvseCBillDue_Click);
     reports_ = std::make_unique<ReportsAdapter>(*this, Session());
     // The bills and notices print in the preview with the bills' layout.
     billing::InstallBillsLayout();
@@ -438,7 +438,7 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
             move(dcCust, dao::actionMoveNext);
         keyCode = 0;
         shift = 0;
-        dbgListing->setFocus();
+        List().dbgListing->setFocus();
         break;
     case 2:
     case 3: {
@@ -546,8 +546,8 @@ void Corvane::vsIndexTab1_Switch(int newTab)
     switch (newTab) {
     case 0:
     case 1:
-        ShowAccountBoxesOnSwitch(newTab);
-        dbgListing->setFocus();
+        AccountTab().ShowAccountBoxesOnSwitch(newTab);
+        List().dbgListing->setFocus();
         break;
     case 2:
         FocusIfThere(TabControl(u"dbgTran"_s));
@@ -688,8 +688,8 @@ void Corvane::Form_Resize()
     const QSize fixed(forms::TwipsToPixels(kWidthTwips), forms::TwipsToPixels(kHeightTwips));
     if (!isMinimized() && (width() < fixed.width() || height() < fixed.height()))
         resize(fixed);
-    if (List().ListGridRow > 0 && dbgListing->model() != nullptr)
-        dbgListing->scrollTo(dbgListing->model()->index(std::max(0, dbgListing->currentIndex().row()), 0));
+    if (List().ListGridRow > 0 && List().dbgListing->model() != nullptr)
+        List().dbgListing->scrollTo(List().dbgListing->model()->index(std::max(0, List().dbgListing->currentIndex().row()), 0));
 }
 
 void Corvane::Form_LostFocus()
@@ -707,7 +707,7 @@ void Corvane::Form_LostFocus()
 bool Corvane::eventFilter(QObject* watched, QEvent* event)
 {
     // The no-file hint lies behind the account list: seen only while the list is not.
-    if (watched == dbgListing && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+    if (watched == List().dbgListing && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         vsListLeftCaption->setVisible(event->type() == QEvent::Hide);
     } else if (event->type() == QEvent::KeyPress && !forwardingKey_) {
         auto* w = qobject_cast<QWidget*>(watched);

@@ -208,7 +208,7 @@ void Corvane::Form_Load()
     ResetToolTips();
     vsIndexTab1->setCurrentIndex(0);
     CurTab = 0;
-    dbgListing->setFocus();
+    List().dbgListing->setFocus();
 
     TraceLogLine(u"* Mainload-block08... *"_s);
     frmSplash::UnloadAll();

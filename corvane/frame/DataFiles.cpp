@@ -127,7 +127,7 @@ DataFiles::DataFiles(Corvane& w, BookWatch& watch) : w_(w), watch_(watch)
 
 void DataFiles::ShowNoFile()
 {
-    w_.dbgListing->hide();
+    w_.List().dbgListing->hide();
     w_.vsIndexTab1->setEnabled(false);
     w_.pnlSortSrch->setEnabled(false);
     w_.SetStatusText(Corvane::BannerLine());
@@ -152,7 +152,7 @@ bool DataFiles::LoadIntoWindow(bool progStart)
     const auto quiet = qScopeGuard([this, wasPopulating] { w_.Populating = wasPopulating; });
     const bool loaded = LoadDataFiles(progStart);
     if (loaded) {
-        w_.dbgListing->show();
+        w_.List().dbgListing->show();
         w_.vsIndexTab1->setEnabled(true);
         w_.pnlSortSrch->setEnabled(true);
     } else {

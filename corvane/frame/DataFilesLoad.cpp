@@ -428,8 +428,8 @@ bool DataFiles::LoadDataFiles(bool progStart)
             w_.Session().CurrPostYr = 0;
         }
 
-        w_.dbgListing->show();
-        w_.List().dbgListingModel->Attach(w_.dbgListing);
+        w_.List().dbgListing->show();
+        w_.List().dbgListingModel->Attach(w_.List().dbgListing);
         w_.vsIndexTab1->setEnabled(true);
 
         // The account's contact row itself is read by the account's tab, and
@@ -457,7 +457,7 @@ bool DataFiles::LoadDataFiles(bool progStart)
         w_.AccountLoaded();
 
         w_.pnlTbarCaption->setText(u"File loaded:  "_s + Book().DataFileName);
-        w_.dbgListing->show();
+        w_.List().dbgListing->show();
         w_.vsIndexTab1->setEnabled(true);
         w_.pnlSortSrch->setEnabled(true);
         result = true;

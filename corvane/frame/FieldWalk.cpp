@@ -25,7 +25,7 @@ bool RecordModes::EnterNext(QWidget* from)
     // edited transaction keeps its effective and posting dates.
     const bool editing = Book().RecMode == RecModeEdit;
     QWidget* next = forms::NextField(from, *page, [this, editing](const QWidget* w) {
-        return !w_.fraPayoff->isAncestorOf(w) &&
+        return !w_.AccountTab().fraPayoff->isAncestorOf(w) &&
                !(editing && (w == w_.TranTabs().txtTran(col::LNTRAN::TranDate) ||
                               w == w_.TranTabs().txtTran(col::LNTRAN::PostDate)));
     });

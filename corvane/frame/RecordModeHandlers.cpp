@@ -106,7 +106,7 @@ void RecordModes::mnuEditCustDelete_Click()
             w_.vsIndexTab1->setCurrentIndex(tab);
             w_.CurTab = tab;
         }
-        void FocusAccountList() override { w_.dbgListing->setFocus(); }
+        void FocusAccountList() override { w_.List().dbgListing->setFocus(); }
         void ReadFileStats() override { CrvnBas::ReadFileStats(); }
         void ReloadAccounts() override
         {

@@ -99,7 +99,7 @@ void RecordModes::FocusTabList(int tab)
     if (tab == TabTranList || tab == TabTranDetail || tab == TabBillsOut)
         FocusTabControl(&w_, tab);
     else
-        w_.dbgListing->setFocus();
+        w_.List().dbgListing->setFocus();
 }
 
 void RecordModes::RefuseInactive(int tab, const QString& title)
@@ -182,7 +182,7 @@ void RecordModes::SetDataControlsLocked(bool locked, bool includeAll, bool bills
 {
     w_.dcCust->SetEnabled(!locked);
     w_.dcContact->SetEnabled(!locked);
-    w_.dbgListing->setEnabled(!locked);
+    w_.List().dbgListing->setEnabled(!locked);
     if (includeAll) {
         for (dao::DataControl* dc : {w_.dcTran, w_.dcBillInfo, w_.dcBillOut})
             dc->SetEnabled(!locked);
@@ -206,7 +206,7 @@ namespace {
 void EnableCalendars(Corvane& w, int from, int to, bool on)
 {
     for (int i = from; i <= to; ++i) {
-        styledButton* b = w.cmdCalndr.at(i);
+        styledButton* b = w.AccountTab().cmdCalndr.at(i);
         if (b == nullptr)
             b = w.findChild<styledButton*>(u"cmdCalndr%1"_s.arg(i));
         if (b != nullptr)
@@ -256,7 +256,7 @@ void RecordModes::ClosingSteps(int index, bool resetTips)
     }
     for (styledButton* b : w_.cmdAcctNotes)
         b->setEnabled(mode == RecModeView);
-    w_.cmdEscroBal->setEnabled(mode == RecModeView && CustRec.Working()[col::LNCUST::EscrowAC].toBool());
+    w_.AccountTab().cmdEscroBal->setEnabled(mode == RecModeView && CustRec.Working()[col::LNCUST::EscrowAC].toBool());
     forms::SetTag(w_.vsListLeft, QString::number(mode));
     if (resetTips)
         w_.ResetToolTips();
@@ -300,8 +300,8 @@ int RecordModes::cmdNewCan_Click(int index)
                 }
             }
             w_.AccountTab().PopCust(0);
-            w_.txtCust(col::LNCUST::AcctNum)->setReadOnly(false);
-            w_.txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kWhiteBox);
+            w_.AccountTab().txtCust(col::LNCUST::AcctNum)->setReadOnly(false);
+            w_.AccountTab().txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kWhiteBox);
             SetDataControlsLocked(true, false, false);
             w_.dcCust->SetCaption(u"(new)"_s);
             for (int tab : {0, 1}) {
@@ -309,8 +309,8 @@ int RecordModes::cmdNewCan_Click(int index)
                 w_.cmdEditSave[tab]->setEnabled(true);
             }
             EnableCalendars(w_, 1, 4, true);
-            w_.cmdWizard->setVisible(true);
-            w_.txtCust(col::LNCUST::AcctNum)->setFocus();
+            w_.AccountTab().cmdWizard->setVisible(true);
+            w_.AccountTab().txtCust(col::LNCUST::AcctNum)->setFocus();
             break;
         }
         case TabTranDetail: {
@@ -401,9 +401,9 @@ int RecordModes::cmdNewCan_Click(int index)
     case TabInfo:
     case TabStatus: {
         if (adding) {
-            w_.txtCust(col::LNCUST::AcctNum)->setReadOnly(true);
-            w_.txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kButtonFaceBox);
-            w_.cmdWizard->setVisible(false);
+            w_.AccountTab().txtCust(col::LNCUST::AcctNum)->setReadOnly(true);
+            w_.AccountTab().txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kButtonFaceBox);
+            w_.AccountTab().cmdWizard->setVisible(false);
         } else {
             w_.AccountTab().PopCust(2);
         }
@@ -412,12 +412,12 @@ int RecordModes::cmdNewCan_Click(int index)
             ShowModeOnTab(tab, RecModeView);
         EnableCalendars(w_, 1, 4, false);
         if (!adding) {
-            w_.dbgListing->setFocus();
+            w_.List().dbgListing->setFocus();
             break;
         }
         if (RowsOf(w_.dcCust) > 0 && w_.Files().Chk4Records()) {
             ReturnListTo(Book().CustBookmark);
-            w_.dbgListing->setFocus();
+            w_.List().dbgListing->setFocus();
         } else if (RowsOf(w_.dcCust) > 0) {
             w_.cmdNewCan[0]->setFocus();
         } else {
@@ -592,9 +592,9 @@ int RecordModes::cmdEditSave_Click(int index)
             ShowModeOnTab(tab, RecModeEdit);
         EnableCalendars(w_, 1, 4, true);
         if (w_.CurTab == TabStatus)
-            w_.chkAcctActive->setFocus();
+            w_.AccountTab().chkAcctActive->setFocus();
         else
-            w_.txtCust(col::LNCUST::AcctName)->setFocus();
+            w_.AccountTab().txtCust(col::LNCUST::AcctName)->setFocus();
         break;
     case TabTranDetail:
         try {

@@ -45,8 +45,8 @@ dao::Recordset& AccountRunAdapter<Host>::AccountList()
 template <class Host>
 void AccountRunAdapter<Host>::FocusAccountList()
 {
-    if (w_.dbgListing->isEnabled() && w_.dbgListing->isVisible())
-        w_.dbgListing->setFocus();
+    if (w_.List().dbgListing->isEnabled() && w_.List().dbgListing->isVisible())
+        w_.List().dbgListing->setFocus();
 }
 
 template <class Host>

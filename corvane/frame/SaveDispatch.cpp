@@ -164,14 +164,14 @@ int RecordModes::SaveRecord(int index)
     int result = SaveResult::Saved;
 
     if (adding) {
-        w_.cmdWizard->setVisible(false);
+        w_.AccountTab().cmdWizard->setVisible(false);
         ShowNamed(&w_, u"cmdWizardB"_s, false);
     }
     switch (index) {
     case TabInfo:
     case TabStatus: {
         namespace C = col::LNCUST;
-        if (adding && w_.txtCust(C::CurrBal)->text() != w_.txtCust(C::OrigAmt)->text()) {
+        if (adding && w_.AccountTab().txtCust(C::CurrBal)->text() != w_.AccountTab().txtCust(C::OrigAmt)->text()) {
             const int answer = forms::MsgBox(
                 u"The Original Amount and Current Balance fields SHOULD "
                 u"be the same when adding a new account to the system.\r\n\r\n"
@@ -186,7 +186,7 @@ int RecordModes::SaveRecord(int index)
                     w_.vsIndexTab1->setCurrentIndex(TabInfo);
                     w_.CurTab = TabInfo;
                 }
-                w_.txtCust(C::OrigAmt)->setFocus();
+                w_.AccountTab().txtCust(C::OrigAmt)->setFocus();
                 return index;
             }
         }
@@ -206,9 +206,9 @@ int RecordModes::SaveRecord(int index)
                 w_.CurTab = TabInfo;
             }
             if (!adding && w_.CurTab != TabInfo)
-                w_.chkAcctActive->setFocus();
+                w_.AccountTab().chkAcctActive->setFocus();
             else
-                w_.txtCust(C::AcctName)->setFocus();
+                w_.AccountTab().txtCust(C::AcctName)->setFocus();
             return index;
         }
         if (adding)
@@ -295,7 +295,7 @@ void RecordModes::SaveFollowUps(int index, int result, bool adding)
                     CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
                 }
                 ReturnListTo(last.toByteArray().isEmpty() ? QVariant(w_.Session().CurAcctNum) : last);
-                w_.dbgListing->setFocus();
+                w_.List().dbgListing->setFocus();
             }
             break;
         }
@@ -320,7 +320,7 @@ void RecordModes::SaveFollowUps(int index, int result, bool adding)
             w_.dcCust->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
         }
         Book().CustBookmark = QVariant();
-        w_.dbgListing->setFocus();
+        w_.List().dbgListing->setFocus();
         break;
     case TabTranDetail: {
         SetDataControlsLocked(false, true, false);

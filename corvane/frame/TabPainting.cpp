@@ -108,7 +108,7 @@ void Corvane::dcCust_Reposition()
     LoadingAccount = false;
 
     if (CurTab <= TabStatus)
-        dbgListing->setFocus();
+        List().dbgListing->setFocus();
     else if (CurTab != TabTranDetail)
         FocusTabControl(this, CurTab);
 }

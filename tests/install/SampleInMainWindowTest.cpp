@@ -70,9 +70,9 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
     OpenSample(data_.path() + "/Data/Sample.mdb");
     W().show();
     QApplication::setActiveWindow(&W());
-    ASSERT_GT(W().dbgListing->model()->rowCount(), 0);
-    for (int row = 0; row < W().dbgListing->model()->rowCount(); ++row) {
-        W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(row, 0));
+    ASSERT_GT(W().List().dbgListing->model()->rowCount(), 0);
+    for (int row = 0; row < W().List().dbgListing->model()->rowCount(); ++row) {
+        W().List().dbgListing->setCurrentIndex(W().List().dbgListing->model()->index(row, 0));
         for (int tab = 0; tab < W().vsIndexTab1->count(); ++tab) {
             W().vsIndexTab1->setCurrentIndex(tab);
             W().CurTab = tab;
@@ -81,7 +81,7 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
         }
     }
 
-    W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(0, 0));
+    W().List().dbgListing->setCurrentIndex(W().List().dbgListing->model()->index(0, 0));
     W().vsIndexTab1->setCurrentIndex(0);
     W().CurTab = 0;
     W().Modes().cmdNewCan_Click(0);
@@ -173,12 +173,12 @@ TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
     }
 
     // Its first edit is saved at once with every list of the window open.
-    W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(1, 0));
-    const QString acct = W().txtCust(CrvnBas::col::LNCUST::AcctNum)->text();
+    W().List().dbgListing->setCurrentIndex(W().List().dbgListing->model()->index(1, 0));
+    const QString acct = W().AccountTab().txtCust(CrvnBas::col::LNCUST::AcctNum)->text();
     W().vsIndexTab1->setCurrentIndex(1);
     W().Modes().cmdEditSave_Click(1);
     ASSERT_EQ(Book().RecMode, RecModeEdit);
-    W().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
+    W().AccountTab().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
     W().Modes().cmdEditSave_Click(1);
     EXPECT_EQ(Book().RecMode, RecModeView);
     dao::Database db = dao::Database::Open(sample);

@@ -40,15 +40,15 @@ TEST_F(AccountFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
          [&] {
              Prepare();
              W().Modes().cmdEditSave_Click(0);
-             W().txtCust(C::AcctName)->setText("BAKER-SMITH, ANN");
+             W().AccountTab().txtCust(C::AcctName)->setText("BAKER-SMITH, ANN");
          },
          [&] { W().Modes().cmdEditSave_Click(0); }, {}, Kept(RecModeEdit)},
         {"add an account",
          [&] {
              Prepare();
              W().Modes().cmdNewCan_Click(0);
-             W().txtCust(C::AcctNum)->setText("D400");
-             W().txtCust(C::AcctName)->setText("EVANS, DI");
+             W().AccountTab().txtCust(C::AcctNum)->setText("D400");
+             W().AccountTab().txtCust(C::AcctName)->setText("EVANS, DI");
          },
          [&] { W().Modes().cmdEditSave_Click(0); }, {}, Kept(RecModeAdd)},
         {"delete an account", [&] { Prepare(); }, [&] { W().Modes().mnuEditCustDelete_Click(); },

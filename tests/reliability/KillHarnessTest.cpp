@@ -676,7 +676,7 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
         }
         // The book opens in the main window with every account listed.
         Open(book);
-        EXPECT_EQ(W().dbgListing->model()->rowCount(), kAccounts.size());
+        EXPECT_EQ(W().List().dbgListing->model()->rowCount(), kAccounts.size());
         EXPECT_TRUE(W().Db().CheckIntegrity().isEmpty());
         Stop();
         // The backup restored over the book as the kill left it, log and all,

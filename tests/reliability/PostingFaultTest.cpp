@@ -191,7 +191,7 @@ TEST_F(RenewalFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
     const Operation op{"a loan renewal", [&] { Prepare(); }, [&] { W().TranTabs().RenewLoan(Entries()); }, {},
                        [&] {
                            ExpectWindowKept(W(), RecModeView);
-                           EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
+                           EXPECT_EQ(forms::Tag(W().AccountTab().vseCBillDue), "");
                        }};
     const int injected = SweepWrites(op, db_path_);
     // A maturity of 12/31/08 names itself in the 30 characters TranDescr holds.

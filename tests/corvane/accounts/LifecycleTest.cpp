@@ -168,7 +168,7 @@ protected:
         ASSERT_EQ(Mode(), RecModeEdit);
         W().vsIndexTab1->setCurrentIndex(1);
         W().CurTab = 1;
-        testing_support::Click(W().chkAcctActive);
+        testing_support::Click(W().AccountTab().chkAcctActive);
     }
 };
 
@@ -197,7 +197,7 @@ TEST_F(LifecycleTest, InactivationAccruesMarksAndNotes)
         ClickActiveBoxInEdit();
     }
     EXPECT_EQ(Mode(), RecModeView);
-    EXPECT_FALSE(W().chkAcctActive->isChecked());
+    EXPECT_FALSE(W().AccountTab().chkAcctActive->isChecked());
     EXPECT_TRUE(W().lblInactive->isVisibleTo(&W()));
     EXPECT_EQ(W().cmdEditSave[0]->Caption(), "&Edit");
     EXPECT_EQ(forms::Tag(W().vsListLeft), "0");
@@ -224,7 +224,7 @@ TEST_F(LifecycleTest, InactivationAccruesAtTheRateInTheFile)
     SelectRow(0);
     W().Modes().cmdEditSave_Click(0);
     ASSERT_EQ(Mode(), RecModeEdit);
-    QLineEdit* rate = W().txtCust(C::CurrRate);
+    QLineEdit* rate = W().AccountTab().txtCust(C::CurrRate);
     for (int i = 0; i < W().vsIndexTab1->count(); ++i)
         if (W().vsIndexTab1->widget(i)->isAncestorOf(rate)) {
             W().vsIndexTab1->setCurrentIndex(i);
@@ -244,7 +244,7 @@ TEST_F(LifecycleTest, InactivationAccruesAtTheRateInTheFile)
             .MsgBox("Account is now Inactive!", Contains("Interest has been accrued through"), forms::vbOK);
         W().vsIndexTab1->setCurrentIndex(1);
         W().CurTab = 1;
-        testing_support::Click(W().chkAcctActive);
+        testing_support::Click(W().AccountTab().chkAcctActive);
     }
     EXPECT_EQ(Mode(), RecModeView);
     W().Files().CloseDatabase();
@@ -292,9 +292,9 @@ TEST_F(LifecycleTest, InactivationSavesTheEditsWithItOrNothing)
             box->selectAll();
             testing_support::TypeInto(box, text);
         };
-        typeInto(W().txtCust(C::Officer), "RKT");
-        typeInto(W().txtCust(C::Maker1), "Ann B. Baker");
-        typeInto(W().txtContact(CrvnBas::col::CONTACT::Addr1), "9 Oak Ln");
+        typeInto(W().AccountTab().txtCust(C::Officer), "RKT");
+        typeInto(W().AccountTab().txtCust(C::Maker1), "Ann B. Baker");
+        typeInto(W().AccountTab().txtContact(CrvnBas::col::CONTACT::Addr1), "9 Oak Ln");
         {
             ModalScript script;
             script.MsgBox("WARNING!", Exact(kInactivateWarning), forms::vbYes)
@@ -305,10 +305,10 @@ TEST_F(LifecycleTest, InactivationSavesTheEditsWithItOrNothing)
                 script.MsgBox("Please note...", Contains("Nothing was saved"), forms::vbOK);
             W().vsIndexTab1->setCurrentIndex(1);
             W().CurTab = 1;
-            testing_support::Click(W().chkAcctActive);
+            testing_support::Click(W().AccountTab().chkAcctActive);
         }
         EXPECT_EQ(Mode(), RecModeView);
-        EXPECT_EQ(W().chkAcctActive->isChecked(), !written);
+        EXPECT_EQ(W().AccountTab().chkAcctActive->isChecked(), !written);
         W().Files().CloseDatabase();
         EXPECT_EQ(Stored("A100", "Officer").toString(), written ? "RKT" : "JLM");
         EXPECT_EQ(Stored("A100", "Maker1").toString(), written ? "Ann B. Baker" : "Ann Baker");
@@ -345,7 +345,7 @@ TEST_F(LifecycleTest, InactivationDeclinedKeepsTheEdit)
             W().AccountTab().SetCustText(C::Officer, "ZZZ");
         }
         EXPECT_EQ(Mode(), RecModeEdit);
-        EXPECT_TRUE(W().chkAcctActive->isChecked());
+        EXPECT_TRUE(W().AccountTab().chkAcctActive->isChecked());
         EXPECT_FALSE(W().lblInactive->isVisibleTo(&W()));
         EXPECT_EQ(Text(C::Officer), "ZZZ");
         EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 1);
@@ -405,10 +405,10 @@ TEST_F(LifecycleTest, ClickInViewModeBeepsAndPutsTheBoxBack)
     const int beeps = forms::BeepCount();
     W().vsIndexTab1->setCurrentIndex(1);
     W().CurTab = 1;
-    W().chkAcctActive->setEnabled(true);
-    testing_support::Click(W().chkAcctActive);
+    W().AccountTab().chkAcctActive->setEnabled(true);
+    testing_support::Click(W().AccountTab().chkAcctActive);
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
-    EXPECT_TRUE(W().chkAcctActive->isChecked());
+    EXPECT_TRUE(W().AccountTab().chkAcctActive->isChecked());
     EXPECT_EQ(Mode(), RecModeView);
 }
 
@@ -419,7 +419,7 @@ TEST_F(LifecycleTest, ReactivationWritesTheReinstatementAndAccruesFromItsDate)
     Open(MakeFullBook());
     ReinstateB200();
     EXPECT_EQ(Mode(), RecModeView);
-    EXPECT_TRUE(W().chkAcctActive->isChecked());
+    EXPECT_TRUE(W().AccountTab().chkAcctActive->isChecked());
     EXPECT_FALSE(W().lblInactive->isVisibleTo(&W()));
     EXPECT_EQ(W().Session().CurAcctNum, "B200");
     EXPECT_EQ(Text(C::LastUpdt), "03/10/2026");
@@ -525,7 +525,7 @@ TEST_F(LifecycleTest, ReactivationFailingMidwayLeavesTheFileUnchanged)
         W().Modes().cmdEditSave_Click(0);
     }
     EXPECT_EQ(Mode(), RecModeView);
-    EXPECT_FALSE(W().chkAcctActive->isChecked());
+    EXPECT_FALSE(W().AccountTab().chkAcctActive->isChecked());
     W().Files().CloseDatabase();
     EXPECT_EQ(RowsOf("LNTRAN", "B200"), 1);
     EXPECT_EQ(RowsOf("Notes", "B200"), 1);
@@ -549,9 +549,9 @@ TEST_F(LifecycleTest, ARefusedNoteLeavesTheNotesFlagAsItWas)
             .MsgBox("Account is now Inactive!", Contains("Interest has been accrued through"), forms::vbOK);
         ClickActiveBoxInEdit();
     }
-    EXPECT_FALSE(W().chkAcctActive->isChecked());
+    EXPECT_FALSE(W().AccountTab().chkAcctActive->isChecked());
     ReinstateB200();
-    EXPECT_TRUE(W().chkAcctActive->isChecked());
+    EXPECT_TRUE(W().AccountTab().chkAcctActive->isChecked());
     W().Files().CloseDatabase();
     EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 0);
     EXPECT_EQ(Stored("B200", "ActiveAC").toInt(), 1);
@@ -682,7 +682,7 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
             rows = {{"A100", "BAKER, ANN"}, {"B200", "CARTER, BOB"}, {"C300", "DAVIS, CY"}};
         }
         ASSERT_EQ(W().Session().CurAcctNum, rows[0].first);
-        QTableView* list = W().dbgListing;
+        QTableView* list = W().List().dbgListing;
         for (const int row : {2, 0, 1}) {
             SCOPED_TRACE(row);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -693,11 +693,11 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
             EXPECT_EQ(W().dcCust->GetRecordset().Value("AcctNum").toString(), acct);
             EXPECT_EQ(Text(C::AcctNum), acct);
             EXPECT_EQ(Text(C::AcctName), name);
-            EXPECT_EQ(W().txtCust0(1)->text().trimmed(), acct);
+            EXPECT_EQ(W().AccountTab().txtCust0(1)->text().trimmed(), acct);
             // The transactions' heading names it once that tab is in sight.
             ClickTab(accounts::TabTranList);
-            EXPECT_EQ(W().txtCust0(2)->text().trimmed(), acct);
-            EXPECT_EQ(W().txtCust1(2)->text().trimmed(), name);
+            EXPECT_EQ(W().AccountTab().txtCust0(2)->text().trimmed(), acct);
+            EXPECT_EQ(W().AccountTab().txtCust1(2)->text().trimmed(), name);
             ClickTab(accounts::TabInfo);
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion(acct, name)), forms::vbNo);

@@ -121,11 +121,11 @@ TEST_F(RecordModeTest, TransitionTable)
         EXPECT_EQ(TabsEnabled(), c.tabsInMode);
         EXPECT_FALSE(W().cmdAcctNotes[tab]->Enabled());
         EXPECT_FALSE(W().dcCust->Enabled());
-        EXPECT_FALSE(W().dbgListing->isEnabled());
+        EXPECT_FALSE(W().List().dbgListing->isEnabled());
         EXPECT_EQ(W().mnuEditCust->menuAction()->isEnabled(), false);
         if (tab <= 1) {
             EXPECT_EQ(W().lblRecMode[1 - tab]->text(), c.banner);
-            EXPECT_TRUE(W().cmdCalndr(1)->Enabled());
+            EXPECT_TRUE(W().AccountTab().cmdCalndr(1)->Enabled());
         }
 
         W().Modes().cmdNewCan_Click(tab);
@@ -133,10 +133,10 @@ TEST_F(RecordModeTest, TransitionTable)
         ExpectLook(tab, kView, "&Edit", "Edit the displayed record", "&New", c.viewNewTag);
         EXPECT_TRUE(W().cmdAcctNotes[tab]->Enabled());
         EXPECT_TRUE(W().dcCust->Enabled());
-        EXPECT_TRUE(W().dbgListing->isEnabled());
+        EXPECT_TRUE(W().List().dbgListing->isEnabled());
         EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(0));
         EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(4));
-        EXPECT_FALSE(W().cmdCalndr(1)->Enabled());
+        EXPECT_FALSE(W().AccountTab().cmdCalndr(1)->Enabled());
     }
     // Cancel of a new account goes back to the account selected before New.
     SelectRow(2);
@@ -145,8 +145,8 @@ TEST_F(RecordModeTest, TransitionTable)
     W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Text(C::AcctNum), "C300");
     EXPECT_EQ(W().dcCust->Caption(), "3 of 3");
-    EXPECT_TRUE(W().txtCust(C::AcctNum)->isReadOnly());
-    EXPECT_FALSE(W().cmdWizard->isVisible());
+    EXPECT_TRUE(W().AccountTab().txtCust(C::AcctNum)->isReadOnly());
+    EXPECT_FALSE(W().AccountTab().cmdWizard->isVisible());
 }
 
 // The Edit menu's account items work on the account tabs from whatever tab is
@@ -234,7 +234,7 @@ TEST_F(RecordModeTest, DiscardQuestionsBothWays)
         SelectRow(0);
         ShowTab(0);
         c.isNew ? W().Modes().cmdNewCan_Click(0) : W().Modes().cmdEditSave_Click(0);
-        W().txtCust(C::AcctName)->setText("CHANGED");
+        W().AccountTab().txtCust(C::AcctName)->setText("CHANGED");
         CrvnBas::Book().EditChanged = true;
         {
             ModalScript script;
@@ -273,7 +273,7 @@ TEST_F(RecordModeTest, CancelAsksAboutEveryChangedEntry)
         QString shown;                     // the record's text
     };
     const std::vector<Tab> tabs = {
-        {0, [&] { return W().txtCust(C::AcctName); }, "ZED", "BAKER, ANN"},
+        {0, [&] { return W().AccountTab().txtCust(C::AcctName); }, "ZED", "BAKER, ANN"},
         {3, [&] { return W().TranTabs().txtTran(1); }, "5", "10.00"},
         {4, [&] { return W().BillInfo().txtBInfo(2); }, "ZED", "BAKER, ANN"},
         {5, [&] { return W().BillsOut().txtBOut(1); }, "02/02/2026", "02/01/2026"},
@@ -372,8 +372,8 @@ TEST_F(RecordModeTest, FailedSaveKeepsTheEntries)
 
     // An account number in use: the writer refuses it.
     W().Modes().cmdNewCan_Click(0);
-    W().txtCust(C::AcctNum)->setText("A100");
-    W().txtCust(C::AcctName)->setText("SECOND ANN");
+    W().AccountTab().txtCust(C::AcctNum)->setText("A100");
+    W().AccountTab().txtCust(C::AcctName)->setText("SECOND ANN");
     {
         ModalScript script;
         script.MsgBox("Data was not saved...",
@@ -390,8 +390,8 @@ TEST_F(RecordModeTest, FailedSaveKeepsTheEntries)
 
     // A balance that differs from the opening amount: Yes goes back to it, unsaved.
     W().Modes().cmdNewCan_Click(0);
-    W().txtCust(C::AcctNum)->setText("Z900");
-    W().txtCust(C::OrigAmt)->setText("100.00");
+    W().AccountTab().txtCust(C::AcctNum)->setText("Z900");
+    W().AccountTab().txtCust(C::OrigAmt)->setText("100.00");
     {
         ModalScript script;
         script.MsgBox("Warning...",
@@ -429,7 +429,7 @@ TEST_F(RecordModeTest, SavedEditReturnsToViewOnTheAccount)
     SelectRow(2);
     ShowTab(1);
     W().Modes().cmdEditSave_Click(1);
-    W().txtCust(C::Officer)->setText("KLM");
+    W().AccountTab().txtCust(C::Officer)->setText("KLM");
     W().Modes().cmdEditSave_Click(1);
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Stored("C300", "Officer"), QVariant("KLM"));
@@ -450,7 +450,7 @@ TEST_F(RecordModeTest, RateSavedOnTheAccountTabIsALink)
 {
     Open(MakeBook(SampleAccounts()));
     SelectRow(0);
-    QLineEdit* rate = W().txtCust(C::CurrRate);
+    QLineEdit* rate = W().AccountTab().txtCust(C::CurrRate);
     int tab = 0;
     while (tab < W().vsIndexTab1->count() && !W().vsIndexTab1->widget(tab)->isAncestorOf(rate))
         ++tab;
@@ -504,7 +504,7 @@ TEST_F(RecordModeTest, WithoutAccountsAndWithTransactions)
     }
     W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeAdd);
-    W().txtCust(C::AcctNum)->setText("X1");
+    W().AccountTab().txtCust(C::AcctNum)->setText("X1");
     W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Text(C::AcctNum), "");

@@ -163,7 +163,7 @@ TEST_F(EntryRulesTest, NegativeDuesAndBillAmountsAreRefused)
 TEST_F(EntryRulesTest, BillAmountFieldsTakeOnePointAndNoLetters)
 {
     EditBilling({});
-    EXPECT_EQ(W().vseCBillDue->text(), "Bills Due: None");
+    EXPECT_EQ(W().AccountTab().vseCBillDue->text(), "Bills Due: None");
     W().Modes().cmdNewCan_Click(4);
     ShowTab(5);
     EXPECT_EQ(W().BillsOut().dbgBOutCaption->text(), "2 Bills Outstanding for Acct. C300 - DAVIS, CY");

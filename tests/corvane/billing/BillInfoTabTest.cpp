@@ -35,7 +35,7 @@ TEST_F(BillingTest, AccountWithoutBillingRow)
     SelectAccount("A100");
     ClickTab(4);
     EXPECT_EQ(BInfo(B::AcctNum), "(No Record)");
-    EXPECT_EQ(W().vseCBillDue->text(), "Bill Due:  N/A");
+    EXPECT_EQ(W().AccountTab().vseCBillDue->text(), "Bill Due:  N/A");
     EXPECT_TRUE(W().mnuEditBillAdd->isEnabled());
     EXPECT_FALSE(W().mnuEditBillEdit->isEnabled());
     EXPECT_FALSE(W().mnuEditBillDelete->isEnabled());
@@ -67,9 +67,9 @@ TEST_F(BillingTest, LoadedRowTotalsAndPanels)
     EXPECT_EQ(BInfo(B::NextDue), "04/01/2026");
     EXPECT_EQ(W().BillInfo().cboFreq->currentText(), "Monthly");
     EXPECT_EQ(W().BillInfo().cboDueDt->currentText(), "1st");
-    EXPECT_EQ(W().vseCBillDue->text(), "Bill Due: 3/1/26 - $405.00");
-    EXPECT_EQ(W().txtCustPrinDue->text(), "250.00");
-    EXPECT_EQ(W().txtCustEscrowDue->text(), "40.00");
+    EXPECT_EQ(W().AccountTab().vseCBillDue->text(), "Bill Due: 3/1/26 - $405.00");
+    EXPECT_EQ(W().AccountTab().txtCustPrinDue->text(), "250.00");
+    EXPECT_EQ(W().AccountTab().txtCustEscrowDue->text(), "40.00");
     ClickTab(5);
     EXPECT_EQ(W().BillsOut().lblOutTot[1]->text(), "100.00 ");
     EXPECT_EQ(W().BillsOut().lblOutTot[4]->text(), "40.00 ");
@@ -86,8 +86,8 @@ TEST_F(BillingTest, LoadedRowTotalsAndPanels)
     EXPECT_EQ(BInfo(B::TotEscro), "0.00");
     EXPECT_EQ(BInfo(B::BillAmt), "200.00");
     EXPECT_EQ(BInfo(B::SchdBal), "N/A");
-    EXPECT_EQ(W().vseCBillDue->text(), "Bill(s) Due: 3/1/26  (MATURED)");
-    EXPECT_EQ(W().txtCustEscrowDue->text(), "n/a");
+    EXPECT_EQ(W().AccountTab().vseCBillDue->text(), "Bill(s) Due: 3/1/26  (MATURED)");
+    EXPECT_EQ(W().AccountTab().txtCustEscrowDue->text(), "n/a");
     EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(5));
 }
 
@@ -214,7 +214,7 @@ TEST_F(BillingTest, RefusedAmountStopsTheSaveNamingItsBox)
     ASSERT_TRUE(W().Session().billing);
     EXPECT_EQ(W().Session().billing->perPymt, CrvnBas::Cents::Of(250));
     EXPECT_EQ(BInfo(B::BillAmt), "265.00");
-    EXPECT_EQ(W().txtCustEscrowDue->text(), "20.00");
+    EXPECT_EQ(W().AccountTab().txtCustEscrowDue->text(), "20.00");
 }
 
 TEST_F(BillingTest, PeriodicPaymentOfNothingIsConfirmed)
@@ -339,7 +339,7 @@ TEST_F(BillingTest, NewSetupStartsFromTheAccountRecord)
                                                         {C::LastPayDt, "12/31/2025"},
                                                         {C::CurrBal, "1,234.00"}};
     for (const auto& [col, text] : otherFigures)
-        W().txtCust(col)->setText(QString::fromUtf8(text));
+        W().AccountTab().txtCust(col)->setText(QString::fromUtf8(text));
     ShowTab(4);
     W().Modes().cmdNewCan_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);

@@ -302,8 +302,8 @@ TEST_F(WizBillTest, FiguresComeFromTheAccountRecord)
         {C::CurrRate, "9.9999"},       {C::UnpdInt, "99.00"},       {C::OtherDue, "8.00"},
         {C::LFDue, "6.00"}};
     for (const auto& [col, text] : otherFigures)
-        W().txtCust(col)->setText(QString::fromUtf8(text));
-    W().chkEscAcct->setChecked(true);
+        W().AccountTab().txtCust(col)->setText(QString::fromUtf8(text));
+    W().AccountTab().chkEscAcct->setChecked(true);
     RunWizard([&](W_& w) {
         EXPECT_EQ(w.windowTitle(), "New Billing Info Wizard  [D400 - EVANS, DOT]");
         EXPECT_EQ(w.cboDueDt->currentText(), "10th");

@@ -659,7 +659,7 @@ TEST_F(FileCommandsTest, ADamagedBookTakesNoWriteEvenWhenSavedWhileItsCheckRuns)
         ASSERT_TRUE(ShowsFile()) << "the window shows the book at once";
         QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
         ASSERT_EQ(Book().RecMode, RecModeEdit);
-        W().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
+        W().AccountTab().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
         script.MsgBox("Error", Contains(path + " failed its integrity check"), forms::vbNo);
         QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
         WaitForBookCheck();
@@ -762,13 +762,13 @@ TEST_F(FileCommandsTest, ARepairThatLosesTheStatsRowSaysSoAndLoadsTheBookWhole)
     ASSERT_EQ(Book().DataFileName, path);
     EXPECT_TRUE(ShowsFile());
     EXPECT_EQ(Toolbar(), "File loaded:  " + path);
-    EXPECT_EQ(W().dbgListing->model()->rowCount(), 2);
+    EXPECT_EQ(W().List().dbgListing->model()->rowCount(), 2);
     EXPECT_TRUE(W().pnlSortSrch->isEnabled());
     {
         ModalScript script;
         QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
         ASSERT_EQ(Book().RecMode, RecModeEdit);
-        W().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
+        W().AccountTab().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
         QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
         script.Verify();
     }
@@ -1276,7 +1276,7 @@ TEST_F(FileCommandsTest, ControlsThatCannotActAreDrawnDisabled)
         const char* name;
         styledButton* button;
     } cases[] = {{"New", W().cmdNewCan[0]}, {"Edit", W().cmdEditSave[0]}, {"Notes", W().cmdAcctNotes[0]},
-                 {"payoff date", W().cmdCalndr(0)}};
+                 {"payoff date", W().AccountTab().cmdCalndr(0)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(c.button, nullptr);
@@ -1295,8 +1295,8 @@ TEST_F(FileCommandsTest, ControlsThatCannotActAreDrawnDisabled)
 
     OpenWithMenu(MakeDataFile("One.mdb", {{"A1", "ABLE"}}));
     ASSERT_FALSE(Book().DataFileName.isEmpty());
-    QLineEdit* rate = W().txtCust(col::LNCUST::CurrRate);
-    QLineEdit* name = W().txtCust(col::LNCUST::AcctName);
+    QLineEdit* rate = W().AccountTab().txtCust(col::LNCUST::CurrRate);
+    QLineEdit* name = W().AccountTab().txtCust(col::LNCUST::AcctName);
     W().mnuFileClose->trigger();
     ASSERT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_FALSE(rate->isEnabled());

@@ -58,7 +58,7 @@ protected:
         ShowTab(accounts::TabStatus);
         W().Modes().cmdEditSave_Click(accounts::TabStatus);
         ASSERT_EQ(Mode(), RecModeEdit);
-        W().txtCust(C::Officer)->setText("KLM");
+        W().AccountTab().txtCust(C::Officer)->setText("KLM");
         W().Modes().cmdEditSave_Click(accounts::TabStatus);
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_EQ(Stored("B1", "Officer"), QVariant("KLM"));
@@ -214,8 +214,8 @@ TEST_F(FirstUseTest, AnErrorInAListMoveIsToldAndTheWindowCarriesOn)
     {
         ModalScript script;
         script.MsgBox(QGuiApplication::applicationDisplayName(), Contains("dcCust_Reposition"), forms::vbOK);
-        W().dbgListing->setFocus();
-        QTest::keyClick(W().dbgListing, Qt::Key_Down);
+        W().List().dbgListing->setFocus();
+        QTest::keyClick(W().List().dbgListing, Qt::Key_Down);
         script.Verify();
     }
     {

@@ -265,13 +265,13 @@ protected:
     // The list hidden with the no-file hint behind it in sight, tabs and search off.
     bool ShowsNoFile() const
     {
-        return w_->dbgListing->isHidden() && w_->vsListLeftCaption->isVisible() && !w_->vsIndexTab1->isEnabled() &&
+        return w_->List().dbgListing->isHidden() && w_->vsListLeftCaption->isVisible() && !w_->vsIndexTab1->isEnabled() &&
                !w_->pnlSortSrch->isEnabled();
     }
     // The list over the hint; the search panel follows the account count too (SetMenus).
     bool ShowsFile() const
     {
-        return w_->dbgListing->isVisible() && !w_->vsListLeftCaption->isVisible() && w_->vsIndexTab1->isEnabled();
+        return w_->List().dbgListing->isVisible() && !w_->vsListLeftCaption->isVisible() && w_->vsIndexTab1->isEnabled();
     }
 
     TempDir app_;  // the program folder

@@ -44,7 +44,7 @@ TEST_F(KeyboardTest, SaveClickedWhileTheRateAsksGoesOnAfterYes)
     ASSERT_EQ(Mode(), RecModeEdit);
     for (const int answer : {forms::vbNo, forms::vbYes}) {
         SCOPED_TRACE(answer);
-        TypeInto(W().txtCust(C::CurrRate), "7");
+        TypeInto(W().AccountTab().txtCust(C::CurrRate), "7");
         {
             ModalScript script;
             script.MsgBox("Important note...", Contains("Changing the Current Rate for this account"), answer);
@@ -56,8 +56,8 @@ TEST_F(KeyboardTest, SaveClickedWhileTheRateAsksGoesOnAfterYes)
             EXPECT_DOUBLE_EQ(AccountRow("F100")[C::CurrRate].toDouble(), 7.0);
         } else {
             EXPECT_EQ(Mode(), RecModeEdit);
-            EXPECT_EQ(Focused(), W().txtCust(C::CurrRate));
-            EXPECT_EQ(W().txtCust(C::CurrRate)->text(), "6.0000");
+            EXPECT_EQ(Focused(), W().AccountTab().txtCust(C::CurrRate));
+            EXPECT_EQ(W().AccountTab().txtCust(C::CurrRate)->text(), "6.0000");
             EXPECT_DOUBLE_EQ(AccountRow("F100")[C::CurrRate].toDouble(), 6.0);
         }
     }
@@ -140,7 +140,7 @@ TEST_F(KeyboardTest, TheAccessKeyPressesTheFocusedButton)
     OpenBook();
     SelectAccount("H300");
     ShowTabAsUser(TabInfo);
-    W().dbgListing->setFocus();
+    W().List().dbgListing->setFocus();
     Press(Qt::Key_E, Qt::AltModifier);
     QCoreApplication::processEvents();
     ASSERT_EQ(Mode(), RecModeView);
@@ -173,7 +173,7 @@ TEST_F(KeyboardTest, TheHelpMenuHasAnAccessKey)
 {
     OpenBook();
     ShowTabAsUser(TabInfo);
-    W().dbgListing->setFocus();
+    W().List().dbgListing->setFocus();
     Press(Qt::Key_H, Qt::AltModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), W().mnuHelp);
@@ -219,7 +219,7 @@ TEST_F(KeyboardTest, ARefusedDateIsNamedByItsBox)
     ShowTabAsUser(TabInfo);
     testing_support::Click(W().cmdEditSave[TabInfo]);
     ASSERT_EQ(Mode(), RecModeEdit);
-    TypeInto(W().txtCust(C::NoteDate), "2/30/2026");
+    TypeInto(W().AccountTab().txtCust(C::NoteDate), "2/30/2026");
     {
         ModalScript script;
         script.MsgBox("Date Input Error...",
@@ -228,7 +228,7 @@ TEST_F(KeyboardTest, ARefusedDateIsNamedByItsBox)
         ClickAtPlace(W(), PlaceOf(W().cmdEditSave[TabInfo]));
     }
     EXPECT_EQ(Mode(), RecModeEdit);
-    EXPECT_EQ(Focused(), W().txtCust(C::NoteDate));
+    EXPECT_EQ(Focused(), W().AccountTab().txtCust(C::NoteDate));
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST_P(TabWalkTest, FollowsTheScreenAndReachesEveryControl)
         if (s.mode != RecModeView)
             return w == W().BillInfo().txtBInfo(B::AcctName); // the billing record's name is the account's
 
-        if (w == W().dbgListing)
+        if (w == W().List().dbgListing)
             return s.tab > TabStatus;
         const bool onTab = std::any_of(W().vseMain.begin(), W().vseMain.end(),
                                        [w](const QWidget* page) { return page->isAncestorOf(w); });
@@ -173,13 +173,13 @@ TEST_F(KeyboardTest, TabLeavesTheAccountListForTheSearchRow)
 {
     OpenBook();
     ShowTabAsUser(TabInfo);
-    W().dbgListing->setFocus();
+    W().List().dbgListing->setFocus();
     const QString acct = W().Session().CurAcctNum;
     Press(Qt::Key_Tab);
-    EXPECT_NE(Focused(), W().dbgListing);
+    EXPECT_NE(Focused(), W().List().dbgListing);
     EXPECT_EQ(W().Session().CurAcctNum, acct) << "Tab moved the account list";
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(Focused(), W().dbgListing);
+    EXPECT_EQ(Focused(), W().List().dbgListing);
 }
 
 // In add and edit mode the search row cannot act: its buttons, enabled by a
@@ -232,7 +232,7 @@ TEST_F(KeyboardTest, LeftAndRightGoAlongTheMenuBarToPreferences)
     // takes every other key, and the transaction list.
     for (const int tab : {TabInfo, TabTranList}) {
         ShowTabAsUser(tab);
-        W().dbgListing->setFocus();
+        W().List().dbgListing->setFocus();
         const QString acct = W().Session().CurAcctNum;
         PressInMenu(Qt::Key_F, Qt::AltModifier);
         ASSERT_EQ(QApplication::activePopupWidget(), W().mnuFile) << "tab " << tab;

@@ -252,7 +252,7 @@ TEST_F(KeyboardTest, BaseRateAndEscrowWindowsWalkInScreenOrder)
         CheckTabWalk(&d, "Escrow account info");
         d.reject();
     });
-    W().cmdEscroBal->Click();
+    W().AccountTab().cmdEscroBal->Click();
     script.Verify();
 }
 

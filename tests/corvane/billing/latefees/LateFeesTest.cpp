@@ -573,10 +573,10 @@ TEST_F(LateFeesTest, OneClickOnTheAccountsBoxTicksItAndTheRunChargesIt)
     W().activateWindow();
     QApplication::setActiveWindow(&W());
     const auto select = [&](const QString& acct) {
-        auto* model = W().dbgListing->model();
+        auto* model = W().List().dbgListing->model();
         for (int r = 0; r < model->rowCount(); ++r)
             if (model->index(r, 1).data().toString().trimmed() == acct)
-                W().dbgListing->setCurrentIndex(model->index(r, 0));
+                W().List().dbgListing->setCurrentIndex(model->index(r, 0));
         QCoreApplication::processEvents();
         ASSERT_EQ(W().Session().CurAcctNum.trimmed(), acct);
     };

@@ -490,7 +490,7 @@ TEST_F(RatesTest, CautionForAFloatingAccountWithoutABaseRate)
     OpenWithMenu(MakeBook());
     Prefs.FloatRateOn = true;
     Prefs.BaseRate = 8.25;
-    transactions::NoRateIndex(W().optRtType(0)->isChecked()); // nothing to say: the script would fail on a question
+    transactions::NoRateIndex(W().AccountTab().optRtType(0)->isChecked()); // nothing to say: the script would fail on a question
 
     Prefs.BaseRate = -99;
     {
@@ -500,7 +500,7 @@ TEST_F(RatesTest, CautionForAFloatingAccountWithoutABaseRate)
                             "'Tools | Update Base Rate index...' from the menu bar to enter a Base Rate or edit the "
                             "current Customer to change this account to a 'fixed' rate basis."),
                       forms::vbOK);
-        transactions::NoRateIndex(W().optRtType(0)->isChecked());
+        transactions::NoRateIndex(W().AccountTab().optRtType(0)->isChecked());
     }
     Prefs.FloatRateOn = false;
     ModalScript script;
@@ -509,7 +509,7 @@ TEST_F(RatesTest, CautionForAFloatingAccountWithoutABaseRate)
                         "from the main menu bar to enable this feature before you attempt to use it for any new or "
                         "existing accounts."),
                   forms::vbOK);
-    transactions::NoRateIndex(W().optRtType(0)->isChecked());
+    transactions::NoRateIndex(W().AccountTab().optRtType(0)->isChecked());
 }
 
 // One account's step on the account as the run read it, without the main

@@ -145,7 +145,7 @@ protected:
         };
         for (const auto& c : totals) {
             EXPECT_NEAR(stored[c.column].toDouble(), c.expected, 0.005) << c.name;
-            EXPECT_EQ(W().txtCust(c.column)->text(), rt::Format(c.expected, u"Standard")) << c.name << " shown";
+            EXPECT_EQ(W().AccountTab().txtCust(c.column)->text(), rt::Format(c.expected, u"Standard")) << c.name << " shown";
         }
     }
 

@@ -144,18 +144,18 @@ TEST_F(SaveTranTest, PostsAPaymentEndToEndOnEveryBasis)
         ExpectChainHolds(acct);
 
         // The tabs show the account as stored and the new link.
-        EXPECT_EQ(W().txtCust(C::CurrBal)->text(), "10,500.00");
+        EXPECT_EQ(W().AccountTab().txtCust(C::CurrBal)->text(), "10,500.00");
         EXPECT_EQ(W().TranTabs().lblCurrBal->text(), "10,500.00");
-        EXPECT_EQ(W().txtCust(C::LastPayDt)->text(), "03/31/2024");
+        EXPECT_EQ(W().AccountTab().txtCust(C::LastPayDt)->text(), "03/31/2024");
         EXPECT_EQ(W().dcTran->Caption(), "2 of 2");
         EXPECT_EQ(Box(T::TranDate), "03/31/2024");
         EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "2 transactions for Acct. " + acct + " - BASIS " + QString::number(basis));
         // The payoff quote follows the posting: it reads as it does when the
         // stored account is shown afresh.
-        const QString payoffAfterPosting = W().pnlPayoff->text();
+        const QString payoffAfterPosting = W().AccountTab().pnlPayoff->text();
         SelectAccount(basis == 0 ? "B1" : "B0");
         SelectAccount(acct);
-        EXPECT_EQ(W().pnlPayoff->text(), payoffAfterPosting);
+        EXPECT_EQ(W().AccountTab().pnlPayoff->text(), payoffAfterPosting);
     }
 }
 
@@ -343,7 +343,7 @@ TEST_F(SaveTranTest, FocusAfterSavingAnOlderLink)
         }
         ASSERT_EQ(Mode(), RecModeView);
         EXPECT_EQ(QApplication::activeWindow(), &W());
-        EXPECT_EQ(QApplication::focusWidget(), W().txtCust0(3));
+        EXPECT_EQ(QApplication::focusWidget(), W().AccountTab().txtCust0(3));
         EXPECT_EQ(Box(T::TranDescr), "FIRST");
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
@@ -376,7 +376,7 @@ TEST_F(SaveTranTest, RecalculatesTheWorkedChain)
     ExpectChainHolds("W1");
     // The tab shows the edited link again, the account its new balance.
     EXPECT_EQ(Box(T::PrinPymt), "2,000.00");
-    EXPECT_EQ(W().txtCust(C::CurrBal)->text(), "8,000.00");
+    EXPECT_EQ(W().AccountTab().txtCust(C::CurrBal)->text(), "8,000.00");
 }
 
 // Another program cut the worked chain's opening balance to 9,000.00 (T1's

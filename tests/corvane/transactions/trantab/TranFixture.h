@@ -183,7 +183,7 @@ protected:
     // Selects the account `acct` in the list.
     void SelectAccount(const QString& acct)
     {
-        auto* model = W().dbgListing->model();
+        auto* model = W().List().dbgListing->model();
         for (int r = 0; r < model->rowCount(); ++r) {
             if (model->index(r, 1).data().toString().trimmed() == acct) {
                 SelectRow(r);
