@@ -9,6 +9,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/BookCheck.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/records/OpenBook.h"
 #include "platform/dao/DataControl.h"
@@ -147,7 +148,7 @@ void BM_OpenDataFile(benchmark::State& state)
         const double c1b = ThreadCpuMicros();
         CrvnBas::Book().DataFileName = book;
         window.Populating = true;
-        const bool loaded = window.LoadDataFiles(false);
+        const bool loaded = window.Files().LoadDataFiles(false);
         window.Populating = false;
         auto t2 = Clock::now();
         const double c2 = ThreadCpuMicros();
@@ -166,7 +167,7 @@ void BM_OpenDataFile(benchmark::State& state)
         // The boxes emptied: the next open fills every one afresh, as the
         // first open of a session does, not over this account's texts.
         state.PauseTiming();
-        window.CloseDatabase();
+        window.Files().CloseDatabase();
         EmptyBoxes(*window.vsIndexTab1);
         state.ResumeTiming();
         raw += Micros(t1 - t0);

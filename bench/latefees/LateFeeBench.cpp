@@ -12,6 +12,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/billing/BillRuns.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Accrual.h"
@@ -285,7 +286,7 @@ void BM_LateFees(benchmark::State& state)
         const QString ourCopy = bench::FreshCopy(billed, data.filePath("ours.mdb"));
         CrvnBas::Book().DataFileName = ourCopy;
         window.Populating = true;
-        const bool loaded = window.LoadDataFiles(false);
+        const bool loaded = window.Files().LoadDataFiles(false);
         window.Populating = false;
         if (!loaded)
             state.SkipWithError("the book did not load");
@@ -305,7 +306,7 @@ void BM_LateFees(benchmark::State& state)
         auto t3 = Clock::now();
         const double c3 = bench::ThreadCpuSeconds();
         state.PauseTiming();
-        window.CloseDatabase();
+        window.Files().CloseDatabase();
         state.ResumeTiming();
         raw += Seconds(t1 - t0);
         ours += Seconds(t3 - t2);

@@ -11,6 +11,7 @@
 #include "bench/common/BenchBook.h"
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/engine/Accrual.h"
 
@@ -175,7 +176,7 @@ void TimeAccrualRun(benchmark::State& state, const AccrualRun& run)
         const QString ourCopy = bench::FreshCopy(book, data.filePath("ours.mdb"));
         CrvnBas::Book().DataFileName = ourCopy;
         window.Populating = true;
-        const bool loaded = window.LoadDataFiles(false);
+        const bool loaded = window.Files().LoadDataFiles(false);
         window.Populating = false;
         if (!loaded)
             state.SkipWithError("the book did not load");
@@ -192,7 +193,7 @@ void TimeAccrualRun(benchmark::State& state, const AccrualRun& run)
         state.PauseTiming();
         grown = ResidentMb() - before;
         walMb = QFileInfo(ourCopy + "-wal").size() / (1024.0 * 1024.0);
-        window.CloseDatabase();
+        window.Files().CloseDatabase();
         state.ResumeTiming();
         raw += Seconds(t1 - t0);
         ours += Seconds(t3 - t2);

@@ -11,6 +11,7 @@
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
@@ -286,7 +287,7 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         state.PauseTiming();
         CrvnBas::Book().DataFileName = bench::FreshCopy(book, data.filePath("ours.cvn"));
         window.Populating = true;
-        const bool loaded = window.LoadDataFiles(false);
+        const bool loaded = window.Files().LoadDataFiles(false);
         window.Populating = false;
         if (!loaded) {
             state.SkipWithError("the book did not load");
@@ -295,11 +296,11 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         // The run is timed, not the book's check beside the window that its
         // first write would wait for: the open's own benchmark counts that.
         window.AwaitBookCheck();
-        window.dbgListing->setCurrentIndex(window.dbgListing->model()->index(0, 0));
+        window.List().dbgListing->setCurrentIndex(window.List().dbgListing->model()->index(0, 0));
         window.vsIndexTab1->setCurrentIndex(accounts::TabTranDetail);
         QCoreApplication::processEvents();
         window.dcTran->UserMove(dao::actionMoveFirst);
-        window.cmdEditSave_Click(accounts::TabTranDetail);
+        window.Modes().cmdEditSave_Click(accounts::TabTranDetail);
         QLineEdit* principal = window.TranTabs().txtTran(T::PrinPymt);
         // Typed as a user types it: the box has the focus, Tab leaves it.
         if (QApplication::activeWindow() != &window)
@@ -314,13 +315,13 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         state.ResumeTiming();
         const double c2 = bench::ThreadCpuSeconds();
         const auto t2 = Clock::now();
-        window.cmdEditSave_Click(accounts::TabTranDetail);
+        window.Modes().cmdEditSave_Click(accounts::TabTranDetail);
         const auto t3 = Clock::now();
         const double c3 = bench::ThreadCpuSeconds();
         state.PauseTiming();
         if (Book().RecMode != RecModeView || answers.unexpected != 0)
             state.SkipWithError("the recalculation did not finish");
-        window.CloseDatabase();
+        window.Files().CloseDatabase();
         if (FirstPrincipal(CrvnBas::Book().DataFileName) != 1750.0)
             state.SkipWithError("the edited link was not written");
         state.ResumeTiming();

@@ -240,6 +240,8 @@ void AccountTabs::ConnectAccountFieldRules()
     forms::OnLostFocus(txtContact, this, &AccountTabs::txtContact_LostFocus);
     ConnectAccountOptionRules();
     ConnectPayoffQuote();
+    ConnectEscrowHandlers();
+    ConnectDateButtons();
 }
 
 // The effective rate of the rate the box shows (the record's while the box

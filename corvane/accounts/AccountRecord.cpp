@@ -478,4 +478,29 @@ void AccountTabs::ShowAccountOfSession()
     CustPayoff();
 }
 
+void AccountTabs::ShowAccountBoxesOnSwitch(int newTab)
+{
+    const bool floating = optRtType(1)->isChecked();
+    QLineEdit* spread = txtCust(C::RateIndx);
+    QFont bold = spread->font();
+    bold.setBold(true);
+    spread->setFont(bold);
+    spread->setEnabled(floating);
+    spread->setFocusPolicy(floating ? Qt::StrongFocus : Qt::NoFocus);
+    spread->setStyleSheet(floating ? forms::kWhiteBox : forms::kButtonFaceBox);
+    QLineEdit* rate = txtCust(C::CurrRate);
+    rate->setStyleSheet(floating ? forms::kButtonFaceBox : forms::kWhiteBox);
+    rate->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
+    if (newTab != TabStatus)
+        return;
+    const bool escrow = CustRec.Working().value(C::EscrowAC).toBool();
+    cmdEscroBal->setEnabled(escrow);
+    txtCust(C::EscroBal)->setEnabled(escrow);
+    txtCustEscrowDue->setEnabled(escrow);
+    if (!escrow) {
+        txtCust(C::EscroBal)->setText(u"n/a"_s);
+        txtCustEscrowDue->setText(u"n/a"_s);
+    }
+}
+
 } // namespace accounts

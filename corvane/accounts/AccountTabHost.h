@@ -54,6 +54,8 @@ public:
     // ---- Status line, focus and what the window shows of the account ------------------
     virtual void SetStatusText(const QString& text) = 0;
     virtual void SetFocusCtl(QWidget* control) = 0;
+    // The field that last took the focus in edit or add mode, or null.
+    virtual QWidget* FocusCtl() const = 0;
     // The text the focused field had when it got the focus, for the
     // record-mode controller's check for changed entries.
     virtual void RememberEntry(const QString& text) = 0;
@@ -67,6 +69,10 @@ public:
     virtual bool ToolTipsShown() const = 0;
     // The account tabs' New/Cancel and Edit/Save buttons are usable.
     virtual void EnableAccountButtons() = 0;
+    // The escrow switch turned `on` or off: the other tabs' escrow boxes open
+    // or close, the transaction tab shows `balance` as the escrow balance, and
+    // the billing tab the billing row's total escrow and bill amount.
+    virtual void ShowEscrowSwitch(bool on, const QString& balance, double totEscro, double billAmt) = 0;
 
     // ---- Inactivation and reactivation ---------------------------------------------------
     // The accrual-only transaction of the account shown (its inactivation).

@@ -193,6 +193,30 @@ public:
     void txtPayoffDate_KeyPress(int& KeyAscii);
     void txtPayoffDate_Change();
 
+    // ---- The escrow switch and the escrow activity window ----------------------------
+    // Switched in edit or add mode, every escrow box of the tabs opens or
+    // closes and the billing row's total escrow and bill amount follow; in
+    // view mode the switch beeps and stays as the account has it.
+    void chkEscAcct_Click();
+    void chkEscAcct_GotFocus();
+    void chkEscAcct_LostFocus();
+    void chkEscAcct_KeyPress(int& keyAscii);
+    void cmdEscroBal_Click();
+    void cmdEscroBal_GotFocus();
+    // The escrow switch's state when it got the focus (Esc puts it back).
+    bool EscAcctKept = false;
+
+    // ---- The ten date buttons ------------------------------------------------------------
+    // Buttons 0 (the payoff date) to 4 are the account tabs' own; the other
+    // tabs' buttons (5..9) join with the box each fills.
+    void AddDateButton(int index, styledButton* button, QLineEdit* box);
+    void cmdCalndr_Click(int index);
+    void cmdCalndr_GotFocus(int index);
+
+    // Back on the account tabs in view mode: the spread, rate and escrow boxes
+    // follow the account's rate type and escrow flag.
+    void ShowAccountBoxesOnSwitch(int newTab);
+
     // The start every lost-focus handler of the account boxes shares; true
     // when the field's rule is to run. `wizardSkips`: the New Account Wizard
     // button leaves the field unchecked; `helpSkips`: the toolbar's two help
@@ -212,6 +236,10 @@ private:
     void ConnectAccountFieldRules();
     void ConnectAccountOptionRules();
     void ConnectPayoffQuote();
+    void ConnectEscrowHandlers();
+    void ConnectDateButtons();
+    // Where the picker of date button `index` goes, in screen twips.
+    void CalendarPlace(const QWidget* button, int index, long& top, long& left) const;
     void ConnectLifecycleHandlers();
     void PopCustFinalSteps();
     void ShowEffectiveRate();
@@ -231,6 +259,8 @@ private:
     EntryFlags& flags_;
     session::AccountSession& session_;
     dao::Database& db_;
+    // The box each date button fills, by the button's index.
+    std::array<QLineEdit*, 10> dateBoxes_{};
 };
 
 } // namespace accounts

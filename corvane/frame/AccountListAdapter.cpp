@@ -56,8 +56,8 @@ public:
     }
 
     void SetStatusText(const QString& text) override { w_.SetStatusText(text); }
-    QWidget* FocusCtl() const override { return w_.FocusCtl; }
-    void SetFocusCtl(QWidget* control) override { w_.FocusCtl = control; }
+    QWidget* FocusCtl() const override { return w_.Modes().FocusCtl; }
+    void SetFocusCtl(QWidget* control) override { w_.Modes().FocusCtl = control; }
 
 private:
     Corvane& w_;
@@ -69,5 +69,4 @@ void Corvane::BuildAccountList()
 {
     listHost_ = new AccountListAdapter(*this);
     list_ = new accounts::AccountList(pnlSortSrch, vsListLeft, *listHost_, Session(), *dcCust);
-    dbgListing = list_->dbgListing;
 }

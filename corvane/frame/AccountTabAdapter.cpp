@@ -3,9 +3,12 @@
 #include "corvane/frame/Corvane.h"
 
 #include "corvane/accounts/AccountTabHost.h"
+#include "corvane/billing/BillingText.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/frame/RunAdapters.h"
 #include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -14,6 +17,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -44,11 +48,12 @@ public:
     void SelectTab(int tab) override { w_.vsIndexTab1->setCurrentIndex(tab); }
     int ShownTab() const override { return w_.vsIndexTab1->currentIndex(); }
     dao::DataControl& AccountList() override { return *w_.dcCust; }
-    void FocusAccountList() override { w_.dbgListing->setFocus(); }
+    void FocusAccountList() override { w_.List().dbgListing->setFocus(); }
 
     void SetStatusText(const QString& text) override { w_.SetStatusText(text); }
-    void SetFocusCtl(QWidget* control) override { w_.FocusCtl = control; }
-    void RememberEntry(const QString& text) override { w_.OldFieldText = text; }
+    void SetFocusCtl(QWidget* control) override { w_.Modes().FocusCtl = control; }
+    QWidget* FocusCtl() const override { return w_.Modes().FocusCtl; }
+    void RememberEntry(const QString& text) override { w_.Modes().OldFieldText = text; }
     void ShowInactive(bool inactive) override { w_.lblInactive->setVisible(inactive); }
     std::span<styledButton* const> NotesButtons() override { return w_.cmdAcctNotes; }
     reports::ReportWindow NotesReportWindow() override { return {&w_, w_.lblStyle, w_.lblPnum, w_.lblHideEscro}; }
@@ -58,14 +63,27 @@ public:
         w_.cmdEditSave[accounts::TabInfo]->setEnabled(true);
         w_.cmdNewCan[accounts::TabInfo]->setEnabled(true);
     }
+    void ShowEscrowSwitch(bool on, const QString& balance, double totEscro, double billAmt) override
+    {
+        transactions::TranTabs& tran = w_.TranTabs();
+        tran.txtTran(col::LNTRAN::EscroPmt)->setEnabled(on);
+        tran.lblEscrowBal->setEnabled(on);
+        tran.lblEscrowBal->setText(balance);
+        billing::BillInfoTab& info = w_.BillInfo();
+        for (int c = col::BILLING::InsEscro; c <= col::BILLING::EscroDue; ++c)
+            info.txtBInfo(c)->setEnabled(on);
+        w_.BillsOut().txtBOut(col::BILLSOUT::BillEscr)->setEnabled(on);
+        info.txtBInfo(col::BILLING::TotEscro)->setText(billing::Standard(totEscro));
+        info.txtBInfo(col::BILLING::BillAmt)->setText(billing::Standard(billAmt));
+    }
 
     transactions::AccrualHost& Accruals() override { return accruals_; }
-    void EnableTabsForView() override { w_.EnableTabsForView(); }
+    void EnableTabsForView() override { w_.Modes().EnableTabsForView(); }
     void ShowAccountTabsInView() override
     {
-        w_.SetDataControlsLocked(false, false, false);
+        w_.Modes().SetDataControlsLocked(false, false, false);
         for (int tab : {accounts::TabInfo, accounts::TabStatus}) {
-            w_.ShowModeOnTab(tab, RecModeView);
+            w_.Modes().ShowModeOnTab(tab, RecModeView);
             w_.cmdAcctNotes[tab]->setEnabled(true);
         }
         forms::SetTag(w_.vsListLeft, u"0"_s);
@@ -74,9 +92,9 @@ public:
     void ReloadAccount(const QString& acctNum) override
     {
         forms::SetTag(&w_, u"REPOP"_s);
-        if (w_.Chk4Records())
-            w_.ReturnListTo(acctNum);
-        w_.dbgListing->setFocus();
+        if (w_.Files().Chk4Records())
+            w_.Modes().ReturnListTo(acctNum);
+        w_.List().dbgListing->setFocus();
         forms::SetTag(&w_, QString());
     }
     void ShowNewestTransaction() override
@@ -133,6 +151,5 @@ void Corvane::BuildAccountTabs()
 
 void Corvane::ConnectLifecycleHandlers()
 {
-    forms::OnClick(mnuEditCustDelete, this, &Corvane::mnuEditCustDelete_Click);
-    forms::Events(cmdWizard)->OnClick([this] { cmdWizard_Click(); });
+    forms::Events(AccountTab().cmdWizard)->OnClick([this] { cmdWizard_Click(); });
 }

@@ -19,17 +19,17 @@ using namespace CrvnBas;
 void Corvane::cmdWizard_Click()
 {
     TraceGuard trace(*this, "!Sub cmdWizard_Click");
-    forms::SetTag(cmdWizard, QString());
+    forms::SetTag(AccountTab().cmdWizard, QString());
     // The field losing the focus to the wizard is not checked.
     FieldChanged = true;
-    if (FocusCtl != nullptr)
-        FocusCtl->setFocus();
+    if (Modes().FocusCtl != nullptr)
+        Modes().FocusCtl->setFocus();
     {
         WizardAdapter host(*this);
         frmWizNewAcct wizard(host);
         forms::ShowModal(wizard);
     }
-    if (forms::Tag(cmdWizard) != u"|CANCEL"_s) {
+    if (forms::Tag(AccountTab().cmdWizard) != u"|CANCEL"_s) {
         AccountTab().PopCust(2);
         Book().EditChanged = true;
     } else {
@@ -39,9 +39,9 @@ void Corvane::cmdWizard_Click()
         forms::MsgBox(u"You can continue this account setup manually\r\nor click Cancel to return to the 'View' mode"_s,
                       forms::vbInformation, u"For your information..."_s);
     }
-    forms::SetTag(cmdWizard, u"|Open the New Account Wizard to simplify an account setup"_s);
+    forms::SetTag(AccountTab().cmdWizard, u"|Open the New Account Wizard to simplify an account setup"_s);
     raise();
     update();
-    txtCust(col::LNCUST::AcctNum)->setFocus();
+    AccountTab().txtCust(col::LNCUST::AcctNum)->setFocus();
     FieldChanged = false;
 }

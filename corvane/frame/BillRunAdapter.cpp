@@ -46,13 +46,13 @@ QVariant BillRunAdapter::ListPosition(const QString& tracedAs)
 
 void BillRunAdapter::FocusList()
 {
-    w_.dbgListing->setFocus(Qt::OtherFocusReason);
+    w_.List().dbgListing->setFocus(Qt::OtherFocusReason);
 }
 
 void BillRunAdapter::ReturnListTo(const QVariant& position)
 {
     forms::SetTag(&w_, u"REPOP"_s);
-    w_.ReturnListTo(position);
+    w_.Modes().ReturnListTo(position);
     forms::SetTag(&w_, QString());
 }
 

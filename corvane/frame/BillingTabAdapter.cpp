@@ -10,6 +10,7 @@
 #include "corvane/billing/BillsOutTab.h"
 #include "corvane/billing/TabHost.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/RecordBuffers.h"
 
 #include "controls/button/styledButton.h"
@@ -93,11 +94,11 @@ public:
     QString BillingText(int col) const override { return w_.BillInfo().txtBInfo(col)->text(); }
     bool ChargesLateFees() const override { return w_.BillInfo().chkChgLtFees->checkState() == Qt::Checked; }
     bool EscrowAccount() const override { return CustRec.Working()[col::LNCUST::EscrowAC].toBool(); }
-    QString ContactLine(int line) const override { return w_.txtContact(line)->text(); }
+    QString ContactLine(int line) const override { return w_.AccountTab().txtContact(line)->text(); }
     void ShowContact() override
     {
         for (int c = 1; c < col::CONTACT::Count; ++c)
-            w_.txtContact(c)->setText(ContactRec.Working()[c].toString());
+            w_.AccountTab().txtContact(c)->setText(ContactRec.Working()[c].toString());
     }
     void RequeryContact() override
     {
@@ -112,10 +113,10 @@ public:
         billing::SummaryBoxes boxes;
         for (int i = 0; i < int(boxes.billed.size()); ++i)
             boxes.billed[i] = w_.TranTabs().lblTBills.at(i);
-        boxes.billDue = w_.vseCBillDue;
-        boxes.prinDue = w_.txtCustPrinDue;
-        boxes.intDue = w_.txtCustIntDue;
-        boxes.escrowDue = w_.txtCustEscrowDue;
+        boxes.billDue = w_.AccountTab().vseCBillDue;
+        boxes.prinDue = w_.AccountTab().txtCustPrinDue;
+        boxes.intDue = w_.AccountTab().txtCustIntDue;
+        boxes.escrowDue = w_.AccountTab().txtCustEscrowDue;
         return boxes;
     }
     void ShowBillingMenus(bool hasRow) override
@@ -137,8 +138,8 @@ public:
 
     styledButton* NewButton(int tab) override { return w_.cmdNewCan[tab]; }
     styledButton* SaveButton(int tab) override { return w_.cmdEditSave[tab]; }
-    void NewOrCancel(int tab) override { w_.cmdNewCan_Click(tab); }
-    void EditOrSave(int tab) override { w_.cmdEditSave_Click(tab); }
+    void NewOrCancel(int tab) override { w_.Modes().cmdNewCan_Click(tab); }
+    void EditOrSave(int tab) override { w_.Modes().cmdEditSave_Click(tab); }
     void ReturnToView(bool billsLeft) override
     {
         constexpr int tab = accounts::TabBillsOut;
@@ -152,8 +153,8 @@ public:
         w_.vsIndexTab1->setTabEnabled(tab, billsLeft);
         for (dao::DataControl* dc : {w_.dcCust, w_.dcContact, w_.dcTran, w_.dcBillInfo, w_.dcBillOut})
             dc->SetEnabled(true);
-        w_.dbgListing->setEnabled(true);
-        w_.lblRecMode[tab]->setText(w_.ModeBanner[RecModeView]);
+        w_.List().dbgListing->setEnabled(true);
+        w_.lblRecMode[tab]->setText(w_.Modes().ModeBanner[RecModeView]);
         w_.lblRecMode[tab]->setStyleSheet(u"color: #008000; font-weight: bold; padding: 2px;"_s);
         w_.cmdEditSave[tab]->setCaption(u"&Edit"_s);
         forms::SetTag(w_.cmdEditSave[tab], u"Edit the displayed record"_s);
@@ -173,10 +174,10 @@ public:
     void SetStatusText(const QString& text) override { w_.SetStatusText(text); }
     bool TipsShown() const override { return w_.mnuHelpTips->isChecked(); }
     void ShowHelp(int context) override { w_.ShowHelpContext(context); }
-    QWidget* FocusCtl() const override { return w_.FocusCtl; }
-    void SetFocusCtl(QWidget* control) override { w_.FocusCtl = control; }
-    void FocusAccountList() override { w_.dbgListing->setFocus(); }
-    bool EnterNext(QWidget* from) override { return w_.EnterNext(from); }
+    QWidget* FocusCtl() const override { return w_.Modes().FocusCtl; }
+    void SetFocusCtl(QWidget* control) override { w_.Modes().FocusCtl = control; }
+    void FocusAccountList() override { w_.List().dbgListing->setFocus(); }
+    bool EnterNext(QWidget* from) override { return w_.Modes().EnterNext(from); }
     // Not while the window is filled, not in view mode, not once after a
     // refusal put the focus back or a Cancel; not when the focus went to a
     // Cancel button, to one of `skipFor` or to another window. A date field
@@ -212,16 +213,17 @@ void Corvane::BuildBillingTabs()
     QWidget* page5 = vseMain[accounts::TabBillsOut]->findChild<QWidget*>(u"vseMainFields5"_s);
     billsOut_ = new billing::BillsOutTab(page5, *billingHost_, Session(), db_, *dcBillOut);
     // The window lists the tab's account name and date button with those of the other tabs.
-    txtCust1.Set(5, billsOut_->txtAcctName);
-    cmdCalndr.Set(9, billsOut_->cmdCalndr9);
+    AccountTab().txtCust1.Set(5, billsOut_->txtAcctName);
+    AccountTab().AddDateButton(9, billsOut_->cmdCalndr9, billsOut_->txtBOut(col::BILLSOUT::BillDate));
     forms::OnClick(mnuEditOutAdd, billsOut_, &billing::BillsOutTab::mnuEditOutAdd_Click);
     forms::OnClick(mnuEditOutEdit, billsOut_, &billing::BillsOutTab::mnuEditOutEdit_Click);
     forms::OnClick(mnuEditOutDelete, billsOut_, &billing::BillsOutTab::mnuEditOutDelete_Click);
 
     QWidget* page4 = vseMain[accounts::TabBillInfo]->findChild<QWidget*>(u"vseMainFields4"_s);
     billInfo_ = new billing::BillInfoTab(page4, *billingHost_, Session(), db_, *dcBillInfo, *billsOut_);
+    const std::array<int, 3> dateCols = {col::BILLING::MatyDate, col::BILLING::NextDue, col::BILLING::LastDue};
     for (int i = 0; i < int(billInfo_->cmdCalndrB.size()); ++i)
-        cmdCalndr.Set(6 + i, billInfo_->cmdCalndrB[i]);
+        AccountTab().AddDateButton(6 + i, billInfo_->cmdCalndrB[i], billInfo_->txtBInfo(dateCols[i]));
     // The delete and wizard buttons stand in the tab's row of buttons.
     if (auto* buttons = qobject_cast<QBoxLayout*>(
             cmdNewCan[accounts::TabBillInfo]->parentWidget()->layout()->itemAt(2)->layout())) {
@@ -252,7 +254,7 @@ void Corvane::ReloadAccountShown()
     }
     if (!rs.IsOpen() || rs.RecordCount() == 0) {
         AccountTab().PopCust(0);
-        Chk4Records();
+        Files().Chk4Records();
         return;
     }
     forms::SetTag(this, u"REPOP"_s);

@@ -5,6 +5,7 @@
 #include "corvane/frame/BookWatch.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 
 #include "platform/dao/Error.h"
 #include "platform/forms/Forms.h"
@@ -189,12 +190,12 @@ void BookWatch::RefuseDamagedBook()
     const int answer =
         forms::MsgBox(CheckFailedText(path, found), forms::vbQuestion | forms::vbYesNo, u"Error"_s);
     if (Book().DataFileName == path)
-        w_.mnuFileClose_Click();
+        w_.Files().mnuFileClose_Click();
     if (answer == forms::vbYes) {
         int status = 0;
         if (RepairDatabaseX(path, status)) {
             Book().DataFileName = path;
-            w_.ReopenAfterDBUtil();
+            w_.Files().ReopenAfterDBUtil();
         }
     }
     SetMenus();

@@ -10,6 +10,7 @@
 #include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillsOutTab.h"
 #include "corvane/frame/MainMenus.h"
+#include "corvane/frame/RecordModes.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/session/AccountSession.h"
 #include "corvane/transactions/BillPayment.h"
@@ -42,6 +43,7 @@ class styledButton;
 class ReportsAdapter;
 class BookCheck;
 class BookWatch;
+class DataFiles;
 
 namespace print {
 class PrinterSelection;
@@ -113,9 +115,6 @@ public:
     QWidget* vseMainForm = nullptr;
     QFrame* vsListLeft = nullptr;
     QLabel* vsListLeftCaption = nullptr; // the no-file hint behind the list
-    // The account list's grid (List().dbgListing), named here for the tabs
-    // that hand it the focus.
-    QTableView* dbgListing = nullptr;
     QTabWidget* vsIndexTab1 = nullptr;
     std::array<QWidget*, kTabCount> vseMain{};
     std::array<styledButton*, kTabCount> cmdNewCan{};
@@ -145,8 +144,6 @@ public:
     // ---- Main-window variables -------------------------------------------------
     int CurTab = 0;
     bool Populating = false;
-    QWidget* FocusCtl = nullptr;
-    std::array<QString, 3> ModeBanner{};
 
     // ---- Start-up and shutdown ----------------------------------------------------
     void Form_Load();
@@ -171,86 +168,31 @@ public:
     void PrefsClosed(bool floatRateWas);
 
     // ---- Data files -------------------------------------------------------------
-    // Binds DataFileName to the window. A failure while binding the working
-    // tables throws dao::Error to the calling command, except in the start-up
-    // load of a file without accounts, which reports it itself.
-    bool LoadDataFiles(bool progStart);
+    // The commands on the book's file and the load (frame/DataFiles.h).
+    DataFiles& Files() { return *files_; }
     // The full check of the open book (frame/BookWatch.h): started, waited
     // for and how it stands.
     void CheckBook();
     bool AwaitBookCheck();
     const BookCheck& OpenBookCheck() const;
-    bool Chk4Records();
-    // The base-rate read and the sample-file offer that the opening commands
-    // run before the load. The read throws dao::Error when FRIndex cannot be read.
-    void ReadBaseRate(bool emptyRateIsZero = false);
-    void OfferSampleSettings(const QString& fileName);
-    // Shows the window without a file: list hidden, tabs and search disabled.
-    void ShowNoFile();
-    void mnuFileNew_Click();
-    void mnuFileOpen_Click();
-    void mnuFileClose_Click();
-    void LoadMRU();
-    void SaveMRU();
-    void mnuFileMRU_Click(int index);
-    void mnuUtilFileStat_Click();
-    // Opens the recent file at position 1 at start-up when AutoLoad is on;
-    // false when that file is missing or unreadable.
-    bool AutoLoadLastFile();
-
-    // The text of Tools > File statistics for the open file.
-    QString FileStatisticsText();
-    // Closes every data control and the open database.
-    void CloseDatabase();
-    // Loads the book named in Book() again whole after its file was mended
-    // (a repair closes every connection of the window), or closes it with
-    // the reason when it still cannot be loaded.
-    void ReopenAfterDBUtil();
     // The open data file, shared by the data controls.
     dao::Database& Db() { return db_; }
     // The account session of the open book.
     session::AccountSession& Session() { return session_; }
     const session::AccountSession& Session() const { return session_; }
 
-    // ---- Compact, repair and the backup launch (CorvaneDBUtil.cpp) ----------------
-    void mnuUtilDBUtilPack_Click();
-    void mnuUtilDBUtilRepair_Click();
-    void mnuUtilBackup_Click();
-
     // ---- The tabs painted from the session when shown (frame/TabPainter.h) ----------
     TabPainter& Painter() { return *painter_; }
 
-    // ---- Accounts: record-mode controller, account tabs (corvane/accounts/) ----------
-    // New/Cancel and Edit/Save of tab `index`; both return the tab they ended
-    // on (New on tab 1 works on tab 0, on tab 2 on tab 3...).
-    int cmdNewCan_Click(int index);
-    int cmdEditSave_Click(int index);
-    // The entries of the current mode differ from the record on tab `index`:
-    // a field left changed, or the focused field changed and not yet left.
-    bool EntriesChanged(int index) const;
-    // Enter in edit or add mode: the focus goes from `from` to the next field
-    // of its tab, passing over buttons and other controls, and after the last
-    // field to the tab's Save button. False (nothing done) in view mode or
-    // outside the tabs.
-    bool EnterNext(QWidget* from);
-    void cmdEditSave_GotFocus(int index);
-    void cmdNewCan_GotFocus(int index);
-    // Savers of the other tabs (action 1 edit, 2 add; result codes in
-    // accounts::SaveResult); written by their subsystems.
-    // The account-selected sequence and the account list's events.
-    void dcCust_Reposition();
-    void dcCust_Validate(int& action, bool& save);
-    void dcContact_Validate(int& action, bool& save);
-    void mnuEditCustAdd_Click();
-    void mnuEditCustEdit_Click();
+    // ---- Record modes: New/Cancel and Edit/Save of every tab, the saves and the
+    // Edit menu's account items (frame/RecordModes.h) ----------------------------------
+    RecordModes& Modes() { return modes_; }
 
-    // ---- Accounts: deletion (accounts/AccountDelete.h) -------------------------------------
-    // Edit > Delete selected account: accounts::mnuEditCustDelete_Click over
-    // this window (frame/TabPainting.cpp).
-    void mnuEditCustDelete_Click();
+    // ---- Accounts: the account-selected sequence (the account list's Reposition) ----
+    void dcCust_Reposition();
     // The wizard button: runs the New Account Wizard (frame/AccountWizard.cpp).
     void cmdWizard_Click();
-    // The deletion menu and the wizard button connected (frame/AccountTabAdapter.cpp).
+    // The wizard button connected (frame/AccountTabAdapter.cpp).
     void ConnectLifecycleHandlers();
     // ---- Billing: due dates, the two billing tabs, clean-ups (corvane/billing/) -------
     // Both billing tabs and their host (frame/BillingTabAdapter.cpp).
@@ -271,28 +213,11 @@ public:
     void BuildTranTabs();
     transactions::TranTabs& TranTabs() { return *tranTabs_; }
     const transactions::TranTabs& TranTabs() const { return *tranTabs_; }
-    // Back on the account tabs in view mode: the spread, rate and escrow boxes
-    // follow the account's rate type and escrow flag.
-    void ShowAccountBoxesOnSwitch(int newTab);
-    // The ten date buttons of the tabs (frame/DateButtons.cpp).
-    void cmdCalndr_Click(int index);
-    void cmdCalndr_GotFocus(int index);
 
     // ---- Accounts: the account tabs (accounts/AccountTabs.h), made with their
     // host (frame/AccountTabAdapter.cpp) --------------------------------------------------
-    QString OldFieldText; // the text the focused field had when it got the focus
     accounts::AccountTabs& AccountTab() { return *account_; }
     const accounts::AccountTabs& AccountTab() const { return *account_; }
-
-    // ---- The escrow switch and window of the account tabs (frame/EscrowSwitch.cpp) ----
-    void ConnectEscrowHandlers();
-    bool EscAcctKept = false; // the escrow switch's state when it got the focus (Esc)
-    void chkEscAcct_Click();
-    void chkEscAcct_GotFocus();
-    void chkEscAcct_LostFocus();
-    void chkEscAcct_KeyPress(int& keyAscii);
-    void cmdEscroBal_Click();
-    void cmdEscroBal_GotFocus();
 
     // ---- End of period, posting year and floating rates: runs of
     // corvane/transactions started through frame/RunAdapters.h -----------------------
@@ -365,53 +290,24 @@ private:
     void BuildDataControls();
     void BuildAccountTabs();
     void ConnectAccountHandlers();
-    void ShowModeOnTab(int tab, int mode, bool afterAddSaved = false);
-    void ClosingSteps(int index, bool resetTips);
-    void SetDataControlsLocked(bool locked, bool includeAll, bool billsGrid);
-    void EnableTabsForView();
-    bool AccountInactive() const;
-    void RefuseInactive(int tab, const QString& title);
-    void FocusTabList(int tab);
-    int SaveRecord(int index);
-    void SaveFollowUps(int index, int result, bool adding);
-    // Moves the account list to a saved position (a bookmark, or an account
-    // number); true when the account shown was loaded again.
-    void ReturnListTo(const QVariant& position);
     void RebindTranList();
     void ConnectFrameHandlers();
     void ConnectHelpMenu();
     void ReadWindowPosition();
     void OfferTipOfTheDay();
-    void ShowEmptyFile();
-    void ClearTabs();
-    // No base rate: BaseRate -99 and an empty text.
-    void ClearBaseRate();
-    // Lets the open file go before another is opened: it goes to the head of
-    // the recent files and every control and the database are closed.
-    void ReleaseOpenFile();
-    // A load that failed leaves no file, no account and the no-file window.
-    void AbandonLoad();
-    // The base-rate read and the sample-file offer of the opening commands.
-    void ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero);
-    // Loads DataFileName into the window; on failure the window shows no file.
-    // Populating is set while it runs.
-    bool LoadIntoWindow(bool progStart = false);
-    // An opening command failed with `e`: the message (`title`, the error's
-    // description and number), no file open, `toolbar` in the toolbar panel.
-    // A damaged file is offered the repair instead, and reopened once mended.
-    void ReportFailedOpen(const dao::Error& e, const QString& title, const QString& toolbar);
-    void RebindListing();
-    QString ChooseDataFile(bool forNew);
     void ShowWait(const QString& message);
     void HideWait();
-    // Compact and repair (CorvaneDBUtil.cpp): the menu connections, one run,
-    // the close hand-shake for the open file and the reopening after it.
-    void ConnectDBUtilHandlers();
-    void RunDBUtil(bool compact);
-    bool CloseForDBUtil(const QString& path);
 
     dao::Database db_;
+    // The record modes; frame code over the window, they reach its private
+    // returns to an empty file and to the transaction list.
+    friend class RecordModes;
+    RecordModes modes_{*this};
     std::unique_ptr<BookWatch> bookWatch_;
+    // The file commands, made once the menus and tabs exist; they use the
+    // window's wait box.
+    friend class DataFiles;
+    std::unique_ptr<DataFiles> files_;
     void SaveWindowPosition();
 
     // The control a key event is on its way to while Form_KeyDown runs.
@@ -452,33 +348,4 @@ private:
     std::unique_ptr<accounts::AccountTabHost> accountHost_ = MakeAccountTabHost();
     std::unique_ptr<accounts::AccountTabs> account_ =
         std::make_unique<accounts::AccountTabs>(*accountHost_, *this, session_, db_);
-
-public:
-    // The account tabs' controls, as the window's other tabs still reach them.
-    forms::ControlArray<QLineEdit>& txtCust = account_->txtCust;
-    QPlainTextEdit*& txtComment = account_->txtComment;
-    forms::ControlArray<QLineEdit>& txtContact = account_->txtContact;
-    forms::ControlArray<QRadioButton>& optIntBas = account_->optIntBas;
-    forms::ControlArray<QRadioButton>& optRtType = account_->optRtType;
-    forms::ControlArray<QRadioButton>& optSecured = account_->optSecured;
-    QCheckBox*& chkAcctActive = account_->chkAcctActive;
-    QCheckBox*& chkEscAcct = account_->chkEscAcct;
-    forms::ControlArray<QLineEdit>& txtCust0 = account_->txtCust0;
-    forms::ControlArray<QLineEdit>& txtCust1 = account_->txtCust1;
-    QLineEdit*& txtCust12 = account_->txtCust12;
-    QLabel*& lblCust7 = account_->lblCust7;
-    QLabel*& lblCust9 = account_->lblCust9;
-    QLabel*& lblCust10 = account_->lblCust10;
-    QLabel*& lblCust26 = account_->lblCust26;
-    QLineEdit*& txtCustPrinDue = account_->txtCustPrinDue;
-    QLineEdit*& txtCustIntDue = account_->txtCustIntDue;
-    QLineEdit*& txtCustEscrowDue = account_->txtCustEscrowDue;
-    QLabel*& vseCBillDue = account_->vseCBillDue;
-    forms::ControlArray<styledButton>& cmdCalndr = account_->cmdCalndr;
-    styledButton*& cmdEscroBal = account_->cmdEscroBal;
-    styledButton*& cmdWizard = account_->cmdWizard;
-    QFrame*& fraPayoff = account_->fraPayoff;
-    QLineEdit*& txtPayoffDate = account_->txtPayoffDate;
-    QLabel*& lblPerDiem = account_->lblPerDiem;
-    QLabel*& pnlPayoff = account_->pnlPayoff;
 };

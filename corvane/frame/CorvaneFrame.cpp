@@ -9,6 +9,7 @@
 #include "corvane/frame/BillRunAdapter.h"
 #include "corvane/frame/BookWatch.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/frame/RunAdapters.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/frame/MenuStatus.h"
@@ -67,7 +68,7 @@ class GridRoom : public QObject
 public:
     explicit GridRoom(Corvane& w) : QObject(&w), w_(w)
     {
-        for (QTableView* g : {w.dbgListing, w.TranTabs().dbgTran, w.BillsOut().dbgBOut}) {
+        for (QTableView* g : {w.List().dbgListing, w.TranTabs().dbgTran, w.BillsOut().dbgBOut}) {
             connect(g->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Later(); });
             g->installEventFilter(this);
         }
@@ -115,7 +116,7 @@ private:
     {
         if (!w_.isVisible() || w_.isMinimized())
             return;
-        const int list = w_.dbgListing->isHidden() ? 0 : std::max(0, Lacks(w_.dbgListing));
+        const int list = w_.List().dbgListing->isHidden() ? 0 : std::max(0, Lacks(w_.List().dbgListing));
         if (w_.isMaximized() || w_.isFullScreen()) {
             // The window has the screen's size: the list takes what it lacks
             // from the tabs beside it.
@@ -194,7 +195,7 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     g_instance = this;
     CrvnBas::SetBookOwner(&book_);
     // Enter in an edited tab goes to the tab's next field.
-    CrvnBas::EnterNextHook() = [this](QWidget* from) { return EnterNext(from); };
+    CrvnBas::EnterNextHook() = [this](QWidget* from) { return Modes().EnterNext(from); };
     setObjectName(u"Corvane"_s);
     setWindowTitle(u"Corvane"_s);
     // A fixed single border with a minimize button and no maximize button.
@@ -265,15 +266,10 @@ void Corvane::ConnectFrameHandlers()
     // Menu items run guarded: what escapes a command is traced and told, and
     // the program carries on.
     forms::OnClick(mnuFileExit, this, &Corvane::mnuFileExit_Click);
-    forms::OnClick(mnuFileNew, this, &Corvane::mnuFileNew_Click);
-    forms::OnClick(mnuFileOpen, this, &Corvane::mnuFileOpen_Click);
-    forms::OnClick(mnuFileClose, this, &Corvane::mnuFileClose_Click);
-    for (int i = 1; i <= 4; ++i)
-        forms::OnClick(mnuFileMRU[i], [this, i] { mnuFileMRU_Click(i); });
-    forms::OnClick(mnuUtilFileStat, this, &Corvane::mnuUtilFileStat_Click);
+    // The file commands connect their menu items.
+    files_ = std::make_unique<DataFiles>(*this, *bookWatch_);
     // The Bills Due panel of a matured loan starts its renewal.
-    forms::OnClick(vseCBillDue, tranTabs_, &transactions::TranTabs::txtvseCBillDue_Click);
-    ConnectDBUtilHandlers();
+    forms::OnClick(AccountTab().vseCBillDue, tranTabs_, &transactions::TranTabs::txtvseCBillDue_Click);
     reports_ = std::make_unique<ReportsAdapter>(*this, Session());
     // The bills and notices print in the preview with the bills' layout.
     billing::InstallBillsLayout();
@@ -444,7 +440,7 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
             move(dcCust, dao::actionMoveNext);
         keyCode = 0;
         shift = 0;
-        dbgListing->setFocus();
+        List().dbgListing->setFocus();
         break;
     case 2:
     case 3: {
@@ -552,8 +548,8 @@ void Corvane::vsIndexTab1_Switch(int newTab)
     switch (newTab) {
     case 0:
     case 1:
-        ShowAccountBoxesOnSwitch(newTab);
-        dbgListing->setFocus();
+        AccountTab().ShowAccountBoxesOnSwitch(newTab);
+        List().dbgListing->setFocus();
         break;
     case 2:
         FocusIfThere(TabControl(u"dbgTran"_s));
@@ -616,13 +612,13 @@ void Corvane::btnTBar_Click(int index)
             mnuRept->popup(btnTBar[4]->mapToGlobal(QPoint(0, btnTBar[4]->height())));
         break;
     case 5:
-        if (FocusCtl != nullptr)
-            FocusCtl->setFocus();
+        if (Modes().FocusCtl != nullptr)
+            Modes().FocusCtl->setFocus();
         QWhatsThis::enterWhatsThisMode();
         break;
     case 6:
-        if (FocusCtl != nullptr)
-            FocusCtl->setFocus();
+        if (Modes().FocusCtl != nullptr)
+            Modes().FocusCtl->setFocus();
         ShowHelpContext(HelpContextForState());
         break;
     default:
@@ -694,8 +690,8 @@ void Corvane::Form_Resize()
     const QSize fixed(forms::TwipsToPixels(kWidthTwips), forms::TwipsToPixels(kHeightTwips));
     if (!isMinimized() && (width() < fixed.width() || height() < fixed.height()))
         resize(fixed);
-    if (List().ListGridRow > 0 && dbgListing->model() != nullptr)
-        dbgListing->scrollTo(dbgListing->model()->index(std::max(0, dbgListing->currentIndex().row()), 0));
+    if (List().ListGridRow > 0 && List().dbgListing->model() != nullptr)
+        List().dbgListing->scrollTo(List().dbgListing->model()->index(std::max(0, List().dbgListing->currentIndex().row()), 0));
 }
 
 void Corvane::Form_LostFocus()
@@ -713,7 +709,7 @@ void Corvane::Form_LostFocus()
 bool Corvane::eventFilter(QObject* watched, QEvent* event)
 {
     // The no-file hint lies behind the account list: seen only while the list is not.
-    if (watched == dbgListing && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+    if (watched == List().dbgListing && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         vsListLeftCaption->setVisible(event->type() == QEvent::Hide);
     } else if (event->type() == QEvent::KeyPress && !forwardingKey_) {
         auto* w = qobject_cast<QWidget*>(watched);

@@ -4,6 +4,7 @@
 #include "corvane/settings/Prefs.h"
 #include "corvane/dialogs/frmPrefs.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/frame/RunAdapters.h"
 #include "platform/forms/Modal.h"
 #include "corvane/app/Trace.h"
@@ -24,7 +25,7 @@ void Corvane::LoadPrefs()
     mnuReptBillsOld->setEnabled(Prefs.KeepBillHist);
     mnuUtilDelbHistory->setEnabled(Prefs.KeepBillHist);
     if (loaded.fileFound) {
-        LoadMRU();
+        Files().LoadMRU();
     } else {
         App.RecentFiles.fill(QString());
         Prefs.AutoLoad = false;

@@ -4,6 +4,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Inifiles.h"
@@ -181,24 +182,23 @@ void Corvane::Form_Load()
     List().ListGridRow = 0;
     for (RecordBuffer* buffer : {&CustRec, &ContactRec, &TranRec, &BInfRec, &BOutRec})
         buffer->Size();
-    ModeBanner = {u"V I E W   R E C O R D S"_s, u"E D I T   R E C O R D"_s, u"A D D   R E C O R D S"_s};
     for (QLabel* l : lblRecMode)
-        l->setText(ModeBanner[0]);
+        l->setText(Modes().ModeBanner[RecModeView]);
     QApplication::processEvents();
     TraceLogLine(u"* Mainload-block05... *"_s);
 
-    const bool lastFileMissing = !AutoLoadLastFile();
+    const bool lastFileMissing = !Files().AutoLoadLastFile();
     if (!lastFileMissing)
         TraceLogLine(u"* Mainload-block06... *"_s);
     if (Book().DataFileName.trimmed().isEmpty()) {
         pnlTbarCaption->setText(u"File loaded: (none)"_s);
-        ShowNoFile();
+        Files().ShowNoFile();
     } else {
         try {
-            LoadIntoWindow(true);
+            Files().LoadIntoWindow(true);
         } catch (const dao::Error& e) {
             // The last file is opened as File > Open opens it, and fails alike.
-            ReportFailedOpen(e, u"Error During File Open"_s, u"File loaded:  (error during file open)"_s);
+            Files().ReportFailedOpen(e, u"Error During File Open"_s, u"File loaded:  (error during file open)"_s);
             ReadFileStats();
         }
     }
@@ -208,7 +208,7 @@ void Corvane::Form_Load()
     ResetToolTips();
     vsIndexTab1->setCurrentIndex(0);
     CurTab = 0;
-    dbgListing->setFocus();
+    List().dbgListing->setFocus();
 
     TraceLogLine(u"* Mainload-block08... *"_s);
     frmSplash::UnloadAll();
@@ -229,17 +229,9 @@ void Corvane::Form_Load()
 
     forms::SetTag(this, QString());
     if (!Book().DataFileName.isEmpty())
-        Chk4Records();
+        Files().Chk4Records();
     for (styledButton* b : findChildren<styledButton*>())
         b->Refresh();
-}
-
-void Corvane::ShowNoFile()
-{
-    dbgListing->hide();
-    vsIndexTab1->setEnabled(false);
-    pnlSortSrch->setEnabled(false);
-    SetStatusText(BannerLine());
 }
 
 void Corvane::OfferTipOfTheDay()
@@ -269,7 +261,7 @@ void Corvane::mnuFileExit_Click()
     Book().EditChanged = false;
     Book().TranChanged = false;
     Book().BInfChanged = false;
-    SaveMRU();
+    Files().SaveMRU();
     Book().DataFileName.clear();
     close();
 }
@@ -295,7 +287,7 @@ void Corvane::Form_QueryUnload(bool& cancel, int unloadMode)
     const QString windowsLine =
         unloadMode == vbAppWindows ? u"Windows is attempting to close the Corvane program...\n\n"_s : QString();
     // A typed entry not yet left counts as unsaved input too.
-    if (Book().EditChanged || (Book().RecMode != 0 && EntriesChanged(CurTab))) {
+    if (Book().EditChanged || (Book().RecMode != 0 && Modes().EntriesChanged(CurTab))) {
         const int answer =
             forms::MsgBox(windowsLine + u"You have not saved your current input.  Do you want to do so now?"_s,
                           forms::vbQuestion | forms::vbYesNoCancel, u"CAUTION"_s);
@@ -339,7 +331,7 @@ void Corvane::Form_Unload(bool& cancel)
     App.AppClosing = true;
     App.OpenFlags[OpenFlag::Ready] = false;
     if (!Book().DataFileName.isEmpty()) {
-        SaveMRU();
+        Files().SaveMRU();
         Book().DataFileName.clear();
     }
     for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut}) {

@@ -13,24 +13,24 @@
 
 using namespace CrvnBas;
 
-bool Corvane::EnterNext(QWidget* from)
+bool RecordModes::EnterNext(QWidget* from)
 {
     if (Book().RecMode == RecModeView || from == nullptr)
         return false;
-    const auto page = std::find_if(vseMain.begin(), vseMain.end(),
+    const auto page = std::find_if(w_.vseMain.begin(), w_.vseMain.end(),
                                    [from](const QWidget* p) { return p != nullptr && p->isAncestorOf(from); });
-    if (page == vseMain.end())
+    if (page == w_.vseMain.end())
         return false;
     // The payoff quote works on the account shown, not on the entries; an
     // edited transaction keeps its effective and posting dates.
     const bool editing = Book().RecMode == RecModeEdit;
     QWidget* next = forms::NextField(from, *page, [this, editing](const QWidget* w) {
-        return !fraPayoff->isAncestorOf(w) &&
-               !(editing && (w == TranTabs().txtTran(col::LNTRAN::TranDate) ||
-                              w == TranTabs().txtTran(col::LNTRAN::PostDate)));
+        return !w_.AccountTab().fraPayoff->isAncestorOf(w) &&
+               !(editing && (w == w_.TranTabs().txtTran(col::LNTRAN::TranDate) ||
+                              w == w_.TranTabs().txtTran(col::LNTRAN::PostDate)));
     });
     if (next == nullptr) {
-        styledButton* save = cmdEditSave[int(page - vseMain.begin())];
+        styledButton* save = w_.cmdEditSave[int(page - w_.vseMain.begin())];
         if (!save->isVisible() || !save->isEnabled())
             return false;
         next = save;

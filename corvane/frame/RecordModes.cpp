@@ -11,6 +11,7 @@
 
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 
@@ -86,21 +87,23 @@ void FocusTabControl(const QObject* window, int tab)
 
 } // namespace accounts
 
-bool Corvane::AccountInactive() const
+RecordModes::RecordModes(Corvane& window) : w_(window) {}
+
+bool RecordModes::AccountInactive() const
 {
     const QVariant active = CustRec.Working()[col::LNCUST::ActiveAC];
     return !active.isNull() && !active.toBool();
 }
 
-void Corvane::FocusTabList(int tab)
+void RecordModes::FocusTabList(int tab)
 {
     if (tab == TabTranList || tab == TabTranDetail || tab == TabBillsOut)
-        FocusTabControl(this, tab);
+        FocusTabControl(&w_, tab);
     else
-        dbgListing->setFocus();
+        w_.List().dbgListing->setFocus();
 }
 
-void Corvane::RefuseInactive(int tab, const QString& title)
+void RecordModes::RefuseInactive(int tab, const QString& title)
 {
     forms::MsgBox(kInactiveText, forms::vbExclamation, title);
     FocusTabList(tab);
@@ -108,13 +111,13 @@ void Corvane::RefuseInactive(int tab, const QString& title)
 
 // Banner and the two buttons of `tab` for `mode`. Tab 2 keeps the texts of
 // the form design.
-void Corvane::ShowModeOnTab(int tab, int mode, bool afterAddSaved)
+void RecordModes::ShowModeOnTab(int tab, int mode, bool afterAddSaved)
 {
     // The banner's colour tells the mode: set through its palette, as a style
     // sheet set again polishes the label anew; its sheet holds the rest of
     // its look and is set only when another has replaced it. A caption set
     // again tells its watchers: set only when it changes.
-    QLabel* banner = lblRecMode[tab];
+    QLabel* banner = w_.lblRecMode[tab];
     banner->setText(ModeBanner[mode]);
     const QString sheet = u"font-weight: bold; padding: 2px;"_s;
     if (banner->styleSheet() != sheet)
@@ -127,8 +130,8 @@ void Corvane::ShowModeOnTab(int tab, int mode, bool afterAddSaved)
     }
     if (tab == TabTranList)
         return;
-    styledButton* editSave = cmdEditSave[tab];
-    styledButton* newCan = cmdNewCan[tab];
+    styledButton* editSave = w_.cmdEditSave[tab];
+    styledButton* newCan = w_.cmdNewCan[tab];
     const auto caption = [](styledButton* b, const QString& text) {
         if (b->Caption() != text)
             b->setCaption(text);
@@ -159,14 +162,14 @@ void Corvane::ShowModeOnTab(int tab, int mode, bool afterAddSaved)
     caption(editSave, u"&Save"_s);
     caption(newCan, u"&Cancel"_s);
     if (mode == RecModeEdit) {
-        const std::array<QString, kTabCount> saveTags = {
+        const std::array<QString, Corvane::kTabCount> saveTags = {
             u"Save the modified record"_s, u"Save the modified record"_s, QString(),
             u"Save the modified Transaction"_s, u"Save the modified Billing Information"_s,
             u"Save the modified Bill Outstanding"_s};
         forms::SetTag(editSave, saveTags[tab]);
         forms::SetTag(newCan, kDiscardTag);
     } else {
-        const std::array<QString, kTabCount> saveTags = {
+        const std::array<QString, Corvane::kTabCount> saveTags = {
             u"Save the new record"_s, u"Save the new record"_s, QString(), u"Save the new record"_s,
             u"Save the new Billing instructions"_s, u"Save the new Outstanding Bill"_s};
         forms::SetTag(editSave, saveTags[tab]);
@@ -176,27 +179,27 @@ void Corvane::ShowModeOnTab(int tab, int mode, bool afterAddSaved)
 
 // Locks (disables) the account controls, or all five working controls; the
 // account list follows dcCust, the bills grid follows when asked.
-void Corvane::SetDataControlsLocked(bool locked, bool includeAll, bool billsGrid)
+void RecordModes::SetDataControlsLocked(bool locked, bool includeAll, bool billsGrid)
 {
-    dcCust->SetEnabled(!locked);
-    dcContact->SetEnabled(!locked);
-    dbgListing->setEnabled(!locked);
+    w_.dcCust->SetEnabled(!locked);
+    w_.dcContact->SetEnabled(!locked);
+    w_.List().dbgListing->setEnabled(!locked);
     if (includeAll) {
-        for (dao::DataControl* dc : {dcTran, dcBillInfo, dcBillOut})
+        for (dao::DataControl* dc : {w_.dcTran, w_.dcBillInfo, w_.dcBillOut})
             dc->SetEnabled(!locked);
     }
     if (billsGrid)
-        EnableNamed(this, u"dbgBOut"_s, !locked);
+        EnableNamed(&w_, u"dbgBOut"_s, !locked);
 }
 
 // Tabs 0, 1, 2 and 4 open; 3 and 5 only when they have rows to show.
-void Corvane::EnableTabsForView()
+void RecordModes::EnableTabsForView()
 {
-    const QSignalBlocker block(vsIndexTab1);
+    const QSignalBlocker block(w_.vsIndexTab1);
     for (int tab : {0, 1, 2, 4})
-        vsIndexTab1->setTabEnabled(tab, true);
-    vsIndexTab1->setTabEnabled(TabTranDetail, RowsOf(dcTran) > 0);
-    vsIndexTab1->setTabEnabled(TabBillsOut, RowsOf(dcBillOut) > 0);
+        w_.vsIndexTab1->setTabEnabled(tab, true);
+    w_.vsIndexTab1->setTabEnabled(TabTranDetail, RowsOf(w_.dcTran) > 0);
+    w_.vsIndexTab1->setTabEnabled(TabBillsOut, RowsOf(w_.dcBillOut) > 0);
 }
 
 namespace {
@@ -204,7 +207,7 @@ namespace {
 void EnableCalendars(Corvane& w, int from, int to, bool on)
 {
     for (int i = from; i <= to; ++i) {
-        styledButton* b = w.cmdCalndr.at(i);
+        styledButton* b = w.AccountTab().cmdCalndr.at(i);
         if (b == nullptr)
             b = w.findChild<styledButton*>(u"cmdCalndr%1"_s.arg(i));
         if (b != nullptr)
@@ -237,144 +240,144 @@ void SelectTab(Corvane& w, int tab)
 
 } // namespace
 
-void Corvane::ClosingSteps(int index, bool resetTips)
+void RecordModes::ClosingSteps(int index, bool resetTips)
 {
     const int mode = Book().RecMode;
     if (index == TabTranDetail) {
-        ShowNamed(this, u"cmdDelTran"_s, mode == RecModeEdit);
+        ShowNamed(&w_, u"cmdDelTran"_s, mode == RecModeEdit);
         const QVariantList& t = TranRec.Working();
         namespace T = col::LNTRAN;
         const double paid = t[T::IntPymt].toDouble() + t[T::PrinPymt].toDouble() + t[T::LtFeePymt].toDouble() +
                             t[T::OtherPymt].toDouble() + t[T::EscroPmt].toDouble();
-        ShowNamed(this, u"cmdPrtRecpt"_s, mode == RecModeView && paid > 0);
+        ShowNamed(&w_, u"cmdPrtRecpt"_s, mode == RecModeView && paid > 0);
     } else if (index == TabBillInfo) {
-        ShowNamed(this, u"cmdDelBInfo"_s, mode == RecModeEdit);
+        ShowNamed(&w_, u"cmdDelBInfo"_s, mode == RecModeEdit);
     } else if (index == TabBillsOut) {
-        EnableNamed(this, u"cmdDelBOut"_s, mode == RecModeEdit);
+        EnableNamed(&w_, u"cmdDelBOut"_s, mode == RecModeEdit);
     }
-    for (styledButton* b : cmdAcctNotes)
+    for (styledButton* b : w_.cmdAcctNotes)
         b->setEnabled(mode == RecModeView);
-    cmdEscroBal->setEnabled(mode == RecModeView && CustRec.Working()[col::LNCUST::EscrowAC].toBool());
-    forms::SetTag(vsListLeft, QString::number(mode));
+    w_.AccountTab().cmdEscroBal->setEnabled(mode == RecModeView && CustRec.Working()[col::LNCUST::EscrowAC].toBool());
+    forms::SetTag(w_.vsListLeft, QString::number(mode));
     if (resetTips)
-        ResetToolTips();
+        w_.ResetToolTips();
     SetMenus();
 }
 
-int Corvane::cmdNewCan_Click(int index)
+int RecordModes::cmdNewCan_Click(int index)
 {
     TraceGuard trace("Corvane!Sub cmdNewCan_Click", index);
     if (Book().RecMode == RecModeView) {
         // ---- A. New: enter add mode ----
         // One mode governs every tab, and a save copies them all.
-        Painter().PaintAllTabs();
-        if (CurTab == TabStatus) {
-            SelectTab(*this, TabInfo);
+        w_.Painter().PaintAllTabs();
+        if (w_.CurTab == TabStatus) {
+            SelectTab(w_, TabInfo);
             index = TabInfo;
-        } else if (AccountInactive() && CurTab >= TabTranList) {
-            RefuseInactive(CurTab, u"Unable to enter New mode"_s);
+        } else if (AccountInactive() && w_.CurTab >= TabTranList) {
+            RefuseInactive(w_.CurTab, u"Unable to enter New mode"_s);
             return index;
         }
-        if (CurTab == TabTranList) {
-            if (RowsOf(dcTran) == 0) {
+        if (w_.CurTab == TabTranList) {
+            if (RowsOf(w_.dcTran) == 0) {
                 Book().RecMode = RecModeAdd;
-                vsIndexTab1->setTabEnabled(TabTranDetail, true);
-                EnableNamed(this, u"txtTran0"_s, true);
+                w_.vsIndexTab1->setTabEnabled(TabTranDetail, true);
+                EnableNamed(&w_, u"txtTran0"_s, true);
             }
-            SelectTab(*this, TabTranDetail);
+            SelectTab(w_, TabTranDetail);
             index = TabTranDetail;
         }
-        DisableOtherTabs(*this, index);
+        DisableOtherTabs(w_, index);
         Book().RecMode = RecModeAdd;
         switch (index) {
         case TabInfo:
         case TabStatus: {
-            dao::Recordset& rs = dcCust->GetRecordset();
-            if (RowsOf(dcCust) > 0) {
+            dao::Recordset& rs = w_.dcCust->GetRecordset();
+            if (RowsOf(w_.dcCust) > 0) {
                 try {
                     Book().CustBookmark = rs.GetBookmark();
                 } catch (const dao::Error& e) {
                     CrvnBas::TraceCaught(QStringLiteral("cmdNewCan_Click"), e);
                 }
             }
-            AccountTab().PopCust(0);
-            txtCust(col::LNCUST::AcctNum)->setReadOnly(false);
-            txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kWhiteBox);
+            w_.AccountTab().PopCust(0);
+            w_.AccountTab().txtCust(col::LNCUST::AcctNum)->setReadOnly(false);
+            w_.AccountTab().txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kWhiteBox);
             SetDataControlsLocked(true, false, false);
-            dcCust->SetCaption(u"(new)"_s);
+            w_.dcCust->SetCaption(u"(new)"_s);
             for (int tab : {0, 1}) {
                 ShowModeOnTab(tab, RecModeAdd);
-                cmdEditSave[tab]->setEnabled(true);
+                w_.cmdEditSave[tab]->setEnabled(true);
             }
-            EnableCalendars(*this, 1, 4, true);
-            cmdWizard->setVisible(true);
-            txtCust(col::LNCUST::AcctNum)->setFocus();
+            EnableCalendars(w_, 1, 4, true);
+            w_.AccountTab().cmdWizard->setVisible(true);
+            w_.AccountTab().txtCust(col::LNCUST::AcctNum)->setFocus();
             break;
         }
         case TabTranDetail: {
             try {
-                if (dcTran->GetRecordset().IsOpen() && RowsOf(dcTran) > 0)
-                    TranBookmark = dcTran->GetRecordset().GetBookmark();
+                if (w_.dcTran->GetRecordset().IsOpen() && RowsOf(w_.dcTran) > 0)
+                    w_.TranBookmark = w_.dcTran->GetRecordset().GetBookmark();
             } catch (const dao::Error& e) {
                 CrvnBas::TraceCaught(QStringLiteral("cmdNewCan_Click"), e);
             }
-            TranTabs().PopTran(0);
-            BillInfo().PopBillInfo(9);
+            w_.TranTabs().PopTran(0);
+            w_.BillInfo().PopBillInfo(9);
             SetDataControlsLocked(true, true, false);
-            dcTran->SetCaption(u"(new)"_s);
+            w_.dcTran->SetCaption(u"(new)"_s);
             ShowModeOnTab(TabTranDetail, RecModeAdd);
-            cmdEditSave[TabTranDetail]->setEnabled(true);
-            EnableCalendars(*this, 5, 5, true);
-            FocusNamed(this, u"txtTran0"_s);
+            w_.cmdEditSave[TabTranDetail]->setEnabled(true);
+            EnableCalendars(w_, 5, 5, true);
+            FocusNamed(&w_, u"txtTran0"_s);
             break;
         }
         case TabBillInfo: {
-            if (RowsOf(dcBillInfo) == 0) {
+            if (RowsOf(w_.dcBillInfo) == 0) {
                 try {
-                    dcBillInfo->SetEnabled(false);
-                    dcBillInfo->SetRecordSource(u"Select * FROM BILLING ORDER BY "_s + Book().MainSortField + u";"_s);
-                    dcBillInfo->Refresh();
+                    w_.dcBillInfo->SetEnabled(false);
+                    w_.dcBillInfo->SetRecordSource(u"Select * FROM BILLING ORDER BY "_s + Book().MainSortField + u";"_s);
+                    w_.dcBillInfo->Refresh();
                     try {
-                        dcBillInfo->GetRecordset().MoveLast();
+                        w_.dcBillInfo->GetRecordset().MoveLast();
                     } catch (const dao::Error& e) {
                         CrvnBas::TraceCaught(QStringLiteral("cmdNewCan_Click"), e);
                     }
-                    dcBillInfo->SetEnabled(true);
+                    w_.dcBillInfo->SetEnabled(true);
                 } catch (const dao::Error& e) {
                     CrvnBas::TraceCaught(QStringLiteral("cmdNewCan_Click"), e);
                 }
             }
-            Populating = true;
-            BillInfo().PopBillInfo(0);
-            EnableCalendars(*this, 6, 8, true);
-            Populating = false;
+            w_.Populating = true;
+            w_.BillInfo().PopBillInfo(0);
+            EnableCalendars(w_, 6, 8, true);
+            w_.Populating = false;
             SetDataControlsLocked(true, true, false);
-            dcBillInfo->SetCaption(u"(new)"_s);
+            w_.dcBillInfo->SetCaption(u"(new)"_s);
             ShowModeOnTab(TabBillInfo, RecModeAdd);
-            cmdNewCan[TabBillInfo]->setEnabled(true);
-            ShowNamed(this, u"cmdWizardB"_s, true);
-            FocusNamed(this, u"txtBInfo2"_s);
+            w_.cmdNewCan[TabBillInfo]->setEnabled(true);
+            ShowNamed(&w_, u"cmdWizardB"_s, true);
+            FocusNamed(&w_, u"txtBInfo2"_s);
             break;
         }
         case TabBillsOut: {
             Book().BInfChanged = false;
-            BillsOut().PopBillOut(0);
+            w_.BillsOut().PopBillOut(0);
             SetDataControlsLocked(true, true, true);
-            dcBillOut->SetCaption(u"(new)"_s);
+            w_.dcBillOut->SetCaption(u"(new)"_s);
             ShowModeOnTab(TabBillsOut, RecModeAdd);
-            if (vsIndexTab1->currentIndex() != TabBillsOut)
-                SelectTab(*this, TabBillsOut);
-            cmdNewCan[TabBillsOut]->setEnabled(true);
-            cmdEditSave[TabBillsOut]->setEnabled(true);
-            EnableCalendars(*this, 9, 9, true);
-            FocusNamed(this, u"txtBOut1"_s);
+            if (w_.vsIndexTab1->currentIndex() != TabBillsOut)
+                SelectTab(w_, TabBillsOut);
+            w_.cmdNewCan[TabBillsOut]->setEnabled(true);
+            w_.cmdEditSave[TabBillsOut]->setEnabled(true);
+            EnableCalendars(w_, 9, 9, true);
+            FocusNamed(&w_, u"txtBOut1"_s);
             break;
         }
         default:
             break;
         }
         ClosingSteps(index, false);
-        SkipLostFocus = false;
+        w_.SkipLostFocus = false;
         return index;
     }
 
@@ -392,100 +395,100 @@ int Corvane::cmdNewCan_Click(int index)
         }
         Book().EditChanged = false;
     }
-    SkipLostFocus = true;
+    w_.SkipLostFocus = true;
     EnableTabsForView();
     Book().RecMode = RecModeView;
     switch (index) {
     case TabInfo:
     case TabStatus: {
         if (adding) {
-            txtCust(col::LNCUST::AcctNum)->setReadOnly(true);
-            txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kButtonFaceBox);
-            cmdWizard->setVisible(false);
+            w_.AccountTab().txtCust(col::LNCUST::AcctNum)->setReadOnly(true);
+            w_.AccountTab().txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kButtonFaceBox);
+            w_.AccountTab().cmdWizard->setVisible(false);
         } else {
-            AccountTab().PopCust(2);
+            w_.AccountTab().PopCust(2);
         }
         SetDataControlsLocked(false, false, false);
         for (int tab : {0, 1})
             ShowModeOnTab(tab, RecModeView);
-        EnableCalendars(*this, 1, 4, false);
+        EnableCalendars(w_, 1, 4, false);
         if (!adding) {
-            dbgListing->setFocus();
+            w_.List().dbgListing->setFocus();
             break;
         }
-        if (RowsOf(dcCust) > 0 && Chk4Records()) {
+        if (RowsOf(w_.dcCust) > 0 && w_.Files().Chk4Records()) {
             ReturnListTo(Book().CustBookmark);
-            dbgListing->setFocus();
-        } else if (RowsOf(dcCust) > 0) {
-            cmdNewCan[0]->setFocus();
+            w_.List().dbgListing->setFocus();
+        } else if (RowsOf(w_.dcCust) > 0) {
+            w_.cmdNewCan[0]->setFocus();
         } else {
             // No account left to show: blank, with the tabs of an empty file.
-            AccountTab().PopCust(0);
-            ShowEmptyFile();
+            w_.AccountTab().PopCust(0);
+            w_.Files().ShowEmptyFile();
         }
         break;
     }
     case TabTranDetail: {
         if (!adding)
-            TranTabs().PopTran(2);
+            w_.TranTabs().PopTran(2);
         SetDataControlsLocked(false, true, false);
         ShowModeOnTab(TabTranDetail, RecModeView);
-        ShowNamed(this, u"lblBillsWarning"_s, false);
-        EnableCalendars(*this, 5, 5, false);
-        ShowNamed(this, u"cmdPost"_s, false);
-        ShowNamed(this, u"cmdBT"_s, false);
+        ShowNamed(&w_, u"lblBillsWarning"_s, false);
+        EnableCalendars(w_, 5, 5, false);
+        ShowNamed(&w_, u"cmdPost"_s, false);
+        ShowNamed(&w_, u"cmdBT"_s, false);
         if (!adding) {
-            FocusNamed(this, u"txtCust0_3"_s);
+            FocusNamed(&w_, u"txtCust0_3"_s);
             break;
         }
-        TranTabs().ChosenBills.clear();
+        w_.TranTabs().ChosenBills.clear();
         try {
-            dao::Recordset& rs = dcTran->GetRecordset();
-            if (!TranBookmark.isEmpty())
-                rs.SetBookmark(TranBookmark);
-            else if (RowsOf(dcTran) > 0)
+            dao::Recordset& rs = w_.dcTran->GetRecordset();
+            if (!w_.TranBookmark.isEmpty())
+                rs.SetBookmark(w_.TranBookmark);
+            else if (RowsOf(w_.dcTran) > 0)
                 rs.MoveLast();
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("cmdNewCan_Click"), e);
         }
-        if (RowsOf(dcTran) > 0) {
-            FocusNamed(this, u"txtCust0_3"_s);
+        if (RowsOf(w_.dcTran) > 0) {
+            FocusNamed(&w_, u"txtCust0_3"_s);
         } else {
-            SelectTab(*this, TabTranList);
+            SelectTab(w_, TabTranList);
             index = TabTranList;
-            vsIndexTab1->setTabEnabled(TabTranDetail, false);
-            cmdEditSave[TabTranDetail]->setEnabled(false);
-            FocusNamed(this, u"dbgTran"_s);
+            w_.vsIndexTab1->setTabEnabled(TabTranDetail, false);
+            w_.cmdEditSave[TabTranDetail]->setEnabled(false);
+            FocusNamed(&w_, u"dbgTran"_s);
         }
         break;
     }
     case TabBillInfo: {
         if (adding) {
-            ShowNamed(this, u"cmdWizardB"_s, false);
-            if (QWidget* wizard = Named(this, u"cmdWizardB"_s))
+            ShowNamed(&w_, u"cmdWizardB"_s, false);
+            if (QWidget* wizard = Named(&w_, u"cmdWizardB"_s))
                 forms::SetTag(wizard, QString());
         }
         SetDataControlsLocked(false, true, false);
-        EnableCalendars(*this, 6, 8, false);
+        EnableCalendars(w_, 6, 8, false);
         ShowModeOnTab(TabBillInfo, RecModeView);
         if (adding)
-            Populating = true;
-        BillInfo().Check4Bills(1, Session().CurAcctNum, true);
-        FocusNamed(this, u"txtBInfo0"_s);
-        Populating = false;
+            w_.Populating = true;
+        w_.BillInfo().Check4Bills(1, w_.Session().CurAcctNum, true);
+        FocusNamed(&w_, u"txtBInfo0"_s);
+        w_.Populating = false;
         break;
     }
     case TabBillsOut: {
         SetDataControlsLocked(false, true, true);
         ShowModeOnTab(TabBillsOut, RecModeView);
-        EnableCalendars(*this, 9, 9, false);
-        BillInfo().Check4Bills(2, Session().CurAcctNum, adding);
-        if (!adding || vsIndexTab1->isTabEnabled(TabBillsOut))
-            FocusNamed(this, u"dbgBOut"_s);
-        else if (vsIndexTab1->currentIndex() == TabBillInfo)
-            SelectTab(*this, TabBillInfo);
+        EnableCalendars(w_, 9, 9, false);
+        w_.BillInfo().Check4Bills(2, w_.Session().CurAcctNum, adding);
+        if (!adding || w_.vsIndexTab1->isTabEnabled(TabBillsOut))
+            FocusNamed(&w_, u"dbgBOut"_s);
+        else if (w_.vsIndexTab1->currentIndex() == TabBillInfo)
+            SelectTab(w_, TabBillInfo);
         else
-            FocusNamed(this, u"txtBInfo0"_s);
+            FocusNamed(&w_, u"txtBInfo0"_s);
         break;
     }
     default:
@@ -493,11 +496,11 @@ int Corvane::cmdNewCan_Click(int index)
     }
     Book().EditChanged = false;
     ClosingSteps(index, true);
-    SkipLostFocus = false;
+    w_.SkipLostFocus = false;
     return index;
 }
 
-bool Corvane::EntriesChanged(int tab) const
+bool RecordModes::EntriesChanged(int tab) const
 {
     if (Book().EditChanged)
         return true;
@@ -507,10 +510,10 @@ bool Corvane::EntriesChanged(int tab) const
     // The focused field is checked only when it is left: what the user typed
     // there counts against what it held when it got the focus.
     QWidget* field = FocusCtl;
-    if (field == nullptr || !field->isEnabled() || !isAncestorOf(field))
+    if (field == nullptr || !field->isEnabled() || !w_.isAncestorOf(field))
         return false;
-    const bool billing = vseMain[TabBillInfo]->isAncestorOf(field) || vseMain[TabBillsOut]->isAncestorOf(field);
-    const QString& entry = billing ? BillInfo().BillOldText : OldFieldText;
+    const bool billing = w_.vseMain[TabBillInfo]->isAncestorOf(field) || w_.vseMain[TabBillsOut]->isAncestorOf(field);
+    const QString& entry = billing ? w_.BillInfo().BillOldText : OldFieldText;
     if (auto* box = qobject_cast<QLineEdit*>(field))
         return !box->isReadOnly() && box->isModified() && !SameEntry(box->text(), entry);
     if (auto* list = qobject_cast<QComboBox*>(field); list != nullptr && billing)
@@ -547,40 +550,40 @@ bool EntriesKeepTheirRules(Corvane& w, int index)
 
 } // namespace
 
-int Corvane::cmdEditSave_Click(int index)
+int RecordModes::cmdEditSave_Click(int index)
 {
     TraceGuard trace("Corvane!Sub cmdEditSave_Click", index);
     if (Book().RecMode != RecModeView) {
         // Nothing a box's rule refuses reaches a save.
-        if (!EntriesKeepTheirRules(*this, index))
+        if (!EntriesKeepTheirRules(w_, index))
             return index;
         // A save waits for the book's check; a cancelled wait keeps the entries open.
-        if (!AwaitBookCheck())
+        if (!w_.AwaitBookCheck())
             return index;
         return SaveRecord(index);
     }
 
     // ---- B. Edit: enter edit mode ----
     // One mode governs every tab, and a save copies them all.
-    Painter().PaintAllTabs();
+    w_.Painter().PaintAllTabs();
     if (AccountInactive()) {
         if (index <= TabStatus)
-            AccountTab().ReactivateAccountDialog();
+            w_.AccountTab().ReactivateAccountDialog();
         else
             RefuseInactive(index, u"Unable to enter Edit mode"_s);
         return index;
     }
-    if (CurTab == TabTranList) {
-        SelectTab(*this, TabTranDetail);
+    if (w_.CurTab == TabTranList) {
+        SelectTab(w_, TabTranDetail);
         index = TabTranDetail;
     }
-    DisableOtherTabs(*this, index);
+    DisableOtherTabs(w_, index);
     switch (index) {
     case TabInfo:
     case TabStatus:
         try {
-            if (RowsOf(dcCust) > 0)
-                Book().CustBookmark = dcCust->GetRecordset().GetBookmark();
+            if (RowsOf(w_.dcCust) > 0)
+                Book().CustBookmark = w_.dcCust->GetRecordset().GetBookmark();
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("cmdEditSave_Click"), e);
         }
@@ -588,44 +591,44 @@ int Corvane::cmdEditSave_Click(int index)
         SetDataControlsLocked(true, false, false);
         for (int tab : {0, 1})
             ShowModeOnTab(tab, RecModeEdit);
-        EnableCalendars(*this, 1, 4, true);
-        if (CurTab == TabStatus)
-            chkAcctActive->setFocus();
+        EnableCalendars(w_, 1, 4, true);
+        if (w_.CurTab == TabStatus)
+            w_.AccountTab().chkAcctActive->setFocus();
         else
-            txtCust(col::LNCUST::AcctName)->setFocus();
+            w_.AccountTab().txtCust(col::LNCUST::AcctName)->setFocus();
         break;
     case TabTranDetail:
         try {
-            if (RowsOf(dcTran) > 0)
-                TranBookmark = dcTran->GetRecordset().GetBookmark();
+            if (RowsOf(w_.dcTran) > 0)
+                w_.TranBookmark = w_.dcTran->GetRecordset().GetBookmark();
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("cmdEditSave_Click"), e);
         }
         Book().RecMode = RecModeEdit;
         SetDataControlsLocked(true, true, false);
         ShowModeOnTab(TabTranDetail, RecModeEdit);
-        ShowNamed(this, u"lblBillsWarning"_s, true);
-        EnableCalendars(*this, 5, 5, true);
-        FocusNamed(this, u"txtTran1"_s);
+        ShowNamed(&w_, u"lblBillsWarning"_s, true);
+        EnableCalendars(w_, 5, 5, true);
+        FocusNamed(&w_, u"txtTran1"_s);
         break;
     case TabBillInfo:
         // The fields show the record as loaded: nothing of this edit is changed yet.
         Book().BInfChanged = false;
         Book().RecMode = RecModeEdit;
         SetDataControlsLocked(true, true, false);
-        EnableCalendars(*this, 6, 8, true);
+        EnableCalendars(w_, 6, 8, true);
         ShowModeOnTab(TabBillInfo, RecModeEdit);
-        cmdNewCan[TabBillInfo]->setEnabled(true);
-        FocusNamed(this, u"txtBInfo2"_s);
+        w_.cmdNewCan[TabBillInfo]->setEnabled(true);
+        FocusNamed(&w_, u"txtBInfo2"_s);
         break;
     case TabBillsOut:
         Book().BInfChanged = false;
         Book().RecMode = RecModeEdit;
         SetDataControlsLocked(true, true, true);
         ShowModeOnTab(TabBillsOut, RecModeEdit);
-        EnableNamed(this, u"cmdDelBOut"_s, true);
-        EnableCalendars(*this, 9, 9, true);
-        FocusNamed(this, u"txtBOut1"_s);
+        EnableNamed(&w_, u"cmdDelBOut"_s, true);
+        EnableCalendars(w_, 9, 9, true);
+        FocusNamed(&w_, u"txtBOut1"_s);
         break;
     default:
         break;
@@ -634,14 +637,14 @@ int Corvane::cmdEditSave_Click(int index)
     return index;
 }
 
-void Corvane::cmdEditSave_GotFocus(int index)
+void RecordModes::cmdEditSave_GotFocus(int index)
 {
-    if (cmdEditSave[index]->Enabled())
-        SetStatusText(forms::Tag(cmdEditSave[index]));
+    if (w_.cmdEditSave[index]->Enabled())
+        w_.SetStatusText(forms::Tag(w_.cmdEditSave[index]));
 }
 
-void Corvane::cmdNewCan_GotFocus(int index)
+void RecordModes::cmdNewCan_GotFocus(int index)
 {
-    if (cmdNewCan[index]->Enabled())
-        SetStatusText(forms::Tag(cmdNewCan[index]));
+    if (w_.cmdNewCan[index]->Enabled())
+        w_.SetStatusText(forms::Tag(w_.cmdNewCan[index]));
 }

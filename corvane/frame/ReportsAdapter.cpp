@@ -61,8 +61,8 @@ QDate ReportsAdapter::PayoffAsOf() const
 
 void ReportsAdapter::FocusAccountList()
 {
-    if (w_.dbgListing)
-        w_.dbgListing->setFocus();
+    if (w_.List().dbgListing)
+        w_.List().dbgListing->setFocus();
 }
 
 reports::ReportsMenu& Corvane::Reports()

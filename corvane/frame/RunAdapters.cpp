@@ -45,8 +45,8 @@ dao::Recordset& AccountRunAdapter<Host>::AccountList()
 template <class Host>
 void AccountRunAdapter<Host>::FocusAccountList()
 {
-    if (w_.dbgListing->isEnabled() && w_.dbgListing->isVisible())
-        w_.dbgListing->setFocus();
+    if (w_.List().dbgListing->isEnabled() && w_.List().dbgListing->isVisible())
+        w_.List().dbgListing->setFocus();
 }
 
 template <class Host>
@@ -70,7 +70,7 @@ void AccountRunAdapter<Host>::LoadAccountShown()
 template <class Host>
 void AccountRunAdapter<Host>::ReturnListTo(const QVariant& position)
 {
-    w_.ReturnListTo(position);
+    w_.Modes().ReturnListTo(position);
 }
 
 template <class Host>
@@ -91,8 +91,9 @@ void PeriodRunAdapter::TrialPrint(const QString& order)
 
 void PeriodRunAdapter::RestoreFocus()
 {
-    if (w_.FocusCtl != nullptr && w_.FocusCtl->isVisible() && w_.FocusCtl->isEnabled())
-        w_.FocusCtl->setFocus();
+    QWidget* back = w_.Modes().FocusCtl;
+    if (back != nullptr && back->isVisible() && back->isEnabled())
+        back->setFocus();
 }
 
 std::optional<transactions::YearEndBillRun> PeriodRunAdapter::YearEndBills(const QString& closingDate)

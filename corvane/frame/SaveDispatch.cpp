@@ -12,6 +12,7 @@
 
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
@@ -136,27 +137,27 @@ private:
 
 } // namespace
 
-void Corvane::ReturnListTo(const QVariant& position)
+void RecordModes::ReturnListTo(const QVariant& position)
 {
-    const int before = RepositionCount;
+    const int before = w_.RepositionCount;
     try {
-        dao::Recordset& rs = dcCust->GetRecordset();
-        if (!MoveToPosition(rs, position) && RowsOf(dcCust) > 0)
+        dao::Recordset& rs = w_.dcCust->GetRecordset();
+        if (!MoveToPosition(rs, position) && RowsOf(w_.dcCust) > 0)
             rs.MoveFirst();
     } catch (const dao::Error&) {
         try {
-            dcCust->GetRecordset().MoveFirst();
+            w_.dcCust->GetRecordset().MoveFirst();
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("ReturnListTo"), e);
         }
     }
     // A move onto the row already current raises no event; the account is
     // loaded all the same.
-    if (RepositionCount == before && RowsOf(dcCust) > 0)
-        dcCust_Reposition();
+    if (w_.RepositionCount == before && RowsOf(w_.dcCust) > 0)
+        w_.dcCust_Reposition();
 }
 
-int Corvane::SaveRecord(int index)
+int RecordModes::SaveRecord(int index)
 {
     TraceGuard trace("Corvane!Sub cmdEditSave_Click(Save)", index);
     const bool adding = Book().RecMode == RecModeAdd;
@@ -164,14 +165,14 @@ int Corvane::SaveRecord(int index)
     int result = SaveResult::Saved;
 
     if (adding) {
-        cmdWizard->setVisible(false);
-        ShowNamed(this, u"cmdWizardB"_s, false);
+        w_.AccountTab().cmdWizard->setVisible(false);
+        ShowNamed(&w_, u"cmdWizardB"_s, false);
     }
     switch (index) {
     case TabInfo:
     case TabStatus: {
         namespace C = col::LNCUST;
-        if (adding && txtCust(C::CurrBal)->text() != txtCust(C::OrigAmt)->text()) {
+        if (adding && w_.AccountTab().txtCust(C::CurrBal)->text() != w_.AccountTab().txtCust(C::OrigAmt)->text()) {
             const int answer = forms::MsgBox(
                 u"The Original Amount and Current Balance fields SHOULD "
                 u"be the same when adding a new account to the system.\r\n\r\n"
@@ -183,10 +184,10 @@ int Corvane::SaveRecord(int index)
                 forms::vbYesNo | forms::vbQuestion, u"Warning..."_s);
             if (answer == forms::vbYes) {
                 if (index == TabStatus) {
-                    vsIndexTab1->setCurrentIndex(TabInfo);
-                    CurTab = TabInfo;
+                    w_.vsIndexTab1->setCurrentIndex(TabInfo);
+                    w_.CurTab = TabInfo;
                 }
-                txtCust(C::OrigAmt)->setFocus();
+                w_.AccountTab().txtCust(C::OrigAmt)->setFocus();
                 return index;
             }
         }
@@ -194,52 +195,52 @@ int Corvane::SaveRecord(int index)
         // or fall together: one transaction around the account's save.
         std::optional<AccountSaveUnit> unit;
         if (!adding)
-            unit.emplace(*this);
+            unit.emplace(w_);
         if (!unit || unit->Begun(result)) {
-            AccountTab().SaveCust(action, result);
+            w_.AccountTab().SaveCust(action, result);
             if (unit && result == SaveResult::Saved)
                 result = unit->Finish();
         }
         if (result != SaveResult::Saved) {
             if (adding && index == TabStatus) {
-                vsIndexTab1->setCurrentIndex(TabInfo);
-                CurTab = TabInfo;
+                w_.vsIndexTab1->setCurrentIndex(TabInfo);
+                w_.CurTab = TabInfo;
             }
-            if (!adding && CurTab != TabInfo)
-                chkAcctActive->setFocus();
+            if (!adding && w_.CurTab != TabInfo)
+                w_.AccountTab().chkAcctActive->setFocus();
             else
-                txtCust(C::AcctName)->setFocus();
+                w_.AccountTab().txtCust(C::AcctName)->setFocus();
             return index;
         }
         if (adding)
-            Session().CurAcctNum = NormalAcctNum(CustRec.Working()[C::AcctNum]);
+            w_.Session().CurAcctNum = NormalAcctNum(CustRec.Working()[C::AcctNum]);
         break;
     }
     case TabTranDetail:
-        TranTabs().SaveTran(action, result);
+        w_.TranTabs().SaveTran(action, result);
         if (result != SaveResult::Saved && !(result == SaveResult::Recalculated && !adding)) {
             if (result == SaveResult::NotAvailable)
                 forms::MsgBox(kNotAvailable, forms::vbExclamation, u"Data was not saved..."_s);
             if (result != SaveResult::Refused)
-                FocusNamed(this, u"txtTran1"_s);
+                FocusNamed(&w_, u"txtTran1"_s);
             return index;
         }
         break;
     case TabBillInfo:
     case TabBillsOut:
         if (index == TabBillInfo && adding) {
-            BillInfo().SaveBInfWithWizard(result);
+            w_.BillInfo().SaveBInfWithWizard(result);
         } else if (index == TabBillInfo) {
-            BillInfo().SaveBInf(action, result);
+            w_.BillInfo().SaveBInf(action, result);
         } else {
-            BillsOut().SaveBOut(action, result);
+            w_.BillsOut().SaveBOut(action, result);
         }
         if (result != SaveResult::Saved) {
             if (result == SaveResult::NotAvailable)
                 forms::MsgBox(kNotAvailable, forms::vbExclamation, u"Data was not saved..."_s);
             // A refused entry has the focus in its box already.
             if (result != SaveResult::Refused)
-                FocusNamed(this, index == TabBillInfo ? u"txtBInfo2"_s : u"txtBOut1"_s);
+                FocusNamed(&w_, index == TabBillInfo ? u"txtBInfo2"_s : u"txtBOut1"_s);
             return index;
         }
         break;
@@ -251,23 +252,23 @@ int Corvane::SaveRecord(int index)
 }
 
 // The return to view mode after a save that stands.
-void Corvane::SaveFollowUps(int index, int result, bool adding)
+void RecordModes::SaveFollowUps(int index, int result, bool adding)
 {
     forms::WaitCursor wait;
     Book().RecMode = RecModeView;
     {
-        const QSignalBlocker block(vsIndexTab1);
-        for (int tab = 0; tab < kTabCount; ++tab)
-            vsIndexTab1->setTabEnabled(tab, true);
-        if (RowsOf(dcTran) == 0)
-            vsIndexTab1->setTabEnabled(TabTranDetail, false);
-        if (RowsOf(dcBillOut) == 0)
-            vsIndexTab1->setTabEnabled(TabBillsOut, false);
+        const QSignalBlocker block(w_.vsIndexTab1);
+        for (int tab = 0; tab < Corvane::kTabCount; ++tab)
+            w_.vsIndexTab1->setTabEnabled(tab, true);
+        if (RowsOf(w_.dcTran) == 0)
+            w_.vsIndexTab1->setTabEnabled(TabTranDetail, false);
+        if (RowsOf(w_.dcBillOut) == 0)
+            w_.vsIndexTab1->setTabEnabled(TabBillsOut, false);
     }
     const auto calendars = [this](int from, int to) {
         for (int i = from; i <= to; ++i)
-            if (QWidget* b = Named(this, u"cmdCalndr%1"_s.arg(i)))
-                EnableNamed(this, b->objectName(), false);
+            if (QWidget* b = Named(&w_, u"cmdCalndr%1"_s.arg(i)))
+                EnableNamed(&w_, b->objectName(), false);
     };
     switch (index) {
     case TabInfo:
@@ -278,74 +279,74 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
         calendars(1, 4);
         if (!adding) {
             if (Book().BInfChanged) {
-                BillInfo().PopBillInfo(1);
+                w_.BillInfo().PopBillInfo(1);
                 Book().BInfChanged = false;
             }
-            if (!Chk4Records()) {
-                if (CurTab == TabStatus) {
-                    vsIndexTab1->setCurrentIndex(TabInfo);
-                    CurTab = TabInfo;
+            if (!w_.Files().Chk4Records()) {
+                if (w_.CurTab == TabStatus) {
+                    w_.vsIndexTab1->setCurrentIndex(TabInfo);
+                    w_.CurTab = TabInfo;
                 }
-                cmdNewCan[0]->setFocus();
+                w_.cmdNewCan[0]->setFocus();
             } else {
                 QVariant last;
                 try {
-                    last = dcCust->GetRecordset().LastModified();
+                    last = w_.dcCust->GetRecordset().LastModified();
                 } catch (const dao::Error& e) {
                     CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
                 }
-                ReturnListTo(last.toByteArray().isEmpty() ? QVariant(Session().CurAcctNum) : last);
-                dbgListing->setFocus();
+                ReturnListTo(last.toByteArray().isEmpty() ? QVariant(w_.Session().CurAcctNum) : last);
+                w_.List().dbgListing->setFocus();
             }
             break;
         }
-        setEnabled(false);
+        w_.setEnabled(false);
         try {
-            dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
-            Populating = true;
-            dcCust->Refresh();
+            w_.dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
+            w_.Populating = true;
+            w_.dcCust->Refresh();
             try {
-                dcCust->GetRecordset().MoveLast();
+                w_.dcCust->GetRecordset().MoveLast();
             } catch (const dao::Error& e) {
                 CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
             }
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
         }
-        setEnabled(true);
-        Populating = false;
-        ReturnListTo(Session().CurAcctNum);
-        if (RowsOf(dcCust) > 0) {
-            const dao::Recordset& rs = dcCust->GetRecordset();
-            dcCust->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
+        w_.setEnabled(true);
+        w_.Populating = false;
+        ReturnListTo(w_.Session().CurAcctNum);
+        if (RowsOf(w_.dcCust) > 0) {
+            const dao::Recordset& rs = w_.dcCust->GetRecordset();
+            w_.dcCust->SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
         }
         Book().CustBookmark = QVariant();
-        dbgListing->setFocus();
+        w_.List().dbgListing->setFocus();
         break;
     case TabTranDetail: {
         SetDataControlsLocked(false, true, false);
         ShowModeOnTab(TabTranDetail, RecModeView);
-        ShowNamed(this, u"lblBillsWarning"_s, false);
+        ShowNamed(&w_, u"lblBillsWarning"_s, false);
         calendars(5, 5);
-        ShowNamed(this, u"cmdPost"_s, false);
-        ShowNamed(this, u"cmdBT"_s, false);
+        ShowNamed(&w_, u"cmdPost"_s, false);
+        ShowNamed(&w_, u"cmdBT"_s, false);
         if (adding) {
-            TranTabs().ChosenBills.clear();
-            RebindTranList();
-            Populating = true;
-            BillInfo().Check4Bills(1, Session().CurAcctNum, true);
-            Populating = false;
+            w_.TranTabs().ChosenBills.clear();
+            w_.RebindTranList();
+            w_.Populating = true;
+            w_.BillInfo().Check4Bills(1, w_.Session().CurAcctNum, true);
+            w_.Populating = false;
         } else if (result != SaveResult::Recalculated) {
             try {
-                dcTran->GetRecordset().SetBookmark(dcTran->GetRecordset().LastModified());
+                w_.dcTran->GetRecordset().SetBookmark(w_.dcTran->GetRecordset().LastModified());
             } catch (const dao::Error& e) {
                 CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
             }
-            BillInfo().Check4Bills(1, Session().CurAcctNum, true);
+            w_.BillInfo().Check4Bills(1, w_.Session().CurAcctNum, true);
         }
         // A recalculation of later links writes the links and the account's
         // totals only: the billing row and the bills stay as they are shown.
-        FocusNamed(this, u"txtCust0_3"_s);
+        FocusNamed(&w_, u"txtCust0_3"_s);
         break;
     }
     case TabBillInfo:
@@ -354,20 +355,20 @@ void Corvane::SaveFollowUps(int index, int result, bool adding)
         ShowModeOnTab(TabBillInfo, RecModeView, adding);
         if (adding) {
             for (const QString& name : {u"cmdWizardB"_s, u"vseBills2"_s})
-                if (QWidget* w = Named(this, name))
+                if (QWidget* w = Named(&w_, name))
                     forms::SetTag(w, QString());
-            Populating = true;
+            w_.Populating = true;
         }
-        BillInfo().Check4Bills(1, Session().CurAcctNum, true);
-        Populating = false;
-        FocusNamed(this, u"txtBInfo0"_s);
+        w_.BillInfo().Check4Bills(1, w_.Session().CurAcctNum, true);
+        w_.Populating = false;
+        FocusNamed(&w_, u"txtBInfo0"_s);
         break;
     case TabBillsOut:
         SetDataControlsLocked(false, true, true);
         ShowModeOnTab(TabBillsOut, RecModeView);
         calendars(9, 9);
-        BillInfo().Check4Bills(2, Session().CurAcctNum, false);
-        FocusNamed(this, u"dbgBOut"_s);
+        w_.BillInfo().Check4Bills(2, w_.Session().CurAcctNum, false);
+        FocusNamed(&w_, u"dbgBOut"_s);
         break;
     default:
         break;

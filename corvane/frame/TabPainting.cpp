@@ -1,16 +1,14 @@
-// The account-selected sequence (the account list's Reposition), the data
-// controls' Validate events, the Edit menu's account items and the painting
-// of the tabs when shown.
+// The account-selected sequence (the account list's Reposition) and the
+// painting of the tabs when shown.
 #include "corvane/frame/Corvane.h"
 
-#include "corvane/accounts/AccountDelete.h"
 #include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/billing/TabHost.h"
 #include "corvane/dialogs/NamedControls.h"
 
-#include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/frame/TabPainter.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
@@ -44,23 +42,12 @@ bool Opening(const Corvane& w)
 
 } // namespace
 
+// The record modes' handlers, then the account-selected sequence on every
+// move of the account list.
 void Corvane::ConnectAccountHandlers()
 {
-    for (int i = 0; i < kTabCount; ++i) {
-        forms::Events(cmdNewCan[i])->OnClick([this, i] { cmdNewCan_Click(i); });
-        forms::Events(cmdEditSave[i])->OnClick([this, i] { cmdEditSave_Click(i); });
-        connect(cmdNewCan[i], &styledButton::GotFocus, this, [this, i] { cmdNewCan_GotFocus(i); });
-        connect(cmdEditSave[i], &styledButton::GotFocus, this, [this, i] { cmdEditSave_GotFocus(i); });
-    }
+    Modes().ConnectAccountHandlers();
     connect(dcCust, &dao::DataControl::Reposition, this, forms::Guarded(u"dcCust_Reposition"_s, [this] { dcCust_Reposition(); }));
-    connect(dcCust, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcCust_Validate(a, s); });
-    connect(dcContact, &dao::DataControl::Validate, this, [this](int& a, bool& s) { dcContact_Validate(a, s); });
-    forms::OnClick(mnuEditCustAdd, this, &Corvane::mnuEditCustAdd_Click);
-    forms::OnClick(mnuEditCustEdit, this, &Corvane::mnuEditCustEdit_Click);
-    for (int i = 0; i < kTabCount; ++i) {
-        forms::SetTag(cmdAcctNotes[i], u"|View or Edit notes and comments for this account"_s);
-        forms::Events(cmdAcctNotes[i])->OnClick([this, i] { AccountTab().cmdAcctNotes_Click(i); });
-    }
     ConnectLifecycleHandlers();
 }
 
@@ -125,101 +112,9 @@ void Corvane::dcCust_Reposition()
     LoadingAccount = false;
 
     if (CurTab <= TabStatus)
-        dbgListing->setFocus();
+        List().dbgListing->setFocus();
     else if (CurTab != TabTranDetail)
         FocusTabControl(this, CurTab);
-}
-
-void Corvane::dcCust_Validate(int&, bool& save)
-{
-    if (Book().RecMode == RecModeView)
-        save = false;
-}
-
-void Corvane::dcContact_Validate(int&, bool& save)
-{
-    if (Book().RecMode == RecModeView)
-        save = false;
-}
-
-void Corvane::mnuEditCustAdd_Click()
-{
-    TraceGuard trace(*this, "!Sub mnuEditCustAdd_Click");
-    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !isEnabled()) {
-        forms::Beep();
-        return;
-    }
-    if (CurTab != TabInfo) {
-        vsIndexTab1->setCurrentIndex(TabInfo);
-        CurTab = TabInfo;
-    }
-    cmdNewCan_Click(TabInfo);
-}
-
-void Corvane::mnuEditCustEdit_Click()
-{
-    TraceGuard trace(*this, "!mnuEditCustEdit_Click");
-    const dao::Recordset& rs = dcCust->GetRecordset();
-    if (!App.OpenFlags[OpenFlag::Ready] || Book().RecMode != RecModeView || !isEnabled() || !rs.IsOpen() ||
-        rs.RecordCount() < 1) {
-        forms::Beep();
-        return;
-    }
-    if (CurTab >= TabTranList) {
-        vsIndexTab1->setCurrentIndex(TabInfo);
-        CurTab = TabInfo;
-    }
-    cmdEditSave_Click(CurTab);
-}
-
-void Corvane::mnuEditCustDelete_Click()
-{
-    // What the deletion asks of the window; a class of this member, so that
-    // it may move the list to its first account as the window does.
-    class Host : public accounts::DeleteHost
-    {
-    public:
-        explicit Host(Corvane& w) : w_(w) {}
-        bool Ready() const override
-        {
-            return App.OpenFlags[OpenFlag::Ready] && Book().RecMode == RecModeView && !Book().DataFileName.isEmpty() &&
-                   w_.isEnabled();
-        }
-        int ShownTab() const override { return w_.vsIndexTab1->currentIndex(); }
-        void ShowTab(int tab) override
-        {
-            w_.vsIndexTab1->setCurrentIndex(tab);
-            w_.CurTab = tab;
-        }
-        void FocusAccountList() override { w_.dbgListing->setFocus(); }
-        void ReadFileStats() override { CrvnBas::ReadFileStats(); }
-        void ReloadAccounts() override
-        {
-            try {
-                w_.dcContact->Refresh();
-                w_.BillInfo().RefreshBillingList();
-                w_.setEnabled(false);
-                w_.dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
-                w_.Populating = true;
-                w_.dcCust->Refresh();
-                w_.Populating = false;
-                w_.setEnabled(true);
-                if (w_.dcCust->GetRecordset().RecordCount() > 0) {
-                    w_.ReturnListTo(QVariant());
-                } else {
-                    w_.AccountTab().PopCust(0);
-                    w_.Chk4Records();
-                }
-            } catch (const dao::Error&) {
-                w_.Populating = false;
-                w_.setEnabled(true);
-            }
-        }
-
-    private:
-        Corvane& w_;
-    } host(*this);
-    accounts::mnuEditCustDelete_Click(host, this, db_, Session(), *dcCust);
 }
 
 // ---- Tabs painted when shown ----------------------------------------------------------------

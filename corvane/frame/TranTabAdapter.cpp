@@ -1,6 +1,5 @@
 // What the transaction tabs ask of the main window (transactions::TranTabHost),
-// answered from the window's members, the making of the tabs, and what a
-// posting or a tab switch shows on the account tabs.
+// answered from the window's members, and the making of the tabs.
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/TabPainter.h"
 
@@ -13,7 +12,6 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
-#include "platform/forms/BoxLook.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 
@@ -28,7 +26,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
-namespace C = CrvnBas::col::LNCUST;
 
 class TranTabAdapter : public QObject, public transactions::TranTabHost
 {
@@ -48,7 +45,7 @@ public:
 
     bool AccountShowsFixedRate() const override
     {
-        return w_.optRtType.Exists(0) && w_.optRtType(0)->isChecked();
+        return w_.AccountTab().optRtType.Exists(0) && w_.AccountTab().optRtType(0)->isChecked();
     }
 
     int CurrentTab() const override { return w_.CurTab; }
@@ -62,29 +59,29 @@ public:
     bool TabEnabled(int tab) const override { return w_.vsIndexTab1->isTabEnabled(tab); }
     void EnableTab(int tab, bool enabled) override { w_.vsIndexTab1->setTabEnabled(tab, enabled); }
 
-    void NewOrCancel(int tab) override { w_.cmdNewCan_Click(tab); }
-    void EditOrSave(int tab) override { w_.cmdEditSave_Click(tab); }
+    void NewOrCancel(int tab) override { w_.Modes().cmdNewCan_Click(tab); }
+    void EditOrSave(int tab) override { w_.Modes().cmdEditSave_Click(tab); }
     void BeginViewAfterDelete() override
     {
         Book().RecMode = RecModeView;
         Book().EditChanged = false;
         w_.SkipLostFocus = true;
-        w_.EnableTabsForView();
+        w_.Modes().EnableTabsForView();
     }
     void EndViewAfterDelete(long linksLeft) override
     {
-        w_.SetDataControlsLocked(false, true, false);
-        w_.ShowModeOnTab(tabstrip::TabTranDetail, RecModeView);
+        w_.Modes().SetDataControlsLocked(false, true, false);
+        w_.Modes().ShowModeOnTab(tabstrip::TabTranDetail, RecModeView);
         w_.cmdEditSave[tabstrip::TabTranList]->setEnabled(linksLeft > 0);
         w_.cmdEditSave[tabstrip::TabTranDetail]->setEnabled(linksLeft > 0);
         w_.mnuEditTranEdit->setEnabled(linksLeft > 0);
         ReadFileStats();
-        w_.ClosingSteps(tabstrip::TabTranDetail, true);
+        w_.Modes().ClosingSteps(tabstrip::TabTranDetail, true);
         w_.SkipLostFocus = false;
     }
     QByteArray& TranBookmark() override { return w_.TranBookmark; }
     void ReloadAccountShown() override { w_.ReloadAccountShown(); }
-    QWidget* BillsDuePanel() override { return w_.vseCBillDue; }
+    QWidget* BillsDuePanel() override { return w_.AccountTab().vseCBillDue; }
     bool TakeSkipEvent() override
     {
         const bool skip = w_.SkipEvent;
@@ -95,17 +92,17 @@ public:
     void SetGridCaption(const QString& caption) override { w_.Painter().TranGridCaption = caption; }
 
     void SetStatusText(const QString& text) override { w_.SetStatusText(text); }
-    QWidget* FocusCtl() const override { return w_.FocusCtl; }
-    void SetFocusCtl(QWidget* control) override { w_.FocusCtl = control; }
-    void FocusAccountList() override { w_.dbgListing->setFocus(); }
-    bool EnterNext(QWidget* from) override { return w_.EnterNext(from); }
+    QWidget* FocusCtl() const override { return w_.Modes().FocusCtl; }
+    void SetFocusCtl(QWidget* control) override { w_.Modes().FocusCtl = control; }
+    void FocusAccountList() override { w_.List().dbgListing->setFocus(); }
+    bool EnterNext(QWidget* from) override { return w_.Modes().EnterNext(from); }
     bool SkipLostFocus() const override { return w_.SkipLostFocus; }
     void SetSkipLostFocus(bool skip) override { w_.SkipLostFocus = skip; }
     bool FieldRuleRuns(QWidget* field, bool wizardSkips, bool helpSkips) override
     {
         return w_.AccountTab().FieldRuleRuns(field, wizardSkips, helpSkips);
     }
-    bool IsDateButton(const QWidget* control) const override { return w_.cmdCalndr.IndexOf(control) >= 0; }
+    bool IsDateButton(const QWidget* control) const override { return w_.AccountTab().cmdCalndr.IndexOf(control) >= 0; }
     void ShowFunctionKeys(bool shown) override { w_.lblFKeys->setVisible(shown); }
     void ShowWait(const QString& message) override { w_.ShowWait(message); }
     void HideWait() override { w_.HideWait(); }
@@ -121,41 +118,11 @@ void Corvane::BuildTranTabs()
                                            *tranHost_, Session(), db_, *dcTran, *dcBillInfo, *dcBillOut);
     // The window lists the tabs' account copies and date button with those of the other tabs.
     for (int i : {tabstrip::TabTranList, tabstrip::TabTranDetail}) {
-        txtCust0.Set(i, tranTabs_->txtCust0(i));
-        txtCust1.Set(i, tranTabs_->txtCust1(i));
+        AccountTab().txtCust0.Set(i, tranTabs_->txtCust0(i));
+        AccountTab().txtCust1.Set(i, tranTabs_->txtCust1(i));
     }
-    cmdCalndr.Set(5, tranTabs_->cmdCalndr5);
-    forms::OnClick(cmdCalndr, this, &Corvane::cmdCalndr_Click);
-    forms::OnGotFocus(cmdCalndr, this, &Corvane::cmdCalndr_GotFocus);
-    for (auto [i, b] : cmdCalndr)
-        forms::SetTag(b, u"|Click to choose a date from a popup calendar"_s);
+    AccountTab().AddDateButton(5, tranTabs_->cmdCalndr5, tranTabs_->txtTran(col::LNTRAN::TranDate));
     forms::OnClick(mnuEditTranAdd, tranTabs_, &transactions::TranTabs::mnuEditTranAdd_Click);
     forms::OnClick(mnuEditTranEdit, tranTabs_, &transactions::TranTabs::mnuEditTranEdit_Click);
     forms::OnClick(mnuEditTranDelete, tranTabs_, &transactions::TranTabs::mnuEditTranDelete_Click);
-    ConnectEscrowHandlers();
-}
-
-void Corvane::ShowAccountBoxesOnSwitch(int newTab)
-{
-    const bool floating = optRtType(1)->isChecked();
-    QLineEdit* spread = txtCust(C::RateIndx);
-    QFont bold = spread->font();
-    bold.setBold(true);
-    spread->setFont(bold);
-    spread->setEnabled(floating);
-    spread->setFocusPolicy(floating ? Qt::StrongFocus : Qt::NoFocus);
-    spread->setStyleSheet(floating ? forms::kWhiteBox : forms::kButtonFaceBox);
-    QLineEdit* rate = txtCust(C::CurrRate);
-    rate->setStyleSheet(floating ? forms::kButtonFaceBox : forms::kWhiteBox);
-    rate->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
-    if (newTab != tabstrip::TabStatus)
-        return;
-    const bool escrow = CustRec.Working().value(C::EscrowAC).toBool();
-    cmdEscroBal->setEnabled(escrow);
-    txtCust(C::EscroBal)->setEnabled(escrow);
-    txtCustEscrowDue->setEnabled(escrow);
-    if (!escrow) {
-        txtCust(C::EscroBal)->setText(u"n/a"_s);
-        txtCustEscrowDue->setText(u"n/a"_s);
-    }
 }

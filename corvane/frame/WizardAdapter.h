@@ -17,7 +17,7 @@ public:
     bool Populating() const override { return w_.Populating; }
     void SetPopulating(bool populating) override { w_.Populating = populating; }
     // The wizard button's Tag carries the answer back to its Click.
-    void WizardCancelled() override { forms::SetTag(w_.cmdWizard, QStringLiteral("|CANCEL")); }
+    void WizardCancelled() override { forms::SetTag(w_.AccountTab().cmdWizard, QStringLiteral("|CANCEL")); }
     void ShowHelp(int context) override { w_.ShowHelpContext(context); }
 
 private:

@@ -226,6 +226,7 @@ void TranTabs::Build(QWidget* page2, QWidget* page3)
             cal->setColorScheme(styledButton::SystemColors);
             cal->setCaption(u"..."_s);
             cal->setFixedSize(forms::TwipsToPixels(330), forms::TwipsToPixels(300));
+            forms::SetTag(cal, u"|Click to choose a date from a popup calendar"_s);
             forms::MarkPanel(cal, true);
             cal->setEnabled(false);
             cmdCalndr5 = cal;

@@ -51,7 +51,7 @@ protected:
         script.OpenFile("Open", sample)
             .MsgBox("Please note...", testing_support::Contains("options"), forms::vbYes)
             .MsgBox("Preferences updated!", testing_support::Contains("Sample file"), forms::vbOK);
-        W().mnuFileOpen_Click();
+        W().mnuFileOpen->trigger();
         script.Verify();
     }
 
@@ -70,9 +70,9 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
     OpenSample(data_.path() + "/Data/Sample.mdb");
     W().show();
     QApplication::setActiveWindow(&W());
-    ASSERT_GT(W().dbgListing->model()->rowCount(), 0);
-    for (int row = 0; row < W().dbgListing->model()->rowCount(); ++row) {
-        W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(row, 0));
+    ASSERT_GT(W().List().dbgListing->model()->rowCount(), 0);
+    for (int row = 0; row < W().List().dbgListing->model()->rowCount(); ++row) {
+        W().List().dbgListing->setCurrentIndex(W().List().dbgListing->model()->index(row, 0));
         for (int tab = 0; tab < W().vsIndexTab1->count(); ++tab) {
             W().vsIndexTab1->setCurrentIndex(tab);
             W().CurTab = tab;
@@ -81,10 +81,10 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
         }
     }
 
-    W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(0, 0));
+    W().List().dbgListing->setCurrentIndex(W().List().dbgListing->model()->index(0, 0));
     W().vsIndexTab1->setCurrentIndex(0);
     W().CurTab = 0;
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     {
         WizardAdapter host(W());
         frmWizNewAcct w(host);
@@ -95,11 +95,11 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
         }
     }
     Book().EditChanged = false;
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
 
     W().vsIndexTab1->setCurrentIndex(4);
     W().CurTab = 4;
-    W().cmdNewCan_Click(4);
+    W().Modes().cmdNewCan_Click(4);
     {
         frmWizBillInfo w(W().BillInfo());
         for (int step = 0; step <= frmWizBillInfo::kFinalStep; ++step) {
@@ -109,7 +109,7 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
         }
     }
     Book().EditChanged = false;
-    W().cmdNewCan_Click(4);
+    W().Modes().cmdNewCan_Click(4);
 
     // The base-rate history and an account's notes, grids of their own windows.
     {
@@ -142,7 +142,7 @@ TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
         .MsgBox("Please note...", testing_support::Contains("'Floating Rate'  and 'Late Fees' options"), forms::vbYes)
         .MsgBox("Preferences updated!", testing_support::Contains("error-free navigation of the Sample file"),
                 forms::vbOK);
-    W().mnuFileOpen_Click();
+    W().mnuFileOpen->trigger();
     script.Verify();
 
     EXPECT_TRUE(ShowsFile());
@@ -173,13 +173,13 @@ TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
     }
 
     // Its first edit is saved at once with every list of the window open.
-    W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(1, 0));
-    const QString acct = W().txtCust(CrvnBas::col::LNCUST::AcctNum)->text();
+    W().List().dbgListing->setCurrentIndex(W().List().dbgListing->model()->index(1, 0));
+    const QString acct = W().AccountTab().txtCust(CrvnBas::col::LNCUST::AcctNum)->text();
     W().vsIndexTab1->setCurrentIndex(1);
-    W().cmdEditSave_Click(1);
+    W().Modes().cmdEditSave_Click(1);
     ASSERT_EQ(Book().RecMode, RecModeEdit);
-    W().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
-    W().cmdEditSave_Click(1);
+    W().AccountTab().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
+    W().Modes().cmdEditSave_Click(1);
     EXPECT_EQ(Book().RecMode, RecModeView);
     dao::Database db = dao::Database::Open(sample);
     dao::Recordset rs = db.OpenRecordset("SELECT Officer FROM LNCUST WHERE AcctNum = ?", {acct});

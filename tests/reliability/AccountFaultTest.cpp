@@ -39,19 +39,19 @@ TEST_F(AccountFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
         {"edit and save an account",
          [&] {
              Prepare();
-             W().cmdEditSave_Click(0);
-             W().txtCust(C::AcctName)->setText("BAKER-SMITH, ANN");
+             W().Modes().cmdEditSave_Click(0);
+             W().AccountTab().txtCust(C::AcctName)->setText("BAKER-SMITH, ANN");
          },
-         [&] { W().cmdEditSave_Click(0); }, {}, Kept(RecModeEdit)},
+         [&] { W().Modes().cmdEditSave_Click(0); }, {}, Kept(RecModeEdit)},
         {"add an account",
          [&] {
              Prepare();
-             W().cmdNewCan_Click(0);
-             W().txtCust(C::AcctNum)->setText("D400");
-             W().txtCust(C::AcctName)->setText("EVANS, DI");
+             W().Modes().cmdNewCan_Click(0);
+             W().AccountTab().txtCust(C::AcctNum)->setText("D400");
+             W().AccountTab().txtCust(C::AcctName)->setText("EVANS, DI");
          },
-         [&] { W().cmdEditSave_Click(0); }, {}, Kept(RecModeAdd)},
-        {"delete an account", [&] { Prepare(); }, [&] { W().mnuEditCustDelete_Click(); },
+         [&] { W().Modes().cmdEditSave_Click(0); }, {}, Kept(RecModeAdd)},
+        {"delete an account", [&] { Prepare(); }, [&] { W().Modes().mnuEditCustDelete_Click(); },
          {{forms::ModalKind::MessageBox, "Please confirm action...", forms::vbYes, {}}}, Kept(RecModeView)},
     };
     int injected = 0;

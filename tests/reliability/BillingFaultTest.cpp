@@ -48,7 +48,7 @@ TEST_F(BillingFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
         {"save a bill and its billing totals",
          [&] {
              Prepare();
-             W().cmdEditSave_Click(5);
+             W().Modes().cmdEditSave_Click(5);
              ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
              W().BillsOut().txtBOut(O::BillInt)->setText("7.00");
          },
@@ -57,7 +57,7 @@ TEST_F(BillingFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
         {"delete a bill",
          [&] {
              Prepare();
-             W().cmdEditSave_Click(5);
+             W().Modes().cmdEditSave_Click(5);
          },
          [&] { W().BillsOut().cmdDelBOut_Click(); },
          {{forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK, {}}}, Kept(CrvnBas::RecModeEdit)},

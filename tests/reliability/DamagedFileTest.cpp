@@ -111,7 +111,7 @@ protected:
         Start();
         {
             FaultAnswerer answers({{forms::ModalKind::OpenFile, "Open", 1, path}});
-            W().mnuFileOpen_Click();
+            W().mnuFileOpen->trigger();
             if (Book().DataFileName.isEmpty()) {
                 ++refused;
                 EXPECT_FALSE(answers.messages.empty()) << "refused without a word";
@@ -122,9 +122,9 @@ protected:
                 ++opened;
                 // Opened: the damage lies where opening does not read. Moving
                 // through every account must not bring the program down.
-                auto* model = W().dbgListing->model();
+                auto* model = W().List().dbgListing->model();
                 for (int r = 0; r < model->rowCount(); r += 37)
-                    W().dbgListing->setCurrentIndex(model->index(r, 0));
+                    W().List().dbgListing->setCurrentIndex(model->index(r, 0));
             }
         }
         const bool wasRefused = Book().DataFileName.isEmpty();

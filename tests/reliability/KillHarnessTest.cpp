@@ -346,7 +346,7 @@ protected:
     {
         SelectAccount(acct);
         ShowTab(accounts::TabTranDetail);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
         TypeInto(W().TranTabs().txtTran(T::TranDate), "05/31/2024");
         Press(Qt::Key_Tab);
@@ -365,7 +365,7 @@ protected:
         SelectAccount(acct);
         ShowTab(accounts::TabTranDetail);
         GoTo(0);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeEdit);
         TypeInto(W().TranTabs().txtTran(T::PrinPymt), "2500.00");
         Press(Qt::Key_Tab);
@@ -377,7 +377,7 @@ protected:
         SelectAccount(acct);
         ShowTab(accounts::TabTranDetail);
         GoTo(0);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeEdit);
         W().TranTabs().cmdDelTran_Click();
         ASSERT_EQ(Mode(), RecModeView);
@@ -676,7 +676,7 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
         }
         // The book opens in the main window with every account listed.
         Open(book);
-        EXPECT_EQ(W().dbgListing->model()->rowCount(), kAccounts.size());
+        EXPECT_EQ(W().List().dbgListing->model()->rowCount(), kAccounts.size());
         EXPECT_TRUE(W().Db().CheckIntegrity().isEmpty());
         Stop();
         // The backup restored over the book as the kill left it, log and all,

@@ -38,7 +38,7 @@ protected:
         Activate();
         SelectAccount("B0");
         ShowTab(accounts::TabTranDetail);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
         TypeInto(W().TranTabs().txtTran(T::TranDate), "03/31/2024");
         Press(Qt::Key_Tab);
@@ -191,7 +191,7 @@ TEST_F(RenewalFaultTest, EveryFailingWriteLeavesTheBookAsItWas)
     const Operation op{"a loan renewal", [&] { Prepare(); }, [&] { W().TranTabs().RenewLoan(Entries()); }, {},
                        [&] {
                            ExpectWindowKept(W(), RecModeView);
-                           EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
+                           EXPECT_EQ(forms::Tag(W().AccountTab().vseCBillDue), "");
                        }};
     const int injected = SweepWrites(op, db_path_);
     // A maturity of 12/31/08 names itself in the 30 characters TranDescr holds.

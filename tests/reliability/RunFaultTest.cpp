@@ -143,7 +143,7 @@ int RunFaultTest::SweepRun(const RunCase& c)
         writes = dao::faults::Writes();
         EXPECT_FALSE(told_) << messages_.join("\n--\n").toStdString();
     }
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     const BookDump finished = DumpBook(book_);
     EXPECT_NE(finished, original);
     EXPECT_GE(writes, c.minWrites); // each account a row, its account and a commit
@@ -191,12 +191,12 @@ int RunFaultTest::SweepRun(const RunCase& c)
             EXPECT_TRUE(others == rest(original) || others == rest(finished))
                 << "rows of no account are half written:\n" << Differences(rest(finished), others);
             if (!c.rerunFinishes) {
-                W().CloseDatabase(); // the next book is made anew in its place
+                W().Files().CloseDatabase(); // the next book is made anew in its place
                 continue;
             }
             // Once the disk is back the same run brings every account up.
             Run(c);
-            W().CloseDatabase();
+            W().Files().CloseDatabase();
             const BookDump rerun = Sorted(DumpBook(book_));
             EXPECT_TRUE(rerun == Sorted(finished)) << Differences(Sorted(finished), rerun);
         }
@@ -253,7 +253,7 @@ TEST_F(RunFaultTest, LateFeesCommitTheirAccountsTogether)
     W().Db().SetCommitObserver({});
     EXPECT_FALSE(told_) << messages_.join("\n--\n").toStdString();
     EXPECT_EQ(commits, 1);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     const BookDump after = DumpBook(book_);
     for (const char* acct : {"L1", "L2", "L3"})
         EXPECT_TRUE(AccountRows(after, acct, kAccountTables).join("\n").contains("CHARGE LATE FEE DUE")) << acct;

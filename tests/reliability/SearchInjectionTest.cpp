@@ -167,7 +167,7 @@ TEST_F(SearchInjectionTest, OutstandingBillsAreFoundByTheBoundAccountNumber)
 {
     OpenBook();
     const BookDump before = DumpBook(path_);
-    QAbstractItemModel* list = W().dbgListing->model();
+    QAbstractItemModel* list = W().List().dbgListing->model();
     ASSERT_EQ(list->rowCount(), kNames.size());
     for (int i = 0; i < kNames.size(); ++i) {
         const QString number = NumberOf(i);
@@ -176,7 +176,7 @@ TEST_F(SearchInjectionTest, OutstandingBillsAreFoundByTheBoundAccountNumber)
         while (row < list->rowCount() && list->index(row, 1).data().toString() != number)
             ++row;
         ASSERT_LT(row, list->rowCount());
-        W().dbgListing->setCurrentIndex(list->index(row, 0));
+        W().List().dbgListing->setCurrentIndex(list->index(row, 0));
         QCoreApplication::processEvents();
         ASSERT_EQ(W().Session().CurAcctNum.trimmed(), number);
         // The bills list is read when its tab is shown; an account without bills keeps it closed.

@@ -16,6 +16,7 @@
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
+#include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -32,6 +33,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -61,6 +63,17 @@ public:
     int tab = accounts::TabInfo;
     QString status;
     QString remembered;
+    QWidget* focusCtl = nullptr;
+    int listFocused = 0;
+    // What the tabs last told of the escrow switch to the other tabs.
+    struct EscrowSwitch
+    {
+        bool on = false;
+        QString balance;
+        double totEscro = -1;
+        double billAmt = -1;
+    };
+    std::optional<EscrowSwitch> escrow;
     QWidget window;
     std::array<styledButton*, 2> notes{new styledButton(&window), new styledButton(&window)};
 
@@ -74,15 +87,20 @@ public:
     void SelectTab(int t) override { tab = t; }
     int ShownTab() const override { return tab; }
     dao::DataControl& AccountList() override { return list_; }
-    void FocusAccountList() override {}
+    void FocusAccountList() override { ++listFocused; }
     void SetStatusText(const QString& text) override { status = text; }
-    void SetFocusCtl(QWidget*) override {}
+    void SetFocusCtl(QWidget* control) override { focusCtl = control; }
+    QWidget* FocusCtl() const override { return focusCtl; }
     void RememberEntry(const QString& text) override { remembered = text; }
     void ShowInactive(bool i) override { inactive = i; }
     std::span<styledButton* const> NotesButtons() override { return notes; }
     reports::ReportWindow NotesReportWindow() override { return {}; }
     bool ToolTipsShown() const override { return false; }
     void EnableAccountButtons() override { buttonsEnabled = true; }
+    void ShowEscrowSwitch(bool on, const QString& balance, double totEscro, double billAmt) override
+    {
+        escrow = EscrowSwitch{on, balance, totEscro, billAmt};
+    }
     transactions::AccrualHost& Accruals() override { return accruals_; }
     void EnableTabsForView() override {}
     void ShowAccountTabsInView() override {}
@@ -139,6 +157,8 @@ protected:
         CrvnBas::MainWindowData() = CrvnBas::MainData{};
         CrvnBas::Book().DataFileName.clear();
         CrvnBas::Book().RecMode = CrvnBas::RecModeView;
+        CrvnBas::Book().EditChanged = false;
+        CrvnBas::BInfRec.Size();
         for (auto* dc : {&list_, &contacts_, &dates_})
             dc->Close();
         db_.Close();
@@ -281,6 +301,85 @@ TEST_F(AccountTabsAlone, RefusesANumberAlreadyInUse)
     EXPECT_EQ(number->text(), "P1");
     EXPECT_EQ(CrvnBas::CustRec.Working()[C::AcctNum].toString(), "");
     EXPECT_FALSE(flags_.FieldChanged);
+}
+
+// The escrow switch of an account with an escrow balance and a billing row
+// (500.00 a period and 50/30/20 of escrow). In view mode it beeps, goes back
+// and hands the focus to the list. In edit mode, off: its balance and due read
+// "n/a" and close, the escrow window's button closes, the other tabs are told
+// to close theirs with a bill of the periodic payment alone, and the records
+// follow; on again: the balance on file comes back with the escrow amounts.
+TEST_F(AccountTabsAlone, EscrowSwitchOpensAndClosesTheEscrowBoxes)
+{
+    namespace B = CrvnBas::col::BILLING;
+    db_.Execute("UPDATE LNCUST SET EscrowAC = 1, EscroBal = 75 WHERE AcctNum = 'P1'");
+    db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, BillFreq, NextDue, BillAmt, PerPymt, InsEscro, "
+                "TaxEscro, OthEscro, TotEscro, EscroDue) VALUES ('P1', 'PAYER, PAT', 'PAT', 2, '2026-04-01', 600, "
+                "500, 50, 30, 20, 100, 25)");
+    list_.Refresh();
+    tabs_->PopCust(1);
+    // The billing tab's part: the billing row as loaded into its record.
+    ASSERT_TRUE(session_.billing.has_value());
+    CrvnBas::BInfRec.Size();
+    session_.billing->IntoRow(CrvnBas::BInfRec.Working());
+    host_->window.show();
+    QApplication::setActiveWindow(&host_->window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host_->window));
+    QCheckBox* box = tabs_->chkEscAcct;
+    ASSERT_TRUE(box->isChecked());
+    EXPECT_TRUE(tabs_->cmdEscroBal->isEnabled());
+
+    {
+        SCOPED_TRACE("view mode");
+        const int beeps = forms::BeepCount();
+        const int focused = host_->listFocused;
+        testing_support::Click(box);
+        QApplication::processEvents();
+        EXPECT_EQ(forms::BeepCount(), beeps + 1);
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_GT(host_->listFocused, focused);
+        EXPECT_FALSE(host_->escrow.has_value());
+        EXPECT_EQ(tabs_->txtCust(C::EscroBal)->text(), "75.00");
+    }
+
+    CrvnBas::Book().RecMode = CrvnBas::RecModeEdit;
+    CrvnBas::Book().EditChanged = false;
+    const struct
+    {
+        const char* step;
+        bool on;
+        const char* balance;
+        const char* escrowDue;
+        double storedBalance;
+        double totEscro;
+        double billAmt;
+    } steps[] = {
+        {"off", false, "n/a", "n/a", 0, 0, 500},
+        {"on again", true, "75.00", "25.00", 75, 100, 600},
+    };
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.step);
+        testing_support::Click(box);
+        EXPECT_EQ(box->isChecked(), c.on);
+        QLineEdit* balance = tabs_->txtCust(C::EscroBal);
+        EXPECT_EQ(balance->text(), c.balance);
+        EXPECT_EQ(balance->isEnabled(), c.on);
+        EXPECT_EQ(balance->isReadOnly(), !c.on);
+        EXPECT_EQ(tabs_->txtCustEscrowDue->text(), c.escrowDue);
+        EXPECT_EQ(tabs_->txtCustEscrowDue->isEnabled(), c.on);
+        EXPECT_EQ(tabs_->cmdEscroBal->isEnabled(), c.on);
+        ASSERT_TRUE(host_->escrow.has_value());
+        EXPECT_EQ(host_->escrow->on, c.on);
+        EXPECT_EQ(host_->escrow->balance, c.balance);
+        EXPECT_DOUBLE_EQ(host_->escrow->totEscro, c.totEscro);
+        EXPECT_DOUBLE_EQ(host_->escrow->billAmt, c.billAmt);
+        EXPECT_DOUBLE_EQ(CrvnBas::CustRec.Working()[C::EscroBal].toDouble(), c.storedBalance);
+        EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::TotEscro].toDouble(), c.totEscro);
+        EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::BillAmt].toDouble(), c.billAmt);
+        // The separate escrow amounts stay for the day it is switched on again.
+        EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::InsEscro].toDouble(), 50.0);
+        EXPECT_TRUE(CrvnBas::Book().EditChanged);
+    }
 }
 
 } // namespace

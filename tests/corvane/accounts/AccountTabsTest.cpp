@@ -58,24 +58,24 @@ TEST_F(AccountTabsTest, LoadShowsEachValueByItsType)
         SelectRow(c.row);
         for (const auto& [col, text] : c.texts)
             EXPECT_EQ(Text(col), text) << "column " << col;
-        EXPECT_EQ(W().optRtType(1)->isChecked(), c.floating);
-        EXPECT_EQ(W().txtCust(C::RateIndx)->isEnabled(), c.floating);
-        EXPECT_EQ(W().optSecured(1)->isChecked(), c.secured);
-        EXPECT_EQ(W().chkAcctActive->isChecked(), c.active);
+        EXPECT_EQ(W().AccountTab().optRtType(1)->isChecked(), c.floating);
+        EXPECT_EQ(W().AccountTab().txtCust(C::RateIndx)->isEnabled(), c.floating);
+        EXPECT_EQ(W().AccountTab().optSecured(1)->isChecked(), c.secured);
+        EXPECT_EQ(W().AccountTab().chkAcctActive->isChecked(), c.active);
         EXPECT_EQ(W().lblInactive->isHidden(), c.active);
-        EXPECT_EQ(W().chkEscAcct->isChecked(), c.escrow);
-        EXPECT_EQ(W().txtCust(C::EscroBal)->isEnabled(), c.escrow);
-        EXPECT_EQ(W().optIntBas(c.basis)->isChecked(), true);
+        EXPECT_EQ(W().AccountTab().chkEscAcct->isChecked(), c.escrow);
+        EXPECT_EQ(W().AccountTab().txtCust(C::EscroBal)->isEnabled(), c.escrow);
+        EXPECT_EQ(W().AccountTab().optIntBas(c.basis)->isChecked(), true);
         EXPECT_EQ(W().AccountTab().lblEffRt->text(), c.effRate);
-        EXPECT_EQ(W().txtCustEscrowDue->text(), c.escrowDue);
-        EXPECT_EQ(W().txtCustPrinDue->text(), "0.00");
+        EXPECT_EQ(W().AccountTab().txtCustEscrowDue->text(), c.escrowDue);
+        EXPECT_EQ(W().AccountTab().txtCustPrinDue->text(), "0.00");
         EXPECT_EQ(W().cmdAcctNotes[3]->Caption(), c.notesCaption);
-        EXPECT_EQ(W().txtContact(1)->text(), c.addr1);
+        EXPECT_EQ(W().AccountTab().txtContact(1)->text(), c.addr1);
         // The copies follow.
-        EXPECT_EQ(W().txtCust0(1)->text(), c.texts.at(C::AcctNum));
-        EXPECT_EQ(W().txtCust12->text(), W().txtCust(C::LastPayDt)->text());
+        EXPECT_EQ(W().AccountTab().txtCust0(1)->text(), c.texts.at(C::AcctNum));
+        EXPECT_EQ(W().AccountTab().txtCust12->text(), W().AccountTab().txtCust(C::LastPayDt)->text());
         // An inactive account is quoted as of its last accrual.
-        EXPECT_EQ(W().txtPayoffDate->text(), c.active ? "3/16/2026" : "12/31/2025");
+        EXPECT_EQ(W().AccountTab().txtPayoffDate->text(), c.active ? "3/16/2026" : "12/31/2025");
         // An account without a contact row: the working copy carries its number, the saved one none.
         if (c.addr1.isEmpty()) {
             EXPECT_EQ(ContactRec.Working()[0].toString(), c.texts.at(C::AcctNum));
@@ -99,7 +99,7 @@ TEST_F(AccountTabsTest, NotesButtonsAreReadableWithAndWithoutNotes)
     };
     for (const Case& c : {Case{0, "N&otes.", true}, Case{1, "N&otes", false}, Case{0, "N&otes.", true}}) {
         SCOPED_TRACE(c.row);
-        QTableView* list = W().dbgListing;
+        QTableView* list = W().List().dbgListing;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(c.row, 1)).center());
         QCoreApplication::processEvents();
         for (styledButton* b : W().cmdAcctNotes) {
@@ -121,7 +121,7 @@ TEST_F(AccountTabsTest, ClickIntoABoxSelectsItsWholeText)
     SelectRow(0);
     testing_support::Click(W().cmdEditSave[0]);
     ASSERT_EQ(Mode(), RecModeEdit);
-    QLineEdit* amount = W().txtCust(C::OrigAmt);
+    QLineEdit* amount = W().AccountTab().txtCust(C::OrigAmt);
     QTest::mouseClick(amount, Qt::LeftButton, {}, amount->rect().center());
     ASSERT_EQ(QApplication::focusWidget(), amount);
     const QString shown = amount->text();
@@ -131,7 +131,7 @@ TEST_F(AccountTabsTest, ClickIntoABoxSelectsItsWholeText)
     testing_support::Press(Qt::Key_Escape);
     EXPECT_EQ(amount->text(), shown);
     ModalScript none;
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeView);
 }
 
@@ -147,9 +147,9 @@ TEST_F(AccountTabsTest, SaveWritesTheAccountBackUnchanged)
         std::map<QString, QVariant> before;
         for (const QString& column : columns)
             before[column] = Stored(acct, column);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
         ASSERT_EQ(Mode(), RecModeEdit);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
         ASSERT_EQ(Mode(), RecModeView);
         for (const QString& column : columns)
             EXPECT_EQ(Stored(acct, column), before[column]) << column.toStdString();
@@ -167,11 +167,11 @@ TEST_F(AccountTabsTest, EditWritesTheTypedMoneyAndKeepsAPostingMadeMeanwhile)
 {
     Open(MakeBook(SampleAccounts()));
     SelectRow(0); // A100: 45,000.50, interest paid 1,234.50
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
     ASSERT_EQ(Mode(), RecModeEdit);
     W().Db().Execute("UPDATE LNCUST SET IntPdLf = 1300 WHERE AcctNum = 'A100'");
-    W().txtCust(C::AcctName)->setText("BAKER, ANNE");
-    W().txtCust(C::CurrBal)->setText("44,000.00");
+    W().AccountTab().txtCust(C::AcctName)->setText("BAKER, ANNE");
+    W().AccountTab().txtCust(C::CurrBal)->setText("44,000.00");
 
     W().Db().ExecuteScript("CREATE TRIGGER refuse BEFORE UPDATE OF CurrBal ON LNCUST "
                            "BEGIN SELECT RAISE(ABORT, 'no'); END;");
@@ -179,14 +179,14 @@ TEST_F(AccountTabsTest, EditWritesTheTypedMoneyAndKeepsAPostingMadeMeanwhile)
         ModalScript script;
         script.MsgBox("Data was not saved...", testing_support::Contains("An error has occurred while saving this record:"),
                       forms::vbOK);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
     }
     W().Db().ExecuteScript("DROP TRIGGER refuse;");
     EXPECT_EQ(Mode(), RecModeEdit);
     EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANN"));
     EXPECT_DOUBLE_EQ(Stored("A100", "CurrBal").toDouble(), 45000.50);
 
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
     ASSERT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANNE"));
     EXPECT_DOUBLE_EQ(Stored("A100", "CurrBal").toDouble(), 44000.0);
@@ -207,10 +207,10 @@ TEST_F(AccountTabsTest, RenameWritesTheBillingNameOrNothing)
            "UPDATE STATS SET BillTabl = NULL;");
     Open(path);
     SelectRow(0); // A100: 45,000.50
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
     ASSERT_EQ(Mode(), RecModeEdit);
-    W().txtCust(C::AcctName)->setText("BAKER, ANNE");
-    W().txtCust(C::CurrBal)->setText("44,000.00");
+    W().AccountTab().txtCust(C::AcctName)->setText("BAKER, ANNE");
+    W().AccountTab().txtCust(C::CurrBal)->setText("44,000.00");
     const auto billingName = [&] {
         return W().Db().ReadRows("SELECT AcctName FROM BILLING WHERE AcctNum = 'A100'").front().value(0);
     };
@@ -222,7 +222,7 @@ TEST_F(AccountTabsTest, RenameWritesTheBillingNameOrNothing)
         script.MsgBox("Data was not saved...",
                       testing_support::Contains("An error has occurred while saving this record:"),
                       forms::vbOK);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
     }
     W().Db().ExecuteScript("DROP TRIGGER refuse;");
     EXPECT_EQ(Mode(), RecModeEdit);
@@ -231,7 +231,7 @@ TEST_F(AccountTabsTest, RenameWritesTheBillingNameOrNothing)
     EXPECT_EQ(billingName(), QVariant("BAKER, ANN"));
     EXPECT_TRUE(W().Db().ReadRows("SELECT BillTabl FROM STATS").front().value(0).isNull());
 
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
     ASSERT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANNE"));
     EXPECT_DOUBLE_EQ(Stored("A100", "CurrBal").toDouble(), 44000.0);
@@ -254,21 +254,21 @@ TEST_F(AccountTabsTest, ContactEditsGoToTheShownAccountsRow)
         return found;
     };
     const auto pick = [&](int row) {
-        QTableView* list = W().dbgListing;
+        QTableView* list = W().List().dbgListing;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
     };
     const auto editAddress = [&](int row, const QString& address) {
         pick(row);
         testing_support::Click(W().cmdEditSave[0]);
         ASSERT_EQ(Mode(), RecModeEdit);
-        QLineEdit* box = W().txtContact(1);
+        QLineEdit* box = W().AccountTab().txtContact(1);
         QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center()); // selects the whole text
         QTest::keyClicks(box, address);
         testing_support::Click(W().cmdEditSave[0]);
         ASSERT_EQ(Mode(), RecModeView);
     };
     pick(2); // C300: no contact row
-    EXPECT_EQ(W().txtContact(1)->text(), "");
+    EXPECT_EQ(W().AccountTab().txtContact(1)->text(), "");
     editAddress(0, "2 Oak Ave"); // A100: "1 Main St"
     EXPECT_EQ(addresses("A100"), QStringList{"2 Oak Ave"});
     EXPECT_TRUE(addresses("C300").isEmpty());
@@ -277,22 +277,22 @@ TEST_F(AccountTabsTest, ContactEditsGoToTheShownAccountsRow)
     EXPECT_EQ(addresses("C300"), QStringList{"5 Pine Rd"});
     EXPECT_EQ(addresses("A100"), QStringList{"2 Oak Ave"});
     pick(0);
-    EXPECT_EQ(W().txtContact(1)->text(), "2 Oak Ave");
+    EXPECT_EQ(W().AccountTab().txtContact(1)->text(), "2 Oak Ave");
     pick(2);
-    EXPECT_EQ(W().txtContact(1)->text(), "5 Pine Rd");
+    EXPECT_EQ(W().AccountTab().txtContact(1)->text(), "5 Pine Rd");
 
     // The same account number in another book, with another address.
     std::vector<Row> other = SampleAccounts();
     other[0]["Addr1"] = "7 Elm Ct";
     Open(MakeBook(other, QStringLiteral("other.mdb")));
-    EXPECT_EQ(W().txtContact(1)->text(), "7 Elm Ct");
+    EXPECT_EQ(W().AccountTab().txtContact(1)->text(), "7 Elm Ct");
     EXPECT_EQ(addresses("A100"), QStringList{"7 Elm Ct"});
 }
 
 TEST_F(AccountTabsTest, NewAccountStartsWithItsDefaults)
 {
     Open(MakeBook(SampleAccounts()));
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     ASSERT_EQ(Mode(), RecModeAdd);
     const std::map<int, QString> texts = {
         {C::AcctNum, ""},         {C::AcctName, ""},       {C::Comment, ""},         {C::OrigAmt, "0.00"},
@@ -301,18 +301,18 @@ TEST_F(AccountTabsTest, NewAccountStartsWithItsDefaults)
         {C::UnpdInt, "0.00"},     {C::LFPdLf, "0.00"},     {C::EscroBal, "n/a"},     {C::BrOffice, ""}};
     for (const auto& [col, text] : texts)
         EXPECT_EQ(Text(col), text) << "column " << col;
-    EXPECT_TRUE(W().optRtType(0)->isChecked());
-    EXPECT_TRUE(W().optIntBas(0)->isChecked());
-    EXPECT_TRUE(W().optSecured(0)->isChecked());
-    EXPECT_TRUE(W().chkAcctActive->isChecked());
-    EXPECT_FALSE(W().chkEscAcct->isChecked());
-    EXPECT_FALSE(W().txtCust(C::EscroBal)->isEnabled());
-    EXPECT_EQ(W().vseCBillDue->text(), "Bill Due: N/A");
+    EXPECT_TRUE(W().AccountTab().optRtType(0)->isChecked());
+    EXPECT_TRUE(W().AccountTab().optIntBas(0)->isChecked());
+    EXPECT_TRUE(W().AccountTab().optSecured(0)->isChecked());
+    EXPECT_TRUE(W().AccountTab().chkAcctActive->isChecked());
+    EXPECT_FALSE(W().AccountTab().chkEscAcct->isChecked());
+    EXPECT_FALSE(W().AccountTab().txtCust(C::EscroBal)->isEnabled());
+    EXPECT_EQ(W().AccountTab().vseCBillDue->text(), "Bill Due: N/A");
     EXPECT_EQ(W().cmdAcctNotes[0]->Caption(), "N&otes");
     for (int i = 1; i <= 7; ++i)
-        EXPECT_EQ(W().txtContact(i)->text(), "");
-    EXPECT_FALSE(W().txtCust(C::AcctNum)->isReadOnly());
-    EXPECT_TRUE(W().cmdWizard->isVisible());
+        EXPECT_EQ(W().AccountTab().txtContact(i)->text(), "");
+    EXPECT_FALSE(W().AccountTab().txtCust(C::AcctNum)->isReadOnly());
+    EXPECT_TRUE(W().AccountTab().cmdWizard->isVisible());
     EXPECT_EQ(W().dcCust->Caption(), "(new)");
 }
 
@@ -321,14 +321,14 @@ TEST_F(AccountTabsTest, NewAccountStartsWithItsDefaults)
 TEST_F(AccountTabsTest, AddedAccountIsSavedAndSelected)
 {
     Open(MakeBook(SampleAccounts()));
-    W().cmdNewCan_Click(0);
-    W().txtCust(C::AcctNum)->setText("b150");
-    W().txtCust(C::AcctName)->setText("BROWN, DEE");
-    W().txtCust(C::OrigAmt)->setText("2,500.00");
-    W().txtCust(C::CurrBal)->setText("2,500.00");
-    W().txtCust(C::CurrRate)->setText("5.5");
-    W().txtContact(1)->setText(" 9 Elm ");
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdNewCan_Click(0);
+    W().AccountTab().txtCust(C::AcctNum)->setText("b150");
+    W().AccountTab().txtCust(C::AcctName)->setText("BROWN, DEE");
+    W().AccountTab().txtCust(C::OrigAmt)->setText("2,500.00");
+    W().AccountTab().txtCust(C::CurrBal)->setText("2,500.00");
+    W().AccountTab().txtCust(C::CurrRate)->setText("5.5");
+    W().AccountTab().txtContact(1)->setText(" 9 Elm ");
+    W().Modes().cmdEditSave_Click(0);
     ASSERT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Stored("B150", "AcctName"), QVariant("BROWN, DEE"));
     EXPECT_DOUBLE_EQ(Stored("B150", "CurrBal").toDouble(), 2500.0);
@@ -338,10 +338,10 @@ TEST_F(AccountTabsTest, AddedAccountIsSavedAndSelected)
     EXPECT_EQ(Stored("B150", "LastUpdt").toDate(), kToday);
     EXPECT_EQ(W().Session().CurAcctNum.trimmed(), "B150");
     EXPECT_EQ(Text(C::AcctName), "BROWN, DEE");
-    EXPECT_EQ(W().txtContact(1)->text(), "9 Elm");
+    EXPECT_EQ(W().AccountTab().txtContact(1)->text(), "9 Elm");
     EXPECT_EQ(W().dcCust->Caption(), "2 of 4");
-    EXPECT_EQ(W().dbgListing->currentIndex().row(), 1);
-    EXPECT_TRUE(W().dbgListing->isEnabled());
+    EXPECT_EQ(W().List().dbgListing->currentIndex().row(), 1);
+    EXPECT_TRUE(W().List().dbgListing->isEnabled());
 }
 
 // The list's caption and remembered row follow the selection; the guards stop
@@ -423,7 +423,7 @@ TEST_F(AccountTabsTest, AnAmountTheBooksCannotHoldIsRefusedNamingTheAccountAndCo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         SelectRow(0);
-        const QString payoff = W().pnlPayoff->text(), perDiem = W().lblPerDiem->text();
+        const QString payoff = W().AccountTab().pnlPayoff->text(), perDiem = W().AccountTab().lblPerDiem->text();
         {
             testing_support::ModalScript script;
             script.MsgBox(QGuiApplication::applicationDisplayName(),
@@ -431,8 +431,8 @@ TEST_F(AccountTabsTest, AnAmountTheBooksCannotHoldIsRefusedNamingTheAccountAndCo
                           forms::vbOK);
             SelectRow(c.row);
         }
-        EXPECT_EQ(W().pnlPayoff->text(), payoff);
-        EXPECT_EQ(W().lblPerDiem->text(), perDiem);
+        EXPECT_EQ(W().AccountTab().pnlPayoff->text(), payoff);
+        EXPECT_EQ(W().AccountTab().lblPerDiem->text(), perDiem);
         EXPECT_EQ(Text(C::AcctNum), "A100");
         EXPECT_EQ(W().Session().CurAcctNum, "A100");
         EXPECT_EQ(CrvnBas::CustRec.Working()[C::AcctNum].toString(), "A100");
@@ -451,10 +451,10 @@ TEST_F(AccountTabsTest, DataControlsNeverSaveByThemselvesInViewMode)
         CrvnBas::Book().RecMode = mode;
         int action = dao::actionUpdate;
         bool save = true;
-        W().dcCust_Validate(action, save);
+        W().Modes().dcCust_Validate(action, save);
         EXPECT_EQ(save, mode != RecModeView);
         save = true;
-        W().dcContact_Validate(action, save);
+        W().Modes().dcContact_Validate(action, save);
         EXPECT_EQ(save, mode != RecModeView);
     }
     CrvnBas::Book().RecMode = RecModeView;

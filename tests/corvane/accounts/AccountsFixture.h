@@ -85,7 +85,7 @@ protected:
     // The account list moved to row `row` (0-based), as a click on it does.
     void SelectRow(int row)
     {
-        W().dbgListing->setCurrentIndex(W().dbgListing->model()->index(row, 0));
+        W().List().dbgListing->setCurrentIndex(W().List().dbgListing->model()->index(row, 0));
     }
 
     QString Text(int col) { return W().AccountTab().CustText(col); }

@@ -12,6 +12,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Modal.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QTabWidget>
 
@@ -157,17 +158,17 @@ protected:
         ModalScript script;
         AskReactivation(script, "12/31/2025", "3/10/2026")
             .MsgBox("IMPORTANT INFORMATION CONCERNING THIS ACTION...", Exact(kReinstated), forms::vbOK);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
     }
 
     // Edit on the Account Status tab, then a click on the active box.
     void ClickActiveBoxInEdit()
     {
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
         ASSERT_EQ(Mode(), RecModeEdit);
         W().vsIndexTab1->setCurrentIndex(1);
         W().CurTab = 1;
-        testing_support::Click(W().chkAcctActive);
+        testing_support::Click(W().AccountTab().chkAcctActive);
     }
 };
 
@@ -196,12 +197,12 @@ TEST_F(LifecycleTest, InactivationAccruesMarksAndNotes)
         ClickActiveBoxInEdit();
     }
     EXPECT_EQ(Mode(), RecModeView);
-    EXPECT_FALSE(W().chkAcctActive->isChecked());
+    EXPECT_FALSE(W().AccountTab().chkAcctActive->isChecked());
     EXPECT_TRUE(W().lblInactive->isVisibleTo(&W()));
     EXPECT_EQ(W().cmdEditSave[0]->Caption(), "&Edit");
     EXPECT_EQ(forms::Tag(W().vsListLeft), "0");
 
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 0);
     EXPECT_EQ(Stored("A100", "LastUpdt").toDate(), QDate(2026, 3, 1));
     EXPECT_EQ(Stored("A100", "Notes").toInt(), 1);
@@ -221,9 +222,9 @@ TEST_F(LifecycleTest, InactivationAccruesAtTheRateInTheFile)
 {
     Open(MakeFullBook());
     SelectRow(0);
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
     ASSERT_EQ(Mode(), RecModeEdit);
-    QLineEdit* rate = W().txtCust(C::CurrRate);
+    QLineEdit* rate = W().AccountTab().txtCust(C::CurrRate);
     for (int i = 0; i < W().vsIndexTab1->count(); ++i)
         if (W().vsIndexTab1->widget(i)->isAncestorOf(rate)) {
             W().vsIndexTab1->setCurrentIndex(i);
@@ -243,10 +244,10 @@ TEST_F(LifecycleTest, InactivationAccruesAtTheRateInTheFile)
             .MsgBox("Account is now Inactive!", Contains("Interest has been accrued through"), forms::vbOK);
         W().vsIndexTab1->setCurrentIndex(1);
         W().CurTab = 1;
-        testing_support::Click(W().chkAcctActive);
+        testing_support::Click(W().AccountTab().chkAcctActive);
     }
     EXPECT_EQ(Mode(), RecModeView);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     const QString link = "FROM LNTRAN WHERE TranDescr = '* PLACED IN INACTIVE STATUS *'";
     EXPECT_DOUBLE_EQ(Cell("SELECT TranRate " + link).toDouble(), 7.2);
     EXPECT_DOUBLE_EQ(Cell("SELECT IntAccr " + link).toDouble(), 252.0);
@@ -280,7 +281,7 @@ TEST_F(LifecycleTest, InactivationSavesTheEditsWithItOrNothing)
             RawSql(path, c.trigger);
         Open(path);
         SelectRow(0);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
         ASSERT_EQ(Mode(), RecModeEdit);
         const auto typeInto = [&](QLineEdit* box, const QString& text) {
             for (int i = 0; i < W().vsIndexTab1->count(); ++i)
@@ -291,9 +292,9 @@ TEST_F(LifecycleTest, InactivationSavesTheEditsWithItOrNothing)
             box->selectAll();
             testing_support::TypeInto(box, text);
         };
-        typeInto(W().txtCust(C::Officer), "RKT");
-        typeInto(W().txtCust(C::Maker1), "Ann B. Baker");
-        typeInto(W().txtContact(CrvnBas::col::CONTACT::Addr1), "9 Oak Ln");
+        typeInto(W().AccountTab().txtCust(C::Officer), "RKT");
+        typeInto(W().AccountTab().txtCust(C::Maker1), "Ann B. Baker");
+        typeInto(W().AccountTab().txtContact(CrvnBas::col::CONTACT::Addr1), "9 Oak Ln");
         {
             ModalScript script;
             script.MsgBox("WARNING!", Exact(kInactivateWarning), forms::vbYes)
@@ -304,11 +305,11 @@ TEST_F(LifecycleTest, InactivationSavesTheEditsWithItOrNothing)
                 script.MsgBox("Please note...", Contains("Nothing was saved"), forms::vbOK);
             W().vsIndexTab1->setCurrentIndex(1);
             W().CurTab = 1;
-            testing_support::Click(W().chkAcctActive);
+            testing_support::Click(W().AccountTab().chkAcctActive);
         }
         EXPECT_EQ(Mode(), RecModeView);
-        EXPECT_EQ(W().chkAcctActive->isChecked(), !written);
-        W().CloseDatabase();
+        EXPECT_EQ(W().AccountTab().chkAcctActive->isChecked(), !written);
+        W().Files().CloseDatabase();
         EXPECT_EQ(Stored("A100", "Officer").toString(), written ? "RKT" : "JLM");
         EXPECT_EQ(Stored("A100", "Maker1").toString(), written ? "Ann B. Baker" : "Ann Baker");
         EXPECT_EQ(Cell("SELECT Addr1 FROM CONTACT WHERE trim(AcctNum) = 'A100'").toString(),
@@ -344,12 +345,12 @@ TEST_F(LifecycleTest, InactivationDeclinedKeepsTheEdit)
             W().AccountTab().SetCustText(C::Officer, "ZZZ");
         }
         EXPECT_EQ(Mode(), RecModeEdit);
-        EXPECT_TRUE(W().chkAcctActive->isChecked());
+        EXPECT_TRUE(W().AccountTab().chkAcctActive->isChecked());
         EXPECT_FALSE(W().lblInactive->isVisibleTo(&W()));
         EXPECT_EQ(Text(C::Officer), "ZZZ");
         EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 1);
         Book().EditChanged = false;
-        W().cmdNewCan_Click(0);
+        W().Modes().cmdNewCan_Click(0);
     }
 }
 
@@ -393,7 +394,7 @@ TEST_F(LifecycleTest, AnErrorEscapingTheActiveBoxIsToldAndNothingIsWritten)
     EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 1);
     EXPECT_EQ(Mode(), RecModeEdit);
     Book().EditChanged = false;
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeView);
 }
 
@@ -404,10 +405,10 @@ TEST_F(LifecycleTest, ClickInViewModeBeepsAndPutsTheBoxBack)
     const int beeps = forms::BeepCount();
     W().vsIndexTab1->setCurrentIndex(1);
     W().CurTab = 1;
-    W().chkAcctActive->setEnabled(true);
-    testing_support::Click(W().chkAcctActive);
+    W().AccountTab().chkAcctActive->setEnabled(true);
+    testing_support::Click(W().AccountTab().chkAcctActive);
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
-    EXPECT_TRUE(W().chkAcctActive->isChecked());
+    EXPECT_TRUE(W().AccountTab().chkAcctActive->isChecked());
     EXPECT_EQ(Mode(), RecModeView);
 }
 
@@ -418,7 +419,7 @@ TEST_F(LifecycleTest, ReactivationWritesTheReinstatementAndAccruesFromItsDate)
     Open(MakeFullBook());
     ReinstateB200();
     EXPECT_EQ(Mode(), RecModeView);
-    EXPECT_TRUE(W().chkAcctActive->isChecked());
+    EXPECT_TRUE(W().AccountTab().chkAcctActive->isChecked());
     EXPECT_FALSE(W().lblInactive->isVisibleTo(&W()));
     EXPECT_EQ(W().Session().CurAcctNum, "B200");
     EXPECT_EQ(Text(C::LastUpdt), "03/10/2026");
@@ -431,7 +432,7 @@ TEST_F(LifecycleTest, ReactivationWritesTheReinstatementAndAccruesFromItsDate)
     }
     ASSERT_EQ(error, 0);
 
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     const QString reinstated = "SELECT %1 FROM LNTRAN WHERE TranDescr = '*REINSTATED TO ACTIVE STATUS*'";
     EXPECT_EQ(Cell(reinstated.arg("TranDate")).toDate(), QDate(2026, 3, 10));
     EXPECT_EQ(Cell(reinstated.arg("LastUpdt")).toDate(), QDate(2025, 12, 31));
@@ -464,7 +465,7 @@ TEST_F(LifecycleTest, ReactivationAdvisesZeroingLastYearsPaidAmounts)
     ModalScript script;
     AskReactivation(script, "11/30/2025", "1/2/2026")
         .MsgBox("IMPORTANT INFORMATION CONCERNING THIS ACTION...", Exact(kReinstated + kZeroYtd), forms::vbOK);
-    W().cmdEditSave_Click(1);
+    W().Modes().cmdEditSave_Click(1);
     script.Verify();
     EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 1);
 }
@@ -483,7 +484,7 @@ TEST_F(LifecycleTest, ReactivationBeforeTheLastAccrualIsRefused)
                           kCrLf + kCrLf + "Please enter an effective date on or after 12/31/2025."),
                     forms::vbOK)
             .InputBox("Place account in an ACTIVE status", Exact(ReactivatePrompt("12/31/2025")), "");
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
     }
     int error = 0;
     {
@@ -521,11 +522,11 @@ TEST_F(LifecycleTest, ReactivationFailingMidwayLeavesTheFileUnchanged)
                     Exact("Unable to save the updated Customer record for" + kCrLf + "B200 - CARTER, BOB" + kCrLf +
                           kCrLf + "Nothing was saved: the account is as it was."),
                     forms::vbOK);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
     }
     EXPECT_EQ(Mode(), RecModeView);
-    EXPECT_FALSE(W().chkAcctActive->isChecked());
-    W().CloseDatabase();
+    EXPECT_FALSE(W().AccountTab().chkAcctActive->isChecked());
+    W().Files().CloseDatabase();
     EXPECT_EQ(RowsOf("LNTRAN", "B200"), 1);
     EXPECT_EQ(RowsOf("Notes", "B200"), 1);
     EXPECT_EQ(Stored("B200", "ActiveAC").toInt(), 0);
@@ -548,10 +549,10 @@ TEST_F(LifecycleTest, ARefusedNoteLeavesTheNotesFlagAsItWas)
             .MsgBox("Account is now Inactive!", Contains("Interest has been accrued through"), forms::vbOK);
         ClickActiveBoxInEdit();
     }
-    EXPECT_FALSE(W().chkAcctActive->isChecked());
+    EXPECT_FALSE(W().AccountTab().chkAcctActive->isChecked());
     ReinstateB200();
-    EXPECT_TRUE(W().chkAcctActive->isChecked());
-    W().CloseDatabase();
+    EXPECT_TRUE(W().AccountTab().chkAcctActive->isChecked());
+    W().Files().CloseDatabase();
     EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 0);
     EXPECT_EQ(Stored("B200", "ActiveAC").toInt(), 1);
     for (const char* acct : {"A100", "B200"}) {
@@ -579,13 +580,13 @@ TEST_F(LifecycleTest, DeletionEmptiesEveryTableOfTheAccount)
         // bill, 2 notes and the account row; the contact is not counted.
         script.MsgBox("Please confirm action...", Exact(DeleteQuestion("A100", "BAKER, ANN")), forms::vbYes)
             .MsgBox("Procedure Status...", Exact("12 records deleted.  "), forms::vbOK);
-        W().mnuEditCustDelete_Click();
+        W().Modes().mnuEditCustDelete_Click();
     }
     EXPECT_FALSE(HoldIt::IsLoaded());
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(W().dcCust->GetRecordset().RecordCount(), 2);
     EXPECT_EQ(W().Session().CurAcctNum, "B200");
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     for (const auto& [table, n] : Counts("A100"))
         EXPECT_EQ(n, 0) << table.toStdString();
     EXPECT_EQ(Counts("B200"), othersBefore);
@@ -601,7 +602,7 @@ TEST_F(LifecycleTest, DeletionOfABareAccountCountsOneRecord)
     ModalScript script;
     script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)
         .MsgBox("Procedure Status...", Exact("1 record deleted.  "), forms::vbOK);
-    W().mnuEditCustDelete_Click();
+    W().Modes().mnuEditCustDelete_Click();
     script.Verify();
     EXPECT_EQ(Stored("C300", "AcctNum"), QVariant());
 }
@@ -613,7 +614,7 @@ TEST_F(LifecycleTest, DeletionOfTheLastAccountLeavesAnEmptyFile)
     script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)
         .MsgBox("Procedure Status...", Exact("1 record deleted.  "), forms::vbOK)
         .MsgBox("No records in file", Exact(kNoRecords), forms::vbOK);
-    W().mnuEditCustDelete_Click();
+    W().Modes().mnuEditCustDelete_Click();
     script.Verify();
     EXPECT_EQ(Text(C::AcctNum), "");
     EXPECT_EQ(W().dcCust->GetRecordset().RecordCount(), 0);
@@ -626,7 +627,7 @@ TEST_F(LifecycleTest, DeletionDeclinedChangesNothing)
     const auto before = Counts("A100");
     ModalScript script;
     script.MsgBox("Please confirm action...", Exact(DeleteQuestion("A100", "BAKER, ANN")), forms::vbNo);
-    W().mnuEditCustDelete_Click();
+    W().mnuEditCustDelete->trigger();
     script.Verify();
     EXPECT_EQ(Counts("A100"), before);
 }
@@ -646,11 +647,11 @@ TEST_F(LifecycleTest, DeletionFailingMidwayLeavesTheFileUnchanged)
                     Contains("An error has occurred while deleting records from the Bills Outstanding table:" +
                              kCrLf + "Error #"),
                     forms::vbOK);
-        W().mnuEditCustDelete_Click();
+        W().Modes().mnuEditCustDelete_Click();
     }
     EXPECT_FALSE(HoldIt::IsLoaded());
     EXPECT_TRUE(W().isEnabled());
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Counts("A100"), before);
     EXPECT_EQ(Cell("SELECT CustTabl FROM STATS"), QVariant());
 }
@@ -675,13 +676,13 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
             OpenWithMenu(second);
             rows = {{"K1", "KING, KAY"}, {"L2", "LANE, LOU"}, {"M3", "MOORE, MAX"}};
         } else {
-            W().mnuFileClose_Click();
+            W().mnuFileClose->trigger();
             ASSERT_EQ(App.RecentFiles[0], first);
-            W().mnuFileMRU_Click(1);
+            W().mnuFileMRU[1]->trigger();
             rows = {{"A100", "BAKER, ANN"}, {"B200", "CARTER, BOB"}, {"C300", "DAVIS, CY"}};
         }
         ASSERT_EQ(W().Session().CurAcctNum, rows[0].first);
-        QTableView* list = W().dbgListing;
+        QTableView* list = W().List().dbgListing;
         for (const int row : {2, 0, 1}) {
             SCOPED_TRACE(row);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -692,15 +693,15 @@ TEST_F(LifecycleTest, AClickedRowIsTheCurrentAccountAfterASecondBook)
             EXPECT_EQ(W().dcCust->GetRecordset().Value("AcctNum").toString(), acct);
             EXPECT_EQ(Text(C::AcctNum), acct);
             EXPECT_EQ(Text(C::AcctName), name);
-            EXPECT_EQ(W().txtCust0(1)->text().trimmed(), acct);
+            EXPECT_EQ(W().AccountTab().txtCust0(1)->text().trimmed(), acct);
             // The transactions' heading names it once that tab is in sight.
             ClickTab(accounts::TabTranList);
-            EXPECT_EQ(W().txtCust0(2)->text().trimmed(), acct);
-            EXPECT_EQ(W().txtCust1(2)->text().trimmed(), name);
+            EXPECT_EQ(W().AccountTab().txtCust0(2)->text().trimmed(), acct);
+            EXPECT_EQ(W().AccountTab().txtCust1(2)->text().trimmed(), name);
             ClickTab(accounts::TabInfo);
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion(acct, name)), forms::vbNo);
-            W().mnuEditCustDelete_Click();
+            W().Modes().mnuEditCustDelete_Click();
         }
         // Down goes on from the clicked account (row 1) to the next.
         testing_support::Press(Qt::Key_Down, Qt::NoModifier, list);

@@ -86,11 +86,11 @@ TEST_F(ReadableWindowsTest, MainWindowEachTabInViewAndEditMode)
     // The tabs that edit the account or its billing; New on the others.
     for (const auto& [tab, edit] : {std::pair{0, true}, {1, true}, {2, false}, {4, true}, {5, false}}) {
         ShowTab(tab);
-        const int shown = edit ? W().cmdEditSave_Click(tab) : W().cmdNewCan_Click(tab);
+        const int shown = edit ? W().Modes().cmdEditSave_Click(tab) : W().Modes().cmdNewCan_Click(tab);
         QCoreApplication::processEvents();
         Expect(&W(), QStringLiteral("tab %1 in %2").arg(shown).arg(edit ? "edit" : "add"));
         Book().EditChanged = false;
-        W().cmdNewCan_Click(shown);
+        W().Modes().cmdNewCan_Click(shown);
     }
 }
 
@@ -98,7 +98,7 @@ TEST_F(ReadableWindowsTest, AccountWizardEachStep)
 {
     OpenBook();
     ShowTab(0);
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     WizardAdapter host(W());
     frmWizNewAcct w(host);
     for (int step = 0; step <= frmWizNewAcct::kFinalStep; ++step) {
@@ -109,14 +109,14 @@ TEST_F(ReadableWindowsTest, AccountWizardEachStep)
     }
     w.hide();
     Book().EditChanged = false;
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
 }
 
 TEST_F(ReadableWindowsTest, BillingWizardEachStep)
 {
     OpenBook();
     ShowTab(4);
-    W().cmdNewCan_Click(4);
+    W().Modes().cmdNewCan_Click(4);
     frmWizBillInfo w(W().BillInfo());
     for (int step = 0; step <= frmWizBillInfo::kFinalStep; ++step) {
         w.CurStep = step;
@@ -126,7 +126,7 @@ TEST_F(ReadableWindowsTest, BillingWizardEachStep)
     }
     w.hide();
     Book().EditChanged = false;
-    W().cmdNewCan_Click(4);
+    W().Modes().cmdNewCan_Click(4);
 }
 
 TEST_F(ReadableWindowsTest, CustomizeReportForEachFamily)

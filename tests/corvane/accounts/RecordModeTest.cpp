@@ -6,6 +6,7 @@
 
 #include "controls/button/styledButton.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -114,39 +115,76 @@ TEST_F(RecordModeTest, TransitionTable)
         SCOPED_TRACE(c.name);
         SelectRow(0);
         ShowTab(c.shownTab);
-        const int tab = c.isNew ? W().cmdNewCan_Click(c.shownTab) : W().cmdEditSave_Click(c.shownTab);
+        const int tab = c.isNew ? W().Modes().cmdNewCan_Click(c.shownTab) : W().Modes().cmdEditSave_Click(c.shownTab);
         EXPECT_EQ(tab, c.workTab);
         EXPECT_EQ(Mode(), c.isNew ? RecModeAdd : RecModeEdit);
         ExpectLook(tab, c.banner, "&Save", c.saveTag, "&Cancel", c.cancelTag);
         EXPECT_EQ(TabsEnabled(), c.tabsInMode);
         EXPECT_FALSE(W().cmdAcctNotes[tab]->Enabled());
         EXPECT_FALSE(W().dcCust->Enabled());
-        EXPECT_FALSE(W().dbgListing->isEnabled());
+        EXPECT_FALSE(W().List().dbgListing->isEnabled());
         EXPECT_EQ(W().mnuEditCust->menuAction()->isEnabled(), false);
         if (tab <= 1) {
             EXPECT_EQ(W().lblRecMode[1 - tab]->text(), c.banner);
-            EXPECT_TRUE(W().cmdCalndr(1)->Enabled());
+            EXPECT_TRUE(W().AccountTab().cmdCalndr(1)->Enabled());
         }
 
-        W().cmdNewCan_Click(tab);
+        W().Modes().cmdNewCan_Click(tab);
         EXPECT_EQ(Mode(), RecModeView);
         ExpectLook(tab, kView, "&Edit", "Edit the displayed record", "&New", c.viewNewTag);
         EXPECT_TRUE(W().cmdAcctNotes[tab]->Enabled());
         EXPECT_TRUE(W().dcCust->Enabled());
-        EXPECT_TRUE(W().dbgListing->isEnabled());
+        EXPECT_TRUE(W().List().dbgListing->isEnabled());
         EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(0));
         EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(4));
-        EXPECT_FALSE(W().cmdCalndr(1)->Enabled());
+        EXPECT_FALSE(W().AccountTab().cmdCalndr(1)->Enabled());
     }
     // Cancel of a new account goes back to the account selected before New.
     SelectRow(2);
     ShowTab(0);
-    W().cmdNewCan_Click(0);
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Text(C::AcctNum), "C300");
     EXPECT_EQ(W().dcCust->Caption(), "3 of 3");
-    EXPECT_TRUE(W().txtCust(C::AcctNum)->isReadOnly());
-    EXPECT_FALSE(W().cmdWizard->isVisible());
+    EXPECT_TRUE(W().AccountTab().txtCust(C::AcctNum)->isReadOnly());
+    EXPECT_FALSE(W().AccountTab().cmdWizard->isVisible());
+}
+
+// The Edit menu's account items work on the account tabs from whatever tab is
+// shown, and their Cancel button brings the window back to view mode.
+TEST_F(RecordModeTest, EditMenuAccountItemsWorkOnTheAccountTabs)
+{
+    struct Case
+    {
+        const char* name;
+        QAction* item;
+        int shownTab;
+        int mode;
+        int workTab;
+    };
+    Open(MakeBook(SampleAccounts()));
+    const Case cases[] = {
+        {"Add from Transactions List", W().mnuEditCustAdd, 2, RecModeAdd, 0},
+        {"Add from Account Status", W().mnuEditCustAdd, 1, RecModeAdd, 0},
+        {"Edit from Account Status", W().mnuEditCustEdit, 1, RecModeEdit, 1},
+        {"Edit from Billing Info", W().mnuEditCustEdit, 4, RecModeEdit, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectRow(0);
+        ShowTab(c.shownTab);
+        c.item->trigger();
+        EXPECT_EQ(Mode(), c.mode);
+        EXPECT_EQ(W().CurTab, c.workTab);
+        EXPECT_EQ(W().vsIndexTab1->currentIndex(), c.workTab);
+        EXPECT_EQ(W().lblRecMode[c.workTab]->text(), c.mode == RecModeAdd ? kAdd : kEdit);
+        EXPECT_EQ(W().cmdNewCan[c.workTab]->Caption(), "&Cancel");
+
+        testing_support::Click(W().cmdNewCan[c.workTab]);
+        EXPECT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(W().lblRecMode[c.workTab]->text(), kView);
+        EXPECT_EQ(Text(C::AcctNum), "A100");
+    }
 }
 
 // An inactive account takes no New or Edit on the transaction and billing
@@ -172,14 +210,14 @@ TEST_F(RecordModeTest, InactiveAccountRefusals)
                       "Account by by clicking the Edit button on either the 'Account Info' or 'Account Status' tabs "
                       "(which will also permit interest accruals, Transaction postings, Bill generation, etc.).",
                       forms::vbOK);
-        c.isNew ? W().cmdNewCan_Click(c.tab) : W().cmdEditSave_Click(c.tab);
+        c.isNew ? W().Modes().cmdNewCan_Click(c.tab) : W().Modes().cmdEditSave_Click(c.tab);
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_EQ(forms::Tag(W().vsListLeft), "0");
     }
     ShowTab(1);
-    EXPECT_EQ(W().cmdNewCan_Click(1), 0);
+    EXPECT_EQ(W().Modes().cmdNewCan_Click(1), 0);
     EXPECT_EQ(Mode(), RecModeAdd);
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
 }
 
 // With unsaved entries Cancel asks; No keeps mode and entries, Yes drops them.
@@ -196,13 +234,13 @@ TEST_F(RecordModeTest, DiscardQuestionsBothWays)
         SCOPED_TRACE(c.question);
         SelectRow(0);
         ShowTab(0);
-        c.isNew ? W().cmdNewCan_Click(0) : W().cmdEditSave_Click(0);
-        W().txtCust(C::AcctName)->setText("CHANGED");
+        c.isNew ? W().Modes().cmdNewCan_Click(0) : W().Modes().cmdEditSave_Click(0);
+        W().AccountTab().txtCust(C::AcctName)->setText("CHANGED");
         CrvnBas::Book().EditChanged = true;
         {
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(c.question), forms::vbNo);
-            W().cmdNewCan_Click(0);
+            W().Modes().cmdNewCan_Click(0);
         }
         EXPECT_EQ(Mode(), c.isNew ? RecModeAdd : RecModeEdit);
         EXPECT_EQ(Text(C::AcctName), "CHANGED");
@@ -210,15 +248,15 @@ TEST_F(RecordModeTest, DiscardQuestionsBothWays)
         {
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(c.question), forms::vbYes);
-            W().cmdNewCan_Click(0);
+            W().Modes().cmdNewCan_Click(0);
         }
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_EQ(Text(C::AcctName), "BAKER, ANN");
         EXPECT_FALSE(CrvnBas::Book().EditChanged);
     }
     // Without unsaved entries nothing is asked.
-    W().cmdEditSave_Click(0);
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdEditSave_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeView);
 }
 
@@ -236,7 +274,7 @@ TEST_F(RecordModeTest, CancelAsksAboutEveryChangedEntry)
         QString shown;                     // the record's text
     };
     const std::vector<Tab> tabs = {
-        {0, [&] { return W().txtCust(C::AcctName); }, "ZED", "BAKER, ANN"},
+        {0, [&] { return W().AccountTab().txtCust(C::AcctName); }, "ZED", "BAKER, ANN"},
         {3, [&] { return W().TranTabs().txtTran(1); }, "5", "10.00"},
         {4, [&] { return W().BillInfo().txtBInfo(2); }, "ZED", "BAKER, ANN"},
         {5, [&] { return W().BillsOut().txtBOut(1); }, "02/02/2026", "02/01/2026"},
@@ -311,7 +349,7 @@ TEST_F(RecordModeTest, EnterWalksTheFieldsOfTheTabToSave)
         }
         EXPECT_EQ(at, W().cmdEditSave[tab]) << stops.size() << " stops, the last " << stops.back().toStdString();
         EXPECT_GE(stops.size(), 2u);
-        W().cmdNewCan_Click(tab);
+        W().Modes().cmdNewCan_Click(tab);
         ASSERT_EQ(Mode(), RecModeView);
     }
     // Bills Outstanding: from the due date Enter reaches the interest, which takes the digits.
@@ -334,27 +372,27 @@ TEST_F(RecordModeTest, FailedSaveKeepsTheEntries)
     SelectRow(0);
 
     // An account number in use: the writer refuses it.
-    W().cmdNewCan_Click(0);
-    W().txtCust(C::AcctNum)->setText("A100");
-    W().txtCust(C::AcctName)->setText("SECOND ANN");
+    W().Modes().cmdNewCan_Click(0);
+    W().AccountTab().txtCust(C::AcctNum)->setText("A100");
+    W().AccountTab().txtCust(C::AcctName)->setText("SECOND ANN");
     {
         ModalScript script;
         script.MsgBox("Data was not saved...",
                       "An error has occurred while saving this record:\nError #3022 - " +
                           dao::Error::Message(dao::errDuplicateKey) + "\n\n Please investigate and try again.",
                       forms::vbOK);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
     }
     EXPECT_EQ(Mode(), RecModeAdd);
     EXPECT_EQ(Text(C::AcctName), "SECOND ANN");
     EXPECT_EQ(W().lblRecMode[0]->text(), kAdd);
     EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANN"));
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
 
     // A balance that differs from the opening amount: Yes goes back to it, unsaved.
-    W().cmdNewCan_Click(0);
-    W().txtCust(C::AcctNum)->setText("Z900");
-    W().txtCust(C::OrigAmt)->setText("100.00");
+    W().Modes().cmdNewCan_Click(0);
+    W().AccountTab().txtCust(C::AcctNum)->setText("Z900");
+    W().AccountTab().txtCust(C::OrigAmt)->setText("100.00");
     {
         ModalScript script;
         script.MsgBox("Warning...",
@@ -363,24 +401,24 @@ TEST_F(RecordModeTest, FailedSaveKeepsTheEntries)
                       "Transaction Reports, etc. being out-of-balance with your Account record's Current Balance "
                       "field.\r\n\r\nDo you want to correct the entries?",
                       forms::vbYes);
-        W().cmdEditSave_Click(0);
+        W().Modes().cmdEditSave_Click(0);
     }
     EXPECT_EQ(Mode(), RecModeAdd);
     EXPECT_TRUE(Stored("Z900", "AcctNum").isNull());
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
 
     // A billing save that fails (this account has no billing row to edit)
     // keeps its entries too.
     ShowTab(4);
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     {
         ModalScript script;
         script.MsgBox("Data was not saved...", testing_support::Contains("Error #3021"), forms::vbOK);
-        W().cmdEditSave_Click(4);
+        W().Modes().cmdEditSave_Click(4);
     }
     EXPECT_EQ(Mode(), RecModeEdit);
     EXPECT_EQ(W().lblRecMode[4]->text(), kEdit);
-    W().cmdNewCan_Click(4);
+    W().Modes().cmdNewCan_Click(4);
     EXPECT_EQ(Mode(), RecModeView);
 }
 
@@ -391,9 +429,9 @@ TEST_F(RecordModeTest, SavedEditReturnsToViewOnTheAccount)
     Open(MakeBook(SampleAccounts()));
     SelectRow(2);
     ShowTab(1);
-    W().cmdEditSave_Click(1);
-    W().txtCust(C::Officer)->setText("KLM");
-    W().cmdEditSave_Click(1);
+    W().Modes().cmdEditSave_Click(1);
+    W().AccountTab().txtCust(C::Officer)->setText("KLM");
+    W().Modes().cmdEditSave_Click(1);
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Stored("C300", "Officer"), QVariant("KLM"));
     EXPECT_EQ(Text(C::AcctNum), "C300");
@@ -413,7 +451,7 @@ TEST_F(RecordModeTest, RateSavedOnTheAccountTabIsALink)
 {
     Open(MakeBook(SampleAccounts()));
     SelectRow(0);
-    QLineEdit* rate = W().txtCust(C::CurrRate);
+    QLineEdit* rate = W().AccountTab().txtCust(C::CurrRate);
     int tab = 0;
     while (tab < W().vsIndexTab1->count() && !W().vsIndexTab1->widget(tab)->isAncestorOf(rate))
         ++tab;
@@ -429,7 +467,7 @@ TEST_F(RecordModeTest, RateSavedOnTheAccountTabIsALink)
     testing_support::Click(W().cmdEditSave[tab]);
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_EQ(W().Painter().TranGridCaption, "1 transaction for Acct. A100 - BAKER, ANN");
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
 
     dao::Database db = dao::Database::Open(db_path_);
     const std::vector<QVariantList> links = db.ReadRows(
@@ -463,12 +501,12 @@ TEST_F(RecordModeTest, WithoutAccountsAndWithTransactions)
     {
         ModalScript script;
         script.OpenFile("Open", MakeBook({})).MsgBox("No records in file", kNoRecords, forms::vbOK);
-        W().mnuFileOpen_Click();
+        W().mnuFileOpen->trigger();
     }
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeAdd);
-    W().txtCust(C::AcctNum)->setText("X1");
-    W().cmdNewCan_Click(0);
+    W().AccountTab().txtCust(C::AcctNum)->setText("X1");
+    W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Text(C::AcctNum), "");
     EXPECT_EQ(W().lblRecMode[0]->text(), kView);
@@ -484,10 +522,10 @@ TEST_F(RecordModeTest, WithoutAccountsAndWithTransactions)
     EXPECT_EQ(W().Painter().TranGridCaption, "2 transactions for Acct. A100 - BAKER, ANN");
     EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(3));
     ShowTab(2);
-    EXPECT_EQ(W().cmdNewCan_Click(2), 3);
+    EXPECT_EQ(W().Modes().cmdNewCan_Click(2), 3);
     EXPECT_EQ(Mode(), RecModeAdd);
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), 3);
-    EXPECT_EQ(W().cmdNewCan_Click(3), 3);
+    EXPECT_EQ(W().Modes().cmdNewCan_Click(3), 3);
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(3));
     EXPECT_EQ(W().lblRecMode[3]->text(), kView);

@@ -28,7 +28,7 @@ protected:
     void StartAdding()
     {
         Open(MakeBook(SampleAccounts()));
-        W().cmdNewCan_Click(0);
+        W().Modes().cmdNewCan_Click(0);
         ASSERT_EQ(Mode(), RecModeAdd);
     }
 
@@ -91,7 +91,7 @@ TEST_F(WizardTest, FixedRateNewAccountGoesToTheTabsReadyToSave)
             Next(w); // Finish
         });
 
-    EXPECT_EQ(forms::Tag(W().cmdWizard), "|Open the New Account Wizard to simplify an account setup");
+    EXPECT_EQ(forms::Tag(W().AccountTab().cmdWizard), "|Open the New Account Wizard to simplify an account setup");
     EXPECT_EQ(Mode(), RecModeAdd);
     EXPECT_TRUE(Book().EditChanged);
     EXPECT_EQ(Text(C::AcctNum), "N500");
@@ -101,12 +101,12 @@ TEST_F(WizardTest, FixedRateNewAccountGoesToTheTabsReadyToSave)
     EXPECT_EQ(Text(C::CurrRate), "7.5000");
     EXPECT_EQ(Text(C::NoteDate), "01/05/2026");
     EXPECT_EQ(Text(C::LastPayDt), "01/05/2026");
-    EXPECT_TRUE(W().optSecured(1)->isChecked());
-    EXPECT_TRUE(W().optIntBas(1)->isChecked());
-    EXPECT_EQ(W().txtContact(1)->text(), "9 Oak Ave");
+    EXPECT_TRUE(W().AccountTab().optSecured(1)->isChecked());
+    EXPECT_TRUE(W().AccountTab().optIntBas(1)->isChecked());
+    EXPECT_EQ(W().AccountTab().txtContact(1)->text(), "9 Oak Ave");
 
     // Save on the tab adds the account as the wizard left it.
-    W().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_DOUBLE_EQ(Stored("N500", "CurrBal").toDouble(), 1234.5);
     EXPECT_DOUBLE_EQ(Stored("N500", "OrigRate").toDouble(), 7.5);
@@ -177,7 +177,7 @@ TEST_F(WizardTest, FloatingRateExistingAccountTakesItsStatusAndHistory)
     EXPECT_DOUBLE_EQ(Cust(C::UnpdInt).toDouble(), 12.35);
     EXPECT_DOUBLE_EQ(Cust(C::IntPdYTD).toDouble(), 20.0);
     EXPECT_EQ(Cust(C::EscrowAC).toBool(), false);
-    EXPECT_TRUE(W().optRtType(1)->isChecked());
+    EXPECT_TRUE(W().AccountTab().optRtType(1)->isChecked());
     EXPECT_EQ(Text(C::LastUpdt), "04/15/2026");
     EXPECT_EQ(Text(C::CurrBal), "900.00");
 }
@@ -331,7 +331,7 @@ TEST_F(WizardTest, CancelLeavesTheTabsAsTheyWere)
         EXPECT_EQ(Text(C::AcctNum), "");
         EXPECT_EQ(Text(C::Officer), "TYPED");
         EXPECT_EQ(CustRec.Working()[C::AcctNum].toString(), "");
-        EXPECT_EQ(forms::Tag(W().cmdWizard), "|Open the New Account Wizard to simplify an account setup");
+        EXPECT_EQ(forms::Tag(W().AccountTab().cmdWizard), "|Open the New Account Wizard to simplify an account setup");
     }
 }
 

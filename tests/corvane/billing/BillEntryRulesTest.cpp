@@ -28,7 +28,7 @@ protected:
         OpenActive(path);
         SelectAccount("C300");
         ShowTab(4);
-        W().cmdEditSave_Click(4);
+        W().Modes().cmdEditSave_Click(4);
         ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
     }
 };
@@ -126,9 +126,9 @@ TEST_F(EntryRulesTest, NegativeDuesAndBillAmountsAreRefused)
         SCOPED_TRACE(c.name);
         EditBilling({{"IntDue", 20.0}, {"PrinDue", 40.0}});
         if (c.tab == 5) {
-            W().cmdNewCan_Click(4);
+            W().Modes().cmdNewCan_Click(4);
             ShowTab(5);
-            W().cmdEditSave_Click(5);
+            W().Modes().cmdEditSave_Click(5);
             ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
         }
         QLineEdit* box = c.tab == 4 ? W().BillInfo().txtBInfo(c.field) : W().BillsOut().txtBOut(c.field);
@@ -150,7 +150,7 @@ TEST_F(EntryRulesTest, NegativeDuesAndBillAmountsAreRefused)
             // Save refuses it as well and writes nothing.
             ModalScript script;
             script.MsgBox("Illegal entry...", Exact(text), forms::vbOK);
-            W().cmdEditSave_Click(c.tab);
+            W().Modes().cmdEditSave_Click(c.tab);
         }
         EXPECT_EQ(Mode(), CrvnBas::RecModeEdit);
         EXPECT_EQ(Query("SELECT Count(*) FROM BILLSOUT WHERE BillInt < 0 OR BillPrin < 0 OR BillOther < 0").toInt(),
@@ -163,11 +163,11 @@ TEST_F(EntryRulesTest, NegativeDuesAndBillAmountsAreRefused)
 TEST_F(EntryRulesTest, BillAmountFieldsTakeOnePointAndNoLetters)
 {
     EditBilling({});
-    EXPECT_EQ(W().vseCBillDue->text(), "Bills Due: None");
-    W().cmdNewCan_Click(4);
+    EXPECT_EQ(W().AccountTab().vseCBillDue->text(), "Bills Due: None");
+    W().Modes().cmdNewCan_Click(4);
     ShowTab(5);
     EXPECT_EQ(W().BillsOut().dbgBOutCaption->text(), "2 Bills Outstanding for Acct. C300 - DAVIS, CY");
-    W().cmdEditSave_Click(5);
+    W().Modes().cmdEditSave_Click(5);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
     TypeInto(W().BillsOut().txtBOut(O::BillPrin), "7.5");
     const int beeps = forms::BeepCount();

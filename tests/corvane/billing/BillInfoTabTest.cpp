@@ -35,7 +35,7 @@ TEST_F(BillingTest, AccountWithoutBillingRow)
     SelectAccount("A100");
     ClickTab(4);
     EXPECT_EQ(BInfo(B::AcctNum), "(No Record)");
-    EXPECT_EQ(W().vseCBillDue->text(), "Bill Due:  N/A");
+    EXPECT_EQ(W().AccountTab().vseCBillDue->text(), "Bill Due:  N/A");
     EXPECT_TRUE(W().mnuEditBillAdd->isEnabled());
     EXPECT_FALSE(W().mnuEditBillEdit->isEnabled());
     EXPECT_FALSE(W().mnuEditBillDelete->isEnabled());
@@ -67,9 +67,9 @@ TEST_F(BillingTest, LoadedRowTotalsAndPanels)
     EXPECT_EQ(BInfo(B::NextDue), "04/01/2026");
     EXPECT_EQ(W().BillInfo().cboFreq->currentText(), "Monthly");
     EXPECT_EQ(W().BillInfo().cboDueDt->currentText(), "1st");
-    EXPECT_EQ(W().vseCBillDue->text(), "Bill Due: 3/1/26 - $405.00");
-    EXPECT_EQ(W().txtCustPrinDue->text(), "250.00");
-    EXPECT_EQ(W().txtCustEscrowDue->text(), "40.00");
+    EXPECT_EQ(W().AccountTab().vseCBillDue->text(), "Bill Due: 3/1/26 - $405.00");
+    EXPECT_EQ(W().AccountTab().txtCustPrinDue->text(), "250.00");
+    EXPECT_EQ(W().AccountTab().txtCustEscrowDue->text(), "40.00");
     ClickTab(5);
     EXPECT_EQ(W().BillsOut().lblOutTot[1]->text(), "100.00 ");
     EXPECT_EQ(W().BillsOut().lblOutTot[4]->text(), "40.00 ");
@@ -86,8 +86,8 @@ TEST_F(BillingTest, LoadedRowTotalsAndPanels)
     EXPECT_EQ(BInfo(B::TotEscro), "0.00");
     EXPECT_EQ(BInfo(B::BillAmt), "200.00");
     EXPECT_EQ(BInfo(B::SchdBal), "N/A");
-    EXPECT_EQ(W().vseCBillDue->text(), "Bill(s) Due: 3/1/26  (MATURED)");
-    EXPECT_EQ(W().txtCustEscrowDue->text(), "n/a");
+    EXPECT_EQ(W().AccountTab().vseCBillDue->text(), "Bill(s) Due: 3/1/26  (MATURED)");
+    EXPECT_EQ(W().AccountTab().txtCustEscrowDue->text(), "n/a");
     EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(5));
 }
 
@@ -98,7 +98,7 @@ TEST_F(BillingTest, EditAndSaveWritesTheRow)
     OpenActive(path);
     SelectAccount("C300");
     ShowTab(4);
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
     TypeInto(W().BillInfo().txtBInfo(B::BillName), "CY DAVIS");
     // Billed principal down by 50: the scheduled balance rises by 50.
@@ -144,7 +144,7 @@ TEST_F(BillingTest, SaveWritesWhatTheUserChangedOverAPaymentPostedSince)
         OpenActive(path);
         SelectAccount("C300");
         ShowTab(4);
-        W().cmdEditSave_Click(4);
+        W().Modes().cmdEditSave_Click(4);
         ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
         TypeInto(W().BillInfo().txtBInfo(c.box), c.typed);
         Focus(W().BillInfo().txtBInfo(B::OtherDue));
@@ -190,7 +190,7 @@ TEST_F(BillingTest, RefusedAmountStopsTheSaveNamingItsBox)
     OpenActive(path);
     SelectAccount("A100");
     ShowTab(4);
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
     QLineEdit* box = W().BillInfo().txtBInfo(B::PerPymt);
     TypeInto(box, "999999999999999");
@@ -214,7 +214,7 @@ TEST_F(BillingTest, RefusedAmountStopsTheSaveNamingItsBox)
     ASSERT_TRUE(W().Session().billing);
     EXPECT_EQ(W().Session().billing->perPymt, CrvnBas::Cents::Of(250));
     EXPECT_EQ(BInfo(B::BillAmt), "265.00");
-    EXPECT_EQ(W().txtCustEscrowDue->text(), "20.00");
+    EXPECT_EQ(W().AccountTab().txtCustEscrowDue->text(), "20.00");
 }
 
 TEST_F(BillingTest, PeriodicPaymentOfNothingIsConfirmed)
@@ -224,7 +224,7 @@ TEST_F(BillingTest, PeriodicPaymentOfNothingIsConfirmed)
     OpenActive(path);
     SelectAccount("C300");
     ShowTab(4);
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     const QString question = "You have not entered an amount for the 'Periodic pymt' field ...\r\n\r\nIs this correct?";
     {
         ModalScript script;
@@ -270,7 +270,7 @@ TEST_F(BillingTest, DueDayDifferentFromNextPaymentDue)
     OpenActive(path);
     SelectAccount("C300");
     ShowTab(4);
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     {
         // Cancel: the due day follows the date.
         ModalScript script;
@@ -309,7 +309,7 @@ TEST_F(BillingTest, NewSetupEstimatesTheNextPaymentDue)
     OpenActive(MakeBook(SampleAccounts()));
     SelectAccount("C300");
     ShowTab(4);
-    W().cmdNewCan_Click(4);
+    W().Modes().cmdNewCan_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
     EXPECT_EQ(BInfo(B::AcctNum), "C300");
     EXPECT_EQ(BInfo(B::BillName), "DAVIS, CY");
@@ -339,9 +339,9 @@ TEST_F(BillingTest, NewSetupStartsFromTheAccountRecord)
                                                         {C::LastPayDt, "12/31/2025"},
                                                         {C::CurrBal, "1,234.00"}};
     for (const auto& [col, text] : otherFigures)
-        W().txtCust(col)->setText(QString::fromUtf8(text));
+        W().AccountTab().txtCust(col)->setText(QString::fromUtf8(text));
     ShowTab(4);
-    W().cmdNewCan_Click(4);
+    W().Modes().cmdNewCan_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
     EXPECT_EQ(BInfo(B::BillName), "BAKER, ANN");
     EXPECT_EQ(BInfo(B::AcctName), "BAKER, ANN");
@@ -440,7 +440,7 @@ TEST_F(BillingTest, BillRunsWriteNoNegativeDoubleOrBackdatedRows)
     // A100, opened 1/15/2024, billed weekly from now on.
     SelectAccount("A100");
     ShowTab(4);
-    W().cmdNewCan_Click(4);
+    W().Modes().cmdNewCan_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
     Focus(W().BillInfo().cboFreq);
     W().BillInfo().cboFreq->setCurrentIndex(6);

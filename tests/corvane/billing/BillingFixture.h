@@ -84,7 +84,7 @@ protected:
     // The account list on the account `acct`.
     void SelectAccount(const QString& acct)
     {
-        for (int row = 0; row < W().dbgListing->model()->rowCount(); ++row) {
+        for (int row = 0; row < W().List().dbgListing->model()->rowCount(); ++row) {
             SelectRow(row);
             if (CrvnBas::SameAcctNum(W().Session().CurAcctNum, acct))
                 return;

@@ -47,7 +47,7 @@ protected:
         OpenActive(path);
         SelectAccount("C300");
         ShowTab(5);
-        W().cmdEditSave_Click(5);
+        W().Modes().cmdEditSave_Click(5);
         return path;
     }
 };
@@ -180,7 +180,7 @@ TEST_F(BillsOutTest, EditedBillIsSavedWithItsBillingRowOrNotAtAll)
     RawSql(path, "UPDATE STATS SET BoutTabl = NULL, BillTabl = NULL");
     RawSql(path,
            "CREATE TRIGGER billing_locked BEFORE UPDATE ON BILLING BEGIN SELECT RAISE(ABORT, 'locked'); END");
-    W().cmdEditSave_Click(5);
+    W().Modes().cmdEditSave_Click(5);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
     TypeInto(W().BillsOut().txtBOut(O::BillInt), "9");
     Focus(W().BillsOut().txtBOut(O::BillPrin));
@@ -260,7 +260,7 @@ TEST_F(BillsOutTest, RefusedAmountStopsTheSaveNamingItsBox)
     OpenActive(path);
     SelectAccount("C300");
     ShowTab(5);
-    W().cmdEditSave_Click(5);
+    W().Modes().cmdEditSave_Click(5);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
     QLineEdit* box = W().BillsOut().txtBOut(O::BillInt);
     TypeInto(box, "999999999999999");
@@ -305,7 +305,7 @@ TEST_F(BillsOutTest, LastDueIsTheOldestBillStillOwed)
         OpenActive(path);
         SelectAccount("C300");
         ShowTab(5);
-        W().cmdEditSave_Click(5);
+        W().Modes().cmdEditSave_Click(5);
         ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
         {
             ModalScript script;
@@ -341,7 +341,7 @@ TEST_F(BillsOutTest, EditWithLateFeesOffKeepsTheBillsFee)
     EXPECT_FALSE(W().BillsOut().txtBOut(O::LtFeeAmt)->isEnabled());
     EXPECT_EQ(W().BillsOut().txtTotBill->text(), "165.00");
 
-    W().cmdEditSave_Click(5);
+    W().Modes().cmdEditSave_Click(5);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
     TypeInto(W().BillsOut().txtBOut(O::BillInt), "45");
     Focus(W().BillsOut().txtBOut(O::BillPrin));
@@ -387,7 +387,7 @@ TEST_F(BillsOutTest, DeletingTheOnlyBill)
     Open(path);
     SelectAccount("C300");
     ShowTab(5);
-    W().cmdEditSave_Click(5);
+    W().Modes().cmdEditSave_Click(5);
     {
         ModalScript script;
         script.MsgBox("Please confirm action...", Contains("The currently displayed Bill will be deleted ..."),

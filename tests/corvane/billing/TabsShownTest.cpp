@@ -84,14 +84,14 @@ protected:
         EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), s.tranCaption);
         ClickTab(3);
         EXPECT_EQ(W().TranTabs().txtTran(T::TranDescr)->text(), s.lastDescr);
-        EXPECT_EQ(W().txtCust0(3)->text(), s.acct);
+        EXPECT_EQ(W().AccountTab().txtCust0(3)->text(), s.acct);
         ClickTab(4);
         EXPECT_EQ(BInfo(B::AcctNum), s.acct);
         EXPECT_EQ(BInfo(B::BillName), s.billName);
         ClickTab(5);
         EXPECT_EQ(BOut(O::BillDate), s.billDate);
         EXPECT_EQ(W().BillsOut().dbgBOutCaption->text(), "1 Bill Outstanding for Acct. " + s.acct + " - " +
-                                                  W().txtCust(C::AcctName)->text());
+                                                  W().AccountTab().txtCust(C::AcctName)->text());
     }
 
     // Every text tab `tab` shows.
@@ -230,7 +230,7 @@ TEST_F(TabsShownTest, TheBillingListIsReadWhenNeededAndWritesTheAccountsOwnRow)
     Select("C300");
     testing_support::Click(W().cmdEditSave[0]);
     ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
-    testing_support::TypeInto(W().txtCust(C::AcctName), "DAVIS, CYRUS");
+    testing_support::TypeInto(W().AccountTab().txtCust(C::AcctName), "DAVIS, CYRUS");
     testing_support::Click(W().cmdEditSave[0]);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_EQ(Query("SELECT AcctName FROM BILLING WHERE AcctNum = 'C300'").toString(), "DAVIS, CYRUS");

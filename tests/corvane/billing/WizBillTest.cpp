@@ -54,7 +54,7 @@ protected:
         OpenActive(path);
         SelectAccount(acct);
         ShowTab(4);
-        W().cmdNewCan_Click(4);
+        W().Modes().cmdNewCan_Click(4);
         ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
     }
     // Runs the wizard from its button; `walk` drives the shown wizard.
@@ -170,7 +170,7 @@ TEST_F(WizBillTest, NewAccountWalksForwardAndBackAndSaves)
     EXPECT_EQ(BInfo(B::NextDue), "04/10/2026");
     EXPECT_EQ(BInfo(B::PerPymt), "250.00");
 
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     EXPECT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_EQ(Count("BILLING", "AcctNum = 'D400'"), 1);
     EXPECT_EQ(Query("SELECT NextDue FROM BILLING WHERE AcctNum = 'D400'").toDate(), QDate(2026, 4, 10));
@@ -212,7 +212,7 @@ TEST_F(WizBillTest, EscrowAccountPassesTheEscrowStep)
         Next(w);
     });
     EXPECT_EQ(forms::Tag(W().BillInfo().cmdWizardB), kIdle);
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_DOUBLE_EQ(Query("SELECT TotEscro FROM BILLING WHERE AcctNum = 'E500'").toDouble(), 30.5);
     EXPECT_DOUBLE_EQ(Query("SELECT BillAmt FROM BILLING WHERE AcctNum = 'E500'").toDouble(), 280.5);
@@ -236,7 +236,7 @@ TEST_F(WizBillTest, ExistingCurrentAccountAddsNoBills)
         Next(w);
     });
     EXPECT_EQ(forms::Tag(W().BillInfo().cmdWizardB), "|BOUTCONT");
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_EQ(Count("BILLING"), 1);
     EXPECT_EQ(Count("BILLSOUT"), 0);
@@ -277,7 +277,7 @@ TEST_F(WizBillTest, LumpSumsBecomeOneBill)
         Next(w);
     });
     EXPECT_EQ(forms::Tag(W().BillInfo().cmdWizardB), "|BOUTCONT");
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
     ASSERT_EQ(Count("BILLSOUT", "AcctNum = 'D400'"), 1);
     EXPECT_EQ(Query("SELECT BillDate FROM BILLSOUT").toDate(), QDate(2026, 2, 10));
@@ -302,8 +302,8 @@ TEST_F(WizBillTest, FiguresComeFromTheAccountRecord)
         {C::CurrRate, "9.9999"},       {C::UnpdInt, "99.00"},       {C::OtherDue, "8.00"},
         {C::LFDue, "6.00"}};
     for (const auto& [col, text] : otherFigures)
-        W().txtCust(col)->setText(QString::fromUtf8(text));
-    W().chkEscAcct->setChecked(true);
+        W().AccountTab().txtCust(col)->setText(QString::fromUtf8(text));
+    W().AccountTab().chkEscAcct->setChecked(true);
     RunWizard([&](W_& w) {
         EXPECT_EQ(w.windowTitle(), "New Billing Info Wizard  [D400 - EVANS, DOT]");
         EXPECT_EQ(w.cboDueDt->currentText(), "10th");
@@ -348,7 +348,7 @@ TEST_F(WizBillTest, FiguresComeFromTheAccountRecord)
         EXPECT_EQ(Field(w, B::IntDue), "40.00");
         Next(w);
     });
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
     ASSERT_EQ(Count("BILLSOUT", "AcctNum = 'D400'"), 1);
     EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT").toDouble(), 40.0);
@@ -415,7 +415,7 @@ TEST_F(WizBillTest, DetailedBillsFromTheGrid)
         Next(w);
     });
     EXPECT_EQ(forms::Tag(W().BillInfo().cmdWizardB), "|BOUTCONT");
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
     ASSERT_EQ(Count("BILLSOUT", "AcctNum = 'D400'"), 2);
     // A late fee without its date is due the past-due days after the bill.
@@ -446,7 +446,7 @@ TEST_F(WizBillTest, AFailedBillSavesNothing)
         ModalScript script;
         script.MsgBox("Error saving data", Contains("Nothing was saved: 1 Outstanding Bill could not be saved"),
                       forms::vbOK);
-        W().cmdEditSave_Click(4);
+        W().Modes().cmdEditSave_Click(4);
     }
     EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
     EXPECT_EQ(Count("BILLING"), 0);
@@ -477,7 +477,7 @@ TEST_F(WizBillTest, AnUnreadableAmountSavesNothing)
                             "Due, which is not an amount.\r\n\r\nPlease correct it in the Billing Wizard and Save "
                             "again."),
                       forms::vbOK);
-        W().cmdEditSave_Click(4);
+        W().Modes().cmdEditSave_Click(4);
     }
     EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
     EXPECT_EQ(Count("BILLING"), 0);
@@ -487,7 +487,7 @@ TEST_F(WizBillTest, AnUnreadableAmountSavesNothing)
 
     // Corrected, the same list saves: the bill of 02/10/2026 with its 200.00 principal.
     W().BillInfo().WizBills[0][2] = QStringLiteral("12.50");
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
     ASSERT_EQ(Count("BILLSOUT", "AcctNum = 'D400'"), 1);
     EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT").toDouble(), 12.5);
@@ -875,7 +875,7 @@ TEST_F(WizBillTest, TheLateFeeBoxTicksAndClearsByClicks)
         Next(w);
         Next(w); // Finish
     });
-    W().cmdEditSave_Click(4);
+    W().Modes().cmdEditSave_Click(4);
     EXPECT_EQ(Mode(), CrvnBas::RecModeView);
     EXPECT_EQ(Query("SELECT ChgLtFees FROM BILLING WHERE AcctNum = 'D400'").toInt(), 1);
 }

@@ -67,7 +67,7 @@ TEST_F(AccrualsInWindowTest, InactivationShowsItsTransaction)
     EXPECT_DOUBLE_EQ(tran.Value("IntAccr").toDouble(), 73.97); // 10,000 x 9 % x 30 / 365
     EXPECT_FALSE(W().Populating);
 
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Cell(book, "SELECT ActiveAC FROM LNCUST").toInt(), 0);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT UnpdInt FROM LNCUST").toDouble(), 73.97);
 }
@@ -89,7 +89,7 @@ TEST_F(AccrualsInWindowTest, EndOfDayWritesTheRowWithoutMovingTheList)
 
     EXPECT_EQ(error, 0);
     EXPECT_EQ(W().dcTran->Caption(), caption);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Cell(book, "SELECT TranDescr FROM LNTRAN").toString(), "UPDATE ACCR INT (EOD)");
     EXPECT_EQ(Cell(book, "SELECT ActiveAC FROM LNCUST").toInt(), 1);
 }

@@ -8,6 +8,7 @@
 // Backup/Restore.
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/frame/CrvnBas.h"
 #include "platform/forms/Modal.h"
 
@@ -74,7 +75,7 @@ int main(int argc, char** argv)
         ready.stop();
         Say(QStringLiteral("READY"));
         if (backup)
-            w->mnuUtilBackup_Click();
+            w->Files().mnuUtilBackup_Click();
         else if (leave)
             w->mnuFileExit_Click();
     });

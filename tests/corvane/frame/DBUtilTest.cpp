@@ -98,7 +98,7 @@ TEST_F(DBUtilTest, CompactingTheOpenFileClosesShrinksAndReopensIt)
     Start();
     OpenWithMenu(path);
     ASSERT_TRUE(ShowsFile());
-    W().CloseDatabase(); // the size before compaction is the file with its log folded in
+    W().Files().CloseDatabase(); // the size before compaction is the file with its log folded in
     const qint64 before = QFileInfo(path).size();
     OpenWithMenu(path);
     ASSERT_EQ(Book().DataFileName, path);
@@ -108,7 +108,7 @@ TEST_F(DBUtilTest, CompactingTheOpenFileClosesShrinksAndReopensIt)
     Pick(script, path, true);
     // The sizes are known only afterwards: the whole text is checked below.
     script.MsgBox("COMPACT complete!", Contains("has been successfully processed."), forms::vbOK);
-    W().mnuUtilDBUtilPack_Click();
+    W().mnuUtilDBUtilPack->trigger();
     script.Verify();
 
     const qint64 after = QFileInfo(path).size();
@@ -137,7 +137,7 @@ TEST_F(DBUtilTest, CompactingAnotherFileLeavesTheOpenOneAlone)
     Pick(script, other, false);
     script.MsgBox("COMPACT complete!", Contains("The file --- " + other + "\nhas been successfully processed.\n\n"),
                   forms::vbOK);
-    W().mnuUtilDBUtilPack_Click();
+    W().mnuUtilDBUtilPack->trigger();
     script.Verify();
     EXPECT_FALSE(script.asked().back().text.contains(kReopened));
     EXPECT_TRUE(Reopened(open));
@@ -162,7 +162,7 @@ TEST_F(DBUtilTest, PickerCancelOrNoFileDoesNothing)
             Click(picker.cmdDBUtil[1]);
         });
         script.MsgBox("No filename selected!", Exact("You MUST select a file from the listing first."), forms::vbOK);
-        W().mnuUtilDBUtilPack_Click();
+        W().mnuUtilDBUtilPack->trigger();
     }
     {
         // The open file chosen, then Cancel at "File must be closed...".
@@ -180,7 +180,7 @@ TEST_F(DBUtilTest, PickerCancelOrNoFileDoesNothing)
                       "The file you selected...\n" + path + "\n...is currently in use by the program.\n\nSelect OK "
                       "to close this file and continue with this operation.",
                       forms::vbCancel);
-        W().mnuUtilDBUtilRepair_Click();
+        W().mnuUtilDBUtilRepair->trigger();
     }
     EXPECT_TRUE(Reopened(path));
     EXPECT_EQ(Bytes(path), bytes);
@@ -196,7 +196,7 @@ TEST_F(DBUtilTest, UnsavedEntriesKeptAtTheCloseStopTheRun)
     ModalScript script;
     Pick(script, path, true);
     script.MsgBox("CAUTION", kUnsavedEntries, forms::vbYes);
-    W().mnuUtilDBUtilPack_Click();
+    W().mnuUtilDBUtilPack->trigger();
     script.Verify();
     EXPECT_EQ(script.asked().size(), 4u);
     EXPECT_TRUE(Book().EditChanged);
@@ -239,7 +239,7 @@ TEST_F(DBUtilTest, AFailedCompactionLeavesTheOriginalIntact)
         const QString path = BookWithDeletions("Big.mdb", 2000, 10);
         if (c.open) {
             OpenWithMenu(path);
-            W().CloseDatabase();
+            W().Files().CloseDatabase();
             OpenWithMenu(path);
         }
         QFile::remove(path + "-wal");
@@ -249,7 +249,7 @@ TEST_F(DBUtilTest, AFailedCompactionLeavesTheOriginalIntact)
             Pick(script, path, c.open);
             script.MsgBox(c.title, c.text, forms::vbOK);
             auto undo = c.failure();
-            W().mnuUtilDBUtilPack_Click();
+            W().mnuUtilDBUtilPack->trigger();
             undo();
         }
         EXPECT_EQ(Bytes(path), bytes);
@@ -324,7 +324,7 @@ TEST_F(DBUtilTest, RepairTellsWhatHappened)
                                     (c.open ? kReopened : QString())),
                               forms::vbOK);
             }
-            W().mnuUtilDBUtilRepair_Click();
+            W().mnuUtilDBUtilRepair->trigger();
             script.Verify();
             if (c.damage) {
                 EXPECT_TRUE(script.asked()[2].text.contains("The damaged original was kept as:"));
@@ -358,7 +358,7 @@ TEST_F(DBUtilTest, ARepairThatFailsSaysSoAndLeavesTheFileClosed)
     const QString failed = "Repair of " + path + " was unsuccessful!\nError number: 3343\nUnrecognized database "
                            "format '" + path + "'.";
     script.MsgBox("File Repair Failed", failed, forms::vbOK);
-    W().mnuUtilDBUtilRepair_Click();
+    W().mnuUtilDBUtilRepair->trigger();
     script.Verify();
     EXPECT_EQ(script.asked().back().style & forms::vbCritical, forms::vbCritical);
     EXPECT_EQ(Book().DataFileName, "");
@@ -383,7 +383,7 @@ TEST_F(DBUtilTest, BackupStartsVaultryAndClosesCorvane)
         // Missing: the message, and Corvane goes on.
         ModalScript script;
         script.MsgBox("Aborting procedure...", Exact(notFound), forms::vbOK);
-        W().mnuUtilBackup_Click();
+        W().mnuUtilBackup->trigger();
     }
     ASSERT_FALSE(w_.isNull());
     EXPECT_TRUE(W().isVisible());
@@ -398,10 +398,10 @@ TEST_F(DBUtilTest, BackupStartsVaultryAndClosesCorvane)
         Book().EditChanged = true;
         ModalScript script;
         script.MsgBox("CAUTION", kUnsavedEntries, forms::vbYes);
-        W().mnuUtilBackup_Click();
+        W().mnuUtilBackup->trigger();
         EXPECT_TRUE(Book().EditChanged);
         script.MsgBox("CAUTION", kUnsavedEntries, forms::vbNo).MsgBox("Important notice...", notice, forms::vbNo);
-        W().mnuUtilBackup_Click();
+        W().mnuUtilBackup->trigger();
         EXPECT_FALSE(Book().EditChanged);
     }
     EXPECT_TRUE(W().isVisible());
@@ -415,7 +415,7 @@ TEST_F(DBUtilTest, BackupStartsVaultryAndClosesCorvane)
                     "There was a problem starting the Backup/Restore utility program...\n\nPlease click the 'Backup - "
                     "Restore Utility 5' icon in the Corvane Start menu group.",
                     forms::vbOK);
-        W().mnuUtilBackup_Click();
+        W().mnuUtilBackup->trigger();
         forms::SetShellOpenHandler({});
     }
     EXPECT_TRUE(W().isVisible());
@@ -424,7 +424,7 @@ TEST_F(DBUtilTest, BackupStartsVaultryAndClosesCorvane)
         Book().RecMode = RecModeEdit; // an edit without changes does not hold the close up
         ModalScript script;
         script.MsgBox("Important notice...", notice, forms::vbYes);
-        W().mnuUtilBackup_Click();
+        W().mnuUtilBackup->trigger();
     }
     const QDeadlineTimer deadline(10000);
     while (!QFile::exists(app_.file("standin-started")) && !deadline.hasExpired())

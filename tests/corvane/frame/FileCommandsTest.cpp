@@ -136,7 +136,7 @@ TEST_F(FileCommandsTest, NewAppliesTheNameRules)
             if (c.asks)
                 c.asks(script);
             script.MsgBox("No records in file", kNoRecords, forms::vbOK);
-            W().mnuFileNew_Click();
+            W().mnuFileNew->trigger();
         }
         const QString path = data_.file(c.created);
         EXPECT_EQ(Book().DataFileName, path);
@@ -163,7 +163,7 @@ TEST_F(FileCommandsTest, NewRefusals)
                     "extension and continue with the new file creation?",
                     forms::vbNo)
             .SaveFile("Create New File", "");
-        W().mnuFileNew_Click();
+        W().mnuFileNew->trigger();
     }
     EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
@@ -174,7 +174,7 @@ TEST_F(FileCommandsTest, NewRefusals)
                                                       "The file '" + old.toUpper() + "' already exists.\n\nDo you want to "
                                                       "delete the existing file of the same name?",
                                                       forms::vbNo);
-        W().mnuFileNew_Click();
+        W().mnuFileNew->trigger();
         // One question about the existing file, New's own: the save dialog
         // does not ask to replace it first.
         ASSERT_FALSE(script.asked().empty());
@@ -195,7 +195,7 @@ TEST_F(FileCommandsTest, NewRefusals)
             .MsgBox("Unable to delete existing file...",
                     dao::Error::Message(dao::errFileInUse, old) + ": 70\n\nPlease investigate and try again.",
                     forms::vbOK);
-        W().mnuFileNew_Click();
+        W().mnuFileNew->trigger();
     }
     EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_TRUE(ShowsNoFile());
@@ -213,7 +213,7 @@ TEST_F(FileCommandsTest, NewClosesTheOpenFileThroughTheCloseRoutine)
     {
         ModalScript script;
         script.MsgBox("File must be closed...", Exact(mustClose), forms::vbCancel);
-        W().mnuFileNew_Click();
+        W().mnuFileNew->trigger();
     }
     EXPECT_EQ(Book().DataFileName, a);
     EXPECT_TRUE(ShowsFile());
@@ -226,7 +226,7 @@ TEST_F(FileCommandsTest, NewClosesTheOpenFileThroughTheCloseRoutine)
         script.MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbNo)
             .MsgBox("File must be closed...", Exact(mustClose), forms::vbOK)
             .MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbCancel);
-        W().mnuFileNew_Click();
+        W().mnuFileNew->trigger();
     }
     EXPECT_EQ(Book().DataFileName, a);
     EXPECT_TRUE(ShowsFile());
@@ -239,7 +239,7 @@ TEST_F(FileCommandsTest, NewClosesTheOpenFileThroughTheCloseRoutine)
         ModalScript script;
         script.MsgBox("File must be closed...", Exact(mustClose), forms::vbOK);
         script.SaveFile("Create New File", data_.file("B")).MsgBox("No records in file", kNoRecords, forms::vbOK);
-        W().mnuFileNew_Click();
+        W().mnuFileNew->trigger();
     }
     EXPECT_EQ(Book().DataFileName, data_.file("B.mdb"));
     EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "");
@@ -259,7 +259,7 @@ TEST_F(FileCommandsTest, CloseAnswersTheHandShake)
     {
         ModalScript script;
         script.MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbYes);
-        W().mnuFileClose_Click();
+        W().mnuFileClose->trigger();
     }
     EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "-99");
     EXPECT_EQ(Book().DataFileName, a);
@@ -269,7 +269,7 @@ TEST_F(FileCommandsTest, CloseAnswersTheHandShake)
     {
         ModalScript script;
         script.MsgBox("CAUTION", Exact(kUnsavedEntries), forms::vbNo);
-        W().mnuFileClose_Click();
+        W().mnuFileClose->trigger();
     }
     EXPECT_EQ(forms::Tag(W().mnuUtilDBUtil), "0");
     EXPECT_FALSE(Book().EditChanged);
@@ -341,16 +341,16 @@ TEST_F(FileCommandsTest, LoadFailuresReportedByTheOpeningCommand)
         QString title;
         QString toolbar;
     } cases[] = {
-        {"File > Open", [&](ModalScript& s) { s.OpenFile("Open", withAccounts); }, [&] { W().mnuFileOpen_Click(); },
+        {"File > Open", [&](ModalScript& s) { s.OpenFile("Open", withAccounts); }, [&] { W().mnuFileOpen->trigger(); },
          openError, duringOpen},
         {"File > Open, empty file",
          [&](ModalScript& s) { s.OpenFile("Open", empty).MsgBox("No records in file", kNoRecords, forms::vbOK); },
-         [&] { W().mnuFileOpen_Click(); }, openError, duringOpen},
+         [&] { W().mnuFileOpen->trigger(); }, openError, duringOpen},
         {"recent file", [](ModalScript&) {},
          [&] {
              SetIni("Files", "recf1", withAccounts);
-             W().LoadMRU();
-             W().mnuFileMRU_Click(1);
+             W().Files().LoadMRU();
+             W().mnuFileMRU[1]->trigger();
          },
          openError, duringOpen},
         {"File > New",
@@ -361,7 +361,7 @@ TEST_F(FileCommandsTest, LoadFailuresReportedByTheOpeningCommand)
          [&] {
              // The template itself lacks the table.
              RawSql(app_.file("Blank5.cvn"), "DROP TABLE CONTACT");
-             W().mnuFileNew_Click();
+             W().mnuFileNew->trigger();
          },
          "Error creating new file", "File loaded:  (error during file creation)"},
     };
@@ -463,7 +463,7 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNoDataFile)
             ModalScript script;
             script.OpenFile("Open", c.path);
             c.then(script);
-            W().mnuFileOpen_Click();
+            W().mnuFileOpen->trigger();
         }
         EXPECT_TRUE(Book().DataFileName.isEmpty());
         EXPECT_TRUE(ShowsNoFile());
@@ -502,7 +502,7 @@ TEST_F(FileCommandsTest, OpenOfADamagedFileSaysSoAndOpensNothing)
                           "'.  It may not be a database that your application recognizes, or the file may be "
                           "corrupt.\n\nDo you want me to try to repair the file?"),
                     forms::vbNo);
-        W().mnuFileOpen_Click();
+        W().mnuFileOpen->trigger();
         script.Verify();
     }
     EXPECT_TRUE(Book().DataFileName.isEmpty());
@@ -531,7 +531,7 @@ TEST_F(FileCommandsTest, ABookWithABrokenIndexIsNotOpenedWithoutTheRepair)
         bool picked;               // chosen in the open dialog
         std::function<void()> run; // the command, once the window is up
     } cases[] = {
-        {"File > Open", false, true, [this] { W().mnuFileOpen_Click(); }},
+        {"File > Open", false, true, [this] { W().mnuFileOpen->trigger(); }},
         {"recent file", false, false, [this] { W().mnuFileMRU[1]->trigger(); }},
         {"start-up auto-load", true, false, {}},
     };
@@ -569,7 +569,7 @@ TEST_F(FileCommandsTest, ABookWithABrokenIndexIsNotOpenedWithoutTheRepair)
         script.OpenFile("Open", path)
             .MsgBox("Error", offer(path), forms::vbYes)
             .MsgBox("File Repaired", Contains("repair"), forms::vbNo);
-        W().mnuFileOpen_Click();
+        W().mnuFileOpen->trigger();
         WaitForBookCheck();
         script.Verify();
     }
@@ -632,7 +632,7 @@ TEST_F(FileCommandsTest, ADamagedPageIsToldInTheEnginesWordsAndWhereItLies)
                               "The damage lies in " + c.where + ".\n\n"
                               "Nothing was written to it. Do you want me to try to repair the file?"),
                         forms::vbNo);
-            W().mnuFileOpen_Click();
+            W().mnuFileOpen->trigger();
             WaitForBookCheck();
             script.Verify();
         }
@@ -659,7 +659,7 @@ TEST_F(FileCommandsTest, ADamagedBookTakesNoWriteEvenWhenSavedWhileItsCheckRuns)
         ASSERT_TRUE(ShowsFile()) << "the window shows the book at once";
         QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
         ASSERT_EQ(Book().RecMode, RecModeEdit);
-        W().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
+        W().AccountTab().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
         script.MsgBox("Error", Contains(path + " failed its integrity check"), forms::vbNo);
         QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
         WaitForBookCheck();
@@ -688,14 +688,14 @@ TEST_F(FileCommandsTest, AnUnchangedBookIsCheckedOnceAndAChangedOneAgain)
     Start();
     EXPECT_EQ(open(), 0) << "the next run remembers it";
 
-    W().mnuFileClose_Click();
+    W().mnuFileClose->trigger();
     RawSql(path, "UPDATE LNCUST SET Officer = 'XY'");
     EXPECT_EQ(open(), 1) << "changed by another program";
     Start();
     EXPECT_EQ(open(), 0) << "remembered again";
     // Damaged in place by another program: an index page's bytes changed, the
     // size and the change counter the same, the modification time set back.
-    W().mnuFileClose_Click();
+    W().mnuFileClose->trigger();
     ASSERT_FALSE(QFileInfo::exists(path + "-wal"));
     // An index the window's reads never use: the load itself finds nothing.
     const qint64 indexPage = RootPage(path, "LNCUST_LNCUSTOFF");
@@ -715,7 +715,7 @@ TEST_F(FileCommandsTest, AnUnchangedBookIsCheckedOnceAndAChangedOneAgain)
         ModalScript script;
         script.OpenFile("Open", path)
             .MsgBox("Error", Contains(path + " failed its integrity check"), forms::vbNo);
-        W().mnuFileOpen_Click();
+        W().mnuFileOpen->trigger();
         WaitForBookCheck();
         script.Verify();
         EXPECT_TRUE(ShowsNoFile());
@@ -724,7 +724,7 @@ TEST_F(FileCommandsTest, AnUnchangedBookIsCheckedOnceAndAChangedOneAgain)
     refused();
     EXPECT_EQ(W().OpenBookCheck().Checks(), 1) << "checked again";
     // Replaced by a damaged copy: the remembered check does not let it through either.
-    W().mnuFileClose_Click();
+    W().mnuFileClose->trigger();
     const QString damaged = BrokenIndexBook("Damaged.mdb");
     QFile::remove(path);
     ASSERT_TRUE(QFile::copy(damaged, path));
@@ -755,20 +755,20 @@ TEST_F(FileCommandsTest, ARepairThatLosesTheStatsRowSaysSoAndLoadsTheBookWhole)
                 Contains("some of its data could not be saved:\n\n"
                          "    STATS: the posting year and the bill-run dates were lost: enter them again\n"),
                 forms::vbNo);
-        W().mnuFileOpen_Click();
+        W().mnuFileOpen->trigger();
         WaitForBookCheck();
         script.Verify();
     }
     ASSERT_EQ(Book().DataFileName, path);
     EXPECT_TRUE(ShowsFile());
     EXPECT_EQ(Toolbar(), "File loaded:  " + path);
-    EXPECT_EQ(W().dbgListing->model()->rowCount(), 2);
+    EXPECT_EQ(W().List().dbgListing->model()->rowCount(), 2);
     EXPECT_TRUE(W().pnlSortSrch->isEnabled());
     {
         ModalScript script;
         QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
         ASSERT_EQ(Book().RecMode, RecModeEdit);
-        W().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
+        W().AccountTab().txtCust(CrvnBas::col::LNCUST::Officer)->setText("KLM");
         QTest::mouseClick(W().cmdEditSave[0], Qt::LeftButton);
         script.Verify();
     }
@@ -829,7 +829,7 @@ TEST_F(FileCommandsTest, LoadTellsEachOpenFailureInItsOwnWords)
         {
             ModalScript script;
             c.expect(script);
-            EXPECT_FALSE(W().LoadDataFiles(false));
+            EXPECT_FALSE(W().Files().LoadDataFiles(false));
         }
         EXPECT_TRUE(Book().DataFileName.isEmpty());
         EXPECT_TRUE(ShowsNoFile());
@@ -889,7 +889,7 @@ TEST_F(FileCommandsTest, RecentListAfterOpeningFiveFilesAndReopeningOne)
     for (const QString& path : f)
         OpenWithMenu(path);
     EXPECT_EQ(RecentInIni(), (std::vector<QString>{f[3], f[2], f[1], f[0]})) << "the open file is not listed yet";
-    W().mnuFileClose_Click();
+    W().mnuFileClose->trigger();
     EXPECT_EQ(RecentInIni(), (std::vector<QString>{f[4], f[3], f[2], f[1]}));
     for (int i = 1; i <= 4; ++i) {
         EXPECT_TRUE(W().mnuFileMRU[i]->isVisible());
@@ -900,7 +900,7 @@ TEST_F(FileCommandsTest, RecentListAfterOpeningFiveFilesAndReopeningOne)
 
     // Position 3 opened again and closed: to the head, no duplicate.
     OpenWithMenu(f[2]);
-    W().mnuFileClose_Click();
+    W().mnuFileClose->trigger();
     EXPECT_EQ(RecentInIni(), (std::vector<QString>{f[2], f[4], f[3], f[1]}));
 
     // From the list: with no file open nothing is recorded; replacing an open
@@ -983,7 +983,7 @@ TEST_F(FileCommandsTest, StatisticsOfASmallFile)
     const QString head = "Total records in each table:\tLast modified:\n" + QString(32, '-') + "\t" +
                          QString(16, '-') + "\n";
     const QString rule = QString(35, '_');
-    EXPECT_EQ(W().FileStatisticsText(), head + "   Customers:\t2\t03/02/2026\n"
+    EXPECT_EQ(W().Files().FileStatisticsText(), head + "   Customers:\t2\t03/02/2026\n"
                                                "   Transactions:\t3\t03/03/2026\n"
                                                "   Billing Info:\t0\t(none)\n"
                                                "   Bills Outstanding:\t0\t(none)\n"
@@ -1022,7 +1022,7 @@ TEST_F(FileCommandsTest, StatisticsSayWhichTableCannotBeRead)
     SetIni("DEFS", "hist", "True");
     Start();
     OpenWithMenu(book);
-    const QString text = W().FileStatisticsText();
+    const QString text = W().Files().FileStatisticsText();
     EXPECT_TRUE(text.contains("   Customers:\t1\t")) << text.toStdString();
     EXPECT_TRUE(text.contains("\n   Bill History:\t(cannot be read)\t\n")) << text.toStdString();
 }
@@ -1150,7 +1150,7 @@ TEST_F(FileCommandsTest, OpenCancelledLeavesNoFileOpen)
     {
         ModalScript script;
         script.SaveFile("Create New File", "");
-        W().mnuFileNew_Click();
+        W().mnuFileNew->trigger();
     }
     EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_EQ(RecentInIni(), (std::vector<QString>{a, "", "", ""}));
@@ -1276,7 +1276,7 @@ TEST_F(FileCommandsTest, ControlsThatCannotActAreDrawnDisabled)
         const char* name;
         styledButton* button;
     } cases[] = {{"New", W().cmdNewCan[0]}, {"Edit", W().cmdEditSave[0]}, {"Notes", W().cmdAcctNotes[0]},
-                 {"payoff date", W().cmdCalndr(0)}};
+                 {"payoff date", W().AccountTab().cmdCalndr(0)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(c.button, nullptr);
@@ -1295,9 +1295,9 @@ TEST_F(FileCommandsTest, ControlsThatCannotActAreDrawnDisabled)
 
     OpenWithMenu(MakeDataFile("One.mdb", {{"A1", "ABLE"}}));
     ASSERT_FALSE(Book().DataFileName.isEmpty());
-    QLineEdit* rate = W().txtCust(col::LNCUST::CurrRate);
-    QLineEdit* name = W().txtCust(col::LNCUST::AcctName);
-    W().mnuFileClose_Click();
+    QLineEdit* rate = W().AccountTab().txtCust(col::LNCUST::CurrRate);
+    QLineEdit* name = W().AccountTab().txtCust(col::LNCUST::AcctName);
+    W().mnuFileClose->trigger();
     ASSERT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_FALSE(rate->isEnabled());
     EXPECT_EQ(MostDrawnColour(rate), MostDrawnColour(name)) << "the Current Rate box is grey like the others";
@@ -1314,7 +1314,7 @@ TEST_F(FileCommandsTest, TheWaitBoxStepsAsideForTheEmptyBooksMessage)
         ModalScript script;
         script.OpenFile("Open", empty).MsgBox("No records in file", kNoRecords, forms::vbOK);
         WaitBoxAtQuestions watch;
-        W().mnuFileOpen_Click();
+        W().mnuFileOpen->trigger();
         ASSERT_EQ(watch.seen.size(), 2u);
         EXPECT_EQ(watch.seen[1].first, "No records in file");
         EXPECT_FALSE(watch.seen[1].second) << "the wait box stands behind the message";

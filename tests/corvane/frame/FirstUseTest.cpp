@@ -56,15 +56,15 @@ protected:
     {
         SelectAccount("B1");
         ShowTab(accounts::TabStatus);
-        W().cmdEditSave_Click(accounts::TabStatus);
+        W().Modes().cmdEditSave_Click(accounts::TabStatus);
         ASSERT_EQ(Mode(), RecModeEdit);
-        W().txtCust(C::Officer)->setText("KLM");
-        W().cmdEditSave_Click(accounts::TabStatus);
+        W().AccountTab().txtCust(C::Officer)->setText("KLM");
+        W().Modes().cmdEditSave_Click(accounts::TabStatus);
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_EQ(Stored("B1", "Officer"), QVariant("KLM"));
 
         ShowTab(accounts::TabInfo);
-        W().cmdNewCan_Click(accounts::TabInfo);
+        W().Modes().cmdNewCan_Click(accounts::TabInfo);
         ASSERT_EQ(Mode(), RecModeAdd);
         {
             ModalScript script;
@@ -95,13 +95,13 @@ protected:
             W().cmdWizard_Click();
             script.Verify();
         }
-        W().cmdEditSave_Click(accounts::TabInfo);
+        W().Modes().cmdEditSave_Click(accounts::TabInfo);
         EXPECT_EQ(Mode(), RecModeView);
         EXPECT_DOUBLE_EQ(Stored("N500", "CurrBal").toDouble(), 1234.5);
 
         SelectAccount("B0");
         ShowTab(accounts::TabTranDetail);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
         TypeInto(W().TranTabs().txtTran(T::TranDate), "03/10/2026");
         Press(Qt::Key_Tab);
@@ -160,7 +160,7 @@ TEST_F(FirstUseTest, NewOverABookWhoseWriterWasKilledIsEmpty)
                           "' already exists.\n\nDo you want to delete the existing file of the same name?"),
                     forms::vbYes)
             .MsgBox("No records in file", kNoRecords, forms::vbOK);
-        W().mnuFileNew_Click();
+        W().mnuFileNew->trigger();
         script.Verify();
     }
     EXPECT_EQ(Book().DataFileName, path);
@@ -190,7 +190,7 @@ TEST_F(FirstUseTest, TransactionListShowsOnlyTheOpenBook)
         script.MsgBox("File must be closed...", Contains("must be closed before creating a new data file"), forms::vbOK)
             .SaveFile("Create New File", fresh)
             .MsgBox("No records in file", kNoRecords, forms::vbOK);
-        W().mnuFileNew_Click();
+        W().mnuFileNew->trigger();
         script.Verify();
     }
     EXPECT_EQ(Book().DataFileName, fresh);
@@ -214,8 +214,8 @@ TEST_F(FirstUseTest, AnErrorInAListMoveIsToldAndTheWindowCarriesOn)
     {
         ModalScript script;
         script.MsgBox(QGuiApplication::applicationDisplayName(), Contains("dcCust_Reposition"), forms::vbOK);
-        W().dbgListing->setFocus();
-        QTest::keyClick(W().dbgListing, Qt::Key_Down);
+        W().List().dbgListing->setFocus();
+        QTest::keyClick(W().List().dbgListing, Qt::Key_Down);
         script.Verify();
     }
     {

@@ -7,6 +7,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/BookCheck.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Inifiles.h"
@@ -219,7 +220,7 @@ protected:
     void OpenWithMenu(const QString& path, ModalScript& script)
     {
         script.OpenFile("Open", path);
-        W().mnuFileOpen_Click();
+        W().mnuFileOpen->trigger();
     }
     void OpenWithMenu(const QString& path)
     {
@@ -230,7 +231,7 @@ protected:
     {
         ModalScript script;
         script.OpenFile("Open", path).MsgBox("No records in file", kNoRecords, forms::vbOK);
-        W().mnuFileOpen_Click();
+        W().mnuFileOpen->trigger();
     }
 
     // The user waits until the open book's check has ended and what follows
@@ -264,13 +265,13 @@ protected:
     // The list hidden with the no-file hint behind it in sight, tabs and search off.
     bool ShowsNoFile() const
     {
-        return w_->dbgListing->isHidden() && w_->vsListLeftCaption->isVisible() && !w_->vsIndexTab1->isEnabled() &&
+        return w_->List().dbgListing->isHidden() && w_->vsListLeftCaption->isVisible() && !w_->vsIndexTab1->isEnabled() &&
                !w_->pnlSortSrch->isEnabled();
     }
     // The list over the hint; the search panel follows the account count too (SetMenus).
     bool ShowsFile() const
     {
-        return w_->dbgListing->isVisible() && !w_->vsListLeftCaption->isVisible() && w_->vsIndexTab1->isEnabled();
+        return w_->List().dbgListing->isVisible() && !w_->vsListLeftCaption->isVisible() && w_->vsIndexTab1->isEnabled();
     }
 
     TempDir app_;  // the program folder

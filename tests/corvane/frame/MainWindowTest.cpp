@@ -210,10 +210,10 @@ TEST_F(MainWindowTest, F1ReachesTheHelpInEveryModeAndPageKeysOnlyInView)
     std::vector<int> shown;
     HelpViewer() = [&shown](int context) { shown.push_back(context); };
 
-    QTest::keyClick(W().dbgListing, Qt::Key_F1);
+    QTest::keyClick(W().List().dbgListing, Qt::Key_F1);
     SetMode(RecModeEdit);
     W().CurTab = 4;
-    QTest::keyClick(W().dbgListing, Qt::Key_F1);
+    QTest::keyClick(W().List().dbgListing, Qt::Key_F1);
     SetMode(RecModeAdd);
     W().CurTab = 5;
     QTest::keyClick(&W(), Qt::Key_F1);
@@ -473,7 +473,7 @@ TEST_F(MainWindowTest, FileShortcutsDoNothingWhileARecordIsEdited)
         // In view mode the shortcut runs Open (cancelled here).
         ModalScript script;
         script.OpenFile("Open", "");
-        QTest::keyClick(W().dbgListing, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(W().List().dbgListing, Qt::Key_O, Qt::ControlModifier);
     }
     OpenWithMenu(book);
     SetMode(RecModeEdit);
@@ -482,8 +482,8 @@ TEST_F(MainWindowTest, FileShortcutsDoNothingWhileARecordIsEdited)
 
     // Neither the dialog of New nor that of Open may come up.
     ModalScript script;
-    QTest::keyClick(W().dbgListing, Qt::Key_N, Qt::ControlModifier);
-    QTest::keyClick(W().dbgListing, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(W().List().dbgListing, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(W().List().dbgListing, Qt::Key_O, Qt::ControlModifier);
     script.Verify();
     EXPECT_EQ(Book().DataFileName, book);
     EXPECT_EQ(Book().RecMode, RecModeEdit);
@@ -639,7 +639,7 @@ TEST_F(MainWindowTest, AccountListColumnsFitTheirValuesInAMaximisedWindow)
     ASSERT_TRUE(W().isMaximized());
     OpenWithMenu(book);
     QTest::qWait(50);
-    QTableView* list = W().dbgListing;
+    QTableView* list = W().List().dbgListing;
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "the list scrolls sideways";
     QHeaderView* head = list->horizontalHeader();
@@ -664,7 +664,7 @@ TEST_F(MainWindowTest, CtrlTabChangesTheTabInViewMode)
     Corvane& w = W();
     w.activateWindow();
     QApplication::setActiveWindow(&w);
-    w.dbgListing->setFocus();
+    w.List().dbgListing->setFocus();
     ASSERT_EQ(w.CurTab, 0);
     ASSERT_FALSE(w.vsIndexTab1->isTabEnabled(5)) << "an account without bills";
     const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
@@ -734,7 +734,7 @@ TEST_F(MainWindowTest, KeysOnEachTabInViewMode)
     // Account tabs: the list moves, every key is the window's, the list gets
     // the focus (on tab 4 it hands it on to the billing tab's first box).
     QWidget* billingBox = w.findChild<QWidget*>(QStringLiteral("txtBInfo0"));
-    const auto listFocus = [&](int tab) { return tab == 4 && billingBox != nullptr ? billingBox : w.dbgListing; };
+    const auto listFocus = [&](int tab) { return tab == 4 && billingBox != nullptr ? billingBox : w.List().dbgListing; };
     for (int tab : {0, 1, 4}) {
         SCOPED_TRACE(tab);
         showTab(tab);
@@ -747,7 +747,7 @@ TEST_F(MainWindowTest, KeysOnEachTabInViewMode)
     EXPECT_EQ(accounts.AbsolutePosition(), 2);
     EXPECT_EQ(QApplication::focusWidget(), listFocus(4));
     showTab(0);
-    QTest::keyClick(w.dbgListing, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(w.List().dbgListing, Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(accounts.AbsolutePosition(), 0);
 
     // Transactions list: the key goes on to the grid without its shift state;

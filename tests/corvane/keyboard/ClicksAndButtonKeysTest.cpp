@@ -44,7 +44,7 @@ TEST_F(KeyboardTest, SaveClickedWhileTheRateAsksGoesOnAfterYes)
     ASSERT_EQ(Mode(), RecModeEdit);
     for (const int answer : {forms::vbNo, forms::vbYes}) {
         SCOPED_TRACE(answer);
-        TypeInto(W().txtCust(C::CurrRate), "7");
+        TypeInto(W().AccountTab().txtCust(C::CurrRate), "7");
         {
             ModalScript script;
             script.MsgBox("Important note...", Contains("Changing the Current Rate for this account"), answer);
@@ -56,8 +56,8 @@ TEST_F(KeyboardTest, SaveClickedWhileTheRateAsksGoesOnAfterYes)
             EXPECT_DOUBLE_EQ(AccountRow("F100")[C::CurrRate].toDouble(), 7.0);
         } else {
             EXPECT_EQ(Mode(), RecModeEdit);
-            EXPECT_EQ(Focused(), W().txtCust(C::CurrRate));
-            EXPECT_EQ(W().txtCust(C::CurrRate)->text(), "6.0000");
+            EXPECT_EQ(Focused(), W().AccountTab().txtCust(C::CurrRate));
+            EXPECT_EQ(W().AccountTab().txtCust(C::CurrRate)->text(), "6.0000");
             EXPECT_DOUBLE_EQ(AccountRow("F100")[C::CurrRate].toDouble(), 6.0);
         }
     }
@@ -127,7 +127,7 @@ TEST_F(KeyboardTest, SpacePressesAFocusedButtonInViewMode)
         EXPECT_EQ(W().Session().CurAcctNum, acct);
         if (c.mode != RecModeView) {
             ModalScript none; // nothing typed: Cancel asks nothing
-            W().cmdNewCan_Click(c.tab);
+            W().Modes().cmdNewCan_Click(c.tab);
             ASSERT_EQ(Mode(), RecModeView);
         }
     }
@@ -140,7 +140,7 @@ TEST_F(KeyboardTest, TheAccessKeyPressesTheFocusedButton)
     OpenBook();
     SelectAccount("H300");
     ShowTabAsUser(TabInfo);
-    W().dbgListing->setFocus();
+    W().List().dbgListing->setFocus();
     Press(Qt::Key_E, Qt::AltModifier);
     QCoreApplication::processEvents();
     ASSERT_EQ(Mode(), RecModeView);
@@ -150,7 +150,7 @@ TEST_F(KeyboardTest, TheAccessKeyPressesTheFocusedButton)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Edit menu opened";
     EXPECT_EQ(Mode(), RecModeEdit);
     ModalScript none;
-    W().cmdNewCan_Click(TabInfo);
+    W().Modes().cmdNewCan_Click(TabInfo);
 }
 
 // A payment walked by Enter alone on an account with a bill outstanding: the
@@ -173,7 +173,7 @@ TEST_F(KeyboardTest, TheHelpMenuHasAnAccessKey)
 {
     OpenBook();
     ShowTabAsUser(TabInfo);
-    W().dbgListing->setFocus();
+    W().List().dbgListing->setFocus();
     Press(Qt::Key_H, Qt::AltModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), W().mnuHelp);
@@ -188,7 +188,7 @@ TEST_F(KeyboardTest, TheBillingWizardButtonIsReachedByKeys)
     OpenBook();
     SelectAccount("F100");
     ShowTabAsUser(TabBillInfo);
-    W().cmdNewCan_Click(TabBillInfo);
+    W().Modes().cmdNewCan_Click(TabBillInfo);
     ASSERT_EQ(Mode(), RecModeAdd);
     QCoreApplication::processEvents();
     testing_support::Focus(W().cmdEditSave[TabBillInfo]);
@@ -206,7 +206,7 @@ TEST_F(KeyboardTest, TheBillingWizardButtonIsReachedByKeys)
         QCoreApplication::processEvents();
     }
     ModalScript any;
-    W().cmdNewCan_Click(TabBillInfo);
+    W().Modes().cmdNewCan_Click(TabBillInfo);
 }
 
 // A date the calendar does not have, left for Save on Account Info: the
@@ -219,7 +219,7 @@ TEST_F(KeyboardTest, ARefusedDateIsNamedByItsBox)
     ShowTabAsUser(TabInfo);
     testing_support::Click(W().cmdEditSave[TabInfo]);
     ASSERT_EQ(Mode(), RecModeEdit);
-    TypeInto(W().txtCust(C::NoteDate), "2/30/2026");
+    TypeInto(W().AccountTab().txtCust(C::NoteDate), "2/30/2026");
     {
         ModalScript script;
         script.MsgBox("Date Input Error...",
@@ -228,7 +228,7 @@ TEST_F(KeyboardTest, ARefusedDateIsNamedByItsBox)
         ClickAtPlace(W(), PlaceOf(W().cmdEditSave[TabInfo]));
     }
     EXPECT_EQ(Mode(), RecModeEdit);
-    EXPECT_EQ(Focused(), W().txtCust(C::NoteDate));
+    EXPECT_EQ(Focused(), W().AccountTab().txtCust(C::NoteDate));
 }
 
 } // namespace
@@ -243,7 +243,7 @@ TEST_F(KeyboardTest, BillingInfoIsWalkedColumnByColumn)
     OpenBook();
     SelectAccount("H300");
     ShowTabAsUser(TabBillInfo);
-    W().cmdEditSave_Click(TabBillInfo);
+    W().Modes().cmdEditSave_Click(TabBillInfo);
     ASSERT_EQ(Mode(), RecModeEdit);
     QCoreApplication::processEvents();
     ASSERT_EQ(Focused(), W().BillInfo().txtBInfo(B::BillName));
@@ -266,7 +266,7 @@ TEST_F(KeyboardTest, BillingInfoIsWalkedColumnByColumn)
     EXPECT_EQ(WalkNames(seen), WalkNames(expected)) << "walk: " << WalkNames(walk).toStdString();
     ModalScript discard; // leaving the boxes took their texts
     discard.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"), forms::vbYes);
-    W().cmdNewCan_Click(TabBillInfo);
+    W().Modes().cmdNewCan_Click(TabBillInfo);
 }
 
 } // namespace

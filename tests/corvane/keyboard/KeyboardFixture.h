@@ -68,7 +68,7 @@ protected:
         OpenBook();
         SelectAccount(acct);
         ShowTabAsUser(accounts::TabTranDetail);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Focused(), W().TranTabs().txtTran(0));
         QTest::keyClicks(Focused(), "03/16/2026");
         Press(Qt::Key_Return);
@@ -79,7 +79,7 @@ protected:
     {
         ModalScript discard;
         discard.MsgBox("Please confirm action...", Exact("Do you really want to discard this new record?"), forms::vbYes);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
     }
 };
 

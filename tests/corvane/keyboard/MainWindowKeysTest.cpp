@@ -61,9 +61,9 @@ TEST_P(TabWalkTest, FollowsTheScreenAndReachesEveryControl)
     SelectAccount(QString::fromLatin1(s.acct));
     ShowTabAsUser(s.tab);
     if (s.mode == RecModeEdit)
-        W().cmdEditSave_Click(s.tab);
+        W().Modes().cmdEditSave_Click(s.tab);
     else if (s.mode == RecModeAdd)
-        W().cmdNewCan_Click(s.tab);
+        W().Modes().cmdNewCan_Click(s.tab);
     ASSERT_EQ(Mode(), s.mode);
     QCoreApplication::processEvents();
     // A new bill's due date is required before its box can be left.
@@ -79,7 +79,7 @@ TEST_P(TabWalkTest, FollowsTheScreenAndReachesEveryControl)
         if (s.mode != RecModeView)
             return w == W().BillInfo().txtBInfo(B::AcctName); // the billing record's name is the account's
 
-        if (w == W().dbgListing)
+        if (w == W().List().dbgListing)
             return s.tab > TabStatus;
         const bool onTab = std::any_of(W().vseMain.begin(), W().vseMain.end(),
                                        [w](const QWidget* page) { return page->isAncestorOf(w); });
@@ -101,7 +101,7 @@ TEST_F(KeyboardTest, NewTransactionByKeysPutsEachAmountInTheBoxShown)
     OpenBook();
     SelectAccount("H300");
     ShowTabAsUser(TabTranDetail);
-    W().cmdNewCan_Click(TabTranDetail);
+    W().Modes().cmdNewCan_Click(TabTranDetail);
     ASSERT_EQ(Focused(), W().TranTabs().txtTran(0));
     // Enter after each entry, in the order the boxes stand on the screen.
     QTest::keyClicks(Focused(), "03/16/2026");
@@ -150,7 +150,7 @@ TEST_F(KeyboardTest, TabFromThePaymentGoesToItsCalcButton)
     OpenBook();
     SelectAccount("H300");
     ShowTabAsUser(TabBillInfo);
-    W().cmdEditSave_Click(TabBillInfo);
+    W().Modes().cmdEditSave_Click(TabBillInfo);
     testing_support::Focus(W().BillInfo().txtBInfo(B::PerPymt));
     ASSERT_TRUE(W().BillInfo().cmdCalcPymt->isVisible());
     Press(Qt::Key_Tab);
@@ -173,13 +173,13 @@ TEST_F(KeyboardTest, TabLeavesTheAccountListForTheSearchRow)
 {
     OpenBook();
     ShowTabAsUser(TabInfo);
-    W().dbgListing->setFocus();
+    W().List().dbgListing->setFocus();
     const QString acct = W().Session().CurAcctNum;
     Press(Qt::Key_Tab);
-    EXPECT_NE(Focused(), W().dbgListing);
+    EXPECT_NE(Focused(), W().List().dbgListing);
     EXPECT_EQ(W().Session().CurAcctNum, acct) << "Tab moved the account list";
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(Focused(), W().dbgListing);
+    EXPECT_EQ(Focused(), W().List().dbgListing);
 }
 
 // In add and edit mode the search row cannot act: its buttons, enabled by a
@@ -195,9 +195,9 @@ TEST_F(KeyboardTest, TheSearchRowIsDrawnDisabledWhileARecordIsOpen)
         testing_support::TypeInto(W().List().txtSrch, "HALF");
         ASSERT_TRUE(W().List().cmdSrch[0]->isEnabled());
         if (mode == RecModeEdit)
-            W().cmdEditSave_Click(TabInfo);
+            W().Modes().cmdEditSave_Click(TabInfo);
         else
-            W().cmdNewCan_Click(TabInfo);
+            W().Modes().cmdNewCan_Click(TabInfo);
         ASSERT_EQ(Mode(), mode);
         QCoreApplication::processEvents();
         for (const int i : {0, 2}) {
@@ -211,7 +211,7 @@ TEST_F(KeyboardTest, TheSearchRowIsDrawnDisabledWhileARecordIsOpen)
             EXPECT_TRUE(shown == disabled) << "search button " << i << " is drawn as a disabled button";
         }
         ModalScript nothing; // nothing was typed: Cancel asks nothing
-        W().cmdNewCan_Click(TabInfo);
+        W().Modes().cmdNewCan_Click(TabInfo);
         ASSERT_EQ(Mode(), RecModeView);
     }
 }
@@ -232,7 +232,7 @@ TEST_F(KeyboardTest, LeftAndRightGoAlongTheMenuBarToPreferences)
     // takes every other key, and the transaction list.
     for (const int tab : {TabInfo, TabTranList}) {
         ShowTabAsUser(tab);
-        W().dbgListing->setFocus();
+        W().List().dbgListing->setFocus();
         const QString acct = W().Session().CurAcctNum;
         PressInMenu(Qt::Key_F, Qt::AltModifier);
         ASSERT_EQ(QApplication::activePopupWidget(), W().mnuFile) << "tab " << tab;
@@ -270,7 +270,7 @@ TEST_F(KeyboardTest, SaveDoesNotRunOnADateTheCalendarDoesNotHave)
     OpenBook();
     SelectAccount("F100");
     ShowTabAsUser(TabTranDetail);
-    W().cmdNewCan_Click(TabTranDetail);
+    W().Modes().cmdNewCan_Click(TabTranDetail);
     const size_t links = Links("F100").size();
     ASSERT_EQ(Focused(), W().TranTabs().txtTran(0));
     W().TranTabs().txtTran(0)->selectAll();
@@ -290,7 +290,7 @@ TEST_F(KeyboardTest, SaveDoesNotRunOnADateTheCalendarDoesNotHave)
     {
         ModalScript script;
         script.MsgBox("Unable to save...", Contains("\"Effective Date\""), forms::vbOK);
-        W().cmdEditSave_Click(TabTranDetail);
+        W().Modes().cmdEditSave_Click(TabTranDetail);
     }
     EXPECT_EQ(Mode(), RecModeAdd);
     EXPECT_EQ(Focused(), W().TranTabs().txtTran(0));
@@ -324,7 +324,7 @@ TEST_F(KeyboardTest, ClosingWithATypedEntryNotYetLeftAsks)
     EXPECT_FALSE(W().lblFKeys->isVisible()) << "the function-key legend shows in view mode";
     SelectAccount("F100");
     ShowTabAsUser(TabTranDetail);
-    W().cmdNewCan_Click(TabTranDetail);
+    W().Modes().cmdNewCan_Click(TabTranDetail);
     QTest::keyClicks(Focused(), "03/16/2026");
     Press(Qt::Key_Return);
     QTest::keyClicks(Focused(), "12");

@@ -105,7 +105,7 @@ TEST_F(KeyboardTest, NewAccountWizardWalksEachStepInScreenOrder)
 {
     OpenBook();
     ShowTabAsUser(accounts::TabInfo);
-    W().cmdNewCan_Click(accounts::TabInfo);
+    W().Modes().cmdNewCan_Click(accounts::TabInfo);
     ModalScript script;
     script.Dialog("frmWizNewAcct", [&](QDialog& d) {
         auto& wiz = static_cast<frmWizNewAcct&>(d);
@@ -157,7 +157,7 @@ TEST_F(KeyboardTest, BillingWizardWalksItsStepsInScreenOrder)
     OpenBook();
     SelectAccount("F100");
     ShowTabAsUser(accounts::TabBillInfo);
-    W().cmdNewCan_Click(accounts::TabBillInfo);
+    W().Modes().cmdNewCan_Click(accounts::TabBillInfo);
     ASSERT_EQ(Mode(), RecModeAdd);
     ModalScript script;
     script.Dialog("frmWizBillInfo", [&](QDialog& d) {
@@ -178,7 +178,7 @@ TEST_F(KeyboardTest, BillingWizardAmountsKeepTheNumberRulesAndNameTheirRefusal)
     OpenBook();
     SelectAccount("F100");
     ShowTabAsUser(accounts::TabBillInfo);
-    W().cmdNewCan_Click(accounts::TabBillInfo);
+    W().Modes().cmdNewCan_Click(accounts::TabBillInfo);
     ModalScript script;
     script.Dialog("frmWizBillInfo", [&](QDialog& d) {
         auto& wiz = static_cast<frmWizBillInfo&>(d);
@@ -252,7 +252,7 @@ TEST_F(KeyboardTest, BaseRateAndEscrowWindowsWalkInScreenOrder)
         CheckTabWalk(&d, "Escrow account info");
         d.reject();
     });
-    W().cmdEscroBal->Click();
+    W().AccountTab().cmdEscroBal->Click();
     script.Verify();
 }
 
@@ -291,7 +291,7 @@ TEST_F(KeyboardTest, NotesAndCalculatorWalkInScreenOrder)
         script.Verify();
     }
     ShowTabAsUser(accounts::TabBillInfo);
-    W().cmdEditSave_Click(accounts::TabBillInfo);
+    W().Modes().cmdEditSave_Click(accounts::TabBillInfo);
     testing_support::Focus(W().BillInfo().txtBInfo(B::PerPymt));
     ModalScript script;
     script.Dialog("frmCalcPymt", [&](QDialog& d) {

@@ -73,14 +73,14 @@ TEST_F(TranWindowTest, FromTheMenuToThePreview)
     ASSERT_EQ(requests_.size(), 1u);
     EXPECT_EQ(requests_[0].code, "ALLT");
     EXPECT_EQ(requests_[0].rowCount, 1);
-    EXPECT_EQ(requests_[0].perDiemCaption, W().lblPerDiem->text());
+    EXPECT_EQ(requests_[0].perDiemCaption, W().AccountTab().lblPerDiem->text());
     EXPECT_EQ(style_, "ALLT");
     EXPECT_EQ(tag_, "ALLT");
     EXPECT_EQ(hide_, "True");
     ASSERT_EQ(lines_.size(), 4);
     EXPECT_EQ(lines_[1][9], "9,600.00");
-    EXPECT_EQ(lines_[3][1], "PAYOFF AS OF " + W().txtPayoffDate->text());
-    EXPECT_EQ(lines_[3][8], W().pnlPayoff->text());
+    EXPECT_EQ(lines_[3][1], "PAYOFF AS OF " + W().AccountTab().txtPayoffDate->text());
+    EXPECT_EQ(lines_[3][8], W().AccountTab().pnlPayoff->text());
     ExpectCleanedUp();
 
     // The statement of February.
@@ -120,7 +120,7 @@ TEST_F(TranWindowTest, ThePayoffLineIsOnTheDateThePayoffBoxTook)
     OpenWithMenu(book);
     W().show();
     QApplication::setActiveWindow(&W());
-    QLineEdit* box = W().txtPayoffDate;
+    QLineEdit* box = W().AccountTab().txtPayoffDate;
     const auto payoffLine = [&] {
         Choose([](TranType& t) { t.cmdOkay->Click(); });
         return lines_.size() == 4 ? lines_[3][1] + " " + lines_[3][8] : QString();

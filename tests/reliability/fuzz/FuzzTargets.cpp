@@ -6,6 +6,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/dialogs/frmTip.h"
 #include "corvane/frame/Corvane.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/reports/WorkFile.h"
@@ -464,10 +465,10 @@ QString OpenRun(const QByteArray& input, const QString& dir)
     bool opened = false;
     {
         OpenAnswers answers(path, repair);
-        w->mnuFileOpen_Click();
+        w->Files().mnuFileOpen_Click();
         opened = !CrvnBas::Book().DataFileName.isEmpty();
         if (opened)
-            w->mnuFileClose_Click();
+            w->Files().mnuFileClose_Click();
         broke = answers.broke;
         if (broke.isEmpty() && !CrvnBas::Book().DataFileName.isEmpty())
             broke = "the file stayed open after File > Close";

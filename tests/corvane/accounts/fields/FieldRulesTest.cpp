@@ -68,17 +68,17 @@ protected:
         SelectRow(row);
         W().vsIndexTab1->setCurrentIndex(tab);
         W().CurTab = tab;
-        W().cmdEditSave_Click(tab);
+        W().Modes().cmdEditSave_Click(tab);
         ASSERT_EQ(Mode(), RecModeEdit);
     }
     // A new account with its number entered.
     void Add()
     {
-        W().cmdNewCan_Click(0);
+        W().Modes().cmdNewCan_Click(0);
         ASSERT_EQ(Mode(), RecModeAdd);
         Enter(C::AcctNum, "N500");
     }
-    QLineEdit* Box(int col) { return W().txtCust(col); }
+    QLineEdit* Box(int col) { return W().AccountTab().txtCust(col); }
     // Types `text` over a box's whole text (an empty text empties it) and
     // leaves it with Enter.
     void Enter(int col, const QString& text)
@@ -109,7 +109,7 @@ protected:
         ModalScript script;
         script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
                       forms::vbYes);
-        W().cmdNewCan_Click(0);
+        W().Modes().cmdNewCan_Click(0);
     }
     QWidget* Focused() { return QApplication::focusWidget(); }
     QString PerDiem(const QString& amount) { return kPerDiemPrefix + amount + kPerDiemSuffix; }
@@ -161,14 +161,14 @@ TEST_F(FieldRulesTest, AmountsAreFormattedStoredOrRefused)
 TEST_F(FieldRulesTest, EscrowBalanceWithoutEscrow)
 {
     Edit(Baker, 1);
-    W().chkEscAcct->setChecked(false);
+    W().AccountTab().chkEscAcct->setChecked(false);
     EXPECT_FALSE(Box(C::EscroBal)->isEnabled());
     EXPECT_EQ(Text(C::EscroBal), "n/a");
     EXPECT_TRUE(Box(C::EscroBal)->isReadOnly());
     EXPECT_NE(Focused(), Box(C::EscroBal));
     EXPECT_DOUBLE_EQ(Working(C::EscroBal).toDouble(), 0.0);
     EXPECT_TRUE(Book().EditChanged);
-    EXPECT_EQ(W().pnlPayoff->text(), "$45,404.84");
+    EXPECT_EQ(W().AccountTab().pnlPayoff->text(), "$45,404.84");
 }
 
 // The key filter: amount boxes take digits, signs and one point (a second one
@@ -250,7 +250,7 @@ TEST_F(FieldRulesTest, AddModeDatesCascade)
     Enter(C::NoteDate, "1/15/26");
     for (int col : {C::NoteDate, C::LastPayDt, C::LastTranDt, C::LastUpdt})
         EXPECT_EQ(Text(col), "01/15/2026") << col;
-    EXPECT_EQ(W().txtCust12->text(), "01/15/2026");
+    EXPECT_EQ(W().AccountTab().txtCust12->text(), "01/15/2026");
     EXPECT_EQ(Working(C::LastUpdt).toDate(), QDate(2026, 1, 15));
 
     W().vsIndexTab1->setCurrentIndex(1);
@@ -298,7 +298,7 @@ TEST_F(FieldRulesTest, EditModeDates)
 // written upper case and copied to the status tab.
 TEST_F(FieldRulesTest, NewAccountNumberIsRequiredAndUnique)
 {
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     {
         ModalScript script;
         script.MsgBox("Required field...",
@@ -322,10 +322,10 @@ TEST_F(FieldRulesTest, NewAccountNumberIsRequiredAndUnique)
     Enter(C::AcctNum, "b150");
     EXPECT_EQ(Text(C::AcctNum), "B150");
     EXPECT_EQ(Working(C::AcctNum).toString(), "B150");
-    EXPECT_EQ(W().txtCust0(1)->text(), "B150");
+    EXPECT_EQ(W().AccountTab().txtCust0(1)->text(), "B150");
     Enter(C::AcctName, "  brown, dee ");
     EXPECT_EQ(Text(C::AcctName), "BROWN, DEE");
-    EXPECT_EQ(W().txtCust1(1)->text(), "BROWN, DEE");
+    EXPECT_EQ(W().AccountTab().txtCust1(1)->text(), "BROWN, DEE");
 }
 
 // The current-rate warning: every time the rate changes on an account whose
@@ -409,9 +409,9 @@ TEST_F(FieldRulesTest, RateTypeOptions)
     {
         ModalScript script;
         script.MsgBox("C a u t i o n . . .", Exact(kNoBaseRate), forms::vbOK);
-        testing_support::Click(W().optRtType(1));
+        testing_support::Click(W().AccountTab().optRtType(1));
     }
-    EXPECT_TRUE(W().optRtType(0)->isChecked());
+    EXPECT_TRUE(W().AccountTab().optRtType(0)->isChecked());
     EXPECT_FALSE(Working(C::Floating).toBool());
 
     Prefs.BaseRate = 8.25;
@@ -420,12 +420,12 @@ TEST_F(FieldRulesTest, RateTypeOptions)
     {
         ModalScript script;
         script.MsgBox("Important note...", Exact(text), forms::vbNo);
-        testing_support::Click(W().optRtType(1));
+        testing_support::Click(W().AccountTab().optRtType(1));
     }
-    EXPECT_TRUE(W().optRtType(0)->isChecked());
+    EXPECT_TRUE(W().AccountTab().optRtType(0)->isChecked());
     // Warned once for this account: the next change is not asked again.
-    testing_support::Click(W().optRtType(1));
-    EXPECT_TRUE(W().optRtType(1)->isChecked());
+    testing_support::Click(W().AccountTab().optRtType(1));
+    EXPECT_TRUE(W().AccountTab().optRtType(1)->isChecked());
     EXPECT_TRUE(Box(C::RateIndx)->isEnabled());
     EXPECT_TRUE(Box(C::CurrRate)->isReadOnly());
     EXPECT_EQ(Focused(), Box(C::RateIndx));
@@ -460,17 +460,17 @@ TEST_F(FieldRulesTest, SwitchToFloatingTakesTheAcceptedSpread)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Edit(Evans);
-        testing_support::Click(W().optRtType(1));
+        testing_support::Click(W().AccountTab().optRtType(1));
         Enter(C::RateIndx, "1");
         ASSERT_EQ(Text(C::CurrRate), "9.2500");
         Commit(C::RateIndx, c.typed);
-        testing_support::Click(W().optRtType(0));
+        testing_support::Click(W().AccountTab().optRtType(0));
         ASSERT_FALSE(Box(C::RateIndx)->isEnabled());
         {
             ModalScript script;
             if (c.refused)
                 script.MsgBox("Invalid Entry", Exact(refusal), forms::vbOK);
-            testing_support::Click(W().optRtType(1));
+            testing_support::Click(W().AccountTab().optRtType(1));
         }
         EXPECT_TRUE(Working(C::Floating).toBool());
         EXPECT_EQ(Text(C::RateIndx), c.spread);
@@ -485,7 +485,7 @@ TEST_F(FieldRulesTest, SwitchToFloatingTakesTheAcceptedSpread)
                               Exact("The entry in \"Floating Rate Modifier\" cannot be saved: it takes digits, one "
                                     "decimal point and a sign in front.\r\n\r\nPlease correct it and save again."),
                               forms::vbOK);
-                W().cmdEditSave_Click(0);
+                W().Modes().cmdEditSave_Click(0);
             }
             EXPECT_EQ(Mode(), RecModeEdit);
             EXPECT_DOUBLE_EQ(Stored("D400", "RateIndx").toDouble(), 0.0);
@@ -509,14 +509,14 @@ TEST_F(FieldRulesTest, CancelRestoresTheRateTypeQuietly)
                       Exact(Warning("Rate Type", "the day PRIOR to the effective date of the Rate Type change.  ",
                                     "the new Rate Type.", "03/01/2026")),
                       forms::vbYes);
-        testing_support::Click(W().optRtType(0));
+        testing_support::Click(W().AccountTab().optRtType(0));
     }
     EXPECT_FALSE(Working(C::Floating).toBool());
     EXPECT_FALSE(Box(C::RateIndx)->isEnabled());
     EXPECT_FALSE(Book().EditChanged);
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeView);
-    EXPECT_TRUE(W().optRtType(1)->isChecked());
+    EXPECT_TRUE(W().AccountTab().optRtType(1)->isChecked());
     EXPECT_TRUE(Working(C::Floating).toBool());
 }
 
@@ -530,21 +530,21 @@ TEST_F(FieldRulesTest, InterestBasisOptions)
     {
         ModalScript script;
         script.MsgBox("Important note...", Exact(text), forms::vbNo);
-        testing_support::Click(W().optIntBas(0));
+        testing_support::Click(W().AccountTab().optIntBas(0));
     }
-    EXPECT_TRUE(W().optIntBas(1)->isChecked());
+    EXPECT_TRUE(W().AccountTab().optIntBas(1)->isChecked());
     {
         ModalScript script;
         script.MsgBox("Important note...", Exact(text), forms::vbYes);
-        testing_support::Click(W().optIntBas(0));
+        testing_support::Click(W().AccountTab().optIntBas(0));
     }
     Focus(Box(C::BrOffice));
     EXPECT_EQ(Working(C::IntBasis).toInt(), 0);
     EXPECT_EQ(Text(C::IntBasis), "0");
     EXPECT_EQ(W().AccountTab().lblEffRt->text(), "{ Effective rate = 7.2000% }");
     // 45,000.50 at 7.2 % over 365: 8.88 a day, 43 days since 2/1/2026.
-    EXPECT_EQ(W().lblPerDiem->text(), PerDiem("$8.88"));
-    EXPECT_EQ(W().pnlPayoff->text(), "$45,399.54");
+    EXPECT_EQ(W().AccountTab().lblPerDiem->text(), PerDiem("$8.88"));
+    EXPECT_EQ(W().AccountTab().pnlPayoff->text(), "$45,399.54");
     EXPECT_TRUE(Book().EditChanged);
 }
 
@@ -580,44 +580,44 @@ TEST_F(FieldRulesTest, PayoffDateBox)
     // 45,000.50 at 7.2 % over 360 (basis 365/360): 9.0001 a day; 43 days from
     // 2/1/2026 to 3/16/2026 give 387.00; the base is 45,000.50 + 12.34 + 5.00.
     SelectRow(Baker);
-    EXPECT_EQ(W().lblPerDiem->text(), PerDiem("$9.00"));
-    EXPECT_EQ(W().pnlPayoff->text(), "$45,404.84");
+    EXPECT_EQ(W().AccountTab().lblPerDiem->text(), PerDiem("$9.00"));
+    EXPECT_EQ(W().AccountTab().pnlPayoff->text(), "$45,404.84");
 
-    TypeInto(W().txtPayoffDate, "3/26/26");
-    Press(Qt::Key_Return, Qt::NoModifier, W().txtPayoffDate);
-    EXPECT_EQ(W().txtPayoffDate->text(), "3/26/2026");
-    EXPECT_EQ(W().pnlPayoff->text(), "$45,494.85"); // 53 days: 477.01
-    EXPECT_EQ(Focused(), W().dbgListing);
+    TypeInto(W().AccountTab().txtPayoffDate, "3/26/26");
+    Press(Qt::Key_Return, Qt::NoModifier, W().AccountTab().txtPayoffDate);
+    EXPECT_EQ(W().AccountTab().txtPayoffDate->text(), "3/26/2026");
+    EXPECT_EQ(W().AccountTab().pnlPayoff->text(), "$45,494.85"); // 53 days: 477.01
+    EXPECT_EQ(Focused(), W().List().dbgListing);
 
-    Focus(W().txtPayoffDate);
-    QTest::keyClick(W().txtPayoffDate, Qt::Key_Plus);
-    EXPECT_EQ(W().txtPayoffDate->text(), "03/27/2026");
-    EXPECT_EQ(W().pnlPayoff->text(), "$45,494.85") << "not recomputed before Enter";
-    Press(Qt::Key_Escape, Qt::NoModifier, W().txtPayoffDate);
-    EXPECT_EQ(W().txtPayoffDate->text(), "3/26/2026");
+    Focus(W().AccountTab().txtPayoffDate);
+    QTest::keyClick(W().AccountTab().txtPayoffDate, Qt::Key_Plus);
+    EXPECT_EQ(W().AccountTab().txtPayoffDate->text(), "03/27/2026");
+    EXPECT_EQ(W().AccountTab().pnlPayoff->text(), "$45,494.85") << "not recomputed before Enter";
+    Press(Qt::Key_Escape, Qt::NoModifier, W().AccountTab().txtPayoffDate);
+    EXPECT_EQ(W().AccountTab().txtPayoffDate->text(), "3/26/2026");
 
     // The payoff date before the last accrual: a negative interest.
-    TypeInto(W().txtPayoffDate, "1/30/2026");
-    Press(Qt::Key_Return, Qt::NoModifier, W().txtPayoffDate);
-    EXPECT_EQ(W().pnlPayoff->text(), "$44,999.84");
+    TypeInto(W().AccountTab().txtPayoffDate, "1/30/2026");
+    Press(Qt::Key_Return, Qt::NoModifier, W().AccountTab().txtPayoffDate);
+    EXPECT_EQ(W().AccountTab().pnlPayoff->text(), "$44,999.84");
 
     // An inactive account is quoted without interest as of its last accrual,
     // and its payoff date cannot be changed.
     SelectRow(Carter);
-    EXPECT_EQ(W().txtPayoffDate->text(), "12/31/2025");
-    EXPECT_EQ(W().pnlPayoff->text(), "$1,000.00");
+    EXPECT_EQ(W().AccountTab().txtPayoffDate->text(), "12/31/2025");
+    EXPECT_EQ(W().AccountTab().pnlPayoff->text(), "$1,000.00");
     {
         ModalScript script;
         script.MsgBox("Unable to proceed", Exact("Account is inactive... no updates or interest accruals allowed."),
                       forms::vbOK);
-        TypeInto(W().txtPayoffDate, "1");
+        TypeInto(W().AccountTab().txtPayoffDate, "1");
     }
-    EXPECT_EQ(W().txtPayoffDate->text(), "12/31/2025");
+    EXPECT_EQ(W().AccountTab().txtPayoffDate->text(), "12/31/2025");
 
     // In edit mode the box only beeps.
     Edit(Baker);
     const int beeps = forms::BeepCount();
-    Focus(W().txtPayoffDate);
+    Focus(W().AccountTab().txtPayoffDate);
     EXPECT_EQ(forms::BeepCount() - beeps, 1);
 }
 
@@ -627,7 +627,7 @@ TEST_F(FieldRulesTest, PayoffLessEscrow)
     Prefs.PayoffMinusEscrow = true;
     SelectRow(Davis);
     SelectRow(Baker);
-    EXPECT_EQ(W().pnlPayoff->text(), "$45,154.84"); // less 250.00 of escrow
+    EXPECT_EQ(W().AccountTab().pnlPayoff->text(), "$45,154.84"); // less 250.00 of escrow
 }
 
 // Contact boxes: trimmed into the working copy with the change flag; Enter on
@@ -636,16 +636,16 @@ TEST_F(FieldRulesTest, ContactBoxes)
 {
     Edit(Baker);
     Book().EditChanged = false;
-    TypeInto(W().txtContact(2), "  Suite \"B\"  ");
-    Press(Qt::Key_Return, Qt::NoModifier, W().txtContact(2));
-    EXPECT_EQ(W().txtContact(2)->text(), "Suite 'B'");
+    TypeInto(W().AccountTab().txtContact(2), "  Suite \"B\"  ");
+    Press(Qt::Key_Return, Qt::NoModifier, W().AccountTab().txtContact(2));
+    EXPECT_EQ(W().AccountTab().txtContact(2)->text(), "Suite 'B'");
     EXPECT_EQ(ContactRec.Working()[2].toString(), "Suite 'B'");
     EXPECT_TRUE(Book().EditChanged);
     DiscardEdit();
 
     Add();
-    TypeInto(W().txtContact(7), "555-0199");
-    Press(Qt::Key_Return, Qt::NoModifier, W().txtContact(7));
+    TypeInto(W().AccountTab().txtContact(7), "555-0199");
+    Press(Qt::Key_Return, Qt::NoModifier, W().AccountTab().txtContact(7));
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), 1);
 }
 
@@ -656,24 +656,24 @@ TEST_F(FieldRulesTest, OptionsCopiesAndHelpTexts)
     Edit(Baker);
     Focus(Box(C::CurrBal));
     EXPECT_EQ(W().StatusText(), "Enter/edit current principal balance (auto updated)");
-    Focus(W().optSecured(1));
+    Focus(W().AccountTab().optSecured(1));
     EXPECT_EQ(W().StatusText(), "Select an Unsecured or Secured collateral position for this account");
-    testing_support::Click(W().optSecured(0));
+    testing_support::Click(W().AccountTab().optSecured(0));
     Focus(Box(C::BrOffice));
     EXPECT_FALSE(Working(C::Secured).toBool());
 
-    TypeInto(W().txtContact(1), "9 Elm");
-    Press(Qt::Key_Escape, Qt::NoModifier, W().txtContact(1));
-    EXPECT_EQ(W().txtContact(1)->text(), "1 Main St");
-    EXPECT_EQ(Focused(), W().txtContact(1));
+    TypeInto(W().AccountTab().txtContact(1), "9 Elm");
+    Press(Qt::Key_Escape, Qt::NoModifier, W().AccountTab().txtContact(1));
+    EXPECT_EQ(W().AccountTab().txtContact(1)->text(), "1 Main St");
+    EXPECT_EQ(Focused(), W().AccountTab().txtContact(1));
 
     W().vsIndexTab1->setCurrentIndex(1);
     W().CurTab = 1;
-    Focus(W().txtCust0(1));
-    EXPECT_EQ(Focused(), W().chkAcctActive);
+    Focus(W().AccountTab().txtCust0(1));
+    EXPECT_EQ(Focused(), W().AccountTab().chkAcctActive);
     EXPECT_EQ(W().StatusText(), "Unmark if account is inactive (no interest accruals, payments, billing, etc.)");
-    Focus(W().txtCustPrinDue);
-    EXPECT_NE(Focused(), W().txtCustPrinDue);
+    Focus(W().AccountTab().txtCustPrinDue);
+    EXPECT_NE(Focused(), W().AccountTab().txtCustPrinDue);
 }
 
 // A payoff date the date check refuses keeps the focus for a correction; the
@@ -684,11 +684,11 @@ TEST_F(FieldRulesTest, PayoffDateRefused)
     {
         ModalScript script;
         script.MsgBox("Date Input Error...", testing_support::Contains("Invalid date or date format"), forms::vbOK);
-        TypeInto(W().txtPayoffDate, "13/45/2026");
-        Press(Qt::Key_Return, Qt::NoModifier, W().txtPayoffDate);
+        TypeInto(W().AccountTab().txtPayoffDate, "13/45/2026");
+        Press(Qt::Key_Return, Qt::NoModifier, W().AccountTab().txtPayoffDate);
     }
-    EXPECT_EQ(Focused(), W().txtPayoffDate);
-    EXPECT_EQ(W().pnlPayoff->text(), "$45,404.84");
+    EXPECT_EQ(Focused(), W().AccountTab().txtPayoffDate);
+    EXPECT_EQ(W().AccountTab().pnlPayoff->text(), "$45,404.84");
     EXPECT_FALSE(W().FieldChanged);
 }
 
@@ -698,14 +698,14 @@ TEST_F(FieldRulesTest, LeavingForCancelChecksNothing)
 {
     SelectRow(Baker);
     Focus(Box(C::Maker1));
-    EXPECT_EQ(Focused(), W().dbgListing);
+    EXPECT_EQ(Focused(), W().List().dbgListing);
 
-    W().cmdNewCan_Click(0);
+    W().Modes().cmdNewCan_Click(0);
     TypeInto(Box(C::AcctNum), "");
     Focus(W().cmdNewCan[0]); // "&Cancel": no "MUST be completed"
     Focus(Box(C::AcctNum));
     TypeInto(Box(C::AcctNum), "");
-    Focus(W().cmdWizard);
+    Focus(W().AccountTab().cmdWizard);
     EXPECT_EQ(Mode(), RecModeAdd);
 }
 

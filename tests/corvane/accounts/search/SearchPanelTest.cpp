@@ -249,7 +249,7 @@ TEST_F(SearchPanelTest, AFoundAccountStandsAtItsPlaceInALongList)
             const std::string what = std::to_string(sort) + " " + c.op + " " + c.text;
             EXPECT_EQ(W().dcCust->GetRecordset().Value(u"AcctNum"_s).toString(), numbers[at]) << what;
             EXPECT_EQ(W().dcCust->Caption(), u"%1 of %2"_s.arg(at + 1).arg(names.size())) << what;
-            const QModelIndex current = W().dbgListing->currentIndex();
+            const QModelIndex current = W().List().dbgListing->currentIndex();
             EXPECT_EQ(current.row(), at) << what;
             EXPECT_EQ(current.siblingAtColumn(0).data().toString(), names[at]) << what;
         }

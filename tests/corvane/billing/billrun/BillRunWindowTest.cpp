@@ -151,7 +151,7 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
     EXPECT_TRUE(lines.contains("||Current Principal Due:|380.00"));
     EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$365.00"));
     ExpectSessionAsTheFile();
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLSOUT WHERE AcctNum = 'W1'").toInt(), 1);
     EXPECT_EQ(rt::DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'W1'")),
               QDate(2007, 7, 15));
@@ -196,7 +196,7 @@ TEST_F(BillRunWindowTest, ARunThatMakesNothingSaysSoAndKeepsTheLastBills)
     W().mnuReptBillsNew->trigger();
     script.Verify();
     EXPECT_TRUE(W().isEnabled());
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN").toInt(), 0);
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLSOUT").toInt(), 1);
     EXPECT_FALSE(QFile::exists(QFileInfo(book).dir().filePath("~pbBook.tmp")));
@@ -215,7 +215,7 @@ TEST_F(BillRunWindowTest, CancellingTheMaskMakesNoBill)
     script.Verify();
     EXPECT_EQ(message, "Preparing to print alignment mask...");
     EXPECT_TRUE(W().isEnabled());
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN").toInt(), 0);
 }
 
@@ -263,7 +263,7 @@ TEST_F(BillRunWindowTest, PastDueNoticesAfterTheAssessmentShowTheNewFee)
     EXPECT_TRUE(lines.contains("||Total Late Fee(s) Due:|25.00"));
     EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$375.00"));
     ExpectSessionAsTheFile();
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT").toDouble(), 10.0);
     EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LtFeeDate FROM BILLSOUT")), QDate(2007, 5, 25));
     EXPECT_EQ(Cell(book, "SELECT TranDescr FROM LNTRAN").toString(), "CHARGE LATE FEE DUE");

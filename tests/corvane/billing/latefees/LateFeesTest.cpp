@@ -174,7 +174,7 @@ TEST_F(LateFeesTest, TheWorkedExampleChargesItsFeeAndPrintsItsNotice)
     EXPECT_EQ(accounts, QStringList{"Acct Number: L1|PAYMENT DUE DATE: 6/1/2007|Current Balance: $10,000.00"});
     EXPECT_EQ(lateFeesDue, QStringList{"18.75"});
 
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     dao::Database db = dao::Database::Open(book);
     dao::Recordset t = db.OpenRecordset("SELECT * FROM LNTRAN");
     ASSERT_FALSE(t.EOF_());
@@ -283,7 +283,7 @@ TEST_F(LateFeesTest, AssessPayAndDeleteGiveBackEveryTotal)
     const QStringList before = account();
     OpenBook(book);
     RunWithoutNotices();
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     {
         dao::Database db = dao::Database::Open(book);
         EXPECT_EQ(lateFees(db), (Fees{kFee, 12.5, 12.5})) << "assessed";
@@ -384,7 +384,7 @@ TEST_F(LateFeesTest, TwoLateBillsOfOneAccountEachTakeAFee)
     }
     EXPECT_EQ(feeRows, (QStringList{"$18.75 Late fee due as of 6/11/07", "$18.75 Late fee due as of 6/12/07"}));
     EXPECT_EQ(lateFeesDue, (QStringList{"18.75", "37.50"}));
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN WHERE AcctNum = 'L1'"), 2);
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM BILLSOUT WHERE AcctNum = 'L1' AND LtFeeAmt = 18.75"), 2);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), 2 * kFee);
@@ -406,7 +406,7 @@ TEST_F(LateFeesTest, APaidBillKeptInTheFileTakesNoFee)
     Prefs.LateFeeOnPrin = true;
     Prefs.LateFeeOnInt = false;
     RunWithoutNotices();
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT -LtFeePymt FROM LNTRAN").toDouble(), 25.0);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT WHERE BillDate = '2007-06-01' AND AcctNum = 'L1'")
@@ -443,7 +443,7 @@ TEST_F(LateFeesTest, FeesAreStoredInCents)
         OpenBook(book);
         Prefs.LateFeeAmt = c.percent;
         RunWithoutNotices();
-        W().CloseDatabase();
+        W().Files().CloseDatabase();
         EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT WHERE AcctNum = 'L1'").toDouble(), c.fee);
         EXPECT_DOUBLE_EQ(Cell(book, "SELECT -LtFeePymt FROM LNTRAN").toDouble(), c.fee);
         EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), c.fee);
@@ -476,7 +476,7 @@ TEST_F(LateFeesTest, AFailedWriteLeavesTheBillUncharged)
     script.Verify();
     EXPECT_EQ(Book().RecMode, RecModeView);
     EXPECT_TRUE(W().isEnabled());
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT WHERE AcctNum = 'L1'").toDouble(), 0);
     EXPECT_TRUE(Cell(book, "SELECT LtFeeDate FROM BILLSOUT WHERE AcctNum = 'L1'").isNull());
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM BILLHIST"), 0);
@@ -539,7 +539,7 @@ TEST_F(LateFeesTest, AMissingAccountStopsTheMenuRunOnly)
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
     EXPECT_EQ(W().BillRuns().AssessLtFees(QString()), QString());
     EXPECT_EQ(Book().RecMode, RecModeView);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 1);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), kFee);
 
@@ -573,10 +573,10 @@ TEST_F(LateFeesTest, OneClickOnTheAccountsBoxTicksItAndTheRunChargesIt)
     W().activateWindow();
     QApplication::setActiveWindow(&W());
     const auto select = [&](const QString& acct) {
-        auto* model = W().dbgListing->model();
+        auto* model = W().List().dbgListing->model();
         for (int r = 0; r < model->rowCount(); ++r)
             if (model->index(r, 1).data().toString().trimmed() == acct)
-                W().dbgListing->setCurrentIndex(model->index(r, 0));
+                W().List().dbgListing->setCurrentIndex(model->index(r, 0));
         QCoreApplication::processEvents();
         ASSERT_EQ(W().Session().CurAcctNum.trimmed(), acct);
     };
@@ -597,7 +597,7 @@ TEST_F(LateFeesTest, OneClickOnTheAccountsBoxTicksItAndTheRunChargesIt)
         EXPECT_EQ(Count(book, "SELECT ChgLtFees FROM BILLING WHERE AcctNum = 'N1'"), want == Qt::Checked ? 1 : 0);
     }
     RunWithoutNotices();
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT WHERE AcctNum = 'N1'").toDouble(), kFee);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'N1'").toDouble(), kFee);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LFDue FROM LNCUST WHERE AcctNum = 'L1'").toDouble(), kFee);

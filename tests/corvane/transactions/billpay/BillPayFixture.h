@@ -112,7 +112,7 @@ protected:
     void TypePayment(const QString& date, const QString& interest, const QString& principal)
     {
         ShowTab(accounts::TabTranDetail);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
         TypeInto(W().TranTabs().txtTran(T::TranDate), date);
         Press(Qt::Key_Tab);

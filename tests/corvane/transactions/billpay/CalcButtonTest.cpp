@@ -93,7 +93,7 @@ TEST_F(CalcButtonTest, CopiedPaymentMarksTheEntryChangedOnlyWhenItDiffers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenBilling(c.saved, QString("calc%1.mdb").arg(&c - cases));
-        W().cmdEditSave_Click(accounts::TabBillInfo);
+        W().Modes().cmdEditSave_Click(accounts::TabBillInfo);
         ASSERT_EQ(Mode(), RecModeEdit);
         ASSERT_FALSE(Book().BInfChanged);
         CopyTenYears();
@@ -105,7 +105,7 @@ TEST_F(CalcButtonTest, CopiedPaymentMarksTheEntryChangedOnlyWhenItDiffers)
         ModalScript script;
         if (c.changed)
             script.MsgBox("Please confirm action...", "Do you really want to discard any changes made?", forms::vbYes);
-        W().cmdNewCan_Click(accounts::TabBillInfo);
+        W().Modes().cmdNewCan_Click(accounts::TabBillInfo);
         EXPECT_EQ(Mode(), RecModeView);
     }
 }

@@ -130,7 +130,7 @@ protected:
         EXPECT_DOUBLE_EQ(b[B::OtherDue].toDouble(), 75);
         EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 0);
         EXPECT_EQ(Mode(), RecModeView);
-        EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
+        EXPECT_EQ(forms::Tag(W().AccountTab().vseCBillDue), "");
         EXPECT_EQ(forms::Tag(W().TranTabs().fraBillsDue), "");
         ExpectChainHolds("R1");
     }
@@ -247,7 +247,7 @@ TEST_F(RenewalTest, FailedBillingWriteLeavesNothing)
     EXPECT_EQ(AccountRow("R1"), account);
     EXPECT_EQ(Bills(), bills);
     EXPECT_EQ(Billing(), billing);
-    EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
+    EXPECT_EQ(forms::Tag(W().AccountTab().vseCBillDue), "");
 
     // Without the fault the same renewal goes through.
     RawSql(db_path_, "DROP TRIGGER refuse_renewal;");
@@ -280,7 +280,7 @@ void ClickBillsDue(Corvane& w)
 {
     w.vsIndexTab1->setCurrentIndex(accounts::TabInfo);
     QCoreApplication::processEvents();
-    testing_support::Click(w.vseCBillDue);
+    testing_support::Click(w.AccountTab().vseCBillDue);
 }
 
 // The window's billed sums: bills of 300.00 interest and 100.00 principal,
@@ -349,7 +349,7 @@ TEST_F(RenewalWindowTest, SumsLeaveTheMaturityBillOutAndCancelChangesNothing)
     EXPECT_EQ(FileRows(), before);
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_TRUE(W().isEnabled());
-    EXPECT_EQ(forms::Tag(W().vseCBillDue), "");
+    EXPECT_EQ(forms::Tag(W().AccountTab().vseCBillDue), "");
     EXPECT_EQ(forms::Tag(W().TranTabs().fraBillsDue), "");
 }
 

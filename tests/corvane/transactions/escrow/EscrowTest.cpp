@@ -102,7 +102,7 @@ TEST_F(EscrowTest, AllActivityInPostingOrder)
     OpenBook();
     SelectAccount("E1");
     ShowTab(accounts::TabStatus);
-    ASSERT_TRUE(W().cmdEscroBal->Enabled());
+    ASSERT_TRUE(W().AccountTab().cmdEscroBal->Enabled());
     ModalScript script;
     script.Dialog("frmEscrow", [&](QDialog& d) {
         auto& w = static_cast<frmEscrow&>(d);
@@ -120,10 +120,10 @@ TEST_F(EscrowTest, AllActivityInPostingOrder)
         EXPECT_EQ(w.lstActivityEx.TabStopPixels().size(), 4);
         w.cmdEscroInfo[1]->Click();
     });
-    W().cmdEscroBal->Click();
+    W().AccountTab().cmdEscroBal->Click();
     script.Verify();
     Activate();
-    EXPECT_EQ(QApplication::focusWidget(), W().dbgListing);
+    EXPECT_EQ(QApplication::focusWidget(), W().List().dbgListing);
 }
 
 // Ranges of effective dates: one day, a refused range, a range without
@@ -279,39 +279,39 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
 
     // View mode: a beep, nothing changes.
     int beeps = forms::BeepCount();
-    testing_support::Click(W().chkEscAcct);
+    testing_support::Click(W().AccountTab().chkEscAcct);
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
-    EXPECT_TRUE(W().chkEscAcct->isChecked());
+    EXPECT_TRUE(W().AccountTab().chkEscAcct->isChecked());
 
-    W().cmdEditSave_Click(accounts::TabStatus);
+    W().Modes().cmdEditSave_Click(accounts::TabStatus);
     ASSERT_EQ(Mode(), RecModeEdit);
-    testing_support::Click(W().chkEscAcct);
-    EXPECT_FALSE(W().chkEscAcct->isChecked());
+    testing_support::Click(W().AccountTab().chkEscAcct);
+    EXPECT_FALSE(W().AccountTab().chkEscAcct->isChecked());
     EXPECT_EQ(W().BillInfo().txtBInfo(B::TotEscro)->text(), "0.00");
     EXPECT_EQ(W().BillInfo().txtBInfo(B::BillAmt)->text(), "500.00");
     EXPECT_DOUBLE_EQ(BInfRec.Working()[B::TotEscro].toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(BInfRec.Working()[B::BillAmt].toDouble(), 500.0);
-    EXPECT_EQ(W().txtCust(C::EscroBal)->text(), "n/a");
-    EXPECT_EQ(W().txtCustEscrowDue->text(), "n/a");
+    EXPECT_EQ(W().AccountTab().txtCust(C::EscroBal)->text(), "n/a");
+    EXPECT_EQ(W().AccountTab().txtCustEscrowDue->text(), "n/a");
     EXPECT_EQ(W().TranTabs().lblEscrowBal->text(), "n/a");
-    for (QWidget* box : std::initializer_list<QWidget*>{W().txtCust(C::EscroBal), W().TranTabs().txtTran(T::EscroPmt),
+    for (QWidget* box : std::initializer_list<QWidget*>{W().AccountTab().txtCust(C::EscroBal), W().TranTabs().txtTran(T::EscroPmt),
                                                          W().BillInfo().txtBInfo(B::InsEscro), W().BillInfo().txtBInfo(B::EscroDue),
                                                          W().BillsOut().txtBOut(CrvnBas::col::BILLSOUT::BillEscr)})
         EXPECT_FALSE(SwitchedOn(box)) << box->objectName().toStdString();
-    EXPECT_FALSE(W().cmdEscroBal->Enabled());
+    EXPECT_FALSE(W().AccountTab().cmdEscroBal->Enabled());
     EXPECT_EQ(W().BillInfo().txtBInfo(B::InsEscro)->text(), "50.00");
 
-    testing_support::Click(W().chkEscAcct);
+    testing_support::Click(W().AccountTab().chkEscAcct);
     EXPECT_EQ(W().BillInfo().txtBInfo(B::TotEscro)->text(), "100.00");
     EXPECT_EQ(W().BillInfo().txtBInfo(B::BillAmt)->text(), "600.00");
-    EXPECT_EQ(W().txtCust(C::EscroBal)->text(), "75.00");
+    EXPECT_EQ(W().AccountTab().txtCust(C::EscroBal)->text(), "75.00");
     EXPECT_EQ(W().TranTabs().lblEscrowBal->text(), "75.00");
     EXPECT_TRUE(SwitchedOn(W().BillInfo().txtBInfo(B::TaxEscro)));
     EXPECT_TRUE(SwitchedOn(W().TranTabs().txtTran(T::EscroPmt)));
-    EXPECT_TRUE(W().cmdEscroBal->Enabled());
+    EXPECT_TRUE(W().AccountTab().cmdEscroBal->Enabled());
 
     // Off again, left with Tab and saved.
-    testing_support::Click(W().chkEscAcct);
+    testing_support::Click(W().AccountTab().chkEscAcct);
     Press(Qt::Key_Tab);
     EXPECT_TRUE(Book().EditChanged);
     EXPECT_FALSE(CustRec.Working()[C::EscrowAC].toBool());
@@ -324,12 +324,12 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     EXPECT_DOUBLE_EQ(Stored("S1", "EscroBal").toDouble(), 0.0);
 
     // Esc on the switch puts back the state it had when it got the focus.
-    W().cmdEditSave_Click(accounts::TabStatus);
-    Focus(W().chkEscAcct);
-    QTest::keyClick(W().chkEscAcct, Qt::Key_Space);
-    EXPECT_TRUE(W().chkEscAcct->isChecked());
-    QTest::keyClick(W().chkEscAcct, Qt::Key_Escape);
-    EXPECT_FALSE(W().chkEscAcct->isChecked());
+    W().Modes().cmdEditSave_Click(accounts::TabStatus);
+    Focus(W().AccountTab().chkEscAcct);
+    QTest::keyClick(W().AccountTab().chkEscAcct, Qt::Key_Space);
+    EXPECT_TRUE(W().AccountTab().chkEscAcct->isChecked());
+    QTest::keyClick(W().AccountTab().chkEscAcct, Qt::Key_Escape);
+    EXPECT_FALSE(W().AccountTab().chkEscAcct->isChecked());
     EXPECT_FALSE(CustRec.Working()[C::EscrowAC].toBool());
     EXPECT_EQ(W().BillInfo().txtBInfo(B::BillAmt)->text(), "500.00");
 }

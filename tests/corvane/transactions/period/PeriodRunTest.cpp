@@ -111,7 +111,7 @@ TEST_F(PeriodRunTest, EndOfMonthAccruesActiveAccountsOnTheirBasisAndARerunWrites
         W().mnuEOPMonth->trigger();
     }
     ExpectWindowBack();
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
 
     for (const Expected& e : kMonthEnd)
         ExpectAccrued(TranRows(e.acct), e, "(EOM)");
@@ -144,14 +144,14 @@ TEST_F(PeriodRunTest, RefusedDatesAreAskedAgainAndCancelWritesNothing)
     }
     ExpectWindowBack();
     EXPECT_EQ(W().Session().CurAcctNum, "A1");
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(TranCount(), 0);
 }
 
 TEST_F(PeriodRunTest, OneFailingAccountLeavesTheOthersUpdatedAndNoClosingMessage)
 {
     OpenBook(kBook);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     // Baker's transaction cannot be written, as on a failing disk.
     RawSql(book_, "CREATE TRIGGER fail_baker BEFORE INSERT ON LNTRAN WHEN trim(NEW.AcctNum) = 'A2' "
                   "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;");
@@ -170,7 +170,7 @@ TEST_F(PeriodRunTest, OneFailingAccountLeavesTheOthersUpdatedAndNoClosingMessage
         EXPECT_EQ(seen.waitLines, std::vector<QString>{"\nUpdating loan number: \nA2 - Baker"});
     }
     ExpectWindowBack();
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_TRUE(TranRows("A2").empty());
     EXPECT_EQ(Cell("SELECT LastUpdt FROM LNCUST WHERE AcctNum = 'A2'").toDate(), QDate(2024, 10, 15));
     for (const char* acct : {"A1", "A4", "A5", "A6"}) {
@@ -198,7 +198,7 @@ TEST_F(PeriodRunTest, QuarterAsksForTheTrialBalanceAndPrintsItOnlyOnYes)
         // Yes prints the trial balance in the list's order (by number here).
         EXPECT_EQ(reports_, answer == forms::vbYes ? std::vector<QString>{"TRIALNUM"} : std::vector<QString>{});
         ExpectWindowBack();
-        W().CloseDatabase();
+        W().Files().CloseDatabase();
         EXPECT_EQ(TranCount(), 5);
     }
 }
@@ -213,7 +213,7 @@ TEST_F(PeriodRunTest, EndOfDaySaysCompleteAlsoWhenNothingWasLeftToUpdate)
         W().mnuEOPDay->trigger();
         ExpectWindowBack();
     }
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(TranCount(), 5);
     ASSERT_EQ(TranRows("A4").size(), 1u);
     EXPECT_EQ(TranRows("A4")[0].date, "2024-11-05");
@@ -241,7 +241,7 @@ TEST_F(PeriodRunTest, GuardsRefuseWithoutWriting)
     W().mnuEOPQtr->trigger();
     EXPECT_EQ(forms::BeepCount() - beeps, 2);
     Book().RecMode = RecModeView;
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     Book().DataFileName.clear();
     beeps = forms::BeepCount();
     W().mnuEOPMonth->trigger();

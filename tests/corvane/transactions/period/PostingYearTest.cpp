@@ -34,7 +34,7 @@ protected:
     }
     QDate StoredYear()
     {
-        W().CloseDatabase();
+        W().Files().CloseDatabase();
         return Cell("SELECT CurrYear FROM STATS").toDate();
     }
     std::optional<rt::ClockOverride> clock_;
@@ -90,7 +90,7 @@ TEST_F(PostingYearTest, TheSameYearOrCancelChangesNothing)
     }
     EXPECT_EQ(Book().CurrPostYr, 2024);
     // Nothing was written: the file still holds the date as the fixture put it.
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Cell("SELECT CurrYear FROM STATS").toDate(), QDate(2024, 1, 1));
 }
 
@@ -120,7 +120,7 @@ TEST_F(PostingYearTest, WithoutAPostingYearTheLatestAccrualYearIsOffered)
 TEST_F(PostingYearTest, AFailedWriteKeepsTheYearInMemory)
 {
     OpenBook(kBook, "2024-01-01");
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     RawSql(book_, "CREATE TRIGGER stats_locked BEFORE UPDATE ON STATS BEGIN SELECT RAISE(ABORT, 'locked'); END;");
     OpenWithMenu(book_);
     {

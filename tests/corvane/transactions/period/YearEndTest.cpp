@@ -71,7 +71,7 @@ protected:
     void OpenClosingBook(const QString& currYear = "2024-01-01", const QString& sql = QString())
     {
         OpenBook(kBook, currYear);
-        W().CloseDatabase();
+        W().Files().CloseDatabase();
         RawSql(book_, "UPDATE LNCUST SET IntPdYTD = 1234.56, LFPdYTD = 25");
         if (!sql.isEmpty())
             RawSql(book_, sql);
@@ -138,7 +138,7 @@ TEST_F(YearEndTest, DefaultOptionsCloseThePostingYear)
     EXPECT_TRUE(reports_[1].startsWith("INT")) << reports_[1].toStdString();
     // The account shown has its cleared fields on screen.
     EXPECT_EQ(CustRec.Working()[col::LNCUST::IntPdYTD].toDouble(), 0.0);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
 
     for (const Expected& e : kClosed) {
         SCOPED_TRACE(e.acct);
@@ -195,7 +195,7 @@ TEST_F(YearEndTest, TheYearBoxTakesOnlyThePostingYear)
     }
     ExpectWindowBack();
     EXPECT_EQ(Book().CurrPostYr, 2024);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(TranCount(), 0);
 }
 
@@ -219,7 +219,7 @@ TEST_F(YearEndTest, CancelWritesNothingAndReturnsToTheAccountShown)
     EXPECT_EQ(W().Session().CurAcctNum, "A4");
     EXPECT_EQ(Book().CurrPostYr, 0);
     EXPECT_TRUE(reports_.empty());
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(TranCount(), 0);
     EXPECT_EQ(RowsWithYtd(), 4);
     EXPECT_TRUE(Cell("SELECT CurrYear FROM STATS").isNull());
@@ -259,7 +259,7 @@ TEST_F(YearEndTest, ConfirmationsForLeavingTheFieldsOrTheReport)
     EXPECT_EQ(help, std::vector<int>{190});
     ExpectWindowBack();
     EXPECT_EQ(reports_, std::vector<QString>{"TRIALNUM"});
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     // Closed without clearing: the fields keep their amounts.
     EXPECT_EQ(RowsWithYtd(), 4);
     EXPECT_EQ(EoyRows("A1"), 1);
@@ -283,7 +283,7 @@ TEST_F(YearEndTest, AFailedAccrualStopsTheCloseoutAndARerunFinishesIt)
     ExpectWindowBack();
     EXPECT_TRUE(reports_.empty());
     EXPECT_EQ(Book().CurrPostYr, 2024);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(EoyRows("A1"), 1);
     EXPECT_EQ(EoyRows("A4"), 0);
     EXPECT_EQ(RowsWithYtd(), 4);
@@ -303,7 +303,7 @@ TEST_F(YearEndTest, AFailedAccrualStopsTheCloseoutAndARerunFinishesIt)
     }
     ExpectWindowBack();
     EXPECT_EQ(Book().CurrPostYr, 2025);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     for (const char* acct : {"A1", "A4"})
         EXPECT_EQ(EoyRows(acct), 1) << acct;
     EXPECT_EQ(TranCount(), 2);
@@ -328,7 +328,7 @@ TEST_F(YearEndTest, AFailedClearingKeepsEveryFieldAndTheYear)
     ExpectWindowBack();
     EXPECT_EQ(reports_.size(), 2u);
     EXPECT_EQ(Book().CurrPostYr, 2024);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(RowsWithYtd(), 4);
     EXPECT_EQ(CurrYear(), QDate(2024, 1, 1));
     EXPECT_EQ(EoyRows("A4"), 1);
@@ -364,7 +364,7 @@ TEST_F(YearEndTest, AFailedYearWriteIsReportedAndTheYearStays)
         }
         ExpectWindowBack();
         EXPECT_EQ(Book().CurrPostYr, 2024);
-        W().CloseDatabase();
+        W().Files().CloseDatabase();
         EXPECT_EQ(RowsWithYtd(), 4);
         EXPECT_EQ(CurrYear(), QDate(2024, 1, 1));
     }
@@ -404,7 +404,7 @@ TEST_F(YearEndTest, TheInterestReportInsistsOnPaperBeforeTheClearingAndThePastDu
     ASSERT_EQ(reports_.size(), 3u);
     EXPECT_EQ(reports_[0], "TRIALNAM");
     EXPECT_EQ(reports_[1], reports_[2]);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(RowsWithYtd(), 0);
 }
 
@@ -469,7 +469,7 @@ TEST_F(YearEndTest, BillsComingDueByTheClosingDateComeFirst)
         }
         EXPECT_EQ(reports_.back().left(3), "INT");
         EXPECT_EQ(Book().CurrPostYr, 2025);
-        W().CloseDatabase();
+        W().Files().CloseDatabase();
         EXPECT_EQ(Cell("SELECT Count(*) FROM BILLSOUT").toInt(), c.bills);
         // The year-end accrual follows the bill's own.
         EXPECT_EQ(EoyRows("A1"), 1);

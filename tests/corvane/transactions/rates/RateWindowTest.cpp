@@ -167,7 +167,7 @@ TEST_F(RateWindowTest, TheSameChangeAgainFinishesACutShortRun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (*c.moveSql) {
-            W().CloseDatabase();
+            W().Files().CloseDatabase();
             RawSql(book, c.moveSql);
             OpenWithMenu(book);
             Prefs.FloatRateOn = true;

@@ -151,7 +151,7 @@ TEST_F(RatesTest, RunRatesFloatingAccountsAndPrintsTheirNotices)
     EXPECT_EQ(accounts, QStringList({"Acct Number: F1", "Acct Number: F2"}));
     EXPECT_EQ(names, QStringList({"Able Floating|12 Oak Lane", "Baker Billing|PO Box 9"}));
 
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     for (const Expected& e : kRateChange) {
         SCOPED_TRACE(e.acct);
         const QString where = QStringLiteral(" WHERE AcctNum = '%1'").arg(e.acct);
@@ -223,7 +223,7 @@ TEST_F(RatesTest, AFailedAccountIsLeftAsItWas)
                 forms::vbOK);
     W().mnuUtilRtIndx->trigger();
     script.Verify();
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN WHERE AcctNum = 'F1'"), 0);
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT CurrRate FROM LNCUST WHERE AcctNum = 'F1'").toDouble(), 8.0);
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN WHERE AcctNum = 'F2'"), 1);
@@ -242,7 +242,7 @@ TEST_F(RatesTest, NoFloatingAccountHasNothingToPrint)
                 forms::vbOK);
     W().mnuUtilRtIndx->trigger();
     script.Verify();
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
     EXPECT_FALSE(QFile::exists(QFileInfo(book).dir().filePath("~rtchg.tmp")));
 }
@@ -256,7 +256,7 @@ TEST_F(RatesTest, CancelledWindowRunsNothing)
     W().mnuUtilRtIndx->trigger();
     script.Verify();
     EXPECT_EQ(Prefs.BaseRate, 7.5);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
 }
 
@@ -324,7 +324,7 @@ TEST_F(RatesTest, AMalformedRateIsRefusedAndRunsNothing)
     W().mnuUtilRtIndx->trigger();
     script.Verify();
     EXPECT_EQ(Prefs.BaseRate, 7.25);
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM FRIndex"), 2);
     EXPECT_EQ(Cell(book, "SELECT CurrRate FROM LNCUST WHERE AcctNum = 'F1'").toDouble(), 7.75);
 }
@@ -390,7 +390,7 @@ TEST_F(RatesTest, SwitchingTheOptionOffConvertsToFixedRates)
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(W().lblFKeys->text().count(QRegularExpression("F[2-9]=")), 8);
 
-    W().CloseDatabase();
+    W().Files().CloseDatabase();
     // 365/360 from 03/01 to 03/20 at 8.0 on 25,000.00: 19 days, 105.56;
     // 365/365 at 7.0 on 10,000.00: 36.44.
     struct Fixed {
@@ -490,7 +490,7 @@ TEST_F(RatesTest, CautionForAFloatingAccountWithoutABaseRate)
     OpenWithMenu(MakeBook());
     Prefs.FloatRateOn = true;
     Prefs.BaseRate = 8.25;
-    transactions::NoRateIndex(W().optRtType(0)->isChecked()); // nothing to say: the script would fail on a question
+    transactions::NoRateIndex(W().AccountTab().optRtType(0)->isChecked()); // nothing to say: the script would fail on a question
 
     Prefs.BaseRate = -99;
     {
@@ -500,7 +500,7 @@ TEST_F(RatesTest, CautionForAFloatingAccountWithoutABaseRate)
                             "'Tools | Update Base Rate index...' from the menu bar to enter a Base Rate or edit the "
                             "current Customer to change this account to a 'fixed' rate basis."),
                       forms::vbOK);
-        transactions::NoRateIndex(W().optRtType(0)->isChecked());
+        transactions::NoRateIndex(W().AccountTab().optRtType(0)->isChecked());
     }
     Prefs.FloatRateOn = false;
     ModalScript script;
@@ -509,7 +509,7 @@ TEST_F(RatesTest, CautionForAFloatingAccountWithoutABaseRate)
                         "from the main menu bar to enable this feature before you attempt to use it for any new or "
                         "existing accounts."),
                   forms::vbOK);
-    transactions::NoRateIndex(W().optRtType(0)->isChecked());
+    transactions::NoRateIndex(W().AccountTab().optRtType(0)->isChecked());
 }
 
 // One account's step on the account as the run read it, without the main

@@ -145,7 +145,7 @@ protected:
         };
         for (const auto& c : totals) {
             EXPECT_NEAR(stored[c.column].toDouble(), c.expected, 0.005) << c.name;
-            EXPECT_EQ(W().txtCust(c.column)->text(), rt::Format(c.expected, u"Standard")) << c.name << " shown";
+            EXPECT_EQ(W().AccountTab().txtCust(c.column)->text(), rt::Format(c.expected, u"Standard")) << c.name << " shown";
         }
     }
 
@@ -244,7 +244,7 @@ TEST_F(AccountTotalsTest, ALinkDatedAfterThePostingYear)
 
     const Paid late{QDate(2026, 2, 10), 70.00, 300.00, 15.00, 5.00};
     ShowTab(accounts::TabTranDetail);
-    W().cmdNewCan_Click(accounts::TabTranDetail);
+    W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
     ASSERT_EQ(Mode(), RecModeAdd);
     {
         ModalScript script;

@@ -127,7 +127,7 @@ protected:
     void Add(const Posting& s, bool floating)
     {
         ShowTab(accounts::TabTranDetail);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
         ModalScript script;
         // A date outside the posting year (set by the first posting) is confirmed.
@@ -149,7 +149,7 @@ protected:
     {
         ShowTab(accounts::TabTranDetail);
         GoTo(index);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeEdit);
         const bool latest = index == count - 1;
         Type(s, false, floating);
@@ -169,7 +169,7 @@ protected:
     {
         ShowTab(accounts::TabTranDetail);
         GoTo(index);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeEdit);
         ModalScript script;
         script.MsgBox("Please confirm action...", Exact(DeleteQuestion(index < count - 1)), forms::vbOK);

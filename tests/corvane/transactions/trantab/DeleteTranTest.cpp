@@ -115,7 +115,7 @@ TEST_F(DeleteTranTest, DeletionTakesTheLinkOutOfTheAccountAndTheChain)
         EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "2 transactions for Acct. E1 - DELETE, DORA");
         EXPECT_EQ(W().lblRecMode[accounts::TabTranDetail]->text(), "V I E W   R E C O R D S");
         EXPECT_FALSE(W().TranTabs().cmdDelTran->isVisible());
-        EXPECT_EQ(W().txtCust(C::CurrBal)->text(), rt::Format(c.currBal, u"Standard"));
+        EXPECT_EQ(W().AccountTab().txtCust(C::CurrBal)->text(), rt::Format(c.currBal, u"Standard"));
     }
 }
 
@@ -287,9 +287,9 @@ TEST_F(DeleteTranTest, FailuresLeaveTheFileAsItWas)
         EXPECT_EQ(Box(T::TranDescr), shown);
         EXPECT_EQ(W().dcTran->GetRecordset().AbsolutePosition(), c.deleted);
         // Leaving edit mode shows the account as stored.
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         EXPECT_EQ(Mode(), RecModeView);
-        EXPECT_EQ(W().txtCust(C::CurrBal)->text(), "9,000.00");
+        EXPECT_EQ(W().AccountTab().txtCust(C::CurrBal)->text(), "9,000.00");
     }
 }
 

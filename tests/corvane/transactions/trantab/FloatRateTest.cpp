@@ -70,7 +70,7 @@ protected:
     {
         SelectAccount(acct);
         ShowTab(accounts::TabTranDetail);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
     }
     void EditFirstLink(const QString& acct)
@@ -78,7 +78,7 @@ protected:
         SelectAccount(acct);
         ShowTab(accounts::TabTranDetail);
         W().dcTran->UserMove(dao::actionMoveFirst);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeEdit);
     }
     void Discard(const QString& question)
@@ -86,7 +86,7 @@ protected:
         ModalScript script;
         if (Book().EditChanged)
             script.MsgBox("Please confirm action...", Exact(question), forms::vbYes);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         EXPECT_EQ(Mode(), RecModeView);
     }
     bool RateLocked() { return W().TranTabs().txtTran(T::TranRate)->isReadOnly(); }
@@ -158,7 +158,7 @@ TEST_F(FloatRateTest, FixedRateAccountAndViewModeRefuseTheSwitch)
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
     EXPECT_EQ(W().TranTabs().chkNoFloat->checkState(), Qt::PartiallyChecked);
 
-    W().cmdEditSave_Click(accounts::TabTranDetail);
+    W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
     ASSERT_EQ(Mode(), RecModeEdit);
     beeps = forms::BeepCount();
     W().TranTabs().chkNoFloat->click();

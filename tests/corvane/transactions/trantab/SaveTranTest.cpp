@@ -65,7 +65,7 @@ protected:
         SelectAccount("W1");
         ShowTab(accounts::TabTranDetail);
         W().dcTran->UserMove(dao::actionMoveFirst);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
         TypeInto(W().TranTabs().txtTran(T::PrinPymt), "2000");
         Press(Qt::Key_Tab);
     }
@@ -82,7 +82,7 @@ protected:
     void TypePayment(const QString& date, const QString& interest, const QString& principal, const QString& escrow)
     {
         ShowTab(accounts::TabTranDetail);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
         TypeInto(W().TranTabs().txtTran(T::TranDate), date);
         Press(Qt::Key_Tab);
@@ -144,18 +144,18 @@ TEST_F(SaveTranTest, PostsAPaymentEndToEndOnEveryBasis)
         ExpectChainHolds(acct);
 
         // The tabs show the account as stored and the new link.
-        EXPECT_EQ(W().txtCust(C::CurrBal)->text(), "10,500.00");
+        EXPECT_EQ(W().AccountTab().txtCust(C::CurrBal)->text(), "10,500.00");
         EXPECT_EQ(W().TranTabs().lblCurrBal->text(), "10,500.00");
-        EXPECT_EQ(W().txtCust(C::LastPayDt)->text(), "03/31/2024");
+        EXPECT_EQ(W().AccountTab().txtCust(C::LastPayDt)->text(), "03/31/2024");
         EXPECT_EQ(W().dcTran->Caption(), "2 of 2");
         EXPECT_EQ(Box(T::TranDate), "03/31/2024");
         EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "2 transactions for Acct. " + acct + " - BASIS " + QString::number(basis));
         // The payoff quote follows the posting: it reads as it does when the
         // stored account is shown afresh.
-        const QString payoffAfterPosting = W().pnlPayoff->text();
+        const QString payoffAfterPosting = W().AccountTab().pnlPayoff->text();
         SelectAccount(basis == 0 ? "B1" : "B0");
         SelectAccount(acct);
-        EXPECT_EQ(W().pnlPayoff->text(), payoffAfterPosting);
+        EXPECT_EQ(W().AccountTab().pnlPayoff->text(), payoffAfterPosting);
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(SaveTranTest, EditingTheLatestLinkReposts)
         testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
     }
     ModalScript none;
-    W().cmdEditSave_Click(accounts::TabTranDetail);
+    W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
     ASSERT_EQ(Mode(), RecModeEdit);
     TypeInto(W().TranTabs().txtTran(T::PrinPymt), "700");
     Press(Qt::Key_Tab);
@@ -261,7 +261,7 @@ TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
     const QVariantList account = AccountRow("B0");
 
     const auto editInterest = [this](const QString& amount) {
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeEdit);
         TypeInto(W().TranTabs().txtTran(T::IntPymt), amount);
         Press(Qt::Key_Tab);
@@ -295,7 +295,7 @@ TEST_F(SaveTranTest, OlderLinkAsksAboutTheLaterOnes)
     EXPECT_DOUBLE_EQ(after[C::CurrRate].toDouble(), account[C::CurrRate].toDouble());
 
     // A description alone asks nothing.
-    W().cmdEditSave_Click(accounts::TabTranDetail);
+    W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
     TypeInto(W().TranTabs().txtTran(T::TranDescr), "RENAMED");
     Press(Qt::Key_Tab);
     {
@@ -343,7 +343,7 @@ TEST_F(SaveTranTest, FocusAfterSavingAnOlderLink)
         }
         ASSERT_EQ(Mode(), RecModeView);
         EXPECT_EQ(QApplication::activeWindow(), &W());
-        EXPECT_EQ(QApplication::focusWidget(), W().txtCust0(3));
+        EXPECT_EQ(QApplication::focusWidget(), W().AccountTab().txtCust0(3));
         EXPECT_EQ(Box(T::TranDescr), "FIRST");
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
@@ -376,7 +376,7 @@ TEST_F(SaveTranTest, RecalculatesTheWorkedChain)
     ExpectChainHolds("W1");
     // The tab shows the edited link again, the account its new balance.
     EXPECT_EQ(Box(T::PrinPymt), "2,000.00");
-    EXPECT_EQ(W().txtCust(C::CurrBal)->text(), "8,000.00");
+    EXPECT_EQ(W().AccountTab().txtCust(C::CurrBal)->text(), "8,000.00");
 }
 
 // Another program cut the worked chain's opening balance to 9,000.00 (T1's
@@ -522,7 +522,7 @@ TEST_F(SaveTranTest, FailedWriteInTheRecalculationCancelledLeavesTheFileAsItWas)
     const auto stored = Links("B0");
     const QVariantList account = AccountRow("B0");
     const QStringList file = FileRows();
-    W().cmdEditSave_Click(accounts::TabTranDetail);
+    W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
     TypeInto(W().TranTabs().txtTran(T::PrinPymt), "1500");
     Press(Qt::Key_Tab);
     {
@@ -563,7 +563,7 @@ TEST_F(SaveTranTest, FailedAccrualInTheRecalculationWritesNothing)
     SelectAccount("B0");
     ShowTab(accounts::TabTranDetail);
     W().dcTran->UserMove(dao::actionMoveFirst);
-    W().cmdEditSave_Click(accounts::TabTranDetail);
+    W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
     TypeInto(W().TranTabs().txtTran(T::PrinPymt), "1500");
     Press(Qt::Key_Tab);
     {
@@ -603,7 +603,7 @@ TEST_F(SaveTranTest, NewSpreadMovesTheLaterFloatingLinks)
     SelectAccount("V1");
     ShowTab(accounts::TabTranDetail);
     W().dcTran->UserMove(dao::actionMoveFirst);
-    W().cmdEditSave_Click(accounts::TabTranDetail);
+    W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
     TypeInto(W().TranTabs().txtTran(T::IntPymt), "12");
     Press(Qt::Key_Tab);
     // A spread its box never accepted (set behind its rule) holds no value:
@@ -680,7 +680,7 @@ TEST_F(SaveTranTest, DeletingALinkRechainsTheRest)
         SelectAccount("W1");
         ShowTab(accounts::TabTranDetail);
         W().dcTran->UserMove(c.deleted == 0 ? dao::actionMoveFirst : dao::actionMoveLast);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
         {
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion(c.deleted == 0)), forms::vbOK);

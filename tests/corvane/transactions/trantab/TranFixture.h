@@ -183,7 +183,7 @@ protected:
     // Selects the account `acct` in the list.
     void SelectAccount(const QString& acct)
     {
-        auto* model = W().dbgListing->model();
+        auto* model = W().List().dbgListing->model();
         for (int r = 0; r < model->rowCount(); ++r) {
             if (model->index(r, 1).data().toString().trimmed() == acct) {
                 SelectRow(r);
@@ -208,7 +208,7 @@ protected:
         W().dcTran->UserMove(dao::actionMoveFirst);
         for (int i = 0; i < index; ++i)
             W().dcTran->UserMove(dao::actionMoveNext);
-        W().cmdEditSave_Click(accounts::TabTranDetail);
+        W().Modes().cmdEditSave_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeEdit);
     }
 

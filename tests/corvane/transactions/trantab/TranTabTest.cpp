@@ -56,7 +56,7 @@ protected:
         OpenChains();
         SelectAccount("F100");
         ShowTab(accounts::TabTranDetail);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
     }
 
@@ -65,7 +65,7 @@ protected:
     {
         ModalScript discard;
         discard.MsgBox("Please confirm action...", Exact("Do you really want to discard this new record?"), forms::vbYes);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
     }
 };
 
@@ -161,8 +161,8 @@ TEST_F(TranTabTest, NewTransactionTakesTheAccountsValues)
         SelectAccount(c.acct);
         ShowTab(accounts::TabTranList);
         if (QString(c.acct) == "G200")
-            W().txtCust(C::LastUpdt)->clear();
-        W().cmdNewCan_Click(accounts::TabTranList);
+            W().AccountTab().txtCust(C::LastUpdt)->clear();
+        W().Modes().cmdNewCan_Click(accounts::TabTranList);
         ASSERT_EQ(Mode(), RecModeAdd);
         EXPECT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabTranDetail);
         EXPECT_EQ(Box(T::TranDate), "03/16/2026");
@@ -171,7 +171,7 @@ TEST_F(TranTabTest, NewTransactionTakesTheAccountsValues)
         EXPECT_EQ(Label(T::LastUpdt), c.lastUpdt);
         EXPECT_EQ(Label(T::OldPrin), c.balance);
         EXPECT_EQ(W().TranTabs().lblNewPrin->text(), c.balance);
-        EXPECT_EQ(Box(T::TranRate), W().txtCust(C::CurrRate)->text());
+        EXPECT_EQ(Box(T::TranRate), W().AccountTab().txtCust(C::CurrRate)->text());
         EXPECT_EQ(rt::Format(TranRec.Working()[T::TranRate].toDouble(), u"##0.0000"), c.rate);
         EXPECT_EQ(forms::Tag(W().TranTabs().lblTran(T::DaysAccr)), c.days);
         EXPECT_EQ(W().TranTabs().lblEscrowBal->text(), c.escrow);
@@ -180,9 +180,9 @@ TEST_F(TranTabTest, NewTransactionTakesTheAccountsValues)
         EXPECT_EQ(W().TranTabs().txtTran(T::TranRate)->isReadOnly(), c.rateLocked);
         EXPECT_EQ(W().TranTabs().chkNoFloat->checkState(), c.noFloat);
         EXPECT_TRUE(W().TranTabs().cmdPrtRecpt->isHidden());
-        EXPECT_FALSE(W().cmdCalndr(5)->isHidden());
-        EXPECT_TRUE(W().cmdCalndr(5)->Enabled());
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        EXPECT_FALSE(W().AccountTab().cmdCalndr(5)->isHidden());
+        EXPECT_TRUE(W().AccountTab().cmdCalndr(5)->Enabled());
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         EXPECT_EQ(Mode(), RecModeView);
     }
     // The account without transactions goes back to the list tab.
@@ -228,7 +228,7 @@ TEST_F(TranTabTest, EffectiveDateEntries)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Book().CurrPostYr = c.postYear;
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeAdd);
         {
             ModalScript script;
@@ -244,7 +244,7 @@ TEST_F(TranTabTest, EffectiveDateEntries)
         if (Book().EditChanged)
             discard.MsgBox("Please confirm action...", Exact("Do you really want to discard this new record?"),
                            forms::vbYes);
-        W().cmdNewCan_Click(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
         ASSERT_EQ(Mode(), RecModeView);
     }
 }
@@ -399,12 +399,12 @@ TEST_F(TranTabTest, DateButtons)
     SelectAccount("F100");
     ShowTab(accounts::TabTranDetail);
     Book().CurrPostYr = 2026;
-    styledButton* button = W().cmdCalndr(5);
+    styledButton* button = W().AccountTab().cmdCalndr(5);
     {
         ModalScript none;
-        W().cmdCalndr_Click(5); // view mode: nothing
+        W().AccountTab().cmdCalndr_Click(5); // view mode: nothing
     }
-    W().cmdNewCan_Click(accounts::TabTranDetail);
+    W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
     {
         ModalScript script;
         script.Dialog("frmCalendar", [&](QDialog& d) {
@@ -418,7 +418,7 @@ TEST_F(TranTabTest, DateButtons)
         });
         script.MsgBox("Please confirm...", Exact("Effective Date more than one month in the future.\n\nIs this correct?"),
                       forms::vbYes);
-        W().cmdCalndr_Click(5);
+        W().AccountTab().cmdCalndr_Click(5);
         Activate(); // the main window is active again once the picker is gone
         EXPECT_EQ(Box(T::TranDate), "05/20/2026");
         EXPECT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::TranDate));
@@ -430,7 +430,7 @@ TEST_F(TranTabTest, DateButtons)
         script.MsgBox("Available in 'View' mode only...",
                       Exact("Please complete your entries and save (or cancel) the changes before selecting a Payoff date."),
                       forms::vbOK);
-        W().cmdCalndr_Click(0);
+        W().AccountTab().cmdCalndr_Click(0);
     }
     DiscardNew();
 }
@@ -452,11 +452,11 @@ TEST_F(TranTabTest, EditMenuItems)
     EXPECT_EQ(Mode(), RecModeEdit);
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabTranDetail);
     EXPECT_FALSE(W().TranTabs().cmdDelTran->isHidden());
-    W().cmdNewCan_Click(accounts::TabTranDetail);
+    W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
     W().mnuEditTranAdd->trigger();
     EXPECT_EQ(Mode(), RecModeAdd);
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabTranDetail);
-    W().cmdNewCan_Click(accounts::TabTranDetail);
+    W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
 }
 
 } // namespace
@@ -479,12 +479,12 @@ TEST_F(TranTabTest, SwitchBackToTheAccountTabs)
         SelectAccount(c.acct);
         ShowTab(accounts::TabTranList);
         ShowTab(accounts::TabStatus);
-        EXPECT_EQ(W().txtCust(C::RateIndx)->isEnabled(), c.floating);
-        EXPECT_EQ(W().txtCust(C::RateIndx)->focusPolicy() == Qt::StrongFocus, c.floating);
-        EXPECT_EQ(W().txtCust(C::CurrRate)->focusPolicy() == Qt::StrongFocus, !c.floating);
-        EXPECT_EQ(W().txtCust(C::EscroBal)->isEnabled(), c.escrow);
-        EXPECT_EQ(W().txtCust(C::EscroBal)->text(), c.escrowText);
-        EXPECT_EQ(W().cmdEscroBal->Enabled(), c.escrow);
+        EXPECT_EQ(W().AccountTab().txtCust(C::RateIndx)->isEnabled(), c.floating);
+        EXPECT_EQ(W().AccountTab().txtCust(C::RateIndx)->focusPolicy() == Qt::StrongFocus, c.floating);
+        EXPECT_EQ(W().AccountTab().txtCust(C::CurrRate)->focusPolicy() == Qt::StrongFocus, !c.floating);
+        EXPECT_EQ(W().AccountTab().txtCust(C::EscroBal)->isEnabled(), c.escrow);
+        EXPECT_EQ(W().AccountTab().txtCust(C::EscroBal)->text(), c.escrowText);
+        EXPECT_EQ(W().AccountTab().cmdEscroBal->Enabled(), c.escrow);
     }
 }
 

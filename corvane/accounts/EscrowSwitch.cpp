@@ -1,61 +1,53 @@
 // The escrow switch of the account status tab ("Escrow payments apply to this
 // Account"), which opens or closes every escrow field of the tabs, the button
 // that shows the escrow activity window, and their connection to the handlers.
-#include "corvane/frame/Corvane.h"
+#include "corvane/accounts/AccountTabs.h"
 
-#include "corvane/dialogs/FieldHelpers.h"
-#include "corvane/accounts/AccountFieldRules.h"
+#include "corvane/accounts/AccountTabHost.h"
 #include "corvane/app/Trace.h"
 #include "corvane/billing/BillingText.h"
+#include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/engine/Chain.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/engine/Chain.h"
+#include "corvane/session/AccountSession.h"
 #include "corvane/session/AccountsController.h"
 #include "corvane/transactions/frmEscrow.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/dao/Database.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 namespace C = CrvnBas::col::LNCUST;
 namespace B = CrvnBas::col::BILLING;
-namespace T = CrvnBas::col::LNTRAN;
 
-namespace {
+namespace accounts {
 
-bool Opening(const Corvane& w)
+void AccountTabs::ConnectEscrowHandlers()
 {
-    return forms::Tag(w.mnuFileOpen) == u"opening"_s;
-}
-
-} // namespace
-
-void Corvane::ConnectEscrowHandlers()
-{
-    forms::OnClick(chkEscAcct, this, &Corvane::chkEscAcct_Click);
-    forms::OnGotFocus(chkEscAcct, this, &Corvane::chkEscAcct_GotFocus);
-    forms::OnLostFocus(chkEscAcct, this, &Corvane::chkEscAcct_LostFocus);
-    forms::OnKeyPress(chkEscAcct, this, &Corvane::chkEscAcct_KeyPress);
-    forms::OnClick(cmdEscroBal, this, &Corvane::cmdEscroBal_Click);
-    forms::OnGotFocus(cmdEscroBal, this, &Corvane::cmdEscroBal_GotFocus);
+    forms::OnClick(chkEscAcct, this, &AccountTabs::chkEscAcct_Click);
+    forms::OnGotFocus(chkEscAcct, this, &AccountTabs::chkEscAcct_GotFocus);
+    forms::OnLostFocus(chkEscAcct, this, &AccountTabs::chkEscAcct_LostFocus);
+    forms::OnKeyPress(chkEscAcct, this, &AccountTabs::chkEscAcct_KeyPress);
+    forms::OnClick(cmdEscroBal, this, &AccountTabs::cmdEscroBal_Click);
+    forms::OnGotFocus(cmdEscroBal, this, &AccountTabs::cmdEscroBal_GotFocus);
 }
 
 // ---- The escrow switch ------------------------------------------------------------------------
 
-void Corvane::chkEscAcct_Click()
+void AccountTabs::chkEscAcct_Click()
 {
     TraceGuard trace("Corvane!Sub chkEscAcct_Click");
-    if (Populating || Opening(*this))
+    if (host_.Populating() || host_.Opening())
         return;
     const bool on = chkEscAcct->isChecked();
     if (Book().RecMode == RecModeView) {
@@ -63,8 +55,15 @@ void Corvane::chkEscAcct_Click()
         if (on == kept)
             return; // a loader showing the account
         forms::Beep();
-        TranTabs().PutBoxBack(chkEscAcct, kept ? Qt::Checked : Qt::Unchecked);
-        dbgListing->setFocus();
+        // Qt publishes the clicked state once the Click handlers are done; a
+        // box set back inside them would be taken as unchanged by the next click.
+        QTimer::singleShot(0, chkEscAcct, [this, kept] {
+            const bool was = host_.Populating();
+            host_.SetPopulating(true);
+            chkEscAcct->setChecked(kept);
+            host_.SetPopulating(was);
+        });
+        host_.FocusAccountList();
         return;
     }
 
@@ -75,7 +74,7 @@ void Corvane::chkEscAcct_Click()
     std::optional<BillingRow> billingRow;
     if (!w.value(B::AcctNum).isNull())
         billingRow = BillingRow::FromRow(w);
-    const std::optional<Account> saved = Book().RecMode == RecModeAdd ? std::nullopt : Session().account;
+    const std::optional<Account> saved = Book().RecMode == RecModeAdd ? std::nullopt : session_.account;
     const session::EscrowShown shown = session::AccountsController::Escrow(saved, billingRow, on);
 
     // ---- The account tabs --------------------------------------------------------------
@@ -93,44 +92,36 @@ void Corvane::chkEscAcct_Click()
     if (engine::AmountValue(account.value(C::EscroBal)) != kept) {
         account[C::EscroBal] = kept;
         Book().EditChanged = true;
-        AccountTab().CustPayoff();
+        CustPayoff();
     }
     cmdEscroBal->setEnabled(on);
 
-    // ---- The transaction and bill tabs --------------------------------------------------------
-    TranTabs().txtTran(T::EscroPmt)->setEnabled(on);
-    TranTabs().lblEscrowBal->setEnabled(on);
-    TranTabs().lblEscrowBal->setText(balance->text());
-    for (int c = B::InsEscro; c <= B::EscroDue; ++c)
-        BillInfo().txtBInfo(c)->setEnabled(on);
-    BillsOut().txtBOut(col::BILLSOUT::BillEscr)->setEnabled(on);
-
-    // ---- Total escrow and the bill amount; the separate escrow amounts stay --------------------
+    // ---- The transaction and bill tabs; total escrow and the bill amount, the
+    // separate escrow amounts staying --------------------------------------------------------
     const double total = shown.totEscro.Value();
     const double bill = shown.billAmt.Value();
-    BillInfo().txtBInfo(B::TotEscro)->setText(billing::Standard(total));
-    BillInfo().txtBInfo(B::BillAmt)->setText(billing::Standard(bill));
+    host_.ShowEscrowSwitch(on, balance->text(), total, bill);
     if (engine::AmountValue(w.value(B::TotEscro)) != total)
         w[B::TotEscro] = total;
     if (engine::AmountValue(w.value(B::BillAmt)) != bill)
         w[B::BillAmt] = bill;
 }
 
-void Corvane::chkEscAcct_GotFocus()
+void AccountTabs::chkEscAcct_GotFocus()
 {
     if (Book().RecMode == RecModeView) {
-        dbgListing->setFocus();
+        host_.FocusAccountList();
         return;
     }
-    SetStatusText(forms::TagHelpText(forms::Tag(chkEscAcct)));
+    host_.SetStatusText(forms::TagHelpText(forms::Tag(chkEscAcct)));
     EscAcctKept = chkEscAcct->isChecked();
-    FocusCtl = chkEscAcct;
+    host_.SetFocusCtl(chkEscAcct);
 }
 
-void Corvane::chkEscAcct_LostFocus()
+void AccountTabs::chkEscAcct_LostFocus()
 {
     TraceGuard trace("Corvane!Sub chkEscAcct_LostFocus");
-    if (!AccountTab().FieldRuleRuns(chkEscAcct, false, false))
+    if (!FieldRuleRuns(chkEscAcct, false, false))
         return;
     const bool on = chkEscAcct->isChecked();
     if (on != CustRec.Saved().value(C::EscrowAC).toBool())
@@ -138,7 +129,7 @@ void Corvane::chkEscAcct_LostFocus()
     CustRec.Working()[C::EscrowAC] = on;
 }
 
-void Corvane::chkEscAcct_KeyPress(int& keyAscii)
+void AccountTabs::chkEscAcct_KeyPress(int& keyAscii)
 {
     if (keyAscii == forms::key::Return) {
         keyAscii = 0;
@@ -152,22 +143,24 @@ void Corvane::chkEscAcct_KeyPress(int& keyAscii)
 
 // ---- The escrow activity window -----------------------------------------------------------------
 
-void Corvane::cmdEscroBal_Click()
+void AccountTabs::cmdEscroBal_Click()
 {
-    TraceGuard trace(*this, "!Sub cmdEscroBal_Click");
-    if (!Db().IsOpen())
+    TraceGuard trace(*host_.Window(), "!Sub cmdEscroBal_Click");
+    if (!db_.IsOpen())
         return;
     {
-        frmEscrow window(Db(), CustRec.Working(), this);
+        frmEscrow window(db_, CustRec.Working(), host_.Window());
         forms::ShowModal(window);
     }
-    if (Book().RecMode != RecModeView && FocusCtl != nullptr)
-        FocusCtl->setFocus();
+    if (Book().RecMode != RecModeView && host_.FocusCtl() != nullptr)
+        host_.FocusCtl()->setFocus();
     else
-        dbgListing->setFocus();
+        host_.FocusAccountList();
 }
 
-void Corvane::cmdEscroBal_GotFocus()
+void AccountTabs::cmdEscroBal_GotFocus()
 {
-    SetStatusText(forms::Tag(cmdEscroBal).remove(u'|'));
+    host_.SetStatusText(forms::Tag(cmdEscroBal).remove(u'|'));
 }
+
+} // namespace accounts

@@ -1,5 +1,5 @@
 // The File menu's data-file commands: New, Open, Close, the recent-files
-// list and the file statistics.
+// list and the file statistics; the menu connections of every file command.
 #include "corvane/app/AppState.h"
 #include "corvane/app/Splash.h"
 #include "corvane/app/Start.h"
@@ -9,6 +9,7 @@
 #include "corvane/dialogs/frmFileStats.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Inifiles.h"
 #include "corvane/settings/Prefs.h"
@@ -17,6 +18,7 @@
 #include "platform/dao/Maintenance.h"
 #include "platform/dao_ui/GridModel.h"
 #include "platform/dao/Error.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -112,11 +114,30 @@ bool RepairDatabaseX(const QString& path, int& status)
 
 } // namespace CrvnBas
 
-void Corvane::ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero)
+DataFiles::DataFiles(Corvane& w, BookWatch& watch) : w_(w), watch_(watch)
+{
+    forms::OnClick(w_.mnuFileNew, this, &DataFiles::mnuFileNew_Click);
+    forms::OnClick(w_.mnuFileOpen, this, &DataFiles::mnuFileOpen_Click);
+    forms::OnClick(w_.mnuFileClose, this, &DataFiles::mnuFileClose_Click);
+    for (int i = 1; i <= 4; ++i)
+        forms::OnClick(w_.mnuFileMRU[i], [this, i] { mnuFileMRU_Click(i); });
+    forms::OnClick(w_.mnuUtilFileStat, this, &DataFiles::mnuUtilFileStat_Click);
+    ConnectDBUtilHandlers();
+}
+
+void DataFiles::ShowNoFile()
+{
+    w_.List().dbgListing->hide();
+    w_.vsIndexTab1->setEnabled(false);
+    w_.pnlSortSrch->setEnabled(false);
+    w_.SetStatusText(Corvane::BannerLine());
+}
+
+void DataFiles::ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero)
 {
     if (Book().DataFileName.isEmpty())
         return;
-    CheckBook();
+    w_.CheckBook();
     ReadBaseRate(emptyRateIsZero);
     OfferSampleSettings(fileName);
     // A file opened with floating rates off has no base rate.
@@ -124,16 +145,16 @@ void Corvane::ReadBaseRateAndOffer(const QString& fileName, bool emptyRateIsZero
         ClearBaseRate();
 }
 
-bool Corvane::LoadIntoWindow(bool progStart)
+bool DataFiles::LoadIntoWindow(bool progStart)
 {
-    const bool wasPopulating = Populating;
-    Populating = true;
-    const auto quiet = qScopeGuard([this, wasPopulating] { Populating = wasPopulating; });
+    const bool wasPopulating = w_.Populating;
+    w_.Populating = true;
+    const auto quiet = qScopeGuard([this, wasPopulating] { w_.Populating = wasPopulating; });
     const bool loaded = LoadDataFiles(progStart);
     if (loaded) {
-        dbgListing->show();
-        vsIndexTab1->setEnabled(true);
-        pnlSortSrch->setEnabled(true);
+        w_.List().dbgListing->show();
+        w_.vsIndexTab1->setEnabled(true);
+        w_.pnlSortSrch->setEnabled(true);
     } else {
         Book().DataFileName.clear();
         RebindListing();
@@ -142,9 +163,9 @@ bool Corvane::LoadIntoWindow(bool progStart)
     return loaded;
 }
 
-void Corvane::ReportFailedOpen(const dao::Error& e, const QString& title, const QString& toolbar)
+void DataFiles::ReportFailedOpen(const dao::Error& e, const QString& title, const QString& toolbar)
 {
-    HideWait();
+    w_.HideWait();
     // A read deep in the engine does not know the file's name: the message gives it.
     const QString path = Book().DataFileName;
     if (e.IsDamaged() && !path.isEmpty()) {
@@ -155,7 +176,7 @@ void Corvane::ReportFailedOpen(const dao::Error& e, const QString& title, const 
         CloseDatabase();
         RebindListing();
         ShowNoFile();
-        pnlTbarCaption->setText(toolbar);
+        w_.pnlTbarCaption->setText(toolbar);
         int status = 0;
         if (answer == forms::vbYes && RepairDatabaseX(path, status)) {
             Book().DataFileName = path;
@@ -168,44 +189,44 @@ void Corvane::ReportFailedOpen(const dao::Error& e, const QString& title, const 
     CloseDatabase();
     RebindListing();
     ShowNoFile();
-    pnlTbarCaption->setText(toolbar);
+    w_.pnlTbarCaption->setText(toolbar);
 }
 
-void Corvane::ClearBaseRate()
+void DataFiles::ClearBaseRate()
 {
     Prefs.BaseRate = -99;
     Prefs.BaseRateText.clear();
 }
 
-void Corvane::ReleaseOpenFile()
+void DataFiles::ReleaseOpenFile()
 {
     SaveMRU();
     Book().DataFileName.clear();
-    raise();
-    for (QLabel* l : vseBillsPrtd)
+    w_.raise();
+    for (QLabel* l : w_.vseBillsPrtd)
         l->clear();
     CloseDatabase();
     ClearBaseRate();
 }
 
-void Corvane::ClearTabs()
+void DataFiles::ClearTabs()
 {
-    if (vsIndexTab1->currentIndex() != 0)
-        vsIndexTab1->setCurrentIndex(0);
-    AccountTab().PopCust(0);
-    TranTabs().PopTran(0);
-    BillInfo().PopBillInfo(0);
-    BillsOut().PopBillOut(0);
-    for (int tab = 0; tab < kTabCount; ++tab)
-        vsIndexTab1->setTabEnabled(tab, true);
+    if (w_.vsIndexTab1->currentIndex() != 0)
+        w_.vsIndexTab1->setCurrentIndex(0);
+    w_.AccountTab().PopCust(0);
+    w_.TranTabs().PopTran(0);
+    w_.BillInfo().PopBillInfo(0);
+    w_.BillsOut().PopBillOut(0);
+    for (int tab = 0; tab < Corvane::kTabCount; ++tab)
+        w_.vsIndexTab1->setTabEnabled(tab, true);
 }
 
-void Corvane::RebindListing()
+void DataFiles::RebindListing()
 {
-    List().Rebind();
+    w_.List().Rebind();
 }
 
-QString Corvane::ChooseDataFile(bool forNew)
+QString DataFiles::ChooseDataFile(bool forNew)
 {
     QString start = App.AppDir;
     const QString dir = Prefs.DefDataDir.trimmed();
@@ -225,17 +246,19 @@ QString Corvane::ChooseDataFile(bool forNew)
                   : forms::GetOpenFileName(u"Open"_s, start, kFileFilter);
 }
 
-void Corvane::mnuFileClose_Click()
+void DataFiles::mnuFileClose_Click()
 {
-    const bool working = forms::Tag(mnuUtilDBUtil) == u"WORKING"_s;
-    TraceGuard trace([this] { return objectName() + u"!Sub mnuFileClose_Click <"_s + forms::Tag(mnuUtilDBUtil) + u">"_s; });
+    const bool working = forms::Tag(w_.mnuUtilDBUtil) == u"WORKING"_s;
+    TraceGuard trace([this] {
+        return w_.objectName() + u"!Sub mnuFileClose_Click <"_s + forms::Tag(w_.mnuUtilDBUtil) + u">"_s;
+    });
     if (!DropUnsavedEntries()) {
         if (working)
-            forms::SetTag(mnuUtilDBUtil, u"-99"_s);
+            forms::SetTag(w_.mnuUtilDBUtil, u"-99"_s);
         return;
     }
     Book().RecMode = 0;
-    forms::SetTag(vsListLeft, u"0"_s);
+    forms::SetTag(w_.vsListLeft, u"0"_s);
     ClearChangeFlags();
     const QString closing = Book().DataFileName;
 
@@ -250,18 +273,18 @@ void Corvane::mnuFileClose_Click()
         }
     };
     ClearTabs();
-    unbind(dcCust);
-    pnlTbarCaption->setText(u"File loaded: (none)"_s);
+    unbind(w_.dcCust);
+    w_.pnlTbarCaption->setText(u"File loaded: (none)"_s);
     RebindListing();
-    dcCust->SetCaption(u"(n/a)"_s);
+    w_.dcCust->SetCaption(u"(n/a)"_s);
     ShowNoFile();
-    for (dao::DataControl* dc : {dcContact, dcTran, dcBillInfo, dcBillOut, dcFltRate})
+    for (dao::DataControl* dc : {w_.dcContact, w_.dcTran, w_.dcBillInfo, w_.dcBillOut, w_.dcFltRate})
         unbind(dc);
     ClearBaseRate();
 
     SaveMRU();
     Book().DataFileName.clear();
-    SetStatusText(BannerLine());
+    w_.SetStatusText(Corvane::BannerLine());
     SetMenus();
     ReadFileStats();
 
@@ -275,7 +298,7 @@ void Corvane::mnuFileClose_Click()
     }
     RebindListing();
     if (working) {
-        forms::SetTag(mnuUtilDBUtil, QString::number(failure));
+        forms::SetTag(w_.mnuUtilDBUtil, QString::number(failure));
     } else if (failure != 0) {
         forms::MsgBox(u"Unable to close the currently opened file:\n"_s + closing +
                           u"\n\nPlease investigate the error shown and try again.\nError #"_s +
@@ -284,9 +307,9 @@ void Corvane::mnuFileClose_Click()
     }
 }
 
-void Corvane::mnuFileOpen_Click()
+void DataFiles::mnuFileOpen_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuFileOpen_Click");
+    TraceGuard trace(w_, "!Sub mnuFileOpen_Click");
     if (App.OpenFlags[OpenFlag::Ready] && !DropUnsavedEntries())
         return;
     ClearChangeFlags();
@@ -295,11 +318,11 @@ void Corvane::mnuFileOpen_Click()
         ClearTabs();
         RebindListing();
         // The earlier file is closed now, whatever the dialog brings.
-        pnlTbarCaption->setText(u"File loaded: (none)"_s);
+        w_.pnlTbarCaption->setText(u"File loaded: (none)"_s);
         ShowNoFile();
     }
     Book().DataFileName.clear();
-    SetStatusText(BannerLine());
+    w_.SetStatusText(Corvane::BannerLine());
     SetMenus();
     ReadFileStats();
 
@@ -327,8 +350,8 @@ void Corvane::mnuFileOpen_Click()
             App.DataDir = FolderOf(Book().DataFileName);
             const QString name = NameOf(Book().DataFileName);
             busy = std::make_unique<forms::WaitCursor>();
-            ShowWait(u"\n\n...Loading Data..."_s);
-            forms::SetTag(mnuFileOpen, u"opening"_s);
+            w_.ShowWait(u"\n\n...Loading Data..."_s);
+            forms::SetTag(w_.mnuFileOpen, u"opening"_s);
             ReadBaseRateAndOffer(name, false);
             LoadIntoWindow();
             ReadFileStats();
@@ -338,14 +361,14 @@ void Corvane::mnuFileOpen_Click()
         busy.reset();
         ReportFailedOpen(e, u"Error During File Open"_s, u"File loaded:  (error during file open)"_s);
     }
-    HideWait();
+    w_.HideWait();
     SetMenus();
-    forms::SetTag(mnuFileOpen, QString());
+    forms::SetTag(w_.mnuFileOpen, QString());
 }
 
-void Corvane::mnuFileNew_Click()
+void DataFiles::mnuFileNew_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuFileNew_Click");
+    TraceGuard trace(w_, "!Sub mnuFileNew_Click");
     if (!DropUnsavedEntries())
         return;
     if (!Book().DataFileName.isEmpty()) {
@@ -357,11 +380,11 @@ void Corvane::mnuFileNew_Click()
             return;
         const QString kept = Book().DataFileName;
         Book().DataFileName.clear();
-        raise();
-        forms::SetTag(mnuUtilDBUtil, u"WORKING"_s);
+        w_.raise();
+        forms::SetTag(w_.mnuUtilDBUtil, u"WORKING"_s);
         mnuFileClose_Click();
-        const QString answerTag = forms::Tag(mnuUtilDBUtil);
-        forms::SetTag(mnuUtilDBUtil, QString());
+        const QString answerTag = forms::Tag(w_.mnuUtilDBUtil);
+        forms::SetTag(w_.mnuUtilDBUtil, QString());
         if (answerTag == u"-99"_s) {
             Book().DataFileName = kept;
             return;
@@ -385,23 +408,23 @@ void Corvane::mnuFileNew_Click()
         Book().DataFileName = kept;
         SaveMRU();
         Book().DataFileName.clear();
-        for (QLabel* l : vseBillsPrtd)
+        for (QLabel* l : w_.vseBillsPrtd)
             l->clear();
     }
 
     {
         forms::WaitCursor busy;
-        Populating = true;
+        w_.Populating = true;
         ClearChangeFlags();
         Book().DataFileName.clear();
         SetMenus();
         ReadFileStats();
-        for (QLabel* l : vseBillsPrtd)
+        for (QLabel* l : w_.vseBillsPrtd)
             l->clear();
         ClearTabs();
         CloseDatabase();
         RebindListing();
-        Populating = false;
+        w_.Populating = false;
     }
 
     try {
@@ -461,8 +484,8 @@ void Corvane::mnuFileNew_Click()
             }
 
             forms::WaitCursor busy;
-            ShowWait(u"\n\n...Creating and loading file..."_s);
-            Populating = true;
+            w_.ShowWait(u"\n\n...Creating and loading file..."_s);
+            w_.Populating = true;
             const QString blank = App.AppDir + u"Blank5.cvn"_s;
             // A zero-byte file of that name counts as absent; the log of a book
             // that was there must not be replayed into the new one.
@@ -476,33 +499,33 @@ void Corvane::mnuFileNew_Click()
                                   u"'Read Only.')"_s,
                               forms::vbCritical, u"Error creating file..."_s);
                 Book().DataFileName.clear();
-                Populating = false;
+                w_.Populating = false;
                 break;
             }
             QFile::setPermissions(Book().DataFileName, QFile::permissions(Book().DataFileName) | QFileDevice::WriteOwner);
             ReadFileStats();
-            forms::SetTag(mnuFileOpen, u"opening"_s);
+            forms::SetTag(w_.mnuFileOpen, u"opening"_s);
             App.DataDir = FolderOf(Book().DataFileName);
             LoadIntoWindow();
-            Populating = false;
+            w_.Populating = false;
             break;
         }
     } catch (const dao::Error& e) {
-        Populating = false;
+        w_.Populating = false;
         ReportFailedOpen(e, u"Error creating new file"_s, u"File loaded:  (error during file creation)"_s);
-        forms::SetTag(mnuFileOpen, QString());
+        forms::SetTag(w_.mnuFileOpen, QString());
         ReadFileStats();
     }
-    HideWait();
+    w_.HideWait();
     ReadFileStats();
     SetMenus();
-    forms::SetTag(mnuFileOpen, QString());
+    forms::SetTag(w_.mnuFileOpen, QString());
 }
 
-void Corvane::LoadMRU()
+void DataFiles::LoadMRU()
 {
-    TraceGuard trace(*this, "!Sub LoadMRU");
-    for (QAction* a : mnuFileMRU)
+    TraceGuard trace(w_, "!Sub LoadMRU");
+    for (QAction* a : w_.mnuFileMRU)
         a->setVisible(false);
     if (!FileExists(App.IniPath)) {
         App.RecentFiles.fill(QString());
@@ -521,15 +544,15 @@ void Corvane::LoadMRU()
     for (int i = 0; i < n; ++i) {
         QString shown = RecentFileDisplay(App.RecentFiles[i]);
         shown.replace(u"&"_s, u"&&"_s); // show "&" in a path as itself
-        mnuFileMRU[i + 1]->setText(u"&%1 "_s.arg(i + 1) + shown);
-        mnuFileMRU[i + 1]->setVisible(true);
+        w_.mnuFileMRU[i + 1]->setText(u"&%1 "_s.arg(i + 1) + shown);
+        w_.mnuFileMRU[i + 1]->setVisible(true);
     }
-    mnuFileMRU[5]->setVisible(n > 0);
+    w_.mnuFileMRU[5]->setVisible(n > 0);
 }
 
-void Corvane::SaveMRU()
+void DataFiles::SaveMRU()
 {
-    TraceGuard trace(*this, "!Sub SaveMRU");
+    TraceGuard trace(w_, "!Sub SaveMRU");
     const QString name = Book().DataFileName.trimmed();
     if (name.isEmpty() || name == App.RecentFiles[0])
         return;
@@ -554,9 +577,9 @@ void Corvane::SaveMRU()
     LoadMRU();
 }
 
-void Corvane::mnuFileMRU_Click(int index)
+void DataFiles::mnuFileMRU_Click(int index)
 {
-    TraceGuard trace([this, index] { return objectName() + u"!Sub mnuFileMRU_Click(%1)"_s.arg(index); });
+    TraceGuard trace([this, index] { return w_.objectName() + u"!Sub mnuFileMRU_Click(%1)"_s.arg(index); });
     const QString path = App.RecentFiles[index - 1];
     if (path == Book().DataFileName && App.OpenFlags[OpenFlag::Ready]) {
         forms::MsgBox(u"That file is currently open."_s, forms::vbInformation, u"Information..."_s);
@@ -571,11 +594,11 @@ void Corvane::mnuFileMRU_Click(int index)
         ReleaseOpenFile();
         Book().DataFileName = path;
     }
-    forms::SetTag(mnuFileOpen, u"opening"_s);
+    forms::SetTag(w_.mnuFileOpen, u"opening"_s);
     SaveMRU();
     Book().DataFileName.clear();
     ClearTabs();
-    SetStatusText(BannerLine());
+    w_.SetStatusText(Corvane::BannerLine());
     SetMenus();
     ReadFileStats();
 
@@ -583,39 +606,39 @@ void Corvane::mnuFileMRU_Click(int index)
         busy.reset();
         forms::MsgBox(UnopenableText(path), forms::vbExclamation, u"Unable to Open File"_s);
         Book().DataFileName.clear();
-        forms::SetTag(mnuFileOpen, QString());
-        pnlTbarCaption->setText(u"File loaded: (none)"_s);
+        forms::SetTag(w_.mnuFileOpen, QString());
+        w_.pnlTbarCaption->setText(u"File loaded: (none)"_s);
         ShowNoFile();
         return;
     }
 
     try {
-        ShowWait(u"\n\n...Loading Data..."_s);
+        w_.ShowWait(u"\n\n...Loading Data..."_s);
         Book().DataFileName = path;
         App.DataDir = FolderOf(path);
         ReadFileStats();
         ReadBaseRateAndOffer(NameOf(path), true);
         if (LoadIntoWindow())
-            pnlTbarCaption->setText(u"File loaded:  "_s + Book().DataFileName);
+            w_.pnlTbarCaption->setText(u"File loaded:  "_s + Book().DataFileName);
         else
-            pnlTbarCaption->setText(u"File loaded:  (none)"_s);
+            w_.pnlTbarCaption->setText(u"File loaded:  (none)"_s);
     } catch (const dao::Error& e) {
         busy.reset();
         ReportFailedOpen(e, u"Error During File Open"_s, u"File loaded:  (error during file open)"_s);
     }
-    Populating = false;
-    HideWait();
-    forms::SetTag(mnuFileOpen, QString());
+    w_.Populating = false;
+    w_.HideWait();
+    forms::SetTag(w_.mnuFileOpen, QString());
     SetMenus();
 }
 
-QString Corvane::FileStatisticsText()
+QString DataFiles::FileStatisticsText()
 {
     // A table that cannot be read says so; a count of 0 would be a plain lie.
     const QString unreadable = u"(cannot be read)"_s;
     std::optional<dao::Database> db;
     try {
-        db = db_.IsOpen() ? db_ : dao::Database::Open(Book().DataFileName);
+        db = w_.Db().IsOpen() ? w_.Db() : dao::Database::Open(Book().DataFileName);
     } catch (const dao::Error& e) {
         TraceLogLine(u"* File statistics: Err "_s + QString::number(e.Number()) + u" opening "_s +
                      Book().DataFileName + u" *"_s);
@@ -667,27 +690,27 @@ QString Corvane::FileStatisticsText()
     if (Prefs.KeepBillHist)
         text += u"   Bill History:\t"_s + count(u"BILLHIST"_s) + u"\t\n"_s;
     text += QString(35, u'_') + u"\n\n"_s;
-    text += u"\u00b7  Bills last printed "_s + vseBillsPrtd[0]->text() + u" thru "_s + vseBillsPrtd[1]->text() +
+    text += u"\u00b7  Bills last printed "_s + w_.vseBillsPrtd[0]->text() + u" thru "_s + w_.vseBillsPrtd[1]->text() +
             u"  \u00b7"_s;
-    if (Session().CurrPostYr > 0)
+    if (w_.Session().CurrPostYr > 0)
         text += u'\n' + QString(35, u'_') + u"\n\nCurrent 'posting year' (for YTD fields) : "_s +
-                QString::number(Session().CurrPostYr);
+                QString::number(w_.Session().CurrPostYr);
     return text;
 }
 
-void Corvane::mnuUtilFileStat_Click()
+void DataFiles::mnuUtilFileStat_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuUtilFileStat_Click");
+    TraceGuard trace(w_, "!Sub mnuUtilFileStat_Click");
     if (Book().DataFileName.isEmpty()) {
         forms::Beep();
         return;
     }
-    frmFileStats stats(u"Statistics for "_s + Book().DataFileName, FileStatisticsText(), this);
+    frmFileStats stats(u"Statistics for "_s + Book().DataFileName, FileStatisticsText(), &w_);
     forms::ShowModal(stats);
-    activateWindow();
+    w_.activateWindow();
 }
 
-bool Corvane::AutoLoadLastFile()
+bool DataFiles::AutoLoadLastFile()
 {
     if (!Prefs.AutoLoad || App.RecentFiles[0].trimmed().isEmpty())
         return true;
@@ -699,14 +722,14 @@ bool Corvane::AutoLoadLastFile()
         forms::MsgBox(u"Unable to locate last file used:\n"_s + Book().DataFileName, forms::vbInformation,
                       u"File auto-load failed"_s);
         Book().DataFileName.clear();
-        SetStatusText(BannerLine());
+        w_.SetStatusText(Corvane::BannerLine());
         return false;
     }
     App.DataDir = FolderOf(Book().DataFileName);
     if (!ReadFileStats()) {
         Book().DataFileName.clear();
         App.DataDir = App.AppDir;
-        SetStatusText(BannerLine());
+        w_.SetStatusText(Corvane::BannerLine());
         return true;
     }
     try {

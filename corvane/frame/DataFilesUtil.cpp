@@ -10,6 +10,7 @@
 #include "corvane/dialogs/frmDBUtil.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Prefs.h"
 
@@ -27,38 +28,38 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 
-void Corvane::ConnectDBUtilHandlers()
+void DataFiles::ConnectDBUtilHandlers()
 {
-    forms::OnClick(mnuUtilDBUtilPack, this, &Corvane::mnuUtilDBUtilPack_Click);
-    forms::OnClick(mnuUtilDBUtilRepair, this, &Corvane::mnuUtilDBUtilRepair_Click);
-    forms::OnClick(mnuUtilBackup, this, &Corvane::mnuUtilBackup_Click);
+    forms::OnClick(w_.mnuUtilDBUtilPack, this, &DataFiles::mnuUtilDBUtilPack_Click);
+    forms::OnClick(w_.mnuUtilDBUtilRepair, this, &DataFiles::mnuUtilDBUtilRepair_Click);
+    forms::OnClick(w_.mnuUtilBackup, this, &DataFiles::mnuUtilBackup_Click);
 }
 
-void Corvane::mnuUtilDBUtilPack_Click()
+void DataFiles::mnuUtilDBUtilPack_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuUtilDBUtilPack_Click");
+    TraceGuard trace(w_, "!Sub mnuUtilDBUtilPack_Click");
     RunDBUtil(true);
 }
 
-void Corvane::mnuUtilDBUtilRepair_Click()
+void DataFiles::mnuUtilDBUtilRepair_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuUtilDBUtilRepair_Click");
+    TraceGuard trace(w_, "!Sub mnuUtilDBUtilRepair_Click");
     RunDBUtil(false);
 }
 
-bool Corvane::CloseForDBUtil(const QString& path)
+bool DataFiles::CloseForDBUtil(const QString& path)
 {
     const QString kept = Book().DataFileName;
     Book().DataFileName.clear();
-    for (QLabel* l : vseBillsPrtd)
+    for (QLabel* l : w_.vseBillsPrtd)
         l->clear();
-    forms::SetTag(mnuUtilDBUtil, u"WORKING"_s);
+    forms::SetTag(w_.mnuUtilDBUtil, u"WORKING"_s);
     mnuFileClose_Click();
     QApplication::processEvents();
-    const QString answer = forms::Tag(mnuUtilDBUtil);
+    const QString answer = forms::Tag(w_.mnuUtilDBUtil);
     if (answer == u"0"_s)
         return true;
-    forms::SetTag(mnuUtilDBUtil, QString());
+    forms::SetTag(w_.mnuUtilDBUtil, QString());
     if (answer == u"-99"_s) {
         // The user kept the unsaved entries: the file stays open and loaded.
         Book().DataFileName = kept;
@@ -77,19 +78,19 @@ bool Corvane::CloseForDBUtil(const QString& path)
     return false;
 }
 
-void Corvane::RunDBUtil(bool compact)
+void DataFiles::RunDBUtil(bool compact)
 {
     QString path;
     {
         // Compact shows the picker over the main window; Repair without owner.
-        frmDBUtil picker(compact ? this : nullptr);
+        frmDBUtil picker(compact ? &w_ : nullptr);
         picker.lblAction->setText(compact ? u"COMPACT"_s : u"REPAIR"_s);
         forms::ShowModal(picker);
-        raise();
+        w_.raise();
         path = forms::Tag(&picker);
     }
     if (path == u"CANCEL"_s || path.trimmed().isEmpty()) {
-        update();
+        w_.update();
         return;
     }
 
@@ -107,7 +108,7 @@ void Corvane::RunDBUtil(bool compact)
         QString report;
         {
             HoldIt::Guard unload;
-            ShowWait(verb + u" the data file:\n"_s + path + u"\n\nDO NOT INTERRUPT!"_s);
+            w_.ShowWait(verb + u" the data file:\n"_s + path + u"\n\nDO NOT INTERRUPT!"_s);
             forms::WaitCursor hourglass;
             if (compact) {
                 ok = PackDatabase(path);
@@ -139,13 +140,13 @@ void Corvane::RunDBUtil(bool compact)
             reopen = false;
         }
     }
-    forms::SetTag(mnuUtilDBUtil, QString());
+    forms::SetTag(w_.mnuUtilDBUtil, QString());
     if (reopen && !Book().DataFileName.isEmpty())
         ReopenAfterDBUtil();
     SetMenus();
 }
 
-void Corvane::ReopenAfterDBUtil()
+void DataFiles::ReopenAfterDBUtil()
 {
     forms::WaitCursor hourglass;
     Book().EditChanged = false;
@@ -177,9 +178,9 @@ void Corvane::ReopenAfterDBUtil()
     }
 }
 
-void Corvane::mnuUtilBackup_Click()
+void DataFiles::mnuUtilBackup_Click()
 {
-    TraceGuard trace(*this, "!Sub mnuUtilBackup_Click");
+    TraceGuard trace(w_, "!Sub mnuUtilBackup_Click");
     const QString program = App.AppDir + u"Vaultry"_s;
     if (!FileExists(program)) {
         forms::MsgBox(u"The Backup/Restore utility program - "_s + program + u" - was not found."_s, forms::vbCritical,
@@ -202,18 +203,18 @@ void Corvane::mnuUtilBackup_Click()
         forms::vbQuestion | forms::vbYesNo, u"Important notice..."_s);
     if (answer != forms::vbYes)
         return;
-    hide();
+    w_.hide();
     if (forms::ShellOpen(program)) {
         Book().EditChanged = false;
         // Nothing is left unsaved, so an add or edit without changes may not hold
         // the close up: Corvane would stay hidden beside the utility.
         Book().RecMode = RecModeView;
         App.AppClosing = true;
-        close();
+        w_.close();
         return;
     }
-    show();
-    setEnabled(true);
+    w_.show();
+    w_.setEnabled(true);
     forms::MsgBox(u"There was a problem starting the Backup/Restore utility program..."_s + u"\n\n"_s +
                       u"Please click the 'Backup - Restore Utility 5' icon in the Corvane Start menu group."_s,
                   forms::vbInformation, u"Error encountered..."_s);

@@ -6,6 +6,7 @@
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/TabPainter.h"
 #include "corvane/frame/CrvnBas.h"
+#include "corvane/frame/DataFiles.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Inifiles.h"
@@ -173,9 +174,9 @@ bool ReadFileStats()
         // Also when the file was open already: the window must not go on showing it.
         const auto closeBook = [w] {
             Book().DataFileName.clear();
-            w->CloseDatabase();
+            w->Files().CloseDatabase();
             w->pnlTbarCaption->setText(u"File loaded: (none)"_s);
-            w->ShowNoFile();
+            w->Files().ShowNoFile();
             SetMenus();
             return false;
         };
@@ -204,7 +205,7 @@ bool ReadFileStats()
         if (answer != forms::vbYes)
             return closeBook();
         // The repair needs the file to itself: the check beside the window lets go too.
-        w->CloseDatabase();
+        w->Files().CloseDatabase();
         int status = 0;
         if (!RepairDatabaseX(Book().DataFileName, status))
             return closeBook();
@@ -212,20 +213,20 @@ bool ReadFileStats()
         // repaired book is loaded again whole, or closed.
         reloadingAfterRepair = true;
         const auto reloaded = qScopeGuard([] { reloadingAfterRepair = false; });
-        w->ReopenAfterDBUtil();
+        w->Files().ReopenAfterDBUtil();
         return !Book().DataFileName.isEmpty();
     }
 }
 
 } // namespace CrvnBas
 
-void Corvane::ReadBaseRate(bool emptyRateIsZero)
+void DataFiles::ReadBaseRate(bool emptyRateIsZero)
 {
-    dcFltRate->SetDatabaseName(Book().DataFileName);
-    dcFltRate->SetRecordSource(u"Select * FROM FRIndex ORDER BY EffDate;"_s);
-    dcFltRate->SetEnabled(true);
-    dcFltRate->Refresh();
-    dao::Recordset& rs = dcFltRate->GetRecordset();
+    w_.dcFltRate->SetDatabaseName(Book().DataFileName);
+    w_.dcFltRate->SetRecordSource(u"Select * FROM FRIndex ORDER BY EffDate;"_s);
+    w_.dcFltRate->SetEnabled(true);
+    w_.dcFltRate->Refresh();
+    dao::Recordset& rs = w_.dcFltRate->GetRecordset();
     ClearBaseRate();
     if (rs.BOF() && rs.EOF_())
         return;
@@ -240,7 +241,7 @@ void Corvane::ReadBaseRate(bool emptyRateIsZero)
     }
 }
 
-void Corvane::OfferSampleSettings(const QString& fileName)
+void DataFiles::OfferSampleSettings(const QString& fileName)
 {
     if (fileName.toUpper() != u"SAMPLE.MDB"_s || (Prefs.FloatRateOn && Prefs.LateFeesOn))
         return;
@@ -289,27 +290,27 @@ void Corvane::OfferSampleSettings(const QString& fileName)
                   forms::vbInformation, u"Preferences updated!"_s);
 }
 
-bool Corvane::LoadDataFiles(bool progStart)
+bool DataFiles::LoadDataFiles(bool progStart)
 {
-    TraceGuard trace([this] { return objectName() + u"!Func LoadDataFiles : "_s + Book().DataFileName; });
+    TraceGuard trace([this] { return w_.objectName() + u"!Func LoadDataFiles : "_s + Book().DataFileName; });
     if (Book().DataFileName.trimmed().isEmpty()) {
-        pnlTbarCaption->setText(u"File loaded: (none)"_s);
+        w_.pnlTbarCaption->setText(u"File loaded: (none)"_s);
         return false;
     }
     if (!FileExists(Book().DataFileName)) {
         forms::MsgBox(u"Unable to locate the data file: "_s + Book().DataFileName +
                           u"\n\nUse the File | Open menu option to locate this file manually."_s,
                       forms::vbInformation, u"File not found..."_s);
-        pnlTbarCaption->setText(u"File loaded: (none)"_s);
+        w_.pnlTbarCaption->setText(u"File loaded: (none)"_s);
         return false;
     }
-    CheckBook();
-    forms::SetTag(mnuFileOpen, u"opening"_s);
+    w_.CheckBook();
+    forms::SetTag(w_.mnuFileOpen, u"opening"_s);
 
     Book().MainSortField = Prefs.SortPref == 1 ? u"AcctNum"_s : u"AcctName"_s;
     {
-        const QSignalBlocker block(List().cboSort);
-        List().cboSort->setCurrentIndex(Prefs.SortPref);
+        const QSignalBlocker block(w_.List().cboSort);
+        w_.List().cboSort->setCurrentIndex(Prefs.SortPref);
     }
     App.SortIndex = Prefs.SortPref;
 
@@ -320,34 +321,34 @@ bool Corvane::LoadDataFiles(bool progStart)
     bool openFailed = false;
     for (bool repaired = false;;) {
         try {
-            db_ = dao::Database::Open(Book().DataFileName);
+            w_.Db() = dao::Database::Open(Book().DataFileName);
             // Nothing is written before the book has passed its check.
-            db_.SetWriteGate([this] { bookWatch_->GuardWrites(); });
-            for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut})
-                dc->SetDatabase(db_);
+            w_.Db().SetWriteGate([this] { watch_.GuardWrites(); });
+            for (dao::DataControl* dc : {w_.dcCust, w_.dcContact, w_.dcTran, w_.dcBillInfo, w_.dcBillOut})
+                dc->SetDatabase(w_.Db());
             // The record writers save through these controls.
             MainData& data = MainWindowData();
-            data.db = &db_;
-            data.dcCust = dcCust;
-            data.dcContact = dcContact;
-            data.dcTran = dcTran;
-            data.dcBillInfo = dcBillInfo;
-            data.dcBillOut = dcBillOut;
-            data.dcDates = dcDates;
-            dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
-            dcCust->SetEnabled(true);
-            dcCust->Refresh();
+            data.db = &w_.Db();
+            data.dcCust = w_.dcCust;
+            data.dcContact = w_.dcContact;
+            data.dcTran = w_.dcTran;
+            data.dcBillInfo = w_.dcBillInfo;
+            data.dcBillOut = w_.dcBillOut;
+            data.dcDates = w_.dcDates;
+            w_.dcCust->SetRecordSource(u"Select * FROM LNCUST ORDER BY "_s + Book().MainSortField + u";"_s);
+            w_.dcCust->SetEnabled(true);
+            w_.dcCust->Refresh();
             // The record count comes from the engine; no walk to the last row.
-            columns = dcCust->GetRecordset().FieldCount();
+            columns = w_.dcCust->GetRecordset().FieldCount();
         } catch (const dao::Error& e) {
             const QString path = Book().DataFileName;
             TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" opening file: "_s + path + u" *"_s);
             // A database without the account table: some other file.
             if (e.Number() == dao::errNoSuchObject)
                 break;
-            dcCust->Close();
-            dcCust->SetRecordSource(QString());
-            dcCust->SetCaption(u"(n/a)"_s);
+            w_.dcCust->Close();
+            w_.dcCust->SetRecordSource(QString());
+            w_.dcCust->SetCaption(u"(n/a)"_s);
             if (e.IsDamaged() && !repaired) {
                 const int answer = forms::MsgBox(OpenFailureText(path, e) +
                                                      u"\n\nDo you want me to try to repair the file?"_s,
@@ -367,103 +368,101 @@ bool Corvane::LoadDataFiles(bool progStart)
         }
         break;
     }
-    if (openFailed) {
+    // A file refused before anything was read from it leaves no file open.
+    const auto refused = [this] {
         AbandonLoad();
-        pnlTbarCaption->setText(u"File loaded: (none)"_s);
-        forms::SetTag(mnuFileOpen, QString());
+        w_.pnlTbarCaption->setText(u"File loaded: (none)"_s);
+        forms::SetTag(w_.mnuFileOpen, QString());
         ReadFileStats();
         SetMenus();
         return false;
-    }
+    };
+    if (openFailed)
+        return refused();
 
     if (columns != 31) {
-        dcCust->Close();
-        dcCust->SetRecordSource(QString());
-        dcCust->SetCaption(u"(n/a)"_s);
+        w_.dcCust->Close();
+        w_.dcCust->SetRecordSource(QString());
+        w_.dcCust->SetCaption(u"(n/a)"_s);
         forms::MsgBox(u"The file being opened does not appear to be a valid Corvane v5 data file. (It does not contain the "
                       u"required number of fields in the 'master' Account table.)\n\nIf you're sure that this file "
                       u"is/was a version 5 file you can try running the Corvane Database Utilities program or, if that "
                       u"fails to repair the file, restore the last v5 backup of this file."_s,
                       forms::vbExclamation, u"File load error..."_s);
-        AbandonLoad();
-        pnlTbarCaption->setText(u"File loaded: (none)"_s);
-        forms::SetTag(mnuFileOpen, QString());
-        ReadFileStats();
-        SetMenus();
-        return false;
+        return refused();
     }
 
     bool result = false;
     bool hasAccounts = false;
     try {
-        dao::Recordset& cust = dcCust->GetRecordset();
+        dao::Recordset& cust = w_.dcCust->GetRecordset();
         hasAccounts = !(cust.BOF() && cust.EOF_());
         if (hasAccounts) {
-            Session().CurAcctNum = cust.Value(0).toString().trimmed();
-            Session().CurAcctName = cust.Value(1).toString();
+            w_.Session().CurAcctNum = cust.Value(0).toString().trimmed();
+            w_.Session().CurAcctName = cust.Value(1).toString();
             // The count of a large list is taken once the first screen is up.
-            dcCust->SetPositionCaption();
+            w_.dcCust->SetPositionCaption();
         } else {
-            Session().CurAcctNum = kNone;
-            Session().CurAcctName = kNone;
-            dcCust->SetCaption(u"(file is empty)"_s);
+            w_.Session().CurAcctNum = kNone;
+            w_.Session().CurAcctName = kNone;
+            w_.dcCust->SetCaption(u"(file is empty)"_s);
         }
-        if (!hasAccounts && !progStart && forms::Tag(mnuFileOpen) == u"opening"_s) {
+        if (!hasAccounts && !progStart && forms::Tag(w_.mnuFileOpen) == u"opening"_s) {
             // What the wait box asked for is done: it does not stay behind the message.
-            HideWait();
+            w_.HideWait();
             forms::MsgBox(u"The current file is empty...\n\nClick the 'New' button to add a customer Account to your "
                           u"file \nor select the 'File | Close file' menu option to close this file."_s,
                           forms::vbInformation, u"No records in file"_s);
-            cmdNewCan[0]->setFocus();
+            w_.cmdNewCan[0]->setFocus();
         }
 
         if (hasAccounts) {
             try {
                 // One value read plainly: no recordset over the table for it.
-                const auto stats = db_.ReadRows(u"SELECT CurrYear FROM STATS"_s);
-                Session().CurrPostYr = stats.empty() ? 0 : PostingYear(stats.front().value(0));
+                const auto stats = w_.Db().ReadRows(u"SELECT CurrYear FROM STATS"_s);
+                w_.Session().CurrPostYr = stats.empty() ? 0 : PostingYear(stats.front().value(0));
             } catch (const dao::Error& e) {
                 // The statistics read has already set the year.
                 TraceLogLine(u"* STATS: Err "_s + QString::number(e.Number()) + u" reading the posting year *"_s);
             }
         } else {
-            Session().CurrPostYr = 0;
+            w_.Session().CurrPostYr = 0;
         }
 
-        dbgListing->show();
-        List().dbgListingModel->Attach(dbgListing);
-        vsIndexTab1->setEnabled(true);
+        w_.List().dbgListing->show();
+        w_.List().dbgListingModel->Attach(w_.List().dbgListing);
+        w_.vsIndexTab1->setEnabled(true);
 
         // The account's contact row itself is read by the account's tab, and
         // the contact list opened by the save that writes through it; a book
         // without the table is refused here, from the schema the open read.
-        if (!db_.HasTable(u"CONTACT"_s))
+        if (!w_.Db().HasTable(u"CONTACT"_s))
             throw dao::Error::Of(dao::errNoSuchObject, u"CONTACT"_s);
-        dcContact->SetRecordSource(u"Select * FROM CONTACT ORDER BY AcctNum;"_s);
-        dcContact->SetEnabled(true);
+        w_.dcContact->SetRecordSource(u"Select * FROM CONTACT ORDER BY AcctNum;"_s);
+        w_.dcContact->SetEnabled(true);
 
         // The load paints the tabs itself, once the account is in the session.
-        const TabPainter::Loading loading(Painter());
-        AccountTab().PopCust(hasAccounts ? 1 : 0);
+        const TabPainter::Loading loading(w_.Painter());
+        w_.AccountTab().PopCust(hasAccounts ? 1 : 0);
         if (!hasAccounts)
-            Session().ForgetAccount();
-        List().PopSrchVals(0);
+            w_.Session().ForgetAccount();
+        w_.List().PopSrchVals(0);
 
         // The transaction and bills lists are pointed at the account, and the
         // billing list placed on its row, when their tabs are shown.
-        dcTran->SetEnabled(true);
-        dcBillOut->SetEnabled(true);
+        w_.dcTran->SetEnabled(true);
+        w_.dcBillOut->SetEnabled(true);
 
-        mnuRept->setTitle(u"&Reports/Bills"_s);
+        w_.mnuRept->setTitle(u"&Reports/Bills"_s);
 
         // The billing list is bound when its tab is shown or code needs it.
-        dcBillInfo->SetEnabled(true);
-        Painter().AccountLoaded();
+        w_.dcBillInfo->SetEnabled(true);
+        w_.Painter().AccountLoaded();
 
-        pnlTbarCaption->setText(u"File loaded:  "_s + Book().DataFileName);
-        dbgListing->show();
-        vsIndexTab1->setEnabled(true);
-        pnlSortSrch->setEnabled(true);
+        w_.pnlTbarCaption->setText(u"File loaded:  "_s + Book().DataFileName);
+        w_.List().dbgListing->show();
+        w_.vsIndexTab1->setEnabled(true);
+        w_.pnlSortSrch->setEnabled(true);
         result = true;
 
         if (!hasAccounts)
@@ -473,7 +472,7 @@ bool Corvane::LoadDataFiles(bool progStart)
         // command that called it reports it in its own words. Only the
         // start-up load of an empty file reports it here.
         if (!progStart || hasAccounts) {
-            forms::SetTag(mnuFileOpen, QString());
+            forms::SetTag(w_.mnuFileOpen, QString());
             throw;
         }
         TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" loading file: "_s + Book().DataFileName + u" *"_s);
@@ -481,77 +480,77 @@ bool Corvane::LoadDataFiles(bool progStart)
                           QString::number(e.Number()) + u" - "_s + e.Description() +
                           u"\n\nPlease investigate and try again."_s,
                       forms::vbExclamation, u"File error..."_s);
-        vsIndexTab1->setCurrentIndex(0);
-        pnlTbarCaption->setText(u"File loaded:  (error during file open)"_s);
-        dcCust->SetCaption(u"(n/a)"_s);
+        w_.vsIndexTab1->setCurrentIndex(0);
+        w_.pnlTbarCaption->setText(u"File loaded:  (error during file open)"_s);
+        w_.dcCust->SetCaption(u"(n/a)"_s);
         AbandonLoad();
         ReadFileStats();
         SetMenus();
         result = false;
     }
-    forms::SetTag(mnuFileOpen, QString());
+    forms::SetTag(w_.mnuFileOpen, QString());
     return result;
 }
 
-void Corvane::ShowEmptyFile()
+void DataFiles::ShowEmptyFile()
 {
     for (int tab = 2; tab <= 5; ++tab)
-        vsIndexTab1->setTabEnabled(tab, false);
-    cmdEditSave[0]->setEnabled(false);
-    dcCust->SetCaption(u"(file is empty)"_s);
-    AccountTab().ShowEmptyPayoff();
+        w_.vsIndexTab1->setTabEnabled(tab, false);
+    w_.cmdEditSave[0]->setEnabled(false);
+    w_.dcCust->SetCaption(u"(file is empty)"_s);
+    w_.AccountTab().ShowEmptyPayoff();
 }
 
-bool Corvane::Chk4Records()
+bool DataFiles::Chk4Records()
 {
-    TraceGuard trace(*this, "!Func Chk4Records");
+    TraceGuard trace(w_, "!Func Chk4Records");
     if (Book().DataFileName.isEmpty())
         return false;
-    const dao::Recordset& cust = dcCust->GetRecordset();
+    const dao::Recordset& cust = w_.dcCust->GetRecordset();
     if (cust.IsOpen() && cust.CountUpTo(1) > 0) {
         for (int tab : {0, 1, 2, 4})
-            vsIndexTab1->setTabEnabled(tab, true);
-        vsIndexTab1->setTabEnabled(3, Session().LinkCount() > 0);
-        cmdEditSave[0]->setEnabled(true);
+            w_.vsIndexTab1->setTabEnabled(tab, true);
+        w_.vsIndexTab1->setTabEnabled(3, w_.Session().LinkCount() > 0);
+        w_.cmdEditSave[0]->setEnabled(true);
         return true;
     }
     ShowEmptyFile();
-    if (Populating && forms::Tag(mnuFileOpen) != u"opening"_s) {
-        update();
+    if (w_.Populating && forms::Tag(w_.mnuFileOpen) != u"opening"_s) {
+        w_.update();
     } else {
-        HideWait();
+        w_.HideWait();
         forms::MsgBox(u"The current file is empty...\n\nClick the 'New' button to add a customer Account to your file "
                       u"\nor select the 'File | Close file' menu option to close this file."_s,
                       forms::vbInformation, u"No records in file"_s);
-        cmdNewCan[0]->setFocus();
+        w_.cmdNewCan[0]->setFocus();
     }
     return false;
 }
 
-void Corvane::AbandonLoad()
+void DataFiles::AbandonLoad()
 {
-    Session().CurAcctNum = kNone;
-    Session().CurAcctName = kNone;
-    Session().ForgetAccount();
+    w_.Session().CurAcctNum = kNone;
+    w_.Session().CurAcctName = kNone;
+    w_.Session().ForgetAccount();
     Book().DataFileName.clear();
     CloseDatabase();
     ShowNoFile();
 }
 
-void Corvane::CloseDatabase()
+void DataFiles::CloseDatabase()
 {
-    for (dao::DataControl* dc : {dcCust, dcContact, dcTran, dcBillInfo, dcBillOut, dcFltRate, dcDates}) {
+    for (dao::DataControl* dc :
+         {w_.dcCust, w_.dcContact, w_.dcTran, w_.dcBillInfo, w_.dcBillOut, w_.dcFltRate, w_.dcDates}) {
         dc->Close();
         dc->SetRecordSource(QString());
     }
-    if (db_.IsOpen())
-        db_.Close();
-    db_ = dao::Database();
+    if (w_.Db().IsOpen())
+        w_.Db().Close();
+    w_.Db() = dao::Database();
     // A check still running has no book left to refuse.
-    bookWatch_->Forget();
+    watch_.Forget();
     // Nothing of the closed file stays in sight.
-    Painter().TranGridCaption.clear();
-    if (tranTabs_ != nullptr)
-        TranTabs().dbgTranCaption->clear();
+    w_.Painter().TranGridCaption.clear();
+    w_.TranTabs().dbgTranCaption->clear();
     MainWindowData() = MainData{};
 }
