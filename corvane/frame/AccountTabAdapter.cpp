@@ -148,8 +148,3 @@ void Corvane::BuildAccountTabs()
 
     ConnectAccountHandlers();
 }
-
-void Corvane::ConnectLifecycleHandlers()
-{
-    forms::Events(AccountTab().cmdWizard)->OnClick([this] { cmdWizard_Click(); });
-}

@@ -1,20 +1,17 @@
 #pragma once
 // The main window: the one window in which the user works with a data file.
-// Its frame (menus, toolbar, search panel, account list, tab strip, status
-// line) is built here; each subsystem defines its own members in its folder.
+// It builds the frame (menus, toolbar, search panel, tab strip, status line)
+// and owns the book, the session, the tabs and its parts, which it hands out.
 
 #include "corvane/accounts/AccountList.h"
 #include "corvane/accounts/AccountTabHost.h"
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/billing/BillInfoTab.h"
-#include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillsOutTab.h"
 #include "corvane/frame/MainMenus.h"
 #include "corvane/frame/RecordModes.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/session/AccountSession.h"
-#include "corvane/transactions/BillPayment.h"
-#include "corvane/transactions/Renewal.h"
 #include "corvane/transactions/TranTabs.h"
 #include "platform/dao/Database.h"
 
@@ -24,60 +21,39 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <optional>
+#include <vector>
 
-class QAbstractItemModel;
-class QDate;
-class QAction;
-class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QMenu;
 class QTabWidget;
-class QTableView;
 class QToolButton;
 class styledButton;
-class ReportsAdapter;
+class BillRunAdapter;
 class BookCheck;
 class BookWatch;
 class DataFiles;
-
+class ReportsAdapter;
+class TabPainter;
 namespace print {
 class PrinterSelection;
-}
-
-namespace session {
-struct PaymentEntry;
-}
-namespace engine {
-struct LinkSave;
 }
 namespace reports {
 class ReportsMenu;
 }
-
 namespace dao {
 class DataControl;
-class GridModel;
 }
-
 namespace accounts {
 class ListHost;
 }
-
 namespace transactions {
 class TranTabHost;
 }
-
 namespace billing {
-class TabHost;
 class BillRuns;
+class TabHost;
 }
-class BillRunAdapter;
-class TabPainter;
 
 class Corvane : public QMainWindow,
                 public accounts::EntryFlags,
@@ -108,10 +84,8 @@ public:
     QLabel* lblPnum = nullptr;
     QLabel* lblStyle = nullptr;
 
-    // ---- Sort and search panel (the account list's search row stands in it) ----------
+    // ---- Search panel (the account list's search row stands in it), list and tabs ----
     QFrame* pnlSortSrch = nullptr;
-
-    // ---- Account list and tabs ----------------------------------------------------
     QWidget* vseMainForm = nullptr;
     QFrame* vsListLeft = nullptr;
     QLabel* vsListLeftCaption = nullptr; // the no-file hint behind the list
@@ -167,78 +141,50 @@ public:
     // What changed preferences bring about once the dialog is gone.
     void PrefsClosed(bool floatRateWas);
 
-    // ---- Data files -------------------------------------------------------------
-    // The commands on the book's file and the load (frame/DataFiles.h).
-    DataFiles& Files() { return *files_; }
-    // The full check of the open book (frame/BookWatch.h): started, waited
-    // for and how it stands.
+    // ---- The book and the parts of the window ------------------------------------------
+    // The open data file, shared by the data controls, and the account session
+    // the window owns beside the book.
+    dao::Database& Db() { return db_; }
+    session::AccountSession& Session() { return session_; }
+    const session::AccountSession& Session() const { return session_; }
+    // The full check of the open book (frame/BookWatch.h): started, waited for
+    // and how it stands.
     void CheckBook();
     bool AwaitBookCheck();
     const BookCheck& OpenBookCheck() const;
-    // The open data file, shared by the data controls.
-    dao::Database& Db() { return db_; }
-    // The account session of the open book.
-    session::AccountSession& Session() { return session_; }
-    const session::AccountSession& Session() const { return session_; }
-
-    // ---- The tabs painted from the session when shown (frame/TabPainter.h) ----------
-    TabPainter& Painter() { return *painter_; }
-
-    // ---- Record modes: New/Cancel and Edit/Save of every tab, the saves and the
-    // Edit menu's account items (frame/RecordModes.h) ----------------------------------
+    // The commands on the book's file and the load (frame/DataFiles.h).
+    DataFiles& Files() { return *files_; }
+    // New/Cancel and Edit/Save of every tab, the saves and the Edit menu's
+    // account items (frame/RecordModes.h).
     RecordModes& Modes() { return modes_; }
-
-    // ---- Accounts: the account-selected sequence (the account list's Reposition) ----
-    void dcCust_Reposition();
-    // The wizard button: runs the New Account Wizard (frame/AccountWizard.cpp).
-    void cmdWizard_Click();
-    // The wizard button connected (frame/AccountTabAdapter.cpp).
-    void ConnectLifecycleHandlers();
-    // ---- Billing: due dates, the two billing tabs, clean-ups (corvane/billing/) -------
-    // Both billing tabs and their host (frame/BillingTabAdapter.cpp).
-    void BuildBillingTabs();
-    // The account reloaded through the list's reposition ("REPOP").
-    void ReloadAccountShown();
-    // The "Billing Info" tab (billing/BillInfoTab.h).
-    billing::BillInfoTab& BillInfo() { return *billInfo_; }
-    const billing::BillInfoTab& BillInfo() const { return *billInfo_; }
-    // The "Bills Outstanding" tab (billing/BillsOutTab.h), made with its host
-    // (frame/BillingTabAdapter.cpp).
-    billing::BillsOutTab& BillsOut() { return *billsOut_; }
-    const billing::BillsOutTab& BillsOut() const { return *billsOut_; }
-
-    // ---- Transactions -------------------------------------------------------------
-    // The "Transactions List" and "Transaction Detail" tabs
-    // (transactions/TranTabs.h), made with their host (frame/TranTabAdapter.cpp).
-    void BuildTranTabs();
-    transactions::TranTabs& TranTabs() { return *tranTabs_; }
-    const transactions::TranTabs& TranTabs() const { return *tranTabs_; }
-
-    // ---- Accounts: the account tabs (accounts/AccountTabs.h), made with their
-    // host (frame/AccountTabAdapter.cpp) --------------------------------------------------
-    accounts::AccountTabs& AccountTab() { return *account_; }
-    const accounts::AccountTabs& AccountTab() const { return *account_; }
-
-    // ---- End of period, posting year and floating rates: runs of
-    // corvane/transactions started through frame/RunAdapters.h -----------------------
-    template <class Host>
-    friend class AccountRunAdapter;
-    // ---- Bill runs, late fees and billing clean-ups (billing/BillRuns.h, frame/BillRunAdapter.cpp) ----
-    // The runs of the Print bills menu, of Edit > Calculate/assess Late Fees
-    // and of Tools > Delete Billing records over the open book; the menus
-    // are connected to them.
-    billing::BillRuns& BillRuns();
-
-private:
-    friend class BillRunAdapter;
-    friend class AccountTabAdapter;
-    std::unique_ptr<BillRunAdapter> billRuns_;
-
-public:
-    // ---- The account list with its search row (accounts/AccountList.h), made with
-    // its host (frame/AccountListAdapter.cpp) ----
+    // The tabs painted from the session when shown (frame/TabPainter.h).
+    TabPainter& Painter() { return *painter_; }
+    // The tabs, each over its host (frame/*Adapter.cpp): the account list with
+    // its search row, the Account Info and Status tabs, the Transactions List
+    // and Detail tabs, the "Billing Info" and "Bills Outstanding" tabs.
     accounts::AccountList& List() { return *list_; }
     const accounts::AccountList& List() const { return *list_; }
+    accounts::AccountTabs& AccountTab() { return *account_; }
+    const accounts::AccountTabs& AccountTab() const { return *account_; }
+    transactions::TranTabs& TranTabs() { return *tranTabs_; }
+    const transactions::TranTabs& TranTabs() const { return *tranTabs_; }
+    billing::BillInfoTab& BillInfo() { return *billInfo_; }
+    const billing::BillInfoTab& BillInfo() const { return *billInfo_; }
+    billing::BillsOutTab& BillsOut() { return *billsOut_; }
+    const billing::BillsOutTab& BillsOut() const { return *billsOut_; }
+    // The runs of the Print bills menu, of Edit > Calculate/assess Late Fees and
+    // of Tools > Delete Billing records (billing/BillRuns.h).
+    billing::BillRuns& BillRuns();
+    // The Reports menu and its producers (reports/ReportsMenu.h); the end of
+    // period, the bill run and the end of year run their reports through it.
+    reports::ReportsMenu& Reports();
+
+    // The account-selected sequence (the account list's Reposition), and the
+    // account reloaded through it ("REPOP").
+    void dcCust_Reposition();
+    void ReloadAccountShown();
+    // The wizard button: runs the New Account Wizard (frame/AccountWizard.cpp).
+    void cmdWizard_Click();
 
     // ---- Frame (menus, keys, tabs) -------------------------------------------------
     void ResetToolTips();
@@ -270,10 +216,6 @@ public:
     static constexpr int vbFormControlMenu = 0;
     static constexpr int vbAppWindows = 2;
 
-    // The Reports menu and its producers (reports/ReportsMenu.h); the end of
-    // period, the bill run and the end of year run their reports through it.
-    reports::ReportsMenu& Reports();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -289,6 +231,8 @@ private:
     void BuildStatusLine(QWidget* parent);
     void BuildDataControls();
     void BuildAccountTabs();
+    void BuildTranTabs();
+    void BuildBillingTabs();
     void ConnectAccountHandlers();
     void RebindTranList();
     void ConnectFrameHandlers();
@@ -336,6 +280,11 @@ private:
     billing::TabHost* billingHost_ = nullptr;
     // The transaction tabs and what they ask of this window.
     friend class TranTabAdapter;
+    friend class AccountTabAdapter;
+    template <class Host>
+    friend class AccountRunAdapter;
+    friend class BillRunAdapter;
+    std::unique_ptr<BillRunAdapter> billRuns_;
     transactions::TranTabs* tranTabs_ = nullptr;
     transactions::TranTabHost* tranHost_ = nullptr;
     std::unique_ptr<ReportsAdapter> reports_;

@@ -42,13 +42,14 @@ bool Opening(const Corvane& w)
 
 } // namespace
 
-// The record modes' handlers, then the account-selected sequence on every
-// move of the account list.
+// The record modes' handlers, the account-selected sequence on every move of
+// the account list, and the wizard button.
 void Corvane::ConnectAccountHandlers()
 {
     Modes().ConnectAccountHandlers();
-    connect(dcCust, &dao::DataControl::Reposition, this, forms::Guarded(u"dcCust_Reposition"_s, [this] { dcCust_Reposition(); }));
-    ConnectLifecycleHandlers();
+    connect(dcCust, &dao::DataControl::Reposition, this,
+            forms::Guarded(u"dcCust_Reposition"_s, [this] { dcCust_Reposition(); }));
+    forms::Events(AccountTab().cmdWizard)->OnClick([this] { cmdWizard_Click(); });
 }
 
 void Corvane::dcCust_Reposition()
