@@ -8,13 +8,13 @@
 #include "corvane/dialogs/NamedControls.h"
 #include "corvane/billing/WizBillGrid.h"
 #include "corvane/engine/LateFeeRule.h"
-#include "corvane/engine/WriteService.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/frame/DataFiles.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
+#include "corvane/session/BillingController.h"
 #include "corvane/settings/Prefs.h"
 
 #include "controls/button/styledButton.h"
@@ -92,9 +92,9 @@ public:
     int Finish()
     {
         const QString acct = w_.Session().CurAcctNum.trimmed();
-        engine::BillingName name{acct, CustRec.Working()[col::LNCUST::AcctName].toString(),
-                                 w_.Session().CurrPostYr, rt::Today()};
-        const engine::WriteOutcome out = engine::NameBilling(w_.Db(), name);
+        const engine::WriteOutcome out = session::BillingController(w_.Session(), w_.Db())
+                                             .NameBilling(acct, CustRec.Working()[col::LNCUST::AcctName].toString(),
+                                                          rt::Today());
         if (!out.written)
             return Undo(out.error, out.description);
         try {

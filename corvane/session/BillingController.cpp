@@ -281,6 +281,12 @@ engine::WriteOutcome BillingController::DeleteBilling(const QDate& today,
     return out;
 }
 
+engine::WriteOutcome BillingController::NameBilling(const QString& acctNum, const QString& acctName,
+                                                   const QDate& today)
+{
+    return engine::NameBilling(db_, {acctNum, acctName, session_.CurrPostYr, today});
+}
+
 PaymentCalcStart BillingController::CalcStart(const std::optional<CrvnBas::Account>& typed)
 {
     const std::optional<CrvnBas::Account>& account = typed ? typed : session_.ReadAccountAgain(db_);

@@ -176,6 +176,12 @@ public:
     engine::WriteOutcome DeleteBilling(const QDate& today,
                                        const std::function<void(int deleted, int total)>& progress = {});
 
+    // Writes account `acctNum`'s name `acctName` into its billing row through
+    // the write service (NameBilling), in the caller's transaction, the tables
+    // stamped with `today`. The caller hands the outcome to the session once
+    // its transaction is committed.
+    engine::WriteOutcome NameBilling(const QString& acctNum, const QString& acctName, const QDate& today);
+
     // The payment calculator's figures, from the current account as the file
     // holds it (`typed` for an account not yet in the file). Throws dao::Error.
     PaymentCalcStart CalcStart(const std::optional<CrvnBas::Account>& typed = std::nullopt);
