@@ -17,6 +17,7 @@
 #include "platform/dao/Database.h"
 #include "platform/runtime/Runtime.h"
 #include "support/ModalScript.h"
+#include "support/FirstValue.h"
 #include "support/TempDir.h"
 
 #include <QAbstractItemModel>
@@ -158,13 +159,7 @@ protected:
         if (db_.IsOpen())
             db_.Close();
     }
-    double Stored(const QString& sql)
-    {
-        dao::Recordset rs = db_.OpenRecordset(sql);
-        const double v = rs.EOF_() ? -1 : rs.Value(0).toDouble();
-        rs.Close();
-        return v;
-    }
+    double Stored(const QString& sql) { return testing_support::FirstValue(db_, sql); }
 
     rt::ClockOverride clock_{QDate(2026, 3, 16)};
     testing_support::TempDir dir_;
