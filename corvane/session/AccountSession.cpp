@@ -1,6 +1,7 @@
 #include "corvane/session/AccountSession.h"
 
 #include "corvane/engine/WriteService.h"
+#include "corvane/records/RecordBuffers.h"
 #include "corvane/records/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -147,10 +148,7 @@ void AccountSession::TakeWrite(dao::Database& db, const QString& acctNum, const 
             billing = out.billing;
     }
 
-    const auto sameNumber = [](const QString& a, const QString& b) {
-        return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-    };
-    if (!heldAccount || !account || !sameNumber(heldAccount->acctNum, account->acctNum))
+    if (!heldAccount || !account || !CrvnBas::SameAcctNum(heldAccount->acctNum, account->acctNum))
         return Announce(Changes::All());
     Changes changed;
     if (*heldAccount != *account)
