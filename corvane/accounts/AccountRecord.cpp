@@ -418,7 +418,7 @@ void AccountTabs::SaveCust(int action, int& errNo)
     }
     int writerAction = action;
     int error = 0;
-    if (!SaveCustRec(writerAction, true, error)) {
+    if (!SaveCustRec(CustRec, ContactRec, writerAction, true, error)) {
         tx.reset();
         errNo = error;
         return;

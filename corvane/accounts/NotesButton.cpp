@@ -62,6 +62,6 @@ void accounts::AccountTabs::cmdAcctNotes_Click(int)
     Book().RecMode = CrvnBas::RecModeEdit;
     int action = CrvnBas::saveAccountOnly;
     int err = 0;
-    CrvnBas::SaveCustRec(action, true, err);
+    CrvnBas::SaveCustRec(CrvnBas::CustRec, CrvnBas::ContactRec, action, true, err);
     Book().RecMode = mode;
 }

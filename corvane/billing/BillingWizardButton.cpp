@@ -195,7 +195,7 @@ int BillInfoTab::WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, bool c
         ContactRec.Working()[col::CONTACT::AcctNum] = NormalAcctNum(session_.CurAcctNum);
         int contactAction = saveContactOnly;
         int error = 0;
-        if (SaveCustRec(contactAction, false, error)) {
+        if (SaveCustRec(CustRec, ContactRec, contactAction, false, error)) {
             ContactRec.CopyWorkingToSaved();
         } else {
             result = error != 0 ? error : -1;

@@ -14,13 +14,12 @@ void RecordBuffer::Size()
     saved_.fill(QVariant(), count_);
 }
 
-RecordBuffer CustRec("LNCUST", col::LNCUST::Count);
-RecordBuffer ContactRec("CONTACT", col::CONTACT::Count);
-RecordBuffer TranRec("LNTRAN", col::LNTRAN::Count);
-RecordBuffer BInfRec("BILLING", col::BILLING::Count);
-RecordBuffer BOutRec("BILLSOUT", col::BILLSOUT::Count);
-RecordBuffer NoteRec("Notes", col::Notes::Count);
-RecordBuffer BillHistRec("BILLHIST", col::BILLHIST::Count);
+CustDraft CustRec;
+ContactDraft ContactRec;
+LinkDraft TranRec;
+BillingDraft BInfRec;
+BillDraft BOutRec;
+NoteDraft NoteRec;
 
 bool SameAcctNum(const QVariant& a, const QVariant& b)
 {

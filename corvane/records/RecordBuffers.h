@@ -171,14 +171,48 @@ private:
     QVariantList saved_;
 };
 
+// A tab's draft of one record of the session: the row the tab edits and the
+// row as it was read or last saved. Each table has its own draft type, so a
+// writer takes the draft of its table and no other; a draft belongs to the
+// tab or window that edits it.
+template <int Columns> class DraftOf : public RecordBuffer
+{
+public:
+    explicit DraftOf(const char* table) : RecordBuffer(table, Columns) {}
+};
+
+struct CustDraft : DraftOf<col::LNCUST::Count>
+{
+    CustDraft() : DraftOf("LNCUST") {}
+};
+struct ContactDraft : DraftOf<col::CONTACT::Count>
+{
+    ContactDraft() : DraftOf("CONTACT") {}
+};
+struct LinkDraft : DraftOf<col::LNTRAN::Count>
+{
+    LinkDraft() : DraftOf("LNTRAN") {}
+};
+struct BillingDraft : DraftOf<col::BILLING::Count>
+{
+    BillingDraft() : DraftOf("BILLING") {}
+};
+struct BillDraft : DraftOf<col::BILLSOUT::Count>
+{
+    BillDraft() : DraftOf("BILLSOUT") {}
+};
+struct NoteDraft : DraftOf<col::Notes::Count>
+{
+    NoteDraft() : DraftOf("Notes") {}
+};
+
 // The program's buffers, one per record kind.
-extern RecordBuffer CustRec;     // LNCUST
-extern RecordBuffer ContactRec;  // CONTACT
-extern RecordBuffer TranRec;     // LNTRAN
-extern RecordBuffer BInfRec;     // BILLING
-extern RecordBuffer BOutRec;     // BILLSOUT
-extern RecordBuffer NoteRec;     // Notes
-extern RecordBuffer BillHistRec; // BILLHIST or BILLPRTD
+extern CustDraft CustRec;       // LNCUST
+extern ContactDraft ContactRec; // CONTACT
+extern LinkDraft TranRec;       // LNTRAN
+extern BillingDraft BInfRec;    // BILLING
+extern BillDraft BOutRec;       // BILLSOUT
+extern NoteDraft NoteRec;       // Notes
 
 // Two account numbers are the same account when they match trimmed and
 // without regard to case (older rows hold them padded with blanks).

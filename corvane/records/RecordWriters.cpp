@@ -95,7 +95,8 @@ void PutFields(Recordset& rs, const QVariantList& values, int acctNumCol, bool (
 
 // Starts a new row (`add`) or the edit of the current row, fills it with
 // `values` and saves it. A failed row is dropped, never left pending.
-void WriteValues(Recordset& rs, bool add, const QVariantList& values, int acctNumCol, bool (*skip)(int) = nullptr)
+void WriteValues(Recordset& rs, bool add, const QVariantList& values, int acctNumCol,
+                 bool (*skip)(int) = nullptr)
 {
     try {
         if (add)
@@ -119,12 +120,12 @@ void WriteRow(Recordset& rs, bool add, const RecordBuffer& buf, int acctNumCol, 
     WriteValues(rs, add, values, acctNumCol, skip);
 }
 
-// CustRec's columns other than the account's money: the money is the
-// engine's write service's (a new row takes the table's defaults until it
-// writes the opening values).
-void WriteAccountRow(Recordset& rs, bool add)
+// The account's columns other than its money: the money is the engine's
+// write service's (a new row takes the table's defaults until it writes the
+// opening values).
+void WriteAccountRow(Recordset& rs, bool add, const CustDraft& cust)
 {
-    WriteRow(rs, add, CustRec, col::LNCUST::AcctNum, &IsAccountMoneyColumn);
+    WriteRow(rs, add, cust, col::LNCUST::AcctNum, &IsAccountMoneyColumn);
 }
 
 // Hands the scratch control back only when something holds it: a run stamps
@@ -233,13 +234,14 @@ bool HasCurrent(const Recordset& rs)
 struct ContactStep
 {
     QString acct; // the account's number, trimmed
+    ContactDraft& contact;
     int action = saveAdd;
     bool accountIsNew = false; // the account row was added by this save
-    bool keptStored = false; // a new account's typed entries gave way to a contact row already there
+    bool keptStored = false;   // a new account's typed entries gave way to a contact row already there
 };
 
 // The contact step: decides whether the account's CONTACT row is added or
-// rewritten, then writes ContactRec's working copy into it. Throws the
+// rewritten, then writes the contact draft's working copy into it. Throws the
 // engine's error.
 void SaveContact(ContactStep& step)
 {
@@ -248,7 +250,7 @@ void SaveContact(ContactStep& step)
     if (!dc.GetRecordset().IsOpen() && !dc.RecordSource().isEmpty())
         dc.Refresh();
     Recordset& rs = dc.GetRecordset();
-    QVariantList& c = ContactRec.Working();
+    QVariantList& c = step.contact.Working();
     const QString& acct = step.acct;
 
     // A copy that carries the account's number holds this account's entries.
@@ -273,7 +275,7 @@ void SaveContact(ContactStep& step)
         step.action = saveAdd;
     }
 
-    RecordBuffer row = ContactRec;
+    RecordBuffer row = step.contact;
     for (QVariant& v : row.Working())
         if (v.isNull())
             v = QString();
@@ -284,7 +286,7 @@ void SaveContact(ContactStep& step)
 // the file yet is added over a freshly opened list. An account whose number
 // exists is never added again: that is a duplicate key.
 // Returns the error that stands, 0 when the account row is now saved.
-long RecoverAccount(int& action, long error, const QString& acct)
+long RecoverAccount(int& action, long error, const QString& acct, const CustDraft& cust)
 {
     if (error != dao::errNoCurrentRecord)
         return error;
@@ -294,7 +296,7 @@ long RecoverAccount(int& action, long error, const QString& acct)
             return action == saveAdd ? dao::errDuplicateKey : error;
         dc.SetRecordSource("Select * FROM LNCUST ORDER BY " + Book().MainSortField + ";");
         dc.Refresh();
-        WriteAccountRow(dc.GetRecordset(), true);
+        WriteAccountRow(dc.GetRecordset(), true, cust);
         action = saveAdd;
         return 0;
     } catch (const dao::Error&) {
@@ -350,13 +352,13 @@ bool DeleteRow(dao::DataControl* control, int statsCol, bool showErrors, int& er
 
 } // namespace
 
-bool SaveCustRec(int& action, bool showErrors, int& errNum)
+bool SaveCustRec(const CustDraft& cust, ContactDraft& contactDraft, int& action, bool showErrors, int& errNum)
 {
     TraceGuard trace("CrvnBas!Func SaveCustRec", action, showErrors, errNum);
     const int requested = action;
     const int postYear = Book().CurrPostYr;
     const QVariant bookmark = Book().CustBookmark;
-    ContactStep contact{CustRec.Working()[col::LNCUST::AcctNum].toString().trimmed()};
+    ContactStep contact{cust.Working()[col::LNCUST::AcctNum].toString().trimmed(), contactDraft};
     bool inContact = false;
 
     std::optional<dao::Transaction> tx;
@@ -364,9 +366,9 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
         tx.emplace(Db());
         if (requested != saveContactOnly) {
             try {
-                WriteAccountRow(Control(MainWindowData().dcCust).GetRecordset(), action == saveAdd);
+                WriteAccountRow(Control(MainWindowData().dcCust).GetRecordset(), action == saveAdd, cust);
             } catch (const dao::Error& e) {
-                const long left = RecoverAccount(action, e.Number(), contact.acct);
+                const long left = RecoverAccount(action, e.Number(), contact.acct, cust);
                 if (left == e.Number())
                     throw;
                 if (left != 0)
@@ -382,7 +384,7 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
             }
         } else {
             action =
-                SameAcctNum(ContactRec.Saved()[col::CONTACT::AcctNum], contact.acct) ? saveEdit : saveAdd;
+                SameAcctNum(contactDraft.Saved()[col::CONTACT::AcctNum], contact.acct) ? saveEdit : saveAdd;
         }
 
         inContact = true;
@@ -392,10 +394,12 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
         action = contact.action;
         tx->Commit();
         if (contact.keptStored && showErrors)
-            forms::MsgBox("A Contact record for account " + contact.acct + " was already in the file.\n\n"
-                          "It has been kept as it was: the contact info entered for the new account was not saved. "
-                          "Edit the account to change it.",
-                          forms::vbInformation, QStringLiteral("Contact info kept..."));
+            forms::MsgBox(
+                "A Contact record for account " + contact.acct +
+                    " was already in the file.\n\n"
+                    "It has been kept as it was: the contact info entered for the new account was not saved. "
+                    "Edit the account to change it.",
+                forms::vbInformation, QStringLiteral("Contact info kept..."));
         return true;
     } catch (const dao::Error& e) {
         tx.reset(); // nothing of the account and its contact stays written
@@ -421,30 +425,31 @@ bool SaveCustRec(int& action, bool showErrors, int& errNum)
     }
 }
 
-bool SaveTranRec(int action, bool showErrors, int& errNum)
+bool SaveTranRec(const LinkDraft& link, int action, bool showErrors, int& errNum)
 {
     TraceGuard trace("CrvnBas!Func SaveTranRec", action, showErrors, errNum);
-    return SaveRow(MainWindowData().dcTran, TranRec, col::LNTRAN::AcctNum, col::STATS::TranTabl, action,
+    return SaveRow(MainWindowData().dcTran, link, col::LNTRAN::AcctNum, col::STATS::TranTabl, action,
                    showErrors, errNum, trace);
 }
 
-bool SaveTranRecUnstamped(int action, bool showErrors, int& errNum)
+bool SaveTranRecUnstamped(const LinkDraft& link, int action, bool showErrors, int& errNum)
 {
     TraceGuard trace("CrvnBas!Func SaveTranRec", action, showErrors, errNum);
-    return SaveRow(MainWindowData().dcTran, TranRec, col::LNTRAN::AcctNum, -1, action, showErrors, errNum, trace);
+    return SaveRow(MainWindowData().dcTran, link, col::LNTRAN::AcctNum, -1, action, showErrors, errNum,
+                   trace);
 }
 
-bool SaveBInfRec(int action, bool showErrors, int& errNum)
+bool SaveBInfRec(const BillingDraft& billing, int action, bool showErrors, int& errNum)
 {
     TraceGuard trace("CrvnBas!Func SaveBInfRec", action, showErrors, errNum);
-    return SaveRow(MainWindowData().dcBillInfo, BInfRec, col::BILLING::AcctNum, col::STATS::BillTabl, action,
+    return SaveRow(MainWindowData().dcBillInfo, billing, col::BILLING::AcctNum, col::STATS::BillTabl, action,
                    showErrors, errNum, trace);
 }
 
-bool SaveBOutRec(int action, bool showErrors, int& errNum)
+bool SaveBOutRec(const BillDraft& bill, int action, bool showErrors, int& errNum)
 {
     TraceGuard trace("CrvnBas!Func SaveBOutRec", action, showErrors, errNum);
-    return SaveRow(MainWindowData().dcBillOut, BOutRec, col::BILLSOUT::AcctNum, col::STATS::BoutTabl, action,
+    return SaveRow(MainWindowData().dcBillOut, bill, col::BILLSOUT::AcctNum, col::STATS::BoutTabl, action,
                    showErrors, errNum, trace);
 }
 

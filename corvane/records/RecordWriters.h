@@ -1,7 +1,7 @@
 #pragma once
 // The shared record writers: every screen and run that changes an account, its
 // contact, a transaction, a billing record or an outstanding bill puts the
-// row into its record buffer and calls one of these, which writes the working
+// row into its draft and hands it to one of these, which writes the working
 // copy into the table column by column through the main window's data
 // control and stamps the date of the change in STATS.
 //
@@ -14,6 +14,7 @@
 // leaves `errNum` as the caller set it, or 0 when a failure was overcome.
 
 #include "corvane/records/OpenBook.h"
+#include "corvane/records/RecordBuffers.h"
 
 namespace CrvnBas {
 
@@ -24,7 +25,8 @@ MainData& MainWindowData();
 // saveAccountOnly.
 enum SaveAction : int { saveEdit = 1, saveAdd = 2, saveContactOnly = 3, saveAccountOnly = 4 };
 
-// Writes CustRec (LNCUST) and ContactRec (CONTACT): action 1 edits the
+// Writes the account's draft `cust` (LNCUST) and its contact's `contact`
+// (CONTACT): action 1 edits the
 // current account of dcCust and saves its contact, 2 adds the account and
 // saves its contact, 3 saves the contact only, 4 edits the account only.
 // Only the account's columns other than its money are written
@@ -34,16 +36,17 @@ enum SaveAction : int { saveEdit = 1, saveAdd = 2, saveContactOnly = 3, saveAcco
 // With 1, 2 and 3 `action` comes back as what the contact step did: 2 added
 // the CONTACT row, 1 rewrote it. An account whose number exists already is
 // never added (3022). Stamps STATS CustTabl.
-bool SaveCustRec(int& action, bool showErrors, int& errNum);
+bool SaveCustRec(const CustDraft& cust, ContactDraft& contact, int& action, bool showErrors, int& errNum);
 
 // Write the working copy as a new row (action 2) or over the current row of
 // the data control (any other action), and stamp the table's STATS column.
-bool SaveTranRec(int action, bool showErrors, int& errNum); // LNTRAN, dcTran, TranTabl
+bool SaveTranRec(const LinkDraft& link, int action, bool showErrors, int& errNum); // LNTRAN, dcTran, TranTabl
 // The same without the stamp, for a run of rows written in one database
 // transaction that stamps TranTabl once (StampTableDate).
-bool SaveTranRecUnstamped(int action, bool showErrors, int& errNum);
-bool SaveBInfRec(int action, bool showErrors, int& errNum); // BILLING, dcBillInfo, BillTabl
-bool SaveBOutRec(int action, bool showErrors, int& errNum); // BILLSOUT, dcBillOut, BoutTabl
+bool SaveTranRecUnstamped(const LinkDraft& link, int action, bool showErrors, int& errNum);
+bool SaveBInfRec(const BillingDraft& billing, int action, bool showErrors,
+                 int& errNum);                                                     // BILLING, dcBillInfo
+bool SaveBOutRec(const BillDraft& bill, int action, bool showErrors, int& errNum); // BILLSOUT, dcBillOut
 
 // Delete the current row of dcBillInfo or dcBillOut and stamp BillTabl or
 // BoutTabl.

@@ -132,7 +132,7 @@ bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QS
         // them; the money is the posting's.
         int action = saveEdit;
         int err = 0;
-        if (!SaveCustRec(action, false, err))
+        if (!SaveCustRec(CustRec, ContactRec, action, false, err))
             return refused(err, kCustFailed);
         const engine::WriteOutcome named =
             engine::NameBilling(*db, {acct, cust[C::AcctName].toString(), shown.CurrPostYr, rt::Today()});

@@ -43,7 +43,7 @@ TEST_F(CustWriterTest, AddWritesTheAccountAndANewContact)
     ContactRec.Working()[C::CONTACT::EMail] = QVariant(); // an empty value goes in as empty text
 
     int action = saveAdd, err = 77;
-    ASSERT_TRUE(SaveCustRec(action, true, err));
+    ASSERT_TRUE(SaveCustRec(CustRec, ContactRec, action, true, err));
     EXPECT_EQ(action, saveAdd);
     EXPECT_EQ(err, 77);
     EXPECT_EQ(Book().CustBookmark, QVariant("A1"));
@@ -100,7 +100,7 @@ TEST_F(CustWriterTest, AddFindsThePaddedContactOfTheNumberAndKeepsIt)
                               "was: the contact info entered for the new account was not saved. Edit the account to "
                               "change it.",
                               forms::vbOK);
-            ASSERT_TRUE(SaveCustRec(action, true, err));
+            ASSERT_TRUE(SaveCustRec(CustRec, ContactRec, action, true, err));
         }
         EXPECT_EQ(action, saveEdit);
         EXPECT_EQ(CustValue("A1", "AcctName"), QVariant("SMITH"));
@@ -125,7 +125,7 @@ TEST_F(CustWriterTest, EditRewritesTheCurrentAccountAndContact)
     FillContact("A1", "9 New Rd");
 
     int action = saveEdit, err = 0;
-    ASSERT_TRUE(SaveCustRec(action, true, err));
+    ASSERT_TRUE(SaveCustRec(CustRec, ContactRec, action, true, err));
     EXPECT_EQ(action, saveEdit);
     EXPECT_EQ(CustValue("A1", "AcctName"), QVariant("SMITH-JONES"));
     // The money stays as the file holds it, whatever the working copy says.
@@ -149,7 +149,7 @@ TEST_F(CustWriterTest, EditAddsAMissingContact)
     FillContact("A1", "1 Main St");
 
     int action = saveEdit, err = 0;
-    ASSERT_TRUE(SaveCustRec(action, true, err));
+    ASSERT_TRUE(SaveCustRec(CustRec, ContactRec, action, true, err));
     EXPECT_EQ(action, saveAdd);
     EXPECT_EQ(ContactValue("A1", "Addr1"), QVariant("1 Main St"));
     EXPECT_EQ(ContactValue("B2", "Addr1"), QVariant("2 Elm"));
@@ -165,7 +165,7 @@ TEST_F(CustWriterTest, AccountOnlyLeavesTheContact)
     FillContact("A1", "not written");
 
     int action = saveAccountOnly, err = 0;
-    ASSERT_TRUE(SaveCustRec(action, true, err));
+    ASSERT_TRUE(SaveCustRec(CustRec, ContactRec, action, true, err));
     EXPECT_EQ(action, saveAccountOnly);
     EXPECT_EQ(CustValue("A1", "AcctName"), QVariant("SMYTHE"));
     EXPECT_EQ(ContactValue("A1", "Addr1"), QVariant("1 Main St"));
@@ -209,7 +209,7 @@ TEST_F(CustWriterTest, ContactOnly)
         ContactRec.Saved()[C::CONTACT::AcctNum] = QString::fromLatin1(c.savedAcct);
 
         int action = saveContactOnly, err = 0;
-        ASSERT_TRUE(SaveCustRec(action, true, err));
+        ASSERT_TRUE(SaveCustRec(CustRec, ContactRec, action, true, err));
         EXPECT_EQ(action, c.action);
         EXPECT_EQ(CustValue("A1", "AcctName"), QVariant("SMITH"));
         EXPECT_EQ(Count("CONTACT"), 2);
@@ -237,7 +237,7 @@ TEST_F(CustWriterTest, AddOfAnExistingNumberIsRefused)
             script.MsgBox("Data was not saved...", Exact(SaveFailure(3022)), forms::vbOK);
         const int beeps = forms::BeepCount();
         int action = saveAdd, err = 0;
-        EXPECT_FALSE(SaveCustRec(action, show, err));
+        EXPECT_FALSE(SaveCustRec(CustRec, ContactRec, action, show, err));
         EXPECT_EQ(err, 3022);
         EXPECT_EQ(forms::BeepCount() - beeps, show ? 1 : 0);
         EXPECT_EQ(Count("LNCUST"), 1);
@@ -281,7 +281,7 @@ TEST_F(CustWriterTest, NoCurrentRecordRecovery)
         FillContact("A1", "1 Main St");
 
         int action = c.action, err = 55;
-        EXPECT_EQ(SaveCustRec(action, false, err), c.ok);
+        EXPECT_EQ(SaveCustRec(CustRec, ContactRec, action, false, err), c.ok);
         EXPECT_EQ(err, c.err);
         EXPECT_EQ(action, c.actionAfter);
         EXPECT_EQ(Count("LNCUST"), 1);
@@ -308,7 +308,7 @@ TEST_F(CustWriterTest, FailedContactSavesNothing)
                         "was NOT saved either)"),
                   forms::vbOK);
     int action = saveAdd, err = 0;
-    EXPECT_FALSE(SaveCustRec(action, true, err));
+    EXPECT_FALSE(SaveCustRec(CustRec, ContactRec, action, true, err));
     EXPECT_EQ(err, 3163);
     EXPECT_EQ(Count("LNCUST"), 0);
     EXPECT_EQ(Count("CONTACT"), 0);
@@ -330,7 +330,7 @@ TEST_F(CustWriterTest, RequiredNameMissing)
                   "in this field.\n\n Please investigate and try again.",
                   forms::vbOK);
     int action = saveAdd, err = 0;
-    EXPECT_FALSE(SaveCustRec(action, true, err));
+    EXPECT_FALSE(SaveCustRec(CustRec, ContactRec, action, true, err));
     EXPECT_EQ(err, 3314);
     EXPECT_EQ(Count("LNCUST"), 0);
 }
@@ -340,7 +340,7 @@ TEST_F(CustWriterTest, NoOpenFileFails)
     MainWindowData() = MainData();
     FillCust("A1", "SMITH");
     int action = saveAdd, err = 0;
-    EXPECT_FALSE(SaveCustRec(action, false, err));
+    EXPECT_FALSE(SaveCustRec(CustRec, ContactRec, action, false, err));
     EXPECT_EQ(err, 3420);
 }
 
@@ -355,9 +355,9 @@ TEST_F(CustWriterTest, SaversAreTracedWithTheirArguments)
     BindAll();
     FillCust("A1", "SMITH");
     int action = saveAdd, err = 0;
-    EXPECT_FALSE(SaveCustRec(action, false, err));
+    EXPECT_FALSE(SaveCustRec(CustRec, ContactRec, action, false, err));
     TranRec.Size();
-    EXPECT_FALSE(SaveTranRec(saveAdd, false, err));
+    EXPECT_FALSE(SaveTranRec(TranRec, saveAdd, false, err));
     AppTracer.Release();
 
     QFile f(log);

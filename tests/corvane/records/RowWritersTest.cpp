@@ -65,9 +65,12 @@ struct RowWriter
 };
 
 const RowWriter kWriters[] = {
-    {"SaveTranRec", "LNTRAN", C::STATS::TranTabl, "PrinPymt", FillTran, SaveTranRec},
-    {"SaveBInfRec", "BILLING", C::STATS::BillTabl, "PrinDue", FillBInf, SaveBInfRec},
-    {"SaveBOutRec", "BILLSOUT", C::STATS::BoutTabl, "BillPrin", FillBOut, SaveBOutRec},
+    {"SaveTranRec", "LNTRAN", C::STATS::TranTabl, "PrinPymt", FillTran,
+     [](int a, bool s, int& e) { return SaveTranRec(TranRec, a, s, e); }},
+    {"SaveBInfRec", "BILLING", C::STATS::BillTabl, "PrinDue", FillBInf,
+     [](int a, bool s, int& e) { return SaveBInfRec(BInfRec, a, s, e); }},
+    {"SaveBOutRec", "BILLSOUT", C::STATS::BoutTabl, "BillPrin", FillBOut,
+     [](int a, bool s, int& e) { return SaveBOutRec(BOutRec, a, s, e); }},
 };
 
 class RowWritersTest : public WritersFixture
@@ -114,7 +117,7 @@ TEST_F(RowWritersTest, TransactionColumnsKeepTheirTypes)
     BindAll();
     FillTran("A1", -500.0);
     int err = 0;
-    ASSERT_TRUE(SaveTranRec(saveAdd, false, err));
+    ASSERT_TRUE(SaveTranRec(TranRec, saveAdd, false, err));
     dao::Recordset rs = db_.OpenRecordset("LNTRAN");
     EXPECT_EQ(rs.Value("TranDate").toDate(), QDate(2026, 3, 10));
     EXPECT_EQ(rs.Value("PostDate").toDateTime(), QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));
@@ -134,8 +137,10 @@ TEST_F(RowWritersTest, FailureReportsTheEngineError)
             ModalScript script;
             if (show)
                 script.MsgBox("Data was not saved...",
-                              "An error has occurred while saving this record:\nError #3315 - Field 'AcctNum' can't be a "
-                              "zero-length string.\n\n Please investigate and try again.", forms::vbOK);
+                              "An error has occurred while saving this record:\nError #3315 - Field "
+                              "'AcctNum' can't be a "
+                              "zero-length string.\n\n Please investigate and try again.",
+                              forms::vbOK);
             const int beeps = forms::BeepCount();
             int err = 0;
             EXPECT_FALSE(w.save(saveAdd, show, err));
@@ -154,7 +159,7 @@ TEST_F(RowWritersTest, EditWithoutCurrentRowFails)
     ModalScript script;
     script.MsgBox("Data was not saved...", Exact(SaveFailure(3021)), forms::vbOK);
     int err = 0;
-    EXPECT_FALSE(SaveTranRec(saveEdit, true, err));
+    EXPECT_FALSE(SaveTranRec(TranRec, saveEdit, true, err));
     EXPECT_EQ(err, 3021);
     EXPECT_FALSE(dcDates_.Enabled()); // the scratch control is released
     EXPECT_TRUE(dcDates_.RecordSource().isEmpty());
@@ -176,22 +181,22 @@ TEST_F(RowWritersTest, EachWriterStampsItsColumn)
          [](int& err) {
              FillCust("A1", "SMITH");
              int action = saveAccountOnly;
-             return SaveCustRec(action, false, err);
+             return SaveCustRec(CustRec, ContactRec, action, false, err);
          }},
         {"SaveTranRec", C::STATS::TranTabl,
          [](int& err) {
              FillTran("A1", 1);
-             return SaveTranRec(2, false, err);
+             return SaveTranRec(TranRec, 2, false, err);
          }},
         {"SaveBInfRec", C::STATS::BillTabl,
          [](int& err) {
              FillBInf("A1", 1);
-             return SaveBInfRec(2, false, err);
+             return SaveBInfRec(BInfRec, 2, false, err);
          }},
         {"SaveBOutRec", C::STATS::BoutTabl,
          [](int& err) {
              FillBOut("A1", 1);
-             return SaveBOutRec(2, false, err);
+             return SaveBOutRec(BOutRec, 2, false, err);
          }},
         {"DelBInfRec", C::STATS::BillTabl, [](int& err) { return DelBInfRec(false, err); }},
         {"DelBOutRec", C::STATS::BoutTabl, [](int& err) { return DelBOutRec(false, err); }},
@@ -243,10 +248,10 @@ TEST_F(RowWritersTest, PostingYearRule)
             FillCust("A1", "SMITH");
             FillContact("A1", "");
             int action = saveAdd;
-            ASSERT_TRUE(SaveCustRec(action, false, err));
+            ASSERT_TRUE(SaveCustRec(CustRec, ContactRec, action, false, err));
         } else {
             FillTran("A1", 1);
-            ASSERT_TRUE(SaveTranRec(saveAdd, false, err));
+            ASSERT_TRUE(SaveTranRec(TranRec, saveAdd, false, err));
         }
         EXPECT_EQ(Stat(C::STATS::CurrYear).toDate(), c.expectCurrYear);
         EXPECT_EQ(Book().CurrPostYr, c.expectPostYear);
@@ -263,14 +268,15 @@ TEST_F(RowWritersTest, EveryStampOfARunLeavesTheDayInStats)
     {
         const char* name;
         std::function<void(dao::Database&)> between; // after the first stamp, inside the run
-        QDate firstLeaves; // TranTabl after `between`
-        QDate day;         // the day of the second stamp
+        QDate firstLeaves;                           // TranTabl after `between`
+        QDate day;                                   // the day of the second stamp
     };
     const QDate tomorrow = kToday.addDays(1);
     const Case cases[] = {
         {"nothing", [](dao::Database&) {}, kToday, kToday},
         {"STATS written over",
-         [](dao::Database& db) { db.Execute("UPDATE STATS SET TranTabl = #1/2/2000#"); }, QDate(2000, 1, 2), kToday},
+         [](dao::Database& db) { db.Execute("UPDATE STATS SET TranTabl = #1/2/2000#"); }, QDate(2000, 1, 2),
+         kToday},
         {"STATS emptied and filled again",
          [](dao::Database& db) {
              db.Execute("DELETE FROM STATS");
@@ -294,7 +300,7 @@ TEST_F(RowWritersTest, EveryStampOfARunLeavesTheDayInStats)
         db_.BeginTrans(); // the first account
         FillTran("A1", 1);
         int err = 0;
-        ASSERT_TRUE(SaveTranRec(saveAdd, false, err)) << err;
+        ASSERT_TRUE(SaveTranRec(TranRec, saveAdd, false, err)) << err;
         EXPECT_EQ(Stat(C::STATS::TranTabl).toDate(), kToday);
         c.between(db_);
         db_.CommitTrans();
@@ -302,7 +308,7 @@ TEST_F(RowWritersTest, EveryStampOfARunLeavesTheDayInStats)
         {
             rt::ClockOverride day(c.day);
             FillTran("B2", 2);
-            ASSERT_TRUE(SaveTranRec(saveAdd, false, err)) << err;
+            ASSERT_TRUE(SaveTranRec(TranRec, saveAdd, false, err)) << err;
         }
         EXPECT_EQ(Stat(C::STATS::TranTabl).toDate(), c.day);
         db_.CommitTrans();
@@ -314,7 +320,7 @@ TEST_F(RowWritersTest, EveryStampOfARunLeavesTheDayInStats)
     other.Execute("UPDATE STATS SET TranTabl = NULL");
     FillTran("C3", 3);
     int err = 0;
-    ASSERT_TRUE(SaveTranRec(saveAdd, false, err)) << err;
+    ASSERT_TRUE(SaveTranRec(TranRec, saveAdd, false, err)) << err;
     EXPECT_EQ(Stat(C::STATS::TranTabl).toDate(), kToday);
 }
 
@@ -325,9 +331,9 @@ TEST_F(RowWritersTest, FileWithoutStatsRow)
     BindAll();
     FillCust("A1", "SMITH");
     int action = saveAdd, err = 0;
-    ASSERT_TRUE(SaveCustRec(action, false, err));
+    ASSERT_TRUE(SaveCustRec(CustRec, ContactRec, action, false, err));
     FillTran("A1", 1);
-    ASSERT_TRUE(SaveTranRec(saveAdd, false, err));
+    ASSERT_TRUE(SaveTranRec(TranRec, saveAdd, false, err));
     EXPECT_EQ(Count("LNCUST"), 1);
     EXPECT_EQ(Count("LNTRAN"), 1);
     EXPECT_EQ(Count("STATS"), 0);
@@ -348,18 +354,18 @@ TEST_F(RowWritersTest, DeletersRemoveTheCurrentRow)
          [] {
              FillBInf("A1", 1);
              int e = 0;
-             ASSERT_TRUE(SaveBInfRec(2, false, e));
+             ASSERT_TRUE(SaveBInfRec(BInfRec, 2, false, e));
              FillBInf("B2", 2);
-             ASSERT_TRUE(SaveBInfRec(2, false, e));
+             ASSERT_TRUE(SaveBInfRec(BInfRec, 2, false, e));
          },
          DelBInfRec},
         {"DelBOutRec", "BILLSOUT",
          [] {
              FillBOut("A1", 1);
              int e = 0;
-             ASSERT_TRUE(SaveBOutRec(2, false, e));
+             ASSERT_TRUE(SaveBOutRec(BOutRec, 2, false, e));
              FillBOut("B2", 2);
-             ASSERT_TRUE(SaveBOutRec(2, false, e));
+             ASSERT_TRUE(SaveBOutRec(BOutRec, 2, false, e));
          },
          DelBOutRec},
     };

@@ -22,6 +22,13 @@ namespace writers_test {
 using namespace CrvnBas;
 namespace C = CrvnBas::col;
 
+// The drafts handed to the writers, as a tab holds them.
+inline CustDraft CustRec;
+inline ContactDraft ContactRec;
+inline LinkDraft TranRec;
+inline BillingDraft BInfRec;
+inline BillDraft BOutRec;
+
 inline const QDate kToday(2026, 3, 15);
 
 class WritersFixture : public ::testing::Test
@@ -37,7 +44,8 @@ protected:
         Book().RecMode = RecModeView;
         Book().CurrPostYr = 0;
         Book().CustBookmark = QVariant();
-        for (RecordBuffer* b : {&CustRec, &ContactRec, &TranRec, &BInfRec, &BOutRec})
+        for (RecordBuffer* b :
+             std::initializer_list<RecordBuffer*>{&CustRec, &ContactRec, &TranRec, &BInfRec, &BOutRec})
             b->Size();
 
         MainData& m = MainWindowData();
