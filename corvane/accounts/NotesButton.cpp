@@ -34,7 +34,7 @@ void accounts::AccountTabs::cmdAcctNotes_Click(int)
     CrvnBas::TraceGuard trace(*host_.Window(), "!Sub cmdAcctNotes_Click");
     if (Book().DataFileName.isEmpty() || session_.CurAcctNum.trimmed().isEmpty())
         return;
-    frmNotes notes(db_, session_.CurAcctNum.trimmed(), host_.Window(), host_.NotesReportWindow(),
+    frmNotes notes(db_, session_.CurAcctNum.trimmed(), session_.CurAcctName, host_.Window(), host_.NotesReportWindow(),
                    host_.ToolTipsShown());
     forms::ShowModal(notes);
     if (forms::Tag(&notes) != u"CHANGED"_s)

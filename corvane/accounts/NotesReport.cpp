@@ -19,13 +19,17 @@ std::function<void(const ReportRequest&)>& ReportPreview()
         preview::ReportRequest request;
         request.code = r.reportCode;
         request.rowCount = r.count;
+        request.acctNum = r.acctNum;
+        request.acctName = r.acctName;
         preview::ShowReport(request, r.owner);
     };
     return preview;
 }
 
-void HandOverToPreview(const reports::ReportWindow& window, const QString& reportCode, int count)
+void HandOverToPreview(const reports::ReportWindow& window, const ReportRequest& request)
 {
+    const QString& reportCode = request.reportCode;
+    const int count = request.count;
     const float fontSize = CrvnBas::Prefs.RptFontSize;
     CrvnBas::Prefs.RptFontSize = std::min(fontSize, 12.0f);
     window.pnum->setText(QString::number(count));
@@ -33,7 +37,11 @@ void HandOverToPreview(const reports::ReportWindow& window, const QString& repor
     window.style->setText(reportCode);
     window.hideEscro->setText(u"False"_s);
     if (ReportPreview())
-        ReportPreview()(ReportRequest{reportCode, count, window.window});
+    {
+        ReportRequest over = request;
+        over.owner = window.window;
+        ReportPreview()(over);
+    }
     CrvnBas::Prefs.RptFontSize = fontSize;
     forms::SetTag(window.window, QString());
     window.pnum->clear();

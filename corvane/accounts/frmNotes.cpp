@@ -132,9 +132,10 @@ private:
 
 } // namespace
 
-frmNotes::frmNotes(dao::Database& db, const QString& acctNum, QWidget* owner, const reports::ReportWindow& report,
-                   bool tipsShown)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), acctNum_(acctNum), report_(report),
+frmNotes::frmNotes(dao::Database& db, const QString& acctNum, const QString& acctName, QWidget* owner,
+                   const reports::ReportWindow& report, bool tipsShown)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), acctNum_(acctNum),
+      acctName_(acctName), report_(report),
       tipsShown_(tipsShown), editing_(this)
 {
     setObjectName(u"frmNotes"_s);
@@ -564,7 +565,7 @@ void frmNotes::cmdPrint_Click()
     {
         const forms::WaitCursor wait;
         setEnabled(false);
-        Notes::HandOverToPreview(report_, u"NOTES"_s, NoteCount());
+        Notes::HandOverToPreview(report_, {u"NOTES"_s, NoteCount(), nullptr, acctNum_, acctName_});
         setEnabled(true);
     }
     raise();

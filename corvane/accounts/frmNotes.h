@@ -27,10 +27,10 @@ class frmNotes : public QDialog
 {
     Q_OBJECT
 public:
-    // The notes of `acctNum` in the open data file `db`. The notes report is
+    // The notes of account `acctNum` named `acctName` in the open data file `db`. The notes report is
     // handed to the preview through `report` (none: Print beeps); the buttons
     // show their tips when `tipsShown`.
-    frmNotes(dao::Database& db, const QString& acctNum, QWidget* owner = nullptr,
+    frmNotes(dao::Database& db, const QString& acctNum, const QString& acctName, QWidget* owner = nullptr,
              const reports::ReportWindow& report = {}, bool tipsShown = false);
     ~frmNotes() override;
 
@@ -92,6 +92,7 @@ private:
     QString CheckedDate();
 
     QString acctNum_;
+    QString acctName_;
     reports::ReportWindow report_;
     bool tipsShown_ = false;
     dao::GridModel* model_ = nullptr;

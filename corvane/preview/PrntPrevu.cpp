@@ -8,7 +8,7 @@
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/preview/ReportDispatch.h"
 #include "corvane/records/OpenBook.h"
-#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/Records.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/dao/DataControl.h"
 #include "platform/forms/Events.h"
@@ -67,24 +67,23 @@ QString Setting(const char* key, const QString& fallback)
     return forms::GetSetting(CrvnBas::App.RegAppName, u"Settings"_s, QString::fromLatin1(key), fallback);
 }
 
-// The account box values from the working copy of the selected account.
-AccountBoxValues AccountValues()
+// The account box values of the account the request names.
+AccountBoxValues AccountValues(const std::optional<CrvnBas::Account>& account)
 {
-    namespace C = CrvnBas::col::LNCUST;
-    const QVariantList& w = CrvnBas::CustRec.Working();
-    auto at = [&](int i) { return i < w.size() ? w[i] : QVariant(); };
     AccountBoxValues v;
-    v.acctNum = at(C::AcctNum).toString();
-    v.acctName = at(C::AcctName).toString();
-    v.origAmt = at(C::OrigAmt).toDouble();
-    v.currBal = at(C::CurrBal).toDouble();
-    v.unpdInt = at(C::UnpdInt).toDouble();
-    v.otherDue = at(C::OtherDue).toDouble();
-    v.lfDue = at(C::LFDue).toDouble();
-    v.escroBal = at(C::EscroBal).toDouble();
-    v.intBasis = at(C::IntBasis).toInt();
-    v.lastPayDt = at(C::LastPayDt).toDate();
-    v.lastUpdt = at(C::LastUpdt).toDate();
+    if (!account)
+        return v;
+    v.acctNum = account->acctNum;
+    v.acctName = account->acctName;
+    v.origAmt = account->origAmt.Value();
+    v.currBal = account->currBal.Value();
+    v.unpdInt = account->unpdInt.Value();
+    v.otherDue = account->otherDue.Value();
+    v.lfDue = account->lfDue.Value();
+    v.escroBal = account->escroBal.Value();
+    v.intBasis = account->intBasis;
+    v.lastPayDt = account->lastPayDt;
+    v.lastUpdt = account->lastUpdt;
     return v;
 }
 
@@ -437,7 +436,7 @@ void PrntPrevu::ComposeByCode()
     frame_.firstPageMargin = rt::Val(txtTopMargin->text());
     frame_.hideEscro = chkHideEscro->isChecked();
     frame_.printedAt = rt::Now();
-    frame_.account = AccountValues();
+    frame_.account = AccountValues(frame_.request.account);
     const CrvnBas::OpenBook& book = CrvnBas::Book();
     frame_.fileRecordCount = book.Data.dcCust ? book.Data.dcCust->GetRecordset().RecordCount() : 0;
     const ReportKind* kind = FindReport(frame_.code);

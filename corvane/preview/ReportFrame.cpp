@@ -547,7 +547,7 @@ void ReportFrame::DecoratePortrait(int page, int pages)
             ? request.activityFrom + QStringLiteral(" to ") + request.activityTo
             : QStringLiteral("(All Activity)");
         centredBox(range, 9360, {n, 8, true, false});
-        centredBox(account.acctName.trimmed() + QStringLiteral("  -  #") + account.acctNum.trimmed(), 9360,
+        centredBox(request.acctName.trimmed() + QStringLiteral("  -  #") + request.acctNum.trimmed(), 9360,
                    {n, ReportSize(), true, false});
     } else if (code.startsWith(QLatin1String("STMT"))) {
         centredBox(code.mid(5, 10) + QStringLiteral(" to ") + code.right(10), 10800, {n, 8, true, false});

@@ -13,8 +13,11 @@
 //   const preview::ReportResult r = preview::ShowReport(req, mainWindow);
 //   if (r.printed) ...               // at least one page reached the printer
 
+#include "corvane/records/Records.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QWidget;
 
@@ -54,8 +57,15 @@ struct ReportRequest
     // caption ("—[ Interest PerDiem = $1.23 ]—") their account block quotes.
     QString perDiemCaption;
     // The reports of the account shown (its posting journal, its outstanding
-    // bills): its number and name as the account list shows them.
+    // bills, its notes, its escrow activity, a payment receipt): its number
+    // and name as the account list shows them.
     QString acctNum, acctName;
+    // The account shown, as the session holds it: the account box of the
+    // statements, the transaction report and its outstanding bills. None: the
+    // box stays empty.
+    std::optional<CrvnBas::Account> account;
+    // The payment receipt's transaction: the link the transaction tab shows.
+    std::optional<CrvnBas::Link> link;
 };
 
 struct ReportResult

@@ -3,7 +3,7 @@
 #include "corvane/app/Trace.h"
 #include "corvane/preview/ReportFrame.h"
 #include "corvane/records/OpenBook.h"
-#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/Records.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Recordset.h"
@@ -44,6 +44,16 @@ QString Text(const QVariantList& rec, int col)
     return col < rec.size() ? rec[col].toString().trimmed() : QString();
 }
 
+// The number and name of the account the request is of, trimmed.
+QString AcctNumOf(const ReportFrame& f)
+{
+    return f.request.acctNum.trimmed();
+}
+QString AcctNameOf(const ReportFrame& f)
+{
+    return f.request.acctName.trimmed();
+}
+
 // A value read from a date column or typed as a date, as "mm/dd/yyyy";
 // a text that is no date stays as it is.
 QString DateCell(const QVariant& v)
@@ -78,15 +88,13 @@ bool ReportBold()
 void ComposeNotes(ReportFrame& f)
 {
     CrvnBas::TraceGuard trace("PrntPrevu!Sub ComposeNotes");
-    const QVariantList& cust = CrvnBas::CustRec.Working();
     FrameLayout l;
     l.orientation = print::orPortrait;
     l.marginLeft = l.marginRight = u".75in"_s;
     l.firstPageMarginAtStart = true;
     l.sizeRule = SizeRule::Below8Becomes10;
     l.topBlankParagraphs = 3;
-    l.pageHeading = u"Notes for #"_s + Text(cust, CrvnBas::col::LNCUST::AcctNum) + u" - "_s +
-                    Text(cust, CrvnBas::col::LNCUST::AcctName);
+    l.pageHeading = u"Notes for #"_s + AcctNumOf(f) + u" - "_s + AcctNameOf(f);
     l.columnFormat = u"^1in|<6in¨"_s;
     l.tableHeader = QStringList{u"Date"_s, u"Note/Reminder/Comment"_s};
     l.exportHeadingCells = QStringList{l.pageHeading, PrintedText(f.printedAt)};
@@ -164,7 +172,6 @@ void ComposeEscro(ReportFrame& f)
 {
     CrvnBas::TraceGuard trace("PrntPrevu!Sub ComposeEscro");
     f.hideEscro = false; // the box is unticked and disabled: nothing to hide here
-    const QVariantList& cust = CrvnBas::CustRec.Working();
     FrameLayout l;
     l.orientation = print::orPortrait;
     l.marginBottom = u".75in"_s;
@@ -181,8 +188,7 @@ void ComposeEscro(ReportFrame& f)
     const QString period = f.code.endsWith(u'1') ? f.request.activityFrom + u" to "_s + f.request.activityTo
                                                  : u"(All Activity)"_s;
     l.exportHeadingCells = QStringList{l.pageHeading,
-                                       Text(cust, CrvnBas::col::LNCUST::AcctName) + u" - #"_s +
-                                           Text(cust, CrvnBas::col::LNCUST::AcctNum),
+                                       AcctNameOf(f) + u" - #"_s + AcctNumOf(f),
                                        period,
                                        PrintedText(f.printedAt),
                                        u" "_s,
@@ -272,7 +278,7 @@ void ComposePymtRecpt(ReportFrame& f)
 {
     CrvnBas::TraceGuard trace("PrntPrevu!Sub ComposePymtRecpt");
     namespace T = CrvnBas::col::LNTRAN;
-    const QVariantList& tran = CrvnBas::TranRec.Working();
+    const QVariantList tran = f.request.link ? f.request.link->Row() : QVariantList();
     auto at = [&](int c) { return c < tran.size() ? tran[c] : QVariant(); };
     FrameLayout l;
     l.orientation = print::orPortrait;
@@ -299,7 +305,7 @@ void ComposePymtRecpt(ReportFrame& f)
         Format(u"<_2880|<_360|>_6120¨"_s), {},
         {{(Prefs.UseLoanNumber ? u"Loan Number"_s : u"Account Number"_s) + u':', QString(),
           Text(tran, T::AcctNum)},
-         {u"Account Name:"_s, QString(), Text(CrvnBas::CustRec.Working(), CrvnBas::col::LNCUST::AcctName)}});
+         {u"Account Name:"_s, QString(), AcctNameOf(f)}});
     doc.EndTable();
     rule();
     doc.Paragraph(u" "_s);

@@ -6,12 +6,14 @@
 // menu's producers (ReportsMenu.h) wrap them with the run guard,
 // the messages and the preview.
 
+#include "corvane/records/Records.h"
 #include "corvane/reports/WorkFile.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 namespace dao {
 class Database;
@@ -63,8 +65,10 @@ struct ReportData
     QString perDiemCaption{}; // the transaction report's per-diem caption of the main window
     // A customized report's readable criteria and sort entry, for its pages.
     QString customCriteria{}, customSort{};
-    // The account a report of one account is of (number and name).
+    // The account a report of one account is of (number and name), and its
+    // values as the session holds them for the account box.
     QString acctNum{}, acctName{};
+    std::optional<CrvnBas::Account> account{};
 };
 
 using ProgressFn = std::function<void(int percent)>;

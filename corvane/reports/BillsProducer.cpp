@@ -140,6 +140,7 @@ void ReportsMenu::RunBillsOut(bool allAccounts)
             reports::ReportData data{code, bills.rows, bills.hideEscro};
             data.acctNum = session_.CurAcctNum;
             data.acctName = session_.CurAcctName;
+            data.account = session_.account;
             run.Show(data, code);
         }
     }

@@ -113,6 +113,7 @@ void ReportsMenu::PostPrint(const QString& code, const QString& from, const QStr
     }
     data.acctNum = session_.CurAcctNum;
     data.acctName = session_.CurAcctName;
+    data.account = session_.account;
     run.Show(data, code.left(4));
 }
 

@@ -98,6 +98,7 @@ preview::ReportRequest ReportRun::Request(const ReportData& data, const QString&
     request.perDiemCaption = data.perDiemCaption;
     request.acctNum = data.acctNum;
     request.acctName = data.acctName;
+    request.account = data.account;
     if (data.code.endsWith(u"CUSTOM"_s)) {
         request.customCriteria = data.customCriteria;
         request.customSort = data.customSort;

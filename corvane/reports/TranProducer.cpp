@@ -111,6 +111,7 @@ void ReportsMenu::mnuReptListTran_Click()
         } else if (!data.empty) {
             const auto quote = accounts.Payoff(payoffDate, Prefs.PayoffMinusEscrow);
             data.perDiemCaption = quote ? engine::PerDiemCaption(quote->perDiem) : QString();
+            data.account = session_.account;
             run.Show(data, code.left(4));
         }
     }

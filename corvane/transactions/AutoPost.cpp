@@ -7,6 +7,7 @@
 #include "corvane/dialogs/TabStrip.h"
 
 #include "controls/button/styledButton.h"
+#include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/preview/ReportRequest.h"
@@ -143,6 +144,16 @@ void TranTabs::cmdPrtRecpt_Click()
         request.code = u"RECPT"_s;
         request.variant = u"RECPT"_s;
         request.rowCount = 1;
+        request.acctNum = Session().CurAcctNum;
+        request.acctName = Session().CurAcctName;
+        try {
+            if (const std::optional<long long> shown = ShownLinkId(dcTran))
+                for (const CrvnBas::Link& link : Session().Links(Db()))
+                    if (link.id == *shown)
+                        request.link = link;
+        } catch (const dao::Error& e) {
+            CrvnBas::TraceCaught(QStringLiteral("cmdPrtRecpt_Click"), e);
+        }
         preview::ShowReport(request, detailTab_->window());
         detailTab_->window()->raise();
     }

@@ -421,6 +421,8 @@ preview::ReportRequest frmEscrow::PrintRequest() const
     request.variant = u"ESCRO"_s;
     request.rowCount = std::max(0, lstActivity->count() - 1);
     request.hideEscroOffered = false;
+    request.acctNum = acctNum_;
+    request.acctName = acctName_;
     if (RangeApplied) {
         request.activityFrom = rt::Format(from_, u"mm/dd/yyyy");
         request.activityTo = rt::Format(to_, u"mm/dd/yyyy");

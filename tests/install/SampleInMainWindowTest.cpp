@@ -117,7 +117,7 @@ TEST_F(SampleInMainWindow, EveryTabAndWizardReadableWithTheSamplesData)
         ExpectReadable(&w, QStringLiteral("base-rates"));
     }
     {
-        frmNotes w(W().Db(), W().Session().CurAcctNum, &W());
+        frmNotes w(W().Db(), W().Session().CurAcctNum, W().Session().CurAcctName, &W());
         ExpectReadable(&w, QStringLiteral("notes"));
     }
 }

@@ -172,7 +172,7 @@ TEST_F(ReadableWindowsTest, SmallWindowsWithLongValues)
         {"autopost", [&] { return std::make_unique<frmAutoPost>(112345.67, &W()); }},
         {"pay-bills", [&] { return std::make_unique<frmPayBills>(bills, today, &W()); }},
         {"renewal", [&] { return std::make_unique<frmRenewal>(renewal, &W()); }},
-        {"notes", [&] { return std::make_unique<frmNotes>(W().Db(), W().Session().CurAcctNum, &W()); }},
+        {"notes", [&] { return std::make_unique<frmNotes>(W().Db(), W().Session().CurAcctNum, W().Session().CurAcctName, &W()); }},
         {"about", [&] { return std::make_unique<frmAbout>(&W(), "5.0.0"); }},
         {"calendar", [&] { return std::make_unique<frmCalendar>(&W()); }},
         {"database-utilities", [&] { return std::make_unique<frmDBUtil>(&W()); }},

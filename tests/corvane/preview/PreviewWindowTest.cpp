@@ -7,7 +7,7 @@
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/preview/ReportDispatch.h"
 #include "corvane/records/OpenBook.h"
-#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/Records.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/forms/Forms.h"
 #include "platform/print/preview/Preview.h"
@@ -626,14 +626,13 @@ TEST_F(PreviewWindow, FontChoiceRefusedOrLimited)
 TEST_F(PreviewWindow, StatementShowsItsPeriodAndAccountBox)
 {
     const Composer previous = ReplaceComposer("ComposeTran", &ComposeTestListing);
-    namespace C = CrvnBas::col::LNCUST;
-    CrvnBas::CustRec.Size();
-    QVariantList& rec = CrvnBas::CustRec.Working();
-    rec[C::AcctNum] = u"A-7"_s;
-    rec[C::AcctName] = u"Jones"_s;
-    rec[C::IntBasis] = 2;
-    rec[C::CurrBal] = 500.0;
+    CrvnBas::Account account;
+    account.acctNum = u"A-7"_s;
+    account.acctName = u"Jones"_s;
+    account.intBasis = 2;
+    account.currBal = rt::Cents::Of(500.0);
     ReportRequest r;
+    r.account = account;
     r.code = u"STMT;01/01/2026;06/30/2026"_s;
     r.rowCount = 5;
     PrntPrevu w(r);

@@ -92,6 +92,8 @@ TEST_F(BillsWindowTest, OutstandingBillsReports)
     Run(W().mnuReptBoutCust);
     ASSERT_EQ(requests_.size(), 2u);
     EXPECT_EQ(requests_[1].code, "OBILLCUST");
+    EXPECT_TRUE(requests_[1].account.has_value());
+    EXPECT_EQ(requests_[1].account, W().Session().account);
     EXPECT_EQ(pnum_, "1");
     EXPECT_EQ(hide_, "True");
     EXPECT_EQ(fontSize_, 12);

@@ -4,7 +4,7 @@
 
 #include "corvane/accounts/frmNotes.h"
 #include "corvane/preview/SmallLayouts.h"
-#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/Records.h"
 #include "corvane/transactions/frmFltRate.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Recordset.h"
@@ -12,27 +12,12 @@
 #include <algorithm>
 
 using namespace reports_test;
-namespace C = CrvnBas::col;
 
 namespace {
 
 class SmallLayoutsTest : public ReportsTest
 {
 protected:
-    void SetUp() override
-    {
-        ReportsTest::SetUp();
-        CrvnBas::CustRec.Size();
-        CrvnBas::TranRec.Size();
-        CrvnBas::CustRec.Working()[C::LNCUST::AcctNum] = "A100 ";
-        CrvnBas::CustRec.Working()[C::LNCUST::AcctName] = " Smith, John";
-    }
-    void TearDown() override
-    {
-        CrvnBas::CustRec.Size();
-        CrvnBas::TranRec.Size();
-        ReportsTest::TearDown();
-    }
     void ComposeCode(void (*composer)(preview::ReportFrame&), const QString& code, int rows,
                      const std::function<void(preview::ReportRequest&)>& more = {})
     {
@@ -43,6 +28,9 @@ protected:
         frame_->InstallEvents();
         frame_->request.code = code;
         frame_->request.rowCount = rows;
+        // The account as the list shows it, padded.
+        frame_->request.acctNum = "A100 ";
+        frame_->request.acctName = " Smith, John";
         if (more)
             more(frame_->request);
         frame_->code = code;
@@ -69,7 +57,7 @@ TEST_F(SmallLayoutsTest, NotesPrintNewestFirstUnderTheAccountHeading)
         "reminder')");
     Sql("INSERT INTO Notes (AcctNum, Date, Memo) VALUES ('A100', NULL, 'No date on this one')");
     Sql("INSERT INTO Notes (AcctNum, Date, Memo) VALUES ('B200', '2026-05-05', 'Another account')");
-    frmNotes notes(db_, "A100");
+    frmNotes notes(db_, "A100", "Smith, John");
     CrvnBas::Prefs.RptFontSize = 7;
     ComposeCode(preview::ComposeNotes, "NOTES", 3);
     EXPECT_EQ(frame_->pageHeading, "Notes for #A100 - Smith, John");
@@ -185,21 +173,19 @@ TEST_F(SmallLayoutsTest, FontSizeRulesOfEscrowAndReceipt)
 
 TEST_F(SmallLayoutsTest, ReceiptAmountsAndLenderLine)
 {
-    QVariantList& t = CrvnBas::TranRec.Working();
-    t[C::LNTRAN::TranDate] = QDate(2026, 12, 1);
-    t[C::LNTRAN::IntPymt] = 45.5;
-    t[C::LNTRAN::PrinPymt] = 100.0;
-    t[C::LNTRAN::LtFeePymt] = 10.0;
-    t[C::LNTRAN::OtherPymt] = 0.0;
-    t[C::LNTRAN::EscroPmt] = QVariant(); // no value: left out of the total
-    t[C::LNTRAN::OldPrin] = 5000.0;
-    t[C::LNTRAN::AcctNum] = "A100 ";
+    CrvnBas::Link t;
+    t.tranDate = QDate(2026, 12, 1);
+    t.intPymt = rt::Cents::Of(45.5);
+    t.prinPymt = rt::Cents::Of(100.0);
+    t.ltFeePymt = rt::Cents::Of(10.0);
+    t.oldPrin = rt::Cents::Of(5000.0);
+    t.acctNum = "A100 ";
     CrvnBas::Prefs.FooterLender = false;
     CrvnBas::Prefs.LenderName = "First Lender";
     CrvnBas::Prefs.LenderAddr1 = "1 Main St";
     CrvnBas::Prefs.LenderAddr2 = "  ";
     CrvnBas::Prefs.LenderAddr3 = "Springfield";
-    ComposeCode(preview::ComposePymtRecpt, "RECPT", 1);
+    ComposeCode(preview::ComposePymtRecpt, "RECPT", 1, [&](preview::ReportRequest& r) { r.link = t; });
     const auto tables = Tables();
     ASSERT_EQ(tables.size(), 2);
     EXPECT_EQ(tables[0],

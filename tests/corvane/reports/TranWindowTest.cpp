@@ -92,6 +92,9 @@ TEST_F(TranWindowTest, FromTheMenuToThePreview)
     });
     ASSERT_EQ(requests_.size(), 2u);
     EXPECT_EQ(requests_[1].code, "STMT;02/01/2024;02/29/2024");
+    // The account box shows the account as the session holds it.
+    EXPECT_EQ(requests_[1].account, W().Session().account);
+    EXPECT_TRUE(requests_[1].account.has_value());
     EXPECT_EQ(tag_, "STMT");
     ASSERT_EQ(lines_.size(), 3);
     EXPECT_EQ(lines_[0][1], "Principal balance brought forward...");

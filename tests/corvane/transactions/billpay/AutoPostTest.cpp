@@ -259,6 +259,16 @@ TEST_F(AutoPostTest, ReceiptHandsThePaymentToThePreview)
                 for (const print::FlowRun& r : b.runs)
                     text << r.text;
             EXPECT_TRUE(text.contains("PAYMENT RECEIPT")) << text.join("|").toStdString();
+            // Of the account and the transaction shown.
+            QStringList cells;
+            for (const print::FlowBlock& b : p.Document().Flow())
+                for (const QList<print::FlowCell>& row : b.rows)
+                    for (const print::FlowCell& cell : row)
+                        cells << cell.text;
+            EXPECT_TRUE(cells.contains(W().Session().CurAcctName.trimmed())) << cells.join("|").toStdString();
+            const auto shown = rt::ParseDate(W().TranTabs().txtTran(CrvnBas::col::LNTRAN::TranDate)->text());
+            ASSERT_TRUE(shown.has_value());
+            EXPECT_TRUE(cells.contains(rt::Format(*shown, u"mmmm d, yyyy"))) << cells.join("|").toStdString();
             p.cmdAction[3]->Click();
         });
         W().TranTabs().cmdPrtRecpt->Click();
