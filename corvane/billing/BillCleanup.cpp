@@ -113,7 +113,6 @@ void BillRuns::mnuUtilDelbPaid_Click()
                               forms::vbInformation, u"Status..."_s);
         }
     }
-    host_.ReloadAccountShown();
 }
 
 void BillRuns::mnuUtilDelbHistory_Click()
@@ -235,7 +234,6 @@ void BillRuns::mnuUtilDelbHistory_Click()
                       forms::vbExclamation, u"Unable to open file..."_s);
     }
     closeDates();
-    host_.ReloadAccountShown();
 }
 
 } // namespace billing

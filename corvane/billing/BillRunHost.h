@@ -34,8 +34,6 @@ public:
     // The account list moved back to `position` (a bookmark, or an account
     // number), else to its first row, and the account there loaded again.
     virtual void ReturnListTo(const QVariant& position) = 0;
-    // The account shown read again from the file (after a clean-up).
-    virtual void ReloadAccountShown() = 0;
     // The window's lists of billing rows (and, unless `billingRowsOnly`, of
     // bills and transactions) read again after a run wrote around them.
     virtual void RereadLists(bool billingRowsOnly) = 0;

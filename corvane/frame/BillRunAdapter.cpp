@@ -56,11 +56,6 @@ void BillRunAdapter::ReturnListTo(const QVariant& position)
     forms::SetTag(&w_, QString());
 }
 
-void BillRunAdapter::ReloadAccountShown()
-{
-    w_.ReloadAccountShown();
-}
-
 void BillRunAdapter::RereadLists(bool billingRowsOnly)
 {
     const auto reread = [](dao::DataControl* dc) {

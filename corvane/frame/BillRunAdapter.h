@@ -21,7 +21,6 @@ public:
     QVariant ListPosition(const QString& tracedAs) override;
     void FocusList() override;
     void ReturnListTo(const QVariant& position) override;
-    void ReloadAccountShown() override;
     void RereadLists(bool billingRowsOnly) override;
     void ReadFileStats() override;
     void HoldGrids(bool held) override;

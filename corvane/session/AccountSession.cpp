@@ -120,7 +120,7 @@ void AccountSession::Clear()
     linkCount_ = 0;
 }
 
-void AccountSession::TakeWrite(dao::Database& db, const QString& acctNum, const engine::WriteOutcome& out)
+void AccountSession::TakeWrite(dao::Database& db, QString acctNum, const engine::WriteOutcome& out)
 {
     if (out.postYear != 0)
         CurrPostYr = out.postYear;

@@ -134,8 +134,9 @@ public:
     // year a first stamp took, and the account's rows read again; rows that
     // cannot be read are taken from what the write answered. Announces the
     // parts that differ from what the session held before (every part when
-    // the write was for another account).
-    void TakeWrite(dao::Database& db, const QString& acctNum, const engine::WriteOutcome& out);
+    // the write was for another account). `acctNum` is a copy: it may be the
+    // session's own account's number, which this replaces.
+    void TakeWrite(dao::Database& db, QString acctNum, const engine::WriteOutcome& out);
 
 private:
     void Clear();

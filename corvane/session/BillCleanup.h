@@ -14,12 +14,13 @@ class Database;
 
 namespace session {
 
-struct AccountSession;
+class AccountSession;
 
 // Deletes every outstanding bill whose amounts are all 0, with the STATS stamp
 // dated `today`, in one transaction (engine::DeletePaidBills). `progress`
 // hears how many of the paid bills are deleted. Once written, the session
-// holds the posting year a first stamp set.
+// holds the posting year a first stamp set and its account's bills as the
+// deletion left them (announced when they changed).
 engine::WriteOutcome DeletePaidBills(AccountSession& session, dao::Database& db, const QDate& today,
                                      const std::function<void(int deleted, int total)>& progress = {});
 

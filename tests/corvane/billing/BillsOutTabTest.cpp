@@ -443,7 +443,12 @@ TEST_F(BillsOutTest, DeletePaidBillsOfAllAccounts)
     EXPECT_EQ(Count("BILLSOUT", "BillPrin = 50"), 1);
     EXPECT_EQ(Query("SELECT BoutTabl FROM STATS").toDate(), kToday);
     EXPECT_TRUE(W().isEnabled());
+    // The account shown holds the bill left and its tab lists it.
+    ASSERT_EQ(W().Session().CurAcctNum.trimmed(), "A100");
+    ASSERT_EQ(W().Session().bills.size(), 1u);
+    EXPECT_EQ(W().Session().bills[0].billEscr, rt::Cents::Of(35.0));
     ShowTab(5);
+    EXPECT_EQ(W().dcBillOut->GetRecordset().RecordCount(), 1);
     EXPECT_EQ(W().dcBillOut->RecordSource(), "Select * FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid;");
     EXPECT_EQ(W().dcBillOut->RecordSourceValues(), QVariantList{W().Session().CurAcctNum.trimmed()});
 

@@ -22,7 +22,6 @@ public:
     }
     void FocusList() override { calls << QStringLiteral("FocusList"); }
     void ReturnListTo(const QVariant& to) override { calls << QStringLiteral("ReturnListTo ") + to.toString(); }
-    void ReloadAccountShown() override { calls << QStringLiteral("ReloadAccountShown"); }
     void RereadLists(bool billingRowsOnly) override
     {
         calls << (billingRowsOnly ? QStringLiteral("RereadLists billing") : QStringLiteral("RereadLists all"));

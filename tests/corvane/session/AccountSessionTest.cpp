@@ -91,7 +91,7 @@ TEST_F(AccountSessionTest, AWriteAnnouncesThePartsItChanged)
         const char* name;
         bool billing; // W1 has a billing row and one bill before the write
         bool taken;
-        const char* acct;
+        const char* acct; // none: the number the session's account holds
         std::function<engine::WriteOutcome()> write;
         std::vector<Changes> expected;
     };
@@ -126,6 +126,15 @@ TEST_F(AccountSessionTest, AWriteAnnouncesThePartsItChanged)
          true,
          false,
          "W1",
+         [&] {
+             AddBill(12.5);
+             return written();
+         },
+         {Changes(Part::Bills)}},
+        {"a bill added, the account named by the session's own record: the bills only",
+         true,
+         false,
+         nullptr,
          [&] {
              AddBill(12.5);
              return written();
@@ -178,7 +187,7 @@ TEST_F(AccountSessionTest, AWriteAnnouncesThePartsItChanged)
         const engine::WriteOutcome out = c.write();
         ASSERT_TRUE(out.written);
         if (!c.taken)
-            session_.TakeWrite(db_, QString::fromLatin1(c.acct), out);
+            session_.TakeWrite(db_, c.acct ? QString::fromLatin1(c.acct) : session_.account->acctNum, out);
         EXPECT_EQ(heard_, c.expected);
     }
 }
