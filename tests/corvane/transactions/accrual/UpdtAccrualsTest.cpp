@@ -204,19 +204,27 @@ struct Refusal {
     AccountSpec account;
     const char* date;
     bool refuseAccount; // the account row cannot be rewritten
+    bool withEdits;     // the account tab's drafts are handed with it
     const char* title;
     const char* text;
 };
 
 const Refusal kRefusals[] = {
-    {"date_not_readable", {}, "02/30/2023", false, "Please note...",
+    {"date_not_readable", {}, "02/30/2023", false, false, "Please note...",
      "Unable to update interest accrual for account LN-1...manual adjustments to this Customer account may be "
      "required.\n\n[Error #13 - Type mismatch\n\nClick OK to continue."},
     // More days than the transaction's day column holds.
-    {"transaction_row_refused", {0, 8.0, {1900, 1, 1}}, "01/31/2023", false, "Please note...",
+    {"transaction_row_refused", {0, 8.0, {1900, 1, 1}}, "01/31/2023", false, false, "Please note...",
      "Unable to save a new Transaction record for\nLN-1 - ACME TOOL & DIE\n\nNothing was saved: the account is as it "
      "was before."},
-    {"account_row_refused", {}, "01/31/2023", true, "Please note...",
+    {"account_row_refused", {}, "01/31/2023", true, false, "Please note...",
+     "Unable to save the updated Customer record for\nLN-1 - ACME TOOL & DIE\n\nNothing was saved: the account is "
+     "as it was before."},
+    // The edits written first, then the posting refused: the edits go too.
+    {"transaction_row_refused_after_the_edits", {0, 8.0, {1900, 1, 1}}, "01/31/2023", false, true, "Please note...",
+     "Unable to save a new Transaction record for\nLN-1 - ACME TOOL & DIE\n\nNothing was saved: the account is as it "
+     "was before."},
+    {"edits_refused", {}, "01/31/2023", true, true, "Please note...",
      "Unable to save the updated Customer record for\nLN-1 - ACME TOOL & DIE\n\nNothing was saved: the account is "
      "as it was before."},
 };
@@ -231,6 +239,8 @@ TEST_P(UpdtAccrualsRefusals, LeaveFileAndAccountAsTheyWere)
     Load(r.account);
     if (r.refuseAccount)
         db_.ExecuteScript("CREATE TRIGGER refuse_cust BEFORE UPDATE ON LNCUST BEGIN SELECT RAISE(ABORT, 'locked'); END;");
+    if (r.withEdits)
+        cust_.Working()[C::Comment] = "CALL BEFORE NOON";
     const QVariantList before = Account();
     const QVariantList custBefore = cust_.Working();
     const int postYear = Book().CurrPostYr;
@@ -239,7 +249,8 @@ TEST_P(UpdtAccrualsRefusals, LeaveFileAndAccountAsTheyWere)
     script.MsgBox(r.title, Exact(QString::fromUtf8(r.text)), forms::vbOK);
     int error = 0;
     Book().RecMode = RecModeView;
-    EXPECT_FALSE(UpdtAccruals(session_, "INACTIVE", QString::fromLatin1(r.date), error, &edits_));
+    EXPECT_FALSE(
+        UpdtAccruals(session_, "INACTIVE", QString::fromLatin1(r.date), error, r.withEdits ? &edits_ : nullptr));
     script.Verify();
     EXPECT_NE(error, 0);
     EXPECT_EQ(script.asked().at(0).style & forms::vbExclamation, forms::vbExclamation);
