@@ -209,24 +209,22 @@ struct Refusal {
     const char* text;
 };
 
+const char* const kTranRowRefused = "Unable to save a new Transaction record for\nLN-1 - ACME TOOL & DIE\n\n"
+                                    "Nothing was saved: the account is as it was before.";
+const char* const kCustRowRefused = "Unable to save the updated Customer record for\nLN-1 - ACME TOOL & DIE\n\n"
+                                    "Nothing was saved: the account is as it was before.";
+
 const Refusal kRefusals[] = {
     {"date_not_readable", {}, "02/30/2023", false, false, "Please note...",
      "Unable to update interest accrual for account LN-1...manual adjustments to this Customer account may be "
      "required.\n\n[Error #13 - Type mismatch\n\nClick OK to continue."},
     // More days than the transaction's day column holds.
-    {"transaction_row_refused", {0, 8.0, {1900, 1, 1}}, "01/31/2023", false, false, "Please note...",
-     "Unable to save a new Transaction record for\nLN-1 - ACME TOOL & DIE\n\nNothing was saved: the account is as it "
-     "was before."},
-    {"account_row_refused", {}, "01/31/2023", true, false, "Please note...",
-     "Unable to save the updated Customer record for\nLN-1 - ACME TOOL & DIE\n\nNothing was saved: the account is "
-     "as it was before."},
+    {"transaction_row_refused", {0, 8.0, {1900, 1, 1}}, "01/31/2023", false, false, "Please note...", kTranRowRefused},
+    {"account_row_refused", {}, "01/31/2023", true, false, "Please note...", kCustRowRefused},
     // The edits written first, then the posting refused: the edits go too.
     {"transaction_row_refused_after_the_edits", {0, 8.0, {1900, 1, 1}}, "01/31/2023", false, true, "Please note...",
-     "Unable to save a new Transaction record for\nLN-1 - ACME TOOL & DIE\n\nNothing was saved: the account is as it "
-     "was before."},
-    {"edits_refused", {}, "01/31/2023", true, true, "Please note...",
-     "Unable to save the updated Customer record for\nLN-1 - ACME TOOL & DIE\n\nNothing was saved: the account is "
-     "as it was before."},
+     kTranRowRefused},
+    {"edits_refused", {}, "01/31/2023", true, true, "Please note...", kCustRowRefused},
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
