@@ -294,7 +294,6 @@ void AccountTabs::ReactivateAcct(const QString& effectiveDate, int& error)
                       forms::vbExclamation, u"Please note..."_s);
     };
 
-    TranRec.Size();
     // The reinstatement row, the account (active, with its notes flag), the
     // note that records it and the tables' stamps are one write.
     error = 0;
@@ -309,7 +308,6 @@ void AccountTabs::ReactivateAcct(const QString& effectiveDate, int& error)
         // The note was left out with its flag; the rest stands.
         CrvnBas::TraceCaught(QStringLiteral("ReactivateAcct"), dao::Error::Of(out.noteError));
     }
-    TranRec.Working() = out.links.front().Row();
     out.account.IntoRow(cust);
     CustRec.CopyWorkingToSaved();
     session_.TakeWrite(db_, acct, out);

@@ -245,7 +245,7 @@ void RecordModes::ClosingSteps(int index, bool resetTips)
     const int mode = Book().RecMode;
     if (index == TabTranDetail) {
         ShowNamed(&w_, u"cmdDelTran"_s, mode == RecModeEdit);
-        const QVariantList& t = TranRec.Working();
+        const QVariantList& t = w_.TranTabs().Draft().Working();
         namespace T = col::LNTRAN;
         const double paid = t[T::IntPymt].toDouble() + t[T::PrinPymt].toDouble() + t[T::LtFeePymt].toDouble() +
                             t[T::OtherPymt].toDouble() + t[T::EscroPmt].toDouble();

@@ -6,6 +6,7 @@
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/reports/ReportsMenu.h"
+#include "corvane/transactions/Accruals.h"
 #include "corvane/transactions/PeriodRunScope.h"
 
 #include "platform/dao/DataControl.h"
@@ -183,9 +184,10 @@ session::AccountSession& AccrualAdapter::Session()
     return w_.Session();
 }
 
-void AccrualAdapter::GatherAccountEdits()
+CrvnBas::AccountEdits AccrualAdapter::GatherAccountEdits()
 {
     w_.AccountTab().GatherCust(CrvnBas::saveEdit);
+    return {CrvnBas::CustRec, CrvnBas::ContactRec};
 }
 
 dao::DataControl& AccrualAdapter::TranList()

@@ -70,7 +70,7 @@ public:
     explicit AccrualAdapter(Corvane& w) : w_(w) {}
 
     session::AccountSession& Session() override;
-    void GatherAccountEdits() override;
+    CrvnBas::AccountEdits GatherAccountEdits() override;
     dao::DataControl& TranList() override;
     void ShowTransaction() override;
     bool SetPopulating(bool on) override;

@@ -9,6 +9,8 @@
 
 #include "platform/dao/DataControl.h"
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace transactions {
@@ -19,9 +21,10 @@ void UpdtAccruals(AccrualHost& host, const QString& which, const QString& effect
     // An account is placed inactive while it is edited: its other edits are
     // saved with it, as the record will be saved.
     const bool inactive = which == CrvnBas::kAccrInactive;
+    std::optional<CrvnBas::AccountEdits> edits;
     if (inactive)
-        host.GatherAccountEdits();
-    if (!CrvnBas::UpdtAccruals(host.Session(), which, effectiveDate, error, inactive) || !inactive)
+        edits.emplace(host.GatherAccountEdits());
+    if (!CrvnBas::UpdtAccruals(host.Session(), which, effectiveDate, error, edits ? &*edits : nullptr) || !inactive)
         return;
     dao::DataControl& list = host.TranList();
     dao::Recordset& tran = list.GetRecordset();

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+namespace CrvnBas {
+struct AccountEdits;
+}
 namespace dao {
 class DataControl;
 }
@@ -20,9 +23,9 @@ public:
     virtual ~AccrualHost() = default;
     // The account shown, which takes the accrual as written.
     virtual session::AccountSession& Session() = 0;
-    // The account tabs' entries gathered into the account's working rows, as
-    // its Save reads them.
-    virtual void GatherAccountEdits() = 0;
+    // The account tabs' entries gathered into the account tab's drafts, as
+    // its Save reads them; the drafts are handed to the write.
+    virtual CrvnBas::AccountEdits GatherAccountEdits() = 0;
     // The transaction list of the account shown, and its current row shown
     // on the transaction tab.
     virtual dao::DataControl& TranList() = 0;

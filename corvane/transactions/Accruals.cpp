@@ -21,7 +21,6 @@ namespace CrvnBas {
 
 namespace {
 
-namespace T = col::LNTRAN;
 namespace C = col::LNCUST;
 
 const QString kPleaseNote = QStringLiteral("Please note...");
@@ -80,25 +79,27 @@ void ReportAccrualFailure(const engine::WriteOutcome& out, const QString& acct, 
 }
 
 bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QString& effectiveDate, int& error,
-                 bool withEdits)
+                 const AccountEdits* edits)
 {
     TraceGuard trace("Corvane!Sub UpdtAccruals", which, effectiveDate, error);
-    QVariantList& cust = CustRec.Working();
-    const QVariantList custBefore = cust;
-    const QString acct = cust[C::AcctNum].toString().trimmed();
-    const QString name = cust[C::AcctName].toString().trimmed();
+    const std::optional<Account>& held = shown.account;
+    const QString acct = (held ? held->acctNum : shown.CurAcctNum).trimmed();
+    // The messages name the account as the user last saw it.
+    const QString name = (edits ? edits->cust.Working()[C::AcctName].toString()
+                                : held ? held->acctName : shown.CurAcctName)
+                             .trimmed();
+    const QVariantList custBefore = edits ? edits->cust.Working() : QVariantList();
     const int postYear = shown.CurrPostYr;
     const QVariant bookmark = Book().CustBookmark;
 
-    TranRec.Size();
     const QDate tranDate = rt::DateValue(effectiveDate);
     // The account's edits, the link, the account's money and its note stand
-    // or fall together: a failure leaves the file and the buffers as they were.
+    // or fall together: a failure leaves the file and the drafts as they were.
     std::optional<dao::Transaction> tx;
-    std::optional<BillingRow> billing; // the billing row an edited name was carried into
     const auto undo = [&] {
         tx.reset();
-        cust = custBefore;
+        if (edits)
+            edits->cust.Working() = custBefore;
         shown.CurrPostYr = postYear;
         Book().CustBookmark = bookmark;
     };
@@ -127,18 +128,17 @@ bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QS
     } catch (const dao::Error& e) {
         return refused(int(e.Number()), kTranFailed);
     }
-    if (withEdits) {
+    if (edits) {
         // The other columns and the contact as the account's Save writes
         // them; the money is the posting's.
         int action = saveEdit;
         int err = 0;
-        if (!SaveCustRec(CustRec, ContactRec, action, false, err))
+        if (!SaveCustRec(edits->cust, edits->contact, action, false, err))
             return refused(err, kCustFailed);
-        const engine::WriteOutcome named =
-            engine::NameBilling(*db, {acct, cust[C::AcctName].toString(), shown.CurrPostYr, rt::Today()});
+        const engine::WriteOutcome named = engine::NameBilling(
+            *db, {acct, edits->cust.Working()[C::AcctName].toString(), shown.CurrPostYr, rt::Today()});
         if (!named.written)
             return refused(named.error, kCustFailed);
-        billing = named.billing;
     }
     const engine::WriteOutcome out = PostAccrual(*db, *account, which, tranDate, shown.CurrPostYr, false);
     if (!out.written) {
@@ -156,16 +156,14 @@ bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QS
         // The note was left out with its flag; the rest stands.
         TraceCaught(QStringLiteral("UpdtAccruals"), dao::Error::Of(out.noteError));
     }
-    TranRec.Working() = out.links.front().Row();
-    out.account.IntoRow(cust);
-    CustRec.CopyWorkingToSaved();
-    if (withEdits)
-        ContactRec.CopyWorkingToSaved();
-    if (billing && SameAcctNum(BInfRec.Working()[col::BILLING::AcctNum], acct)) {
-        BInfRec.Working()[col::BILLING::AcctName] = billing->acctName;
-        BInfRec.Saved()[col::BILLING::AcctName] = billing->acctName;
-        Book().BInfChanged = true;
+    if (edits) {
+        // The tab being edited is not painted again by what the session
+        // tells: its drafts take what was written themselves.
+        out.account.IntoRow(edits->cust.Working());
+        edits->cust.CopyWorkingToSaved();
+        edits->contact.CopyWorkingToSaved();
     }
+    // The session tells the tabs (the billing row's new name among them).
     shown.TakeWrite(*db, account->acctNum.trimmed(), out);
     return true;
 }

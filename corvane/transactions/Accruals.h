@@ -18,6 +18,17 @@ class AccountSession;
 
 namespace CrvnBas {
 
+struct CustDraft;
+struct ContactDraft;
+
+// The account tab's drafts of the account it edits, handed to a write that
+// takes the edits in progress with it.
+struct AccountEdits
+{
+    CustDraft& cust;
+    ContactDraft& contact;
+};
+
 // The kinds of accrual-only transaction.
 inline const QString kAccrEOD = QStringLiteral("(EOD)");
 inline const QString kAccrEOM = QStringLiteral("(EOM)");
@@ -32,19 +43,20 @@ inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 // With "INACTIVE" the same write marks the account inactive, adds the note
 // that records it with the account's notes flag, and stamps the tables; a
 // note the file refuses is left out with its flag (traced), the rest stands.
-// With `withEdits` the account's edits the window gathered into CustRec and
-// ContactRec (an account edited when it is placed inactive) are written first
-// in the same transaction, as the account's Save writes them (SaveCustRec:
-// every column but the money, which the posting writes).
+// With `edits` the account's edits the account tab gathered into its drafts
+// (an account edited when it is placed inactive) are written first in the
+// same transaction, as the account's Save writes them (SaveCustRec: every
+// column but the money, which the posting writes); the drafts then take the
+// account as written and stand saved.
 //
-// The accrual uses the account's IntBasis and the year's days of that basis;
-// CustRec and TranRec take the rows as written. Each failure is reported in its own
-// message; then nothing is written, CustRec is left as it was and `error`
-// holds the number. Returns true when the rows were written. RecMode is the
-// same afterwards; `shown` takes the account as written. Showing the inactivation's row on the transaction tab is
+// The accrual uses the account's IntBasis and the year's days of that basis.
+// Each failure is reported in its own message; then nothing is written, the
+// drafts are left as they were and `error` holds the number. Returns true when
+// the rows were written. RecMode is the same afterwards; `shown` takes the
+// account as written. Showing the inactivation's row on the transaction tab is
 // the main window's part, once this has returned true.
 bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QString& effectiveDate, int& error,
-                 bool withEdits = false);
+                 const AccountEdits* edits = nullptr);
 
 // The accrual-only transaction of `account` dated `day` (with "INACTIVE" its
 // note and stamps), as UpdtAccruals writes it, without the record buffers: a

@@ -50,12 +50,12 @@ constexpr int kPaymentColumn[transactions::PartCount] = {T::IntPymt, T::PrinPymt
 
 void TranTabs::FillPayment(const std::array<Cents, transactions::PartCount>& amounts)
 {
-    QVariantList& t = TranRec.Working();
+    QVariantList& t = draft_.Working();
     for (int k = 0; k < transactions::PartCount; ++k) {
         const int c = kPaymentColumn[k];
         txtTran(c)->setText(rt::Format(amounts[size_t(k)].Value(), u"Standard"));
         t[c] = amounts[size_t(k)].Value();
-        if (engine::AmountValue(t[c]) != engine::AmountValue(TranRec.Saved().value(c)))
+        if (engine::AmountValue(t[c]) != engine::AmountValue(draft_.Saved().value(c)))
             Book().EditChanged = true;
     }
     ShowPaymentTotal();

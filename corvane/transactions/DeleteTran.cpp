@@ -187,8 +187,8 @@ void TranTabs::FinishTranDelete(bool successor)
         }
         txtFloatRt->clear();
         lblNewPrin->clear();
-        TranRec.Size();
-        TranRec.CopyWorkingToSaved();
+        draft_.Size();
+        draft_.CopyWorkingToSaved();
         PopTran(0);
         host_.EnableTab(tabstrip::TabTranDetail, false);
         host_.ShowTab(tabstrip::TabInfo);

@@ -33,7 +33,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 using namespace transactions;
 namespace T = CrvnBas::col::LNTRAN;
-namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
@@ -111,7 +110,7 @@ void TranTabs::chkNoFloat_Click()
     TraceGuard trace("Corvane!Sub chkNoFloat_Click");
     if (host_.Populating() || host_.Opening())
         return;
-    QVariantList& t = TranRec.Working();
+    QVariantList& t = draft_.Working();
     const int mode = Book().RecMode;
     const Qt::CheckState state = chkNoFloat->checkState();
     if (mode == RecModeView) {
@@ -127,8 +126,7 @@ void TranTabs::chkNoFloat_Click()
     // The box goes from unticked to ticked only from a floating transaction;
     // unticking re-floats one marked fixed. A new transaction may switch when
     // its account floats.
-    const bool accountFloats =
-        Session().account ? Session().account->floating : CustRec.Working().value(C::Floating).toBool();
+    const bool accountFloats = ShownAccount().floating;
     const bool allowed = mode == RecModeAdd ? accountFloats : state == Qt::Unchecked || t.value(T::Floating).toBool();
     if (!allowed || state == Qt::PartiallyChecked) {
         forms::Beep();
@@ -146,13 +144,12 @@ void TranTabs::chkNoFloat_Click()
         QString rateText;
         if (mode == RecModeAdd) {
             // The account's terms as the session read them from the file.
-            const Account account =
-                Session().account ? *Session().account : Account::FromRow(CustRec.Working());
+            const Account account = ShownAccount();
             spread = account.rateIndx;
             rate = account.currRate;
             rateText = rt::Format(rate, kRateFormat);
         } else {
-            const QVariantList& saved = TranRec.Saved();
+            const QVariantList& saved = draft_.Saved();
             const bool changed =
                 engine::AmountValue(t.value(T::FloatIndx)) !=
                     engine::AmountValue(saved.value(T::FloatIndx)) ||
@@ -201,7 +198,7 @@ void TranTabs::chkNoFloat_GotFocus()
     cmdPost->hide();
     cmdBT->hide();
     host_.ShowFunctionKeys(false);
-    if (chkNoFloat->checkState() != Qt::Checked && !TranRec.Working().value(T::Floating).toBool()) {
+    if (chkNoFloat->checkState() != Qt::Checked && !draft_.Working().value(T::Floating).toBool()) {
         TranSkipCheck = true;
         forms::Beep();
         CrvnBas::SendTab();
@@ -216,7 +213,7 @@ void TranTabs::chkNoFloat_LostFocus()
 {
     if (!RateLeaveCheckRuns(chkNoFloat))
         return;
-    QVariantList& t = TranRec.Working();
+    QVariantList& t = draft_.Working();
     const int state = NoFloatOf(chkNoFloat->checkState());
     if (state != t.value(T::NoFloat).toInt()) {
         t[T::NoFloat] = state;
@@ -251,7 +248,7 @@ void TranTabs::txtFloatRt_GotFocus()
     cmdPost->hide();
     cmdBT->hide();
     host_.ShowFunctionKeys(false);
-    if (!TranRec.Working().value(T::Floating).toBool()) {
+    if (!draft_.Working().value(T::Floating).toBool()) {
         TranSkipCheck = true;
         forms::Beep();
         CrvnBas::SendTab();
@@ -280,8 +277,8 @@ void TranTabs::txtFloatRt_LostFocus()
         forms::RestoreFocus(txtFloatRt);
         return;
     }
-    QVariantList& t = TranRec.Working();
-    const QVariantList& saved = TranRec.Saved();
+    QVariantList& t = draft_.Working();
+    const QVariantList& saved = draft_.Saved();
     const bool adding = Book().RecMode == RecModeAdd;
     double spread = rt::RoundHalfUp(*typed, 4);
     txtFloatRt->setText(rt::Format(spread, kRateFormat));

@@ -38,7 +38,6 @@ using namespace transactions;
 using namespace CrvnBas;
 using namespace engine;
 namespace T = CrvnBas::col::LNTRAN;
-namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
@@ -100,8 +99,9 @@ void TranTabs::RecalcTrans(double newSpread, int& error)
 {
     TraceGuard trace("Corvane!Sub RecalcTrans", newSpread, error);
     dao::Recordset& rs = dcTran->GetRecordset();
-    const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
-    const QString name = CustRec.Working()[C::AcctName].toString().trimmed();
+    const Account account = ShownAccount();
+    const QString acct = account.acctNum.trimmed();
+    const QString name = account.acctName.trimmed();
     long long linkId = 0;
     try {
         linkId = dao::RowIdOf(rs);
@@ -115,7 +115,7 @@ void TranTabs::RecalcTrans(double newSpread, int& error)
     }
     // The edited link's own values as the tab accepted them; the state it
     // starts from is the stored link's, which the engine reads from the file.
-    QVariantList first = TranRec.Working();
+    QVariantList first = draft_.Working();
     first[T::NoFloat] = first[T::NoFloat].toInt() == transactions::NoFloatChecked;
     LinksRecalc request;
     request.acctNum = acct;

@@ -42,7 +42,6 @@ using namespace CrvnBas;
 using namespace engine;
 using namespace transactions;
 namespace T = CrvnBas::col::LNTRAN;
-namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
@@ -154,7 +153,7 @@ void ErrorNotSaved(int number, const QString& description)
 
 session::PaymentEntry TranTabs::TranEntry() const
 {
-    const QVariantList& t = TranRec.Working();
+    const QVariantList& t = draft_.Working();
     session::PaymentEntry e;
     e.tranDate = DateHeld(txtTran(T::TranDate), t.value(T::TranDate));
     e.intPymt = AmountHeld(txtTran(T::IntPymt), t.value(T::IntPymt));
@@ -167,9 +166,7 @@ session::PaymentEntry TranTabs::TranEntry() const
     // The posting moment is kept while the box names a date, else it is now.
     if (rt::IsDate(txtTran(T::PostDate)->text().trimmed()) && !Empty(t.value(T::PostDate)))
         e.postDate = Link::FromRow(t).postDate;
-    const std::optional<Account>& account = Session().account;
-    e.floating = Empty(t.value(T::Floating)) ? (account ? account->floating : CustRec.Working()[C::Floating].toBool())
-                                             : t.value(T::Floating).toBool();
+    e.floating = Empty(t.value(T::Floating)) ? ShownAccount().floating : t.value(T::Floating).toBool();
     // The spread as its box accepted it; a closed box leaves the link's.
     const double spread = rt::RoundHalfUp(engine::AmountValue(t.value(T::FloatIndx)), 4);
     const QString spreadBox = LabelName(lblFloatRt(2));
@@ -185,8 +182,8 @@ void TranTabs::SaveTran(int action, int& result)
 {
     TraceGuard trace("Corvane!Sub SaveTran", action);
     result = tabstrip::SaveResult::Saved;
-    QVariantList& t = TranRec.Working();
-    const QVariantList& saved = TranRec.Saved();
+    QVariantList& t = draft_.Working();
+    const QVariantList& saved = draft_.Saved();
 
     // ---- The entry as the boxes accepted it -----------------------------------------------------
     const session::PaymentEntry entry = TranEntry();
@@ -253,7 +250,7 @@ void TranTabs::SaveTran(int action, int& result)
                     if (index == forms::vbYes)
                         spread = engine::AmountValue(t.value(T::FloatIndx));
                 }
-                const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
+                const QString acct = ShownAccount().acctNum.trimmed();
                 int error = 0;
                 {
                     forms::WaitCursor hourglass;
@@ -274,7 +271,7 @@ void TranTabs::SaveTran(int action, int& result)
     Cal(action, request, entry, posting);
     result = posting;
     if (posting == 0)
-        TranRec.CopyWorkingToSaved();
+        draft_.CopyWorkingToSaved();
 }
 
 void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& entry, int& result)
@@ -365,9 +362,7 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
 
     // ---- The tabs show what was written ------------------------------------------------------
     if (out.saved >= 0)
-        out.links[size_t(out.saved)].IntoRow(TranRec.Working());
-    if (out.billing)
-        out.billing->IntoRow(BInfRec.Working());
+        out.links[size_t(out.saved)].IntoRow(draft_.Working());
     const bool wasPopulating = host_.Populating();
     host_.SetPopulating(true);
     RequeryAt(dcTran, out.saved);

@@ -81,7 +81,7 @@ void TranTabs::ShowPaymentTotal()
 {
     double total = 0;
     for (int c : kTranAmountBoxes)
-        total += engine::AmountValue(TranRec.Working()[c]);
+        total += engine::AmountValue(draft_.Working()[c]);
     lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total, u"Standard"));
     const bool offer = Book().RecMode == RecModeAdd && BillsOutstanding(*this) && total > 0;
     chkNoBillPymt->setVisible(offer);
@@ -248,7 +248,7 @@ bool TranTabs::TakeTranField(int index, QWidget* next)
     QLineEdit* field = txtTran(index);
 
     // ---- The check of the field -------------------------------------------------------
-    QVariantList& t = TranRec.Working();
+    QVariantList& t = draft_.Working();
     const QString text = field->text().trimmed();
     bool accrue = false;
     if (index == T::TranDate) {
@@ -322,7 +322,7 @@ bool TranTabs::TakeTranField(int index, QWidget* next)
         cmdBT->setVisible(payment && BillsOutstanding(*this));
     }
     host_.ShowFunctionKeys(next == txtTran(T::TranDescr));
-    if (!SameValue(t[index], TranRec.Saved().value(index)))
+    if (!SameValue(t[index], draft_.Saved().value(index)))
         Book().EditChanged = true;
     if (IsAmount(index))
         ShowPaymentTotal();
@@ -336,11 +336,11 @@ bool TranTabs::TakeTranField(int index, QWidget* next)
 void TranTabs::CalcAccr()
 {
     TraceGuard trace("Corvane!Sub CalcAccr");
-    const QVariantList& t = TranRec.Working();
+    const QVariantList& t = draft_.Working();
     const QDate last = rt::DateValue(t[T::LastUpdt]);
     int32_t days = 0;
     int16_t err = 0;
-    const int basis = CustRec.Working().value(col::LNCUST::IntBasis).toInt();
+    const int basis = ShownAccount().intBasis;
     const double interest = AccrueInterest(last.isValid() ? rt::Format(last, u"mm/dd/yyyy") : t[T::LastUpdt].toString(),
                                            txtTran(T::TranDate)->text(), AmountValue(t[T::OldPrin]),
                                            AmountValue(t[T::PrinPymt]), AmountValue(t[T::OldRate]),

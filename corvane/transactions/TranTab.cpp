@@ -37,7 +37,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
 using namespace transactions;
 namespace T = CrvnBas::col::LNTRAN;
-namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
@@ -67,6 +66,11 @@ QString transactions::SpreadText(double spread)
     return (spread >= 0 ? u"+"_s : QString()) + rt::Format(spread, u"##0.00##");
 }
 
+Account TranTabs::ShownAccount() const
+{
+    return Session().account.value_or(Account{});
+}
+
 void TranTabs::PopTran(int action)
 {
     TraceGuard trace("Corvane!Sub PopTran", action);
@@ -76,9 +80,9 @@ void TranTabs::PopTran(int action)
         host_.ShowTab(tabstrip::TabInfo);
         return;
     }
-    QVariantList& t = TranRec.Working();
+    QVariantList& t = draft_.Working();
     if (t.size() < T::Count)
-        TranRec.Size();
+        draft_.Size();
     const auto showRow = [this, &t] {
         txtTran(T::TranDate)->setText(DateText(t[T::TranDate]));
         for (int c : kTranAmountBoxes)
@@ -118,17 +122,17 @@ void TranTabs::PopTran(int action)
         }
         // The box's state while the row is on screen: a stored "fixed" ticks it;
         // a transaction of a fixed-rate account has it greyed.
-        t[T::NoFloat] = t[T::NoFloat].toBool()            ? NoFloatChecked
-                        : t[T::Floating].toBool()         ? NoFloatUnchecked
-                        : CustRec.Working()[C::Floating].toBool() ? NoFloatUnchecked
-                                                          : NoFloatGreyed;
+        t[T::NoFloat] = t[T::NoFloat].toBool()       ? NoFloatChecked
+                        : t[T::Floating].toBool()    ? NoFloatUnchecked
+                        : ShownAccount().floating    ? NoFloatUnchecked
+                                                     : NoFloatGreyed;
         showRow();
         showNoFloat();
-        TranRec.CopyWorkingToSaved();
+        draft_.CopyWorkingToSaved();
         break;
     }
     case 2:
-        TranRec.CopySavedToWorking();
+        draft_.CopySavedToWorking();
         showRow();
         showNoFloat();
         break;
@@ -142,7 +146,7 @@ void TranTabs::PopTran(int action)
         } catch (const dao::Error&) {
             // Unreadable now: the account as loaded.
         }
-        const Link link = fresh ? *fresh : engine::NewLink(Account::FromRow(CustRec.Working()), today, now);
+        const Link link = fresh ? *fresh : engine::NewLink(ShownAccount(), today, now);
         t[T::TranDate] = today;
         txtTran(T::TranDate)->setText(rt::Format(today, u"mm/dd/yyyy"));
         t[T::PostDate] = rt::Format(now, u"mm/dd/yyyy hh:nn:ss");
@@ -187,7 +191,7 @@ void TranTabs::PopTran(int action)
         lblNewPrin->setText(rt::Format(link.oldPrin.Value(), u"Standard"));
         t[T::OldRate] = link.oldRate;
         t[T::OldEscro] = link.oldEscro.Value();
-        TranRec.CopyWorkingToSaved();
+        draft_.CopyWorkingToSaved();
         chkNoBillPymt->hide();
         chkNoBillPymt->setChecked(false);
         break;
@@ -202,12 +206,11 @@ void TranTabs::PopTran(int action)
 void TranTabs::ShowTranCommon(int action)
 {
     const int mode = Book().RecMode;
-    const QVariantList& t = TranRec.Working();
-    const QVariantList& cust = CustRec.Working();
+    const QVariantList& t = draft_.Working();
 
     // ---- Status box, total, receipt button, day-count caption ------------------------------
     // The account's record as loaded and as every posting since left it.
-    const Account current = Account::FromRow(cust);
+    const Account current = ShownAccount();
     lblCurrUpdt->setText(current.lastUpdt.isValid() ? rt::Format(current.lastUpdt, u"mm/dd/yyyy") : QString());
     lblCurrBal->setText(rt::Format(current.currBal.Value(), u"Standard"));
     lblCurrInt->setText(rt::Format(current.unpdInt.Value(), u"Standard"));
@@ -218,7 +221,7 @@ void TranTabs::ShowTranCommon(int action)
         total += engine::AmountValue(t.value(c));
     lblTotTrAmt->setText(u"Total amount of payments = "_s + rt::Format(total, u"Standard"));
     cmdPrtRecpt->setVisible(mode == RecModeView && total > 0);
-    const QString days = cust.value(C::IntBasis).toInt() == engine::Basis360_360 ? u"30-day Days Accrued:"_s
+    const QString days = current.intBasis == engine::Basis360_360 ? u"30-day Days Accrued:"_s
                                                                                  : u"Exact Days Accrued:"_s;
     forms::SetTag(lblTran(T::DaysAccr), days);
     if (auto* caption = fraPrevInfo->findChild<QLabel*>(u"lblTranCaption7"_s))
@@ -236,7 +239,7 @@ void TranTabs::ShowTranCommon(int action)
         chkNoFloat->show();
         vseFloatRt->show();
     } else {
-        if ((action == 0 && cust.value(C::Floating).toBool()) || ((action == 1 || action == 2) && fixedMarked)) {
+        if ((action == 0 && current.floating) || ((action == 1 || action == 2) && fixedMarked)) {
             lblFloatRt(2)->setText(kFloatingCaption);
             lblFloatRt(2)->setEnabled(!fixedMarked);
             txtFloatRt->setEnabled(false);

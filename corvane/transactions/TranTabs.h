@@ -25,6 +25,9 @@ class QLineEdit;
 class QTableView;
 class styledButton;
 
+namespace CrvnBas {
+struct Account;
+}
 namespace dao {
 class Database;
 class DataControl;
@@ -49,7 +52,7 @@ inline constexpr int kTranAmountBoxes[] = {1, 2, 3, 4, 18};
 // The boxes that take a number: the amounts and the rate (TranRate).
 inline constexpr int kTranNumberBoxes[] = {1, 2, 3, 4, 18, 6};
 
-// NoFloat of the TranRec working copy while a transaction is entered: the
+// NoFloat of the link draft's working copy while a transaction is entered: the
 // state of "Use FIXED rate for this Transaction".
 enum NoFloatState : int { NoFloatUnchecked = 0, NoFloatChecked = 1, NoFloatGreyed = 2 };
 
@@ -120,6 +123,10 @@ public:
     // the order of the account's bills); none: oldest first.
     std::vector<long long> ChosenBills;
 
+    // The link the detail tab edits: its working copy takes the boxes'
+    // values, its saved copy the link as read or last saved.
+    CrvnBas::LinkDraft& Draft() { return draft_; }
+
     // ---- Load and paint ------------------------------------------------------------
     // The detail tab from the current row (1), the saved copy (2) or as a new
     // transaction (0).
@@ -139,7 +146,7 @@ public:
     // The link the boxes hold (action 1 edit, 2 add) handed to the
     // transactions controller; result codes as tabstrip::SaveResult.
     void SaveTran(int action, int& result);
-    // Posts the link TranRec holds (a new one, or the shown one rewritten)
+    // Posts the link the draft holds (a new one, or the shown one rewritten)
     // with the bills it pays through the controller, asking Retry or Cancel
     // after a failed write; result 0, -1, -2 or -3 when the account, billing
     // or bill write was cancelled, or the error that stopped it. The tabs
@@ -185,7 +192,7 @@ public:
     void txtTran_KeyDown(int index, int& keyCode, int shift);
     void txtTran_LostFocus(int index);
     // The rule of detail box `index` on its text, as leaving it for `next`
-    // runs it: the text shown as the box takes it and its value in TranRec.
+    // runs it: the text shown as the box takes it and its value in the draft.
     // False (a beep, the focus back in the box) when the box refuses it.
     bool TakeTranField(int index, QWidget* next);
     void CalcAccr();
@@ -214,6 +221,10 @@ private:
     // The start the rate panel's lost-focus checks share; true when the check runs.
     bool RateLeaveCheckRuns(QWidget* field);
     session::AccountSession& Session() const { return session_; }
+    // The account shown as the session read or last wrote it (an empty one
+    // before any is loaded): the tabs read its values, never the account
+    // tab's draft.
+    CrvnBas::Account ShownAccount() const;
     dao::Database& Db() const { return db_; }
 
     TranTabHost& host_;
@@ -222,6 +233,7 @@ private:
     dao::DataControl* dcTran = nullptr;
     dao::DataControl* dcBillInfo = nullptr;
     dao::DataControl* dcBillOut = nullptr;
+    CrvnBas::LinkDraft draft_;
     // The detail tab, which the dialogs of its buttons stand over.
     QWidget* detailTab_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "corvane/session/AccountsController.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/transactions/AccrualRun.h"
+#include "corvane/transactions/Accruals.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
@@ -45,7 +46,7 @@ class NoAccruals : public transactions::AccrualHost
 {
 public:
     session::AccountSession& Session() override { throw std::logic_error("no accrual expected"); }
-    void GatherAccountEdits() override {}
+    CrvnBas::AccountEdits GatherAccountEdits() override { throw std::logic_error("no accrual expected"); }
     dao::DataControl& TranList() override { throw std::logic_error("no accrual expected"); }
     void ShowTransaction() override {}
     bool SetPopulating(bool) override { return false; }

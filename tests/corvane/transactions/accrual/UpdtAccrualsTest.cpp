@@ -26,12 +26,15 @@ struct AccountSpec {
 class UpdtAccrualsTest : public writers_test::WritersFixture
 {
 protected:
-    // The account shown, beside the book.
+    // The account shown, beside the book, and the account tab's drafts of it.
     session::AccountSession session_{CrvnBas::Book().CurrPostYr};
+    CustDraft cust_;
+    ContactDraft contact_;
+    const AccountEdits edits_{cust_, contact_};
 
     // Adds the account and loads it as the main window does: the account list
-    // on its row, all columns in CustRec's working copy, the session's
-    // current account.
+    // on its row, all columns in the account draft's working copy, the
+    // session's current account.
     void Load(const AccountSpec& a)
     {
         dao::Recordset rs = db_.OpenRecordset("LNCUST");
@@ -51,8 +54,8 @@ protected:
         rs.Update();
         BindAll("LN-1");
         for (int i = 0; i < C::Count; ++i)
-            CustRec.Working()[i] = dcCust_.GetRecordset().Value(i);
-        CustRec.CopyWorkingToSaved();
+            cust_.Working()[i] = dcCust_.GetRecordset().Value(i);
+        cust_.CopyWorkingToSaved();
         session_.CurAcctNum = "LN-1";
         session_.LoadAccount(db_, "LN-1");
     }
@@ -143,7 +146,8 @@ TEST_P(UpdtAccrualsKinds, WritesTheLinkAndAccruesTheAccount)
     EXPECT_DOUBLE_EQ(acct[C::RateIndx].toDouble(), 1.5);
     EXPECT_TRUE(engine::CheckChain(trans, acct, true, k.account.basis, engine::DaysInYearFor(k.account.basis))
                     .empty());
-    EXPECT_EQ(CustRec.Working()[C::LastUpdt].toDate(), day);
+    ASSERT_TRUE(session_.account);
+    EXPECT_EQ(session_.account->lastUpdt, day);
 
     const bool inactive = QString::fromLatin1(k.which) == "INACTIVE";
     EXPECT_EQ(acct[C::ActiveAC].toBool(), !inactive);
@@ -171,26 +175,56 @@ TEST_F(UpdtAccrualsTest, InactiveNoteKeepsTheCentury)
     EXPECT_EQ(Notes()[0][col::Notes::Date].toDate(), QDate(2035, 1, 31));
 }
 
+// The account tab's edits handed with an inactivation are written with it, and
+// its drafts take the account as written: saved, accrued to the date.
+TEST_F(UpdtAccrualsTest, InactivationWritesTheEditsItIsHanded)
+{
+    Load({0, 8.0, {2023, 1, 1}});
+    cust_.Working()[C::AcctName] = "ACME TOOL & DIE CO";
+    contact_.Working()[col::CONTACT::AcctNum] = "LN-1";
+    contact_.Working()[col::CONTACT::Phone1] = "555-0100";
+    ModalScript noQuestions;
+    int error = 0;
+    ASSERT_TRUE(UpdtAccruals(session_, "INACTIVE", "01/31/2023", error, &edits_));
+
+    const QVariantList acct = Account();
+    EXPECT_EQ(acct[C::AcctName].toString(), "ACME TOOL & DIE CO");
+    EXPECT_FALSE(acct[C::ActiveAC].toBool());
+    EXPECT_EQ(acct[C::LastUpdt].toDate(), QDate(2023, 1, 31));
+    EXPECT_EQ(Rows("CONTACT").at(0)[col::CONTACT::Phone1].toString(), "555-0100");
+    EXPECT_EQ(cust_.Working()[C::LastUpdt].toDate(), QDate(2023, 1, 31));
+    EXPECT_FALSE(cust_.Working()[C::ActiveAC].toBool());
+    EXPECT_EQ(cust_.Saved(), cust_.Working());
+    EXPECT_EQ(contact_.Saved(), contact_.Working());
+    EXPECT_EQ(session_.account->acctName, "ACME TOOL & DIE CO");
+}
+
 struct Refusal {
     const char* name;
     AccountSpec account;
     const char* date;
     bool refuseAccount; // the account row cannot be rewritten
+    bool withEdits;     // the account tab's drafts are handed with it
     const char* title;
     const char* text;
 };
 
+const char* const kTranRowRefused = "Unable to save a new Transaction record for\nLN-1 - ACME TOOL & DIE\n\n"
+                                    "Nothing was saved: the account is as it was before.";
+const char* const kCustRowRefused = "Unable to save the updated Customer record for\nLN-1 - ACME TOOL & DIE\n\n"
+                                    "Nothing was saved: the account is as it was before.";
+
 const Refusal kRefusals[] = {
-    {"date_not_readable", {}, "02/30/2023", false, "Please note...",
+    {"date_not_readable", {}, "02/30/2023", false, false, "Please note...",
      "Unable to update interest accrual for account LN-1...manual adjustments to this Customer account may be "
      "required.\n\n[Error #13 - Type mismatch\n\nClick OK to continue."},
     // More days than the transaction's day column holds.
-    {"transaction_row_refused", {0, 8.0, {1900, 1, 1}}, "01/31/2023", false, "Please note...",
-     "Unable to save a new Transaction record for\nLN-1 - ACME TOOL & DIE\n\nNothing was saved: the account is as it "
-     "was before."},
-    {"account_row_refused", {}, "01/31/2023", true, "Please note...",
-     "Unable to save the updated Customer record for\nLN-1 - ACME TOOL & DIE\n\nNothing was saved: the account is "
-     "as it was before."},
+    {"transaction_row_refused", {0, 8.0, {1900, 1, 1}}, "01/31/2023", false, false, "Please note...", kTranRowRefused},
+    {"account_row_refused", {}, "01/31/2023", true, false, "Please note...", kCustRowRefused},
+    // The edits written first, then the posting refused: the edits go too.
+    {"transaction_row_refused_after_the_edits", {0, 8.0, {1900, 1, 1}}, "01/31/2023", false, true, "Please note...",
+     kTranRowRefused},
+    {"edits_refused", {}, "01/31/2023", true, true, "Please note...", kCustRowRefused},
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
@@ -203,15 +237,18 @@ TEST_P(UpdtAccrualsRefusals, LeaveFileAndAccountAsTheyWere)
     Load(r.account);
     if (r.refuseAccount)
         db_.ExecuteScript("CREATE TRIGGER refuse_cust BEFORE UPDATE ON LNCUST BEGIN SELECT RAISE(ABORT, 'locked'); END;");
+    if (r.withEdits)
+        cust_.Working()[C::Comment] = "CALL BEFORE NOON";
     const QVariantList before = Account();
-    const QVariantList custBefore = CustRec.Working();
+    const QVariantList custBefore = cust_.Working();
     const int postYear = Book().CurrPostYr;
 
     ModalScript script;
     script.MsgBox(r.title, Exact(QString::fromUtf8(r.text)), forms::vbOK);
     int error = 0;
     Book().RecMode = RecModeView;
-    EXPECT_FALSE(UpdtAccruals(session_, "INACTIVE", QString::fromLatin1(r.date), error));
+    EXPECT_FALSE(
+        UpdtAccruals(session_, "INACTIVE", QString::fromLatin1(r.date), error, r.withEdits ? &edits_ : nullptr));
     script.Verify();
     EXPECT_NE(error, 0);
     EXPECT_EQ(script.asked().at(0).style & forms::vbExclamation, forms::vbExclamation);
@@ -220,7 +257,7 @@ TEST_P(UpdtAccrualsRefusals, LeaveFileAndAccountAsTheyWere)
     EXPECT_TRUE(Trans().empty());
     EXPECT_TRUE(Notes().empty());
     EXPECT_EQ(Account(), before);
-    EXPECT_EQ(CustRec.Working(), custBefore);
+    EXPECT_EQ(cust_.Working(), custBefore);
     EXPECT_EQ(Book().CurrPostYr, postYear);
 }
 

@@ -79,7 +79,8 @@ TEST_F(AutoPostTest, SplitsTheTotal)
         ExpectPayment(c.interest, c.principal);
         EXPECT_EQ(Box(T::TranDescr), "Pymt rec'd");
         EXPECT_EQ(W().TranTabs().lblTotTrAmt->text(), QString("Total amount of payments = ") + c.shown);
-        EXPECT_EQ(TranRec.Working()[T::PrinPymt].toDouble(), rt::ParseNumber(QString(c.principal)).value());
+        EXPECT_EQ(W().TranTabs().Draft().Working()[T::PrinPymt].toDouble(),
+                  rt::ParseNumber(QString(c.principal)).value());
     }
     // The split is what is saved.
     W().TranTabs().txtTran(T::IntPymt)->setFocus();

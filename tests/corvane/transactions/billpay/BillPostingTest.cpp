@@ -497,7 +497,8 @@ TEST_F(BillPayTest, BillPostAndAutopostAreClickableFromTheEffectiveDate)
             QTest::mouseClick(c.button, Qt::LeftButton, {}, c.button->rect().center());
             script.Verify();
         }
-        EXPECT_EQ(rt::DateValue(TranRec.Working()[T::TranDate]), QDate(2024, 3, 31)) << "the date was taken";
+        EXPECT_EQ(rt::DateValue(W().TranTabs().Draft().Working()[T::TranDate]), QDate(2024, 3, 31))
+            << "the date was taken";
         EXPECT_EQ(Mode(), RecModeAdd);
         Book().EditChanged = false;
         QTest::mouseClick(W().cmdNewCan[accounts::TabTranDetail], Qt::LeftButton);

@@ -108,8 +108,8 @@ TEST_F(FloatRateTest, NewTransactionSpreadAndFixedSwitch)
     }
     EXPECT_EQ(W().TranTabs().txtFloatRt->text(), "-0.2500");
     EXPECT_EQ(Box(T::TranRate), "7.2500");
-    EXPECT_DOUBLE_EQ(TranRec.Working()[T::TranRate].toDouble(), 7.25);
-    EXPECT_DOUBLE_EQ(TranRec.Working()[T::FloatIndx].toDouble(), -0.25);
+    EXPECT_DOUBLE_EQ(Drafted()[T::TranRate].toDouble(), 7.25);
+    EXPECT_DOUBLE_EQ(Drafted()[T::FloatIndx].toDouble(), -0.25);
     EXPECT_TRUE(Book().EditChanged);
     EXPECT_EQ(QApplication::focusWidget(), W().TranTabs().chkNoFloat);
 
@@ -122,11 +122,11 @@ TEST_F(FloatRateTest, NewTransactionSpreadAndFixedSwitch)
     EXPECT_FALSE(W().TranTabs().txtFloatRt->isEnabled());
     EXPECT_FALSE(W().TranTabs().lblFloatRt(2)->isEnabled());
     EXPECT_TRUE(W().TranTabs().lblFloatRt(0)->isHidden());
-    EXPECT_FALSE(TranRec.Working()[T::Floating].toBool());
+    EXPECT_FALSE(Drafted()[T::Floating].toBool());
     EXPECT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::TranRate));
     TypeInto(W().TranTabs().txtTran(T::TranRate), "9");
     Press(Qt::Key_Tab);
-    EXPECT_DOUBLE_EQ(TranRec.Working()[T::TranRate].toDouble(), 9.0);
+    EXPECT_DOUBLE_EQ(Drafted()[T::TranRate].toDouble(), 9.0);
     const QString interestAtNine = Label(T::IntAccr);
 
     // Floating again: the account's spread and rate, and the preview follows.
@@ -138,8 +138,8 @@ TEST_F(FloatRateTest, NewTransactionSpreadAndFixedSwitch)
     EXPECT_TRUE(W().TranTabs().txtFloatRt->isEnabled());
     EXPECT_EQ(W().TranTabs().txtFloatRt->text(), "+0.50");
     EXPECT_EQ(Box(T::TranRate), "8.0000");
-    EXPECT_DOUBLE_EQ(TranRec.Working()[T::TranRate].toDouble(), 8.0);
-    EXPECT_TRUE(TranRec.Working()[T::Floating].toBool());
+    EXPECT_DOUBLE_EQ(Drafted()[T::TranRate].toDouble(), 8.0);
+    EXPECT_TRUE(Drafted()[T::Floating].toBool());
     EXPECT_NE(Label(T::IntAccr), interestAtNine);
     Discard(kDiscardNew);
 }
@@ -165,7 +165,7 @@ TEST_F(FloatRateTest, FixedRateAccountAndViewModeRefuseTheSwitch)
     QCoreApplication::processEvents();
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
     EXPECT_EQ(W().TranTabs().chkNoFloat->checkState(), Qt::PartiallyChecked);
-    EXPECT_FALSE(TranRec.Working()[T::Floating].toBool());
+    EXPECT_FALSE(Drafted()[T::Floating].toBool());
     EXPECT_FALSE(RateLocked());
     Discard(kDiscardChanges);
 
@@ -176,7 +176,7 @@ TEST_F(FloatRateTest, FixedRateAccountAndViewModeRefuseTheSwitch)
     testing_support::Click(W().TranTabs().chkNoFloat);
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
     EXPECT_EQ(W().TranTabs().chkNoFloat->checkState(), Qt::Unchecked);
-    EXPECT_TRUE(TranRec.Working()[T::Floating].toBool());
+    EXPECT_TRUE(Drafted()[T::Floating].toBool());
 }
 
 // An older link re-spread in edit mode keeps its own base (8.0 less 0.5),
@@ -193,7 +193,7 @@ TEST_F(FloatRateTest, EditedSpreadOfAnOlderLink)
         Press(Qt::Key_Tab);
     }
     EXPECT_EQ(Box(T::TranRate), "7.7500");
-    EXPECT_DOUBLE_EQ(TranRec.Working()[T::TranRate].toDouble(), 7.75);
+    EXPECT_DOUBLE_EQ(Drafted()[T::TranRate].toDouble(), 7.75);
 
     // Fixed and floating again: the link's saved spread and rate come back.
     testing_support::Click(W().TranTabs().chkNoFloat);
@@ -251,8 +251,8 @@ TEST_F(FloatRateTest, NoBaseRateKeepsTheRate)
     }
     EXPECT_EQ(W().TranTabs().txtFloatRt->text(), "0.5000");
     EXPECT_EQ(Box(T::TranRate), "8.0000");
-    EXPECT_DOUBLE_EQ(TranRec.Working()[T::TranRate].toDouble(), 8.0);
-    EXPECT_DOUBLE_EQ(TranRec.Working()[T::FloatIndx].toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(Drafted()[T::TranRate].toDouble(), 8.0);
+    EXPECT_DOUBLE_EQ(Drafted()[T::FloatIndx].toDouble(), 0.5);
     Discard(kDiscardNew);
 }
 

@@ -387,7 +387,7 @@ TEST_F(SaveTranTest, RecalculationStartsFromTheChainInTheFile)
 {
     EditWorkedChain();
     RawSql(db_path_, "UPDATE LNTRAN SET OldPrin = OldPrin - 1000; UPDATE LNCUST SET CurrBal = CurrBal - 1000;");
-    ASSERT_DOUBLE_EQ(TranRec.Working()[T::OldPrin].toDouble(), 10000);
+    ASSERT_DOUBLE_EQ(Drafted()[T::OldPrin].toDouble(), 10000);
     SaveRecalculating();
     EXPECT_EQ(Mode(), RecModeView);
     const auto links = Links("W1");

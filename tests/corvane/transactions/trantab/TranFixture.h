@@ -214,6 +214,8 @@ protected:
 
     QString Label(int col) { return W().TranTabs().lblTran(col)->text(); }
     QString Box(int col) { return W().TranTabs().txtTran(col)->text(); }
+    // The link as the detail tab's draft holds it.
+    const QVariantList& Drafted() { return W().TranTabs().Draft().Working(); }
 };
 
 } // namespace tran_test

@@ -172,7 +172,7 @@ TEST_F(TranTabTest, NewTransactionTakesTheAccountsValues)
         EXPECT_EQ(Label(T::OldPrin), c.balance);
         EXPECT_EQ(W().TranTabs().lblNewPrin->text(), c.balance);
         EXPECT_EQ(Box(T::TranRate), W().AccountTab().txtCust(C::CurrRate)->text());
-        EXPECT_EQ(rt::Format(TranRec.Working()[T::TranRate].toDouble(), u"##0.0000"), c.rate);
+        EXPECT_EQ(rt::Format(Drafted()[T::TranRate].toDouble(), u"##0.0000"), c.rate);
         EXPECT_EQ(forms::Tag(W().TranTabs().lblTran(T::DaysAccr)), c.days);
         EXPECT_EQ(W().TranTabs().lblEscrowBal->text(), c.escrow);
         EXPECT_EQ(W().TranTabs().txtFloatRt->text(), c.spread);
@@ -237,7 +237,7 @@ TEST_F(TranTabTest, EffectiveDateEntries)
             TypeInto(W().TranTabs().txtTran(T::TranDate), c.typed);
             Press(Qt::Key_Tab);
         }
-        EXPECT_EQ(rt::DateValue(TranRec.Working()[T::TranDate]), c.stored);
+        EXPECT_EQ(rt::DateValue(Drafted()[T::TranDate]), c.stored);
         // No keeps the focus in the field.
         EXPECT_EQ(QApplication::focusWidget() == W().TranTabs().txtTran(T::TranDate), c.answer == forms::vbNo);
         ModalScript discard;
@@ -262,7 +262,7 @@ TEST_F(TranTabTest, AmountKeysDescriptionKeysAndThePreview)
     EXPECT_EQ(forms::BeepCount(), beeps + 2);
     Press(Qt::Key_Tab);
     EXPECT_EQ(Box(T::IntPymt), "12.34");
-    EXPECT_DOUBLE_EQ(TranRec.Working()[T::IntPymt].toDouble(), 12.34);
+    EXPECT_DOUBLE_EQ(Drafted()[T::IntPymt].toDouble(), 12.34);
     EXPECT_TRUE(Book().EditChanged);
     EXPECT_EQ(W().TranTabs().lblTotTrAmt->text(), "Total amount of payments = 12.34");
 
@@ -271,7 +271,7 @@ TEST_F(TranTabTest, AmountKeysDescriptionKeysAndThePreview)
     Press(Qt::Key_Tab);
     EXPECT_EQ(Box(T::PrinPymt), "1,500.00");
     EXPECT_EQ(W().TranTabs().lblNewPrin->text(), "7,000.00");
-    const QVariantList& t = TranRec.Working();
+    const QVariantList& t = Drafted();
     const engine::Accrual expected =
         engine::ComputeAccrual(QDate(2024, 4, 1), kToday, 8500, 1500, 6, 6, 0, 365);
     EXPECT_EQ(Label(T::DaysAccr), QString::number(expected.days));
@@ -303,7 +303,7 @@ TEST_F(TranTabTest, ClickIntoAnAmountReplacesItsText)
     EXPECT_EQ(Box(T::IntPymt), "568.31");
     Press(Qt::Key_Tab);
     EXPECT_EQ(Box(T::IntPymt), "568.31");
-    EXPECT_DOUBLE_EQ(TranRec.Working()[T::IntPymt].toDouble(), 568.31);
+    EXPECT_DOUBLE_EQ(Drafted()[T::IntPymt].toDouble(), 568.31);
     EXPECT_EQ(W().TranTabs().lblTotTrAmt->text(), "Total amount of payments = 568.31");
 
     DiscardNew();
@@ -344,7 +344,7 @@ TEST_F(TranTabTest, StraySignsInAmountsAndTheRateAreRefused)
         }
         Press(Qt::Key_Tab);
         EXPECT_EQ(Box(c.col), c.shown);
-        EXPECT_DOUBLE_EQ(TranRec.Working()[c.col].toDouble(), c.stored);
+        EXPECT_DOUBLE_EQ(Drafted()[c.col].toDouble(), c.stored);
     }
 
     struct Left {
@@ -356,7 +356,7 @@ TEST_F(TranTabTest, StraySignsInAmountsAndTheRateAreRefused)
     for (const Left& c : left) {
         SCOPED_TRACE(c.text.toStdString());
         QLineEdit* box = W().TranTabs().txtTran(c.col);
-        const QVariant before = TranRec.Working()[c.col];
+        const QVariant before = Drafted()[c.col];
         if (c.pasted) {
             forms::SetClipboardText(c.text);
             testing_support::Focus(box);
@@ -370,7 +370,7 @@ TEST_F(TranTabTest, StraySignsInAmountsAndTheRateAreRefused)
         Press(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(forms::BeepCount(), beeps + 1);
-        EXPECT_EQ(TranRec.Working()[c.col], before);
+        EXPECT_EQ(Drafted()[c.col], before);
         TypeInto(box, "1");
         Press(Qt::Key_Tab);
     }
@@ -424,7 +424,7 @@ TEST_F(TranTabTest, DateButtons)
         EXPECT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::TranDate));
         Press(Qt::Key_Tab);
     }
-    EXPECT_EQ(rt::DateValue(TranRec.Working()[T::TranDate]), QDate(2026, 5, 20));
+    EXPECT_EQ(rt::DateValue(Drafted()[T::TranDate]), QDate(2026, 5, 20));
     {
         ModalScript script;
         script.MsgBox("Available in 'View' mode only...",

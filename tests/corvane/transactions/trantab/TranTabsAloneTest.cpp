@@ -120,13 +120,6 @@ protected:
         // What the session tells the window's other tabs from now on.
         told_.clear();
         listening_ = session_.Subscribe([this](session::Changes c) { told_.push_back(c); });
-        CrvnBas::CustRec.Size();
-        dao::Recordset cust = db_.OpenRecordset("SELECT * FROM LNCUST WHERE AcctNum = 'A1'");
-        for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c)
-            CrvnBas::CustRec.Working()[c] = cust.Value(c);
-        cust.Close();
-        CrvnBas::CustRec.CopyWorkingToSaved();
-        CrvnBas::TranRec.Size();
         CrvnBas::Book().RecMode = mode;
         for (auto* dc : {&links_, &billing_, &bills_}) {
             *dc = std::make_unique<dao::DataControl>();
