@@ -93,12 +93,18 @@ public:
     void PaintAllTabs() override { w_.Painter().PaintAllTabs(); }
     QString BillingText(int col) const override { return w_.BillInfo().txtBInfo(col)->text(); }
     bool ChargesLateFees() const override { return w_.BillInfo().chkChgLtFees->checkState() == Qt::Checked; }
-    bool EscrowAccount() const override { return CustRec.Working()[col::LNCUST::EscrowAC].toBool(); }
-    QString ContactLine(int line) const override { return w_.AccountTab().txtContact(line)->text(); }
-    void ShowContact() override
+    bool EscrowAccount() const override
     {
+        const std::optional<Account>& account = w_.Session().account;
+        return account && account->escrowAC;
+    }
+    QString ContactLine(int line) const override { return w_.AccountTab().txtContact(line)->text(); }
+    void ShowContact(const ContactDraft& written) override
+    {
+        // The account tab's next save keeps what the billing setup wrote.
+        ContactRec = written;
         for (int c = 1; c < col::CONTACT::Count; ++c)
-            w_.AccountTab().txtContact(c)->setText(ContactRec.Working()[c].toString());
+            w_.AccountTab().txtContact(c)->setText(written.Working()[c].toString());
     }
     void RequeryContact() override
     {

@@ -18,7 +18,6 @@ CustDraft CustRec;
 ContactDraft ContactRec;
 LinkDraft TranRec;
 BillingDraft BInfRec;
-BillDraft BOutRec;
 NoteDraft NoteRec;
 
 bool SameAcctNum(const QVariant& a, const QVariant& b)

@@ -211,7 +211,6 @@ extern CustDraft CustRec;       // LNCUST
 extern ContactDraft ContactRec; // CONTACT
 extern LinkDraft TranRec;       // LNTRAN
 extern BillingDraft BInfRec;    // BILLING
-extern BillDraft BOutRec;       // BILLSOUT
 extern NoteDraft NoteRec;       // Notes
 
 // Two account numbers are the same account when they match trimmed and
