@@ -157,15 +157,8 @@ public:
             w_.vsIndexTab1->setTabEnabled(t, true);
         w_.vsIndexTab1->setTabEnabled(accounts::TabTranDetail, RowsOf(w_.dcTran) > 0);
         w_.vsIndexTab1->setTabEnabled(tab, billsLeft);
-        for (dao::DataControl* dc : {w_.dcCust, w_.dcContact, w_.dcTran, w_.dcBillInfo, w_.dcBillOut})
-            dc->SetEnabled(true);
-        w_.List().dbgListing->setEnabled(true);
-        w_.lblRecMode[tab]->setText(w_.Modes().ModeBanner[RecModeView]);
-        w_.lblRecMode[tab]->setStyleSheet(u"color: #008000; font-weight: bold; padding: 2px;"_s);
-        w_.cmdEditSave[tab]->setCaption(u"&Edit"_s);
-        forms::SetTag(w_.cmdEditSave[tab], u"Edit the displayed record"_s);
-        w_.cmdNewCan[tab]->setCaption(u"&New"_s);
-        forms::SetTag(w_.cmdNewCan[tab], u"Add a new Outstanding Bill for this Account"_s);
+        w_.Modes().SetDataControlsLocked(false, true, false);
+        w_.Modes().ShowModeOnTab(tab, RecModeView);
     }
     void ReloadAfterDelete() override
     {
