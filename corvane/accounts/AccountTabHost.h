@@ -13,6 +13,9 @@
 class QWidget;
 class styledButton;
 
+namespace CrvnBas {
+struct BillingDraft;
+}
 namespace dao {
 class DataControl;
 }
@@ -73,6 +76,10 @@ public:
     // or close, the transaction tab shows `balance` as the escrow balance, and
     // the billing tab the billing row's total escrow and bill amount.
     virtual void ShowEscrowSwitch(bool on, const QString& balance, double totEscro, double billAmt) = 0;
+    // The billing tab's draft of the account's billing row, as loaded and
+    // edited: the escrow switch works from it and keeps its total escrow and
+    // bill amount.
+    virtual CrvnBas::BillingDraft& BillingTabDraft() = 0;
 
     // ---- Inactivation and reactivation ---------------------------------------------------
     // The accrual-only transaction of the account shown (its inactivation).

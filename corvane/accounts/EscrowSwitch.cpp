@@ -70,7 +70,7 @@ void AccountTabs::chkEscAcct_Click()
     // What the switch shows comes from the records (the account as the file
     // holds it, the billing row as loaded and edited on its tab), never from
     // other tabs' boxes.
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = host_.BillingTabDraft().Working();
     std::optional<BillingRow> billingRow;
     if (!w.value(B::AcctNum).isNull())
         billingRow = BillingRow::FromRow(w);

@@ -70,11 +70,6 @@ bool IsDateBox(int i)
     return i == B::MatyDate || i == B::NextDue || i == B::LastDue;
 }
 
-bool EscrowAccount()
-{
-    return CustRec.Working()[col::LNCUST::EscrowAC].toBool();
-}
-
 void Changed(bool differs)
 {
     if (differs)
@@ -93,7 +88,7 @@ void BillInfoTab::ZeroEscrow()
             txtBInfo(c)->setEnabled(false);
             txtBInfo(c)->setStyleSheet(kButtonFace);
         }
-        BInfRec.Working()[c] = 0.0;
+        draft_.Working()[c] = 0.0;
     }
 }
 
@@ -105,7 +100,7 @@ void BillInfoTab::Recompute(int changed)
         txtBInfo(B::TotEscro)->setText(Standard(tot));
         const auto per = rt::ParseCurrency(txtBInfo(B::PerPymt)->text());
         txtBInfo(B::BillAmt)->setText(per ? Standard(*per + tot) : txtBInfo(B::TotEscro)->text());
-        BInfRec.Working()[B::BillAmt] = AmountOf(txtBInfo(B::BillAmt));
+        draft_.Working()[B::BillAmt] = AmountOf(txtBInfo(B::BillAmt));
     }
     if ((changed >= B::IntDue && changed <= B::LtFeeDue) || changed == B::EscroDue) {
         double total = 0;
@@ -159,6 +154,12 @@ session::Entered<Cents> AmountEntered(const QLineEdit* box)
     return {v ? std::optional(Cents::Of(*v)) : std::nullopt, forms::FieldName(box)};
 }
 
+const Account& CurrentAccount(const session::AccountSession& shown)
+{
+    static const Account none;
+    return shown.account ? *shown.account : none;
+}
+
 session::Entered<QDate> DateEntered(const QLineEdit* box)
 {
     const QString text = box->text().trimmed();
@@ -177,7 +178,7 @@ session::BillingTermsEntry BillInfoTab::TermsEntered() const
     t.maturity = DateEntered(txtBInfo(B::MatyDate));
     t.newAccount = Book().RecMode == RecModeAdd;
     if (t.newAccount)
-        t.opened = rt::DateValue(CustRec.Working().value(col::LNCUST::NoteDate));
+        t.opened = CurrentAccount(session_).noteDate;
     return t;
 }
 
@@ -231,7 +232,7 @@ void BillInfoTab::txtBInfo_GotFocus(int index)
         return;
     }
     if (IsAmountBox(index)) {
-        if (IsEscrowBox(index) && !EscrowAccount()) {
+        if (IsEscrowBox(index) && !host_.EscrowAccount()) {
             ZeroEscrow();
             FocusNext(box);
             return;
@@ -258,7 +259,7 @@ void BillInfoTab::txtBInfo_KeyPress(int index, int& keyAscii)
         host_.SaveButton(tabstrip::TabBillInfo)->setFocus();
     } else if (index == B::LtFeeDue && chkIntOnly->isChecked()) {
         txtBInfo(B::SchdBal)->setText(u"N/A"_s);
-        BInfRec.Working()[B::SchdBal] = 0.0;
+        draft_.Working()[B::SchdBal] = 0.0;
         host_.SaveButton(tabstrip::TabBillInfo)->setFocus();
     } else {
         host_.EnterNext(txtBInfo(index));
@@ -271,8 +272,8 @@ void BillInfoTab::txtBInfo_LostFocus(int index)
     QLineEdit* box = txtBInfo(index);
     if (!host_.LeaveCheckRuns(box, {cmdWizardB, cmdCalcPymt}, IsDateBox(index)))
         return;
-    QVariantList& w = BInfRec.Working();
-    const QVariantList& saved = BInfRec.Saved();
+    QVariantList& w = draft_.Working();
+    const QVariantList& saved = draft_.Saved();
     const auto refuse = [this, box] {
         host_.FieldRefused();
         forms::RestoreFocus(box);
@@ -331,7 +332,7 @@ void BillInfoTab::txtBInfo_LostFocus(int index)
         w[B::SchdBal] = 0.0;
         return;
     }
-    if (IsEscrowBox(index) && !EscrowAccount() && AmountOf(box) > 0) {
+    if (IsEscrowBox(index) && !host_.EscrowAccount() && AmountOf(box) > 0) {
         forms::MsgBox(u"Escrow payments are currently not enabled for this account...\r\n\r\n"
                       u"Edit the Account Status tab to change this setting."_s,
                       forms::vbExclamation, u"Illegal entry..."_s);
@@ -417,7 +418,7 @@ void BillInfoTab::cboFreq_Click()
         if (LastFreqBuilt != index || cboDueDt->currentIndex() != FreqFocusDueIndex)
             PopDueDates(1);
     } else {
-        const bool stored = Book().RecMode == RecModeEdit && index == BInfRec.Working()[B::BillFreq].toInt();
+        const bool stored = Book().RecMode == RecModeEdit && index == draft_.Working()[B::BillFreq].toInt();
         PopDueDates(stored ? 1 : 0);
     }
 }
@@ -442,7 +443,7 @@ void BillInfoTab::cboFreq_LostFocus()
             Book().BInfChanged = true;
         }
     }
-    Changed(cboFreq->currentIndex() != BInfRec.Working()[B::BillFreq].toInt());
+    Changed(cboFreq->currentIndex() != draft_.Working()[B::BillFreq].toInt());
 }
 
 void BillInfoTab::cboDueDt_GotFocus()
@@ -511,7 +512,7 @@ void BillInfoTab::cboDueDt_LostFocus()
             Book().BInfChanged = true;
         }
     }
-    if (cboDueDt->currentData().toInt() != BInfRec.Working()[B::DueDate].toInt()) {
+    if (cboDueDt->currentData().toInt() != draft_.Working()[B::DueDate].toInt()) {
         Book().BInfChanged = true;
         Book().EditChanged = true;
     }
@@ -522,7 +523,7 @@ void BillInfoTab::chkIntOnly_LostFocus()
     TraceGuard trace("Corvane!Sub chkIntOnly_LostFocus");
     if (host_.Populating() || Book().RecMode == RecModeView)
         return;
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = draft_.Working();
     const bool on = chkIntOnly->isChecked();
     if (on) {
         Changed(txtBInfo(B::PerPymt)->text() != u"0.00"_s);
@@ -533,7 +534,7 @@ void BillInfoTab::chkIntOnly_LostFocus()
     } else if (Book().RecMode == RecModeEdit && !w[B::IntOnly].toBool() && txtBInfo(B::SchdBal)->text() == u"N/A"_s) {
         txtBInfo(B::SchdBal)->setText(Standard(w[B::SchdBal].toDouble()));
     }
-    Changed(on != BInfRec.Saved()[B::IntOnly].toBool());
+    Changed(on != draft_.Saved()[B::IntOnly].toBool());
     w[B::IntOnly] = on;
 }
 
@@ -543,9 +544,9 @@ void BillInfoTab::chkInclInt_LostFocus()
     if (host_.Populating() || Book().RecMode == RecModeView)
         return;
     const bool on = chkInclInt->isChecked();
-    if (on != BInfRec.Saved()[B::InclInt].toBool())
+    if (on != draft_.Saved()[B::InclInt].toBool())
         Book().EditChanged = true;
-    BInfRec.Working()[B::InclInt] = on;
+    draft_.Working()[B::InclInt] = on;
 }
 
 void BillInfoTab::chkChgLtFees_Click()
@@ -562,8 +563,8 @@ void BillInfoTab::chkChgLtFees_LostFocus()
     if (host_.Populating() || Book().RecMode == RecModeView)
         return;
     const bool on = chkChgLtFees->checkState() == Qt::Checked;
-    Changed(on != BInfRec.Saved()[B::ChgLtFees].toBool());
-    BInfRec.Working()[B::ChgLtFees] = on;
+    Changed(on != draft_.Saved()[B::ChgLtFees].toBool());
+    draft_.Working()[B::ChgLtFees] = on;
 }
 
 void BillInfoTab::cmdCalcPymt_Click()
@@ -579,7 +580,7 @@ void BillInfoTab::cmdCalcPymt_Click()
     session::PaymentCalcStart start;
     try {
         start = session::BillingController(session_, db_).CalcStart(
-            Book().RecMode == RecModeAdd ? std::optional(Account::FromRow(CustRec.Working())) : std::nullopt);
+            Book().RecMode == RecModeAdd ? session_.account : std::nullopt);
     } catch (const dao::Error& err) {
         CrvnBas::TraceCaught(QStringLiteral("cmdCalcPymt_Click"), err);
     }
@@ -596,9 +597,9 @@ void BillInfoTab::cmdCalcPymt_Click()
         if (payment != box->text())
             box->setText(payment);
         // The same payment as saved leaves the billing entry unchanged.
-        if (AmountOf(box) != BInfRec.Saved()[B::PerPymt].toDouble())
+        if (AmountOf(box) != draft_.Saved()[B::PerPymt].toDouble())
             Book().BInfChanged = true;
-        BInfRec.Working()[B::PerPymt] = AmountOf(box);
+        draft_.Working()[B::PerPymt] = AmountOf(box);
         Recompute(B::PerPymt);
     }
     host_.FieldRefused();
@@ -613,7 +614,7 @@ void BillInfoTab::SaveBInf(int action, int& result)
     session::BillingEntry entry = BillingEntered();
     // An edit writes what the user changed from the row the tab read.
     if (action != saveAdd)
-        entry.asRead = BillingRow::FromRow(BInfRec.Saved());
+        entry.asRead = BillingRow::FromRow(draft_.Saved());
     const auto answer = session::BillingController(session_, db_)
                             .Save(entry, action == saveAdd, Prefs.LateFeesOn, rt::Today());
     if (const auto* refusal = std::get_if<session::BillingRefusal>(&answer)) {
@@ -642,8 +643,8 @@ void BillInfoTab::SaveBInf(int action, int& result)
         CrvnBas::TraceCaught(QStringLiteral("SaveBInf"), e);
     }
     if (session_.billing) {
-        session_.billing->IntoRow(BInfRec.Working());
-        BInfRec.CopyWorkingToSaved();
+        session_.billing->IntoRow(draft_.Working());
+        draft_.CopyWorkingToSaved();
         PopBillInfo(2);
     }
     Book().BInfChanged = false;

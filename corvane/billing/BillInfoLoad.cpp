@@ -72,14 +72,6 @@ QString AmountText(const QVariant& v)
     return v.isNull() || v.toString().isEmpty() ? QString() : Standard(v.toDouble());
 }
 
-// The current account as the session holds its record; a blank one (no
-// balance, no dates) while none is loaded.
-const Account& CurrentAccount(const session::AccountSession& shown)
-{
-    static const Account none;
-    return shown.account ? *shown.account : none;
-}
-
 const QString kPanelNormal = u"background: palette(button); color: #800000;"_s;
 const QString kPanelMatured = u"background: #ff0000; color: white;"_s;
 
@@ -162,7 +154,7 @@ void BillInfoTab::ShowBillsDuePanel(const QString& lead)
     QLabel* vseCBillDue = host_.Summaries().billDue;
     forms::SetStyleSheet(vseCBillDue, kPanelNormal);
     vseCBillDue->setToolTip(QString());
-    const QVariantList& w = BInfRec.Working();
+    const QVariantList& w = draft_.Working();
     const rt::Cents total = TotalDue(w);
     if (total.Value() <= 0) {
         vseCBillDue->setText(lead + u"None"_s);
@@ -185,7 +177,7 @@ void BillInfoTab::ShowBillsDuePanel(const QString& lead)
 // From the billing tab's working copy, which its boxes show once painted.
 void BillInfoTab::ShowBillingSummaries()
 {
-    const QVariantList& w = BInfRec.Working();
+    const QVariantList& w = draft_.Working();
     const SummaryBoxes boxes = host_.Summaries();
     QLabel* vseCBillDue = boxes.billDue;
     const auto tbill = [&boxes](int i, const QString& text) {
@@ -216,21 +208,21 @@ void BillInfoTab::ShowBillingSummaries()
     }
     forms::SetText(boxes.prinDue, AmountText(w[B::PrinDue]));
     forms::SetText(boxes.intDue, AmountText(w[B::IntDue]));
-    const bool escrow = CustRec.Working()[col::LNCUST::EscrowAC].toBool();
+    const bool escrow = host_.EscrowAccount();
     forms::SetText(boxes.escrowDue, escrow ? AmountText(w[B::EscroDue]) : u"n/a"_s);
 }
 
 void BillInfoTab::ShowBillingOfSession()
 {
-    BInfRec.Size();
-    QVariantList& w = BInfRec.Working();
+    draft_.Size();
+    QVariantList& w = draft_.Working();
     const std::optional<BillingRow>& billing = session_.billing;
     // Without a billing row the dues read 0, as on the blank tab.
     for (int c = 0; c < B::Count; ++c)
         w[c] = IsAmountCol(c) ? QVariant(0.0) : QVariant();
     if (billing)
         billing->IntoRow(w);
-    BInfRec.CopyWorkingToSaved();
+    draft_.CopyWorkingToSaved();
     Book().BInfChanged = false;
     host_.ShowBillingMenus(billing.has_value());
     ShowBillingSummaries();
@@ -242,9 +234,9 @@ void BillInfoTab::PopBillInfo(int mode)
         host_.CloseTabsQuietly({tabstrip::TabBillInfo, tabstrip::TabBillsOut}, tabstrip::TabInfo);
         return;
     }
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = draft_.Working();
     const int recMode = Book().RecMode;
-    const bool escrow = CustRec.Working()[col::LNCUST::EscrowAC].toBool();
+    const bool escrow = host_.EscrowAccount();
     const auto maturityLook = [this](bool due) {
         forms::SetStyleSheet(txtBInfo(B::MatyDate), due ? u"background: #ff0000; color: white; font-weight: bold;"_s
                                                  : u"background: white; color: black;"_s);
@@ -260,7 +252,7 @@ void BillInfoTab::PopBillInfo(int mode)
                 return;
             }
         } else {
-            BInfRec.CopySavedToWorking();
+            draft_.CopySavedToWorking();
         }
         const bool wasPopulating = host_.Populating();
         host_.SetPopulating(true);
@@ -306,7 +298,7 @@ void BillInfoTab::PopBillInfo(int mode)
         }
         forms::SetTag(vseBills[2], QString());
         if (mode == 1)
-            BInfRec.CopyWorkingToSaved();
+            draft_.CopyWorkingToSaved();
         Book().BInfChanged = false;
 
         // The recalculation of the tab.
@@ -410,7 +402,7 @@ void BillInfoTab::PopBillInfo(int mode)
         vseCBillDue->setText(u"Bill Due:  N/A"_s);
         host_.SaveButton(tabstrip::TabBillInfo)->setEnabled(recMode == RecModeAdd);
         host_.NewButton(tabstrip::TabBillInfo)->setEnabled(true);
-        BInfRec.CopyWorkingToSaved();
+        draft_.CopyWorkingToSaved();
         Book().BInfChanged = false;
         billsOut_.ClearTotals();
         maturityLook(false);
@@ -532,7 +524,7 @@ void BillInfoTab::PopDueDates(int mode)
             cboDueDt->addItem(item.text, item.code);
     }
     const QDate opened = Book().RecMode == RecModeAdd ? CurrentAccount(session_).noteDate : QDate();
-    const int index = engine::DueDayIndex(kind, mode == 1, BInfRec.Working()[B::DueDate].toInt(), opened);
+    const int index = engine::DueDayIndex(kind, mode == 1, draft_.Working()[B::DueDate].toInt(), opened);
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
     LastFreqBuilt = freqIndex;
 }
@@ -547,7 +539,7 @@ void BillInfoTab::ComputeDueDt(const QString& mode)
     if (!dates)
         return;
     // Shown, and held as the dates the tab accepted: the save takes them.
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = draft_.Working();
     txtBInfo(B::NextDue)->setText(DateText(dates->next));
     w[B::NextDue] = txtBInfo(B::NextDue)->text();
     txtBInfo(B::LastDue)->setText(DateText(dates->oldest));

@@ -7,6 +7,7 @@
 // here too. It stands in the page it is given and asks the rest of the window
 // through its host.
 
+#include "corvane/records/RecordBuffers.h"
 #include "corvane/session/BillingController.h"
 #include "platform/forms/ControlArray.h"
 
@@ -82,8 +83,15 @@ public:
     // record is saved: fields 0 account number, 1 bill date, 2 interest,
     // 3 principal, 4 other, 5 late-fee date, 6 escrow, 7 late-fee amount.
     std::vector<std::array<QVariant, 9>> WizBills;
+    // The mailing address the billing wizard hands to the account's contact
+    // (Addr1, Addr2, CityStZip), written with its billing record when the
+    // wizard's button Tag ends in "CONT".
+    std::array<QString, 3> WizContact;
 
     TabHost& Host() { return host_; }
+    // The tab's draft of the account's billing row: the row its boxes (and
+    // the billing wizard) edit, and the row as read or last saved.
+    CrvnBas::BillingDraft& Draft() { return draft_; }
     // The page the tab stands in.
     QWidget* Page() { return page_; }
     session::AccountSession& Session() { return session_; }
@@ -115,8 +123,8 @@ public:
     void PopDueDates(int mode);
     void ComputeDueDt(const QString& mode);
     void AdjustDueDt(int day);
-    // The tab's terms as entered: the lists' choices and the date boxes; a
-    // new account's opening date as its tab accepted it.
+    // The tab's terms as entered: the lists' choices and the date boxes; for
+    // a new setup, the opening date of the account's record.
     session::BillingTermsEntry TermsEntered() const;
 
     // ---- Save ----------------------------------------------------------------------
@@ -162,10 +170,11 @@ private:
     double ShowAccountFigures();
     // The tab's entries as their rules read them.
     session::BillingEntry BillingEntered() const;
-    // The billing wizard's bills and mailing address, written inside the
-    // caller's transaction: 0, or the engine's number of the last failure
+    // The billing wizard's bills and, with `contact`, its mailing address in
+    // the account's contact row (`contact` left as written), written inside
+    // the caller's transaction: 0, or the engine's number of the last failure
     // with `failure` naming what was not written.
-    int WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, bool contact, QString& failure);
+    int WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, CrvnBas::ContactDraft* contact, QString& failure);
 
     QWidget* page_;
     TabHost& host_;
@@ -173,6 +182,7 @@ private:
     dao::Database& db_;
     dao::DataControl& dcBillInfo_;
     BillsOutTab& billsOut_;
+    CrvnBas::BillingDraft draft_;
     // Field conventions of the tab (Enter, Esc, number and date keys, help).
     forms::FieldEditing* editing_ = nullptr;
 };

@@ -27,5 +27,8 @@ session::Entered<QDate> DateEntered(const QLineEdit* box);
 // A data control's move past either end of its rows: a beep and back onto
 // the last or first row; true when that happened.
 bool StepBackInside(dao::Recordset& rs);
+// The current account as the session holds its record; a blank one (no
+// balance, no dates) while none is loaded.
+const CrvnBas::Account& CurrentAccount(const session::AccountSession& shown);
 
 } // namespace billing

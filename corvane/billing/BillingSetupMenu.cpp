@@ -4,6 +4,7 @@
 #include "corvane/billing/BillInfoTab.h"
 
 #include "corvane/app/Start.h"
+#include "corvane/billing/BillingFields.h"
 #include "corvane/billing/BillingText.h"
 #include "corvane/billing/TabHost.h"
 #include "corvane/dialogs/TabStrip.h"
@@ -88,17 +89,16 @@ void BillInfoTab::mnuEditBillDelete_Click()
     }
     // The delete takes the billing and bills lists' rows: placed on the account first.
     host_.PaintAllTabs();
-    namespace C = col::LNCUST;
-    const QString acct = CustRec.Working()[C::AcctNum].toString();
-    QString name = CustRec.Working()[C::AcctName].toString();
-    if (!SameAcctNum(BInfRec.Working()[col::BILLING::AcctNum], acct) ||
-        BInfRec.Working()[col::BILLING::AcctNum].toString().trimmed().isEmpty()) {
+    const Account& account = CurrentAccount(session_);
+    const QString acct = account.acctNum;
+    QString name = account.acctName;
+    if (!SameAcctNum(draft_.Working()[col::BILLING::AcctNum], acct) ||
+        draft_.Working()[col::BILLING::AcctNum].toString().trimmed().isEmpty()) {
         forms::MsgBox(u"There are no Billing records to delete for account "_s + acct + u"."_s, forms::vbInformation,
                       kUnableTitle);
         return;
     }
-    const QVariant active = CustRec.Working()[C::ActiveAC];
-    if (!active.isNull() && !active.toBool()) {
+    if (!account.activeAC) {
         forms::MsgBox(u"The selected Account is currently in an INACTIVE status... "_s +
                           u"no sub-components of this Account can be edited or deleted while inactive, "_s +
                           u"but you CAN delete the entire Account/Customer record "_s +

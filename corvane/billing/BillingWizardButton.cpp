@@ -37,7 +37,24 @@ using namespace billing;
 
 namespace {
 const QString kIdle = u"|Open the New Billing Info Wizard to simplify the billing setup"_s;
+
+// The contact row of account `acct` as the file holds it, in both copies; a
+// new one with empty entries when it has none.
+ContactDraft ContactOnFile(dao::Database& db, const QString& acct)
+{
+    ContactDraft contact;
+    const auto found = db.ReadRows(u"SELECT * FROM CONTACT WHERE AcctNum = ?"_s, {acct});
+    for (int c = 0; c < col::CONTACT::Count; ++c) {
+        const QVariant v = found.empty() ? QVariant() : found.front().value(c);
+        contact.Working()[c] = v.isNull() ? QVariant(QString()) : v;
+    }
+    if (found.empty())
+        contact.Working()[col::CONTACT::AcctNum] = acct;
+    else
+        contact.CopyWorkingToSaved();
+    return contact;
 }
+} // namespace
 
 void BillInfoTab::cmdWizardB_Click()
 {
@@ -148,7 +165,8 @@ void BillInfoTab::SaveBInfWithWizard(int& result)
         return;
     }
     QString failure;
-    int error = WizardFollowUps(wizardBills, contact, failure);
+    ContactDraft written;
+    int error = WizardFollowUps(wizardBills, contact ? &written : nullptr, failure);
     if (error == 0) {
         try {
             tx->Commit();
@@ -170,16 +188,18 @@ void BillInfoTab::SaveBInfWithWizard(int& result)
         return;
     }
     if (contact)
-        host_.ShowContact();
+        host_.ShowContact(written);
     if (bills)
         WizBills.assign(1, {});
     forms::SetTag(wizard, u"|Open the New Billing Info Wizard to simplify the billing setup"_s);
 }
 
 // The billing wizard's bills (through the write service, each a savepoint)
-// and mailing address, written inside the caller's transaction. Returns 0 when all were written, else the engine's number of
+// and, with `contact`, its mailing address into the account's contact row
+// (left in `contact` as written), inside the caller's transaction. Returns 0 when all were written, else the engine's number of
 // the last failure, with `failure` naming what was not written.
-int BillInfoTab::WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, bool contact, QString& failure)
+int BillInfoTab::WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, ContactDraft* contact,
+                                 QString& failure)
 {
     int result = 0;
     int failedBills = 0;
@@ -192,11 +212,18 @@ int BillInfoTab::WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, bool c
     }
     bool contactFailed = false;
     if (contact) {
-        ContactRec.Working()[col::CONTACT::AcctNum] = NormalAcctNum(session_.CurAcctNum);
+        // The account's contact row as the file holds it, with the wizard's
+        // mailing address; its other entries stay as they are.
+        CustDraft cust;
+        cust.Working()[col::LNCUST::AcctNum] = NormalAcctNum(session_.CurAcctNum);
+        ContactDraft& c = *contact;
+        c = ContactOnFile(db_, cust.Working()[col::LNCUST::AcctNum].toString());
+        for (int i = 0; i < int(WizContact.size()); ++i)
+            c.Working()[col::CONTACT::Addr1 + i] = WizContact[i];
         int contactAction = saveContactOnly;
         int error = 0;
-        if (SaveCustRec(CustRec, ContactRec, contactAction, false, error)) {
-            ContactRec.CopyWorkingToSaved();
+        if (SaveCustRec(cust, c, contactAction, false, error)) {
+            c.CopyWorkingToSaved();
         } else {
             result = error != 0 ? error : -1;
             contactFailed = true;

@@ -187,7 +187,7 @@ void BillsOutTab::PopBillOut(int mode)
         host_.CloseBillingTabs();
         return;
     }
-    QVariantList& w = BOutRec.Working();
+    QVariantList& w = draft_.Working();
     const int recMode = host_.RecMode();
     if (mode == 1) {
         const dao::Recordset& rs = dcBillOut_.GetRecordset();
@@ -247,7 +247,7 @@ void BillsOutTab::PopBillOut(int mode)
             total.Add(w[c].toDouble());
         txtTotBill->setText(Standard(total.Value()));
     }
-    BOutRec.CopyWorkingToSaved();
+    draft_.CopyWorkingToSaved();
     host_.SaveButton(tabstrip::TabBillsOut)->setEnabled(mode == 1 || recMode != RecModeView);
     cmdCalndr9->setEnabled(recMode != RecModeView);
     cmdDelBOut->setEnabled(recMode == RecModeEdit);
@@ -362,8 +362,8 @@ void BillsOutTab::txtBOut_LostFocus(int index)
         forms::RestoreFocus(box);
     };
     const bool fees = host_.ChargesLateFees();
-    QVariantList& w = BOutRec.Working();
-    const QVariantList& saved = BOutRec.Saved();
+    QVariantList& w = draft_.Working();
+    const QVariantList& saved = draft_.Saved();
 
     if (index == O::BillDate && box->text().trimmed().isEmpty()) {
         forms::Beep();
@@ -488,7 +488,7 @@ void BillsOutTab::SaveBOut(int action, int& result)
     session::BillEntry entry = BillEntered(*this, id);
     // An edit writes what the user changed from the bill the tab read.
     if (id != 0) {
-        entry.asRead = Bill::FromRow(BOutRec.Saved());
+        entry.asRead = Bill::FromRow(draft_.Saved());
         entry.asRead->id = id;
     }
     if (const std::optional<session::BillingRefusal> refused = billing.CheckBill(entry)) {
@@ -624,7 +624,7 @@ void BillsOutTab::cmdCalcLtFee_Click()
     session::LateFeeQuote quote;
     try {
         quote = session::BillingController(session_, db_)
-                    .QuoteLateFee(Bill::FromRow(BOutRec.Working()), LateFeeOptionsFromPrefs());
+                    .QuoteLateFee(Bill::FromRow(draft_.Working()), LateFeeOptionsFromPrefs());
     } catch (const dao::Error& err) {
         CrvnBas::TraceCaught(QStringLiteral("cmdCalcLtFee_Click"), err);
         return;

@@ -5,6 +5,7 @@
 // the late fee of the bill shown and the Edit menu's bill items. It stands in
 // the page it is given and asks the rest of the window through its host.
 
+#include "corvane/records/RecordBuffers.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/runtime/Cents.h"
 
@@ -75,6 +76,9 @@ public:
     void FollowLateFeeBox(bool on);
     // The data control of the account's bills.
     dao::DataControl& BillsList() { return dcBillOut_; }
+    // The tab's draft of the bill shown: the row its boxes edit and the row
+    // as read or last saved.
+    CrvnBas::BillDraft& Draft() { return draft_; }
 
     // ---- Save ----------------------------------------------------------------------
     // The bill the boxes hold (action 1 edit, 2 add) handed to the billing
@@ -105,6 +109,7 @@ private:
     session::AccountSession& session_;
     dao::Database& db_;
     dao::DataControl& dcBillOut_;
+    CrvnBas::BillDraft draft_;
     // Field conventions of the tab (Enter, Esc, number and date keys, help).
     forms::FieldEditing* editing_ = nullptr;
 };

@@ -13,6 +13,10 @@ class QLineEdit;
 class QWidget;
 class styledButton;
 
+namespace CrvnBas {
+struct ContactDraft;
+}
+
 namespace billing {
 
 // The boxes of the other tabs that summarise the billing row: the billed
@@ -71,13 +75,14 @@ public:
     virtual QString BillingText(int col) const = 0;
     // The Billing Info tab charges late fees (its box ticked).
     virtual bool ChargesLateFees() const = 0;
-    // The account as its tabs hold it keeps escrow.
+    // The current account keeps escrow (its record as the session holds it).
     virtual bool EscrowAccount() const = 0;
     // Line `line` (1..3) of the account's mailing address as its tab shows it.
     virtual QString ContactLine(int line) const = 0;
-    // The contact boxes show ContactRec's working row (written with a billing
-    // setup), or read the contact row again after that write was undone.
-    virtual void ShowContact() = 0;
+    // The account's contact row as a billing setup wrote it: the account
+    // tab's draft takes it and its contact boxes show it. Or the contact row
+    // read again after that write was undone.
+    virtual void ShowContact(const CrvnBas::ContactDraft& written) = 0;
     virtual void RequeryContact() = 0;
     // The rows behind `tab` changed: it is painted again when next shown.
     virtual void MarkTabStale(int tab) = 0;

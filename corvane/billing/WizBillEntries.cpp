@@ -1,7 +1,7 @@
 // The billing wizard's entry rules: what a field does when it gets and loses
 // the focus, what each step checks and stores when Next is pressed, and what
-// Finish leaves for the main window. Accepted entries land in BInfRec's
-// working copy; nothing is written to the file.
+// Finish leaves for the Billing Info tab. Accepted entries land in the tab's
+// draft; nothing is written to the file.
 #include "corvane/billing/frmWizBillInfo.h"
 
 #include "corvane/billing/BillingText.h"
@@ -140,7 +140,7 @@ void frmWizBillInfo::txtBInfo_LostFocus(int index)
         }
     }
     AssignEntries(index);
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = draft_.Working();
     const double escrow = Amount(B::InsEscro) + Amount(B::TaxEscro) + Amount(B::OthEscro);
     w[B::TotEscro] = rt::RoundCents(escrow);
     ShowAmount(B::TotEscro, escrow);
@@ -192,9 +192,9 @@ void frmWizBillInfo::txtBInfo12_LostFocus()
     }
     txtBInfo12->setText(date);
     txtBInfo(B::NextDue)->setText(date);
-    if (date != BInfRec.Saved()[B::NextDue].toString())
+    if (date != draft_.Saved()[B::NextDue].toString())
         AssignEntries(B::NextDue);
-    BInfRec.Working()[B::NextDue] = txtBInfo(B::NextDue)->text();
+    draft_.Working()[B::NextDue] = txtBInfo(B::NextDue)->text();
 }
 
 void frmWizBillInfo::chkIntOnly_LostFocus()
@@ -205,7 +205,7 @@ void frmWizBillInfo::chkIntOnly_LostFocus()
         SkipCheck = false;
         return;
     }
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = draft_.Working();
     QLineEdit* schd = txtBInfo(B::SchdBal);
     if (chkIntOnly->isChecked()) {
         if (txtBInfo(B::PerPymt)->text() != u"0.00"_s) {
@@ -243,7 +243,7 @@ void frmWizBillInfo::chkInclInt_LostFocus()
         return;
     }
     if (!Loading)
-        BInfRec.Working()[B::InclInt] = chkInclInt->isChecked();
+        draft_.Working()[B::InclInt] = chkInclInt->isChecked();
 }
 
 void frmWizBillInfo::chkChgLtFees_LostFocus()
@@ -253,14 +253,14 @@ void frmWizBillInfo::chkChgLtFees_LostFocus()
         return;
     }
     if (!Loading)
-        BInfRec.Working()[B::ChgLtFees] = chkChgLtFees->checkState() == Qt::Checked;
+        draft_.Working()[B::ChgLtFees] = chkChgLtFees->checkState() == Qt::Checked;
 }
 
 // ---- AssignEntries -------------------------------------------------------------------------
 
 bool frmWizBillInfo::AssignEntries(int index)
 {
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = draft_.Working();
     if (index == B::BillFreq) {
         w[B::BillFreq] = cboFreq->currentIndex();
         return true;
@@ -327,7 +327,7 @@ bool frmWizBillInfo::AssignEntries(int index)
     box->setText(date);
     if (index != B::MatyDate)
         NextDueEstimated = false;
-    if (box->text() == BInfRec.Saved()[index].toString()) {
+    if (box->text() == draft_.Saved()[index].toString()) {
         w[index] = box->text();
         return true;
     }
@@ -392,7 +392,7 @@ bool frmWizBillInfo::AssignEntries(int index)
 
 bool frmWizBillInfo::ValidateStep(int step)
 {
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = draft_.Working();
     const QString balanceText = txtCurrBal->text();
     const auto refuse = [this](const QString& text, const QString& title, QWidget* focus) {
         forms::MsgBox(text, forms::vbInformation, title);
@@ -522,7 +522,7 @@ bool frmWizBillInfo::ValidateStep(int step)
 
 bool frmWizBillInfo::ValidateStatus()
 {
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = draft_.Working();
     QLineEdit* next = txtBInfo(B::NextDue);
     QLineEdit* oldest = txtBInfo(B::LastDue);
     const bool current = optOldBills(0)->isChecked();
@@ -627,7 +627,7 @@ bool frmWizBillInfo::ValidateStatus()
 
 bool frmWizBillInfo::ValidateLumpSums()
 {
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = draft_.Working();
     const double accrued = account_.unpdInt.Value();
     for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
         if (!AssignEntries(c))
@@ -693,7 +693,7 @@ bool frmWizBillInfo::ValidateLumpSums()
 
 bool frmWizBillInfo::ValidateDetail()
 {
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = draft_.Working();
     const auto totals = wizbill::Totals(main_.WizBills);
     const double accrued = account_.unpdInt.Value();
     ShowAmount(B::IntDue, totals[2]);
@@ -777,11 +777,11 @@ void frmWizBillInfo::cmdCalcPymt_Click()
 
 bool frmWizBillInfo::FinishWizard()
 {
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = draft_.Working();
     const double escrow = Amount(B::InsEscro) + Amount(B::TaxEscro) + Amount(B::OthEscro);
     w[B::TotEscro] = rt::RoundCents(escrow);
     w[B::BillAmt] = rt::RoundCents(escrow + Amount(B::PerPymt));
-    BInfRec.CopyWorkingToSaved();
+    draft_.CopyWorkingToSaved();
     auto& bills = main_.WizBills;
     if (optNewExist(1)->isChecked() && optOldBills(2)->isChecked()) {
         wizbill::BillRow row = wizbill::DefaultRow();
@@ -802,12 +802,8 @@ bool frmWizBillInfo::FinishWizard()
     } else {
         bills.assign(1, wizbill::BillRow{});
     }
-    if (chkUse4Contact->isChecked()) {
-        QVariantList& c = ContactRec.Working();
-        c[col::CONTACT::AcctNum] = WizAcctNum;
-        c[col::CONTACT::Addr1] = txtBInfo(B::Addr1)->text().trimmed();
-        c[col::CONTACT::Addr2] = txtBInfo(B::Addr2)->text().trimmed();
-        c[col::CONTACT::CityStZip] = txtBInfo(B::CityStZip)->text().trimmed();
-    }
+    if (chkUse4Contact->isChecked())
+        main_.WizContact = {txtBInfo(B::Addr1)->text().trimmed(), txtBInfo(B::Addr2)->text().trimmed(),
+                            txtBInfo(B::CityStZip)->text().trimmed()};
     return true;
 }

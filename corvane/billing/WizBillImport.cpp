@@ -104,7 +104,7 @@ bool frmWizBillInfo::ImportFWDdata(const QString& path)
     if (!schedule)
         return failed(u"Unknown payment frequency."_s);
 
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = draft_.Working();
     for (int i = 0; i < 4; ++i) {
         txtBInfo(B::BillName + i)->setText(f.mailing[i]);
         AssignEntries(B::BillName + i);

@@ -55,7 +55,8 @@ QLabel* Note(const QString& text, QWidget* parent)
 } // namespace
 
 frmWizBillInfo::frmWizBillInfo(billing::BillInfoTab& main)
-    : QDialog(main.Page()->window()), main_(main), account_(main.Session().account.value_or(Account{}))
+    : QDialog(main.Page()->window()), main_(main), draft_(main.Draft()),
+      account_(main.Session().account.value_or(Account{}))
 {
     std::vector<QString> headers;
     for (int step = 0; step < kSteps; ++step)
@@ -471,9 +472,8 @@ void frmWizBillInfo::cmdCancle_Click()
                 LastField->setFocus();
             return;
         }
-        BOutRec.CopySavedToWorking();
     }
-    BInfRec.CopySavedToWorking();
+    draft_.CopySavedToWorking();
     forms::SetTag(main_.cmdWizardB, u"|CANCEL"_s);
     QDialog::reject();
 }
@@ -510,7 +510,7 @@ void frmWizBillInfo::keyPressEvent(QKeyEvent* e)
 void frmWizBillInfo::PopWizDefaults()
 {
     NextDueEstimated = true;
-    QVariantList& w = BInfRec.Working();
+    QVariantList& w = draft_.Working();
     for (int c = 0; c < B::Count; ++c) {
         switch (c) {
         case B::BillFreq: {
@@ -584,17 +584,7 @@ void frmWizBillInfo::PopWizDefaults()
     }
     chkUse4Contact->setVisible(noContact);
     chkUse4Contact->setChecked(noContact);
-    BInfRec.CopyWorkingToSaved();
-
-    BOutRec.Size();
-    QVariantList& bill = BOutRec.Working();
-    namespace O = CrvnBas::col::BILLSOUT;
-    bill[O::AcctNum] = WizAcctNum;
-    bill[O::BillDate] = QString();
-    bill[O::LtFeeDate] = QString();
-    for (int c : {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt, O::BillEscr})
-        bill[c] = 0.0;
-    BOutRec.CopyWorkingToSaved();
+    draft_.CopyWorkingToSaved();
 
     txtBInfo(B::EscroDue)->setEnabled(EscrowAccount());
 
@@ -617,7 +607,7 @@ void frmWizBillInfo::PopDueDates(int action)
             cboDueDt->addItem(item.text, item.code);
     }
     const QDate opened = account_.noteDate;
-    const int index = engine::DueDayIndex(kind, action == 1, BInfRec.Working()[B::DueDate].toInt(), opened);
+    const int index = engine::DueDayIndex(kind, action == 1, draft_.Working()[B::DueDate].toInt(), opened);
     cboDueDt->setCurrentIndex(std::min(index, cboDueDt->count() - 1));
     DueListFreq = freqIndex;
 }
@@ -642,8 +632,8 @@ void frmWizBillInfo::ComputeDueDt(const QString& action)
     txtBInfo(B::NextDue)->setText(text);
     txtBInfo12->setText(text);
     txtBInfo(B::LastDue)->setText(text);
-    BInfRec.Working()[B::NextDue] = text;
-    BInfRec.Working()[B::LastDue] = text;
+    draft_.Working()[B::NextDue] = text;
+    draft_.Working()[B::LastDue] = text;
     NextDueEstimated = true;
 }
 
@@ -692,7 +682,7 @@ void frmWizBillInfo::cboFreq_LostFocus()
         if (!next.isValid() || cboDueDt->currentData().toInt() != next.day())
             ComputeDueDt(u"NEW"_s);
     }
-    if (BInfRec.Working()[B::BillFreq].toInt() != cboFreq->currentIndex())
+    if (draft_.Working()[B::BillFreq].toInt() != cboFreq->currentIndex())
         AssignEntries(B::BillFreq);
 }
 
@@ -745,7 +735,7 @@ void frmWizBillInfo::cboDueDt_LostFocus()
         else if (kind != engine::DueKind::Weekly && next.day() != code)
             ComputeDueDt(u"DAY"_s);
     }
-    if (BInfRec.Working()[B::DueDate].toInt() != cboDueDt->currentData().toInt())
+    if (draft_.Working()[B::DueDate].toInt() != cboDueDt->currentData().toInt())
         AssignEntries(B::DueDate);
 }
 

@@ -3,8 +3,9 @@
 // billing instructions of an existing account one step at a time (mailing
 // address, frequency and due day, options, maturity and payment, escrow, new
 // or existing account, due dates, amounts currently due as lump sums or as a
-// list of bills) and leaves them in both copies of BInfRec, the bills in the
-// main window's WizBills and, when asked, the mailing address in ContactRec.
+// list of bills) and leaves them in both copies of the Billing Info tab's
+// draft, the bills in the tab's WizBills and, when asked, the mailing address
+// for the account's contact in its WizContact.
 // It writes nothing to the data file. The account's figures it starts from and
 // checks against (note date, balance, accrued interest, dues, rate, escrow
 // option) are its record as the account session holds it, whatever the
@@ -18,6 +19,7 @@
 #include "corvane/billing/WizBillGrid.h"
 #include "corvane/billing/WizBillSteps.h"
 #include "corvane/dialogs/WizardFrame.h"
+#include "corvane/records/RecordBuffers.h"
 #include "corvane/records/Records.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/EntrySnapshot.h"
@@ -175,6 +177,7 @@ private:
     void ShowAmount(int index, double value);
 
     billing::BillInfoTab& main_;
+    CrvnBas::BillingDraft& draft_; // the tab's draft: the wizard's entries land in it
     const CrvnBas::Account account_; // the account whose billing is set up
     wizard::Frame frame_;
     forms::EntrySnapshot entries_; // as loaded: an import on the first step changes them

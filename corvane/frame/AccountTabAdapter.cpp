@@ -76,6 +76,7 @@ public:
         info.txtBInfo(col::BILLING::TotEscro)->setText(billing::Standard(totEscro));
         info.txtBInfo(col::BILLING::BillAmt)->setText(billing::Standard(billAmt));
     }
+    CrvnBas::BillingDraft& BillingTabDraft() override { return w_.BillInfo().Draft(); }
 
     transactions::AccrualHost& Accruals() override { return accruals_; }
     void EnableTabsForView() override { w_.Modes().EnableTabsForView(); }

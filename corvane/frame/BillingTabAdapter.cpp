@@ -93,12 +93,18 @@ public:
     void PaintAllTabs() override { w_.Painter().PaintAllTabs(); }
     QString BillingText(int col) const override { return w_.BillInfo().txtBInfo(col)->text(); }
     bool ChargesLateFees() const override { return w_.BillInfo().chkChgLtFees->checkState() == Qt::Checked; }
-    bool EscrowAccount() const override { return CustRec.Working()[col::LNCUST::EscrowAC].toBool(); }
-    QString ContactLine(int line) const override { return w_.AccountTab().txtContact(line)->text(); }
-    void ShowContact() override
+    bool EscrowAccount() const override
     {
+        const std::optional<Account>& account = w_.Session().account;
+        return account && account->escrowAC;
+    }
+    QString ContactLine(int line) const override { return w_.AccountTab().txtContact(line)->text(); }
+    void ShowContact(const ContactDraft& written) override
+    {
+        // The account tab's next save keeps what the billing setup wrote.
+        ContactRec = written;
         for (int c = 1; c < col::CONTACT::Count; ++c)
-            w_.AccountTab().txtContact(c)->setText(ContactRec.Working()[c].toString());
+            w_.AccountTab().txtContact(c)->setText(written.Working()[c].toString());
     }
     void RequeryContact() override
     {
@@ -151,15 +157,8 @@ public:
             w_.vsIndexTab1->setTabEnabled(t, true);
         w_.vsIndexTab1->setTabEnabled(accounts::TabTranDetail, RowsOf(w_.dcTran) > 0);
         w_.vsIndexTab1->setTabEnabled(tab, billsLeft);
-        for (dao::DataControl* dc : {w_.dcCust, w_.dcContact, w_.dcTran, w_.dcBillInfo, w_.dcBillOut})
-            dc->SetEnabled(true);
-        w_.List().dbgListing->setEnabled(true);
-        w_.lblRecMode[tab]->setText(w_.Modes().ModeBanner[RecModeView]);
-        w_.lblRecMode[tab]->setStyleSheet(u"color: #008000; font-weight: bold; padding: 2px;"_s);
-        w_.cmdEditSave[tab]->setCaption(u"&Edit"_s);
-        forms::SetTag(w_.cmdEditSave[tab], u"Edit the displayed record"_s);
-        w_.cmdNewCan[tab]->setCaption(u"&New"_s);
-        forms::SetTag(w_.cmdNewCan[tab], u"Add a new Outstanding Bill for this Account"_s);
+        w_.Modes().SetDataControlsLocked(false, true, false);
+        w_.Modes().ShowModeOnTab(tab, RecModeView);
     }
     void ReloadAfterDelete() override
     {

@@ -180,7 +180,7 @@ void Corvane::Form_Load()
     forms::SetTag(vsListLeft, u"0"_s);
     CurTab = 0;
     List().ListGridRow = 0;
-    for (RecordBuffer* buffer : std::initializer_list<RecordBuffer*>{&CustRec, &ContactRec, &BInfRec, &BOutRec})
+    for (RecordBuffer* buffer : std::initializer_list<RecordBuffer*>{&CustRec, &ContactRec})
         buffer->Size();
     for (QLabel* l : lblRecMode)
         l->setText(Modes().ModeBanner[RecModeView]);

@@ -103,10 +103,11 @@ public:
             return Undo(int(e.Number()), e.Description());
         }
         w_.Session().TakeWrite(w_.Db(), acct, out);
-        if (out.billing && SameAcctNum(BInfRec.Working()[col::BILLING::AcctNum], acct)) {
+        CrvnBas::BillingDraft& billing = w_.BillInfo().Draft();
+        if (out.billing && SameAcctNum(billing.Working()[col::BILLING::AcctNum], acct)) {
             // The billing tab shows the row as the file now holds it.
-            BInfRec.Working()[col::BILLING::AcctName] = out.billing->acctName;
-            BInfRec.Saved()[col::BILLING::AcctName] = out.billing->acctName;
+            billing.Working()[col::BILLING::AcctName] = out.billing->acctName;
+            billing.Saved()[col::BILLING::AcctName] = out.billing->acctName;
             Book().BInfChanged = true;
         }
         return SaveResult::Saved;

@@ -16,9 +16,6 @@ void RecordBuffer::Size()
 
 CustDraft CustRec;
 ContactDraft ContactRec;
-LinkDraft TranRec;
-BillingDraft BInfRec;
-BillDraft BOutRec;
 NoteDraft NoteRec;
 
 bool SameAcctNum(const QVariant& a, const QVariant& b)

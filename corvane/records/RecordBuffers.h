@@ -157,7 +157,7 @@ public:
     // Row 1, the working copy.
     QVariantList& Working() { return working_; }
     const QVariantList& Working() const { return working_; }
-    // Row 2, the saved copy (for TranRec: the transaction as it was before an edit).
+    // Row 2, the saved copy (for a link: the transaction as it was before an edit).
     QVariantList& Saved() { return saved_; }
     const QVariantList& Saved() const { return saved_; }
 
@@ -209,9 +209,6 @@ struct NoteDraft : DraftOf<col::Notes::Count>
 // The program's buffers, one per record kind.
 extern CustDraft CustRec;       // LNCUST
 extern ContactDraft ContactRec; // CONTACT
-extern LinkDraft TranRec;       // LNTRAN
-extern BillingDraft BInfRec;    // BILLING
-extern BillDraft BOutRec;       // BILLSOUT
 extern NoteDraft NoteRec;       // Notes
 
 // Two account numbers are the same account when they match trimmed and

@@ -75,6 +75,8 @@ public:
         double billAmt = -1;
     };
     std::optional<EscrowSwitch> escrow;
+    // The billing tab's draft of the billing row.
+    CrvnBas::BillingDraft billing;
     QWidget window;
     std::array<styledButton*, 2> notes{new styledButton(&window), new styledButton(&window)};
 
@@ -102,6 +104,7 @@ public:
     {
         escrow = EscrowSwitch{on, balance, totEscro, billAmt};
     }
+    CrvnBas::BillingDraft& BillingTabDraft() override { return billing; }
     transactions::AccrualHost& Accruals() override { return accruals_; }
     void EnableTabsForView() override {}
     void ShowAccountTabsInView() override {}
@@ -159,7 +162,6 @@ protected:
         CrvnBas::Book().DataFileName.clear();
         CrvnBas::Book().RecMode = CrvnBas::RecModeView;
         CrvnBas::Book().EditChanged = false;
-        CrvnBas::BInfRec.Size();
         for (auto* dc : {&list_, &contacts_, &dates_})
             dc->Close();
         db_.Close();
@@ -319,10 +321,9 @@ TEST_F(AccountTabsAlone, EscrowSwitchOpensAndClosesTheEscrowBoxes)
                 "500, 50, 30, 20, 100, 25)");
     list_.Refresh();
     tabs_->PopCust(1);
-    // The billing tab's part: the billing row as loaded into its record.
+    // The billing tab's part: the billing row as loaded into its draft.
     ASSERT_TRUE(session_.billing.has_value());
-    CrvnBas::BInfRec.Size();
-    session_.billing->IntoRow(CrvnBas::BInfRec.Working());
+    session_.billing->IntoRow(host_->billing.Working());
     host_->window.show();
     QApplication::setActiveWindow(&host_->window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host_->window));
@@ -375,10 +376,10 @@ TEST_F(AccountTabsAlone, EscrowSwitchOpensAndClosesTheEscrowBoxes)
         EXPECT_DOUBLE_EQ(host_->escrow->totEscro, c.totEscro);
         EXPECT_DOUBLE_EQ(host_->escrow->billAmt, c.billAmt);
         EXPECT_DOUBLE_EQ(CrvnBas::CustRec.Working()[C::EscroBal].toDouble(), c.storedBalance);
-        EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::TotEscro].toDouble(), c.totEscro);
-        EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::BillAmt].toDouble(), c.billAmt);
+        EXPECT_DOUBLE_EQ(host_->billing.Working()[B::TotEscro].toDouble(), c.totEscro);
+        EXPECT_DOUBLE_EQ(host_->billing.Working()[B::BillAmt].toDouble(), c.billAmt);
         // The separate escrow amounts stay for the day it is switched on again.
-        EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::InsEscro].toDouble(), 50.0);
+        EXPECT_DOUBLE_EQ(host_->billing.Working()[B::InsEscro].toDouble(), 50.0);
         EXPECT_TRUE(CrvnBas::Book().EditChanged);
     }
 }

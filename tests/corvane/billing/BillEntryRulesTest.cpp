@@ -44,7 +44,7 @@ TEST_F(EntryRulesTest, InterestOnlyRefusesAPeriodicPayment)
     TypeInto(W().BillInfo().txtBInfo(B::PerPymt), "100");
     Focus(W().BillInfo().txtBInfo(B::NextDue));
     EXPECT_EQ(BInfo(B::PerPymt), "0.00");
-    EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::PerPymt].toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(W().BillInfo().Draft().Working()[B::PerPymt].toDouble(), 0.0);
 }
 
 TEST_F(EntryRulesTest, MaturityBeforeNextPaymentDue)
@@ -134,7 +134,7 @@ TEST_F(EntryRulesTest, NegativeDuesAndBillAmountsAreRefused)
         QLineEdit* box = c.tab == 4 ? W().BillInfo().txtBInfo(c.field) : W().BillsOut().txtBOut(c.field);
         QLineEdit* next = c.tab == 4 ? W().BillInfo().txtBInfo(c.next) : W().BillsOut().txtBOut(c.next);
         const QVariant before =
-            c.tab == 4 ? CrvnBas::BInfRec.Working()[c.field] : CrvnBas::BOutRec.Working()[c.field];
+            c.tab == 4 ? W().BillInfo().Draft().Working()[c.field] : W().BillsOut().Draft().Working()[c.field];
         {
             ModalScript script;
             script.MsgBox("Illegal entry...", Exact(text), forms::vbOK);
@@ -144,7 +144,7 @@ TEST_F(EntryRulesTest, NegativeDuesAndBillAmountsAreRefused)
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(box->text(), "-50");
         EXPECT_DOUBLE_EQ(
-            (c.tab == 4 ? CrvnBas::BInfRec.Working()[c.field] : CrvnBas::BOutRec.Working()[c.field]).toDouble(),
+            (c.tab == 4 ? W().BillInfo().Draft().Working()[c.field] : W().BillsOut().Draft().Working()[c.field]).toDouble(),
             before.toDouble());
         {
             // Save refuses it as well and writes nothing.

@@ -48,7 +48,6 @@ protected:
                     "ChgLtFees) VALUES ('P1', 'PAYER, PAT', 'PAT PAYER', '1 MAIN ST', 'TOWN, ST 00001', ?, 1, "
                     "'2030-06-01', '2026-04-01', '2026-03-01', 822, 22, 178, 0, 5, 150, 150, 1, 1)",
                     {engine::kFreqMonthly});
-        CrvnBas::BInfRec.Size();
         LoadAccount(QStringLiteral("P1"), QStringLiteral("PAYER, PAT"));
         host_->tab = tabstrip::TabBillInfo;
         auto* page4 = new QWidget(window_.get());

@@ -232,13 +232,13 @@ TEST_F(BillingTest, PeriodicPaymentOfNothingIsConfirmed)
         TypeInto(W().BillInfo().txtBInfo(B::PerPymt), "0");
         Focus(W().BillInfo().txtBInfo(B::NextDue));
         EXPECT_EQ(QApplication::focusWidget(), W().BillInfo().txtBInfo(B::PerPymt));
-        EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::PerPymt].toDouble(), 200.0);
+        EXPECT_DOUBLE_EQ(W().BillInfo().Draft().Working()[B::PerPymt].toDouble(), 200.0);
     }
     {
         ModalScript script;
         script.MsgBox("Please confirm entry", Exact(question), forms::vbYes);
         Focus(W().BillInfo().txtBInfo(B::LastDue));
-        EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::PerPymt].toDouble(), 0.0);
+        EXPECT_DOUBLE_EQ(W().BillInfo().Draft().Working()[B::PerPymt].toDouble(), 0.0);
         EXPECT_EQ(BInfo(B::BillAmt), "0.00");
         EXPECT_TRUE(CrvnBas::Book().BInfChanged);
     }

@@ -58,7 +58,6 @@ protected:
                     "BillEscr) VALUES ('P1', '2026-03-01', 10, 90, 0, '2026-03-11', 5, 0)");
         db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeDate, LtFeeAmt, "
                     "BillEscr) VALUES ('P1', '2026-02-01', 12, 88, 0, NULL, 0, 0)");
-        CrvnBas::BOutRec.Size();
         LoadAccount(acct, name);
         return *new billing::BillsOutTab(window_.get(), *host_, session_, db_, NewControl());
     }

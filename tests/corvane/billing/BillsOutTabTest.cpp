@@ -320,6 +320,15 @@ TEST_F(BillsOutTest, LastDueIsTheOldestBillStillOwed)
         }
         EXPECT_EQ(Mode(), CrvnBas::RecModeView);
         EXPECT_EQ(Query("SELECT LastDue FROM BILLING").toDate(), c.lastDue);
+        if (c.deleting) {
+            // Bills are left: their tab stays open in the view look.
+            EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(5));
+            EXPECT_EQ(W().lblRecMode[5]->text(), "V I E W   R E C O R D S");
+            EXPECT_EQ(W().cmdEditSave[5]->Caption(), "&Edit");
+            EXPECT_EQ(forms::Tag(W().cmdEditSave[5]), "Edit the displayed record");
+            EXPECT_EQ(W().cmdNewCan[5]->Caption(), "&New");
+            EXPECT_EQ(forms::Tag(W().cmdNewCan[5]), "Add a new Outstanding Bill for this Account");
+        }
     }
 }
 

@@ -76,7 +76,7 @@ public:
     bool ChargesLateFees() const override { return fees; }
     bool EscrowAccount() const override { return false; }
     QString ContactLine(int) const override { return {}; }
-    void ShowContact() override {}
+    void ShowContact(const CrvnBas::ContactDraft&) override {}
     void RequeryContact() override {}
     void MarkTabStale(int) override {}
     billing::SummaryBoxes Summaries() override { return {billed, billDue, prinDue, intDue, escrowDue}; }

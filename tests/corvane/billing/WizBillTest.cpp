@@ -428,6 +428,50 @@ TEST_F(WizBillTest, DetailedBillsFromTheGrid)
     EXPECT_EQ(W().BillInfo().WizBills.size(), 1u);
 }
 
+// The wizard's address joins the account's contact row as the file holds it
+// (its phone kept); the account tab shows the row as written and holds it as
+// saved: a Cancel of the account's edit asks nothing and keeps it, and the
+// account's next save writes it back.
+TEST_F(WizBillTest, AddressJoinsTheContactRowTheAccountTabKeeps)
+{
+    namespace K = CrvnBas::col::CONTACT;
+    StartAdding("D400", [](const QString& path) {
+        Insert(path, "CONTACT", Row{{"AcctNum", "D400"}, {"Phone1", "555-0100"}});
+    });
+    RunWizard([&](W_& w) {
+        ASSERT_TRUE(w.chkUse4Contact->isChecked());
+        ToStep6(w);
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 11);
+        Next(w);
+    });
+    W().Modes().cmdEditSave_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+    const auto stored = [this](const char* column) {
+        return Query(QString("SELECT %1 FROM CONTACT WHERE AcctNum = 'D400'").arg(column)).toString();
+    };
+    EXPECT_EQ(Count("CONTACT", "AcctNum = 'D400'"), 1);
+    EXPECT_EQ(stored("Addr1"), "9 Oak Ave");
+    EXPECT_EQ(stored("CityStZip"), "Springfield");
+    EXPECT_EQ(stored("Phone1"), "555-0100");
+
+    ShowTab(0);
+    EXPECT_EQ(W().AccountTab().txtContact(K::Addr1)->text(), "9 Oak Ave");
+    W().Modes().cmdEditSave_Click(0);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    W().Modes().cmdNewCan_Click(0);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_EQ(W().AccountTab().txtContact(K::Addr1)->text(), "9 Oak Ave");
+    EXPECT_EQ(W().AccountTab().txtContact(K::Phone1)->text(), "555-0100");
+    W().Modes().cmdEditSave_Click(0);
+    W().Modes().cmdEditSave_Click(0);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_EQ(stored("Addr1"), "9 Oak Ave");
+    EXPECT_EQ(stored("CityStZip"), "Springfield");
+    EXPECT_EQ(stored("Phone1"), "555-0100");
+}
+
 TEST_F(WizBillTest, AFailedBillSavesNothing)
 {
     StartAdding("D400", [](const QString& path) {
@@ -707,7 +751,7 @@ TEST_F(WizBillTest, DueDayCalculatorAndDateKeys)
         }
         ASSERT_FALSE(calculated.isEmpty());
         EXPECT_EQ(Field(w, B::PerPymt), calculated);
-        EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::PerPymt].toDouble(),
+        EXPECT_DOUBLE_EQ(W().BillInfo().Draft().Working()[B::PerPymt].toDouble(),
                          rt::ParseCurrency(calculated).value_or(-1));
         Next(w);
         Next(w);
@@ -789,7 +833,7 @@ TEST_F(WizBillTest, ImportFillsTheEntries)
                 EXPECT_EQ(Field(w, B::NextDue), "04/05/2026");
                 EXPECT_EQ(Field(w, B::TotEscro), "0.00");
                 EXPECT_FALSE(w.NextDueEstimated);
-                EXPECT_DOUBLE_EQ(CrvnBas::BInfRec.Working()[B::BillAmt].toDouble(), 512.34);
+                EXPECT_DOUBLE_EQ(W().BillInfo().Draft().Working()[B::BillAmt].toDouble(), 512.34);
                 // The import changed the entries: Cancel asks on the first step too.
                 script.MsgBox("New Billing Info Wizard", Exact("Are you sure you want to exit the Wizard?"),
                               forms::vbNo);

@@ -99,8 +99,8 @@ TEST_F(CalcButtonTest, CopiedPaymentMarksTheEntryChangedOnlyWhenItDiffers)
         CopyTenYears();
         EXPECT_EQ(Book().BInfChanged, c.changed);
         EXPECT_EQ(W().BillInfo().txtBInfo(B::PerPymt)->text(), rt::Format(payment, u"Standard"));
-        EXPECT_DOUBLE_EQ(BInfRec.Working()[B::PerPymt].toDouble(), payment);
-        EXPECT_DOUBLE_EQ(BInfRec.Working()[B::BillAmt].toDouble(), rt::RoundCents(payment + 25));
+        EXPECT_DOUBLE_EQ(W().BillInfo().Draft().Working()[B::PerPymt].toDouble(), payment);
+        EXPECT_DOUBLE_EQ(W().BillInfo().Draft().Working()[B::BillAmt].toDouble(), rt::RoundCents(payment + 25));
         // A changed entry is not thrown away without the question.
         ModalScript script;
         if (c.changed)

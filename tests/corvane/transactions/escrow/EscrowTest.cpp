@@ -289,8 +289,8 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     EXPECT_FALSE(W().AccountTab().chkEscAcct->isChecked());
     EXPECT_EQ(W().BillInfo().txtBInfo(B::TotEscro)->text(), "0.00");
     EXPECT_EQ(W().BillInfo().txtBInfo(B::BillAmt)->text(), "500.00");
-    EXPECT_DOUBLE_EQ(BInfRec.Working()[B::TotEscro].toDouble(), 0.0);
-    EXPECT_DOUBLE_EQ(BInfRec.Working()[B::BillAmt].toDouble(), 500.0);
+    EXPECT_DOUBLE_EQ(W().BillInfo().Draft().Working()[B::TotEscro].toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(W().BillInfo().Draft().Working()[B::BillAmt].toDouble(), 500.0);
     EXPECT_EQ(W().AccountTab().txtCust(C::EscroBal)->text(), "n/a");
     EXPECT_EQ(W().AccountTab().txtCustEscrowDue->text(), "n/a");
     EXPECT_EQ(W().TranTabs().lblEscrowBal->text(), "n/a");
