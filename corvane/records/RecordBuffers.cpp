@@ -19,7 +19,6 @@ ContactDraft ContactRec;
 LinkDraft TranRec;
 BillingDraft BInfRec;
 BillDraft BOutRec;
-NoteDraft NoteRec;
 
 bool SameAcctNum(const QVariant& a, const QVariant& b)
 {

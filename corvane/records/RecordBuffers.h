@@ -212,7 +212,6 @@ extern ContactDraft ContactRec; // CONTACT
 extern LinkDraft TranRec;       // LNTRAN
 extern BillingDraft BInfRec;    // BILLING
 extern BillDraft BOutRec;       // BILLSOUT
-extern NoteDraft NoteRec;       // Notes
 
 // Two account numbers are the same account when they match trimmed and
 // without regard to case (older rows hold them padded with blanks).
