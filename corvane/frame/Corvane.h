@@ -295,6 +295,6 @@ private:
     // their controls when its tabs are built.
     std::unique_ptr<accounts::AccountTabHost> MakeAccountTabHost();
     std::unique_ptr<accounts::AccountTabHost> accountHost_ = MakeAccountTabHost();
-    std::unique_ptr<accounts::AccountTabs> account_ =
-        std::make_unique<accounts::AccountTabs>(*accountHost_, *this, session_, db_);
+    std::unique_ptr<accounts::AccountTabs> account_ = std::make_unique<accounts::AccountTabs>(
+        *accountHost_, *this, session_, db_, CrvnBas::CustRec, CrvnBas::ContactRec);
 };

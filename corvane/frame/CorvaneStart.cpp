@@ -180,7 +180,9 @@ void Corvane::Form_Load()
     forms::SetTag(vsListLeft, u"0"_s);
     CurTab = 0;
     List().ListGridRow = 0;
-    for (RecordBuffer* buffer : std::initializer_list<RecordBuffer*>{&CustRec, &ContactRec, &TranRec, &BInfRec, &BOutRec})
+    AccountTab().Cust().Size();
+    AccountTab().Contact().Size();
+    for (RecordBuffer* buffer : std::initializer_list<RecordBuffer*>{&TranRec, &BInfRec, &BOutRec})
         buffer->Size();
     for (QLabel* l : lblRecMode)
         l->setText(Modes().ModeBanner[RecModeView]);
