@@ -24,7 +24,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
-namespace C = CrvnBas::col::LNCUST;
 
 namespace {
 
@@ -75,8 +74,9 @@ bool mnuEditCustDelete_Click(DeleteHost& host, QWidget* window, dao::Database& d
         host.FocusAccountList();
         return false;
     }
-    const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
-    QString name = CustRec.Working()[C::AcctName].toString().trimmed();
+    // The account shown, as the file holds it: deletion is a view-mode command.
+    const QString acct = session.account ? session.account->acctNum.trimmed() : QString();
+    QString name = session.account ? session.account->acctName.trimmed() : QString();
     const int answer = forms::MsgBox(
         u"You have chosen to delete all records for:"_s + kCrLf + acct + u" - "_s + name + kCrLf + kCrLf +
             u"This action CANNOT be undone!"_s + kCrLf + kCrLf + u">>> If this customer has paid interest in"_s + kCrLf +

@@ -36,7 +36,7 @@ public:
     virtual void ReloadAccounts() = 0;
 };
 
-// The account CustRec holds deleted over `window` (disabled meanwhile, the
+// The session's account deleted over `window` (disabled meanwhile, the
 // questions and the wait window over it) from `db`, the account list `list`
 // telling whether there is any; true when it was deleted.
 bool mnuEditCustDelete_Click(DeleteHost& host, QWidget* window, dao::Database& db, session::AccountSession& session,

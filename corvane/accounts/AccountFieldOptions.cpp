@@ -105,7 +105,7 @@ void AccountTabs::optIntBas_Click(int Index)
 {
     if (host_.Populating() || host_.Opening() || Book().RecMode != RecModeEdit)
         return;
-    const QVariantList& w = CustRec.Working();
+    const QVariantList& w = cust_.Working();
     const int code = int(w[C::IntBasis].toDouble());
     const auto last = rt::ParseDate(CustText(C::LastUpdt).trimmed());
     if (!last || *last == rt::Today().addDays(-1) || Index == code || w[C::CurrRate].toDouble() <= 0)
@@ -128,7 +128,7 @@ void AccountTabs::optIntBas_LostFocus(int Index)
     TraceGuard trace("Corvane!Sub optIntBas_LostFocus", Index);
     if (!FieldRuleRuns(optIntBas(Index), false, false))
         return;
-    QVariantList& w = CustRec.Working();
+    QVariantList& w = cust_.Working();
     const int code = CheckedIndex(optIntBas);
     SetCustText(C::IntBasis, QString::number(code));
     if (code == int(w[C::IntBasis].toDouble()))
@@ -146,7 +146,7 @@ void AccountTabs::optRtType_Click(int Index)
     // In view mode only code sets the option (Cancel restoring the account).
     if (host_.Populating() || Book().RecMode == RecModeView)
         return;
-    QVariantList& w = CustRec.Working();
+    QVariantList& w = cust_.Working();
     const bool wasFloating = w[C::Floating].toBool();
     const bool floating = Index == 1;
     if (floating && !BaseRateAvailable()) {
@@ -206,8 +206,8 @@ void AccountTabs::optRtType_LostFocus(int Index)
     TraceGuard trace("Corvane!Sub optRtType_LostFocus", Index);
     if (!FieldRuleRuns(optRtType(Index), false, false))
         return;
-    QVariantList& w = CustRec.Working();
-    const QVariantList& saved = CustRec.Saved();
+    QVariantList& w = cust_.Working();
+    const QVariantList& saved = cust_.Saved();
     const bool floating = optRtType(1)->isChecked();
     // A spread its box refuses gives no rate: the switch has named the box.
     const std::optional<double> spread = AcceptedNumber(txtCust(C::RateIndx));
@@ -234,7 +234,7 @@ void AccountTabs::optSecured_LostFocus(int Index)
     TraceGuard trace("Corvane!Sub optSecured_LostFocus", Index);
     if (!FieldRuleRuns(optSecured(Index), false, false))
         return;
-    CustRec.Working()[C::Secured] = optSecured(1)->isChecked();
+    cust_.Working()[C::Secured] = optSecured(1)->isChecked();
 }
 
 void AccountTabs::chkAcctActive_GotFocus()
@@ -337,8 +337,8 @@ void AccountTabs::txtContact_LostFocus(int Index)
     const QString text = box->text().trimmed();
     if (text != box->text())
         box->setText(text);
-    const bool changed = ContactRec.Saved()[Index].toString() != text;
-    ContactRec.Working()[Index] = text;
+    const bool changed = contact_.Saved()[Index].toString() != text;
+    contact_.Working()[Index] = text;
     box->setCursorPosition(0);
     if (changed)
         Book().EditChanged = true;

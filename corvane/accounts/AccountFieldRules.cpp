@@ -248,7 +248,7 @@ void AccountTabs::ConnectAccountFieldRules()
 // holds no number) on the basis chosen.
 void AccountTabs::ShowEffectiveRate()
 {
-    const double rate = NumberOf(CustText(C::CurrRate)).value_or(CustRec.Working()[C::CurrRate].toDouble());
+    const double rate = NumberOf(CustText(C::CurrRate)).value_or(cust_.Working()[C::CurrRate].toDouble());
     const double effective = engine::EffectiveRate(rate, int(rt::Val(CustText(C::IntBasis))));
     lblEffRt->setText(u"{ Effective rate = "_s + rt::Format(effective, u"##0.0000") + u"% }"_s);
 }
@@ -365,8 +365,8 @@ void AccountTabs::txtCust_LostFocus(int Index)
     QWidget* box = CustBox(Index);
     if (box == nullptr || !FieldRuleRuns(box, true, true))
         return;
-    QVariantList& w = CustRec.Working();
-    const QVariantList& saved = CustRec.Saved();
+    QVariantList& w = cust_.Working();
+    const QVariantList& saved = cust_.Saved();
     const bool adding = Book().RecMode == RecModeAdd;
     auto* line = qobject_cast<QLineEdit*>(box);
     bool changed = false;

@@ -1,6 +1,6 @@
 // The account tabs' record: filling them from the account row, from the saved
 // copy or with a new account's defaults (PopCust), and moving them back into
-// the record buffers and the data file (SaveCust).
+// the tabs' drafts and the data file (SaveCust).
 #include "corvane/accounts/AccountTabs.h"
 
 #include "corvane/accounts/AccountFieldRules.h"
@@ -95,7 +95,7 @@ void AccountTabs::SetCustText(int col, const QString& text)
 // accrual date is the opening date, since interest accrues from it.
 void AccountTabs::ShowCustColumns()
 {
-    QVariantList& w = CustRec.Working();
+    QVariantList& w = cust_.Working();
     for (int col = 0; col <= C::EscroBal; ++col) {
         const QVariant v = w[col];
         if (col == C::Floating || col == C::Notes)
@@ -147,33 +147,33 @@ void AccountTabs::ShowCustColumns()
 
 void AccountTabs::PopCust(int mode)
 {
-    QVariantList& cw = ContactRec.Working();
+    QVariantList& cw = contact_.Working();
     switch (mode) {
     case 1: {
-        CustRec.Size();
-        ContactRec.Size();
+        cust_.Size();
+        contact_.Size();
         dao::Recordset& rs = host_.AccountList().GetRecordset();
         for (int col = 0; col < C::Count; ++col)
-            CustRec.Working()[col] = rs.Value(col);
+            cust_.Working()[col] = rs.Value(col);
         // The session holds the account's rows as the file has them now; the
         // account's own row is the one the list has just read.
-        session_.LoadAccount(db_, Account::FromRow(CustRec.Working()));
+        session_.LoadAccount(db_, Account::FromRow(cust_.Working()));
         ShowCustColumns();
-        const bool floating = CustRec.Working()[C::Floating].toBool();
+        const bool floating = cust_.Working()[C::Floating].toBool();
         optRtType(floating ? 1 : 0)->setChecked(true);
         txtCust(C::RateIndx)->setEnabled(floating);
         if (!floating)
             forms::SetText(txtCust(C::RateIndx), u"+0.00"_s);
-        CustRec.CopyWorkingToSaved();
+        cust_.CopyWorkingToSaved();
         optIntBas(std::clamp(int(rt::Val(CustText(C::IntBasis))), 0, 2))->setChecked(true);
 
-        QVariantList& contact = ContactRec.Working();
+        QVariantList& contact = contact_.Working();
         // The account's contact row is read by its number. The contact
         // control is not moved onto it: placing a row in a list of a hundred
         // thousand counts the rows before it, and only a save needs that
         // (it finds the row itself).
         const auto found = db_.ReadRows(u"SELECT * FROM CONTACT WHERE AcctNum = ?"_s,
-                                        {CustRec.Working()[C::AcctNum].toString().trimmed()});
+                                        {cust_.Working()[C::AcctNum].toString().trimmed()});
         if (!found.empty()) {
             const QVariantList& row = found.front();
             for (int col = 0; col < col::CONTACT::Count; ++col) {
@@ -182,36 +182,36 @@ void AccountTabs::PopCust(int mode)
                 if (col > 0)
                     forms::SetText(txtContact(col), contact[col].toString());
             }
-            ContactRec.CopyWorkingToSaved();
+            contact_.CopyWorkingToSaved();
         } else {
             contact[0] = session_.CurAcctNum;
-            ContactRec.Saved()[0] = QString();
+            contact_.Saved()[0] = QString();
             for (int col = 1; col < col::CONTACT::Count; ++col) {
                 contact[col] = QString();
-                ContactRec.Saved()[col] = QString();
+                contact_.Saved()[col] = QString();
                 forms::SetText(txtContact(col), QString());
             }
         }
         break;
     }
     case 2: {
-        CustRec.CopySavedToWorking();
-        ContactRec.CopySavedToWorking();
+        cust_.CopySavedToWorking();
+        contact_.CopySavedToWorking();
         ShowCustColumns();
-        const bool floating = CustRec.Working()[C::Floating].toBool();
+        const bool floating = cust_.Working()[C::Floating].toBool();
         optRtType(floating ? 1 : 0)->setChecked(true);
         txtCust(C::RateIndx)->setEnabled(floating);
         optIntBas(std::clamp(int(rt::Val(CustText(C::IntBasis))), 0, 2))->setChecked(true);
-        if (!SameAcctNum(cw[0], CustRec.Working()[C::AcctNum]))
+        if (!SameAcctNum(cw[0], cust_.Working()[C::AcctNum]))
             cw[0] = session_.CurAcctNum;
         for (int col = 1; col < col::CONTACT::Count; ++col)
             forms::SetText(txtContact(col), cw[col].toString());
         break;
     }
     case 0: {
-        CustRec.Size();
-        ContactRec.Size();
-        QVariantList& w = CustRec.Working();
+        cust_.Size();
+        contact_.Size();
+        QVariantList& w = cust_.Working();
         for (int col = 0; col < C::Count; ++col) {
             if (IsAmountColumn(col) && !IsRateColumn(col)) {
                 w[col] = 0.0;
@@ -256,8 +256,8 @@ void AccountTabs::PopCust(int mode)
             cw[col] = QString();
             txtContact(col)->clear();
         }
-        CustRec.CopyWorkingToSaved();
-        ContactRec.CopyWorkingToSaved();
+        cust_.CopyWorkingToSaved();
+        contact_.CopyWorkingToSaved();
         host_.EnableAccountButtons();
         break;
     }
@@ -290,7 +290,7 @@ void AccountTabs::PopCustFinalSteps()
         cmdCalndr(i)->setEnabled(Book().RecMode != RecModeView);
     host_.ShowInactive(!chkAcctActive->isChecked());
 
-    const bool escrow = CustRec.Working()[C::EscrowAC].toBool();
+    const bool escrow = cust_.Working()[C::EscrowAC].toBool();
     txtCustEscrowDue->setEnabled(chkEscAcct->isChecked());
     cmdEscroBal->setEnabled(escrow);
     txtCust(C::EscroBal)->setEnabled(escrow);
@@ -303,7 +303,7 @@ void AccountTabs::PopCustFinalSteps()
     forms::SetText(txtCustIntDue, u"0.00"_s);
     forms::SetText(txtCustEscrowDue, txtCustEscrowDue->isEnabled() ? u"0.00"_s : u"n/a"_s);
 
-    ShowNotesMark(host_.NotesButtons(), CustRec.Working()[C::Notes].toBool());
+    ShowNotesMark(host_.NotesButtons(), cust_.Working()[C::Notes].toBool());
 
     forms::SetText(txtCust12, txtCust(C::LastPayDt)->text());
     lblCust7->setText(txtCust(C::CurrBal)->text());
@@ -343,7 +343,7 @@ void AccountTabs::ShowAccountCopies(int tab)
 
 void AccountTabs::GatherCust(int action)
 {
-    QVariantList& w = CustRec.Working();
+    QVariantList& w = cust_.Working();
     for (int col = 0; col <= C::EscroBal; ++col) {
         if (col == C::Floating || (col >= C::Secured && col <= C::EscrowAC))
             continue;
@@ -387,7 +387,7 @@ void AccountTabs::GatherCust(int action)
     w[C::ActiveAC] = chkAcctActive->isChecked();
     w[C::EscrowAC] = chkEscAcct->isChecked();
 
-    QVariantList& contact = ContactRec.Working();
+    QVariantList& contact = contact_.Working();
     contact[0] = txtCust(C::AcctNum)->text().trimmed();
     for (int col = 1; col < col::CONTACT::Count; ++col)
         contact[col] = txtContact(col)->text().trimmed();
@@ -397,7 +397,7 @@ void AccountTabs::SaveCust(int action, int& errNo)
 {
     TraceGuard trace("Corvane!Sub SaveCust", action, errNo);
     GatherCust(action);
-    QVariantList& w = CustRec.Working();
+    QVariantList& w = cust_.Working();
 
     // The account's other columns and its contact go through the account
     // writer, its money through the engine: both stand or neither does.
@@ -418,13 +418,13 @@ void AccountTabs::SaveCust(int action, int& errNo)
     }
     int writerAction = action;
     int error = 0;
-    if (!SaveCustRec(CustRec, ContactRec, writerAction, true, error)) {
+    if (!SaveCustRec(cust_, contact_, writerAction, true, error)) {
         tx.reset();
         errNo = error;
         return;
     }
     const engine::WriteOutcome out = session::AccountsController::SaveAccount(
-        db_, action == saveAdd, Account::FromRow(CustRec.Saved()), Account::FromRow(w), postYear, rt::Now());
+        db_, action == saveAdd, Account::FromRow(cust_.Saved()), Account::FromRow(w), postYear, rt::Now());
     if (!out.written)
         return failed(dao::Error(out.error, out.description));
     if (out.postYear != 0)
@@ -434,8 +434,8 @@ void AccountTabs::SaveCust(int action, int& errNo)
     } catch (const dao::Error& e) {
         return failed(e);
     }
-    CustRec.CopyWorkingToSaved();
-    ContactRec.CopyWorkingToSaved();
+    cust_.CopyWorkingToSaved();
+    contact_.CopyWorkingToSaved();
     // The session holds the account as the save left it in the file.
     try {
         session_.LoadAccount(db_, out.account.acctNum.trimmed());
@@ -461,17 +461,17 @@ void AccountTabs::ShowAccountOfSession()
 {
     if (!session_.account)
         return;
-    session_.account->IntoRow(CustRec.Working());
+    session_.account->IntoRow(cust_.Working());
     const bool wasPopulating = host_.Populating();
     host_.SetPopulating(true);
     ShowCustColumns();
-    CustRec.CopyWorkingToSaved();
-    if (!CustRec.Working()[C::EscrowAC].toBool())
+    cust_.CopyWorkingToSaved();
+    if (!cust_.Working()[C::EscrowAC].toBool())
         txtCust(C::EscroBal)->setText(u"n/a"_s);
     txtCust12->setText(txtCust(C::LastPayDt)->text());
     lblCust7->setText(txtCust(C::CurrBal)->text());
     lblCust9->setText(txtCust(C::CurrRate)->text());
-    const int basis = std::clamp(CustRec.Working()[C::IntBasis].toInt(), 0, 2);
+    const int basis = std::clamp(cust_.Working()[C::IntBasis].toInt(), 0, 2);
     lblCust10->setText(optIntBas(basis)->text());
     lblCust26->setText(optSecured(1)->isChecked() ? optSecured(1)->text() : optSecured(0)->text());
     host_.SetPopulating(wasPopulating);
@@ -493,7 +493,7 @@ void AccountTabs::ShowAccountBoxesOnSwitch(int newTab)
     rate->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
     if (newTab != TabStatus)
         return;
-    const bool escrow = CustRec.Working().value(C::EscrowAC).toBool();
+    const bool escrow = cust_.Working().value(C::EscrowAC).toBool();
     cmdEscroBal->setEnabled(escrow);
     txtCust(C::EscroBal)->setEnabled(escrow);
     txtCustEscrowDue->setEnabled(escrow);

@@ -7,6 +7,7 @@
 // through accounts::AccountTabHost.
 
 #include "corvane/dialogs/TabStrip.h"
+#include "corvane/records/RecordBuffers.h"
 
 #include "platform/forms/ControlArray.h"
 
@@ -119,12 +120,21 @@ public:
     // transaction tab places on its page are made in `labels`.
     void Build(QWidget* info, QWidget* status, QWidget* labels);
 
+    // ---- The drafts -----------------------------------------------------------------
+    // The account row and its contact as the tabs edit them (working) and as
+    // they were read or last saved (saved). Code that needs the account as
+    // the file holds it reads the session instead.
+    CrvnBas::CustDraft& Cust() { return cust_; }
+    const CrvnBas::CustDraft& Cust() const { return cust_; }
+    CrvnBas::ContactDraft& Contact() { return contact_; }
+    const CrvnBas::ContactDraft& Contact() const { return contact_; }
+
     // ---- Load and paint ------------------------------------------------------------
     // Loads (1: the account list's row), blanks (0: a new account) or
     // restores (2: the saved copy) the account tabs.
     void PopCust(int mode);
     // The account tabs and their copies show the session's account (nothing
-    // without one), its row the CustRec working copy, now saved.
+    // without one), its row the account draft's working copy, now saved.
     void ShowAccountOfSession();
     // Columns 0 to 29 of the working copy into the boxes.
     void ShowCustColumns();
@@ -150,7 +160,7 @@ public:
     QDate PayoffAsOf;
 
     // ---- Save ------------------------------------------------------------------------
-    // The boxes into CustRec's and ContactRec's working rows, as the Save reads them.
+    // The boxes into the account's and the contact's working rows, as the Save reads them.
     void GatherCust(int action);
     // Saves the account and its contact (action 1 edit, 2 add): the columns
     // through the account writer, the money through the accounts controller,
@@ -159,7 +169,7 @@ public:
 
     // ---- Inactivation and reactivation -------------------------------------------------
     void chkAcctActive_Click();
-    // Reinstates the inactive account in CustRec as of `effectiveDate` (a date
+    // Reinstates the inactive account in the account draft as of `effectiveDate` (a date
     // text FormatDateEntry accepted): its reinstatement transaction, the account
     // row and a note, in one database transaction. `error` is 0, or
     // kAlreadyActive / kDateRefused (nothing written), or the engine's number of
@@ -257,6 +267,8 @@ private:
 
     AccountTabHost& host_;
     EntryFlags& flags_;
+    CrvnBas::CustDraft cust_;
+    CrvnBas::ContactDraft contact_;
     session::AccountSession& session_;
     dao::Database& db_;
     // The box each date button fills, by the button's index.

@@ -78,7 +78,7 @@ void AccountTabs::cmdCalndr_Click(int index)
     if (index != 0 && mode == RecModeView)
         return;
     if (index == 0) {
-        const QVariant active = CustRec.Working().value(col::LNCUST::ActiveAC);
+        const QVariant active = cust_.Working().value(col::LNCUST::ActiveAC);
         if (!active.isNull() && !active.toBool()) {
             forms::MsgBox(u"Account is inactive... no updates or interest accruals allowed."_s, forms::vbInformation,
                           u"Unable to proceed"_s);

@@ -51,7 +51,7 @@ void AccountTabs::chkEscAcct_Click()
         return;
     const bool on = chkEscAcct->isChecked();
     if (Book().RecMode == RecModeView) {
-        const bool kept = CustRec.Working().value(C::EscrowAC).toBool();
+        const bool kept = cust_.Working().value(C::EscrowAC).toBool();
         if (on == kept)
             return; // a loader showing the account
         forms::Beep();
@@ -83,7 +83,7 @@ void AccountTabs::chkEscAcct_Click()
     // An account without escrow keeps no escrow balance (the account's Save
     // stores none for "n/a"); switched on again it has the balance on file.
     QLineEdit* balance = txtCust(C::EscroBal);
-    QVariantList& account = CustRec.Working();
+    QVariantList& account = cust_.Working();
     const double kept = shown.escroBal.value_or(Cents()).Value();
     balance->setEnabled(on);
     balance->setReadOnly(!on);
@@ -124,9 +124,9 @@ void AccountTabs::chkEscAcct_LostFocus()
     if (!FieldRuleRuns(chkEscAcct, false, false))
         return;
     const bool on = chkEscAcct->isChecked();
-    if (on != CustRec.Saved().value(C::EscrowAC).toBool())
+    if (on != cust_.Saved().value(C::EscrowAC).toBool())
         Book().EditChanged = true;
-    CustRec.Working()[C::EscrowAC] = on;
+    cust_.Working()[C::EscrowAC] = on;
 }
 
 void AccountTabs::chkEscAcct_KeyPress(int& keyAscii)
@@ -137,7 +137,7 @@ void AccountTabs::chkEscAcct_KeyPress(int& keyAscii)
     } else if (keyAscii == forms::key::Escape) {
         keyAscii = 0;
         chkEscAcct->setChecked(EscAcctKept);
-        CustRec.Working()[C::EscrowAC] = EscAcctKept;
+        cust_.Working()[C::EscrowAC] = EscAcctKept;
     }
 }
 
@@ -149,7 +149,7 @@ void AccountTabs::cmdEscroBal_Click()
     if (!db_.IsOpen())
         return;
     {
-        frmEscrow window(db_, CustRec.Working(), host_.Window());
+        frmEscrow window(db_, cust_.Working(), host_.Window());
         forms::ShowModal(window);
     }
     if (Book().RecMode != RecModeView && host_.FocusCtl() != nullptr)

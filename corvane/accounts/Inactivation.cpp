@@ -193,7 +193,7 @@ void AccountTabs::chkAcctActive_Click()
     transactions::UpdtAccruals(host_.Accruals(), kAccrInactive, *date, error);
     if (error == 0) {
         host_.ShowInactive(true);
-        const QDate accrued = rt::DateValue(CustRec.Working()[C::LastUpdt]);
+        const QDate accrued = session_.account ? session_.account->lastUpdt : QDate();
         forms::MsgBox(u"Interest has been accrued through "_s + rt::Format(accrued, u"Short Date") + u" and the "_s +
                           u"Account has been placed in an INACTIVE status. "_s +
                           u"(A comment reflecting this action has been placed "_s +
@@ -266,7 +266,7 @@ void AccountTabs::ReactivateAccountDialog()
 void AccountTabs::ReactivateAcct(const QString& effectiveDate, int& error)
 {
     TraceGuard trace("Corvane!Sub ReactivateAcct", effectiveDate, error);
-    QVariantList& cust = CustRec.Working();
+    QVariantList& cust = cust_.Working();
     // The reinstatement starts from the account as the file holds it.
     const QVariantList stored = StoredRow(session_);
     if (stored.isEmpty()) {
@@ -309,7 +309,7 @@ void AccountTabs::ReactivateAcct(const QString& effectiveDate, int& error)
         CrvnBas::TraceCaught(QStringLiteral("ReactivateAcct"), dao::Error::Of(out.noteError));
     }
     out.account.IntoRow(cust);
-    CustRec.CopyWorkingToSaved();
+    cust_.CopyWorkingToSaved();
     session_.TakeWrite(db_, acct, out);
 
     // The transaction list shows the new row.

@@ -17,7 +17,6 @@
 
 using namespace Qt::StringLiterals;
 using CrvnBas::Book;
-using CrvnBas::CustRec;
 
 void accounts::ShowNotesMark(std::span<styledButton* const> buttons, bool hasNotes)
 {
@@ -41,27 +40,27 @@ void accounts::AccountTabs::cmdAcctNotes_Click(int)
         return;
 
     const int left = notes.lblRecCnt->text().toInt();
-    QVariant& flag = CustRec.Working()[CrvnBas::col::LNCUST::Notes];
+    QVariant& flag = cust_.Working()[CrvnBas::col::LNCUST::Notes];
     const bool was = flag.toBool();
     const bool now = left > 0;
     if (was == now)
         return;
     flag = now;
-    CustRec.Saved()[CrvnBas::col::LNCUST::Notes] = now;
+    cust_.Saved()[CrvnBas::col::LNCUST::Notes] = now;
     ShowNotesMark(host_.NotesButtons(), now);
     if (Book().RecMode != CrvnBas::RecModeView) {
         Book().EditChanged = true;
         return;
     }
-    // The account on screen is in CustRec; it is written at once. The data
+    // The account on screen is in the account draft; it is written at once. The data
     // controls refuse their own writes in view mode, hence edit mode meanwhile.
-    if (!CrvnBas::SameAcctNum(CustRec.Working()[CrvnBas::col::LNCUST::AcctNum], session_.CurAcctNum))
+    if (!CrvnBas::SameAcctNum(cust_.Working()[CrvnBas::col::LNCUST::AcctNum], session_.CurAcctNum))
         return;
     const forms::WaitCursor wait;
     const int mode = Book().RecMode;
     Book().RecMode = CrvnBas::RecModeEdit;
     int action = CrvnBas::saveAccountOnly;
     int err = 0;
-    CrvnBas::SaveCustRec(CrvnBas::CustRec, CrvnBas::ContactRec, action, true, err);
+    CrvnBas::SaveCustRec(cust_, contact_, action, true, err);
     Book().RecMode = mode;
 }

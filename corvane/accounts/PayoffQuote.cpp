@@ -34,9 +34,9 @@ QString PayoffDay(const QDate& d)
     return rt::Format(d, u"m/d/yyyy");
 }
 
-bool WorkingInactive()
+bool WorkingInactive(const CrvnBas::CustDraft& cust)
 {
-    const QVariant active = CustRec.Working()[C::ActiveAC];
+    const QVariant active = cust.Working()[C::ActiveAC];
     return !active.isNull() && !active.toBool();
 }
 
@@ -74,7 +74,7 @@ void AccountTabs::CustPayoff()
     // The account as its record stands: as loaded, or as the entries accepted
     // so far while it is edited. Never the options shown, which a loader may
     // not have set yet.
-    const engine::PayoffQuote q = session::AccountsController::Payoff(Account::FromRow(CustRec.Working()),
+    const engine::PayoffQuote q = session::AccountsController::Payoff(Account::FromRow(cust_.Working()),
                                                                       PayoffAsOf, Prefs.PayoffMinusEscrow);
     lblPerDiem->setText(engine::PerDiemCaption(q.perDiem));
     if (q.shownDate)
@@ -155,7 +155,7 @@ void AccountTabs::txtPayoffDate_Change()
 {
     if (host_.Populating() || flags_.SkipEvent || host_.Opening())
         return;
-    if (!WorkingInactive())
+    if (!WorkingInactive(cust_))
         return;
     forms::MsgBox(u"Account is inactive... no updates or interest accruals allowed."_s, forms::vbInformation,
                   u"Unable to proceed"_s);

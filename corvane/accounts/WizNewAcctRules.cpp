@@ -1,6 +1,7 @@
 // The New Account Wizard's entry rules: what a box does when it is left and
 // what Next checks and stores on each step. Accepted entries land in the
-// working copies of CustRec and ContactRec; nothing is written to the file.
+// working copies of the account's and the contact's drafts; nothing is written
+// to the file.
 // Amounts and rates keep the shared number rules, and a refused amount is
 // named; passing a step copies the opening values on to the current ones.
 #include "corvane/accounts/frmWizNewAcct.h"
@@ -116,18 +117,18 @@ QString SavedDateText(const QVariant& v)
 bool frmWizNewAcct::AssignEntries(int kind, int index)
 {
     if (kind == 2) {
-        QVariantList& contact = ContactRec.Working();
-        const QString acct = CustRec.Working()[C::AcctNum].toString().trimmed();
+        QVariantList& contact = contact_.Working();
+        const QString acct = cust_.Working()[C::AcctNum].toString().trimmed();
         if (contact[0].toString().trimmed() != acct)
             contact[0] = acct;
         QLineEdit* box = txtContact(index);
         box->setText(box->text().trimmed());
         contact[index] = box->text();
-        ContactRec.CopyWorkingToSaved();
+        contact_.CopyWorkingToSaved();
         return true;
     }
 
-    QVariantList& w = CustRec.Working();
+    QVariantList& w = cust_.Working();
     switch (KindOf(index)) {
     case Kind::Number:
     case Kind::Name:
@@ -167,7 +168,7 @@ bool frmWizNewAcct::AssignEntries(int kind, int index)
 
 bool frmWizNewAcct::AssignDate(int col)
 {
-    QVariantList& w = CustRec.Working();
+    QVariantList& w = cust_.Working();
     QLineEdit* box = txtCust(col);
     const QString typed = box->text().trimmed();
     bool checked = false;
@@ -197,7 +198,7 @@ bool frmWizNewAcct::AssignDate(int col)
     }
 
     // A changed date carries the later dates along.
-    if (box->text() != SavedDateText(CustRec.Saved()[col])) {
+    if (box->text() != SavedDateText(cust_.Saved()[col])) {
         const QDate day = *rt::ParseDate(box->text());
         const auto follow = [&](int later, bool todayToo) {
             const std::optional<QDate> current = rt::ParseDate(BoxText(later));
@@ -261,7 +262,7 @@ bool frmWizNewAcct::CheckNumberUnique()
 
 bool frmWizNewAcct::ValidateStep(int step)
 {
-    QVariantList& w = CustRec.Working();
+    QVariantList& w = cust_.Working();
     const auto entries = [this](std::initializer_list<int> cols) {
         for (int col : cols)
             if (!AssignEntries(1, col))
@@ -469,10 +470,10 @@ void frmWizNewAcct::chkEscAcct_Click()
 {
     QLineEdit* balance = txtCust(C::EscroBal);
     const bool on = chkEscAcct->isChecked();
-    balance->setText(on ? rt::Format(CustRec.Working()[C::EscroBal].toDouble(), u"Standard") : u"0.00"_s);
+    balance->setText(on ? rt::Format(cust_.Working()[C::EscroBal].toDouble(), u"Standard") : u"0.00"_s);
     balance->setEnabled(on);
     balance->setStyleSheet(on ? kWhite : kButtonFace);
-    CustRec.Working()[C::EscrowAC] = on;
+    cust_.Working()[C::EscrowAC] = on;
 }
 
 void frmWizNewAcct::chkEscAcct_KeyPress(int& keyAscii)

@@ -27,7 +27,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using CrvnBas::NoteRec;
 
 namespace {
 
@@ -298,7 +297,7 @@ void frmNotes::Form_Load()
 
 void frmNotes::PopNotes(int action)
 {
-    QVariantList& work = NoteRec.Working();
+    QVariantList& work = note_.Working();
     if (action == 0) {
         work = {acctNum_, QString(), QString()};
         txtNote1->clear();
@@ -309,14 +308,14 @@ void frmNotes::PopNotes(int action)
         return;
     }
     if (action == 2)
-        NoteRec.CopySavedToWorking();
+        note_.CopySavedToWorking();
     const dao::Recordset& rs = dcNotes->GetRecordset();
     if (!rs.IsOpen() || rs.BOF() || rs.EOF_())
         return;
     work = {FieldText(rs.Value(u"AcctNum"_s)), FieldText(rs.Value(u"Date"_s)), FieldText(rs.Value(u"Memo"_s))};
     txtNote1->setText(work[1].toString());
     ShowMemo(work[2].toString());
-    NoteRec.CopyWorkingToSaved();
+    note_.CopyWorkingToSaved();
     NoteChanged = false;
     cmdEditSave->setEnabled(true);
     cmdPrint->setEnabled(NoteMode == 0);
@@ -460,17 +459,17 @@ void frmNotes::cmdEditSave_Click()
         txtNote1->setFocus();
         return;
     }
-    NoteRec.Working()[1] = date;
+    note_.Working()[1] = date;
     if (!MemoTooLong)
-        NoteRec.Working()[2] = txtNote2->toPlainText().trimmed();
+        note_.Working()[2] = txtNote2->toPlainText().trimmed();
     if (NoteMode == 2)
-        NoteRec.Working()[0] = acctNum_;
+        note_.Working()[0] = acctNum_;
     int err = 0;
     if (!SaveNotesRec(NoteMode, true, err)) {
         txtNote1->setFocus();
         return;
     }
-    NoteRec.CopyWorkingToSaved();
+    note_.CopyWorkingToSaved();
     NoteChanged = false;
     NotesChanged = true;
     NotesLoading = true;
@@ -490,7 +489,7 @@ bool frmNotes::SaveNotesRec(int savtype, bool showerr, int& errno_)
             rs.AddNew();
         else
             rs.Edit();
-        const QVariantList& work = NoteRec.Working();
+        const QVariantList& work = note_.Working();
         rs.Fields(u"AcctNum"_s) = work[0];
         rs.Fields(u"Date"_s) = work[1];
         // A note too long to show was not edited here: it stays as it is.
@@ -536,7 +535,7 @@ void frmNotes::cmdDelete_Click()
         txtNote1->setFocus();
         return;
     }
-    NoteRec.CopyWorkingToSaved();
+    note_.CopyWorkingToSaved();
     NoteMode = 0;
     NoteChanged = false;
     NotesChanged = true;
@@ -632,13 +631,13 @@ void frmNotes::txtNote_LostFocus(int index)
     QWidget* to = forms::ActiveControl();
     if (to == cmdClose || (to == cmdNewCan && NoteMode != 0))
         return;
-    QVariantList& work = NoteRec.Working();
+    QVariantList& work = note_.Working();
     if (index == 2 && MemoTooLong)
         return;
     if (index == 2) {
         const QString text = txtNote2->toPlainText().trimmed();
         work[2] = text;
-        NoteChanged = NoteChanged || text != NoteRec.Saved().value(2).toString();
+        NoteChanged = NoteChanged || text != note_.Saved().value(2).toString();
         return;
     }
     const QString date = CheckedDate();
@@ -647,5 +646,5 @@ void frmNotes::txtNote_LostFocus(int index)
         return;
     }
     work[1] = date;
-    NoteChanged = NoteChanged || date != NoteRec.Saved().value(1).toString();
+    NoteChanged = NoteChanged || date != note_.Saved().value(1).toString();
 }

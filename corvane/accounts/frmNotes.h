@@ -4,6 +4,7 @@
 // window reads its result after it closes: Tag "CHANGED" when a note was
 // saved or deleted, and lblRecCnt the number of notes left.
 
+#include "corvane/records/RecordBuffers.h"
 #include "corvane/reports/ReportRun.h"
 
 #include "platform/forms/FieldEditing.h"
@@ -93,6 +94,8 @@ private:
 
     QString acctNum_;
     QString acctName_;
+    // The note shown: as it is being edited and as it was read or last saved.
+    CrvnBas::NoteDraft note_;
     reports::ReportWindow report_;
     bool tipsShown_ = false;
     dao::GridModel* model_ = nullptr;

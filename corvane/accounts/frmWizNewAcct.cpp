@@ -169,7 +169,8 @@ QWidget* FirstField(frmWizNewAcct& w, int step)
 
 } // namespace
 
-frmWizNewAcct::frmWizNewAcct(accounts::WizardHost& host) : QDialog(host.Window()), host_(host)
+frmWizNewAcct::frmWizNewAcct(accounts::WizardHost& host)
+    : QDialog(host.Window()), host_(host), cust_(host.Cust()), contact_(host.Contact())
 {
     std::vector<QString> headers;
     for (const char* h : kHeaders)
@@ -511,7 +512,7 @@ void frmWizNewAcct::PopWizDefaults()
     if (lstCustNam->count() > 0)
         lstCustNam->setCurrentRow(0);
 
-    QVariantList& w = CustRec.Working();
+    QVariantList& w = cust_.Working();
     for (int col = 0; col < C::Count; ++col) {
         const QVariant v = w[col];
         if (v.isNull()) {
@@ -567,10 +568,10 @@ void frmWizNewAcct::PopWizDefaults()
         txtCust(C::RateIndx)->setEnabled(offered);
         txtCust(C::RateIndx)->setStyleSheet(offered ? kWhite : kButtonFace);
     }
-    CustRec.CopyWorkingToSaved();
+    cust_.CopyWorkingToSaved();
     optIntBas(std::clamp(int(rt::Val(BoxText(C::IntBasis))), 0, 2))->setChecked(true);
 
-    QVariantList& contact = ContactRec.Working();
+    QVariantList& contact = contact_.Working();
     if (contact[0].toString() != w[C::AcctNum].toString()) {
         contact[0] = w[C::AcctNum];
         for (int i = 1; i < col::CONTACT::Count; ++i) {
@@ -581,7 +582,7 @@ void frmWizNewAcct::PopWizDefaults()
         for (int i = 1; i < col::CONTACT::Count; ++i)
             txtContact(i)->setText(contact[i].toString());
     }
-    ContactRec.CopyWorkingToSaved();
+    contact_.CopyWorkingToSaved();
 }
 
 void frmWizNewAcct::WizardInit()
@@ -663,7 +664,7 @@ void frmWizNewAcct::cmdCancle_Click()
         forms::MsgBox(u"Are you sure you want to exit the Wizard?"_s, forms::vbYesNo | forms::vbInformation, Title) !=
             forms::vbYes)
         return;
-    CustRec.CopySavedToWorking();
+    cust_.CopySavedToWorking();
     host_.WizardCancelled();
     QDialog::reject();
 }
@@ -680,8 +681,8 @@ void frmWizNewAcct::cmdHelp_Click()
 
 bool frmWizNewAcct::FinishWizard()
 {
-    CustRec.CopyWorkingToSaved();
-    ContactRec.CopyWorkingToSaved();
+    cust_.CopyWorkingToSaved();
+    contact_.CopyWorkingToSaved();
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // frmWizNewAcct: the New Account Wizard. It leads the user through the entries
 // of one new account in up to twelve steps and leaves them in the working and
-// saved copies of CustRec and ContactRec; it writes nothing to the data file.
+// saved copies of the account tabs' drafts of the account and its contact,
+// which its host hands it; it writes nothing to the data file.
 // Its answer is the Tag of the main window's cmdWizard: "|CANCEL" after
 // Cancel, empty after Finish.
 //
@@ -17,6 +18,10 @@
 
 namespace accounts {
 class WizardHost;
+}
+namespace CrvnBas {
+struct CustDraft;
+struct ContactDraft;
 }
 
 class QCheckBox;
@@ -131,4 +136,6 @@ private:
     bool AssignDate(int col);
 
     accounts::WizardHost& host_;
+    CrvnBas::CustDraft& cust_;
+    CrvnBas::ContactDraft& contact_;
 };

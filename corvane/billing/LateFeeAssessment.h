@@ -86,7 +86,7 @@ struct LateFeeResult
 // engine's write service, which hands back the rows as written for the next
 // bill of the account and the notice. The charges take the session's posting
 // year, and the session takes the one a first stamp sets. The main window's
-// controls and the record buffers are left as they are. Inactive accounts are
+// controls and the tabs' drafts are left as they are. Inactive accounts are
 // never charged. Nothing is done when `db` is not open.
 LateFeeResult AssessLateFees(dao::Database& db, session::AccountSession& session, const LateFeePass& pass);
 

@@ -102,7 +102,7 @@ public:
     void ShowContact(const ContactDraft& written) override
     {
         // The account tab's next save keeps what the billing setup wrote.
-        ContactRec = written;
+        w_.AccountTab().Contact() = written;
         for (int c = 1; c < col::CONTACT::Count; ++c)
             w_.AccountTab().txtContact(c)->setText(written.Working()[c].toString());
     }

@@ -180,8 +180,6 @@ void Corvane::Form_Load()
     forms::SetTag(vsListLeft, u"0"_s);
     CurTab = 0;
     List().ListGridRow = 0;
-    for (RecordBuffer* buffer : std::initializer_list<RecordBuffer*>{&CustRec, &ContactRec})
-        buffer->Size();
     for (QLabel* l : lblRecMode)
         l->setText(Modes().ModeBanner[RecModeView]);
     QApplication::processEvents();

@@ -91,7 +91,7 @@ RecordModes::RecordModes(Corvane& window) : w_(window) {}
 
 bool RecordModes::AccountInactive() const
 {
-    const QVariant active = CustRec.Working()[col::LNCUST::ActiveAC];
+    const QVariant active = w_.AccountTab().Cust().Working()[col::LNCUST::ActiveAC];
     return !active.isNull() && !active.toBool();
 }
 
@@ -257,7 +257,7 @@ void RecordModes::ClosingSteps(int index, bool resetTips)
     }
     for (styledButton* b : w_.cmdAcctNotes)
         b->setEnabled(mode == RecModeView);
-    w_.AccountTab().cmdEscroBal->setEnabled(mode == RecModeView && CustRec.Working()[col::LNCUST::EscrowAC].toBool());
+    w_.AccountTab().cmdEscroBal->setEnabled(mode == RecModeView && w_.AccountTab().Cust().Working()[col::LNCUST::EscrowAC].toBool());
     forms::SetTag(w_.vsListLeft, QString::number(mode));
     if (resetTips)
         w_.ResetToolTips();

@@ -187,7 +187,7 @@ session::AccountSession& AccrualAdapter::Session()
 CrvnBas::AccountEdits AccrualAdapter::GatherAccountEdits()
 {
     w_.AccountTab().GatherCust(CrvnBas::saveEdit);
-    return {CrvnBas::CustRec, CrvnBas::ContactRec};
+    return {w_.AccountTab().Cust(), w_.AccountTab().Contact()};
 }
 
 dao::DataControl& AccrualAdapter::TranList()

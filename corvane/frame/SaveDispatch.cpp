@@ -70,7 +70,8 @@ class AccountSaveUnit
 {
 public:
     explicit AccountSaveUnit(Corvane& w)
-        : w_(w), cust_(CustRec.Saved()), contact_(ContactRec.Saved()), postYear_(w_.Session().CurrPostYr)
+        : w_(w), cust_(w.AccountTab().Cust().Saved()), contact_(w.AccountTab().Contact().Saved()),
+          postYear_(w_.Session().CurrPostYr)
     {
     }
 
@@ -92,9 +93,9 @@ public:
     int Finish()
     {
         const QString acct = w_.Session().CurAcctNum.trimmed();
-        const engine::WriteOutcome out = session::BillingController(w_.Session(), w_.Db())
-                                             .NameBilling(acct, CustRec.Working()[col::LNCUST::AcctName].toString(),
-                                                          rt::Today());
+        const QString name = w_.AccountTab().Cust().Working()[col::LNCUST::AcctName].toString();
+        const engine::WriteOutcome out =
+            session::BillingController(w_.Session(), w_.Db()).NameBilling(acct, name, rt::Today());
         if (!out.written)
             return Undo(out.error, out.description);
         try {
@@ -117,8 +118,8 @@ private:
     int Undo(int error, const QString& description)
     {
         tx_.reset();
-        CustRec.Saved() = cust_;
-        ContactRec.Saved() = contact_;
+        w_.AccountTab().Cust().Saved() = cust_;
+        w_.AccountTab().Contact().Saved() = contact_;
         w_.Session().CurrPostYr = postYear_;
         try {
             w_.Session().LoadAccount(w_.Db(), w_.Session().CurAcctNum.trimmed());
@@ -214,7 +215,7 @@ int RecordModes::SaveRecord(int index)
             return index;
         }
         if (adding)
-            w_.Session().CurAcctNum = NormalAcctNum(CustRec.Working()[C::AcctNum]);
+            w_.Session().CurAcctNum = NormalAcctNum(w_.AccountTab().Cust().Working()[C::AcctNum]);
         break;
     }
     case TabTranDetail:

@@ -63,7 +63,8 @@ void Corvane::dcCust_Reposition()
     forms::WaitCursor wait;
     const QString shownNum = Session().CurAcctNum;
     const QString shownName = Session().CurAcctName;
-    const QVariantList shownWorking = CustRec.Working(), shownSaved = CustRec.Saved();
+    CustDraft& cust = AccountTab().Cust();
+    const QVariantList shownWorking = cust.Working(), shownSaved = cust.Saved();
     // The sequence paints the tabs itself, and a refused account none.
     const TabPainter::Loading loading(Painter());
     try {
@@ -102,8 +103,8 @@ void Corvane::dcCust_Reposition()
         // An account whose rows cannot be read is not taken up: the window
         // stays with the account it shows, and nothing is computed from the
         // rows refused.
-        CustRec.Working() = shownWorking;
-        CustRec.Saved() = shownSaved;
+        cust.Working() = shownWorking;
+        cust.Saved() = shownSaved;
         Session().CurAcctNum = shownNum;
         Session().CurAcctName = shownName;
         if (Session().account && !SameAcctNum(Session().account->acctNum, shownNum))

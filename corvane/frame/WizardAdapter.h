@@ -13,6 +13,8 @@ public:
     explicit WizardAdapter(Corvane& w) : w_(w) {}
 
     QWidget* Window() override { return &w_; }
+    CrvnBas::CustDraft& Cust() override { return w_.AccountTab().Cust(); }
+    CrvnBas::ContactDraft& Contact() override { return w_.AccountTab().Contact(); }
     dao::DataControl& Accounts() override { return *w_.dcCust; }
     bool Populating() const override { return w_.Populating; }
     void SetPopulating(bool populating) override { w_.Populating = populating; }

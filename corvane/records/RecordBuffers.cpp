@@ -14,9 +14,6 @@ void RecordBuffer::Size()
     saved_.fill(QVariant(), count_);
 }
 
-CustDraft CustRec;
-ContactDraft ContactRec;
-NoteDraft NoteRec;
 
 bool SameAcctNum(const QVariant& a, const QVariant& b)
 {

@@ -206,10 +206,6 @@ struct NoteDraft : DraftOf<col::Notes::Count>
     NoteDraft() : DraftOf("Notes") {}
 };
 
-// The program's buffers, one per record kind.
-extern CustDraft CustRec;       // LNCUST
-extern ContactDraft ContactRec; // CONTACT
-extern NoteDraft NoteRec;       // Notes
 
 // Two account numbers are the same account when they match trimmed and
 // without regard to case (older rows hold them padded with blanks).

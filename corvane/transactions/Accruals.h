@@ -59,7 +59,7 @@ bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QS
                  const AccountEdits* edits = nullptr);
 
 // The accrual-only transaction of `account` dated `day` (with "INACTIVE" its
-// note and stamps), as UpdtAccruals writes it, without the record buffers: a
+// note and stamps), as UpdtAccruals writes it, without the tabs' drafts: a
 // run over the accounts keeps none.
 // `postYear` is the posting year (0 for none).
 // With `readInTransaction` the caller read `account` inside the transaction

@@ -81,7 +81,7 @@ public:
     // already accrued to that date; the wait window's line is `lead` followed
     // by each account (with `showEveryAccount` also the inactive ones). A
     // failed account is reported as UpdtAccruals reports it and the pass goes
-    // on. The posting year is the session's; the record buffers are left as
+    // on. The posting year is the session's; the tabs' drafts are left as
     // they were.
     // Populating must be set: the list moves through every account.
     AccountPassResult AccrualPass(const QString& tag, const QString& runDate, const QString& lead,

@@ -131,7 +131,7 @@ public:
     // The detail tab from the current row (1), the saved copy (2) or as a new
     // transaction (0).
     void PopTran(int mode);
-    // Fills the detail tab's status box, total and labels from the buffers.
+    // Fills the detail tab's status box, total and labels from its draft and the session's account.
     void ShowTranCommon(int action);
     // The payment's total from the working copy, and the "Do NOT apply
     // payment against outstanding Bills" box while a new payment of an

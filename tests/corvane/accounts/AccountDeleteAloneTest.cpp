@@ -27,7 +27,6 @@ using namespace Qt::StringLiterals;
 using testing_support::Contains;
 using testing_support::Exact;
 using testing_support::ModalScript;
-namespace C = CrvnBas::col::LNCUST;
 
 class FakeHost : public accounts::DeleteHost
 {
@@ -46,7 +45,7 @@ public:
     void ReloadAccounts() override { ++reloads; }
 };
 
-// Two accounts; A-1 has a billing row and a bill, and is the one CustRec holds.
+// Two accounts; A-1 has a billing row and a bill, and is the session's account.
 class AccountDeleteAlone : public ::testing::Test
 {
 protected:
@@ -63,16 +62,13 @@ protected:
         accounts_->SetDatabase(db_);
         accounts_->SetRecordSource(u"Select * FROM LNCUST ORDER BY AcctName;"_s);
         accounts_->Refresh();
-        CrvnBas::CustRec.Size();
-        CrvnBas::CustRec.Working()[C::AcctNum] = u"A-1"_s;
-        CrvnBas::CustRec.Working()[C::AcctName] = u"Smith A"_s;
+        session_.LoadAccount(db_, u"A-1"_s);
         window_.setObjectName(u"Corvane"_s);
     }
     void TearDown() override
     {
         accounts_->Close();
         db_.Close();
-        CrvnBas::CustRec.Size();
     }
 
     bool Delete() { return accounts::mnuEditCustDelete_Click(host_, &window_, db_, session_, *accounts_); }

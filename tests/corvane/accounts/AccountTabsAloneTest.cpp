@@ -302,7 +302,7 @@ TEST_F(AccountTabsAlone, RefusesANumberAlreadyInUse)
     }
     EXPECT_EQ(QApplication::focusWidget(), number);
     EXPECT_EQ(number->text(), "P1");
-    EXPECT_EQ(CrvnBas::CustRec.Working()[C::AcctNum].toString(), "");
+    EXPECT_EQ(tabs_->Cust().Working()[C::AcctNum].toString(), "");
     EXPECT_FALSE(flags_.FieldChanged);
 }
 
@@ -375,7 +375,7 @@ TEST_F(AccountTabsAlone, EscrowSwitchOpensAndClosesTheEscrowBoxes)
         EXPECT_EQ(host_->escrow->balance, c.balance);
         EXPECT_DOUBLE_EQ(host_->escrow->totEscro, c.totEscro);
         EXPECT_DOUBLE_EQ(host_->escrow->billAmt, c.billAmt);
-        EXPECT_DOUBLE_EQ(CrvnBas::CustRec.Working()[C::EscroBal].toDouble(), c.storedBalance);
+        EXPECT_DOUBLE_EQ(tabs_->Cust().Working()[C::EscroBal].toDouble(), c.storedBalance);
         EXPECT_DOUBLE_EQ(host_->billing.Working()[B::TotEscro].toDouble(), c.totEscro);
         EXPECT_DOUBLE_EQ(host_->billing.Working()[B::BillAmt].toDouble(), c.billAmt);
         // The separate escrow amounts stay for the day it is switched on again.

@@ -78,8 +78,8 @@ TEST_F(AccountTabsTest, LoadShowsEachValueByItsType)
         EXPECT_EQ(W().AccountTab().txtPayoffDate->text(), c.active ? "3/16/2026" : "12/31/2025");
         // An account without a contact row: the working copy carries its number, the saved one none.
         if (c.addr1.isEmpty()) {
-            EXPECT_EQ(ContactRec.Working()[0].toString(), c.texts.at(C::AcctNum));
-            EXPECT_EQ(ContactRec.Saved()[0].toString(), "");
+            EXPECT_EQ(W().AccountTab().Contact().Working()[0].toString(), c.texts.at(C::AcctNum));
+            EXPECT_EQ(W().AccountTab().Contact().Saved()[0].toString(), "");
         }
     }
 }
@@ -435,7 +435,7 @@ TEST_F(AccountTabsTest, AnAmountTheBooksCannotHoldIsRefusedNamingTheAccountAndCo
         EXPECT_EQ(W().AccountTab().lblPerDiem->text(), perDiem);
         EXPECT_EQ(Text(C::AcctNum), "A100");
         EXPECT_EQ(W().Session().CurAcctNum, "A100");
-        EXPECT_EQ(CrvnBas::CustRec.Working()[C::AcctNum].toString(), "A100");
+        EXPECT_EQ(W().AccountTab().Cust().Working()[C::AcctNum].toString(), "A100");
         ASSERT_TRUE(W().Session().account.has_value());
         EXPECT_EQ(W().Session().account->acctNum, "A100");
     }

@@ -167,7 +167,7 @@ TEST_F(ReadableWindowsTest, SmallWindowsWithLongValues)
 
     const std::vector<std::pair<QString, std::function<std::unique_ptr<QWidget>()>>> windows = {
         {"calculator", [&] { return std::make_unique<frmCalcPymt>(CalcPymtDefaults{"1,187,654.32", "7.1250", 1, 2, "Monthly"}, &W()); }},
-        {"escrow", [&] { return std::make_unique<frmEscrow>(W().Db(), CustRec.Working(), &W()); }},
+        {"escrow", [&] { return std::make_unique<frmEscrow>(W().Db(), W().AccountTab().Cust().Working(), &W()); }},
         {"base-rates", [&] { return std::make_unique<frmFltRate>(W().Db(), &W()); }},
         {"autopost", [&] { return std::make_unique<frmAutoPost>(112345.67, &W()); }},
         {"pay-bills", [&] { return std::make_unique<frmPayBills>(bills, today, &W()); }},

@@ -46,7 +46,7 @@ protected:
 
     static void Next(frmWizNewAcct& w) { Click(w.cmdNext); }
     static void Type(frmWizNewAcct& w, int col, const QString& text) { TypeInto(w.txtCust(col), text); }
-    static QVariant Cust(int col) { return CustRec.Working()[col]; }
+    QVariant Cust(int col) { return W().AccountTab().Cust().Working()[col]; }
 };
 
 TEST_F(WizardTest, FixedRateNewAccountGoesToTheTabsReadyToSave)
@@ -330,7 +330,7 @@ TEST_F(WizardTest, CancelLeavesTheTabsAsTheyWere)
         EXPECT_EQ(Mode(), RecModeAdd);
         EXPECT_EQ(Text(C::AcctNum), "");
         EXPECT_EQ(Text(C::Officer), "TYPED");
-        EXPECT_EQ(CustRec.Working()[C::AcctNum].toString(), "");
+        EXPECT_EQ(W().AccountTab().Cust().Working()[C::AcctNum].toString(), "");
         EXPECT_EQ(forms::Tag(W().AccountTab().cmdWizard), "|Open the New Account Wizard to simplify an account setup");
     }
 }

@@ -25,14 +25,15 @@ protected:
         return book;
     }
 
-    // The account on screen, as the account tab leaves it in the buffer.
+    // The account on screen, as the account tab leaves it in its draft.
     void ShowAccount()
     {
         dao::Recordset& cust = W().dcCust->GetRecordset();
-        CustRec.Size();
+        CrvnBas::CustDraft& draft = W().AccountTab().Cust();
+        draft.Size();
         for (int i = 0; i < cust.FieldCount(); ++i)
-            CustRec.Working()[i] = cust.Value(i);
-        CustRec.CopyWorkingToSaved();
+            draft.Working()[i] = cust.Value(i);
+        draft.CopyWorkingToSaved();
     }
 
     static QVariant Cell(const QString& path, const QString& sql)

@@ -88,7 +88,7 @@ protected:
             QTest::keyClick(Box(col), Qt::Key_Backspace);
         Press(Qt::Key_Return, Qt::NoModifier, Box(col));
     }
-    QVariant Working(int col) { return CustRec.Working()[col]; }
+    QVariant Working(int col) { return W().AccountTab().Cust().Working()[col]; }
     // Puts `text` over a box's whole text as an input method commits it:
     // past the box's key rules (an empty text deletes the box's text).
     void Commit(int col, const QString& text)
@@ -639,7 +639,7 @@ TEST_F(FieldRulesTest, ContactBoxes)
     TypeInto(W().AccountTab().txtContact(2), "  Suite \"B\"  ");
     Press(Qt::Key_Return, Qt::NoModifier, W().AccountTab().txtContact(2));
     EXPECT_EQ(W().AccountTab().txtContact(2)->text(), "Suite 'B'");
-    EXPECT_EQ(ContactRec.Working()[2].toString(), "Suite 'B'");
+    EXPECT_EQ(W().AccountTab().Contact().Working()[2].toString(), "Suite 'B'");
     EXPECT_TRUE(Book().EditChanged);
     DiscardEdit();
 

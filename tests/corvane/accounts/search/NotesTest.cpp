@@ -44,10 +44,11 @@ protected:
         dao::Recordset& rs = W().dcCust->GetRecordset();
         ASSERT_TRUE(rs.FindFirst(u"[AcctNum] = "_s + dao::Quote(acctNum)));
         W().Session().CurAcctNum = acctNum;
-        CustRec.Size();
+        CustDraft& cust = W().AccountTab().Cust();
+        cust.Size();
         for (int i = 0; i < rs.FieldCount(); ++i)
-            CustRec.Working()[i] = rs.Value(i);
-        CustRec.CopyWorkingToSaved();
+            cust.Working()[i] = rs.Value(i);
+        cust.CopyWorkingToSaved();
     }
 
     // Opens the notes window from the first tab's button; `act` works in it.
@@ -111,8 +112,8 @@ TEST_F(NotesTest, AddEditDeleteAndTheFlagFollows)
     EXPECT_EQ(NoteRows(u"A-1"_s), 2);
     EXPECT_EQ(W().Db().OpenRecordset(u"Select Memo FROM Notes WHERE [Date] = #6/15/2026#"_s).Value(0).toString(),
               u"Call 'Bob'"_s);
-    EXPECT_TRUE(CustRec.Working()[col::LNCUST::Notes].toBool());
-    EXPECT_TRUE(CustRec.Saved()[col::LNCUST::Notes].toBool());
+    EXPECT_TRUE(W().AccountTab().Cust().Working()[col::LNCUST::Notes].toBool());
+    EXPECT_TRUE(W().AccountTab().Cust().Saved()[col::LNCUST::Notes].toBool());
     EXPECT_TRUE(FlagOf(u"A-1"_s));
     for (styledButton* b : W().cmdAcctNotes)
         EXPECT_EQ(b->Caption(), u"N&otes."_s);
@@ -142,7 +143,7 @@ TEST_F(NotesTest, AddEditDeleteAndTheFlagFollows)
         ts::Click(n.cmdClose);
     });
     EXPECT_EQ(NoteRows(u"A-1"_s), 0);
-    EXPECT_FALSE(CustRec.Working()[col::LNCUST::Notes].toBool());
+    EXPECT_FALSE(W().AccountTab().Cust().Working()[col::LNCUST::Notes].toBool());
     EXPECT_FALSE(FlagOf(u"A-1"_s));
     for (styledButton* b : W().cmdAcctNotes)
         EXPECT_EQ(b->Caption(), u"N&otes"_s);

@@ -132,7 +132,7 @@ TEST_F(EscrowTest, DateRanges)
 {
     OpenBook();
     SelectAccount("E1");
-    frmEscrow w(W().Db(), CustRec.Working(), &W());
+    frmEscrow w(W().Db(), W().AccountTab().Cust().Working(), &W());
     w.show();
     w.activateWindow();
     QApplication::setActiveWindow(&w);
@@ -189,7 +189,7 @@ TEST_F(EscrowTest, InvalidDatesAreRefusedByFind)
 {
     OpenBook();
     SelectAccount("E1");
-    frmEscrow w(W().Db(), CustRec.Working(), &W());
+    frmEscrow w(W().Db(), W().AccountTab().Cust().Working(), &W());
     w.show();
     w.activateWindow();
     QApplication::setActiveWindow(&w);
@@ -212,7 +212,7 @@ TEST_F(EscrowTest, PrintHandsTheListToThePreview)
     print::SystemOverride useFake{printers};
     OpenBook();
     SelectAccount("E1");
-    frmEscrow w(W().Db(), CustRec.Working(), &W());
+    frmEscrow w(W().Db(), W().AccountTab().Cust().Working(), &W());
     w.show();
     w.activateWindow();
     QApplication::setActiveWindow(&w);
@@ -259,7 +259,7 @@ TEST_F(EscrowTest, NoActivity)
 {
     OpenBook();
     SelectAccount("S1");
-    frmEscrow w(W().Db(), CustRec.Working(), &W());
+    frmEscrow w(W().Db(), W().AccountTab().Cust().Working(), &W());
     EXPECT_EQ(w.lstActivity->count(), 0);
     EXPECT_FALSE(w.lblNoList->isHidden());
     EXPECT_EQ(w.lblNoList->text(), "No activity for this account!");
@@ -314,7 +314,7 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     testing_support::Click(W().AccountTab().chkEscAcct);
     Press(Qt::Key_Tab);
     EXPECT_TRUE(Book().EditChanged);
-    EXPECT_FALSE(CustRec.Working()[C::EscrowAC].toBool());
+    EXPECT_FALSE(W().AccountTab().Cust().Working()[C::EscrowAC].toBool());
     {
         ModalScript script;
         testing_support::Click(W().cmdEditSave[accounts::TabStatus]);
@@ -330,7 +330,7 @@ TEST_F(EscrowTest, SwitchingEscrowOffAndOn)
     EXPECT_TRUE(W().AccountTab().chkEscAcct->isChecked());
     QTest::keyClick(W().AccountTab().chkEscAcct, Qt::Key_Escape);
     EXPECT_FALSE(W().AccountTab().chkEscAcct->isChecked());
-    EXPECT_FALSE(CustRec.Working()[C::EscrowAC].toBool());
+    EXPECT_FALSE(W().AccountTab().Cust().Working()[C::EscrowAC].toBool());
     EXPECT_EQ(W().BillInfo().txtBInfo(B::BillAmt)->text(), "500.00");
 }
 

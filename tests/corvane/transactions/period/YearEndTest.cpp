@@ -137,7 +137,7 @@ TEST_F(YearEndTest, DefaultOptionsCloseThePostingYear)
     EXPECT_EQ(reports_[0], "TRIALNAM");
     EXPECT_TRUE(reports_[1].startsWith("INT")) << reports_[1].toStdString();
     // The account shown has its cleared fields on screen.
-    EXPECT_EQ(CustRec.Working()[col::LNCUST::IntPdYTD].toDouble(), 0.0);
+    EXPECT_EQ(W().AccountTab().Cust().Working()[col::LNCUST::IntPdYTD].toDouble(), 0.0);
     W().Files().CloseDatabase();
 
     for (const Expected& e : kClosed) {
