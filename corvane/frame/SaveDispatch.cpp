@@ -332,22 +332,18 @@ void RecordModes::SaveFollowUps(int index, int result, bool adding)
         calendars(5, 5);
         ShowNamed(&w_, u"cmdPost"_s, false);
         ShowNamed(&w_, u"cmdBT"_s, false);
+        // The billing row and bills a posting paid are repainted from the
+        // session's announcement of the write.
         if (adding) {
             w_.TranTabs().ChosenBills.clear();
             w_.RebindTranList();
-            w_.Populating = true;
-            w_.BillInfo().Check4Bills(1, w_.Session().CurAcctNum, true);
-            w_.Populating = false;
         } else if (result != SaveResult::Recalculated) {
             try {
                 w_.dcTran->GetRecordset().SetBookmark(w_.dcTran->GetRecordset().LastModified());
             } catch (const dao::Error& e) {
                 CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
             }
-            w_.BillInfo().Check4Bills(1, w_.Session().CurAcctNum, true);
         }
-        // A recalculation of later links writes the links and the account's
-        // totals only: the billing row and the bills stay as they are shown.
         FocusNamed(&w_, u"txtCust0_3"_s);
         break;
     }
