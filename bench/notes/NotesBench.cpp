@@ -87,7 +87,7 @@ void BM_OpenNotesWindow(benchmark::State& state)
         RawNote(path);
         const auto t1 = Clock::now();
         {
-            frmNotes notes(db, QString::fromLatin1(kAccount));
+            frmNotes notes(db, QString::fromLatin1(kAccount), QString());
             notes.show();
             QCoreApplication::processEvents();
             benchmark::DoNotOptimize(notes.txtNote2->document()->characterCount());
