@@ -445,6 +445,16 @@ void BillInfoTab::Check4Bills(int mode, const QString&, bool force)
     host_.MarkTabStale(tabstrip::TabBillsOut);
 }
 
+void BillInfoTab::ShowSavedBilling()
+{
+    // A row chosen in the billing list for an account the session has not
+    // loaded is shown from the file, as Check4Bills shows it.
+    if (!session_.account || !SameAcctNum(session_.account->acctNum, session_.CurAcctNum))
+        return Check4Bills(1, session_.CurAcctNum, true);
+    ShowBillingOfSession();
+    host_.MarkTabStale(tabstrip::TabBillInfo);
+}
+
 dao::DataControl& BillInfoTab::BillingList()
 {
     if (!dcBillInfo_.GetRecordset().IsOpen() && host_.HasFile()) {

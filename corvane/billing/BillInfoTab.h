@@ -103,6 +103,10 @@ public:
     // The billing state of the account: its billing row and its bills shown
     // (mode 2: the billing row is shown already).
     void Check4Bills(int mode, const QString& acctNum, bool force);
+    // After the tab's own save: the tab shows the billing row as the session
+    // took it from the write; the bills tab follows the session's
+    // announcement of what the write changed.
+    void ShowSavedBilling();
     // The first half of Check4Bills: the billing row found and shown on its
     // tab (the bills tab's ShowBillsOut is the other).
     void ShowBillingRow();

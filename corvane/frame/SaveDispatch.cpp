@@ -357,7 +357,7 @@ void RecordModes::SaveFollowUps(int index, int result, bool adding)
                     forms::SetTag(w, QString());
             w_.Populating = true;
         }
-        w_.BillInfo().Check4Bills(1, w_.Session().CurAcctNum, true);
+        w_.BillInfo().ShowSavedBilling();
         w_.Populating = false;
         FocusNamed(&w_, u"txtBInfo0"_s);
         break;
