@@ -163,7 +163,6 @@ public:
     void ReloadAfterDelete() override
     {
         forms::SetTag(w_.vsListLeft, u"0"_s);
-        w_.ReloadAccountShown();
         w_.ResetToolTips();
         ReadFileStats();
         SetMenus();

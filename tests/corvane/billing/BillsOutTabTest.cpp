@@ -412,6 +412,10 @@ TEST_F(BillsOutTest, DeletingTheOnlyBill)
     EXPECT_EQ(Query("SELECT BoutTabl FROM STATS").toDate(), kToday);
     EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(5));
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), 4);
+    // The billing tab in sight shows the row the deletion left.
+    EXPECT_DOUBLE_EQ(W().BillInfo().Draft().Working()[B::SchdBal].toDouble(), 1000.0);
+    EXPECT_EQ(W().BillInfo().txtBInfo(B::SchdBal)->text(), "1,000.00");
+    EXPECT_EQ(W().BillInfo().txtBInfo(B::PrinDue)->text(), "0.00");
 }
 
 TEST_F(BillsOutTest, MenuAddNeedsABillingRecord)
