@@ -14,6 +14,7 @@
 #include "corvane/records/RecordBuffers.h"
 
 #include "controls/button/styledButton.h"
+#include <QScopeGuard>
 #include "platform/dao/DataControl.h"
 #include "platform/forms/EntryRules.h"
 #include "platform/forms/Events.h"
@@ -233,29 +234,29 @@ void Corvane::BuildBillingTabs()
     forms::OnClick(mnuEditBillDelete, billInfo_, &billing::BillInfoTab::mnuEditBillDelete_Click);
 }
 
-// The account shown is loaded again through the list ("REPOP"), at the row
-// it was on (else by number, else the first account).
-void Corvane::ReloadAccountShown()
+// The account list reads its rows again and goes back to the row it was on
+// (else to the account by number, else to the first account); false when it
+// lists no account. Its moves load no account: the session is left as it is.
+bool Corvane::RereadAccountList()
 {
+    const bool wasPopulating = Populating;
+    Populating = true;
+    const auto restore = qScopeGuard([&] { Populating = wasPopulating; });
     dao::Recordset& rs = dcCust->GetRecordset();
     QByteArray mark;
     try {
         mark = rs.GetBookmark();
     } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
+        CrvnBas::TraceCaught(QStringLiteral("RereadAccountList"), e);
     }
     const QString acct = Session().CurAcctNum;
     try {
         dcCust->Refresh();
     } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
+        CrvnBas::TraceCaught(QStringLiteral("RereadAccountList"), e);
     }
-    if (!rs.IsOpen() || rs.RecordCount() == 0) {
-        AccountTab().PopCust(0);
-        Files().Chk4Records();
-        return;
-    }
-    forms::SetTag(this, u"REPOP"_s);
+    if (!rs.IsOpen() || rs.RecordCount() == 0)
+        return false;
     try {
         bool placed = false;
         if (!mark.isEmpty()) {
@@ -263,14 +264,26 @@ void Corvane::ReloadAccountShown()
                 rs.SetBookmark(mark);
                 placed = true;
             } catch (const dao::Error& e) {
-                CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
+                CrvnBas::TraceCaught(QStringLiteral("RereadAccountList"), e);
             }
         }
         if (!placed && !rs.FindFirst(u"AcctNum = ?"_s, {acct.trimmed()}))
             rs.MoveFirst();
     } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("ReloadAccountShown"), e);
+        CrvnBas::TraceCaught(QStringLiteral("RereadAccountList"), e);
     }
+    return true;
+}
+
+// The account shown is loaded again through the list ("REPOP").
+void Corvane::ReloadAccountShown()
+{
+    if (!RereadAccountList()) {
+        AccountTab().PopCust(0);
+        Files().Chk4Records();
+        return;
+    }
+    forms::SetTag(this, u"REPOP"_s);
     dcCust_Reposition();
     forms::SetTag(this, QString());
 }

@@ -62,9 +62,7 @@ class Corvane : public QMainWindow,
     Q_OBJECT
 
 public:
-    // Fixed outer size of the window, in twips.
-    static constexpr int kWidthTwips = 11970;
-    static constexpr int kHeightTwips = 8970;
+    static constexpr int kWidthTwips = 11970, kHeightTwips = 8970; // the fixed outer size, in twips
     static constexpr int kTabCount = 6;
 
     explicit Corvane(QWidget* parent = nullptr);
@@ -179,9 +177,10 @@ public:
     // period, the bill run and the end of year run their reports through it.
     reports::ReportsMenu& Reports();
 
-    // The account-selected sequence (the account list's Reposition), and the
-    // account reloaded through it ("REPOP").
+    // The account-selected sequence (the account list's Reposition); the list
+    // read again at its row; the account reloaded through it ("REPOP").
     void dcCust_Reposition();
+    bool RereadAccountList();
     void ReloadAccountShown();
     // The wizard button: runs the New Account Wizard (frame/AccountWizard.cpp).
     void cmdWizard_Click();

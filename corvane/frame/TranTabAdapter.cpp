@@ -80,7 +80,7 @@ public:
         w_.SkipLostFocus = false;
     }
     QByteArray& TranBookmark() override { return w_.TranBookmark; }
-    void ReloadAccountShown() override { w_.ReloadAccountShown(); }
+    void RereadAccountList() override { w_.RereadAccountList(); }
     QWidget* BillsDuePanel() override { return w_.AccountTab().vseCBillDue; }
     bool TakeSkipEvent() override
     {

@@ -159,10 +159,11 @@ bool TranTabs::RenewLoan(const session::RenewalEntry& entry)
             return notSaved(QString());
     }
 
-    // The tabs show the account as the session now holds it.
+    // The tabs show the account as the session now holds it; the list shows
+    // the account's row as the renewal left it.
     Book().BInfChanged = false;
     endRun();
-    host_.ReloadAccountShown();
+    host_.RereadAccountList();
     if (!note.isEmpty())
         forms::MsgBox(note, forms::vbInformation, u"MESSAGE"_s);
     return true;

@@ -54,8 +54,9 @@ public:
     virtual void EndViewAfterDelete(long linksLeft) = 0;
     // The link the record-mode controller and the tabs come back to.
     virtual QByteArray& TranBookmark() = 0;
-    // The account shown loaded again after a write.
-    virtual void ReloadAccountShown() = 0;
+    // The account list reads its rows again at the row it was on, after a
+    // write changed the row it lists; the tabs follow the session.
+    virtual void RereadAccountList() = 0;
     // The account status tab's Bills Due panel, whose click offers a matured
     // loan's renewal (its Tag marks a renewal under way).
     virtual QWidget* BillsDuePanel() = 0;

@@ -435,6 +435,14 @@ TEST_F(RenewalTest, FromThePanelToRenewalComplete)
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabTranDetail);
     ExpectExampleRenewed(before);
+    // The account list's row and the account tabs show the account as the renewal left it.
+    ASSERT_TRUE(W().Session().account.has_value());
+    const CrvnBas::Account& renewed = *W().Session().account;
+    QVariantList listed;
+    for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c)
+        listed << W().dcCust->GetRecordset().Value(c);
+    EXPECT_EQ(CrvnBas::Account::FromRow(listed), renewed);
+    EXPECT_EQ(CrvnBas::Account::FromRow(W().AccountTab().Cust().Working()), renewed);
 }
 
 // A principal that reached its box as "12a5" (the box's keys and paste

@@ -66,7 +66,7 @@ public:
     void BeginViewAfterDelete() override {}
     void EndViewAfterDelete(long) override {}
     QByteArray& TranBookmark() override { return bookmark; }
-    void ReloadAccountShown() override {}
+    void RereadAccountList() override {}
     QWidget* BillsDuePanel() override { return nullptr; }
     bool TakeSkipEvent() override { return false; }
     QString GridCaption() const override { return caption; }
