@@ -163,7 +163,7 @@ void BillInfoTab::mnuEditBillDelete_Click()
         host_.ShowTab(tabstrip::TabInfo);
         host_.FocusAccountList();
         host_.ReadFileStats();
-        Check4Bills(1, acct, true);
+        // The billing and bills tabs follow the session's announcement of the deletion.
         HoldIt::Unload();
         forms::MsgBox(u"The Billing instructions and all outstanding bills (if applicable) for "_s + u"\r\n"_s +
                           acct.trimmed() + u" - "_s + name + u" have been deleted from your file."_s + u"\r\n\r\n"_s +

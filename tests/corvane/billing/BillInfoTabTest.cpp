@@ -536,6 +536,10 @@ TEST_F(BillingTest, DeleteSetupWithItsBills)
         EXPECT_EQ(BInfo(B::AcctNum), "(No Record)");
         EXPECT_TRUE(W().isEnabled());
         EXPECT_EQ(W().vsIndexTab1->currentIndex(), 0);
+        // The session holds neither, and the bills tab is closed.
+        EXPECT_FALSE(W().Session().billing.has_value());
+        EXPECT_TRUE(W().Session().bills.empty());
+        EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(5));
         Stop();
     }
 }
