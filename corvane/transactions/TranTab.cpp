@@ -3,6 +3,8 @@
 // the grid, the detail button and the Edit menu's transaction items.
 #include "corvane/transactions/TranTabs.h"
 
+#include "corvane/billing/BillingFields.h"
+
 #include "corvane/transactions/TranTabHost.h"
 #include "corvane/session/AccountSession.h"
 #include "corvane/dialogs/TabStrip.h"
@@ -66,9 +68,9 @@ QString transactions::SpreadText(double spread)
     return (spread >= 0 ? u"+"_s : QString()) + rt::Format(spread, u"##0.00##");
 }
 
-Account TranTabs::ShownAccount() const
+const Account& TranTabs::ShownAccount() const
 {
-    return Session().account.value_or(Account{});
+    return billing::CurrentAccount(Session());
 }
 
 void TranTabs::PopTran(int action)

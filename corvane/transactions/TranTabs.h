@@ -224,7 +224,7 @@ private:
     // The account shown as the session read or last wrote it (an empty one
     // before any is loaded): the tabs read its values, never the account
     // tab's draft.
-    CrvnBas::Account ShownAccount() const;
+    const CrvnBas::Account& ShownAccount() const;
     dao::Database& Db() const { return db_; }
 
     TranTabHost& host_;
