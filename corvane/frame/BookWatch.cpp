@@ -90,6 +90,7 @@ void BookWatch::Finished()
     switch (check_.State()) {
     case BookCheck::Result::Passed:
         RememberCheckedBook(check_, stamp_);
+        TakeWritesWhenPassed();
         break;
     case BookCheck::Result::Failed:
         RefuseDamagedBook();
@@ -156,6 +157,20 @@ bool BookWatch::Await()
         return false;
     }
     return true;
+}
+
+void BookWatch::TakeWritesWhenPassed()
+{
+    // During the load the book is not yet taken: the load asks again.
+    if (check_.State() != BookCheck::Result::Passed || forms::Tag(w_.mnuFileOpen) == u"opening"_s ||
+        !w_.Db().IsOpen() || w_.Db().Name() != check_.Path())
+        return;
+    try {
+        w_.Db().SwitchToWal();
+    } catch (const dao::Error& e) {
+        // Kept in its journal mode, which takes writes as well.
+        TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" switching "_s + check_.Path() + u" to WAL *"_s);
+    }
 }
 
 void BookWatch::GuardWrites()

@@ -30,6 +30,11 @@ public:
     bool Await();
     // The gate the open book's writes pass: Await, or an error.
     void GuardWrites();
+    // Once the open book has passed its check (and the load has taken it for
+    // a book), a book left in a rollback journal is switched to WAL: its
+    // lists on screen then keep no other program from writing. Nothing is
+    // written to it before (OpenOptions::walAtOpen).
+    void TakeWritesWhenPassed();
     // The book is closed: a check still running has no book left to refuse.
     void Forget();
     // How the check of the open book stands.

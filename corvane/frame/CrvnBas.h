@@ -36,8 +36,15 @@ bool RepairDatabaseX(const QString& path, int& status);
 // What the user reads when the data file at `path` cannot be opened: each
 // reason of the engine in words of its own, with its number and description.
 QString OpenFailureText(const QString& path, const dao::Error& e);
-// The question that offers the repair of the damaged data file at `path`.
+// The question that offers the repair of the damaged data file at `path`,
+// with what the check finds wrong in it and where.
 QString RepairOfferText(const QString& path);
+// " The check found:" and what the check finds wrong in the damaged data file
+// at `path` and where (dao::DescribeDamage); empty when it finds nothing.
+QString DamageFoundText(const QString& path);
+// An error the user is told as it stands: its description, then its number
+// as every message of the program gives it ("[Error #3349]").
+QString ErrorReportText(const dao::Error& e);
 
 // The text a recent file is listed by in the File menu.
 QString RecentFileDisplay(const QString& path);

@@ -184,7 +184,7 @@ void DataFiles::ReportFailedOpen(const dao::Error& e, const QString& title, cons
         }
         return;
     }
-    forms::MsgBox(e.Description() + u": "_s + QString::number(e.Number()), forms::vbOKOnly, title);
+    forms::MsgBox(ErrorReportText(e), forms::vbOKOnly, title);
     Book().DataFileName.clear();
     CloseDatabase();
     RebindListing();
@@ -638,7 +638,7 @@ QString DataFiles::FileStatisticsText()
     const QString unreadable = u"(cannot be read)"_s;
     std::optional<dao::Database> db;
     try {
-        db = w_.Db().IsOpen() ? w_.Db() : dao::Database::Open(Book().DataFileName);
+        db = w_.Db().IsOpen() ? w_.Db() : dao::Database::Open(Book().DataFileName, dao::OpenOptions{false, true});
     } catch (const dao::Error& e) {
         TraceLogLine(u"* File statistics: Err "_s + QString::number(e.Number()) + u" opening "_s +
                      Book().DataFileName + u" *"_s);

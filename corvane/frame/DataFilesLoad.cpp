@@ -2,6 +2,7 @@
 // statistics read, the empty-file check, the base-rate read and the
 // sample-file offer.
 #include "corvane/app/AppState.h"
+#include "corvane/app/BookCheck.h"
 #include "corvane/frame/BookWatch.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/TabPainter.h"
@@ -20,6 +21,8 @@
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/FileSystem.h"
+#include "platform/dao/Maintenance.h"
 #include "platform/dao_ui/GridModel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -116,7 +119,33 @@ QString OpenFailureText(const QString& path, const dao::Error& e)
     for (const auto& [number, reason] : reasons)
         if (number == e.Number())
             text = QString::fromUtf8(reason);
-    return text.arg(path) + u"\n\n[Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"]"_s;
+    text = text.arg(path);
+    if (e.IsDamaged())
+        text += DamageFoundText(path);
+    // A file that cannot be opened: told by what stands in the way, which
+    // the user's permissions often are not.
+    if (e.Number() == dao::errCannotOpen) {
+        if (const QString stray = dao::StraySideFile(path); !stray.isEmpty())
+            text = u"The data file %1 could not be opened: %2, the name where the database engine keeps the "
+                   u"file's log, is taken by a link or a stray file.\n\nRemove it (nothing is in it that belongs "
+                   u"to the data file) and try again."_s.arg(path, stray);
+        else if (dao::FileSystemOf(path).readOnly)
+            text = u"The data file %1 could not be opened for changes: it lies on a read-only file system.\n\n"
+                   u"Copy it to a folder that takes changes, or have the drive mounted for writing, and try again."_s
+                       .arg(path);
+    }
+    return text + u"\n\n[Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"]"_s;
+}
+
+QString ErrorReportText(const dao::Error& e)
+{
+    return e.Description() + u"\n\n[Error #"_s + QString::number(e.Number()) + u"]"_s;
+}
+
+QString DamageFoundText(const QString& path)
+{
+    const QStringList found = dao::DescribeDamage(path, BookCheck::kProblemLines);
+    return found.isEmpty() ? QString() : u" The check found:\n\n"_s + found.join(u'\n');
 }
 
 QString RepairOfferText(const QString& path)
@@ -124,7 +153,7 @@ QString RepairOfferText(const QString& path)
     // The engine's own error may not know the file's name: the message gives it.
     const dao::Error damaged = dao::Error::Of(dao::errDamaged, path);
     return u"Unable to open "_s + path + u"...\n#"_s + QString::number(damaged.Number()) + u": "_s +
-           damaged.Description() + u"\n\nDo you want me to try to repair the file?"_s;
+           damaged.Description() + DamageFoundText(path) + u"\n\nDo you want me to try to repair the file?"_s;
 }
 
 namespace {
@@ -155,7 +184,7 @@ bool ReadFileStats()
         if (w->Db().IsOpen() && w->Db().Name() == Book().DataFileName) {
             rows = w->Db().ReadRows(u"SELECT * FROM STATS"_s);
         } else {
-            dao::Database book = dao::Database::Open(Book().DataFileName);
+            dao::Database book = dao::Database::Open(Book().DataFileName, dao::OpenOptions{false, true});
             rows = book.ReadRows(u"SELECT * FROM STATS"_s);
             book.Close();
         }
@@ -222,7 +251,14 @@ bool ReadFileStats()
 
 void DataFiles::ReadBaseRate(bool emptyRateIsZero)
 {
-    w_.dcFltRate->SetDatabaseName(Book().DataFileName);
+    // A connection of its own, which writes nothing to a book not yet
+    // checked: the switch to WAL waits for the check, as the window's does.
+    const dao::Database held = w_.dcFltRate->GetDatabase();
+    if (!held.IsOpen() || held.Name() != Book().DataFileName) {
+        dao::OpenOptions options;
+        options.walAtOpen = false;
+        w_.dcFltRate->SetDatabase(dao::Database::Open(Book().DataFileName, options));
+    }
     w_.dcFltRate->SetRecordSource(u"Select * FROM FRIndex ORDER BY EffDate;"_s);
     w_.dcFltRate->SetEnabled(true);
     w_.dcFltRate->Refresh();
@@ -321,7 +357,11 @@ bool DataFiles::LoadDataFiles(bool progStart)
     bool openFailed = false;
     for (bool repaired = false;;) {
         try {
-            w_.Db() = dao::Database::Open(Book().DataFileName);
+            // Not a byte is written before the book has passed its check:
+            // the switch to WAL waits for it (BookWatch::TakeWritesWhenPassed).
+            dao::OpenOptions options;
+            options.walAtOpen = false;
+            w_.Db() = dao::Database::Open(Book().DataFileName, options);
             // Nothing is written before the book has passed its check.
             w_.Db().SetWriteGate([this] { watch_.GuardWrites(); });
             for (dao::DataControl* dc : {w_.dcCust, w_.dcContact, w_.dcTran, w_.dcBillInfo, w_.dcBillOut})
@@ -489,6 +529,9 @@ bool DataFiles::LoadDataFiles(bool progStart)
         result = false;
     }
     forms::SetTag(w_.mnuFileOpen, QString());
+    // A book whose check has passed already (unchanged since the last one).
+    if (result)
+        watch_.TakeWritesWhenPassed();
     return result;
 }
 

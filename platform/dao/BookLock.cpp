@@ -23,9 +23,12 @@ constexpr off_t kLockByte = off_t(1) << 40;
 struct Holders
 {
     int fd = -1;
+    bool writable = false; // opened for writing: its write lock can be taken
     int shared = 0;
+    int sole = 0;
     bool exclusive = false;
 };
+
 
 using Key = std::pair<unsigned long long, unsigned long long>; // device, inode
 
@@ -61,6 +64,14 @@ bool WriteLockFree(int fd)
     fl.l_start = kLockByte;
     fl.l_len = 1;
     return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+}
+
+// Takes the lock of the descriptor so that every other program is kept out:
+// a write lock, or, without the right to write (no write lock can be taken),
+// a free lock held shared, which keeps other takers of a write lock out.
+bool ExcludeOthers(int fd, bool writable)
+{
+    return writable ? SetLock(fd, F_WRLCK) : WriteLockFree(fd) && SetLock(fd, F_RDLCK);
 }
 
 } // namespace
@@ -131,22 +142,25 @@ BookLock BookLock::TakeOnce(const QString& path, Mode mode)
             ::close(fd);
             throw Error::Of(errFileInUse, path);
         }
-        const bool got = mode == Mode::Shared ? SetLock(fd, F_RDLCK)
-                         : writable          ? SetLock(fd, F_WRLCK)
-                                             // Without the right to write, no write lock can be
-                                             // taken: a free lock is the test, and a shared one
-                                             // keeps other takers of it out.
-                                             : WriteLockFree(fd) && SetLock(fd, F_RDLCK);
+        const bool got = mode == Mode::Shared ? SetLock(fd, F_RDLCK) : ExcludeOthers(fd, writable);
         if (!got) {
             ::close(fd); // no holder of this file in this process: nothing of the engine's is dropped
             throw Error::Of(errFileInUse, path);
         }
-        it = files.emplace(key, Holders{fd, 0, false}).first;
+        Holders holders;
+        holders.fd = fd;
+        holders.writable = writable;
+        it = files.emplace(key, holders).first;
     } else if (mode == Mode::Exclusive || it->second.exclusive) {
+        throw Error::Of(errFileInUse, path);
+    } else if (mode == Mode::Sole && it->second.sole == 0 && !ExcludeOthers(it->second.fd, it->second.writable)) {
+        // Held shared by this program so far, and by another one too.
         throw Error::Of(errFileInUse, path);
     }
     if (mode == Mode::Exclusive)
         it->second.exclusive = true;
+    else if (mode == Mode::Sole)
+        ++it->second.sole;
     else
         ++it->second.shared;
     lock.held_ = true;
@@ -168,9 +182,13 @@ void BookLock::Release()
         return;
     if (mode_ == Mode::Exclusive)
         it->second.exclusive = false;
+    else if (mode_ == Mode::Sole)
+        --it->second.sole;
     else
         --it->second.shared;
-    if (!it->second.exclusive && it->second.shared <= 0) {
+    if (!it->second.exclusive && it->second.sole <= 0 && it->second.shared > 0)
+        SetLock(it->second.fd, F_RDLCK); // the other programs may share it again
+    if (!it->second.exclusive && it->second.sole <= 0 && it->second.shared <= 0) {
         ::close(it->second.fd);
         files.erase(it);
     }

@@ -22,7 +22,10 @@ namespace dao {
 class BookLock
 {
 public:
-    enum class Mode { Shared, Exclusive };
+    // Shared: any number of holders, in this program and others. Exclusive:
+    // one holder, nobody else. Sole: any number of holders in this program,
+    // nobody in another (a book on a network share, see FileSystem.h).
+    enum class Mode { Shared, Exclusive, Sole };
 
     BookLock() = default; // holds nothing
     ~BookLock() { Release(); }
@@ -32,7 +35,8 @@ public:
     BookLock& operator=(const BookLock&) = delete;
 
     // Takes the lock on the existing file at `path` without waiting. Throws
-    // 3045 when someone holds it in a way that excludes `mode`, 3024 when the
+    // 3045 when someone holds it in a way that excludes `mode` (a Sole taker
+    // is refused while another program holds it at all), 3024 when the
     // file does not exist. A file that cannot be opened at all (no permission)
     // is not locked: the caller's own open reports it.
     static BookLock Take(const QString& path, Mode mode);

@@ -163,6 +163,9 @@ struct Connection
     QString path;
     bool readOnly = false;
     bool exclusive = false;
+    // On a network share (FileSystem.h): a rollback journal, never a
+    // write-ahead log, and no other program beside this one.
+    bool network = false;
     BookLock lock; // held while the connection is open
     QStringList sideFilesAtOpen; // the side files beside it before it was opened
     int txDepth = 0;
@@ -236,13 +239,21 @@ struct Connection
     // can run and commit (an open read keeps SQLite's implicit transaction).
     void quiesce();
     void wrote() { ++writeGen; }
-    bool walPending = false; // the switch to WAL waits for the first write
+    // The open's switch to WAL was refused (another program was reading the
+    // file): it is tried again before the first write.
+    bool walPending = false;
+    bool walAtOpen = true; // OpenOptions::walAtOpen
+    // Switches the file to WAL once the reads of every connection of this
+    // program over it have ended; false when another program holds it, and
+    // the file keeps its journal mode (which takes writes as well).
+    bool switchToWal();
+    // Ends the reads of every other connection of this program over the file.
+    void quiesceOthers();
     // Called before every write. A write inside a transaction that SQLite has
     // undone after a disk error would commit on its own: it is refused (3043)
-    // until the caller rolls back. A file opened in another journal mode is
-    // switched to WAL here, so that a file that is only read (and perhaps
-    // refused) is never written to; the reads of every connection of this
-    // program over the file end first, so the switch is not refused.
+    // until the caller rolls back. A pending switch to WAL is tried here. With
+    // a rollback journal (a book on a network share) the reads of the other
+    // connections of this program end first: they would hold the commit up.
     void beforeWrite();
     // Database::SetWriteGate: asked before the first write of each outer
     // transaction (or of each write outside one).
@@ -324,6 +335,11 @@ struct Connection
     FieldInfos tableFields(const QString& table); // throws 3078
     TableColumns tableColumns(const ObjectName& table);
 };
+
+// Database::CheckIntegrity and Database::DamagedObjects on any connection
+// (also one the layer did not open: a book too damaged to open as one).
+QStringList IntegrityProblems(sqlite3* db, const std::function<void(int)>& progress, const QString& path);
+QStringList DamagedObjectsOf(sqlite3* db, const QStringList& problems);
 
 // Makes `conn` one of the program's open connections (see beforeWrite).
 void Register(const std::shared_ptr<Connection>& conn);

@@ -5,7 +5,9 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/Dialect.h"
 #include "platform/dao/FaultInjection.h"
+#include "platform/dao/FileSystem.h"
 #include "platform/dao/Maintenance.h"
+#include "platform/dao/PageFile.h"
 #include "platform/dao/RecordsetImpl.h"
 
 #include <QFile>
@@ -330,23 +332,41 @@ void Connection::beforeWrite()
         if (!db)
             throw Error::Of(errObjectClosed);
     }
-    if (walPending && txDepth == 0) {
+    if (txDepth > 0)
+        return;
+    if (walPending) {
         walPending = false;
-        // The switch needs the file to itself: no reader of this program,
-        // on this connection or another, may hold it.
-        const QString file = QFileInfo(path).canonicalFilePath();
-        for (const auto& w : OpenConnections()) {
-            if (auto other = w.lock(); other && other->db && QFileInfo(other->path).canonicalFilePath() == file)
-                other->quiesce();
-        }
-        // Still held by another program: the write goes in the file's own
-        // journal mode, which takes it as well.
-        try {
-            exec("PRAGMA journal_mode=WAL");
-        } catch (const Error& e) {
-            if (e.Number() != errFileInUse)
-                throw;
-        }
+        switchToWal();
+    } else if (network) {
+        quiesceOthers();
+    }
+}
+
+void Connection::quiesceOthers()
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    for (const auto& w : OpenConnections()) {
+        if (auto other = w.lock(); other && other.get() != this && other->db &&
+                                   QFileInfo(other->path).canonicalFilePath() == file)
+            other->quiesce();
+    }
+}
+
+bool Connection::switchToWal()
+{
+    // The switch needs the file to itself: no reader of this program, on this
+    // connection or another, may hold it.
+    quiesce();
+    quiesceOthers();
+    try {
+        exec("PRAGMA journal_mode=WAL");
+        return true;
+    } catch (const Error& e) {
+        // Still held by another program, or a file that takes no writes: it
+        // keeps its journal mode.
+        if (e.Number() != errFileInUse && e.Number() != errReadOnly)
+            throw;
+        return false;
     }
 }
 
@@ -584,10 +604,14 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, int flags, OpenO
     conn->path = path;
     conn->readOnly = options.readOnly;
     conn->exclusive = options.exclusive;
+    conn->walAtOpen = options.walAtOpen;
+    conn->network = FileSystemOf(path).network;
     // Taken before the engine opens the file, so that a file in use is
     // refused before anything of it is read or made beside it.
     if (!(flags & SQLITE_OPEN_CREATE))
-        conn->lock = BookLock::Take(path, options.exclusive ? BookLock::Mode::Exclusive : BookLock::Mode::Shared);
+        conn->lock = BookLock::Take(path, options.exclusive ? BookLock::Mode::Exclusive
+                                          : conn->network   ? BookLock::Mode::Sole
+                                                            : BookLock::Mode::Shared);
     conn->sideFilesAtOpen = SideFilesOf(path);
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &conn->db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -610,25 +634,54 @@ std::shared_ptr<Connection> OpenConnection(const QString& path, int flags, OpenO
     return conn;
 }
 
+// Whether the pages of the file at `path` read as a book's, whatever the
+// engine makes of its header: its page size and layout read, and it holds
+// pages past the first.
+bool PagesReadable(const QString& path)
+{
+    detail::PageFile pages;
+    return pages.open(path) && pages.pageCount() > 1;
+}
+
+// The journal mode the engine reads from the file's header.
+QString JournalMode(Connection& c)
+{
+    Stmt mode(c.db, "PRAGMA journal_mode");
+    return mode.step() ? mode.column(0).toString().toLower() : QString();
+}
+
 void Prepare(Connection& c, bool create)
 {
     try {
-        if (c.exclusive)
+        // On a network share a log's index must never be shared through a
+        // file: held exclusively from the first read, the engine keeps it in
+        // its own memory, until the file has a rollback journal.
+        const bool networkWriter = c.network && !c.readOnly;
+        if (c.exclusive || networkWriter)
             c.exec("PRAGMA locking_mode=EXCLUSIVE");
         // Reading the schema finds a file that is no database or is damaged.
         c.exec("SELECT count(*) FROM sqlite_master");
-        if (!c.readOnly) {
-            Stmt mode(c.db, "PRAGMA journal_mode");
-            const QString current = mode.step() ? mode.column(0).toString().toLower() : QString();
-            mode = Stmt();
-            // A file that is only read (and perhaps refused) is never written
-            // to: the switch waits for the first write.
-            if (current != "wal") {
-                if (create)
-                    c.exec("PRAGMA journal_mode=WAL");
-                else
-                    c.walPending = true;
+        const QString current = JournalMode(c);
+        if (c.network) {
+            // Only this program has the file (its lock says so): with a
+            // rollback journal its connections share it through the file's
+            // own locks, which every machine sees. A file only read keeps
+            // the journal mode it has (its log's index is then shared by
+            // this program's connections alone).
+            if (networkWriter && current == "wal")
+                c.exec("PRAGMA journal_mode=DELETE");
+            if (networkWriter && !c.exclusive) {
+                c.exec("PRAGMA locking_mode=NORMAL");
+                c.exec("SELECT count(*) FROM sqlite_master"); // lets go of the lock
             }
+        } else if (!c.readOnly && current != "wal") {
+            // Before the first reader: in another journal mode every open read
+            // (a list on screen) keeps every other program from writing. A
+            // file that is only read is never written to.
+            if (create)
+                c.exec("PRAGMA journal_mode=WAL");
+            else
+                c.walPending = !c.walAtOpen || !c.switchToWal();
         }
         c.exec("PRAGMA synchronous=FULL");
         // A run over a large book reaches every account's pages and the
@@ -638,6 +691,10 @@ void Prepare(Connection& c, bool create)
         if (c.exclusive && !c.readOnly)
             c.exec("BEGIN EXCLUSIVE; COMMIT");
     } catch (const Error& e) {
+        // A header the engine refuses over pages that read as a book's is
+        // damage a repair mends, not another kind of file.
+        if (!create && e.Number() == errNotADatabase && PagesReadable(c.path))
+            throw Error::Of(errDamaged, c.path);
         if (!create && (e.Number() == errFileInUse || e.Number() == errDamaged || e.Number() == errNotADatabase))
             throw Error::Of(e.Number(), c.path);
         throw;
@@ -660,6 +717,18 @@ Database Database::Open(const QString& path, OpenOptions options)
     // empty database and write a new header over.
     if (fi.size() < 100)
         throw Error::Of(errNotADatabase, path);
+    // The engine would take such a book for one only read, and every save
+    // would fail: it is refused for what it is.
+    if (!options.readOnly && FileSystemOf(path).readOnly)
+        throw Error(errCannotOpen, QStringLiteral("The database engine cannot open the file '%1' for changes: it "
+                                                  "lies on a read-only file system.")
+                                       .arg(path));
+    // The engine would open the book's log through a link at its name (or
+    // fail on a folder or fifo there): refused, naming what holds the name.
+    if (const QString stray = StraySideFile(path); !stray.isEmpty())
+        throw Error(errCannotOpen, QStringLiteral("The database engine cannot open the file '%1': '%2', the name of "
+                                                  "its log, is taken by a link or by something that is no file.")
+                                       .arg(path, stray));
     const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     // A file refused here keeps no side file that this open made beside it.
     const QStringList sideFilesBefore = SideFilesOf(path);
@@ -681,7 +750,7 @@ Database Database::Create(const QString& path)
     if (QFileInfo::exists(path))
         throw Error::Of(errDatabaseExists, path);
     auto conn = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, {});
-    conn->lock = BookLock::Take(path, BookLock::Mode::Shared);
+    conn->lock = BookLock::Take(path, conn->network ? BookLock::Mode::Sole : BookLock::Mode::Shared);
     Prepare(*conn, true);
     return Database(conn);
 }
@@ -691,6 +760,15 @@ detail::Connection& Database::conn() const
     if (!conn_ || !conn_->db)
         throw Error::Of(errObjectClosed);
     return *conn_;
+}
+
+bool Database::SwitchToWal()
+{
+    Connection& c = conn();
+    if (!c.walPending || c.txDepth > 0)
+        return false;
+    c.walPending = !c.switchToWal();
+    return !c.walPending;
 }
 
 bool Database::IsOpen() const { return conn_ && conn_->db; }
@@ -1034,19 +1112,24 @@ int OnCheckSteps(void* context)
 QStringList Database::CheckIntegrity(const std::function<void(int)>& progress) const
 {
     Connection& c = conn();
+    return detail::IntegrityProblems(c.db, progress, c.path);
+}
+
+QStringList detail::IntegrityProblems(sqlite3* db, const std::function<void(int)>& progress, const QString& path)
+{
     QStringList problems;
     CheckProgress p;
     if (progress) {
         p.report = &progress;
-        p.expected = std::max(1.0, ExpectedCheckSteps(c.db));
-        sqlite3_progress_handler(c.db, kCheckStepsPerCall, &OnCheckSteps, &p);
+        p.expected = std::max(1.0, ExpectedCheckSteps(db));
+        sqlite3_progress_handler(db, kCheckStepsPerCall, &OnCheckSteps, &p);
     }
     const auto done = qScopeGuard([&] {
         if (progress)
-            sqlite3_progress_handler(c.db, 0, nullptr, nullptr);
+            sqlite3_progress_handler(db, 0, nullptr, nullptr);
     });
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(c.db, "PRAGMA integrity_check", -1, &s, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
     while (s != nullptr && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         // The engine puts the findings of its walk over the pages in one row,
         // a line each, under a heading of its own.
@@ -1055,14 +1138,14 @@ QStringList Database::CheckIntegrity(const std::function<void(int)>& progress) c
             if (line != "ok" && !line.startsWith("*** in database "))
                 problems << line;
     }
-    const QString stopped = QString::fromUtf8(sqlite3_errmsg(c.db));
+    const QString stopped = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(s);
     // A page the check cannot even read stops it: what the engine says then
     // is what it found. Anything else (an interrupt) is no finding.
     if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
         problems << stopped;
     else if (rc != SQLITE_DONE)
-        throw detail::FromSqlite(c.db, rc, c.path);
+        throw detail::FromSqlite(db, rc, path);
     if (progress)
         progress(100);
     return problems;
@@ -1070,7 +1153,11 @@ QStringList Database::CheckIntegrity(const std::function<void(int)>& progress) c
 
 QStringList Database::DamagedObjects(const QStringList& problems) const
 {
-    Connection& c = conn();
+    return detail::DamagedObjectsOf(conn().db, problems);
+}
+
+QStringList detail::DamagedObjectsOf(sqlite3* db, const QStringList& problems)
+{
     struct Object
     {
         QString type, name, table;
@@ -1078,7 +1165,7 @@ QStringList Database::DamagedObjects(const QStringList& problems) const
     QHash<qint64, Object> byRoot;
     {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(c.db, "SELECT type, name, tbl_name, rootpage FROM sqlite_schema", -1, &s, nullptr) ==
+        if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, rootpage FROM sqlite_schema", -1, &s, nullptr) ==
             SQLITE_OK)
             while (sqlite3_step(s) == SQLITE_ROW) {
                 const auto text = [s](int i) {
@@ -1088,6 +1175,8 @@ QStringList Database::DamagedObjects(const QStringList& problems) const
             }
         sqlite3_finalize(s);
     }
+    // The file's list of its tables is a tree from page 1 of its own.
+    byRoot.insert(1, {QStringLiteral("schema"), QStringLiteral("sqlite_schema"), QString()});
     // The engine names a tree by its first page and a damaged page by its number.
     static const QRegularExpression treeRef(QStringLiteral("\\bTree (\\d+)\\b"));
     static const QRegularExpression pageRef(QStringLiteral("\\b[Pp]age (\\d+)\\b"));
@@ -1107,7 +1196,7 @@ QStringList Database::DamagedObjects(const QStringList& problems) const
     // a page it cannot make sense of is told as corrupted.
     {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(c.db, "SELECT name, pageno, pagetype FROM dbstat", -1, &s, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(db, "SELECT name, pageno, pagetype FROM dbstat", -1, &s, nullptr) == SQLITE_OK)
             while (sqlite3_step(s) == SQLITE_ROW) {
                 const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
                 if ((type && std::strcmp(type, "corrupted") == 0) || pages.contains(sqlite3_column_int64(s, 1)))
@@ -1121,7 +1210,8 @@ QStringList Database::DamagedObjects(const QStringList& problems) const
     QStringList told;
     for (const QString& name : std::as_const(names)) {
         const Object o = byName.value(name, {QStringLiteral("table"), name, name});
-        told << (o.type == "index" ? QStringLiteral("the index %1 of the table %2").arg(o.name, o.table)
+        told << (o.type == "schema"  ? QStringLiteral("the file's schema (the list of its tables, from page 1)")
+                 : o.type == "index" ? QStringLiteral("the index %1 of the table %2").arg(o.name, o.table)
                                    : QStringLiteral("the %1 %2").arg(o.type, o.name));
     }
     return told;

@@ -23,6 +23,10 @@ struct OpenOptions
 {
     bool exclusive = false; // refuse other users while open (and be refused when others have it)
     bool readOnly = false;
+    // An open that may write switches a book in another journal mode to WAL
+    // at once; false: at its first write or SwitchToWal(), for a caller that
+    // writes nothing to a book before it has checked it.
+    bool walAtOpen = true;
 };
 
 class Database
@@ -34,10 +38,24 @@ public:
     // is not a database, 3049 when it is damaged (Error::IsDamaged: offer a
     // repair), 3045 when another user holds it exclusively (or, opening
     // exclusively, holds it at all), 3043 on a disk error, 3051 when it
-    // cannot be opened (no permission, a folder).
+    // cannot be opened (no permission, a folder, a read-only file system for
+    // an open that may write, a link or anything but a file at the name of
+    // one of its side files: see StraySideFile).
+    // An open that may write switches a book in another journal mode to WAL
+    // before anything reads it (kept as it is while another program holds
+    // it; see OpenOptions::walAtOpen); an open only to read leaves it as it
+    // is. A book on a network share (FileSystem.h) gets a rollback journal
+    // instead, and only this program may have it open (3045 for any other,
+    // on any machine).
     static Database Open(const QString& path, OpenOptions options = {});
     // Creates a new, empty data file; 3204 when the file exists.
     static Database Create(const QString& path);
+
+    // Switches the book, opened to write, to WAL now if it is in another
+    // journal mode, once the reads of every connection of this program over
+    // it have ended. False when it stays in its mode (opened only to read,
+    // or another program holds it: then tried again at the first write).
+    bool SwitchToWal();
 
     bool IsOpen() const;
     QString Name() const; // the path opened

@@ -6,6 +6,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/PageFile.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDateTime>
@@ -17,6 +18,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dao {
 
@@ -85,8 +88,7 @@ QString FreeCopyName(const QString& path)
 void RemoveWithLogs(const QString& path)
 {
     QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
+    DropSideFiles(path);
 }
 
 template <typename Result> Result FromError(const Error& e)
@@ -108,6 +110,47 @@ void SetReplaceStepForTests(std::function<bool(const QString&, const QString&)> 
 void SetAfterCopyForTests(std::function<void(const QString&)> step)
 {
     AfterCopy() = std::move(step);
+}
+
+QStringList DescribeDamage(const QString& path, int lines)
+{
+    QStringList found;
+    {
+        detail::PageFile pages;
+        if (!pages.open(path)) {
+            if (IsDataFile(path))
+                found << QStringLiteral("The file's header is damaged: its page size or page layout cannot be "
+                                        "read.");
+            return found;
+        }
+        const qint64 stated = pages.statedPageCount();
+        if (stated > pages.pageCount())
+            found << QStringLiteral("The file holds %1 pages where its header gives %2: it was cut short, or the "
+                                    "page count in its header is damaged.")
+                         .arg(pages.pageCount())
+                         .arg(stated);
+    }
+    const QStringList sideFilesBefore = SideFilesOf(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 200);
+        // Reading the pages the file holds, whatever its header's count, and
+        // a schema that does not read as one.
+        sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+        try {
+            const QStringList problems = detail::IntegrityProblems(db, {}, path);
+            found << problems.mid(0, lines);
+            const QStringList places = detail::DamagedObjectsOf(db, problems);
+            if (!places.isEmpty())
+                found << QStringLiteral("The damage lies in ") + places.join(QStringLiteral(" and ")) +
+                             QLatin1Char('.');
+        } catch (const Error&) {
+            // The check could not run: what the header said stands alone.
+        }
+    }
+    sqlite3_close_v2(db);
+    TidySideFiles(path, sideFilesBefore);
+    return found;
 }
 
 bool IsDataFile(const QString& path)
@@ -151,6 +194,11 @@ void CopyDataFile(const QString& path, const QString& target)
 BookLock ReserveForReplacement(const QString& path)
 {
     BookLock lock = BookLock::Take(path, BookLock::Mode::Exclusive);
+    // A link at a side-file name is no log of the file, and the engine must
+    // not read one through it: it goes first.
+    for (QString stray = StraySideFile(path); !stray.isEmpty(); stray = StraySideFile(path))
+        if (::unlink(QFile::encodeName(stray).constData()) != 0)
+            throw Error::Of(errDiskError, stray);
     // The engine's exclusive lock keeps out programs past this layer, also
     // one reading a file without a log beside it; the last connection's
     // close copies the log into the file and removes it.
@@ -193,13 +241,32 @@ bool IsSideFileName(const QString& name)
     return false;
 }
 
+namespace {
+// Whether anything has the name: a file, a folder, a fifo, a link (also one
+// that leads nowhere, which QFileInfo::exists does not see).
+bool NameTaken(const QString& name, struct stat* st)
+{
+    return ::lstat(QFile::encodeName(name).constData(), st) == 0;
+}
+} // namespace
+
 QStringList SideFilesOf(const QString& path)
 {
     QStringList found;
+    struct stat st {};
     for (const char* side : kSideSuffixes)
-        if (QFileInfo::exists(path + QLatin1String(side)))
+        if (NameTaken(path + QLatin1String(side), &st))
             found << path + QLatin1String(side);
     return found;
+}
+
+QString StraySideFile(const QString& path)
+{
+    struct stat st {};
+    for (const char* side : kSideSuffixes)
+        if (NameTaken(path + QLatin1String(side), &st) && !S_ISREG(st.st_mode))
+            return path + QLatin1String(side);
+    return {};
 }
 
 void TidySideFiles(const QString& path, const QStringList& before, bool lockHeld)
@@ -224,9 +291,10 @@ void TidySideFiles(const QString& path, const QStringList& before, bool lockHeld
 
 bool DropSideFiles(const QString& path)
 {
+    // A link goes, not what it leads to: the name is what the engine opens.
     bool dropped = true;
     for (const QString& side : SideFilesOf(path))
-        dropped = QFile::remove(side) && dropped;
+        dropped = ::unlink(QFile::encodeName(side).constData()) == 0 && dropped;
     return dropped;
 }
 
@@ -308,8 +376,7 @@ CompactResult CompactInPlace(const QString& path)
         return r;
     }
     // Leftovers of the copy's own check, which belong to no one now.
-    QFile::remove(copy + QStringLiteral("-wal"));
-    QFile::remove(copy + QStringLiteral("-shm"));
+    DropSideFiles(copy);
     r.outcome = MaintenanceOutcome::Done;
     r.bytesAfter = QFileInfo(path).size();
     return r;
@@ -320,10 +387,11 @@ RepairResult RepairInPlace(const QString& path, const QString& schemaTemplate)
     RepairResult r;
     try {
         r.problems = RepairFile(path, &r.keptDamagedCopy, &r.losses, schemaTemplate, &r.pages, &r.unread);
-        // The repaired file must open as any data file does; a sound file is
-        // left as it was, unopened.
+        // The repaired file must open as any data file does (only read: the
+        // program that opens it next takes it as it takes any book); a sound
+        // file is left as it was, unopened.
         if (!r.keptDamagedCopy.isEmpty())
-            Database::Open(path).Close();
+            Database::Open(path, OpenOptions{false, true}).Close();
     } catch (const Error& e) {
         RepairResult failed = FromError<RepairResult>(e);
         failed.problems = r.problems;

@@ -104,6 +104,16 @@ CompactResult CompactInPlace(const QString& path);
 // read (empty: none).
 RepairResult RepairInPlace(const QString& path, const QString& schemaTemplate = QString());
 
+// What is wrong with the damaged data file at `path`, and where, as far as a
+// look at its header and pages and the engine's full check can tell: a
+// header that gives more pages than the file holds ("The file holds 30 pages
+// where its header gives 60: ..."), the check's first findings (`lines` at
+// most) in the engine's words, then "The damage lies in the table LNTRAN."
+// for the trees they name. Also for a book the engine cannot open at all:
+// its check then reads the pages the file has, past the header's count.
+// Writes nothing and leaves no side file; empty when nothing is found.
+QStringList DescribeDamage(const QString& path, int lines = 5);
+
 // Whether the file at `path` holds a database of the engine (its header),
 // whether or not it is sound.
 bool IsDataFile(const QString& path);
@@ -126,8 +136,10 @@ void CopyDataFile(const QString& path, const QString& target);
 BookLock ReserveForReplacement(const QString& path);
 // Removes the side files the engine keeps beside a data file ("-wal",
 // "-shm", "-journal"), for a name whose file is gone or nobody has open: a
-// file that takes a book's name must never take its log. True when none is
-// left.
+// file that takes a book's name must never take its log. Whatever has such a
+// name goes, a link (the link itself, also one that leads nowhere) as well as
+// a file. Every program that replaces a book (install, restore, compaction,
+// repair, conversion) removes them through this. True when none is left.
 bool DropSideFiles(const QString& path);
 
 // Whether a file's name is that of a side file the engine keeps beside a
@@ -135,8 +147,13 @@ bool DropSideFiles(const QString& path);
 // its index, which belongs to the one file beside it and is never copied in
 // from elsewhere.
 bool IsSideFileName(const QString& name);
-// The side files beside the data file at `path` now.
+// The side-file names beside the data file at `path` that something has now
+// (a file, or a link, also one that leads nowhere).
 QStringList SideFilesOf(const QString& path);
+// The first side-file name beside `path` held by something other than a
+// regular file (a link, a folder, a fifo); empty when none is. The engine
+// must never open a book's log through it, so such a book is refused.
+QString StraySideFile(const QString& path);
 // After a program of ours has let go of the data file at `path`: unless
 // someone still has it open, removes the side files that were not there
 // before (`before`, from SideFilesOf) and hold nothing: an empty log, and the

@@ -64,12 +64,12 @@ bool MoveDataFile(const QString& from, const QString& to)
 {
     if (!QFile::rename(from, to))
         return false;
-    // An empty log holds nothing of the file: it stays behind and goes.
-    if (QFileInfo(from + "-wal").size() > 0)
+    // An empty log holds nothing of the file: it stays behind and goes, with
+    // whatever else has a side-file name of the old one (a link is no log).
+    const QFileInfo log(from + "-wal");
+    if (!log.isSymLink() && log.isFile() && log.size() > 0)
         QFile::rename(from + "-wal", to + "-wal");
-    else
-        QFile::remove(from + "-wal");
-    QFile::remove(from + "-shm");
+    DropSideFiles(from);
     return true;
 }
 
@@ -400,8 +400,7 @@ void Database::Compact(const QString& source, const QString& target)
     }
     if (!problems.isEmpty()) {
         QFile::remove(target);
-        QFile::remove(target + "-wal");
-        QFile::remove(target + "-shm");
+        DropSideFiles(target);
         throw Error::Of(errDamaged, target);
     }
 }

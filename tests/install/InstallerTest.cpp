@@ -228,6 +228,48 @@ TEST(InstallWindow, InstallOverACrashedSampleLeavesNoSideFileOfTheOldOne)
     EXPECT_EQ(corvane.CheckIntegrity(), QStringList());
 }
 
+// Links at the side-file names of the sample (one leading to a file
+// elsewhere, ones leading nowhere) go with the book they stood beside, also
+// when no book is left there: the installed sample meets none of them, and
+// what a link led to stays as it was.
+TEST(InstallWindow, LinksAtTheSideFileNamesGoWithTheBookReplaced)
+{
+    for (const bool oldBook : {true, false}) {
+        SCOPED_TRACE(oldBook ? "over an older sample" : "no sample left");
+        TempDir dir;
+        const QString program =
+            MakeProgram(dir, {"INSTALL|Sample.mdb|", "INSTALL|~pbSample.tmp|"}, {kBook, kBills});
+        QDir().mkpath(dir.file("prog/Data"));
+        QDir().mkpath(dir.file("elsewhere"));
+        const QString sample = dir.file("prog/Data/Sample.mdb");
+        if (oldBook) {
+            dao::Database db = dao::Database::Create(sample);
+            db.ExecuteScript("CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('OLD')");
+        }
+        const QString victim = dir.file("elsewhere/victim");
+        {
+            QFile f(victim);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("not a log");
+        }
+        ASSERT_TRUE(QFile::link(victim, sample + "-wal"));
+        ASSERT_TRUE(QFile::link(dir.file("elsewhere/nothing"), sample + "-shm"));
+        ASSERT_TRUE(QFile::link(dir.file("elsewhere/nothing"), sample + "-journal"));
+        {
+            Session run(program);
+            ModalScript script;
+            script.MsgBox(kTitle, Exact(kDone), forms::vbOK);
+            Click(run.window->cmdInstall);
+        }
+        EXPECT_EQ(Contents(sample), kBook);
+        EXPECT_EQ(QDir(dir.file("prog/Data")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                            QDir::NoDotAndDotDot, QDir::Name),
+                  QStringList({"Sample.mdb", "~pbSample.tmp"}));
+        EXPECT_EQ(Contents(victim), "not a log");
+        EXPECT_FALSE(QFileInfo::exists(dir.file("elsewhere/nothing")));
+    }
+}
+
 TEST(InstallWindow, BrowseSetsTheFolderWithTheSuffixOrEmptiesIt)
 {
     TempDir dir;

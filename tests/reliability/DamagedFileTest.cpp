@@ -188,3 +188,94 @@ TEST_F(DamagedFileTest, EveryDamageIsRefusedOrOpensAndNothingIsWrittenToARefused
 }
 
 } // namespace
+
+namespace {
+
+class DamageToldTest : public DamagedFileTest
+{
+};
+
+// The damage that keeps a book from opening is told as found, in the
+// engine's words or by what its header gives against what the file holds,
+// and where it lies, with the repair offered; never only "may be corrupt".
+TEST_F(DamageToldTest, EachDamageIsToldAsFoundAndWhereWithTheRepairOffered)
+{
+    const QString good = MakeGoodBook();
+    const QByteArray original = ReadAll(good);
+    const int pageSize = Pragma(good, "PRAGMA page_size");
+    const int custRoot = Pragma(good, "SELECT rootpage FROM sqlite_master WHERE name = 'LNCUST'");
+    const QString pageTwo = [&] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(good).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM dbstat WHERE pageno = 2", -1, &s, nullptr);
+        const QString name = sqlite3_step(s) == SQLITE_ROW
+                                 ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)))
+                                 : QString();
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return name;
+    }();
+    ASSERT_FALSE(pageTwo.isEmpty());
+    const qint64 pages = original.size() / pageSize;
+    const auto zeroPage = [pageSize](int page) {
+        return [pageSize, page](QByteArray& b) {
+            std::fill(b.begin() + qint64(page - 1) * pageSize, b.begin() + qint64(page) * pageSize, char(0));
+        };
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+        QString found;       // in what the user is told
+        QString where = {};  // and this too
+    } cases[] = {
+        {"cut to half its length", [&](QByteArray& b) { b.truncate(b.size() / 2); },
+         QString("The file holds %1 pages where its header gives %2").arg(pages / 2).arg(pages)},
+        {"page 2 zeroed", zeroPage(2), "The damage lies in ", pageTwo},
+        {"the account table's root page damaged", zeroPage(custRoot), "The damage lies in the table LNCUST"},
+        {"the schema area damaged",
+         [](QByteArray& b) { std::fill(b.begin() + 100, b.begin() + 112, char(0x7F)); },
+         "The damage lies in the file's schema"},
+        {"the page count set huge",
+         [](QByteArray& b) {
+             b[28] = char(0x7F);
+             b[29] = b[30] = b[31] = char(0xFF);
+         },
+         QString("The file holds %1 pages where its header gives 2147483647").arg(pages)},
+        // A header the engine refuses outright, over pages that read as a
+        // book's: damage too, offered the repair, not a file of another kind.
+        {"the header's payload fractions damaged", [](QByteArray& b) { b[21] = char(0x7F); },
+         "file is not a database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = original;
+        c.damage(bytes);
+        const QString path = data_.file("damaged.mdb");
+        QFile::remove(path);
+        WriteAll(path, bytes);
+        Start();
+        QStringList told;
+        {
+            FaultAnswerer answers({{forms::ModalKind::OpenFile, "Open", 1, path}});
+            W().mnuFileOpen->trigger();
+            WaitForBookCheck();
+            told = answers.messages;
+        }
+        {
+            FaultAnswerer closing;
+            Stop();
+        }
+        EXPECT_EQ(ReadAll(path), bytes) << "a refused file was written to";
+        QString offer;
+        for (const QString& m : told)
+            if (m.contains("repair the file?"))
+                offer = m;
+        ASSERT_FALSE(offer.isEmpty()) << "no repair offered: " << told.join("\n---\n").toStdString();
+        EXPECT_TRUE(offer.contains(c.found)) << offer.toStdString();
+        EXPECT_TRUE(offer.contains(c.where)) << offer.toStdString();
+    }
+}
+
+} // namespace

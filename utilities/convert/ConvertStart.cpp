@@ -33,8 +33,8 @@ const QString kUnable = QStringLiteral("Unable to proceed...");
 
 void RemoveDataFile(const QString& path)
 {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
+    QFile::remove(path);
+    dao::DropSideFiles(path);
 }
 
 // The template copied to a fresh temporary name in the new file's folder;

@@ -459,6 +459,8 @@ TEST_F(DBUtilTest, TheRepairOfferedAtLoadingOffersTheCompactionToo)
     script
         .MsgBox("Error",
                 "Unable to open " + path + "...\n#3049: " + dao::Error::Message(dao::errDamaged, path) +
+                    " The check found:\n\nPage 43: btreeInitPage() returns error code 11\n"
+                    "database disk image is malformed\nThe damage lies in the table STATS."
                     "\n\nDo you want me to try to repair the file?",
                 forms::vbYes)
         .MsgBox("File Repaired",

@@ -8,6 +8,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/FileSystem.h"
 #include "platform/dao/Error.h"
 #include "platform/forms/Events.h"
 #include "corvane/records/OpenBook.h"
@@ -52,6 +53,19 @@ protected:
     // rows (as one flipped byte leaves it): it opens and reads, and only the
     // full check finds the fault.
     // The first page of the table or index `name`, as the engine's schema states it.
+    // What the check finds in a book of one account whose pages from the
+    // third on are overwritten: the schema's own pages among them.
+    static QString FoundInOverwrittenBook()
+    {
+        return " The check found:\n\n"
+               "Page 38: btreeInitPage() returns error code 11\n"
+               "Page 10: btreeInitPage() returns error code 11\n"
+               "Page 9: btreeInitPage() returns error code 11\n"
+               "Page 2 is never used\n"
+               "Page 3 is never used\n"
+               "The damage lies in the file's schema (the list of its tables, from page 1).";
+    }
+
     static qint64 RootPage(const QString& path, const char* name)
     {
         sqlite3* db = nullptr;
@@ -371,7 +385,7 @@ TEST_F(FileCommandsTest, LoadFailuresReportedByTheOpeningCommand)
         {
             ModalScript script;
             c.before(script);
-            script.MsgBox(c.title, Exact(noContacts + ": 3078"), forms::vbOK);
+            script.MsgBox(c.title, Exact(noContacts + "\n\n[Error #3078]"), forms::vbOK);
             c.command();
             script.Verify();
         }
@@ -390,7 +404,7 @@ TEST_F(FileCommandsTest, LoadFailuresReportedByTheOpeningCommand)
         QString title;
         testing_support::TextMatch text;
     } starts[] = {
-        {withAccounts, openError, Exact(noContacts + ": 3078")},
+        {withAccounts, openError, Exact(noContacts + "\n\n[Error #3078]")},
         {empty, "File error...",
          Exact("Error encountered while opening file: " + empty + "\n\nError #3078 - " + noContacts +
                "\n\nPlease investigate and try again.")},
@@ -453,7 +467,7 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNoDataFile)
          notLoaded},
         {"32 account columns", wide, asks("File load error...", kNotV5File),
          notLoaded},
-        {"not a database", garbage, asks("Error During File Open", "Unrecognized database format '" + garbage + "'.: 3343"), failed},
+        {"not a database", garbage, asks("Error During File Open", "Unrecognized database format '" + garbage + "'.\n\n[Error #3343]"), failed},
         {"database of something else", bare, asks("Error During File Open", kNoFRIndex), failed},
     };
     Start();
@@ -500,7 +514,7 @@ TEST_F(FileCommandsTest, OpenOfADamagedFileSaysSoAndOpensNothing)
             .MsgBox("Error",
                     Exact("Unable to open " + damaged + "...\n#3049: Cannot open database '" + damaged +
                           "'.  It may not be a database that your application recognizes, or the file may be "
-                          "corrupt.\n\nDo you want me to try to repair the file?"),
+                          "corrupt." + FoundInOverwrittenBook() + "\n\nDo you want me to try to repair the file?"),
                     forms::vbNo);
         W().mnuFileOpen->trigger();
         script.Verify();
@@ -792,11 +806,36 @@ TEST_F(FileCommandsTest, LoadTellsEachOpenFailureInItsOwnWords)
     }
     const QString held = MakeDataFile("Held.mdb", one);
     dao::Database holder = dao::Database::Open(held, {true, false}); // another program holds it alone
+    const QString linked = MakeDataFile("Linked.mdb", one);
+    ASSERT_TRUE(QFile::link(data_.file("nowhere"), linked + "-shm")); // a link that leads nowhere
+    const QString mounted = MakeDataFile("Mounted.mdb", one);
     struct Case {
         const char* name;
         QString path;
         std::function<void(ModalScript&)> expect;
+        bool readOnlyMount = false; // the file system under it is mounted read-only
     } cases[] = {
+        {"a link at the name of its log's index", linked,
+         [&](ModalScript& s) {
+             s.MsgBox("File load error...",
+                      Exact("The data file " + linked + " could not be opened: " + linked +
+                            "-shm, the name where the database engine keeps the file's log, is taken by a link or a "
+                            "stray file.\n\nRemove it (nothing is in it that belongs to the data file) and try "
+                            "again.\n\n[Error #3051 - The database engine cannot open the file '" + linked + "': '" +
+                            linked + "-shm', the name of its log, is taken by a link or by something that is no "
+                            "file.]"),
+                      forms::vbOK);
+         }},
+        {"on a read-only mount", mounted,
+         [&](ModalScript& s) {
+             s.MsgBox("File load error...",
+                      Exact("The data file " + mounted + " could not be opened for changes: it lies on a read-only "
+                            "file system.\n\nCopy it to a folder that takes changes, or have the drive mounted for "
+                            "writing, and try again.\n\n[Error #3051 - The database engine cannot open the file '" +
+                            mounted + "' for changes: it lies on a read-only file system.]"),
+                      forms::vbOK);
+         },
+         true},
         {"in use elsewhere", held,
          [&](ModalScript& s) {
              s.MsgBox("File load error...",
@@ -816,7 +855,7 @@ TEST_F(FileCommandsTest, LoadTellsEachOpenFailureInItsOwnWords)
              // The load's own open finds it (the full check opens the book
              // only once the window is up): the repair is offered.
              s.MsgBox("File load error...",
-                      "The data file " + damaged + " is damaged.\n\n[Error #3049 - " +
+                      "The data file " + damaged + " is damaged." + FoundInOverwrittenBook() + "\n\n[Error #3049 - " +
                           dao::Error::Message(dao::errDamaged, damaged) +
                           "]\n\nDo you want me to try to repair the file?",
                       forms::vbNo);
@@ -826,6 +865,8 @@ TEST_F(FileCommandsTest, LoadTellsEachOpenFailureInItsOwnWords)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Book().DataFileName = c.path;
+        dao::SetFileSystemProbeForTests([&c](const QString&) { return dao::FileSystemInfo{false, c.readOnlyMount}; });
+        const auto mountedAgain = qScopeGuard([] { dao::SetFileSystemProbeForTests({}); });
         {
             ModalScript script;
             c.expect(script);

@@ -65,7 +65,7 @@ inline const QString kNotV5File = QStringLiteral(
     "of this file.");
 inline const QString kNoFRIndex = QStringLiteral(
     "The database engine cannot find the input table or query 'FRIndex'.  Make sure it exists and that its name is "
-    "spelled correctly.: 3078");
+    "spelled correctly.\n\n[Error #3078]");
 
 // The STATS row of a fixture file; unset values stay empty.
 struct Stats {

@@ -2,6 +2,7 @@
 // copy while one runs, the trace log of TRACE and the first-start tip. Each
 // run has its own program folder, per-user settings and lock folder.
 #include "corvane/settings/Inifiles.h"
+#include "platform/dao/Database.h"
 #include "platform/profile/Profile.h"
 #include "support/TempDir.h"
 
@@ -11,7 +12,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -205,6 +208,58 @@ TEST_F(ProgramTest, TipOfTheDayAtFirstStart)
         EXPECT_EQ(out.contains("DIALOG frmTip"), c.shown) << out.toStdString();
         EXPECT_EQ(INIFILES::ReadIniKey("DEFS", "dstod", Ini()), c.after);
     }
+}
+
+// A book an older program left with a rollback journal, open in one Corvane
+// with its account list on screen, takes the save of another Corvane: the
+// first switched it to WAL as soon as it had checked it.
+TEST_F(ProgramTest, ABookOpenInOneCorvaneTakesTheSaveOfAnother)
+{
+    const QString book = app_.file("Older.mdb");
+    ASSERT_TRUE(QFile::copy(app_.file("Blank5.cvn"), book));
+    QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(book).constData(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db,
+                                    "PRAGMA journal_mode=DELETE;"
+                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                    "INSERT INTO LNCUST (AcctNum, AcctName) SELECT 'A' || i, 'BORROWER ' || i FROM n;",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK);
+    }
+    profile::WriteString(Ini(), "Files", "autol", "True");
+    profile::WriteString(Ini(), "Files", "recf1", book);
+    auto first = Run({}, false);
+    QString out;
+    ASSERT_TRUE(WaitForLine(*first, "READY", out)) << out.toStdString();
+    EXPECT_FALSE(out.contains("ASKED")) << "the book did not load quietly: " << out.toStdString();
+
+    // Once its check has passed, the first has the book in WAL.
+    const auto journal = [&book] {
+        QFile f(book);
+        return f.open(QIODevice::ReadOnly) ? int(quint8(f.read(20).at(18))) : -1;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (journal() != 2 && clock.elapsed() < kTimeoutMs)
+        QThread::msleep(20);
+    EXPECT_EQ(journal(), 2) << "the book is still in its rollback journal";
+
+    // The second Corvane saves as the program does, through the data layer.
+    try {
+        dao::Database second = dao::Database::Open(book);
+        EXPECT_EQ(second.Execute("UPDATE LNCUST SET Officer = ? WHERE AcctNum = ?", {QString("KLM"), QString("A1")}), 1);
+        second.Execute("INSERT INTO LNCUST (AcctNum, AcctName) VALUES (?, ?)", {QString("B1"), QString("NEW")});
+    } catch (const dao::Error& e) {
+        ADD_FAILURE() << "the save was refused: " << e.what();
+    }
+    EXPECT_EQ(first->state(), QProcess::Running);
+    first->kill();
+    first->waitForFinished();
+    dao::Database after = dao::Database::Open(book, {false, true});
+    EXPECT_EQ(after.ReadRows("SELECT Officer FROM LNCUST WHERE AcctNum = 'A1'").at(0).at(0).toString(), "KLM");
 }
 
 } // namespace

@@ -24,7 +24,11 @@ int main(int argc, char** argv)
             sqlite3_exec(raw, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
             return 3;
     } else if (args.size() == 3 && args[1] == QLatin1String("db")) {
-        db = dao::Database::Open(args[2]);
+        // As Corvane's window holds a book until its check has passed: in
+        // the journal mode it came in.
+        dao::OpenOptions options;
+        options.walAtOpen = false;
+        db = dao::Database::Open(args[2], options);
         db.OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_master")).Close();
     } else if (args.size() == 2 && args[1] == QLatin1String("instance")) {
         if (forms::PrevInstance(QStringLiteral("Halvek"))) {

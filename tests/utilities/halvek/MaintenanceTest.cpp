@@ -276,7 +276,10 @@ TEST_F(HalvekTest, ABookThatAProgramHasOpenIsRefusedByEveryStepThatReplacesIt)
                 other = std::make_unique<Holder>(QStringList{"db", book});
                 ASSERT_TRUE(other->Ready());
             } else {
-                corvane = Database::Open(book);
+                // As the window holds a book until its check has passed.
+                OpenOptions window;
+                window.walAtOpen = false;
+                corvane = Database::Open(book, window);
                 corvane.OpenRecordset("SELECT count(*) FROM T").Close();
             }
             EXPECT_TRUE(FileInUse(book));
