@@ -58,8 +58,11 @@ EscrowShown AccountsController::Escrow(const std::optional<Account>& account,
     return shown;
 }
 
-engine::WriteOutcome AccountsController::SaveMoney(dao::Database& db, const Account& shown, const Account& typed,
-                                                  int postYear, const QDateTime& now)
+namespace {
+
+// The account tab's money typed over the account shown: a rate changed here
+// is posted as a link of its own, so that the chain holds it.
+engine::AccountCorrection Correction(const Account& shown, const Account& typed, int postYear, const QDateTime& now)
 {
     engine::AccountCorrection request;
     request.shown = shown;
@@ -68,7 +71,15 @@ engine::WriteOutcome AccountsController::SaveMoney(dao::Database& db, const Acco
     request.postDate = now;
     request.postYear = postYear;
     request.stampDay = now.date();
-    return engine::CorrectAccount(db, request);
+    return request;
+}
+
+} // namespace
+
+engine::WriteOutcome AccountsController::SaveMoney(dao::Database& db, const Account& shown, const Account& typed,
+                                                  int postYear, const QDateTime& now)
+{
+    return engine::CorrectAccount(db, Correction(shown, typed, postYear, now));
 }
 
 std::variant<Refusal, engine::AccountSaved> AccountsController::Save(dao::Database& db, const AccountEntry& entry,
@@ -96,12 +107,9 @@ std::variant<Refusal, engine::AccountSaved> AccountsController::Save(dao::Databa
     if (entry.rowRead)
         request.rowRead = *entry.rowRead;
     request.contactRead = entry.contactRead;
-    // A rate changed here is posted as a link of its own, so that the chain holds it.
-    const int postYear = writable_ != nullptr ? writable_->CurrPostYr : session_.CurrPostYr;
-    request.money.rateDescr = kAccountRateDescr;
-    request.money.postDate = now;
-    request.money.postYear = postYear;
-    request.money.stampDay = now.date();
+    // The money as SaveMoney saves it: the engine takes `shown` and `typed`
+    // from the rows.
+    request.money = Correction(Account(), Account(), session_.CurrPostYr, now);
     request.stampDay = now.date();
 
     engine::AccountSaved out = engine::SaveAccount(db, request);

@@ -33,7 +33,7 @@ struct Entered
 {
     std::optional<T> value;
     QString box;
-    QString why;
+    QString why = {};
 };
 
 // A transaction as the user entered it on the detail tab.

@@ -41,8 +41,9 @@ const BoxOf kBilledInterest{"H300", TabBillsOut, [](Corvane& w) { return w.Bills
 class EntryChecksTest : public KeyboardTest
 {
 protected:
-    // The tab of `b` open for entry; the box is returned, not yet focused.
-    QLineEdit* OpenFor(const BoxOf& b)
+    // The tab of `b` open for entry, the file's rows as they stand into
+    // `file`, and `typed` typed into the box, which is returned.
+    QLineEdit* TypeIntoOpenTab(const BoxOf& b, const QString& typed, QStringList& file)
     {
         SelectAccount(QString::fromLatin1(b.acct));
         ShowTabAsUser(b.tab);
@@ -54,7 +55,10 @@ protected:
             W().Modes().cmdEditSave_Click(b.tab);
         }
         EXPECT_NE(Mode(), RecModeView);
-        return b.box(W());
+        file = FileRows();
+        QLineEdit* box = b.box(W());
+        TypeInto(box, typed);
+        return box;
     }
 
     // Cancel, whatever was typed dropped.
@@ -89,9 +93,8 @@ TEST_F(EntryChecksTest, AnAmountBeyondTheBooksIsRefusedWhereItIsTypedAndKeptWhol
     OpenBook();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QLineEdit* box = OpenFor(c.box);
-        const QStringList file = FileRows();
-        TypeInto(box, c.typed);
+        QStringList file;
+        QLineEdit* box = TypeIntoOpenTab(c.box, c.typed, file);
         EXPECT_EQ(box->text(), c.typed) << "the entry was cut";
         {
             ModalScript script;
@@ -133,9 +136,8 @@ TEST_F(EntryChecksTest, ASaveReadsEachBoxThroughTheCheckOfLeavingIt)
     OpenBook();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QLineEdit* box = OpenFor(c.box);
-        const QStringList file = FileRows();
-        TypeInto(box, c.typed);
+        QStringList file;
+        QLineEdit* box = TypeIntoOpenTab(c.box, c.typed, file);
         if (c.tabOn) {
             Press(Qt::Key_Tab);
             ASSERT_EQ(Focused(), W().BillInfo().cmdCalcPymt);
