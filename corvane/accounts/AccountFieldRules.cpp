@@ -51,13 +51,10 @@ namespace accounts {
 namespace {
 
 constexpr int kQuote = 34, kApostrophe = 39, kPlus = 43, kMinus = 45;
-// The largest amount the file's currency values hold.
-constexpr double kLargestAmount = 922337203685477.0;
 
 const QString kButtonFace = forms::kButtonFaceBox;
 const QString kWhite = forms::kWhiteBox;
 const QString kListHint = u"Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru Customer records"_s;
-const QString kCheckEntry = u"Please check/correct your entry before leaving this field."_s;
 const QString kLineBreaks = u"\r\n\r\n"_s;
 
 QString HelpPart(const QWidget* w)
@@ -227,6 +224,8 @@ void AccountTabs::ConnectAccountFieldRules()
             forms::SetEntryKind(line, forms::FieldKind::Date);
         else if (line != nullptr && (IsAmountField(col) || IsRateField(col) || col == C::RateIndx))
             forms::SetEntryKind(line, forms::FieldKind::SignedNumber);
+        if (line != nullptr && IsAmountField(col))
+            TakeWholeAmounts(line);
     }
     // The effective rate follows the rate box as it is typed.
     forms::Events(txtCust(C::CurrRate))->OnChange([this] { ShowEffectiveRate(); });
@@ -301,7 +300,9 @@ void AccountTabs::txtCust_GotFocus(int Index)
             HandOnFocus();
             return;
         }
-        text = rt::Format(n.value_or(0), u"Standard");
+        // An amount the books cannot hold stays as typed, for its check to name.
+        if (const AmountReading amount = ReadAmount(text); amount.value || !n)
+            text = rt::Format(amount.value.value_or(0), u"Standard");
     } else if (IsRateField(Index)) {
         if (const auto n = NumberOf(text))
             text = rt::Format(*n, u"##0.0000");
@@ -383,10 +384,10 @@ void AccountTabs::txtCust_LostFocus(int Index)
     };
 
     if (IsAmountField(Index)) {
-        const auto typed = NumberOf(CustText(Index));
+        const AmountReading typed = ReadAmount(CustText(Index));
         // An escrow balance the account no longer keeps: "n/a", and none in the record.
         if (Index == C::EscroBal && !chkEscAcct->isChecked() &&
-            (typed.value_or(0) > 0 || CustText(Index).trimmed() == u"n/a"_s)) {
+            (typed.value.value_or(0) > 0 || CustText(Index).trimmed() == u"n/a"_s)) {
             line->setText(u"n/a"_s);
             line->setReadOnly(true);
             line->setStyleSheet(kButtonFace);
@@ -395,13 +396,13 @@ void AccountTabs::txtCust_LostFocus(int Index)
             finish();
             return;
         }
-        const double value = rt::RoundHalfUp(typed.value_or(0), 4);
-        if (std::abs(value) > kLargestAmount) {
-            RefuseEntry(box, TabOfField(Index), [] {
-                forms::MsgBox(kCheckEntry, forms::vbExclamation, u"Invalid Entry"_s);
-            });
+        // A text that is no number becomes 0.00 here; an amount the books
+        // cannot hold is refused, naming the box.
+        if (!typed.value && NumberOf(CustText(Index))) {
+            RefuseEntry(box, TabOfField(Index), [line, &typed] { ShowAmountRefused(line, typed); });
             return;
         }
+        const double value = rt::RoundHalfUp(typed.value.value_or(0), 4);
         const QString text = rt::Format(value, u"Standard");
         SetCustText(Index, text);
         changed = !SameNumber(saved[Index], value);

@@ -9,6 +9,7 @@
 #include "corvane/records/OpenBook.h"
 
 #include "corvane/app/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/records/Records.h"
 #include "corvane/records/RecordBuffers.h"
@@ -19,7 +20,9 @@
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/BoxLook.h"
+#include "platform/forms/EntryRules.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QCheckBox>
@@ -30,6 +33,7 @@
 #include <QSignalBlocker>
 
 #include <optional>
+#include <variant>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -345,47 +349,16 @@ void AccountTabs::GatherCust(int action)
 {
     QVariantList& w = cust_.Working();
     for (int col = 0; col <= C::EscroBal; ++col) {
-        if (col == C::Floating || (col >= C::Secured && col <= C::EscrowAC))
+        if (IsAccountMoneyColumn(col) || col == C::Secured)
             continue;
         const QString text = CustText(col).trimmed();
         // A value the file never had stays missing while its box stays empty.
-        if (action == saveEdit && text.isEmpty() && !IsDateColumn(col) && StoredIsNull(host_.AccountList(), col)) {
+        if (action == saveEdit && text.isEmpty() && StoredIsNull(host_.AccountList(), col))
             w[col] = QVariant();
-            continue;
-        }
-        if (IsAmountColumn(col) || col == C::IntBasis) {
-            if (text.isEmpty()) {
-                w[col] = 0.0;
-            } else if (IsRateColumn(col)) {
-                // A lone sign or point the key filter let through counts as 0.
-                w[col] = rt::ParseNumber(text).value_or(0.0);
-            } else {
-                const auto n = rt::ParseNumber(text);
-                w[col] = n ? rt::RoundHalfUp(*n, 4) : 0.0;
-            }
-            if (col == C::IntBasis)
-                w[col] = int(w[col].toDouble());
-        } else if (IsDateColumn(col)) {
-            const auto d = rt::ParseDate(text);
-            if (d) {
-                w[col] = *d;
-            } else if (col == C::LastPayDt || col == C::LastTranDt) {
-                // None recorded: kept empty, never the opening date.
-                w[col] = QVariant();
-                SetCustText(col, QString());
-            } else {
-                w[col] = w[C::NoteDate];
-                const auto opened = rt::DateIn(w[C::NoteDate]);
-                SetCustText(col, opened ? rt::Format(*opened, u"mm/dd/yyyy") : QString());
-            }
-        } else {
+        else
             w[col] = text;
-        }
     }
-    w[C::Floating] = optRtType(1)->isChecked();
     w[C::Secured] = optSecured(1)->isChecked();
-    w[C::ActiveAC] = chkAcctActive->isChecked();
-    w[C::EscrowAC] = chkEscAcct->isChecked();
 
     QVariantList& contact = contact_.Working();
     contact[0] = txtCust(C::AcctNum)->text().trimmed();
@@ -393,57 +366,170 @@ void AccountTabs::GatherCust(int action)
         contact[col] = txtContact(col)->text().trimmed();
 }
 
+namespace {
+
+// The account tabs' columns in the order the tabs show them: the first tab's,
+// then the second's.
+std::vector<int> ColumnsShown()
+{
+    std::vector<int> columns;
+    for (int tab : {0, 1})
+        for (int col = 0; col <= C::EscroBal; ++col)
+            if (TabOfField(col) == tab)
+                columns.push_back(col);
+    return columns;
+}
+
+session::Entered<QVariant> Has(const QVariant& value, const QString& box)
+{
+    return {value, box, QString()};
+}
+
+session::Entered<QVariant> Refused(const QString& box, const QString& why)
+{
+    return {std::nullopt, box, why};
+}
+
+} // namespace
+
+session::AccountEntry AccountTabs::AccountEntered(int action) const
+{
+    session::AccountEntry e;
+    const QVariantList& read = cust_.Saved();
+    if (action == saveEdit)
+        e.rowRead = read;
+    const auto storedNull = [&](int col) { return action == saveEdit && StoredIsNull(host_.AccountList(), col); };
+    for (int col : ColumnsShown()) {
+        const QWidget* box = CustBox(col);
+        const QString name = box != nullptr ? forms::FieldName(box) : QString();
+        const QString text = CustText(col).trimmed();
+        session::Entered<QVariant> entered;
+        switch (col) {
+        case C::Floating:
+            entered = Has(optRtType(1)->isChecked(), name);
+            break;
+        case C::IntBasis: {
+            int basis = 0;
+            for (int i = 0; i <= 2; ++i)
+                if (optIntBas(i)->isChecked())
+                    basis = i;
+            entered = Has(basis, name);
+            break;
+        }
+        case C::Secured:
+            entered = Has(optSecured(1)->isChecked(), name);
+            break;
+        case C::ActiveAC:
+            entered = Has(chkAcctActive->isChecked(), name);
+            break;
+        case C::EscrowAC:
+            entered = Has(chkEscAcct->isChecked(), name);
+            break;
+        case C::AcctNum:
+            entered = Has(action == saveEdit ? read.value(C::AcctNum) : QVariant(text.toUpper()), name);
+            break;
+        case C::AcctName:
+            entered = Has(text.toUpper(), name);
+            break;
+        default:
+            if (col == C::EscroBal && !chkEscAcct->isChecked()) {
+                // An account without escrow keeps no escrow balance.
+                entered = Has(0.0, name);
+            } else if (text.isEmpty() && storedNull(col) && !IsDateColumn(col)) {
+                // A value the file never had stays missing while its box stays empty.
+                entered = Has(QVariant(), name);
+            } else if (IsAmountField(col)) {
+                const session::Entered<Cents> amount = EnteredAmount(txtCust.at(col));
+                entered = amount.value ? Has(amount.value->Value(), name) : Refused(name, amount.why);
+            } else if (IsRateColumn(col)) {
+                const std::optional<double> rate = text.isEmpty() ? std::optional(0.0) : NumberOf(text);
+                entered = rate ? Has(rt::RoundHalfUp(*rate, 4), name) : Refused(name, u"it is no rate"_s);
+            } else if (IsDateColumn(col)) {
+                if (text.isEmpty()) {
+                    // None recorded: a payment or transaction date stays empty;
+                    // interest accrues from the opening date.
+                    if (col == C::LastPayDt || col == C::LastTranDt)
+                        entered = Has(QVariant(), name);
+                    else if (col == C::LastUpdt)
+                        entered = Has(EnteredDate(CustText(C::NoteDate).trimmed()), name);
+                    else
+                        entered = Refused(name, u"the account's opening date is required"_s);
+                } else {
+                    const QDate d = EnteredDate(text);
+                    entered = d.isValid() ? Has(d, name) : Refused(name, u"it is no date of the calendar"_s);
+                }
+                if (entered.value && entered.value->typeId() == QMetaType::QDate && !entered.value->toDate().isValid())
+                    entered = Refused(name, u"it is no date of the calendar"_s);
+            } else {
+                entered = Has(text, name);
+            }
+            break;
+        }
+        e.boxes.push_back({col, entered});
+    }
+    e.contact = QVariantList(col::CONTACT::Count);
+    e.contact[0] = action == saveEdit ? read.value(C::AcctNum).toString().trimmed() : CustText(C::AcctNum).trimmed();
+    for (int col = 1; col < col::CONTACT::Count; ++col)
+        e.contact[col] = txtContact(col)->text().trimmed();
+    if (action == saveEdit)
+        e.contactRead = contact_.Saved();
+    return e;
+}
+
 void AccountTabs::SaveCust(int action, int& errNo)
 {
     TraceGuard trace("Corvane!Sub SaveCust", action, errNo);
-    GatherCust(action);
-    QVariantList& w = cust_.Working();
-
-    // The account's other columns and its contact go through the account
-    // writer, its money through the engine: both stand or neither does.
-    const int postYear = session_.CurrPostYr;
-    const QVariant bookmark = Book().CustBookmark;
-    std::optional<dao::Transaction> tx;
-    const auto failed = [&](const dao::Error& e) {
-        tx.reset();
-        session_.CurrPostYr = postYear;
-        Book().CustBookmark = bookmark;
-        errNo = int(e.Number());
-        ShowNotSaved(e.Number(), e.Description());
-    };
-    try {
-        tx.emplace(db_);
-    } catch (const dao::Error& e) {
-        return failed(e);
-    }
-    int writerAction = action;
-    int error = 0;
-    if (!SaveCustRec(cust_, contact_, writerAction, true, error)) {
-        tx.reset();
-        errNo = error;
+    const session::AccountEntry entry = AccountEntered(action);
+    const auto answer = session::AccountsController(session_).Save(db_, entry, action == saveAdd, rt::Now());
+    if (const auto* refusal = std::get_if<session::Refusal>(&answer)) {
+        errNo = SaveResult::Refused;
+        for (const session::AccountBox& b : entry.boxes) {
+            if (b.entered.value || b.entered.box != refusal->box)
+                continue;
+            if (QWidget* box = CustBox(b.column)) {
+                const QString message = refusal->message;
+                RefuseEntry(box, TabOfField(b.column), [message] {
+                    forms::MsgBox(message, forms::vbExclamation, u"Data was not saved..."_s);
+                });
+                return;
+            }
+        }
+        forms::MsgBox(refusal->message, forms::vbExclamation, u"Data was not saved..."_s);
         return;
     }
-    const engine::WriteOutcome out = session::AccountsController::SaveAccount(
-        db_, action == saveAdd, Account::FromRow(cust_.Saved()), Account::FromRow(w), postYear, rt::Now());
-    if (!out.written)
-        return failed(dao::Error(out.error, out.description));
-    if (out.postYear != 0)
-        session_.CurrPostYr = out.postYear;
-    try {
-        tx->Commit();
-    } catch (const dao::Error& e) {
-        return failed(e);
-    }
-    cust_.CopyWorkingToSaved();
-    contact_.CopyWorkingToSaved();
-    // The session holds the account as the save left it in the file.
-    try {
-        session_.LoadAccount(db_, out.account.acctNum.trimmed());
-    } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("SaveCust"), e);
+    const engine::AccountSaved& out = std::get<engine::AccountSaved>(answer);
+    if (!out.written) {
+        errNo = out.error != 0 ? out.error : -1;
+        ShowNotSaved(out.error, out.description);
+        return;
     }
 
+    // The drafts take the account as written: the boxes' values, the money
+    // as the session now holds it.
+    QVariantList& w = cust_.Working();
+    for (const session::AccountBox& b : entry.boxes)
+        w[b.column] = *b.entered.value;
+    w[C::AcctNum] = w[C::AcctNum].toString().trimmed().toUpper();
+    if (session_.account && SameAcctNum(session_.account->acctNum, w[C::AcctNum]))
+        session_.account->IntoRow(w);
+    cust_.CopyWorkingToSaved();
+    contact_.Working() = entry.contact;
+    contact_.Working()[0] = w[C::AcctNum];
+    if (out.contactKept) {
+        if (const auto held = db_.ReadRows(u"SELECT * FROM CONTACT WHERE AcctNum = ?"_s, {w[C::AcctNum]});
+            !held.empty())
+            for (int col = 1; col < col::CONTACT::Count; ++col)
+                contact_.Working()[col] = held.front().value(col).isNull() ? QVariant(QString()) : held.front().value(col);
+        forms::MsgBox(u"A Contact record for account "_s + w[C::AcctNum].toString() +
+                          u" was already in the file.\n\n"
+                          u"It has been kept as it was: the contact info entered for the new account was not saved. "
+                          u"Edit the account to change it."_s,
+                      forms::vbInformation, u"Contact info kept..."_s);
+    }
+    contact_.CopyWorkingToSaved();
+
     if (action == saveAdd) {
+        Book().CustBookmark = NormalAcctNum(w[C::AcctNum]);
         host_.SetPopulating(true);
         try {
             dao::DataControl& list = host_.AccountList();

@@ -35,6 +35,7 @@ class DataControl;
 }
 namespace session {
 class AccountSession;
+struct AccountEntry;
 }
 
 namespace accounts {
@@ -160,11 +161,15 @@ public:
     QDate PayoffAsOf;
 
     // ---- Save ------------------------------------------------------------------------
-    // The boxes into the account's and the contact's working rows, as the Save reads them.
+    // The boxes other than the money into the account's and the contact's
+    // working rows (the money is written only by the engine, from an entry).
     void GatherCust(int action);
-    // Saves the account and its contact (action 1 edit, 2 add): the columns
-    // through the account writer, the money through the accounts controller,
-    // in one database transaction. `errNo` 0, or the error that stopped it.
+    // The account tabs as the user entered them, each box read through the
+    // rule that checks it when it is left (an edit with the rows as read).
+    session::AccountEntry AccountEntered(int action) const;
+    // Saves the account and its contact (action 1 edit, 2 add) as one call of
+    // the accounts controller, one write. `errNo` 0, SaveResult::Refused (the
+    // box named and focused, nothing written), or the error that stopped it.
     void SaveCust(int action, int& errNo);
 
     // ---- Inactivation and reactivation -------------------------------------------------

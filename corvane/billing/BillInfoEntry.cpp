@@ -56,11 +56,6 @@ bool IsAmountBox(int i)
 {
     return i == B::BillAmt || (i >= B::SchdBal && i <= B::LtFeeDue) || (i >= B::PerPymt && i <= B::EscroDue);
 }
-// The dues of the bills outstanding: never below 0.
-bool IsDueBox(int i)
-{
-    return (i >= B::IntDue && i <= B::LtFeeDue) || i == B::EscroDue;
-}
 bool IsEscrowBox(int i)
 {
     return i >= B::InsEscro && i <= B::EscroDue;
@@ -130,7 +125,7 @@ session::BillingEntry BillInfoTab::BillingEntered() const
         {&session::BillingEntry::othEscro, B::OthEscro}, {&session::BillingEntry::escroDue, B::EscroDue},
     };
     for (const auto& [member, c] : amounts)
-        e.*member = AmountEntered(txtBInfo(c));
+        e.*member = EnteredAmount(txtBInfo(c));
     return e;
 }
 
@@ -145,13 +140,6 @@ bool NormaliseDateField(QLineEdit* field)
         return false;
     field->setText(date);
     return true;
-}
-
-session::Entered<Cents> AmountEntered(const QLineEdit* box)
-{
-    const QString text = box->text().trimmed();
-    const std::optional<double> v = text.isEmpty() ? std::optional(0.0) : rt::ParseCurrency(text);
-    return {v ? std::optional(Cents::Of(*v)) : std::nullopt, forms::FieldName(box)};
 }
 
 const Account& CurrentAccount(const session::AccountSession& shown)
@@ -345,18 +333,20 @@ void BillInfoTab::txtBInfo_LostFocus(int index)
         return;
     if (box->text().trimmed().isEmpty())
         box->setText(u"0.00"_s);
-    const auto value = rt::ParseCurrency(box->text());
-    if (!value) {
-        forms::Beep();
+    const AmountReading value = ReadAmount(box->text());
+    if (!value.value) {
+        ShowAmountRefused(box, value);
         refuse();
         return;
     }
-    if (IsDueBox(index) && *value < 0) {
+    // The dues, the amounts each bill asks for and the balance they are
+    // billed from: none below 0.
+    if (*value.value < 0) {
         forms::MsgBox(kNegativeText, forms::vbExclamation, kNegativeTitle);
         refuse();
         return;
     }
-    double amount = *value;
+    double amount = rt::RoundHalfUp(*value.value, 4);
     box->setText(Standard(amount));
     if (index == B::PerPymt) {
         if (amount == 0 && !chkIntOnly->isChecked()) {

@@ -2,6 +2,7 @@
 // (Tags), and the events bound to their handlers; the parts both billing tabs
 // are built from.
 #include "corvane/billing/BillInfoTab.h"
+#include "corvane/dialogs/FieldHelpers.h"
 
 #include "corvane/billing/BillingTabParts.h"
 #include "corvane/billing/BillingText.h"
@@ -252,8 +253,10 @@ void BillInfoTab::Connect()
     editing_->Attach(txtBInfo);
     for (int c : {8, 12, 13})
         editing_->Attach(txtBInfo(c), forms::FieldKind::Date);
-    for (int c : {10, 14, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25})
+    for (int c : {10, 14, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25}) {
         editing_->Attach(txtBInfo(c), forms::FieldKind::SignedNumber);
+        CrvnBas::TakeWholeAmounts(txtBInfo(c));
+    }
     for (QWidget* c : std::initializer_list<QWidget*>{cboFreq, cboDueDt, chkIntOnly, chkInclInt, chkChgLtFees}) {
         editing_->Attach(c, forms::FieldKind::Control);
         // Enter goes on to the next field, as in the boxes.

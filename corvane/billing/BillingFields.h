@@ -18,9 +18,6 @@ namespace billing {
 // (the date-entry message has been shown). An empty field stays empty.
 bool NormaliseDateField(QLineEdit* field);
 
-// A billing amount box's value as its rule reads the text: empty is 0.00,
-// else an amount of currency; none for a text the rule refuses.
-session::Entered<CrvnBas::Cents> AmountEntered(const QLineEdit* box);
 // A billing date box's value: an invalid date while it is empty, the date of
 // an entry the date rules accept, else none.
 session::Entered<QDate> DateEntered(const QLineEdit* box);

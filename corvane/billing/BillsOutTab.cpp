@@ -402,22 +402,23 @@ void BillsOutTab::txtBOut_LostFocus(int index)
     }
     if (!IsAmountField(index))
         return;
-    const auto v = rt::ParseCurrency(box->text().trimmed().isEmpty() ? u"0"_s : box->text());
-    if (!v) {
-        forms::Beep();
+    const AmountReading read = ReadAmount(box->text());
+    if (!read.value) {
+        ShowAmountRefused(box, read);
         refuse();
         return;
     }
-    if (*v < 0) {
+    if (*read.value < 0) {
         forms::MsgBox(kNegativeText, forms::vbExclamation, kNegativeTitle);
         refuse();
         return;
     }
-    box->setText(Standard(*v));
+    const double v = rt::RoundHalfUp(*read.value, 4);
+    box->setText(Standard(v));
     CalcBill();
-    if (*v != saved[index].toDouble())
+    if (v != saved[index].toDouble())
         host_.MarkBillingChanged(true);
-    w[index] = *v;
+    w[index] = v;
 }
 
 namespace {
@@ -428,16 +429,16 @@ session::BillEntry BillEntered(const BillsOutTab& w, long long id)
     session::BillEntry e;
     e.id = id;
     e.billDate = DateEntered(w.txtBOut(O::BillDate));
-    e.billInt = AmountEntered(w.txtBOut(O::BillInt));
-    e.billPrin = AmountEntered(w.txtBOut(O::BillPrin));
-    e.billOther = AmountEntered(w.txtBOut(O::BillOther));
+    e.billInt = EnteredAmount(w.txtBOut(O::BillInt));
+    e.billPrin = EnteredAmount(w.txtBOut(O::BillPrin));
+    e.billOther = EnteredAmount(w.txtBOut(O::BillOther));
     // A fee recorded without its date shows "(unknown)": it has none.
     const QLineEdit* feeDate = w.txtBOut(O::LtFeeDate);
     e.ltFeeDate = feeDate->text().trimmed() == u"(unknown)"_s
                       ? session::Entered<QDate>{QDate(), forms::FieldName(feeDate)}
                       : DateEntered(feeDate);
-    e.ltFeeAmt = AmountEntered(w.txtBOut(O::LtFeeAmt));
-    e.billEscr = AmountEntered(w.txtBOut(O::BillEscr));
+    e.ltFeeAmt = EnteredAmount(w.txtBOut(O::LtFeeAmt));
+    e.billEscr = EnteredAmount(w.txtBOut(O::BillEscr));
     return e;
 }
 

@@ -2,6 +2,7 @@
 // (Tags), the bills grid with its totals, and the events bound to their
 // handlers.
 #include "corvane/billing/BillsOutTab.h"
+#include "corvane/dialogs/FieldHelpers.h"
 
 #include "corvane/billing/BillingTabParts.h"
 #include "corvane/billing/BillingText.h"
@@ -183,8 +184,10 @@ void BillsOutTab::Connect()
     editing_->Attach(txtBOut);
     for (int c : {1, 5})
         editing_->Attach(txtBOut(c), forms::FieldKind::Date);
-    for (int c : {2, 3, 4, 7})
+    for (int c : {2, 3, 4, 7}) {
         editing_->Attach(txtBOut(c), forms::FieldKind::SignedNumber);
+        CrvnBas::TakeWholeAmounts(txtBOut(c));
+    }
     forms::OnGotFocus(txtBOut, this, &BillsOutTab::txtBOut_GotFocus);
     forms::OnKeyPress(txtBOut, this, &BillsOutTab::txtBOut_KeyPress);
     forms::OnLostFocus(txtBOut, this, &BillsOutTab::txtBOut_LostFocus);

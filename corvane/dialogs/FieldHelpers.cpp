@@ -7,6 +7,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/TabWalk.h"
+#include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace CrvnBas {
@@ -172,6 +174,41 @@ QString FormatDateEntry(QString& text, int mode, int& errNo)
 QString FormatDateEntry(const QWidget* box, QString& text, int mode, int& errNo)
 {
     return FormatDateEntryNamed(text, mode, errNo, box != nullptr ? forms::FieldName(box) : QString());
+}
+
+AmountReading ReadAmount(const QString& text)
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return {0.0, QString()};
+    const std::optional<double> n = rt::ParseNumber(typed);
+    if (!n || !std::isfinite(*n))
+        return {std::nullopt, QStringLiteral("it is no amount")};
+    if (!rt::Cents::Holds(*n))
+        return {std::nullopt, QStringLiteral("the books hold no amount beyond %1, either sign")
+                                  .arg(rt::Standard(rt::Cents::kLargest))};
+    return {n, QString()};
+}
+
+void ShowAmountRefused(const QLineEdit* box, const AmountReading& read)
+{
+    forms::Beep();
+    if (rt::ParseNumber(box->text().trimmed()))
+        forms::MsgBox(QStringLiteral("The entry in \"%1\" is refused: %2.").arg(forms::FieldName(box), read.why),
+                      forms::vbExclamation, QStringLiteral("Invalid Entry"));
+}
+
+session::Entered<rt::Cents> EnteredAmount(const QLineEdit* box)
+{
+    const AmountReading read = ReadAmount(box->text());
+    if (!read.value)
+        return {std::nullopt, forms::FieldName(box), read.why};
+    return {rt::Cents::Of(*read.value), forms::FieldName(box), QString()};
+}
+
+void TakeWholeAmounts(QLineEdit* box)
+{
+    forms::SetTypedLength(box, 0);
 }
 
 void Key2DateStep(QLineEdit& field, int key)

@@ -5,6 +5,7 @@
 // the question before a window drops what the user changed.
 
 #include "corvane/app/AppPaths.h"
+#include "corvane/session/TranController.h"
 
 #include <QDate>
 #include <QString>
@@ -72,6 +73,31 @@ std::function<bool(QWidget* from)>& EnterNextHook();
 // A box that takes no entry now hands the focus on as Tab does: to the next
 // control on the screen.
 void HandOnFocus();
+
+// ---- Amount boxes --------------------------------------------------------------
+
+// What an amount box's text reads as, by the one rule every amount box keeps
+// when it is left and again when a save gathers it: an empty box holds 0; a
+// number is its value; a text that is no number, or a number beyond what the
+// books can hold (rt::Cents::kLargest, either sign), holds none and `why`
+// says why in words a message can follow "is refused: " with.
+struct AmountReading
+{
+    std::optional<double> value;
+    QString why;
+};
+AmountReading ReadAmount(const QString& text);
+// The refusal of `box`'s amount as its leave check says it: a beep, and for
+// a number the books cannot hold a message, titled "Invalid Entry", that
+// names the box and the largest amount (a text that is no number gets the
+// beep a refused key gets). The focus is the caller's to put back.
+void ShowAmountRefused(const QLineEdit* box, const AmountReading& read);
+// The value a save hands on for the amount box `box`: its reading in cents,
+// or none (and why) while its text is refused; named as the box.
+session::Entered<rt::Cents> EnteredAmount(const QLineEdit* box);
+// An amount box takes a whole entry: its leave check refuses an amount the
+// books cannot hold, so no typed digit is cut off unseen.
+void TakeWholeAmounts(QLineEdit* box);
 
 // Doubles each "&" that is followed by a blank so that it shows in a caption
 // ("Smith & Jones" -> "Smith && Jones"); `text` is changed and also returned.

@@ -62,81 +62,6 @@ bool MoveToPosition(dao::Recordset& rs, const QVariant& position)
     return false;
 }
 
-// An account edit's one transaction: the account's save and then its name
-// carried into its billing row (whether or not the billing tab was shown),
-// committed together; a failure after the account's save undoes it, and the
-// window's copies of the account go back to what they were before it.
-class AccountSaveUnit
-{
-public:
-    explicit AccountSaveUnit(Corvane& w)
-        : w_(w), cust_(w.AccountTab().Cust().Saved()), contact_(w.AccountTab().Contact().Saved()),
-          postYear_(w_.Session().CurrPostYr)
-    {
-    }
-
-    // The transaction opened; false (result the error, shown) when it could not be.
-    bool Begun(int& result)
-    {
-        try {
-            tx_.emplace(w_.Db());
-            return true;
-        } catch (const dao::Error& e) {
-            ShowNotSaved(e.Number(), e.Description());
-            result = int(e.Number());
-            return false;
-        }
-    }
-
-    // After the account's save: its name into its billing row, then the
-    // commit. The save's result.
-    int Finish()
-    {
-        const QString acct = w_.Session().CurAcctNum.trimmed();
-        const QString name = w_.AccountTab().Cust().Working()[col::LNCUST::AcctName].toString();
-        const engine::WriteOutcome out =
-            session::BillingController(w_.Session(), w_.Db()).NameBilling(acct, name, rt::Today());
-        if (!out.written)
-            return Undo(out.error, out.description);
-        try {
-            tx_->Commit();
-        } catch (const dao::Error& e) {
-            return Undo(int(e.Number()), e.Description());
-        }
-        w_.Session().TakeWrite(w_.Db(), acct, out);
-        CrvnBas::BillingDraft& billing = w_.BillInfo().Draft();
-        if (out.billing && SameAcctNum(billing.Working()[col::BILLING::AcctNum], acct)) {
-            // The billing tab shows the row as the file now holds it.
-            billing.Working()[col::BILLING::AcctName] = out.billing->acctName;
-            billing.Saved()[col::BILLING::AcctName] = out.billing->acctName;
-            Book().BInfChanged = true;
-        }
-        return SaveResult::Saved;
-    }
-
-private:
-    int Undo(int error, const QString& description)
-    {
-        tx_.reset();
-        w_.AccountTab().Cust().Saved() = cust_;
-        w_.AccountTab().Contact().Saved() = contact_;
-        w_.Session().CurrPostYr = postYear_;
-        try {
-            w_.Session().LoadAccount(w_.Db(), w_.Session().CurAcctNum.trimmed());
-        } catch (const dao::Error& e) {
-            CrvnBas::TraceCaught(QStringLiteral("SaveRecord"), e);
-        }
-        ShowNotSaved(error, description);
-        return error != 0 ? error : -1;
-    }
-
-    Corvane& w_;
-    const QVariantList cust_;
-    const QVariantList contact_;
-    const int postYear_;
-    std::optional<dao::Transaction> tx_;
-};
-
 } // namespace
 
 void RecordModes::ReturnListTo(const QVariant& position)
@@ -193,16 +118,11 @@ int RecordModes::SaveRecord(int index)
                 return index;
             }
         }
-        // An edit's account, its money and its name on its billing row stand
-        // or fall together: one transaction around the account's save.
-        std::optional<AccountSaveUnit> unit;
-        if (!adding)
-            unit.emplace(w_);
-        if (!unit || unit->Begun(result)) {
-            w_.AccountTab().SaveCust(action, result);
-            if (unit && result == SaveResult::Saved)
-                result = unit->Finish();
-        }
+        // The account, its money, its contact and its name on its billing
+        // row are one write: they stand or fall together.
+        w_.AccountTab().SaveCust(action, result);
+        if (result == SaveResult::Refused)
+            return index; // the refused box has the focus
         if (result != SaveResult::Saved) {
             if (adding && index == TabStatus) {
                 w_.vsIndexTab1->setCurrentIndex(TabInfo);
@@ -291,13 +211,9 @@ void RecordModes::SaveFollowUps(int index, int result, bool adding)
                 }
                 w_.cmdNewCan[0]->setFocus();
             } else {
-                QVariant last;
-                try {
-                    last = w_.dcCust->GetRecordset().LastModified();
-                } catch (const dao::Error& e) {
-                    CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
-                }
-                ReturnListTo(last.toByteArray().isEmpty() ? QVariant(w_.Session().CurAcctNum) : last);
+                // The account's save writes past the list: the list is placed
+                // on the account by its number, and reads its row again.
+                ReturnListTo(QVariant(w_.Session().CurAcctNum));
                 w_.List().dbgListing->setFocus();
             }
             break;

@@ -1,6 +1,7 @@
 #include "corvane/records/Tables.h"
 
 #include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
 #include "platform/dao/Field.h"
 
 #include <QStringList>
@@ -255,6 +256,94 @@ void WriteAccountMoney(dao::Database& db, const Account& a, const std::vector<in
     if (names.isEmpty())
         return;
     WriteByAccount(db, Columns(QStringLiteral("LNCUST"), names), values, a.acctNum);
+}
+
+namespace {
+
+// The names of `table`'s columns at `columns` (positions in the book's schema).
+QStringList NamesAt(dao::Database& db, const QString& table, const std::vector<int>& columns)
+{
+    const dao::FieldInfos fields = db.Fields(table);
+    QStringList names;
+    for (int c : columns) {
+        if (c < 0 || c >= int(fields.size()))
+            throw dao::Error::Of(dao::errNoSuchField);
+        names << fields[size_t(c)].name;
+    }
+    return names;
+}
+
+std::vector<int> AllColumns(int count)
+{
+    std::vector<int> all(size_t(count), 0);
+    for (int c = 0; c < count; ++c)
+        all[size_t(c)] = c;
+    return all;
+}
+
+std::optional<QVariantList> WholeRow(dao::Database& db, const QString& table, int count, const QString& acctNum)
+{
+    const auto rows =
+        Rows(db, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE AcctNum = ?"), {acctNum.trimmed()},
+             count);
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
+void AddWholeRow(dao::Database& db, const QString& table, int count, const QVariantList& row)
+{
+    const Columns columns(table, NamesAt(db, table, AllColumns(count)));
+    db.Execute(columns.Insert(), columns.Params(db, row.mid(0, count)));
+}
+
+void WriteColumnsOf(dao::Database& db, const QString& table, const QString& acctNum, const std::vector<int>& at,
+                    const QVariantList& row)
+{
+    if (at.empty())
+        return;
+    QVariantList values;
+    for (int c : at) {
+        if (c == 0) // the account's number names the row: it is never rewritten
+            throw dao::Error::Of(dao::errNoSuchField);
+        values << row.value(c);
+    }
+    const Columns columns(table, NamesAt(db, table, at));
+    WriteByAccount(db, columns, values, acctNum.trimmed());
+}
+
+} // namespace
+
+std::optional<QVariantList> ReadAccountRow(dao::Database& db, const QString& acctNum)
+{
+    return WholeRow(db, QStringLiteral("LNCUST"), C::Count, acctNum);
+}
+
+void AddAccountRow(dao::Database& db, const QVariantList& row)
+{
+    AddWholeRow(db, QStringLiteral("LNCUST"), C::Count, row);
+}
+
+void WriteAccountColumns(dao::Database& db, const QString& acctNum, const std::vector<int>& columns,
+                         const QVariantList& row)
+{
+    WriteColumnsOf(db, QStringLiteral("LNCUST"), acctNum, columns, row);
+}
+
+std::optional<QVariantList> ReadContactRow(dao::Database& db, const QString& acctNum)
+{
+    return WholeRow(db, QStringLiteral("CONTACT"), col::CONTACT::Count, acctNum);
+}
+
+void AddContactRow(dao::Database& db, const QVariantList& row)
+{
+    AddWholeRow(db, QStringLiteral("CONTACT"), col::CONTACT::Count, row);
+}
+
+void WriteContactColumns(dao::Database& db, const QString& acctNum, const std::vector<int>& columns,
+                         const QVariantList& row)
+{
+    WriteColumnsOf(db, QStringLiteral("CONTACT"), acctNum, columns, row);
 }
 
 QString ChainOrder()

@@ -29,6 +29,22 @@ void WriteAccount(dao::Database& db, const Account& a, const Account* stored = n
 // typed over them, the year end's clearing. The others stay as they are.
 void WriteAccountMoney(dao::Database& db, const Account& a, const std::vector<int>& columns);
 
+// LNCUST and CONTACT as the account tabs save them, each row by column
+// position: the account's whole row as the file holds it; a new account's
+// row with every column (the file refuses a second row of the number with
+// the engine's duplicate-key error); the account's columns at `columns`
+// (LNCUST positions, none of them its number) rewritten from `row`.
+std::optional<QVariantList> ReadAccountRow(dao::Database& db, const QString& acctNum);
+void AddAccountRow(dao::Database& db, const QVariantList& row);
+void WriteAccountColumns(dao::Database& db, const QString& acctNum, const std::vector<int>& columns,
+                         const QVariantList& row);
+// The account's contact row; a new one added, or the columns at `columns`
+// rewritten from `row`.
+std::optional<QVariantList> ReadContactRow(dao::Database& db, const QString& acctNum);
+void AddContactRow(dao::Database& db, const QVariantList& row);
+void WriteContactColumns(dao::Database& db, const QString& acctNum, const std::vector<int>& columns,
+                         const QVariantList& row);
+
 // The order of an account's links for every query that reads them (the
 // transaction list, recalculation, deletion, escrow list, journal,
 // statement): posting order, then the row's id, because the late-fee and bill

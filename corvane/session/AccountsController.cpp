@@ -6,6 +6,8 @@ namespace session {
 
 AccountsController::AccountsController(const AccountSession& session) : session_(session) {}
 
+AccountsController::AccountsController(AccountSession& session) : session_(session), writable_(&session) {}
+
 engine::PayoffQuote AccountsController::Payoff(const Account& account, const QDate& payoffDate, bool minusEscrow)
 {
     engine::PayoffInputs in;
@@ -56,8 +58,11 @@ EscrowShown AccountsController::Escrow(const std::optional<Account>& account,
     return shown;
 }
 
-engine::WriteOutcome AccountsController::SaveMoney(dao::Database& db, const Account& shown, const Account& typed,
-                                                  int postYear, const QDateTime& now)
+namespace {
+
+// The account tab's money typed over the account shown: a rate changed here
+// is posted as a link of its own, so that the chain holds it.
+engine::AccountCorrection Correction(const Account& shown, const Account& typed, int postYear, const QDateTime& now)
 {
     engine::AccountCorrection request;
     request.shown = shown;
@@ -66,14 +71,51 @@ engine::WriteOutcome AccountsController::SaveMoney(dao::Database& db, const Acco
     request.postDate = now;
     request.postYear = postYear;
     request.stampDay = now.date();
-    return engine::CorrectAccount(db, request);
+    return request;
 }
 
-engine::WriteOutcome AccountsController::SaveAccount(dao::Database& db, bool adding, const Account& shown,
-                                                    const Account& typed, int postYear, const QDateTime& now)
+} // namespace
+
+engine::WriteOutcome AccountsController::SaveMoney(dao::Database& db, const Account& shown, const Account& typed,
+                                                  int postYear, const QDateTime& now)
 {
-    // A rate changed here is posted as a link of its own, so that the chain holds it.
-    return adding ? engine::OpenAccount(db, typed) : SaveMoney(db, shown, typed, postYear, now);
+    return engine::CorrectAccount(db, Correction(shown, typed, postYear, now));
+}
+
+std::variant<Refusal, engine::AccountSaved> AccountsController::Save(dao::Database& db, const AccountEntry& entry,
+                                                                   bool adding, const QDateTime& now)
+{
+    // The boxes in the order the tabs show them: the first that holds no
+    // value is the one named, and nothing is written.
+    for (const AccountBox& b : entry.boxes)
+        if (!b.entered.value)
+            return NotAccepted(b.entered);
+    if (!adding && !entry.rowRead)
+        return Refusal{QString(), QStringLiteral("The account shown is no longer in the file: nothing was saved.")};
+
+    engine::AccountSave request;
+    request.add = adding;
+    request.row = entry.rowRead.value_or(QVariantList(CrvnBas::col::LNCUST::Count));
+    request.row.resize(CrvnBas::col::LNCUST::Count);
+    if (adding)
+        request.row[CrvnBas::col::LNCUST::Notes] = false;
+    for (const AccountBox& b : entry.boxes)
+        request.row[b.column] = *b.entered.value;
+    request.row[CrvnBas::col::LNCUST::AcctNum] =
+        request.row[CrvnBas::col::LNCUST::AcctNum].toString().trimmed().toUpper();
+    request.contact = entry.contact;
+    if (entry.rowRead)
+        request.rowRead = *entry.rowRead;
+    request.contactRead = entry.contactRead;
+    // The money as SaveMoney saves it: the engine takes `shown` and `typed`
+    // from the rows.
+    request.money = Correction(Account(), Account(), session_.CurrPostYr, now);
+    request.stampDay = now.date();
+
+    engine::AccountSaved out = engine::SaveAccount(db, request);
+    if (out.written && writable_ != nullptr)
+        writable_->TakeWrite(db, out.account.acctNum.trimmed(), out);
+    return out;
 }
 
 engine::WriteOutcome AccountsController::Reactivate(dao::Database& db, const QString& acctNum, const Link& link,

@@ -4,15 +4,19 @@
 // terms shown when the escrow switch changes) rather than from what other
 // tabs' boxes show. The window shows what it answers.
 
+#include "corvane/engine/AccountSave.h"
 #include "corvane/engine/Payoff.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/session/AccountSession.h"
+#include "corvane/session/TranController.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <variant>
+#include <vector>
 
 namespace dao {
 class Database;
@@ -46,10 +50,33 @@ struct EscrowShown
     Cents billAmt;
 };
 
+// One box of the account tabs as its rule read it: the LNCUST column it
+// shows and its value (none while its text is refused), named as the box.
+struct AccountBox
+{
+    int column = 0;
+    Entered<QVariant> entered;
+};
+
+// The account tabs as the user entered them: every box, the rate type, basis
+// and the switches among them, in the order the tabs show them; the contact
+// boxes (CONTACT by column position, the number first). An edit carries the
+// rows as the tabs read them: the save writes only what the user changed
+// from them.
+struct AccountEntry
+{
+    std::vector<AccountBox> boxes;
+    QVariantList contact;
+    std::optional<QVariantList> rowRead;
+    QVariantList contactRead;
+};
+
 class AccountsController
 {
 public:
     explicit AccountsController(const AccountSession& session);
+    // A controller that may change the session: its saves tell it what they wrote.
+    explicit AccountsController(AccountSession& session);
 
     // The quote for `account` on `payoffDate`: every input (balance, rate,
     // unpaid interest, dues, escrow, accrual date, active flag and the
@@ -91,11 +118,14 @@ public:
                                               const QDate& stampDay,
                                               std::function<void(int done, int total)> progress = {});
 
-    // The account tab's Save of the money values `typed`, inside the caller's
-    // transaction: a new account (`adding`) is opened (engine::OpenAccount),
-    // an existing one shown as `shown` saved as SaveMoney saves it.
-    static engine::WriteOutcome SaveAccount(dao::Database& db, bool adding, const Account& shown,
-                                            const Account& typed, int postYear, const QDateTime& now);
+    // The account tabs' Save of `entry` (a new account with `adding`) as one
+    // write of the engine (engine::SaveAccount): refused, naming the first
+    // box in the tabs' order that holds no value, before anything is
+    // written; a rate changed as SaveMoney posts it; the tables stamped with
+    // the day of `now`. Once written, the session holds the account's rows
+    // as the file does, and the posting year the write used.
+    std::variant<Refusal, engine::AccountSaved> Save(dao::Database& db, const AccountEntry& entry, bool adding,
+                                                     const QDateTime& now);
 
     // The reinstatement of the inactive account `acctNum` to active status
     // by its reinstatement link `link` dated `effective`: the link (no
@@ -106,6 +136,7 @@ public:
 
 private:
     const AccountSession& session_;
+    AccountSession* writable_ = nullptr;
 };
 
 } // namespace session

@@ -25,10 +25,11 @@ engine::DueDateInput InputOf(const BillingTermsEntry& terms, const QDate& opened
     return in;
 }
 
-// The save that would use `box`, whose rule did not take its text, stops naming it.
-BillingRefusal NotValid(const QString& box)
+// The save that would use a box whose rule did not take its text stops naming it.
+template <typename T>
+BillingRefusal NotValid(const Entered<T>& e)
 {
-    return BillingRefusal{box, u"Data was not saved..."_s, NotAccepted(box).message};
+    return BillingRefusal{e.box, u"Data was not saved..."_s, NotAccepted(e).message};
 }
 
 // A save the write refused because `row` changed in the file since the tab
@@ -106,16 +107,16 @@ std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const
     // value is the one named.
     for (const Entered<QDate>* e : {&entry.terms.maturity, &entry.terms.nextDue, &entry.lastDue})
         if (!e->value)
-            return NotValid(e->box);
+            return NotValid(*e);
     // An interest-only loan keeps no scheduled balance: its box shows none.
-    if (!entry.intOnly && !entry.schdBal.value)
-        return NotValid(entry.schdBal.box);
-    for (const Entered<Cents>* e : {&entry.intDue, &entry.prinDue, &entry.otherDue, &entry.ltFeeDue, &entry.perPymt,
-                                    &entry.insEscro, &entry.taxEscro, &entry.othEscro, &entry.escroDue}) {
+    // Every other amount is billed or owed, so none goes below 0.
+    const Entered<Cents> noBalance{Cents(), entry.schdBal.box};
+    for (const Entered<Cents>* e :
+         {entry.intOnly ? &noBalance : &entry.schdBal, &entry.intDue, &entry.prinDue, &entry.otherDue,
+          &entry.ltFeeDue, &entry.perPymt, &entry.insEscro, &entry.taxEscro, &entry.othEscro, &entry.escroDue}) {
         if (!e->value)
-            return NotValid(e->box);
-        const bool due = e != &entry.perPymt && e != &entry.insEscro && e != &entry.taxEscro && e != &entry.othEscro;
-        if (due && *e->value < Cents())
+            return NotValid(*e);
+        if (*e->value < Cents())
             return BillingRefusal{e->box, kNegativeDueTitle, kNegativeDueText};
     }
     if (!session_.account)
@@ -164,11 +165,11 @@ std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const
 std::optional<BillingRefusal> BillingController::CheckBill(const BillEntry& entry) const
 {
     if (!entry.billDate.value || !entry.billDate.value->isValid())
-        return NotValid(entry.billDate.box);
+        return NotValid(entry.billDate);
     // A negative amount would make a bill that still owes look paid.
     const auto amount = [](const Entered<Cents>& e) -> std::optional<BillingRefusal> {
         if (!e.value)
-            return NotValid(e.box);
+            return NotValid(e);
         if (*e.value < Cents())
             return BillingRefusal{e.box, kNegativeDueTitle, kNegativeDueText};
         return std::nullopt;
@@ -177,7 +178,7 @@ std::optional<BillingRefusal> BillingController::CheckBill(const BillEntry& entr
         if (auto refused = amount(*e))
             return refused;
     if (!entry.ltFeeDate.value)
-        return NotValid(entry.ltFeeDate.box);
+        return NotValid(entry.ltFeeDate);
     for (const Entered<Cents>* e : {&entry.ltFeeAmt, &entry.billEscr})
         if (auto refused = amount(*e))
             return refused;

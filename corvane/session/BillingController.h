@@ -64,8 +64,10 @@ struct BillingRefusal
     QString message;
 };
 
-// A due below 0 would ask the next bill for more than is owed: it is refused
-// where it is entered and by the save.
+// A due below 0 would ask the next bill for more than is owed, and a billed
+// amount below 0 (the periodic payment, an escrow, the scheduled balance)
+// would make the bill run bill a credit: either is refused where it is
+// entered and by the save.
 inline const QString kNegativeDueTitle = QStringLiteral("Illegal entry...");
 inline const QString kNegativeDueText =
     QStringLiteral("Amounts due cannot be less than 0.00 ... please enter 0.00 or more.\r\n\r\n"
@@ -138,7 +140,7 @@ public:
     // (a new one with `add`) through the write service (SaveBilling), with
     // its rules: late fees only when the book charges them (`lateFeesOn`);
     // the tables stamped with `today`. Refused, naming the box and writing
-    // nothing, when a box holds no value or a due is below 0 (the file
+    // nothing, when a box holds no value or an amount below 0 (the file
     // itself refuses a row without Next Due). An edit with the row as the
     // tab read it writes only what the user changed; refused, naming the row,
     // when the file changed a field the user changed too since the tab read

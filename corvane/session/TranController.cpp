@@ -60,10 +60,11 @@ ChosenBillsSum SumChosenBills(const std::vector<CrvnBas::Bill>& bills, const std
     return sum;
 }
 
-Refusal NotAccepted(const QString& box)
+Refusal NotAccepted(const QString& box, const QString& why)
 {
-    return {box, u"The entry in \""_s + box +
-                     u"\" is not valid and nothing was saved.\n\nCorrect it (or type it again) and save once more."_s};
+    const QString reason = why.isEmpty() ? QString() : u": "_s + why;
+    return {box, u"The entry in \""_s + box + u"\" is not valid and nothing was saved"_s + reason +
+                     u".\n\nCorrect it (or type it again) and save once more."_s};
 }
 
 TransactionController::TransactionController(AccountSession& session, dao::Database& db)
@@ -86,16 +87,16 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
     // The boxes in the order the tab shows them: the first that holds no
     // value is the one named.
     if (!entry.tranDate.value)
-        return NotAccepted(entry.tranDate.box);
+        return NotAccepted(entry.tranDate);
     if (const auto* missing =
             FirstMissing<Cents>({&entry.intPymt, &entry.prinPymt, &entry.ltFeePymt, &entry.otherPymt}))
-        return NotAccepted(missing->box);
+        return NotAccepted(*missing);
     if (!entry.tranRate.value)
-        return NotAccepted(entry.tranRate.box);
+        return NotAccepted(entry.tranRate);
     if (!entry.escroPmt.value)
-        return NotAccepted(entry.escroPmt.box);
+        return NotAccepted(entry.escroPmt);
     if (!entry.floatIndx.value)
-        return NotAccepted(entry.floatIndx.box);
+        return NotAccepted(entry.floatIndx);
 
     const std::optional<CrvnBas::Account>& account =
         linkId ? session_.account : session_.ReadAccountAgain(db_);

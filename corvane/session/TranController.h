@@ -27,12 +27,13 @@ using CrvnBas::Cents;
 
 // A box's value: the one its rule accepted, or none while the box holds a
 // text its rule refused or has not checked yet. `box` is the box's caption,
-// which names it to the user.
+// which names it to the user; `why` what its rule found wrong, when it says.
 template <typename T>
 struct Entered
 {
     std::optional<T> value;
     QString box;
+    QString why = {};
 };
 
 // A transaction as the user entered it on the detail tab.
@@ -91,8 +92,14 @@ struct Refusal
     QString box;
     QString message;
 };
-// The save that would use `box`, whose rule did not accept its text, is refused naming it.
-Refusal NotAccepted(const QString& box);
+// The save that would use `box`, whose rule did not accept its text, is refused naming it
+// and, when the rule said, `why`.
+Refusal NotAccepted(const QString& box, const QString& why = QString());
+template <typename T>
+Refusal NotAccepted(const Entered<T>& entered)
+{
+    return NotAccepted(entered.box, entered.why);
+}
 
 // The book's settings for a payment's pass over the bills.
 struct BillSettings

@@ -10,6 +10,7 @@
 
 #include "corvane/dialogs/TabStrip.h"
 #include "corvane/app/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
@@ -74,12 +75,10 @@ QString LabelName(const QLabel* label)
 // typed since and not checked yet, leaves it without one.
 session::Entered<Cents> AmountHeld(const QLineEdit* box, const QVariant& accepted)
 {
-    const QString text = box->text().trimmed();
-    const std::optional<double> read = text.isEmpty() ? std::optional<double>(0.0) : rt::ParseNumber(text);
-    const Cents value = CentsValue(accepted);
-    if (!read || Cents::Of(*read) != value)
-        return {std::nullopt, BoxName(box)};
-    return {value, BoxName(box)};
+    const session::Entered<Cents> read = EnteredAmount(box);
+    if (read.value && *read.value != CentsValue(accepted))
+        return {std::nullopt, read.box};
+    return read;
 }
 
 session::Entered<double> RateHeld(const QLineEdit* box, const QVariant& accepted, const QString& name)

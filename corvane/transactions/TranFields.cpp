@@ -289,15 +289,25 @@ bool TranTabs::TakeTranField(int index, QWidget* next)
         accrue = true;
     } else if (IsNumeric(index)) {
         // An empty box is nothing paid; a text that is not a number (a stray
-        // sign, a pasted word) is refused rather than posted as 0.
-        const std::optional<double> read = text.isEmpty() ? std::optional<double>(0.0) : rt::ParseNumber(text);
+        // sign, a pasted word) is refused rather than posted as 0, and so is
+        // an amount beyond what the books can hold.
         const bool rate = index == T::TranRate;
-        const QString shown = read ? rt::Format(*read, rate ? u"##0.0000" : u"Standard") : QString();
-        if (shown.isEmpty()) {
-            forms::Beep();
+        std::optional<double> read;
+        if (rate) {
+            read = text.isEmpty() ? std::optional<double>(0.0) : rt::ParseNumber(text);
+            if (!read)
+                forms::Beep();
+        } else {
+            const AmountReading amount = ReadAmount(text);
+            read = amount.value;
+            if (!read)
+                ShowAmountRefused(field, amount);
+        }
+        if (!read) {
             forms::RestoreFocus(field);
             return false;
         }
+        const QString shown = rt::Format(*read, rate ? u"##0.0000" : u"Standard");
         const double value = *read;
         field->setText(shown);
         t[index] = rt::RoundHalfUp(value, rate ? 4 : 2);

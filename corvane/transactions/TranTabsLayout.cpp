@@ -3,6 +3,7 @@
 // status boxes, the rate panel, the bills box and the buttons, and the
 // connection of their events.
 #include "corvane/transactions/TranTabs.h"
+#include "corvane/dialogs/FieldHelpers.h"
 
 #include "corvane/transactions/TranTabHost.h"
 #include "corvane/session/AccountSession.h"
@@ -402,6 +403,8 @@ void TranTabs::Connect()
     forms::SetEntryKind(txtTran(0), forms::FieldKind::Date);
     for (int col : {1, 2, 3, 4, 6, 18})
         forms::SetEntryKind(txtTran(col), forms::FieldKind::SignedNumber);
+    for (int col : kTranAmountBoxes)
+        CrvnBas::TakeWholeAmounts(txtTran(col));
     forms::OnKeyDown(txtTran, this, &TranTabs::txtTran_KeyDown);
     forms::OnLostFocus(txtTran, this, &TranTabs::txtTran_LostFocus);
     forms::OnClick(chkNoFloat, this, &TranTabs::chkNoFloat_Click);

@@ -194,6 +194,33 @@ TEST_F(AccountTabsTest, EditWritesTheTypedMoneyAndKeepsAPostingMadeMeanwhile)
     EXPECT_DOUBLE_EQ(Stored("A100", "UnpdInt").toDouble(), 12.34);
 }
 
+// An edit writes the boxes the user changed, the account's and its contact's,
+// over the rows as the file holds them when it writes: what another program
+// wrote meanwhile into boxes the user left alone stays.
+TEST_F(AccountTabsTest, EditWritesWhatTheUserChangedOverTheRowsAsTheyStand)
+{
+    Open(MakeBook(SampleAccounts()));
+    SelectRow(0); // A100: Maker1 "Ann Baker", officer "JLM", contact 1 Main St, 555-0100
+    W().Modes().cmdEditSave_Click(0);
+    ASSERT_EQ(Mode(), RecModeEdit);
+    W().Db().Execute("UPDATE LNCUST SET Maker1 = 'Ann B. Baker', Officer = 'KRT', UnpdInt = 20 WHERE AcctNum = 'A100'");
+    W().Db().Execute("UPDATE CONTACT SET Phone1 = '555-0199' WHERE AcctNum = 'A100'");
+    testing_support::TypeInto(W().AccountTab().txtCust(C::AcctName), "BAKER, ANNE");
+    testing_support::TypeInto(W().AccountTab().txtContact(2), "Apt 4");
+    W().Modes().cmdEditSave_Click(0);
+    ASSERT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANNE"));
+    EXPECT_EQ(Stored("A100", "Maker1"), QVariant("Ann B. Baker"));
+    EXPECT_EQ(Stored("A100", "Officer"), QVariant("KRT"));
+    EXPECT_DOUBLE_EQ(Stored("A100", "UnpdInt").toDouble(), 20.0);
+    const auto contact = W().Db().ReadRows("SELECT Addr1, Addr2, Phone1 FROM CONTACT WHERE AcctNum = 'A100'");
+    ASSERT_EQ(contact.size(), 1u);
+    EXPECT_EQ(contact.front(), (QVariantList{"1 Main St", "Apt 4", "555-0199"}));
+    // The tabs show the account as the file holds it now.
+    EXPECT_EQ(Text(C::Maker1), "Ann B. Baker");
+    EXPECT_EQ(Text(C::UnpdInt), "20.00");
+}
+
 // A renamed account's billing row takes the new name in the same write as
 // the account: a billing row the file will not rewrite keeps nothing of the
 // save (the name, the typed balance), the window stays in edit mode, and the

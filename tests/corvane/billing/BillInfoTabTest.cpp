@@ -195,8 +195,14 @@ TEST_F(BillingTest, RefusedAmountStopsTheSaveNamingItsBox)
     QLineEdit* box = W().BillInfo().txtBInfo(B::PerPymt);
     TypeInto(box, "999999999999999");
     {
+        // Leaving the box refuses the amount, and the save reads it as refused.
         ModalScript script;
-        script.MsgBox("Data was not saved...", Contains("\"Periodic pymt\" is not valid"), forms::vbOK);
+        script
+            .MsgBox("Invalid Entry",
+                    Exact("The entry in \"Periodic pymt\" is refused: the books hold no amount beyond "
+                          "922,337,203,685,477.00, either sign."),
+                    forms::vbOK)
+            .MsgBox("Data was not saved...", Contains("\"Periodic pymt\" is not valid"), forms::vbOK);
         testing_support::Click(W().cmdEditSave[4]);
     }
     EXPECT_EQ(Mode(), CrvnBas::RecModeEdit);

@@ -265,8 +265,14 @@ TEST_F(BillsOutTest, RefusedAmountStopsTheSaveNamingItsBox)
     QLineEdit* box = W().BillsOut().txtBOut(O::BillInt);
     TypeInto(box, "999999999999999");
     {
+        // Leaving the box refuses the amount, and the save reads it as refused.
         ModalScript script;
-        script.MsgBox("Data was not saved...", Contains("is not valid and nothing was saved"), forms::vbOK);
+        script
+            .MsgBox("Invalid Entry",
+                    Exact("The entry in \"Billed Interest for pymt. period\" is refused: the books hold no amount "
+                          "beyond 922,337,203,685,477.00, either sign."),
+                    forms::vbOK)
+            .MsgBox("Data was not saved...", Contains("is not valid and nothing was saved"), forms::vbOK);
         testing_support::Click(W().cmdEditSave[5]);
     }
     EXPECT_EQ(Mode(), CrvnBas::RecModeEdit);

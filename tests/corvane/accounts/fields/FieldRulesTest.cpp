@@ -148,11 +148,14 @@ TEST_F(FieldRulesTest, AmountsAreFormattedStoredOrRefused)
     }
     {
         ModalScript script;
-        script.MsgBox("Invalid Entry", Exact("Please check/correct your entry before leaving this field."),
+        script.MsgBox("Invalid Entry",
+                      Exact("The entry in \"Late Fees Paid - Life of Acct\" is refused: the books hold no amount "
+                            "beyond 922,337,203,685,477.00, either sign."),
                       forms::vbOK);
         Enter(C::LFPdLf, "999999999999999999");
     }
     EXPECT_EQ(Focused(), Box(C::LFPdLf));
+    EXPECT_EQ(Text(C::LFPdLf), "999999999999999999") << "the entry was cut";
     EXPECT_DOUBLE_EQ(Working(C::LFPdLf).toDouble(), 10.0);
 }
 

@@ -144,6 +144,50 @@ TEST_F(FloatRateTest, NewTransactionSpreadAndFixedSwitch)
     Discard(kDiscardNew);
 }
 
+// A new link of the floating account saved as the switch stands: ticked, the
+// link keeps the rate typed and stays fixed when the base rate moves;
+// unticked, it floats at the base plus the account's spread.
+TEST_F(FloatRateTest, TheSavedLinkIsFixedOrFloatingAsTheSwitchIsTicked)
+{
+    struct Case {
+        const char* name;
+        bool ticked;
+        double rate;
+        bool floating;
+    } const cases[] = {
+        {"unticked: floating at base plus spread", false, 8.0, true},
+        {"ticked: fixed at the rate typed", true, 9.0, false},
+    };
+    OpenBook();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewTransaction("V1");
+        TypeInto(W().TranTabs().txtTran(T::TranDate), "03/16/2025");
+        Press(Qt::Key_Tab);
+        TypeInto(W().TranTabs().txtTran(T::IntPymt), "10");
+        Press(Qt::Key_Tab);
+        if (c.ticked) {
+            testing_support::Click(W().TranTabs().chkNoFloat);
+            ASSERT_EQ(W().TranTabs().chkNoFloat->checkState(), Qt::Checked);
+            TypeInto(W().TranTabs().txtTran(T::TranRate), "9");
+            Press(Qt::Key_Tab);
+        }
+        {
+            ModalScript script;
+            script.MsgBox("MESSAGE", Exact("No outstanding bills found.\nNo Billing information file found!"),
+                          forms::vbOK);
+            testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
+        }
+        ASSERT_EQ(Mode(), RecModeView);
+        const QVariantList saved = Links("V1").back();
+        EXPECT_EQ(saved[T::TranDate].toDate(), QDate(2025, 3, 16));
+        EXPECT_EQ(saved[T::NoFloat].toBool(), c.ticked);
+        EXPECT_EQ(saved[T::Floating].toBool(), c.floating);
+        EXPECT_DOUBLE_EQ(saved[T::TranRate].toDouble(), c.rate);
+        ExpectChainHolds("V1");
+    }
+}
+
 // The box refuses for a link of a fixed-rate account (a beep, the box greyed)
 // and in view mode (a beep, the box as the row has it).
 TEST_F(FloatRateTest, FixedRateAccountAndViewModeRefuseTheSwitch)
