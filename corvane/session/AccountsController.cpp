@@ -2,6 +2,8 @@
 
 #include "corvane/engine/Accrual.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace session {
 
 AccountsController::AccountsController(const AccountSession& session) : session_(session) {}
@@ -66,7 +68,13 @@ engine::WriteOutcome AccountsController::SaveMoney(dao::Database& db, const Acco
     request.postDate = now;
     request.postYear = postYear;
     request.stampDay = now.date();
-    return engine::CorrectAccount(db, request);
+    engine::WriteOutcome out = engine::CorrectAccount(db, request);
+    if (out.stage == engine::WriteStage::Changed)
+        out.description = u"The account "_s + shown.acctNum.trimmed() +
+                          u" was changed by another user or program since it was shown, in a field you changed "
+                          u"too: nothing was saved.\n\nCancel to see it as it stands now, then make your changes "
+                          u"again."_s;
+    return out;
 }
 
 engine::WriteOutcome AccountsController::SaveAccount(dao::Database& db, bool adding, const Account& shown,

@@ -376,7 +376,7 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          [](SecondWriterTest& t) {
              ASSERT_TRUE(SaveAccount(t.other_, Stored(t.other_), [](Account& a) { a.otherDue = C(40); }).written);
          },
-         Result::Refused, nullptr, nullptr},
+         Result::Refused, "The account W1 was changed", nullptr},
         {"account tab save, the rate changed since", nullptr,
          [](SecondWriterTest& t) -> Write {
              const Account shown = *t.Session().account;
@@ -385,7 +385,7 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          [](SecondWriterTest& t) {
              ASSERT_TRUE(SaveAccount(t.other_, Stored(t.other_), [](Account& a) { a.currRate = 10; }).written);
          },
-         Result::Refused, nullptr, nullptr},
+         Result::Refused, "The account W1 was changed", nullptr},
         {"billing tab save, a payment since", nullptr,
          [](SecondWriterTest& t) -> Write {
              BillingEntry entry = TabEntry(*t.Session().billing);
