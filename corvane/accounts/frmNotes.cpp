@@ -485,16 +485,51 @@ bool frmNotes::SaveNotesRec(int savtype, bool showerr, int& errno_)
     CrvnBas::TraceGuard trace("frmNotes!Func SaveNotesRec", savtype);
     try {
         dao::Recordset& rs = dcNotes->GetRecordset();
-        if (savtype == 2)
-            rs.AddNew();
-        else
-            rs.Edit();
         const QVariantList& work = note_.Working();
+        const QVariantList& shown = note_.Saved();
+        // A note too long to show was not edited here: it stays as it is.
+        const bool memoTyped = savtype == 2 || !MemoTooLong;
+        if (savtype != 2) {
+            // Another program may have changed the note since it was shown:
+            // only what the user changed is written over it as the file holds
+            // it (read inside the write's transaction), and a field the user
+            // changed that was changed there too stops the save.
+            bool clash = false;
+            {
+                dao::Database db = dcNotes->GetDatabase();
+                dao::Transaction tx(db);
+                dao::Recordset stored = db.OpenRecordset(u"Select * FROM Notes WHERE AcctNum = ?"_s, {acctNum_});
+                stored.SetBookmark(rs.GetBookmark());
+                const QVariantList file{FieldText(stored.Value(u"AcctNum"_s)), FieldText(stored.Value(u"Date"_s)),
+                                        FieldText(stored.Value(u"Memo"_s))};
+                for (int c : {1, 2})
+                    clash = clash || ((c != 2 || memoTyped) && work[c] != shown[c] && file[c] != shown[c] &&
+                                      file[c] != work[c]);
+                if (!clash) {
+                    rs.Edit();
+                    if (work[1] != shown[1])
+                        rs.Fields(u"Date"_s) = work[1];
+                    if (memoTyped && work[2] != shown[2])
+                        rs.Fields(u"Memo"_s) = work[2];
+                    rs.Update();
+                    tx.Commit();
+                    return true;
+                }
+            }
+            // Said once the transaction has ended: no lock waits on the user.
+            if (showerr)
+                forms::MsgBox(u"The note of "_s + shown[1].toString() + u" for acct. "_s + acctNum_.trimmed() +
+                                  u" was changed by another user or program since it was shown, in a field you "
+                                  u"changed too: nothing was saved.\r\n\r\nCancel to see it as it stands now, then "
+                                  u"make your changes again."_s,
+                              forms::vbExclamation, u"Data was not saved..."_s);
+            errno_ = 0;
+            return false;
+        }
+        rs.AddNew();
         rs.Fields(u"AcctNum"_s) = work[0];
         rs.Fields(u"Date"_s) = work[1];
-        // A note too long to show was not edited here: it stays as it is.
-        if (savtype == 2 || !MemoTooLong)
-            rs.Fields(u"Memo"_s) = work[2];
+        rs.Fields(u"Memo"_s) = work[2];
         rs.Update();
         return true;
     } catch (const dao::Error& e) {

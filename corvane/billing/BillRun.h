@@ -36,7 +36,7 @@ class Database;
 
 namespace billing {
 
-inline const QString kBillTranDescr = QStringLiteral("UPDATE ACCR & PRINT BILL");
+inline const QString kBillTranDescr = engine::kBillRunDescr;
 inline const QString kPaymentTitle = QStringLiteral("P A Y M E N T   N O T I C E");
 inline const QString kMaturityTitle = QStringLiteral("M A T U R I T Y   N O T I C E");
 inline const QString kPastDueTitle = QStringLiteral("P A S T   D U E   N O T I C E");

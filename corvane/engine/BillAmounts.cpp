@@ -110,11 +110,28 @@ CrvnBas::BillingRow DuesFromBills(CrvnBas::BillingRow billing, const std::vector
     return billing;
 }
 
-std::vector<CrvnBas::Bill>::const_iterator FinalBill(const std::vector<CrvnBas::Bill>& bills, const QDate& maturity)
+std::vector<CrvnBas::Bill>::const_iterator FinalBill(const std::vector<CrvnBas::Bill>& bills, const QDate& maturity,
+                                                     const BillRunRecords& made)
 {
     if (!maturity.isValid())
         return bills.end();
-    return std::find_if(bills.begin(), bills.end(), [&](const CrvnBas::Bill& b) { return b.billDate >= maturity; });
+    const auto holds = [](const std::vector<QDate>& dates, const QDate& d) {
+        return std::find(dates.begin(), dates.end(), d) != dates.end();
+    };
+    const bool noRecord = std::none_of(made.linkDates.begin(), made.linkDates.end(),
+                                       [&](const QDate& d) { return d >= maturity; }) &&
+                          std::none_of(made.billedDues.begin(), made.billedDues.end(),
+                                       [&](const QDate& d) { return d >= maturity; });
+    return std::find_if(bills.begin(), bills.end(), [&](const CrvnBas::Bill& b) {
+        if (b.billDate < maturity)
+            return false;
+        if (b.billDate == maturity)
+            return true;
+        // Billed as due on its own later date: made under another maturity.
+        if (holds(made.billedDues, b.billDate))
+            return false;
+        return noRecord || holds(made.linkDates, b.billDate);
+    });
 }
 
 CrvnBas::BillingRow DuesAfterBillEdit(CrvnBas::BillingRow billing, const std::vector<CrvnBas::Bill>& bills,

@@ -6,6 +6,7 @@
 #include "corvane/records/Records.h"
 
 #include <QDate>
+#include <QString>
 #include <QVariantList>
 
 #include <vector>
@@ -50,13 +51,32 @@ bool IsPastDue(const QVariantList& billing, int pastDueDays, const QDate& refere
 // rest of the row are kept.
 CrvnBas::BillingRow DuesFromBills(CrvnBas::BillingRow billing, const std::vector<CrvnBas::Bill>& bills);
 
+// The description of the accrual link the bill run posts with each bill,
+// dated the bill's date (the day its interest runs to).
+inline const QString kBillRunDescr = QStringLiteral("UPDATE ACCR & PRINT BILL");
+
+// What the bill run kept of what it made on or after a maturity: the dates of
+// its own links, and the due dates under which it recorded its bills among
+// the last run's bills and in the history. A final bill is recorded under
+// the maturity, the day it fell due; any other bill under its own date.
+struct BillRunRecords
+{
+    std::vector<QDate> linkDates;
+    std::vector<QDate> billedDues;
+};
+
 // A matured loan's final bill among its bills (by bill date): the bill run
-// makes it once, dated on or after the maturity day (the day its interest
-// runs to), and it bills the whole balance not yet billed (ComputeBill), so
-// it is the first bill dated on or after `maturity`, whatever its date.
-// end() when there is none, or no maturity.
+// makes it once, at its first run on or after the maturity day, for the due
+// date that is the maturity, dated the day its interest runs to. It is the
+// first bill dated on or after `maturity` that the run's records `made` tie
+// to that due date: one dated the maturity itself, or one dated as a link
+// of the run (made late) that the run did not record as due on its own later
+// date; with no record of the run on or after the maturity, the first bill on
+// or after it, as the run's own once-only check takes it. end() when there
+// is none, or no maturity: a bill added by hand after a final bill that was
+// paid, or a bill billed before the maturity was moved back, is no final bill.
 std::vector<CrvnBas::Bill>::const_iterator FinalBill(const std::vector<CrvnBas::Bill>& bills,
-                                                     const QDate& maturity);
+                                                     const QDate& maturity, const BillRunRecords& made);
 
 // The billing row after its bills were changed by hand: the dues as
 // DuesFromBills gives them; escrow due the bills' escrow when `sumEscrow`,

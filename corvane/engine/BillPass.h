@@ -108,6 +108,10 @@ BillingRow BillingAfterPayment(BillingRow billing, const PartAmounts& payment, c
 struct BillPayment
 {
     std::vector<long long> chosen;          // bill ids to pay first
+    // The chosen bills as they stood when the payment was filled from them
+    // (Bill Post): a payment whose chosen bill has changed or gone since pays
+    // nothing (the write is refused naming the bill).
+    std::vector<Bill> chosenAsRead;
     Cents clearBelow;
     bool deletePaid = false;
     QDate today;

@@ -112,6 +112,21 @@ WriteOutcome ChangedSince(const Account& account)
     return out;
 }
 
+// The first of the bills a payment was filled from (`asRead`) that the file
+// no longer holds as it was read: gone, or another amount or late-fee date.
+std::optional<Bill> ChosenBillChanged(dao::Database& db, const QString& acctNum, const std::vector<Bill>& asRead)
+{
+    if (asRead.empty())
+        return std::nullopt;
+    const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, acctNum);
+    for (const Bill& read : asRead) {
+        const auto it = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) { return b.id == read.id; });
+        if (it == bills.end() || DueOf(*it) != DueOf(read) || it->ltFeeDate != read.ltFeeDate)
+            return read;
+    }
+    return std::nullopt;
+}
+
 // What the user entered (`entered`, over the row as the tab read it,
 // `asRead`) put over the row as the file holds it (`stored`): each column
 // the user changed takes the entered value, every other keeps the file's.
@@ -304,6 +319,11 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
         const bool readInTransaction = request.current && db.TransactionDepth() > 0;
         dao::Transaction tx(db);
         const Account stored = readInTransaction ? *request.current : ReadAccountOf(db, request.acctNum);
+        // An account the file holds inactive (another program may have placed
+        // it so since the caller read it) takes no link but its reinstatement.
+        // A reinstatement of an account the file holds active is refused too.
+        if (request.active == true ? stored.activeAC : !stored.activeAC)
+            return ChangedSince(stored);
         const int postYear = PostingYearOf(db, request.postYear, request.stampDay, request.link.tranDate, stage);
         NewLinkEffect effect = ChainNewLink(stored, request.link, postYear, request.accrue);
         if (effect.accrualError != 0)
@@ -344,6 +364,9 @@ WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
             asRead ? std::optional(request.read->billing) : CrvnBas::tables::ReadBilling(db, request.acctNum);
         if (!billing)
             throw dao::Error::Of(dao::errNoCurrentRecord);
+        // An inactive account takes no fee, whenever it became inactive.
+        if (!account.activeAC)
+            return LeftAlone();
         // The rule decides on the bill as it stands now, not as the pass read it.
         const std::optional<Bill> bill =
             ChargeableBill(db, request.acctNum, request.billId, request.rule.pastDueDays, request.today);
@@ -354,8 +377,12 @@ WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
         if (fee <= Cents())
             return LeftAlone();
         const QDate feeDate = LateFeeDate(bill->billDate, request.rule.pastDueDays);
-        Link link = request.link;
-        link.tranDate = feeDate;
+        // The fee's link runs at the account's rate and floating terms as
+        // they stand, not as the pass read them.
+        Link link = NewLink(account, feeDate, request.link.postDate);
+        link.tranDescr = request.link.tranDescr;
+        if (!link.floating)
+            link.floatIndx = 0.0;
         link.ltFeePymt = Cents() - fee;
         const int postYear = PostingYearOf(db, request.postYear, request.stampDay, feeDate, stage);
         NewLinkEffect effect = ChainNewLink(account, link, postYear, true);
@@ -499,7 +526,8 @@ WriteOutcome OpenAccount(dao::Database& db, const Account& opening)
 
 WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Account& typed)
 {
-    return WriteMoney(db, typed.acctNum, [&](Account& account) {
+    bool changedSince = false;
+    WriteOutcome out = WriteMoney(db, typed.acctNum, [&](Account& account) {
         QVariantList before(CrvnBas::col::LNCUST::Count), after(CrvnBas::col::LNCUST::Count),
             file(CrvnBas::col::LNCUST::Count);
         shown.IntoRow(before);
@@ -508,6 +536,11 @@ WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Accou
         std::vector<int> changed;
         for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c) {
             if (CrvnBas::IsAccountMoneyColumn(c) && before[c] != after[c]) {
+                // Another program changed it too, to another value: nothing is written.
+                if (file[c] != before[c] && file[c] != after[c]) {
+                    changedSince = true;
+                    return std::vector<int>{};
+                }
                 file[c] = after[c];
                 changed.push_back(c);
             }
@@ -517,6 +550,7 @@ WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Accou
         account.acctName = name;
         return changed;
     });
+    return changedSince ? ChangedSince(out.account) : out;
 }
 
 WriteOutcome CorrectAccount(dao::Database& db, const AccountCorrection& request)
@@ -537,6 +571,10 @@ WriteOutcome CorrectAccount(dao::Database& db, const AccountCorrection& request)
         const Account& file = out.account;
         const double rate = typed.currRate != shown.currRate ? typed.currRate : file.currRate;
         const double spread = typed.rateIndx != shown.rateIndx ? typed.rateIndx : file.rateIndx;
+        // A rate or spread the user changed that another program changed too.
+        if ((rate != shown.currRate && file.currRate != shown.currRate && file.currRate != rate) ||
+            (file.floating && spread != shown.rateIndx && file.rateIndx != shown.rateIndx && file.rateIndx != spread))
+            return ChangedSince(file);
         if (rate != file.currRate || (file.floating && spread != file.rateIndx)) {
             LinkPosting posting;
             posting.acctNum = file.acctNum;
@@ -566,6 +604,32 @@ WriteOutcome ClearYearToDate(dao::Database& db, const QString& acctNum)
     });
 }
 
+namespace {
+
+// What the bill run kept of what it made for account `acctNum` on or after
+// `maturity`: its links and its rows among the last run's bills and in the
+// history, as the file holds them.
+BillRunRecords ReadBillRunRecords(dao::Database& db, const QString& acctNum, const QDate& maturity)
+{
+    BillRunRecords made;
+    if (!maturity.isValid())
+        return made;
+    const QString acct = acctNum.trimmed();
+    for (const QVariantList& row :
+         db.ReadRows(QStringLiteral("SELECT TranDate FROM LNTRAN WHERE AcctNum = ? AND TranDescr = ? AND TranDate >= ?"),
+                     {acct, kBillRunDescr, maturity}))
+        made.linkDates.push_back(DateValue(row.value(0)));
+    for (const char* table : {"BILLHIST", "BILLPRTD"})
+        for (const QVariantList& row :
+             db.ReadRows(QStringLiteral("SELECT BillDate FROM ") + QLatin1String(table) +
+                             QStringLiteral(" WHERE AcctNum = ? AND BillDate >= ?"),
+                         {acct, maturity}))
+            made.billedDues.push_back(DateValue(row.value(0)));
+    return made;
+}
+
+} // namespace
+
 WriteOutcome Renew(dao::Database& db, const LoanRenewal& request)
 {
     WriteStage stage = WriteStage::Read;
@@ -577,8 +641,10 @@ WriteOutcome Renew(dao::Database& db, const LoanRenewal& request)
         std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
         stage = WriteStage::Delete;
         size_t deleted = 0;
-        // The old loan's final bill leaves, whatever day the run made it on.
-        if (const auto final = FinalBill(bills, request.oldMaturity); final != bills.end()) {
+        // The old loan's final bill leaves, whatever day the run made it on;
+        // every other bill stays with its dues.
+        const BillRunRecords made = ReadBillRunRecords(db, billing->acctNum, request.oldMaturity);
+        if (const auto final = FinalBill(bills, request.oldMaturity, made); final != bills.end()) {
             CrvnBas::tables::DeleteBill(db, final->id);
             bills.erase(final);
             deleted = 1;
@@ -847,6 +913,14 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
     try {
         dao::Transaction tx(db);
         const Account account = ReadAccountOf(db, request.acctNum);
+        if (request.payBills && request.link.id == 0) {
+            if (const std::optional<Bill> changed =
+                    ChosenBillChanged(db, request.acctNum, request.payBills->chosenAsRead)) {
+                WriteOutcome out = ChangedSince(account);
+                out.bill = changed;
+                return out;
+            }
+        }
         std::vector<Link> chain = CrvnBas::tables::ReadChain(db, request.acctNum);
         const int postYear = PostingYearOf(db, request.postYear, request.stampDay, request.link.tranDate, stage);
         Posting posting;

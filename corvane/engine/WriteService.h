@@ -254,8 +254,9 @@ struct AccountCorrection
 WriteOutcome CorrectAccount(dao::Database& db, const AccountCorrection& request);
 
 // The renewal's billing step, after its posting: the old loan's final bill
-// (FinalBill of the old maturity, whatever its date) leaves the outstanding
-// bills and the billing row takes the
+// (FinalBill of the old maturity, whatever its date, by what the bill run
+// kept of the bills it made) leaves the outstanding bills, every other bill
+// stays, and the billing row takes the
 // renewal's terms (`terms`: maturity, billed amounts, escrows, options, Next
 // Due, scheduled balance) with its dues re-summed from the bills left
 // (DuesFromBills). The answer's `deleted` is how many bills left.
@@ -366,9 +367,12 @@ WriteOutcome DeleteAccount(dao::Database& db, const AccountDeletion& request);
 // the last link of the chain sets the rate). A new link with `payBills` pays
 // the account's bills as read inside the transaction (PayBills): the bills it
 // reached are rewritten, the ones it paid off deleted and the billing row, as
-// the file holds it then, takes its dues and due dates after the payment. The
-// answer's links are the whole chain as written, `saved` the saved link's place
-// in it, its billing row the one written.
+// the file holds it then, takes its dues and due dates after the payment;
+// when a bill the payment was filled from (`payBills.chosenAsRead`) has
+// changed or gone since, nothing is written: stage Changed, the answer's bill
+// that bill as it was read. The answer's links are the whole chain as
+// written, `saved` the saved link's place in it, its billing row the one
+// written.
 struct LinkSave
 {
     QString acctNum;

@@ -2,6 +2,8 @@
 
 #include "corvane/engine/Accrual.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace session {
 
 AccountsController::AccountsController(const AccountSession& session) : session_(session) {}
@@ -74,12 +76,25 @@ engine::AccountCorrection Correction(const Account& shown, const Account& typed,
     return request;
 }
 
+// A save refused because another program changed a field the user changed too
+// names the account and the way on.
+void NameTheChangedAccount(engine::WriteOutcome& out, const QString& acctNum)
+{
+    if (out.stage == engine::WriteStage::Changed)
+        out.description = u"The account "_s + acctNum.trimmed() +
+                          u" was changed by another user or program since it was shown, in a field you changed "
+                          u"too: nothing was saved.\n\nCancel to see it as it stands now, then make your changes "
+                          u"again."_s;
+}
+
 } // namespace
 
 engine::WriteOutcome AccountsController::SaveMoney(dao::Database& db, const Account& shown, const Account& typed,
                                                   int postYear, const QDateTime& now)
 {
-    return engine::CorrectAccount(db, Correction(shown, typed, postYear, now));
+    engine::WriteOutcome out = engine::CorrectAccount(db, Correction(shown, typed, postYear, now));
+    NameTheChangedAccount(out, shown.acctNum);
+    return out;
 }
 
 std::variant<Refusal, engine::AccountSaved> AccountsController::Save(dao::Database& db, const AccountEntry& entry,
@@ -113,6 +128,7 @@ std::variant<Refusal, engine::AccountSaved> AccountsController::Save(dao::Databa
     request.stampDay = now.date();
 
     engine::AccountSaved out = engine::SaveAccount(db, request);
+    NameTheChangedAccount(out, request.row[CrvnBas::col::LNCUST::AcctNum].toString());
     if (out.written && writable_ != nullptr)
         writable_->TakeWrite(db, out.account.acctNum.trimmed(), out);
     return out;

@@ -106,7 +106,9 @@ public:
     // transaction: a Current Rate or spread that differs from the account's
     // is posted as a link of its own (kAccountRateDescr) dated the account's
     // last accrual date, stamped `now`, the tables stamped with its day, in
-    // posting year `postYear`.
+    // posting year `postYear`. A value the user changed that another program
+    // changed too since the account was shown is refused (stage Changed),
+    // naming the account in the answer's description.
     static engine::WriteOutcome SaveMoney(dao::Database& db, const Account& shown, const Account& typed,
                                           int postYear, const QDateTime& now);
 

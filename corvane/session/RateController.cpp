@@ -3,6 +3,7 @@
 #include "corvane/engine/Accrual.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
+#include "corvane/records/Tables.h"
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -34,19 +35,31 @@ Link RateLink(RateStepKind kind, const Account& account, double baseRate, const 
     return link;
 }
 
+namespace {
+
+// Whether `stored`, the account as the file holds it, still takes the step:
+// an account another program took off floating since the run read it is
+// left alone, and so, for the move to a new base rate, is one it placed
+// inactive or moved already to the base rate of `tranDate`.
+bool TakesStep(dao::Database& db, const Account& stored, RateStepKind kind, const QDate& tranDate)
+{
+    if (!stored.floating)
+        return false;
+    if (kind != RateStepKind::NewBaseRate)
+        return true;
+    if (!stored.activeAC)
+        return false;
+    return db.ReadRows(QStringLiteral("SELECT 1 FROM LNTRAN WHERE AcctNum = ? AND TranDate = ? AND TranDescr = ?"),
+                       {stored.acctNum.trimmed(), tranDate, kRateChangeDescr})
+        .empty();
+}
+
+} // namespace
+
 RateStep RerateAccount(dao::Database& db, const Account& account, RateStepKind kind, double baseRate,
                        const QDate& tranDate, int& postYear, const QDate& stampDay)
 {
     RateStep step;
-    engine::LinkPosting posting;
-    posting.acctNum = account.acctNum;
-    posting.link = RateLink(kind, account, baseRate, tranDate, rt::Now());
-    posting.postYear = postYear;
-    posting.stampDay = stampDay;
-    if (kind == RateStepKind::ToFixed)
-        posting.floating = false;
-    step.tranRate = posting.link.tranRate;
-
     // The link, the account and the stamps move together: a failure leaves all as they were.
     if (!db.IsOpen()) {
         step.outcome = RateStep::TranFailed;
@@ -54,7 +67,37 @@ RateStep RerateAccount(dao::Database& db, const Account& account, RateStepKind k
         step.errorText = dao::Error::Of(step.error).Description();
         return step;
     }
-    const engine::WriteOutcome out = engine::PostLink(db, posting);
+    engine::WriteOutcome out;
+    try {
+        // The step works from the account as the file holds it inside its
+        // transaction (another program may have written it since the run
+        // read it): its spread, floating terms and state.
+        dao::Transaction tx(db);
+        const std::optional<Account> stored = tables::ReadAccount(db, account.acctNum);
+        if (!stored)
+            throw dao::Error::Of(dao::errNoCurrentRecord);
+        if (!TakesStep(db, *stored, kind, tranDate)) {
+            step.outcome = RateStep::LeftAlone;
+            return step;
+        }
+        engine::LinkPosting posting;
+        posting.acctNum = stored->acctNum;
+        posting.link = RateLink(kind, *stored, baseRate, tranDate, rt::Now());
+        posting.postYear = postYear;
+        posting.stampDay = stampDay;
+        posting.current = *stored;
+        if (kind == RateStepKind::ToFixed)
+            posting.floating = false;
+        step.tranRate = posting.link.tranRate;
+        out = engine::PostLink(db, posting);
+        if (out.written)
+            tx.Commit();
+    } catch (const dao::Error& e) {
+        out = engine::WriteOutcome{};
+        out.stage = engine::WriteStage::Read;
+        out.error = int(e.Number());
+        out.description = e.Description();
+    }
     if (!out.written) {
         step.error = out.error;
         switch (out.stage) {

@@ -30,7 +30,10 @@ enum class RateStepKind {
 
 struct RateStep
 {
-    enum Outcome { Done, AccrualFailed, TranFailed, CustFailed } outcome = Done;
+    // LeftAlone: the account as the file holds it takes no step (another
+    // program placed it inactive, took it off floating or moved it already
+    // since the run read it); nothing is written and nothing is wrong.
+    enum Outcome { Done, AccrualFailed, TranFailed, CustFailed, LeftAlone } outcome = Done;
     int error = 0;
     QString errorText;
     double tranRate = 0;
@@ -47,10 +50,11 @@ struct RateStep
 Link RateLink(RateStepKind kind, const Account& account, double baseRate, const QDate& tranDate,
               const QDateTime& postDate);
 
-// The step for `account` as the run read it: the accrual on the account's
-// own basis and day divisor, the link, the account and the STATS stamps of
-// TranTabl and CustTabl (dated `stampDay`) in one call of the engine's write
-// service. `postYear` is the posting year, 0 for none: a file without one
+// The step for `account` as the run read it, worked out on the account as
+// the file holds it inside the step's transaction: the accrual on the
+// account's own basis and day divisor, the link, the account and the STATS
+// stamps of TranTabl and CustTabl (dated `stampDay`) in one call of the
+// engine's write service. `postYear` is the posting year, 0 for none: a file without one
 // takes one with the stamps, and `postYear` comes back as it. On any failure
 // nothing is written.
 RateStep RerateAccount(dao::Database& db, const Account& account, RateStepKind kind, double baseRate,

@@ -100,6 +100,7 @@ std::variant<Refusal, RenewalRequest> RenewalController::Prepare(const RenewalEn
     p.floatIndx = {started.floatIndx, QString()};
     p.noFloat = started.noFloat;
     p.chosenBills = entry.chosenBills;
+    p.chosenAsRead = entry.chosenAsRead;
     p.renewal = engine::RenewalDues{*entry.nextDue.value, *entry.lastDue.value, *entry.schdBal.value};
 
     TransactionController transactions(session_, db_);
@@ -132,6 +133,7 @@ engine::WriteOutcome RenewalController::Save(const RenewalRequest& request)
     engine::WriteOutcome out = engine::RenewLoan(db_, request.payment, request.renewal);
     if (out.written)
         session_.TakeWrite(db_, request.payment.acctNum, out);
+    SayChosenBillChanged(out, session_, db_, request.payment.acctNum);
     return out;
 }
 

@@ -48,6 +48,7 @@ struct RenewalEntry
     Entered<Cents> schdBal, perPymt, insEscro, taxEscro, othEscro;
     bool intOnly = false, inclInt = false, chgLtFees = false;
     std::vector<long long> chosenBills; // the chosen bills' ids; none: oldest first
+    std::vector<Bill> chosenAsRead;     // those bills as the window read them (PaymentEntry::chosenAsRead)
 };
 
 // The renewal's one write (engine::RenewLoan) as Prepare works it out: the

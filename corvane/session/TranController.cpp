@@ -134,11 +134,29 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
     return request;
 }
 
+void SayChosenBillChanged(engine::WriteOutcome& out, AccountSession& session, dao::Database& db,
+                          const QString& acctNum)
+{
+    if (out.stage != engine::WriteStage::Changed || !out.bill)
+        return;
+    out.description = u"The Outstanding Bill of "_s + rt::Format(out.bill->billDate, u"mm/dd/yyyy") +
+                      u" for acct. "_s + acctNum.trimmed() +
+                      u" was changed by another user or program since it was chosen for this payment: nothing was "
+                      u"saved.\n\nChoose the bills to pay again with Bill Post."_s;
+    // The tabs repaint from the rows as they stand.
+    try {
+        session.LoadAccount(db, acctNum);
+    } catch (const dao::Error&) {
+        // The session then holds no account: the tabs show none.
+    }
+}
+
 engine::WriteOutcome TransactionController::Save(const engine::LinkSave& request)
 {
     engine::WriteOutcome out = engine::SaveLink(db_, request);
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
+    SayChosenBillChanged(out, session_, db_, request.acctNum);
     return out;
 }
 
@@ -244,6 +262,7 @@ BillPaymentPlan TransactionController::PlanBillPayment(
 
     engine::BillPayment pay;
     pay.chosen = entry.chosenBills;
+    pay.chosenAsRead = entry.chosenAsRead;
     pay.clearBelow = settings.clearBelow;
     pay.deletePaid = settings.deletePaid;
     pay.today = settings.today;

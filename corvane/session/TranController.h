@@ -56,6 +56,10 @@ struct PaymentEntry
     // the bills tab's order; none: oldest first. `noBillPayment`: the
     // payment goes to no bill.
     std::vector<long long> chosenBills;
+    // The chosen bills as they stood when the payment was filled from them
+    // (Bill Post): the save is refused, naming the bill, when one of them
+    // has changed or gone since.
+    std::vector<CrvnBas::Bill> chosenAsRead;
     bool noBillPayment = false;
     // A renewal's payment sets the billing row's Next Due, oldest due and
     // scheduled balance.
@@ -118,6 +122,12 @@ struct BillPaymentPlan
     QString note;
 };
 
+// A payment's write refused because a bill it was filled from changed in the
+// file since (stage Changed, with that bill): the answer's description says
+// so, naming the bill, and `session` reads the account's rows again.
+void SayChosenBillChanged(engine::WriteOutcome& out, AccountSession& session, dao::Database& db,
+                          const QString& acctNum);
+
 class TransactionController
 {
 public:
@@ -141,7 +151,8 @@ public:
 
     // Writes `request` (SaveLink: the whole save in one transaction) and,
     // once written, reads the account's rows into the session again; a file
-    // that had no posting year gives the session the one the save took.
+    // that had no posting year gives the session the one the save took; a
+    // save refused for a chosen bill that changed is said (SayChosenBillChanged).
     engine::WriteOutcome Save(const engine::LinkSave& request);
 
     // Deletes link `linkId` of the current account's chain

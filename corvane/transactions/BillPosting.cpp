@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -73,6 +74,7 @@ void TranTabs::cmdBT_Click()
     if (host_.FocusCtl() != nullptr)
         forms::RestoreFocus(host_.FocusCtl());
     ChosenBills.clear();
+    ChosenBillsRead.clear();
 
     // The chooser lists the account's bills as the file holds them; the
     // payment is summed from the same bills.
@@ -100,6 +102,9 @@ void TranTabs::cmdBT_Click()
     // The bills are named by their ids: the payment pays these bills whatever
     // other bills come and go in the file before it is saved.
     ChosenBills = chooser.SelectedIds();
+    for (const Bill& b : bills)
+        if (std::find(ChosenBills.begin(), ChosenBills.end(), b.id) != ChosenBills.end())
+            ChosenBillsRead.push_back(b);
     const session::ChosenBillsSum sums = session::SumChosenBills(bills, ChosenBills, today, escrow);
     FillPayment({sums.intPymt, sums.prinPymt, sums.ltFeePymt, sums.otherPymt, sums.escroPmt});
     txtTran(T::TranDescr)->setText(BillPostDescription(sums.lastBillDate));

@@ -77,6 +77,7 @@ QString RateStepMessage(const RateStep& step, const QString& acctNum, const QStr
     const QString acct = acctNum.trimmed();
     switch (step.outcome) {
     case RateStep::Done:
+    case RateStep::LeftAlone:
         return QString();
     case RateStep::AccrualFailed:
         return QStringLiteral("Unable to update interest accrual for account ") + acct +

@@ -252,7 +252,9 @@ void RateRuns::RunRateChange(const QDate& effective)
                 }
                 groups.Open();
                 const RateStep step = Rerate(rates, account, RateStepKind::NewBaseRate, effective);
-                if (step.outcome != RateStep::Done) {
+                if (step.outcome == RateStep::LeftAlone) {
+                    // Changed by another program since the list was read: nothing to do.
+                } else if (step.outcome != RateStep::Done) {
                     forms::MsgBox(RateStepMessage(step, row.value(C::AcctNum).toString(),
                                                   row.value(C::AcctName).toString()),
                                   forms::vbExclamation, kPleaseNote);
@@ -371,7 +373,7 @@ void RateRuns::ConvertToFixedRates()
                     // one takes no accrual link, only its fixed rate.
                     step = rates.FixRateOnly(account, Prefs.BaseRate, rt::Today(), rt::Now());
                 }
-                if (step.outcome != RateStep::Done)
+                if (step.outcome != RateStep::Done && step.outcome != RateStep::LeftAlone)
                     forms::MsgBox(RateStepMessage(step, row.value(C::AcctNum).toString(),
                                                   row.value(C::AcctName).toString()),
                                   forms::vbExclamation, kPleaseNote);

@@ -52,6 +52,7 @@ RenewalLoadInfo RenewalInfo(const session::RenewalStart& start)
     info.maturity = b.matyDate;
     for (const Bill& bill : start.bills)
         info.bills.push_back(Outstanding(bill));
+    info.read = start.bills;
     info.lastUpdt = a.lastUpdt;
     info.accrued = a.unpdInt;
     info.currBal = a.currBal;

@@ -173,6 +173,7 @@ session::PaymentEntry TranTabs::TranEntry() const
                                           : session::Entered<double>{spread, spreadBox};
     e.noFloat = chkNoFloat->checkState() == Qt::Checked;
     e.chosenBills = ChosenBills;
+    e.chosenAsRead = ChosenBillsRead;
     e.noBillPayment = chkNoBillPymt->isChecked();
     return e;
 }

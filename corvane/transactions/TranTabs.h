@@ -122,6 +122,8 @@ public:
     // The bills Bill Post chose for the transaction entered (their ids, in
     // the order of the account's bills); none: oldest first.
     std::vector<long long> ChosenBills;
+    // Those bills as Bill Post read them when it filled the payment.
+    std::vector<CrvnBas::Bill> ChosenBillsRead;
 
     // The link the detail tab edits: its working copy takes the boxes'
     // values, its saved copy the link as read or last saved.

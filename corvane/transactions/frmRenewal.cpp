@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace transactions;
 using billing::Standard;
@@ -1002,5 +1004,8 @@ session::RenewalEntry frmRenewal::Entries() const
     e.inclInt = chkInclInt->isChecked();
     e.chgLtFees = chkChgLtFees->isChecked();
     e.chosenBills = chosenBills_;
+    for (const CrvnBas::Bill& b : info_.read)
+        if (std::find(chosenBills_.begin(), chosenBills_.end(), b.id) != chosenBills_.end())
+            e.chosenAsRead.push_back(b);
     return e;
 }

@@ -45,6 +45,7 @@ struct RenewalLoadInfo
     QString acctNum, acctName;
     QDate maturity;                      // BILLING MatyDate
     std::vector<OutstandingBill> bills;  // in the order of their positions
+    std::vector<CrvnBas::Bill> read;     // the same bills as read, for the payment's check of its chosen bills
     QDate lastUpdt;                      // LNCUST LastUpdt
     rt::Cents accrued, currBal, otherDue; // LNCUST UnpdInt, CurrBal, OtherDue
     bool escrowAccount = false;

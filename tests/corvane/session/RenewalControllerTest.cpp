@@ -420,4 +420,102 @@ TEST_F(RenewalControllerTest, FinalBillMadeAfterTheMaturityLeaves)
     EXPECT_EQ(out.deleted, 1);
 }
 
+// Bills dated after the old maturity that are not the final bill the bill run
+// made for it stay with the renewal, with their dues. Renewed nothing paid,
+// on the day interest was last accrued (the link accrues nothing).
+//   final bill paid and gone: 5,000.00 at 12 % on 365/365, maturity
+//     06/20/2007. The bill run of 07/10/2007 made the final bill (its link
+//     dated 07/10, its last-run row under the maturity, marked " [M]"); a
+//     payment the same day paid its 32.88 interest and 1,000.00 principal
+//     and it left. A 75.00 bill of other charges dated 07/15 was added by
+//     hand: it stays, OtherDue 75.00, oldest due 07/15.
+//   maturity moved back before a bill: 212,500.00 at 8 % on 365/360, billed
+//     monthly on the 10th; the run billed 12/10/2026 (1,417.22 interest,
+//     2,500.00 principal; its link, its history and last-run rows under
+//     12/10), then the maturity was moved to 12/05/2026. The 12/10 bill is no
+//     final bill: it stays, IntDue 1,417.22, PrinDue 2,500.00, oldest due
+//     12/10/2026.
+TEST_F(RenewalControllerTest, BillsThatAreNotTheFinalBillStay)
+{
+    struct Case {
+        const char* name;
+        const char* acct;
+        double balance, rate;
+        int basis;
+        QDate maturity, accrued, nextDue;
+        double unpaid, intDue, prinDue, otherDue;
+        QDate billDate;
+        double billInt, billPrin, billOther;
+        // What the run kept: its link, and its rows (BILLPRTD, with `history`
+        // BILLHIST too) under the due date, named with the mark.
+        QDate runLink, runRowDue;
+        const char* runRowName;
+        bool history;
+        QDate renewedTo, newNextDue;
+    };
+    const Case cases[] = {
+        {"final bill paid and gone", "F01", 4000, 12, 0, QDate(2007, 6, 20), QDate(2007, 7, 10),
+         QDate(2007, 7, 20), 0, 0, 0, 75, QDate(2007, 7, 15), 0, 0, 75, QDate(2007, 7, 10), QDate(2007, 6, 20),
+         "MATURED, WORKED       [M]", false, QDate(2010, 6, 20), QDate(2007, 8, 20)},
+        {"maturity moved back before a bill", "F02", 212500, 8, 1, QDate(2026, 12, 5), QDate(2026, 12, 10),
+         QDate(2027, 1, 10), 1417.22, 1417.22, 2500, 0, QDate(2026, 12, 10), 1417.22, 2500, 0,
+         QDate(2026, 12, 10), QDate(2026, 12, 10), "MATURED, WORKED", true, QDate(2027, 12, 5),
+         QDate(2027, 1, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString::fromLatin1(c.acct);
+        db_.Execute("INSERT INTO LNCUST (AcctNum, AcctName, OrigAmt, CurrBal, OrigRate, CurrRate, IntBasis, NoteDate, "
+                    "LastUpdt, LastPayDt, LastTranDt, UnpdInt, IntPdLf, IntPdYTD, OtherDue, OtherPdLf, RateIndx, "
+                    "LFDue, LFPdYTD, LFPdLf, Floating, ActiveAC, EscrowAC, EscroBal) VALUES (?, 'MATURED, WORKED', ?, "
+                    "?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0)",
+                    {acct, c.balance, c.balance, c.rate, c.rate, c.basis, c.maturity.addYears(-1), c.accrued,
+                     c.accrued, c.accrued, c.unpaid});
+        db_.Execute("INSERT INTO LNTRAN (TranDate, TranDescr, TranRate, DaysAccr, IntAccr, AcctNum, LastUpdt, "
+                    "UnpdInt, OldRate, OldPrin, PostDate) VALUES (?, 'UPDATE ACCR & PRINT BILL', ?, 0, 0, ?, ?, ?, ?, "
+                    "?, ?)",
+                    {c.runLink, c.rate, acct, c.runLink, c.unpaid, c.rate, c.balance, QDateTime(c.runLink, QTime(16, 10))});
+        for (const char* table : {"BILLPRTD", "BILLHIST"}) {
+            if (QByteArray(table) == "BILLHIST" && !c.history)
+                continue;
+            db_.Execute(QStringLiteral("INSERT INTO ") + QLatin1String(table) +
+                            " (AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther) VALUES (?, ?, ?, ?, ?, ?)",
+                        {acct, QString::fromLatin1(c.runRowName), c.runRowDue, c.billInt, c.billPrin, c.billOther});
+        }
+        db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, BillFreq, DueDate, MatyDate, NextDue, "
+                    "LastDue, IntDue, PrinDue, OtherDue, LtFeeDue, EscroDue, SchdBal, ChgLtFees, BillAmt, PerPymt) "
+                    "VALUES (?, 'MATURED, WORKED', 'MATURED, WORKED', 2, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 150, 150)",
+                    {acct, c.nextDue.day(), c.maturity, c.nextDue, c.billDate, c.intDue, c.prinDue, c.otherDue});
+        db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
+                    "VALUES (?, ?, ?, ?, ?, 0, 0)",
+                    {acct, c.billDate, c.billInt, c.billPrin, c.billOther});
+        session_.CurAcctNum = acct;
+        session_.LoadAccount(db_, acct);
+
+        RenewalEntry entry = Entry();
+        entry.newMaturity.value = c.renewedTo;
+        entry.effective.value = c.accrued;
+        entry.intPymt.value = C(0);
+        entry.prinPymt.value = C(0);
+        entry.escroPmt.value = C(0);
+        entry.nextDue.value = c.newNextDue;
+        entry.lastDue.value = c.billDate;
+        entry.schdBal.value = C(0);
+        entry.perPymt.value = C(150);
+        const engine::WriteOutcome out = Renew(entry, QDateTime(c.accrued, QTime(15, 0)));
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+
+        const std::vector<Bill> bills = tables::ReadBills(db_, acct);
+        ASSERT_EQ(bills.size(), 1u);
+        EXPECT_EQ(bills[0].billDate, c.billDate);
+        const BillingRow b = *tables::ReadBilling(db_, acct);
+        EXPECT_EQ(b.matyDate, c.renewedTo);
+        EXPECT_EQ(b.intDue, C(c.intDue));
+        EXPECT_EQ(b.prinDue, C(c.prinDue));
+        EXPECT_EQ(b.otherDue, C(c.otherDue));
+        EXPECT_EQ(b.lastDue, c.billDate);
+        EXPECT_EQ(out.deleted, 0);
+    }
+}
+
 } // namespace

@@ -263,6 +263,60 @@ TEST_F(NotesTest, LeavingWithATypedNoteAsksBeforeDroppingIt)
         });
 }
 
+// Another program changes the note shown (its memo) before the user saves
+// an edit of it: a date changed alone is written over the note as it stands,
+// keeping the other memo; a memo changed too is refused, naming the note, and
+// the file keeps the other program's memo.
+TEST_F(NotesTest, AnEditSavesOverTheNoteAsAnotherProgramLeftIt)
+{
+    struct Case {
+        const char* name;
+        bool typeMemo;           // the user changes the memo too (else the date alone)
+        QString date, memo;      // the note in the file afterwards
+    };
+    const Case cases[] = {
+        {"the date alone", false, u"2025-03-05"_s, u"Changed elsewhere"_s},
+        {"the memo changed by both", true, u"2025-03-04"_s, u"Changed elsewhere"_s},
+    };
+    OpenBook();
+    Select(u"A-2"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawSql(path_, u"UPDATE Notes SET \"Date\" = '2025-03-04', Memo = 'Old note';"_s);
+        WithNotes([&](frmNotes& n) {
+            EXPECT_EQ(n.txtNote2->toPlainText(), u"Old note"_s);
+            ts::Click(n.cmdEditSave);
+            RawSql(path_, u"UPDATE Notes SET Memo = 'Changed elsewhere';"_s);
+            if (c.typeMemo) {
+                ts::TypeInto(n.txtNote2, u"Revised"_s);
+                ModalScript refused;
+                refused.MsgBox(u"Data was not saved..."_s,
+                               u"The note of 03/04/2025 for acct. A-2 was changed by another user or program since it "
+                               u"was shown, in a field you changed too: nothing was saved.\r\n\r\nCancel to see it as "
+                               u"it stands now, then make your changes again."_s,
+                               forms::vbOK);
+                ts::Click(n.cmdEditSave);
+                refused.Verify();
+                EXPECT_EQ(n.NoteMode, 1);
+                ModalScript drop;
+                drop.MsgBox(u"Please confirm action..."_s, Exact(u"Do you really want to discard any changes made?"_s),
+                            forms::vbYes);
+                ts::Click(n.cmdNewCan);
+            } else {
+                ts::TypeInto(n.txtNote1, u"03/05/2025"_s);
+                ts::Click(n.cmdEditSave);
+                EXPECT_EQ(n.NoteMode, 0);
+                EXPECT_EQ(n.txtNote2->toPlainText(), u"Changed elsewhere"_s);
+            }
+            ts::Click(n.cmdClose);
+        });
+        dao::Recordset rs = W().Db().OpenRecordset(u"Select [Date], Memo FROM Notes"_s);
+        ASSERT_EQ(rs.RecordCount(), 1);
+        EXPECT_EQ(rt::Format(rs.Value(0), u"yyyy-mm-dd"), c.date);
+        EXPECT_EQ(rs.Value(1).toString(), c.memo);
+    }
+}
+
 // A note longer than the text box shows (a pasted file) opens at once: the
 // box says it is too long to show here, the list shows its beginning, and
 // nothing of it is lost when its date is edited and saved. A note of the
