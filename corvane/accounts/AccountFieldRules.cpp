@@ -14,6 +14,7 @@
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/engine/Accrual.h"
+#include "corvane/engine/FloatRate.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/transactions/RateRuns.h"
@@ -483,7 +484,7 @@ void AccountTabs::txtCust_LostFocus(int Index)
         }
         SetCustText(C::RateIndx, ModifierText(value));
         if (BaseRateAvailable()) {
-            const double rate = rt::RoundHalfUp(Prefs.BaseRate + value, 4);
+            const double rate = engine::FloatingRate(Prefs.BaseRate, value);
             SetCustText(C::CurrRate, rt::Format(rate, u"##0.0000"));
             w[C::CurrRate] = rate;
             if (!SameNumber(saved[C::CurrRate], rate)) {
