@@ -500,23 +500,34 @@ WriteOutcome OpenAccount(dao::Database& db, const Account& opening)
 WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Account& typed)
 {
     return WriteMoney(db, typed.acctNum, [&](Account& account) {
-        QVariantList before(CrvnBas::col::LNCUST::Count), after(CrvnBas::col::LNCUST::Count),
-            file(CrvnBas::col::LNCUST::Count);
-        shown.IntoRow(before);
-        typed.IntoRow(after);
-        account.IntoRow(file);
         std::vector<int> changed;
-        for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c) {
-            if (CrvnBas::IsAccountMoneyColumn(c) && before[c] != after[c]) {
-                file[c] = after[c];
-                changed.push_back(c);
-            }
-        }
-        const QString name = account.acctName;
-        account = Account::FromRow(file);
-        account.acctName = name;
+        account = CorrectedAccount(account, shown, typed, &changed);
         return changed;
     });
+}
+
+Account CorrectedAccount(const Account& file, const Account& shown, const Account& typed, std::vector<int>* changed)
+{
+    QVariantList before(CrvnBas::col::LNCUST::Count), after(CrvnBas::col::LNCUST::Count),
+        row(CrvnBas::col::LNCUST::Count);
+    shown.IntoRow(before);
+    typed.IntoRow(after);
+    file.IntoRow(row);
+    for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c) {
+        if (CrvnBas::IsAccountMoneyColumn(c) && before[c] != after[c]) {
+            row[c] = after[c];
+            if (changed)
+                changed->push_back(c);
+        }
+    }
+    Account corrected = Account::FromRow(row);
+    corrected.acctName = file.acctName;
+    return corrected;
+}
+
+QDate RateLinkDate(const Account& file, const Account& shown, const Account& typed)
+{
+    return AccountState(CorrectedAccount(file, shown, typed)).lastUpdt;
 }
 
 WriteOutcome CorrectAccount(dao::Database& db, const AccountCorrection& request)
