@@ -12,6 +12,7 @@
 
 #include "corvane/app/Trace.h"
 #include "corvane/engine/Accrual.h"
+#include "corvane/engine/FloatRate.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/transactions/RateRuns.h"
@@ -191,7 +192,7 @@ void AccountTabs::optRtType_Click(int Index)
                     [modifier] { forms::EntryAccepted(modifier, u"Invalid Entry"_s); });
         return;
     }
-    SetCustText(C::CurrRate, rt::Format(Prefs.BaseRate + *spread, u"##0.0000"));
+    SetCustText(C::CurrRate, rt::Format(engine::FloatingRate(Prefs.BaseRate, *spread), u"##0.0000"));
     if (optRtType(Index)->hasFocus())
         SendTab();
 }
@@ -212,7 +213,7 @@ void AccountTabs::optRtType_LostFocus(int Index)
     // A spread its box refuses gives no rate: the switch has named the box.
     const std::optional<double> spread = AcceptedNumber(txtCust(C::RateIndx));
     if (floating != saved[C::Floating].toBool() && floating && BaseRateAvailable() && spread) {
-        const double rate = rt::RoundHalfUp(Prefs.BaseRate + *spread, 4);
+        const double rate = engine::FloatingRate(Prefs.BaseRate, *spread);
         SetCustText(C::CurrRate, rt::Format(rate, u"##0.0000"));
         w[C::CurrRate] = rate;
         if (saved[C::CurrRate].isNull() || saved[C::CurrRate].toDouble() != rate)

@@ -10,10 +10,12 @@
 #include "corvane/app/Start.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/session/AccountSession.h"
+#include "corvane/session/AccountsController.h"
 #include "platform/dao/Database.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/engine/Accrual.h"
+#include "corvane/engine/FloatRate.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/transactions/RateRuns.h"
@@ -169,9 +171,21 @@ void AccountTabs::RefuseEntry(QWidget* field, int tab, const std::function<void(
     flags_.FieldChanged = false;
 }
 
+QDate AccountTabs::RateChangeAccrual() const
+{
+    try {
+        if (const auto date = session::AccountsController::RateLinkDate(db_, Account::FromRow(cust_.Saved()),
+                                                                        Account::FromRow(cust_.Working())))
+            return *date;
+    } catch (const dao::Error&) {
+        // A file that cannot be read now: the date as the tab shows it.
+    }
+    return rt::ParseDate(CustText(C::LastUpdt).trimmed()).value_or(QDate());
+}
+
 bool AccountTabs::AccruedToYesterday() const
 {
-    return rt::ParseDate(CustText(C::LastUpdt).trimmed()) == rt::Today().addDays(-1);
+    return RateChangeAccrual() == rt::Today().addDays(-1);
 }
 
 QString RateWarningText(const QString& subject, const QString& lastAccrual)
@@ -196,7 +210,8 @@ QString RateWarningText(const QString& subject, const QString& lastAccrual)
 bool AccountTabs::ConfirmRateChange(const QString& subject) const
 {
     forms::Beep();
-    return forms::MsgBox(RateWarningText(subject, CustText(C::LastUpdt).trimmed()),
+    const QDate last = RateChangeAccrual();
+    return forms::MsgBox(RateWarningText(subject, last.isValid() ? DateText(last) : CustText(C::LastUpdt).trimmed()),
                          forms::vbYesNo | forms::vbInformation, u"Important note..."_s) == forms::vbYes;
 }
 
@@ -484,7 +499,7 @@ void AccountTabs::txtCust_LostFocus(int Index)
         }
         SetCustText(C::RateIndx, ModifierText(value));
         if (BaseRateAvailable()) {
-            const double rate = rt::RoundHalfUp(Prefs.BaseRate + value, 4);
+            const double rate = engine::FloatingRate(Prefs.BaseRate, value);
             SetCustText(C::CurrRate, rt::Format(rate, u"##0.0000"));
             w[C::CurrRate] = rate;
             if (!SameNumber(saved[C::CurrRate], rate)) {

@@ -258,10 +258,15 @@ private:
     void ConnectLifecycleHandlers();
     void PopCustFinalSteps();
     void ShowEffectiveRate();
-    // True when the account's last accrual date is yesterday: interest is then
-    // current and a rate change needs no warning.
+    // The last accrual date a rate changed now starts from: the date its link
+    // takes when saved (the file's, another program's accrual since the tab
+    // read it included, or the date typed over it); the box's while the
+    // account is not in the file. Invalid when there is none.
+    QDate RateChangeAccrual() const;
+    // True when that date is yesterday: interest is then current and a rate
+    // change needs no warning.
     bool AccruedToYesterday() const;
-    // The four rate warnings: beeps, asks, true for Yes.
+    // The four rate warnings, naming that date: beeps, asks, true for Yes.
     bool ConfirmRateChange(const QString& subject) const;
     // Getting the focus on an option or check box: its help text outside view
     // mode, the account list in view mode.

@@ -10,6 +10,7 @@
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/accounts/WizardHost.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/engine/FloatRate.h"
 #include "corvane/settings/Prefs.h"
 
 #include "controls/button/styledButton.h"
@@ -396,7 +397,7 @@ void frmWizNewAcct::txtCust_LostFocus(int index)
     if (index == C::CurrRate || index == C::RateIndx) {
         SetBoxText(index, RateText(BoxText(index)));
         if (index == C::RateIndx && optRtType(1)->isChecked())
-            SetBoxText(C::CurrRate, rt::Format(Prefs.BaseRate + rt::Val(BoxText(C::RateIndx)), u"##0.0000"));
+            SetBoxText(C::CurrRate, rt::Format(engine::FloatingRate(Prefs.BaseRate, rt::Val(BoxText(C::RateIndx))), u"##0.0000"));
         else if (index == C::CurrRate && optRtType(0)->isChecked())
             SetBoxText(C::RateIndx, u"+0.00"_s);
         return;
@@ -460,7 +461,7 @@ void frmWizNewAcct::optRtType_Click(int index)
     rate->setStyleSheet(floating ? kButtonFace : kWhite);
     rate->setFocusPolicy(floating ? Qt::NoFocus : Qt::StrongFocus);
     if (floating) {
-        rate->setText(rt::Format(Prefs.BaseRate + rt::Val(spread->text()), u"##0.0000"));
+        rate->setText(rt::Format(engine::FloatingRate(Prefs.BaseRate, rt::Val(spread->text())), u"##0.0000"));
         if (isVisible())
             spread->setFocus();
     }

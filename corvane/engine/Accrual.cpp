@@ -1,5 +1,7 @@
 #include "corvane/engine/Accrual.h"
 
+#include "corvane/engine/ExactInterest.h"
+
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -43,12 +45,51 @@ Accrual Finish(double interest, int64_t days)
     return a;
 }
 
+// The same for a sum worked out in whole cents (ExactInterest): none is an
+// overflow.
+Accrual FinishCents(std::optional<int64_t> cents, int64_t days)
+{
+    if (!cents || days > std::numeric_limits<int32_t>::max() || days < std::numeric_limits<int32_t>::min())
+        return Failed(kOverflow);
+    const double interest = double(*cents) / 100.0;
+    if (std::abs(interest) > kLargestInterest)
+        return Failed(kOverflow);
+    Accrual a;
+    a.interest = interest == 0.0 ? 0.0 : interest;
+    a.days = static_cast<int32_t>(days);
+    return a;
+}
+
+// An accrual's inputs in whole numbers: the principal and what is left after
+// the payment in cents, the rates in ten-thousandths. None when an amount has
+// parts of a cent or a rate more than four decimals: the formula then runs in
+// doubles.
+struct ExactInputs {
+    int64_t principal, left, oldRate, newRate;
+};
+std::optional<ExactInputs> ExactInputsOf(double principal, double paid, double oldRate, double newRate)
+{
+    const auto p = ExactCents(principal);
+    const auto d = ExactCents(paid);
+    const auto o = ExactRate(oldRate);
+    const auto n = ExactRate(newRate);
+    if (!p || !d || !o || !n)
+        return std::nullopt;
+    return ExactInputs{*p, *p - *d, *o, *n};
+}
+
 Accrual ExactDays(const QDate& prev, const QDate& tran, double principal, double paid, double oldRate,
                   double newRate, int daysInYear)
 {
     if (daysInYear == 0)
         return Failed(kDivisionByZero);
     const int64_t days = prev.daysTo(tran);
+    if (const auto x = ExactInputsOf(principal, paid, oldRate, newRate); x && daysInYear > 0) {
+        ExactInterest sum(daysInYear);
+        sum.Add(x->principal, x->oldRate, days - 1);
+        sum.Add(x->left, x->newRate, 1);
+        return FinishCents(sum.RoundedCents(), days);
+    }
     const double f = daysInYear;
     // The last day always stands apart; without a payment or a rate change the
     // two terms add up to days x principal x rate.
@@ -65,6 +106,17 @@ Accrual ThirtyDays(const QDate& prev, const QDate& tran, double principal, doubl
 {
     const int s = (paid == 0.0 && newRate == oldRate) ? 0 : 1;
     const Count360 count = Count30360(prev, tran, s == 1);
+    if (const auto x = ExactInputsOf(principal, paid, oldRate, newRate)) {
+        // A month is thirty days of the 360.
+        ExactInterest sum(360);
+        sum.Add(x->principal, x->oldRate, 30 * count.months);
+        if (count.anniversary)
+            return FinishCents(sum.RoundedCents(), count.months);
+        sum.Add(x->principal, x->oldRate, count.oddDays - s);
+        if (s == 1)
+            sum.Add(x->left, x->newRate, 1);
+        return FinishCents(sum.RoundedCents(), count.oddDays);
+    }
     const double months = double(count.months) * (principal * oldRate / 100.0 / 12.0);
     if (count.anniversary)
         return Finish(months, count.months); // ends on an anniversary: the count is in months

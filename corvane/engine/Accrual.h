@@ -58,6 +58,9 @@ struct Accrual {
 // left after the payment; every earlier day at `oldRate` on `principal`.
 // `daysInYear` is the divisor of the exact-day bases (365/360 ignores the
 // basis and uses it as given, so a caller passes what the account says).
+// Amounts in whole cents and rates of up to four decimals give the formula's
+// exact result, rounded half up once (ExactInterest); other values are worked
+// in doubles.
 // A `tranDate` before `prevDate` without a payment or rate change gives minus
 // the forward accrual from `tranDate` to `prevDate` (interest and day count);
 // with one, the last day still stands apart over the backward count.

@@ -139,16 +139,25 @@ QVariantList NewLink(const QVariantList& cust, const QVariant& tranDate, const Q
     return tran;
 }
 
+bool RateFromTheDayAfter(const QString& tranDescr)
+{
+    return tranDescr.trimmed() == kAccountRateDescr;
+}
+
 Accrual AccrueLink(const Link& t, int intBasis)
 {
-    return ComputeAccrual(t.lastUpdt, t.tranDate, t.oldPrin.Value(), t.prinPymt.Value(), t.oldRate, t.tranRate,
+    const double newRate = RateFromTheDayAfter(t.tranDescr) ? t.oldRate : t.tranRate;
+    return ComputeAccrual(t.lastUpdt, t.tranDate, t.oldPrin.Value(), t.prinPymt.Value(), t.oldRate, newRate,
                           intBasis, DaysInYearFor(intBasis));
 }
 
 Accrual AccrueLink(const QVariantList& tran, int intBasis, int daysInYear)
 {
+    const double oldRate = AmountAt(tran, T::OldRate);
+    const double newRate =
+        RateFromTheDayAfter(Get(tran, T::TranDescr).toString()) ? oldRate : AmountAt(tran, T::TranRate);
     return ComputeAccrual(DateValue(Get(tran, T::LastUpdt)), DateValue(Get(tran, T::TranDate)), AmountAt(tran, T::OldPrin),
-                          AmountAt(tran, T::PrinPymt), AmountAt(tran, T::OldRate), AmountAt(tran, T::TranRate), intBasis, daysInYear);
+                          AmountAt(tran, T::PrinPymt), oldRate, newRate, intBasis, daysInYear);
 }
 
 namespace {

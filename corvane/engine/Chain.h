@@ -69,9 +69,20 @@ void SetAccountState(QVariantList& cust, const ChainState& s);
 Link NewLink(const Account& cust, const QDate& tranDate, const QDateTime& postDate);
 QVariantList NewLink(const QVariantList& cust, const QVariant& tranDate, const QDateTime& postDate);
 
+// The description of the link that carries a rate saved on the account tab.
+inline const QString kAccountRateDescr = QStringLiteral("RATE CHANGED ON ACCOUNT INFO");
+
+// Whether a link's new rate starts the day after its date: the account's
+// rate link (described kAccountRateDescr), dated the last accrual date, whose
+// days through that date were accrued at the old rate. Every other link's
+// rate is the rate of its own last day (ComputeAccrual's split day).
+bool RateFromTheDayAfter(const QString& tranDescr);
+
 // The accrual of a link from its LastUpdt to its TranDate, on OldPrin with
 // PrinPymt paid, from OldRate to TranRate; the year's days are the basis's
-// (DaysInYearFor).
+// (DaysInYearFor). A link whose rate starts the day after
+// (RateFromTheDayAfter) accrues at its OldRate through its date: on its
+// predecessor's date, nothing.
 Accrual AccrueLink(const Link& tran, int intBasis);
 // The same with the year's days given.
 Accrual AccrueLink(const QVariantList& tran, int intBasis, int daysInYear);

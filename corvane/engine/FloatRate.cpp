@@ -4,13 +4,18 @@
 
 namespace engine {
 
+double FloatingRate(double baseRate, double spread)
+{
+    return rt::RoundHalfUp(baseRate + spread, 4);
+}
+
 std::optional<double> SpreadRate(const SpreadInput& in)
 {
     if (!in.newLink)
-        return rt::RoundHalfUp(in.savedRate - in.savedSpread + in.spread, 4);
+        return FloatingRate(in.savedRate - in.savedSpread, in.spread);
     if (!in.baseRate)
         return std::nullopt;
-    return rt::RoundHalfUp(*in.baseRate + in.spread, 4);
+    return FloatingRate(*in.baseRate, in.spread);
 }
 
 } // namespace engine

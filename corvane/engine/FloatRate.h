@@ -14,6 +14,11 @@ struct SpreadInput
     double savedSpread = 0.0;      // ... and FloatIndx
 };
 
+// The rate of a floating loan: the base rate in force plus the spread,
+// rounded half up to four places. The one sum of base and spread that every
+// window, run and link makes.
+double FloatingRate(double baseRate, double spread);
+
 // A new link takes today's base rate plus the spread; nothing while no base
 // rate is recorded. An existing link keeps the base its rate was made from:
 // its stored rate less its stored spread, plus the new spread, as the

@@ -1,6 +1,7 @@
 #include "corvane/engine/Recalc.h"
 
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/engine/FloatRate.h"
 #include "corvane/engine/Posting.h"
 #include "platform/runtime/Runtime.h"
 
@@ -32,7 +33,7 @@ ChainRecalcResult Recalculate(const ChainRecalc& in)
         if (i > in.from) {
             SetPredecessor(t, state);
             if (in.newSpread != -99 && t.floating && !t.noFloat && t.floatIndx != in.newSpread) {
-                t.tranRate = t.tranRate - t.floatIndx + in.newSpread;
+                t.tranRate = FloatingRate(t.tranRate - t.floatIndx, in.newSpread);
                 t.floatIndx = in.newSpread;
             }
         }

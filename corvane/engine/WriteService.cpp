@@ -533,24 +533,43 @@ WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Accou
         shown.IntoRow(before);
         typed.IntoRow(after);
         account.IntoRow(file);
-        std::vector<int> changed;
         for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c) {
-            if (CrvnBas::IsAccountMoneyColumn(c) && before[c] != after[c]) {
-                // Another program changed it too, to another value: nothing is written.
-                if (file[c] != before[c] && file[c] != after[c]) {
-                    changedSince = true;
-                    return std::vector<int>{};
-                }
-                file[c] = after[c];
-                changed.push_back(c);
+            // Another program changed a column the user changed, to another value: nothing is written.
+            if (CrvnBas::IsAccountMoneyColumn(c) && before[c] != after[c] && file[c] != before[c] &&
+                file[c] != after[c]) {
+                changedSince = true;
+                return std::vector<int>{};
             }
         }
-        const QString name = account.acctName;
-        account = Account::FromRow(file);
-        account.acctName = name;
+        std::vector<int> changed;
+        account = CorrectedAccount(account, shown, typed, &changed);
         return changed;
     });
     return changedSince ? ChangedSince(out.account) : out;
+}
+
+Account CorrectedAccount(const Account& file, const Account& shown, const Account& typed, std::vector<int>* changed)
+{
+    QVariantList before(CrvnBas::col::LNCUST::Count), after(CrvnBas::col::LNCUST::Count),
+        row(CrvnBas::col::LNCUST::Count);
+    shown.IntoRow(before);
+    typed.IntoRow(after);
+    file.IntoRow(row);
+    for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c) {
+        if (CrvnBas::IsAccountMoneyColumn(c) && before[c] != after[c]) {
+            row[c] = after[c];
+            if (changed)
+                changed->push_back(c);
+        }
+    }
+    Account corrected = Account::FromRow(row);
+    corrected.acctName = file.acctName;
+    return corrected;
+}
+
+QDate RateLinkDate(const Account& file, const Account& shown, const Account& typed)
+{
+    return AccountState(CorrectedAccount(file, shown, typed)).lastUpdt;
 }
 
 WriteOutcome CorrectAccount(dao::Database& db, const AccountCorrection& request)

@@ -226,6 +226,14 @@ WriteOutcome OpenAccount(dao::Database& db, const Account& opening);
 // column where `typed` differs from `shown` takes the typed value; the others
 // stay as the file holds them (a posting since the account was shown is kept).
 WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Account& typed);
+// The account that correction writes over `file` (the account as the file
+// holds it); `changed`, when given, hears the columns typed over it.
+Account CorrectedAccount(const Account& file, const Account& shown, const Account& typed,
+                         std::vector<int>* changed = nullptr);
+// The date the account tab's rate link (below) takes when the save of
+// `typed` over `shown` writes over `file`: the last accrual date as that
+// save leaves it (AccountState), the date a rate warning names.
+QDate RateLinkDate(const Account& file, const Account& shown, const Account& typed);
 
 // The account tab's save of the money values a user typed over the account
 // shown as `shown`, as CorrectAccount takes them, save for the rate: a
@@ -235,9 +243,10 @@ WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Accou
 // chain holds the change and every recalculation and deletion keeps it: no
 // amounts, dated the account's last accrual date (AccountState), its rate the
 // new one, its floating terms the account's after the save, described
-// `rateDescr` and stamped `postDate`; as every rate change on a day already
-// accrued, it prices that day again at the new rate (ComputeAccrual's day
-// count of 0), and it sets CurrRate and RateIndx as every last link does,
+// `rateDescr` (kAccountRateDescr) and stamped `postDate`; the days through
+// that date stay at the old rate and the new one applies from the day after
+// (RateFromTheDayAfter), so the link accrues nothing, posted or recalculated;
+// it sets CurrRate and RateIndx as every last link does,
 // with the STATS stamps of TranTabl and CustTabl (`stampDay`; invalid: none).
 // The correction and the link are one transaction (a savepoint inside the
 // caller's). The answer's account is the account as written, its links the

@@ -1,6 +1,7 @@
 #include "corvane/session/AccountsController.h"
 
 #include "corvane/engine/Accrual.h"
+#include "platform/dao/Database.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,6 +59,18 @@ EscrowShown AccountsController::Escrow(const std::optional<Account>& account,
     if (billing)
         shown.billAmt = billing->perPymt + shown.totEscro;
     return shown;
+}
+
+std::optional<QDate> AccountsController::RateLinkDate(dao::Database& db, const Account& shown, const Account& typed)
+{
+    // Read inside a transaction, as the save reads it: the file as it stands,
+    // not the rows an open list of this connection still reads from.
+    dao::Transaction read(db);
+    const std::optional<Account> file = CrvnBas::tables::ReadAccount(db, shown.acctNum);
+    read.Commit();
+    if (!file)
+        return std::nullopt;
+    return engine::RateLinkDate(*file, shown, typed);
 }
 
 namespace {

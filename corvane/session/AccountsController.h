@@ -26,8 +26,9 @@ namespace session {
 
 using CrvnBas::Cents;
 
-// The description of the link that carries a rate saved on the account tab.
-inline const QString kAccountRateDescr = QStringLiteral("RATE CHANGED ON ACCOUNT INFO");
+// The description of the link that carries a rate saved on the account tab:
+// the engine's, whose accrual rule knows it.
+using engine::kAccountRateDescr;
 
 // The payoff line of a report: the date quoted and the amount, as the account
 // tab's payoff panel shows them.
@@ -101,14 +102,21 @@ public:
     // The same for the current account as the session holds it.
     EscrowShown Escrow(bool on) const;
 
+    // The last accrual date the rate link of a save of `typed` over `shown`
+    // would take, with the account as the file holds it now
+    // (engine::RateLinkDate): the date the rate warnings name. None when
+    // the account is not in the file. Throws dao::Error.
+    static std::optional<QDate> RateLinkDate(dao::Database& db, const Account& shown, const Account& typed);
+
     // The account tab's save of the money values `typed` over the account
     // shown as `shown` (engine::CorrectAccount), inside the caller's
     // transaction: a Current Rate or spread that differs from the account's
     // is posted as a link of its own (kAccountRateDescr) dated the account's
-    // last accrual date, stamped `now`, the tables stamped with its day, in
-    // posting year `postYear`. A value the user changed that another program
-    // changed too since the account was shown is refused (stage Changed),
-    // naming the account in the answer's description.
+    // last accrual date (accruing nothing: the new rate applies from the day
+    // after), stamped `now`, the tables stamped with its day, in posting year
+    // `postYear`. A value the user changed that another program changed too
+    // since the account was shown is refused (stage Changed), naming the
+    // account in the answer's description.
     static engine::WriteOutcome SaveMoney(dao::Database& db, const Account& shown, const Account& typed,
                                           int postYear, const QDateTime& now);
 

@@ -2,6 +2,7 @@
 
 #include "corvane/engine/Accrual.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/FloatRate.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/records/Tables.h"
 
@@ -20,7 +21,7 @@ Link RateLink(RateStepKind kind, const Account& account, double baseRate, const 
     // one: a fixed rate never becomes the spread over "no rate" (-99).
     const bool noBase = !(baseRate > 0);
     link.tranRate =
-        kind == RateStepKind::ToFixed && noBase ? account.currRate : rt::RoundHalfUp(baseRate + spread, 4);
+        kind == RateStepKind::ToFixed && noBase ? account.currRate : engine::FloatingRate(baseRate, spread);
     if (kind == RateStepKind::NewBaseRate) {
         link.tranDescr = kRateChangeDescr;
         link.floating = true;

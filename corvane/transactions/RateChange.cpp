@@ -3,6 +3,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/FloatRate.h"
 
 #include "platform/dao/Database.h"
 #include "platform/runtime/Runtime.h"
@@ -56,7 +57,7 @@ bool AwaitsBaseRate(const Account& account, double baseRate, const QSet<QString>
 {
     if (moved.contains(account.acctNum))
         return false;
-    const double rate = rt::RoundHalfUp(baseRate + account.rateIndx, 4);
+    const double rate = engine::FloatingRate(baseRate, account.rateIndx);
     return rt::RoundHalfUp(account.currRate, 4) != rate;
 }
 

@@ -351,10 +351,14 @@ void TranTabs::CalcAccr()
     int32_t days = 0;
     int16_t err = 0;
     const int basis = ShownAccount().intBasis;
+    // The account's rate link takes its rate from the day after, as posted.
+    const double oldRate = AmountValue(t[T::OldRate]);
+    const double newRate = engine::RateFromTheDayAfter(t[T::TranDescr].toString()) ? oldRate
+                                                                                     : AmountValue(t[T::TranRate]);
     const double interest = AccrueInterest(last.isValid() ? rt::Format(last, u"mm/dd/yyyy") : t[T::LastUpdt].toString(),
                                            txtTran(T::TranDate)->text(), AmountValue(t[T::OldPrin]),
-                                           AmountValue(t[T::PrinPymt]), AmountValue(t[T::OldRate]),
-                                           AmountValue(t[T::TranRate]), basis, DaysInYearFor(basis), true, days, err);
+                                           AmountValue(t[T::PrinPymt]), oldRate, newRate, basis,
+                                           DaysInYearFor(basis), true, days, err);
     lblTran(T::DaysAccr)->setText(rt::Format(double(days), u"###0"));
     lblTran(T::IntAccr)->setText(rt::Format(interest, u"Standard"));
     lblNewPrin->setText(

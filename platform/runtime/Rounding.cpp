@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace rt::detail {
 
@@ -146,6 +147,28 @@ double RoundTo(double x, int digits, Half mode)
 } // namespace
 
 double RoundCents(double x) { return RoundTo(x, 2, Half::Up); }
+
+std::optional<long long> ScaledExactly(double x, int places)
+{
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    if (places < 0 || places > 6 || !std::isfinite(x))
+        return std::nullopt;
+    const double scaled = x * kScale[places];
+    if (!(std::fabs(scaled) < 1e15))
+        return std::nullopt;
+    const double n = std::nearbyint(scaled);
+    const double back = n / kScale[places];
+    // Most values are the double nearest n / 10^places; a sum such as
+    // 0.1 + 0.2 is not, yet reads as 0.3 at 15 digits, as it prints.
+    if (back != x) {
+        char a[32], b[32];
+        const auto ea = std::to_chars(a, a + sizeof a, x, std::chars_format::scientific, 14).ptr;
+        const auto eb = std::to_chars(b, b + sizeof b, back, std::chars_format::scientific, 14).ptr;
+        if (std::string_view(a, size_t(ea - a)) != std::string_view(b, size_t(eb - b)))
+            return std::nullopt;
+    }
+    return static_cast<long long>(n);
+}
 
 double RoundHalfUp(double x, int digits) { return RoundTo(x, digits, Half::Up); }
 

@@ -51,6 +51,11 @@ double RoundHalfUp(double x, int digits);
 // Banker's rounding (half to even) to `digits` decimals; used where whole
 // numbers are rounded that way (integer conversion).
 double RoundHalfEven(double x, int digits = 0);
+// x's decimal value (its 15 significant digits, as the rounding reads it)
+// times 10^places (0 to 6), when that is a whole number below 10^15: the
+// whole cents of an amount (places 2), the ten-thousandths of a rate (4).
+// None for a value with more decimals, or too large to count so.
+std::optional<long long> ScaledExactly(double x, int places);
 // Integer conversion with half-to-even rounding; throws std::overflow_error
 // outside the 32-bit range.
 long CLng(double x);

@@ -2,6 +2,7 @@
 // captions, Tags and banners, the refusals for inactive accounts, the discard
 // questions, and saves that fail.
 #include "AccountsFixture.h"
+#include "corvane/engine/WriteService.h"
 #include "corvane/frame/TabPainter.h"
 
 #include "controls/button/styledButton.h"
@@ -74,6 +75,19 @@ protected:
         W().vsIndexTab1->setTabEnabled(tab, true);
         W().vsIndexTab1->setCurrentIndex(tab);
         W().CurTab = tab;
+    }
+    // The first account shown on the tab of its Current Rate box, and Edit
+    // clicked there; the tab.
+    int EditOnTheRateTab()
+    {
+        SelectRow(0);
+        QLineEdit* rate = W().AccountTab().txtCust(C::CurrRate);
+        int tab = 0;
+        while (tab < W().vsIndexTab1->count() && !W().vsIndexTab1->widget(tab)->isAncestorOf(rate))
+            ++tab;
+        ShowTab(tab);
+        testing_support::Click(W().cmdEditSave[tab]);
+        return tab;
     }
 };
 
@@ -443,20 +457,16 @@ TEST_F(RecordModeTest, SavedEditReturnsToViewOnTheAccount)
 // A Current Rate saved on the account tab is posted as a link of its own in
 // the save: A100 (45,000.50 at 7.2 % on 365/360, accrued to 02/01/2026) is
 // edited to 7.5 %, the warning answered Yes, and saved. The link is dated
-// 02/01/2026, from 7.2 to 7.5 %, with no amounts; it prices that day again at
-// the new rate (-45,000.50 x 7.2 % / 360 + 45,000.50 x 7.5 % / 360 = 0.38);
-// the account's rate is the link's, its unpaid interest 12.34 + 0.38 = 12.72,
-// and the transaction list shows the link.
+// 02/01/2026, from 7.2 to 7.5 %, with no amounts. That day was accrued at
+// 7.2 % already, so the new rate applies from the day after and the link
+// accrues nothing (repricing the day would add -45,000.50 x 7.2 % / 360 +
+// 45,000.50 x 7.5 % / 360 = 0.38); the account's rate is the link's, its
+// unpaid interest stays 12.34, and the transaction list shows the link.
 TEST_F(RecordModeTest, RateSavedOnTheAccountTabIsALink)
 {
     Open(MakeBook(SampleAccounts()));
-    SelectRow(0);
     QLineEdit* rate = W().AccountTab().txtCust(C::CurrRate);
-    int tab = 0;
-    while (tab < W().vsIndexTab1->count() && !W().vsIndexTab1->widget(tab)->isAncestorOf(rate))
-        ++tab;
-    ShowTab(tab);
-    testing_support::Click(W().cmdEditSave[tab]);
+    const int tab = EditOnTheRateTab();
     ASSERT_EQ(Mode(), RecModeEdit);
     {
         ModalScript script;
@@ -479,13 +489,79 @@ TEST_F(RecordModeTest, RateSavedOnTheAccountTabIsALink)
     EXPECT_DOUBLE_EQ(link[1].toDouble(), 7.2);
     EXPECT_DOUBLE_EQ(link[2].toDouble(), 7.5);
     EXPECT_EQ(link[3].toInt(), 0);
-    EXPECT_DOUBLE_EQ(link[4].toDouble(), 0.38);
-    for (int c = 5; c <= 9; ++c)
+    for (int c = 4; c <= 9; ++c)
         EXPECT_EQ(link[c].toDouble(), 0.0) << c;
     EXPECT_DOUBLE_EQ(link[10].toDouble(), 12.34);
     EXPECT_DOUBLE_EQ(Stored("A100", "CurrRate").toDouble(), 7.5);
-    EXPECT_DOUBLE_EQ(Stored("A100", "UnpdInt").toDouble(), 12.72);
+    EXPECT_DOUBLE_EQ(Stored("A100", "UnpdInt").toDouble(), 12.34);
     EXPECT_EQ(Stored("A100", "LastUpdt").toDate(), QDate(2026, 2, 1));
+}
+
+// Another program accrues A100 (45,000.50 at 7.2 % on 365/360, accrued to
+// 02/01/2026) while its account tab is in edit: the rate warning names the
+// last accrual date the rate's link will take, the file's, not the one the
+// tab read, and is not raised when that date is yesterday (today 03/16/2026).
+// The link is dated that day and accrues nothing; the other program's
+// accrual stands: 45,000.50 x 7.2 % / 360 = 9.0001 a day, 37 days to 03/10
+// 333.00 and 42 days to 03/15 378.00, over the 12.34 unpaid.
+TEST_F(RecordModeTest, RateWarningNamesTheAccrualDateTheLinkTakes)
+{
+    struct Case {
+        const char* name;
+        QDate accruedTo;  // the other program's accrual
+        const char* warning; // the date the warning names; none: no warning
+        double unpaid;
+    };
+    const Case cases[] = {
+        {"accrued to an earlier day", QDate(2026, 3, 10), "03/10/2026", 345.34},
+        {"accrued to yesterday", QDate(2026, 3, 15), nullptr, 390.34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(MakeBook(SampleAccounts(), QStringLiteral("%1.mdb").arg(&c - cases)));
+        QLineEdit* rate = W().AccountTab().txtCust(C::CurrRate);
+        const int tab = EditOnTheRateTab();
+        ASSERT_EQ(Mode(), RecModeEdit);
+        {
+            dao::Database other = dao::Database::Open(db_path_);
+            engine::LinkPosting accrual;
+            accrual.acctNum = QStringLiteral("A100");
+            accrual.link.tranDate = c.accruedTo;
+            accrual.link.tranRate = 7.2;
+            accrual.link.tranDescr = QStringLiteral("UPDATE ACCR INT (EOD)");
+            accrual.link.postDate = QDateTime(kToday, QTime(9, 0));
+            accrual.postYear = 2026;
+            ASSERT_TRUE(engine::PostLink(other, accrual).written);
+            other.Close();
+        }
+        {
+            ModalScript script;
+            if (c.warning)
+                script.MsgBox("Important note...",
+                              testing_support::Contains(QStringLiteral("(The last interest update for this account "
+                                                                       "was %1.)")
+                                                            .arg(QLatin1String(c.warning))),
+                              forms::vbYes);
+            testing_support::TypeInto(rate, "7.5");
+            testing_support::Press(Qt::Key_Tab);
+        }
+        testing_support::Click(W().cmdEditSave[tab]);
+        EXPECT_EQ(Mode(), RecModeView);
+        W().Files().CloseDatabase();
+
+        dao::Database db = dao::Database::Open(db_path_);
+        const std::vector<QVariantList> links =
+            db.ReadRows("SELECT TranDate, IntAccr, UnpdInt FROM LNTRAN WHERE AcctNum = 'A100' AND TranDescr = "
+                        "'RATE CHANGED ON ACCOUNT INFO'");
+        db.Close();
+        ASSERT_EQ(links.size(), 1u);
+        EXPECT_EQ(links.front()[0].toDate(), c.accruedTo);
+        EXPECT_EQ(links.front()[1].toDouble(), 0.0);
+        EXPECT_DOUBLE_EQ(links.front()[2].toDouble(), c.unpaid);
+        EXPECT_DOUBLE_EQ(Stored("A100", "CurrRate").toDouble(), 7.5);
+        EXPECT_DOUBLE_EQ(Stored("A100", "UnpdInt").toDouble(), c.unpaid);
+        EXPECT_EQ(Stored("A100", "LastUpdt").toDate(), c.accruedTo);
+    }
 }
 
 } // namespace

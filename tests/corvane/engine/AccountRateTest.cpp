@@ -113,20 +113,21 @@ protected:
 //
 //   link                         from    to      days            rate         interest  unpaid
 //   P  payment 208.60 + 7,200.00  09/06   10/06   29 + last day   7            203.00 + 5.60 (28,800.00) = 208.60     0.00
-//   R  the account's 7.25         10/06   10/06   the day again   7 -> 7.25     -5.60 + 5.80 = 0.20        0.20
-//   A1 accrual (the bill run)     10/06   01/01   2 months + 25   7.25 (5.80)  348.00 + 145.00 = 493.00  493.20
-//   B  accrual back               01/01   12/15   -16             7.25         -92.80   400.40
-//   A2 accrual                    12/15   01/15   1 month         7.25          174.00   574.40
+//   R  the account's 7.25         10/06   10/06   none            7, from 10/07 7.25   0.00              0.00
+//   A1 accrual (the bill run)     10/06   01/01   2 months + 25   7.25 (5.80)  348.00 + 145.00 = 493.00  493.00
+//   B  accrual back               01/01   12/15   -16             7.25         -92.80   400.20
+//   A2 accrual                    12/15   01/15   1 month         7.25          174.00   574.20
 //
-// R prices 10/06, which P priced at 7 %, again at 7.25 %: a rate changed on a
-// day is the rate of that day, as for any rate change on a day already accrued.
+// P accrued 10/06 at 7 %; R's rate applies from the day after, so R accrues
+// nothing (pricing 10/06 again at 7.25 % would add -5.60 + 5.80 = 0.20, and
+// on sample 1006's 339,000.00 it added 2.35).
 // P's principal edited to 14,400.00 and the later links recalculated: P
 // accrues 203.00 + 4.20 (21,600.00 left) = 207.20 and leaves -1.40 unpaid; R
-// keeps 7 -> 7.25 and accrues -4.20 + 4.35 = 0.15 (-1.25); at 7.25 % a day on
+// keeps 7 -> 7.25 and still accrues nothing (-1.40); at 7.25 % a day on
 // 21,600.00 is 4.35 and a month 130.50: A1 261.00 + 108.75 = 369.75
-// (368.50), B -69.60 (298.90), A2 130.50 (429.40). Every link after R stays at
-// 7.25 % and the account ends at 7.25 % with 429.40 unpaid (414.40 at 7 %
-// throughout). B deleted: A2 runs from 01/01, 14 days, 60.90: 429.40 again.
+// (368.35), B -69.60 (298.75), A2 130.50 (429.25). Every link after R stays at
+// 7.25 % and the account ends at 7.25 % with 429.25 unpaid. B deleted: A2
+// runs from 01/01, 14 days, 60.90: 429.25 again.
 TEST_F(AccountRateTest, RateSavedOnTheAccountIsALinkEveryRecalculationKeeps)
 {
     const QString acct = QStringLiteral("K1006");
@@ -144,13 +145,13 @@ TEST_F(AccountRateTest, RateSavedOnTheAccountIsALinkEveryRecalculationKeeps)
         EXPECT_DOUBLE_EQ(r.oldRate, 7.0);
         EXPECT_DOUBLE_EQ(r.tranRate, 7.25);
         EXPECT_EQ(r.daysAccr, 0);
-        EXPECT_EQ(r.intAccr, C(0.20));
+        EXPECT_EQ(r.intAccr, C(0));
         for (const Cents& amount : {r.intPymt, r.prinPymt, r.ltFeePymt, r.otherPymt, r.escroPmt})
             EXPECT_EQ(amount, C(0));
         EXPECT_FALSE(r.floating);
     }
     EXPECT_DOUBLE_EQ(Stored(acct).currRate, 7.25);
-    EXPECT_EQ(Stored(acct).unpdInt, C(0.20));
+    EXPECT_EQ(Stored(acct).unpdInt, C(0));
     EXPECT_EQ(Stored(acct).lastUpdt, QDate(2026, 10, 6));
     const QVariantList stats = db_.ReadRows(QStringLiteral("SELECT * FROM STATS")).front();
     EXPECT_EQ(stats.value(col::STATS::TranTabl).toDate(), QDate(2027, 1, 20));
@@ -178,7 +179,7 @@ TEST_F(AccountRateTest, RateSavedOnTheAccountIsALinkEveryRecalculationKeeps)
         EXPECT_DOUBLE_EQ(Stored(acct).currRate, 7.25);
         ExpectWholeChain(acct);
     };
-    expect({{208.60, 0}, {0.20, 0.20}, {493.00, 493.20}, {-92.80, 400.40}, {174.00, 574.40}},
+    expect({{208.60, 0}, {0, 0}, {493.00, 493.00}, {-92.80, 400.20}, {174.00, 574.20}},
            {7, 7, 7.25, 7.25, 7.25});
 
     // The payment's principal edited: the links after it are recalculated.
@@ -188,7 +189,7 @@ TEST_F(AccountRateTest, RateSavedOnTheAccountIsALinkEveryRecalculationKeeps)
     recalc.first.prinPymt = C(14400);
     recalc.postYear = 2026;
     ASSERT_TRUE(RecalcLinks(db_, recalc).written);
-    expect({{207.20, -1.40}, {0.15, -1.25}, {369.75, 368.50}, {-69.60, 298.90}, {130.50, 429.40}},
+    expect({{207.20, -1.40}, {0, -1.40}, {369.75, 368.35}, {-69.60, 298.75}, {130.50, 429.25}},
            {7, 7, 7.25, 7.25, 7.25});
     EXPECT_EQ(Stored(acct).currBal, C(21600));
 
@@ -198,12 +199,14 @@ TEST_F(AccountRateTest, RateSavedOnTheAccountIsALinkEveryRecalculationKeeps)
     deletion.id = Chain(acct)[3].id;
     deletion.postYear = 2026;
     ASSERT_TRUE(DeleteLink(db_, deletion).written);
-    expect({{207.20, -1.40}, {0.15, -1.25}, {369.75, 368.50}, {60.90, 429.40}}, {7, 7, 7.25, 7.25});
+    expect({{207.20, -1.40}, {0, -1.40}, {369.75, 368.35}, {60.90, 429.25}}, {7, 7, 7.25, 7.25});
 }
 
 // The tab's other saves: a floating account's spread (2.00 -> 2.50 over a
 // base of 5.00, the rate 7.50) goes into the link and the account with the
-// rate, the link pricing its day again (36,000.00 x 0.50 % / 360 = 0.50); a rate typed back to the account's, or a save of other values only,
+// rate from the day after, the link accruing nothing (not the 36,000.00 x
+// 0.50 % / 360 = 0.50 of pricing its day again); a rate typed back to the
+// account's, or a save of other values only,
 // posts no link and writes the other values (an other amount due of 25.00); a rate that another program
 // set to the typed one since the tab was shown posts none either.
 TEST_F(AccountRateTest, SpreadGoesWithTheRateAndASaveWithoutAChangePostsNoLink)
@@ -254,10 +257,43 @@ TEST_F(AccountRateTest, SpreadGoesWithTheRateAndASaveWithoutAChangePostsNoLink)
             EXPECT_DOUBLE_EQ(chain[0].floatIndx, 2.5);
             EXPECT_DOUBLE_EQ(chain[0].oldRate, 7.0);
             EXPECT_DOUBLE_EQ(chain[0].tranRate, 7.5);
-            EXPECT_EQ(chain[0].intAccr, C(0.50));
-            EXPECT_EQ(stored.unpdInt, C(0.50));
+            EXPECT_EQ(chain[0].intAccr, C(0));
+            EXPECT_EQ(stored.unpdInt, C(0));
             ExpectWholeChain(acct);
         }
+    }
+}
+
+// Only the account's rate link starts its rate the day after: a same-day
+// rate change typed as a transaction (7 -> 7.25 on 09/06/2026, the day
+// accrued to) keeps the split day and prices that day at the new rate,
+// 36,000.00 x 0.25 % / 360 = 0.25; posted or recalculated, the account's link
+// accrues nothing.
+TEST_F(AccountRateTest, OnlyTheAccountsRateLinkStartsTheDayAfter)
+{
+    struct Case {
+        const char* descr;
+        double intAccr;
+    };
+    const Case cases[] = {{"RATE CHANGED ON ACCOUNT INFO", 0}, {"RATE CHANGE 7.25", 0.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.descr);
+        const QString acct = QStringLiteral("T%1").arg(&c - cases);
+        AddAccount(acct);
+        LinkPosting p = Posting(acct, QDate(2026, 9, 6), 0, 7.25);
+        p.link.tranDescr = QString::fromLatin1(c.descr);
+        ASSERT_TRUE(PostLink(db_, p).written);
+        EXPECT_EQ(Chain(acct).front().intAccr, C(c.intAccr));
+        // Recalculated from itself with nothing changed, it accrues the same.
+        LinksRecalc recalc;
+        recalc.acctNum = acct;
+        recalc.first = Chain(acct).front();
+        recalc.postYear = 2026;
+        ASSERT_TRUE(RecalcLinks(db_, recalc).written);
+        EXPECT_EQ(Chain(acct).front().intAccr, C(c.intAccr));
+        EXPECT_EQ(Stored(acct).unpdInt, C(c.intAccr));
+        EXPECT_DOUBLE_EQ(Stored(acct).currRate, 7.25);
+        ExpectWholeChain(acct);
     }
 }
 

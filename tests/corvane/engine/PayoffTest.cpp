@@ -36,6 +36,12 @@ const Case kCases[] = {
     {"e360_back_half_cent",         1,  1620, 1,   "03/11/2026", "03/10/2026", 0,    0,    0,   0,    false, true,  0.05,   -0.05,   1619.95},
     // 03/10 to 04/11 forward: a month (1.35) and a day (0.045), 1.395 -> 1.40.
     {"m360_back_month_and_half_cent",2, 1350, 1.2, "04/11/2023", "03/10/2023", 0,    0,    0,   0,    false, true,  0.05,   -1.40,   1348.60},
+    // 36,020.00 at 9 % over 360 is 9.005 a day: the per diem and every sum of
+    // days come out exact, and their halves round up once (3 days 27.015,
+    // a month and a day 279.155), back as minus the forward figure.
+    {"e360_exact_half_cents",       1, 36020, 9,   "03/01/2026", "03/04/2026", 0,    0,    0,   0,    false, true,  9.01,   27.02,  36047.02},
+    {"e360_exact_half_cents_back",  1, 36020, 9,   "03/04/2026", "03/01/2026", 0,    0,    0,   0,    false, true,  9.01,  -27.02,  35992.98},
+    {"m360_exact_half_cents",       2, 36020, 9,   "01/15/2023", "02/16/2023", 0,    0,    0,   0,    false, true,  9.01,  279.16,  36299.16},
     {"e360_thirty_days",            1, 12000, 12,  "01/01/2026", "01/31/2026", 0,    0,    0,   0,    false, true,  4.00,  120.00,  12120.00},
     {"e360_before_last_accrual",    1, 12000, 12,  "03/20/2026", "03/10/2026", 0,    0,    0,   0,    false, true,  4.00,  -40.00,  11960.00},
     {"m360_one_month",              2, 12000, 12,  "01/15/2023", "02/15/2023", 0,    0,    0,   0,    false, true,  4.00,  120.00,  12120.00},

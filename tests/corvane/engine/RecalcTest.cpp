@@ -4,6 +4,7 @@
 // built again from the opening values with the edit in place.
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/engine/FloatRate.h"
 #include "corvane/engine/Posting.h"
 #include "corvane/engine/Recalc.h"
 
@@ -317,6 +318,60 @@ TEST(Recalculate, YearToDateTotalsFollowTheChangedLinks)
         ASSERT_EQ(r.error, 0);
         EXPECT_DOUBLE_EQ(r.account[C::IntPdYTD].toDouble(), c.intPdYTD);
         EXPECT_EQ(DateValue(r.account[C::LastUpdt]), c.lastUpdt);
+    }
+}
+
+// A new spread for the later floating links moves each by the one rule of
+// base plus spread (FloatingRate, to four places), as a link edited on its
+// own takes it (SpreadRate): 11.14 on a spread of -1.96 stands on a base of
+// 13.10, so 0.25 makes it 13.35, not the 13.350000000000001 that adding and
+// taking off the spreads by hand leaves. A link on a fixed rate keeps its own.
+TEST(Recalculate, NewSpreadMovesLaterLinksByTheFloatingRule)
+{
+    struct Case {
+        double rate, spread, newSpread;
+        bool noFloat;
+        double want;
+    };
+    const Case cases[] = {
+        {11.14, -1.96, 0.25, false, 13.35},
+        {12.82, 4.02, -0.79, false, 8.01},
+        {14.07, 4.43, -2.71, false, 6.93},
+        {11.14, -1.96, 0.25, true, 11.14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " on " << c.spread << " to " << c.newSpread);
+        CrvnBas::Link first;
+        first.lastUpdt = QDate(2024, 11, 1);
+        first.tranDate = QDate(2024, 11, 1);
+        first.oldPrin = Cents::Of(10000);
+        first.oldRate = c.rate;
+        first.tranRate = c.rate;
+        first.floating = true;
+        first.floatIndx = c.spread;
+        CrvnBas::Link later = first;
+        later.tranDate = QDate(2024, 12, 1);
+        later.noFloat = c.noFloat;
+        ChainRecalc in;
+        in.links = {first, later};
+        in.first = first;
+        in.newSpread = c.newSpread;
+        in.floatingAccount = true;
+        in.account.currRate = c.rate;
+        in.account.floating = true;
+        const ChainRecalcResult r = Recalculate(in);
+        ASSERT_EQ(r.error, 0);
+        ASSERT_EQ(r.links.size(), 2u);
+        EXPECT_EQ(r.links[1].tranRate, c.want);
+        if (!c.noFloat) {
+            SpreadInput edited;
+            edited.spread = c.newSpread;
+            edited.newLink = false;
+            edited.savedRate = c.rate;
+            edited.savedSpread = c.spread;
+            EXPECT_EQ(r.links[1].tranRate, SpreadRate(edited));
+        }
+        EXPECT_EQ(r.account.currRate, c.want);
     }
 }
 

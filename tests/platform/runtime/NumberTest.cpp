@@ -87,6 +87,25 @@ TEST(RuntimeRounding, HalfEvenAndCLng)
     EXPECT_THROW(rt::CLng(NAN), std::overflow_error);
 }
 
+// Whole cents and ten-thousandths of a value, read as the rounding reads it;
+// none where the value has more decimals or is past 15 digits.
+TEST(RuntimeRounding, ScaledExactly)
+{
+    const struct
+    {
+        double in;
+        int places;
+        std::optional<long long> out;
+    } cases[] = {
+        {79900.0, 2, 7990000},     {-150.0, 2, -15000},         {1.005, 2, std::nullopt}, {1.005, 3, 1005},
+        {0.1 + 0.2, 2, 30},        {7.25, 4, 72500},            {6.1234, 4, 61234},       {6.12345, 4, std::nullopt},
+        {9999999999999.99, 2, 999999999999999LL}, {1e13, 2, std::nullopt},      {0.0, 4, 0},
+        {NAN, 2, std::nullopt},    {INFINITY, 2, std::nullopt}, {2.5, 7, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::ScaledExactly(c.in, c.places), c.out) << c.in << " at " << c.places;
+}
+
 TEST(RuntimeParse, Val)
 {
     const struct

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 using namespace CrvnBas;
 using testing_support::Exact;
@@ -74,6 +75,14 @@ const Case kCases[] = {
     // posted on it first.
     {"e365_same_day_rate_change_reprices_the_day", 0, "03/01/2023", "03/01/2023", 10000, 0, 8, 10, 0.55, 0},
     {"m360_same_day_rate_change_reprices_the_day", 2, "03/10/2023", "03/10/2023", 12000, 0, 12, 12.5, 0.17, 0},
+    // A principal payment dated the last accrual date whose figure is exactly
+    // minus half a cent: -paid x rate / 100 / F, rounded half up to -0.02,
+    // never pushed to -0.03 by the residue of the two large products the
+    // formula subtracts (79,900.00 and 79,750.00 at 6 %: -150 x 6 / 100 / 360
+    // = -0.025; 100.00 at 9 % over 360 = -0.025 on 20,000.00 and 36,000.00).
+    {"e360_same_day_payment_exact_half_cent", 1, "12/10/2026", "12/10/2026", 79900, 150, 6, 6, -0.02, 0},
+    {"e360_same_day_100_at_9_on_20000", 1, "12/10/2026", "12/10/2026", 20000, 100, 9, 9, -0.02, 0},
+    {"m360_same_day_100_at_9_on_36000", 2, "12/10/2026", "12/10/2026", 36000, 100, 9, 9, -0.02, 0},
     {"e365_back_dated", 0, "03/11/2023", "03/01/2023", 10000, 0, 8, 8, -21.92, -10},
     {"e365_leap_february", 0, "02/01/2024", "03/01/2024", 36500, 0, 10, 10, 290.00, 29},
     {"e365_plain_february", 0, "02/01/2023", "03/01/2023", 36500, 0, 10, 10, 280.00, 28},
@@ -132,6 +141,81 @@ TEST(Accrual, DateTextWithTimeReadsAsItsDay)
                                     10000, 0, 9, 9, engine::Basis365_360, 360, false, days, err),
                      75.00);
     EXPECT_EQ(days, 30);
+}
+
+// The exact-day formula worked by hand in whole numbers: principal and
+// payment in cents, rates in ten-thousandths of a percent. The interest in
+// cents is [P x old x (days - 1) + (P - paid) x new] / (10^6 x F), rounded
+// half up: floor(x + 1/2).
+int64_t ModelCents(int64_t principal, int64_t paid, int64_t oldRate, int64_t newRate, int64_t days, int64_t f)
+{
+    const __int128 num = __int128(principal) * oldRate * (days - 1) + __int128(principal - paid) * newRate;
+    const __int128 den = __int128(2000000) * f;
+    const __int128 twice = 2 * num + den / 2;
+    __int128 q = twice / den;
+    if (twice % den != 0 && twice < 0)
+        --q;
+    return int64_t(q);
+}
+
+double Accrued(int basis, const QDate& prev, const QDate& tran, int64_t principal, int64_t paid, int64_t oldRate,
+               int64_t newRate)
+{
+    const engine::Accrual a = engine::ComputeAccrual(prev, tran, double(principal) / 100, double(paid) / 100,
+                                                     double(oldRate) / 10000, double(newRate) / 10000, basis,
+                                                     engine::DaysInYearFor(basis));
+    EXPECT_EQ(a.error, 0);
+    return a.interest;
+}
+
+// Same-day principal payments on large balances whose figure is exactly
+// minus k and a half cents: paid x rate = (2k + 1) x 10^6 x F / 2 (in cents
+// and ten-thousandths), so the payment is an odd number of `unit` cents. Each
+// rounds half up to -k cents, on every basis that counts the day.
+TEST(Accrual, SameDayHalfCentsRoundUpWhateverTheBalance)
+{
+    struct Rate {
+        int basis;
+        int64_t rate; // ten-thousandths of a percent
+        int64_t unit; // cents of payment a whole half cent of interest takes
+    };
+    const Rate rates[] = {
+        {engine::Basis365_360, 90000, 2000}, {engine::Basis365_360, 60000, 3000}, {engine::Basis365_360, 72000, 2500},
+        {engine::Basis365_360, 62500, 2880}, {engine::Basis360_360, 90000, 2000}, {engine::Basis360_360, 75000, 2400},
+        {engine::Basis365_365, 25000, 7300}, {engine::Basis365_365, 73000, 2500}, {engine::Basis365_365, 62500, 2920},
+    };
+    std::mt19937_64 random(20261210);
+    const QDate day(2026, 12, 10);
+    for (const Rate& r : rates) {
+        for (int i = 0; i < 2000; ++i) {
+            const int64_t k = int64_t(random() % 200);
+            const int64_t paid = (2 * k + 1) * r.unit;
+            const int64_t principal = paid + int64_t(random() % 100000000000LL); // up to a billion
+            SCOPED_TRACE(testing::Message() << "basis " << r.basis << " rate " << r.rate << " principal "
+                                            << principal << " paid " << paid);
+            ASSERT_EQ(Accrued(r.basis, day, day, principal, paid, r.rate, r.rate), -double(k) / 100);
+        }
+    }
+}
+
+// Periods of up to 400 days on the exact-day bases, with payments, rate
+// changes and amounts of every size, against the whole-number model.
+TEST(Accrual, ExactDaysAgreeWithTheWholeNumberModel)
+{
+    std::mt19937_64 random(740105);
+    const QDate prev(2026, 3, 1);
+    for (int i = 0; i < 20000; ++i) {
+        const int basis = int(random() % 2);
+        const int64_t days = int64_t(random() % 401);
+        const int64_t principal = int64_t(random() % 100000000000LL);
+        const int64_t paid = random() % 3 == 0 ? 0 : int64_t(random() % uint64_t(principal + 1));
+        const int64_t oldRate = int64_t(random() % 250000) + 1;
+        const int64_t newRate = random() % 4 == 0 ? int64_t(random() % 250000) + 1 : oldRate;
+        SCOPED_TRACE(testing::Message() << "basis " << basis << " days " << days << " principal " << principal
+                                        << " paid " << paid << " rates " << oldRate << " " << newRate);
+        const int64_t want = ModelCents(principal, paid, oldRate, newRate, days, engine::DaysInYearFor(basis));
+        ASSERT_EQ(Accrued(basis, prev, prev.addDays(days), principal, paid, oldRate, newRate), double(want) / 100);
+    }
 }
 
 struct Failure {
