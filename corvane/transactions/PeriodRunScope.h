@@ -4,6 +4,7 @@
 // disabled with its redrawing locked, Populating set and the hourglass. The
 // end step undoes all of it on every way out, also when an error escapes.
 
+#include "platform/forms/HeldWindow.h"
 #include "platform/forms/Forms.h"
 
 #include "platform/dao/Error.h"
@@ -76,6 +77,7 @@ private:
     QWidget& w_;
     std::optional<QByteArray> remembered_;
     std::optional<forms::WaitCursor> cursor_;
+    std::optional<forms::HeldWindow> window_; // disabled, its focus kept
     bool ended_ = false;
     bool held_ = false;
 };
