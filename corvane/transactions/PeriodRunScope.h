@@ -66,7 +66,8 @@ public:
     // The end step: the redraw lock lifted, the file statistics read again
     // when `reread`, Populating cleared and the record mode view, the list
     // back on the remembered account (else its first row), which is loaded
-    // again; the wait window gone, the window enabled and in front.
+    // again; the wait window gone, the window enabled and in front with the
+    // focus back on the control that had it before the run.
     void End(bool reread);
 
 private:
