@@ -98,24 +98,37 @@ QRegion MakeRegion(int buttonType, int W, int H)
     return region;
 }
 
-QChar AccessKeyOf(const QString& caption)
+namespace {
+
+// Where the "&" that marks the access key stands, or -1.
+int AccessMarkAt(const QString& caption)
 {
     const int n = int(caption.size());
     if (n < 2)
-        return QChar();
+        return -1;
     const int p = int(caption.indexOf(u'&'));
     if (p < 0 || p == n - 1)
-        return QChar();
-    QChar candidate = caption[p + 1];
-    if (candidate == u'&') {
-        const int q = int(caption.indexOf(u'&', p + 2));
-        if (q < 0 || q == n - 1)
-            return QChar();
-        candidate = caption[q + 1];
-        if (candidate == u'&')
-            return QChar();
-    }
-    return candidate.toLower();
+        return -1;
+    if (caption[p + 1] != u'&')
+        return p;
+    const int q = int(caption.indexOf(u'&', p + 2));
+    if (q < 0 || q == n - 1 || caption[q + 1] == u'&')
+        return -1;
+    return q;
+}
+
+} // namespace
+
+QChar AccessKeyOf(const QString& caption)
+{
+    const int at = AccessMarkAt(caption);
+    return at < 0 ? QChar() : caption[at + 1].toLower();
+}
+
+QString WithoutAccessMark(const QString& caption)
+{
+    const int at = AccessMarkAt(caption);
+    return at < 0 ? caption : QString(caption).remove(at, 1);
 }
 
 } // namespace button

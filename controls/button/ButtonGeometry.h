@@ -63,5 +63,8 @@ QRegion MakeRegion(int buttonType, int W, int H);
 // The access key a caption marks with "&" ("&&" is a literal ampersand),
 // in lower case; a null QChar when it marks none.
 QChar AccessKeyOf(const QString& caption);
+// The caption as shown without its access key: the "&" that marks the key
+// taken out, literal ampersands kept.
+QString WithoutAccessMark(const QString& caption);
 
 } // namespace button

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
@@ -403,7 +404,7 @@ void styledButton::DisableRefresh() { redrawOn_ = false; }
 
 QSize styledButton::sizeHint() const
 {
-    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, caption_);
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, ShownCaption());
     const bool beside = picturePosition_ == PicLeft || picturePosition_ == PicRight;
     const bool stacked = picturePosition_ == PicTop || picturePosition_ == PicBottom;
     const int w = text.width() + (beside && pictureWidth_ > 0 ? pictureWidth_ + 4 : 0);
@@ -504,6 +505,30 @@ void styledButton::SetAccessKey()
     accessKey_ = AccessKeyOf(caption_);
     if (!accessKey_.isNull())
         accessKeyId_ = grabShortcut(QKeySequence::mnemonic(QStringLiteral("&") + accessKey_));
+    FollowMenuBar();
+}
+
+void styledButton::FollowMenuBar()
+{
+    bool yields = false;
+    if (!accessKey_.isNull()) {
+        const QKeySequence own = QKeySequence::mnemonic(QStringLiteral("&") + accessKey_);
+        for (const QMenuBar* bar : window()->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly)) {
+            const auto actions = bar->actions();
+            yields = bar->window() == window() &&
+                     std::any_of(actions.begin(), actions.end(), [&own](const QAction* a) {
+                         return a->isVisible() && QKeySequence::mnemonic(a->text()) == own;
+                     });
+            if (yields)
+                break;
+        }
+    }
+    if (accessKeyId_)
+        setShortcutEnabled(accessKeyId_, !yields);
+    if (std::exchange(keyYields_, yields) != yields) {
+        CalcLayout();
+        Redraw(lastState_, true);
+    }
 }
 
 // ---- Life cycle ----------------------------------------------------------------------
@@ -515,6 +540,8 @@ void styledButton::showEvent(QShowEvent* e)
         CaptureBackground();
     redrawOn_ = true;
     SetColors();
+    // Placed in its window now: the window's menu bar may hold its key.
+    FollowMenuBar();
     // Forced: property changes made while hidden drew nothing.
     Redraw(Up, true);
 }
@@ -584,9 +611,10 @@ bool styledButton::event(QEvent* e)
             e->accept();
             return true;
         }
-        // Its access key presses a focused button, also where a menu shares
-        // the key (the first press of a shared key only brought the focus).
-        if (k->modifiers() & Qt::AltModifier && forms::IsButtonKey(k, this)) {
+        // Its access key presses a focused button, also where another button
+        // shares the key (the first press of a shared key only brought the
+        // focus); a key the menu bar holds stays the menu bar's.
+        if (k->modifiers() & Qt::AltModifier && !keyYields_ && forms::IsButtonKey(k, this)) {
             e->accept();
             return true;
         }
@@ -696,7 +724,7 @@ void styledButton::keyPressEvent(QKeyEvent* e)
     short code = short(forms::KeyCodeOf(e)), shift = short(forms::ShiftOf(e->modifiers()));
     emit KeyDown(code, shift);
     lastKeyDown_ = code & 0xFF;
-    if (code != 0 && (e->modifiers() & Qt::AltModifier) && forms::IsButtonKey(e, this)) {
+    if (code != 0 && (e->modifiers() & Qt::AltModifier) && !keyYields_ && forms::IsButtonKey(e, this)) {
         AccessKeyStep();
         return;
     }

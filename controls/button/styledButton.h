@@ -138,6 +138,11 @@ public:
 
     // ---- State the host and tests look at -------------------------------------
     QChar AccessKey() const { return accessKey_; }
+    // An access key that a menu of the window's menu bar holds is the menu
+    // bar's: one press opens that menu, every time. The button then takes no
+    // key and its caption is drawn without the key's mark.
+    bool AccessKeyYields() const { return keyYields_; }
+    QString ShownCaption() const { return keyYields_ ? button::WithoutAccessMark(caption_) : caption_; }
     int LastState() const
     {
         FlushDeferred();
@@ -235,6 +240,7 @@ private:
 
     // Input (styledButton.cpp).
     void SetAccessKey();
+    void FollowMenuBar();
     void Notify(const char* key);
     void RedrawLastForced() { Redraw(lastState_, true); }
     void ApplyPointer();
@@ -307,6 +313,7 @@ private:
     bool defaultShown_ = false;
     QChar accessKey_;
     int accessKeyId_ = 0;
+    bool keyYields_ = false;
     int enterShortcutIds_[2] = {0, 0};
     QTimer* overTimer_ = nullptr;
 };

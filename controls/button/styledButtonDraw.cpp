@@ -122,7 +122,7 @@ void styledButton::CalcLayoutFor(const QFont& font)
     layout_ = button::CalcLayout(in, [&](const Rect& r) {
         if (caption_.isEmpty())
             return QSize(0, 0);
-        return fm.boundingRect(r.ToQRect(), Qt::AlignLeft | Qt::AlignTop | CaptionFlags(), caption_).size();
+        return fm.boundingRect(r.ToQRect(), Qt::AlignLeft | Qt::AlignTop | CaptionFlags(), ShownCaption()).size();
     });
 }
 
@@ -183,12 +183,12 @@ void styledButton::Redraw(int state, bool force)
     deferred_ = false;
     if (checkBoxBehaviour_ && value_)
         state = Down;
-    if (!force && state == lastState_ && caption_ == lastCaption_)
+    if (!force && state == lastState_ && ShownCaption() == lastCaption_)
         return;
     if (!redrawOn_ || H_ == 0 || surface_.isNull())
         return;
     lastState_ = state;
-    lastCaption_ = caption_;
+    lastCaption_ = ShownCaption();
     captionFont_ = font();
 
     // A custom-coloured button derives every colour of its hot look from BackOver.
@@ -242,7 +242,7 @@ void styledButton::DrawStyle(int look)
 
 void styledButton::DrawCaptionAt(const Rect& r, Rgb c)
 {
-    Canvas(surface_).Text(CaptionTextRect(r, layout_.captionRoom).ToQRect(), caption_, captionFont_, c);
+    Canvas(surface_).Text(CaptionTextRect(r, layout_.captionRoom).ToQRect(), ShownCaption(), captionFont_, c);
 }
 
 void styledButton::DrawCaptionEffect(const Rect& r)

@@ -303,9 +303,18 @@ void AccountTabs::PopCustFinalSteps()
         forms::SetText(txtCust(C::EscroBal), u"n/a"_s);
         txtCustEscrowDue->setEnabled(false);
     }
-    forms::SetText(txtCustPrinDue, u"0.00"_s);
-    forms::SetText(txtCustIntDue, u"0.00"_s);
-    forms::SetText(txtCustEscrowDue, txtCustEscrowDue->isEnabled() ? u"0.00"_s : u"n/a"_s);
+    // The billed dues are the billing row's as the session holds it for the
+    // account shown: a restore paints them as a load does; a blank account,
+    // or one without billing, owes none.
+    const std::optional<CrvnBas::BillingRow>& billing = session_.billing;
+    const bool billed = billing && !CustText(C::AcctNum).trimmed().isEmpty() &&
+                        SameAcctNum(billing->acctNum, CustText(C::AcctNum));
+    const auto due = [&](rt::Cents CrvnBas::BillingRow::*part) {
+        return rt::Format(billed ? ((*billing).*part).Value() : 0.0, u"Standard");
+    };
+    forms::SetText(txtCustPrinDue, due(&CrvnBas::BillingRow::prinDue));
+    forms::SetText(txtCustIntDue, due(&CrvnBas::BillingRow::intDue));
+    forms::SetText(txtCustEscrowDue, txtCustEscrowDue->isEnabled() ? due(&CrvnBas::BillingRow::escroDue) : u"n/a"_s);
 
     ShowNotesMark(host_.NotesButtons(), cust_.Working()[C::Notes].toBool());
 

@@ -8,6 +8,7 @@
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -18,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QButtonGroup>
+
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 using tabparts::Caption;
@@ -92,6 +95,22 @@ constexpr ContactField kContactFields[] = {
 QString TagOf(const char* label, const char* help)
 {
     return QString::fromUtf8(label) + u"|"_s + QString::fromUtf8(help);
+}
+
+// A column of `parent` that Tab and Enter walk down as one, before the
+// column to its right; its boxes go into the grid returned.
+QGridLayout* WalkColumn(QWidget* parent, QBoxLayout* row, const QString& name, int stretch)
+{
+    auto* column = new QWidget(parent);
+    column->setObjectName(name);
+    forms::SetWalkColumn(column);
+    row->addWidget(column, stretch);
+    auto* g = new QGridLayout(column);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(3);
+    g->setColumnStretch(1, 1);
+    return g;
 }
 
 styledButton* SmallButton(QWidget* parent, const QString& name, const QString& caption)
@@ -297,54 +316,54 @@ void AccountTabs::Layout(QWidget* page0, QWidget* page1, QWidget* labels)
     put(g0, 1, 0, txtCust(1), 3);
     put(g0, 2, 0, txtCust(2));
     put(g0, 2, 2, txtCust(3));
-    {
-        auto* options = new QHBoxLayout;
-        options->addWidget(securedBox);
-        options->addSpacing(12);
-        options->addWidget(new QLabel(u"Interest basis:"_s, page0));
-        options->addWidget(basisBox);
-        options->addStretch(1);
-        g0->addWidget(Caption(page0, u"Collateral:"_s), 3, 0);
-        g0->addLayout(options, 3, 1, 1, 3);
-    }
+    // Each row in the order Tab and Enter take: collateral, comment, rate,
+    // then the interest basis the effective rate depends on.
+    const auto optionRow = [&](int row, const QString& caption, QWidget* options) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(options);
+        h->addStretch(1);
+        g0->addWidget(Caption(page0, caption), row, 0);
+        g0->addLayout(h, row, 1, 1, 3);
+    };
+    optionRow(3, u"Collateral:"_s, securedBox);
     g0->addWidget(new QLabel(labelOf(txtComment), page0), 4, 0, 1, 2);
     g0->addWidget(cmdWizard, 4, 3, Qt::AlignRight);
     g0->addWidget(txtComment, 5, 0, 1, 4);
     rateRow->addWidget(lblEffRt);
     rateRow->addStretch(1);
     g0->addWidget(rateBox, 6, 0, 1, 4);
-    put(g0, 7, 0, txtCust(25));
-    put(g0, 7, 2, txtCust(5));
-    put(g0, 8, 0, txtCust(6));
-    put(g0, 8, 2, txtCust(7));
-    put(g0, 9, 0, txtCust(8));
-    put(g0, 9, 2, txtCust(9));
+    optionRow(7, u"Interest basis:"_s, basisBox);
+    put(g0, 8, 0, txtCust(25));
+    put(g0, 8, 2, txtCust(5));
+    put(g0, 9, 0, txtCust(6));
+    put(g0, 9, 2, txtCust(7));
+    put(g0, 10, 0, txtCust(8));
+    put(g0, 10, 2, txtCust(9));
     {
         auto* opened = new QHBoxLayout;
         opened->addWidget(txtCust(11));
         opened->addWidget(cmdCalndr(1));
-        g0->addWidget(Caption(page0, labelOf(txtCust(11))), 10, 0);
-        g0->addLayout(opened, 10, 1);
+        g0->addWidget(Caption(page0, labelOf(txtCust(11))), 11, 0);
+        g0->addLayout(opened, 11, 1);
     }
-    put(g0, 10, 2, txtCust12);
+    put(g0, 11, 2, txtCust12);
+    // The address (lines 1 to 3) is walked down before the numbers beside it.
     auto* contactBox = new QFrame(page0);
     contactBox->setObjectName(u"fraContact"_s);
     contactBox->setFrameShape(QFrame::StyledPanel);
-    auto* gc = new QGridLayout(contactBox);
-    gc->setContentsMargins(2, 1, 2, 1);
-    gc->setVerticalSpacing(1);
-    for (int i = 1; i <= 7; ++i)
-        txtContact(i)->setParent(contactBox);
-    put(gc, 0, 0, txtContact(1));
-    put(gc, 1, 0, txtContact(2));
-    put(gc, 2, 0, txtContact(3));
-    put(gc, 0, 2, txtContact(4));
-    put(gc, 1, 2, txtContact(5));
-    put(gc, 2, 2, txtContact(6));
-    put(gc, 3, 2, txtContact(7));
-    g0->addWidget(contactBox, 11, 0, 1, 4);
-    g0->addWidget(fraPayoff, 12, 0, 1, 4);
-    g0->setRowStretch(13, 1);
+    auto* contactColumns = new QHBoxLayout(contactBox);
+    contactColumns->setContentsMargins(2, 1, 2, 1);
+    const std::array<QGridLayout*, 2> gc = {WalkColumn(contactBox, contactColumns, u"fraContactLeft"_s, 1),
+                                            WalkColumn(contactBox, contactColumns, u"fraContactRight"_s, 1)};
+    for (QGridLayout* g : gc)
+        g->setVerticalSpacing(1);
+    for (int i = 1; i <= 7; ++i) {
+        txtContact(i)->setParent(gc[i <= 3 ? 0 : 1]->parentWidget());
+        put(gc[i <= 3 ? 0 : 1], i <= 3 ? i - 1 : i - 4, 0, txtContact(i));
+    }
+    g0->addWidget(contactBox, 12, 0, 1, 4);
+    g0->addWidget(fraPayoff, 13, 0, 1, 4);
+    g0->setRowStretch(14, 1);
     g0->setColumnStretch(1, 1);
     g0->setColumnStretch(3, 1);
     g0->setVerticalSpacing(1);
@@ -360,38 +379,45 @@ void AccountTabs::Layout(QWidget* page0, QWidget* page1, QWidget* labels)
     g1->addWidget(txtCust1(1), 0, 2, 1, 2);
     g1->addWidget(chkAcctActive, 1, 0, 1, 2);
     g1->addWidget(chkEscAcct, 1, 2, 1, 2);
-    const auto dateRow = [&](int row, int column, int col, int button) {
+    // The dates and dues are walked down the left column, then the paid
+    // totals down the right, so that each box's help names the box after it.
+    auto* columns = new QHBoxLayout;
+    columns->setContentsMargins(0, 0, 0, 0);
+    g1->addLayout(columns, 2, 0, 1, 4);
+    QGridLayout* left = WalkColumn(page1, columns, u"vseStatusLeft"_s, 1);
+    QGridLayout* right = WalkColumn(page1, columns, u"vseStatusRight"_s, 1);
+    const auto withButton = [&](QGridLayout* g, int row, QLineEdit* box, QWidget* button) {
+        box->setParent(g->parentWidget());
+        button->setParent(g->parentWidget());
         auto* h = new QHBoxLayout;
-        h->addWidget(txtCust(col));
-        h->addWidget(cmdCalndr(button));
-        g1->addWidget(Caption(page1, labelOf(txtCust(col))), row, column);
-        g1->addLayout(h, row, column + 1);
+        h->addWidget(box);
+        h->addWidget(button);
+        g->addWidget(Caption(g->parentWidget(), labelOf(box)), row, 0);
+        g->addLayout(h, row, 1);
     };
-    dateRow(2, 0, 12, 2);
-    dateRow(3, 0, 13, 3);
-    put(g1, 4, 0, txtCust(15));
-    dateRow(5, 0, 14, 4);
-    put(g1, 6, 0, txtCust(21));
-    put(g1, 7, 0, txtCust(18));
-    g1->addWidget(Caption(page1, u"Billed Principal Amount Due:"_s), 8, 0);
-    g1->addWidget(txtCustPrinDue, 8, 1);
-    g1->addWidget(Caption(page1, u"Billed Intest Amount Due:"_s), 9, 0);
-    g1->addWidget(txtCustIntDue, 9, 1);
-    g1->addWidget(Caption(page1, u"Billed Escrow Amount Due:"_s), 10, 0);
-    g1->addWidget(txtCustEscrowDue, 10, 1);
-    put(g1, 2, 2, txtCust(17));
-    put(g1, 3, 2, txtCust(16));
-    put(g1, 4, 2, txtCust(22));
-    put(g1, 5, 2, txtCust(23));
-    put(g1, 6, 2, txtCust(19));
-    {
-        auto* h = new QHBoxLayout;
-        h->addWidget(txtCust(29));
-        h->addWidget(cmdEscroBal);
-        g1->addWidget(Caption(page1, labelOf(txtCust(29))), 7, 2);
-        g1->addLayout(h, 7, 3);
-    }
-    g1->setRowStretch(11, 1);
+    const auto field = [&](QGridLayout* g, int row, QWidget* b, const QString& caption = QString()) {
+        b->setParent(g->parentWidget());
+        g->addWidget(Caption(g->parentWidget(), caption.isEmpty() ? labelOf(b) : caption), row, 0);
+        g->addWidget(b, row, 1);
+    };
+    withButton(left, 0, txtCust(12), cmdCalndr(2));
+    withButton(left, 1, txtCust(13), cmdCalndr(3));
+    field(left, 2, txtCust(15));
+    withButton(left, 3, txtCust(14), cmdCalndr(4));
+    field(left, 4, txtCust(21));
+    field(left, 5, txtCust(18));
+    field(left, 6, txtCustPrinDue, u"Billed Principal Amount Due:"_s);
+    field(left, 7, txtCustIntDue, u"Billed Intest Amount Due:"_s);
+    field(left, 8, txtCustEscrowDue, u"Billed Escrow Amount Due:"_s);
+    field(right, 0, txtCust(17));
+    field(right, 1, txtCust(16));
+    field(right, 2, txtCust(22));
+    field(right, 3, txtCust(23));
+    field(right, 4, txtCust(19));
+    withButton(right, 5, txtCust(29), cmdEscroBal);
+    left->setRowStretch(9, 1);
+    right->setRowStretch(9, 1);
+    g1->setRowStretch(3, 1);
     g1->setColumnStretch(1, 1);
     g1->setColumnStretch(3, 1);
 }

@@ -20,9 +20,11 @@
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
+#include "platform/forms/HeldWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
+#include <optional>
 #include <QAction>
 #include <QLabel>
 
@@ -45,7 +47,7 @@ public:
     RunScope(BillRunHost& host, QWidget& w) : host_(host), w_(w)
     {
         w_.setUpdatesEnabled(false);
-        w_.setEnabled(false);
+        held_.emplace(w_);
     }
     ~RunScope()
     {
@@ -53,7 +55,7 @@ public:
         host_.ClearHandOver();
         w_.setUpdatesEnabled(true);
         w_.raise();
-        w_.setEnabled(true);
+        held_.reset();
         w_.activateWindow();
     }
     RunScope(const RunScope&) = delete;
@@ -62,6 +64,7 @@ public:
 private:
     BillRunHost& host_;
     QWidget& w_;
+    std::optional<forms::HeldWindow> held_;
 };
 
 void ShowProgress(HoldIt& hold, long done, long total)

@@ -13,6 +13,7 @@
 #include "corvane/settings/Prefs.h"
 
 #include "platform/dao/Database.h"
+#include "platform/forms/HeldWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MenuHelp.h"
 #include "platform/forms/Modal.h"
@@ -109,8 +110,7 @@ BillRunOutcome BillRuns::RunBillRun(const BillRunChoices& choices)
     options.duplicates = choices.duplicates;
     {
         forms::WaitCursor cursor;
-        const bool wasEnabled = frame_.window.isEnabled();
-        frame_.window.setEnabled(false);
+        forms::HeldWindow held(frame_.window);
         HoldIt& wait = HoldIt::Form();
         wait.SetMessage(kCalculating);
         wait.StartBar(u"0%"_s);
@@ -154,7 +154,7 @@ BillRunOutcome BillRuns::RunBillRun(const BillRunChoices& choices)
                               u"\r\n\r\nThe bills generated are saved: select '"_s +
                               forms::MenuPath(frame_.reprintOld) + u"' to print them."_s,
                           forms::vbExclamation, u"File Write Error..."_s);
-        frame_.window.setEnabled(wasEnabled);
+        held.Release();
     }
     // The run wrote around the window's controls: they read again, and the
     // account shown is loaded again.
@@ -194,7 +194,7 @@ void BillRuns::mnuReptBillsNew_Click()
     }
 
     QWidget& main = frame_.window;
-    main.setEnabled(false);
+    forms::HeldWindow held(main);
     forms::SetTag(frame_.yearEnd, QString());
     forms::SetTag(frame_.billsMenu, QString());
     int made = 0;
@@ -210,7 +210,7 @@ void BillRuns::mnuReptBillsNew_Click()
         } else {
             host_.SetPopulating(false);
             forms::SetTag(&main, QString());
-            main.setEnabled(true);
+            held.Release();
             main.setUpdatesEnabled(true);
             main.raise();
             return;
@@ -242,7 +242,7 @@ void BillRuns::mnuReptBillsNew_Click()
     main.setUpdatesEnabled(true);
     if (askReport && answer == forms::vbOK)
         host_.ReportLastBills();
-    main.setEnabled(true);
+    held.Release();
     main.raise();
     main.activateWindow();
 }

@@ -14,10 +14,12 @@
 #include "corvane/settings/Prefs.h"
 
 #include "platform/dao/Database.h"
+#include "platform/forms/HeldWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
+#include <optional>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
@@ -40,7 +42,7 @@ public:
     LateFeeScope(billing::BillRunHost& host, QWidget& w) : host_(host), w_(w)
     {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        w_.setEnabled(false);
+        held_.emplace(w_);
         w_.setUpdatesEnabled(false);
         host_.HoldGrids(true);
     }
@@ -49,7 +51,7 @@ public:
         HoldIt::Unload();
         host_.HoldGrids(false);
         w_.setUpdatesEnabled(true);
-        w_.setEnabled(true);
+        held_.reset();
         QGuiApplication::restoreOverrideCursor();
     }
     LateFeeScope(const LateFeeScope&) = delete;
@@ -58,6 +60,7 @@ public:
 private:
     billing::BillRunHost& host_;
     QWidget& w_;
+    std::optional<forms::HeldWindow> held_;
 };
 
 QString NotPrintedQuestion(int count)

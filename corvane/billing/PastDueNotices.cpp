@@ -15,10 +15,12 @@
 #include "corvane/settings/Prefs.h"
 
 #include "platform/dao/Database.h"
+#include "platform/forms/HeldWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
+#include <optional>
 #include <QFile>
 #include <QMenu>
 #include <cmath>
@@ -60,6 +62,7 @@ void BillRuns::mnuReptBillsPD_Click()
     }
     const QString path = BillsFilePath(kPastDueFile, App.DataDir, App.AppDir);
     const QVariant bookmark = host_.ListPosition();
+    std::optional<forms::HeldWindow> held;
 
     bool assess = false;
     const bool haveBills = TableRows(frame_.db, u"BILLSOUT"_s) > 0;
@@ -79,7 +82,7 @@ void BillRuns::mnuReptBillsPD_Click()
 
     if (haveBills) {
         Book().CustBookmark = bookmark;
-        main.setEnabled(false);
+        held.emplace(main);
         forms::SetTag(frame_.billsMenu, QString());
         forms::WaitCursor cursor;
         main.setUpdatesEnabled(false);
@@ -162,7 +165,7 @@ void BillRuns::mnuReptBillsPD_Click()
     forms::SetTag(frame_.billsMenu, QString());
     host_.RereadLists(true);
     host_.ReturnListTo(bookmark.isValid() ? bookmark : QVariant(frame_.session.CurAcctNum));
-    main.setEnabled(true);
+    held.reset();
     main.activateWindow();
 }
 

@@ -297,6 +297,9 @@ void SetMenus()
         w->pnlSortSrch->setEnabled(n > 0 && F);
     }
     w->btnTBar[6]->setEnabled(true);
+    // The notes belong to the account shown: none without one, as without a book.
+    for (styledButton* b : w->cmdAcctNotes)
+        b->setEnabled(M && n > 0);
 
     if (!F) {
         for (QComboBox* c : w->List().cboSrch)

@@ -542,6 +542,8 @@ void DataFiles::ShowEmptyFile()
     w_.cmdEditSave[0]->setEnabled(false);
     w_.dcCust->SetCaption(u"(file is empty)"_s);
     w_.AccountTab().ShowEmptyPayoff();
+    // Without an account the account's commands close as without a book.
+    SetMenus();
 }
 
 bool DataFiles::Chk4Records()

@@ -9,6 +9,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao_ui/GridModel.h"
+#include "platform/forms/HeldWindow.h"
 #include "platform/forms/Modal.h"
 
 #include <QApplication>
@@ -67,7 +68,8 @@ void PeriodRunScope::Hold()
         }
     }
     host_.SetPopulating(true);
-    w_.setEnabled(false);
+    if (!window_)
+        window_.emplace(w_);
     LockRedraw(true);
     HoldGrids(true);
 }
@@ -158,7 +160,7 @@ void PeriodRunScope::End(bool reread)
     if (MoveToRemembered() && host_.AccountLoads() == before)
         host_.LoadAccountShown(); // a move onto the current row raises no event
     HoldIt::Unload();
-    w_.setEnabled(true);
+    window_.reset();
     w_.raise();
     forms::SetTag(&w_, QString());
     Hourglass(false);

@@ -4,6 +4,7 @@
 // disabled with its redrawing locked, Populating set and the hourglass. The
 // end step undoes all of it on every way out, also when an error escapes.
 
+#include "platform/forms/HeldWindow.h"
 #include "platform/forms/Forms.h"
 
 #include "platform/dao/Error.h"
@@ -65,7 +66,8 @@ public:
     // The end step: the redraw lock lifted, the file statistics read again
     // when `reread`, Populating cleared and the record mode view, the list
     // back on the remembered account (else its first row), which is loaded
-    // again; the wait window gone, the window enabled and in front.
+    // again; the wait window gone, the window enabled and in front with the
+    // focus back on the control that had it before the run.
     void End(bool reread);
 
 private:
@@ -76,6 +78,7 @@ private:
     QWidget& w_;
     std::optional<QByteArray> remembered_;
     std::optional<forms::WaitCursor> cursor_;
+    std::optional<forms::HeldWindow> window_; // disabled, its focus kept
     bool ended_ = false;
     bool held_ = false;
 };

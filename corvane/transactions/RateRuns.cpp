@@ -23,10 +23,12 @@
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/forms/HeldWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
 
+#include <optional>
 #include <QFile>
 #include <QGuiApplication>
 #include <QWidget>
@@ -63,12 +65,12 @@ public:
         } catch (const dao::Error& e) {
             CrvnBas::TraceCaught(QStringLiteral("AccountRun"), e);
         }
-        w_.setEnabled(false);
+        held_.emplace(w_);
     }
     ~AccountRun()
     {
         HoldIt::Unload();
-        w_.setEnabled(true);
+        held_.reset();
         QGuiApplication::restoreOverrideCursor();
     }
     AccountRun(const AccountRun&) = delete;
@@ -85,6 +87,7 @@ public:
 
 private:
     QWidget& w_;
+    std::optional<forms::HeldWindow> held_;
     dao::Bookmark bookmark_;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/forms/Forms.h"
+#include "platform/forms/HeldWindow.h"
 #include "platform/forms/Layout.h"
 
 #include <QApplication>
@@ -476,6 +477,21 @@ void SetShellOpenHandler(std::function<bool(const QString&, const QStringList&)>
 
 WaitCursor::WaitCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(QCursor(shape)); }
 WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
+HeldWindow::HeldWindow(QWidget& window)
+    : window_(window), focus_(window.focusWidget()), wasEnabled_(window.isEnabled())
+{
+    window.setEnabled(false);
+}
+
+void HeldWindow::Release()
+{
+    if (!std::exchange(held_, false))
+        return;
+    window_.setEnabled(wasEnabled_);
+    if (wasEnabled_ && focus_ && focus_->window() == &window_ && focus_->isVisible() && focus_->isEnabled())
+        focus_->setFocus(Qt::OtherFocusReason);
+}
 
 void SetRoundedRegion(QWidget* w, int radius) { SetRegion(w, RegionKeeper::Shape::Rounded, radius); }
 void SetEllipticRegion(QWidget* w) { SetRegion(w, RegionKeeper::Shape::Ellipse, 0); }

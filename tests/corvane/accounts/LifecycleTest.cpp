@@ -9,6 +9,7 @@
 #include "corvane/frame/RunAdapters.h"
 #include "corvane/transactions/Accruals.h"
 
+#include "controls/button/styledButton.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Modal.h"
 
@@ -618,6 +619,12 @@ TEST_F(LifecycleTest, DeletionOfTheLastAccountLeavesAnEmptyFile)
     script.Verify();
     EXPECT_EQ(Text(C::AcctNum), "");
     EXPECT_EQ(W().dcCust->GetRecordset().RecordCount(), 0);
+    // Without an account its commands close as they do without a book.
+    EXPECT_FALSE(W().mnuRept->menuAction()->isEnabled());
+    EXPECT_FALSE(W().mnuEOP->menuAction()->isEnabled());
+    EXPECT_FALSE(W().pnlSortSrch->isEnabled());
+    for (styledButton* notes : W().cmdAcctNotes)
+        EXPECT_FALSE(notes->isEnabled()) << notes->objectName().toStdString();
 }
 
 TEST_F(LifecycleTest, DeletionDeclinedChangesNothing)

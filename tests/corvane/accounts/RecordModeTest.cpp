@@ -339,6 +339,29 @@ TEST_F(RecordModeTest, CancelAsksAboutEveryChangedEntry)
         }
 }
 
+// Cancel paints the account as it stands, the billed dues of its billing row
+// with it, after Edit on Account Status and after New from it.
+TEST_F(RecordModeTest, CancelShowsTheBilledDuesAgain)
+{
+    const QString path = BookWithBills();
+    RawSql(path, "UPDATE BILLING SET PrinDue = 2500, IntDue = 1417.22, EscroDue = 40 WHERE AcctNum = 'A100'");
+    Open(path);
+    accounts::AccountTabs& a = W().AccountTab();
+    for (const bool isNew : {false, true}) {
+        SCOPED_TRACE(isNew ? "New" : "Edit");
+        SelectRow(0);
+        ShowTab(1);
+        ASSERT_EQ(a.txtCustPrinDue->text(), "2,500.00");
+        testing_support::Click(isNew ? W().cmdNewCan[1] : W().cmdEditSave[1]);
+        ASSERT_EQ(Mode(), isNew ? RecModeAdd : RecModeEdit);
+        testing_support::Click(W().cmdNewCan[W().vsIndexTab1->currentIndex()]);
+        ASSERT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(a.txtCustPrinDue->text(), "2,500.00");
+        EXPECT_EQ(a.txtCustIntDue->text(), "1,417.22");
+        EXPECT_EQ(a.txtCustEscrowDue->text(), "40.00");
+    }
+}
+
 // In edit mode Enter goes from field to field of the tab, passing over the
 // calendar and other buttons and the payoff quote, and after the last field
 // to the tab's Save button; a digit typed after it lands in a field.

@@ -120,6 +120,8 @@ TEST_F(MainWindowTest, MenuStatesFollowFileAccountsAndMode)
         {"btnTBar 5", item(w.btnTBar[5]), "NYY-Y"},
         {"btnTBar 6", item(w.btnTBar[6]), "YYYYY"},
         {"pnlSortSrch", item(w.pnlSortSrch), "NNYNN"},
+        {"cmdAcctNotes 0", item(w.cmdAcctNotes[0]), "NNYNN"},
+        {"cmdAcctNotes 1", item(w.cmdAcctNotes[1]), "NNYNN"},
     };
     const auto check = [&](int column, const char* state) {
         SCOPED_TRACE(state);

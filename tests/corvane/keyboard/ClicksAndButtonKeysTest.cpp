@@ -133,24 +133,42 @@ TEST_F(KeyboardTest, SpacePressesAFocusedButtonInViewMode)
     }
 }
 
-// An access key shared with a menu first brings the focus to the button; on
-// the focused button it presses it.
-TEST_F(KeyboardTest, TheAccessKeyPressesTheFocusedButton)
+// Alt+E opens the Edit menu at every press, from the account list and from
+// the tab's Edit button alike; the button's edit is the menu's "Edit selected
+// account". An access key of a focused button presses it.
+TEST_F(KeyboardTest, AnAccessKeyDoesTheSameThingAtEveryPress)
 {
     OpenBook();
     SelectAccount("H300");
     ShowTabAsUser(TabInfo);
-    W().List().dbgListing->setFocus();
+    for (QWidget* from : {static_cast<QWidget*>(W().List().dbgListing), static_cast<QWidget*>(W().List().dbgListing),
+                          static_cast<QWidget*>(W().cmdEditSave[TabInfo])}) {
+        SCOPED_TRACE(from->objectName().toStdString());
+        testing_support::Focus(from);
+        Press(Qt::Key_E, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), W().mnuEdit);
+        EXPECT_EQ(Mode(), RecModeView);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            Press(Qt::Key_Escape, Qt::NoModifier, popup);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    // Edit > Account records > Edit selected account.
+    testing_support::Focus(W().List().dbgListing);
     Press(Qt::Key_E, Qt::AltModifier);
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_E}) {
+        QCoreApplication::processEvents();
+        Press(key, Qt::NoModifier, QApplication::activePopupWidget());
+    }
     QCoreApplication::processEvents();
-    ASSERT_EQ(Mode(), RecModeView);
-    ASSERT_EQ(Focused(), W().cmdEditSave[TabInfo]);
-    Press(Qt::Key_E, Qt::AltModifier);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Edit menu opened";
     EXPECT_EQ(Mode(), RecModeEdit);
-    ModalScript none;
-    W().Modes().cmdNewCan_Click(TabInfo);
+    // Alt+C on the focused Cancel button presses it.
+    testing_support::Focus(W().cmdNewCan[TabInfo]);
+    ModalScript none; // nothing typed: Cancel asks nothing
+    Press(Qt::Key_C, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Mode(), RecModeView);
 }
 
 // A payment walked by Enter alone on an account with a bill outstanding: the

@@ -5,13 +5,18 @@
 #include "KeyboardFixture.h"
 
 #include "corvane/dialogs/frmPrefs.h"
+#include "corvane/preview/PrntPrevu.h"
+#include "corvane/settings/Prefs.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <map>
 
 using namespace keyboard_test;
 namespace B = CrvnBas::col::BILLING;
@@ -50,22 +55,32 @@ const WindowState kStates[] = {
     {"BillsOutstandingAdd", "H300", TabBillsOut, RecModeAdd},
 };
 
-class TabWalkTest : public KeyboardTest, public ::testing::WithParamInterface<WindowState>
+class WindowStateTest : public KeyboardTest, public ::testing::WithParamInterface<WindowState>
+{
+protected:
+    // The book open, the state's account shown on its tab, in its record mode.
+    void EnterState(const WindowState& s)
+    {
+        OpenBook();
+        SelectAccount(QString::fromLatin1(s.acct));
+        ShowTabAsUser(s.tab);
+        if (s.mode == RecModeEdit)
+            W().Modes().cmdEditSave_Click(s.tab);
+        else if (s.mode == RecModeAdd)
+            W().Modes().cmdNewCan_Click(s.tab);
+        QCoreApplication::processEvents();
+    }
+};
+
+class TabWalkTest : public WindowStateTest
 {
 };
 
 TEST_P(TabWalkTest, FollowsTheScreenAndReachesEveryControl)
 {
     const WindowState& s = GetParam();
-    OpenBook();
-    SelectAccount(QString::fromLatin1(s.acct));
-    ShowTabAsUser(s.tab);
-    if (s.mode == RecModeEdit)
-        W().Modes().cmdEditSave_Click(s.tab);
-    else if (s.mode == RecModeAdd)
-        W().Modes().cmdNewCan_Click(s.tab);
+    EnterState(s);
     ASSERT_EQ(Mode(), s.mode);
-    QCoreApplication::processEvents();
     // A new bill's due date is required before its box can be left.
     if (s.mode == RecModeAdd && s.tab == TabBillsOut)
         TypeInto(W().BillsOut().txtBOut(1), "03/20/2026");
@@ -95,6 +110,130 @@ TEST_P(TabWalkTest, FollowsTheScreenAndReachesEveryControl)
 
 INSTANTIATE_TEST_SUITE_P(EveryTab, TabWalkTest, ::testing::ValuesIn(kStates),
                          [](const ::testing::TestParamInfo<WindowState>& info) { return std::string(info.param.name); });
+
+// Each letter an access key answers to in the window as it stands, with what
+// shows it: a menu of the menu bar, a button, a check box or option, a label
+// that leads to a box; only what is shown and enabled counts.
+std::map<QChar, QStringList> AccessKeysShown(QWidget& window)
+{
+    std::map<QChar, QStringList> keys;
+    const auto add = [&keys](const QString& text, const QString& name) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty())
+            keys[QChar(int(key[0].key())).toLower()] << name;
+    };
+    for (QMenuBar* bar : window.findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
+        for (QAction* a : bar->actions())
+            if (a->isVisible() && a->isEnabled())
+                add(a->text(), "menu " + a->text());
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->window() != &window || !w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto* b = qobject_cast<styledButton*>(w))
+            add(b->ShownCaption(), b->objectName());
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            add(b->text(), b->objectName());
+        else if (auto* l = qobject_cast<QLabel*>(w); l != nullptr && l->buddy() != nullptr)
+            add(l->text(), l->objectName());
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            add(g->title(), g->objectName());
+    }
+    return keys;
+}
+
+class AccessKeysTest : public WindowStateTest
+{
+};
+
+// One press of an access key does one thing: no letter is shown by two
+// targets at once, in any tab and record mode.
+TEST_P(AccessKeysTest, NoLetterIsSharedByTwoTargets)
+{
+    const WindowState& s = GetParam();
+    EnterState(s);
+    ASSERT_EQ(Mode(), s.mode);
+    const auto keys = AccessKeysShown(W());
+    ASSERT_FALSE(keys.empty());
+    for (const auto& [letter, targets] : keys)
+        EXPECT_EQ(targets.size(), 1) << "Alt+" << QString(letter).toStdString() << " is shown by "
+                                     << targets.join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTab, AccessKeysTest, ::testing::ValuesIn(kStates),
+                         [](const ::testing::TestParamInfo<WindowState>& info) { return std::string(info.param.name); });
+
+// The order of the fields for Tab and Enter on the account tabs, edit mode of
+// H300 (fixed rate, unsecured, 365/360, an escrow account): each box's help
+// text names the box that follows it.
+struct FieldOrder {
+    const char* name;
+    int tab;
+    Qt::Key key;
+    std::function<std::vector<QWidget*>(Corvane&)> expected;
+};
+
+std::vector<QWidget*> InfoOrder(Corvane& w)
+{
+    accounts::AccountTabs& a = w.AccountTab();
+    std::vector<QWidget*> order = {a.txtCust(1),    a.txtCust(2),    a.txtCust(3),  a.optSecured(0), a.txtComment,
+                                   a.optRtType(0),  a.optIntBas(1),  a.txtCust(25), a.txtCust(5),    a.txtCust(6),
+                                   a.txtCust(7),    a.txtCust(8),    a.txtCust(9),  a.txtCust(11)};
+    for (int i = 1; i <= 7; ++i)
+        order.push_back(a.txtContact(i));
+    order.push_back(a.txtPayoffDate);
+    return order;
+}
+
+// The status tab's fields; the billed dues between the dues and the paid
+// totals are shown, not entered: in edit mode they pass the focus on.
+std::vector<QWidget*> StatusOrder(Corvane& w)
+{
+    accounts::AccountTabs& a = w.AccountTab();
+    std::vector<QWidget*> order = {a.chkAcctActive, a.chkEscAcct,  a.txtCust(12), a.txtCust(13),
+                                   a.txtCust(15),   a.txtCust(14), a.txtCust(21), a.txtCust(18)};
+    order.insert(order.end(), {a.txtCust(17), a.txtCust(16), a.txtCust(22), a.txtCust(23), a.txtCust(19), a.txtCust(29)});
+    return order;
+}
+
+const FieldOrder kFieldOrders[] = {
+    {"AccountInfoByTab", TabInfo, Qt::Key_Tab, InfoOrder},
+    {"AccountStatusByTab", TabStatus, Qt::Key_Tab, StatusOrder},
+    {"AccountStatusByEnter", TabStatus, Qt::Key_Return, StatusOrder},
+};
+
+class FieldOrderTest : public KeyboardTest, public ::testing::WithParamInterface<FieldOrder>
+{
+};
+
+TEST_P(FieldOrderTest, FollowsTheFieldsOrder)
+{
+    const FieldOrder& o = GetParam();
+    OpenBook();
+    SelectAccount("H300");
+    ShowTabAsUser(o.tab);
+    testing_support::Click(W().cmdEditSave[o.tab]);
+    ASSERT_EQ(Mode(), RecModeEdit);
+    const std::vector<QWidget*> expected = o.expected(W());
+    ASSERT_EQ(Focused(), expected.front());
+    // The fields the key reaches on the tab, in turn, until it leaves them
+    // for the tab's buttons or another part of the window.
+    QWidget* page = W().vseMain[o.tab];
+    std::vector<QWidget*> walk = {Focused()};
+    for (int i = 0; i < 60; ++i) {
+        Press(o.key);
+        QWidget* now = Focused();
+        if (now == nullptr || !page->isAncestorOf(now) || now == walk.front())
+            break;
+        if (qobject_cast<styledButton*>(now) == nullptr && std::find(walk.begin(), walk.end(), now) == walk.end())
+            walk.push_back(now);
+        if (now == W().cmdEditSave[o.tab])
+            break;
+    }
+    EXPECT_EQ(WalkNames(walk), WalkNames(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(AccountTabs, FieldOrderTest, ::testing::ValuesIn(kFieldOrders),
+                         [](const ::testing::TestParamInfo<FieldOrder>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardTest, NewTransactionByKeysPutsEachAmountInTheBoxShown)
 {
@@ -338,5 +477,67 @@ TEST_F(KeyboardTest, ClosingWithATypedEntryNotYetLeftAsks)
     EXPECT_EQ(Mode(), RecModeAdd);
     DiscardNew();
 }
+
+// A run started from the menus by keys gives the focus back where it was
+// before it, so that the arrows move the account list again.
+struct RunByKeys {
+    const char* name;
+    int tab;
+    std::vector<Qt::Key> keys; // the menu's access key with Alt, then the items'
+    std::function<void(ModalScript&)> answers;
+};
+
+const RunByKeys kRunsByKeys[] = {
+    {"EndOfDay", TabInfo, {Qt::Key_P, Qt::Key_D},
+     [](ModalScript& s) { s.MsgBox("End of Day Update", Exact("Update complete!"), forms::vbOK); }},
+    {"EndOfMonth", TabStatus, {Qt::Key_P, Qt::Key_M},
+     [](ModalScript& s) {
+         s.InputBox("End of Month Update", Contains("month-end date"), "02/28/2026")
+             .MsgBox("End of Month Update", Contains("Update complete!"), forms::vbOK);
+     }},
+    {"PastDueNotices", TabBillInfo, {Qt::Key_R, Qt::Key_P, Qt::Key_D},
+     [](ModalScript& s) {
+         s.MsgBox("Nothing to print...", Contains("no past due Bills"), forms::vbOK);
+     }},
+};
+
+class RunFocusTest : public KeyboardTest, public ::testing::WithParamInterface<RunByKeys>
+{
+};
+
+TEST_P(RunFocusTest, TheFocusComesBackWhereItWas)
+{
+    const RunByKeys& r = GetParam();
+    CrvnBas::Prefs.LateFeesOn = false;
+    CrvnBas::Prefs.PastDueDays = 10;
+    OpenBook();
+    SelectAccount("H300");
+    ShowTabAsUser(r.tab);
+    // The clerk's place on the tab: where the arrows through the accounts
+    // leave the focus.
+    testing_support::Focus(W().List().dbgListing);
+    Press(Qt::Key_Up);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(W().Session().CurAcctNum.trimmed(), "F100");
+    QWidget* const before = Focused();
+    {
+        ModalScript script;
+        r.answers(script);
+        PressInMenu(r.keys.front(), Qt::AltModifier);
+        for (size_t i = 1; i < r.keys.size(); ++i)
+            PressInMenu(r.keys[i]);
+        script.Verify();
+    }
+    EXPECT_TRUE(W().isEnabled());
+    EXPECT_EQ(W().Session().CurAcctNum.trimmed(), "F100");
+    EXPECT_EQ(Focused(), before) << (Focused() ? Focused()->objectName().toStdString() : "none");
+    // The arrows move the account list again, as they did before the run.
+    Press(Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(W().Session().CurAcctNum.trimmed(), "H300");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunFocusTest, ::testing::ValuesIn(kRunsByKeys),
+                         [](const ::testing::TestParamInfo<RunByKeys>& info) { return std::string(info.param.name); });
 
 } // namespace
