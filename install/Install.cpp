@@ -251,6 +251,8 @@ int Installer::Run()
     if (!w)
         return 1;
     w->show();
+    w->raise();
+    w->activateWindow();
     while (!quit_)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     End();

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -54,6 +55,9 @@ frmInstall::frmInstall(Install::Installer& installer) : installer_(installer)
     page->setPalette(white);
     tabInstall->addTab(page, QStringLiteral("Install Tab"));
     tabInstall->setDocumentMode(true);
+    // The band is a picture, not a control: the keyboard goes past it.
+    tabInstall->setFocusPolicy(Qt::NoFocus);
+    tabInstall->tabBar()->setFocusPolicy(Qt::NoFocus);
 
     lblHeading =
         Place(new QLabel(QStringLiteral("Verify (or select) the Destination Folder"), page), 19, 11, 225, 20);
@@ -113,6 +117,9 @@ frmInstall::frmInstall(Install::Installer& installer) : installer_(installer)
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { installer_.Browse(); });
     connect(cmdInstall, &QPushButton::clicked, this, [this] { installer_.InstallClicked(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { installer_.RequestQuit(); });
+
+    // The target box has the keyboard as soon as the window is active.
+    txtTarget->setFocus(Qt::OtherFocusReason);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

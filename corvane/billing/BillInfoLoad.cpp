@@ -394,6 +394,10 @@ void BillInfoTab::PopBillInfo(int mode)
         } else {
             txtBInfo(B::AcctNum)->setText(kNoRecord);
             w[B::AcctNum] = QString();
+            // No setup, no settings: the defaults above are a new setup's,
+            // shown once one is added.
+            for (QCheckBox* box : {chkIntOnly, chkInclInt, chkChgLtFees})
+                box->setCheckState(Qt::Unchecked);
         }
         host_.SetPopulating(wasPopulating);
         QLabel* vseCBillDue = host_.Summaries().billDue;

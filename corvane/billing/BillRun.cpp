@@ -167,7 +167,11 @@ void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n, NoticeStyle
 {
     const QVariantList& r = n.billing;
     const bool menu = style == NoticeStyle::Menu;
-    const double total = engine::PastDueTotal(r);
+    // Only the menu run's notice asks for the escrow due; the bill run's leaves
+    // it to the bills, which carry it.
+    const double total = menu ? engine::PastDueTotal(r)
+                              : rt::RoundCents(Amount(r, B::IntDue) + Amount(r, B::PrinDue) +
+                                               Amount(r, B::OtherDue) + Amount(r, B::LtFeeDue));
     for (int copy = n.common.duplicates && !menu ? 0 : 1; copy < 2; ++copy) {
         SlotHeading h;
         h.title = kPastDueTitle;
@@ -197,8 +201,10 @@ void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n, NoticeStyle
             w.Row(kBlank, kBlank, kBlank, kBlank);
         w.Row(kBlank, kBlank, menu ? QStringLiteral("Total Other Amount(s) Due:") : QStringLiteral("Total Other Due:"),
               Standard(Amount(r, B::OtherDue)));
-        // Both runs show the escrow due and count it in the total.
-        w.Row(kBlank, kBlank, QStringLiteral("Total Escrow Amount(s) Due:"), Standard(Amount(r, B::EscroDue)));
+        if (menu)
+            w.Row(kBlank, kBlank, QStringLiteral("Total Escrow Amount(s) Due:"), Standard(Amount(r, B::EscroDue)));
+        else
+            w.Row(kBlank, kBlank, kBlank, kBlank);
         w.Row(kBlank, kBlank, QStringLiteral("Total Late Fee(s) Due:"), Standard(Amount(r, B::LtFeeDue)));
         w.Row(kBlank, kBlank, kBlank, kBlank);
         w.Marker(kTotalRule);

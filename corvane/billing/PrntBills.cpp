@@ -60,6 +60,7 @@ PrntBills::PrntBills(billing::BillRuns& runs)
     txtCloseDt->setObjectName(u"txtCloseDt"_s);
     forms::SetTypedLength(txtCloseDt, 10);
     forms::SetTwipsGeometry(txtCloseDt, 4140, 390, 1275, 315);
+    Label1->setBuddy(txtCloseDt);
     chkLtFees = NewCheck(pnlSetup, "chkLtFees", u"Assess Late Fees for past due bills........"_s, 120, 900);
     chkDupBill = NewCheck(pnlSetup, "chkDupBill", u"Print duplicate copies of each bill .........."_s, 120, 1260);
     chkPrtRept = NewCheck(pnlSetup, "chkPrtRept", u"Generate report listing ALL bills printed ."_s, 120, 1620);

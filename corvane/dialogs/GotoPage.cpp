@@ -110,7 +110,9 @@ void GotoPage::GoButton_Click()
         forms::Beep();
         forms::MsgBox(QStringLiteral("You must enter a value between 1 and ") + QString::number(PageCount),
                       forms::vbExclamation, QStringLiteral("Sorry!"));
+        // The refused number stands selected, so the next one typed replaces it.
         ThisInput->setFocus(Qt::OtherFocusReason);
+        ThisInput->selectAll();
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -4,6 +4,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/PercentPanel.h"
+#include "platform/forms/StepAside.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
@@ -44,6 +45,9 @@ HoldIt::HoldIt() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::Win
     setObjectName(QStringLiteral("HoldIt"));
     setWindowTitle(QStringLiteral("Please Wait ..."));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // A question asked while it is up would stand over it and leave a blank
+    // panel peeping out: it steps aside until the answer.
+    forms::StepAsideForQuestions(this);
     DialogLook::SetUpWindow(this, DialogLook::FormFont(QStringLiteral("MS Sans Serif"), 8.25, true), 5610, 2280,
                             QColor(255, 255, 192));
 

@@ -75,7 +75,8 @@ styledButton* SmallButton(const QString& objectName, const QString& caption, QWi
 
 styledButton* CalendarButton(const QString& objectName, QWidget* parent)
 {
-    styledButton* b = SmallButton(objectName, QString(), parent);
+    // Captioned as the date buttons of the main window's tabs are.
+    styledButton* b = SmallButton(objectName, u"..."_s, parent);
     b->setToolTip(u"Click to choose a date from a popup calendar"_s);
     return b;
 }

@@ -1,5 +1,7 @@
 #include "corvane/dialogs/frmFileStats.h"
 
+#include "platform/forms/ModalDialogs.h"
+
 #include "corvane/dialogs/DialogLook.h"
 
 #include "controls/button/styledButton.h"
@@ -52,6 +54,8 @@ frmFileStats::frmFileStats(const QString& title, const QString& text, QWidget* o
     connect(ok, &styledButton::Click, this, &QDialog::accept);
     buttons->addWidget(ok);
     column->addLayout(buttons);
+    // However short its lines, the window shows its whole title.
+    setMinimumWidth(forms::TitleRoom(title, windowFlags()));
 }
 
 QString frmFileStats::Cell(int row, int column) const

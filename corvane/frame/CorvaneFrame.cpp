@@ -545,6 +545,10 @@ void Corvane::vsIndexTab1_Switch(int newTab)
         CurTab = newTab;
         return;
     }
+    // The tab in front is the new one before its control takes the focus, so
+    // that the control's handlers (the status line's help among them) speak
+    // for the tab the user now sees.
+    const int previous = std::exchange(CurTab, newTab);
     switch (newTab) {
     case 0:
     case 1:
@@ -567,15 +571,13 @@ void Corvane::vsIndexTab1_Switch(int newTab)
     default:
         break;
     }
-    if (Search::GroupOfTab(newTab) != Search::GroupOfTab(CurTab)) {
+    if (Search::GroupOfTab(newTab) != Search::GroupOfTab(previous)) {
         QWidget* focused = focusWidget();
         List().PopSrchVals(newTab);
-        // The refill never moves the focus: its handlers still see the old
-        // tab, and the new tab's own control keeps it.
+        // The refill never moves the focus: the new tab's own control keeps it.
         if (focused != nullptr && focusWidget() != focused)
             focused->setFocus();
     }
-    CurTab = newTab;
 }
 
 void Corvane::btnTBar_Click(int index)

@@ -307,13 +307,13 @@ void DataFiles::OfferSampleSettings(const QString& fileName)
         INIFILES::WriteIniKey(u"DEFS"_s, u"drtindx"_s, u"True"_s, App.IniPath);
     }
     if (feesOff) {
-        // The sample's history charges 5 % of each bill's interest and
-        // principal (32.63 on a bill of 652.68): the rule it is set to.
+        // A flat 5.00 on principal: the plain rule a newcomer can check by
+        // hand. The fees already in the sample's history stay as they were.
         Prefs.LateFeesOn = true;
         Prefs.LateFeeAmt = 5;
-        Prefs.LateFeePct = true;
+        Prefs.LateFeePct = false;
         Prefs.LateFeeOnPrin = true;
-        Prefs.LateFeeOnInt = true;
+        Prefs.LateFeeOnInt = false;
         Prefs.LateFeeMinOn = false;
         Prefs.LateFeeMinAmt = 0;
         Prefs.LateFeeAsInt = false;

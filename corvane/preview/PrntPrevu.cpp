@@ -166,13 +166,42 @@ ReportResult PrntPrevu::Result() const
     return {forms::Tag(cmdAction[0]) == u"PRTD"_s, resultError_};
 }
 
+namespace {
+// A scrolled panel that asks for the room its whole content needs and gives
+// way, scrolling, where the window has less.
+class WholeScroll : public QScrollArea
+{
+public:
+    explicit WholeScroll(QWidget* parent) : QScrollArea(parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override
+    {
+        const QWidget* content = widget();
+        if (content == nullptr)
+            return QScrollArea::sizeHint();
+        const int f = 2 * frameWidth();
+        const int high = content->hasHeightForWidth() ? content->heightForWidth(content->width())
+                                                      : content->sizeHint().height();
+        return {content->width() + verticalScrollBar()->sizeHint().width() + f, high + f};
+    }
+    QSize minimumSizeHint() const override { return {QScrollArea::minimumSizeHint().width(), 60}; }
+};
+} // namespace
+
 void PrntPrevu::BuildControls()
 {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    // The left panel scrolls on a low screen rather than squeeze its controls.
-    auto* panelScroll = new QScrollArea(this);
+    // The left column: the settings, which scroll on a low screen rather than
+    // squeeze their controls, and below them the commands, always in sight.
+    panelColumn_ = new QWidget(this);
+    auto* column = new QVBoxLayout(panelColumn_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* panelScroll = new WholeScroll(panelColumn_);
     panelScroll->setWidgetResizable(true);
     panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panelScroll->setFrameShape(QFrame::NoFrame);
@@ -236,17 +265,21 @@ void PrntPrevu::BuildControls()
         txtPgs[i]->setObjectName(u"txtPgs%1"_s.arg(i));
         txtPgs[i]->setEnabled(false);
         txtPgs[i]->setValidator(new QIntValidator(0, 99999, txtPgs[i]));
-        connect(txtPgs[i], &QLineEdit::textChanged, this, [this] {
-            if (loading_)
+        // The last page follows a first page typed above it; the last page
+        // box itself is checked once left, so that it can be cleared and
+        // typed again digit by digit.
+        connect(txtPgs[i], &QLineEdit::textChanged, this, [this, i] {
+            if (loading_ || (i == 1 && txtPgs[1]->hasFocus()))
                 return;
-            if (rt::Val(txtPgs[0]->text()) > rt::Val(txtPgs[1]->text())) {
-                forms::Beep();
-                txtPgs[1]->setText(txtPgs[0]->text());
-            }
+            KeepPageRange();
         });
         connect(optPages[i], &QRadioButton::clicked, this,
                 forms::Guarded(QStringLiteral("optPages_Click"), [this] { optPages_Click(); }));
     }
+    forms::Events(txtPgs[1])->OnLostFocus([this] {
+        if (!loading_)
+            KeepPageRange();
+    });
     o->addWidget(lblSetup[3], 2, 0);
     o->addWidget(txtPgs[0], 2, 1);
     o->addWidget(lblSetup[4], 2, 2);
@@ -287,26 +320,34 @@ void PrntPrevu::BuildControls()
     imgCollate[1]->hide();
     left->addWidget(fraOutput);
 
+    left->addStretch(1);
+    auto* commands = new QWidget(panelColumn_);
+    commands->setObjectName(u"pnlActions"_s);
+    auto* acts = new QVBoxLayout(commands);
     const char* actions[] = {"&Print (to printer)...", "Export to R&TF file...", "Export to &HTML file...",
                              "&Close", "&Go to", ""};
     for (int i = 0; i < 6; ++i) {
-        cmdAction[i] = new styledButton(vsLayout);
+        cmdAction[i] = new styledButton(commands);
         cmdAction[i]->setObjectName(u"cmdAction%1"_s.arg(i));
         cmdAction[i]->setCaption(i == 5 ? u"?"_s : QString::fromLatin1(actions[i]));
         cmdAction[i]->setMinimumHeight(forms::TwipsToPixels(375));
         forms::Events(cmdAction[i])->OnClick([this, i] { cmdAction_Click(i); });
-        left->addWidget(cmdAction[i]);
+        acts->addWidget(cmdAction[i]);
     }
-    imgLogo = new QLabel(u"Corvane"_s, vsLayout);
+    imgLogo = new QLabel(u"Corvane"_s, commands);
     imgLogo->setAlignment(Qt::AlignCenter);
-    left->addWidget(imgLogo);
-    left->addStretch(1);
-    // The panel is as wide as its twips, or as its widest caption needs.
-    const int panelWidth = std::max(forms::TwipsToPixels(2640), vsLayout->minimumSizeHint().width());
+    acts->addWidget(imgLogo);
+    commands->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The column is as wide as its twips, or as its widest caption needs.
+    const int panelWidth = std::max({forms::TwipsToPixels(2640), vsLayout->minimumSizeHint().width(),
+                                     commands->minimumSizeHint().width()});
     vsLayout->setFixedWidth(panelWidth);
-    panelScroll->setFixedWidth(panelWidth + panelScroll->verticalScrollBar()->sizeHint().width());
     panelScroll->setWidget(vsLayout);
-    outer->addWidget(panelScroll);
+    column->addWidget(panelScroll);
+    column->addWidget(commands);
+    column->addStretch(1);
+    panelColumn_->setFixedWidth(panelWidth + panelScroll->verticalScrollBar()->sizeHint().width());
+    outer->addWidget(panelColumn_);
 
     VSPrinter1 = new print::Preview(this);
     VSPrinter1->setObjectName(u"VSPrinter1"_s);
@@ -544,10 +585,9 @@ void PrntPrevu::Progress(int percent, const QString& caption)
 void PrntPrevu::SetOwnSize(const QSize& given)
 {
     ownResize_ = true;
-    // Tall enough to show the whole panel, Print, Export and Close among it,
-    // where the screen has the room.
-    const int panel = vsLayout->hasHeightForWidth() ? vsLayout->heightForWidth(vsLayout->width())
-                                                    : vsLayout->sizeHint().height();
+    // Tall enough to show the whole column, settings and commands, where the
+    // screen has the room.
+    const int panel = panelColumn_->sizeHint().height();
     QSize needs(given.width(), panel);
     if (QScreen* s = screen())
         needs = needs.boundedTo(s->availableGeometry().size());
@@ -687,6 +727,14 @@ void PrntPrevu::closeEvent(QCloseEvent* e)
         QGuiApplication::restoreOverrideCursor();
     }
     QDialog::closeEvent(e);
+}
+
+void PrntPrevu::KeepPageRange()
+{
+    if (rt::Val(txtPgs[0]->text()) > rt::Val(txtPgs[1]->text())) {
+        forms::Beep();
+        txtPgs[1]->setText(txtPgs[0]->text());
+    }
 }
 
 bool PrntPrevu::eventFilter(QObject* watched, QEvent* e)

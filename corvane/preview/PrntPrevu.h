@@ -103,7 +103,7 @@ public:
 
     // ---- Controls ---------------------------------------------------------------------
     print::Preview* VSPrinter1 = nullptr;
-    QWidget* vsLayout = nullptr;
+    QWidget* vsLayout = nullptr;      // the settings, scrolled on a low screen
     QGroupBox* fraSetup = nullptr;
     QGroupBox* fraOutput = nullptr;
     std::array<QLabel*, 7> lblSetup{};
@@ -169,6 +169,9 @@ private:
     void AfterCompose();
     // "Arial, 8pt., Normal": the report font at the size its body prints in.
     void ShowFontLabel();
+    QWidget* panelColumn_ = nullptr; // the settings above the commands
+    // A first page above the last one: beep, and the last takes the first.
+    void KeepPageRange();
     void LayoutControls();
     void Progress(int percent, const QString& caption);
     void Close();

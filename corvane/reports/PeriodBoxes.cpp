@@ -21,9 +21,11 @@ using namespace Qt::StringLiterals;
 void AddPeriodBoxes(QWidget* parent, QGridLayout* grid, int row, forms::ControlArray<QLineEdit>& boxes)
 {
     const QString labels[] = {u"&from "_s, u"&to "_s};
+    const QString names[] = {u"From date"_s, u"To date"_s};
     for (int i = 0; i < 2; ++i) {
         auto* box = new QLineEdit(parent);
         boxes.Set(i, box);
+        box->setAccessibleName(names[i]);
         auto* label = new QLabel(labels[i], parent);
         label->setBuddy(box);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -119,9 +119,9 @@ void TranTabs::txtTran_GotFocus(int index)
         }
         if (calendar != nullptr)
             calendar->setEnabled(true);
-        // From the effective date on, where a payment's entry starts, Autopost
-        // and Bill Post stand ready to be clicked.
-        const bool payment = index == T::TranDate || IsAmount(index);
+        // Autopost and Bill Post fill the amounts: they stand beside the
+        // amount fields only.
+        const bool payment = IsAmount(index);
         cmdPost->setVisible(payment);
         cmdBT->setVisible(payment && BillsOutstanding(*this));
     }
@@ -326,8 +326,8 @@ bool TranTabs::TakeTranField(int index, QWidget* next)
     field->setCursorPosition(0);
     if (mode == RecModeAdd) {
         const int nextIndex = txtTran.IndexOf(next);
-        const bool payment = nextIndex == T::TranDate || (nextIndex >= T::IntPymt && nextIndex <= T::OtherPymt) ||
-                             next == cmdPost || next == cmdBT;
+        const bool payment =
+            (nextIndex >= T::IntPymt && nextIndex <= T::OtherPymt) || next == cmdPost || next == cmdBT;
         cmdPost->setVisible(payment);
         cmdBT->setVisible(payment && BillsOutstanding(*this));
     }

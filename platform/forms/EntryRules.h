@@ -30,7 +30,8 @@ QString EntryRefusal(const QLineEdit* e);
 // takes. The focus is the caller's to put back.
 bool EntryAccepted(const QLineEdit* e, const QString& title);
 // The name a message gives the box: its Tag before "|" without the closing
-// colon ("Effective Date"), else its accessible name, else its object name.
+// colon ("Effective Date"), else its accessible name, else the caption of the
+// label whose buddy it is, else its object name.
 QString FieldName(const QWidget* w);
 // The first box below `root` whose typed text breaks its rule: enabled, not
 // read-only and changed by the user since code last set its text. Null when

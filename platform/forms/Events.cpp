@@ -550,7 +550,10 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         }
         // A question the box's rule asked took the click's release; the rule
         // let the focus go on to the control pressed, so the click goes on.
-        if (pressed && pressed != control_ && QuestionsAsked() != asked && QApplication::focusWidget() == pressed)
+        // The window's own focus tells: on a display with a window manager the
+        // window is not active again until the manager says so, some time
+        // after the question has gone.
+        if (pressed && pressed != control_ && QuestionsAsked() != asked && pressed->window()->focusWidget() == pressed)
             CarryClickOn(pressed);
         return true;
     }

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -253,6 +254,32 @@ bool EntryAccepted(const QLineEdit* e, const QString& title)
     return false;
 }
 
+namespace {
+// The caption of the label that names `w` on its window (its buddy), as the
+// user reads it: no access-key ampersand, no closing colon or leader dots.
+QString BuddyCaption(const QWidget* w)
+{
+    const QWidget* window = w->window();
+    const auto labels = window->findChildren<QLabel*>();
+    for (const QLabel* l : labels) {
+        if (l->buddy() != w)
+            continue;
+        QString caption;
+        const QString text = l->text();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+                ++i;
+            caption += text[i];
+        }
+        caption = caption.trimmed();
+        while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QLatin1Char('.')))
+            caption.chop(1);
+        return caption.trimmed();
+    }
+    return {};
+}
+} // namespace
+
 QString FieldName(const QWidget* w)
 {
     QString name = Tag(w);
@@ -264,6 +291,8 @@ QString FieldName(const QWidget* w)
         name.chop(1);
     if (name.isEmpty())
         name = w->accessibleName();
+    if (name.isEmpty())
+        name = BuddyCaption(w);
     return name.isEmpty() ? w->objectName() : name;
 }
 

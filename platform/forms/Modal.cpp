@@ -10,6 +10,8 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -234,9 +236,35 @@ ModalAnswer Ask(ModalRequest& r)
 
 } // namespace
 
+int TitleRoom(const QString& title, Qt::WindowFlags flags)
+{
+    // Window managers draw titles larger and bolder than the windows' text.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    // A window that does not choose its decorations gets the icon and the
+    // three buttons; one that does, those it asks for.
+    int items = 4;
+    if (flags.testFlag(Qt::CustomizeWindowHint)) {
+        items = 0;
+        for (const Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+            if (flags.testFlag(hint))
+                ++items;
+    }
+    constexpr int kMargins = 24, kItem = 24;
+    return QFontMetrics(font).horizontalAdvance(title) + kMargins + items * kItem;
+}
+
 QDialog* NewMsgBox(const ModalRequest& r, QWidget* parent)
 {
     auto* box = new QMessageBox(IconFor(r.style), r.title, r.text, QMessageBox::NoButton, parent);
+    // The box sizes itself to its text; a strut as wide as the title needs
+    // keeps a short message from cutting its title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(TitleRoom(r.title, box->windowFlags()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box->setTextFormat(Qt::PlainText);
     for (int a : MsgBoxAnswers(r.style)) {
         QPushButton* b = box->addButton(ButtonFor(a));
@@ -272,6 +300,9 @@ QDialog* NewInputBox(const ModalRequest& r, QWidget* parent)
     QObject::connect(buttons, &QDialogButtonBox::accepted, box, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::reject);
     auto* layout = new QVBoxLayout(box);
+    // As wide as the title needs, however short the prompt.
+    layout->addSpacerItem(
+        new QSpacerItem(TitleRoom(r.title, box->windowFlags()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
     layout->addWidget(prompt);
     layout->addWidget(text);
     layout->addWidget(buttons);

@@ -6,10 +6,19 @@
 
 #include "platform/forms/Modal.h"
 
+#include <QString>
+#include <Qt>
+
 class QDialog;
 class QWidget;
 
 namespace forms {
+
+// The width a window of `flags` needs for its whole title to show in the title
+// bar the window manager draws: the title in the bar's bold font, with room
+// for the bar's icon and the buttons the flags ask for. A narrower window has
+// its title cut short.
+int TitleRoom(const QString& title, Qt::WindowFlags flags = Qt::Dialog);
 
 QDialog* NewMsgBox(const ModalRequest& request, QWidget* parent = nullptr);
 QDialog* NewInputBox(const ModalRequest& request, QWidget* parent = nullptr);

@@ -4,13 +4,16 @@
 #include "install/frmInstall.h"
 #include "platform/dao/Database.h"
 #include "support/ModalScript.h"
+#include "support/RealDisplay.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -444,4 +447,58 @@ TEST(InstallWindow, ReadsItsOwnFileFromAnyFolder)
     QDir::setCurrent(before);
     EXPECT_EQ(run.installer.Script().title, kTitle);
     EXPECT_TRUE(run.installer.PayloadProblem().isEmpty());
+}
+
+// The window opens with the keyboard in the target box: what is typed goes
+// there at once, and Tab walks on to the buttons.
+TEST(InstallWindow, TheTargetBoxHasTheKeyboardWhenTheWindowOpens)
+{
+    TempDir dir;
+    Session run(MakeProgram(dir, {"INSTALL|Sample.mdb|"}, {kBook}));
+    run.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(run.window));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, run.window->txtTarget);
+    const QString before = run.window->txtTarget->text();
+    QTest::keyClicks(focused, "x");
+    EXPECT_EQ(run.window->txtTarget->text(), before + "x");
+    QTest::keyClick(focused, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), run.window->cmdBrowse);
+}
+
+// The built program on an X server with a window manager, by keys alone: the
+// folder typed as the window opens, Tab to Install, Space, Enter on the
+// closing message. The sample lands in the typed folder.
+TEST(InstallWindow, OnARealDisplayTheBuiltProgramInstallsByKeysAlone)
+{
+    const QStringList missing = MissingDisplayTools();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+    RealDisplay display;
+    ASSERT_TRUE(display.Problem().isEmpty()) << display.Problem().toStdString();
+    TempDir dir;
+    const QString target = dir.file("typed") + "/";
+    QProcess program;
+    program.setProcessEnvironment(display.Environment());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.setWorkingDirectory(dir.path());
+    program.start(BuildAppDir() + "/Install", {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QProcessEnvironment env = display.Environment();
+    ASSERT_TRUE(XdoTool({"search", "--sync", "--onlyvisible", "--name", kTitle}, env));
+    QTest::qWait(500); // the window manager gives the new window the focus
+    EXPECT_TRUE(XdoTool({"key", "ctrl+a", "BackSpace"}, env));
+    EXPECT_TRUE(XdoTool({"type", "--delay", "20", target}, env));
+    EXPECT_TRUE(XdoTool({"key", "--delay", "100", "Tab", "Tab", "space"}, env));
+    const QString sample = target + "Sample.mdb";
+    WaitFor([&] { return QFileInfo::exists(sample); }, 10000);
+    QTest::qWait(500);
+    EXPECT_TRUE(XdoTool({"key", "Return"}, env)); // the closing message
+    const bool ended = WaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(3000);
+    }
+    EXPECT_TRUE(ended) << program.readAll().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(sample)) << "nothing was installed where the keys typed";
 }

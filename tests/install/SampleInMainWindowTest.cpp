@@ -135,6 +135,12 @@ TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
         EXPECT_FALSE(QFile::exists(sample + "-wal"));
     }
 
+    const double shippedFees = [&] {
+        dao::Database shipped = dao::Database::Open(sample);
+        return shipped.OpenRecordset("SELECT SUM(LtFeeAmt) FROM BILLSOUT").Value(0).toDouble();
+    }();
+    ASSERT_GT(shippedFees, 0) << "the sample charged late fees";
+
     Start();
     ModalScript script;
     script.OpenFile("Open", sample)
@@ -155,21 +161,24 @@ TEST_F(SampleInMainWindow, InstalledSampleOpensWithEveryAccountListed)
     EXPECT_EQ(Ini("DEFS", "drtindx"), "True");
     // The base rate of the sample's index is read on opening.
     EXPECT_GT(Prefs.BaseRate, 0);
-    // The late-fee rule switched on is the one the sample's history was
-    // charged by: every fee on its bills is what the rule gives that bill.
-    EXPECT_EQ(Ini("DEFS", "blfpct"), "True");
-    EXPECT_EQ(Ini("DEFS", "blfint"), "-1");
+    // The late-fee rule switched on is a flat 5.00 on principal, in memory and
+    // in the settings file; the fees the sample's history already holds stay.
+    const std::vector<std::pair<const char*, const char*>> written = {
+        {"bltfee", "True"}, {"blfamt", "5.00"}, {"blfpct", "False"}, {"blfprn", "-1"},
+        {"blfint", "0"},    {"blfmin", "False"}, {"blfmamt", "0"}};
+    for (const auto& [key, value] : written)
+        EXPECT_EQ(Ini("DEFS", key), value) << key;
+    EXPECT_DOUBLE_EQ(Prefs.LateFeeAmt, 5.0);
+    EXPECT_FALSE(Prefs.LateFeePct);
+    EXPECT_TRUE(Prefs.LateFeeOnPrin);
+    EXPECT_FALSE(Prefs.LateFeeOnInt);
+    EXPECT_FALSE(Prefs.LateFeeMinOn);
+    EXPECT_DOUBLE_EQ(engine::LateFee(billing::LateFeeOptionsFromPrefs(), 152.68, 500.0, engine::FeeRounding::Cents),
+                     5.0);
     {
-        const engine::LateFeeOptions rule = billing::LateFeeOptionsFromPrefs();
         dao::Database history = dao::Database::Open(sample);
-        dao::Recordset fees =
-            history.OpenRecordset("SELECT BillInt, BillPrin, LtFeeAmt FROM BILLSOUT WHERE LtFeeAmt > 0");
-        int charged = 0;
-        for (; !fees.EOF_(); fees.MoveNext(), ++charged)
-            EXPECT_DOUBLE_EQ(engine::LateFee(rule, fees.Value(0).toDouble(), fees.Value(1).toDouble(),
-                                             engine::FeeRounding::Cents),
-                             fees.Value(2).toDouble());
-        EXPECT_GT(charged, 0) << "the sample charged late fees";
+        dao::Recordset fees = history.OpenRecordset("SELECT SUM(LtFeeAmt) FROM BILLSOUT");
+        EXPECT_DOUBLE_EQ(fees.Value(0).toDouble(), shippedFees);
     }
 
     // Its first edit is saved at once with every list of the window open.

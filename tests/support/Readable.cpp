@@ -2,6 +2,7 @@
 
 #include "controls/button/Canvas.h"
 #include "controls/button/styledButton.h"
+#include "platform/forms/ModalDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -157,6 +158,9 @@ void CheckCommandButton(const QWidget* b, const QString& caption, int reach, QSt
 void CheckStyledButton(const styledButton* b, int reach, QStringList& out)
 {
     const QString caption = b->Caption();
+    // A button with neither caption nor picture tells the user nothing.
+    if (caption.trimmed().isEmpty() && !b->PictureNormal().IsSet())
+        out << QStringLiteral("%1: shows neither a caption nor a picture").arg(Name(b));
     CheckCommandButton(b, caption, reach, out);
     if (caption.isEmpty() || b->height() <= 0)
         return;
@@ -338,6 +342,15 @@ QStringList CutTexts(QWidget* window)
     for (int round = 0; round < 4; ++round)
         QCoreApplication::processEvents();
     QStringList out;
+    // The window manager cuts a title wider than the window can show.
+    if (window->isWindow() && !window->windowTitle().isEmpty() && !window->isMaximized()) {
+        const int needs = forms::TitleRoom(window->windowTitle(), window->windowFlags());
+        if (window->width() < needs)
+            out << QStringLiteral("window title '%1': needs %2 px, has %3")
+                       .arg(window->windowTitle())
+                       .arg(needs)
+                       .arg(window->width());
+    }
     const auto widgets = window->findChildren<QWidget*>();
     for (const QWidget* w : widgets) {
         if (!w->isVisibleTo(window) || w->width() <= 0)

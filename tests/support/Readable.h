@@ -18,7 +18,9 @@ constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 // and command buttons, check boxes, options, group boxes, text boxes, drop-down
 // lists with every item they offer, grids: each column as wide as its heading
 // and the values in sight and whole within the grid without scrolling),
-// each as "name 'text': needs N px, has M"; empty when every text fits. The
+// each as "name 'text': needs N px, has M", and the command buttons that
+// show neither a caption nor a picture, and a window narrower than its title
+// needs (forms::TitleRoom); empty when every text fits. The
 // window is shown and laid out first.
 QStringList CutTexts(QWidget* window);
 

@@ -31,10 +31,18 @@ void NoPeriodicPayment(Corvane& w)
 // A100 is an escrow account, C300 is not; today is 3/16/2026.
 TEST_F(BillingTest, AccountWithoutBillingRow)
 {
-    OpenActive(MakeBook(SampleAccounts()));
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"IntOnly", 1}, {"InclInt", 1}, {"ChgLtFees", 1}, {"NextDue", "2026-04-01"}});
+    OpenActive(path);
+    // Shown after an account whose setup ticks every box: none stays ticked.
+    SelectAccount("C300");
+    ClickTab(4);
+    ASSERT_TRUE(W().BillInfo().chkInclInt->isChecked());
     SelectAccount("A100");
     ClickTab(4);
     EXPECT_EQ(BInfo(B::AcctNum), "(No Record)");
+    for (QCheckBox* box : {W().BillInfo().chkIntOnly, W().BillInfo().chkInclInt, W().BillInfo().chkChgLtFees})
+        EXPECT_EQ(box->checkState(), Qt::Unchecked) << box->objectName().toStdString();
     EXPECT_EQ(W().AccountTab().vseCBillDue->text(), "Bill Due:  N/A");
     EXPECT_TRUE(W().mnuEditBillAdd->isEnabled());
     EXPECT_FALSE(W().mnuEditBillEdit->isEnabled());

@@ -88,6 +88,10 @@ TEST(GotoPage, PagesOutsideTheDocumentAreRefused)
         EXPECT_EQ(forms::BeepCount() - beeps, 1);
         EXPECT_TRUE(s.dlg.isVisible());
         EXPECT_EQ(QApplication::focusWidget(), s.dlg.ThisInput);
+        // The refused number stands selected: the next one typed replaces it.
+        EXPECT_EQ(s.dlg.ThisInput->selectedText(), s.dlg.ThisInput->text());
+        QTest::keyClicks(s.dlg.ThisInput, QStringLiteral("5"));
+        EXPECT_EQ(s.dlg.ThisInput->text(), QStringLiteral("5"));
     }
 }
 

@@ -1,10 +1,12 @@
 // The wait window: its message line, the percent bar and its unloading.
 #include "corvane/dialogs/HoldIt.h"
 
+#include "platform/forms/Modal.h"
 #include "platform/forms/PercentPanel.h"
 
 #include <QScreen>
 #include <QTest>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,4 +135,37 @@ TEST(WaitWindow, ABurstOfPercentsEndsWithTheFullBarOnTheScreen)
     for (int percent = 1; percent <= 100; ++percent)
         w.SetPercent(percent);
     EXPECT_NE(rightEnd(), empty) << "the full bar is not painted";
+}
+
+namespace {
+
+// Whether the wait window was on the screen while each question was asked.
+class SeesTheWaitWindow : public forms::ModalHandler
+{
+public:
+    forms::ModalAnswer Answer(forms::ModalRequest&) override
+    {
+        shownDuringQuestion.push_back(HoldIt::IsLoaded() && HoldIt::Form().isVisible());
+        return {forms::vbOK, {}};
+    }
+    std::vector<bool> shownDuringQuestion;
+};
+
+} // namespace
+
+// A question asked while the wait window is up does not stand over it: the
+// wait window steps aside until the answer, then shows again with its text.
+TEST(WaitWindow, StepsAsideWhileAQuestionIsUp)
+{
+    ShownWaitWindow shown(QStringLiteral("Assessing late fees ..."));
+    ASSERT_TRUE(shown.Exposed());
+    ASSERT_TRUE(shown.Window().isVisible());
+    SeesTheWaitWindow answers;
+    forms::ModalHandler* previous = forms::SetModalHandler(&answers);
+    forms::MsgBox(QStringLiteral("3 Late Fees assessed."), forms::vbInformation, QStringLiteral("Late Fees"));
+    forms::SetModalHandler(previous);
+    ASSERT_EQ(answers.shownDuringQuestion.size(), 1u);
+    EXPECT_FALSE(answers.shownDuringQuestion[0]) << "the question stood over the wait window";
+    EXPECT_TRUE(shown.Window().isVisible());
+    EXPECT_EQ(shown.Window().Message(), QStringLiteral("Assessing late fees ..."));
 }

@@ -541,3 +541,33 @@ INSTANTIATE_TEST_SUITE_P(Runs, RunFocusTest, ::testing::ValuesIn(kRunsByKeys),
                          [](const ::testing::TestParamInfo<RunByKeys>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The status line speaks for the tab clicked: its help is that of the
+// control the new tab gives the focus, whichever tab was in front before.
+TEST_F(KeyboardTest, TheStatusLineFollowsTheTabClicked)
+{
+    const QString accounts = "Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru the Account records";
+    const QString bills = "Use Up/Down or [Ctrl-] PageUp/PageDown keys to move thru Bills Outstanding records";
+    const QString transactions =
+        "Use scrollbar or Up/Down | [Ctrl-] PageUp/PageDown keys to scroll thru the Transactions listing";
+    struct Step {
+        int tab;
+        QString help;
+    };
+    const Step walk[] = {{TabBillsOut, bills},     {TabInfo, accounts}, {TabBillsOut, bills},
+                         {TabStatus, accounts},    {TabTranList, transactions}, {TabInfo, accounts}};
+    OpenBook();
+    SelectAccount("H300");
+    QTabBar* strip = W().vsIndexTab1->tabBar();
+    for (const Step& s : walk) {
+        SCOPED_TRACE(s.tab);
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(s.tab).center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(W().vsIndexTab1->currentIndex(), s.tab);
+        EXPECT_EQ(W().StatusText(), s.help);
+    }
+}
+
+} // namespace

@@ -38,21 +38,41 @@ void ComposeListing(ReportFrame& f)
     f.Epilogue();
 }
 
+// A listing of 60 rows previewed on the fake office printer, the preview's
+// place not remembered; what the test set is put back when it ends.
+class ListingPreview
+{
+public:
+    ListingPreview()
+    {
+        CrvnBas::Prefs = CrvnBas::Preferences{};
+        CrvnBas::Prefs.DefPrinter = u"Office,,"_s;
+        CrvnBas::Book().DataFileName = u"/data/Book.mdb"_s;
+        forms::SaveSetting(u"Corvane"_s, u"Settings"_s, u"WinposPrvu"_s, u"0"_s);
+        request.code = u"LISTNUM"_s;
+        request.variant = u"LISTNUM"_s;
+        request.rowCount = 60;
+    }
+    ~ListingPreview()
+    {
+        ReplaceComposer("ComposeList", previous_);
+        CrvnBas::Book().DataFileName.clear();
+    }
+    ListingPreview(const ListingPreview&) = delete;
+    ListingPreview& operator=(const ListingPreview&) = delete;
+    ReportRequest request;
+
+private:
+    print::FakePrinterSystem printers_{{{u"Office"_s, u"Laser"_s, u"usb"_s, {1, 5}, true, true, true}}, u"Office"_s};
+    print::SystemOverride useFake_{printers_};
+    Composer previous_ = ReplaceComposer("ComposeList", &ComposeListing);
+};
+
 TEST(PreviewReadable, OpensShowingItsWholePanelAndEveryCaption)
 {
-    CrvnBas::Prefs = CrvnBas::Preferences{};
-    CrvnBas::Prefs.DefPrinter = u"Office,,"_s;
-    CrvnBas::Book().DataFileName = u"/data/Book.mdb"_s;
-    print::FakePrinterSystem printers{{{u"Office"_s, u"Laser"_s, u"usb"_s, {1, 5}, true, true, true}}, u"Office"_s};
-    print::SystemOverride useFake{printers};
-    const Composer previous = ReplaceComposer("ComposeList", &ComposeListing);
-    forms::SaveSetting(u"Corvane"_s, u"Settings"_s, u"WinposPrvu"_s, u"0"_s);
-    ReportRequest r;
-    r.code = u"LISTNUM"_s;
-    r.variant = u"LISTNUM"_s;
-    r.rowCount = 60;
+    ListingPreview listing;
     {
-        PrntPrevu w(r);
+        PrntPrevu w(listing.request);
         ASSERT_TRUE(w.Form_Load());
         // The window as it is when not maximized: its normal size.
         w.setWindowState(Qt::WindowNoState);
@@ -77,8 +97,33 @@ TEST(PreviewReadable, OpensShowingItsWholePanelAndEveryCaption)
             }
         }
     }
-    ReplaceComposer("ComposeList", previous);
-    CrvnBas::Book().DataFileName.clear();
+}
+
+// On a screen of 1024 by 768 the commands stand in sight without scrolling:
+// Print, the exports, Close, Go to and What's This, each whole; the settings
+// above them scroll instead.
+TEST(PreviewReadable, TheCommandsStayInSightOnALowScreen)
+{
+    ListingPreview listing;
+    {
+        PrntPrevu w(listing.request);
+        ASSERT_TRUE(w.Form_Load());
+        w.setWindowState(Qt::WindowNoState);
+        w.show();
+        // The room a 1024 x 768 screen leaves below a title bar.
+        w.resize(1024, 740);
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        ASSERT_LE(w.height(), 740);
+        testing_support::Shoot(&w, u"preview-1024x768"_s);
+        for (styledButton* b : w.cmdAction) {
+            SCOPED_TRACE(b->Caption().toStdString());
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_EQ(b->visibleRegion().boundingRect(), b->rect()) << "cut or scrolled away";
+            const QRect inWindow(b->mapTo(&w, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(w.rect().contains(inWindow));
+        }
+    }
 }
 
 } // namespace

@@ -306,6 +306,46 @@ TEST_F(PreviewWindow, PrintScenariosOnTheFakePrinter)
     }
 }
 
+// The page range typed as a user types it: the last page box cleared and
+// typed again digit by digit keeps what is typed; left holding a page below
+// the first, it beeps and takes the first.
+TEST_F(PreviewWindow, TheLastPageCanBeClearedAndTypedAgain)
+{
+    PrntPrevu w(Listing());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::mouseClick(w.optPages[1], Qt::LeftButton, {}, QPoint(6, w.optPages[1]->height() / 2));
+    ASSERT_TRUE(w.txtPgs[0]->isEnabled());
+    testing_support::TypeInto(w.txtPgs[0], u"2"_s);
+    EXPECT_EQ(w.txtPgs[1]->text(), u"3"_s);
+    const int beeps = forms::BeepCount();
+    testing_support::Focus(w.txtPgs[1]);
+    w.txtPgs[1]->selectAll();
+    QTest::keyClick(w.txtPgs[1], Qt::Key_Backspace);
+    EXPECT_EQ(w.txtPgs[1]->text(), QString()) << "the box would not be cleared";
+    QTest::keyClicks(w.txtPgs[1], u"3"_s);
+    EXPECT_EQ(w.txtPgs[1]->text(), u"3"_s);
+    EXPECT_EQ(forms::BeepCount(), beeps);
+    testing_support::Focus(w.txtCopies);
+    EXPECT_EQ(w.txtPgs[1]->text(), u"3"_s);
+    // Left below the first page: a beep, and the first page.
+    testing_support::Focus(w.txtPgs[1]);
+    w.txtPgs[1]->selectAll();
+    QTest::keyClicks(w.txtPgs[1], u"1"_s);
+    EXPECT_EQ(w.txtPgs[1]->text(), u"1"_s);
+    testing_support::Focus(w.txtCopies);
+    EXPECT_EQ(w.txtPgs[1]->text(), u"2"_s);
+    EXPECT_EQ(forms::BeepCount(), beeps + 1);
+    {
+        ModalScript none;
+        w.cmdAction[0]->Click();
+    }
+    ASSERT_EQ(job.jobs.size(), 1);
+    EXPECT_EQ(job.jobs[0].range.first, 2);
+    EXPECT_EQ(job.jobs[0].range.last, 2);
+}
+
 TEST_F(PreviewWindow, PrinterWithoutCopiesPrintsOnceAfterSayingSo)
 {
     CrvnBas::Prefs.DefPrinter = u"Basic,,"_s;

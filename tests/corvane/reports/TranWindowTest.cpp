@@ -102,6 +102,38 @@ TEST_F(TranWindowTest, FromTheMenuToThePreview)
     EXPECT_EQ(Shown(), shown);
 }
 
+// A date the statement's period boxes cannot read is refused by the box's
+// caption, never by its inner name.
+TEST_F(TranWindowTest, ARefusedPeriodDateIsNamedByItsCaption)
+{
+    rt::ClockOverride clock(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    Start();
+    const QString book = MakeDataFile("Book.mdb", {{"A-1", "Able"}});
+    OpenWithMenu(book);
+    Book().Data.db->Execute("INSERT INTO LNTRAN (AcctNum, PostDate, TranDate, TranDescr, PrinPymt, OldPrin, LastUpdt) "
+                            "VALUES (?, '2024-02-01 09:00:00', '2024-02-01', 'Payment', 400, 10000, '2024-01-01')",
+                            {Shown()});
+    for (const int box : {0, 1}) {
+        SCOPED_TRACE(box);
+        bool heldInBox = false;
+        Choose(
+            [box, &heldInBox](TranType& t) {
+                t.show();
+                t.optTranType(1)->click();
+                testing_support::Focus(t.txtStmtDt(box));
+                testing_support::TypeInto(t.txtStmtDt(box), "13/45/2024");
+                testing_support::Press(Qt::Key_Tab, Qt::NoModifier, t.txtStmtDt(box));
+                heldInBox = t.txtStmtDt(box)->hasFocus();
+                t.cmdCancel->Click();
+            },
+            "Date Input Error...",
+            QStringLiteral("Invalid date or date format in \"%1\" ... please try again.\n\n[13]")
+                .arg(box == 0 ? "From date" : "To date"));
+        EXPECT_TRUE(heldInBox);
+    }
+    EXPECT_TRUE(requests_.empty());
+}
+
 // The listing's payoff line is quoted on the date the account tab's payoff box
 // took (typed and entered: 4/15/2024, 31 days of 2.00 interest after the
 // last accrual of 3/15/2024 on 7,300.00 at 10 % on 365/365), never on a text

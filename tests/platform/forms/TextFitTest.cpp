@@ -273,3 +273,37 @@ TEST(DialogTextTest, LongMessageBoxTextFitsTheScreen)
 }
 
 } // namespace
+
+namespace {
+
+// A short text under a long title: the box is as wide as its title needs, so
+// the window manager shows the title whole.
+TEST(DialogTextTest, AShortTextKeepsItsTitleWhole)
+{
+    struct Case {
+        const char* name;
+        forms::ModalKind kind;
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"message", forms::ModalKind::MessageBox, "End of Day Update", "3 accounts."},
+        {"question", forms::ModalKind::MessageBox, "Print Past Due Notices - Please confirm", "Go on?"},
+        {"input", forms::ModalKind::InputBox, "End of Month Update - date of the closing", "Date:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::ModalRequest r;
+        r.kind = c.kind;
+        r.title = QString::fromLatin1(c.title);
+        r.text = QString::fromLatin1(c.text);
+        r.style = forms::vbInformation;
+        std::unique_ptr<QDialog> box(c.kind == forms::ModalKind::InputBox ? forms::NewInputBox(r)
+                                                                             : forms::NewMsgBox(r));
+        const QStringList problems = testing_support::Unreadable(box.get(), QString::fromLatin1(c.name));
+        EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+        EXPECT_GE(box->width(), QFontMetrics(QApplication::font()).horizontalAdvance(r.title) + 80);
+    }
+}
+
+} // namespace

@@ -262,8 +262,9 @@ TEST_F(BillRunTest, ARunThatMakesNothingWritesNothing)
 }
 
 // A past-due notice of the bill run: IntDue 100, PrinDue 200, LtFeeDue 15,
-// EscroDue 50, oldest due 05/15/2007 with 10 grace days: total 365.00.
-TEST_F(BillRunTest, AnOverdueRowGetsANoticeWithItsEscrowAndNothingWritten)
+// EscroDue 50, oldest due 05/15/2007 with 10 grace days. The escrow due is
+// neither shown nor counted: total 315.00.
+TEST_F(BillRunTest, AnOverdueRowGetsANoticeWithoutItsEscrowAndNothingWritten)
 {
     rt::ClockOverride clock(kToday);
     const QString book = Book();
@@ -280,8 +281,10 @@ TEST_F(BillRunTest, AnOverdueRowGetsANoticeWithItsEscrowAndNothingWritten)
     const QStringList lines = Lines(o.printPath);
     EXPECT_TRUE(lines.contains(" | |P A S T   D U E   N O T I C E| "));
     EXPECT_TRUE(lines.contains("Acct Number: P1|DELINQUENCY DATE: 5/15/2007|Current Balance: $10,000.00| "));
-    EXPECT_TRUE(lines.contains(" | |Total Escrow Amount(s) Due:|50.00"));
-    EXPECT_TRUE(lines.contains(" | |TOTAL AMOUNT DUE:|$365.00"));
+    EXPECT_TRUE(lines.filter("Escrow").isEmpty()) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(" | |Total Other Due:|0.00"));
+    EXPECT_TRUE(lines.contains(" | |Total Late Fee(s) Due:|15.00"));
+    EXPECT_TRUE(lines.contains(" | |TOTAL AMOUNT DUE:|$315.00"));
 
     // Without automatic notices the row makes nothing.
     o.autoPastDue = false;

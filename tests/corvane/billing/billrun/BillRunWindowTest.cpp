@@ -149,7 +149,9 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
     EXPECT_EQ(W().Session().CurAcctNum, shown);
     EXPECT_EQ(billing::ReadBillsCount(file), 2);
     EXPECT_TRUE(lines.contains("||Current Principal Due:|380.00"));
-    EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$365.00"));
+    // The notice of the bill run leaves the escrow due to the bills.
+    EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$315.00"));
+    EXPECT_TRUE(lines.filter("Total Escrow Amount(s) Due:").isEmpty());
     ExpectSessionAsTheFile();
     W().Files().CloseDatabase();
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLSOUT WHERE AcctNum = 'W1'").toInt(), 1);
@@ -401,6 +403,35 @@ TEST_F(BillRunWindowTest, ANextYearDateIsAskedOnceAndTheClickThatLeftTheBoxIsKep
     EXPECT_EQ(askedDuringPress, 0u) << "nothing is asked while the button is held";
     EXPECT_TRUE(ticked) << "the click on the check box ticks it";
     EXPECT_FALSE(stillDown);
+}
+
+} // namespace
+
+namespace {
+
+// A date the box cannot read is refused by the caption the window shows
+// beside the box, never by the box's inner name.
+TEST_F(BillRunWindowTest, ARefusedThroughDateIsNamedByItsCaption)
+{
+    rt::ClockOverride clock(kToday);
+    OpenBook(MakeBook());
+    ModalScript script;
+    script
+        .Dialog("PrntBills",
+                [](QDialog& d) {
+                    auto& w = static_cast<PrntBills&>(d);
+                    testing_support::TypeInto(w.txtCloseDt, "13/45/2007");
+                    testing_support::Press(Qt::Key_Tab, Qt::NoModifier, w.txtCloseDt);
+                    QCoreApplication::processEvents();
+                    EXPECT_TRUE(w.txtCloseDt->hasFocus());
+                    emit w.cmdCancel->Click();
+                })
+        .MsgBox("Date Input Error...",
+                Exact("Invalid date or date format in \"Due date THRU WHICH bills are to be printed\" ... please "
+                      "try again.\n\n[13]"),
+                forms::vbOK);
+    W().mnuReptBillsNew->trigger();
+    script.Verify();
 }
 
 } // namespace

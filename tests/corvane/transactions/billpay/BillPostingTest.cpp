@@ -476,10 +476,10 @@ TEST_F(BillPayTest, BillPostAndAutopostOpenOnAMouseClickAfterTabbing)
     }
 }
 
-// From the effective date, where a new payment starts, Bill Post and
-// Autopost stand ready: a click on either checks and takes the date typed,
-// then opens its window.
-TEST_F(BillPayTest, BillPostAndAutopostAreClickableFromTheEffectiveDate)
+// Bill Post and Autopost stand beside the amount fields only: hidden while
+// the effective date is typed, shown once Enter takes the focus on to the
+// interest, where a click takes the date and opens the button's window.
+TEST_F(BillPayTest, BillPostAndAutopostShowOnlyOnTheAmountFields)
 {
     OpenBook({{"2024-03-01", 50, 100}});
     for (const PaymentButton& c : PaymentButtons(W())) {
@@ -490,7 +490,11 @@ TEST_F(BillPayTest, BillPostAndAutopostAreClickableFromTheEffectiveDate)
         ASSERT_EQ(Mode(), RecModeAdd);
         ASSERT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::TranDate));
         TypeInto(W().TranTabs().txtTran(T::TranDate), "03/31/2024");
-        ASSERT_TRUE(c.button->isVisible()) << "shown with the date box focused";
+        EXPECT_FALSE(W().TranTabs().cmdPost->isVisible()) << "Autopost shown with the date box focused";
+        EXPECT_FALSE(W().TranTabs().cmdBT->isVisible()) << "Bill Post shown with the date box focused";
+        Press(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::IntPymt));
+        ASSERT_TRUE(c.button->isVisible()) << "hidden on the interest field";
         {
             ModalScript script;
             script.Dialog(c.window, c.cancel);

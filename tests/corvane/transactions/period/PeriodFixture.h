@@ -43,14 +43,18 @@ public:
     ~DefaultsSeen() override { forms::SetModalHandler(next_); }
     forms::ModalAnswer Answer(forms::ModalRequest& r) override
     {
-        if (r.kind == forms::ModalKind::InputBox)
+        if (r.kind == forms::ModalKind::InputBox) {
             defaults.push_back(r.defaultText);
-        else if (HoldIt::IsLoaded() && HoldIt::Form().isVisible())
+        } else if (HoldIt::IsLoaded()) {
             waitLines.push_back(HoldIt::Form().Message());
+            waitShown.push_back(HoldIt::Form().isVisible());
+        }
         return next_->Answer(r);
     }
     std::vector<QString> defaults;
+    // The wait window's line and whether it was on the screen, at each message.
     std::vector<QString> waitLines;
+    std::vector<bool> waitShown;
 
 private:
     forms::ModalHandler* next_;

@@ -166,8 +166,10 @@ TEST_F(PeriodRunTest, OneFailingAccountLeavesTheOthersUpdatedAndNoClosingMessage
                     forms::vbOK);
         // No trial-balance question, no closing message.
         W().mnuEOPQtr->trigger();
-        // The wait window names the account the message is about.
+        // The wait window names the account the message is about, and steps
+        // aside while the message is up.
         EXPECT_EQ(seen.waitLines, std::vector<QString>{"\nUpdating loan number: \nA2 - Baker"});
+        EXPECT_EQ(seen.waitShown, std::vector<bool>{false});
     }
     ExpectWindowBack();
     W().Files().CloseDatabase();

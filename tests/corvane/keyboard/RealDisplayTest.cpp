@@ -1,0 +1,113 @@
+// The click on Save after the rate question, on a real display: the run on
+// the offscreen platform starts an X server with a window manager and runs
+// the same test there, where the mouse is moved and clicked by xdotool and the
+// question is a real message box answered by a real click on Yes.
+#include "KeyboardFixture.h"
+
+#include "support/RealDisplay.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+using namespace keyboard_test;
+
+namespace {
+
+using accounts::TabInfo;
+
+// The first message box that comes up is read and answered by a real click on
+// its button `answer`.
+class AnswerByMouse
+{
+public:
+    explicit AnswerByMouse(QMessageBox::StandardButton answer)
+    {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (answered_ || !box || !box->isVisible() || !box->isActiveWindow())
+                return;
+            QAbstractButton* button = box->button(answer);
+            if (!button)
+                return;
+            answered_ = true;
+            title_ = box->windowTitle();
+            text_ = box->text();
+            testing_support::RealClick(button, false);
+        });
+        timer_.start();
+    }
+    bool answered() const { return answered_; }
+    QString title() const { return title_; }
+    QString text() const { return text_; }
+
+private:
+    QTimer timer_;
+    bool answered_ = false;
+    QString title_, text_;
+};
+
+// The real dialogs answer while this lives.
+class RealQuestions
+{
+public:
+    RealQuestions() : previous_(forms::SetModalHandler(nullptr)) {}
+    ~RealQuestions() { forms::SetModalHandler(previous_); }
+
+private:
+    forms::ModalHandler* previous_;
+};
+
+// Sample account F100 (6 %), Account Info, Edit by a click, the current rate
+// retyped 7.25, then one click on Save: the rate's question comes up during
+// the press; Yes lets the focus go on, and the same click saves.
+TEST_F(KeyboardTest, OnARealDisplayTheClickOnSaveGoesOnAfterTheRateQuestion)
+{
+    if (!testing_support::OnRealDisplay())
+        GTEST_SKIP() << "runs on the real display that RealDisplay.SaveClickAfterAQuestion starts";
+    RealQuestions real;
+    OpenBook();
+    W().move(0, 0);
+    W().raise();
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+    SelectAccount("F100");
+    ShowTabAsUser(TabInfo);
+    QTest::qWait(300);
+    testing_support::RealClick(W().cmdEditSave[TabInfo]);
+    ASSERT_TRUE(testing_support::WaitFor([&] { return Mode() == RecModeEdit; }));
+    QLineEdit* rate = W().AccountTab().txtCust(C::CurrRate);
+    testing_support::RealClick(rate);
+    ASSERT_TRUE(testing_support::WaitFor([&] { return rate->hasFocus(); }));
+    testing_support::XdoTool({"key", "--clearmodifiers", "ctrl+a", "BackSpace"});
+    testing_support::XdoTool({"type", "--delay", "30", "7.25"});
+    ASSERT_TRUE(testing_support::WaitFor([&] { return rate->text() == "7.25"; })) << rate->text().toStdString();
+
+    AnswerByMouse yes(QMessageBox::Yes);
+    testing_support::RealClick(W().cmdEditSave[TabInfo], false);
+    testing_support::WaitFor([&] { return yes.answered() && Mode() == RecModeView; }, 8000);
+    QTest::qWait(300);
+    EXPECT_TRUE(yes.answered()) << "no question came up";
+    EXPECT_EQ(yes.title(), "Important note...");
+    EXPECT_TRUE(yes.text().contains("Changing the Current Rate")) << yes.text().toStdString();
+    EXPECT_EQ(Mode(), RecModeView) << "the click on Save was lost";
+    EXPECT_DOUBLE_EQ(AccountRow("F100")[C::CurrRate].toDouble(), 7.25);
+}
+
+} // namespace
+
+// Started by the offscreen run: the test above on an X server of its own.
+TEST(RealDisplay, SaveClickAfterAQuestion)
+{
+    if (testing_support::OnRealDisplay())
+        GTEST_SKIP() << "this is the run on the real display";
+    const QStringList missing = testing_support::MissingDisplayTools();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+    testing_support::RealDisplay display;
+    ASSERT_TRUE(display.Problem().isEmpty()) << display.Problem().toStdString();
+    QString output;
+    EXPECT_TRUE(display.RunTest("KeyboardTest.OnARealDisplayTheClickOnSaveGoesOnAfterTheRateQuestion", &output))
+        << output.toStdString();
+}

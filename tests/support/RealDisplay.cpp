@@ -1,0 +1,166 @@
+#include "support/RealDisplay.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
+
+#include <functional>
+
+namespace testing_support {
+
+namespace {
+
+const char* const kTools[] = {"Xvfb", "openbox", "xdotool"};
+
+// A display number no X server uses: neither its lock file nor its socket exists.
+int FreeDisplay()
+{
+    for (int n = 91; n < 200; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            return n;
+    return -1;
+}
+
+} // namespace
+
+QStringList MissingDisplayTools()
+{
+    QStringList missing;
+    for (const char* tool : kTools)
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            missing << QString::fromLatin1(tool);
+    return missing;
+}
+
+bool OnRealDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+struct RealDisplay::Processes
+{
+    QProcess server;
+    QProcess manager;
+};
+
+RealDisplay::RealDisplay() : p_(std::make_unique<Processes>())
+{
+    const int n = FreeDisplay();
+    if (n < 0) {
+        problem_ = QStringLiteral("no free display number");
+        return;
+    }
+    name_ = QStringLiteral(":%1").arg(n);
+    p_->server.setProcessChannelMode(QProcess::MergedChannels);
+    p_->server.setWorkingDirectory(QDir::tempPath());
+    p_->manager.setWorkingDirectory(QDir::tempPath());
+    p_->server.start(QStringLiteral("Xvfb"), {name_, QStringLiteral("-screen"), QStringLiteral("0"),
+                                              QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("tcp")});
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+    if (!p_->server.waitForStarted(5000) ||
+        !WaitFor([&] { return QFileInfo::exists(socket) || p_->server.state() != QProcess::Running; }, 10000) ||
+        p_->server.state() != QProcess::Running) {
+        problem_ = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(p_->server.readAll());
+        return;
+    }
+    p_->manager.setProcessEnvironment(Environment());
+    p_->manager.setProcessChannelMode(QProcess::MergedChannels);
+    p_->manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!p_->manager.waitForStarted(5000)) {
+        problem_ = QStringLiteral("openbox did not start");
+        return;
+    }
+    // The window manager takes the screen over shortly after it starts.
+    QTest::qWait(1000);
+    if (p_->manager.state() != QProcess::Running)
+        problem_ = QStringLiteral("openbox stopped: ") + QString::fromLocal8Bit(p_->manager.readAll());
+}
+
+RealDisplay::~RealDisplay()
+{
+    for (QProcess* p : {&p_->manager, &p_->server}) {
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->terminate();
+        if (!p->waitForFinished(3000)) {
+            p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+}
+
+QProcessEnvironment RealDisplay::Environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name_);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return env;
+}
+
+bool RealDisplay::RunTest(const QString& test, QString* output) const
+{
+    QProcess run;
+    run.setProcessEnvironment(Environment());
+    // An earlier test may have left this run in a folder that is gone.
+    run.setWorkingDirectory(QCoreApplication::applicationDirPath());
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+    const bool finished = run.waitForStarted(10000) && run.waitForFinished(120000);
+    if (!finished)
+        run.kill();
+    const QString out = QString::fromLocal8Bit(run.readAll());
+    if (output)
+        *output = out;
+    return finished && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 &&
+           out.contains(QStringLiteral("[  PASSED  ] 1 test")) && !out.contains(QStringLiteral("[  SKIPPED ]"));
+}
+
+bool XdoTool(const QStringList& args, const QProcessEnvironment& env)
+{
+    QProcess tool;
+    if (!env.isEmpty())
+        tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), args);
+    if (!tool.waitForStarted(5000))
+        return false;
+    if (!WaitFor([&] { return tool.state() == QProcess::NotRunning; }, 10000)) {
+        tool.kill();
+        tool.waitForFinished(1000);
+        return false;
+    }
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+void XdoToolLater(const QStringList& args) { QProcess::startDetached(QStringLiteral("xdotool"), args); }
+
+void RealClick(const QWidget* w, bool wait)
+{
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    const QStringList args = {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                              QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")};
+    if (wait)
+        XdoTool(args);
+    else
+        XdoToolLater(args);
+}
+
+} // namespace testing_support
