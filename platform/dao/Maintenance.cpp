@@ -6,7 +6,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Error.h"
-#include "platform/runtime/Files.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDateTime>
@@ -14,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <sqlite3.h>
 #include <cerrno>
 #include <cstdio>
@@ -68,13 +66,6 @@ Fingerprint Look(const QString& path)
     fi.refresh();
     QFileInfo log(path + QStringLiteral("-wal"));
     return {fi.size(), fi.lastModified(), log.exists() ? log.size() : 0};
-}
-
-// The names of a compaction's copy of `name` and of its side files.
-QRegularExpression CopyNames(const QString& name)
-{
-    return QRegularExpression(QStringLiteral("^~") + QRegularExpression::escape(name) +
-                              QStringLiteral("\\.[0-9a-f]{8}\\.tmp(-wal|-shm|-journal)?$"));
 }
 
 // A name beside `path` that no file has: "~<name>.<random>.tmp".
@@ -249,29 +240,6 @@ bool FileInUse(const QString& path)
     }
 }
 
-void DropStaleCopies(const QString& path)
-{
-    const QFileInfo book(path);
-    const QDir dir = book.absoluteDir();
-    const QRegularExpression names = CopyNames(book.fileName());
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        const QRegularExpressionMatch m = names.match(name);
-        if (!m.hasMatch() || !rt::IsRegularFileItself(dir.filePath(name)))
-            continue;
-        // A copy whose lock is held belongs to a compaction under way, and
-        // so do its side files.
-        const QString copy = dir.filePath(name.chopped(m.capturedLength(1)));
-        if (rt::IsRegularFileItself(copy)) {
-            try {
-                BookLock::Take(copy, BookLock::Mode::Exclusive);
-            } catch (const Error&) {
-                continue;
-            }
-        }
-        QFile::remove(dir.filePath(name));
-    }
-}
-
 CompactResult CompactInPlace(const QString& path)
 {
     CompactResult r;
@@ -279,30 +247,15 @@ CompactResult CompactInPlace(const QString& path)
     QString copy;
     bool copied = false; // the copy is ours to remove only once Compact made it
     Database held;
-    BookLock copyHeld;
     try {
         // An exclusive open is refused while anyone else has the file, and
-        // closing it copies any committed log into the file first. Held so,
-        // the file has no compaction under way elsewhere: what earlier ones
-        // left beside it is stale.
-        {
-            Database alone = Database::Open(path, OpenOptions{true, false});
-            DropStaleCopies(path);
-        }
+        // closing it copies any committed log into the file first.
+        Database::Open(path, OpenOptions{true, false}).Close();
         before = Look(path);
         r.bytesBefore = before.size;
         copy = FreeCopyName(path);
         Database::Compact(path, copy);
         copied = true;
-        // Whoever opens the name once the copy has it meets the copy locked,
-        // until the old file's log (which belongs to no file after the
-        // rename) is gone from beside it; until then the lock also tells
-        // another compaction of the file that the copy is in use.
-        try {
-            copyHeld = BookLock::Take(copy, BookLock::Mode::Exclusive);
-        } catch (const Error&) {
-            // Nobody of ours knows the copy's name; the engine's lock is held.
-        }
         if (AfterCopy())
             AfterCopy()(copy);
 
@@ -332,6 +285,15 @@ CompactResult CompactInPlace(const QString& path)
         return r;
     }
 
+    // Whoever opens the name once the copy has it meets the copy locked,
+    // until the old file's log (which belongs to no file after the rename)
+    // is gone from beside it.
+    BookLock copyHeld;
+    try {
+        copyHeld = BookLock::Take(copy, BookLock::Mode::Exclusive);
+    } catch (const Error&) {
+        // Nobody of ours knows the copy's name; the engine's lock is held.
+    }
     QString why;
     const bool replaced = Replace(copy, path, &why);
     held.Close();

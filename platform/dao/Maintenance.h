@@ -97,15 +97,7 @@ struct RepairResult
 
 // Compacts the data file at `path` (see above). The copy is named
 // "~<file name>.<random>.tmp" in the file's folder; no fixed name is reused.
-// Copies of compactions of the file cut short (the program killed) are
-// removed first (DropStaleCopies), once nobody else has the file open.
 CompactResult CompactInPlace(const QString& path);
-// Removes the copies that compactions of the data file at `path` left beside
-// it, with their side files: regular files of those names only (a link is
-// never followed nor removed), and none whose lock someone holds (a
-// compaction under way). Call it holding the file, so that no compaction of
-// it is under way elsewhere.
-void DropStaleCopies(const QString& path);
 
 // Repairs the data file at `path` (see above). `schemaTemplate`: a data file
 // of the same layout whose schema is rebuilt when the file's own cannot be

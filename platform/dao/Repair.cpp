@@ -377,10 +377,8 @@ void Database::Compact(const QString& source, const QString& target)
         throw Error::Of(errFileNotFound, source);
     if (QFileInfo::exists(target))
         throw Error::Of(errDatabaseExists, target);
-    // The source stays open (and so held) until the copy is checked: a
-    // compaction under way always holds the one file or the other.
-    Database db = Open(source, OpenOptions{false, true});
     {
+        Database db = Open(source, OpenOptions{false, true});
         Stmt s(db.Handle(), "VACUUM INTO ?1");
         s.bind(1, target);
         try {
@@ -400,7 +398,6 @@ void Database::Compact(const QString& source, const QString& target)
     } catch (const Error& e) {
         problems << e.Description();
     }
-    db.Close();
     if (!problems.isEmpty()) {
         QFile::remove(target);
         QFile::remove(target + "-wal");

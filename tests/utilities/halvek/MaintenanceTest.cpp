@@ -47,46 +47,6 @@ TEST_F(HalvekTest, CompactInPlaceShrinksAFileWithDeletionsAndKeepsItsRows)
     EXPECT_EQ(Names(data_.path()), QStringList({"book.mdb", "~tmpdata.mdb"}));
 }
 
-// Compactions of the book cut short left their copies beside it with their
-// side files: the next compaction of the book removes those, and only those:
-// not the copy a compaction under way holds (here another process), not
-// another book's copy or a name of another shape, not a link of such a name
-// nor what it leads to.
-TEST_F(HalvekTest, ACompactionRemovesWhatCompactionsCutShortLeft)
-{
-    MakeBook(Book(), 300);
-    const QString stale = data_.path() + "/~book.mdb.0123abcd.tmp";
-    const QString held = data_.path() + "/~book.mdb.89abcdef.tmp";
-    CopyDataFile(Book(), stale);
-    CopyDataFile(Book(), held);
-    data_.write("~book.mdb.0123abcd.tmp-wal", "log");
-    data_.write("~book.mdb.0123abcd.tmp-shm", "index");
-    data_.write("~book.mdb.77777777.tmp-journal", "journal of a copy gone");
-    data_.write("~other.mdb.0123abcd.tmp", "another book's");
-    data_.write("~book.mdb.tmp", "no compaction's name");
-    data_.write("outside.txt", "kept");
-    ASSERT_TRUE(QFile::link(data_.path() + "/outside.txt", data_.path() + "/~book.mdb.fedcba98.tmp"));
-    ASSERT_TRUE(QFile::link(data_.path() + "/outside.txt", data_.path() + "/~book.mdb.fedcba98.tmp-wal"));
-    const QStringList kept = Names(data_.path()).filter(QRegularExpression("other|outside|book\\.mdb\\.tmp|fedcba98"));
-    ASSERT_EQ(kept.size(), 5);
-    {
-        Holder other({"db", held});
-        ASSERT_TRUE(other.Ready());
-        const CompactResult r = CompactInPlace(Book());
-        ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
-        const QStringList names = Names(data_.path());
-        EXPECT_FALSE(names.join(' ').contains("0123abcd.tmp-")) << names.join(' ').toStdString();
-        EXPECT_FALSE(names.contains("~book.mdb.0123abcd.tmp"));
-        EXPECT_FALSE(names.contains("~book.mdb.77777777.tmp-journal"));
-        EXPECT_TRUE(names.contains("~book.mdb.89abcdef.tmp"));
-        for (const QString& name : kept)
-            EXPECT_TRUE(names.contains(name)) << name.toStdString();
-    }
-    EXPECT_TRUE(QFileInfo(data_.path() + "/~book.mdb.fedcba98.tmp").isSymLink());
-    EXPECT_EQ(Bytes(data_.path() + "/outside.txt"), "kept");
-    EXPECT_EQ(Rows(Book()), Range(300));
-}
-
 TEST_F(HalvekTest, SizesAreWholeKilobytesHalvesToEven)
 {
     const struct
