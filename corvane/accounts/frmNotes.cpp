@@ -301,7 +301,7 @@ void frmNotes::PopNotes(int action)
     if (action == 0) {
         work = {acctNum_, QString(), QString()};
         txtNote1->clear();
-        ShowMemo(QString());
+        ShowMemo(QString(), 0);
         NoteChanged = false;
         cmdEditSave->setEnabled(NoteMode != 0);
         cmdPrint->setEnabled(false);
@@ -312,23 +312,24 @@ void frmNotes::PopNotes(int action)
     const dao::Recordset& rs = dcNotes->GetRecordset();
     if (!rs.IsOpen() || rs.BOF() || rs.EOF_())
         return;
-    work = {FieldText(rs.Value(u"AcctNum"_s)), FieldText(rs.Value(u"Date"_s)), FieldText(rs.Value(u"Memo"_s))};
+    const QVariant memo = rs.Value(u"Memo"_s);
+    work = {FieldText(rs.Value(u"AcctNum"_s)), FieldText(rs.Value(u"Date"_s)), FieldText(memo)};
     txtNote1->setText(work[1].toString());
-    ShowMemo(work[2].toString());
+    ShowMemo(work[2].toString(), memo.toString().size());
     note_.CopyWorkingToSaved();
     NoteChanged = false;
     cmdEditSave->setEnabled(true);
     cmdPrint->setEnabled(NoteMode == 0);
 }
 
-void frmNotes::ShowMemo(const QString& memo)
+void frmNotes::ShowMemo(const QString& memo, qsizetype held)
 {
     // A note past what the box lays out at once (a pasted file) would hold the
     // window for a minute: the box says so instead, and the note stays in the
     // file as it is (its date can still be edited, the note deleted).
-    MemoTooLong = memo.size() > kLongestShown;
+    MemoTooLong = held > kLongestShown;
     txtNote2->setPlainText(MemoTooLong ? u"(This note is too long to show here: %1 characters. It is kept in the file as it is.)"_s
-                                             .arg(rt::Format(double(memo.size()), u"#,##0"))
+                                             .arg(rt::Format(double(held), u"#,##0"))
                                        : memo);
     txtNote2->setReadOnly(MemoTooLong || NoteMode == 0);
 }

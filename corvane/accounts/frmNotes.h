@@ -82,8 +82,10 @@ private:
     void BackToViewMode();
     void SetModeButtons(bool editing, const QString& saveTag, const QString& cancelTag);
     void OnReposition();
-    // The note's text in its box, or what the box says of a note too long for it.
-    void ShowMemo(const QString& memo);
+    // The note's text in its box, or what the box says of a note too long for
+    // it: `held` is its length as the file holds it, blanks and line ends
+    // around it included.
+    void ShowMemo(const QString& memo, qsizetype held);
     // In edit or add mode: the fields differ from what they showed when the
     // mode began, or a field left was taken as a change.
     bool EntryChanged() const;

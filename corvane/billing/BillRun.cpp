@@ -586,26 +586,10 @@ BillRunResult Run::Go()
         postYear_ = o_.currPostYr;
     };
     size_t i = 0;
-    // The run's stamp goes with its last group, so a book never holds the
-    // bills without it.
-    bool stamped = false;
-    auto stamp = [&] {
-        if (result_.made > 0 && !stamped) {
-            StampStats();
-            stamped = true;
-        }
-    };
     for (;;) {
         if (i >= rows.size()) {
-            if (result_.made > 0 && !groups_.InGroup()) {
-                groupStart = i;
-                beforeGroup_ = result_;
-                groups_.Open();
-            }
-            stamp();
             if (groups_.Finish())
                 break;
-            stamped = false;
             undoGroup();
             if (!RetryLostGroup()) {
                 result_.stopped = true;
@@ -667,25 +651,25 @@ BillRunResult Run::Go()
             Flush();
     }
     // After Cancel the bills made before the failed one stay.
-    if (groups_.InGroup()) {
-        stamp();
-        if (!groups_.Finish()) {
-            stamped = false;
-            undoGroup();
-        }
-    }
+    if (groups_.InGroup() && !groups_.Finish())
+        undoGroup();
     Flush();
     if (hooks_.progress)
         hooks_.progress(total, total, QString());
 
     if (started_) {
-        if (!writer_.Finish(result_.slotCount)) {
+        const bool inPlace = writer_.Finish(result_.slotCount);
+        if (!inPlace) {
             result_.error = writer_.ErrorText();
             result_.stopped = true;
         }
         result_.fileWritten = true;
+        // The run is finished only once its print file has its name: until
+        // the stamp, a cut anywhere (the bills saved, the file not yet in
+        // place) leaves a run that the next one lays out again from BILLPRTD.
+        if (inPlace && result_.made > 0)
+            StampStats();
     }
-    stamp();
     return result_;
 }
 
@@ -704,7 +688,7 @@ bool Run::StartFile()
         return true;
     // BILLPRTD holds the bills of the last run that made something: a run
     // that could not clear it would print the old bills with the new ones.
-    // BillPrtd stays empty until the run's last group dates it.
+    // BillPrtd stays empty until the run's print file is in place.
     for (;;) {
         try {
             dao::Transaction tx(db_);
@@ -1011,17 +995,16 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
 void Run::StampStats()
 {
     // Each bill stamped the tables it wrote (and the posting year) with its
-    // step; the run dates itself. Without its date the bills of the last run
-    // would pass for a run cut short, and the next run would lay them out
-    // again: a failure is told.
+    // step; the run dates itself once its print file is in place. Without its
+    // date the bills of the last run would pass for a run cut short, and the
+    // next run would lay them out again: a failure is told.
     for (;;) {
         try {
+            dao::Transaction tx(db_);
             db_.Execute(QStringLiteral("UPDATE STATS SET BillPrtd = ?, BillThru = ?"), {o_.today, o_.through});
+            tx.Commit();
             return;
         } catch (const dao::Error& e) {
-            // A disk error undid the group with it: its commit reports the loss.
-            if (db_.TransactionUndone())
-                return;
             BillWriteFailure failure;
             failure.title = QStringLiteral("File Write Error...");
             failure.icon = forms::vbCritical;

@@ -148,11 +148,13 @@ struct BillRunResult
 // dao::Error only when the rows cannot be read at all.
 //
 // BILLPRTD holds the bills of the last run. A run clears it together with
-// STATS BillPrtd before its first bill and dates BillPrtd with its last
-// group, so BillPrtd empty beside rows in BILLPRTD means a run cut short
-// between two groups (the program killed, the machine down). The next run
-// then keeps those bills and lays them out first in its print file, so the
-// file and BILLPRTD hold the whole run, as if it had not been cut short.
+// STATS BillPrtd before its first bill and dates BillPrtd only once its
+// print file has its name, in a transaction after its last group, so
+// BillPrtd empty beside rows in BILLPRTD means a run cut short (the program
+// killed, the machine down) between two groups or before its file was in
+// place. The next run then keeps those bills and lays them out first in its
+// print file, so the file and BILLPRTD hold the whole run, as if it had not
+// been cut short.
 BillRunResult RunBills(dao::Database& db, const BillRunOptions& o, const BillRunHooks& hooks = {});
 
 // ---- Past-due notices from the menu --------------------------------------------

@@ -146,7 +146,8 @@ bool BillsPrintWriter::Create(const QString& path)
     // pipe under its name: the finished file takes the name itself, never
     // what a link there leads to.
     target_ = path;
-    QFile::remove(target_);
+    // A file of that name stays until this one takes its name: the bills a
+    // book says were printed last keep their file while a run is under way.
     out_ = std::make_unique<rt::ReplacingFile>(target_);
     if (!out_->Open(&error_))
         return false;

@@ -89,10 +89,10 @@ public:
     BillsPrintWriter(const BillsPrintWriter&) = delete;
     BillsPrintWriter& operator=(const BillsPrintWriter&) = delete;
 
-    // Removes a file of that name and starts it with the count line
-    // "0000000000". The lines go through an rt::ReplacingFile: to `path` +
-    // ".part", created new (never through a link or into a pipe), until
-    // Finish renames it to `path`, so a file of that name is always whole; a
+    // Starts the file with the count line "0000000000". The lines go
+    // through an rt::ReplacingFile: to `path` + ".part", created new (never
+    // through a link or into a pipe), until Finish renames it to `path`, so a
+    // file of that name is always whole and stays what it was until then; a
     // writer dropped before Finish removes its part. False when it cannot be
     // created.
     bool Create(const QString& path);

@@ -1,9 +1,12 @@
 #include "corvane/records/Records.h"
 
+#include "corvane/records/AmountRefusal.h"
+
 #include "platform/dao/Error.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <variant>
 
@@ -141,10 +144,15 @@ Cents AmountRead(const QVariantList& r, const Field<R> (&fields)[N], const Field
         return Cents::Of(amount);
     const auto number = std::find_if(std::begin(fields), std::end(fields),
                                      [](const Field<R>& g) { return g.kind == Kind::AcctNum; });
+    // A text (an older file's "NaN") is named as the row holds it, a number
+    // that is none as NaN.
+    const QString shown = v.typeId() == QMetaType::QString ? v.toString()
+                          : std::isnan(amount)             ? QStringLiteral("NaN")
+                                                           : QString::number(amount, 'g', 6);
     throw dao::Error(dao::errNumericOverflow,
                      QStringLiteral("Account %1: the amount in %2 column %3 (%4) is beyond what the books can hold.")
                          .arg(NormalAcctNum(At(r, number->column)), QLatin1String(table), QLatin1String(f.name),
-                              QString::number(amount, 'g', 6)));
+                              shown));
 }
 
 template <typename R, size_t N>
@@ -324,6 +332,24 @@ BillingRow BillingRow::FromRow(const QVariantList& r)
 void BillingRow::IntoRow(QVariantList& row) const
 {
     WriteFields(*this, row, B::Count, kBilling);
+}
+
+std::optional<dao::Error> AmountRefusal(const QString& table, const QVariantList& row)
+{
+    const auto is = [&](const char* name) { return table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    try {
+        if (is("LNCUST"))
+            ReadFields(row, kAccount, "LNCUST");
+        else if (is("LNTRAN"))
+            ReadFields(row, kLink, "LNTRAN");
+        else if (is("BILLING"))
+            ReadFields(row, kBilling, "BILLING");
+        else if (is("BILLSOUT"))
+            ReadFields(row, kBill, "BILLSOUT");
+    } catch (const dao::Error& e) {
+        return e;
+    }
+    return std::nullopt;
 }
 
 Bill Bill::FromRow(const QVariantList& r)

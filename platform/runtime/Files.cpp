@@ -11,6 +11,12 @@
 
 namespace rt {
 
+bool IsRegularFileItself(const QString& path)
+{
+    struct stat own {};
+    return ::lstat(QFile::encodeName(path).constData(), &own) == 0 && S_ISREG(own.st_mode);
+}
+
 std::optional<QString> RegularFileTarget(const QString& path, QString* why)
 {
     const auto refuse = [&](const QString& kind) -> std::optional<QString> {

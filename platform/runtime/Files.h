@@ -18,6 +18,11 @@ namespace rt {
 // files the user names and archives asks this before it writes.
 std::optional<QString> RegularFileTarget(const QString& path, QString* why = nullptr);
 
+// Whether a regular file is at `path` itself: not a link (to a file or to
+// nothing), a folder, a pipe or a device. The tidying of the programs' own
+// leftovers removes only such files.
+bool IsRegularFileItself(const QString& path);
+
 // Creates the file at `path` new, for writing, for the programs' own files
 // beside a book or in a shared folder (part files, working and print files,
 // logs), which replace whatever was there. An entry at that name that is not

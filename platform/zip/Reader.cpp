@@ -1,9 +1,12 @@
 #include "platform/zip/Zip.h"
 
+#include "platform/runtime/Files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QMap>
 #include <QSet>
 #include <zip.h>
@@ -41,6 +44,13 @@ QString ExistingFolderOf(const QString& path)
     return probe;
 }
 
+// The name a file being extracted to `target` is written under: `suffix` is
+// its eight hex digits.
+QString TempName(const QFileInfo& target, const QString& suffix)
+{
+    return QStringLiteral(".") + target.fileName() + QStringLiteral(".restore-") + suffix;
+}
+
 // Makes a new file beside `target` for its new bytes, with the permissions the
 // file there has (or those a new file takes), and returns its descriptor.
 int MakeTempBeside(const QString& target, QString* temp)
@@ -49,8 +59,9 @@ int MakeTempBeside(const QString& target, QString* temp)
     struct stat existing;
     const bool replacing = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                             QStringLiteral(".restore-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString name =
+            fi.absolutePath() + QLatin1Char('/') +
+            TempName(fi, QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
@@ -526,6 +537,19 @@ int Run(const Options& options, const Callbacks& callbacks, Totals* totals)
 {
     Run_ run(options, callbacks);
     return run.Go(totals);
+}
+
+void DropStaleTemps(const QString& target)
+{
+    const QFileInfo fi(target);
+    const QDir dir = fi.absoluteDir();
+    const QRegularExpression names(QStringLiteral("^") +
+                                   QRegularExpression::escape(TempName(fi, QString())) +
+                                   QStringLiteral("[0-9a-f]{8}$"));
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (names.match(name).hasMatch() && rt::IsRegularFileItself(dir.filePath(name)))
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 } // namespace zipfile

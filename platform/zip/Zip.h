@@ -145,6 +145,14 @@ struct Options {
 // that fail or are refused, stops at Cancel.
 int Run(const Options& options, const Callbacks& callbacks, Totals* totals = nullptr);
 
+// An extraction writes each file beside its target under a name of its own
+// (". + the file's name + ".restore-" + eight hex digits) and renames it
+// there at the run's end. Removes those that extractions to `target` cut
+// short (the program killed) left behind: regular files of such names only,
+// never a link. Call it holding `target` exclusively, so that no extraction
+// to it is under way elsewhere.
+void DropStaleTemps(const QString& target);
+
 // The percent saved by compressing `size` bytes into `compressed`, rounded to
 // the nearest whole percent, halves away from zero (-40 for 140 out of 100).
 int CompressionFactor(qint64 compressed, qint64 size);

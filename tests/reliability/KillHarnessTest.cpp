@@ -2,19 +2,22 @@
 // (SIGKILL) at the k-th row or file operation it writes, k drawn from a seeded
 // generator within a step the rounds take in turn: a backup, a posting, an
 // edit that recalculates the later links, a deletion that recalculates them,
-// an end-of-month and an end-of-day run, a bill run, a late-fee run, a
-// rate-change run, a compaction and a restore of the backup. Wherever it dies,
-// the file passes the integrity check, every account keeps its chain rules,
-// the step it died in is wholly there or wholly absent (for each account and
-// for the rows of no account, stamps and posting year included, where the
-// step commits accounts in groups; for the whole book where it replaces the
-// file), a run cut short is finished by running it again, the bills print
-// file and the rate-change notices are whole or absent, and the book opens in
-// the main window. Older rows among the accounts hold their numbers in
-// lower case or padded with blanks.
+// an end-of-month run, a year end with its bills, an end-of-day run, a bill
+// run, a late-fee run and a rate-change run with their notices, a compaction
+// and a restore of the backup. Wherever it dies, the file passes the
+// integrity check, every account keeps its chain rules, the step it died in
+// is wholly there or wholly absent (for each account and for the rows of no
+// account, stamps and posting year included, where the step commits accounts
+// in groups; for the whole book where it replaces the file), a run cut short
+// is finished by running it again, the bills print file and the notices are
+// whole or absent, the bills print file holds the bills of the run the book
+// counts as the last one, and the book opens in the main window. Older rows
+// among the accounts hold their numbers in lower case or padded with blanks.
 //
-// The number of kills is CORVANE_KILLS (a few by default, so the suite stays
-// short; `make test-kills` runs hundreds), the seed CORVANE_KILL_SEED.
+// The number of random kills is CORVANE_KILLS (a few by default, so the suite
+// stays short; `make test-kills` runs hundreds), the seed CORVANE_KILL_SEED.
+// Beside them each file a run lays out is killed just before it takes its
+// name (after the run's last group is saved) and just after.
 #include "corvane/transactions/trantab/TranFixture.h"
 
 #include "FaultSupport.h"
@@ -26,6 +29,7 @@
 #include "corvane/dialogs/DataFileMaint.h"
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/reports/ReportRun.h"
+#include "corvane/transactions/YrEndEOP.h"
 #include "corvane/transactions/frmFltRate.h"
 #include "platform/print/Printers.h"
 #include "platform/zip/Zip.h"
@@ -35,6 +39,7 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
@@ -66,8 +71,11 @@ int EnvInt(const char* name, int fallback)
 
 // What a step writes as one whole: each account's part in one transaction
 // (postings and the runs over accounts), or the whole file at once (a
-// compaction or a restore replaces it; a backup leaves it as it was).
-enum class Unit { Account, Book };
+// compaction or a restore replaces it; a backup leaves it as it was), or the
+// whole run, in several passes over the accounts (the year end: its bills,
+// accruals and clearing), so that only the book as a whole is before or after
+// it or finished by running it again.
+enum class Unit { Account, Book, Run };
 
 struct StepInfo
 {
@@ -76,11 +84,20 @@ struct StepInfo
 };
 const StepInfo kSteps[] = {
     {"backup", Unit::Book},          {"posting", Unit::Account},     {"recalculation", Unit::Account},
-    {"deletion", Unit::Account},     {"end of month", Unit::Account}, {"end of day", Unit::Account},
-    {"bill run", Unit::Account},     {"late fees", Unit::Account},   {"rate change", Unit::Account},
-    {"compaction", Unit::Book},      {"restore", Unit::Book},
+    {"deletion", Unit::Account},     {"end of month", Unit::Account}, {"year end", Unit::Run},
+    {"end of day", Unit::Account},   {"bill run", Unit::Account},     {"late fees", Unit::Account},
+    {"rate change", Unit::Account},  {"compaction", Unit::Book},      {"restore", Unit::Book},
 };
 constexpr int kStepCount = int(std::size(kSteps));
+
+int StepNamed(const char* name)
+{
+    for (int s = 0; s < kStepCount; ++s) {
+        if (QLatin1String(kSteps[s].name) == QLatin1String(name))
+            return s;
+    }
+    return -1;
+}
 
 // Whether a row holds account `acct` in a cell, as the program compares
 // account numbers: trimmed and without regard to case.
@@ -91,18 +108,45 @@ bool HoldsAccount(const QString& row, const QString& acct)
                        [&](const QString& c) { return c.trimmed().compare(acct, Qt::CaseInsensitive) == 0; });
 }
 
-// One account's rows in every table as text: rows holding its number in a
-// cell (the account, its links, billing row, bills, their history).
+// The bills of the last bill run: a table the run empties at its start and
+// fills account by account.
+const QString kLastRunTable = QStringLiteral("BILLPRTD");
+
+// One account's rows in every table but the last run's bills as text: rows
+// holding its number in a cell (the account, its links, billing row, bills,
+// their history).
 QString AccountState(const BookDump& book, const QString& acct)
 {
     QStringList out;
     for (const auto& [table, rows] : book) {
+        if (table == kLastRunTable)
+            continue;
         for (const QString& row : rows) {
             if (HoldsAccount(row, acct))
                 out << table + ": " + row;
         }
     }
     return out.join(u'\n');
+}
+
+// The bills of the last bill run as text, in the order the run made them.
+QString LastRunState(const BookDump& book)
+{
+    const auto rows = book.find(kLastRunTable);
+    return rows == book.end() ? QString() : rows->second.join(u'\n');
+}
+
+// Whether the bills of the last run (`state`) are those of a bill run under
+// way from `before` to `after`: those of the accounts the run has saved
+// (`saved`), in the order it makes them, and none of the others.
+bool LastRunUnderWay(const QString& state, const QString& after, const QStringList& saved)
+{
+    QStringList expected;
+    for (const QString& row : after.split(u'\n', Qt::SkipEmptyParts)) {
+        if (std::any_of(saved.begin(), saved.end(), [&](const QString& a) { return HoldsAccount(row, a); }))
+            expected << row;
+    }
+    return state == expected.join(u'\n');
 }
 
 // The rows that belong to no account (the base-rate index, the book's
@@ -112,7 +156,8 @@ QString RestState(const BookDump& book)
     QStringList out;
     for (const auto& [table, rows] : book) {
         for (const QString& row : rows) {
-            if (std::none_of(kAccounts.begin(), kAccounts.end(), [&](const QString& a) { return HoldsAccount(row, a); }))
+            if (table != kLastRunTable &&
+            std::none_of(kAccounts.begin(), kAccounts.end(), [&](const QString& a) { return HoldsAccount(row, a); }))
                 out << table + ": " + row;
         }
     }
@@ -121,8 +166,8 @@ QString RestState(const BookDump& book)
 
 // Whether the rows of no account (`rest`) are those of a bill run under way
 // from `before` to `after`: as before it, but for the date of the last bill
-// run (STATS BillPrtd), empty from the run's first bill until its last group
-// dates it, and the tables' dates (CustTabl, TranTabl, BillTabl, BoutTabl),
+// run (STATS BillPrtd), empty from the run's first bill until its print file
+// has its name, and the tables' dates (CustTabl, TranTabl, BillTabl, BoutTabl),
 // which each bill's step dates as it writes them, so that each is as before
 // or as after.
 bool BillRunUnderWay(const QString& rest, const QString& before, const QString& after)
@@ -150,12 +195,12 @@ bool BillRunUnderWay(const QString& rest, const QString& before, const QString& 
     return true;
 }
 
-// The bills print file and the rate-change notices are whole wherever the
-// kill came (or not there at all): the count line gives the slots they hold.
+// The bills print file and the notices are whole wherever the kill came (or
+// not there at all): the count line gives the slots they hold.
 void ExpectPrintFilesWhole(const QString& book)
 {
     for (const QString& dir : {CrvnBas::App.DataDir, QFileInfo(book).absolutePath()}) {
-        for (const QString& name : {billing::NewBillsFileName(book), billing::kRateChangeFile}) {
+        for (const QString& name : {billing::NewBillsFileName(book), billing::kRateChangeFile, billing::kLateFeeFile}) {
             const QString path = billing::BillsFilePath(name, dir, dir);
             const std::optional<billing::BillsPrintContent> content = billing::ReadBillsPrintFile(path);
             if (!content)
@@ -206,8 +251,14 @@ class ChildAnswers : public FaultAnswerer
 public:
     using FaultAnswerer::FaultAnswerer;
 
+    // The bills window opened by the year end keeps its closing date.
+    bool yearEnd = false;
+
     forms::ModalAnswer Answer(forms::ModalRequest& r) override
     {
+        // The notices shown are not printed again.
+        if (r.kind == forms::ModalKind::MessageBox && r.text.contains(u"generated but NOT output to the printer"))
+            return {forms::vbNo, QString()};
         if (r.kind != forms::ModalKind::Dialog || !r.dialog)
             return FaultAnswerer::Answer(r);
         QDialog& d = *r.dialog;
@@ -217,7 +268,8 @@ public:
         const QString name = QString::fromLatin1(d.metaObject()->className());
         if (auto* bills = qobject_cast<PrntBills*>(&d)) {
             auto& w = *bills;
-            w.txtCloseDt->setText("01/06/2025");
+            if (!yearEnd)
+                w.txtCloseDt->setText("01/06/2025");
             w.chkLtFees->setChecked(false);
             w.chkDupBill->setChecked(false);
             w.chkPrtMask->setChecked(false);
@@ -228,6 +280,10 @@ public:
             TypeInto(w.txtFltRate[0], "7.25");
             TypeInto(w.txtFltRate[1], "01/07/2025");
             w.cmdFltRate[0]->Click();
+        } else if (auto* closeout = qobject_cast<YrEndEOP*>(&d)) {
+            // The year on file closed with its bills, the other choices as offered.
+            closeout->chkAddlProc(0)->setChecked(true);
+            closeout->cmdYrEnd[0]->Click();
         } else if (auto* preview = qobject_cast<PrntPrevu*>(&d)) {
             preview->cmdAction[3]->Click();
         } else {
@@ -286,6 +342,8 @@ protected:
                        "ChgLtFees) VALUES (?, ?, ?, '1 Main St', '', 'Town, ST 00001', 2, 6, '2025-01-06', 25000, "
                        "600, 1, 0, 0, 0, 0, 0, 0, 1)",
                        {acct, "KILL " + acct, "MAIL " + acct});
+        // K3's bill of December is still to be made: the year end makes it.
+        db.Execute("UPDATE BILLING SET NextDue = '2024-12-06' WHERE AcctNum = 'K3'");
         db.Close();
         // Rows of older books: an account number stored in lower case, links
         // and a billing row holding theirs padded with blanks.
@@ -307,7 +365,8 @@ protected:
         return {{forms::ModalKind::MessageBox, "Please note...", forms::vbYes, {}},
                 {forms::ModalKind::MessageBox, "Please confirm action...", forms::vbOK, {}},
                 {forms::ModalKind::InputBox, "End of Month Update", 1, "12/31/2024"},
-                {forms::ModalKind::MessageBox, "Calculate Late Fees", forms::vbNo, {}},
+                {forms::ModalKind::MessageBox, "Calculate Late Fees", forms::vbYes, {}},
+                {forms::ModalKind::MessageBox, "Print Notices?", forms::vbYes, {}},
                 {forms::ModalKind::OpenFile, "Select Additional Files To Backup", 1, book},
                 {forms::ModalKind::MessageBox, "File Already Exists!", forms::vbYes, {}}};
     }
@@ -330,7 +389,7 @@ protected:
     static QDateTime StepClock(int n)
     {
         const QDateTime today(QDate(2025, 1, 6), QTime(12, 0));
-        return today.addDays(n >= 7 ? 1 : 0).addSecs(60 * n);
+        return today.addDays(n >= StepNamed("late fees") ? 1 : 0).addSecs(60 * n);
     }
 
     void GoTo(int index)
@@ -460,6 +519,12 @@ TEST_F(KillHarnessTest, Child)
         {{}, [&] { EditWithRecalculation("k2"); }}, // listed as stored
         {{}, [&] { DeleteFirst("K3"); }},
         {{}, [&] { W().mnuEOPMonth->trigger(); }},
+        {{},
+         [&] {
+             answers.yearEnd = true;
+             W().mnuEOPYear->trigger();
+             answers.yearEnd = false;
+         }},
         {{}, [&] { W().mnuEOPDay->trigger(); }},
         {{}, [&] { W().mnuReptBillsNew->trigger(); }},
         {{},
@@ -508,7 +573,11 @@ TEST_F(KillHarnessTest, Child)
         std::fflush(stdout);
         if (!stepsDir.isEmpty()) {
             const BookDump dump = DumpBook(book);
-            std::map<QString, QString> states{{"book", BookState(dump)}, {"rest", RestState(dump)}};
+            std::map<QString, QString> states{
+                {"book", BookState(dump)},
+                {"rest", RestState(dump)},
+                {"lastRun", LastRunState(dump)},
+                {"printed", PrintedLines(book).join(u'\n')}};
             for (const QString& acct : kAccounts)
                 states[acct] = AccountState(dump, acct);
             // A copy of the book after the step, for the parent's chain check.
@@ -531,6 +600,12 @@ TEST_F(KillHarnessTest, Child)
         kill_test::Paused() = false;
     }
     kill_test::WatchFiles(false);
+    // Where each file laid out by a run took its name.
+    int named = 0;
+    for (const kill_test::Rename& r : kill_test::Renames()) {
+        if (QFileInfo(r.to).fileName().startsWith(u'~'))
+            std::printf("@@named%d=%ld@@\n", named++, r.at);
+    }
     std::printf("@@writes=%ld@@\n", kill_test::Writes());
     std::fflush(stdout);
     EXPECT_FALSE(answers.ToldFailure()) << answers.All().toStdString();
@@ -542,18 +617,21 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
     const int kills = EnvInt("CORVANE_KILLS", 6);
     const quint32 seed = quint32(EnvInt("CORVANE_KILL_SEED", 20241105));
 
-    // The run left alone: how many writes each step makes, and the book and
-    // each account before the first step and after every step.
+    // The run left alone: how many writes each step makes, and the book, each
+    // account and the bills print file before the first step and after every
+    // step.
     MakeKillBook("whole.mdb");
     const QString whole = db_path_;
     const QString stepsDir = QFileInfo(whole).absolutePath() + "/steps";
     ASSERT_TRUE(QDir().mkpath(stepsDir));
-    const QStringList parts = QStringList(kAccounts) << "rest" << "book";
+    const QStringList parts = QStringList(kAccounts) << "rest" << "lastRun" << "book" << "printed";
     std::map<QString, std::vector<QString>> by_step; // [part][s]: before step s, after step s - 1
     {
         const BookDump dump = DumpBook(whole);
         by_step["book"].push_back(BookState(dump));
         by_step["rest"].push_back(RestState(dump));
+        by_step["lastRun"].push_back(LastRunState(dump));
+        by_step["printed"].push_back(PrintedLines(whole).join(u'\n'));
         for (const QString& acct : kAccounts)
             by_step[acct].push_back(AccountState(dump, acct));
     }
@@ -570,6 +648,10 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
             by_step[part].push_back(QString::fromUtf8(f.readAll()));
         }
     }
+    // Where the files the runs lay out took their names.
+    std::vector<long> named;
+    for (long at; (at = kill_test::Printed(out, QString("named%1").arg(named.size()).toLatin1().constData())) > 0;)
+        named.push_back(at);
     // Undisturbed, every step leaves each account's chain whole.
     for (int s = 0; s < kStepCount; ++s) {
         SCOPED_TRACE(testing::Message() << "after the " << kSteps[s].name);
@@ -578,32 +660,32 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
             ExpectChainHolds(acct);
     }
     ASSERT_FALSE(PrintedLines(whole).isEmpty()) << "the bill run printed nothing";
+    const int yearEnd = StepNamed("year end"), billRun = StepNamed("bill run");
+    EXPECT_NE(by_step["printed"][yearEnd + 1], by_step["printed"][yearEnd]) << "the year end printed no bill";
+    EXPECT_NE(by_step["printed"][billRun + 1], by_step["printed"][billRun]);
     // Every step but the backup and the compaction changes what the book holds.
     for (int s = 0; s < kStepCount; ++s) {
         const bool changed = by_step["book"][s + 1] != by_step["book"][s];
-        EXPECT_EQ(changed, s != 0 && s != 9) << kSteps[s].name;
+        EXPECT_EQ(changed, s != StepNamed("backup") && s != StepNamed("compaction")) << kSteps[s].name;
     }
+    // The bills file, the late-fee and the rate-change notices, each named
+    // by its run (the year end's bills among them).
+    EXPECT_EQ(named.size(), 4u) << out.toStdString();
 
-    QRandomGenerator random(seed);
-    const int first = int(random.bounded(quint32(kStepCount)));
-    std::vector<int> tried(kStepCount, 0);
-    int survived = 0;
-    for (int round = 0; round < kills; ++round) {
-        // The steps in turn, so that each takes its share of the kills.
-        const int s = (first + round) % kStepCount;
-        const long from = s == 0 ? 0 : ends[s - 1];
-        const long at = from + 1 + long(random.bounded(quint32(ends[s] - from)));
-        SCOPED_TRACE(testing::Message() << "seed " << seed << " kill " << round << " in the " << kSteps[s].name
-                                        << " at write " << at << " of " << ends.back());
-        ++tried[s];
+    // One round: a fresh book, the child killed at write `at` (in step `s`),
+    // then the checks; false when any failed.
+    auto round = [&](int s, long at, const std::string& label) {
+        SCOPED_TRACE(testing::Message() << label << " in the " << kSteps[s].name << " at write " << at << " of "
+                                        << ends.back());
         // This round's failures, gathered to count it and then reported.
         testing::TestPartResultArray failures;
         std::optional<testing::ScopedFakeTestPartResultReporter> gather(
             std::in_place, testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
         Stop();
-        MakeKillBook(QString("killed-%1.mdb").arg(round));
+        MakeKillBook(QString("killed-%1.mdb").arg(QString::fromStdString(label).replace(u' ', u'-')));
         const QString book = db_path_;
         const QString archive = ArchiveFor(book);
+        bool killed = false;
         const QByteArray died = RunChild(book, at, QString(), killed);
         EXPECT_TRUE(killed);
         // The files as the kill left them (the engine's log among them), for
@@ -630,36 +712,49 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
         // The step is wholly there or wholly absent: for each account and for
         // the rows of no account, or for the whole file where the step
         // replaces it.
-        const QStringList checked =
-            kSteps[s].unit == Unit::Book ? QStringList{"book"} : QStringList(kAccounts) << "rest";
+        const QStringList checked = kSteps[s].unit == Unit::Book ? QStringList{"book"}
+                                    : kSteps[s].unit == Unit::Run ? QStringList{}
+                                                                  : QStringList(kAccounts) << "rest" << "lastRun";
+        // The accounts wholly through the step.
+        QStringList saved;
+        for (const QString& acct : kAccounts) {
+            if (AccountState(dump, acct) == by_step[acct][s + 1] && by_step[acct][s + 1] != by_step[acct][s])
+                saved << acct;
+        }
         for (const QString& part : checked) {
-            const QString state = part == "book"   ? BookState(dump)
-                                  : part == "rest" ? RestState(dump)
-                                                   : AccountState(dump, part);
+            const QString state = part == "book"      ? BookState(dump)
+                                  : part == "rest"    ? RestState(dump)
+                                  : part == "lastRun" ? LastRunState(dump)
+                                                      : AccountState(dump, part);
             const QString& before = by_step[part][s];
             const QString& after = by_step[part][s + 1];
-            const bool underWay = part == "rest" && QLatin1String(kSteps[s].name) == "bill run" &&
-                                  BillRunUnderWay(state, before, after);
+            const bool underWay = s == billRun && ((part == "rest" && BillRunUnderWay(state, before, after)) ||
+                                                   (part == "lastRun" && LastRunUnderWay(state, after, saved)));
             EXPECT_TRUE(state == before || state == after || underWay)
                 << part.toStdString() << " is half way through the " << kSteps[s].name << ":\n"
                 << state.toStdString() << "\nbefore:\n" << before.toStdString() << "\nafter:\n" << after.toStdString();
         }
         ExpectPrintFilesWhole(book);
         // The run as a whole: the book is where the step began or where it
-        // ended, or the same work done again (a rate change entered again,
-        // a run started again) takes it exactly where the step ends.
+        // ended, with the bills print file of the run it counts as the last,
+        // or the same work done again (a rate change entered again, a run
+        // started again) takes it exactly where the step ends, its bills
+        // print file with it.
         const QString state = BookState(dump);
-        if (state != by_step["book"][s] && state != by_step["book"][s + 1]) {
+        const QString printed = PrintedLines(book).join(u'\n');
+        if (state == by_step["book"][s + 1]) {
+            EXPECT_EQ(printed, by_step["printed"][s + 1]) << "the " << kSteps[s].name
+                                                          << " counts as finished without its bills print file";
+        } else if (state == by_step["book"][s]) {
+            EXPECT_EQ(printed, by_step["printed"][s]) << "the bills print file of the last run is lost";
+        } else {
             bool again = false;
             const QByteArray out = RunChild(book, 0, QString(), again, s);
             EXPECT_FALSE(again);
             EXPECT_EQ(BookState(DumpBook(book)), by_step["book"][s + 1])
                 << "the " << kSteps[s].name << " run again does not finish what was cut short\n"
                 << out.toStdString();
-            // The bills print file too holds every bill of the run.
-            if (QLatin1String(kSteps[s].name) == "bill run") {
-                EXPECT_EQ(PrintedLines(book), PrintedLines(whole)) << "the bills print file misses bills";
-            }
+            EXPECT_EQ(PrintedLines(book).join(u'\n'), by_step["printed"][s + 1]) << "the bills print file misses bills";
         }
         // A backup killed half way leaves no archive or a whole one.
         if (QFile::exists(archive)) {
@@ -702,22 +797,57 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
             QFile::remove(crashed + suffix);
         gather.reset();
-        if (failures.size() == 0)
-            ++survived;
         for (int i = 0; i < failures.size(); ++i) {
             const testing::TestPartResult& f = failures.GetTestPartResult(i);
             ADD_FAILURE_AT(f.file_name() ? f.file_name() : __FILE__, f.line_number()) << f.message();
         }
         QFile::remove(book);
         QFile::remove(archive);
+        // The files the runs laid out, whole or in part, so that the next
+        // round's runs meet none (a part left would cost them a write more).
+        for (const QString& dir : {CrvnBas::App.DataDir, QFileInfo(book).absolutePath()}) {
+            for (const QString& name : QDir(dir).entryList({"~*.tmp", "~*.tmp.part"}, QDir::Files | QDir::Hidden))
+                QFile::remove(QDir(dir).filePath(name));
+        }
+        return failures.size() == 0;
+    };
+    // The step a write falls in.
+    auto stepOf = [&](long at) {
+        return int(std::lower_bound(ends.begin(), ends.end(), at) - ends.begin());
+    };
+
+    QRandomGenerator random(seed);
+    const int first = int(random.bounded(quint32(kStepCount)));
+    std::vector<int> tried(kStepCount, 0);
+    int survived = 0;
+    for (int r = 0; r < kills; ++r) {
+        // The steps in turn, so that each takes its share of the kills.
+        const int s = (first + r) % kStepCount;
+        const long from = s == 0 ? 0 : ends[s - 1];
+        const long at = from + 1 + long(random.bounded(quint32(ends[s] - from)));
+        ++tried[s];
+        if (round(s, at, "seed " + std::to_string(seed) + " kill " + std::to_string(r)))
+            ++survived;
+    }
+    // Each file a run lays out: killed just before it takes its name (the
+    // run's last group saved) and just after.
+    int placed = 0, placedSurvived = 0;
+    for (size_t n = 0; n < named.size(); ++n) {
+        for (const long at : {named[n], named[n] + 1}) {
+            ++placed;
+            if (round(stepOf(at), at, "named " + std::to_string(n) + (at == named[n] ? " before" : " after")))
+                ++placedSurvived;
+        }
     }
     EXPECT_EQ(survived, kills);
+    EXPECT_EQ(placedSurvived, placed);
     RecordProperty("KillsSurvived", survived);
     QStringList shares;
     for (int s = 0; s < kStepCount; ++s)
         shares << QString("%1 %2").arg(kSteps[s].name).arg(tried[s]);
-    std::printf("kills survived: %d of %d (seed %u, %ld writes per run; kills by step: %s)\n", survived, kills, seed,
-                ends.back(), shares.join(", ").toUtf8().constData());
+    std::printf("kills survived: %d of %d (seed %u, %ld writes per run; kills by step: %s), %d of %d placed at "
+                "the files' names\n",
+                survived, kills, seed, ends.back(), shares.join(", ").toUtf8().constData(), placedSurvived, placed);
 }
 
 } // namespace

@@ -74,10 +74,25 @@ KILL_ON_FD(int, ftruncate, (int fd, off_t size), (fd, size))
 KILL_ON_FD(int, ftruncate64, (int fd, off_t size), (fd, size))
 KILL_ON_FD(int, fsync, (int fd), (fd))
 KILL_ON_FD(int, fdatasync, (int fd), (fd))
-KILL_ON_PATH(int, rename, (const char* from, const char* to), (from, to))
-KILL_ON_PATH(int, renameat, (int fromDir, const char* from, int toDir, const char* to), (fromDir, from, toDir, to))
-KILL_ON_PATH(int, renameat2, (int fromDir, const char* from, int toDir, const char* to, unsigned flags),
-             (fromDir, from, toDir, to, flags))
+// A rename is also noted with its count, so that a kill can be placed on
+// either side of the moment a file takes its name.
+#define KILL_ON_RENAME(ret, name, params, args)                                                                \
+    extern "C" ret KillFiles_##name params __asm__(#name);                                                     \
+    extern "C" ret KillFiles_##name params                                                                     \
+    {                                                                                                          \
+        static const auto real = Next<ret(*) params>(#name);                                                   \
+        if (Counted()) {                                                                                       \
+            kill_test::CountWrite();                                                                           \
+            if (!kill_test::Paused())                                                                          \
+                kill_test::Renames().push_back({kill_test::Writes(), QString::fromLocal8Bit(to)});             \
+        }                                                                                                      \
+        return real args;                                                                                      \
+    }
+
+KILL_ON_RENAME(int, rename, (const char* from, const char* to), (from, to))
+KILL_ON_RENAME(int, renameat, (int fromDir, const char* from, int toDir, const char* to), (fromDir, from, toDir, to))
+KILL_ON_RENAME(int, renameat2, (int fromDir, const char* from, int toDir, const char* to, unsigned flags),
+               (fromDir, from, toDir, to, flags))
 KILL_ON_PATH(int, link, (const char* from, const char* to), (from, to))
 KILL_ON_PATH(int, linkat, (int fromDir, const char* from, int toDir, const char* to, int flags),
              (fromDir, from, toDir, to, flags))

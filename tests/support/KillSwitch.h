@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <map>
+#include <vector>
 
 namespace kill_test {
 
@@ -45,6 +46,20 @@ inline void CountWrite()
 {
     if (!Paused() && ++Writes() == KillAt())
         std::raise(SIGKILL);
+}
+
+// The renames counted while files are watched: the count at the rename (a
+// kill there lands just before the file takes its name, one more just after)
+// and the name given.
+struct Rename
+{
+    long at;
+    QString to;
+};
+inline std::vector<Rename>& Renames()
+{
+    static std::vector<Rename> renames;
+    return renames;
 }
 
 // In the child: count the rows written on `db` and die at the `killAt`-th

@@ -2,6 +2,8 @@
 
 #include "utilities/convert/PostingYear.h"
 
+#include "corvane/records/AmountRefusal.h"
+
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -112,9 +114,12 @@ std::optional<SourceTable> Conversion::ReadOld(const QString& table, const QStri
     return std::nullopt;
 }
 
-long Conversion::SaveRow(dao::Recordset& rs, const QVariantList& values)
+long Conversion::SaveRow(dao::Recordset& rs, const QString& table, const QVariantList& values)
 {
     try {
+        // The new book would take such an amount and then refuse to open.
+        if (const std::optional<dao::Error> refused = CrvnBas::AmountRefusal(table, values))
+            throw *refused;
         rs.AddNew();
         for (int i = 0; i < values.size(); ++i) {
             // An empty old value in a column the new layout requires takes that column's default.
@@ -269,7 +274,7 @@ bool Conversion::CustLoad()
 
         // The account row, then its contact row; each retried on the user's word.
         long err = 0;
-        while ((err = SaveRow(cust, row)) != 0) {
+        while ((err = SaveRow(cust, QStringLiteral("LNCUST"), row)) != 0) {
             if (!AskRetry(QStringLiteral("An error occurred while saving the Customer record for account ") + num
                               + QStringLiteral(" - ") + name,
                           err)) {
@@ -277,7 +282,7 @@ bool Conversion::CustLoad()
                 return false;
             }
         }
-        while ((err = SaveRow(contact, contactRow)) != 0) {
+        while ((err = SaveRow(contact, QStringLiteral("CONTACT"), contactRow)) != 0) {
             forms::Beep();
             const int answer
                 = MsgBox(QStringLiteral("An error has occurred while saving the NEW 'Contact' record for ") + num
@@ -294,9 +299,11 @@ bool Conversion::CustLoad()
 
         if (memo_) {
             if (marker.found)
-                SaveRow(notes, {number, marker.date, marker.marker}); // a lost marker note is not worth a stop
-            if (SaveRow(notes, {number, rt::Today(),
-                                QStringLiteral("Version 4 data converted to version 5 format this date.")})
+                // A lost marker note is not worth a stop.
+                SaveRow(notes, QStringLiteral("Notes"), {number, marker.date, marker.marker});
+            if (SaveRow(notes, QStringLiteral("Notes"),
+                        {number, rt::Today(),
+                         QStringLiteral("Version 4 data converted to version 5 format this date.")})
                 != 0) {
                 log_.Write(QStringLiteral("... 'conversion' entry to Notes table NOT saved for acct #") + number
                            + QLatin1Char('.'));
@@ -401,7 +408,7 @@ bool Conversion::LoadTable(const TableSpec& table)
         const QString second = table.trimKeyInBox ? Trimmed(oldRow.value(table.keyColumn))
                                                  : ValueText(oldRow.value(table.keyColumn));
         long err = 0;
-        while ((err = SaveRow(rs, row)) != 0) {
+        while ((err = SaveRow(rs, table.newTable, row)) != 0) {
             const QString boxKey = table.accountColumn < 0
                                        ? second
                                        : Trimmed(oldRow.value(table.accountColumn)) + QStringLiteral(" - ") + second;

@@ -59,9 +59,10 @@ private:
     // Reads an old table in the loader's order; on failure says why (box and
     // log) and gives nothing.
     std::optional<SourceTable> ReadOld(const QString& table, const QStringList& orderBy, int columns);
-    // Adds `values` as a new row; 0, or the engine's error number with its
-    // description kept in lastError_.
-    long SaveRow(dao::Recordset& rs, const QVariantList& values);
+    // Adds `values` as a new row of `rs`, a recordset on `table`; 0, or the
+    // engine's error number with its description kept in lastError_. A row
+    // holding an amount beyond what the books hold is refused so too.
+    long SaveRow(dao::Recordset& rs, const QString& table, const QVariantList& values);
     // Asks Yes (save again) or No (stop) after a failed save; true for Yes.
     bool AskRetry(const QString& what, long error);
     void Abort(const QString& key, long error);

@@ -260,6 +260,9 @@ int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBack
             return answer;
         try {
             reserved.push_back(dao::ReserveForReplacement(name));
+            // Held so, no restore of it is under way elsewhere: what restores
+            // of it cut short left beside it is stale.
+            zipfile::DropStaleTemps(name);
             return answer;
         } catch (const dao::Error& e) {
             const QString why = e.Number() == dao::errFileInUse

@@ -3,6 +3,7 @@
 // posting year and the STATS carry-over.
 #include "ConvertFixture.h"
 
+#include <functional>
 #include <sys/stat.h>
 
 namespace convert_test {
@@ -267,6 +268,60 @@ TEST_F(ConversionTest, FailedSaveRetriedThenRefusedStopsTheConversion)
     ASSERT_GE(log.size(), 2);
     EXPECT_TRUE(log[log.size() - 2].startsWith("... Unable to save acct. B2(Customer) : Error #")) << log.join("\n").toStdString();
     EXPECT_EQ(log.last(), "... Conversion process aborted!");
+}
+
+// An amount the books cannot hold (far past their range, or the text NaN of
+// an older file) is refused as a missing name is: the box names the table,
+// the account, the column and the value, No stops the conversion and no new
+// file is left. The largest amount the books hold converts.
+TEST_F(ConversionTest, AmountsBeyondWhatTheBooksHoldStopTheConversion)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(V4File&)> plant;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"huge original amount", [](V4File& f) { f.Sql("UPDATE LNCUST SET OrigAmt = 1e300 WHERE AcctNum = 'H1'"); },
+         "Account H1: the amount in LNCUST column OrigAmt (1e+300) is beyond what the books can hold."},
+        {"huge negative balance", [](V4File& f) { f.Sql("UPDATE LNCUST SET CurrBal = -1e300 WHERE AcctNum = 'H1'"); },
+         "Account H1: the amount in LNCUST column CurrBal (-1e+300) is beyond what the books can hold."},
+        {"balance NaN", [](V4File& f) { f.Sql("UPDATE LNCUST SET CurrBal = 'NaN' WHERE AcctNum = 'H1'"); },
+         "Account H1: the amount in LNCUST column CurrBal (NaN) is beyond what the books can hold."},
+        {"payment past the range", [](V4File& f) { f.Transaction("H1", "2026-01-31", 1e20); },
+         "Account H1: the amount in LNTRAN column PrinPymt (1e+20) is beyond what the books can hold."},
+        {"bill past the range",
+         [](V4File& f) {
+             f.BillOut("H1", "2026-02-15").Sql("UPDATE BILLSOUT SET BillInt = -1e20 WHERE AcctNum = 'H1'");
+         },
+         "Account H1: the amount in BILLSOUT column BillInt (-1e+20) is beyond what the books can hold."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        V4File old = SmallFile();
+        old.Account("H1", "Hostile");
+        c.plant(old);
+        ModalScript script;
+        script.MsgBox("Data was not saved...", Contains(QString("Error #3349 - ") + c.refusal), forms::vbNo);
+        const QStringList log = RunStopped(old, script);
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.last(), "... Conversion process aborted!");
+        EXPECT_NE(w->Label5->text(), "Conversion Complete!");
+        QFile::remove(old.path());
+    }
+
+    V4File old = SmallFile();
+    old.Account("H1", "Largest").Sql("UPDATE LNCUST SET OrigAmt = ?, CurrBal = ? WHERE AcctNum = 'H1'",
+                                      {922337203685477.0, -922337203685477.0});
+    Choose(old.path(), Data("new.mdb"));
+    {
+        ModalScript none;
+        Start();
+    }
+    ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+    EXPECT_EQ(Rows(Data("new.mdb"), "SELECT OrigAmt, CurrBal FROM LNCUST WHERE AcctNum = 'H1'"),
+              (QList<QVariantList>{{922337203685477.0, -922337203685477.0}}));
 }
 
 // The version 3 marker: taken out of the comment into a note of its own when

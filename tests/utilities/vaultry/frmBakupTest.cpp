@@ -286,6 +286,42 @@ TEST_F(VaultryWindow, BackupThenRestoreInATemporaryRoot)
     }
 }
 
+// Restores cut short (the program killed) left their copies beside the books:
+// restoring a book again removes its own, and only those: not those of a book
+// left as it is, not a link of such a name nor what it leads to, not a name
+// of another shape.
+TEST_F(VaultryWindow, ARestoreRemovesWhatRestoresOfTheBookCutShortLeft)
+{
+    Open();
+    Backup(3);
+    ShowRestoreTab();
+    {
+        ModalScript script;
+        script.MsgBox("Restore complete!", Restored(3), forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    const QString folder = root + data;
+    for (const char* name : {".Loans.mdb.restore-0123abcd", ".Loans.mdb.restore-4567cdef", ".Sample.mdb.restore-0123abcd",
+                             ".Loans.mdb.restore-later", "outside.txt"})
+        Write(folder + "/" + name, "left", when);
+    ASSERT_TRUE(QFile::link(folder + "/outside.txt", folder + "/.Loans.mdb.restore-89abcdef"));
+    TypeInto(w->ZipFName, Archive());
+    {
+        ModalScript script;
+        script.MsgBox("File Already Exists!", Exact("Overwrite " + folder + "/Loans.mdb?"), forms::vbYes)
+            .MsgBox("File Already Exists!", "Overwrite " + folder + "/Sample.mdb?", forms::vbNo)
+            .MsgBox("File Already Exists!", "Overwrite " + root + ini + "?", forms::vbNo)
+            .MsgBox("Restore complete!", Restored(1), forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    EXPECT_EQ(left, QStringList({".Loans.mdb.restore-89abcdef", ".Loans.mdb.restore-later",
+                                 ".Sample.mdb.restore-0123abcd", "Loans.mdb", "Sample.mdb", "outside.txt"}));
+    EXPECT_TRUE(QFileInfo(folder + "/.Loans.mdb.restore-89abcdef").isSymLink());
+    EXPECT_EQ(Read(folder + "/outside.txt"), "left");
+    EXPECT_EQ(Read(folder + "/Loans.mdb"), Read(data + "/Loans.mdb"));
+}
+
 // A book whose program was killed keeps its last changes in a log beside it.
 // Restored over, the backup must come back as it was backed up: the old log
 // goes into the old file before it is replaced, never into the restored one.

@@ -357,6 +357,40 @@ TEST_F(NotesTest, ANoteTooLongToShowIsSaidSoAndKeptWhole)
     EXPECT_EQ(rs.Value(1).toString(), longest);
 }
 
+// A note too long to show is counted as the file holds it: the line end or
+// the blanks around a pasted file count too, and a note of the longest length
+// shown with a line end after it is one too long.
+TEST_F(NotesTest, ANoteTooLongToShowIsCountedAsTheFileHoldsIt)
+{
+    OpenBook();
+    Select(u"A-1"_s);
+    const QString longest = u"x"_s.repeated(frmNotes::kLongestShown);
+    struct Case
+    {
+        QString date;
+        QString memo;
+        QString count;
+    };
+    const Case cases[] = {
+        {u"2026-06-01"_s, longest + u"\n"_s, u"100,001"_s},
+        {u"2026-05-01"_s, u"  "_s + longest + u"y \r\n"_s, u"100,006"_s},
+    };
+    for (const Case& c : cases)
+        W().Db().Execute(u"INSERT INTO Notes (AcctNum, \"Date\", Memo) VALUES ('A-1', ?, ?)"_s, {c.date, c.memo});
+    WithNotes([&](frmNotes& n) {
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            SCOPED_TRACE(cases[i].date.toStdString());
+            n.dbgNotes->setCurrentIndex(n.dbgNotes->model()->index(i, 0));
+            EXPECT_EQ(n.txtNote2->toPlainText().toStdString(),
+                      (u"(This note is too long to show here: "_s + cases[i].count +
+                       u" characters. It is kept in the file as it is.)"_s)
+                          .toStdString());
+            EXPECT_TRUE(n.MemoTooLong);
+        }
+        ts::Click(n.cmdClose);
+    });
+}
+
 TEST_F(NotesTest, PrintHandsTheReportCodeAndCountToThePreview)
 {
     OpenBook();

@@ -754,8 +754,9 @@ TEST_F(BillRunTest, AnEscrowBillCountsItsEscrowInTheTotalDue)
 // in the last run's bills and lays them out first in its print file: the
 // file and the book end as one uncut run leaves them, a matured loan's final
 // bill (interest through the day it was made) and duplicates included. Cut
-// after the first account or after the second; a finished run leaves nothing
-// to carry.
+// after the first account, after the second, or after the last group is saved
+// and before the print file has its name (the run is not finished without
+// it); a finished run leaves nothing to carry.
 TEST_F(BillRunTest, ARunCutShortIsCompletedByTheNextWithAllItsBills)
 {
     rt::ClockOverride clock(kToday);
@@ -796,7 +797,7 @@ TEST_F(BillRunTest, ARunCutShortIsCompletedByTheNextWithAllItsBills)
     const QStringList wholeLines = Lines(options(uncut).printPath);
     ASSERT_TRUE(wholeLines.contains(" | |Current Interest due thru 6/20/2007| ")) << wholeLines.join("\n").toStdString();
 
-    for (const int saved : {1, 2}) {
+    for (const int saved : {1, 2, 3}) {
         SCOPED_TRACE(testing::Message() << "cut after " << saved << " accounts");
         const QString book = makeBook(QString("Cut%1.mdb").arg(saved));
         billing::BillRunHooks dies;
