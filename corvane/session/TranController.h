@@ -93,6 +93,10 @@ struct Refusal
 };
 // The save that would use `box`, whose rule did not accept its text, is refused naming it.
 Refusal NotAccepted(const QString& box);
+// What the user reads when a write of link edits was refused (stage
+// Changed) because the link of `out` or the chain after it changed in the
+// file since the tab showed it: the link named by its date and account.
+QString LinkChangedText(const engine::WriteOutcome& out, const QString& acctNum);
 
 // The book's settings for a payment's pass over the bills.
 struct BillSettings
@@ -134,8 +138,15 @@ public:
 
     // Writes `request` (SaveLink: the whole save in one transaction) and,
     // once written, reads the account's rows into the session again; a file
-    // that had no posting year gives the session the one the save took.
-    engine::WriteOutcome Save(const engine::LinkSave& request);
+    // that had no posting year gives the session the one the save took. A
+    // new link is stamped `now`, the moment of the write (the write puts it
+    // after every link the file holds then).
+    engine::WriteOutcome Save(engine::LinkSave request, const QDateTime& now);
+
+    // How many links the file holds now after link `linkId` of the current
+    // account's chain (posting order): the links an edit of it moves; -1
+    // when it is none of the account's links. Throws dao::Error.
+    long LinksAfter(long long linkId);
 
     // Deletes link `linkId` of the current account's chain
     // with the engine's DeleteLink: the account and chain as the file holds
