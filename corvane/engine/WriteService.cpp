@@ -150,6 +150,78 @@ std::optional<R> EnteredOver(const R& stored, const R& asRead, const R& entered,
     return merged;
 }
 
+// Nothing written: link `index` of the chain (`stored`, as the file holds
+// it) changed since the caller read it, or the chain did around it.
+WriteOutcome LinkChangedSince(const Account& account, int index, const Link& stored)
+{
+    WriteOutcome out = ChangedSince(account);
+    out.failedLink = index;
+    out.failedDate = stored.tranDate;
+    return out;
+}
+
+// The columns of a link that a user edits (its date, amounts, description,
+// rate, posting moment and floating terms): `entered`'s; the others `base`'s.
+Link LinkEntered(Link base, const Link& entered)
+{
+    base.tranDate = entered.tranDate;
+    base.intPymt = entered.intPymt;
+    base.prinPymt = entered.prinPymt;
+    base.ltFeePymt = entered.ltFeePymt;
+    base.otherPymt = entered.otherPymt;
+    base.escroPmt = entered.escroPmt;
+    base.tranDescr = entered.tranDescr;
+    base.tranRate = entered.tranRate;
+    base.postDate = entered.postDate;
+    base.floating = entered.floating;
+    base.floatIndx = entered.floatIndx;
+    base.noFloat = entered.noFloat;
+    return base;
+}
+
+// A link's edit (`entered`, over the link as the tab read it, `asRead`) put
+// over the link as the file holds it (`stored`), as EnteredOver puts any
+// row's. Another writer's change to the link's own amounts, dates or rate
+// terms changes what the user's edit was made to: none then, as when it
+// changed a column the user changed. The state the link starts from and its
+// accrual are the chain's, taken as the file holds them.
+std::optional<Link> EditOverStored(const Link& stored, const Link& asRead, const Link& entered)
+{
+    namespace T = CrvnBas::col::LNTRAN;
+    QVariantList file(T::Count), read(T::Count);
+    stored.IntoRow(file);
+    asRead.IntoRow(read);
+    for (int c : {T::TranDate, T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt,
+                  T::PostDate, T::Floating, T::FloatIndx, T::NoFloat})
+        if (file[c] != read[c])
+            return std::nullopt;
+    std::optional<Link> merged = EnteredOver(stored, asRead, LinkEntered(asRead, entered), T::Count);
+    if (merged)
+        merged->id = stored.id;
+    return merged;
+}
+
+bool SameState(const ChainState& a, const ChainState& b)
+{
+    return a.lastUpdt == b.lastUpdt && a.unpdInt == b.unpdInt && a.rate == b.rate && a.principal == b.principal &&
+           a.escrow == b.escrow;
+}
+
+// A new link's posting moment: `moment` to the second (as the file keeps
+// it), or the latest the chain holds when that is later, so that the link
+// comes after every link of the account (of two links stamped in one second
+// the later written comes later).
+QDateTime PostedAfter(const std::vector<Link>& chain, const QDateTime& moment)
+{
+    QDateTime at = moment;
+    if (at.isValid())
+        at = QDateTime(at.date(), QTime(at.time().hour(), at.time().minute(), at.time().second()));
+    for (const Link& t : chain)
+        if (t.postDate.isValid() && (!at.isValid() || t.postDate > at))
+            at = t.postDate;
+    return at;
+}
+
 // The account's money as `change` leaves it, the columns it names written
 // (none: nothing is), in one transaction.
 WriteOutcome WriteMoney(dao::Database& db, const QString& acctNum,
@@ -917,8 +989,10 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
         links.erase(links.begin() + index);
         for (size_t k = 0; k < rewritten.size(); ++k)
             links[size_t(index) + k] = rewritten[k];
+        const bool successor = index < int(links.size());
         WriteOutcome out = Written(account, std::move(links));
         out.postYear = postYear;
+        out.saved = successor ? index : -1;
         return out;
     } catch (const dao::Error& e) {
         return Failed(stage, e, at, atDate);
@@ -951,15 +1025,30 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
             posting.edit = true;
             posting.stored = chain[size_t(index)];
             posting.latest = index == int(chain.size()) - 1;
-            const EditedLink edited = ChainEditedLink(posting.stored, request.link, account.intBasis);
+            Link entered = request.link;
+            if (request.asRead) {
+                const std::optional<Link> merged = EditOverStored(posting.stored, *request.asRead, request.link);
+                if (!merged)
+                    return LinkChangedSince(account, index, posting.stored);
+                entered = *merged;
+            }
+            const EditedLink edited = ChainEditedLink(posting.stored, entered, account.intBasis);
             if (edited.accrualError != 0)
                 return AccrualFailed(edited.accrualError, index, edited.link.tranDate);
+            // Saved alone, a link that is no longer the last would leave its
+            // successors chained from what it was.
+            if (request.asLatest && !posting.latest &&
+                !SameState(StateAfter(edited.link), StateAfter(posting.stored)))
+                return LinkChangedSince(account, index, posting.stored);
             posting.link = edited.link;
             posting.link.acctNum = account.acctNum;
         } else {
             // A new link starts from the account as read here, whatever its
-            // predecessor columns and accrual said.
-            const NewLinkEffect effect = ChainNewLink(account, request.link, postYear, true);
+            // predecessor columns and accrual said, and comes after every
+            // link the file holds.
+            Link link = request.link;
+            link.postDate = PostedAfter(chain, link.postDate);
+            const NewLinkEffect effect = ChainNewLink(account, link, postYear, true);
             if (effect.accrualError != 0)
                 return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
             posting.link = effect.link;
@@ -1266,6 +1355,12 @@ WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request)
         // The edited link's own values; the state it starts from is the
         // stored link's, whatever the request's copy says.
         in.first = request.first;
+        if (request.asRead) {
+            const std::optional<Link> merged = EditOverStored(links[size_t(from)], *request.asRead, request.first);
+            if (!merged)
+                return LinkChangedSince(account, from, links[size_t(from)]);
+            in.first = *merged;
+        }
         SetPredecessor(in.first, ChainOf(links[size_t(from)]));
         in.first.acctNum = account.acctNum;
         if (!in.first.lastUpdt.isValid())

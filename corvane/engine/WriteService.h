@@ -44,7 +44,7 @@ struct WriteOutcome
     std::optional<BillingRow> billing; // the billing row as written, when the call wrote it
     std::optional<Bill> bill;          // the bill as written, when the call wrote it
     bool billsPaid = false;            // SaveLink: bills were rewritten or deleted
-    int saved = -1;          // SaveLink: the saved link's index in `links`
+    int saved = -1;          // SaveLink: the saved link's index in `links`; DeleteLink: its successor's
     int postYear = 0;        // SaveLink, DeleteLink, RecalcLinks: the posting year the write used (0: none)
     int deleted = 0;         // DeleteBilling, DeletePaidBills, DeleteAccount: the rows deleted
     int noteError = 0;       // PostLink: the error of a note the file refused (left out with its flag)
@@ -371,7 +371,10 @@ WriteOutcome DeleteAccount(dao::Database& db, const AccountDeletion& request);
 // link starts from the account as read inside the transaction and accrues on
 // its basis (as PostLink does), a rewritten one keeps the stored link's
 // predecessor state and accrues again when its date, principal paid or rate
-// changed. The account is read from the file and takes the link's effect
+// changed. A new link is stamped (PostDate) in the write: the link's
+// posting moment, or the latest the file holds for the account when that is
+// later, so it comes after every link of the chain (of two links stamped in
+// one second the one written later comes later). The account is read from the file and takes the link's effect
 // (PostToAccount: for a rewritten link its stored effect is replaced, and only
 // the last link of the chain sets the rate). A new link with `payBills` pays
 // the account's bills as read inside the transaction (PayBills): the bills it
@@ -392,6 +395,21 @@ struct LinkSave
     // when the billing row was); invalid: no stamps.
     QDate stampDay;
     std::optional<BillPayment> payBills;
+    // A rewrite with the link as the tab read it (`asRead`) writes what the
+    // user changed (its date, amounts, description, rate, posting date and
+    // floating terms where `link` differs from it) over
+    // the link as the file holds it, as SaveBilling does. Nothing is written
+    // (stage Changed; `failedLink` and `failedDate` name the link as it
+    // stands) when another program changed since a column the user changed
+    // too, or any of the link's own amounts, dates or rate terms (its
+    // description, predecessor state and accrual are taken as the file holds
+    // them).
+    std::optional<Link> asRead;
+    // The rewrite was worked out with the link as the chain's last (no later
+    // link to recalculate): when the file holds a later link now and the
+    // rewrite changes what the link leaves to it (StateAfter), nothing is
+    // written (stage Changed).
+    bool asLatest = false;
 };
 // The whole save is one transaction: the link, the account, the bills, the
 // billing row and the STATS stamps. A file without a posting year (postYear
@@ -508,12 +526,15 @@ WriteOutcome NameBilling(dao::Database& db, const BillingName& request);
 // Every link from it to the end is re-chained and re-accrued on the
 // account's basis (Recalculate); the links, the account and the STATS stamps
 // are written together, or nothing is.
+// With the link as the tab read it (`asRead`) the edited values are put
+// over the link as the file holds it, or refused, as SaveLink's rewrite does.
 // `progress` (when set) hears how many of the rewritten links are written.
 // The answer's links are the rewritten ones.
 struct LinksRecalc
 {
     QString acctNum;
     Link first; // its id names the link
+    std::optional<Link> asRead;
     double newSpread = -99; // a new spread for the later floating links, -99 for none
     int postYear = 0;       // the posting year the links are recalculated in, 0 for none
     // The day stamped into STATS as the date TranTabl and CustTabl last

@@ -250,16 +250,9 @@ void RecordModes::SaveFollowUps(int index, int result, bool adding)
         ShowNamed(&w_, u"cmdBT"_s, false);
         // The billing row and bills a posting paid are repainted from the
         // session's announcement of the write.
-        if (adding) {
+        if (adding)
             w_.TranTabs().ChosenBills.clear();
-            w_.RebindTranList();
-        } else if (result != SaveResult::Recalculated) {
-            try {
-                w_.dcTran->GetRecordset().SetBookmark(w_.dcTran->GetRecordset().LastModified());
-            } catch (const dao::Error& e) {
-                CrvnBas::TraceCaught(QStringLiteral("SaveFollowUps"), e);
-            }
-        }
+        w_.RebindTranList();
         FocusNamed(&w_, u"txtCust0_3"_s);
         break;
     }
@@ -292,25 +285,25 @@ void RecordModes::SaveFollowUps(int index, int result, bool adding)
     ClosingSteps(index, true);
 }
 
-// After a transaction was added: the list on its last row, the grid caption
-// and the Edit buttons follow the new count, and the new row is shown.
+// After a transaction was saved: the list on the link saved (the save left
+// its bookmark; else the last row), the grid caption and the Edit buttons
+// follow the rows the list holds now (another program may have added some),
+// and the saved link is shown.
 void Corvane::RebindTranList()
 {
     dao::Recordset& rs = dcTran->GetRecordset();
     const long n = RowsOf(dcTran);
     try {
-        if (n > 0)
-            rs.MoveLast();
+        try {
+            rs.SetBookmark(TranBookmark);
+        } catch (const dao::Error&) {
+            if (n > 0)
+                rs.MoveLast();
+        }
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("RebindTranList"), e);
     }
-    Painter().TranGridCaption = rt::Format(double(n), u"######0") + (n == 1 ? u" transaction "_s : u" transactions "_s) +
-                      u"for Acct. "_s + Session().CurAcctNum.trimmed() + u" - "_s + Session().CurAcctName;
-    try {
-        rs.SetBookmark(rs.LastModified());
-    } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("RebindTranList"), e);
-    }
+    TranTabs().ShowListCaption();
     TranTabs().PopTran(1);
     cmdEditSave[TabTranDetail]->setEnabled(n > 0);
     cmdEditSave[TabTranList]->setEnabled(n > 0);

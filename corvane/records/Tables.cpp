@@ -402,6 +402,16 @@ long CountLinks(dao::Database& db, const QString& acctNum)
     return rows.empty() ? 0 : long(rows.front().value(0).toLongLong());
 }
 
+long CountLinksAfter(dao::Database& db, const QString& acctNum, long long id)
+{
+    const auto rows = db.ReadRows(QStringLiteral("SELECT rowid FROM LNTRAN WHERE AcctNum = ? ORDER BY ") + ChainOrder(),
+                                  {acctNum.trimmed()});
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].value(0).toLongLong() == id)
+            return long(rows.size() - i - 1);
+    return -1;
+}
+
 long long WriteLink(dao::Database& db, const Link& t, const Link* stored)
 {
     static const Columns columns(QStringLiteral("LNTRAN"), LinkNames());

@@ -56,6 +56,9 @@ std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum);
 // How many links the account has, counted on the account's index without
 // reading them.
 long CountLinks(dao::Database& db, const QString& acctNum);
+// How many links of the account come after link `id` in chain order, read
+// from the ids alone; -1 when `id` is none of the account's links.
+long CountLinksAfter(dao::Database& db, const QString& acctNum, long long id);
 // Adds (id 0; the new id is returned) or rewrites (by id) a link. Given the
 // link as the file holds it (`stored`, read in the same transaction), a
 // rewrite writes only the columns that differ from it: a recalculation

@@ -67,6 +67,14 @@ Refusal NotAccepted(const QString& box, const QString& why)
                      u".\n\nCorrect it (or type it again) and save once more."_s};
 }
 
+QString LinkChangedText(const engine::WriteOutcome& out, const QString& acctNum)
+{
+    return u"The Transaction of "_s + rt::Format(out.failedDate, u"mm/dd/yyyy") + u" for acct. "_s +
+           acctNum.trimmed() +
+           u", or the Transactions after it, were changed by another user or program since it was shown: nothing "
+           u"was saved.\n\nThe account and the Transaction are shown as they stand now; make your changes again."_s;
+}
+
 TransactionController::TransactionController(AccountSession& session, dao::Database& db)
     : session_(session), db_(db)
 {
@@ -151,8 +159,10 @@ void SayChosenBillChanged(engine::WriteOutcome& out, AccountSession& session, da
     }
 }
 
-engine::WriteOutcome TransactionController::Save(const engine::LinkSave& request)
+engine::WriteOutcome TransactionController::Save(engine::LinkSave request, const QDateTime& now)
 {
+    if (request.link.id == 0)
+        request.link.postDate = now;
     engine::WriteOutcome out = engine::SaveLink(db_, request);
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
@@ -180,6 +190,18 @@ engine::WriteOutcome TransactionController::Delete(long long linkId, const QDate
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
     return out;
+}
+
+long TransactionController::LinksAfter(long long linkId)
+{
+    if (!session_.account)
+        return -1;
+    // A list's read left part way would keep this connection on the file as
+    // it stood when that read began, without the links another program
+    // added since.
+    if (db_.TransactionDepth() == 0)
+        db_.EndReads();
+    return CrvnBas::tables::CountLinksAfter(db_, session_.account->acctNum, linkId);
 }
 
 std::optional<engine::ChainState> TransactionController::PaymentStart(std::optional<long long> linkId)

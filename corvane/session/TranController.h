@@ -104,6 +104,10 @@ Refusal NotAccepted(const Entered<T>& entered)
 {
     return NotAccepted(entered.box, entered.why);
 }
+// What the user reads when a write of link edits was refused (stage
+// Changed) because the link of `out` or the chain after it changed in the
+// file since the tab showed it: the link named by its date and account.
+QString LinkChangedText(const engine::WriteOutcome& out, const QString& acctNum);
 
 // The book's settings for a payment's pass over the bills.
 struct BillSettings
@@ -153,7 +157,14 @@ public:
     // once written, reads the account's rows into the session again; a file
     // that had no posting year gives the session the one the save took; a
     // save refused for a chosen bill that changed is said (SayChosenBillChanged).
-    engine::WriteOutcome Save(const engine::LinkSave& request);
+    // A new link is stamped `now`, the moment of the write (the write puts it
+    // after every link the file holds then).
+    engine::WriteOutcome Save(engine::LinkSave request, const QDateTime& now);
+
+    // How many links the file holds now after link `linkId` of the current
+    // account's chain (posting order): the links an edit of it moves; -1
+    // when it is none of the account's links. Throws dao::Error.
+    long LinksAfter(long long linkId);
 
     // Deletes link `linkId` of the current account's chain
     // with the engine's DeleteLink: the account and chain as the file holds

@@ -51,21 +51,20 @@ void TranTabs::cmdDelTran_Click()
         return;
     }
     // The link shown, named by its id: another program may have added or
-    // deleted links since the list was read. Its place in the list (posting
-    // order, as the chain runs) only says what the question warns of.
+    // deleted links since the list was read. The links the file holds after
+    // it say what the question warns of.
     dao::Recordset& rs = dcTran->GetRecordset();
-    int index = -1;
     long long linkId = 0;
     bool last = false;
-    try {
-        linkId = dao::RowIdOf(rs); // 3021 without a current row
-        index = int(rs.AbsolutePosition());
-        last = index == int(rs.RecordCount()) - 1;
-    } catch (const dao::Error&) {
+    if (!Session().account) {
         forms::Beep();
         return;
     }
-    if (!Session().account) {
+    try {
+        linkId = dao::RowIdOf(rs); // 3021 without a current row
+        // The latest as the file holds the chain now, whatever the list showed.
+        last = session::TransactionController(Session(), Db()).LinksAfter(linkId) <= 0;
+    } catch (const dao::Error&) {
         forms::Beep();
         return;
     }
@@ -144,14 +143,15 @@ void TranTabs::cmdDelTran_Click()
     try {
         rs.Requery();
         host_.TranBookmark().clear();
-        if (!last && rs.RecordCount() > index) {
-            rs.SetAbsolutePosition(index);
+        // On the successor as the deletion found it, wherever it now stands.
+        if (out.saved >= 0) {
+            rs.SetBookmark(dao::BookmarkOfRowId(out.links[size_t(out.saved)].id));
             host_.TranBookmark() = rs.GetBookmark();
         }
     } catch (const dao::Error&) {
     }
     host_.SetPopulating(wasPopulating);
-    FinishTranDelete(!last);
+    FinishTranDelete(out.saved >= 0);
     host_.HideWait();
 }
 
@@ -197,9 +197,7 @@ void TranTabs::FinishTranDelete(bool successor)
     host_.SetPopulating(wasPopulating);
     cmdCalndr5->setEnabled(false);
     lblBillsWarning->hide();
-    host_.SetGridCaption(rt::Format(double(left), u"######0") + (left == 1 ? u" transaction "_s : u" transactions "_s) +
-                         u"for Acct. "_s + Session().CurAcctNum.trimmed() + u" - "_s + Session().CurAcctName);
-    dbgTranCaption->setText(host_.GridCaption());
+    ShowListCaption();
     if (left > 0)
         txtCust0(3)->setFocus();
     host_.EndViewAfterDelete(left);

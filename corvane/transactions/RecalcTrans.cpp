@@ -15,6 +15,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/Recalc.h"
 #include "corvane/engine/WriteService.h"
+#include "corvane/session/TranController.h"
 #include "corvane/transactions/ChainAnswers.h"
 
 #include "platform/dao/RowId.h"
@@ -123,6 +124,8 @@ void TranTabs::RecalcTrans(double newSpread, int& error)
     // deleted since the list was read.
     request.first = Link::FromRow(first);
     request.first.id = linkId;
+    // What the user changed goes over the link as the file holds it.
+    request.asRead = ShownLink();
     request.newSpread = newSpread;
     request.postYear = Session().CurrPostYr;
     // The tables' dates are stamped once for the whole run, in its transaction.
@@ -155,6 +158,12 @@ void TranTabs::RecalcTrans(double newSpread, int& error)
         if (out.stage == WriteStage::Accrual) {
             error = out.error;
             transactions::ShowAccrualStopped(out, acct, NothingSaved());
+            return;
+        }
+        if (out.stage == WriteStage::Changed) {
+            forms::MsgBox(session::LinkChangedText(out, acct), forms::vbExclamation, u"Data was not saved..."_s);
+            ShowLinkAsItStands(linkId);
+            error = -1;
             return;
         }
         if (!transactions::Retryable(out)) {

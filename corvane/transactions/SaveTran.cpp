@@ -23,6 +23,7 @@
 #include "corvane/transactions/ChainAnswers.h"
 
 #include "platform/dao/DataControl.h"
+#include "platform/dao/RowId.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
@@ -100,13 +101,6 @@ session::Entered<QDate> DateHeld(const QLineEdit* box, const QVariant& accepted)
     return {value, BoxName(box)};
 }
 
-// The current row of the transaction list is the last link of the chain.
-bool CurrentIsLatest(const dao::DataControl* dc)
-{
-    const dao::Recordset& rs = dc->GetRecordset();
-    return !rs.IsOpen() || rs.RecordCount() == 0 || rs.AbsolutePosition() == rs.RecordCount() - 1;
-}
-
 // The current position of a data control's rows, -1 without one.
 long PositionOf(const dao::DataControl* dc)
 {
@@ -178,6 +172,36 @@ session::PaymentEntry TranTabs::TranEntry() const
     return e;
 }
 
+Link TranTabs::ShownLink() const
+{
+    QVariantList row = draft_.Saved();
+    row[T::NoFloat] = row.value(T::NoFloat).toInt() == transactions::NoFloatChecked;
+    return Link::FromRow(row);
+}
+
+void TranTabs::ShowLinkAsItStands(long long linkId)
+{
+    try {
+        Session().LoadAccount(Db(), ShownAccount().acctNum);
+    } catch (const dao::Error&) {
+        Session().ForgetAccount();
+    }
+    const bool wasPopulating = host_.Populating();
+    host_.SetPopulating(true);
+    dao::Recordset& rs = dcTran->GetRecordset();
+    try {
+        if (rs.IsOpen()) {
+            rs.Requery();
+            rs.SetBookmark(dao::BookmarkOfRowId(linkId));
+            host_.TranBookmark() = rs.GetBookmark();
+        }
+    } catch (const dao::Error&) {
+    }
+    PopTran(1);
+    ShowListCaption();
+    host_.SetPopulating(wasPopulating);
+}
+
 void TranTabs::SaveTran(int action, int& result)
 {
     TraceGuard trace("Corvane!Sub SaveTran", action);
@@ -189,6 +213,8 @@ void TranTabs::SaveTran(int action, int& result)
     const session::PaymentEntry entry = TranEntry();
     session::TransactionController transactions(Session(), Db());
     std::variant<session::Refusal, LinkSave> prepared;
+    // The links the file holds after the one edited: those its save moves.
+    long later = 0;
     try {
         // An edit names the link shown by its id: another program may have
         // added or deleted links since the list was read.
@@ -197,6 +223,7 @@ void TranTabs::SaveTran(int action, int& result)
             linkId = transactions::ShownLinkId(dcTran);
             if (!linkId)
                 throw dao::Error::Of(dao::errNoCurrentRecord);
+            later = transactions.LinksAfter(*linkId);
         }
         prepared = transactions.Prepare(entry, linkId, rt::Now());
     } catch (const dao::Error& e) {
@@ -215,9 +242,16 @@ void TranTabs::SaveTran(int action, int& result)
         return;
     }
     LinkSave request = std::get<LinkSave>(std::move(prepared));
+    if (action == saveEdit) {
+        // What the user changed goes over the link as the file holds it, and
+        // a link that was the last when asked is saved alone only while it is.
+        request.asRead = ShownLink();
+        request.asLatest = later <= 0;
+    }
 
     // ---- 1. An older link whose amounts changed: recalculate the later ones? ------------------
-    if (action == saveEdit && !CurrentIsLatest(dcTran)) {
+    // Older as the file holds the chain now, whatever the list showed.
+    if (action == saveEdit && later > 0) {
         // The spread as the box accepted it.
         if (txtFloatRt->isEnabled())
             t[T::FloatIndx] = *entry.floatIndx.value;
@@ -309,9 +343,18 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
                              u"Retry or make necessary manual edits to this Outstanding Bill record."_s;
     WriteOutcome out;
     for (;;) {
-        out = transactions.Save(request);
+        out = transactions.Save(request, rt::Now());
         if (out.written)
             break;
+        if (out.stage == WriteStage::Changed) {
+            // A chosen bill that changed is said by the controller; else the link or its chain changed.
+            forms::MsgBox(out.bill ? out.description : session::LinkChangedText(out, request.acctNum),
+                          forms::vbExclamation, u"Data was not saved..."_s);
+            if (!out.bill)
+                ShowLinkAsItStands(request.link.id);
+            result = tabstrip::SaveResult::Refused;
+            return;
+        }
         const QString error = u"\n\nError #"_s + QString::number(out.error) + u" - "_s + dao::Error::Message(out.error);
         QString lead;
         int cancelled = -1;
@@ -367,6 +410,10 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
     host_.SetPopulating(true);
     RequeryAt(dcTran, out.saved);
     try {
+        // The list stands on the link saved, by its id: another program may
+        // have added or deleted links since the write.
+        if (out.saved >= 0)
+            dcTran->GetRecordset().SetBookmark(dao::BookmarkOfRowId(out.links[size_t(out.saved)].id));
         host_.TranBookmark() = dcTran->GetRecordset().GetBookmark();
     } catch (const dao::Error&) {
     }

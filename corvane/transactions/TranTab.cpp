@@ -267,6 +267,14 @@ void TranTabs::ShowTranCommon(int action)
     dbgTranCaption->setText(host_.GridCaption());
 }
 
+void TranTabs::ShowListCaption()
+{
+    const long n = RowsOf(dcTran);
+    host_.SetGridCaption(rt::Format(double(n), u"######0") + (n == 1 ? u" transaction "_s : u" transactions "_s) +
+                         u"for Acct. "_s + Session().CurAcctNum.trimmed() + u" - "_s + Session().CurAcctName);
+    dbgTranCaption->setText(host_.GridCaption());
+}
+
 void TranTabs::dcTran_Reposition()
 {
     if (host_.Populating() || host_.Opening() || host_.LoadingAccount() || Book().RecMode != RecModeView || !host_.Enabled())

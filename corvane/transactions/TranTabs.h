@@ -139,12 +139,20 @@ public:
     // payment against outstanding Bills" box while a new payment of an
     // account with bills outstanding holds one (cleared when it goes).
     void ShowPaymentTotal();
+    // The grid's caption: the count of the rows the list holds now.
+    void ShowListCaption();
     // The rate box locked and tagged for a floating rate, or open for a fixed one.
     void ShowRateField(bool floating);
 
     // ---- Save, deletion, recalculation ------------------------------------------------
     // The entry the user's boxes accepted, for the transactions controller.
     session::PaymentEntry TranEntry() const;
+    // The link as the detail tab read it (its draft's saved copy).
+    CrvnBas::Link ShownLink() const;
+    // After a save refused because another program changed the link or the
+    // chain: the account and link `linkId` as the file holds them now, the
+    // draft's both copies theirs.
+    void ShowLinkAsItStands(long long linkId);
     // The link the boxes hold (action 1 edit, 2 add) handed to the
     // transactions controller; result codes as tabstrip::SaveResult.
     void SaveTran(int action, int& result);

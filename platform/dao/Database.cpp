@@ -857,6 +857,11 @@ void Database::ExecuteScript(const QString& sql)
     c.tablesMayHaveChanged();
 }
 
+void Database::EndReads()
+{
+    conn().quiesce();
+}
+
 std::vector<QVariantList> Database::ReadRows(const QString& sql, const QVariantList& params)
 {
     Connection& c = conn();

@@ -79,6 +79,12 @@ public:
     // other (an expression, the rowid) as the engine gives it. For the
     // readers that take an account's few rows on every step of a run.
     std::vector<QVariantList> ReadRows(const QString& sql, const QVariantList& params = {});
+    // Ends the reads of this connection's recordsets left part way (as every
+    // write does first), so that the next read outside a transaction sees
+    // the file as it stands now, another program's commits included: while
+    // one is open, every read of the connection sees the file as it stood
+    // when that read began. Writes nothing.
+    void EndReads();
 
     QStringList TableNames() const; // user tables, in the order they were created
     QStringList QueryNames() const; // stored queries (views)

@@ -1224,6 +1224,13 @@ qint64 RowIdOf(const Recordset& rs)
     return qFromBigEndian<qint64>(b.constData());
 }
 
+QByteArray BookmarkOfRowId(qint64 rowId)
+{
+    Bookmark b(8, '\0');
+    qToBigEndian<qint64>(rowId, b.data());
+    return b;
+}
+
 Bookmark Recordset::LastModified() const
 {
     const auto& r = impl();

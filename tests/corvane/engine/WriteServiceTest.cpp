@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <random>
 #include <tuple>
@@ -910,6 +911,103 @@ TEST_F(WriteServiceTest, RecalcLinksStartsTheEditedLinkFromTheFile)
     const Account a = Stored("R2");
     EXPECT_EQ(a.currBal, C(7000));
     EXPECT_EQ(a.unpdInt, C(28.11));
+}
+
+// A link's rewrite with the link as the tab read it, after another program
+// wrote to the link or the chain: the user's columns go over the link as the
+// file holds it, or nothing is written (stage Changed, naming the link). A
+// new link is stamped after every link the file holds, whatever moment it
+// carried.
+TEST_F(WriteServiceTest, ALinksRewriteWorksFromTheLinkAsItStands)
+{
+    struct Case
+    {
+        const char* name;
+        const char* other;                     // what the other program wrote since the read
+        std::function<void(Link&)> user;       // what the user changed
+        bool asLatest;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"their description, my interest", "UPDATE LNTRAN SET TranDescr = 'THEIRS' WHERE TranDescr = 'LAST'",
+         [](Link& t) { t.intPymt = C(60); }, false, false},
+        {"their interest, my description", "UPDATE LNTRAN SET IntPymt = 50 WHERE TranDescr = 'LAST'",
+         [](Link& t) { t.tranDescr = "MINE"; }, false, true},
+        {"both descriptions", "UPDATE LNTRAN SET TranDescr = 'THEIRS' WHERE TranDescr = 'LAST'",
+         [](Link& t) { t.tranDescr = "MINE"; }, false, true},
+        {"their date, my description", "UPDATE LNTRAN SET TranDate = '2024-03-02' WHERE TranDescr = 'LAST'",
+         [](Link& t) { t.tranDescr = "MINE"; }, false, true},
+        // A recalculation since moved the state the link starts from: the
+        // edit works from it.
+        {"the state it starts from, my interest",
+         "UPDATE LNTRAN SET OldPrin = OldPrin - 100 WHERE TranDescr = 'LAST'", [](Link& t) { t.intPymt = C(60); },
+         false, false},
+        {"a later link, my principal", nullptr, [](Link& t) { t.prinPymt = C(300); }, true, true},
+        {"a later link, my description", nullptr, [](Link& t) { t.tranDescr = "MINE"; }, true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString("M%1").arg(++n);
+        AddAccount(acct, Basis365_365, 6.0, QDate(2024, 1, 1));
+        Link first = Payment(QDate(2024, 2, 1), 0, 1000);
+        first.tranDescr = "FIRST";
+        Link last = Payment(QDate(2024, 3, 1), 44, 0);
+        last.tranDescr = "LAST";
+        ASSERT_TRUE(Post(acct, first, 6.0).written);
+        ASSERT_TRUE(Post(acct, last, 6.0).written);
+        const Link read = tables::ReadChain(db_, acct).at(1);
+        if (c.other)
+            db_.Execute(QString(c.other) + " AND AcctNum = '" + acct + "'");
+        else
+            ASSERT_TRUE(Post(acct, Payment(QDate(2024, 4, 1), 0, 0), 6.0).written);
+        const std::vector<Link> before = tables::ReadChain(db_, acct);
+        const Account account = Stored(acct);
+
+        LinkSave edit;
+        edit.acctNum = acct;
+        edit.link = read;
+        c.user(edit.link);
+        edit.asRead = read;
+        edit.asLatest = c.asLatest;
+        edit.postYear = 2024;
+        const WriteOutcome out = SaveLink(db_, edit);
+        const std::vector<Link> after = tables::ReadChain(db_, acct);
+        if (c.refused) {
+            EXPECT_FALSE(out.written);
+            EXPECT_EQ(out.stage, WriteStage::Changed);
+            EXPECT_EQ(out.failedDate, before[1].tranDate);
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(Stored(acct), account);
+            continue;
+        }
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+        Link expected = before[1];
+        c.user(expected);
+        if (c.other && QString(c.other).contains("THEIRS"))
+            expected.tranDescr = "THEIRS";
+        EXPECT_EQ(after[1].tranDescr, expected.tranDescr);
+        EXPECT_EQ(after[1].intPymt, expected.intPymt);
+        EXPECT_EQ(after[1].oldPrin, before[1].oldPrin);
+        EXPECT_EQ(Stored(acct).intPdLf, after[0].intPymt + after[1].intPymt +
+                                            (after.size() > 2 ? after[2].intPymt : Cents()));
+    }
+
+    // A new link carrying a moment before the chain's last comes after it.
+    AddAccount("S9", Basis365_365, 6.0, QDate(2024, 1, 1));
+    ASSERT_TRUE(Post("S9", Payment(QDate(2024, 2, 1), 0, 100), 6.0).written);
+    const QDateTime latest = tables::ReadChain(db_, "S9").back().postDate;
+    LinkSave save;
+    save.acctNum = "S9";
+    save.link = Payment(QDate(2024, 2, 1), 10, 0);
+    save.link.tranRate = 6.0;
+    save.link.postDate = latest.addSecs(-3600);
+    save.postYear = 2024;
+    const WriteOutcome posted = SaveLink(db_, save);
+    ASSERT_TRUE(posted.written) << posted.description.toStdString();
+    ASSERT_EQ(posted.saved, 1);
+    EXPECT_EQ(posted.links[1].postDate, latest);
+    EXPECT_EQ(posted.links[1].oldPrin, C(9900));
 }
 
 // The recalculation stamps TranTabl and CustTabl in its own transaction; a

@@ -69,7 +69,7 @@ protected:
             *plan = planned;
         if (between)
             between();
-        return controller.Save(*request);
+        return controller.Save(*request, QDateTime(today, QTime(12, 0)));
     }
 
     CrvnBas::Account Stored() { return *CrvnBas::tables::ReadAccount(db_, session_.CurAcctNum); }

@@ -47,7 +47,8 @@ protected:
             ADD_FAILURE() << "refused: " << refused->message.toStdString();
             return {};
         }
-        return controller.Save(std::get<engine::LinkSave>(prepared));
+        // Written at the entry's moment.
+        return controller.Save(std::get<engine::LinkSave>(prepared), entry.postDate);
     }
 
     // Another writer accrues the account to 05/22 after the session loaded it

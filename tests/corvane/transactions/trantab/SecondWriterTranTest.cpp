@@ -1,0 +1,301 @@
+// The transaction tab's writes beside a second writer: another Corvane on
+// the same book (a connection of its own, writing through the write
+// service) changes the rows the tab read between the read and the save. The
+// save works from the rows as they stand, or refuses naming the link and
+// writes nothing; nothing paid is restored, nothing counted twice, and the
+// chain replays to the account's totals.
+#include "TranFixture.h"
+
+#include "corvane/engine/WriteService.h"
+
+#include <functional>
+
+using namespace tran_test;
+
+namespace {
+
+using tran_test::Link; // not the engine's typed record
+
+// 80,000.00 at 6 % on 365/360; the chain below leaves it accrued to 03/10/2026.
+Row ChainAccount()
+{
+    return Row{{"AcctNum", "E500"},       {"AcctName", "EVANS, ED"},  {"OrigAmt", 80000.0},  {"CurrBal", 80000.0},
+               {"OrigRate", 6.0},         {"CurrRate", 6.0},          {"IntBasis", 1},       {"NoteDate", "2026-02-01"},
+               {"LastUpdt", "2026-02-01"}, {"UnpdInt", 0.0},          {"IntPdLf", 0.0},      {"IntPdYTD", 0.0},
+               {"Floating", 0},           {"ActiveAC", 1},            {"EscrowAC", 0},       {"EscroBal", 0.0}};
+}
+
+const QString kUnbilledNote = "No outstanding bills found.\nNo Billing information file found!";
+
+QString RecalcQuestion(const QString& date)
+{
+    return "One or more changes made to the current Transaction will impact subsquent Transaction records for this "
+           "Account.\n\nDo you want me to recalculate all subsequent Transactions from " +
+           date +
+           " forward to adjust them for these changes?\n\n('No' will save ONLY this Transaction; 'Cancel' will "
+           "return you to the Edit screen.)";
+}
+
+QString ChangedText(const QString& date)
+{
+    return "The Transaction of " + date +
+           " for acct. E500, or the Transactions after it, were changed by another user or program since it was "
+           "shown: nothing was saved.\n\nThe account and the Transaction are shown as they stand now; make your "
+           "changes again.";
+}
+
+class SecondWriterTranTest : public TranTest
+{
+protected:
+    // The book: F1 03/01 pays 40.00 interest and 500.00 principal, F2 03/10
+    // pays 44.00 interest; the paid totals are theirs and the posting year 2026.
+    void OpenChainBook(const QString& name)
+    {
+        MakeBook({ChainAccount()}, name);
+        WriteChain("E500", {{QDate(2026, 3, 1), 40, 500, "F1"}, {QDate(2026, 3, 10), 44, 0, "F2"}});
+        RawSql(db_path_, "UPDATE LNCUST SET IntPdLf = 84, IntPdYTD = 84, LastPayDt = '2026-03-10', "
+                         "LastTranDt = '2026-03-10'; UPDATE STATS SET CurrYear = '2026-01-01';");
+        Open(db_path_);
+        Activate();
+        SelectAccount("E500");
+    }
+
+    void At(int minute, int second = 0) { rt::SetClock(QDateTime(kToday, QTime(10, minute, second))); }
+
+    // The other Corvane's write, through the write service on its own connection.
+    template <typename Write>
+    void Other(Write write)
+    {
+        dao::Database db = dao::Database::Open(db_path_);
+        const engine::WriteOutcome out = write(db);
+        db.Close();
+        ASSERT_TRUE(out.written) << "the other writer's write failed: " << out.error;
+    }
+
+    // The other Corvane posts a new link dated `date`.
+    void OtherPosts(const QDate& date, double interest, double principal, const QString& descr)
+    {
+        Other([&](dao::Database& db) {
+            engine::LinkSave save;
+            save.acctNum = "E500";
+            save.link = engine::NewLink(*CrvnBas::tables::ReadAccount(db, "E500"), date, rt::Now());
+            save.link.intPymt = CrvnBas::Cents::Of(interest);
+            save.link.prinPymt = CrvnBas::Cents::Of(principal);
+            save.link.tranDescr = descr;
+            save.postYear = 2026;
+            save.stampDay = kToday;
+            return engine::SaveLink(db, save);
+        });
+    }
+
+    // The other Corvane edits link `index` of the chain as the file holds it
+    // and recalculates the links after it.
+    void OtherEdits(int index, const std::function<void(CrvnBas::Link&)>& edit)
+    {
+        Other([&](dao::Database& db) {
+            engine::LinksRecalc recalc;
+            recalc.acctNum = "E500";
+            recalc.first = CrvnBas::tables::ReadChain(db, "E500").at(size_t(index));
+            edit(recalc.first);
+            recalc.postYear = 2026;
+            recalc.stampDay = kToday;
+            return engine::RecalcLinks(db, recalc);
+        });
+    }
+
+    // The account agrees with a replay of its chain: the links' rules, the
+    // balance and the paid totals are what the links paid, each once.
+    void ExpectReplays()
+    {
+        ExpectChainHolds("E500");
+        double interest = 0, principal = 0;
+        for (const QVariantList& t : Links("E500")) {
+            interest += t[T::IntPymt].toDouble();
+            principal += t[T::PrinPymt].toDouble();
+        }
+        const QVariantList account = AccountRow("E500");
+        EXPECT_NEAR(account[C::CurrBal].toDouble(), 80000.0 - principal, 0.001);
+        EXPECT_NEAR(account[C::IntPdLf].toDouble(), interest, 0.001);
+        EXPECT_NEAR(account[C::IntPdYTD].toDouble(), interest, 0.001);
+    }
+
+    QStringList Descriptions()
+    {
+        QStringList d;
+        for (const QVariantList& t : Links("E500"))
+            d << t[T::TranDescr].toString();
+        return d;
+    }
+};
+
+// Each write of the tab with another Corvane's write between the tab's read
+// and its save. `user` takes the tab to the moment before the save, `other`
+// writes, then the user saves (or deletes), answering the questions `asks`
+// scripts; a refused save leaves the
+// file as the other writer left it and the tab in edit mode on the link as
+// it stands.
+TEST_F(SecondWriterTranTest, WritesWorkFromTheChainAsItStands)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> user;
+        std::function<void()> other;
+        std::function<void(ModalScript&)> asks;
+        bool deleting;
+        bool refused;
+        QStringList descriptions; // the chain afterwards
+        std::function<void()> check;
+    };
+    const auto typeInterest = [this](const QString& amount) {
+        TypeInto(W().TranTabs().txtTran(T::IntPymt), amount);
+        Press(Qt::Key_Tab);
+    };
+    const auto typeDescription = [this](const QString& text) {
+        TypeInto(W().TranTabs().txtTran(T::TranDescr), text);
+        Press(Qt::Key_Tab);
+    };
+    const Case cases[] = {
+        // A new link is stamped when it is written, after the link posted
+        // while it was typed, and chained from it.
+        {"new link while another posts one",
+         [&] {
+             At(0);
+             ShowTab(accounts::TabTranDetail);
+             W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
+             ASSERT_EQ(Mode(), RecModeAdd);
+             typeInterest("50");
+             typeDescription("MINE");
+         },
+         [&] {
+             At(0, 30);
+             OtherPosts(kToday, 0, 100, "THEIRS");
+             At(1);
+         },
+         [&](ModalScript& s) { s.MsgBox("MESSAGE", Exact(kUnbilledNote), forms::vbOK); },
+         false, false, {"F1", "F2", "THEIRS", "MINE"},
+         [&] {
+             const auto links = Links("E500");
+             EXPECT_DOUBLE_EQ(links[3][T::OldPrin].toDouble(), 79400.0);
+             EXPECT_EQ(rt::DateValue(links[3][T::PostDate]), kToday);
+             EXPECT_EQ(links[3][T::PostDate].toDateTime().time(), QTime(10, 1));
+             // The tab shows the link saved.
+             EXPECT_EQ(Box(T::TranDescr), "MINE");
+             EXPECT_EQ(W().dcTran->Caption(), "4 of 4");
+         }},
+        // The user changed the description; the other writer corrected the
+        // interest of the same link: refused, the tab shows the 50.00.
+        {"edit while another changes the link's interest",
+         [&] {
+             EditLink("E500", 1);
+             typeDescription("CORRECTED");
+         },
+         [&] { OtherEdits(1, [](CrvnBas::Link& t) { t.intPymt = CrvnBas::Cents::Of(50); }); },
+         [&](ModalScript& s) { s.MsgBox("Data was not saved...", Exact(ChangedText("03/10/2026")), forms::vbOK); },
+         false, true, {"F1", "F2"},
+         [&] {
+             EXPECT_EQ(Box(T::IntPymt), "50.00");
+             EXPECT_EQ(Box(T::TranDescr), "F2");
+         }},
+        // The other writer changed only the description: the user's interest
+        // goes over the link as it stands, the description stays theirs.
+        {"edit while another changes the link's description",
+         [&] {
+             EditLink("E500", 1);
+             typeInterest("60");
+         },
+         [&] { OtherEdits(1, [](CrvnBas::Link& t) { t.tranDescr = "THEIR WORDS"; }); },
+         [](ModalScript&) {}, false, false, {"F1", "THEIR WORDS"},
+         [&] { EXPECT_DOUBLE_EQ(Links("E500")[1][T::IntPymt].toDouble(), 60.0); }},
+        // The link shown as the latest has a later link now: the question is
+        // asked, and Yes re-chains that link from the edited one.
+        {"edit of the latest while another posts a later link",
+         [&] {
+             EditLink("E500", 1);
+             typeInterest("144");
+         },
+         [&] { OtherPosts(kToday, 0, 0, "LATER"); },
+         [&](ModalScript& s) { s.MsgBox("Please note...", Exact(RecalcQuestion("03/10/2026")), forms::vbYes); },
+         false, false, {"F1", "F2", "LATER"},
+         [&] {
+             const auto links = Links("E500");
+             EXPECT_DOUBLE_EQ(links[2][T::UnpdInt].toDouble(),
+                              rt::RoundCents(links[1][T::UnpdInt].toDouble() + links[1][T::IntAccr].toDouble() - 144));
+             EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "3 transactions for Acct. E500 - EVANS, ED");
+         }},
+        // The deletion of the link shown as the latest warns of the later
+        // link the file holds now and re-chains it.
+        {"deletion while another posts a later link",
+         [&] { EditLink("E500", 1); },
+         [&] { OtherPosts(kToday, 10, 0, "LATER"); },
+         [&](ModalScript& s) { s.MsgBox("Please confirm action...", Exact(DeleteQuestion(true)), forms::vbOK); },
+         true, false, {"F1", "LATER"},
+         [&] {
+             EXPECT_EQ(Box(T::TranDescr), "LATER");
+             EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "2 transactions for Acct. E500 - EVANS, ED");
+         }},
+        // The deletion takes the link's effect out as the file holds it: the
+        // interest the other writer corrected is the interest restored.
+        {"deletion of a link another changed",
+         [&] { EditLink("E500", 0); },
+         [&] { OtherEdits(0, [](CrvnBas::Link& t) { t.intPymt = CrvnBas::Cents::Of(55); }); },
+         [&](ModalScript& s) { s.MsgBox("Please confirm action...", Exact(DeleteQuestion(true)), forms::vbOK); },
+         true, false, {"F2"}, [] {}},
+        // The recalculation re-chains the later links from the file: a
+        // payment the other writer put on the latest link since stays paid.
+        {"recalculation while another pays on a later link",
+         [&] {
+             EditLink("E500", 0);
+             typeInterest("45");
+         },
+         [&] { OtherEdits(1, [](CrvnBas::Link& t) { t.prinPymt = CrvnBas::Cents::Of(1000); }); },
+         [&](ModalScript& s) { s.MsgBox("Please note...", Exact(RecalcQuestion("03/01/2026")), forms::vbYes); },
+         false, false, {"F1", "F2"},
+         [&] {
+             const auto links = Links("E500");
+             EXPECT_DOUBLE_EQ(links[0][T::IntPymt].toDouble(), 45.0);
+             EXPECT_DOUBLE_EQ(links[1][T::PrinPymt].toDouble(), 1000.0);
+         }},
+        // The recalculation of a link the other writer changed is refused.
+        {"recalculation of a link another changed",
+         [&] {
+             EditLink("E500", 0);
+             typeInterest("45");
+         },
+         [&] { OtherEdits(0, [](CrvnBas::Link& t) { t.prinPymt = CrvnBas::Cents::Of(600); }); },
+         [&](ModalScript& s) {
+             s.MsgBox("Please note...", Exact(RecalcQuestion("03/01/2026")), forms::vbYes)
+                 .MsgBox("Data was not saved...", Exact(ChangedText("03/01/2026")), forms::vbOK);
+         },
+         false, true, {"F1", "F2"},
+         [&] {
+             EXPECT_EQ(Box(T::PrinPymt), "600.00");
+             EXPECT_EQ(Box(T::IntPymt), "40.00");
+         }},
+    };
+    int book = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenChainBook(QString("second%1.mdb").arg(++book));
+        c.user();
+        c.other();
+        const QStringList afterOther = FileRows();
+        {
+            ModalScript script;
+            c.asks(script);
+            if (c.deleting)
+                W().TranTabs().cmdDelTran_Click();
+            else
+                testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
+        }
+        EXPECT_EQ(Mode(), c.refused ? RecModeEdit : RecModeView);
+        if (c.refused)
+            EXPECT_EQ(FileRows(), afterOther);
+        EXPECT_EQ(Descriptions(), c.descriptions);
+        ExpectReplays();
+        c.check();
+        Stop();
+    }
+}
+
+} // namespace
