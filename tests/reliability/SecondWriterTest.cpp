@@ -459,7 +459,7 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
                  settings.deletePaid = true;
                  settings.today = kJun15;
                  later.PlanBillPayment(request, entry, settings, nullptr);
-                 return Of(later.Save(request));
+                 return Of(later.Save(request, QDateTime(kJun15, QTime(11, 0))));
              };
          },
          payBill, Result::Refused, "06/12/2007", nullptr},
