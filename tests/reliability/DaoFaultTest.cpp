@@ -146,9 +146,10 @@ QByteArray Bytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Opening and reading a file writes nothing to it: a file the program then
-// refuses (another layout, a damaged book) stays byte for byte as it was. The
-// switch to WAL waits for the first write.
+// An open that defers the switch to WAL (as the window's does until its check
+// has passed) writes nothing by reading: a file the program then refuses
+// (another layout, a damaged book) stays byte for byte as it was. The switch
+// waits for the first write.
 TEST(DaoOpen, ReadingLeavesTheFileAsItWasUntilTheFirstWrite)
 {
     testing_support::TempDir dir;
@@ -162,7 +163,7 @@ TEST(DaoOpen, ReadingLeavesTheFileAsItWasUntilTheFirstWrite)
     }
     const QByteArray before = Bytes(path);
     for (bool exclusive : {false, true}) {
-        Database db = Database::Open(path, {exclusive, false});
+        Database db = Database::Open(path, {exclusive, false, false});
         Recordset rs = db.OpenRecordset("SELECT Body FROM Letters");
         EXPECT_EQ(rs.Value(0).toString(), "dear");
         EXPECT_FALSE(db.HasTable("LNCUST"));
@@ -173,10 +174,10 @@ TEST(DaoOpen, ReadingLeavesTheFileAsItWasUntilTheFirstWrite)
     }
     // The first write switches it, though another connection of the program
     // reads the file at that moment (the main window keeps several open).
-    Database reader = Database::Open(path);
+    Database reader = Database::Open(path, {false, false, false});
     Recordset open = reader.OpenRecordset("SELECT Body FROM Letters");
     ASSERT_EQ(open.Value(0).toString(), "dear");
-    Database db = Database::Open(path);
+    Database db = Database::Open(path, {false, false, false});
     EXPECT_EQ(db.Execute("INSERT INTO Letters (Body) VALUES ('second')"), 1);
     sqlite3_stmt* mode = nullptr;
     sqlite3_prepare_v2(db.Handle(), "PRAGMA journal_mode", -1, &mode, nullptr);
