@@ -559,10 +559,12 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         const QStringList before = Rows();
         const Result result = write();
         EXPECT_EQ(result.kind, c.kind) << result.said.toStdString();
-        if (c.said)
+        if (c.said) {
             EXPECT_TRUE(result.said.contains(QString::fromLatin1(c.said))) << result.said.toStdString();
-        if (result.kind != Result::Written)
+        }
+        if (result.kind != Result::Written) {
             EXPECT_EQ(Rows(), before);
+        }
         if (c.check)
             c.check(*this);
         ExpectReplays();

@@ -289,8 +289,9 @@ TEST_F(SecondWriterTranTest, WritesWorkFromTheChainAsItStands)
                 testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
         }
         EXPECT_EQ(Mode(), c.refused ? RecModeEdit : RecModeView);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(FileRows(), afterOther);
+        }
         EXPECT_EQ(Descriptions(), c.descriptions);
         ExpectReplays();
         c.check();
