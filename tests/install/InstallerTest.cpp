@@ -485,15 +485,27 @@ TEST(InstallWindow, OnARealDisplayTheBuiltProgramInstallsByKeysAlone)
     program.start(BuildAppDir() + "/Install", {});
     ASSERT_TRUE(program.waitForStarted(10000));
     const QProcessEnvironment env = display.Environment();
-    ASSERT_TRUE(XdoTool({"search", "--sync", "--onlyvisible", "--name", kTitle}, env));
-    QTest::qWait(500); // the window manager gives the new window the focus
+    QString window;
+    ASSERT_TRUE(XdoTool({"search", "--sync", "--onlyvisible", "--name", kTitle}, env, &window));
+    window = window.trimmed();
+    // The window manager gives the new window the focus.
+    const auto active = [&] {
+        QString id;
+        return XdoTool({"getactivewindow"}, env, &id) ? id.trimmed() : QString();
+    };
+    EXPECT_TRUE(WaitFor([&] { return active() == window; }, 10000));
     EXPECT_TRUE(XdoTool({"key", "ctrl+a", "BackSpace"}, env));
     EXPECT_TRUE(XdoTool({"type", "--delay", "20", target}, env));
     EXPECT_TRUE(XdoTool({"key", "--delay", "100", "Tab", "Tab", "space"}, env));
     const QString sample = target + "Sample.mdb";
     WaitFor([&] { return QFileInfo::exists(sample); }, 10000);
-    QTest::qWait(500);
-    EXPECT_TRUE(XdoTool({"key", "Return"}, env)); // the closing message
+    // Return goes to the closing message once it has the keyboard, however
+    // slowly the build at hand shows it.
+    EXPECT_TRUE(WaitFor([&] {
+        const QString now = active();
+        return !now.isEmpty() && now != window;
+    }, 30000)) << "the closing message never took the keyboard";
+    EXPECT_TRUE(XdoTool({"key", "Return"}, env));
     const bool ended = WaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000);
     if (!ended) {
         program.kill();

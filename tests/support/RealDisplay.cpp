@@ -134,7 +134,7 @@ bool RealDisplay::RunTest(const QString& test, QString* output) const
            out.contains(QStringLiteral("[  PASSED  ] 1 test")) && !out.contains(QStringLiteral("[  SKIPPED ]"));
 }
 
-bool XdoTool(const QStringList& args, const QProcessEnvironment& env)
+bool XdoTool(const QStringList& args, const QProcessEnvironment& env, QString* output)
 {
     QProcess tool;
     if (!env.isEmpty())
@@ -147,6 +147,8 @@ bool XdoTool(const QStringList& args, const QProcessEnvironment& env)
         tool.waitForFinished(1000);
         return false;
     }
+    if (output)
+        *output = QString::fromLocal8Bit(tool.readAllStandardOutput());
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 

@@ -53,8 +53,10 @@ private:
 
 // Runs xdotool with `args` on this display and waits for it while the
 // program's events flow (the input it sends is delivered meanwhile).
-// `env` names another display (RealDisplay::Environment()).
-bool XdoTool(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment());
+// `env` names another display (RealDisplay::Environment()); `output`, when
+// given, receives what the tool printed.
+bool XdoTool(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment(),
+             QString* output = nullptr);
 // The same without waiting: for input sent while a question's own event
 // loop runs.
 void XdoToolLater(const QStringList& args);
