@@ -7,6 +7,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/PageFile.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <sqlite3.h>
 #include <cerrno>
 #include <cstdio>
@@ -71,18 +73,39 @@ Fingerprint Look(const QString& path)
     return {fi.size(), fi.lastModified(), log.exists() ? log.size() : 0};
 }
 
-// A name beside `path` that no file has: "~<name>.<random>.tmp".
-QString FreeCopyName(const QString& path)
+// A name beside `path` that no file has: "~<name>.<random>.<kind>".
+QString FreeCopyName(const QString& path, const QString& kind = QStringLiteral("tmp"))
 {
     const QFileInfo fi(path);
     QString candidate;
     do {
         candidate = fi.absoluteDir().filePath(
-            QStringLiteral("~%1.%2.tmp")
+            QStringLiteral("~%1.%2.%3")
                 .arg(fi.fileName())
-                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-    } while (QFileInfo::exists(candidate));
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                .arg(kind));
+    } while (QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink());
     return candidate;
+}
+
+// Removes the working copies that compactions of `path` cut short (the
+// program killed) left beside it, with the copies' side files: regular files
+// of the copy's name shape only, never a link, and never a copy kept for the
+// user after a failed rename (it has a name of its own). Call it holding
+// `path` exclusively: every compaction holds its file from before its copy is
+// made until the copy has taken the file's name, so no compaction of it is
+// then under way anywhere.
+void DropStaleCopies(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QDir dir = fi.absoluteDir();
+    const QRegularExpression names(QStringLiteral("^~") + QRegularExpression::escape(fi.fileName()) +
+                                   QStringLiteral("\\.[0-9a-f]{8}\\.tmp(-wal|-shm|-journal)?$"));
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString stale = dir.filePath(name);
+        if (names.match(name).hasMatch() && rt::IsRegularFileItself(stale))
+            QFile::remove(stale);
+    }
 }
 
 void RemoveWithLogs(const QString& path)
@@ -314,11 +337,20 @@ CompactResult CompactInPlace(const QString& path)
     Fingerprint before;
     QString copy;
     bool copied = false; // the copy is ours to remove only once Compact made it
+    BookLock working;
     Database held;
     try {
         // An exclusive open is refused while anyone else has the file, and
         // closing it copies any committed log into the file first.
-        Database::Open(path, OpenOptions{true, false}).Close();
+        {
+            Database alone = Database::Open(path, OpenOptions{true, false});
+            DropStaleCopies(path);
+            alone.Close();
+        }
+        // Held from before the copy is made until the copy is checked and the
+        // file held exclusively again, so that another compaction never takes
+        // the copy for one left over.
+        working = BookLock::Take(path, BookLock::Mode::Shared);
         before = Look(path);
         r.bytesBefore = before.size;
         copy = FreeCopyName(path);
@@ -331,6 +363,7 @@ CompactResult CompactInPlace(const QString& path)
         // meantime; holding it exclusively keeps others out while we look and
         // until the copy has taken its name, so that no one writes into the
         // file that the rename then drops.
+        working.Release();
         held = Database::Open(path, OpenOptions{true, false});
         // Closing the held file after the rename must leave the log of the
         // name (by then the copy's) alone.
@@ -372,7 +405,11 @@ CompactResult CompactInPlace(const QString& path)
         r.outcome = MaintenanceOutcome::NotReplaced;
         r.errorNumber = errDiskError;
         r.errorText = why;
-        r.copyPath = copy;
+        // The copy stays for the user under a name the next compaction's
+        // tidying leaves alone.
+        const QString kept = FreeCopyName(path, QStringLiteral("compacted"));
+        r.copyPath = QFile::rename(copy, kept) ? kept : copy;
+        DropSideFiles(copy);
         return r;
     }
     // Leftovers of the copy's own check, which belong to no one now.

@@ -75,7 +75,7 @@ struct CompactResult
     MaintenanceOutcome outcome = MaintenanceOutcome::Failed;
     long errorNumber = 0;   // engine error number (3045 for InUse), 0 when done
     QString errorText;      // its description
-    QString copyPath;       // NotReplaced: the compacted copy kept beside the file
+    QString copyPath;       // NotReplaced: the compacted copy kept beside the file ("~<name>.<random>.compacted")
     qint64 bytesBefore = 0; // the file's length before and after (0 when unknown)
     qint64 bytesAfter = 0;
     bool ok() const { return outcome == MaintenanceOutcome::Done; }
@@ -97,6 +97,8 @@ struct RepairResult
 
 // Compacts the data file at `path` (see above). The copy is named
 // "~<file name>.<random>.tmp" in the file's folder; no fixed name is reused.
+// Copies of that shape that compactions cut short left beside the file go
+// first.
 CompactResult CompactInPlace(const QString& path);
 
 // Repairs the data file at `path` (see above). `schemaTemplate`: a data file

@@ -150,7 +150,9 @@ int Run(const Options& options, const Callbacks& callbacks, Totals* totals = nul
 // there at the run's end. Removes those that extractions to `target` cut
 // short (the program killed) left behind: regular files of such names only,
 // never a link. Call it holding `target` exclusively, so that no extraction
-// to it is under way elsewhere.
+// to it is under way elsewhere; for a target not there yet, which nothing can
+// hold, an extraction to it under way elsewhere loses its copy and reports
+// its file as not written.
 void DropStaleTemps(const QString& target);
 
 // The percent saved by compressing `size` bytes into `compressed`, rounded to

@@ -282,9 +282,14 @@ int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBack
             if (!Admit(target))
                 return false;
             // The side files of a book that is gone belong to no file: the
-            // restored one must not take them.
-            if (!QFileInfo::exists(target))
+            // restored one must not take them. With no file to hold, a
+            // restore of it cut short is told from one under way by nothing:
+            // the copies restores of it left go too (one under way elsewhere
+            // this very moment would say its file could not be written).
+            if (!QFileInfo::exists(target)) {
                 dao::DropSideFiles(target);
+                zipfile::DropStaleTemps(target);
+            }
             return true;
         };
         cb.progress = [this](const zipfile::Entry& e, qint64 done) { return RestoreProgress(e, done); };

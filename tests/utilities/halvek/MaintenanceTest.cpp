@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <sqlite3.h>
 
 using namespace dao;
@@ -85,9 +86,14 @@ TEST_F(HalvekTest, AFailedRenameLeavesTheOriginalAndKeepsTheCheckedCopy)
     const CompactResult r = CompactInPlace(Book());
     EXPECT_EQ(r.outcome, MaintenanceOutcome::NotReplaced);
     EXPECT_EQ(Bytes(Book()), original);
-    EXPECT_EQ(r.copyPath, from);
+    // The checked copy is kept under a name of its own, which the tidying of
+    // copies cut short leaves alone.
+    EXPECT_FALSE(QFileInfo::exists(from));
     EXPECT_EQ(QFileInfo(r.copyPath).absolutePath(), QFileInfo(Book()).absolutePath());
-    EXPECT_TRUE(QFileInfo(r.copyPath).fileName().startsWith("~book.mdb."));
+    EXPECT_TRUE(QRegularExpression("^~book\\.mdb\\.[0-9a-f]{8}\\.compacted$")
+                    .match(QFileInfo(r.copyPath).fileName())
+                    .hasMatch())
+        << r.copyPath.toStdString();
     EXPECT_EQ(Rows(r.copyPath), Range(500));
     EXPECT_EQ(Rows(Book()), Range(500));
 
@@ -97,6 +103,76 @@ TEST_F(HalvekTest, AFailedRenameLeavesTheOriginalAndKeepsTheCheckedCopy)
     EXPECT_TRUE(QFileInfo::exists(r.copyPath));
     SetReplaceStepForTests({});
     EXPECT_TRUE(CompactInPlace(Book()).ok());
+    EXPECT_EQ(Rows(Book()), Range(500));
+    EXPECT_EQ(Rows(r.copyPath), Range(500));
+    EXPECT_EQ(Rows(again.copyPath), Range(500));
+}
+
+// Compactions cut short (the program killed) left their copies beside the
+// book: the next compaction of the book removes them, and only them: not a
+// copy kept for the user, not another book's, not a link of such a name nor
+// what it leads to, not a name of another shape. A compaction refused
+// because the book is in use removes nothing.
+TEST_F(HalvekTest, ACompactionRemovesTheCopiesThatCompactionsCutShortLeft)
+{
+    MakeBook(Book(), 1000);
+    DeleteFrom(Book(), 500);
+    const struct
+    {
+        const char* name;
+        bool stale;
+    } planted[] = {
+        {"~book.mdb.0123abcd.tmp", true},
+        {"~book.mdb.0123abcd.tmp-wal", true},
+        {"~book.mdb.0123abcd.tmp-shm", true},
+        {"~book.mdb.4567cdef.tmp-journal", true},
+        {"~book.mdb.89abcdef.compacted", false},
+        {"~other.mdb.0123abcd.tmp", false},
+        {"~book.mdb.later.tmp", false},
+        {"book.mdb.0123abcd.tmp", false},
+        {"outside.txt", false},
+    };
+    for (const auto& p : planted)
+        data_.write(p.name, "left");
+    ASSERT_TRUE(QFile::link(data_.file("outside.txt"), data_.file("~book.mdb.fedcba98.tmp")));
+
+    {
+        Holder other({"db", Book()});
+        ASSERT_TRUE(other.Ready());
+        EXPECT_EQ(CompactInPlace(Book()).outcome, MaintenanceOutcome::InUse);
+        for (const auto& p : planted)
+            EXPECT_TRUE(QFileInfo::exists(data_.file(p.name))) << p.name << " went while the book was in use";
+    }
+
+    ASSERT_TRUE(CompactInPlace(Book()).ok());
+    for (const auto& p : planted)
+        EXPECT_EQ(QFileInfo::exists(data_.file(p.name)), !p.stale) << p.name;
+    EXPECT_TRUE(QFileInfo(data_.file("~book.mdb.fedcba98.tmp")).isSymLink());
+    EXPECT_EQ(Bytes(data_.file("outside.txt")), QByteArray("left"));
+    EXPECT_EQ(Rows(Book()), Range(500));
+}
+
+// A compaction under way holds the book from before its copy is made until
+// the copy has its name: a second compaction started meanwhile is refused
+// and never takes the first one's copy for one left over.
+TEST_F(HalvekTest, ACompactionUnderWayKeepsItsCopyFromAnothersTidying)
+{
+    MakeBook(Book(), 1000);
+    DeleteFrom(Book(), 500);
+    CompactResult second;
+    bool copyThereAfter = false;
+    bool started = false;
+    SetAfterCopyForTests([&](const QString& copy) {
+        if (std::exchange(started, true))
+            return; // the second one's own copy, should it get that far
+        second = CompactInPlace(Book());
+        copyThereAfter = QFileInfo::exists(copy);
+    });
+    const CompactResult first = CompactInPlace(Book());
+    SetAfterCopyForTests({});
+    EXPECT_EQ(second.outcome, MaintenanceOutcome::InUse);
+    EXPECT_TRUE(copyThereAfter);
+    EXPECT_TRUE(first.ok()) << first.errorText.toStdString();
     EXPECT_EQ(Rows(Book()), Range(500));
 }
 

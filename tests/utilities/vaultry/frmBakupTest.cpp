@@ -322,6 +322,37 @@ TEST_F(VaultryWindow, ARestoreRemovesWhatRestoresOfTheBookCutShortLeft)
     EXPECT_EQ(Read(folder + "/Loans.mdb"), Read(data + "/Loans.mdb"));
 }
 
+// A restore cut short before its book first took its name left its copy; the
+// next restore of that book, which does not exist yet, removes it as well.
+TEST_F(VaultryWindow, ARestoreOfABookNotYetThereRemovesWhatRestoresOfItCutShortLeft)
+{
+    Open();
+    Backup(3);
+    ShowRestoreTab();
+    const QString folder = root + data;
+    {
+        ModalScript script;
+        script.MsgBox("Restore complete!", Restored(3), forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    ASSERT_TRUE(QFile::remove(folder + "/Loans.mdb"));
+    Write(folder + "/.Loans.mdb.restore-0123abcd", "left", when);
+    Write(folder + "/outside.txt", "left", when);
+    ASSERT_TRUE(QFile::link(folder + "/outside.txt", folder + "/.Loans.mdb.restore-89abcdef"));
+    TypeInto(w->ZipFName, Archive());
+    {
+        ModalScript script;
+        script.MsgBox("File Already Exists!", "Overwrite " + folder + "/Sample.mdb?", forms::vbNo)
+            .MsgBox("File Already Exists!", "Overwrite " + root + ini + "?", forms::vbNo)
+            .MsgBox("Restore complete!", Restored(1), forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    EXPECT_EQ(left, QStringList({".Loans.mdb.restore-89abcdef", "Loans.mdb", "Sample.mdb", "outside.txt"}));
+    EXPECT_EQ(Read(folder + "/outside.txt"), "left");
+    EXPECT_EQ(Read(folder + "/Loans.mdb"), Read(data + "/Loans.mdb"));
+}
+
 // A book whose program was killed keeps its last changes in a log beside it.
 // Restored over, the backup must come back as it was backed up: the old log
 // goes into the old file before it is replaced, never into the restored one.
