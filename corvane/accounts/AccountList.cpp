@@ -18,6 +18,7 @@
 #include "platform/dao_ui/GridModel.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/Modal.h"
 
 #include <QApplication>
@@ -139,6 +140,10 @@ void AccountList::BuildGrid(QWidget* panel)
     dbgListing->verticalHeader()->setDefaultSectionSize(18);
     dbgListing->verticalHeader()->hide();
     dbgListing->horizontalHeader()->setStretchLastSection(true);
+    // Without a book the list is hidden and keeps its room.
+    QSizePolicy keep = dbgListing->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    dbgListing->setSizePolicy(keep);
     dbgListing->hide();
     if (panel->layout() == nullptr)
         new QVBoxLayout(panel);
@@ -148,6 +153,12 @@ void AccountList::BuildGrid(QWidget* panel)
     dbgListingModel = new dao::GridModel(&dcCust_, this);
     dbgListingModel->SetColumns({{u"AcctName"_s, u"Account Name"_s}, {u"AcctNum"_s, u"Acct. Number"_s}});
     dbgListingModel->Attach(dbgListing);
+    // Room for a name and a number as long as the account tab takes them
+    // (30 and 15 characters of the widths names and numbers have), kept
+    // before any book is open, so that the window has its size from the start
+    // and a book that opens changes none of it.
+    forms::KeepColumnRoomFor(dbgListing, 0, u"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"_s);
+    forms::KeepColumnRoomFor(dbgListing, 1, u"012345678901234"_s);
 }
 
 void AccountList::Connect()

@@ -95,12 +95,6 @@ private:
             Grow(false);
         });
     }
-    // What a grid lacks to show its columns whole; below 0 what it has to
-    // spare.
-    int Lacks(QTableView* g) const
-    {
-        return forms::GridWidthNeeded(g) - Room(g);
-    }
     // A grid of a tab not in front is as wide as the tab in front.
     int Room(const QTableView* g) const
     {
@@ -116,7 +110,10 @@ private:
     {
         if (!w_.isVisible() || w_.isMinimized())
             return;
-        const int list = w_.List().dbgListing->isHidden() ? 0 : std::max(0, Lacks(w_.List().dbgListing));
+        // The list hidden (no book) keeps its room and the room its columns
+        // keep for their values, so that a book that opens changes nothing.
+        QTableView* listing = w_.List().dbgListing;
+        const int list = std::max(0, forms::GridWidthNeeded(listing) - listing->width());
         if (w_.isMaximized() || w_.isFullScreen()) {
             // The window has the screen's size: the list takes what it lacks
             // from the tabs beside it.

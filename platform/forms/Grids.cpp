@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -59,9 +60,19 @@ public:
             if (h->isSectionHidden(c))
                 continue;
             const bool measured = c < int(needs_.size()) && needs_[size_t(c)] > 0;
-            total += measured ? std::max(needs_[size_t(c)], h->sectionSizeHint(c)) : h->sectionSize(c);
+            total += std::max(measured ? std::max(needs_[size_t(c)], h->sectionSizeHint(c)) : h->sectionSize(c),
+                              Least(c));
         }
         return total;
+    }
+
+    // Keeps room in column `c` for `text` before any row is there.
+    void SetLeast(int c, const QString& text)
+    {
+        if (int(least_.size()) <= c)
+            least_.resize(size_t(c) + 1);
+        least_[size_t(c)] = text;
+        Later(true);
     }
 
     void Fit()
@@ -92,7 +103,7 @@ public:
                 continue; // a width the form fixed
             }
             int& need = needs_[size_t(c)];
-            need = std::max(need, static_cast<QAbstractItemView*>(view_)->sizeHintForColumn(c));
+            need = std::max({need, static_cast<QAbstractItemView*>(view_)->sizeHintForColumn(c), Least(c)});
             total += std::max(need, h->sectionSizeHint(c));
             shown.push_back(c);
         }
@@ -168,6 +179,18 @@ protected:
     }
 
 private:
+    // The width a cell holding column `c`'s widest value takes, as the view
+    // measures its cells: the text and the item's margins, and the grid line.
+    int Least(int c) const
+    {
+        if (c >= int(least_.size()) || least_[size_t(c)].isEmpty())
+            return 0;
+        const QStyle* style = view_->style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+        return QFontMetrics(view_->font()).horizontalAdvance(least_[size_t(c)]) + 2 * margin +
+               (view_->showGrid() ? 1 : 0);
+    }
+
     // The width column `c`'s heading takes, on one line or on two.
     int HeadingNeeds(int c, bool twoLines) const
     {
@@ -236,6 +259,7 @@ private:
     QTableView* view_;
     QPointer<QAbstractItemModel> model_;
     std::vector<int> needs_; // the widest each column has needed, pixels
+    std::vector<QString> least_; // what each column keeps room for without rows
     bool fillLast_ = false;
     bool share_ = false;
     bool pending_ = false;
@@ -313,6 +337,13 @@ void KeepGridColumns(QTableView* view)
 {
     if (view->findChild<QObject*>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly) == nullptr)
         new GridColumnKeeper(view);
+}
+
+void KeepColumnRoomFor(QTableView* view, int column, const QString& text)
+{
+    KeepGridColumns(view);
+    if (QObject* k = view->findChild<QObject*>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly))
+        static_cast<GridColumnKeeper*>(k)->SetLeast(column, text);
 }
 
 void FitGridColumns(QTableView* view)

@@ -47,6 +47,10 @@ QString TextBoxValue(const QString& text);
 // left over then goes to the last column or to all alike, never taking a
 // column below its contents. Columns the form gave a fixed width keep it.
 void KeepGridColumns(QTableView* view);
+// Keeps room in `column` for a value as wide as `text` whatever rows the grid
+// shows, none included: a grid whose values are known only to be at most so
+// wide takes its width before its rows come.
+void KeepColumnRoomFor(QTableView* view, int column, const QString& text);
 // Sizes `view`'s columns now (a grid measured before the next paint).
 void FitGridColumns(QTableView* view);
 // The width `view` needs to show every column whole without scrolling

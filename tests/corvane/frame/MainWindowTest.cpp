@@ -799,20 +799,14 @@ TEST_F(MainWindowTest, KeysOnEachTabInViewMode)
 }
 
 // The sample book open, the user clicks the Transactions List tab and back,
-// again and again: the window grows as the book opens so the grids show their
-// columns, only in width, and then keeps its size.
+// again and again: the window has its size from the start, the grids' columns
+// whole, and neither the book's opening nor a tab's click changes it.
 TEST_F(MainWindowTest, TabSwitchesLeaveTheWindowItsSize)
 {
     const QString book = data_.file("Loans.mdb");
     ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_SAMPLE_MDB), book));
     QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
     Start();
-    W().show();
-    QTest::qWait(50);
-    const int shownHeight = W().height();
-    OpenWithMenu(book);
-    ASSERT_TRUE(ShowsFile());
-    QTabBar* bar = W().vsIndexTab1->tabBar();
     // What the window is once every pass it started has run.
     const auto settled = [this] {
         QSize size;
@@ -822,6 +816,16 @@ TEST_F(MainWindowTest, TabSwitchesLeaveTheWindowItsSize)
         }
         return W().size();
     };
+    W().show();
+    const QSize shown = settled();
+    OpenWithMenu(book);
+    ASSERT_TRUE(ShowsFile());
+    EXPECT_EQ(settled(), shown) << "the window changed size as the book opened";
+    QTableView* list = W().List().dbgListing;
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "the list scrolls sideways";
+    for (int c = 0; c < list->horizontalHeader()->count(); ++c)
+        EXPECT_GE(list->columnWidth(c), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c)) << c;
+    QTabBar* bar = W().vsIndexTab1->tabBar();
     const auto click = [&](int tab) {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
         EXPECT_EQ(W().vsIndexTab1->currentIndex(), tab);
@@ -833,7 +837,7 @@ TEST_F(MainWindowTest, TabSwitchesLeaveTheWindowItsSize)
     EXPECT_EQ(click(2), fitted) << "the tab's click resized the window";
     const int screenWidth = W().screen()->availableGeometry().width();
     EXPECT_LT(W().frameGeometry().width(), screenWidth) << "grown to the screen";
-    EXPECT_EQ(W().height(), shownHeight) << "grown taller for grids that scroll their rows";
+    EXPECT_EQ(W().height(), shown.height()) << "grown taller for grids that scroll their rows";
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
         EXPECT_EQ(click(0), fitted);
