@@ -326,6 +326,71 @@ TEST_F(WriteServiceTest, ChainOrderOfOneSecond)
     EXPECT_EQ(Stored("S1").currBal, C(9800));
 }
 
+// A run takes its posting moment as it starts, and a clerk in another
+// program posts a link on an account before the run reaches it: the run's
+// link (an accrual, a late fee, a bill's accrual) is stamped after every link
+// the file holds, so it comes last in the chain whatever moment it was given.
+TEST_F(WriteServiceTest, ARunsLinkComesAfterALinkAnotherProgramPostedSinceTheRunStarted)
+{
+    const QDateTime runStarted(QDate(2007, 6, 11), QTime(9, 0, 0));
+    const QDateTime clerkPosted(QDate(2007, 6, 11), QTime(9, 30, 15));
+    const struct
+    {
+        const char* name;
+        std::function<WriteOutcome(const QString& acct)> write;
+    } cases[] = {
+        {"accrual",
+         [&](const QString& acct) {
+             LinkPosting p;
+             p.acctNum = acct;
+             p.link = Payment(QDate(2007, 6, 11), 0, 0);
+             p.link.tranRate = 9.0;
+             p.link.postDate = runStarted;
+             p.postYear = 2007;
+             return PostLink(db_, p);
+         }},
+        {"late fee",
+         [&](const QString& acct) {
+             LateFeeCharge charge = WorkedFee(acct);
+             charge.link.postDate = runStarted;
+             return ChargeLateFee(db_, charge);
+         }},
+        {"bill",
+         [&](const QString& acct) {
+             BillStep step;
+             step.acctNum = acct;
+             step.link = NewLink(Stored(acct), QDate(2007, 7, 1), runStarted);
+             step.bill.acctNum = acct;
+             step.bill.billDate = QDate(2007, 7, 1);
+             step.billing = *tables::ReadBilling(db_, acct);
+             step.postYear = 2007;
+             return PostBill(db_, step);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString("P%1").arg(&c - cases);
+        AddBilledAccount(acct);
+        {
+            dao::Database other = dao::Database::Open(path_);
+            LinkPosting clerk;
+            clerk.acctNum = acct;
+            clerk.link = Payment(QDate(2007, 6, 10), 0, 100);
+            clerk.link.tranRate = 9.0;
+            clerk.link.postDate = clerkPosted;
+            clerk.postYear = 2007;
+            ASSERT_TRUE(PostLink(other, clerk).written);
+        }
+        const WriteOutcome out = c.write(acct);
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+        const std::vector<Link> chain = tables::ReadChain(db_, acct);
+        ASSERT_EQ(chain.size(), 2u);
+        EXPECT_EQ(chain.front().prinPymt, C(100)) << "the clerk's link is not first";
+        EXPECT_EQ(chain.back().id, out.links.at(0).id) << "the run's link sorts before the clerk's";
+        EXPECT_EQ(chain.back().postDate, clerkPosted);
+    }
+}
+
 // A write the file refuses: nothing of the call is kept, and the answer says
 // where it stopped.
 TEST_F(WriteServiceTest, ARefusedWriteLeavesTheFileAsItWas)
