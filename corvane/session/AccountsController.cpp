@@ -63,11 +63,12 @@ EscrowShown AccountsController::Escrow(const std::optional<Account>& account,
 
 std::optional<QDate> AccountsController::RateLinkDate(dao::Database& db, const Account& shown, const Account& typed)
 {
-    // Read inside a transaction, as the save reads it: the file as it stands,
-    // not the rows an open list of this connection still reads from.
-    dao::Transaction read(db);
+    // The file as it stands, as the save reads it: a list's read left part
+    // way would keep this connection on the file as it stood when that read
+    // began.
+    if (db.TransactionDepth() == 0)
+        db.EndReads();
     const std::optional<Account> file = CrvnBas::tables::ReadAccount(db, shown.acctNum);
-    read.Commit();
     if (!file)
         return std::nullopt;
     return engine::RateLinkDate(*file, shown, typed);
