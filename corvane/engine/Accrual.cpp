@@ -2,6 +2,7 @@
 
 #include "corvane/engine/ExactInterest.h"
 
+#include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -24,9 +25,8 @@ Accrual Failed(int16_t number)
     return a;
 }
 
-// The largest interest a link carries: amounts are kept in whole cents in 64
-// bits, and this leaves room to add thousands of them without wrapping.
-constexpr double kLargestInterest = 922337203685477.0;
+// The largest interest a link carries is the largest amount the books hold.
+constexpr double kLargestInterest = rt::Cents::kLargest;
 
 // Finishes a computed amount: a result past what the books can hold in cents
 // is the overflow the caller must hear about, never a wrapped or infinite
