@@ -199,7 +199,7 @@ void BM_BillRun(benchmark::State& state)
         billing::BillRunOptions o;
         o.through = kThrough;
         o.today = kThrough;
-        o.now = QDateTime(kThrough, QTime(9, 0));
+        o.clock = [] { return QDateTime(kThrough, QTime(9, 0)); };
         o.autoPastDue = false;
         o.currPostYr = 2024;
         o.printPath = data.filePath("~pbours.tmp");

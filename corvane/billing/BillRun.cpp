@@ -219,7 +219,6 @@ BillRunOptions BillRunOptionsFromPrefs(const QDate& through, int currPostYr)
     BillRunOptions o;
     o.through = through;
     o.today = rt::Today();
-    o.now = rt::Now();
     o.sortField = Book().MainSortField;
     o.keepHistory = Prefs.KeepBillHist;
     o.autoPastDue = Prefs.AutoPastDue;
@@ -825,7 +824,7 @@ Run::Worked Run::Work(const QVariantList& r, const QVariantList& cust) const
         state.lastUpdt.isValid() ? std::max(0, int(state.lastUpdt.daysTo(w.interestDate))) : 0;
     double interest = 0;
     if (calendarDays != 0) {
-        w.link = engine::NewLink(account, w.interestDate, o_.now);
+        w.link = engine::NewLink(account, w.interestDate, o_.clock());
         w.link->tranDescr = kBillTranDescr;
         if (!w.link->floating)
             w.link->floatIndx = 0;

@@ -22,6 +22,8 @@
 #include "corvane/engine/DueDates.h"
 #include "corvane/engine/LateFeeRule.h"
 
+#include "platform/runtime/Runtime.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -89,7 +91,9 @@ struct BillRunOptions
     QDate through;              // bills due on or before it are made
     bool duplicates = false;    // two copies of every bill and notice
     QDate today;
-    QDateTime now;              // the accrual links' PostDate
+    // Read for each accrual link's PostDate as the link is written, so that
+    // it comes after any link another program posted while the run went on.
+    std::function<QDateTime()> clock = &rt::Now;
     QString sortField = QStringLiteral("AcctName"); // the account list's order: "AcctNum" or "AcctName"
     bool keepHistory = true;    // BILLHIST takes every bill
     bool autoPastDue = true;    // notices for overdue rows that are not due

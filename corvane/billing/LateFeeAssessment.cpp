@@ -90,7 +90,7 @@ BillCharge ChargeBill(dao::Database& db, session::AccountSession& session, const
     charge.today = pass.today;
     // The fee's link as the pass's read gives it; the write dates it and
     // takes its fee from the bill as it then stands.
-    charge.link = LateFeeLink(account, fee, feeDate, pass.now);
+    charge.link = LateFeeLink(account, fee, feeDate, pass.clock());
     charge.postYear = session.CurrPostYr;
     charge.keepHistory = pass.keepHistory;
     charge.clearPrevFee = pass.run == LateFeeRun::BillRun;

@@ -14,6 +14,7 @@
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/engine/LateFeeRule.h"
 #include "corvane/records/Records.h"
+#include "platform/runtime/Runtime.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -59,7 +60,9 @@ struct LateFeePass
     engine::LateFeeOptions rule;
     bool keepHistory = true; // BILLHIST takes the fee, also when it is empty
     QDate today;
-    QDateTime now;           // the transactions' PostDate
+    // Read for each fee's PostDate as its link is written, so that it comes
+    // after any link another program posted while the pass went on.
+    std::function<QDateTime()> clock = &rt::Now;
     std::function<void(const ChargedFee&)> charged;    // after each bill's rows are committed
     std::function<void(long done, long total)> progress; // bills looked at, of all outstanding bills
 };

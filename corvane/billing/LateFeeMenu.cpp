@@ -78,7 +78,6 @@ billing::LateFeePass PassFromPrefs(billing::LateFeeRun run)
     pass.rule = billing::LateFeeOptionsFromPrefs();
     pass.keepHistory = Prefs.KeepBillHist;
     pass.today = rt::Today();
-    pass.now = rt::Now();
     return pass;
 }
 

@@ -99,7 +99,6 @@ void BillRuns::mnuReptBillsPD_Click()
             pass.rule = LateFeeOptionsFromPrefs();
             pass.keepHistory = Prefs.KeepBillHist;
             pass.today = rt::Today();
-            pass.now = rt::Now();
             pass.progress = ShowPercent;
             const LateFeeResult result = AssessLateFees(frame_.db, frame_.session, pass);
             if (result.stop) {

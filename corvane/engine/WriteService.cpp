@@ -208,17 +208,17 @@ bool SameState(const ChainState& a, const ChainState& b)
 }
 
 // A new link's posting moment: `moment` to the second (as the file keeps
-// it), or `latest` (the account's last link's, read in the write's
-// transaction) when that is later, so that the link comes after every link
-// of the account (of two links stamped in one second the later written comes
-// later).
-QDateTime PostedAfter(const QDateTime& latest, const QDateTime& moment)
+// it), or the latest the chain holds when that is later, so that the link
+// comes after every link of the account (of two links stamped in one second
+// the later written comes later).
+QDateTime PostedAfter(const std::vector<Link>& chain, const QDateTime& moment)
 {
     QDateTime at = moment;
     if (at.isValid())
         at = QDateTime(at.date(), QTime(at.time().hour(), at.time().minute(), at.time().second()));
-    if (latest.isValid() && (!at.isValid() || latest > at))
-        at = latest;
+    for (const Link& t : chain)
+        if (t.postDate.isValid() && (!at.isValid() || t.postDate > at))
+            at = t.postDate;
     return at;
 }
 
@@ -397,9 +397,7 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
         if (request.active == true ? stored.activeAC : !stored.activeAC)
             return ChangedSince(stored);
         const int postYear = PostingYearOf(db, request.postYear, request.stampDay, request.link.tranDate, stage);
-        Link link = request.link;
-        link.postDate = PostedAfter(CrvnBas::tables::LatestPostDate(db, request.acctNum), link.postDate);
-        NewLinkEffect effect = ChainNewLink(stored, link, postYear, request.accrue);
+        NewLinkEffect effect = ChainNewLink(stored, request.link, postYear, request.accrue);
         if (effect.accrualError != 0)
             return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);
         Account& after = effect.account;
@@ -453,8 +451,7 @@ WriteOutcome ChargeLateFee(dao::Database& db, const LateFeeCharge& request)
         const QDate feeDate = LateFeeDate(bill->billDate, request.rule.pastDueDays);
         // The fee's link runs at the account's rate and floating terms as
         // they stand, not as the pass read them.
-        Link link = NewLink(account, feeDate,
-                            PostedAfter(CrvnBas::tables::LatestPostDate(db, request.acctNum), request.link.postDate));
+        Link link = NewLink(account, feeDate, request.link.postDate);
         link.tranDescr = request.link.tranDescr;
         if (!link.floating)
             link.floatIndx = 0.0;
@@ -518,7 +515,6 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request)
                 account.lastTranDt = billed;
             stage = WriteStage::Link;
             Link link = *request.link;
-            link.postDate = PostedAfter(CrvnBas::tables::LatestPostDate(db, request.acctNum), link.postDate);
             link.id = CrvnBas::tables::WriteLink(db, link);
             stage = WriteStage::Account;
             CrvnBas::tables::WriteAccount(db, account, &stored);
@@ -1051,7 +1047,7 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
             // predecessor columns and accrual said, and comes after every
             // link the file holds.
             Link link = request.link;
-            link.postDate = PostedAfter(chain.empty() ? QDateTime() : chain.back().postDate, link.postDate);
+            link.postDate = PostedAfter(chain, link.postDate);
             const NewLinkEffect effect = ChainNewLink(account, link, postYear, true);
             if (effect.accrualError != 0)
                 return AccrualFailed(effect.accrualError, -1, effect.link.tranDate);

@@ -63,9 +63,8 @@ NewLinkEffect ChainNewLink(const Account& account, Link link, int postYear, bool
 
 // A bill run's step for one account, written whole or not at all: the
 // accrual link up to the bill's interest date (when the account accrues;
-// written as the run worked it out, stamped as PostLink stamps), which takes
-// effect on the account as any link does and makes that date the account's
-// latest activity; the new bill;
+// written as the run worked it out), which takes effect on the account as any
+// link does and makes that date the account's latest activity; the new bill;
 // the bill's row among the last run's bills (BILLPRTD) and, with
 // `keepHistory`, in the bill history (BILLHIST); the billing row's due dates
 // and dues after it; the STATS stamps.
@@ -141,10 +140,7 @@ struct AccountNote
 
 // Posts a new link at the end of the account's chain: it starts from the
 // account's state as the file holds it, accrues on the account's basis and
-// takes effect on the account as every posting does (PostToAccount). Its
-// posting moment is the link's, or the latest of the account's links the file
-// holds when that is later (another program may have posted one since the
-// caller took its moment), so that it comes after every one of them. The
+// takes effect on the account as every posting does (PostToAccount). The
 // runs' accrual-only links (end of day, month, quarter and year), the rate
 // change, the switch to fixed rates, the assessed late fee, the inactivation
 // and the reinstatement post through here.
@@ -186,8 +182,8 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request);
 // bill takes the fee the rule gives on it (rounded to cents) and its
 // late-fee date; with `keepHistory` the bill's history row does too (a new
 // row when it has none); the fee's link (dated the late-fee date, LtFeePymt
-// the fee negated) is posted as PostLink posts, stamped as it stamps; the
-// billing row's late fees due grow by the fee.
+// the fee negated) is posted as PostLink posts; the billing row's late fees
+// due grow by the fee.
 struct LateFeeCharge
 {
     QString acctNum;

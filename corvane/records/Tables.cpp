@@ -372,22 +372,18 @@ QVariantList LinkValues(const Link& t)
 
 } // namespace
 
-namespace {
-
-// The account's links read by `order` (a chain order, "... LIMIT n" added
-// where fewer are wanted), each with its id.
-std::vector<Link> LinksOf(dao::Database& db, const QString& acctNum, const QString& order)
+std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum)
 {
     // The posting moment is read as stored (the unary plus keeps the column's
     // type off it): the data layer would make a local date and time of every
     // one, which asks the C library for the time zone each time. Its other
     // forms are converted as the column converts them.
-    static const QString select = QStringLiteral("SELECT ") + LinkNames().join(QStringLiteral(", ")).replace(
-                                      QStringLiteral("PostDate"), QStringLiteral("+PostDate")) +
-                                  QStringLiteral(", rowid FROM LNTRAN WHERE AcctNum = ? ORDER BY ");
+    static const QString query = QStringLiteral("SELECT ") + LinkNames().join(QStringLiteral(", ")).replace(
+                                     QStringLiteral("PostDate"), QStringLiteral("+PostDate")) +
+                                 QStringLiteral(", rowid FROM LNTRAN WHERE AcctNum = ? ORDER BY ") + ChainOrder();
     static const dao::FieldInfo moment = dao::ParseDeclaredType(QStringLiteral("PostDate"), QStringLiteral("DATETIME"));
     std::vector<long long> ids;
-    std::vector<QVariantList> rows = Rows(db, select + order, {acctNum.trimmed()}, T::Count, &ids);
+    std::vector<QVariantList> rows = Rows(db, query, {acctNum.trimmed()}, T::Count, &ids);
     std::vector<Link> links;
     links.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -398,20 +394,6 @@ std::vector<Link> LinksOf(dao::Database& db, const QString& acctNum, const QStri
         links.back().id = ids[i];
     }
     return links;
-}
-
-} // namespace
-
-std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum)
-{
-    return LinksOf(db, acctNum, ChainOrder());
-}
-
-QDateTime LatestPostDate(dao::Database& db, const QString& acctNum)
-{
-    static const QString last = QStringLiteral("PostDate DESC, rowid DESC LIMIT 1");
-    const std::vector<Link> links = LinksOf(db, acctNum, last);
-    return links.empty() ? QDateTime() : links.front().postDate;
 }
 
 long CountLinks(dao::Database& db, const QString& acctNum)

@@ -53,9 +53,6 @@ QString ChainOrder();
 
 // LNTRAN: the account's links in chain order, each with its id.
 std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum);
-// The posting moment of the account's last link in chain order; invalid
-// when it has none (or its last has none).
-QDateTime LatestPostDate(dao::Database& db, const QString& acctNum);
 // How many links the account has, counted on the account's index without
 // reading them.
 long CountLinks(dao::Database& db, const QString& acctNum);

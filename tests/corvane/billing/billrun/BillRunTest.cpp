@@ -9,6 +9,8 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/session/AccountSession.h"
 #include "corvane/engine/Chain.h"
+#include "corvane/records/Tables.h"
+#include "corvane/engine/WriteService.h"
 #include "corvane/reports/BillsReports.h"
 #include "corvane/records/GroupedCommits.h"
 
@@ -60,7 +62,7 @@ protected:
         billing::BillRunOptions o;
         o.through = kThrough;
         o.today = kToday;
-        o.now = QDateTime(kToday, QTime(9, 30));
+        o.clock = [=] { return QDateTime(kToday, QTime(9, 30)); };
         o.sortField = "AcctNum";
         o.lender = {"First Lender Bank", "1 Main St", "", "Town"};
         o.currPostYr = 2007;
@@ -402,7 +404,7 @@ TEST_F(BillRunTest, AStepIsWorkedOutAgainFromRowsAnotherProgramWrote)
     billing::BillRunOptions o = Options(book);
     o.through = feb1;
     o.today = feb1;
-    o.now = QDateTime(feb1, QTime(9, 30));
+    o.clock = [=] { return QDateTime(feb1, QTime(9, 30)); };
     o.currPostYr = 2024;
     const billing::BillRunResult r = Run(book, o, hooks);
     EXPECT_EQ(r.bills, 1);
@@ -427,6 +429,45 @@ TEST_F(BillRunTest, AStepIsWorkedOutAgainFromRowsAnotherProgramWrote)
         links.push_back(dao::RowOf(rs, col::LNTRAN::Count));
     const QVariantList cust = dao::RowOf(db.OpenRecordset("SELECT * FROM LNCUST"), col::LNCUST::Count);
     EXPECT_TRUE(engine::CheckChain(links, cust, true, 0, 365).empty());
+}
+
+// A clerk in another program posts a payment to W2 at 9:15 while the run,
+// started at 9:00, is on its way there (before its first group takes the
+// file): the run's link for W2 is stamped as it is written (9:20), so it
+// comes after the payment in the chain, whose order every reader of the
+// account's links follows.
+TEST_F(BillRunTest, ALinkPostedWhileTheRunGoesOnComesBeforeTheRunsLinkInTheChain)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    AddAccount(book, "W1", {});
+    AddAccount(book, "W2", {});
+    QDateTime now(kToday, QTime(9, 0));
+    billing::BillRunOptions o = Options(book);
+    o.clock = [&] { return now; };
+    billing::BillRunHooks hooks;
+    hooks.progress = [&](long, long, const QString& acct) {
+        if (acct != "W1")
+            return;
+        dao::Database other = dao::Database::Open(book);
+        engine::LinkPosting payment;
+        payment.acctNum = "W2";
+        payment.link = engine::NewLink(*tables::ReadAccount(other, "W2"), QDate(2007, 6, 10), QDateTime(kToday, QTime(9, 15)));
+        payment.link.tranDescr = "Pymt rec'd";
+        payment.link.prinPymt = Cents::Of(100);
+        payment.postYear = 2007;
+        ASSERT_TRUE(engine::PostLink(other, payment).written);
+        now = QDateTime(kToday, QTime(9, 20));
+    };
+    const billing::BillRunResult r = Run(book, o, hooks);
+    EXPECT_EQ(r.bills, 2);
+
+    dao::Database db = dao::Database::Open(book);
+    const std::vector<Link> chain = tables::ReadChain(db, "W2");
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[0].tranDescr, "Pymt rec'd");
+    EXPECT_EQ(chain[1].tranDescr, "UPDATE ACCR & PRINT BILL") << "the run's link sorts before the payment";
+    EXPECT_EQ(chain[1].postDate.time(), QTime(9, 20));
 }
 
 // A loan maturing on 06/20/2007 (today) with its scheduled balance billed:
@@ -552,7 +593,7 @@ TEST_F(BillRunTest, AMaturedLoanGetsItsFinalBillOnce)
             billing::BillRunOptions o = Options(book);
             o.today = on.today;
             o.through = on.through;
-            o.now = QDateTime(on.today, QTime(9, 30));
+            o.clock = [=] { return QDateTime(on.today, QTime(9, 30)); };
             const billing::BillRunResult r = Run(book, o);
             EXPECT_EQ(r.bills, on.bills);
             EXPECT_EQ(r.notices, on.notices);
