@@ -8,6 +8,7 @@
 
 #include "corvane/billing/BillRuns.h"
 #include "corvane/billing/BillsPrintFile.h"
+#include "corvane/billing/LateFeeAssessment.h"
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/engine/WriteService.h"
@@ -257,6 +258,38 @@ TEST_F(LateFeesTest, TheBillRunsPassRunsWithoutTheMainWindow)
     EXPECT_EQ(alone.host.calls, QStringList({"HoldGrids", "FreeGrids", "ReadFileStats", "ReturnListTo N1"}));
     EXPECT_TRUE(alone.window.isEnabled());
     EXPECT_EQ(session.CurrPostYr, 2007);
+}
+
+// The pass reads its clock as each fee's link is written, not once as it
+// starts: two fees of L1 charged one after the other (its bills of 05/01 and
+// 06/01) take the moments the clock gives at their writes, so a link another
+// program posted while the pass went on comes before the pass's next one.
+TEST_F(LateFeesTest, EachFeesLinkIsStampedAsItIsWritten)
+{
+    rt::ClockOverride clock(QDate(2007, 6, 11));
+    const QString book = MakeBook();
+    AddBillOfL1(book, "2007-05-01", 75, 300);
+    dao::Database db = dao::Database::Open(book);
+    session::AccountSession session;
+    session.CurrPostYr = 2007;
+    billing::LateFeePass pass;
+    pass.rule.percent = true;
+    pass.rule.amount = 5;
+    pass.rule.onInt = true;
+    pass.rule.onPrin = true;
+    pass.rule.pastDueDays = 10;
+    pass.today = QDate(2007, 6, 11);
+    int reads = 0;
+    const QDateTime started(QDate(2007, 6, 11), QTime(9, 0));
+    pass.clock = [&] { return started.addSecs(60 * ++reads); };
+    const billing::LateFeeResult r = billing::AssessLateFees(db, session, pass);
+    ASSERT_FALSE(r.stop) << r.stop->text.toStdString();
+    EXPECT_EQ(r.charged, 2);
+
+    const std::vector<Link> chain = tables::ReadChain(db, "L1");
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[0].postDate.time(), QTime(9, 1));
+    EXPECT_EQ(chain[1].postDate.time(), QTime(9, 2));
 }
 
 TEST_F(LateFeesTest, AssessPayAndDeleteGiveBackEveryTotal)
