@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace forms {
@@ -187,8 +188,9 @@ private:
             return 0;
         const QStyle* style = view_->style();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
-        return QFontMetrics(view_->font()).horizontalAdvance(least_[size_t(c)]) + 2 * margin +
-               (view_->showGrid() ? 1 : 0);
+        // The text's natural width rounded up, as the view's text layout gives it.
+        const int text = int(std::ceil(QFontMetricsF(view_->font()).horizontalAdvance(least_[size_t(c)])));
+        return text + 2 * margin + (view_->showGrid() ? 1 : 0);
     }
 
     // The width column `c`'s heading takes, on one line or on two.

@@ -135,6 +135,37 @@ TEST(GridTest, ColumnsShowTheirHeadingsAndValuesWhole)
     }
 }
 
+// A column that keeps room for its widest value has it before any row comes:
+// the width the grid needs is the same empty as with a row of that value,
+// and a narrower value changes nothing.
+TEST(GridTest, AColumnKeepsRoomForItsWidestValueBeforeItsRowsCome)
+{
+    const QString widest = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD";
+    QWidget form;
+    form.resize(600, 300);
+    auto* grid = new QTableView(&form);
+    grid->setGeometry(5, 5, 590, 290);
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({"Account Name", "Acct. Number"});
+    grid->setModel(&model);
+    forms::KeepColumnRoomFor(grid, 0, widest);
+    forms::KeepColumnRoomFor(grid, 1, "0123456789012");
+    grid->verticalHeader()->hide(); // row headings grow with the rows' count
+    form.show();
+    QCoreApplication::processEvents();
+    const int empty = forms::GridWidthNeeded(grid);
+    EXPECT_GT(empty, grid->fontMetrics().horizontalAdvance(widest));
+
+    model.appendRow({new QStandardItem("LEE, AL"), new QStandardItem("A1")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(forms::GridWidthNeeded(grid), empty) << "a narrower value moved the grid's width";
+
+    model.appendRow({new QStandardItem(widest), new QStandardItem("A2")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(forms::GridWidthNeeded(grid), empty) << "the kept room is not the value's width";
+    EXPECT_EQ(testing_support::CutTexts(&form), QStringList());
+}
+
 // A grid short of room for its headings on one line puts them on two before
 // it scrolls sideways; given the room again, they go back to one line.
 TEST(GridTest, HeadingsTakeTwoLinesBeforeTheGridScrollsSideways)
