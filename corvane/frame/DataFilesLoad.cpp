@@ -144,6 +144,8 @@ QString ErrorReportText(const dao::Error& e)
 
 QString DamageFoundText(const QString& path)
 {
+    // The engine's full check reads the whole book: seconds for a large one.
+    forms::WaitCursor hourglass;
     const QStringList found = dao::DescribeDamage(path, BookCheck::kProblemLines);
     return found.isEmpty() ? QString() : u" The check found:\n\n"_s + found.join(u'\n');
 }
