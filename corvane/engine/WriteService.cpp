@@ -127,6 +127,14 @@ std::optional<Bill> ChosenBillChanged(dao::Database& db, const QString& acctNum,
     return std::nullopt;
 }
 
+// Whether a value the user changed (`read` to `typed`) was changed in the
+// file too (`file`), to a value other than the user's: the user's change was
+// made to what is no longer there.
+template <typename V> bool ChangedByBoth(const V& file, const V& read, const V& typed)
+{
+    return typed != read && file != read && file != typed;
+}
+
 // What the user entered (`entered`, over the row as the tab read it,
 // `asRead`) put over the row as the file holds it (`stored`): each column
 // the user changed takes the entered value, every other keeps the file's.
@@ -142,7 +150,7 @@ std::optional<R> EnteredOver(const R& stored, const R& asRead, const R& entered,
     for (int c = 0; c < count; ++c) {
         if (typed[c] == read[c])
             continue;
-        if (file[c] != read[c] && file[c] != typed[c])
+        if (ChangedByBoth(file[c], read[c], typed[c]))
             return std::nullopt;
         file[c] = typed[c];
     }
@@ -607,8 +615,7 @@ WriteOutcome CorrectAccount(dao::Database& db, const Account& shown, const Accou
         account.IntoRow(file);
         for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c) {
             // Another program changed a column the user changed, to another value: nothing is written.
-            if (CrvnBas::IsAccountMoneyColumn(c) && before[c] != after[c] && file[c] != before[c] &&
-                file[c] != after[c]) {
+            if (CrvnBas::IsAccountMoneyColumn(c) && ChangedByBoth(file[c], before[c], after[c])) {
                 changedSince = true;
                 return std::vector<int>{};
             }
@@ -663,8 +670,8 @@ WriteOutcome CorrectAccount(dao::Database& db, const AccountCorrection& request)
         const double rate = typed.currRate != shown.currRate ? typed.currRate : file.currRate;
         const double spread = typed.rateIndx != shown.rateIndx ? typed.rateIndx : file.rateIndx;
         // A rate or spread the user changed that another program changed too.
-        if ((rate != shown.currRate && file.currRate != shown.currRate && file.currRate != rate) ||
-            (file.floating && spread != shown.rateIndx && file.rateIndx != shown.rateIndx && file.rateIndx != spread))
+        if (ChangedByBoth(file.currRate, shown.currRate, rate) ||
+            (file.floating && ChangedByBoth(file.rateIndx, shown.rateIndx, spread)))
             return ChangedSince(file);
         if (rate != file.currRate || (file.floating && spread != file.rateIndx)) {
             LinkPosting posting;
