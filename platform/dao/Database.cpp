@@ -598,14 +598,16 @@ using detail::EngineLock;
 
 namespace {
 
-std::shared_ptr<Connection> OpenConnection(const QString& path, int flags, OpenOptions options)
+// `fileSystem`: what the file system under `path` allows, looked at once by the caller.
+std::shared_ptr<Connection> OpenConnection(const QString& path, int flags, OpenOptions options,
+                                           const FileSystemInfo& fileSystem)
 {
     auto conn = std::make_shared<Connection>();
     conn->path = path;
     conn->readOnly = options.readOnly;
     conn->exclusive = options.exclusive;
     conn->walAtOpen = options.walAtOpen;
-    conn->network = FileSystemOf(path).network;
+    conn->network = fileSystem.network;
     // Taken before the engine opens the file, so that a file in use is
     // refused before anything of it is read or made beside it.
     if (!(flags & SQLITE_OPEN_CREATE))
@@ -719,7 +721,8 @@ Database Database::Open(const QString& path, OpenOptions options)
         throw Error::Of(errNotADatabase, path);
     // The engine would take such a book for one only read, and every save
     // would fail: it is refused for what it is.
-    if (!options.readOnly && FileSystemOf(path).readOnly)
+    const FileSystemInfo fileSystem = FileSystemOf(path);
+    if (!options.readOnly && fileSystem.readOnly)
         throw Error(errCannotOpen, QStringLiteral("The database engine cannot open the file '%1' for changes: it "
                                                   "lies on a read-only file system.")
                                        .arg(path));
@@ -734,7 +737,7 @@ Database Database::Open(const QString& path, OpenOptions options)
     const QStringList sideFilesBefore = SideFilesOf(path);
     std::shared_ptr<Connection> conn;
     try {
-        conn = OpenConnection(path, flags, options);
+        conn = OpenConnection(path, flags, options, fileSystem);
         Prepare(*conn, false);
     } catch (const Error&) {
         if (conn)
@@ -749,7 +752,7 @@ Database Database::Create(const QString& path)
 {
     if (QFileInfo::exists(path))
         throw Error::Of(errDatabaseExists, path);
-    auto conn = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, {});
+    auto conn = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, {}, FileSystemOf(path));
     conn->lock = BookLock::Take(path, conn->network ? BookLock::Mode::Sole : BookLock::Mode::Shared);
     Prepare(*conn, true);
     return Database(conn);
