@@ -844,4 +844,9 @@ TEST_F(MainWindowTest, TabSwitchesLeaveTheWindowItsSize)
         EXPECT_EQ(click(2), fitted);
     }
     testing_support::Shoot(&W(), QStringLiteral("sample-transactions-list"));
+    // A second book in the same session, its names as long as names run.
+    OpenWithMenu(MakeDataFile("Second.mdb", {{"A002486-0001", "PINEWOOD DENTAL GROUP PC, LLC"}, {"7", "LEE, AL"}}));
+    ASSERT_TRUE(ShowsFile());
+    EXPECT_EQ(settled(), shown) << "the window changed size as the second book opened";
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "the list scrolls sideways";
 }
