@@ -61,12 +61,11 @@ bool Document::EndDoc()
     bool ok = true;
     exportProblem_.clear();
     if (exportFormat_ != ExportFormat::None && !exportFile_.isEmpty()) {
-        // Never a device, a pipe or a folder: only a regular file takes the export.
-        const std::optional<QString> target = rt::RegularFileTarget(exportFile_, &exportProblem_);
-        // The user named this file: a link they chose leads to it. It is
-        // written whole beside it and then takes its name.
-        rt::ReplacingFile file(target.value_or(QString()));
-        ok = target && file.Open(&exportProblem_);
+        // Never a device, a pipe, a folder or a link: only a regular file (or
+        // a new one) takes the export, written whole beside it and then given
+        // its name.
+        rt::ReplacingFile file(exportFile_);
+        ok = rt::RegularFileTarget(exportFile_, &exportProblem_) && file.Open(&exportProblem_);
         if (ok) {
             if (exportFormat_ == ExportFormat::Rtf)
                 WriteRtf(*this, file.File());

@@ -11,37 +11,61 @@
 
 namespace rt {
 
+QString LinkTarget(const QString& path)
+{
+    // Where the link leads as the system would follow it: relative to its folder.
+    const QString target = QFileInfo(path).symLinkTarget();
+    return target.isEmpty() ? QStringLiteral("a name that cannot be read") : target;
+}
+
+QString FoundAtName(const QString& path)
+{
+    struct stat own {};
+    if (::lstat(QFile::encodeName(path).constData(), &own) != 0 || S_ISREG(own.st_mode))
+        return {};
+    if (S_ISLNK(own.st_mode))
+        return QStringLiteral("a link to ") + LinkTarget(path);
+    if (S_ISDIR(own.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(own.st_mode))
+        return QStringLiteral("a pipe");
+    if (S_ISCHR(own.st_mode) || S_ISBLK(own.st_mode))
+        return QStringLiteral("a device");
+    return QStringLiteral("a special file");
+}
+
 bool IsRegularFileItself(const QString& path)
 {
     struct stat own {};
     return ::lstat(QFile::encodeName(path).constData(), &own) == 0 && S_ISREG(own.st_mode);
 }
 
-std::optional<QString> RegularFileTarget(const QString& path, QString* why)
+bool RegularFileTarget(const QString& path, QString* why)
 {
-    const auto refuse = [&](const QString& kind) -> std::optional<QString> {
+    const auto refuse = [&](const QString& kind) {
         if (why)
             *why = QStringLiteral("%1 is %2, not a regular file; nothing was written to it.").arg(path, kind);
-        return std::nullopt;
+        return false;
     };
     const QByteArray local = QFile::encodeName(path);
     struct stat own {};
     if (::lstat(local.constData(), &own) != 0)
-        return path; // nothing there: a new file
-    struct stat st {};
-    if (::stat(local.constData(), &st) != 0)
-        return refuse(QStringLiteral("a link that leads to no file"));
-    if (S_ISDIR(st.st_mode))
+        return true; // nothing there: a new file
+    if (S_ISLNK(own.st_mode)) {
+        if (why)
+            *why = QStringLiteral("%1 is a link to %2, not a regular file; nothing was written to it or through it.")
+                       .arg(path, LinkTarget(path));
+        return false;
+    }
+    if (S_ISDIR(own.st_mode))
         return refuse(QStringLiteral("a folder"));
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    if (S_ISCHR(own.st_mode) || S_ISBLK(own.st_mode))
         return refuse(QStringLiteral("a device"));
-    if (S_ISFIFO(st.st_mode))
+    if (S_ISFIFO(own.st_mode))
         return refuse(QStringLiteral("a pipe"));
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISREG(own.st_mode))
         return refuse(QStringLiteral("a special file"));
-    if (S_ISLNK(own.st_mode))
-        return QFileInfo(path).canonicalFilePath();
-    return path;
+    return true;
 }
 
 int CreateNewFile(const QString& path, QString* why)

@@ -9,19 +9,29 @@
 
 namespace rt {
 
-// The file to write for `path`: `path` itself when nothing is there or a
-// regular file is, or the regular file a symbolic link leads to (a writer
-// that writes beside its target and renames then replaces the file and keeps
-// the link). Anything else (a device, a pipe, a socket, a folder, or a link
-// to one of those or to nothing) is refused: nullopt, and `why` (when given)
-// says so in a sentence the user can read. Every writer of exports, print
-// files the user names and archives asks this before it writes.
-std::optional<QString> RegularFileTarget(const QString& path, QString* why = nullptr);
+// Whether a file the user named may be written at `path`: nothing is there,
+// or a regular file is. Anything else is refused: false, and `why` (when
+// given) says so in a sentence the user can read. A symbolic link is refused
+// whatever it leads to, naming where it leads: a link planted in a shared
+// folder would otherwise hand the bytes of a more trusted user's export or
+// backup to any file it names. Every writer of exports and archives asks
+// this before it writes.
+bool RegularFileTarget(const QString& path, QString* why = nullptr);
 
 // Whether a regular file is at `path` itself: not a link (to a file or to
 // nothing), a folder, a pipe or a device. The tidying of the programs' own
 // leftovers removes only such files.
 bool IsRegularFileItself(const QString& path);
+
+// Where the symbolic link at `path` leads, as an absolute path, for messages
+// that name what was found at a name.
+QString LinkTarget(const QString& path);
+
+// What stands at `path` when it is neither nothing nor a regular file, in
+// words for a message ("a link to /home/ann/ini", "a pipe", "a folder");
+// empty otherwise. A writer that replaces such a thing with its file (never
+// writing through it) tells the user what it found there.
+QString FoundAtName(const QString& path);
 
 // Creates the file at `path` new, for writing, for the programs' own files
 // beside a book or in a shared folder (part files, working and print files,

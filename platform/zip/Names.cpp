@@ -24,6 +24,13 @@ bool IsSafeEntryName(const QString& name)
     return true;
 }
 
+bool IsAbsoluteEntryName(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return n.startsWith(QLatin1Char('/')) || n.section(QLatin1Char('/'), 0, 0).contains(QLatin1Char(':'));
+}
+
 int CompressionFactor(qint64 compressed, qint64 size)
 {
     if (size <= 0)

@@ -101,6 +101,13 @@ private:
             cb_.print(line + QLatin1Char('\n'));
     }
     int OpenArchive();
+    // An archive whose directory and entries disagree: the entries whose
+    // stated size runs past the archive's end, refused by name.
+    void NameInconsistentEntries();
+    void Refuse(const QString& name, const QString& why)
+    {
+        refused_ << name + QStringLiteral("  ") + why;
+    }
     // The entry's time: its extended timestamp when it has one (exact seconds), else its DOS time.
     time_t ModifiedTime(zip_uint64_t index, const zip_stat_t& st) const;
     Entry Describe(zip_uint64_t index, const zip_stat_t& st) const;
@@ -133,6 +140,7 @@ private:
     int written_ = 0;
     bool cancelled_ = false;
     std::optional<QString> password_;
+    QStringList refused_;
     QString canonicalRoot_;
     QList<Finished> finished_;
 };
@@ -153,8 +161,15 @@ int Run_::OpenArchive()
     if (za_)
         return Ok;
     switch (err) {
-    case ZIP_ER_INCONS: return FormatError;
+    case ZIP_ER_INCONS:
+        NameInconsistentEntries();
+        return FormatError;
     case ZIP_ER_NOZIP: {
+        // A directory that reads but does not hold together with the file:
+        // the entries that claim more than the archive holds are named.
+        NameInconsistentEntries();
+        if (!refused_.isEmpty())
+            return FormatError;
         // A file that starts as an archive but has no directory at its end was cut short.
         QFile f(opt_.archive);
         if (f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("PK\x03\x04", 4))
@@ -166,6 +181,31 @@ int Run_::OpenArchive()
     case ZIP_ER_NOENT: return MissingArchive;
     default: return ReadError;
     }
+}
+
+void Run_::NameInconsistentEntries()
+{
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(opt_.archive).constData(), ZIP_RDONLY, &err);
+    if (!za)
+        return;
+    const qint64 archiveSize = QFileInfo(opt_.archive).size();
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE))
+            continue;
+        if (qint64(st.comp_size) > archiveSize) {
+            const QString name = QString::fromUtf8(st.name);
+            const QString why = QStringLiteral("its stated size (%1 bytes) is beyond the archive's own (%2 bytes)")
+                                    .arg(qint64(st.comp_size))
+                                    .arg(archiveSize);
+            Print(QStringLiteral("  error:  %1  %2").arg(name, why));
+            Refuse(name, why);
+        }
+    }
+    zip_discard(za);
 }
 
 time_t Run_::ModifiedTime(zip_uint64_t index, const zip_stat_t& st) const
@@ -197,7 +237,9 @@ Entry Run_::Describe(zip_uint64_t index, const zip_stat_t& st) const
 QString Run_::Target(const Entry& e, QString* why) const
 {
     if (!IsSafeEntryName(e.name)) {
-        *why = QStringLiteral("refused: its path leads outside the restore folder");
+        *why = IsAbsoluteEntryName(e.name) ? QStringLiteral("refused: its path is absolute (it does not start in "
+                                                            "the restore folder)")
+                                           : QStringLiteral("refused: its path leads outside the restore folder");
         return {};
     }
     if (e.symlink) {
@@ -321,6 +363,7 @@ bool Run_::ExtractEntry(zip_uint64_t index, const Entry& e, const zip_stat_t& st
     const QString target = Target(e, &why);
     if (target.isEmpty()) {
         Print(QStringLiteral("   skipping: %1  %2").arg(e.name, why));
+        Refuse(e.name, why.mid(why.indexOf(QLatin1Char(':')) + 2));
         Worse(result_, FormatError);
         return true;
     }
@@ -462,6 +505,7 @@ int Run_::Go(Totals* totals)
     Totals t;
     const int opened = OpenArchive();
     if (opened != Ok) {
+        t.refused = refused_;
         if (totals)
             *totals = t;
         return opened;
@@ -499,6 +543,8 @@ int Run_::Go(Totals* totals)
             const QString never = cb_.never ? cb_.never(e) : QString();
             if (!never.isEmpty())
                 Print(QStringLiteral("  warning:  %1  %2 and will not be restored").arg(e.name, never));
+            else if (IsAbsoluteEntryName(e.name))
+                Print(QStringLiteral("  warning:  %1  has an absolute path and will not be restored").arg(e.name));
             else if (!IsSafeEntryName(e.name))
                 Print(QStringLiteral("  warning:  %1  leads outside the restore folder and will not be restored").arg(e.name));
             else if (e.symlink)
@@ -526,6 +572,7 @@ int Run_::Go(Totals* totals)
     }
     zip_discard(za_);
     t.filesWritten = written_;
+    t.refused = refused_;
     if (totals)
         *totals = t;
     return result_;

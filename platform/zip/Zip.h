@@ -99,6 +99,12 @@ struct Totals {
     int factor = 0;             // percent saved over all entries (CompressionFactor)
     int entries = 0;
     int filesWritten = 0;       // Extract: files actually written
+    // The entries refused for their name, kind or size, each as the entry's
+    // name, two blanks and why ("../x  its path leads outside the folder it
+    // is restored to"): an absolute path, a path leaving the folder, a
+    // symbolic link, a link on its way out of the folder, a stated size
+    // beyond the archive's own.
+    QStringList refused;
 };
 
 // Answers to an overwrite question.
@@ -166,6 +172,10 @@ QString EntryTarget(const QString& root, const QString& name);
 // Whether an entry name may be extracted under a root: relative, no ".."
 // part, no drive name. Backslashes count as separators.
 bool IsSafeEntryName(const QString& name);
+
+// Whether an entry name starts at a root of its own: "/" (or "\\") or a drive
+// name ("C:").
+bool IsAbsoluteEntryName(const QString& name);
 
 // The entry name a file is stored under: its absolute, cleaned path without the
 // leading "/".

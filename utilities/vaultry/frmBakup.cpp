@@ -12,6 +12,7 @@
 #include "platform/help/Help.h"
 #include "platform/profile/Profile.h"
 #include "platform/runtime/Files.h"
+#include "utilities/vaultry/BackupWork.h"
 #include "utilities/vaultry/VaultryText.h"
 
 #include <QApplication>
@@ -27,8 +28,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -407,6 +406,14 @@ void frmBakup::cmdBkup_Click(int Index)
     // Resolved once: the file asked about is the file written.
     const QString archive = ResolveArchivePath(text, ProgramFolder);
     const bool confirmed = ReplaceConfirmed && ConfirmedPath == archive;
+    // A link at the name is refused before anything is asked about it.
+    QString refused;
+    if (!rt::RegularFileTarget(archive, &refused)) {
+        SetStatus(0, QStringLiteral("Backup error: ") + refused);
+        MsgBox(refused, forms::vbExclamation, kUnableToProceed);
+        txtBkupPath->setFocus();
+        return;
+    }
     if (QFileInfo::exists(archive) && !confirmed) {
         const int answer = MsgBox(QStringLiteral("The backup file name you selected (") + archive +
                                       QStringLiteral(") already exists.\n\nDo you want to overwrite/replace this file?"),
@@ -506,7 +513,11 @@ void frmBakup::FileOpen(const QString& name, int kind)
             continue;
         }
         if (restoreTab) {
-            ZipFName->setText(fixed);
+            // The same archive chosen again is listed again, as a new name is.
+            if (ZipFName->text() == fixed)
+                ZipFName_Change();
+            else
+                ZipFName->setText(fixed);
             return;
         }
         txtBkupPath->setText(fixed);
@@ -553,39 +564,39 @@ void frmBakup::RunBackup(const QString& archive)
 {
     QString status;
     goZip.Clear();
-    // Only a regular file (or a new one) takes the archive; a link leads to one.
+    // Only a regular file (or a new one) is replaced by the archive: never a
+    // link, whatever it leads to.
     QString refused;
-    const std::optional<QString> target = rt::RegularFileTarget(archive, &refused);
-    if (!target) {
+    if (!rt::RegularFileTarget(archive, &refused)) {
         SetStatus(0, QStringLiteral("Backup error: ") + refused);
         MsgBox(refused, forms::vbExclamation, kUnableToProceed);
         return;
     }
-    const QString written = *target;
     // A book goes in as the engine's copy of it, with every committed change
     // (also those still in its log, while Corvane works in it): never as the
-    // bytes of a file that is being written.
-    const QString folder = QFileInfo(written).absolutePath();
-    QTemporaryDir copies(folder + QStringLiteral("/.vaultry-XXXXXX"));
+    // bytes of a file that is being written. The copies and the new archive
+    // are made in a folder of this backup's own beside the archive, which
+    // goes when the backup ends; one that a backup cut short left goes with
+    // the next backup to the same archive.
+    const QString folder = QFileInfo(archive).absolutePath();
+    vaultry::BackupWork work(archive);
+    if (!work.IsValid()) {
+        const QString cause = FolderProblem(folder, 0);
+        SayArchiveNotWritten(archive, cause.isEmpty() ? work.ErrorString() : cause);
+        return;
+    }
     int copied = 0;
     for (const QString& f : AddFilesToZip()) {
         if (!dao::IsDataFile(f)) {
             goZip.AddFile(f);
             continue;
         }
-        // The copies are made beside the archive: a folder that takes no file
-        // is the archive's problem, told as such.
-        if (!copies.isValid()) {
-            goZip.Clear();
-            const QString cause = FolderProblem(folder, 0);
-            SayArchiveNotWritten(archive, cause.isEmpty() ? copies.errorString() : cause);
-            return;
-        }
-        const QString copy = copies.filePath(QString::number(++copied));
+        const QString copy = work.FilePath(QString::number(++copied));
         try {
             dao::CopyDataFile(f, copy);
         } catch (const dao::Error& e) {
             goZip.Clear();
+            work.Remove();
             const QString cause =
                 FolderProblem(folder, QFileInfo(f).size() + QFileInfo(f + QStringLiteral("-wal")).size());
             if (!cause.isEmpty()) {
@@ -610,18 +621,13 @@ void frmBakup::RunBackup(const QString& archive)
         goZip.processing = [this](const QString& f) { SetStatus(0, QStringLiteral("Processing: ") + f); };
         goZip.finished = [this](const QString& f) { SetStatus(0, QStringLiteral("Finished Backup: ") + f); };
 
-        // Written beside the old backup under a name of its own, checked, and only then put in its place.
-        QTemporaryFile temp(QFileInfo(written).absolutePath() + QStringLiteral("/.") + QFileInfo(written).fileName() +
-                            QStringLiteral(".XXXXXX"));
+        // Written apart from the old backup, checked, and only then put in its place.
+        const QString made = work.NewArchive();
         QString why;
-        int r = zipfile::CreateError;
-        if (temp.open()) {
-            temp.close();
-            r = goZip.Make(temp.fileName(), &why);
-            // The archive is the user's like any file they save, not private to this run.
-            if (r == zipfile::Ok)
-                AppPaths::GiveUserPermissions(temp.fileName());
-        }
+        int r = goZip.Make(made, &why);
+        // The archive is the user's like any file they save, not private to this run.
+        if (r == zipfile::Ok)
+            AppPaths::GiveUserPermissions(made);
         qint64 total = 0; // what the archive may need at most: its files uncompressed
         for (const QString& f : goZip.Files())
             total += QFileInfo(f).size();
@@ -638,16 +644,19 @@ void frmBakup::RunBackup(const QString& archive)
             if (ZipFName->text() != LastArchive)
                 MsgOut->clear();
             LastArchive = archive;
-            const int test = RunUnzip(zipfile::Mode::Test, temp.fileName(), true);
+            const int test = RunUnzip(zipfile::Mode::Test, made, true);
             if (test != zipfile::Ok) {
                 status = QStringLiteral("Backup unverified: the new archive failed its test and was not kept; ") +
                          (QFileInfo::exists(archive) ? QStringLiteral("the previous backup is unchanged.")
                                                      : QStringLiteral("no backup was made."));
-            } else if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                                   QFile::encodeName(written).constData()) != 0) {
+            } else if (!rt::RegularFileTarget(archive, &refused)) {
+                // Planted while the archive was being made: the rename would replace it, but the user named a file.
+                status = QStringLiteral("Backup error: ") + refused;
+                MsgBox(refused, forms::vbExclamation, kUnableToProceed);
+            } else if (std::rename(QFile::encodeName(made).constData(), QFile::encodeName(archive).constData()) != 0) {
                 status = QStringLiteral("Backup error: ") + ZipErrorText(zipfile::TempFileError);
             } else {
-                temp.setAutoRemove(false);
+                work.Remove(); // the copies go before anything is asked
                 status = QStringLiteral("Successfully created: ") + archive;
                 SetStatus(0, status);
                 ClearAll();

@@ -3,9 +3,10 @@
 // data files, other files and the settings file into a zip archive, and a tab
 // that lists an archive and puts its files back where they were taken from.
 //
-// A new archive is written under a temporary name beside the chosen one, read
-// back in full, and only then renamed over the old backup, which is never
-// deleted first. A restore writes only inside its root folder ("/", unless a
+// A new archive is written in a working folder of its own beside the chosen
+// one (see BackupWork.h), read back in full, and only then renamed over the
+// old backup, which is never deleted first; a link at the chosen name is
+// refused, never written through. A restore writes only inside its root folder ("/", unless a
 // caller chooses another), asks before it writes anywhere but the program
 // folder, the user's data folder and the folders of the data files, shows its
 // progress and can be cancelled.
@@ -143,6 +144,7 @@ private:
     void SetRestoring(bool on);
 
     zipfile::Totals lastTotals_;
+    QString boxText_; // what a run puts in the information box above its listing and results
     bool lastRunFailed_ = false;
     QStringList refusedInUse_; // files of the last restore left because they were open
     bool restoring_ = false;

@@ -205,7 +205,11 @@ void frmBakup::cmdRstor_Click(int Index)
 
 void frmBakup::ListOrRestoreZip(bool extract)
 {
-    MsgOut->clear();
+    // A restore keeps the listing in view while it asks about the files it
+    // meets; its results then take the listing's place.
+    if (!extract)
+        MsgOut->clear();
+    boxText_.clear();
     RestoredCount = EntryCount;
     MessageText.clear();
     EntryCount = 0;
@@ -231,12 +235,12 @@ void frmBakup::ListOrRestoreZip(bool extract)
     }
     if (extract && RestoredCount > 0)
         t += kNl + QStringLiteral("· Number Of Files Restored:  %1").arg(RestoredCount);
-    MsgOut->setPlainText(MsgOut->toPlainText() + t + kNl);
+    MsgOut->setPlainText(boxText_ + t + kNl);
     if (extract)
         MsgOut->moveCursor(QTextCursor::End);
     MsgOut->repaint();
-    // A restore lists nothing: Go stays for the archive it restored.
-    cmdRstor[0]->setEnabled(extract ? lastTotals_.entries > 0 : EntryCount > 0);
+    // A restore lists nothing: Go waits until the archive is listed again.
+    cmdRstor[0]->setEnabled(!extract && EntryCount > 0);
 }
 
 int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBackup)
@@ -255,6 +259,7 @@ int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBack
     // has put the restored one in its place.
     std::vector<dao::BookLock> reserved;
     cb.replace = [this, &reserved](const QString& name) {
+        SetStatus(1, QStringLiteral("Restoring: asking whether to overwrite ") + name);
         const zipfile::Replace answer = UnzipReplaceCb(name);
         if (answer != zipfile::Replace::Yes)
             return answer;
@@ -309,10 +314,15 @@ int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBack
     if (r != zipfile::Ok) {
         SetStatus(tab, cancelled ? QStringLiteral("Restore cancelled") : QStringLiteral("Error encountered!"));
         const QString line = QStringLiteral("Error #%1: ").arg(r) + ZipErrorText(r);
-        MsgBox(line, forms::vbExclamation,
+        // A hostile archive is told entry by entry: which, and why.
+        const QString refused = lastTotals_.refused.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("\n\nRefused, and nothing written for them:\n") +
+                                          lastTotals_.refused.join(kNl);
+        MsgBox(line + refused, forms::vbExclamation,
                fromBackup ? QStringLiteral("Backup file test failed...") : QStringLiteral("Restore failed..."));
         if (!fromBackup) {
-            MsgOut->setPlainText(QStringLiteral("Error encountered during Restore procedure...") + kNl + line + kNl);
+            boxText_ = QStringLiteral("Error encountered during Restore procedure...") + kNl + line + kNl;
             ZipFName->setFocus();
         } else {
             txtBkupPath->setFocus();
@@ -320,7 +330,7 @@ int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBack
         return r;
     }
     if (!fromBackup) {
-        MsgOut->setPlainText(MsgOut->toPlainText() + SummaryBlock(LastArchive, lastTotals_, mode == zipfile::Mode::List) + kNl);
+        boxText_ += SummaryBlock(LastArchive, lastTotals_, mode == zipfile::Mode::List) + kNl;
     } else {
         BackupSummary = BackupSummaryText(lastTotals_);
     }
@@ -457,17 +467,16 @@ bool frmBakup::AskAboutOutsideFiles()
     }
     if (targets.isEmpty())
         return true;
-    const int kShown = 20;
-    QString list = QStringList(shown.mid(0, kShown)).join(kNl);
-    if (shown.size() > kShown)
-        list += kNl + QStringLiteral("... and %1 more").arg(shown.size() - kShown);
+    // Every such path is named, and the default keeps them all out: Enter
+    // restores only the others, Escape restores nothing.
     const int answer =
         MsgBox(QStringLiteral("This backup holds files that go outside the Corvane program folder, the data folder and "
                               "the folders of your data files:\n\n") +
-                   list +
-                   QStringLiteral("\n\nDo you want to restore these files too?  (Yes: restore them with the others; "
-                                  "No: restore only the others; Cancel: restore nothing.)"),
-               forms::vbQuestion | forms::vbYesNoCancel, QStringLiteral("Files outside Corvane's folders"));
+                   shown.join(kNl) +
+                   QStringLiteral("\n\nDo you want to restore these files too?  (Yes: restore them with the "
+                                  "others; No: restore only the others; Cancel: restore nothing.)"),
+               forms::vbQuestion | forms::vbYesNoCancel | forms::vbDefaultButton2,
+               QStringLiteral("Files outside Corvane's folders"));
     if (answer == forms::vbCancel)
         return false;
     if (answer == forms::vbYes)
@@ -477,8 +486,9 @@ bool frmBakup::AskAboutOutsideFiles()
 
 bool frmBakup::RestoreProgress(const zipfile::Entry& e, qint64 done)
 {
-    // Shown a few times a second, which also lets the Cancel click through.
-    if (!progressShown_.isValid() || progressShown_.elapsed() >= 100) {
+    // Shown a few times a second, which also lets the Cancel click through,
+    // and always as a file starts and as it ends.
+    if (done == 0 || done == e.size || !progressShown_.isValid() || progressShown_.elapsed() >= 100) {
         const qint64 percent = e.size > 0 ? done * 100 / e.size : 100;
         SetStatus(1, QStringLiteral("Restoring: %1  (%2 %)").arg(e.name).arg(percent));
         QCoreApplication::processEvents();

@@ -485,18 +485,18 @@ TEST_F(PreviewWindow, ExportNamesAndAFailedExport)
     }
     EXPECT_FALSE(QFile::exists(bad));
     // A link to a device node (a copy of the "full" device, made as root
-    // only) or to a pipe: refused with the reason, the node left as it is.
+    // only) or to a pipe: refused, naming where it leads, the node left as it is.
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file(u"pipe"_s)).constData(), 0600), 0);
     const bool device = ::mknod(QFile::encodeName(dir.file(u"full"_s)).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0;
     for (const QString& node : device ? QStringList{u"full"_s, u"pipe"_s} : QStringList{u"pipe"_s}) {
         const QString link = dir.file(node + u".rtf"_s);
         ASSERT_TRUE(QFile::link(dir.file(node), link));
-        const QString kind = node == u"full"_s ? u"a device"_s : u"a pipe"_s;
         ModalScript script;
         script.SaveFile(u"Export RTF File"_s, link)
             .MsgBox(u"Export failed"_s,
                     Exact(u"The report could not be written to the file:\r\n"_s + link + u"\r\n\r\n"_s + link +
-                          u" is "_s + kind + u", not a regular file; nothing was written to it."_s),
+                          u" is a link to "_s + dir.file(node) +
+                          u", not a regular file; nothing was written to it or through it."_s),
                     forms::vbOK);
         w.cmdAction[1]->Click();
         struct stat st {};

@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -443,6 +444,32 @@ TEST(IniFiles, ReadAndWriteOneKey)
                   forms::vbOK);
     EXPECT_EQ(INIFILES::WriteIniKey("DEFS", "dstod", "0", path), 0);
     EXPECT_EQ(INIFILES::ReadIniKey("DEFS", "dstod", path), "1");
+}
+
+// A link planted at the settings file's name is replaced by the file itself,
+// never written through, and the user is told what was there (once: the
+// next write meets a file of its own).
+TEST(IniFiles, ALinkAtTheNameIsReplacedAndTold)
+{
+    TempDir dir;
+    const QString path = dir.file("Corvane.ini");
+    const QString victim = dir.file("victim.txt");
+    testing_support::Plant(testing_support::Planted::Link, path, victim);
+    {
+        ModalScript script;
+        script.MsgBox("Settings file replaced",
+                      Exact("The settings file " + path + " was a link to " + victim +
+                            ".\n\nYour settings are now kept in a file of their own under that name; the file the "
+                            "link led to was left as it was."),
+                      forms::vbOK);
+        EXPECT_NE(INIFILES::WriteIniKey("DEFS", "dstod", "1", path), 0);
+    }
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    // What the link led to was read as the settings, and is kept in the file.
+    EXPECT_EQ(ReadAll(path), QByteArray(testing_support::kVictimBytes) + "\n\n[DEFS]\ndstod=1\n");
+    EXPECT_EQ(ReadAll(victim), testing_support::kVictimBytes);
+    ModalScript none;
+    EXPECT_NE(INIFILES::WriteIniKey("DEFS", "dstod", "0", path), 0);
 }
 
 // ---- The settings file installed with the program ---------------------------------

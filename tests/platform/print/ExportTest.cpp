@@ -186,11 +186,10 @@ TEST(ExportFiles, EndDocWritesTheExportFileAndReportsAFailure)
     EXPECT_EQ(doc.Error(), deExportFailed);
 }
 
-// An export goes only to a regular file or a new one; a link is followed to a
-// regular file only, which then takes the export while the link stays. A
-// device node (a copy of the "full" device, made as root only), a pipe, a
-// folder and a link to any of them or to nothing are refused with a message
-// and left as they were.
+// An export goes only to a regular file or a new one. A device node (a copy
+// of the "full" device, made as root only), a pipe and a folder are refused
+// with a message, and so is a link, whatever it leads to (a regular file of
+// someone else's among them), naming where it leads: each is left as it was.
 TEST(Export, IsWrittenOnlyToARegularFile)
 {
     QTemporaryDir dir;
@@ -198,19 +197,31 @@ TEST(Export, IsWrittenOnlyToARegularFile)
     ASSERT_EQ(::mkfifo(QFile::encodeName(at("pipe")).constData(), 0600), 0);
     ASSERT_TRUE(QDir().mkdir(at("folder")));
     const bool device = ::mknod(QFile::encodeName(at("full")).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0;
-    QFile::link(at("full"), at("to-full.rtf"));
-    QFile::link(at("pipe"), at("to-pipe.rtf"));
-    QFile::link(at("folder"), at("to-folder.rtf"));
-    QFile::link(at("nothing"), at("to-nothing.rtf"));
+    QFile old(at("report.rtf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old report");
+    old.close();
+    for (const char* to : {"full", "pipe", "folder", "nothing"})
+        QFile::link(at(to), at((QByteArray("to-") + to + ".rtf").constData()));
+    QFile::link(at("report.rtf"), at("to-report.rtf"));
     struct Refused
     {
         const char* name;
-        const char* kind;
+        QString why;
     };
-    for (const Refused r : {Refused{"to-full.rtf", "a device"}, Refused{"full", "a device"},
-                            Refused{"to-pipe.rtf", "a pipe"}, Refused{"pipe", "a pipe"},
-                            Refused{"to-folder.rtf", "a folder"}, Refused{"folder", "a folder"},
-                            Refused{"to-nothing.rtf", "a link that leads to no file"}}) {
+    const auto kind = [&](const char* name, const char* what) {
+        return QString("%1 is %2, not a regular file; nothing was written to it.").arg(at(name), what);
+    };
+    const auto link = [&](const char* name, const char* to) {
+        return QString("%1 is a link to %2, not a regular file; nothing was written to it or through it.")
+            .arg(at(name), at(to));
+    };
+    for (const Refused& r : {Refused{"to-full.rtf", link("to-full.rtf", "full")}, Refused{"full", kind("full", "a device")},
+                             Refused{"to-pipe.rtf", link("to-pipe.rtf", "pipe")}, Refused{"pipe", kind("pipe", "a pipe")},
+                             Refused{"to-folder.rtf", link("to-folder.rtf", "folder")},
+                             Refused{"folder", kind("folder", "a folder")},
+                             Refused{"to-nothing.rtf", link("to-nothing.rtf", "nothing")},
+                             Refused{"to-report.rtf", link("to-report.rtf", "report.rtf")}}) {
         if (!device && QByteArray(r.name).contains("full"))
             continue; // a device node is made by root only
         SCOPED_TRACE(r.name);
@@ -219,8 +230,7 @@ TEST(Export, IsWrittenOnlyToARegularFile)
         ComposeSample(doc);
         EXPECT_FALSE(doc.EndDoc());
         EXPECT_EQ(doc.Error(), deExportFailed);
-        EXPECT_EQ(doc.ExportProblem(),
-                  QString("%1 is %2, not a regular file; nothing was written to it.").arg(at(r.name), r.kind));
+        EXPECT_EQ(doc.ExportProblem(), r.why);
     }
     if (device) {
         struct stat st {};
@@ -230,19 +240,17 @@ TEST(Export, IsWrittenOnlyToARegularFile)
     EXPECT_TRUE(QFileInfo(at("to-full.rtf")).isSymLink() || !device);
     EXPECT_TRUE(QFileInfo(at("pipe")).exists() && !QFileInfo(at("pipe")).isFile());
     EXPECT_FALSE(QFileInfo::exists(at("nothing")));
+    EXPECT_TRUE(QFileInfo(at("to-report.rtf")).isSymLink());
+    QFile kept(at("report.rtf"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old report");
 
-    // A link to a regular file: the file takes the export, the link stays.
-    QFile old(at("report.rtf"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old report");
-    old.close();
-    ASSERT_TRUE(QFile::link(at("report.rtf"), at("to-report.rtf")));
+    // A regular file: the export takes its place.
     Document doc;
-    doc.SetExport(at("to-report.rtf"), Document::ExportFormat::Rtf);
+    doc.SetExport(at("report.rtf"), Document::ExportFormat::Rtf);
     ComposeSample(doc);
     EXPECT_TRUE(doc.EndDoc());
     EXPECT_TRUE(doc.ExportProblem().isEmpty());
-    EXPECT_TRUE(QFileInfo(at("to-report.rtf")).isSymLink());
     QFile written(at("report.rtf"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().startsWith("{\\rtf1"));

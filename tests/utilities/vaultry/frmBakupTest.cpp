@@ -8,6 +8,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/ModalDialogs.h"
 #include "platform/help/Help.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/profile/Profile.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -35,7 +38,10 @@
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testing_support;
 using namespace archive_files;
@@ -260,10 +266,11 @@ TEST_F(VaultryWindow, BackupThenRestoreInATemporaryRoot)
     }
     EXPECT_EQ(Read(root + ini), iniAtBackup);
     EXPECT_TRUE(Info().contains("· Number Of Files Restored:  3"));
-    EXPECT_TRUE(w->cmdRstor[0]->isEnabled()) << "Go works again for the same archive";
+    EXPECT_FALSE(w->cmdRstor[0]->isEnabled()) << "Go waits until the archive is listed again";
 
     // Existing targets: each is asked about, and only Yes replaces.
     Write(root + data + "/Loans.mdb", "changed", when);
+    TypeInto(w->ZipFName, Archive());
     {
         ModalScript script;
         script.MsgBox("File Already Exists!", Exact("Overwrite " + root + data + "/Loans.mdb?"), forms::vbYes)
@@ -612,22 +619,110 @@ TEST_F(VaultryWindow, TheOldBackupStaysUntilTheNewOneIsComplete)
     EXPECT_EQ(Tree(data), QStringList({"CVN5Bkup.zip", "Loans.mdb", "notes.txt"})) << "no temporary archive is left";
 }
 
+// A link planted at the archive's name (in a shared backup folder) is
+// refused before anything is asked, naming where it leads, whatever it leads
+// to: nothing is written through it, and the file it leads to stays.
+TEST_F(VaultryWindow, ALinkAtTheArchivesNameIsRefusedAndNothingWrittenThroughIt)
+{
+    const QString outside = tmp.file("outside");
+    Write(outside + "/zip.txt", "not yours", when);
+    const QString link = data + "/L.zip";
+    struct Case
+    {
+        const char* name;
+        QString to;
+    } cases[] = {{"a file", outside + "/zip.txt"}, {"nothing", outside + "/none.zip"}, {"a folder", outside}};
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.to, link));
+        w->txtBkupPath->setText(link);
+        const QString why = link + " is a link to " + c.to +
+                            ", not a regular file; nothing was written to it or through it.";
+        {
+            ModalScript script;
+            script.MsgBox("Unable to proceed...", Exact(why), forms::vbOK);
+            Click(w->cmdBkup[0]);
+        }
+        EXPECT_EQ(Read(outside + "/zip.txt"), "not yours");
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(Tree(outside), QStringList({"zip.txt"}));
+        QStringList left = Tree(data);
+        left.removeAll("L.zip");
+        EXPECT_EQ(left, QStringList({"Loans.mdb", "Sample.mdb", "notes.txt"})) << "no copy or archive is left";
+        EXPECT_EQ(Count(), "3") << "nothing was unticked";
+    }
+}
+
+// Backups cut short (the program killed) left their working folders beside
+// the archive, each with copies of the books and the archive unfinished, and
+// the earlier shape of them: partial archives and copy folders. The next
+// backup to that archive removes them, and only them: not the folder of a
+// backup under way (which holds it), not those of another archive, not a link
+// of such a name nor what it leads to.
+TEST_F(VaultryWindow, ABackupRemovesWhatBackupsOfTheArchiveCutShortLeft)
+{
+    const QString outside = tmp.file("outside");
+    Write(outside + "/keep/1", "not yours", when);
+    const QStringList stale = {".CVN5Bkup.zip.backup-a1B2c3/1", ".CVN5Bkup.zip.backup-a1B2c3/CVN5Bkup.zip",
+                               ".CVN5Bkup.zip.backup-a1B2c3/CVN5Bkup.zip.Zx9Yw8", ".CVN5Bkup.zip.backup-Q9w8E7/2",
+                               ".vaultry-Ab12Cd/1", ".CVN5Bkup.zip.Xy12Ab", ".CVN5Bkup.zip.Xy12Ab.Qw34Er"};
+    const QStringList kept = {".Other.zip.backup-a1B2c3/1", ".CVN5Bkup.zip.backup-under/1",
+                              ".CVN5Bkup.zip.backup-H0ld3n/1", ".CVN5Bkup.zip.later", "CVN5Bkup.zip.Xy12Ab"};
+    for (const QString& f : stale + kept)
+        Write(data + "/" + f, "left", when);
+    ASSERT_TRUE(QFile::link(outside + "/keep", data + "/.CVN5Bkup.zip.backup-L1nked"));
+    ASSERT_TRUE(QFile::link(outside + "/keep/1", data + "/.CVN5Bkup.zip.Ln12Ab"));
+    // A backup under way in another program holds its folder.
+    const int held = ::open(QFile::encodeName(data + "/.CVN5Bkup.zip.backup-H0ld3n").constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    Open();
+    Backup(3);
+    ::close(held);
+    QStringList expected = QStringList(kept) << ".CVN5Bkup.zip.Ln12Ab" << "CVN5Bkup.zip" << "Loans.mdb" << "Sample.mdb" << "notes.txt";
+    expected.sort();
+    EXPECT_EQ(Tree(data), expected);
+    EXPECT_EQ(Tree(outside), QStringList({"keep/1"}));
+    EXPECT_EQ(Read(outside + "/keep/1"), "not yours");
+    EXPECT_TRUE(QFileInfo(data + "/.CVN5Bkup.zip.backup-L1nked").isSymLink());
+    const QStringList folders = QDir(data).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(folders, QStringList({".CVN5Bkup.zip.backup-H0ld3n", ".CVN5Bkup.zip.backup-L1nked",
+                                    ".CVN5Bkup.zip.backup-under", ".Other.zip.backup-a1B2c3"}));
+}
+
+// A hostile archive is refused entry by entry, and the message names each
+// entry and why: a path leaving the folder, an absolute path, a link, and a
+// stated size beyond the archive's own (which stops the archive at its
+// listing).
 TEST_F(VaultryWindow, HostileArchiveIsRefusedAndTheRestoreTitledAFailure)
 {
     const QString outside = tmp.file("outside");
     QDir().mkpath(outside);
     const QString archive = tmp.file("hostile.zip");
-    MakeRaw(archive, {{"../outside/evil.txt", "x"}, {QFile::encodeName(outside) + "/abs.txt", "x"}, {"ok.txt", "fine"}});
+    const QByteArray absolute = QFile::encodeName(outside) + "/abs.txt";
+    MakeRaw(archive, {{"../outside/evil.txt", "x"},
+                      {absolute, "x"},
+                      {"link.txt", "/etc/passwd", true},
+                      {"ok.txt", "fine"}});
     Open();
     ShowRestoreTab();
     TypeInto(w->ZipFName, archive);
     EXPECT_TRUE(Info().contains("Additional Information:")) << Info().toStdString();
     EXPECT_TRUE(Info().contains("../outside/evil.txt  leads outside the restore folder"));
+    EXPECT_TRUE(Info().contains(QString::fromUtf8(absolute) + "  has an absolute path")) << Info().toStdString();
     {
         ModalScript script;
         script.MsgBox("Files outside Corvane's folders", Contains("folders of your data files:\n\n/ok.txt\n\n"),
                       forms::vbYes)
-            .MsgBox("Restore failed...", Exact("Error #3: A generic error in the zipfile format was detected"),
+            .MsgBox("Restore failed...",
+                    Exact("Error #3: A generic error in the zipfile format was detected\n\nRefused, and nothing "
+                          "written for them:\n../outside/evil.txt  its path leads outside the restore folder\n" +
+                          QString::fromUtf8(absolute) +
+                          "  its path is absolute (it does not start in the restore folder)\nlink.txt  it is a "
+                          "symbolic link"),
                     forms::vbOK)
             .MsgBox("Restore failed...", Restored(1), forms::vbOK);
         Click(w->cmdRstor[0]);
@@ -635,6 +730,28 @@ TEST_F(VaultryWindow, HostileArchiveIsRefusedAndTheRestoreTitledAFailure)
     EXPECT_TRUE(Tree(outside).isEmpty());
     EXPECT_EQ(Tree(root), QStringList({"ok.txt"}));
     EXPECT_TRUE(Info().startsWith("Error encountered during Restore procedure...\nError #3: "));
+
+    // An entry whose stated compressed size is beyond the archive's own.
+    const QString big = tmp.file("big.zip");
+    MakeRaw(big, {{"data/a.txt", QByteArray(200, 'a')}});
+    QByteArray bytes = Read(big);
+    const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    const quint32 huge = 0x7fffffff;
+    for (int i = 0; i < 4; ++i)
+        bytes[central + 20 + i] = char(huge >> (8 * i));
+    Write(big, bytes);
+    {
+        ModalScript script;
+        script.MsgBox("Restore failed...",
+                      Exact(QString("Error #3: A generic error in the zipfile format was detected\n\nRefused, and "
+                                    "nothing written for them:\ndata/a.txt  its stated size (2147483647 bytes) is "
+                                    "beyond the archive's own (%1 bytes)")
+                                .arg(bytes.size())),
+                      forms::vbOK);
+        TypeInto(w->ZipFName, big);
+    }
+    EXPECT_TRUE(Info().contains("data/a.txt  its stated size")) << Info().toStdString();
 }
 
 // Folders named like a book's side files, as entries of their own or as the
@@ -760,6 +877,148 @@ TEST_F(VaultryWindow, FilesOutsideCorvanesFoldersAreRestoredOnlyWhenAgreed)
         EXPECT_EQ(Tree(root), files);
         EXPECT_EQ(Info().contains(zipfile::EntryNameFor(elsewhere + "/a.sh") + "  not agreed to"), c.answer == forms::vbNo);
     }
+}
+
+// Answers the message box titled `title` as a user at the keyboard does: the
+// real box is shown and `key` pressed on it; every other question goes to
+// the script beneath.
+class KeyAtBox : public forms::ModalHandler
+{
+public:
+    KeyAtBox(QString title, Qt::Key key) : title_(std::move(title)), key_(key)
+    {
+        previous_ = forms::SetModalHandler(this);
+    }
+    ~KeyAtBox() override { forms::SetModalHandler(previous_); }
+    forms::ModalAnswer Answer(forms::ModalRequest& r) override
+    {
+        if (r.kind != forms::ModalKind::MessageBox || r.title != title_)
+            return previous_ ? previous_->Answer(r) : forms::ModalAnswer{};
+        ++asked;
+        text = r.text;
+        std::unique_ptr<QDialog> dialog(forms::NewMsgBox(r));
+        auto& box = static_cast<QMessageBox&>(*dialog);
+        box.show();
+        QCoreApplication::processEvents();
+        QTest::keyClick(&box, key_);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(box.isVisible()) << "the key closed no box";
+        QAbstractButton* clicked = box.clickedButton();
+        forms::ModalAnswer a;
+        a.code = clicked && clicked->property("answer").isValid() ? clicked->property("answer").toInt()
+                                                                  : int(forms::vbCancel);
+        return a;
+    }
+    int asked = 0;
+    QString text;
+
+private:
+    QString title_;
+    Qt::Key key_;
+    forms::ModalHandler* previous_ = nullptr;
+};
+
+// An archive whose one entry goes outside Corvane's folders (a system
+// folder): the question names it, and Enter or Escape at it restores
+// nothing there; only Yes does.
+TEST_F(VaultryWindow, EnterOrEscapeAtTheOutsideQuestionRestoresNoneOfThoseFiles)
+{
+    const QString archive = tmp.file("pwn.zip");
+    MakeRaw(archive, {{"etc/cron.d/pwn", "* * * * * root sh -c 'id > /tmp/owned'\n"}});
+    const QString question = "This backup holds files that go outside the Corvane program folder, the data folder and "
+                             "the folders of your data files:\n\n/etc/cron.d/pwn\n\nDo you want to restore these "
+                             "files too?  (Yes: restore them with the others; No: restore only the others; Cancel: "
+                             "restore nothing.)";
+    Open();
+    ShowRestoreTab();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Escape");
+        TypeInto(w->ZipFName, archive);
+        ASSERT_TRUE(w->cmdRstor[0]->isEnabled());
+        {
+            ModalScript script;
+            // Enter keeps the file out and restores the rest (none); Escape restores nothing.
+            if (key == Qt::Key_Return)
+                script.MsgBox("Results of Restore procedure...", Exact(Restored(0)), forms::vbOK);
+            KeyAtBox keys("Files outside Corvane's folders", key);
+            Click(w->cmdRstor[0]);
+            EXPECT_EQ(keys.asked, 1);
+            EXPECT_EQ(keys.text, question);
+        }
+        EXPECT_TRUE(Tree(root).isEmpty()) << Tree(root).join(", ").toStdString();
+    }
+    TypeInto(w->ZipFName, archive);
+    {
+        ModalScript script;
+        script.MsgBox("Files outside Corvane's folders", Exact(question), forms::vbYes)
+            .MsgBox("Restore complete!", Exact(Restored(1)), forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    EXPECT_EQ(Tree(root), QStringList({"etc/cron.d/pwn"}));
+}
+
+// What the window showed while each question was up; the script beneath answers.
+class ShownAtQuestions : public forms::ModalHandler
+{
+public:
+    explicit ShownAtQuestions(const frmBakup& w) : w_(w) { previous_ = forms::SetModalHandler(this); }
+    ~ShownAtQuestions() override { forms::SetModalHandler(previous_); }
+    forms::ModalAnswer Answer(forms::ModalRequest& r) override
+    {
+        seen.push_back({r.text, w_.lblStatus[1]->text(), w_.MsgOut->toPlainText()});
+        return previous_ ? previous_->Answer(r) : forms::ModalAnswer{};
+    }
+    struct Seen
+    {
+        QString question, status, info;
+    };
+    std::vector<Seen> seen;
+
+private:
+    const frmBakup& w_;
+    forms::ModalHandler* previous_ = nullptr;
+};
+
+// While a restore asks about a file it would replace, the information box
+// keeps the archive's listing and the status line names the file asked
+// about, not the one before it. After the restore Go waits until the archive
+// is listed again: chosen again in Browse, it is.
+TEST_F(VaultryWindow, ARestoreKeepsTheListingInViewAsItAsksAndGoWaitsForTheNextListing)
+{
+    Open();
+    Backup(3);
+    ShowRestoreTab();
+    {
+        ModalScript script;
+        script.MsgBox("Restore complete!", Restored(3), forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    EXPECT_FALSE(w->cmdRstor[0]->isEnabled()) << "Go restores nothing twice without a listing";
+    {
+        ModalScript script;
+        script.OpenFile("Restore File - Path and Filename", Archive());
+        Click(w->cmdBrowse[2]);
+    }
+    EXPECT_TRUE(w->cmdRstor[0]->isEnabled()) << "the same archive chosen again is listed again";
+    const QString listed = Info();
+    ASSERT_TRUE(listed.contains(vaultry::HeaderLine()));
+    const QStringList targets = {root + data + "/Loans.mdb", root + data + "/Sample.mdb", root + ini};
+    {
+        ModalScript script;
+        for (const QString& t : targets)
+            script.MsgBox("File Already Exists!", Exact("Overwrite " + t + "?"), forms::vbNo);
+        script.MsgBox("Results of Restore procedure...", Exact(Restored(0)), forms::vbOK);
+        ShownAtQuestions shown(*w);
+        Click(w->cmdRstor[0]);
+        ASSERT_EQ(shown.seen.size(), 4u);
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            SCOPED_TRACE(targets[i].toStdString());
+            EXPECT_EQ(shown.seen[i].info, listed);
+            EXPECT_EQ(shown.seen[i].status, "Restoring: asking whether to overwrite " + targets[i]);
+        }
+    }
+    EXPECT_TRUE(Info().contains("Restore results:")) << Info().toStdString();
+    EXPECT_FALSE(w->cmdRstor[0]->isEnabled());
 }
 
 // The restore shows its progress and can be cancelled from its Go button,
