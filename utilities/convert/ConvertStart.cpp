@@ -15,14 +15,18 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/PercentPanel.h"
+#include "platform/dao/BookLock.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <sqlite3.h>
 
@@ -35,6 +39,46 @@ void RemoveDataFile(const QString& path)
 {
     QFile::remove(path);
     dao::DropSideFiles(path);
+}
+
+// The name of a new file's working copies: "." + its name + six characters
+// + ".converting".
+QRegularExpression WorkingCopyNames(const QString& newFile)
+{
+    return QRegularExpression(QStringLiteral("^\\.") + QRegularExpression::escape(FileNameOf(newFile)) +
+                              QStringLiteral("\\.[A-Za-z0-9]{6}\\.converting$"));
+}
+
+// Removes the working copies that conversions to `newFile` cut short (the
+// program killed) left beside it, with their logs. A conversion holds its
+// copy exclusively from before its first row until the copy has its name or
+// is gone, so a copy whose lock can be taken belongs to no conversion under
+// way. Only regular files of that name shape go, never a link.
+void DropStaleWorkingCopies(const QString& newFile)
+{
+    const QDir dir(FolderOf(QFileInfo(newFile).absoluteFilePath()));
+    const QRegularExpression names = WorkingCopyNames(newFile);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString copy = dir.filePath(name);
+        if (!names.match(name).hasMatch() || !rt::IsRegularFileItself(copy))
+            continue;
+        try {
+            const dao::BookLock held = dao::BookLock::Take(copy, dao::BookLock::Mode::Exclusive);
+            if (held.Held())
+                RemoveDataFile(copy);
+        } catch (const dao::Error&) {
+            // A conversion under way has it.
+        }
+    }
+    // The logs of a copy that is gone belong to no file.
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        for (const QString& side : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+            if (name.endsWith(side) && names.match(name.chopped(side.size())).hasMatch() &&
+                !QFileInfo::exists(dir.filePath(name.chopped(side.size()))) &&
+                rt::IsRegularFileItself(dir.filePath(name)))
+                QFile::remove(dir.filePath(name));
+        }
+    }
 }
 
 // The template copied to a fresh temporary name in the new file's folder;
@@ -174,7 +218,9 @@ void Convert::cmdStart_Click()
     }
 
     // 10: the template, under a temporary name until the conversion succeeds.
+    // What conversions to this name cut short left goes first.
     NewFile = newPath;
+    DropStaleWorkingCopies(NewFile);
     QString error;
     int number = 0;
     const QString working = CopyTemplate(AppPath + QStringLiteral("/Blank5.cvn"), NewFile, &error, &number);

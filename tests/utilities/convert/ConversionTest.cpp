@@ -3,6 +3,8 @@
 // posting year and the STATS carry-over.
 #include "ConvertFixture.h"
 
+#include "platform/dao/BookLock.h"
+
 #include <functional>
 #include <sys/stat.h>
 
@@ -118,6 +120,41 @@ TEST_F(ConversionTest, SmallFileConvertsWithTheLogInItsFormat)
     for (const QString& text : {exit.asked()[0].text, convert::Convert::AlreadyRunningText()})
         for (const char* foreign : {"NotePad", "Windows", "Ctrl-Alt-Delete", "Task Manager", "Task Bar"})
             EXPECT_FALSE(text.contains(foreign)) << text.toStdString();
+}
+
+// Conversions cut short (the program killed) left their working copies of
+// the new file beside it, with their logs. The next conversion to that name
+// removes them, and only them: not the copy of a conversion under way (which
+// holds it), not those of another name, not a link of such a name nor what
+// it leads to.
+TEST_F(ConversionTest, AConversionRemovesWhatConversionsToItsNameCutShortLeft)
+{
+    const V4File old = SmallFile();
+    const auto write = [&](const QString& name) {
+        QFile f(Data(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("left");
+    };
+    for (const char* name : {".new.mdb.a1B2c3.converting", ".new.mdb.a1B2c3.converting-wal",
+                             ".new.mdb.a1B2c3.converting-shm", ".new.mdb.Orphan.converting-wal",
+                             ".new.mdb.H0ld3n.converting", ".other.mdb.a1B2c3.converting", "outside.txt"})
+        write(name);
+    ASSERT_TRUE(QFile::link(Data("outside.txt"), Data(".new.mdb.L1nk00.converting")));
+    // A conversion under way holds its copy.
+    const dao::BookLock underWay = dao::BookLock::Take(Data(".new.mdb.H0ld3n.converting"), dao::BookLock::Mode::Exclusive);
+    ASSERT_TRUE(underWay.Held());
+    Choose(old.path(), Data("new.mdb"));
+    {
+        ModalScript none;
+        Start();
+    }
+    ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
+    EXPECT_EQ(DataFiles(), (QStringList{".new.mdb.H0ld3n.converting", ".new.mdb.L1nk00.converting",
+                                        ".other.mdb.a1B2c3.converting", "new.mdb", "old.mdb", "outside.txt"}));
+    EXPECT_TRUE(QFileInfo(Data(".new.mdb.L1nk00.converting")).isSymLink());
+    QFile outside(Data("outside.txt"));
+    ASSERT_TRUE(outside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(outside.readAll(), "left");
 }
 
 // Rows whose account was not converted: asked about in the middle of a table,
