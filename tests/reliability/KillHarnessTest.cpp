@@ -33,7 +33,10 @@
 #include "corvane/transactions/frmFltRate.h"
 #include "platform/print/Printers.h"
 #include "platform/zip/Zip.h"
+#include "utilities/convert/Convert.h"
 #include "utilities/vaultry/frmBakup.h"
+
+#include "V4File.h"
 
 #include "support/KillSwitch.h"
 
@@ -45,6 +48,7 @@
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -60,6 +64,8 @@ const char* const kBookVariable = "CORVANE_KILL_BOOK";
 const char* const kKillVariable = "CORVANE_KILL_AT";
 const char* const kStepsVariable = "CORVANE_KILL_STEPS"; // a folder for the file after each step
 const char* const kOnlyVariable = "CORVANE_KILL_ONLY";   // one step alone: a run cut short, run again
+const char* const kUtilityVariable = "CORVANE_KILL_UTILITY"; // "backup" or "conversion", alone
+const char* const kTargetVariable = "CORVANE_KILL_TARGET";   // the archive or the new book
 const QStringList kAccounts = {"K1", "K2", "K3"};
 
 int EnvInt(const char* name, int fallback)
@@ -467,6 +473,56 @@ protected:
         w.close();
     }
 
+    // The backup utility's backup of `book` into `archive`, or the conversion
+    // program's conversion of the version 4 file `book` into `archive`, as a
+    // user runs them: a program folder of their own beside the files.
+    static void RunUtility(const QString& what, const QString& book, const QString& archive)
+    {
+        if (what == QLatin1String("backup")) {
+            frmBakup w(VaultrySetup{QFileInfo(book).absolutePath(), QString(), "/"});
+            w.Form_Load();
+            w.cmdBrowse_Click(1);
+            ASSERT_EQ(w.txtNbrOfFiles[0]->text(), "1");
+            w.txtBkupPath->setText(archive);
+            w.cmdBkup[0]->Click();
+            w.close();
+            return;
+        }
+        const QString app = QFileInfo(archive).absolutePath() + "/app";
+        QDir().mkpath(app);
+        if (!QFileInfo::exists(app + "/Blank5.cvn")) {
+            ASSERT_TRUE(QFile::copy(testing_support::BuildAppDir() + "/Blank5.cvn", app + "/Blank5.cvn"));
+        }
+        convert::Convert w(app);
+        w.show();
+        w.txtFilePath(0)->setText(book);
+        w.txtFilePath(1)->setText(archive);
+        w.cmdStart->Click();
+        EXPECT_EQ(w.LastOutcome(), convert::Convert::Outcome::Complete);
+    }
+    // The answers of both: the missing settings file noted, the book added,
+    // an archive or a new book there already replaced.
+    static std::vector<FaultAnswerer::Known> UtilityAnswers(const QString& book)
+    {
+        return {{forms::ModalKind::MessageBox, "Please note...", forms::vbOK, {}},
+                {forms::ModalKind::OpenFile, "Select Additional Files To Backup", 1, book},
+                {forms::ModalKind::MessageBox, "Replace file?", forms::vbYes, {}},
+                {forms::ModalKind::MessageBox, "File Already Exists", forms::vbYes, {}}};
+    }
+    // What backups or conversions cut short left beside `target`: hidden
+    // entries named after it, and the copy folders of the backup's earlier shape.
+    static QStringList LeftBeside(const QString& target)
+    {
+        const QFileInfo fi(target);
+        QStringList left;
+        for (const QString& name :
+             fi.absoluteDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (name.startsWith("." + fi.fileName() + ".") || name.startsWith(".vaultry-"))
+                left << name;
+        }
+        return left;
+    }
+
     // Runs the child on `book`, killed at its `killAt`-th write (never at 0).
     // With `only`, the child runs that step alone (on a book the earlier
     // steps have been through).
@@ -480,6 +536,113 @@ protected:
         return kill_test::RunChild("KillHarnessTest.Child", vars, killAt, killed);
     }
 };
+
+// A backup or a conversion alone in the child, killed at its `killAt`-th
+// file operation; it prints how many it made.
+TEST_F(KillHarnessTest, UtilityChild)
+{
+    const QString what = qEnvironmentVariable(kUtilityVariable);
+    if (what.isEmpty())
+        GTEST_SKIP() << "runs only as the child of ABackupOrAConversionCutShortLeavesNothingTheNextOneKeeps";
+    const QString book = qEnvironmentVariable(kBookVariable);
+    FaultAnswerer answers(UtilityAnswers(book));
+    kill_test::KillAt() = qEnvironmentVariable(kKillVariable).toLong();
+    kill_test::WatchFiles(true);
+    RunUtility(what, book, qEnvironmentVariable(kTargetVariable));
+    kill_test::WatchFiles(false);
+    std::printf("@@writes=%ld@@\n", kill_test::Writes());
+    std::fflush(stdout);
+    EXPECT_TRUE(answers.messages.filter("Operation successful!").size() == (what == "backup" ? 1 : 0))
+        << answers.All().toStdString();
+}
+
+// A backup and a conversion killed four times as they work, at writes spread
+// over their work: each kill leaves the archive or the new book whole or
+// absent and at most its working copies beside it (kept out of sight,
+// readable by the user alone), and the next backup to that archive, the next
+// conversion to that name, removes them and makes its own whole.
+TEST_F(KillHarnessTest, ABackupOrAConversionCutShortLeavesNothingTheNextOneKeeps)
+{
+    const int kills = EnvInt("CORVANE_UTILITY_KILLS", 4);
+    for (const QString& what : {QString("backup"), QString("conversion")}) {
+        SCOPED_TRACE(what.toStdString());
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QString book, target;
+        if (what == "backup") {
+            MakeKillBook("B0.mdb");
+            book = folder.filePath("B0.mdb");
+            ASSERT_TRUE(QFile::copy(db_path_, book));
+            target = folder.filePath("B0.zip");
+        } else {
+            convert_test::V4File old(folder.filePath("old.mdb"));
+            old.Account("A1", "First Account", "Good payer", "2026-02-01", 40)
+                .Contact("A1", "1 Main St")
+                .Transaction("A1", "2026-01-31", 100)
+                .Billing("A1", "First Account", 125)
+                .BillHist("A1", "First Account", "2026-01-15")
+                .BillPrtd("A1", "First Account", "2026-02-15")
+                .Rate("2025-07-01", 0.0725)
+                .Stats({"2026-02-01", "2026-02-02", "2026-02-03", "2026-02-04", "2026-02-05", "2026-02-28"});
+            book = old.path();
+            target = folder.filePath("new.mdb");
+        }
+        const auto run = [&](long at, bool& killed) {
+            return kill_test::RunChild("KillHarnessTest.UtilityChild",
+                                       {{kUtilityVariable, what},
+                                        {kBookVariable, book},
+                                        {kTargetVariable, target},
+                                        {kKillVariable, QString::number(at)}},
+                                       at, killed);
+        };
+        bool killed = false;
+        const long writes = kill_test::Printed(run(0, killed), "writes");
+        ASSERT_FALSE(killed);
+        ASSERT_GT(writes, 4);
+        ASSERT_EQ(LeftBeside(target), QStringList());
+        QFile::remove(target);
+        int leftSomething = 0;
+        for (int k = 1; k <= kills; ++k) {
+            const long at = writes * k / (kills + 1);
+            SCOPED_TRACE(at);
+            run(at, killed);
+            EXPECT_TRUE(killed);
+            const QStringList left = LeftBeside(target);
+            if (!left.isEmpty())
+                ++leftSomething;
+            // The copies of the books a backup took are the user's alone.
+            for (const QString& name : left) {
+                if (what == "backup") {
+                    EXPECT_EQ(QFile::permissions(folder.filePath(name)) &
+                                  (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
+                              QFile::Permissions())
+                        << name.toStdString();
+                }
+            }
+        }
+        EXPECT_GT(leftSomething, 0) << "no kill left anything behind: the kills missed the work";
+        // The next one, left alone, removes what they left and makes its own.
+        {
+            FaultAnswerer answers(UtilityAnswers(book));
+            RunUtility(what, book, target);
+        }
+        EXPECT_EQ(LeftBeside(target), QStringList());
+        if (what == "backup") {
+            zipfile::Options o;
+            o.archive = target;
+            o.mode = zipfile::Mode::Test;
+            QStringList names;
+            zipfile::Callbacks cb;
+            cb.listed = [&](const zipfile::Entry& e) { names << e.name; };
+            EXPECT_EQ(zipfile::Run(o, cb), zipfile::Ok);
+            EXPECT_EQ(names, QStringList{zipfile::EntryNameFor(book)});
+        } else {
+            dao::Database db = dao::Database::Open(target);
+            EXPECT_TRUE(db.CheckIntegrity().isEmpty());
+            EXPECT_EQ(db.OpenRecordset("SELECT AcctNum FROM LNCUST").Value(0).toString(), "A1");
+        }
+    }
+}
 
 TEST_F(KillHarnessTest, Child)
 {
