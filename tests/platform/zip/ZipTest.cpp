@@ -218,8 +218,8 @@ TEST_F(ZipTest, HostileArchivesWriteNothingOutsideTheRoot)
         {"up-level", {{"../outside/up.txt", "x"}, {"ok.txt", "fine"}}, FormatError, "leads outside", 1},
         {"deep up-level", {{"a/b/../../../outside/up.txt", "x"}}, FormatError, "leads outside", 0},
         {"backslash up-level", {{"..\\outside\\up.txt", "x"}}, FormatError, "leads outside", 0},
-        {"absolute", {{abs, "x"}}, FormatError, "leads outside", 0},
-        {"drive", {{"C:/outside/drive.txt", "x"}}, FormatError, "leads outside", 0},
+        {"absolute", {{abs, "x"}}, FormatError, "its path is absolute", 0},
+        {"drive", {{"C:/outside/drive.txt", "x"}}, FormatError, "its path is absolute", 0},
         {"symlink entry", {{"link", QFile::encodeName(outside), true}, {"link/evil.txt", "x"}}, FormatError,
          "symbolic link", 1},
         {"through a link in the root", {{"escape/evil.txt", "x"}}, FormatError, "link on its path", 0},
@@ -232,6 +232,9 @@ TEST_F(ZipTest, HostileArchivesWriteNothingOutsideTheRoot)
         Totals totals;
         EXPECT_EQ(Extract(archive, root(), rec, &totals), c.code);
         EXPECT_TRUE(rec.text().contains(c.printed)) << rec.text().toStdString();
+        // The refused entry is named with why, for the message that reports the run.
+        EXPECT_EQ(totals.refused.size(), 1);
+        EXPECT_TRUE(totals.refused.join(u'\n').contains(c.printed)) << totals.refused.join(u'\n').toStdString();
         EXPECT_EQ(totals.filesWritten, c.written);
         EXPECT_TRUE(Tree(outside).isEmpty()) << Tree(outside).join(", ").toStdString();
         EXPECT_FALSE(QFileInfo(root() + "/link").isSymLink());
