@@ -424,9 +424,9 @@ namespace {
 TEST(GridTest, AColumnThatGivesWayKeepsItsNeighbourWhole)
 {
     QWidget form;
-    form.resize(200, 300);
+    form.resize(260, 300);
     auto* grid = new QTableView(&form);
-    grid->setGeometry(5, 5, 190, 290);
+    grid->setGeometry(5, 5, 250, 290);
     QStandardItemModel model(0, 2);
     model.setHorizontalHeaderLabels({"Account Name", "Acct. Number"});
     grid->horizontalHeader()->setStretchLastSection(true);
