@@ -159,6 +159,8 @@ void AccountList::BuildGrid(QWidget* panel)
     // and a book that opens changes none of it.
     forms::KeepColumnRoomFor(dbgListing, 0, u"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"_s);
     forms::KeepColumnRoomFor(dbgListing, 1, u"012345678901234"_s);
+    // On a screen too small for both, the name is cut short, never the number.
+    forms::LetColumnGiveWay(dbgListing, 0);
 }
 
 void AccountList::Connect()

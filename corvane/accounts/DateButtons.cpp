@@ -48,10 +48,12 @@ void AccountTabs::AddDateButton(int index, styledButton* button, QLineEdit* box)
 void AccountTabs::CalendarPlace(const QWidget* button, int index, long& top, long& left) const
 {
     frmCalendar::PlaceBelow(button, top, left);
+    // Above: as far up as the calendar with its title bar is tall, its row of
+    // weekday initials included.
     if (index == 6) {
-        top = forms::PixelsToTwips(button->mapToGlobal(QPoint(0, 0)).y()) - 2295;
+        top = forms::PixelsToTwips(button->mapToGlobal(QPoint(0, 0)).y()) - 2295 - frmCalendar::kDayNamesTwips;
     } else if (index == 0 && fraPayoff != nullptr) {
-        top = forms::PixelsToTwips(fraPayoff->mapToGlobal(QPoint(0, 0)).y()) - 2250;
+        top = forms::PixelsToTwips(fraPayoff->mapToGlobal(QPoint(0, 0)).y()) - 2250 - frmCalendar::kDayNamesTwips;
     }
 }
 

@@ -163,22 +163,19 @@ void WriteBill(BillsPrintWriter& w, const BillLayout& b)
     }
 }
 
-void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n, NoticeStyle style)
+void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n)
 {
     const QVariantList& r = n.billing;
-    const bool menu = style == NoticeStyle::Menu;
-    // Only the menu run's notice asks for the escrow due; the bill run's leaves
-    // it to the bills, which carry it.
-    const double total = menu ? engine::PastDueTotal(r)
-                              : rt::RoundCents(Amount(r, B::IntDue) + Amount(r, B::PrinDue) +
-                                               Amount(r, B::OtherDue) + Amount(r, B::LtFeeDue));
-    for (int copy = n.common.duplicates && !menu ? 0 : 1; copy < 2; ++copy) {
+    // Escrow is left to the bills, which carry it: a notice neither shows it
+    // nor counts it.
+    const double total =
+        rt::RoundCents(Amount(r, B::IntDue) + Amount(r, B::PrinDue) + Amount(r, B::OtherDue) + Amount(r, B::LtFeeDue));
+    for (int copy = n.common.duplicates ? 0 : 1; copy < 2; ++copy) {
         SlotHeading h;
         h.title = kPastDueTitle;
         h.duplicate = copy == 0;
         h.printedDate = ShortDate(n.common.printed);
         h.lender = n.common.lender;
-        h.asterisks = menu ? 34 : 33;
         w.Heading(h);
         w.Row(kBlank, kBlank, kBlank, kBlank);
         w.Marker(kRule);
@@ -188,25 +185,16 @@ void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n, NoticeStyle
               QStringLiteral("Current Balance: ") + Currency(n.currBal), kBlank);
         w.Marker(kRule);
         w.Marker(kFourCols);
-        if (menu) {
-            w.Row(kBlank, kBlank, kBlank, kBlank);
-            w.Row(kBlank, kBlank, kBlank, kBlank);
-        }
+        // The amounts beside the address box, each on a line of its own, so
+        // that the total stays in the notice's third of the page at the sizes
+        // the bills print at.
+        w.Row(kBlank, kBlank, kBlank, kBlank);
+        w.Row(kBlank, kBlank, kBlank, kBlank);
         w.Row(kBlank, kBlank, QStringLiteral("Total Interest Due:"), Standard(Amount(r, B::IntDue)));
-        if (!menu)
-            w.Row(kBlank, kBlank, kBlank, kBlank);
         w.Row(kBlank, kBlank, QStringLiteral("Total Principal Due:"), Standard(Amount(r, B::PrinDue)));
         w.Address({Part(r, B::BillName), Part(r, B::Addr1), Part(r, B::Addr2), Part(r, B::CityStZip)});
-        if (!menu)
-            w.Row(kBlank, kBlank, kBlank, kBlank);
-        w.Row(kBlank, kBlank, menu ? QStringLiteral("Total Other Amount(s) Due:") : QStringLiteral("Total Other Due:"),
-              Standard(Amount(r, B::OtherDue)));
-        if (menu)
-            w.Row(kBlank, kBlank, QStringLiteral("Total Escrow Amount(s) Due:"), Standard(Amount(r, B::EscroDue)));
-        else
-            w.Row(kBlank, kBlank, kBlank, kBlank);
+        w.Row(kBlank, kBlank, QStringLiteral("Total Other Amount(s) Due:"), Standard(Amount(r, B::OtherDue)));
         w.Row(kBlank, kBlank, QStringLiteral("Total Late Fee(s) Due:"), Standard(Amount(r, B::LtFeeDue)));
-        w.Row(kBlank, kBlank, kBlank, kBlank);
         w.Marker(kTotalRule);
         w.Row(kBlank, kBlank, QStringLiteral("TOTAL AMOUNT DUE:"), Currency(total));
     }
@@ -753,7 +741,7 @@ void Run::Notice(const Candidate& c, const QVariantList& cust)
 {
     pending_.push_back([this, n = PastDueLayout{{o_.lender, o_.today, o_.useLoanNumber, o_.duplicates}, c.billing,
                                                 Amount(cust, C::CurrBal)}] {
-        WritePastDueNotice(writer_, n, NoticeStyle::BillRun);
+        WritePastDueNotice(writer_, n);
     });
     ++result_.notices;
     ++result_.made;
@@ -1065,8 +1053,7 @@ int WritePastDueNotices(dao::Database& db, BillsPrintWriter& w, const BillRunOpt
         }
         if (!cust[C::ActiveAC].toBool())
             continue;
-        WritePastDueNotice(w, {{o.lender, o.today, o.useLoanNumber, false}, row, Amount(cust, C::CurrBal)},
-                           NoticeStyle::Menu);
+        WritePastDueNotice(w, {{o.lender, o.today, o.useLoanNumber, false}, row, Amount(cust, C::CurrBal)});
         ++written;
     }
     if (progress)

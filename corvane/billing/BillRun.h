@@ -76,15 +76,15 @@ void WriteBill(BillsPrintWriter& w, const BillLayout& b);
 // fees, the unpaid late fees.
 double BillTotal(const BillLayout& b);
 
-enum class NoticeStyle { BillRun, Menu };
 struct PastDueLayout
 {
     SlotCommon common;
     QVariantList billing; // the BILLING row
     double currBal = 0;   // the account's CurrBal
 };
-// A past-due notice: its copies (the menu run always lays out one).
-void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n, NoticeStyle style);
+// A past-due notice, the same for the bill run and the menu run: its copies
+// (the menu run always lays out one). Escrow is neither shown nor in its total.
+void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n);
 // ---- The run ----------------------------------------------------------------------
 struct BillRunOptions
 {

@@ -221,16 +221,28 @@ void BillRuns::mnuReptBillsNew_Click()
         PreviewNewBills(outcome.fileName, outcome.run.slotCount);
 
     const bool printed = forms::Tag(frame_.billsMenu) == u"PRTD"_s;
+    // Bills and notices are counted apart: only bills are posted, and a run
+    // of notices alone made no bill.
+    const int bills = made > 0 ? outcome.run.bills : 0;
+    const int notices = made > 0 ? outcome.run.notices : 0;
+    const auto count = [](int n, const QString& one, const QString& many) {
+        return QString::number(n) + u' ' + (n == 1 ? one : many);
+    };
+    QString what = count(bills, u"bill"_s, u"bills"_s);
+    if (notices > 0)
+        what = bills > 0 ? what + u" and "_s + count(notices, u"past due notice"_s, u"past due notices"_s)
+                         : count(notices, u"past due notice"_s, u"past due notices"_s);
     QString word;
     if (printed)
         word = u"printed."_s;
     else if (made == 0)
         word = u"generated ... no NEW bills due for the requested period."_s;
     else
-        word = u"generated (and posted) but NOT output to the printer ... select '"_s +
-               forms::MenuPath(frame_.reprintLast) + u"' from the menu bar to print these bills later."_s;
+        word = (bills > 0 ? u"generated (and posted)"_s : u"generated"_s) +
+               u" but NOT output to the printer ... select '"_s + forms::MenuPath(frame_.reprintLast) +
+               u"' from the menu bar to print these "_s + (bills > 0 ? u"bills"_s : u"notices"_s) + u" later."_s;
     forms::SetTag(frame_.billsMenu, QString());
-    QString message = QString::number(made) + (made == 1 ? u" bill "_s : u" bills "_s) + word + u"\r\n\r\n"_s;
+    QString message = what + u' ' + word + u"\r\n\r\n"_s;
     const bool askReport = made > 0 && wantReport;
     if (askReport)
         message += u"Insert STANDARD paper in printer (if necessary) for the 'BILLS PRINTED' report, and click OK "

@@ -78,7 +78,9 @@ PrntBills::PrntBills(billing::BillRuns& runs)
     forms::SetTwipsGeometry(pnlWait, 120, 120, 5655, 3300);
     pnlMsgline = new QLabel(pnlWait);
     pnlMsgline->setObjectName(u"pnlMsgline"_s);
-    pnlMsgline->setAlignment(Qt::AlignCenter);
+    // At the top of the panel: a question asked during the run stands over
+    // the window's middle and leaves the message in sight.
+    pnlMsgline->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     pnlMsgline->setWordWrap(true);
     forms::SetTwipsGeometry(pnlMsgline, 120, 120, 5415, 3060);
     pnlWait->hide();

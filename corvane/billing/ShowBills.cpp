@@ -38,15 +38,20 @@ ShowBills::ShowBills(QWidget& owner, const QAction* toolTips, dao::Database& db,
     Label1->setObjectName(u"Label1"_s);
     Label1->setWordWrap(true);
     forms::SetTwipsGeometry(Label1, 120, 120, 8895, 495);
-    vseListHdr = new QLabel(u"Due date      Acct#               Acct Name                            Int Due        "
-                            "Prin Due       Other Due                 Total"_s,
-                            this);
+    auto* headings = new ListHeadings(u"Due date      Acct#               Acct Name                            Int Due  "
+                                      "      Prin Due       Other Due                 Total"_s,
+                                      this);
+    vseListHdr = headings;
     vseListHdr->setObjectName(u"vseListHdr"_s);
     forms::SetTwipsGeometry(vseListHdr, 120, 720, 8895, 255);
     lstBills = new QListWidget(this);
     lstBills->setObjectName(u"lstBills"_s);
     lstBills->setSelectionMode(QAbstractItemView::MultiSelection);
     lstBills->setFont(DialogLook::FormFont(u"Arial"_s, 6.75));
+    // The headings stand over the figures in the list's own letters.
+    QFont headingFont = lstBills->font();
+    headingFont.setBold(true);
+    vseListHdr->setFont(headingFont);
     forms::SetTwipsGeometry(lstBills, 120, 990, 8895, 4095);
     Label2 = new QLabel(u"Use scrollbar (if shown) to move thru list.  (Or press arrow keys, PgUp/PgDn keys, or "
                         "Home/End keys)"_s,
@@ -79,6 +84,7 @@ void ShowBills::Form_Load()
 {
     App.OpenFlags[OpenFlag::ReprintBills] = true;
     listEx_->setCtrl(lstBills);
+    static_cast<ListHeadings*>(vseListHdr)->Follow(listEx_.get());
     if (rows_.empty())
         forms::Beep();
     lstBills->clear();

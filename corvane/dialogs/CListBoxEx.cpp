@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <cstdlib>
@@ -293,4 +294,44 @@ int CListBoxEx::GetSelectedItems(std::vector<int>& Result) const
         return 0;
     Result = std::move(rows);
     return int(Result.size());
+}
+
+ListHeadings::ListHeadings(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+
+void ListHeadings::Follow(const CListBoxEx* list)
+{
+    list_ = list;
+    update();
+}
+
+QStringList ListHeadings::Headings() const
+{
+    static const QRegularExpression apart(QStringLiteral("\\s{2,}"));
+    return text().trimmed().split(apart, Qt::SkipEmptyParts);
+}
+
+void ListHeadings::paintEvent(QPaintEvent* e)
+{
+    const QListWidget* list = list_ ? list_->ctrl() : nullptr;
+    if (list == nullptr) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics fm(font());
+    // Where the list's item text starts, in this label's coordinates.
+    const int origin = list->viewport()->mapTo(window(), QPoint(list_->TextLeft(), 0)).x() - mapTo(window(), QPoint()).x();
+    const QList<int> stops = list_->TabStopPixels();
+    const QStringList headings = Headings();
+    const int baseline = (height() - fm.height()) / 2 + fm.ascent();
+    for (qsizetype i = 0; i < headings.size(); ++i) {
+        int x = 0;
+        if (i > 0 && i - 1 < stops.size()) {
+            const int stop = stops[i - 1];
+            x = stop >= 0 ? stop : -stop - fm.horizontalAdvance(headings[i]);
+        }
+        p.drawText(origin + x, baseline, headings[i]);
+    }
 }

@@ -4,13 +4,14 @@
 // place), item height, horizontal extent, visible items, the item under a
 // point, selecting a range, searching and reading the selection.
 
+#include <QLabel>
 #include <QList>
 #include <QRect>
 #include <QPointer>
 #include <QString>
 #include <vector>
 
-class QListWidget;
+#include <QListWidget>
 
 class CListBoxEx
 {
@@ -65,4 +66,25 @@ private:
     class Delegate;
     Delegate* delegate() const;
     QPointer<QListWidget> ctrl_;
+};
+
+// The headings over a CListBoxEx's columns: the caption's headings (parts
+// two or more blanks apart) each placed as its column is, from where the
+// list's item text starts: the first at the start, one at a left-aligned
+// stop starting there, one at a right-aligned stop ending there. Measured
+// from the list itself, so headings and figures stay in line whatever the
+// fonts. Before it follows a list it shows its caption as a label does.
+class ListHeadings : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ListHeadings(const QString& caption, QWidget* parent = nullptr);
+    void Follow(const CListBoxEx* list);
+    QStringList Headings() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    const CListBoxEx* list_ = nullptr;
 };

@@ -104,6 +104,27 @@ void CalendarGrid::keyPressEvent(QKeyEvent* e)
         QWidget::keyPressEvent(e);
 }
 
+// ---- The weekday initials ------------------------------------------------------------
+
+DayNames::DayNames(frmCalendar* form, QWidget* parent) : QWidget(parent), form_(form) {}
+
+void DayNames::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics fm(font());
+    // The grid's first column, in this widget's pixels.
+    const int left = form_->picMonth->x() + kBorder - x();
+    const int width = form_->CellWidth;
+    static const char* const kInitials[7] = {"S", "M", "T", "W", "T", "F", "S"};
+    const int baseline = (height() - fm.height()) / 2 + fm.ascent();
+    for (int c = 0; c < 7; ++c) {
+        const QString text = QString::fromLatin1(kInitials[c]);
+        p.drawText(left + c * width + (width - fm.horizontalAdvance(text)) / 2, baseline, text);
+    }
+}
+
 // ---- The window ---------------------------------------------------------------------
 
 frmCalendar::frmCalendar(QWidget* parent)
@@ -132,9 +153,14 @@ frmCalendar::frmCalendar(QWidget* parent)
         l->installEventFilter(this);
     }
 
+    // The weekday initials over the grid's columns, Sunday first.
+    lblDays = new DayNames(this, this);
+    lblDays->setObjectName(QStringLiteral("lblDays"));
+    forms::SetTwipsGeometry(lblDays, 105, 255, 2055, kDayNamesTwips);
+
     picMonth = new CalendarGrid(this, this);
     picMonth->setObjectName(QStringLiteral("picMonth"));
-    forms::SetTwipsGeometry(picMonth, 105, 255, 2055, 1215);
+    forms::SetTwipsGeometry(picMonth, 105, 255 + kDayNamesTwips, 2055, 1215);
 
     const QFont small = DialogLook::FormFont(QStringLiteral("Arial"), 6.75);
     const char* captions[2] = {"&Accept", "&Cancel"};
@@ -148,7 +174,7 @@ frmCalendar::frmCalendar(QWidget* parent)
             "QPushButton { background: #C0C0C0; color: black; border: 1px solid; border-color: white #808080 #808080 white; }"
             "QPushButton:hover { color: #C00000; }"
             "QPushButton:pressed { border-color: #808080 white white #808080; }"));
-        forms::SetTwipsGeometry(b, i == 0 ? 120 : 1155, 1575, 1005, 255);
+        forms::SetTwipsGeometry(b, i == 0 ? 120 : 1155, 1575 + kDayNamesTwips, 1005, 255);
         forms::Events(b)->OnClick([this, i] { cmdCalAction_Click(i); });
         cmdCalAction[i] = b;
     }

@@ -41,6 +41,20 @@ private:
     QImage canvas_;
 };
 
+// The row of weekday initials over the day grid, each over its column.
+class DayNames : public QWidget
+{
+    Q_OBJECT
+public:
+    DayNames(frmCalendar* form, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    frmCalendar* form_;
+};
+
 class frmCalendar : public QDialog
 {
     Q_OBJECT
@@ -55,7 +69,9 @@ public:
     static void PlaceBelow(const QWidget* button, long& Top, long& Left);
     // The calendar's outer size in twips.
     static int WidthTwips() { return 2310; }
-    static int HeightTwips() { return 1890; }
+    static int HeightTwips() { return 1890 + kDayNamesTwips; }
+    // The height of the weekday initials' row above the grid.
+    static constexpr int kDayNamesTwips = 210;
 
     explicit frmCalendar(QWidget* parent = nullptr);
 
@@ -63,6 +79,7 @@ public:
     QLabel* lblPrev = nullptr;
     QLabel* lblMonth = nullptr;
     QLabel* lblNext = nullptr;
+    DayNames* lblDays = nullptr;
     CalendarGrid* picMonth = nullptr;
     QPushButton* cmdCalAction[2] = {nullptr, nullptr};
 

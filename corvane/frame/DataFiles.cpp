@@ -452,7 +452,7 @@ void DataFiles::mnuFileNew_Click()
             Book().DataFileName = folder + name;
 
             if (FileExists(Book().DataFileName)) {
-                const int answer = forms::MsgBox(u"The file '"_s + Book().DataFileName.toUpper() +
+                const int answer = forms::MsgBox(u"The file '"_s + Book().DataFileName +
                                                      u"' already exists.\n\nDo you want to delete the existing file of "
                                                      u"the same name?"_s,
                                                  forms::vbQuestion | forms::vbYesNo, u"File Already Exists"_s);

@@ -488,7 +488,10 @@ void PrntPrevu::ComposeByCode()
         w.SetMessage(u"\r\nSetting report parameters ..."_s);
         w.StartBar();
     }
-    const QString title = ReportTitle(*kind, frame_.code);
+    // A bills file is composed again as "BILLP": its title stays the one its
+    // file's name gave it.
+    const ReportKind* named = FindReport(frame_.request.code);
+    const QString title = named ? ReportTitle(*named, frame_.request.code) : ReportTitle(*kind, frame_.code);
     doc_.SetTitle(title);
     setWindowTitle(title);
     if (kind->billsFile)

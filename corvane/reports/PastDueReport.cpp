@@ -129,11 +129,11 @@ const QStringList kRule{u" "_s,          u" "_s,          u" "_s,          u"---
 
 QString Name(const Account& a, const Billing& b)
 {
-    QString name = (a.active ? QString() : kInactiveMark) + LeftChars(a.name, 22).trimmed();
-    if (b.maty.isValid() && qRound64(b.schdBal * 100) == 0 && b.next == b.maty) {
-        const QString cut = LeftChars(name, 18);
-        name = cut + QString(std::max<qsizetype>(0, 18 - cut.toUcs4().size()), u' ') + u" [M]"_s;
-    }
+    // The whole name: its column keeps it on one line (report layouts shrink
+    // a long one to fit), so no characters are cut here.
+    QString name = (a.active ? QString() : kInactiveMark) + a.name.trimmed();
+    if (b.maty.isValid() && qRound64(b.schdBal * 100) == 0 && b.next == b.maty)
+        name += u" [M]"_s;
     return name;
 }
 

@@ -152,8 +152,8 @@ void ComposeTrial(ReportFrame& f)
     const bool hidden = f.hideEscro;
     FrameLayout l = LandscapeSummary(u"TRIAL BALANCE"_s);
     l.columnFormat = hidden
-        ? u"<1in|<2.6875in|>.8125in|>.8125in|>.625in|>.75in|>.75in|^.625in|^.625in|<1.0625in"_s
-        : u"<1in|<~1.9375in|>.8125in|>.8125in|>.625in|>.75in|>.75in|>.75in|^.625in|^.625in|<1.0625in"_s;
+        ? u"<1in|<2.6875in|>.8125in|>.8125in|>.625in|>.75in|>.75in|^.625in|^.625in|<~1.0625in"_s
+        : u"<1in|<~1.9375in|>.8125in|>.8125in|>.625in|>.75in|>.75in|>.75in|^.625in|^.625in|<~1.0625in"_s;
     l.tableHeader = QStringList{NumberHeading(), u"Account Name"_s, u"Original Amount"_s, u"Current Balance"_s,
                                 u"Current Rate"_s, u"Accrued Int Due"_s, u"Late Fees & Other Due"_s,
                                 u"Escrow a/c Balance"_s, u"Last Pymt"_s, u"Last Update"_s,

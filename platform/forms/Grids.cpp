@@ -67,6 +67,12 @@ public:
         return total;
     }
 
+    void SetGivesWay(int c)
+    {
+        givesWay_ = c;
+        Later(true);
+    }
+
     // Keeps room in column `c` for `text` before any row is there.
     void SetLeast(int c, const QString& text)
     {
@@ -150,6 +156,15 @@ public:
                 }
         } else if (fillLast_ && total < room) {
             widths.back() += room - total;
+        } else if (total > room && givesWay_ >= 0) {
+            // Short of room: the column that gives way narrows (its values
+            // cut short) down to its heading, so that the others stay whole
+            // in sight rather than the grid scrolling them away.
+            for (size_t i = 0; i < shown.size(); ++i)
+                if (shown[i] == givesWay_) {
+                    const int least = std::max(HeadingNeeds(shown[i], wrap), 1);
+                    widths[i] -= std::min(total - room, std::max(0, widths[i] - least));
+                }
         }
         for (size_t i = 0; i < shown.size(); ++i)
             if (h->sectionSize(shown[i]) != widths[i])
@@ -264,6 +279,7 @@ private:
     std::vector<QString> least_; // what each column keeps room for without rows
     bool fillLast_ = false;
     bool share_ = false;
+    int givesWay_ = -1; // the column that narrows when the grid is short of room
     bool pending_ = false;
     Qt::TextElideMode elide_ = Qt::ElideRight;
 };
@@ -339,6 +355,13 @@ void KeepGridColumns(QTableView* view)
 {
     if (view->findChild<QObject*>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly) == nullptr)
         new GridColumnKeeper(view);
+}
+
+void LetColumnGiveWay(QTableView* view, int column)
+{
+    KeepGridColumns(view);
+    if (QObject* k = view->findChild<QObject*>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly))
+        static_cast<GridColumnKeeper*>(k)->SetGivesWay(column);
 }
 
 void KeepColumnRoomFor(QTableView* view, int column, const QString& text)

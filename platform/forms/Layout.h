@@ -51,6 +51,10 @@ void KeepGridColumns(QTableView* view);
 // shows, none included: a grid whose values are known only to be at most so
 // wide takes its width before its rows come.
 void KeepColumnRoomFor(QTableView* view, int column, const QString& text);
+// Where the window cannot give `view` the room its columns need, `column`
+// gives way: it narrows, its values cut short, so that the other columns (an
+// account number beside a name) show whole without scrolling sideways.
+void LetColumnGiveWay(QTableView* view, int column);
 // Sizes `view`'s columns now (a grid measured before the next paint).
 void FitGridColumns(QTableView* view);
 // The width `view` needs to show every column whole without scrolling

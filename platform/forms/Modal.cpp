@@ -16,6 +16,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -96,14 +99,19 @@ QMessageBox::Icon IconFor(int style)
     return QMessageBox::NoIcon;
 }
 
-// The width a dialog's text may take: enough for a line of prose, never more
-// than the screen leaves.
-int TextWidthLimit(const QWidget* parent)
+// The width a dialog's text may take: enough for a line of prose, or for the
+// longest line the text was written in (one of up to 100 characters, as a
+// prompt's first sentence is), never more than the screen leaves.
+int TextWidthLimit(const QWidget* parent, const QString& text = QString())
 {
     QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
     const int free = screen != nullptr ? screen->availableGeometry().width() : 800;
     const QFontMetrics fm(QApplication::font());
-    return std::min(fm.averageCharWidth() * 70, free * 3 / 4);
+    int lines = 0;
+    for (const QString& line : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n'))
+        if (line.size() <= 100)
+            lines = std::max(lines, fm.horizontalAdvance(line));
+    return std::min(std::max(fm.averageCharWidth() * 70, lines), free * 3 / 4);
 }
 
 int RealMsgBox(const ModalRequest& r)
@@ -132,19 +140,14 @@ ModalAnswer AskReal(ModalRequest& r)
         break;
     }
     case ModalKind::OpenFile:
-        a.text = QFileDialog::getOpenFileName(DialogParent(), r.title, r.defaultText, r.filter);
-        a.code = a.text.isEmpty() ? 0 : 1;
-        break;
     case ModalKind::SaveFile:
-        a.text = QFileDialog::getSaveFileName(DialogParent(), r.title, r.defaultText, r.filter, nullptr,
-                                              r.confirmOverwrite ? QFileDialog::Options()
-                                                                 : QFileDialog::DontConfirmOverwrite);
+    case ModalKind::Directory: {
+        std::unique_ptr<QFileDialog> box(NewFileDialog(r, DialogParent()));
+        if (box->exec() == QDialog::Accepted)
+            a.text = box->selectedFiles().value(0);
         a.code = a.text.isEmpty() ? 0 : 1;
         break;
-    case ModalKind::Directory:
-        a.text = QFileDialog::getExistingDirectory(DialogParent(), r.title, r.defaultText);
-        a.code = a.text.isEmpty() ? 0 : 1;
-        break;
+    }
     case ModalKind::Font: {
         bool ok = false;
         QFont f = QFontDialog::getFont(&ok, *r.font, DialogParent(), r.title);
@@ -182,12 +185,22 @@ std::vector<QPointer<QWidget>>& WaitWindows()
 
 // Hides the waiting windows on screen for as long as it lives and shows them
 // again after: those still there that nobody closed or showed meanwhile (the
-// program took them back).
+// program took them back). A window whose painting a run holds back paints
+// while the question is up, so that what stands behind the question is what
+// the window shows now, not what stood there before (a wait window gone, an
+// earlier question); it is held again after the answer. Not for a dialog of
+// the program's own (ShowModal), whose code may give the window its painting
+// back for good.
 class StepAside : public QObject
 {
 public:
-    StepAside()
+    explicit StepAside(bool paintBehind)
     {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (paintBehind && w->isVisible() && !w->updatesEnabled()) {
+                w->setUpdatesEnabled(true);
+                painting_.push_back(w);
+            }
         auto& all = WaitWindows();
         all.erase(std::remove_if(all.begin(), all.end(), [](const QPointer<QWidget>& w) { return w.isNull(); }),
                   all.end());
@@ -206,6 +219,9 @@ public:
                 if (!takenBack_.contains(w.data()))
                     w->show();
             }
+        for (const QPointer<QWidget>& w : painting_)
+            if (w)
+                w->setUpdatesEnabled(false);
     }
     StepAside(const StepAside&) = delete;
     StepAside& operator=(const StepAside&) = delete;
@@ -220,6 +236,7 @@ protected:
 
 private:
     std::vector<QPointer<QWidget>> hidden_;
+    std::vector<QPointer<QWidget>> painting_;
     QList<QObject*> takenBack_;
 };
 
@@ -228,7 +245,7 @@ int g_questions = 0;
 ModalAnswer Ask(ModalRequest& r)
 {
     ++g_questions;
-    StepAside aside;
+    StepAside aside(r.kind != ModalKind::Dialog);
     if (g_handler)
         return g_handler->Answer(r);
     return AskReal(r);
@@ -254,6 +271,47 @@ int TitleRoom(const QString& title, Qt::WindowFlags flags)
     }
     constexpr int kMargins = 24, kItem = 24;
     return QFontMetrics(font).horizontalAdvance(title) + kMargins + items * kItem;
+}
+
+QFileDialog* NewFileDialog(const ModalRequest& r, QWidget* parent)
+{
+    auto* box = new QFileDialog(parent, r.title, r.defaultText, r.filter);
+    switch (r.kind) {
+    case ModalKind::SaveFile:
+        box->setAcceptMode(QFileDialog::AcceptSave);
+        box->setFileMode(QFileDialog::AnyFile);
+        box->setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
+        break;
+    case ModalKind::Directory:
+        box->setFileMode(QFileDialog::Directory);
+        box->setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    default:
+        box->setFileMode(QFileDialog::ExistingFile);
+        break;
+    }
+    // The list's columns are as wide as what they show once a folder is read
+    // (the name, size, type and date whole), and the dialog grows to show
+    // them side by side, as far as the screen lets it.
+    auto* view = box->findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = box->findChild<QFileSystemModel*>();
+    if (view != nullptr && model != nullptr) {
+        const auto fit = [box, view] {
+            QHeaderView* h = view->header();
+            for (int c = 0; c < h->count(); ++c)
+                if (!h->isSectionHidden(c))
+                    view->resizeColumnToContents(c);
+            const int extra = h->length() - view->viewport()->width();
+            if (extra <= 0)
+                return;
+            const QScreen* screen = box->screen() != nullptr ? box->screen() : QGuiApplication::primaryScreen();
+            const int frame = box->frameGeometry().width() - box->width();
+            const int most = screen != nullptr ? screen->availableGeometry().width() - frame : box->width() + extra;
+            box->resize(std::max(box->width(), std::min(box->width() + extra, most)), box->height());
+        };
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, box, fit, Qt::QueuedConnection);
+    }
+    return box;
 }
 
 QDialog* NewMsgBox(const ModalRequest& r, QWidget* parent)
@@ -288,7 +346,7 @@ QDialog* NewInputBox(const ModalRequest& r, QWidget* parent)
     prompt->setObjectName(QStringLiteral("InputPrompt"));
     prompt->setTextFormat(Qt::PlainText);
     prompt->setWordWrap(true);
-    const int limit = TextWidthLimit(parent);
+    const int limit = TextWidthLimit(parent, r.text);
     const int longest = QFontMetrics(prompt->font()).size(0, r.text).width();
     prompt->setMinimumWidth(std::min(longest, limit));
     prompt->setMaximumWidth(limit);

@@ -10,6 +10,7 @@
 #include <Qt>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace forms {
@@ -22,5 +23,8 @@ int TitleRoom(const QString& title, Qt::WindowFlags flags = Qt::Dialog);
 
 QDialog* NewMsgBox(const ModalRequest& request, QWidget* parent = nullptr);
 QDialog* NewInputBox(const ModalRequest& request, QWidget* parent = nullptr);
+// The file dialog of an OpenFile, SaveFile or Directory request; the chosen
+// path is its first selected file.
+QFileDialog* NewFileDialog(const ModalRequest& request, QWidget* parent = nullptr);
 
 } // namespace forms

@@ -39,7 +39,8 @@ QStringList CellLines(const QFontMetricsF& fm, const QString& text, Twips width,
             out.append(fm.elidedText(line, Qt::ElideRight, width));
             widths.append(fm.horizontalAdvance(out.last()));
         } else {
-            // Greedy by words; a word wider than the cell is cut.
+            // Greedy by words; a word wider than the cell even at the smallest
+            // size (LayoutRow shrinks it first) is broken.
             QString cur;
             for (const QString& word : line.split(u' ')) {
                 const QString tryText = cur.isEmpty() ? word : cur + u' ' + word;
@@ -127,8 +128,24 @@ RowLayout LayoutRow(const QList<TableColumn>& columns, const PendingRow& row, co
         cell.align = pc.align.value_or(columns[c].align);
         cell.valign = pc.valign;
         cell.singleLine = columns[c].singleLine;
-        if (cell.singleLine)
+        if (cell.singleLine) {
             cell.font.size = OneLineSize(cell.font, pc.text, cell.width - 2 * kCellPadX);
+        } else {
+            // A cell wraps at its blanks; a word too wide for the cell on its
+            // own (a tax id in a large font) prints smaller, whole on its line.
+            QString widest;
+            Twips widestWidth = 0;
+            const QFontMetricsF& at = Metrics::Of(cell.font);
+            for (const QString& word : QString(pc.text).replace(u'\r', u' ').replace(u'\n', u' ').split(u' ')) {
+                const Twips w = at.horizontalAdvance(word);
+                if (w > widestWidth) {
+                    widestWidth = w;
+                    widest = word;
+                }
+            }
+            if (widestWidth > cell.width - 2 * kCellPadX)
+                cell.font.size = OneLineSize(cell.font, widest, cell.width - 2 * kCellPadX);
+        }
         const QFontMetricsF& fm = Metrics::Of(cell.font);
         cell.lines = CellLines(fm, pc.text, std::max<Twips>(1, cell.width - 2 * kCellPadX), cell.singleLine,
                                cell.widths);

@@ -202,3 +202,40 @@ TEST(Calendar, PlacedBelowItsButtonWithRightEdgesInLine)
     EXPECT_EQ(top, forms::PixelsToTwips(br.y()));
     EXPECT_EQ(left + frmCalendar::WidthTwips(), forms::PixelsToTwips(br.x()));
 }
+
+namespace {
+
+// The weekday initials stand in a row of their own over the grid, each over
+// its column, Sunday first, as drawn on the screen.
+TEST(Calendar, WeekdayInitialsStandOverTheirColumns)
+{
+    Shown s(D(2026, 12, 17));
+    QWidget* names = s.cal.findChild<QWidget*>(QStringLiteral("lblDays"));
+    ASSERT_TRUE(names);
+    ASSERT_TRUE(names->isVisible());
+    EXPECT_LE(names->geometry().bottom(), s.cal.picMonth->geometry().top());
+    const QImage drawn = names->grab().toImage();
+    QList<QPair<int, int>> marks; // left and right of each initial's ink
+    int last = -100;
+    for (int x = 0; x < drawn.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < drawn.height() && !ink; ++y)
+            ink = qGray(drawn.pixel(x, y)) < 128;
+        if (!ink)
+            continue;
+        if (x - last > 2)
+            marks.append({x, x});
+        marks.last().second = x;
+        last = x;
+    }
+    ASSERT_EQ(marks.size(), 7);
+    // The grid's columns in the initials' pixels.
+    const int gridLeft = s.cal.picMonth->mapTo(&s.cal, QPoint(0, 0)).x() - names->mapTo(&s.cal, QPoint(0, 0)).x() + 2;
+    for (int c = 0; c < 7; ++c) {
+        const int left = gridLeft + c * s.cal.CellWidth;
+        EXPECT_GE(marks[c].first, left) << "column " << c;
+        EXPECT_LE(marks[c].second, left + s.cal.CellWidth) << "column " << c;
+    }
+}
+
+} // namespace

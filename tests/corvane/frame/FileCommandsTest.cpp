@@ -121,9 +121,10 @@ TEST_F(FileCommandsTest, NewAppliesTheNameRules)
                        "the extension and continue with the new file creation?"),
                  forms::vbYes);
     };
+    // The existing file is named by its path as the user chose it.
     const auto replace = [&old](ModalScript& s) {
         s.MsgBox("File Already Exists",
-                 Exact("The file '" + old.toUpper() +
+                 Exact("The file '" + old +
                        "' already exists.\n\nDo you want to delete the existing file of the same name?"),
                  forms::vbYes);
     };
@@ -185,7 +186,7 @@ TEST_F(FileCommandsTest, NewRefusals)
     {
         ModalScript script;
         script.SaveFile("Create New File", old).MsgBox("File Already Exists",
-                                                      "The file '" + old.toUpper() + "' already exists.\n\nDo you want to "
+                                                      "The file '" + old + "' already exists.\n\nDo you want to "
                                                       "delete the existing file of the same name?",
                                                       forms::vbNo);
         W().mnuFileNew->trigger();
@@ -203,7 +204,7 @@ TEST_F(FileCommandsTest, NewRefusals)
         ModalScript script;
         script.SaveFile("Create New File", old)
             .MsgBox("File Already Exists",
-                    "The file '" + old.toUpper() + "' already exists.\n\nDo you want to delete the existing file of the "
+                    "The file '" + old + "' already exists.\n\nDo you want to delete the existing file of the "
                     "same name?",
                     forms::vbYes)
             .MsgBox("Unable to delete existing file...",

@@ -156,7 +156,7 @@ TEST_F(FirstUseTest, NewOverABookWhoseWriterWasKilledIsEmpty)
         ModalScript script;
         script.SaveFile("Create New File", path)
             .MsgBox("File Already Exists",
-                    Exact("The file '" + path.toUpper() +
+                    Exact("The file '" + path +
                           "' already exists.\n\nDo you want to delete the existing file of the same name?"),
                     forms::vbYes)
             .MsgBox("No records in file", kNoRecords, forms::vbOK);

@@ -18,6 +18,7 @@ namespace {
 
 using accounts::TabBillInfo;
 using accounts::TabInfo;
+using accounts::TabStatus;
 using accounts::TabTranDetail;
 
 // A click at the place `w` stands on the screen: whatever is there takes it.
@@ -285,6 +286,55 @@ TEST_F(KeyboardTest, BillingInfoIsWalkedColumnByColumn)
     ModalScript discard; // leaving the boxes took their texts
     discard.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"), forms::vbYes);
     W().Modes().cmdNewCan_Click(TabBillInfo);
+}
+
+} // namespace
+
+namespace {
+
+// Walked by Enter, the status line speaks for the box the focus reached,
+// never for the one left behind: on the account, status, transaction and
+// billing tabs, new or edited.
+TEST_F(KeyboardTest, TheStatusLineFollowsEachEnter)
+{
+    OpenBook();
+    SelectAccount("H300");
+    struct Case {
+        int tab;
+        bool add;
+        int enters;
+    };
+    const Case cases[] = {{TabInfo, false, 14}, {TabStatus, false, 8}, {TabTranDetail, true, 6}, {TabBillInfo, false, 16}};
+    const auto name = [](const QWidget* w) { return w ? w->objectName().toStdString() : std::string("(none)"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        ShowTabAsUser(c.tab);
+        if (c.add)
+            W().Modes().cmdNewCan_Click(c.tab);
+        else
+            W().Modes().cmdEditSave_Click(c.tab);
+        QCoreApplication::processEvents();
+        if (c.add)
+            QTest::keyClicks(Focused(), "03/16/2026");
+        for (int i = 0; i < c.enters && Focused() != W().cmdEditSave[c.tab]; ++i) {
+            const std::string left = name(Focused());
+            Press(Qt::Key_Return);
+            QCoreApplication::processEvents();
+            const QString help = Focused() ? forms::TagHelpText(forms::Tag(Focused())) : QString();
+            if (!help.isEmpty()) {
+                EXPECT_EQ(W().StatusText(), help) << "Enter from " << left << " to " << name(Focused());
+            }
+        }
+        // Out of the record again, whatever it asks.
+        struct Yes : forms::ModalHandler {
+            forms::ModalAnswer Answer(forms::ModalRequest&) override { return {forms::vbYes, QString()}; }
+        } yes;
+        forms::ModalHandler* before = forms::SetModalHandler(&yes);
+        W().Modes().cmdNewCan_Click(c.tab);
+        forms::SetModalHandler(before);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Mode(), RecModeView);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // duplicate stamp, the late-fee notice and bold totals land on the page,
 // read from each page's drawing list; and a page of notices as a picture.
 #include "corvane/app/AppState.h"
+#include "corvane/billing/BillRun.h"
 #include "corvane/billing/BillsLayout.h"
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/preview/ReportDispatch.h"
@@ -251,6 +252,48 @@ TEST_F(BillsLayout, ProgressPerBill)
         percents.append(p.first);
     EXPECT_EQ(percents, (QList<int>{0, 25, 50, 75, 100}));
     EXPECT_EQ(progress_.last().second, u"100%"_s);
+}
+
+// Past-due notices as the runs write them, four to a file: each notice's
+// total stands in its own slot, on the page of its account line, at every
+// report size the bills keep (12 points and up are laid out at 10).
+TEST_F(BillsLayout, ANoticeKeepsItsTotalInItsSlot)
+{
+    namespace B = CrvnBas::col::BILLING;
+    for (const float size : {10.0f, 11.0f}) {
+        SCOPED_TRACE(size);
+        CrvnBas::Prefs.RptFontSize = size;
+        billing::BillsPrintWriter w;
+        ASSERT_TRUE(w.Create(billing::BillsFilePath(u"~pstdue.tmp"_s, data_.path(), CrvnBas::App.AppDir)));
+        for (int n = 1; n <= 4; ++n) {
+            QVariantList row(B::Count);
+            row[B::AcctNum] = u"N%1"_s.arg(n);
+            row[B::BillName] = u"Ann Borrower"_s;
+            row[B::Addr1] = u"12 Oak Lane"_s;
+            row[B::CityStZip] = u"Springfield, IL 62702"_s;
+            row[B::LastDue] = QDate(2007, 5, 15);
+            row[B::IntDue] = 100.0;
+            row[B::PrinDue] = 200.0;
+            row[B::LtFeeDue] = 15.0;
+            billing::WritePastDueNotice(
+                w, {{{u"First Lender Bank"_s, u"100 Main Street"_s, u"Springfield, IL 62701"_s, u"(555) 555-0100"_s},
+                     QDate(2007, 6, 20), false, false},
+                    row, 9700.0});
+        }
+        ASSERT_TRUE(w.Finish());
+        ComposeFile(u"~pstdue.tmp"_s, 4);
+        ASSERT_EQ(doc_.PageCount(), 2);
+        for (int n = 1; n <= 4; ++n) {
+            const int page = n <= 3 ? 1 : 2;
+            const int slot = (n - 1) % 3;
+            SCOPED_TRACE(n);
+            ASSERT_TRUE(Text(page, u"Acct Number: N%1"_s.arg(n)));
+            const print::DrawItem* total = Text(page, u"TOTAL AMOUNT DUE:"_s, slot);
+            ASSERT_TRUE(total);
+            EXPECT_GT(total->rect.top(), slot * kSlotHeight);
+            EXPECT_LE(total->rect.bottom(), (slot + 1) * kSlotHeight);
+        }
+    }
 }
 
 TEST_F(BillsLayout, FilesByFolder)

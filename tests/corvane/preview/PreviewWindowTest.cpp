@@ -3,6 +3,8 @@
 // stand in for the printers.
 #include "controls/button/styledButton.h"
 #include "corvane/app/AppState.h"
+#include "corvane/billing/BillsLayout.h"
+#include "corvane/billing/BillsPrintFile.h"
 #include "corvane/dialogs/GotoPage.h"
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/preview/ReportDispatch.h"
@@ -547,6 +549,43 @@ TEST_F(PreviewWindow, ExportAsksBeforeReplacingTheFileItWrites)
         }
         EXPECT_GT(QFile(target).size(), 4);
     }
+}
+
+// A notices file keeps its own title after an export, which composes the
+// document again.
+TEST_F(PreviewWindow, NoticesKeepTheirTitleAfterAnExport)
+{
+    testing_support::TempDir dir;
+    const CrvnBas::AppState savedApp = CrvnBas::App;
+    const auto restore = qScopeGuard([&] { CrvnBas::App = savedApp; });
+    CrvnBas::App.DataDir = dir.path();
+    billing::InstallBillsLayout();
+    {
+        billing::BillsPrintWriter notices;
+        ASSERT_TRUE(notices.Create(billing::BillsFilePath(u"~ltfee.tmp"_s, dir.path(), CrvnBas::App.AppDir)));
+        billing::SlotHeading h;
+        h.title = u"P A S T   D U E   N O T I C E"_s;
+        h.printedDate = u"6/11/2007"_s;
+        notices.Heading(h);
+        notices.Row(u"Acct Number: A-1"_s, billing::kBlank, billing::kBlank, billing::kBlank);
+        ASSERT_TRUE(notices.Finish());
+    }
+    ReportRequest r;
+    r.code = u"~ltfee.tmp"_s;
+    r.variant = u"BILLP"_s;
+    r.rowCount = 1;
+    PrntPrevu w(r);
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    EXPECT_EQ(w.windowTitle(), u"Late Fee Notices"_s);
+    {
+        ModalScript script;
+        script.SaveFile(u"Export RTF File"_s, dir.file(u"notices"_s))
+            .MsgBox(u"File export complete!"_s, Contains(dir.file(u"notices.rtf"_s)), forms::vbNo);
+        w.cmdAction[1]->Click();
+    }
+    EXPECT_EQ(w.windowTitle(), u"Late Fee Notices"_s);
+    EXPECT_EQ(w.Document().Title(), u"Late Fee Notices"_s);
 }
 
 TEST_F(PreviewWindow, TopMarginThatLeavesNoRoomIsRefused)

@@ -44,7 +44,7 @@ protected:
     {
         Add({"A-6", "Fox", "", true, 80, "2023-01-01", "2024-04-01", 10, -10, 0, 0, 0});
         Add({"S-1", "Able", "", true, 1000, "2023-12-15", "2024-04-15", 10, 90, 0, 0, 0});
-        Add({"A-2", "Baker", "", false, 500, "2023-12-16", "2024-01-15", 0, 200, 0, 0, 0, 2, "2024-01-15"});
+        Add({"A-2", "Baker Brightwater Marine Suppl", "", false, 500, "2023-12-16", "2024-01-15", 0, 200, 0, 0, 0, 2, "2024-01-15"});
         Add({"A-3", "Cole", "", true, 0, "2023-12-17", "2024-04-17", 5, 0, 0, 0, 0, 9});
         Add({"A-4", "Dale", "", true, 250, "2024-03-14", "2024-04-14", 0, 0, 0, 15, 0});
         Add({"A-5", "Eve", "", true, 70, "2024-03-15", "2024-04-15", 10, 0, 0, 0, 0});
@@ -75,7 +75,8 @@ TEST_F(PastDueTest, AgedReportBucketsSubtotalsAndTotals)
     EXPECT_EQ(r.data.title, "Past Due Accounts (Aged)");
     EXPECT_EQ(r.data.rows, 4);
     EXPECT_TRUE(r.data.hideEscro);
-    const QString matured = QString::fromUtf8("\u2021 Baker").leftJustified(18) + " [M]";
+    // A name is written whole (the layout keeps it on its line), the matured mark after it.
+    const QString matured = QString::fromUtf8("\u2021 Baker Brightwater Marine Suppl [M]");
     const QList<QStringList> expected{
         {"...............", "90+ days     ...............", "", "", "", "", "", "", "", "", "", ""},
         {"+ S-1", "Able", "12/15/23", "100.00", "10.00", "90.00", "0.00", "0.00", "0.00", "12", "04/15/24", "1,000.00"},
@@ -200,7 +201,7 @@ TEST_F(PastDueTest, CustomCriteriaAcrossBothTablesKeepTheirConnective)
         EXPECT_EQ(r.data.rows, c.accounts.size());
         QStringList names;
         for (const QStringList& line : Lines(kPastDueFile, kPastDueFields))
-            if (QStringList{"Able", "Cole", "Dale", "Eve", "Fox"}.contains(line[1]) || line[1].endsWith("Baker"))
+            if (QStringList{"Able", "Cole", "Dale", "Eve", "Fox"}.contains(line[1]) || line[1].contains("Baker"))
                 names << line[1];
         EXPECT_EQ(names, c.accounts);
     }

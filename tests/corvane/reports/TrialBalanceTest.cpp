@@ -176,6 +176,19 @@ TEST_F(TrialBalanceTest, ComposedPageHoldsTheLinesAndTotalsUnderTheHeadings)
     EXPECT_EQ(hidden[1].back(), grand);
 }
 
+// The branch and officer stand on one line of their column, as long as the
+// account tab lets them be.
+TEST_F(TrialBalanceTest, TheBranchAndOfficerKeepToOneLine)
+{
+    Sql("UPDATE LNCUST SET BrOffice = 'NORTH', Officer = 'R. MENDEZ' WHERE AcctNum = 'C-300'");
+    Compose(ComposeTrial, Run("officer"));
+    QStringList drawn;
+    for (const print::DrawItem& item : doc_.PageAt(1).items)
+        if (item.kind == print::DrawItem::Text)
+            drawn << item.text;
+    EXPECT_TRUE(drawn.contains("NORTH / R. MENDEZ")) << drawn.join(" | ").toStdString();
+}
+
 TEST_F(TrialBalanceTest, MissingWorkingFileFailsTheComposition)
 {
     const ReportData data = Run("name");

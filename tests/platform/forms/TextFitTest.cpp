@@ -7,6 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -335,6 +340,109 @@ TEST(DialogTextTest, AShortTextKeepsItsTitleWhole)
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
         EXPECT_GE(box->width(), QFontMetrics(QApplication::font()).horizontalAdvance(r.title) + 80);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The file dialogs' list shows each file's size, type and date whole, and all
+// its columns within the list's width: none is cut or needs scrolling sideways.
+TEST(DialogTextTest, FileDialogsShowTheirColumnsWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"Sample.mdb", "A book with a rather long name of its own.mdb", "Notes.txt"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(123456, 'x'));
+    }
+    for (const forms::ModalKind kind : {forms::ModalKind::OpenFile, forms::ModalKind::SaveFile}) {
+        SCOPED_TRACE(int(kind));
+        forms::ModalRequest r;
+        r.kind = kind;
+        r.title = QStringLiteral("Open");
+        r.defaultText = dir.path();
+        r.filter = QStringLiteral("All Files (*.*)");
+        std::unique_ptr<QFileDialog> box(forms::NewFileDialog(r));
+        box->show();
+        auto* model = box->findChild<QFileSystemModel*>();
+        auto* view = box->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_TRUE(model && view);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(dir.path())) == 3; }));
+        QTest::qWait(50);
+        ASSERT_TRUE(view->isVisible());
+        const QHeaderView* h = view->header();
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c))
+                continue;
+            // The width the list itself measures for the values in sight.
+            const int needs = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(c);
+            EXPECT_GE(h->sectionSize(c), needs)
+                << "column " << c << " '" << model->headerData(c, Qt::Horizontal).toString().toStdString() << "'";
+        }
+        EXPECT_LE(h->length(), view->viewport()->width()) << "the columns scroll sideways";
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE(box->frameGeometry().width(), area.width());
+        testing_support::Shoot(box.get(), QStringLiteral("file-dialog"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A prompt written in lines (the period runs' date prompts) shows each line
+// whole, where the screen has the room: no line breaks before its end.
+TEST(DialogTextTest, APromptWrittenInLinesKeepsEachLineWhole)
+{
+    forms::ModalRequest r;
+    r.kind = forms::ModalKind::InputBox;
+    r.title = QStringLiteral("End of Month Update");
+    r.text = QStringLiteral("Enter quarter-end date ... interest will be accrued/updated through this date for\r\n"
+                            "all accounts in file.\r\n\r\n(Use mm/dd/yy or mm/dd/yyyy format)");
+    r.defaultText = QStringLiteral("12/31/2026");
+    std::unique_ptr<QDialog> box(forms::NewInputBox(r));
+    box->show();
+    QCoreApplication::processEvents();
+    const QLabel* prompt = box->findChild<QLabel*>(QStringLiteral("InputPrompt"));
+    ASSERT_TRUE(prompt);
+    const QFontMetrics fm(prompt->font());
+    for (const QString& line : r.text.split(QStringLiteral("\r\n")))
+        EXPECT_LE(fm.horizontalAdvance(line), prompt->contentsRect().width()) << line.toStdString();
+    const QStringList problems = testing_support::Unreadable(box.get(), QStringLiteral("input box"));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A grid the window cannot make wide enough: the column that gives way (a
+// name) narrows, so the one beside it (the account number) shows whole
+// without scrolling sideways; the name column keeps its heading.
+TEST(GridTest, AColumnThatGivesWayKeepsItsNeighbourWhole)
+{
+    QWidget form;
+    form.resize(260, 300);
+    auto* grid = new QTableView(&form);
+    grid->setGeometry(5, 5, 250, 290);
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({"Account Name", "Acct. Number"});
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setModel(&model);
+    forms::KeepColumnRoomFor(grid, 1, "012345678901234");
+    forms::LetColumnGiveWay(grid, 0);
+    for (const char* name : {"BRIGHTWATER MARINE SUPPLY INC", "HARTWELL, JAMES & MARY"})
+        model.appendRow({new QStandardItem(name), new QStandardItem("A002486-0001")});
+    form.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QHeaderView* h = grid->horizontalHeader();
+    EXPECT_LE(h->length(), grid->viewport()->width()) << "the grid scrolls sideways";
+    EXPECT_GE(grid->columnWidth(1), static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(1));
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(grid->columnWidth(0), 0);
 }
 
 } // namespace

@@ -145,6 +145,26 @@ TEST(DocumentTables, OneLineColumnsShrinkALongTextToShowItWhole)
     EXPECT_EQ(Texts(p).size(), 3) << "each cell keeps one line";
 }
 
+// In a column that wraps, a word too wide for it (a tax id in a large report
+// font) prints smaller and whole on its line, never cut; words that fit still
+// wrap at their blanks at the column's size.
+TEST(DocumentTables, AWordWiderThanItsColumnPrintsSmallerNotCut)
+{
+    const QString taxId = QStringLiteral("004-55-1187");
+    Document doc;
+    doc.SetFont({QStringLiteral("Arial"), 12, false, false});
+    doc.StartDoc();
+    doc.AddTable(Format(QStringLiteral("^1in|<1in")), {}, {{taxId, "two words"}});
+    doc.EndDoc();
+    const Page& p = doc.PageAt(1);
+    const DrawItem* id = FindText(p, taxId);
+    ASSERT_NE(id, nullptr) << Texts(p).join(" | ").toStdString();
+    EXPECT_LT(id->font.size, 12);
+    EXPECT_LE(id->rect.width(), 1440 - 2 * 60);
+    EXPECT_NE(FindText(p, "two words"), nullptr);
+    EXPECT_EQ(FindText(p, "two words")->font.size, 12);
+}
+
 TEST(DocumentTables, PageBreaksRepeatTheHeaderRowsOnEveryPage)
 {
     Document doc;

@@ -284,7 +284,7 @@ TEST_F(BillRunTest, AnOverdueRowGetsANoticeWithoutItsEscrowAndNothingWritten)
     EXPECT_TRUE(lines.contains(" | |P A S T   D U E   N O T I C E| "));
     EXPECT_TRUE(lines.contains("Acct Number: P1|DELINQUENCY DATE: 5/15/2007|Current Balance: $10,000.00| "));
     EXPECT_TRUE(lines.filter("Escrow").isEmpty()) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.contains(" | |Total Other Due:|0.00"));
+    EXPECT_TRUE(lines.contains(" | |Total Other Amount(s) Due:|0.00"));
     EXPECT_TRUE(lines.contains(" | |Total Late Fee(s) Due:|15.00"));
     EXPECT_TRUE(lines.contains(" | |TOTAL AMOUNT DUE:|$315.00"));
 

@@ -6,15 +6,19 @@
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/billing/PrntBills.h"
 #include "corvane/billing/ShowBills.h"
+#include "corvane/dialogs/CListBoxEx.h"
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/Tables.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/forms/ModalDialogs.h"
 #include "platform/print/Printers.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -141,7 +145,7 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
     ModalScript script;
     script.Dialog("PrntBills", PrintBills("6/30/07"))
         .Dialog("PrntPrevu", ClosePreview(file, &lines))
-        .MsgBox("Bills Completed", Exact("2 bills " + kNotPrinted), forms::vbOK);
+        .MsgBox("Bills Completed", Exact("1 bill and 1 past due notice " + kNotPrinted), forms::vbOK);
     W().mnuReptBillsNew->trigger();
     script.Verify();
 
@@ -204,6 +208,65 @@ TEST_F(BillRunWindowTest, ARunThatMakesNothingSaysSoAndKeepsTheLastBills)
     EXPECT_FALSE(QFile::exists(QFileInfo(book).dir().filePath("~pbBook.tmp")));
 }
 
+// At the alignment question the Print Bills window's message stays in sight:
+// the question, centred on the window, leaves it uncovered.
+TEST_F(BillRunWindowTest, TheMaskQuestionLeavesTheWindowsMessageInSight)
+{
+    rt::ClockOverride clock(kToday);
+    OpenBook(MakeBook());
+    struct Watching : ModalScript {
+        QRect text, question; // in the Print Bills window's pixels
+        forms::ModalAnswer Answer(forms::ModalRequest& r) override
+        {
+            if (r.title == "READY TO PRINT") {
+                PrntBills* bills = nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<PrntBills*>(w); b && b->isVisible())
+                        bills = b;
+                if (bills != nullptr) {
+                    const QLabel* line = bills->pnlMsgline;
+                    const QRect drawn = line->fontMetrics().boundingRect(
+                        line->contentsRect(), int(line->alignment()) | Qt::TextWordWrap, line->text());
+                    text = QRect(line->mapTo(bills, drawn.topLeft()), drawn.size());
+                    std::unique_ptr<QDialog> box(forms::NewMsgBox(r, bills));
+                    box->adjustSize();
+                    question = QRect(QPoint(), box->size());
+                    question.moveCenter(bills->rect().center());
+                }
+            }
+            return ModalScript::Answer(r);
+        }
+    } script;
+    script.Dialog("PrntBills", PrintBills("06/30/2007", false, true))
+        .MsgBox("READY TO PRINT", Contains("Check page alignment for continuous form printers..."), forms::vbCancel);
+    W().mnuReptBillsNew->trigger();
+    script.Verify();
+    ASSERT_FALSE(script.text.isEmpty());
+    EXPECT_FALSE(script.text.intersects(script.question))
+        << "message at " << script.text.top() << ".." << script.text.bottom() << ", question at "
+        << script.question.top() << ".." << script.question.bottom();
+}
+
+// A run that makes notices only says so: nothing was posted, no bill made.
+TEST_F(BillRunWindowTest, ARunOfNoticesOnlyCountsNoticesNotBills)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = MakeBook();
+    OpenBook(book);
+    ModalScript script;
+    script.Dialog("PrntBills", PrintBills("06/10/2007"))
+        .Dialog("PrntPrevu", ClosePreview(QString(), nullptr))
+        .MsgBox("Bills Completed",
+                Exact("1 past due notice generated but NOT output to the printer ... select 'Reports/Bills | Print "
+                      "bills | Reprint last bills generated' from the menu bar to print these notices later.\r\n\r\n"
+                      "Remember to replace standard paper in the printer (if necessary)."),
+                forms::vbOK);
+    W().mnuReptBillsNew->trigger();
+    script.Verify();
+    W().Files().CloseDatabase();
+    EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN").toInt(), 0);
+}
+
 TEST_F(BillRunWindowTest, CancellingTheMaskMakesNoBill)
 {
     rt::ClockOverride clock(kToday);
@@ -221,15 +284,17 @@ TEST_F(BillRunWindowTest, CancellingTheMaskMakesNoBill)
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN").toInt(), 0);
 }
 
-TEST_F(BillRunWindowTest, PastDueNoticesFromTheMenuAddTheEscrowDue)
+// One notice layout for both runs: the menu's past-due notice is the bill
+// run's, line for line, and neither shows the escrow due nor counts it.
+TEST_F(BillRunWindowTest, PastDueNoticesFromTheMenuAreTheBillRunsNotice)
 {
     rt::ClockOverride clock(kToday);
     const QString book = MakeBook();
     OpenBook(book);
     const QString file = QFileInfo(book).dir().filePath("~pstdue.tmp");
-    QStringList lines;
+    QStringList menuLines;
     ModalScript script;
-    script.Dialog("PrntPrevu", ClosePreview(file, &lines))
+    script.Dialog("PrntPrevu", ClosePreview(file, &menuLines))
         .MsgBox("Please note...", Contains("1 Past Due notice generated but NOT output to the printer..."),
                 forms::vbNo);
     W().mnuReptBillsPD->trigger();
@@ -237,14 +302,39 @@ TEST_F(BillRunWindowTest, PastDueNoticesFromTheMenuAddTheEscrowDue)
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(Book().RecMode, RecModeView);
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_TRUE(lines.contains("Acct Number: P1|DELINQUENCY DATE: 5/15/2007|Current Balance: $10,000.00|"));
-    EXPECT_TRUE(lines.contains("||Total Escrow Amount(s) Due:|50.00"));
-    EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$365.00"));
+
+    // The same account's notice from the bill run (P1 is past due, not due).
+    const QString newBills = QFileInfo(book).dir().filePath("~pbBook.tmp");
+    QStringList runLines;
+    script.Dialog("PrntBills", PrintBills("6/30/07"))
+        .Dialog("PrntPrevu", ClosePreview(newBills, &runLines))
+        .MsgBox("Bills Completed", Exact("1 bill and 1 past due notice " + kNotPrinted), forms::vbOK);
+    W().mnuReptBillsNew->trigger();
+    script.Verify();
+
+    // A notice's lines: from its slot's top to its total.
+    const auto notice = [](const QStringList& lines) {
+        const auto acct = lines.indexOf("Acct Number: P1|DELINQUENCY DATE: 5/15/2007|Current Balance: $10,000.00|");
+        if (acct < 0)
+            return QStringList();
+        qsizetype top = acct, end = acct;
+        while (top > 0 && !lines[top].startsWith("_center"))
+            --top;
+        while (end < lines.size() && !lines[end].contains("TOTAL AMOUNT DUE:"))
+            ++end;
+        return lines.mid(top, end - top + 1);
+    };
+    const QStringList fromMenu = notice(menuLines);
+    ASSERT_FALSE(fromMenu.isEmpty());
+    EXPECT_EQ(fromMenu, notice(runLines));
+    EXPECT_TRUE(fromMenu.filter("Escrow").isEmpty());
+    // Interest 100, principal 200, late fees 15: the escrow's 50 is left to the bills.
+    EXPECT_EQ(fromMenu.last(), "||TOTAL AMOUNT DUE:|$315.00");
 }
 
 // With late fees on and the assessment chosen, P1's bill of 05/15/2007
 // (no fee yet, flat fee 10.00) is charged on 05/25/2007 before the notices:
-// late fees 15.00 + 10.00, the notice's total 375.00.
+// late fees 15.00 + 10.00, the notice's total 325.00 (escrow not counted).
 TEST_F(BillRunWindowTest, PastDueNoticesAfterTheAssessmentShowTheNewFee)
 {
     rt::ClockOverride clock(kToday);
@@ -263,13 +353,66 @@ TEST_F(BillRunWindowTest, PastDueNoticesAfterTheAssessmentShowTheNewFee)
     W().mnuReptBillsPD->trigger();
     script.Verify();
     EXPECT_TRUE(lines.contains("||Total Late Fee(s) Due:|25.00"));
-    EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$375.00"));
+    EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$325.00"));
     ExpectSessionAsTheFile();
     W().Files().CloseDatabase();
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT").toDouble(), 10.0);
     EXPECT_EQ(rt::DateValue(Cell(book, "SELECT LtFeeDate FROM BILLSOUT")), QDate(2007, 5, 25));
     EXPECT_EQ(Cell(book, "SELECT TranDescr FROM LNTRAN").toString(), "CHARGE LATE FEE DUE");
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLHIST").toInt(), 1);
+}
+
+// Each heading of the Reprint OLD Bills list, as drawn, stands over its own
+// column of the list: nearer to that column than to any other.
+TEST_F(BillRunWindowTest, ReprintOldBillsHeadingsStandOverTheirColumns)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = MakeBook();
+    RawSql(book, "INSERT INTO BILLHIST (AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther, PrevInt, PrevPrin, "
+                 "PrevOther, LtFeeAmt, PrevLtFee, BillEscr, PrevEscr) VALUES ('W1', 'HARTWELL, JAMES & MARY', "
+                 "'2007-05-15', 1037.41, 177.91, 0, 0, 0, 0, 0, 0, 0, 0)");
+    OpenBook(book);
+    QList<QPair<int, int>> headings; // left and right of each heading's ink
+    QList<QRect> columns;             // the first row's columns, in the header's pixels
+    ModalScript script;
+    script.Dialog("ShowBills", [&](QDialog& d) {
+        auto& w = static_cast<ShowBills&>(d);
+        QCoreApplication::processEvents();
+        const QImage drawn = w.vseListHdr->grab().toImage();
+        // Marks closer than two blanks belong to one heading.
+        const int gap = 2 * w.vseListHdr->fontMetrics().horizontalAdvance(' ');
+        int last = -1000;
+        for (int x = 0; x < drawn.width(); ++x) {
+            bool ink = false;
+            for (int y = 0; y < drawn.height() && !ink; ++y)
+                ink = qGray(drawn.pixel(x, y)) < 128;
+            if (!ink)
+                continue;
+            if (x - last > gap)
+                headings.append({x, x});
+            headings.last().second = x;
+            last = x;
+        }
+        CListBoxEx list;
+        list.setCtrl(w.lstBills);
+        for (const QRect& r : list.ColumnRects(0)) {
+            const QPoint left = w.lstBills->viewport()->mapTo(&w, r.topLeft());
+            columns.append(QRect(w.vseListHdr->mapFrom(&w, left), r.size()));
+        }
+        emit w.cmdBPay[1]->Click();
+    });
+    W().mnuReptBillsOld->trigger();
+    script.Verify();
+    ASSERT_EQ(columns.size(), 7);
+    ASSERT_EQ(headings.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        const double centre = (headings[i].first + headings[i].second) / 2.0;
+        int nearest = 0;
+        for (int c = 1; c < 7; ++c)
+            if (std::abs(columns[c].center().x() - centre) < std::abs(columns[nearest].center().x() - centre))
+                nearest = c;
+        EXPECT_EQ(nearest, i) << "heading " << i << " at " << headings[i].first << "-" << headings[i].second;
+    }
 }
 
 TEST_F(BillRunWindowTest, ReprintOldBillsListsTheHistoryAndWritesTheChosen)

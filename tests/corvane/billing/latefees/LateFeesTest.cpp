@@ -358,6 +358,39 @@ TEST_F(LateFeesTest, AssessPayAndDeleteGiveBackEveryTotal)
     EXPECT_EQ(Count(book, "SELECT Count(*) FROM LNTRAN"), 0);
 }
 
+// Answers as the script does and notes, at each question, whether the main
+// window behind it paints: a window that does not shows what stood there
+// before (the wait window at 100 %, the question before) behind the question.
+class WatchingScript : public ModalScript
+{
+public:
+    explicit WatchingScript(QWidget& main) : main_(main) {}
+    forms::ModalAnswer Answer(forms::ModalRequest& r) override
+    {
+        painting.append({r.title, main_.updatesEnabled()});
+        return ModalScript::Answer(r);
+    }
+    QList<QPair<QString, bool>> painting;
+
+private:
+    QWidget& main_;
+};
+
+TEST_F(LateFeesTest, TheWindowBehindEveryQuestionPaints)
+{
+    const QString book = MakeBook();
+    rt::ClockOverride clock(QDate(2007, 6, 10));
+    OpenBook(book);
+    WatchingScript script(W());
+    script.MsgBox("Calculate Late Fees", Exact(kAsk), forms::vbYes)
+        .MsgBox("Nothing to print...", Exact(kNoneAssessed), forms::vbOK);
+    W().BillRuns().mnuEditLateFees_Click();
+    script.Verify();
+    EXPECT_EQ(script.painting,
+              (QList<QPair<QString, bool>>{{"Calculate Late Fees", true}, {"Nothing to print...", true}}));
+    EXPECT_TRUE(W().updatesEnabled());
+}
+
 TEST_F(LateFeesTest, NothingIsChargedTheDayBeforeNorTwiceOnTheDay)
 {
     const QString book = MakeBook();
