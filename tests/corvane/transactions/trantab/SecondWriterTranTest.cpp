@@ -76,7 +76,7 @@ protected:
     void OtherPosts(const QDate& date, double interest, double principal, const QString& descr)
     {
         Other([&](dao::Database& db) {
-            engine::LinkSave save;
+            engine::LinkSave save{CrvnBas::AsRead<CrvnBas::Link>::NewRow()};
             save.acctNum = "E500";
             save.link = engine::NewLink(*CrvnBas::tables::ReadAccount(db, "E500"), date, rt::Now());
             save.link.intPymt = CrvnBas::Cents::Of(interest);
@@ -93,9 +93,10 @@ protected:
     void OtherEdits(int index, const std::function<void(CrvnBas::Link&)>& edit)
     {
         Other([&](dao::Database& db) {
-            engine::LinksRecalc recalc;
+            const CrvnBas::Link read = CrvnBas::tables::ReadChain(db, "E500").at(size_t(index));
+            engine::LinksRecalc recalc{CrvnBas::AsRead<CrvnBas::Link>::Of(read)};
             recalc.acctNum = "E500";
-            recalc.first = CrvnBas::tables::ReadChain(db, "E500").at(size_t(index));
+            recalc.first = read;
             edit(recalc.first);
             recalc.postYear = 2026;
             recalc.stampDay = kToday;
