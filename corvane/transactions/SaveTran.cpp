@@ -183,8 +183,10 @@ Link TranTabs::ShownLink() const
 
 void TranTabs::ShowLinkAsItStands(long long linkId)
 {
+    // A copy: the load replaces the account the shown number belongs to.
+    const QString acctNum = ShownAccount().acctNum;
     try {
-        Session().LoadAccount(Db(), ShownAccount().acctNum);
+        Session().LoadAccount(Db(), acctNum);
     } catch (const dao::Error&) {
         Session().ForgetAccount();
     }
